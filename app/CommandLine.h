@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pm {
+
+// What the command line asks the program to do.
+struct CommandLine
+{
+    std::string projectFile;
+    bool registryInit = false; // "/REGISTRYINIT": initialise and end with 0
+    bool build = false;        // "/BUILD": unattended build
+    std::string configName;    // "/CONFIG:"
+    bool toStdout = false;     // "/STDOUT"
+    std::string logFile;       // "/LOG:"
+    std::string constantsFile; // "/CONST:"
+    bool showHelp = false;
+    bool showVersion = false;
+};
+
+CommandLine parseCommandLine(const std::vector<std::string> &args);
+std::string usageText();
+
+// The process exit status for a result: its low 8 bits, but never 0 for a
+// failure (-3 -> 253, 256 -> 1).
+int exitStatusFor(int result);
+
+} // namespace pm

@@ -1,0 +1,27 @@
+#include "app/CommandLine.h"
+#include "app/Version.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const pm::CommandLine cl = pm::parseCommandLine(args);
+
+    if (cl.showVersion) {
+        std::printf("Pellmoor %s\n", PELLMOOR_VERSION);
+        return 0;
+    }
+    if (cl.registryInit)
+        return 0;
+
+    std::printf("Pellmoor %s: a design environment for Windows installers.\n\n", PELLMOOR_VERSION);
+    std::fputs(pm::usageText().c_str(), stdout);
+    if (cl.build || !cl.projectFile.empty()) {
+        std::fputs("\nOpening and building projects is not available in this version yet.\n", stderr);
+        return pm::exitStatusFor(-4);
+    }
+    return 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The one way the program compares "without regard to case": Windows-1252's
+// upper-casing (a-z, à-þ but ÷, and š, œ, ž, ÿ) applied to UTF-8 text. It never
+// changes a text's byte length and does not depend on the process locale.
+namespace pm {
+
+std::string toUpperCase(std::string_view text);
+std::string toLowerCase(std::string_view text);
+void makeUpperCase(std::string &text);
+void makeLowerCase(std::string &text);
+
+// <0, 0 or >0 as the upper-cased texts compare byte by byte.
+int compareNoCase(std::string_view a, std::string_view b);
+bool equalsNoCase(std::string_view a, std::string_view b);
+bool startsWithNoCase(std::string_view text, std::string_view prefix);
+// Byte offset of the first match at or after `from`, or npos.
+std::size_t findNoCase(std::string_view text, std::string_view what, std::size_t from = 0);
+
+struct LessNoCase
+{
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return compareNoCase(a, b) < 0; }
+};
+
+} // namespace pm

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Status.h"
+
+#include <string>
+#include <string_view>
+
+namespace pm {
+
+// The one way the program writes a file: the bytes go to a new file beside the
+// target (beside the final target when the path is a symbolic link), which is
+// flushed and renamed over the target only when everything was written. The
+// previous file stays intact until then, and keeps its permissions.
+class SaveFile
+{
+public:
+    explicit SaveFile(std::string_view hostPath);
+    ~SaveFile();
+    SaveFile(const SaveFile &) = delete;
+    SaveFile &operator=(const SaveFile &) = delete;
+
+    Status open();
+    Status write(std::string_view bytes);
+    // Flushes to the disk and replaces the target. After a failure the target
+    // is as it was before.
+    Status commit();
+    // Drops what was written; the target stays as it was.
+    void discard();
+
+    const std::string &targetPath() const { return m_target; }
+
+private:
+    Status fail(const char *what, int err);
+
+    std::string m_requested;
+    std::string m_target;
+    std::string m_temporary;
+    int m_fd = -1;
+    bool m_failed = false;
+};
+
+// Writes a whole file through SaveFile.
+Status saveFileContents(std::string_view hostPath, std::string_view bytes);
+
+} // namespace pm

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Text inside the program is UTF-8. These convert at the edges: Windows-1252
+// files and setup records, and UTF-16LE files.
+namespace pm {
+
+// Windows-1252 byte for a code point, or -1 when it has none. The five bytes
+// Windows-1252 leaves undefined stand for U+0081, U+008D, U+008F, U+0090 and
+// U+009D, so any byte sequence survives a round trip.
+int windows1252FromCodePoint(char32_t codePoint);
+char32_t windows1252ToCodePoint(unsigned char byte);
+
+std::string windows1252ToUtf8(std::string_view bytes);
+
+// Characters Windows-1252 cannot hold become `replacement`; their number is
+// added to *unmappable when given. Invalid UTF-8 counts as unmappable too.
+std::string utf8ToWindows1252(std::string_view utf8, std::size_t *unmappable = nullptr,
+                              char replacement = '?');
+
+// Unpaired surrogates and a dangling odd byte become U+FFFD.
+std::string utf16leToUtf8(std::string_view bytes);
+std::string utf8ToUtf16le(std::string_view utf8);
+
+bool isValidUtf8(std::string_view text);
+
+// Decodes the character at `pos` and moves `pos` past it; an invalid or
+// truncated sequence yields U+FFFD and moves one byte.
+char32_t decodeUtf8(std::string_view text, std::size_t &pos);
+void appendUtf8(std::string &out, char32_t codePoint);
+
+// Bytes of the UTF-8 character that starts with `lead` (1 for a stray byte).
+inline std::size_t utf8SequenceLength(unsigned char lead)
+{
+    if (lead < 0xC0)
+        return 1;
+    if (lead < 0xE0)
+        return 2;
+    if (lead < 0xF0)
+        return 3;
+    if (lead < 0xF8)
+        return 4;
+    return 1;
+}
+
+// Number of characters (not bytes) in a UTF-8 text.
+std::size_t utf8Length(std::string_view text);
+
+} // namespace pm

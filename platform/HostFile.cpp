@@ -1,0 +1,75 @@
+#include "platform/HostFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pm {
+
+std::string toNativePath(std::string_view hostPath)
+{
+    std::string native(hostPath);
+    for (char &c : native) {
+        if (c == '\\')
+            c = '/';
+    }
+    return native;
+}
+
+std::string errorText(int errorNumber)
+{
+    char buffer[256];
+    // GNU strerror_r may return a static string instead of filling the buffer.
+    const char *text = strerror_r(errorNumber, buffer, sizeof buffer);
+    std::string message = text ? text : "Unknown error";
+    if (auto eol = message.find('\n'); eol != std::string::npos)
+        message.resize(eol);
+    return message;
+}
+
+Status readWholeFile(std::string_view hostPath, std::string &bytes)
+{
+    const std::string path = toNativePath(hostPath);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Status::failure(errorText(errno), errno);
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return Status::failure(errorText(err), err);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return Status::failure(errorText(EISDIR), EISDIR);
+    }
+
+    // Read straight into a buffer of the file's size; a file that grows meanwhile
+    // is read on in chunks.
+    std::string data(static_cast<size_t>(info.st_size > 0 ? info.st_size : 0), '\0');
+    size_t filled = 0;
+    for (;;) {
+        if (filled == data.size())
+            data.resize(data.size() + 65536);
+        const ssize_t got = ::read(fd, data.data() + filled, data.size() - filled);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(fd);
+            return Status::failure(errorText(err), err);
+        }
+        if (got == 0)
+            break;
+        filled += static_cast<size_t>(got);
+    }
+    data.resize(filled);
+    ::close(fd);
+    bytes = std::move(data);
+    return Status::success();
+}
+
+} // namespace pm

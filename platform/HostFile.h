@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/Status.h"
+
+#include <string>
+#include <string_view>
+
+namespace pm {
+
+// Host paths may have been written on Windows: both separators are accepted
+// everywhere, and this is the one place that turns them into the native form,
+// right before the disk is touched.
+std::string toNativePath(std::string_view hostPath);
+
+// The C library's text for an error number, first line only.
+std::string errorText(int errorNumber);
+
+// Reads a whole file in one piece. The message is the system's text for the error.
+Status readWholeFile(std::string_view hostPath, std::string &bytes);
+
+} // namespace pm

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds Pellmoor with its tests and runs every test.
+set -euo pipefail
+source "$(dirname "$0")/scripts/env.sh"
+"$top/scripts/install-deps"
+configure_and_build
+ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" "$@"

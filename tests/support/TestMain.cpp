@@ -1,0 +1,72 @@
+// Runs a test program inside a private folder: HOME, the XDG folders, TMPDIR,
+// WINEPREFIX and FONTCONFIG_FILE all point below it, and it is removed at the
+// end (kept when a test failed, or when PELLMOOR_KEEP_TEST_FILES is set).
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string makeSandbox()
+{
+    const char *base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/pellmoor-test-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        std::perror("cannot create the test sandbox");
+        std::exit(2);
+    }
+    return pattern;
+}
+
+void isolate(const std::string &root)
+{
+    namespace fs = std::filesystem;
+    const struct
+    {
+        const char *variable;
+        const char *folder;
+    } folders[] = {
+        {"HOME", "home"},
+        {"XDG_DATA_HOME", "home/.local/share"},
+        {"XDG_CONFIG_HOME", "home/.config"},
+        {"XDG_CACHE_HOME", "home/.cache"},
+        {"TMPDIR", "tmp"},
+        {"WINEPREFIX", "wine"},
+    };
+    for (const auto &f : folders) {
+        const std::string path = root + "/" + f.folder;
+        fs::create_directories(path);
+        ::setenv(f.variable, path.c_str(), 1);
+    }
+    // An empty font configuration until a test installs fixture fonts.
+    const std::string fontsConf = root + "/fonts.conf";
+    if (FILE *conf = std::fopen(fontsConf.c_str(), "w")) {
+        std::fprintf(conf, "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>%s/home/.cache/fontconfig"
+                           "</cachedir></fontconfig>\n", root.c_str());
+        std::fclose(conf);
+    }
+    ::setenv("FONTCONFIG_FILE", fontsConf.c_str(), 1);
+    ::unsetenv("PELLMOOR_DATA");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    const std::string root = makeSandbox();
+    isolate(root);
+    const int result = RUN_ALL_TESTS();
+    const bool keep = result != 0 || std::getenv("PELLMOOR_KEEP_TEST_FILES");
+    if (keep) {
+        std::fprintf(stderr, "test sandbox kept in %s\n", root.c_str());
+    } else {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    return result;
+}

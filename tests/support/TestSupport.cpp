@@ -1,0 +1,55 @@
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace pm::test {
+
+const std::string &sandboxRoot()
+{
+    static const std::string root = [] {
+        const char *tmp = std::getenv("TMPDIR");
+        return std::string(tmp ? tmp : "/tmp");
+    }();
+    return root;
+}
+
+TempDir::TempDir()
+{
+    std::string pattern = sandboxRoot() + "/case-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a test folder under " + sandboxRoot());
+    m_path = pattern;
+}
+
+TempDir::~TempDir()
+{
+    const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (test && test->result()->Failed()) {
+        std::fprintf(stderr, "test files kept in %s\n", m_path.c_str());
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+std::string readBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string &path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write test file " + path);
+}
+
+} // namespace pm::test

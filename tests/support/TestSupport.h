@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pm::test {
+
+// The folder every test of this program may write in (the isolated TMPDIR).
+const std::string &sandboxRoot();
+
+// A fresh folder for one test. It is removed afterwards unless the test failed,
+// in which case its path is printed so the files can be looked at.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    const std::string &path() const { return m_path; }
+    std::string file(std::string_view name) const { return m_path + "/" + std::string(name); }
+
+private:
+    std::string m_path;
+};
+
+std::string readBytes(const std::string &path);
+void writeBytes(const std::string &path, std::string_view bytes);
+
+} // namespace pm::test
