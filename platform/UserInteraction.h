@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pm {
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
+
+// How the core asks or tells the user something. The desktop program answers
+// with windows; an unattended run and the tests answer at once with the default
+// and send the text to the log, so the core never blocks and needs no display.
+class UserInteraction
+{
+public:
+    virtual ~UserInteraction() = default;
+
+    // A message box with a caption ("Error", "Notice", "Warning", ...).
+    virtual void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) = 0;
+    // A yes/no question; a non-interactive answerer returns `defaultAnswer`.
+    virtual bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) = 0;
+    // A file to open or save; empty when none was chosen (always, headless).
+    virtual std::string chooseFile(std::string_view caption, std::string_view startPath,
+                                   std::string_view filter, bool forSaving) = 0;
+    // Progress of long work; total 0 means unknown.
+    virtual void setProgress(std::string_view text, std::int64_t done, std::int64_t total) = 0;
+    // Polled by long work; true once the user asked to stop.
+    virtual bool isCancelled() = 0;
+    // Lets the windows stay responsive during long work on this thread.
+    virtual void stayResponsive() = 0;
+};
+
+// The answerer the core talks to; a headless one until the program sets another.
+UserInteraction &userInteraction();
+// Installs `interaction` (not owned); null restores the headless default.
+void setUserInteraction(UserInteraction *interaction);
+
+// Answers every question with its default and writes each text as one line to
+// standard error (or to nothing, when quiet). Cancellation is requested with cancel().
+class HeadlessInteraction : public UserInteraction
+{
+public:
+    explicit HeadlessInteraction(bool quiet = false) : m_quiet(quiet) {}
+
+    void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
+    bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) override;
+    std::string chooseFile(std::string_view caption, std::string_view startPath, std::string_view filter,
+                           bool forSaving) override;
+    void setProgress(std::string_view text, std::int64_t done, std::int64_t total) override;
+    bool isCancelled() override { return m_cancelled; }
+    void stayResponsive() override {}
+
+    void cancel() { m_cancelled = true; }
+
+private:
+    bool m_quiet;
+    bool m_cancelled = false;
+};
+
+// Keeps every text it is given, for tests; answers as HeadlessInteraction does,
+// and can be told to cancel after a number of cancel polls.
+class RecordingInteraction : public UserInteraction
+{
+public:
+    struct Message
+    {
+        std::string text;
+        std::string caption;
+        MessageIcon icon;
+    };
+
+    void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
+    bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) override;
+    std::string chooseFile(std::string_view caption, std::string_view startPath, std::string_view filter,
+                           bool forSaving) override;
+    void setProgress(std::string_view text, std::int64_t done, std::int64_t total) override;
+    bool isCancelled() override;
+    void stayResponsive() override { ++responsiveCalls; }
+
+    std::vector<Message> messages;
+    std::vector<Message> questions;
+    std::vector<std::string> progressTexts;
+    // -1: never cancel; n: report cancel from the (n+1)-th poll on.
+    int cancelAfterPolls = -1;
+    int cancelPolls = 0;
+    int responsiveCalls = 0;
+};
+
+// Installs an interaction for the lifetime of a scope.
+class ScopedUserInteraction
+{
+public:
+    explicit ScopedUserInteraction(UserInteraction &interaction);
+    ~ScopedUserInteraction();
+    ScopedUserInteraction(const ScopedUserInteraction &) = delete;
+    ScopedUserInteraction &operator=(const ScopedUserInteraction &) = delete;
+
+private:
+    UserInteraction *m_previous;
+};
+
+} // namespace pm
