@@ -224,15 +224,20 @@ std::string CompactPath(std::string_view path, int maxLength, PathStyle style)
     std::u32string_view root;
     std::u32string_view rest;
     const std::u32string_view all = chars;
-    if (style == PathStyle::Host) {
+    const bool target = style == PathStyle::Target;
+    const bool network = target && startsWithNetworkForm(all);
+    const bool drive = target && all.size() >= 2 && all[1] == U':';
+    if (drive) {
+        root = all.substr(0, 2);
+        rest = all.size() > 3 ? all.substr(3) : std::u32string_view();
+    } else if (!network) {
+        // Host paths, and target paths that begin with a variable, keep their
+        // first level as the root ("" for an absolute host path).
         const std::size_t first = findFirst(all, style);
         if (first == std::u32string_view::npos)
             return std::string(path);
         root = all.substr(0, first);
         rest = all.substr(first + 1);
-    } else if (!startsWithNetworkForm(all)) {
-        root = all.substr(0, std::min<std::size_t>(2, all.size()));
-        rest = all.size() > 3 ? all.substr(3) : std::u32string_view();
     } else {
         const std::u32string_view afterSlashes = all.substr(2);
         const std::size_t server = findFirst(afterSlashes, style);

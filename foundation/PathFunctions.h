@@ -40,6 +40,7 @@ bool IsValidShortPath(std::string_view path, bool allowLongNames);
 
 // A copy shortened for display to at most `maxLength` characters where it can
 // be, dropping folders from the end: C:\a\b\c\...\file.txt, ..., C:\...\file.txt.
+// The root stays: "X:", "\\server", a leading "%Variable%", or "/" on the host.
 std::string CompactPath(std::string_view path, int maxLength,
                         pm::PathStyle style = pm::PathStyle::Target);
 
