@@ -143,7 +143,8 @@ TEST(Base64, DecodeRoomAndGroups)
     }
 
     char zeroFirst[16] = {0};
-    EXPECT_FALSE(CBase64::DecodeString("YWJj", zeroFirst, 16)) << "first byte of the buffer is zero";
+    EXPECT_FALSE(CBase64::DecodeString("YWJj", zeroFirst, 16))
+        << "first byte of the buffer is zero";
 
     // Characters outside the alphabet count as 255; only the low 8 bits are kept.
     unsigned char bytes[16];
