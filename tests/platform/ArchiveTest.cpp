@@ -588,3 +588,33 @@ TEST(Archive, MemoryFileGrowsInWholeSteps)
     ar << std::int32_t(5);
     EXPECT_EQ(ar.status().code(), ArchiveWriteFailed);
 }
+
+TEST(Archive, DamagedCopiesOfAGoodArchiveNeverCrash)
+{
+    TestOwner owner;
+    owner.m_items.push_back(std::make_unique<TestRecord>(1, "first"));
+    owner.m_items.push_back(std::make_unique<TestRecord>(2, std::string(300, 'y')));
+    owner.m_favourite = owner.m_items[0].get();
+    const std::string good = store([&](Archive &ar) {
+        ar.writeObject(&owner);
+        ar.writeObject(&owner);
+    });
+    auto loadAll = [](std::string_view bytes) {
+        return load(bytes, [](Archive &ar) {
+            std::unique_ptr<ArchiveObject> created;
+            auto first = ar.readOwnedObject<TestOwner>();
+            ar.readObject(nullptr, created);
+        });
+    };
+    ASSERT_TRUE(loadAll(good).ok());
+    for (std::size_t cut = 0; cut < good.size(); ++cut)
+        EXPECT_FALSE(loadAll(good.substr(0, cut)).ok()) << "cut at " << cut;
+    const unsigned char values[] = {0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF};
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (unsigned char value : values) {
+            std::string damaged = good;
+            damaged[at] = static_cast<char>(value);
+            (void)loadAll(damaged);
+        }
+    }
+}
