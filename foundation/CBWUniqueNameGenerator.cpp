@@ -4,6 +4,7 @@
 #include "foundation/CrtNumbers.h"
 #include "foundation/MatchWildcard.h"
 #include "platform/HostFile.h"
+#include "platform/PathNames.h"
 
 #include <sys/stat.h>
 
@@ -98,10 +99,8 @@ std::string MakeUniqueTargetName(std::string_view path)
     if (isFolder)
         return {};
 
-    const std::size_t slash = path.find_last_of("\\/");
-    const std::string_view folder =
-        slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
-    const std::string_view name = path.substr(folder.size());
+    const std::string_view name = pm::fileNamePart(path, pm::PathStyle::Host);
+    const std::string_view folder = path.substr(0, path.size() - name.size());
     // A leading dot starts a name, not an extension.
     const std::size_t dot = name.rfind('.');
     const bool hasDot = dot != std::string_view::npos && dot > 0;
