@@ -1,5 +1,6 @@
 #include "foundation/ArchiveWindows1252.h"
 #include "foundation/BWFont.h"
+#include "foundation/XmlDocument.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 #include "platform/MulDiv.h"
@@ -150,4 +151,47 @@ TEST(BWFont, PointsAndHeightsRoundAsWindowsDoes)
     };
     for (const auto &row : rows)
         EXPECT_EQ(pm::mulDiv(row.a, row.b, row.c), row.result) << row.why;
+}
+
+TEST(BWFont, XmlFormInItsOrderAndPartialReads)
+{
+    CXmlDocument doc;
+    ASSERT_TRUE(doc.AddElementEx("Style"));
+    CBWFont font;
+    font.m_charSet = 204;
+    font.m_angle = 900;
+    ASSERT_TRUE(font.WriteXml(doc));
+    EXPECT_EQ(doc.GetDocument(),
+              "<Style>\r\n<FontData>\r\n<FontName>Arial</FontName>\r\n"
+              "<CharacterSet>204</CharacterSet>\r\n<Height>-16</Height>\r\n"
+              "<Weight>400</Weight>\r\n<Italic>0</Italic>\r\n<Underline>0</Underline>\r\n"
+              "<StrikeOut>0</StrikeOut>\r\n<AntiAlias>1</AntiAlias>\r\n</FontData>\r\n"
+              "</Style>\r\n");
+
+    CBWFont back;
+    doc.RewindDocument();
+    ASSERT_TRUE(doc.FindNextElement());
+    ASSERT_TRUE(back.ReadXml(doc));
+    EXPECT_EQ(back.m_charSet, 204) << "a character set above 127 is never negative";
+    CBWFont expected = font;
+    expected.m_angle = 0;
+    EXPECT_EQ(back, expected);
+
+    // Only what the element holds changes; the face name joins the list once.
+    CXmlDocument partial("<Style><x/><FontData><FontName>Arial</FontName></FontData></Style>");
+    partial.FindNextElement();
+    std::vector<std::string> names{"Arial"};
+    CBWFont other;
+    other.m_height = -19;
+    ASSERT_TRUE(other.ReadXml(partial, true, &names));
+    EXPECT_EQ(other.m_height, -19);
+    EXPECT_EQ(names, std::vector<std::string>{"Arial"});
+    other.m_faceName = "x";
+    names = {"arial"};
+    ASSERT_TRUE(other.ReadXml(partial, true, &names));
+    EXPECT_EQ(names, (std::vector<std::string>{"arial", "Arial"})) << "names compare with case";
+
+    CXmlDocument none("<Style><Font/></Style>");
+    none.FindNextElement();
+    EXPECT_FALSE(other.ReadXml(none));
 }
