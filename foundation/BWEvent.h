@@ -31,6 +31,13 @@ public:
     // the caret stay out of it.
     void Serialize(pm::Archive &ar) override;
 
+    // XML form: an "Event" child of the current element with "Name", "Args",
+    // "Script" and "BookMarks" (the bookmarks' bytes in Base64, with "count").
+    bool WriteXml(CXmlDocument &doc) const;
+    // Reads the current child "Event", or the current element when that is the
+    // "Event"; false without "Name" or "Script", the cursor then as it was.
+    bool ReadXml(CXmlDocument &doc);
+
     // e.g. "number e_ErrorCode, string e_ErrorMsgID"
     std::string m_arguments;
     std::string m_name;
@@ -48,3 +55,9 @@ using CBWEventList = std::vector<std::unique_ptr<CBWEvent>>;
 // The first event whose name equals `name` without regard to case; null when
 // there is none.
 CBWEvent *FindEvent(const CBWEventList &events, std::string_view name);
+
+// The "Events" section: a container with one "Event" per event, in list order.
+bool WriteEventsSection(CXmlDocument &doc, const CBWEventList &events);
+// Empties the list, then reads every "Event" of the section; false after a
+// failed read (the objects after it keep their defaults).
+bool ReadEventsSection(CXmlDocument &doc, CBWEventList &events);
