@@ -282,7 +282,8 @@ const char *const exampleXml =
     "<ptr_node>\r\n<pck_data>\r\n<type>1</type>\r\n<nCtrlID>0</nCtrlID>\r\n<CtrlID>A</CtrlID>\r\n"
     "<Install>1</Install>\r\n<Enabled>1</Enabled>\r\n<Expanded>0</Expanded>\r\n</pck_data>\r\n"
     "<node_sibling>1</node_sibling>\r\n</ptr_node>\r\n"
-    "<ptr_node>\r\n<pck_data>\r\n<type>1</type>\r\n<nCtrlID>0</nCtrlID>\r\n<CtrlID>B&lt;&amp;&gt;</CtrlID>\r\n"
+    "<ptr_node>\r\n<pck_data>\r\n<type>1</type>\r\n<nCtrlID>0</nCtrlID>\r\n"
+    "<CtrlID>B&lt;&amp;&gt;</CtrlID>\r\n"
     "<Install>0</Install>\r\n<Enabled>1</Enabled>\r\n<Expanded>0</Expanded>\r\n</pck_data>\r\n"
     "<node_sibling>0</node_sibling>\r\n</ptr_node>\r\n"
     "</node_children>\r\n<node_sibling>1</node_sibling>\r\n</ptr_node>\r\n"
@@ -329,7 +330,8 @@ TEST(PackageTree, XmlFormInPreOrderWithSiblingFlags)
     ASSERT_TRUE(level.AddElementEx("Last", {}, CXmlDocument::AddAsChild));
     const std::string body = std::string(exampleXml).substr(21);
     EXPECT_EQ(level.GetDocument(),
-              "<Owner>\r\n<First/>\r\n" + body.substr(0, body.size() - 23) + "<Last/>\r\n</Owner>\r\n")
+              "<Owner>\r\n<First/>\r\n" + body.substr(0, body.size() - 23)
+                  + "<Last/>\r\n</Owner>\r\n")
         << "what follows goes after the level's last node";
 
     // An empty tree writes nothing, and reads back empty.
