@@ -5,6 +5,7 @@
 #include "foundation/XmlValues.h"
 #include "platform/Archive.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -113,12 +114,9 @@ void SerializePackageNode(pm::Archive &ar, CBWTreeNode *node)
         } else {
             std::int32_t hasData = 0;
             ar >> hasData;
-            delete current->pData;
-            current->pData = nullptr;
-            if (hasData != 0 && ar.ok()) {
-                current->SetData(new CPackageTreeData);
+            current->SetData(hasData != 0 && ar.ok() ? new CPackageTreeData : nullptr);
+            if (current->pData)
                 current->pData->Serialize(ar);
-            }
             if (CBWTreeNode *child = loadLink(ar, current->pFirstChild)) {
                 parents.push_back(current);
                 current = child;
@@ -265,15 +263,8 @@ bool LoadPackageNodeXml(CXmlDocument &doc, CBWTreeNode *node)
         if (!inNode) {
             // A missing element leaves the node as it is and ends its level.
             if (doc.FindNextChildElement("ptr_node") && doc.EnterElement()) {
-                auto *data = new CPackageTreeData;
-                if (data->LoadXml(doc)) {
-                    delete current->pData;
-                    current->SetData(data);
-                } else {
-                    delete data;
-                    delete current->pData;
-                    current->SetData(nullptr);
-                }
+                auto data = std::make_unique<CPackageTreeData>();
+                current->SetData(data->LoadXml(doc) ? data.release() : nullptr);
                 doc.RewindChildren();
                 if (doc.FindNextChildElement("node_children") && doc.EnterElement()) {
                     DeleteSubtree(current->pFirstChild);

@@ -469,11 +469,16 @@ TEST(PackageTree, ClearingDeletesEachNodeAfterItsChildrenAndLaterSiblings)
     CPackageTree tree;
     tree.SetRoot(a);
     deletions.clear();
+    a->SetData(a->GetData());
+    EXPECT_TRUE(deletions.empty()) << "setting the data a node holds keeps it";
+    a->SetData(new TrackedData("a'"));
+    EXPECT_EQ(deletions, std::vector<std::string>{"data a"}) << "new data replaces the old";
+    deletions.clear();
     tree.Clear();
     EXPECT_EQ(tree.GetRoot(), nullptr);
     const std::vector<std::string> expected = {
         "data a2", "a2", "data a1", "a1", "data b1", "b1", "data c", "c",
-        "data b", "b", "data a", "a",
+        "data b", "b", "data a'", "a",
     };
     EXPECT_EQ(deletions, expected);
     tree.Clear();
