@@ -23,18 +23,19 @@ bool acceptsCode(int type)
 
 struct ControlTable
 {
+    ControlTable()
+    {
+        // The control classes of the screen model, by code.
+        creators[12] = &make<CPMRCtrlGroupBox>;
+    }
+
     std::mutex mutex;
     std::array<ControlCreator, kLastCode + 1> creators{};
 };
 
-// The control classes of the screen model, by code.
 ControlTable &table()
 {
-    static ControlTable t = [] {
-        ControlTable init;
-        init.creators[12] = &make<CPMRCtrlGroupBox>;
-        return init;
-    }();
+    static ControlTable t;
     return t;
 }
 
