@@ -1,7 +1,11 @@
 #include "screens/model/ControlFactory.h"
 
 #include "screens/model/CPMRCtrlBase.h"
+#include "screens/model/CPMRCtrlComboBox.h"
+#include "screens/model/CPMRCtrlEditField.h"
 #include "screens/model/CPMRCtrlGroupBox.h"
+#include "screens/model/CPMRCtrlListBox.h"
+#include "screens/model/CPMRCtrlSlideShow.h"
 
 #include <array>
 #include <mutex>
@@ -26,7 +30,11 @@ struct ControlTable
     ControlTable()
     {
         // The control classes of the screen model, by code.
+        creators[4] = &make<CPMRCtrlComboBox>;
+        creators[6] = &make<CPMRCtrlEditField>;
+        creators[11] = &make<CPMRCtrlListBox>;
         creators[12] = &make<CPMRCtrlGroupBox>;
+        creators[13] = &make<CPMRCtrlSlideShow>;
     }
 
     std::mutex mutex;
