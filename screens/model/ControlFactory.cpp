@@ -1,6 +1,7 @@
 #include "screens/model/ControlFactory.h"
 
 #include "screens/model/CPMRCtrlBase.h"
+#include "screens/model/CPMRCtrlButton.h"
 #include "screens/model/CPMRCtrlGroupBox.h"
 
 #include <array>
@@ -23,18 +24,20 @@ bool acceptsCode(int type)
 
 struct ControlTable
 {
+    ControlTable()
+    {
+        // The control classes of the screen model, by code.
+        creators[1] = &make<CPMRCtrlButton>;
+        creators[12] = &make<CPMRCtrlGroupBox>;
+    }
+
     std::mutex mutex;
     std::array<ControlCreator, kLastCode + 1> creators{};
 };
 
-// The control classes of the screen model, by code.
 ControlTable &table()
 {
-    static ControlTable t = [] {
-        ControlTable init;
-        init.creators[12] = &make<CPMRCtrlGroupBox>;
-        return init;
-    }();
+    static ControlTable t;
     return t;
 }
 
