@@ -1,6 +1,7 @@
 #include "screens/model/ControlFactory.h"
 
 #include "screens/model/CPMRCtrlBase.h"
+#include "screens/model/CPMRCtrlButton.h"
 #include "screens/model/CPMRCtrlGroupBox.h"
 
 #include <array>
@@ -26,6 +27,7 @@ struct ControlTable
     ControlTable()
     {
         // The control classes of the screen model, by code.
+        creators[1] = &make<CPMRCtrlButton>;
         creators[12] = &make<CPMRCtrlGroupBox>;
     }
 
