@@ -1,6 +1,7 @@
 #include "screens/model/ControlFactory.h"
 
 #include "screens/model/CPMRCtrlBase.h"
+#include "screens/model/CPMRCtrlButton.h"
 #include "screens/model/CPMRCtrlComboBox.h"
 #include "screens/model/CPMRCtrlEditField.h"
 #include "screens/model/CPMRCtrlGroupBox.h"
@@ -30,6 +31,7 @@ struct ControlTable
     ControlTable()
     {
         // The control classes of the screen model, by code.
+        creators[1] = &make<CPMRCtrlButton>;
         creators[4] = &make<CPMRCtrlComboBox>;
         creators[6] = &make<CPMRCtrlEditField>;
         creators[11] = &make<CPMRCtrlListBox>;
