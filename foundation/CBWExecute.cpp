@@ -3,6 +3,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
+#include "platform/WindowsCommandLine.h"
 
 #include <vector>
 
@@ -31,24 +32,15 @@ int checkCommand(std::string_view program, std::string_view arguments,
     return 0;
 }
 
-// The argument words the program gets: the arguments split by the Windows rules.
+// The words the program gets after its own name: the command line a Windows
+// program would receive, split by the Windows rules.
 std::vector<std::string> argumentWords(std::string_view program, std::string_view arguments)
 {
-    std::vector<std::string> words;
     if (arguments.empty())
-        return words;
-    (void)program;
-    std::size_t pos = 0;
-    while (pos < arguments.size()) {
-        const auto start = arguments.find_first_not_of(" \t", pos);
-        if (start == std::string_view::npos)
-            break;
-        auto end = arguments.find_first_of(" \t", start);
-        if (end == std::string_view::npos)
-            end = arguments.size();
-        words.emplace_back(arguments.substr(start, end - start));
-        pos = end;
-    }
+        return {};
+    std::vector<std::string> words = pm::splitWindowsCommandLine(commandLine(program, arguments));
+    if (!words.empty())
+        words.erase(words.begin());
     return words;
 }
 
