@@ -1,5 +1,6 @@
 #include "foundation/CBWCopyFiles.h"
 
+#include "foundation/CDirectoryManager.h"
 #include "foundation/FileSystemInfo.h"
 #include "foundation/MatchWildcard.h"
 #include "foundation/TextCodec.h"
@@ -8,7 +9,7 @@
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,13 +47,6 @@ std::string withoutLeading(std::string_view path)
 bool isFileRecord(const CFileInfo &record)
 {
     return record.GetAttributes() != 0xFFFFFFFF && !record.IsDirectory();
-}
-
-bool createFolder(const std::string &path)
-{
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    return isFolder(path);
 }
 
 } // namespace
@@ -182,7 +176,7 @@ void CBWCopyFiles::buildFileList()
 bool CBWCopyFiles::copyList()
 {
     const std::string source = pm::toNativePath(m_source);
-    const std::string folder =
+    m_sourceFolder =
         withoutTrailing(source.substr(0, pm::findLastSeparator(source, PathStyle::Host)));
     const std::string destination = withoutTrailing(pm::toNativePath(m_destination));
     bool success = true;
@@ -190,8 +184,8 @@ bool CBWCopyFiles::copyList()
     if (m_destinationIsFile) {
         OnLog("Copying \"" + source + "\"");
         struct stat info {};
-        m_totalBytes = ::stat(source.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size)
-                                                          : 0;
+        m_totalBytes =
+            ::stat(source.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
         success = copyFile(source, destination, false);
         OnLog(success ? "Copy successful" : "Copy failed");
         if (!success)
@@ -207,12 +201,13 @@ bool CBWCopyFiles::copyList()
                 continue;
             const std::string &path = record.GetFilePath();
             OnLog("Copying \"" + path + "\"");
-            const std::string relative =
-                withoutLeading(path.starts_with(folder) ? std::string_view(path).substr(folder.size())
-                                                        : std::string_view(path));
+            std::string_view below = path;
+            if (below.starts_with(m_sourceFolder))
+                below.remove_prefix(m_sourceFolder.size());
+            const std::string relative = withoutLeading(below);
             const std::string target = destination + "/" + relative;
             const std::string targetFolder(pm::folderPart(target, PathStyle::Host));
-            const bool copied = (isFolder(targetFolder) || createFolder(targetFolder))
+            const bool copied = (isFolder(targetFolder) || CreateFolderPath(targetFolder))
                                 && copyFile(path, target, m_stampWithStartTime);
             if (copied) {
                 OnLog("Copy successful");
@@ -252,7 +247,8 @@ bool CBWCopyFiles::copyFile(const std::string &source, const std::string &target
     const auto leaveTotal = [&] { m_totalBytes -= std::min(m_totalBytes, size); };
 
     const std::string name(pm::fileNamePart(source, PathStyle::Host));
-    if (!m_includeHiddenSystem && (pm::FileAttributesOf(info, name) & pm::kFileAttributeHidden)) {
+    const bool hidden = (pm::FileAttributesOf(info, name) & pm::kFileAttributeHidden) != 0;
+    if (hidden && !m_includeHiddenSystem) {
         leaveTotal();
         return true;
     }
@@ -287,11 +283,8 @@ bool CBWCopyFiles::copyFile(const std::string &source, const std::string &target
             OnLog("Failed to delete file after copy");
             return false;
         }
-        const std::string sourceFile = pm::toNativePath(m_source);
-        const std::string sourceFolder =
-            withoutTrailing(sourceFile.substr(0, pm::findLastSeparator(sourceFile, PathStyle::Host)));
         const std::string fileFolder(pm::folderPart(source, PathStyle::Host));
-        if (fileFolder != sourceFolder)
+        if (fileFolder != m_sourceFolder)
             ::rmdir(fileFolder.c_str());
     }
     return true;
@@ -301,8 +294,9 @@ void CBWCopyFiles::showProgress()
 {
     if (!m_progressBar)
         return;
-    const double percent =
-        m_totalBytes == 0 ? 0.0 : static_cast<double>(m_doneBytes) / static_cast<double>(m_totalBytes) * 100.0;
+    const double percent = m_totalBytes == 0 ? 0.0
+                                              : static_cast<double>(m_doneBytes)
+                                                    / static_cast<double>(m_totalBytes) * 100.0;
     m_progressBar(static_cast<int>(std::min(percent, 100.0)));
 }
 

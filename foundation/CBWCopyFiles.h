@@ -79,4 +79,7 @@ private:
     bool aborted() const { return m_abort && m_abort->load() != 0; }
     void showProgress();
     void addFailedPath(const std::string &path);
+
+    // The source's folder without its trailing separator.
+    std::string m_sourceFolder;
 };

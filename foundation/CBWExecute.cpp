@@ -57,8 +57,9 @@ int readPipes(pm::ChildProcess &process, CBWExecute::CRedirectReceiver &receiver
             return toStdout ? receiver.OnStdout(chunk) : receiver.OnStderr(chunk);
         };
     };
-    for (const auto stream : {pm::ChildProcess::Stream::Output, pm::ChildProcess::Stream::Error}) {
-        const int rc = process.readAvailable(stream, deliverTo(stream == pm::ChildProcess::Stream::Output));
+    using Stream = pm::ChildProcess::Stream;
+    for (const auto stream : {Stream::Output, Stream::Error}) {
+        const int rc = process.readAvailable(stream, deliverTo(stream == Stream::Output));
         if (rc == -1)
             return CBWExecute::Cancelled;
         if (rc != 0)

@@ -81,7 +81,8 @@ public:
         std::string b;
         if (!read(offset, 2, b))
             return false;
-        value = std::uint32_t(static_cast<unsigned char>(b[0])) << 8 | static_cast<unsigned char>(b[1]);
+        value = std::uint32_t(static_cast<unsigned char>(b[0])) << 8
+                | static_cast<unsigned char>(b[1]);
         return true;
     }
 

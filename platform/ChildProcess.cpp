@@ -1,6 +1,7 @@
 #include "platform/ChildProcess.h"
 
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -137,9 +138,9 @@ int ChildProcess::start(const std::string &program, const std::vector<std::strin
     for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGALRM, SIGUSR1,
                        SIGUSR2, SIGTSTP, SIGTTIN, SIGTTOU})
         sigaddset(&defaults, signal);
+    const short flags = POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
     if (rc == 0)
-        rc = ::posix_spawnattr_setflags(&setup.m_attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK
-                                                            | POSIX_SPAWN_SETSIGDEF);
+        rc = ::posix_spawnattr_setflags(&setup.m_attr, flags);
     if (rc == 0)
         rc = ::posix_spawnattr_setpgroup(&setup.m_attr, 0);
     if (rc == 0)
@@ -157,12 +158,20 @@ int ChildProcess::start(const std::string &program, const std::vector<std::strin
         argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
 
-    pid_t pid = -1;
+    // A relative program path names a file below our current folder, not below
+    // the program's working folder, which the child enters before it starts.
+    std::string file = program;
     const bool searchPath = program.find('/') == std::string::npos;
+    if (!searchPath && program.front() != '/' && !workingFolder.empty()) {
+        char cwd[PATH_MAX];
+        if (::getcwd(cwd, sizeof cwd))
+            file = std::string(cwd) + "/" + program;
+    }
+    pid_t pid = -1;
     rc = searchPath
-             ? ::posix_spawnp(&pid, program.c_str(), &setup.m_actions, &setup.m_attr, argv.data(),
+             ? ::posix_spawnp(&pid, file.c_str(), &setup.m_actions, &setup.m_attr, argv.data(),
                               environ)
-             : ::posix_spawn(&pid, program.c_str(), &setup.m_actions, &setup.m_attr, argv.data(),
+             : ::posix_spawn(&pid, file.c_str(), &setup.m_actions, &setup.m_attr, argv.data(),
                              environ);
     closeFd(outPipe[1]);
     closeFd(errPipe[1]);

@@ -61,8 +61,10 @@ struct Tree
 std::vector<std::string> filesBelow(const std::string &folder)
 {
     std::vector<std::string> names;
-    for (const auto &entry : fs::recursive_directory_iterator(folder))
-        names.push_back(entry.path().lexically_relative(folder).string() + (entry.is_directory() ? "/" : ""));
+    for (const auto &entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().lexically_relative(folder).string();
+        names.push_back(name + (entry.is_directory() ? "/" : ""));
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -87,7 +89,8 @@ TEST(CopyFiles, ChecksComeInOrderWithTheirCodesAndTexts)
          "src/a.txt"},
         {tree.src("sub/"), tree.dst(), 1, {"Source ends with a slash", "Invalid source"},
          tree.src("sub/")},
-        {tree.src("a|b.txt"), tree.dst(), 1, {"Source contains invalid character", "Invalid source"},
+        {tree.src("a|b.txt"), tree.dst(), 1,
+         {"Source contains invalid character", "Invalid source"},
          tree.src("a|b.txt")},
         {tree.src("a.txt"), tree.dst("nowhere/"), 4, {"The destination directory doesn't exist"},
          tree.dst("nowhere/")},
@@ -218,7 +221,8 @@ TEST(CopyFiles, FailuresAreCollectedOrStopTheRun)
         copy.m_continueOnError = goOn;
         EXPECT_EQ(copy.Run(), 5);
         if (goOn) {
-            EXPECT_EQ(copy.m_failedPaths, tree.src("sub/deep/d.txt") + "," + tree.src("sub/c.txt"));
+            EXPECT_EQ(copy.m_failedPaths,
+                      tree.src("sub/deep/d.txt") + "," + tree.src("sub/c.txt"));
             EXPECT_EQ(filesBelow(tree.dst()), (Lines{".hidden.txt", "a.txt", "sub"}));
         } else {
             EXPECT_EQ(copy.m_failedPaths, tree.src("sub/deep/d.txt"));
@@ -265,7 +269,8 @@ TEST(CopyFiles, MovesDeleteSourcesOnlyAfterTheirCopy)
     ASSERT_EQ(move.Run(), 0);
     EXPECT_EQ(move.log.front(), "Start moving files");
     EXPECT_EQ(move.log.back(), "End moving files");
-    EXPECT_EQ(filesBelow(tree.src()), Lines{"b.dat"}) << "emptied sub-folders go, the source folder stays";
+    EXPECT_EQ(filesBelow(tree.src()), Lines{"b.dat"})
+        << "emptied sub-folders go, the source folder stays";
     EXPECT_EQ(filesBelow(tree.dst()), (Lines{".hidden.txt", "a.txt", "sub/", "sub/c.txt",
                                             "sub/deep/", "sub/deep/d.txt"}));
 

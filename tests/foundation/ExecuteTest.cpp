@@ -100,15 +100,18 @@ TEST(Execute, ResultsAndExitCodes)
         const char *why;
     } rows[] = {
         {script(dir, "ok.sh", "echo ok"), "", "", 0, 0, "ok\n", "plain success"},
-        {script(dir, "fail.sh", "exit 7"), "", "", 0, 7, "", "a failing program is a run that went through"},
-        {script(dir, "killed.sh", "kill -9 $$"), "", "", 0, 128 + SIGKILL, "", "killed by a signal"},
+        {script(dir, "fail.sh", "exit 7"), "", "", 0, 7, "",
+         "a failing program is a run that went through"},
+        {script(dir, "killed.sh", "kill -9 $$"), "", "", 0, 128 + SIGKILL, "",
+         "killed by a signal"},
         {script(dir, "args.sh", "for a in \"$@\"; do printf '[%s]' \"$a\"; done"), "one  two", "",
          0, 0, "[one][two]", "arguments are split into words"},
         {dir.file("args.sh"), R"("a b" c\"d "e""f" g\\"h i" C:\dir\)", "", 0, 0,
          R"([a b][c"d][e"f][g\h i][C:\dir\])",
          "quotes, doubled quotes and backslashes follow the Windows rules"},
         {script(dir, "pwd.sh", "pwd"), "", folder, 0, 0, folder + "\n", "working folder"},
-        {script(dir, "stdin.sh", "cat; echo done"), "", "", 0, 0, "done\n", "standard input is empty"},
+        {script(dir, "stdin.sh", "cat; echo done"), "", "", 0, 0, "done\n",
+         "standard input is empty"},
         {dir.file("missing.sh"), "", "", ENOENT, 0, "", "missing program: file not found (2)"},
         {dir.file("ok.sh"), "", dir.file("nowhere"), ENOENT, 0, "", "missing working folder"},
         {dir.file("ok.sh"), "", "/" + std::string(259, 'f'), CBWExecute::InvalidParameter, 0, "",
@@ -132,7 +135,8 @@ TEST(Execute, CancelEndsTheProgramAndGivesCancelled)
 {
     TempDir dir;
     const std::string marker = dir.file("started");
-    const std::string path = script(dir, "slow.sh", "touch '" + marker + "'\necho started\nsleep 30");
+    const std::string path =
+        script(dir, "slow.sh", "touch '" + marker + "'\necho started\nsleep 30");
 
     Collector before;
     before.cancelled = true;

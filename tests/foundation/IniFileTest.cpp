@@ -202,7 +202,8 @@ TEST(IniFile, TextsThatWouldBecomeOtherLinesAreRefused)
 TEST(IniFile, SectionListsAndPairs)
 {
     TempDir dir;
-    writeBytes(dir.file("c.ini"), "[One]\r\na=1\r\n; note\r\nplain\r\nb = x=y \r\n[Two]\r\n[Three]\r\n");
+    writeBytes(dir.file("c.ini"),
+               "[One]\r\na=1\r\n; note\r\nplain\r\nb = x=y \r\n[Two]\r\n[Three]\r\n");
     CBWIniFile ini;
 
     EXPECT_TRUE(ini.SetFile(dir.file("missing.ini"), true)) << "a missing file that must exist";

@@ -55,7 +55,8 @@ std::string makeFont(const std::vector<NameRecord> &records)
         storage += r.bytes;
     }
     const auto count = static_cast<std::uint32_t>(records.size());
-    const std::string nameTable = be16(0) + be16(count) + be16(6 + 12 * count) + recordBytes + storage;
+    const std::string nameTable =
+        be16(0) + be16(count) + be16(6 + 12 * count) + recordBytes + storage;
     return be32(0x00010000) + be16(2) + be16(32) + be16(1) + be16(0)
            + "head" + be32(0) + be32(44) + be32(4)
            + "name" + be32(0) + be32(48) + be32(static_cast<std::uint32_t>(nameTable.size()))
@@ -177,8 +178,9 @@ TEST(ShellOpen, DesktopOpenerCodesBecomeShellCodesAndTexts)
     writeBytes(opener + ".code", "3\n");
     EXPECT_FALSE(pdf.Open(document, "The Manual", true));
     ASSERT_EQ(interaction.messages.size(), 2u);
-    EXPECT_EQ(interaction.messages[1].text.rfind("Failed to open The Manual:\r\n\r\nWindows cannot", 0),
-              0u);
+    EXPECT_EQ(
+        interaction.messages[1].text.rfind("Failed to open The Manual:\r\n\r\nWindows cannot", 0),
+        0u);
 
     // No opener at all: nothing is there to open the document.
     std::filesystem::remove(opener);

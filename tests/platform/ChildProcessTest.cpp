@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,6 +65,19 @@ TEST(ChildProcess, RunsInItsOwnGroupWithNothingOfOurs)
     ::close(leaked);
     EXPECT_EQ(out, std::to_string(process.pid()) + "\n/dev/null\nclean\n");
     EXPECT_EQ(process.exitCode(), 0);
+}
+
+TEST(ChildProcess, ARelativeProgramPathStartsAtOurFolderNotTheWorkingFolder)
+{
+    TempDir dir;
+    const std::string path = script(dir, "where.sh", "pwd");
+    std::filesystem::create_directory(dir.file("work"));
+    const std::string relative =
+        std::filesystem::relative(path, std::filesystem::current_path()).string();
+    ASSERT_NE(relative.find('/'), std::string::npos);
+    ChildProcess process;
+    ASSERT_EQ(process.start(relative, {}, dir.file("work"), true), 0);
+    EXPECT_EQ(outputOf(process), std::filesystem::canonical(dir.file("work")).string() + "\n");
 }
 
 TEST(ChildProcess, CancelKillsAProgramThatIgnoresTheRequestAndReapsIt)

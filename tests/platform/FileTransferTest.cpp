@@ -19,7 +19,8 @@ namespace {
 
 std::size_t entriesIn(const std::string &folder)
 {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
 } // namespace
@@ -115,8 +116,9 @@ TEST(Trash, FilesGoToTheDesktopTrashWithANoteToRestoreThem)
     EXPECT_EQ(readBytes(trash + "/files/my file%.txt"), "first");
     EXPECT_EQ(readBytes(trash + "/files/my file%.txt.2"), "second");
     const std::string note = readBytes(trash + "/info/my file%.txt.2.trashinfo");
-    EXPECT_EQ(note.rfind("[Trash Info]\nPath=" + dir.path() + "/sub/my%20file%25.txt\nDeletionDate=", 0), 0u)
-        << note;
+    const std::string expected =
+        "[Trash Info]\nPath=" + dir.path() + "/sub/my%20file%25.txt\nDeletionDate=";
+    EXPECT_EQ(note.rfind(expected, 0), 0u) << note;
     EXPECT_EQ(note.size(), note.find("DeletionDate=") + 13 + 19 + 1) << "YYYY-MM-DDThh:mm:ss";
 
     EXPECT_FALSE(pm::moveToTrash(dir.file("missing")).ok());
