@@ -17,7 +17,7 @@ bool fileExists(const std::string &hostPath)
 bool loadDocument(const std::string &path, pm::IniDocument &document)
 {
     if (path.empty()) {
-        document.parse({});
+        document.parse({}, {});
         return true;
     }
     return document.load(path).ok();

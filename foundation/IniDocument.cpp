@@ -1,11 +1,7 @@
 #include "foundation/IniDocument.h"
 
 #include "foundation/CaseFold.h"
-#include "foundation/SaveFile.h"
 #include "foundation/TextCodec.h"
-#include "platform/HostFile.h"
-
-#include <cerrno>
 
 namespace pm {
 
@@ -64,40 +60,21 @@ IniDocument::Line IniDocument::parseLine(std::string text)
 
 Status IniDocument::load(std::string_view hostPath)
 {
-    std::string bytes;
-    const Status read = readWholeFile(hostPath, bytes);
-    if (!read.ok() && read.code() != ENOENT && read.code() != ENOTDIR) {
-        return Status::failure("Cannot read the INI file \"" + std::string(hostPath) + "\": "
-                                   + read.message(),
-                               read.code());
+    std::string text;
+    CBWTextFile::Format format;
+    const int read = CBWTextFile::ReadFile(hostPath, text, &format);
+    if (read != CBWTextFile::ReadOk && read != CBWTextFile::ReadNotFound) {
+        return Status::failure("Cannot read the INI file \"" + std::string(hostPath) + "\"",
+                               read);
     }
-    parse(read.ok() ? std::string_view(bytes) : std::string_view());
-    m_existed = read.ok();
+    m_existed = read == CBWTextFile::ReadOk;
+    parse(m_existed ? std::string_view(text) : std::string_view(), format);
     return Status::success();
 }
 
-void IniDocument::parse(std::string_view bytes)
+void IniDocument::parse(std::string_view text, const CBWTextFile::Format &format)
 {
-    std::string text;
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
-        m_encoding = Encoding::Utf8WithBom;
-        text = std::string(bytes.substr(3));
-    } else if (bytes.starts_with("\xFF\xFE")) {
-        m_encoding = Encoding::Utf16le;
-        text = utf16leToUtf8(bytes.substr(2));
-    } else if (isValidUtf8(bytes)) {
-        m_encoding = Encoding::Utf8;
-        text = std::string(bytes);
-    } else {
-        m_encoding = Encoding::Windows1252;
-        text = windows1252ToUtf8(bytes);
-    }
-
-    // Windows writes CR LF; a file that uses bare LF throughout gets LF for new
-    // lines too. Each line keeps its own line end.
-    m_lineEnd = text.find("\r\n") == std::string::npos && text.find('\n') != std::string::npos
-                    ? "\n"
-                    : "\r\n";
+    m_format = format;
     m_lines.clear();
     m_modified = false;
     std::size_t start = 0;
@@ -113,7 +90,7 @@ void IniDocument::parse(std::string_view bytes)
                 --end;
             }
         }
-        Line line = parseLine(text.substr(start, end - start));
+        Line line = parseLine(std::string(text.substr(start, end - start)));
         start = end + ending.size();
         line.ending = std::move(ending);
         m_lines.push_back(std::move(line));
@@ -123,40 +100,34 @@ void IniDocument::parse(std::string_view bytes)
 void IniDocument::insertLine(std::size_t position, std::string text)
 {
     Line line = parseLine(std::move(text));
-    line.ending = m_lineEnd;
+    // New lines take the file's line end: CR LF unless the file uses LF.
+    const char *lineEnd = m_format.lineEnd == CBWTextFile::LineEnd::Lf ? "\n" : "\r\n";
+    line.ending = lineEnd;
     // A last line without a line end gets one before anything follows it.
     if (position == m_lines.size() && position > 0 && m_lines.back().ending.empty())
-        m_lines.back().ending = m_lineEnd;
+        m_lines.back().ending = lineEnd;
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(position), std::move(line));
     m_modified = true;
 }
 
-std::string IniDocument::serialize() const
+std::string IniDocument::text() const
 {
     std::string text;
     for (const Line &line : m_lines)
         text += line.text + line.ending;
-    switch (m_encoding) {
-    case Encoding::Utf8:
-        return text;
-    case Encoding::Utf8WithBom:
-        return "\xEF\xBB\xBF" + text;
-    case Encoding::Utf16le:
-        return "\xFF\xFE" + utf8ToUtf16le(text);
-    case Encoding::Windows1252:
-        return utf8ToWindows1252(text);
-    }
     return text;
 }
 
 Status IniDocument::save(std::string_view hostPath) const
 {
-    return saveFileContents(hostPath, serialize());
+    if (CBWTextFile::WriteFile(hostPath, text(), m_format) != CBWTextFile::WriteOk)
+        return Status::failure("Cannot save the INI file \"" + std::string(hostPath) + "\"");
+    return Status::success();
 }
 
 bool IniDocument::canHold(std::string_view text) const
 {
-    if (m_encoding != Encoding::Windows1252)
+    if (m_format.encoding != CBWTextFile::Encoding::Windows1252)
         return isValidUtf8(text);
     std::size_t unmappable = 0;
     (void)utf8ToWindows1252(text, &unmappable);

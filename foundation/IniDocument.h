@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/CBWTextFile.h"
 #include "platform/Status.h"
 
 #include <optional>
@@ -17,24 +18,23 @@ namespace pm {
 class IniDocument
 {
 public:
-    enum class Encoding { Utf8, Utf8WithBom, Utf16le, Windows1252 };
-
     // Longest value a lookup hands back, in characters.
     static constexpr std::size_t MaxValueLength = 8191;
 
-    // Reads the file. A missing file is an empty document (existed() is then
-    // false); a file that exists but cannot be read is an error.
+    // Reads the file as the program reads every text file (CBWTextFile). A
+    // missing file is an empty document (existed() is then false); a file that
+    // exists but cannot be read is an error.
     [[nodiscard]] Status load(std::string_view hostPath);
-    // Takes the file's bytes; the encoding is recognised by its byte-order mark,
-    // else UTF-8 when the bytes are valid UTF-8, else Windows-1252.
-    void parse(std::string_view bytes);
-    // The bytes of the file in its own encoding and line-end style.
-    std::string serialize() const;
+    // Takes the decoded text of a file written in `format`.
+    void parse(std::string_view text, const CBWTextFile::Format &format = {});
+    // The text of the file; each line keeps its own line end.
+    std::string text() const;
+    // Writes the text in the file's own encoding, through the save helper.
     [[nodiscard]] Status save(std::string_view hostPath) const;
 
     bool existed() const { return m_existed; }
     bool modified() const { return m_modified; }
-    Encoding encoding() const { return m_encoding; }
+    const CBWTextFile::Format &format() const { return m_format; }
     // False when the file's 8-bit encoding cannot hold `text`.
     bool canHold(std::string_view text) const;
 
@@ -77,8 +77,7 @@ private:
     std::size_t findKey(std::size_t header, std::string_view key) const;
 
     std::vector<Line> m_lines;
-    Encoding m_encoding = Encoding::Utf8;
-    std::string m_lineEnd = "\r\n";
+    CBWTextFile::Format m_format;
     bool m_existed = false;
     bool m_modified = false;
 };
