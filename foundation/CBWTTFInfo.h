@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/ArchiveClass.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 // One collected font: the description a screen asked for (face name, weight,
 // italic, character set) and the complete font file found for it.
-class CBWTTFInfo
+class CBWTTFInfo : public pm::ArchiveObject
 {
 public:
     CBWTTFInfo() = default;
@@ -14,7 +16,14 @@ public:
         : m_weight(weight), m_italic(italic ? 1 : 0), m_charset(charset), m_faceName(faceName)
     {
     }
-    virtual ~CBWTTFInfo() = default;
+    ~CBWTTFInfo() override = default;
+
+    static const pm::ArchiveClass &archiveClass();
+    const pm::ArchiveClass &runtimeClass() const override { return archiveClass(); }
+    // Archive form, with no record version: weight (32-bit), italic (8-bit),
+    // character set (8-bit), face name, font data (count, then the bytes).
+    // The temporary path is not stored.
+    void Serialize(pm::Archive &ar) override;
 
     // 400 normal, 700 bold, as for creating a Windows font.
     std::int32_t GetWeight() const { return m_weight; }

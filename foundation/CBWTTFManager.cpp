@@ -1,8 +1,12 @@
 #include "foundation/CBWTTFManager.h"
 
+#include "foundation/ArchiveWindows1252.h"
 #include "foundation/CaseFold.h"
+#include "foundation/SaveFile.h"
 #include "foundation/TrueTypeFile.h"
+#include "platform/Archive.h"
 #include "platform/HostFile.h"
+#include "platform/MemoryFile.h"
 #include "platform/UserInteraction.h"
 
 #include <fontconfig/fontconfig.h>
@@ -10,6 +14,32 @@
 #include <cstdlib>
 #include <memory>
 #include <tuple>
+
+const pm::ArchiveClass &CBWTTFInfo::archiveClass()
+{
+    static const pm::ArchiveClass cls("CBWTTFInfo", 1, true, pm::ArchiveClass::factoryOf<CBWTTFInfo>);
+    return cls;
+}
+
+// Known before the first archive that names it is read.
+static const bool registered = (CBWTTFInfo::archiveClass(), true);
+
+void CBWTTFInfo::Serialize(pm::Archive &ar)
+{
+    if (ar.isStoring()) {
+        pm::Archive::ItemScope item(ar, "Collected font");
+        ar << m_weight << m_italic << m_charset << m_faceName;
+        ar.writeCount(m_fontData.size());
+        ar.writeBytes(m_fontData.data(), m_fontData.size());
+        return;
+    }
+    ar >> m_weight >> m_italic >> m_charset >> m_faceName;
+    // The count is checked against the bytes left before anything is allocated.
+    const std::uint64_t size = ar.readCount(1);
+    std::string data(static_cast<std::size_t>(size), '\0');
+    if (ar.readBytes(data.data(), data.size()))
+        m_fontData = std::move(data);
+}
 
 namespace {
 
@@ -124,6 +154,37 @@ bool CBWTTFManager::AddFont(const CBWTTFInfo &description)
     font->SetFontData(std::move(data));
     m_fonts.push_back(std::move(font));
     return true;
+}
+
+void CBWTTFManager::Serialize(pm::Archive &ar)
+{
+    if (ar.isStoring()) {
+        ar.writeObjectList(m_fonts);
+    } else {
+        m_fonts.clear();
+        ar.readObjectList(m_fonts);
+    }
+}
+
+pm::Status CBWTTFManager::WriteToFile(pm::ArchiveStream &file)
+{
+    pm::Archive ar(file, pm::Archive::Store);
+    Serialize(ar);
+    return ar.status();
+}
+
+pm::Status CBWTTFManager::SaveToFile(std::string_view hostPath,
+                                     std::vector<pm::ArchiveTextWarning> *warnings)
+{
+    pm::MemoryFile memory(4096);
+    pm::Archive ar(memory, pm::Archive::Store);
+    ar.setTextCodec(&pm::windows1252ArchiveCodec());
+    Serialize(ar);
+    if (!ar.ok())
+        return ar.status();
+    if (warnings)
+        *warnings = ar.textWarnings();
+    return pm::saveFileContents(hostPath, memory.bytes());
 }
 
 void CBWTTFManager::RemoveAllFonts()

@@ -1,6 +1,8 @@
 #include "foundation/CBWTTFManager.h"
 #include "foundation/TrueTypeFile.h"
 
+#include "platform/Archive.h"
+#include "platform/MemoryFile.h"
 #include "platform/UserInteraction.h"
 #include "support/FontFixtures.h"
 #include "support/TestSupport.h"
@@ -162,4 +164,65 @@ TEST(TrueTypeFile, DamagedFontsAreRefused)
         EXPECT_EQ(out, "untouched") << row.why;
         EXPECT_EQ(pm::fontEmbeddingFlags(row.file), 0u) << row.why;
     }
+}
+
+TEST_F(CollectedFonts, ArchiveFormHoldsTheFontListAndReadsBack)
+{
+    CBWTTFManager manager;
+    ASSERT_TRUE(manager.AddFont({"Pellmoor Sans", 400, false, 0}));
+    ASSERT_TRUE(manager.AddFont({"Pellmoor Sans", 700, false, 238}));
+    const std::string regular = makeTrueTypeFont(kRegular);
+    const std::string bold = makeTrueTypeFont(kBold);
+    ASSERT_LT(regular.size(), 0xFFFFu);
+
+    pm::MemoryFile file;
+    ASSERT_TRUE(manager.WriteToFile(file).ok());
+    auto word = [](std::size_t v) { return std::string{char(v & 0xff), char((v >> 8) & 0xff)}; };
+    const std::string expected = word(2)                                   // two fonts
+        + "\xff\xff" + word(1) + word(10) + "CBWTTFInfo"                    // new class, schema 1
+        + std::string("\x90\x01\0\0", 4) + std::string("\0\0", 2)          // 400, not italic, charset 0
+        + "\x0dPellmoor Sans" + word(regular.size()) + regular             // face, data
+        + std::string("\x01\x80", 2)                                       // new object of class 1
+        + std::string("\xbc\x02\0\0\0\xee", 6)                               // 700, not italic, 238
+        + "\x0dPellmoor Sans" + word(bold.size()) + bold;
+    EXPECT_TRUE(std::string(file.bytes()) == expected) << "the archive form byte for byte";
+
+    pm::MemoryFile reading(file.bytes());
+    pm::Archive ar(reading, pm::Archive::Load);
+    CBWTTFManager loaded;
+    loaded.Serialize(ar);
+    ASSERT_TRUE(ar.ok()) << ar.status().message();
+    ASSERT_EQ(loaded.GetFonts().size(), 2u);
+    EXPECT_TRUE(loaded.GetFonts()[1]->HasSameDescription({"Pellmoor Sans", 700, false, 238}));
+    EXPECT_TRUE(loaded.GetFonts()[1]->GetFontData() == bold);
+
+    // A font data count beyond the archive's end is refused before it is allocated.
+    std::string damaged = expected.substr(0, 2 + 2 + 4 + 10 + 6 + 14) + word(0xFFFE);
+    pm::MemoryFile damagedFile(damaged);
+    pm::Archive damagedArchive(damagedFile, pm::Archive::Load);
+    CBWTTFManager refused;
+    refused.Serialize(damagedArchive);
+    EXPECT_FALSE(damagedArchive.ok());
+}
+
+TEST(CollectedFontsFile, SavedInTheSetupCharacterSetWithWarnings)
+{
+    // A collection read from a UTF-8 archive: one font whose name Windows-1252 cannot hold.
+    auto word = [](std::size_t v) { return std::string{char(v & 0xff), char((v >> 8) & 0xff)}; };
+    const std::string utf8 = word(1) + "\xff\xff" + word(1) + word(10) + "CBWTTFInfo"
+        + std::string("\x90\x01\0\0\0\0", 6) + "\x0b\xce\xa9mega Sans" + word(3) + "abc";
+    pm::MemoryFile reading(utf8);
+    pm::Archive ar(reading, pm::Archive::Load);
+    CBWTTFManager manager;
+    manager.Serialize(ar);
+    ASSERT_TRUE(ar.ok()) << ar.status().message();
+
+    pm::test::TempDir dir;
+    std::vector<pm::ArchiveTextWarning> warnings;
+    ASSERT_TRUE(manager.SaveToFile(dir.file("fonts.bin"), &warnings).ok());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].text, "\xce\xa9mega Sans");
+    const std::string saved = pm::test::readBytes(dir.file("fonts.bin"));
+    EXPECT_NE(saved.find("\x0a?mega Sans"), std::string::npos) << "one byte per character";
+    EXPECT_EQ(saved.substr(saved.size() - 5), word(3) + "abc");
 }
