@@ -409,9 +409,8 @@ int CBWBlowfishFile::DecryptFile(std::string_view sourcePath, std::string_view t
             // Everything past the stored size is padding.
             const std::uint64_t before = total - count;
             const std::size_t keep = before >= storedSize
-                                         ? 0
-                                         : static_cast<std::size_t>(
-                                               std::min<std::uint64_t>(count, storedSize - before));
+                ? 0
+                : static_cast<std::size_t>(std::min<std::uint64_t>(count, storedSize - before));
             if (const int result = writeResult(target.write({buffer.data(), keep}), target);
                 result != Success)
                 return result;

@@ -17,7 +17,8 @@
 
 const pm::ArchiveClass &CBWTTFInfo::archiveClass()
 {
-    static const pm::ArchiveClass cls("CBWTTFInfo", 1, true, pm::ArchiveClass::factoryOf<CBWTTFInfo>);
+    static const pm::ArchiveClass cls("CBWTTFInfo", 1, true,
+                                      pm::ArchiveClass::factoryOf<CBWTTFInfo>);
     return cls;
 }
 
@@ -75,14 +76,17 @@ bool findInstalledFace(const CBWTTFInfo &description, InstalledFace &found)
     std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(
         FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, nullptr));
     if (!pattern || !objects
-        || !FcPatternAddString(pattern.get(), FC_FAMILY,
-                               reinterpret_cast<const FcChar8 *>(description.GetFaceName().c_str())))
+        || !FcPatternAddString(
+            pattern.get(), FC_FAMILY,
+            reinterpret_cast<const FcChar8 *>(description.GetFaceName().c_str())))
         return false;
-    std::unique_ptr<FcFontSet, FontSetDeleter> fonts(FcFontList(nullptr, pattern.get(), objects.get()));
+    std::unique_ptr<FcFontSet, FontSetDeleter> fonts(
+        FcFontList(nullptr, pattern.get(), objects.get()));
     if (!fonts)
         return false;
 
-    const int wantedWeight = FcWeightFromOpenType(description.GetWeight() > 0 ? description.GetWeight() : 400);
+    const int wantedWeight
+        = FcWeightFromOpenType(description.GetWeight() > 0 ? description.GetWeight() : 400);
     bool haveOne = false;
     std::tuple<bool, int, std::string, int> best;
     for (int i = 0; i < fonts->nfont; ++i) {

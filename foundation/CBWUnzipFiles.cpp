@@ -22,7 +22,8 @@ pm::Status createFolder(const std::string &hostPath)
     std::error_code error;
     std::filesystem::create_directories(pm::toNativePath(hostPath), error);
     if (error)
-        return pm::Status::failure("Cannot create the folder \"" + hostPath + "\": " + error.message(),
+        return pm::Status::failure("Cannot create the folder \"" + hostPath
+                                       + "\": " + error.message(),
                                    pm::ZipWriteFailed);
     return pm::Status::success();
 }
@@ -72,8 +73,8 @@ pm::Status CBWUnzipFiles::Run()
 {
     m_processedFiles.clear();
     if (m_destination.empty())
-        return pm::Status::failure("No folder was given to extract the zip archive \"" + m_archivePath
-                                       + "\" to",
+        return pm::Status::failure("No folder was given to extract the zip archive \""
+                                       + m_archivePath + "\" to",
                                    pm::ZipWriteFailed);
     pm::ZipReader reader;
     if (pm::Status s = reader.open(m_archivePath, m_password); !s.ok())
@@ -89,26 +90,28 @@ pm::Status CBWUnzipFiles::Run()
         if (pm::Status s = reader.entry(i, entry); !s.ok())
             return s;
         bool wanted = false;
-        for (const std::string &spec : m_entries) {
-            const std::string_view pattern = pm::zipSpecPattern(spec);
-            wanted = wanted || pm::equalsNoCase(entry.name, pattern) || MatchWildcard(entry.name, pattern);
+        for (const std::string &wantedName : m_entries) {
+            const std::string_view pattern = pm::zipNamePattern(wantedName);
+            wanted = wanted || pm::equalsNoCase(entry.name, pattern)
+                || MatchWildcard(entry.name, pattern);
         }
         if (!wanted)
             continue;
-        const std::string where = "The entry \"" + entry.name + "\" of the zip archive \"" + m_archivePath + "\"";
+        const std::string where
+            = "The entry \"" + entry.name + "\" of the zip archive \"" + m_archivePath + "\"";
         if (entry.isLink)
             return pm::Status::failure(where + " is a symbolic link, which is never extracted; "
                                                "nothing was extracted",
                                        pm::ZipEntryIsLink);
         if (!pm::isPathInside(entry.name, m_destination))
-            return pm::Status::failure(where + " would be written outside the folder \"" + m_destination
-                                           + "\"; nothing was extracted",
+            return pm::Status::failure(where + " would be written outside the folder \""
+                                           + m_destination + "\"; nothing was extracted",
                                        pm::ZipEntryOutsideFolder);
         if (m_sizeLimit != 0 && entry.size > m_sizeLimit)
-            return pm::Status::failure(where + " is " + std::to_string(entry.size)
-                                           + " bytes, more than the limit of "
-                                           + std::to_string(m_sizeLimit) + " bytes; nothing was extracted",
-                                       pm::ZipEntryTooLarge);
+            return pm::Status::failure(
+                where + " is " + std::to_string(entry.size) + " bytes, more than the limit of "
+                    + std::to_string(m_sizeLimit) + " bytes; nothing was extracted",
+                pm::ZipEntryTooLarge);
         totalBytes += entry.size;
         chosen.push_back(std::move(entry));
     }
@@ -119,8 +122,8 @@ pm::Status CBWUnzipFiles::Run()
 
     const std::string base = pm::normaliseHostPath(m_destination);
     const std::size_t prefix = base.size() + (base.back() == '/' ? 0 : 1);
-    const pm::Status cancelled(pm::ZipCancelled,
-                               "Extracting the zip archive \"" + m_archivePath + "\" was cancelled");
+    const pm::Status cancelled(
+        pm::ZipCancelled, "Extracting the zip archive \"" + m_archivePath + "\" was cancelled");
     std::uint64_t doneBytes = 0;
     for (const pm::ZipEntry &entry : chosen) {
         if (IsCancelled())
@@ -184,10 +187,10 @@ bool CBWUnzipFiles::TestArchive(std::string_view archivePath)
     if (!reader.open(archivePath).ok())
         return false;
     const std::uint64_t count = reader.entryCount();
+    auto discard = [](std::string_view) { return pm::Status::success(); };
     for (std::uint64_t i = 0; i < count; ++i) {
         pm::ZipEntry entry;
-        if (!reader.entry(i, entry).ok()
-            || !reader.readEntry(entry, [](std::string_view) { return pm::Status::success(); }).ok())
+        if (!reader.entry(i, entry).ok() || !reader.readEntry(entry, discard).ok())
             return false;
     }
     return true;

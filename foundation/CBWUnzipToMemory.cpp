@@ -45,7 +45,7 @@ pm::Status CBWUnzipToMemory::ExtractEntryToString(std::string_view archivePath,
 {
     if (size > limit)
         return pm::Status::failure("Cannot read " + std::to_string(size) + " bytes of \""
-                                       + std::string(pm::zipSpecPattern(entryName))
+                                       + std::string(pm::zipNamePattern(entryName))
                                        + "\" from the zip archive \"" + std::string(archivePath)
                                        + "\": more than the limit of " + std::to_string(limit)
                                        + " bytes",

@@ -108,7 +108,8 @@ bool splitUrl(const std::string &address, UrlParts &parts)
     parts.scheme = pm::toLowerCase(urlPart(url.get(), CURLUPART_SCHEME));
     parts.host = urlPart(url.get(), CURLUPART_HOST);
     const std::string port = urlPart(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
-    parts.port = port.empty() ? 0u : static_cast<unsigned>(std::strtoul(port.c_str(), nullptr, 10));
+    parts.port
+        = port.empty() ? 0u : static_cast<unsigned>(std::strtoul(port.c_str(), nullptr, 10));
     parts.pathAndQuery = urlPart(url.get(), CURLUPART_PATH);
     const std::string query = urlPart(url.get(), CURLUPART_QUERY);
     if (!query.empty())
@@ -156,7 +157,8 @@ std::string CBWWinInetPOST::UrlEncode(std::string_view text)
     out.reserve(text.size() * 3);
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')) {
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')
+            || (byte >= '0' && byte <= '9')) {
             out.push_back(c);
         } else {
             out.push_back('%');
@@ -223,9 +225,9 @@ std::string CBWWinInetPOST::GetProxyForUrl(std::string_view address)
     return std::string(address);
 }
 
-void CBWWinInetPOST::ParseProxyEntry(std::string_view entry, std::string_view address, unsigned port,
-                                     bool secure, std::string &addressOut, std::string &proxyHostOut,
-                                     unsigned &portOut)
+void CBWWinInetPOST::ParseProxyEntry(std::string_view entry, std::string_view address,
+                                     unsigned port, bool secure, std::string &addressOut,
+                                     std::string &proxyHostOut, unsigned &portOut)
 {
     addressOut = std::string(address);
     proxyHostOut.clear();

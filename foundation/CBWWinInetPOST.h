@@ -63,7 +63,8 @@ public:
 protected:
     // A note from the transfer under way: `status` is 0 for the library's own
     // notes and 1 for a header line of the answer.
-    virtual void OnStatus(std::uint32_t context, std::uint32_t status, std::string_view information);
+    virtual void OnStatus(std::uint32_t context, std::uint32_t status,
+                          std::string_view information);
 
 private:
     friend class CBWInternetSession;

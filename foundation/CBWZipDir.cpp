@@ -4,13 +4,13 @@
 #include "foundation/MatchWildcard.h"
 #include "foundation/ZipReader.h"
 
-pm::Status CBWZipDir::ReadDirectory(std::string_view archivePath, std::string_view fileSpec)
+pm::Status CBWZipDir::ReadDirectory(std::string_view archivePath, std::string_view namePattern)
 {
     m_entries.clear();
     pm::ZipReader reader;
     if (pm::Status s = reader.open(archivePath); !s.ok())
         return s;
-    const std::string_view pattern = pm::zipSpecPattern(fileSpec);
+    const std::string_view pattern = pm::zipNamePattern(namePattern);
     const std::uint64_t count = reader.entryCount();
     for (std::uint64_t i = 0; i < count; ++i) {
         pm::ZipEntry entry;
@@ -41,10 +41,10 @@ const CBWZipEntryInfo *CBWZipDir::FindEntryMatching(std::string_view pattern) co
 }
 
 std::unique_ptr<CBWZipEntryInfo> CBWZipDir::GetFirstEntryInfo(std::string_view archivePath,
-                                                              std::string_view fileSpec)
+                                                              std::string_view namePattern)
 {
     CBWZipDir directory;
-    if (!directory.ReadDirectory(archivePath, fileSpec).ok() || directory.m_entries.empty())
+    if (!directory.ReadDirectory(archivePath, namePattern).ok() || directory.m_entries.empty())
         return nullptr;
     return std::move(directory.m_entries.front());
 }

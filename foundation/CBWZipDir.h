@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// The entries of a zip archive that match a file specification, in archive order.
+// The entries of a zip archive that match a name or pattern, in archive order.
 class CBWZipDir
 {
 public:
@@ -16,18 +16,19 @@ public:
     CBWZipDir(const CBWZipDir &) = delete;
     CBWZipDir &operator=(const CBWZipDir &) = delete;
 
-    // Lists the entries whose whole name matches the specification (one name
+    // Lists the entries whose whole name matches `namePattern` (one name
     // or wildcard pattern, with or without double quotes around it). A missing
     // or damaged archive fails with libzip's number as the code and leaves the
     // list empty; no match is success with an empty list.
-    [[nodiscard]] pm::Status ReadDirectory(std::string_view archivePath, std::string_view fileSpec);
+    [[nodiscard]] pm::Status ReadDirectory(std::string_view archivePath,
+                                           std::string_view namePattern);
 
     // The first entry whose name equals `name` without regard to case.
     const CBWZipEntryInfo *FindEntry(std::string_view name) const;
     const CBWZipEntryInfo *FindEntryMatching(std::string_view pattern) const;
-    // The first entry matching the specification; null when none or on failure.
+    // The first entry matching `namePattern`; null when none or on failure.
     static std::unique_ptr<CBWZipEntryInfo> GetFirstEntryInfo(std::string_view archivePath,
-                                                              std::string_view fileSpec);
+                                                              std::string_view namePattern);
 
     const std::vector<std::unique_ptr<CBWZipEntryInfo>> &GetEntries() const { return m_entries; }
 

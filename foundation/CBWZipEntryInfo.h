@@ -7,9 +7,12 @@
 class CBWZipEntryInfo
 {
 public:
-    CBWZipEntryInfo(std::string fileName, std::uint64_t uncompressedSize, bool isFolder, bool isLink)
-        : m_fileName(std::move(fileName)), m_uncompressedSize(uncompressedSize),
-          m_isFolder(isFolder), m_isLink(isLink)
+    CBWZipEntryInfo(std::string fileName, std::uint64_t uncompressedSize, bool isFolder,
+                    bool isLink)
+        : m_fileName(std::move(fileName))
+        , m_uncompressedSize(uncompressedSize)
+        , m_isFolder(isFolder)
+        , m_isLink(isLink)
     {
     }
     virtual ~CBWZipEntryInfo() = default;

@@ -70,7 +70,8 @@ Status readDirectory(std::string_view file, std::size_t at, std::vector<TableRec
     if (at > file.size() || file.size() - at < kOffsetTableSize)
         return Status::failure("The font's table directory lies outside the file");
     const std::uint32_t version = be32(file, at);
-    if (version != 0x00010000 && version != 0x4F54544F /* OTTO */ && version != 0x74727565 /* true */)
+    if (version != 0x00010000
+        && version != 0x4F54544F /* OTTO */ && version != 0x74727565 /* true */)
         return Status::failure("Not a TrueType or OpenType font");
     const std::size_t count = be16(file, at + 4);
     if ((file.size() - at - kOffsetTableSize) / kTableRecordSize < count)
@@ -107,7 +108,8 @@ Status extractFontFace(std::string_view file, unsigned faceIndex, std::string &f
     if (faceIndex >= faces || (file.size() - kOffsetTableSize) / 4 <= faceIndex)
         return Status::failure("The font collection has no face " + std::to_string(faceIndex));
     std::vector<TableRecord> tables;
-    if (Status s = readDirectory(file, be32(file, kOffsetTableSize + 4 * faceIndex), tables); !s.ok())
+    if (Status s = readDirectory(file, be32(file, kOffsetTableSize + 4 * faceIndex), tables);
+        !s.ok())
         return s;
 
     // Offset table and directory first, then each table on a 4-byte boundary

@@ -48,13 +48,13 @@ struct ZipFileCloser
 
 } // namespace
 
-std::string_view zipSpecPattern(std::string_view spec)
+std::string_view zipNamePattern(std::string_view names)
 {
-    while (!spec.empty() && spec.front() == '"')
-        spec.remove_prefix(1);
-    while (!spec.empty() && spec.back() == '"')
-        spec.remove_suffix(1);
-    return spec;
+    while (!names.empty() && names.front() == '"')
+        names.remove_prefix(1);
+    while (!names.empty() && names.back() == '"')
+        names.remove_suffix(1);
+    return names;
 }
 
 ZipReader::~ZipReader()
@@ -149,9 +149,9 @@ Status ZipReader::entry(std::uint64_t index, ZipEntry &out) const
     return Status::success();
 }
 
-Status ZipReader::findEntry(std::string_view fileSpec, ZipEntry &out) const
+Status ZipReader::findEntry(std::string_view namePattern, ZipEntry &out) const
 {
-    const std::string_view pattern = zipSpecPattern(fileSpec);
+    const std::string_view pattern = zipNamePattern(namePattern);
     const std::uint64_t count = entryCount();
     bool matched = false;
     ZipEntry candidate;
@@ -169,12 +169,13 @@ Status ZipReader::findEntry(std::string_view fileSpec, ZipEntry &out) const
     }
     if (matched)
         return Status::success();
-    return Status::failure("The zip archive \"" + m_name + "\" holds no entry \"" + std::string(pattern)
-                               + "\"",
+    return Status::failure("The zip archive \"" + m_name + "\" holds no entry \""
+                               + std::string(pattern) + "\"",
                            ZipNoSuchEntry);
 }
 
-Status ZipReader::readEntry(const ZipEntry &entry, const std::function<Status(std::string_view)> &sink,
+Status ZipReader::readEntry(const ZipEntry &entry,
+                            const std::function<Status(std::string_view)> &sink,
                             const std::function<bool()> &cancelled)
 {
     if (!m_archive)
@@ -201,7 +202,8 @@ Status ZipReader::readEntry(const ZipEntry &entry, const std::function<Status(st
         // small entry into an unbounded one.
         if (total > entry.size)
             break;
-        if (Status s = sink(std::string_view(piece.data(), static_cast<std::size_t>(got))); !s.ok())
+        if (Status s = sink(std::string_view(piece.data(), static_cast<std::size_t>(got)));
+            !s.ok())
             return s;
     }
     if (total != entry.size)

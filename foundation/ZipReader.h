@@ -25,9 +25,9 @@ enum ZipErrorCode : int {
 // The declared size above which an image is not read out of a zip archive.
 constexpr std::uint64_t kZipImageSizeLimit = 64ull * 1024 * 1024;
 
-// The entry name or pattern of a file specification, without the double
+// An entry name or pattern as the caller wrote it, without the double
 // quotes it may stand in.
-std::string_view zipSpecPattern(std::string_view spec);
+std::string_view zipNamePattern(std::string_view names);
 
 struct ZipEntry
 {
@@ -55,9 +55,9 @@ public:
 
     std::uint64_t entryCount() const;
     Status entry(std::uint64_t index, ZipEntry &out) const;
-    // The entry a file specification names: the first whose name equals it
+    // The entry `namePattern` names: the first whose name equals it
     // without regard to case, else the first it matches as a pattern.
-    Status findEntry(std::string_view fileSpec, ZipEntry &out) const;
+    Status findEntry(std::string_view namePattern, ZipEntry &out) const;
 
     // Passes the entry's bytes to `sink` in pieces. Fails when the data is
     // damaged or does not have the declared size, when the sink fails, or

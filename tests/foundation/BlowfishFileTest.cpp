@@ -159,7 +159,8 @@ TEST(BlowfishFile, FilesRoundTripWithAndWithoutHeader)
 
         if (row.plainSize == 0)
             continue;
-        writeBytes(dir.file("headed"), header(static_cast<std::uint32_t>(row.plainSize)) + cipherText);
+        writeBytes(dir.file("headed"),
+                   header(static_cast<std::uint32_t>(row.plainSize)) + cipherText);
         ASSERT_EQ(cipher.DecryptFile(dir.file("headed"), dir.file("back2"), "s3cret"), 0);
         EXPECT_EQ(readBytes(dir.file("back2")), plain) << row.plainSize;
     }
@@ -180,7 +181,8 @@ TEST(BlowfishFile, FailedDecryptionLeavesTheTargetAsItWas)
     const std::string cipherText = readBytes(dir.file("cipher"));
 
     // A stored size 10 larger than the cipher text.
-    writeBytes(dir.file("lying"), header(static_cast<std::uint32_t>(cipherText.size() + 10)) + cipherText);
+    writeBytes(dir.file("lying"),
+               header(static_cast<std::uint32_t>(cipherText.size() + 10)) + cipherText);
     // Last decrypted byte 9: a block encrypted without padding.
     std::string nine = "1234567\x09";
     std::string keyed;
@@ -207,7 +209,8 @@ TEST(BlowfishFile, FailedDecryptionLeavesTheTargetAsItWas)
     };
     for (const Row &row : rows) {
         writeBytes(dir.file("target"), "precious");
-        EXPECT_EQ(cipher.DecryptFile(dir.file(row.source), dir.file("target"), row.key), row.result)
+        EXPECT_EQ(cipher.DecryptFile(dir.file(row.source), dir.file("target"), row.key),
+                  row.result)
             << row.why;
         EXPECT_EQ(readBytes(dir.file("target")), "precious") << row.why;
         fs::remove(dir.file("new"));
@@ -241,8 +244,10 @@ TEST(BlowfishFile, FileErrorsGiveTheirCodes)
         {dir.file("nofolder/x"), dir.file("out"), "k", CBWBlowfishFile::BadPath, "no folder"},
         {dir.file("file/x"), dir.file("out"), "k", CBWBlowfishFile::BadPath, "below a file"},
         {dir.file("folder"), dir.file("out"), "k", CBWBlowfishFile::AccessDenied, "a folder"},
-        {dir.file("plain"), dir.file("file/out"), "k", CBWBlowfishFile::BadPath, "target below a file"},
-        {dir.file("plain"), dir.file("folder"), "k", CBWBlowfishFile::AccessDenied, "target a folder"},
+        {dir.file("plain"), dir.file("file/out"), "k", CBWBlowfishFile::BadPath,
+         "target below a file"},
+        {dir.file("plain"), dir.file("folder"), "k", CBWBlowfishFile::AccessDenied,
+         "target a folder"},
         {dir.file("plain"), dir.file("out"), "", CBWBlowfishFile::InvalidKey, "empty key"},
     };
     for (const Row &row : rows) {

@@ -103,8 +103,8 @@ private:
             if (expected == std::string::npos && headerEnd != std::string::npos) {
                 const std::size_t field = m_request.find("Content-Length: ");
                 const std::size_t length = field == std::string::npos
-                                               ? 0
-                                               : std::strtoul(m_request.c_str() + field + 16, nullptr, 10);
+                    ? 0
+                    : std::strtoul(m_request.c_str() + field + 16, nullptr, 10);
                 expected = headerEnd + 4 + length;
             }
         }
@@ -113,9 +113,9 @@ private:
             while (waitReadable(client, 20000) && ::recv(client, chunk, sizeof chunk, 0) > 0) {
             }
         } else {
-            const std::string answer = "HTTP/1.1 " + std::to_string(m_status) + " Status\r\nContent-Length: "
-                                       + std::to_string(m_body.size()) + "\r\nConnection: close\r\n\r\n"
-                                       + m_body;
+            const std::string answer = "HTTP/1.1 " + std::to_string(m_status)
+                + " Status\r\nContent-Length: " + std::to_string(m_body.size())
+                + "\r\nConnection: close\r\n\r\n" + m_body;
             (void)::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
         }
         ::close(client);
@@ -142,8 +142,8 @@ class FormPost : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
-                                 "ALL_PROXY", "no_proxy", "NO_PROXY"})
+        for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+                                 "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
             ::unsetenv(name);
         ::setenv("no_proxy", "127.0.0.1,localhost", 1);
         m_post.SetTimeouts(10, 20);
@@ -244,22 +244,25 @@ TEST(FormEncoding, AddressesAndProxyEntries)
     std::string address;
     std::string proxyHost;
     unsigned port = 0;
-    CBWWinInetPOST::ParseProxyEntry("PROXY secure.example", "x", 1, true, address, proxyHost, port);
+    CBWWinInetPOST::ParseProxyEntry("PROXY secure.example", "x", 1, true, address, proxyHost,
+                                    port);
     EXPECT_EQ(port, 443u) << "the secure flag makes it an https proxy address";
 }
 
 TEST_F(FormPost, PostsTheFormAndKeepsTheAnswer)
 {
     OneShotServer server(200, std::string("thanks\0and more", 15));
-    const int result = m_post.SendPost("http://127.0.0.1:1/report/submit?v=2",
-                                       "name;;Ann Smith;;comment;;;;os;;Linux", "", "", server.port());
+    const int result
+        = m_post.SendPost("http://127.0.0.1:1/report/submit?v=2",
+                          "name;;Ann Smith;;comment;;;;os;;Linux", "", "", server.port());
     EXPECT_EQ(result, CBWWinInetPOST::Success) << m_post.GetErrorText();
     EXPECT_EQ(m_post.GetResponseText(), std::string("thanks\0and more", 15)) << "every byte kept";
 
     const std::string &request = server.request();
     EXPECT_EQ(request.rfind("POST /report/submit?v=2 HTTP/1.1\r\n", 0), 0u)
         << "the caller's port, not the address's, and the object path: " << request;
-    EXPECT_NE(request.find("Content-Type: application/x-www-form-urlencoded\r\n"), std::string::npos);
+    EXPECT_NE(request.find("Content-Type: application/x-www-form-urlencoded\r\n"),
+              std::string::npos);
     EXPECT_NE(request.find("User-Agent: Brackwater Product\r\n"), std::string::npos);
     EXPECT_EQ(bodyOf(request), "name=Ann%20Smith&comment=&os=Linux");
 }
@@ -293,14 +296,14 @@ TEST_F(FormPost, FailedStepsGiveTheirResultsAndCurlNumbers)
     const Row rows[] = {
         {"http://127.0.0.1/x", closed.port(), CBWWinInetPOST::ConnectionFailed,
          "Could not create HTTP connection: 7", "nobody listens"},
-        {"http://127.0.0.1/x", silent.port(), CBWWinInetPOST::SendFailed, "Send request failed: 28",
-         "the server never answers"},
+        {"http://127.0.0.1/x", silent.port(), CBWWinInetPOST::SendFailed,
+         "Send request failed: 28", "the server never answers"},
         {"https://127.0.0.1/x", plain.port(), CBWWinInetPOST::ConnectionFailed,
          "Could not create HTTP connection: 35", "https is never sent in the clear"},
         {"file:///etc/passwd", 0, CBWWinInetPOST::ConnectionFailed,
          "Could not create HTTP connection: 1", "only http and https"},
-        {"no scheme here", 80, CBWWinInetPOST::ConnectionFailed, "Could not create HTTP connection: 3",
-         "not an address"},
+        {"no scheme here", 80, CBWWinInetPOST::ConnectionFailed,
+         "Could not create HTTP connection: 3", "not an address"},
     };
     for (const Row &row : rows) {
         CBWWinInetPOST post;
@@ -320,7 +323,9 @@ TEST_F(FormPost, ProxiesComeFromTheEnvironment)
               CBWWinInetPOST::Success)
         << m_post.GetErrorText();
     EXPECT_EQ(m_post.GetResponseText(), "via proxy");
-    EXPECT_EQ(proxy.request().rfind("POST http://reports.example.invalid:8081/submit HTTP/1.1\r\n", 0), 0u)
+    EXPECT_EQ(
+        proxy.request().rfind("POST http://reports.example.invalid:8081/submit HTTP/1.1\r\n", 0),
+        0u)
         << proxy.request();
 
     // no_proxy sends loopback past a proxy that would refuse the connection.

@@ -279,7 +279,8 @@ TEST(WorkerThread, ThreadsNamedAlikeShareOneLock)
     first.gate.open();
     ASSERT_TRUE(second.Stop(code, -1, ended).ok());
     ASSERT_TRUE(first.Stop(code, -1, ended).ok());
-    EXPECT_TRUE(second.sawReleased) << "the second thread got the lock only after the first let go";
+    EXPECT_TRUE(second.sawReleased)
+        << "the second thread got the lock only after the first let go";
 }
 
 TEST(WorkerThread, DestructorLeavesNoThreadBehind)

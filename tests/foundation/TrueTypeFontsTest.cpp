@@ -11,18 +11,18 @@
 
 #include <filesystem>
 
-using pm::test::FontSpec;
+using pm::test::FontFixture;
 using pm::test::makeTrueTypeFont;
 
 namespace {
 
-const FontSpec kRegular{"Pellmoor Sans"};
-const FontSpec kBold{"Pellmoor Sans", "Bold", 700, false, 0x0008};
-const FontSpec kItalic{"Pellmoor Sans", "Italic", 400, true};
-const FontSpec kLocked{"Pellmoor Locked", "Regular", 400, false, 0x0002};
-const FontSpec kPreview{"Pellmoor Preview", "Regular", 400, false, 0x0004};
-const FontSpec kCollA{"Pellmoor Coll A"};
-const FontSpec kCollB{"Pellmoor Coll B", "Bold", 700};
+const FontFixture kRegular{"Pellmoor Sans"};
+const FontFixture kBold{"Pellmoor Sans", "Bold", 700, false, 0x0008};
+const FontFixture kItalic{"Pellmoor Sans", "Italic", 400, true};
+const FontFixture kLocked{"Pellmoor Locked", "Regular", 400, false, 0x0002};
+const FontFixture kPreview{"Pellmoor Preview", "Regular", 400, false, 0x0004};
+const FontFixture kCollA{"Pellmoor Coll A"};
+const FontFixture kCollB{"Pellmoor Coll B", "Bold", 700};
 
 std::uint32_t sumOfWords(const std::string &font)
 {
@@ -46,16 +46,17 @@ protected:
     {
         const std::string folder = pm::test::sandboxRoot() + "/fixture-fonts";
         std::filesystem::create_directories(folder);
-        const std::pair<const char *, const FontSpec *> files[] = {
+        const std::pair<const char *, const FontFixture *> files[] = {
             {"sans.ttf", &kRegular}, {"sans-bold.ttf", &kBold}, {"sans-italic.ttf", &kItalic},
             {"locked.ttf", &kLocked}, {"preview.ttf", &kPreview}};
-        for (const auto &[name, spec] : files)
-            pm::test::writeBytes(folder + "/" + name, makeTrueTypeFont(*spec));
+        for (const auto &[name, font] : files)
+            pm::test::writeBytes(folder + "/" + name, makeTrueTypeFont(*font));
         pm::test::writeBytes(folder + "/collection.ttc",
                              pm::test::makeTrueTypeCollection(
                                  {makeTrueTypeFont(kCollA), makeTrueTypeFont(kCollB)}));
-        pm::test::useFontFolder(folder, "<alias binding=\"same\"><family>Arial</family>"
-                                        "<prefer><family>Pellmoor Sans</family></prefer></alias>\n");
+        pm::test::useFontFolder(folder,
+                                "<alias binding=\"same\"><family>Arial</family>"
+                                "<prefer><family>Pellmoor Sans</family></prefer></alias>\n");
     }
 
     pm::RecordingInteraction m_interaction;
@@ -85,8 +86,14 @@ TEST_F(CollectedFonts, CollectsOnlyTheFamilyAskedForAndEmbeddable)
         {{"Arial", 400, false, 0}, false, {}, "a substitute is never taken"},
         {{"Pellmoor", 400, false, 0}, false, {}, "part of a family name"},
         {{"Pellmoor Locked", 400, false, 0}, false, {}, "restricted licence"},
-        {{"Pellmoor Preview", 400, false, 0}, true, makeTrueTypeFont(kPreview), "preview and print"},
-        {{"Pellmoor Coll B", 700, false, 0}, true, makeTrueTypeFont(kCollB), "face of a collection"},
+        {{"Pellmoor Preview", 400, false, 0},
+         true,
+         makeTrueTypeFont(kPreview),
+         "preview and print"},
+        {{"Pellmoor Coll B", 700, false, 0},
+         true,
+         makeTrueTypeFont(kCollB),
+         "face of a collection"},
         {{"Pellmoor Coll A", 400, false, 0}, false, {}, "skipped"},
     };
     std::size_t count = 0;
@@ -108,7 +115,8 @@ TEST_F(CollectedFonts, CollectsOnlyTheFamilyAskedForAndEmbeddable)
 
     manager.RemoveAllFonts();
     EXPECT_TRUE(manager.GetFonts().empty());
-    EXPECT_TRUE(manager.AddFont({"Pellmoor Coll A", 400, false, 0})) << "the skip list is emptied too";
+    EXPECT_TRUE(manager.AddFont({"Pellmoor Coll A", 400, false, 0}))
+        << "the skip list is emptied too";
 }
 
 TEST(TrueTypeFile, CollectionFaceBecomesAStandaloneFont)
@@ -117,7 +125,8 @@ TEST(TrueTypeFile, CollectionFaceBecomesAStandaloneFont)
         = pm::test::makeTrueTypeCollection({makeTrueTypeFont(kCollA), makeTrueTypeFont(kCollB)});
     std::string face;
     ASSERT_TRUE(pm::extractFontFace(collection, 1, face).ok());
-    EXPECT_TRUE(face == makeTrueTypeFont(kCollB)) << "tables, directory and checksum as a font of its own";
+    EXPECT_TRUE(face == makeTrueTypeFont(kCollB))
+        << "tables, directory and checksum as a font of its own";
     EXPECT_EQ(sumOfWords(face), 0xB1B0AFBAu);
     EXPECT_EQ(pm::fontEmbeddingFlags(face), 0u);
     EXPECT_EQ(pm::fontEmbeddingFlags(makeTrueTypeFont(kLocked)), 0x0002u);
@@ -129,7 +138,8 @@ TEST(TrueTypeFile, DamagedFontsAreRefused)
     const std::string collection = pm::test::makeTrueTypeCollection({font, font});
     auto withWord = [](std::string bytes, std::size_t at, std::uint32_t value) {
         for (int i = 0; i < 4; ++i)
-            bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (24 - 8 * i)) & 0xff);
+            bytes[at + static_cast<std::size_t>(i)]
+                = static_cast<char>((value >> (24 - 8 * i)) & 0xff);
         return bytes;
     };
     // The first table record starts at 12: tag, checksum, offset, length.
@@ -178,12 +188,12 @@ TEST_F(CollectedFonts, ArchiveFormHoldsTheFontListAndReadsBack)
     pm::MemoryFile file;
     ASSERT_TRUE(manager.WriteToFile(file).ok());
     auto word = [](std::size_t v) { return std::string{char(v & 0xff), char((v >> 8) & 0xff)}; };
-    const std::string expected = word(2)                                   // two fonts
-        + "\xff\xff" + word(1) + word(10) + "CBWTTFInfo"                    // new class, schema 1
-        + std::string("\x90\x01\0\0", 4) + std::string("\0\0", 2)          // 400, not italic, charset 0
-        + "\x0dPellmoor Sans" + word(regular.size()) + regular             // face, data
-        + std::string("\x01\x80", 2)                                       // new object of class 1
-        + std::string("\xbc\x02\0\0\0\xee", 6)                               // 700, not italic, 238
+    const std::string expected = word(2) // two fonts
+        + "\xff\xff" + word(1) + word(10) + "CBWTTFInfo" // new class, schema 1
+        + std::string("\x90\x01\0\0", 4) + std::string("\0\0", 2) // 400, not italic, charset 0
+        + "\x0dPellmoor Sans" + word(regular.size()) + regular // face, data
+        + std::string("\x01\x80", 2) // new object of class 1
+        + std::string("\xbc\x02\0\0\0\xee", 6) // 700, not italic, 238
         + "\x0dPellmoor Sans" + word(bold.size()) + bold;
     EXPECT_TRUE(std::string(file.bytes()) == expected) << "the archive form byte for byte";
 

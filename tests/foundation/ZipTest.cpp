@@ -29,7 +29,8 @@ struct Item
 };
 
 // Writes a zip archive with libzip, entries in the order given.
-void makeZip(const std::string &path, const std::vector<Item> &items, const char *password = nullptr)
+void makeZip(const std::string &path, const std::vector<Item> &items,
+             const char *password = nullptr)
 {
     int error = 0;
     zip_t *archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -39,7 +40,8 @@ void makeZip(const std::string &path, const std::vector<Item> &items, const char
         if (item.kind == Item::Folder) {
             index = zip_dir_add(archive, item.name.c_str(), ZIP_FL_ENC_UTF_8);
         } else {
-            zip_source_t *source = zip_source_buffer(archive, item.data.data(), item.data.size(), 0);
+            zip_source_t *source
+                = zip_source_buffer(archive, item.data.data(), item.data.size(), 0);
             index = zip_file_add(archive, item.name.c_str(), source, ZIP_FL_ENC_UTF_8);
         }
         ASSERT_GE(index, 0) << item.name << ": " << zip_strerror(archive);
@@ -76,7 +78,8 @@ std::string withDeclaredSize(std::string zip, std::uint32_t size)
         const std::size_t at = zip.find(std::string(signature, 4));
         ASSERT_NE(at, std::string::npos);
         for (int i = 0; i < 4; ++i)
-            zip[at + field + static_cast<std::size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xff);
+            zip[at + field + static_cast<std::size_t>(i)]
+                = static_cast<char>((size >> (8 * i)) & 0xff);
     };
     patch("PK\x03\x04", 22);
     patch("PK\x01\x02", 24);
@@ -98,12 +101,14 @@ TEST(ZipListing, ListsMatchingEntriesInArchiveOrder)
     std::vector<std::string> names;
     for (const auto &entry : directory.GetEntries())
         names.push_back(entry->GetFileName());
-    EXPECT_EQ(names, (std::vector<std::string>{"Images/", "Images/Logo.PNG", "readme", "banner.png",
-                                               "notes.txt"}))
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Images/", "Images/Logo.PNG", "readme", "banner.png",
+                                        "notes.txt"}))
         << "*.* matches a name without a dot, as on Windows";
 
     ASSERT_TRUE(directory.ReadDirectory(dir.file("a.zip"), "\"*.png\"").ok());
-    ASSERT_EQ(directory.GetEntries().size(), 2u) << "quoted; the whole name with its folder is matched";
+    ASSERT_EQ(directory.GetEntries().size(), 2u)
+        << "quoted; the whole name with its folder is matched";
     EXPECT_EQ(directory.GetEntries()[1]->GetUncompressedSize(), 1000u);
     EXPECT_TRUE(directory.GetEntries()[0]->GetFileName() == "Images/Logo.PNG");
 
@@ -121,7 +126,8 @@ TEST(ZipListing, ListsMatchingEntriesInArchiveOrder)
     EXPECT_EQ(first->GetUncompressedSize(), 1000u);
     EXPECT_EQ(CBWZipDir::GetFirstEntryInfo(dir.file("a.zip"), "*.exe"), nullptr);
 
-    ASSERT_TRUE(directory.ReadDirectory(dir.file("a.zip"), "*.exe").ok()) << "no match is no error";
+    ASSERT_TRUE(directory.ReadDirectory(dir.file("a.zip"), "*.exe").ok())
+        << "no match is no error";
     EXPECT_TRUE(directory.GetEntries().empty());
 }
 
@@ -195,8 +201,8 @@ TEST(ZipToMemory, KeepsEveryByteAndRefusesWhatDoesNotFit)
     };
     for (const Row &row : rows) {
         result = "untouched";
-        const pm::Status status
-            = unzip.ExtractEntryToString(dir.file(row.archive), row.entry, row.size, result, row.limit);
+        const pm::Status status = unzip.ExtractEntryToString(dir.file(row.archive), row.entry,
+                                                             row.size, result, row.limit);
         EXPECT_EQ(status.code(), row.code) << row.why << ": " << status.message();
         EXPECT_EQ(result, "untouched") << row.why;
     }
@@ -229,7 +235,8 @@ TEST(ZipToMemory, PasswordProtectedEntries)
               ZIP_ER_NOPASSWD);
     EXPECT_EQ(unzip.ExtractEntry(dir.file("secret.zip"), "s.txt", buffer, written, "wrong").code(),
               ZIP_ER_WRONGPASSWD);
-    ASSERT_TRUE(unzip.ExtractEntry(dir.file("secret.zip"), "s.txt", buffer, written, "letmein").ok());
+    ASSERT_TRUE(
+        unzip.ExtractEntry(dir.file("secret.zip"), "s.txt", buffer, written, "letmein").ok());
     EXPECT_EQ(buffer.substr(0, written), "secret");
 }
 
@@ -248,15 +255,34 @@ TEST(ZipExtraction, HostileEntriesRefuseTheWholeExtraction)
         const char *why;
     };
     const Row rows[] = {
-        {{{"ok.txt", "fine"}, {"../evil.txt", "x"}}, 0, pm::ZipEntryOutsideFolder, "parent folder"},
-        {{{"ok.txt", "fine"}, {"a/../../evil.txt", "x"}}, 0, pm::ZipEntryOutsideFolder, "folded parent"},
-        {{{"ok.txt", "fine"}, {"..\\evil.txt", "x"}}, 0, pm::ZipEntryOutsideFolder, "Windows separator"},
-        {{{"ok.txt", "fine"}, {dir.file("evil.txt"), "x"}}, 0, pm::ZipEntryOutsideFolder, "absolute"},
-        {{{"ok.txt", "fine"}, {"away/evil.txt", "x"}}, 0, pm::ZipEntryOutsideFolder,
+        {{{"ok.txt", "fine"}, {"../evil.txt", "x"}},
+         0,
+         pm::ZipEntryOutsideFolder,
+         "parent folder"},
+        {{{"ok.txt", "fine"}, {"a/../../evil.txt", "x"}},
+         0,
+         pm::ZipEntryOutsideFolder,
+         "folded parent"},
+        {{{"ok.txt", "fine"}, {"..\\evil.txt", "x"}},
+         0,
+         pm::ZipEntryOutsideFolder,
+         "Windows separator"},
+        {{{"ok.txt", "fine"}, {dir.file("evil.txt"), "x"}},
+         0,
+         pm::ZipEntryOutsideFolder,
+         "absolute"},
+        {{{"ok.txt", "fine"}, {"away/evil.txt", "x"}},
+         0,
+         pm::ZipEntryOutsideFolder,
          "through a link in the folder"},
-        {{{"ok.txt", "fine"}, {"link", "/etc/passwd", Item::Link}}, 0, pm::ZipEntryIsLink, "a link entry"},
-        {{{"ok.txt", "fine"}, {"bomb.bin", std::string(2 * 1024 * 1024, '\0')}}, 1024 * 1024,
-         pm::ZipEntryTooLarge, "2 MB entry against a 1 MB limit"},
+        {{{"ok.txt", "fine"}, {"link", "/etc/passwd", Item::Link}},
+         0,
+         pm::ZipEntryIsLink,
+         "a link entry"},
+        {{{"ok.txt", "fine"}, {"bomb.bin", std::string(2 * 1024 * 1024, '\0')}},
+         1024 * 1024,
+         pm::ZipEntryTooLarge,
+         "2 MB entry against a 1 MB limit"},
     };
     for (const Row &row : rows) {
         makeZip(dir.file("hostile.zip"), row.items);
@@ -267,7 +293,8 @@ TEST(ZipExtraction, HostileEntriesRefuseTheWholeExtraction)
         unzip.AddEntry("*");
         const pm::Status status = unzip.Run();
         EXPECT_EQ(status.code(), row.code) << row.why << ": " << status.message();
-        EXPECT_NE(status.message().find("nothing was extracted"), std::string::npos) << status.message();
+        EXPECT_NE(status.message().find("nothing was extracted"), std::string::npos)
+            << status.message();
         EXPECT_TRUE(filesBelow(dir.file("dest")).empty()) << row.why << ": nothing written";
         EXPECT_TRUE(filesBelow(dir.file("elsewhere")).empty()) << row.why;
         EXPECT_FALSE(fs::exists(dir.file("evil.txt"))) << row.why;
@@ -295,7 +322,12 @@ TEST(ZipExtraction, OverwriteModesAndProcessedFiles)
         {0, false, "old report", nullptr, {"docs/readme.txt"}, "never overwrite"},
         {1, false, "new report", nullptr, {"docs/readme.txt", "report.txt"}, "overwrite"},
         {2, false, "old report", "new report", {"docs/readme.txt", "report_2.txt"}, "rename"},
-        {2, true, "new report", nullptr, {"docs/readme.txt", "report.txt"}, "rename, but always overwrite"},
+        {2,
+         true,
+         "new report",
+         nullptr,
+         {"docs/readme.txt", "report.txt"},
+         "rename, but always overwrite"},
     };
     for (const Row &row : rows) {
         const std::string dest = dir.file("dest" + std::to_string(&row - rows));
@@ -335,7 +367,8 @@ TEST(ZipExtraction, DamagedDataAndCancellationLeaveNoPartialFile)
     unzip.AddEntry("x.txt");
     EXPECT_EQ(unzip.Run().code(), pm::ZipEntryDamaged);
     EXPECT_EQ(readBytes(dir.file("dest/x.txt")), "previous") << "the old file is kept";
-    EXPECT_EQ(filesBelow(dir.file("dest")), std::vector<std::string>{"x.txt"}) << "no temporary left";
+    EXPECT_EQ(filesBelow(dir.file("dest")), std::vector<std::string>{"x.txt"})
+        << "no temporary left";
 
     std::atomic<int> cancel{1};
     unzip.SetArchivePath(dir.file("one.zip"));

@@ -64,15 +64,16 @@ void offsetTable(Bytes &out, std::uint32_t version, std::uint16_t count)
     out.u32(version).u16(count).u16(power * 16u).u16(selector).u16(count * 16u - power * 16u);
 }
 
-std::string nameTable(const FontSpec &spec)
+std::string nameTable(const FontFixture &fixture)
 {
-    const std::string full = spec.family + (spec.subfamily == "Regular" ? "" : " " + spec.subfamily);
+    const std::string full
+        = fixture.family + (fixture.subfamily == "Regular" ? "" : " " + fixture.subfamily);
     std::string postscript;
     for (char c : full)
         if (c != ' ')
             postscript.push_back(c);
     const std::pair<std::uint16_t, std::string> names[] = {
-        {1, spec.family}, {2, spec.subfamily}, {4, full}, {6, postscript}};
+        {1, fixture.family}, {2, fixture.subfamily}, {4, full}, {6, postscript}};
     Bytes table;
     table.u16(0).u16(4).u16(6 + 12 * 4);
     std::string strings;
@@ -87,16 +88,16 @@ std::string nameTable(const FontSpec &spec)
     return table.data + strings;
 }
 
-std::string os2Table(const FontSpec &spec)
+std::string os2Table(const FontFixture &fixture)
 {
-    const bool bold = spec.weight >= 700;
+    const bool bold = fixture.weight >= 700;
     Bytes t;
-    t.u16(4).u16(500).u16(spec.weight).u16(5).u16(spec.fsType);
+    t.u16(4).u16(500).u16(fixture.weight).u16(5).u16(fixture.fsType);
     t.u16(650).u16(600).u16(0).u16(75).u16(650).u16(600).u16(0).u16(350).u16(50).u16(250);
     t.u16(0).zeros(10);              // family class, panose
     t.u32(1).u32(0).u32(0).u32(0);   // Unicode ranges: Basic Latin
     t.data += "PMTF";                // vendor
-    t.u16((spec.italic ? 0x01 : 0) | (bold ? 0x20 : 0) | (!spec.italic && !bold ? 0x40 : 0));
+    t.u16((fixture.italic ? 0x01 : 0) | (bold ? 0x20 : 0) | (!fixture.italic && !bold ? 0x40 : 0));
     t.u16(0x20).u16(0x7e);           // first and last character
     t.u16(800).u16(static_cast<std::uint16_t>(-200)).u16(0).u16(800).u16(200);
     t.u32(1).u32(0);                 // code pages: Latin 1
@@ -106,26 +107,39 @@ std::string os2Table(const FontSpec &spec)
 
 } // namespace
 
-std::string makeTrueTypeFont(const FontSpec &spec)
+std::string makeTrueTypeFont(const FontFixture &fixture)
 {
     std::map<std::string, std::string> tables;
-    tables["OS/2"] = os2Table(spec);
+    tables["OS/2"] = os2Table(fixture);
     // cmap: one Windows Unicode subtable of format 4 with only the end segment.
     tables["cmap"] = Bytes().u16(0).u16(1).u16(3).u16(1).u32(12)
                          .u16(4).u16(24).u16(0).u16(2).u16(2).u16(0).u16(0)
                          .u16(0xffff).u16(0).u16(0xffff).u16(1).u16(0).data;
     tables["glyf"] = std::string(4, '\0');
-    const std::uint16_t macStyle = (spec.weight >= 700 ? 1 : 0) | (spec.italic ? 2 : 0);
+    const std::uint16_t macStyle = (fixture.weight >= 700 ? 1 : 0) | (fixture.italic ? 2 : 0);
     tables["head"] = Bytes().u32(0x00010000).u32(0x00010000).u32(0).u32(0x5F0F3CF5).u16(0x000B)
                          .u16(1000).zeros(16).u16(0).u16(static_cast<std::uint16_t>(-200)).u16(500)
                          .u16(800).u16(macStyle).u16(8).u16(2).u16(0).u16(0).data;
-    tables["hhea"] = Bytes().u32(0x00010000).u16(800).u16(static_cast<std::uint16_t>(-200)).u16(0)
-                         .u16(500).u16(0).u16(0).u16(500).u16(1).u16(0).u16(0).zeros(8).u16(0).u16(1)
+    tables["hhea"] = Bytes()
+                         .u32(0x00010000)
+                         .u16(800)
+                         .u16(static_cast<std::uint16_t>(-200))
+                         .u16(0)
+                         .u16(500)
+                         .u16(0)
+                         .u16(0)
+                         .u16(500)
+                         .u16(1)
+                         .u16(0)
+                         .u16(0)
+                         .zeros(8)
+                         .u16(0)
+                         .u16(1)
                          .data;
     tables["hmtx"] = Bytes().u16(500).u16(0).data;
     tables["loca"] = Bytes().u16(0).u16(0).data;
     tables["maxp"] = Bytes().u32(0x00010000).u16(1).zeros(8).u16(1).zeros(16).data;
-    tables["name"] = nameTable(spec);
+    tables["name"] = nameTable(fixture);
     tables["post"] = Bytes().u32(0x00030000).u32(0).u16(static_cast<std::uint16_t>(-100)).u16(50)
                          .zeros(20).data;
 
@@ -158,12 +172,16 @@ std::string makeTrueTypeCollection(const std::vector<std::string> &fonts)
     std::size_t dataAt = directories;
     for (const std::string &font : fonts) {
         header.u32(static_cast<std::uint32_t>(dataAt));
-        dataAt += 12 + 16 * ((static_cast<unsigned char>(font[4]) << 8) | static_cast<unsigned char>(font[5]));
+        dataAt += 12
+            + 16
+                * ((static_cast<unsigned char>(font[4]) << 8)
+                   | static_cast<unsigned char>(font[5]));
     }
     std::string directoryBytes;
     std::string tableBytes;
     for (const std::string &font : fonts) {
-        const std::size_t count = (static_cast<unsigned char>(font[4]) << 8) | static_cast<unsigned char>(font[5]);
+        const std::size_t count
+            = (static_cast<unsigned char>(font[4]) << 8) | static_cast<unsigned char>(font[5]);
         directoryBytes += font.substr(0, 12);
         for (std::size_t i = 0; i < count; ++i) {
             std::string record = font.substr(12 + 16 * i, 16);
@@ -181,8 +199,9 @@ std::string makeTrueTypeCollection(const std::vector<std::string> &fonts)
 void useFontFolder(const std::string &fontFolder, const std::string &extra)
 {
     const std::string conf = sandboxRoot() + "/fixture-fonts.conf";
-    writeBytes(conf, "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" + fontFolder + "</dir>\n<cachedir>"
-                         + sandboxRoot() + "/fontconfig-cache</cachedir>\n" + extra + "</fontconfig>\n");
+    writeBytes(conf,
+               "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" + fontFolder + "</dir>\n<cachedir>"
+                   + sandboxRoot() + "/fontconfig-cache</cachedir>\n" + extra + "</fontconfig>\n");
     ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
 }
 

@@ -9,7 +9,7 @@ namespace pm::test {
 // A minimal TrueType font: one empty glyph, a cmap, metrics, a name table
 // (Windows platform) and an OS/2 table with the given weight, style and
 // embedding permissions. Enough for fontconfig to index it by family.
-struct FontSpec
+struct FontFixture
 {
     std::string family;
     std::string subfamily = "Regular";
@@ -18,7 +18,7 @@ struct FontSpec
     std::uint16_t fsType = 0;
 };
 
-std::string makeTrueTypeFont(const FontSpec &spec);
+std::string makeTrueTypeFont(const FontFixture &fixture);
 
 // A TrueType collection (.ttc) holding the given fonts as its faces, in order.
 std::string makeTrueTypeCollection(const std::vector<std::string> &fonts);
