@@ -19,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (info.pixelBytes > 0)
             sum += *block.u8(info.packedBitsOffset + info.pixelBytes - 1);
         (void)sum;
+        // Huge pictures from a few run-length bytes only cost time here: the
+        // refusal of images above the loader's limit has its own test.
+        if (std::uint64_t(info.width) * info.rows > (4u << 20))
+            return 0;
     }
     pm::DecodedImage image;
     (void)pm::decodeBitmapImage(file, image);
