@@ -37,14 +37,15 @@ Status readBitmapInfo(ByteView file, BitmapInfo &info)
         return Status::failure("The bitmap's colour depth is unknown.");
     }
     const bool compressed = info.compression == BitmapRle8 || info.compression == BitmapRle4;
-    const bool fits = info.compression == BitmapRgb ||
-                      (info.compression == BitmapRle8 && info.bitCount == 8) ||
-                      (info.compression == BitmapRle4 && info.bitCount == 4) ||
-                      (info.compression == BitmapBitFields && (info.bitCount == 16 || info.bitCount == 32));
+    const bool fits =
+        info.compression == BitmapRgb || (info.compression == BitmapRle8 && info.bitCount == 8) ||
+        (info.compression == BitmapRle4 && info.bitCount == 4) ||
+        (info.compression == BitmapBitFields && (info.bitCount == 16 || info.bitCount == 32));
     if (!fits || (compressed && info.height < 0))
         return Status::failure("The bitmap's compression is unknown or does not fit its depth.");
 
-    info.colorCount = info.colorsUsed ? info.colorsUsed : (info.bitCount <= 8 ? 1u << info.bitCount : 0u);
+    info.colorCount =
+        info.colorsUsed ? info.colorsUsed : (info.bitCount <= 8 ? 1u << info.bitCount : 0u);
     // With the 40-byte header, the three colour masks follow it before any colours.
     const std::uint64_t masks =
         info.compression == BitmapBitFields && info.headerSize == 40 ? 12 : 0;

@@ -20,9 +20,9 @@ struct BitmapInfo
     std::uint32_t colorsUsed = 0; // as stored
     std::uint32_t colorCount = 0; // colours in the table
     std::uint32_t rows = 0;
-    std::uint32_t stride = 0;       // bytes per stored row of an uncompressed image
-    std::uint64_t pixelBytes = 0;   // bytes of pixel data the image needs
-    std::uint64_t colorsOffset = 0; // offsets count from the end of the 14-byte file header
+    std::uint32_t stride = 0;           // bytes per stored row of an uncompressed image
+    std::uint64_t pixelBytes = 0;       // bytes of pixel data the image needs
+    std::uint64_t colorsOffset = 0;     // offsets count from the end of the 14-byte file header
     std::uint64_t packedBitsOffset = 0; // right after the header, masks and colours
     std::uint64_t fileBitsOffset = 0;   // where the file header says the pixels are
 };

@@ -29,13 +29,15 @@ bool readVersionResource(std::string_view hostPath, pm::VersionResource &resourc
 std::string formatVersion(std::uint32_t high, std::uint32_t low)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u", high >> 16, high & 0xFFFF, low >> 16, low & 0xFFFF);
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", high >> 16, high & 0xFFFF, low >> 16,
+                  low & 0xFFFF);
     return text;
 }
 
 // A child block by key; keys are compared without regard to case, as the
 // system's version query does ("040904B0" and "040904b0" name the same table).
-const pm::VersionBlock *findBlock(const std::vector<pm::VersionBlock> &blocks, std::string_view key)
+const pm::VersionBlock *findBlock(const std::vector<pm::VersionBlock> &blocks,
+                                  std::string_view key)
 {
     for (const pm::VersionBlock &block : blocks) {
         if (pm::equalsNoCase(pm::utf16leToUtf8(block.keyUtf16), key))
@@ -50,12 +52,16 @@ bool readString(const pm::VersionResource &resource, std::string_view name, std:
 {
     text.clear();
     const pm::VersionBlock *vars = findBlock(resource.blocks, "VarFileInfo");
-    const pm::VersionBlock *translation = vars ? findBlock(vars->children, "Translation") : nullptr;
+    const pm::VersionBlock *translation =
+        vars ? findBlock(vars->children, "Translation") : nullptr;
     if (!translation || translation->value.size() < 4)
         return false;
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(translation->value[i]); };
+    const auto byte = [&](std::size_t i) {
+        return static_cast<unsigned char>(translation->value[i]);
+    };
     char tableKey[16];
-    std::snprintf(tableKey, sizeof tableKey, "%04x%04x", byte(0) | byte(1) << 8, byte(2) | byte(3) << 8);
+    std::snprintf(tableKey, sizeof tableKey, "%04x%04x", byte(0) | byte(1) << 8,
+                  byte(2) | byte(3) << 8);
     const pm::VersionBlock *strings = findBlock(resource.blocks, "StringFileInfo");
     const pm::VersionBlock *table = strings ? findBlock(strings->children, tableKey) : nullptr;
     const pm::VersionBlock *entry = table ? findBlock(table->children, name) : nullptr;

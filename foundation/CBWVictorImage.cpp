@@ -9,14 +9,17 @@
 int CBWVictorImage::LoadFile(std::string_view hostPath)
 {
     Free();
-    struct stat info {};
+    struct stat info
+    {};
     if (hostPath.empty() || ::stat(pm::toNativePath(hostPath).c_str(), &info) != 0)
         return 1;
 
     const std::size_t slash = hostPath.find_last_of("/\\");
-    const std::string_view name = slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1);
+    const std::string_view name =
+        slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1);
     const std::size_t dot = name.rfind('.');
-    const std::string extension = dot == std::string_view::npos ? "" : pm::toUpperCase(name.substr(dot + 1));
+    const std::string extension =
+        dot == std::string_view::npos ? "" : pm::toUpperCase(name.substr(dot + 1));
     int type = TypeNone;
     if (extension == "BMP")
         type = TypeBmp;

@@ -24,14 +24,15 @@ CDib::CDib(std::string_view hostPath)
 
 bool CDib::LoadFile(std::string_view hostPath)
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (::stat(pm::toNativePath(hostPath).c_str(), &info) != 0)
         return false;
     Clear();
     std::string bytes;
     if (pm::Status status = pm::readWholeFile(hostPath, bytes); !status.ok()) {
-        pm::userInteraction().showMessage(std::string(hostPath) + ": " + status.message(), "Pellmoor",
-                                          pm::MessageIcon::Warning);
+        pm::userInteraction().showMessage(std::string(hostPath) + ": " + status.message(),
+                                          "Pellmoor", pm::MessageIcon::Warning);
         return false;
     }
     pm::BitmapInfo bitmap;

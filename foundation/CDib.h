@@ -38,8 +38,14 @@ public:
     std::int32_t GetHeight() const;
     // The information header (its first field is its own size).
     const std::uint8_t *GetHeader() const { return IsEmpty() ? nullptr : m_block.data(); }
-    const std::uint8_t *GetColors() const { return IsEmpty() ? nullptr : m_block.data() + m_colorsOffset; }
-    const std::uint8_t *GetBits() const { return IsEmpty() ? nullptr : m_block.data() + m_bitsOffset; }
+    const std::uint8_t *GetColors() const
+    {
+        return IsEmpty() ? nullptr : m_block.data() + m_colorsOffset;
+    }
+    const std::uint8_t *GetBits() const
+    {
+        return IsEmpty() ? nullptr : m_block.data() + m_bitsOffset;
+    }
     std::uint32_t GetNumColors() const { return m_numColors; }
     std::uint32_t GetImageSize() const;
     std::size_t GetBlockSize() const { return m_block.size(); }

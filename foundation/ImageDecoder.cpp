@@ -18,7 +18,8 @@ std::uint32_t strideFor(std::uint32_t width, unsigned bitsPerPixel)
 }
 
 // Sizes the pixel buffer, or refuses an image that would need too much memory.
-int allocate(DecodedImage &image, std::uint32_t width, std::uint32_t height, std::uint16_t bitsPerPixel)
+int allocate(DecodedImage &image, std::uint32_t width, std::uint32_t height,
+             std::uint16_t bitsPerPixel)
 {
     const std::uint64_t stride = (std::uint64_t(width) * bitsPerPixel + 31) / 32 * 4;
     if (stride * height > kMaxImageBytes)
@@ -189,8 +190,8 @@ int decodeJpegImage(ByteView file, DecodedImage &image)
     image = DecodedImage();
     if (file.size() < 4 || file.size() > ULONG_MAX)
         return ImageDamaged;
-    jpeg_decompress_struct decoder {};
-    JpegError error {};
+    jpeg_decompress_struct decoder{};
+    JpegError error{};
     decoder.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = jpegFailed;
     error.manager.emit_message = jpegQuiet;
@@ -213,7 +214,8 @@ int decodeJpegImage(ByteView file, DecodedImage &image)
         return ImageUnsupported;
     }
     decoder.out_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    if (const std::uint64_t bytes = std::uint64_t(decoder.image_width) * decoder.image_height * (grey ? 1 : 3);
+    if (const std::uint64_t bytes =
+            std::uint64_t(decoder.image_width) * decoder.image_height * (grey ? 1 : 3);
         bytes > kMaxImageBytes) {
         jpeg_destroy_decompress(&decoder);
         return ImageTooLarge;

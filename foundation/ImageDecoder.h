@@ -10,10 +10,10 @@ namespace pm {
 // Codes of the image loader, besides 0 for success. They are negative so that
 // they never meet the small positive codes of the image classes themselves.
 enum ImageError : int {
-    ImageCannotRead = -3,   // the file could not be read
-    ImageDamaged = -4,      // not a file of that kind, or damaged
-    ImageUnsupported = -5,  // a valid file of a kind the loader does not take
-    ImageTooLarge = -6,     // larger than the loader keeps in memory
+    ImageCannotRead = -3,  // the file could not be read
+    ImageDamaged = -4,     // not a file of that kind, or damaged
+    ImageUnsupported = -5, // a valid file of a kind the loader does not take
+    ImageTooLarge = -6,    // larger than the loader keeps in memory
 };
 
 struct ImageColor

@@ -19,8 +19,7 @@ public:
     explicit ByteView(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
     ByteView(const void *data, std::size_t size)
         : m_bytes(static_cast<const std::uint8_t *>(data), size)
-    {
-    }
+    {}
 
     std::size_t size() const { return m_bytes.size(); }
     bool empty() const { return m_bytes.empty(); }
@@ -71,7 +70,8 @@ public:
         if (offset > m_bytes.size())
             return {};
         const std::uint64_t left = m_bytes.size() - offset;
-        return ByteView(m_bytes.subspan(offset, static_cast<std::size_t>(length < left ? length : left)));
+        return ByteView(
+            m_bytes.subspan(offset, static_cast<std::size_t>(length < left ? length : left)));
     }
 
     // An 8-bit text ended by a zero byte, at most `maxLength` bytes before the zero.
@@ -83,7 +83,8 @@ public:
         const std::size_t start = static_cast<std::size_t>(offset);
         for (std::size_t i = start; i < m_bytes.size() && i - start <= maxLength; ++i) {
             if (m_bytes[i] == 0)
-                return std::string(reinterpret_cast<const char *>(m_bytes.data()) + start, i - start);
+                return std::string(reinterpret_cast<const char *>(m_bytes.data()) + start,
+                                   i - start);
         }
         return std::nullopt;
     }

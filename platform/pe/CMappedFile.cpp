@@ -18,7 +18,8 @@ CMappedFile::CMappedFile(std::string_view hostPath)
         m_errorNumber = errno;
         return;
     }
-    struct stat info {};
+    struct stat info
+    {};
     if (::fstat(m_fd, &info) != 0) {
         m_errorNumber = errno;
         Close();
@@ -37,7 +38,8 @@ CMappedFile::CMappedFile(std::string_view hostPath)
         m_state = MappingFailed;
         return;
     }
-    void *view = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, m_fd, 0);
+    void *view =
+        ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, m_fd, 0);
     if (view == MAP_FAILED) {
         m_errorNumber = errno;
         ::close(m_fd);

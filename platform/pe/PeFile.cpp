@@ -74,8 +74,9 @@ Status PeFile::read(ByteView file)
 
     const std::uint64_t table = optional + optionalSize;
     if (!file.holds(table, 40ull * sectionCount))
-        return damaged("The section table (%u sections at byte %llu) runs past the end of the file.",
-                       sectionCount, static_cast<unsigned long long>(table));
+        return damaged(
+            "The section table (%u sections at byte %llu) runs past the end of the file.",
+            sectionCount, static_cast<unsigned long long>(table));
     m_sections.reserve(sectionCount);
     for (std::uint16_t i = 0; i < sectionCount; ++i) {
         const std::uint64_t at = table + 40ull * i;
@@ -167,8 +168,9 @@ Status PeFile::readImports(std::vector<PeImportedModule> &modules) const
         PeImportedModule module;
         std::optional<std::string> name = nameAt(nameRva);
         if (!name)
-            return damaged("The name of imported library %zu (address 0x%X) lies outside the file.",
-                           modules.size() + 1, nameRva);
+            return damaged(
+                "The name of imported library %zu (address 0x%X) lies outside the file.",
+                modules.size() + 1, nameRva);
         module.name = std::move(*name);
 
         // The lookup list; old linkers leave it out and only fill the address list.
@@ -184,7 +186,8 @@ Status PeFile::readImports(std::vector<PeImportedModule> &modules) const
             if (thunk == 0)
                 break;
             if (++symbolCount > kMaxImportedSymbols)
-                return damaged("The import table names more than %zu functions.", kMaxImportedSymbols);
+                return damaged("The import table names more than %zu functions.",
+                               kMaxImportedSymbols);
             PeImportedSymbol symbol;
             if (thunk & (m_is64 ? kOrdinalFlag64 : kOrdinalFlag32)) {
                 symbol.byOrdinal = true;
@@ -194,8 +197,9 @@ Status PeFile::readImports(std::vector<PeImportedModule> &modules) const
                 std::optional<std::uint16_t> hint = hintName.u16(0);
                 std::optional<std::string> symbolName = hintName.cString(2, kMaxNameLength);
                 if (!hint || !symbolName)
-                    return damaged("A name imported from %s (address 0x%llX) lies outside the file.",
-                                   module.name.c_str(), static_cast<unsigned long long>(thunk));
+                    return damaged(
+                        "A name imported from %s (address 0x%llX) lies outside the file.",
+                        module.name.c_str(), static_cast<unsigned long long>(thunk));
                 symbol.hint = *hint;
                 symbol.name = std::move(*symbolName);
             }
@@ -214,7 +218,8 @@ Status PeFile::readExports(PeExportTable &exports) const
         return Status::success();
     const ByteView table = rvaView(directory.address);
     if (!table.holds(0, 40))
-        return damaged("The export table at address 0x%X lies outside the file.", directory.address);
+        return damaged("The export table at address 0x%X lies outside the file.",
+                       directory.address);
 
     if (const std::uint32_t nameRva = *table.u32(12); nameRva != 0) {
         std::optional<std::string> name = nameAt(nameRva);
@@ -231,7 +236,8 @@ Status PeFile::readExports(PeExportTable &exports) const
     const ByteView ordinals = rvaView(*table.u32(36));
     // Counts are checked against the lists' bytes before anything is sized by them.
     if (!functions.holds(0, 4ull * functionCount))
-        return damaged("The export table claims %u functions, more than its list holds.", functionCount);
+        return damaged("The export table claims %u functions, more than its list holds.",
+                       functionCount);
     if (!names.holds(0, 4ull * nameCount) || !ordinals.holds(0, 2ull * nameCount))
         return damaged("The export table claims %u names, more than its lists hold.", nameCount);
 
@@ -301,12 +307,13 @@ Status PeFile::findResource(std::uint32_t typeId, std::uint32_t nameId, ByteView
     const auto readDirectory = [&](std::uint32_t offset, std::vector<Entry> &entries) -> Status {
         entries.clear();
         if (!resources.holds(offset, 16))
-            return damaged("A resource directory (byte %u of the resources) lies outside the file.",
-                           offset);
-        const std::uint32_t count = std::uint32_t(*resources.u16(offset + 12)) +
-                                    *resources.u16(offset + 14);
+            return damaged(
+                "A resource directory (byte %u of the resources) lies outside the file.", offset);
+        const std::uint32_t count =
+            std::uint32_t(*resources.u16(offset + 12)) + *resources.u16(offset + 14);
         if (!resources.holds(offset + 16ull, 8ull * count))
-            return damaged("A resource directory claims %u entries, more than the file holds.", count);
+            return damaged("A resource directory claims %u entries, more than the file holds.",
+                           count);
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::uint64_t at = offset + 16ull + 8ull * i;
             entries.push_back({*resources.u32(at), *resources.u32(at + 4)});

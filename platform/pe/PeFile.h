@@ -110,7 +110,8 @@ public:
 
     // The data of a resource by numeric type: the entry with `nameId` when
     // present, else the first name; the first language.
-    [[nodiscard]] Status findResource(std::uint32_t typeId, std::uint32_t nameId, ByteView &data) const;
+    [[nodiscard]] Status findResource(std::uint32_t typeId, std::uint32_t nameId,
+                                      ByteView &data) const;
 
 private:
     ByteView m_file;

@@ -70,19 +70,21 @@ bool readChildren(ByteView data, std::uint64_t offset, std::uint64_t end, int de
                 std::uint64_t at = header.valueOffset;
                 while (at + 2 <= header.end && *data.u16(at) != 0)
                     at += 2;
-                block.value.assign(reinterpret_cast<const char *>(data.data() + header.valueOffset),
-                                   at - header.valueOffset);
+                block.value.assign(
+                    reinterpret_cast<const char *>(data.data() + header.valueOffset),
+                    at - header.valueOffset);
                 childrenStart = at + 2;
             } else {
                 const std::uint64_t length = header.valueLength;
                 if (header.valueOffset + length > header.end)
                     return false;
-                block.value.assign(reinterpret_cast<const char *>(data.data() + header.valueOffset),
-                                   length);
+                block.value.assign(
+                    reinterpret_cast<const char *>(data.data() + header.valueOffset), length);
                 childrenStart = header.valueOffset + length;
             }
         }
-        const bool sound = readChildren(data, childrenStart, header.end, depth + 1, block.children);
+        const bool sound =
+            readChildren(data, childrenStart, header.end, depth + 1, block.children);
         children.push_back(std::move(block));
         if (!sound)
             return false;

@@ -29,8 +29,8 @@ BitmapSpec spec(std::uint16_t bits, std::int32_t width = 5, std::int32_t height 
 // A small JPEG written with libjpeg, grey or colour.
 std::string makeJpeg(int width, int height, bool grey)
 {
-    jpeg_compress_struct encoder {};
-    jpeg_error_mgr error {};
+    jpeg_compress_struct encoder{};
+    jpeg_error_mgr error{};
     encoder.err = jpeg_std_error(&error);
     jpeg_create_compress(&encoder);
     unsigned char *buffer = nullptr;
@@ -42,7 +42,8 @@ std::string makeJpeg(int width, int height, bool grey)
     encoder.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&encoder);
     jpeg_start_compress(&encoder, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(width * encoder.input_components), 0x80);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width * encoder.input_components),
+                                   0x80);
     while (encoder.next_scanline < encoder.image_height) {
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&encoder, rows, 1);
@@ -86,7 +87,8 @@ TEST(Dib, LoadsBitmapsOfEveryPaletteDepth)
         EXPECT_EQ(dib.GetHeight(), c.height);
         EXPECT_EQ(dib.GetNumColors(), c.colors);
         const std::uint32_t pixelBytes = bitmapStride(5, c.bits) * 3;
-        EXPECT_EQ(dib.GetImageSize(), pixelBytes) << "the rows' bytes, also when the header leaves it 0";
+        EXPECT_EQ(dib.GetImageSize(), pixelBytes)
+            << "the rows' bytes, also when the header leaves it 0";
         EXPECT_EQ(std::string(reinterpret_cast<const char *>(dib.GetBits()), pixelBytes),
                   file.substr(file.size() - pixelBytes));
         EXPECT_EQ(dib.GetHeader()[32], c.colors & 0xFF) << "the colour count is written back";
@@ -148,12 +150,26 @@ TEST(Dib, DamagedBitmapsAreRefused)
         {"JPEG compression", [](std::string &b) { put32(b, 30, 4); }},
         {"run-length 4 on 8 bits", [](std::string &b) { put32(b, 30, 2); }},
         {"run-length without its size", [](std::string &b) { put32(b, 30, 1); }},
-        {"run-length size beyond the file", [](std::string &b) { put32(b, 30, 1); put32(b, 34, 100000); }},
-        {"run-length stored top-down", [](std::string &b) { put32(b, 30, 1); put32(b, 34, 4); put32(b, 22, 0xFFFFFFFD); }},
+        {"run-length size beyond the file",
+         [](std::string &b) {
+             put32(b, 30, 1);
+             put32(b, 34, 100000);
+         }},
+        {"run-length stored top-down",
+         [](std::string &b) {
+             put32(b, 30, 1);
+             put32(b, 34, 4);
+             put32(b, 22, 0xFFFFFFFD);
+         }},
         {"colour count beyond the file", [](std::string &b) { put32(b, 46, 0x40000000); }},
         {"colour count that wraps in 32 bits", [](std::string &b) { put32(b, 46, 0x40000001); }},
         {"pixels cut short", [](std::string &b) { b.pop_back(); }},
-        {"width whose rows overflow 32 bits", [](std::string &b) { put32(b, 18, 0x7FFFFFFF); put16(b, 28, 32); put32(b, 46, 1); }},
+        {"width whose rows overflow 32 bits",
+         [](std::string &b) {
+             put32(b, 18, 0x7FFFFFFF);
+             put16(b, 28, 32);
+             put32(b, 46, 1);
+         }},
         {"height beyond the pixels", [](std::string &b) { put32(b, 22, 4); }},
     };
     TempDir dir;
@@ -270,9 +286,11 @@ TEST(VictorImage, DecodesRunLengthAndSixteenBitImages)
     writeBytes(dir.file("rle.bmp"), bytes);
     ASSERT_EQ(image.LoadFile(dir.file("rle.bmp")), 0);
     const pm::DecodedImage &decoded = image.GetImage();
-    EXPECT_EQ(std::string(reinterpret_cast<const char *>(decoded.pixels.data()), 4), "\x01\x02\x03\x04");
-    EXPECT_EQ(std::string(reinterpret_cast<const char *>(decoded.pixels.data() + decoded.stride), 4),
-              "\x07\x07\x07\x09");
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(decoded.pixels.data()), 4),
+              "\x01\x02\x03\x04");
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char *>(decoded.pixels.data() + decoded.stride), 4),
+        "\x07\x07\x07\x09");
 
     // 1x1, 16 bits 5-5-5: pure red.
     std::string red = buildBitmap(spec(16, 1, 1));

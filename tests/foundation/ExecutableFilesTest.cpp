@@ -37,7 +37,8 @@ PeVersionSpec version(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::ui
 TEST(FileVersion, ReadsTheFixedVersionOfExecutables)
 {
     PeVersionSpec withStrings = version(6, 1, 7600, 16385);
-    withStrings.strings = {{"FileVersion", "9.9.9.9"}, {"ProductVersion", "6.1 (win7_rtm)"},
+    withStrings.strings = {{"FileVersion", "9.9.9.9"},
+                           {"ProductVersion", "6.1 (win7_rtm)"},
                            {"PrivateBuild", "nightly"}};
     PeVersionSpec upperKey = version(1, 0, 0, 0);
     upperKey.tableKey = "040904B0";
@@ -63,24 +64,25 @@ TEST(FileVersion, ReadsTheFixedVersionOfExecutables)
         std::string bytes;
         std::string file, product, privateBuild;
     } const cases[] = {
-        {"the fixed version, whatever the strings say", "win7.dll", buildPe(versioned(withStrings)),
-         "6.1.7600.16385", "6.1 (win7_rtm)", "nightly"},
+        {"the fixed version, whatever the strings say", "win7.dll",
+         buildPe(versioned(withStrings)), "6.1.7600.16385", "6.1 (win7_rtm)", "nightly"},
         {"a 64-bit image", "x64.dll", buildPe(versioned(version(1, 2, 3, 4), true)), "1.2.3.4",
          "2.5.0.0", ""},
         {"the largest parts", "max.exe", buildPe(versioned(version(65535, 0, 0, 65535))),
          "65535.0.0.65535", "2.5.0.0", ""},
-        {"string table key in upper case", "upper.dll", buildPe(versioned(upperKey)), "1.0.0.0", "one", ""},
+        {"string table key in upper case", "upper.dll", buildPe(versioned(upperKey)), "1.0.0.0",
+         "one", ""},
         {"empty product text gives the fixed product version", "empty.dll",
          buildPe(versioned(emptyProduct)), "1.0.0.0", "2.5.0.0", ""},
-        {"no translation table: no texts", "notrans.dll", buildPe(versioned(noTranslation)), "3.0.0.0",
-         "", ""},
+        {"no translation table: no texts", "notrans.dll", buildPe(versioned(noTranslation)),
+         "3.0.0.0", "", ""},
         {"no fixed part", "nofixed.dll", buildPe(versioned(noFixed)), "", "", ""},
         {"no version resource", "plain.exe", buildPe({}), "", "", ""},
         {"damaged version resource", "damaged.dll", damagedRoot, "", "", ""},
         {"an MZ header of the old kind still leads to the PE header", "old.exe", oldDosHeader,
          "4.3.2.1", "2.5.0.0", ""},
-        {"a text file", "readme.txt", "Just some text that is long enough to pass 64 bytes, really.....",
-         "", "", ""},
+        {"a text file", "readme.txt",
+         "Just some text that is long enough to pass 64 bytes, really.....", "", "", ""},
     };
     TempDir dir;
     const CBWGetFileVersionInfo info;
@@ -94,7 +96,8 @@ TEST(FileVersion, ReadsTheFixedVersionOfExecutables)
     EXPECT_EQ(info.GetFileVersion(dir.file("missing.dll")), "");
 
     // Paths of any length: this one is longer than the 256 bytes Windows gives it.
-    const std::string deep = dir.path() + "/" + std::string(200, 'd') + "/" + std::string(100, 'e');
+    const std::string deep =
+        dir.path() + "/" + std::string(200, 'd') + "/" + std::string(100, 'e');
     std::filesystem::create_directories(deep);
     writeBytes(deep + "/win7.dll", buildPe(versioned(withStrings)));
     EXPECT_EQ(info.GetFileVersion(deep + "/win7.dll"), "6.1.7600.16385");
@@ -135,7 +138,8 @@ PeSpec server(bool is64, std::vector<PeExportSpec> exports)
 TEST(SelfRegisteringFile, TellsServersByTheirExportTable)
 {
     TempDir dir;
-    const std::vector<PeExportSpec> registering = {{"DllRegisterServer", ""}, {"DllUnregisterServer", ""}};
+    const std::vector<PeExportSpec> registering = {{"DllRegisterServer", ""},
+                                                   {"DllUnregisterServer", ""}};
     PeLayout layout;
     std::string damagedExports = buildPe(server(false, registering), &layout);
     put32(damagedExports, layout.exportTableOffset + 24, 0x7FFFFFFF);
@@ -143,12 +147,14 @@ TEST(SelfRegisteringFile, TellsServersByTheirExportTable)
     writeBytes(dir.file("WIDE.OCX"), buildPe(server(true, registering)));
     writeBytes(dir.file("server.exe"), buildPe(server(false, registering)));
     writeBytes(dir.file("ignored.dll"), buildPe(server(false, registering)));
-    writeBytes(dir.file("other.dll"), buildPe(server(false, {{"DllGetClassObject", ""}, {"", ""}})));
+    writeBytes(dir.file("other.dll"),
+               buildPe(server(false, {{"DllGetClassObject", ""}, {"", ""}})));
     writeBytes(dir.file("noexports.dll"), buildPe({}));
     writeBytes(dir.file("damaged.dll"), damagedExports);
     writeBytes(dir.file("text.dll"), std::string(200, 't'));
     writeBytes(dir.file("empty.ocx"), "");
-    writeBytes(dir.file("forwarded.dll"), buildPe(server(false, {{"DllRegisterServer", "real.DllRegisterServer"}})));
+    writeBytes(dir.file("forwarded.dll"),
+               buildPe(server(false, {{"DllRegisterServer", "real.DllRegisterServer"}})));
     std::filesystem::create_directory(dir.file("folder.dll"));
 
     FakeSettings settings;
@@ -187,5 +193,6 @@ TEST(SelfRegisteringFile, TellsServersByTheirExportTable)
     }
     pm::setSelfRegistrationSettings(nullptr);
     unsigned code = untouched;
-    EXPECT_TRUE(IsSelfRegisteringFile(dir.file("ignored.dll"), code)) << "no settings: nothing ignored";
+    EXPECT_TRUE(IsSelfRegisteringFile(dir.file("ignored.dll"), code))
+        << "no settings: nothing ignored";
 }

@@ -40,7 +40,8 @@ TEST(ExecutableType, ClassifiesByHeaders)
     wide.is64 = true;
 
     const ClassifyCase cases[] = {
-        {"32 bytes are too few for an MZ header", buildDosProgram().substr(0, 32), 2, 0, "Invalid"},
+        {"32 bytes are too few for an MZ header", buildDosProgram().substr(0, 32), 2, 0,
+         "Invalid"},
         {"63 bytes are still too few", buildDosProgram().substr(0, 63), 2, 0, "Invalid"},
         {"no MZ signature", noMz, 2, 0, "Invalid"},
         {"relocation table at 28 is MS-DOS", buildDosProgram(), 0, 1, "DOS"},
@@ -73,8 +74,8 @@ TEST(ExecutableType, FilesThatCannotBeMappedAreStatusOne)
     writeBytes(dir.file("empty.exe"), "");
     std::filesystem::create_directory(dir.file("folder.exe"));
     writeBytes(dir.file("plain"), "x");
-    for (const std::string &path : {dir.file("missing.exe"), dir.file("empty.exe"), dir.file("folder.exe"),
-                                   dir.file("plain/below-a-file.exe")}) {
+    for (const std::string &path : {dir.file("missing.exe"), dir.file("empty.exe"),
+                                    dir.file("folder.exe"), dir.file("plain/below-a-file.exe")}) {
         SCOPED_TRACE(path);
         CExecutableType probe(path);
         EXPECT_EQ(probe.GetStatus(), 1);
@@ -111,7 +112,8 @@ TEST(PEImage, DataDirectoriesAndAddressesOfBothWidths)
         EXPECT_EQ(image.GetDataDirectoryData(0), image.GetView() + layout.exportTableOffset);
         EXPECT_EQ(image.GetDataDirectoryData(2), nullptr) << "no resources: address 0";
         EXPECT_EQ(image.GetDataDirectoryData(99), nullptr);
-        EXPECT_EQ(image.RvaToPointer(0x2000), image.GetView() + get32(bytes, layout.sectionTableOffset + 40 + 20));
+        EXPECT_EQ(image.RvaToPointer(0x2000),
+                  image.GetView() + get32(bytes, layout.sectionTableOffset + 40 + 20));
         EXPECT_EQ(image.RvaToPointer(0x1FFF), nullptr) << "past .text's virtual size";
         EXPECT_EQ(image.RvaToPointer(0x500000), nullptr);
 

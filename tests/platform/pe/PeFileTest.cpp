@@ -21,7 +21,8 @@ PeSpec fullLibrary(bool is64)
     PeSpec spec;
     spec.is64 = is64;
     spec.isDll = true;
-    spec.imports = {{"KERNEL32.dll", {"GetProcAddress", "#17"}}, {"ole32.dll", {"CoCreateInstance"}}};
+    spec.imports = {{"KERNEL32.dll", {"GetProcAddress", "#17"}},
+                    {"ole32.dll", {"CoCreateInstance"}}};
     spec.exportModuleName = "server.dll";
     spec.exports = {{"DllRegisterServer", ""}, {"", ""}, {"Alias", "KERNEL32.Sleep"}};
     PeVersionSpec version;
@@ -63,7 +64,8 @@ TEST(PeFile, ReadsImportsExportsAndVersionOfBothWidths)
         ASSERT_EQ(pe.sections().size(), 3u);
         EXPECT_EQ(pe.sections()[1].name, ".rdata");
 
-        EXPECT_EQ(pe.importedModuleNames(), (std::vector<std::string>{"KERNEL32.dll", "ole32.dll"}));
+        EXPECT_EQ(pe.importedModuleNames(),
+                  (std::vector<std::string>{"KERNEL32.dll", "ole32.dll"}));
         std::vector<pm::PeImportedModule> imports;
         ASSERT_TRUE(pe.readImports(imports).ok());
         ASSERT_EQ(imports.size(), 2u);
@@ -132,8 +134,15 @@ TEST(PeFile, ImageWithoutTablesReadsEmpty)
 // names the reader that must refuse it (and how), or that must read on safely.
 namespace {
 
-enum class Expect { HeadersRefused, ImportsRefused, ExportsRefused, ResourceRefused, VersionRefused,
-                    VersionCutShort, NoImports };
+enum class Expect {
+    HeadersRefused,
+    ImportsRefused,
+    ExportsRefused,
+    ResourceRefused,
+    VersionRefused,
+    VersionCutShort,
+    NoImports
+};
 
 struct DamageCase
 {
@@ -155,8 +164,8 @@ TEST(PeFile, DamagedFilesGiveErrorsNotCrashes)
 {
     const DamageCase cases[] = {
         {"header offset beyond the file", false,
-         [](std::string &b, const PeLayout &) { put32(b, 60, 0xFFFFFFF0u); }, Expect::HeadersRefused,
-         "beyond the end"},
+         [](std::string &b, const PeLayout &) { put32(b, 60, 0xFFFFFFF0u); },
+         Expect::HeadersRefused, "beyond the end"},
         {"section count beyond the file", false,
          [](std::string &b, const PeLayout &l) { put16(b, l.peOffset + 6, 0xFFFF); },
          Expect::HeadersRefused, "section table"},
@@ -170,12 +179,12 @@ TEST(PeFile, DamagedFilesGiveErrorsNotCrashes)
          [](std::string &b, const PeLayout &l) { put32(b, l.dataDirectoryOffset - 4, 0); },
          Expect::NoImports, ""},
         {"import name outside every section", false,
-         [](std::string &b, const PeLayout &l) { put32(b, l.importTableOffset + 12, 0x7FFFFFF0u); },
+         [](std::string &b, const PeLayout &l) {
+             put32(b, l.importTableOffset + 12, 0x7FFFFFF0u);
+         },
          Expect::ImportsRefused, "lies outside"},
         {"import lookup list outside every section", true,
-         [](std::string &b, const PeLayout &l) {
-             put32(b, l.importTableOffset, 0x7FFFFFF0u);
-         },
+         [](std::string &b, const PeLayout &l) { put32(b, l.importTableOffset, 0x7FFFFFF0u); },
          Expect::ImportsRefused, "run past"},
         {".rdata raw data beyond the file", false,
          [](std::string &b, const PeLayout &l) { put32(b, sectionField(l, 1, 20), 0x10000000u); },
@@ -184,16 +193,22 @@ TEST(PeFile, DamagedFilesGiveErrorsNotCrashes)
          [](std::string &b, const PeLayout &l) { put32(b, sectionField(l, 1, 16), 10); },
          Expect::NoImports, ""},
         {"export name count lies", true,
-         [](std::string &b, const PeLayout &l) { put32(b, l.exportTableOffset + 24, 0x40000000u); },
+         [](std::string &b, const PeLayout &l) {
+             put32(b, l.exportTableOffset + 24, 0x40000000u);
+         },
          Expect::ExportsRefused, "claims"},
         {"export function count lies", false,
-         [](std::string &b, const PeLayout &l) { put32(b, l.exportTableOffset + 20, 0xFFFFFFFFu); },
+         [](std::string &b, const PeLayout &l) {
+             put32(b, l.exportTableOffset + 20, 0xFFFFFFFFu);
+         },
          Expect::ExportsRefused, "claims"},
         {"export ordinal beyond the function list", false,
          [](std::string &b, const PeLayout &l) { put32(b, l.exportTableOffset + 20, 1); },
          Expect::ExportsRefused, "refers to function"},
         {"export names outside every section", false,
-         [](std::string &b, const PeLayout &l) { put32(b, l.exportTableOffset + 32, 0x00900000u); },
+         [](std::string &b, const PeLayout &l) {
+             put32(b, l.exportTableOffset + 32, 0x00900000u);
+         },
          Expect::ExportsRefused, "claims"},
         {"export table address outside every section", false,
          [](std::string &b, const PeLayout &l) { put32(b, l.dataDirectoryOffset, 0x00900000u); },
@@ -205,10 +220,14 @@ TEST(PeFile, DamagedFilesGiveErrorsNotCrashes)
          [](std::string &b, const PeLayout &l) { put32(b, l.resourceOffset + 20, 0xFFFFFFF0u); },
          Expect::ResourceRefused, "outside"},
         {"resource subdirectories looping to the root", false,
-         [](std::string &b, const PeLayout &l) { put32(b, l.resourceOffset + 24 + 20, 0x80000000u); },
+         [](std::string &b, const PeLayout &l) {
+             put32(b, l.resourceOffset + 24 + 20, 0x80000000u);
+         },
          Expect::ResourceRefused, "damaged"},
         {"version data size lies", true,
-         [](std::string &b, const PeLayout &l) { put32(b, l.resourceOffset + 72 + 4, 0xFFFFFFF0u); },
+         [](std::string &b, const PeLayout &l) {
+             put32(b, l.resourceOffset + 72 + 4, 0xFFFFFFF0u);
+         },
          Expect::ResourceRefused, "outside"},
         {"version root length beyond its data", false,
          [](std::string &b, const PeLayout &l) { put16(b, l.versionDataOffset, 0xFFFF); },
@@ -239,7 +258,8 @@ TEST(PeFile, DamagedFilesGiveErrorsNotCrashes)
         const pm::Status headers = pe.read(view);
         if (c.expect == Expect::HeadersRefused) {
             EXPECT_FALSE(headers.ok());
-            EXPECT_NE(headers.message().find(c.messagePart), std::string::npos) << headers.message();
+            EXPECT_NE(headers.message().find(c.messagePart), std::string::npos)
+                << headers.message();
             continue;
         }
         ASSERT_TRUE(headers.ok()) << headers.message();
@@ -250,8 +270,8 @@ TEST(PeFile, DamagedFilesGiveErrorsNotCrashes)
         pm::ByteView data;
         const pm::Status resourceStatus = pe.findResource(16, 1, data);
         pm::VersionResource version;
-        const pm::Status versionStatus = resourceStatus.ok() ? pm::parseVersionResource(data, version)
-                                                             : resourceStatus;
+        const pm::Status versionStatus =
+            resourceStatus.ok() ? pm::parseVersionResource(data, version) : resourceStatus;
         switch (c.expect) {
         case Expect::ImportsRefused:
             EXPECT_FALSE(importStatus.ok());
@@ -295,7 +315,8 @@ TEST(PeFile, EveryTruncationIsReadSafely)
         const std::string whole = buildPe(fullLibrary(is64));
         for (std::size_t length = 0; length < whole.size(); length += 7) {
             const std::unique_ptr<char[]> exact(new char[length + 1]);
-            std::copy(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length), exact.get());
+            std::copy(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length),
+                      exact.get());
             pm::PeFile pe;
             if (!pe.read(pm::ByteView(exact.get(), length)).ok())
                 continue;
