@@ -2,16 +2,14 @@
 
 #include "foundation/FileSystemInfo.h"
 #include "platform/HostFile.h"
+#include "platform/PathNames.h"
 
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
-static std::size_t lastSeparator(std::string_view path)
-{
-    return path.find_last_of("\\/");
-}
+static constexpr pm::PathStyle kHost = pm::PathStyle::Host;
 
 static const std::array<uint32_t, 256> &crcTable()
 {
@@ -68,8 +66,7 @@ bool CFileInfo::IsDirectory() const
 
 std::string CFileInfo::GetFileName() const
 {
-    const std::size_t slash = lastSeparator(m_path);
-    return slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+    return std::string(pm::fileNamePart(m_path, kHost));
 }
 
 std::string CFileInfo::GetFileDrive() const
@@ -82,7 +79,7 @@ std::string CFileInfo::GetFileDrive() const
 std::string CFileInfo::GetFileDir() const
 {
     const std::size_t start = GetFileDrive().size();
-    const std::size_t slash = lastSeparator(m_path);
+    const std::size_t slash = pm::findLastSeparator(m_path, kHost);
     if (slash == std::string::npos || slash < start)
         return {};
     return m_path.substr(start, slash + 1 - start);
@@ -90,16 +87,12 @@ std::string CFileInfo::GetFileDir() const
 
 std::string CFileInfo::GetFileTitle() const
 {
-    const std::string name = GetFileName();
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
+    return std::string(pm::fileTitlePart(m_path, kHost));
 }
 
 std::string CFileInfo::GetFileExt() const
 {
-    const std::string name = GetFileName();
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
+    return std::string(pm::fileExtensionPart(m_path, kHost));
 }
 
 std::string CFileInfo::GetFolderPath() const

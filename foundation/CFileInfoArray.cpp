@@ -62,13 +62,16 @@ int CFileInfoArray::AddDir(std::string_view folder, std::string_view pattern, bo
                            int sortCode, bool includeFolders, const std::atomic<int> *abort,
                            std::atomic<long> *counter)
 {
+    m_aborted = false;
+    // An empty name is no folder; it must not turn into the file system's root.
+    if (folder.empty())
+        return 0;
     std::string normalised = pm::toNativePath(folder);
     while (!normalised.empty() && normalised.back() == '/')
         normalised.pop_back();
     normalised += '/';
 
     ScanState state{std::string(pattern), recurse, sortCode, includeFolders, counter, {}};
-    m_aborted = false;
     m_abort = abort;
     const int count = scanFolder(normalised, state);
     m_abort = nullptr;

@@ -42,7 +42,7 @@ struct Element
 
     Kind kind;
     char32_t literal = 0;
-    // A set that cannot match anything (unclosed, or a range with no end).
+    // An unclosed set, which never matches.
     bool broken = false;
     std::vector<Range> ranges;
 
@@ -96,10 +96,8 @@ Element parseSet(const std::vector<char32_t> &p, std::size_t &pos)
             }
         }
         ++i; // past the "-"
-        if (i >= close) {
-            set.broken = true; // "-" right before "]"
-            break;
-        }
+        if (i >= close)
+            break; // "-" right before "]": only the members before it can match
         set.ranges.push_back({low, p[i]});
         ++i;
     }

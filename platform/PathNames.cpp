@@ -60,8 +60,10 @@ std::string_view folderPartWithSeparator(std::string_view path, PathStyle style)
 
 std::string_view pathRoot(std::string_view path, PathStyle style)
 {
-    if (style == PathStyle::Host)
-        return !path.empty() && isPathSeparator(path[0], style) ? path.substr(0, 1) : std::string_view();
+    if (style == PathStyle::Host) {
+        const bool absolute = !path.empty() && isPathSeparator(path[0], style);
+        return absolute ? path.substr(0, 1) : std::string_view();
+    }
 
     if (path.size() >= 2 && path[1] == ':')
         return path.substr(0, path.size() >= 3 && path[2] == '\\' ? 3 : 2);

@@ -121,6 +121,7 @@ TEST(FileScan, FixtureTreeInNameOrderWithoutLinkLoops)
     CFileInfoArray missing;
     EXPECT_EQ(missing.AddDir(root + "/nothing", "*", true, 0, true), 0);
     EXPECT_EQ(missing.AddDir(root + "/b.txt", "*", true, 0, true), 0) << "a file is no folder";
+    EXPECT_EQ(missing.AddDir("", "*", false, 0, true), 0) << "an empty name is not the root";
 }
 
 TEST(FileScan, AbortStopsEveryLevel)

@@ -22,8 +22,10 @@ TEST(PathNames, PartsOfTargetAndHostPaths)
         const char *why;
     };
     const Row rows[] = {
-        {"C:\\x\\file.txt", T, "file.txt", "file", ".txt", "C:\\x", "C:\\x\\", "C:\\", "drive path"},
-        {"C:\\file.txt", T, "file.txt", "file", ".txt", "C:", "C:\\", "C:\\", "file in a drive root"},
+        {"C:\\x\\file.txt", T, "file.txt", "file", ".txt", "C:\\x", "C:\\x\\", "C:\\",
+         "drive path"},
+        {"C:\\file.txt", T, "file.txt", "file", ".txt", "C:", "C:\\", "C:\\",
+         "file in a drive root"},
         {"file.txt", T, "file.txt", "file", ".txt", "", "file.txt", "", "bare name"},
         {"\\\\srv\\share\\a\\b.dll", T, "b.dll", "b", ".dll", "\\\\srv\\share\\a",
          "\\\\srv\\share\\a\\", "\\\\srv\\share\\", "network path"},
@@ -102,7 +104,8 @@ TEST(WindowsCommandLine, SplitsAsTheWindowsRuntimeDoes)
         {"tool.exe a b", {"tool.exe", "a", "b"}, "plain words"},
         {"  tool.exe\t a", {"tool.exe", "a"}, "leading blanks and tabs"},
         {"\"C:\\Program Files\\t.exe\" /x", {"C:\\Program Files\\t.exe", "/x"}, "quoted program"},
-        {"\"C:\\Tools\\\" arg", {"C:\\Tools\\", "arg"}, "program name keeps a backslash before a quote"},
+        {"\"C:\\Tools\\\" arg", {"C:\\Tools\\", "arg"},
+         "the program name keeps a backslash before a quote"},
         {"t \"a b\" c", {"t", "a b", "c"}, "quoted argument"},
         {"t a\"b c\"d", {"t", "ab cd"}, "quotes inside a word"},
         {"t \"\"", {"t", ""}, "empty quoted argument"},
