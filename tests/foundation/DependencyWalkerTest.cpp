@@ -1,3 +1,4 @@
+#include "foundation/CBWScanPE.h"
 #include "foundation/CPEDependencyWalker.h"
 #include "foundation/WinePrefix.h"
 #include "platform/UserInteraction.h"
@@ -185,4 +186,76 @@ TEST(DependencyWalker, ResultCodesAndTexts)
                                                   {4, "<Error ?\?\?>"}, {-1, "<Error ?\?\?>"}};
     for (const auto &[code, text] : texts)
         EXPECT_STREQ(CPEDependencyWalker::GetErrorText(code), text);
+}
+
+TEST(ScanPE, ListsWhatASetupMustCarryLessTheNegativeList)
+{
+    FixturePrefix prefix(false);
+    TempDir app;
+    writeBytes(app.file("program.exe"),
+               library(false, {"helper.dll", "KERNEL32.dll", "shared.dll"}));
+    writeBytes(app.file("helper.dll"), library(false, {"shared.dll", "kernel32.dll"}));
+    writeBytes(prefix.system32() + "/kernel32.dll", library(false, {}));
+    writeBytes(prefix.system32() + "/shared.dll", library(false, {}));
+    writeBytes(app.file("negative.ini"),
+               "[Other]\nhelper.dll=EXCLUDE\n"
+               "[PMR60NegativeList]\nkernel32.dll=exclude\nshared.dll=keep\n"
+               "helper.dll=EXC=LUDE\n");
+    writeBytes(app.file("only-system.exe"), library(false, {"kernel32.dll"}));
+
+    pm::RecordingInteraction interaction;
+    pm::ScopedUserInteraction scope(interaction);
+    std::vector<std::string> files = {"left over"};
+    CBWScanPE scan;
+    scan.SetOutputList(&files);
+    scan.SetNegativeListFile(app.file("negative.ini"));
+    EXPECT_EQ(scan.ScanFile(app.file("program.exe")), 1);
+    EXPECT_EQ(scan.GetNegativeList(), (std::vector<std::string>{"kernel32.dll", "helper.dll"}))
+        << "every \"=\" of a value is dropped";
+    EXPECT_EQ(files, (std::vector<std::string>{prefix.system32() + "/shared.dll",
+                                               app.file("program.exe")}));
+    EXPECT_TRUE(interaction.messages.empty());
+
+    ASSERT_EQ(scan.ScanFile(app.file("only-system.exe")), 1);
+    EXPECT_EQ(files, (std::vector<std::string>{app.file("only-system.exe")}));
+
+    scan.SetUseNegativeList(false);
+    ASSERT_EQ(scan.ScanFile(app.file("only-system.exe")), 1);
+    EXPECT_EQ(files.size(), 2u) << "nothing left out";
+}
+
+TEST(ScanPE, ReportsWhatWentWrong)
+{
+    FixturePrefix prefix(false);
+    TempDir app;
+    writeBytes(app.file("program.exe"), library(false, {"helper.dll"}));
+    writeBytes(app.file("helper.dll"), library(false, {}));
+    fs::create_directory(app.file("folder.ini"));
+
+    pm::RecordingInteraction interaction;
+    pm::ScopedUserInteraction scope(interaction);
+    std::vector<std::string> files;
+    CBWScanPE scan;
+    scan.SetOutputList(&files);
+    scan.SetNegativeListFile(app.file("missing.ini"));
+    ASSERT_EQ(scan.ScanFile(app.file("program.exe")), 1);
+    EXPECT_EQ(files.size(), 2u) << "without a list every module is listed";
+    ASSERT_EQ(interaction.messages.size(), 1u);
+    EXPECT_EQ(interaction.messages[0].text, "Failed to load negative list.");
+    EXPECT_EQ(interaction.messages[0].caption, "Error");
+    EXPECT_EQ(interaction.messages[0].icon, pm::MessageIcon::Warning);
+
+    interaction.messages.clear();
+    scan.SetNegativeListFile(app.file("folder.ini"));
+    ASSERT_EQ(scan.ScanFile(app.file("program.exe")), 1);
+    ASSERT_EQ(interaction.messages.size(), 1u);
+    EXPECT_EQ(interaction.messages[0].text, "Failed to read negative list file.");
+
+    interaction.messages.clear();
+    ASSERT_EQ(scan.ScanFile(app.file("missing.exe")), 1);
+    EXPECT_TRUE(files.empty());
+    ASSERT_EQ(interaction.messages.size(), 2u);
+    EXPECT_EQ(interaction.messages[1].text,
+              "Error: " + app.file("missing.exe") + " File not found\n");
+    EXPECT_EQ(interaction.messages[1].caption, "File Scan Error");
 }
