@@ -13,40 +13,6 @@ namespace pm {
 
 namespace {
 
-// Follows a chain of symbolic links to the file that will really be replaced.
-std::string finalTarget(const std::string &path)
-{
-    std::string current = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return current;
-        std::string link(PATH_MAX, '\0');
-        const ssize_t got = ::readlink(current.c_str(), link.data(), link.size());
-        if (got < 0)
-            return current;
-        link.resize(static_cast<std::size_t>(got));
-        if (link.front() == '/') {
-            current = link;
-        } else {
-            const auto slash = current.rfind('/');
-            current = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1))
-                      + link;
-        }
-    }
-    return current;
-}
-
-std::string randomSuffix()
-{
-    static thread_local std::mt19937_64 engine{std::random_device{}()};
-    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string suffix;
-    for (int i = 0; i < 10; ++i)
-        suffix.push_back(digits[engine() % (sizeof digits - 1)]);
-    return suffix;
-}
-
 class Descriptor
 {
 public:
@@ -125,7 +91,7 @@ Status copyFileReplacing(const std::string &sourcePath, const std::string &targe
                          const std::optional<timespec> &stamp)
 {
     const std::string source = toNativePath(sourcePath);
-    const std::string target = finalTarget(toNativePath(targetPath));
+    const std::string target = resolveLinkChain(toNativePath(targetPath));
 
     Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat sourceInfo {};
@@ -152,7 +118,7 @@ Status copyFileReplacing(const std::string &sourcePath, const std::string &targe
     std::string temporary;
     Descriptor out;
     for (int attempt = 0; attempt < 100 && out.get() < 0; ++attempt) {
-        temporary = folder + "." + name + ".pmcopy-" + randomSuffix();
+        temporary = folder + "." + name + ".pmcopy-" + randomNameSuffix();
         out.reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (out.get() < 0 && errno != EEXIST)
             break;
