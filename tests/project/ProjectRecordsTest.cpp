@@ -2,11 +2,14 @@
 #include "foundation/XmlDocument.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
+#include "platform/UserInteraction.h"
 #include "project/CCompressionType.h"
 #include "project/CMsgData.h"
+#include "project/CMsgTable.h"
 #include "project/CPMRAction.h"
 
 #include "support/HexBytes.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -339,4 +342,84 @@ TEST(MsgData, ArchiveFormHasNoRecordVersionAndOneSchema)
     refused.readObjectList(none);
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(refused.status().code(), pm::ArchiveBadSchema);
+}
+
+TEST(MsgTable, ReadsSectionLinesItself)
+{
+    pm::test::TempDir dir;
+    const std::string path = dir.file("english.ini");
+    pm::test::writeBytes(path, "[PMR60Language]\r\nID=Pellmoor 9 Language File\r\n"
+                               "[Buttons]\r\nIDS_OK=OK\r\nA=B=C\r\n; a comment\r\n"
+                               "IDS_LINES=one\\ntwo\r\n\r\n"
+                               "[Notice]\r\nids_ok=Second\r\n");
+    CMsgTable table;
+    table.AddMessage(0, "IDS_STALE", "Notice", "gone");
+    pm::RecordingInteraction interaction;
+    pm::ScopedUserInteraction scope(interaction);
+    ASSERT_EQ(table.LoadIniFile(path), 0);
+    EXPECT_TRUE(interaction.messages.empty());
+    ASSERT_EQ(table.GetMessages().size(), 4u);
+    EXPECT_EQ(table.GetMessage("IDS_STALE"), "Bad MsgID");
+    EXPECT_EQ(table.GetMessage("Ids_Ok"), "OK") << "the first read wins";
+    EXPECT_EQ(table.GetMessage("A"), "BC") << "every further equals sign is dropped";
+    EXPECT_EQ(table.GetMessage("IDS_LINES"), "one\\ntwo") << "escapes stay as read";
+    const CMsgData &last = *table.GetMessages().back();
+    EXPECT_EQ(last.m_kind, 1);
+    EXPECT_EQ(last.m_section, "Notice");
+    EXPECT_EQ(last.m_msgID, "ids_ok");
+}
+
+TEST(MsgTable, FailuresAreShownAndKeepTheTable)
+{
+    pm::test::TempDir dir;
+    struct Row
+    {
+        std::string path;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"", "Filename string is empty."},
+        {dir.file("missing.ini"), "Filename is not there."},
+        {dir.path(), "Failed to get all sections."},
+    };
+    for (const Row &row : rows) {
+        CMsgTable table;
+        table.AddMessage(0, "IDS_KEEP", "Notice", "kept");
+        pm::RecordingInteraction interaction;
+        pm::ScopedUserInteraction scope(interaction);
+        EXPECT_EQ(table.LoadIniFile(row.path), 1) << row.message;
+        ASSERT_EQ(interaction.messages.size(), 1u) << row.message;
+        EXPECT_EQ(interaction.messages[0].text, row.message);
+        EXPECT_EQ(interaction.messages[0].caption, "Pellmoor");
+        EXPECT_EQ(table.GetMessage("IDS_KEEP"), "kept");
+    }
+}
+
+TEST(MsgTable, WritesEscapedTextsAndReadsThemBackAsWritten)
+{
+    pm::test::TempDir dir;
+    const std::string path = dir.file("out.ini");
+    CMsgTable table;
+    table.AddMessage(0, "IDS_TWO", "Notice", "line one\r\nline two\tend");
+    table.AddMessage(0, "IDS_OK", "Buttons", "OK");
+    ASSERT_EQ(table.WriteIniFile(path), 0);
+    const std::string bytes = pm::test::readBytes(path);
+    EXPECT_NE(bytes.find("[PMR60Language]\r\nID=Pellmoor 9 Language File\r\n"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("IDS_TWO=line one\\nline two\\tend"), std::string::npos) << bytes;
+
+    CMsgTable back;
+    ASSERT_EQ(back.LoadIniFile(path), 0);
+    ASSERT_EQ(back.GetMessages().size(), 2u) << "the identification is not a message";
+    EXPECT_EQ(back.GetMessage("IDS_TWO"), "line one\\nline two\\tend");
+    EXPECT_EQ(back.GetMessages()[1]->m_section, "Buttons");
+
+    CMsgTable refused;
+    refused.AddMessage(0, "A=B", "Notice", "x");
+    refused.AddMessage(0, "IDS_AFTER", "Notice", "y");
+    EXPECT_EQ(refused.WriteIniFile(dir.file("refused.ini")), 1)
+        << "a key with an equals sign cannot be written";
+    EXPECT_EQ(pm::test::readBytes(dir.file("refused.ini")).find("IDS_AFTER"), std::string::npos)
+        << "nothing is written after a failure";
 }
