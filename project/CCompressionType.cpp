@@ -144,8 +144,9 @@ void CCompressionType::StepDownDictionarySize()
 void CCompressionType::ParseSettingText(std::string_view text)
 {
     const auto found = std::find(kSettingTexts.begin(), kSettingTexts.end(), text);
-    m_type = found == kSettingTexts.end() ? LzmaHigh
-                                          : static_cast<std::int32_t>(found - kSettingTexts.begin());
+    m_type = found == kSettingTexts.end()
+        ? LzmaHigh
+        : static_cast<std::int32_t>(found - kSettingTexts.begin());
 }
 
 bool CCompressionType::WriteXml(CXmlDocument &doc) const

@@ -60,8 +60,9 @@ void CSessionVariableManager::SetVariable(std::string_view name, std::string_vie
 
 void CSessionVariableManager::RemoveVariable(std::string_view name)
 {
-    const auto found = std::find_if(m_variables.begin(), m_variables.end(),
-                                    [&](const auto &variable) { return variable->m_name == name; });
+    const auto found =
+        std::find_if(m_variables.begin(), m_variables.end(),
+                     [&](const auto &variable) { return variable->m_name == name; });
     if (found != m_variables.end())
         m_variables.erase(found);
 }

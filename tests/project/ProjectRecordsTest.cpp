@@ -25,8 +25,9 @@ std::string hex(std::string_view text)
 // A build configuration element holding one CompressionType element.
 CXmlDocument configWith(const std::string &attributes)
 {
-    CXmlDocument doc("<BuildConfig><StampResources>1</StampResources>"
-                     + (attributes == "-" ? std::string() : "<CompressionType " + attributes + "/>")
+    const std::string element =
+        attributes == "-" ? std::string() : "<CompressionType " + attributes + "/>";
+    CXmlDocument doc("<BuildConfig><StampResources>1</StampResources>" + element
                      + "</BuildConfig>");
     doc.FindNextElement("BuildConfig");
     return doc;
@@ -135,9 +136,9 @@ TEST(CompressionSettings, XmlAndArchiveForms)
     CXmlDocument doc("<BuildConfig/>");
     doc.FindNextElement("BuildConfig");
     ASSERT_TRUE(CCompressionType().WriteXml(doc));
-    EXPECT_EQ(doc.GetDocument(), "<BuildConfig>\r\n<CompressionType CompressionSetting=\"LZMA_LOW\" "
-                                 "DictionarySize=\"24\" WordSize=\"32\" CPUThreads=\"2\"/>\r\n"
-                                 "</BuildConfig>");
+    EXPECT_EQ(doc.GetDocument(),
+              "<BuildConfig>\r\n<CompressionType CompressionSetting=\"LZMA_LOW\" "
+              "DictionarySize=\"24\" WordSize=\"32\" CPUThreads=\"2\"/>\r\n</BuildConfig>");
 
     const CCompressionType written(3, 26, 64, 12);
     CXmlDocument out("<BuildConfig/>");
