@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Makes a text the body of a double-quoted Lua string with the same value:
+// backslash, both quotes, CR LF, a lone CR, a lone LF, TAB, BEL and BS become
+// their escapes; every other byte stays as it is. Control messages use it for
+// the texts they hand to scripts.
+std::string EscapeLuaString(std::string_view text);

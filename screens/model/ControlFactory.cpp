@@ -1,0 +1,76 @@
+#include "screens/model/ControlFactory.h"
+
+#include "screens/model/CPMRCtrlBase.h"
+#include "screens/model/CPMRCtrlGroupBox.h"
+
+#include <array>
+#include <mutex>
+
+namespace {
+
+template <class T>
+std::unique_ptr<CPMRCtrlBase> make()
+{
+    return std::make_unique<T>();
+}
+
+constexpr int kLastCode = 13;
+
+bool acceptsCode(int type)
+{
+    return type >= 1 && type <= kLastCode && type != 9;
+}
+
+struct ControlTable
+{
+    ControlTable()
+    {
+        // The control classes of the screen model, by code.
+        creators[12] = &make<CPMRCtrlGroupBox>;
+    }
+
+    std::mutex mutex;
+    std::array<ControlCreator, kLastCode + 1> creators{};
+};
+
+ControlTable &table()
+{
+    static ControlTable t;
+    return t;
+}
+
+} // namespace
+
+std::unique_ptr<CPMRCtrlBase> CreateControlOfType(int type)
+{
+    if (!acceptsCode(type))
+        return nullptr;
+    ControlCreator creator;
+    {
+        ControlTable &t = table();
+        std::lock_guard lock(t.mutex);
+        creator = t.creators[static_cast<std::size_t>(type)];
+    }
+    return creator ? creator() : nullptr;
+}
+
+ControlCreator RegisterControlType(int type, ControlCreator creator)
+{
+    if (!acceptsCode(type))
+        return nullptr;
+    ControlTable &t = table();
+    std::lock_guard lock(t.mutex);
+    ControlCreator previous = t.creators[static_cast<std::size_t>(type)];
+    t.creators[static_cast<std::size_t>(type)] = creator;
+    return previous;
+}
+
+ScopedControlType::ScopedControlType(int type, ControlCreator creator)
+    : m_type(type), m_previous(RegisterControlType(type, creator))
+{
+}
+
+ScopedControlType::~ScopedControlType()
+{
+    RegisterControlType(m_type, m_previous);
+}

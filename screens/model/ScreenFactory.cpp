@@ -1,0 +1,72 @@
+#include "screens/model/ScreenFactory.h"
+
+#include "screens/model/CPMRScreenBase.h"
+
+#include <array>
+#include <mutex>
+
+namespace {
+
+constexpr int kFirstCode = 100;
+constexpr int kLastCode = 175;
+constexpr int kStep = 5;
+
+std::size_t slotOf(int type)
+{
+    return static_cast<std::size_t>((type - kFirstCode) / kStep);
+}
+
+struct ScreenTable
+{
+    std::mutex mutex;
+    std::array<ScreenCreator, (kLastCode - kFirstCode) / kStep + 1> creators{};
+};
+
+// The screen classes of the screen model, by code.
+ScreenTable &table()
+{
+    static ScreenTable t;
+    return t;
+}
+
+} // namespace
+
+bool IsScreenTypeCode(int type)
+{
+    return type >= kFirstCode && type <= kLastCode && (type - kFirstCode) % kStep == 0;
+}
+
+std::unique_ptr<CPMRScreenBase> CreateScreenOfType(int type, int flag)
+{
+    if (!IsScreenTypeCode(type))
+        return nullptr;
+    ScreenCreator creator;
+    {
+        ScreenTable &t = table();
+        std::lock_guard lock(t.mutex);
+        creator = t.creators[slotOf(type)];
+    }
+    // Only the Custom Progress screen takes the flag.
+    return creator ? creator(type == kLastCode ? flag : 0) : nullptr;
+}
+
+ScreenCreator RegisterScreenType(int type, ScreenCreator creator)
+{
+    if (!IsScreenTypeCode(type))
+        return nullptr;
+    ScreenTable &t = table();
+    std::lock_guard lock(t.mutex);
+    ScreenCreator previous = t.creators[slotOf(type)];
+    t.creators[slotOf(type)] = creator;
+    return previous;
+}
+
+ScopedScreenType::ScopedScreenType(int type, ScreenCreator creator)
+    : m_type(type), m_previous(RegisterScreenType(type, creator))
+{
+}
+
+ScopedScreenType::~ScopedScreenType()
+{
+    RegisterScreenType(m_type, m_previous);
+}

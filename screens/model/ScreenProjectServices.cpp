@@ -1,0 +1,81 @@
+#include "screens/model/ScreenProjectServices.h"
+
+#include "screens/model/CPMRScreenBase.h"
+#include "screens/model/ScreenFactory.h"
+
+#include <atomic>
+
+namespace pm {
+
+SessionVariables *ScreenProjectServices::DesignVariables()
+{
+    return nullptr;
+}
+
+int ScreenProjectServices::IsBuilding() const
+{
+    return 0;
+}
+
+std::uint8_t ScreenProjectServices::UserProfile() const
+{
+    return 1;
+}
+
+std::vector<PackageView *> ScreenProjectServices::Packages()
+{
+    return {};
+}
+
+std::string ScreenProjectServices::GetThemeFilePath(std::string_view imageName, int)
+{
+    return std::string(imageName);
+}
+
+std::string ScreenProjectServices::TempFilesFolder() const
+{
+    return {};
+}
+
+void ScreenProjectServices::AddImage(std::string_view, int) {}
+
+const CPMRLanguageMapManager *ScreenProjectServices::LanguageMapManager() const
+{
+    return nullptr;
+}
+
+std::unique_ptr<CPMRScreenBase> ScreenProjectServices::CreateScreenOfType(int type, int flag)
+{
+    return ::CreateScreenOfType(type, flag);
+}
+
+namespace {
+
+ScreenProjectServices g_noProject;
+std::atomic<ScreenProjectServices *> g_services{nullptr};
+
+} // namespace
+
+ScreenProjectServices &screenProjectServices()
+{
+    ScreenProjectServices *services = g_services.load();
+    return services ? *services : g_noProject;
+}
+
+void setScreenProjectServices(ScreenProjectServices *services)
+{
+    g_services.store(services);
+}
+
+ScopedScreenProjectServices::ScopedScreenProjectServices(ScreenProjectServices &services)
+    : m_previous(g_services.load())
+{
+    g_services.store(&services);
+}
+
+ScopedScreenProjectServices::~ScopedScreenProjectServices()
+{
+    g_services.store(m_previous);
+}
+
+} // namespace pm

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CPMRLanguageMapManager;
+class CPMRScreenBase;
+class CStaticLanguageManager;
+
+namespace pm {
+
+// The design-time session variables as the screens use them: the operations
+// of the project's session variable manager.
+class SessionVariables
+{
+public:
+    virtual ~SessionVariables() = default;
+
+    // Replaces every variable name by its value, case-sensitively, in list
+    // order, pass after pass until the text no longer changes.
+    virtual std::string ExpandVariables(std::string_view text) const = 0;
+    // Sets the named variable, appending one of `type` when none has the name.
+    virtual void SetVariable(std::string_view name, std::string_view value, int type) = 0;
+};
+
+// The type the screens give the design variables they set.
+constexpr int kDesignVariableType = 10;
+
+// One package of the project, as the package tree shows it.
+class PackageView
+{
+public:
+    virtual ~PackageView() = default;
+
+    virtual std::string GetID() const = 0;
+    virtual std::int32_t GetInstall() const = 0;
+    virtual std::int32_t GetEnabled() const = 0;
+    virtual std::int64_t GetSize() const = 0;
+    // The package's own language tables ("IDS_PACKAGE_NAME",
+    // "IDS_PACKAGE_DESCRIPTION").
+    virtual CStaticLanguageManager &GetLanguageManager() = 0;
+};
+
+// What the screen model needs of the project it belongs to. The project
+// document sets its implementation once; without a project the defaults
+// answer: no variables (texts unchanged), not building, "UserProfile" 1, no
+// packages, image names unchanged, no temporary-files folder, no image list,
+// no installed languages.
+class ScreenProjectServices
+{
+public:
+    virtual ~ScreenProjectServices() = default;
+
+    // The project's design-time session variables; null without a project.
+    virtual SessionVariables *DesignVariables();
+    // Non-zero while the project is being built.
+    virtual int IsBuilding() const;
+    // The project's "UserProfile" setting.
+    virtual std::uint8_t UserProfile() const;
+    // The project's packages in project order.
+    virtual std::vector<PackageView *> Packages();
+    // The path of an image name in the project's theme folder when the screen
+    // does not override the theme and the file is there; else the name.
+    virtual std::string GetThemeFilePath(std::string_view imageName, int overrideProjTheme);
+    // The designer preference "TempFilesFolder".
+    virtual std::string TempFilesFolder() const;
+    // Appends an image (path, kind) to the build's image list.
+    virtual void AddImage(std::string_view path, int kind);
+    // The installed languages; null when none were loaded.
+    virtual const CPMRLanguageMapManager *LanguageMapManager() const;
+    // A new screen of the type code; the screen model's own factory unless
+    // the project makes its screens otherwise.
+    virtual std::unique_ptr<CPMRScreenBase> CreateScreenOfType(int type, int flag);
+};
+
+// The services in use.
+ScreenProjectServices &screenProjectServices();
+// Installs `services` (not owned); null restores the defaults.
+void setScreenProjectServices(ScreenProjectServices *services);
+
+// Installs services for the lifetime of a scope.
+class ScopedScreenProjectServices
+{
+public:
+    explicit ScopedScreenProjectServices(ScreenProjectServices &services);
+    ~ScopedScreenProjectServices();
+    ScopedScreenProjectServices(const ScopedScreenProjectServices &) = delete;
+    ScopedScreenProjectServices &operator=(const ScopedScreenProjectServices &) = delete;
+
+private:
+    ScreenProjectServices *m_previous;
+};
+
+} // namespace pm
