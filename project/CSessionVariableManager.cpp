@@ -48,7 +48,7 @@ std::string CSessionVariableManager::GetValue(std::string_view name) const
 }
 
 void CSessionVariableManager::SetVariable(std::string_view name, std::string_view value,
-                                          std::int32_t type)
+                                          int type)
 {
     if (CSessionVar *variable = FindVariable(name)) {
         variable->m_value = value;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/CSessionVar.h"
+#include "screens/model/ScreenProjectServices.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +20,9 @@ class Archive;
 // expansion. The document keeps two (the project's session variables and the
 // design-time constants) and every build a second pair. Lookups take the first
 // variable in list order whose name equals the text byte for byte; names are
-// kept unique by the settings page and the loaders, not here.
-class CSessionVariableManager
+// kept unique by the settings page and the loaders, not here. The screens
+// reach the project's design-time variables through pm::SessionVariables.
+class CSessionVariableManager : public pm::SessionVariables
 {
 public:
     using VariableList = std::vector<std::unique_ptr<CSessionVar>>;
@@ -33,7 +35,7 @@ public:
     CSessionVariableManager() = default;
     CSessionVariableManager(const CSessionVariableManager &) = delete;
     CSessionVariableManager &operator=(const CSessionVariableManager &) = delete;
-    virtual ~CSessionVariableManager();
+    ~CSessionVariableManager() override;
 
     // Puts the values the program knows into the list; nothing here.
     virtual void InitBuiltInValues();
@@ -48,7 +50,7 @@ public:
     std::string GetValue(std::string_view name) const;
     // Replaces the value of an existing variable, keeping its type and place;
     // otherwise appends a new one.
-    void SetVariable(std::string_view name, std::string_view value, std::int32_t type);
+    void SetVariable(std::string_view name, std::string_view value, int type) override;
     void RemoveVariable(std::string_view name);
     void DeleteAll();
 
@@ -58,7 +60,7 @@ public:
     // too: after one pass more than there are variables, or before the text
     // would grow past its size limit, the text of the last complete pass is
     // returned.
-    std::string ExpandVariables(std::string_view text) const;
+    std::string ExpandVariables(std::string_view text) const override;
     // Expands every value of this list with the other manager's variables.
     void ExpandValues(const CSessionVariableManager &other);
 

@@ -4,6 +4,10 @@
 #include "platform/MemoryFile.h"
 #include "project/CSessionVariableManager.h"
 #include "project/CVarTable.h"
+#include "screens/model/CPMRLanguageFile.h"
+#include "screens/model/CPMRMessageID.h"
+#include "screens/model/CPMRScreenBase.h"
+#include "screens/model/ScreenProjectServices.h"
 
 #include "support/HexBytes.h"
 #include "support/TestSupport.h"
@@ -50,6 +54,15 @@ std::string hex(std::string_view text)
 {
     return toHex(text);
 }
+
+// A project whose design-time variables are a real manager.
+class ProjectWithVariables : public pm::ScreenProjectServices
+{
+public:
+    pm::SessionVariables *DesignVariables() override { return &variables; }
+
+    CSessionVariableManager variables;
+};
 
 } // namespace
 
@@ -275,6 +288,41 @@ TEST(SessionVariables, UndoArchiveKeepsEveryCharacterAndAcceptsOtherRecordVersio
     pm::Archive broken(shortStream, pm::Archive::Load);
     back.Serialize(broken);
     EXPECT_FALSE(broken.ok());
+}
+
+TEST(SessionVariables, ScreensExpandAndSetThroughTheProjectManager)
+{
+    ProjectWithVariables project;
+    // Listed so that the product name needs a second pass.
+    project.variables.SetVariable("%Version%", "2.0", CSessionVar::ProductInformation);
+    project.variables.SetVariable("%ProductName%", "Demo %Version%",
+                                  CSessionVar::ProductInformation);
+    const pm::ScopedScreenProjectServices scoped(project);
+
+    CPMRScreenBase screen;
+    screen.m_Name = "%ProductName% welcome";
+    const std::string script = "title = \"%ProductName%\" -- %productname%";
+    screen.m_Events.push_back(std::make_unique<CBWEvent>("On Preload", script, ""));
+    auto table = std::make_unique<CPMRLanguageFile>();
+    table->m_messages.push_back(
+        std::make_unique<CPMRMessageID>("IDS_TITLE", "Welcome to %ProductName%"));
+    screen.m_Languages.push_back(std::move(table));
+
+    screen.ExpandVariables(project.variables);
+    EXPECT_EQ(screen.m_Name, "Demo 2.0 welcome");
+    EXPECT_EQ(screen.FindEvent("On Preload")->m_script,
+              "title = \"Demo 2.0\" -- %productname%");
+    EXPECT_EQ(screen.m_Languages[0]->m_messages[0]->m_text, "Welcome to Demo 2.0");
+
+    EXPECT_EQ(screen.ExpandDesignVariables("%ProductName% Setup"), "Demo 2.0 Setup");
+    screen.SetDesignVariable("%Choice%", "605");
+    screen.SetDesignVariable("%Version%", "3.0");
+    ASSERT_EQ(project.variables.GetCount(), 3u);
+    EXPECT_EQ(project.variables.GetVariables()[2]->m_name, "%Choice%");
+    EXPECT_EQ(project.variables.GetVariables()[2]->m_type, CSessionVar::Custom);
+    EXPECT_EQ(project.variables.GetVariables()[0]->m_type, CSessionVar::ProductInformation)
+        << "an existing variable keeps its type";
+    EXPECT_EQ(screen.ExpandDesignVariables("%Choice%: %ProductName%"), "605: Demo 3.0");
 }
 
 TEST(VarTable, ExpansionRows)
