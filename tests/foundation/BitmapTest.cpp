@@ -17,9 +17,9 @@ using namespace pm::test;
 
 namespace {
 
-BitmapSpec spec(std::uint16_t bits, std::int32_t width = 5, std::int32_t height = 3)
+BitmapRecipe recipe(std::uint16_t bits, std::int32_t width = 5, std::int32_t height = 3)
 {
-    BitmapSpec s;
+    BitmapRecipe s;
     s.bitCount = bits;
     s.width = width;
     s.height = height;
@@ -76,7 +76,7 @@ TEST(Dib, LoadsBitmapsOfEveryPaletteDepth)
     pm::ScopedUserInteraction scope(interaction);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bits);
-        BitmapSpec s = spec(c.bits, 5, c.height);
+        BitmapRecipe s = recipe(c.bits, 5, c.height);
         s.storeImageSize = c.storeImageSize;
         const std::string file = buildBitmap(s);
         writeBytes(dir.file("image.bmp"), file);
@@ -100,7 +100,7 @@ TEST(Dib, LoadsBitmapsOfEveryPaletteDepth)
 TEST(Dib, PaletteAlwaysHas256Entries)
 {
     TempDir dir;
-    BitmapSpec s = spec(8);
+    BitmapRecipe s = recipe(8);
     s.colorsUsed = 16;
     writeBytes(dir.file("16.bmp"), buildBitmap(s));
     CDib dib(dir.file("16.bmp"));
@@ -119,7 +119,7 @@ TEST(Dib, PaletteAlwaysHas256Entries)
 TEST(Dib, MissingFileChangesNothing)
 {
     TempDir dir;
-    writeBytes(dir.file("a.bmp"), buildBitmap(spec(8)));
+    writeBytes(dir.file("a.bmp"), buildBitmap(recipe(8)));
     CDib dib(dir.file("a.bmp"));
     pm::RecordingInteraction interaction;
     pm::ScopedUserInteraction scope(interaction);
@@ -173,10 +173,10 @@ TEST(Dib, DamagedBitmapsAreRefused)
         {"height beyond the pixels", [](std::string &b) { put32(b, 22, 4); }},
     };
     TempDir dir;
-    writeBytes(dir.file("good.bmp"), buildBitmap(spec(8)));
+    writeBytes(dir.file("good.bmp"), buildBitmap(recipe(8)));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        std::string bytes = buildBitmap(spec(8));
+        std::string bytes = buildBitmap(recipe(8));
         c.damage(bytes);
         writeBytes(dir.file("bad.bmp"), bytes);
         pm::RecordingInteraction interaction;
@@ -201,8 +201,8 @@ TEST(VictorImage, LoadsByExtension)
     writeBytes(dir.file("photo.jpeg"), makeJpeg(16, 8, false));
     writeBytes(dir.file("grey.JPG"), makeJpeg(8, 8, true));
     writeBytes(dir.file("picture.png"), "\x89PNG");
-    writeBytes(dir.file("noextension"), buildBitmap(spec(8)));
-    writeBytes(dir.file("not-a-jpeg.jpg"), buildBitmap(spec(8)));
+    writeBytes(dir.file("noextension"), buildBitmap(recipe(8)));
+    writeBytes(dir.file("not-a-jpeg.jpg"), buildBitmap(recipe(8)));
     writeBytes(dir.file("cut.jpg"), makeJpeg(16, 16, false).substr(0, 200));
 
     struct Case
@@ -240,7 +240,7 @@ TEST(VictorImage, DecodesBitmapPixelsOfEachDepth)
     CBWVictorImage image;
     for (std::uint16_t bits : {1, 4, 8, 24}) {
         SCOPED_TRACE(bits);
-        writeBytes(dir.file("x.bmp"), buildBitmap(spec(bits, 5, bits == 8 ? -3 : 3)));
+        writeBytes(dir.file("x.bmp"), buildBitmap(recipe(bits, 5, bits == 8 ? -3 : 3)));
         ASSERT_EQ(image.LoadFile(dir.file("x.bmp")), 0);
         EXPECT_EQ(image.GetBitsPerPixel(), bits == 4 ? 8u : bits) << "4 bits become 8";
         const pm::DecodedImage &decoded = image.GetImage();
@@ -275,7 +275,7 @@ TEST(VictorImage, DecodesRunLengthAndSixteenBitImages)
     CBWVictorImage image;
 
     // 4x2, 8 bits, run-length: bottom row "3 x 7, 1 x 9", then a literal row 1 2 3 4.
-    BitmapSpec rle = spec(8, 4, 2);
+    BitmapRecipe rle = recipe(8, 4, 2);
     std::string bytes = buildBitmap(rle);
     const std::size_t bits = 14 + 40 + 1024;
     const std::string data("\x03\x07\x01\x09\x00\x00\x00\x04\x01\x02\x03\x04\x00\x01", 14);
@@ -293,7 +293,7 @@ TEST(VictorImage, DecodesRunLengthAndSixteenBitImages)
         "\x07\x07\x07\x09");
 
     // 1x1, 16 bits 5-5-5: pure red.
-    std::string red = buildBitmap(spec(16, 1, 1));
+    std::string red = buildBitmap(recipe(16, 1, 1));
     put16(red, 14 + 40, 0x7C00);
     writeBytes(dir.file("red.bmp"), red);
     ASSERT_EQ(image.LoadFile(dir.file("red.bmp")), 0);
@@ -306,7 +306,7 @@ TEST(VictorImage, DecodesRunLengthAndSixteenBitImages)
 TEST(VictorImage, RunLengthImageTooLargeIsRefusedBeforeAllocating)
 {
     TempDir dir;
-    std::string bytes = buildBitmap(spec(8, 4, 2));
+    std::string bytes = buildBitmap(recipe(8, 4, 2));
     put32(bytes, 18, 60000);
     put32(bytes, 22, 60000);
     put32(bytes, 30, 1);

@@ -18,12 +18,12 @@ namespace {
 
 std::string library(bool is64, std::vector<std::string> imports)
 {
-    PeSpec spec;
-    spec.is64 = is64;
-    spec.isDll = true;
+    PeRecipe recipe;
+    recipe.is64 = is64;
+    recipe.isDll = true;
     for (const std::string &name : imports)
-        spec.imports.push_back({name, {"Function"}});
-    return buildPe(spec);
+        recipe.imports.push_back({name, {"Function"}});
+    return buildPe(recipe);
 }
 
 // A Wine prefix of the given width under $WINEPREFIX, with drive C linked as
@@ -77,7 +77,7 @@ TEST(DependencyWalker, FollowsImportsThroughTheProgramFolderAndThePrefix)
 {
     FixturePrefix prefix(true);
     TempDir app;
-    PeSpec program;
+    PeRecipe program;
     program.imports = {{"helper.dll", {"Help"}}, {"KERNEL32.dll", {"Sleep"}},
                        {"missing.dll", {"X"}},   {"..\\outside.dll", {"X"}},
                        {"pathonly.dll", {"X"}},  {"gone.dll", {"X"}}};

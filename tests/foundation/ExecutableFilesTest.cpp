@@ -12,12 +12,12 @@ using namespace pm::test;
 
 namespace {
 
-PeSpec versioned(PeVersionSpec version, bool is64 = false)
+PeRecipe versioned(PeVersionSpec version, bool is64 = false)
 {
-    PeSpec spec;
-    spec.is64 = is64;
-    spec.version = std::move(version);
-    return spec;
+    PeRecipe recipe;
+    recipe.is64 = is64;
+    recipe.version = std::move(version);
+    return recipe;
 }
 
 PeVersionSpec version(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d)
@@ -122,15 +122,15 @@ public:
     std::vector<std::string> ignoredLibraries() override { return ignored; }
 };
 
-PeSpec server(bool is64, std::vector<PeExportSpec> exports)
+PeRecipe server(bool is64, std::vector<PeExportSpec> exports)
 {
-    PeSpec spec;
-    spec.is64 = is64;
-    spec.isDll = true;
-    spec.exportModuleName = "server.dll";
-    spec.exports = std::move(exports);
-    spec.withExportTable = true;
-    return spec;
+    PeRecipe recipe;
+    recipe.is64 = is64;
+    recipe.isDll = true;
+    recipe.exportModuleName = "server.dll";
+    recipe.exports = std::move(exports);
+    recipe.withExportTable = true;
+    return recipe;
 }
 
 } // namespace

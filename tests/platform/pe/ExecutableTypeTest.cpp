@@ -36,7 +36,7 @@ TEST(ExecutableType, ClassifiesByHeaders)
     std::string peWithoutZeros = buildPe({});
     peWithoutZeros[0x83] = 'x';
     const std::string stub = buildNewHeaderStub("NE");
-    PeSpec wide;
+    PeRecipe wide;
     wide.is64 = true;
 
     const ClassifyCase cases[] = {
@@ -92,14 +92,14 @@ TEST(PEImage, DataDirectoriesAndAddressesOfBothWidths)
 {
     for (bool is64 : {false, true}) {
         SCOPED_TRACE(is64 ? "PE32+" : "PE32");
-        PeSpec spec;
-        spec.is64 = is64;
-        spec.isDll = true;
-        spec.imports = {{"KERNEL32.dll", {"Sleep"}}};
-        spec.exportModuleName = "x.dll";
-        spec.exports = {{"DllRegisterServer", ""}};
+        PeRecipe recipe;
+        recipe.is64 = is64;
+        recipe.isDll = true;
+        recipe.imports = {{"KERNEL32.dll", {"Sleep"}}};
+        recipe.exportModuleName = "x.dll";
+        recipe.exports = {{"DllRegisterServer", ""}};
         PeLayout layout;
-        const std::string bytes = buildPe(spec, &layout);
+        const std::string bytes = buildPe(recipe, &layout);
         TempDir dir;
         writeBytes(dir.file("x.dll"), bytes);
 

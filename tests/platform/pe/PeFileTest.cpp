@@ -16,15 +16,15 @@ pm::ByteView viewOf(const std::string &bytes)
     return pm::ByteView(bytes.data(), bytes.size());
 }
 
-PeSpec fullLibrary(bool is64)
+PeRecipe fullLibrary(bool is64)
 {
-    PeSpec spec;
-    spec.is64 = is64;
-    spec.isDll = true;
-    spec.imports = {{"KERNEL32.dll", {"GetProcAddress", "#17"}},
+    PeRecipe recipe;
+    recipe.is64 = is64;
+    recipe.isDll = true;
+    recipe.imports = {{"KERNEL32.dll", {"GetProcAddress", "#17"}},
                     {"ole32.dll", {"CoCreateInstance"}}};
-    spec.exportModuleName = "server.dll";
-    spec.exports = {{"DllRegisterServer", ""}, {"", ""}, {"Alias", "KERNEL32.Sleep"}};
+    recipe.exportModuleName = "server.dll";
+    recipe.exports = {{"DllRegisterServer", ""}, {"", ""}, {"Alias", "KERNEL32.Sleep"}};
     PeVersionSpec version;
     version.file[0] = 6;
     version.file[1] = 1;
@@ -32,8 +32,8 @@ PeSpec fullLibrary(bool is64)
     version.file[3] = 16385;
     version.product[0] = 2;
     version.strings = {{"ProductVersion", "2.0 beta"}, {"Empty", ""}};
-    spec.version = version;
-    return spec;
+    recipe.version = version;
+    return recipe;
 }
 
 std::string utf16(const std::string &ascii)
