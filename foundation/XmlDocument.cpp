@@ -276,11 +276,11 @@ uint32_t CXmlDocument::searchPath(std::string_view path, uint32_t base, uint32_t
         Step step;
         if (pm::xml::readPathStep(path, pos, step.name, step.predicate, step.hasPredicate))
             return 0;
-        // Document order below `base`, starting below and after the reference.
+        // Document order, starting below and after the reference.
         auto following = [&](uint32_t x) -> uint32_t {
             if (rec(x).firstChild)
                 return rec(x).firstChild;
-            while (x != base && x != 0) {
+            while (x != 0) {
                 if (rec(x).next)
                     return rec(x).next;
                 x = rec(x).parent;
