@@ -312,7 +312,8 @@ uint32_t CXmlDocument::searchPath(std::string_view path, uint32_t base, uint32_t
     }
     while (true) {
         Step step;
-        const bool more = pm::xml::readPathStep(path, pos, step.name, step.predicate, step.hasPredicate);
+        const bool more =
+            pm::xml::readPathStep(path, pos, step.name, step.predicate, step.hasPredicate);
         bool failed = false;
         const uint32_t found = matchStep(step, candidate, failed);
         if (!found || !more)

@@ -90,7 +90,8 @@ TEST(XmlParse, NamesIgnoreCaseOnlyWhenAsked)
 TEST(XmlParse, UnendedElementsKeepTheirStartTagAndLoseTheirChildren)
 {
     CXmlDocument doc("<r><a><b/><c>t</c></r>");
-    EXPECT_EQ(doc.GetResult(), "End tag 'r' at offset 19 does not match start tag 'a' at offset 3");
+    EXPECT_EQ(doc.GetResult(),
+              "End tag 'r' at offset 19 does not match start tag 'a' at offset 3");
     ASSERT_TRUE(doc.FindNextElement("r"));
     EXPECT_EQ(childNames(doc), (Names{"a", "b", "c"}));
     doc.RewindChildren();

@@ -128,14 +128,15 @@ std::string exerciseXmlDocument(std::string_view input)
         const std::vector<Span> parsed = walk(fresh, 200000);
         CHECK_PROPERTY(parsed.size() == edited.size());
         for (std::size_t i = 0; i < parsed.size(); ++i)
-            CHECK_PROPERTY(parsed[i].offset == edited[i].offset && parsed[i].length == edited[i].length);
+            CHECK_PROPERTY(parsed[i].offset == edited[i].offset &&
+                           parsed[i].length == edited[i].length);
     }
 
     std::string saved;
     if (CXmlDocument::EncodeFileBytes(copy.GetDocument(), flags, saved, result)) {
         const std::string &edit = copy.GetDocument();
-        const bool unicode =
-            CXmlDocument::GetDeclaredEncoding(edit).empty() && !(flags & CXmlDocument::DocWindows1252);
+        const bool unicode = CXmlDocument::GetDeclaredEncoding(edit).empty() &&
+                             !(flags & CXmlDocument::DocWindows1252);
         const bool leadingNul = edit.size() > 1 && edit[1] == '\0';
         const bool markless = (flags & CXmlDocument::DocUtf16leNoMark) && edit.substr(0, 1) != "<";
         std::string reread;
