@@ -344,4 +344,12 @@ TEST(XmlParse, CopiesAreIndependent)
     EXPECT_EQ(doc.GetElementCount(), 2);
     doc = copy;
     EXPECT_EQ(doc.GetChildText(), "2");
+
+    CXmlDocument moved = std::move(copy);
+    EXPECT_EQ(moved.GetChildText(), "2");
+    EXPECT_EQ(copy.GetDocument(), "");
+    EXPECT_EQ(copy.GetResult(), "Empty document") << "left as a new document";
+    EXPECT_TRUE(copy.AddElementEx("fresh"));
+    doc = std::move(moved);
+    EXPECT_EQ(doc.GetElementCount(), 3);
 }
