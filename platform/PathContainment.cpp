@@ -1,0 +1,134 @@
+#include "platform/PathContainment.h"
+
+#include "platform/HostFile.h"
+#include "platform/PathNames.h"
+
+#include <cerrno>
+#include <climits>
+#include <deque>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace pm {
+
+namespace {
+
+// Linux gives up after 40 links in one lookup; so do we.
+constexpr int maxLinks = 40;
+
+void splitInto(std::string_view path, std::deque<std::string> &parts, bool atFront)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = start;
+        while (end < path.size() && !isPathSeparator(path[end], PathStyle::Host))
+            ++end;
+        if (end > start)
+            pieces.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    if (atFront)
+        parts.insert(parts.begin(), pieces.begin(), pieces.end());
+    else
+        parts.insert(parts.end(), pieces.begin(), pieces.end());
+}
+
+std::string joinParts(const std::vector<std::string> &parts)
+{
+    if (parts.empty())
+        return "/";
+    std::string path;
+    for (const std::string &part : parts) {
+        path += '/';
+        path += part;
+    }
+    return path;
+}
+
+bool currentFolder(std::string &folder)
+{
+    std::string buffer(PATH_MAX, '\0');
+    if (!::getcwd(buffer.data(), buffer.size()))
+        return false;
+    folder = buffer.c_str();
+    return true;
+}
+
+} // namespace
+
+Status resolveHostPathLinks(std::string_view path, std::string &resolved)
+{
+    if (path.empty())
+        return Status::failure("The path is empty.", EINVAL);
+
+    std::deque<std::string> pending;
+    if (!isAbsolutePath(path, PathStyle::Host)) {
+        std::string cwd;
+        if (!currentFolder(cwd))
+            return Status::failure(errorText(errno), errno);
+        splitInto(cwd, pending, false);
+    }
+    splitInto(path, pending, false);
+
+    std::vector<std::string> done;
+    int links = 0;
+    while (!pending.empty()) {
+        std::string part = std::move(pending.front());
+        pending.pop_front();
+        if (part == ".")
+            continue;
+        if (part == "..") {
+            if (!done.empty())
+                done.pop_back();
+            continue;
+        }
+        done.push_back(std::move(part));
+        const std::string candidate = joinParts(done);
+        struct stat info {};
+        if (::lstat(candidate.c_str(), &info) != 0) {
+            // What does not exist yet is taken as it stands.
+            if (errno == ENOENT || errno == ENOTDIR)
+                continue;
+            return Status::failure(candidate + ": " + errorText(errno), errno);
+        }
+        if (!S_ISLNK(info.st_mode))
+            continue;
+        if (++links > maxLinks)
+            return Status::failure(candidate + ": " + errorText(ELOOP), ELOOP);
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(candidate.c_str(), target.data(), target.size());
+        if (length < 0)
+            return Status::failure(candidate + ": " + errorText(errno), errno);
+        target.resize(static_cast<std::size_t>(length));
+        done.pop_back();
+        if (!target.empty() && target[0] == '/')
+            done.clear();
+        splitInto(target, pending, true);
+    }
+    resolved = joinParts(done);
+    return Status::success();
+}
+
+bool isPathInside(std::string_view path, std::string_view folder)
+{
+    if (path.empty() || folder.empty())
+        return false;
+    const std::string full = isAbsolutePath(path, PathStyle::Host)
+                                 ? std::string(path)
+                                 : joinPath(folder, path, PathStyle::Host);
+    std::string resolvedPath;
+    std::string resolvedFolder;
+    if (!resolveHostPathLinks(full, resolvedPath).ok()
+        || !resolveHostPathLinks(folder, resolvedFolder).ok()) {
+        return false;
+    }
+    if (resolvedPath.size() <= resolvedFolder.size()
+        || resolvedPath.compare(0, resolvedFolder.size(), resolvedFolder) != 0) {
+        return false;
+    }
+    return resolvedFolder == "/" || resolvedPath[resolvedFolder.size()] == '/';
+}
+
+} // namespace pm

@@ -1,0 +1,81 @@
+#include "platform/PathContainment.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+TEST(PathContainment, ComparesWholeResolvedComponents)
+{
+    pm::test::TempDir dir;
+    const std::string base = dir.path();
+    fs::create_directories(base + "/a/b/sub");
+    fs::create_directories(base + "/a/bc");
+    fs::create_directories(base + "/outside");
+    fs::create_symlink(base + "/outside", base + "/a/b/escape");
+    fs::create_symlink("sub", base + "/a/b/inner");
+    fs::create_symlink(base + "/outside/missing.txt", base + "/a/b/dangling");
+    fs::create_symlink("loop2", base + "/a/b/loop1");
+    fs::create_symlink("loop1", base + "/a/b/loop2");
+    const std::string folder = base + "/a/b";
+
+    struct Row
+    {
+        std::string path;
+        bool inside;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"file.txt", true, "relative name"},
+        {"sub/new/deeper.txt", true, "folders that do not exist yet"},
+        {folder + "/sub", true, "absolute path below"},
+        {folder, false, "the folder itself"},
+        {folder + "/", false, "the folder itself with a separator"},
+        {"", false, "empty path"},
+        {"../bc/x", false, "a sibling whose name starts the same"},
+        {base + "/a/bc", false, "a prefix that is not a parent"},
+        {"sub/../../x", false, ".. climbs out"},
+        {"sub/../x", true, ".. that stays inside"},
+        {"..\\..\\x", false, "a Windows .. climbs out too"},
+        {"missing/../../x", false, ".. after a missing folder"},
+        {"escape/x.txt", false, "a link leading outside"},
+        {"escape/../b/x.txt", false, ".. applies after the link is followed"},
+        {"inner/x.txt", true, "a link that stays inside"},
+        {"dangling", false, "a dangling link leading outside"},
+        {"loop1/x", false, "a loop of links"},
+        {"/etc/passwd", false, "absolute path elsewhere"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(pm::isPathInside(r.path, folder), r.inside) << r.why << ": " << r.path;
+
+    // The folder may itself be reached through a link.
+    fs::create_symlink(folder, base + "/folderlink");
+    EXPECT_TRUE(pm::isPathInside(folder + "/x", base + "/folderlink"));
+    EXPECT_TRUE(pm::isPathInside("x", base + "/folderlink/"));
+    EXPECT_TRUE(pm::isPathInside("/etc", "/"));
+    EXPECT_FALSE(pm::isPathInside("/", "/"));
+}
+
+TEST(PathContainment, ResolvesLinksAndRelativePaths)
+{
+    pm::test::TempDir dir;
+    fs::create_directories(dir.file("real/deep"));
+    fs::create_symlink("real/deep", dir.file("short"));
+    std::string resolved;
+    ASSERT_TRUE(pm::resolveHostPathLinks(dir.file("short/../x/./y"), resolved).ok());
+    EXPECT_EQ(resolved, fs::canonical(dir.path()).string() + "/real/x/y");
+
+    const std::string previous = fs::current_path();
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    const pm::Status relative = pm::resolveHostPathLinks("short", resolved);
+    ASSERT_EQ(::chdir(previous.c_str()), 0);
+    ASSERT_TRUE(relative.ok());
+    EXPECT_EQ(resolved, fs::canonical(dir.path()).string() + "/real/deep");
+
+    fs::create_symlink("self", dir.file("self"));
+    EXPECT_FALSE(pm::resolveHostPathLinks(dir.file("self"), resolved).ok());
+}
