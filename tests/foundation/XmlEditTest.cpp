@@ -91,7 +91,8 @@ TEST(XmlEdit, WriterLayout)
         {"references kept with flag 8", "<R/>",
          [](CXmlDocument &d) {
              d.FindNextElement();
-             return d.AddElementEx("A", "&amp; &#65; & &x", kChild | CXmlDocument::AddKeepReferences);
+             return d.AddElementEx("A", "&amp; &#65; & &x",
+                                   kChild | CXmlDocument::AddKeepReferences);
          },
          "<R>\r\n<A>&amp; &#65; &amp; &amp;x</A>\r\n</R>"},
         {"CDATA text", "<R/>",
@@ -446,7 +447,8 @@ TEST(XmlEdit, Base64Helpers)
     EXPECT_EQ(CXmlDocument::BytesToBase64(three, 2), "\r\nAQI=\r\n");
     EXPECT_EQ(CXmlDocument::BytesToBase64(three, 0), "\r\n");
     std::vector<unsigned char> many(49, 0xFF);
-    EXPECT_EQ(CXmlDocument::BytesToBase64(many.data(), 48), "\r\n" + std::string(64, '/') + "\r\n");
+    EXPECT_EQ(CXmlDocument::BytesToBase64(many.data(), 48),
+              "\r\n" + std::string(64, '/') + "\r\n");
     EXPECT_EQ(CXmlDocument::BytesToBase64(many.data(), 49),
               "\r\n" + std::string(64, '/') + "\r\n/w==\r\n");
 
@@ -456,8 +458,10 @@ TEST(XmlEdit, Base64Helpers)
     EXPECT_EQ(CXmlDocument::Base64ToBytes(text, out, sizeof out), 2u);
     EXPECT_EQ(out[0], 1);
     EXPECT_EQ(out[1], 2);
-    EXPECT_EQ(CXmlDocument::Base64ToBytes("AQIDBAUG", out, 5), 0u) << "the second group does not fit";
-    EXPECT_EQ(CXmlDocument::Base64ToBytes("AQIDBA", out, 8), 3u) << "an incomplete group is dropped";
+    EXPECT_EQ(CXmlDocument::Base64ToBytes("AQIDBAUG", out, 5), 0u)
+        << "the second group does not fit";
+    EXPECT_EQ(CXmlDocument::Base64ToBytes("AQIDBA", out, 8), 3u)
+        << "an incomplete group is dropped";
     const std::string round = CXmlDocument::BytesToBase64(many.data(), 49);
     std::vector<unsigned char> back(CXmlDocument::Base64ToBytes(round, nullptr, 0));
     EXPECT_EQ(CXmlDocument::Base64ToBytes(round, back.data(), back.size()), 49u);

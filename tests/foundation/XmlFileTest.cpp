@@ -54,9 +54,10 @@ TEST(XmlFile, EncodingRoundTrips)
          "\xFF\xFE" + utf16(u"<r>\u00E9\u263A</r>")},
         {"UTF-16LE without a mark", utf16(u"<r>\u00E9</r>"), "8 wide chars to 9 bytes",
          "<r>\xC3\xA9</r>", utf16(u"<r>\u00E9</r>")},
-        {"iso-8859-1 byte for byte, undefined bytes too", iso, std::to_string(iso.size()) + " bytes",
-         kIsoDeclaration +
-             "<r a=\"\xC3\xA9\">\xE2\x82\xAC\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D\xC3\xBF</r>\r\n",
+        {"iso-8859-1 byte for byte, undefined bytes too", iso,
+         std::to_string(iso.size()) + " bytes",
+         kIsoDeclaration + "<r a=\"\xC3\xA9\">\xE2\x82\xAC\xC2\x81\xC2\x8D\xC2\x8F"
+                           "\xC2\x90\xC2\x9D\xC3\xBF</r>\r\n",
          iso},
         {"windows-1252 declared", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\x80</r>",
          "53 bytes", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\xE2\x82\xAC</r>",

@@ -90,7 +90,8 @@ TEST(XmlParse, NamesIgnoreCaseOnlyWhenAsked)
 TEST(XmlParse, UnendedElementsKeepTheirStartTagAndLoseTheirChildren)
 {
     CXmlDocument doc("<r><a><b/><c>t</c></r>");
-    EXPECT_EQ(doc.GetResult(), "End tag 'r' at offset 19 does not match start tag 'a' at offset 3");
+    EXPECT_EQ(doc.GetResult(),
+              "End tag 'r' at offset 19 does not match start tag 'a' at offset 3");
     ASSERT_TRUE(doc.FindNextElement("r"));
     EXPECT_EQ(childNames(doc), (Names{"a", "b", "c"}));
     doc.RewindChildren();
@@ -343,4 +344,12 @@ TEST(XmlParse, CopiesAreIndependent)
     EXPECT_EQ(doc.GetElementCount(), 2);
     doc = copy;
     EXPECT_EQ(doc.GetChildText(), "2");
+
+    CXmlDocument moved = std::move(copy);
+    EXPECT_EQ(moved.GetChildText(), "2");
+    EXPECT_EQ(copy.GetDocument(), "");
+    EXPECT_EQ(copy.GetResult(), "Empty document") << "left as a new document";
+    EXPECT_TRUE(copy.AddElementEx("fresh"));
+    doc = std::move(moved);
+    EXPECT_EQ(doc.GetElementCount(), 3);
 }

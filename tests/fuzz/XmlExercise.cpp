@@ -2,6 +2,7 @@
 
 #include "foundation/XmlDocument.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -99,6 +100,36 @@ void edit(CXmlDocument &doc)
     }
 }
 
+// Searches with fixed paths and with the input's first line as a path, and
+// adds a slice of the input as a fragment.
+void searchAndGraft(CXmlDocument doc, std::string_view input)
+{
+    static const char *const kPaths[] = {"*", "//*", "/*/*", "*[2]", "*[@id]", "//*[@a='1']",
+                                         "*[*]", "a/b[3]/c", "//x/y", "/", "[", "a[@"};
+    const std::string_view line = input.substr(0, std::min(input.find('\n'), std::size_t(64)));
+    for (int round = 0; round < 2; ++round) {
+        for (const char *path : kPaths) {
+            doc.RewindDocument();
+            doc.FindNextElement(round ? line : path);
+            doc.FindNextChildElement(round ? line : path);
+            doc.FindPreviousChildElement(round ? line : path);
+        }
+    }
+    (void)CXmlDocument::DecodeEntities(input);
+    (void)CXmlDocument::EncodeEntities(input, CXmlDocument::AddKeepReferences |
+                                                  CXmlDocument::AddEscapeQuotes);
+    std::vector<unsigned char> buffer(CXmlDocument::Base64ToBytes(input, nullptr, 0));
+    CHECK_PROPERTY(CXmlDocument::Base64ToBytes(input, buffer.data(), buffer.size()) <=
+                   buffer.size());
+    doc.RewindDocument();
+    if (doc.FindNextElement()) {
+        doc.AddMarkupEx(input.substr(input.size() / 2), CXmlDocument::AddAsChild);
+        doc.SetTextByPath(line, "x");
+        walk(doc, 100000);
+        walkNodes(doc, 100000);
+    }
+}
+
 } // namespace
 
 std::string exerciseXmlDocument(std::string_view input)
@@ -128,14 +159,17 @@ std::string exerciseXmlDocument(std::string_view input)
         const std::vector<Span> parsed = walk(fresh, 200000);
         CHECK_PROPERTY(parsed.size() == edited.size());
         for (std::size_t i = 0; i < parsed.size(); ++i)
-            CHECK_PROPERTY(parsed[i].offset == edited[i].offset && parsed[i].length == edited[i].length);
+            CHECK_PROPERTY(parsed[i].offset == edited[i].offset &&
+                           parsed[i].length == edited[i].length);
     }
+
+    searchAndGraft(doc, text);
 
     std::string saved;
     if (CXmlDocument::EncodeFileBytes(copy.GetDocument(), flags, saved, result)) {
         const std::string &edit = copy.GetDocument();
-        const bool unicode =
-            CXmlDocument::GetDeclaredEncoding(edit).empty() && !(flags & CXmlDocument::DocWindows1252);
+        const bool unicode = CXmlDocument::GetDeclaredEncoding(edit).empty() &&
+                             !(flags & CXmlDocument::DocWindows1252);
         const bool leadingNul = edit.size() > 1 && edit[1] == '\0';
         const bool markless = (flags & CXmlDocument::DocUtf16leNoMark) && edit.substr(0, 1) != "<";
         std::string reread;
