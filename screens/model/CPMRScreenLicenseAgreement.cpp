@@ -85,7 +85,10 @@ void CPMRScreenLicenseAgreement::ResetToDefaults()
 
 void CPMRScreenLicenseAgreement::DestroyControlWindows()
 {
-    if (auto *agree = pm::FindScreenControl<CPMRCtrlRadioButton>(*this, kAgreeId))
+    // Only a window holds the reader's choice; without one the stored choice
+    // stays (reading a screen destroys the windows after Checked was read).
+    auto *agree = pm::FindScreenControl<CPMRCtrlRadioButton>(*this, kAgreeId);
+    if (agree && agree->GetWnd())
         m_Checked = agree->GetCheck() ? 0 : 1;
     CPMRScreenNavigateBtnsBase::DestroyControlWindows();
 }

@@ -28,6 +28,8 @@
 #include "screens/model/CScreenCtrlMsg.h"
 #include "screens/model/ScreenFactory.h"
 
+#include "foundation/XmlDocument.h"
+
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +294,22 @@ TEST_F(ChoiceScreens, LicenseLayoutAndRememberedChoice)
     EXPECT_EQ(control<CPMRCtrlRadioButton>(screen, 603).m_CheckState, 1);
     screen.ResetToDefaults();
     EXPECT_EQ(screen.m_Checked, 1) << "a reset keeps the choice";
+
+    // Reading a saved screen keeps its choice, whatever its old buttons held.
+    for (int checked : {0, 1}) {
+        CPMRScreenLicenseAgreement saved;
+        saved.m_Name = "Licence";
+        saved.m_Checked = checked;
+        CXmlDocument doc;
+        doc.AddElement("Screens");
+        saved.SaveXml(doc, false);
+        CXmlDocument in(doc.GetDocument());
+        in.FindNextElement("Screens");
+        CPMRScreenLicenseAgreement back;
+        back.m_Checked = 1 - checked;
+        ASSERT_TRUE(back.LoadXml(in, false));
+        EXPECT_EQ(back.m_Checked, checked);
+    }
 }
 
 TEST_F(ChoiceScreens, LicenseFileIsShownAsItIs)
