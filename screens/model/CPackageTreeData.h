@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
-class CPMRPackage;
+namespace pm {
+class PackageView;
+}
 class CXmlDocument;
 
 namespace pm {
@@ -46,5 +48,5 @@ public:
     std::int64_t PackageSize = 0;
     std::int32_t StateImage = 0;
     // The project package a display copy stands for; not owned.
-    CPMRPackage *pPackage = nullptr;
+    pm::PackageView *pPackage = nullptr;
 };
