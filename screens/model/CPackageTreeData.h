@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-class CPMRPackage;
 class CXmlDocument;
 
 namespace pm {
 class Archive;
+class PackageView;
 }
 
 // The data of one node of a package tree: a category (type 0) with its
@@ -46,5 +46,5 @@ public:
     std::int64_t PackageSize = 0;
     std::int32_t StateImage = 0;
     // The project package a display copy stands for; not owned.
-    CPMRPackage *pPackage = nullptr;
+    pm::PackageView *pPackage = nullptr;
 };

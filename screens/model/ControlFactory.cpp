@@ -2,6 +2,7 @@
 
 #include "screens/model/CPMRCtrlBase.h"
 #include "screens/model/CPMRCtrlGroupBox.h"
+#include "screens/model/CPMRCtrlSelectPackageTree.h"
 
 #include <array>
 #include <mutex>
@@ -23,18 +24,20 @@ bool acceptsCode(int type)
 
 struct ControlTable
 {
+    ControlTable()
+    {
+        // The control classes of the screen model, by code.
+        creators[8] = &make<CPMRCtrlSelectPackageTree>;
+        creators[12] = &make<CPMRCtrlGroupBox>;
+    }
+
     std::mutex mutex;
     std::array<ControlCreator, kLastCode + 1> creators{};
 };
 
-// The control classes of the screen model, by code.
 ControlTable &table()
 {
-    static ControlTable t = [] {
-        ControlTable init;
-        init.creators[12] = &make<CPMRCtrlGroupBox>;
-        return init;
-    }();
+    static ControlTable t;
     return t;
 }
 
