@@ -16,8 +16,8 @@ public:
     virtual ~CBWTreeNode() = default;
 
     CPackageTreeData *GetData() const { return pData; }
-    // The node owns the data given; it is given to fresh nodes only.
-    void SetData(CPackageTreeData *data) { pData = data; }
+    // The node owns the data given (null allowed); data it held before is deleted.
+    void SetData(CPackageTreeData *data);
     CBWTreeNode *GetNextSibling() const { return pNextSibling; }
     CBWTreeNode *GetPrevSibling() const { return pPrevSibling; }
 

@@ -5,6 +5,7 @@
 #include "foundation/XmlValues.h"
 #include "platform/Archive.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -113,12 +114,9 @@ void SerializePackageNode(pm::Archive &ar, CBWTreeNode *node)
         } else {
             std::int32_t hasData = 0;
             ar >> hasData;
-            delete current->pData;
-            current->pData = nullptr;
-            if (hasData != 0 && ar.ok()) {
-                current->SetData(new CPackageTreeData);
+            current->SetData(hasData != 0 && ar.ok() ? new CPackageTreeData : nullptr);
+            if (current->pData)
                 current->pData->Serialize(ar);
-            }
             if (CBWTreeNode *child = loadLink(ar, current->pFirstChild)) {
                 parents.push_back(current);
                 current = child;
@@ -164,29 +162,56 @@ void CPackageTree::Serialize(pm::Archive &ar)
     }
 }
 
-bool SavePackageNodeXml(CXmlDocument &doc, const CBWTreeNode *node)
+// One element on its own line, as the XML document writes it.
+static void appendElement(std::string &out, std::string_view name, std::string_view text)
 {
-    if (!node)
-        return true;
-    // Nodes whose "node_children" the cursor is in.
+    out += '<';
+    out += name;
+    if (text.empty()) {
+        out += "/>\r\n";
+        return;
+    }
+    out += '>';
+    out += CXmlDocument::EncodeEntities(text);
+    out += "</";
+    out += name;
+    out += ">\r\n";
+}
+
+static void appendData(std::string &out, const CPackageTreeData &data)
+{
+    out += "<pck_data>\r\n";
+    appendElement(out, "type", pm::formatInt(data.type));
+    appendElement(out, "nCtrlID", pm::formatInt(data.nCtrlID));
+    appendElement(out, "CtrlID", data.CtrlID);
+    appendElement(out, "Install", pm::formatInt(data.Install));
+    appendElement(out, "Enabled", pm::formatInt(data.Enabled));
+    appendElement(out, "Expanded", pm::formatInt(data.Expanded));
+    out += "</pck_data>\r\n";
+}
+
+// The "ptr_node" elements of a node, its children and its following siblings,
+// in the layout the XML document gives them. The whole tree goes into the
+// document in one insertion: adding element by element would update every
+// enclosing element for each one, which a deep tree cannot afford.
+static void appendNodes(std::string &out, const CBWTreeNode *node)
+{
+    // Nodes whose "node_children" element is open.
     std::vector<const CBWTreeNode *> parents;
     const CBWTreeNode *current = node;
     while (current) {
-        if (!doc.AddElementEx("ptr_node", {}, CXmlDocument::AddAsChild) || !doc.EnterElement())
-            return false;
+        out += "<ptr_node>\r\n";
         if (current->pData)
-            current->pData->SaveXml(doc);
+            appendData(out, *current->pData);
         if (current->pFirstChild) {
-            if (!doc.AddElementEx("node_children", {}, CXmlDocument::AddAsChild)
-                || !doc.EnterElement())
-                return false;
+            out += "<node_children>\r\n";
             parents.push_back(current);
             current = current->pFirstChild;
             continue;
         }
         for (;;) {
-            WriteXmlString(doc, "node_sibling", current->pNextSibling ? "1" : "0");
-            doc.LeaveElement();  // ptr_node
+            appendElement(out, "node_sibling", current->pNextSibling ? "1" : "0");
+            out += "</ptr_node>\r\n";
             if (current->pNextSibling) {
                 current = current->pNextSibling;
                 break;
@@ -195,11 +220,24 @@ bool SavePackageNodeXml(CXmlDocument &doc, const CBWTreeNode *node)
                 current = nullptr;
                 break;
             }
-            doc.LeaveElement();  // node_children
+            out += "</node_children>\r\n";
             current = parents.back();
             parents.pop_back();
         }
     }
+}
+
+bool SavePackageNodeXml(CXmlDocument &doc, const CBWTreeNode *node)
+{
+    if (!node)
+        return true;
+    std::string markup;
+    appendNodes(markup, node);
+    if (!doc.AddMarkupEx(markup, CXmlDocument::AddAsChild))
+        return false;
+    // The last node of the level is the current child, as after adding one by one.
+    for (const CBWTreeNode *n = node->pNextSibling; n; n = n->pNextSibling)
+        doc.FindNextChildElement("ptr_node");
     return true;
 }
 
@@ -207,11 +245,10 @@ bool CPackageTree::SaveXml(CXmlDocument &doc) const
 {
     if (!pRoot)
         return true;
-    if (!doc.AddElementEx("packages", {}, CXmlDocument::AddAsChild) || !doc.EnterElement())
-        return false;
-    const bool ok = SavePackageNodeXml(doc, pRoot);
-    doc.LeaveElement();
-    return ok;
+    std::string markup = "<packages>\r\n";
+    appendNodes(markup, pRoot);
+    markup += "</packages>";
+    return doc.AddMarkupEx(markup, CXmlDocument::AddAsChild);
 }
 
 bool LoadPackageNodeXml(CXmlDocument &doc, CBWTreeNode *node)
@@ -226,15 +263,8 @@ bool LoadPackageNodeXml(CXmlDocument &doc, CBWTreeNode *node)
         if (!inNode) {
             // A missing element leaves the node as it is and ends its level.
             if (doc.FindNextChildElement("ptr_node") && doc.EnterElement()) {
-                auto *data = new CPackageTreeData;
-                if (data->LoadXml(doc)) {
-                    delete current->pData;
-                    current->SetData(data);
-                } else {
-                    delete data;
-                    delete current->pData;
-                    current->SetData(nullptr);
-                }
+                auto data = std::make_unique<CPackageTreeData>();
+                current->SetData(data->LoadXml(doc) ? data.release() : nullptr);
                 doc.RewindChildren();
                 if (doc.FindNextChildElement("node_children") && doc.EnterElement()) {
                     DeleteSubtree(current->pFirstChild);

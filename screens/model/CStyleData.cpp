@@ -1,47 +1,13 @@
 #include "screens/model/CStyleData.h"
 
+#include "screens/model/ScreenSystemMetrics.h"
+
 #include "foundation/XmlValues.h"
 #include "platform/Archive.h"
 
 #include <algorithm>
 
 namespace {
-
-// Windows system colour indexes the defaults use.
-enum {
-    COLOR_WINDOW = 5,
-    COLOR_WINDOWTEXT = 8,
-    COLOR_HIGHLIGHT = 13,
-    COLOR_BTNFACE = 15,
-    COLOR_BTNSHADOW = 16,
-    COLOR_GRAYTEXT = 17,
-    COLOR_BTNTEXT = 18,
-    COLOR_BTNHIGHLIGHT = 20,
-    COLOR_3DDKSHADOW = 21,
-};
-
-// The Windows default system colours (0x00BBGGRR); the desktop's own palette
-// never reaches a style.
-std::uint32_t defaultSystemColor(int index)
-{
-    switch (index) {
-    case COLOR_WINDOW:
-    case COLOR_BTNHIGHLIGHT:
-        return 0xFFFFFF;
-    case COLOR_HIGHLIGHT:
-        return 0xD77800;
-    case COLOR_BTNFACE:
-        return 0xF0F0F0;
-    case COLOR_BTNSHADOW:
-        return 0xA0A0A0;
-    case COLOR_GRAYTEXT:
-        return 0x6D6D6D;
-    case COLOR_3DDKSHADOW:
-        return 0x696969;
-    default:
-        return 0x000000;
-    }
-}
 
 const char *const colorKeys[CStyleData::ColorCount] = {
     "TBBG", "BDYBG", "FTBG", "TBTXT", "BDYTXT", "CBG", "C3DFACE", "C3DHLT",
@@ -50,13 +16,22 @@ const char *const colorKeys[CStyleData::ColorCount] = {
 
 // System colour of each colour index but the first, which is white.
 const int colorDefaults[CStyleData::ColorCount] = {
-    -1, COLOR_BTNFACE, COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_WINDOWTEXT, COLOR_WINDOW,
-    COLOR_BTNFACE, COLOR_BTNFACE, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW, COLOR_BTNTEXT,
-    COLOR_WINDOWTEXT, COLOR_GRAYTEXT, COLOR_HIGHLIGHT, COLOR_3DDKSHADOW,
+    -1,
+    pm::COLOR_BTNFACE,
+    pm::COLOR_BTNFACE,
+    pm::COLOR_BTNTEXT,
+    pm::COLOR_WINDOWTEXT,
+    pm::COLOR_WINDOW,
+    pm::COLOR_BTNFACE,
+    pm::COLOR_BTNFACE,
+    pm::COLOR_BTNHIGHLIGHT,
+    pm::COLOR_BTNSHADOW,
+    pm::COLOR_BTNTEXT,
+    pm::COLOR_WINDOWTEXT,
+    pm::COLOR_GRAYTEXT,
+    pm::COLOR_HIGHLIGHT,
+    pm::COLOR_3DDKSHADOW,
 };
-
-// The core's screen has 96 pixels per inch.
-constexpr std::int32_t kPixelsPerInch = 96;
 
 const struct
 {
@@ -95,11 +70,11 @@ bool CStyleData::SetDefaults()
 {
     m_CstClrs = 0;
     for (int i = 0; i < ColorCount; ++i)
-        m_colors[i] = colorDefaults[i] < 0 ? 0xFFFFFF : defaultSystemColor(colorDefaults[i]);
+        m_colors[i] = colorDefaults[i] < 0 ? 0xFFFFFF : pm::GetSysColor(colorDefaults[i]);
     m_CstFnts = 0;
     for (int i = 0; i < FontCount; ++i) {
         m_fonts[i].m_weight = fontDefaults[i].weight;
-        m_fonts[i].m_height = FontPointsToHeight(fontDefaults[i].points, kPixelsPerInch);
+        m_fonts[i].m_height = FontPointsToHeight(fontDefaults[i].points, pm::kPixelsPerInch);
     }
     m_TBIMG.clear();
     m_SBIMG.clear();

@@ -31,6 +31,17 @@ enum DrawTextFlags : std::uint32_t {
     DT_END_ELLIPSIS = 0x8000,
 };
 
+// The radio button indicator's glyphs (Marlett, 13 pixels high): the width of
+// a space, and the largest width and height of the indicator's four glyphs.
+struct RadioIndicatorGlyphs
+{
+    int spaceWidth = 0;
+    int glyphWidth = 0;
+    int glyphHeight = 0;
+
+    bool operator==(const RadioIndicatorGlyphs &) const = default;
+};
+
 // What the screen model needs to know about a font on a device: the width of
 // a run of text and the height of a line. The desktop answers with its real
 // fonts; the tests answer with fixed numbers.
@@ -38,6 +49,10 @@ class TextMetrics
 {
 public:
     virtual ~TextMetrics() = default;
+
+    // The indicator's glyph sizes, in one query: fixed sizes for a screen of
+    // 96 pixels per inch unless the device measures its own.
+    virtual RadioIndicatorGlyphs radioIndicatorGlyphs() { return {4, 13, 13}; }
 
     // Width in pixels of `text` in `font`, every byte as it stands.
     virtual int textWidth(const LogFont &font, std::string_view text) = 0;

@@ -668,8 +668,10 @@ TEST(MessageDuplicator, RenumbersFromTheSnapshotInEveryLanguage)
         EXPECT_EQ(FormatMessageId(row.format, row.number), row.expected) << row.format;
 
     CPMRLanguageFileList languages;
-    languages.push_back(makeFile({9, {}, 1, "English"}, {{"IDS_B_01", "one"}, {"IDS_B_02", "two"},
-                                                         {"IDS_B_03", "three"}, {"IDS_V_01", "v"}}));
+    languages.push_back(makeFile({9, {}, 1, "English"}, {{"IDS_B_01", "one"},
+                                                         {"IDS_B_02", "two"},
+                                                         {"IDS_B_03", "three"},
+                                                         {"IDS_V_01", "v"}}));
     languages.push_back(makeFile({7, {}, 0, "German"}, {{"IDS_B_01", "eins"}, {"IDS_B_02", "zwei"},
                                                         {"IDS_B_03", "drei"}}));
     CStaticLanguageManager owner(&languages);

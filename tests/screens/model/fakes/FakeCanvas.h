@@ -3,6 +3,7 @@
 #include "screens/model/ScreenCanvas.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,3 +64,21 @@ std::string describe(const Rect &rect);
 std::string describeColour(Colour colour);
 
 } // namespace pm::test
+
+namespace pm {
+
+// Readable values in test failures.
+inline void PrintTo(const Rect &rect, std::ostream *out)
+{
+    *out << test::describe(rect);
+}
+inline void PrintTo(const Point &p, std::ostream *out)
+{
+    *out << "(" << p.x << "," << p.y << ")";
+}
+inline void PrintTo(const Size &s, std::ostream *out)
+{
+    *out << s.cx << "x" << s.cy;
+}
+
+} // namespace pm
