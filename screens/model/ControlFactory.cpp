@@ -1,8 +1,14 @@
 #include "screens/model/ControlFactory.h"
 
 #include "screens/model/CPMRCtrlBase.h"
+#include "screens/model/CPMRCtrlButton.h"
+#include "screens/model/CPMRCtrlCheckBox.h"
 #include "screens/model/CPMRCtrlGroupBox.h"
+#include "screens/model/CPMRCtrlProgressBar.h"
+#include "screens/model/CPMRCtrlRadioButton.h"
+#include "screens/model/CPMRCtrlScrollingText.h"
 #include "screens/model/CPMRCtrlSelectPackageTree.h"
+#include "screens/model/CPMRCtrlStaticText.h"
 
 #include <array>
 #include <mutex>
@@ -27,7 +33,13 @@ struct ControlTable
     ControlTable()
     {
         // The control classes of the screen model, by code.
+        creators[1] = &make<CPMRCtrlButton>;
+        creators[2] = &make<CPMRCtrlStaticText>;
+        creators[3] = &make<CPMRCtrlScrollingText>;
+        creators[5] = &make<CPMRCtrlRadioButton>;
+        creators[7] = &make<CPMRCtrlProgressBar>;
         creators[8] = &make<CPMRCtrlSelectPackageTree>;
+        creators[10] = &make<CPMRCtrlCheckBox>;
         creators[12] = &make<CPMRCtrlGroupBox>;
     }
 

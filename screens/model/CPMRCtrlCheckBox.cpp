@@ -1,0 +1,189 @@
+#include "screens/model/CPMRCtrlCheckBox.h"
+
+#include "screens/model/ButtonWindow.h"
+#include "screens/model/CPMRScreenBase.h"
+#include "screens/model/CScreenCtrlMsg.h"
+#include "screens/model/CStyleData.h"
+#include "screens/model/ScreenWindowFactory.h"
+
+#include "foundation/CrtNumbers.h"
+#include "foundation/XmlDocument.h"
+#include "foundation/XmlValues.h"
+#include "platform/Archive.h"
+
+const pm::ArchiveClass &CPMRCtrlCheckBox::archiveClass()
+{
+    static const pm::ArchiveClass cls("CPMRCtrlCheckBox", 1, true,
+                                      pm::ArchiveClass::factoryOf<CPMRCtrlCheckBox>,
+                                      &CPMRCtrlBase::archiveClass());
+    return cls;
+}
+
+// Known before the first archive that names it is read.
+static const bool registered = (CPMRCtrlCheckBox::archiveClass(), true);
+
+// "%.2d": at least two digits after the sign.
+static std::string twoDigits(int number)
+{
+    std::string digits = pm::formatUInt(number < 0 ? 0u - static_cast<unsigned>(number)
+                                                   : static_cast<unsigned>(number));
+    if (digits.size() < 2)
+        digits.insert(0, 2 - digits.size(), '0');
+    return number < 0 ? "-" + digits : digits;
+}
+
+CPMRCtrlCheckBox::CPMRCtrlCheckBox()
+{
+    m_Type = 10;
+}
+
+CPMRCtrlCheckBox::~CPMRCtrlCheckBox()
+{
+    DestroyCommonWindow(m_pWnd, m_Font);
+}
+
+void CPMRCtrlCheckBox::Serialize(pm::Archive &ar)
+{
+    CPMRCtrlBase::Serialize(ar);
+    ar.serializeRecordVersion();
+    if (ar.isStoring())
+        ar << m_Checked << m_Variable;
+    else
+        ar >> m_Checked >> m_Variable;
+}
+
+bool CPMRCtrlCheckBox::LoadXml(CXmlDocument &doc)
+{
+    // Without a "Control" element the position never went in, so nothing
+    // steps out of the caller's element.
+    if (!CPMRCtrlBase::LoadXml(doc))
+        return false;
+    ReadXmlInt(doc, "Checked", m_Checked);
+    ReadXmlString(doc, "Variable", m_Variable);
+    doc.LeaveElement();
+    return true;
+}
+
+bool CPMRCtrlCheckBox::SaveXml(CXmlDocument &doc, bool withRect) const
+{
+    CPMRCtrlBase::SaveXml(doc, withRect);
+    WriteXmlInt(doc, "Checked", m_Checked);
+    WriteXmlString(doc, "Variable", m_Variable);
+    doc.LeaveElement();
+    return true;
+}
+
+bool CPMRCtrlCheckBox::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *screen,
+                                 pm::Point offset, pm::Point origin)
+{
+    m_Screen = screen;
+    m_Offset = offset;
+    if (!screen)
+        return false;
+    m_pParentWnd = parent;
+    DestroyWnd();
+    m_pWnd = pm::screenWindowFactory().CreateCheckBoxWindow();
+    if (!m_pWnd) {
+        DestroyWnd();
+        return false;
+    }
+    m_pWnd->SetOwner(this);
+    GetFont(screen);
+    const CStyleData &style = screen->m_Style;
+    if (style.m_CstClrs) {
+        m_pWnd->SetColours({style.m_colors[CStyleData::CBG], style.m_colors[CStyleData::CTEXT],
+                            style.m_colors[CStyleData::BDYTXT],
+                            style.m_colors[CStyleData::CDISTXT],
+                            {style.m_colors[CStyleData::C3DHLT],
+                             style.m_colors[CStyleData::C3DLIT],
+                             style.m_colors[CStyleData::C3DSH],
+                             style.m_colors[CStyleData::C3DSHDK]}});
+    }
+    pm::WindowCreateParams params;
+    params.className = "BUTTON";
+    params.text = m_Text;
+    params.style = pm::WS_CHILD | pm::WS_TABSTOP | pm::BS_OWNERDRAW;
+    params.rect = GetDisplayRect(origin);
+    params.parent = parent;
+    params.id = m_ID;
+    if (!m_pWnd->Create(params)) {
+        DestroyWnd();
+        return false;
+    }
+    m_pWnd->SetCaptionCopy(m_Text);
+    m_pWnd->SetControlArea(screen->GetControlArea());
+    m_pWnd->SetFont(m_Font.logFont(), true);
+    m_pWnd->SetUseSystemColours(style.m_CstClrs == 0);
+    SetEnabled(m_Enabled != 0);
+    m_pWnd->SetCheck(m_Checked);
+    return true;
+}
+
+void CPMRCtrlCheckBox::DestroyWnd()
+{
+    DestroyCommonWindow(m_pWnd, m_Font);
+}
+
+pm::ScreenWindow *CPMRCtrlCheckBox::GetWnd() const
+{
+    return LiveWindow(m_pWnd);
+}
+
+bool CPMRCtrlCheckBox::HandleMnemonic(std::string_view key)
+{
+    pm::CheckBoxWindow *window = LiveWindow(m_pWnd);
+    if (!window || !m_Visible || !m_Enabled)
+        return false;
+    if (!CaptionAnswersMnemonic(window->GetWindowText(), key, true))
+        return false;
+    window->PostClick();
+    return true;
+}
+
+void CPMRCtrlCheckBox::SetText(std::string_view text)
+{
+    m_Text = std::string(text);
+    if (pm::CheckBoxWindow *window = LiveWindow(m_pWnd))
+        window->SetCaptionCopy(text);
+}
+
+void CPMRCtrlCheckBox::InitDefaultText(CPMRScreenBase *screen)
+{
+    CPMRCtrlBase::InitDefaultText(screen);
+    if (m_Variable.empty())
+        m_Variable = "check" + twoDigits(GetItemNumber());
+}
+
+const pm::ScreenFont &CPMRCtrlCheckBox::GetFont(CPMRScreenBase *screen)
+{
+    return MakeCommonFont(m_Font, screen);
+}
+
+int CPMRCtrlCheckBox::GetChecked()
+{
+    if (pm::CheckBoxWindow *window = LiveWindow(m_pWnd))
+        m_Checked = window->GetCheck();
+    return m_Checked;
+}
+
+void CPMRCtrlCheckBox::SetChecked(int state)
+{
+    if (state == m_Checked)
+        return;
+    m_Checked = state;
+    if (pm::CheckBoxWindow *window = LiveWindow(m_pWnd))
+        window->SetCheck(state);
+}
+
+std::unique_ptr<CScreenCtrlMsg> CPMRCtrlCheckBox::MakeClickMessage()
+{
+    auto message = std::make_unique<CScreenCtrlMsg>(m_ID, CScreenCtrlMsg::kClick);
+    message->AddDetail(CScreenCtrlMsgDetail::KindBoolean, "Checked",
+                       GetChecked() != pm::BST_UNCHECKED ? "true" : "false");
+    return message;
+}
+
+int CPMRCtrlCheckBox::NotifyClicked()
+{
+    return NotifyScreen(*MakeClickMessage());
+}

@@ -1,0 +1,192 @@
+#include "screens/model/CPMRCtrlRadioButton.h"
+
+#include "screens/model/ButtonWindow.h"
+#include "screens/model/CPMRScreenBase.h"
+#include "screens/model/CScreenCtrlMsg.h"
+#include "screens/model/CStyleData.h"
+#include "screens/model/RadioSelectionScreen.h"
+#include "screens/model/ScreenCanvas.h"
+#include "screens/model/ScreenSystemMetrics.h"
+#include "screens/model/ScreenWindowFactory.h"
+
+#include "foundation/CrtNumbers.h"
+#include "foundation/XmlDocument.h"
+#include "foundation/XmlValues.h"
+#include "platform/Archive.h"
+
+#include <algorithm>
+
+const pm::ArchiveClass &CPMRCtrlRadioButton::archiveClass()
+{
+    static const pm::ArchiveClass cls("CPMRCtrlRadioButton", 1, true,
+                                      pm::ArchiveClass::factoryOf<CPMRCtrlRadioButton>,
+                                      &CPMRCtrlBase::archiveClass());
+    return cls;
+}
+
+// Known before the first archive that names it is read.
+static const bool registered = (CPMRCtrlRadioButton::archiveClass(), true);
+
+CPMRCtrlRadioButton::CPMRCtrlRadioButton()
+{
+    m_Type = 5;
+}
+
+CPMRCtrlRadioButton::~CPMRCtrlRadioButton()
+{
+    DestroyCommonWindow(m_pWnd, m_Font);
+}
+
+void CPMRCtrlRadioButton::Serialize(pm::Archive &ar)
+{
+    CPMRCtrlBase::Serialize(ar);
+    ar.serializeRecordVersion();
+    if (ar.isStoring())
+        ar << m_Group << m_StartID << m_EndID;
+    else
+        ar >> m_Group >> m_StartID >> m_EndID;
+}
+
+bool CPMRCtrlRadioButton::LoadXml(CXmlDocument &doc)
+{
+    // Without a "Control" element the position never went in, so nothing
+    // steps out of the caller's element.
+    if (!CPMRCtrlBase::LoadXml(doc))
+        return false;
+    ReadXmlInt(doc, "Group", m_Group);
+    ReadXmlInt(doc, "StartID", m_StartID);
+    ReadXmlInt(doc, "EndID", m_EndID);
+    doc.LeaveElement();
+    return true;
+}
+
+bool CPMRCtrlRadioButton::SaveXml(CXmlDocument &doc, bool withRect) const
+{
+    CPMRCtrlBase::SaveXml(doc, withRect);
+    WriteXmlInt(doc, "Group", m_Group);
+    WriteXmlInt(doc, "StartID", m_StartID);
+    WriteXmlInt(doc, "EndID", m_EndID);
+    doc.LeaveElement();
+    return true;
+}
+
+bool CPMRCtrlRadioButton::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *screen,
+                                    pm::Point offset, pm::Point origin)
+{
+    m_Screen = screen;
+    m_Offset = offset;
+    if (!screen)
+        return false;
+    m_pParentWnd = parent;
+    DestroyWnd();
+    m_pWnd = pm::screenWindowFactory().CreateRadioButtonWindow();
+    if (!m_pWnd) {
+        DestroyWnd();
+        return false;
+    }
+    m_pWnd->SetOwner(this);
+    GetFont(screen);
+    const CStyleData &style = screen->m_Style;
+    if (style.m_CstClrs) {
+        m_pWnd->SetColours({style.m_colors[CStyleData::CBG], style.m_colors[CStyleData::CTEXT],
+                            style.m_colors[CStyleData::BDYTXT],
+                            style.m_colors[CStyleData::C3DSHDK],
+                            style.m_colors[CStyleData::C3DHLT],
+                            style.m_colors[CStyleData::C3DLIT], style.m_colors[CStyleData::C3DSH],
+                            style.m_colors[CStyleData::CDISTXT]});
+    }
+    pm::WindowCreateParams params;
+    params.className = "BUTTON";
+    params.text = m_Text;
+    params.style = pm::WS_CHILD | pm::WS_TABSTOP | pm::BS_OWNERDRAW;
+    if (m_Group)
+        params.style |= pm::WS_GROUP;
+    params.rect = GetDisplayRect(origin);
+    params.parent = parent;
+    params.id = m_ID;
+    if (!m_pWnd->Create(params)) {
+        DestroyWnd();
+        return false;
+    }
+    m_pWnd->SetWindowText(m_Text);
+    m_pWnd->SetControlArea(screen->GetControlArea());
+    m_pWnd->SetFont(m_Font.logFont(), true);
+    m_pWnd->SetFollowTheme(style.m_CstClrs == 0);
+    if (!m_Enabled)
+        m_pWnd->EnableWindow(false);
+    // The screen editor shows every button unchecked.
+    if (!m_DesignMode)
+        m_pWnd->SetCheck(m_CheckState);
+    return true;
+}
+
+void CPMRCtrlRadioButton::DestroyWnd()
+{
+    DestroyCommonWindow(m_pWnd, m_Font);
+}
+
+pm::ScreenWindow *CPMRCtrlRadioButton::GetWnd() const
+{
+    return LiveWindow(m_pWnd);
+}
+
+bool CPMRCtrlRadioButton::HandleMnemonic(std::string_view key)
+{
+    pm::RadioButtonWindow *window = LiveWindow(m_pWnd);
+    if (!window || !m_Visible || !m_Enabled)
+        return false;
+    if (!CaptionAnswersMnemonic(window->GetWindowText(), key, false))
+        return false;
+    window->PostClick();
+    return true;
+}
+
+void CPMRCtrlRadioButton::SetText(std::string_view text)
+{
+    m_Text = std::string(text);
+    if (pm::RadioButtonWindow *window = LiveWindow(m_pWnd)) {
+        window->SetWindowText(text);
+        window->RedrawText();
+    }
+}
+
+const pm::ScreenFont &CPMRCtrlRadioButton::GetFont(CPMRScreenBase *screen)
+{
+    return MakeCommonFont(m_Font, screen);
+}
+
+int CPMRCtrlRadioButton::GetCheck()
+{
+    if (pm::RadioButtonWindow *window = LiveWindow(m_pWnd))
+        m_CheckState = window->GetCheck();
+    return m_CheckState;
+}
+
+void CPMRCtrlRadioButton::SetCheck(int check)
+{
+    m_CheckState = check;
+    if (pm::RadioButtonWindow *window = LiveWindow(m_pWnd)) {
+        if (!check)
+            window->SetCheck(pm::BST_UNCHECKED);
+        else if (window->GetCheck() == pm::BST_UNCHECKED)
+            window->CheckInGroup(m_StartID, m_EndID);
+    }
+    if (!m_CheckState || !m_Screen
+        || m_Screen->runtimeClass().name() != kRadioButtonsScreenClass)
+        return;
+    if (const auto *selection = dynamic_cast<const pm::RadioSelectionScreen *>(m_Screen))
+        m_Screen->SetDesignVariable(selection->GetSelectionVariable(), pm::formatInt(m_ID));
+}
+
+std::unique_ptr<CScreenCtrlMsg> CPMRCtrlRadioButton::MakeClickMessage()
+{
+    auto message = std::make_unique<CScreenCtrlMsg>(m_ID, CScreenCtrlMsg::kClick);
+    message->AddDetail(CScreenCtrlMsgDetail::KindBoolean, "Checked",
+                       GetCheck() != pm::BST_UNCHECKED ? "true" : "false");
+    return message;
+}
+
+int CPMRCtrlRadioButton::NotifyClicked()
+{
+    return NotifyScreen(*MakeClickMessage());
+}
