@@ -75,6 +75,8 @@ void CPMRScreenBase::Serialize(pm::Archive &ar)
     ar.readObjectList(m_Languages);
     SetDefaultEvents();
     m_Style.Serialize(ar);
+    // The images were prepared for the old banner style and style.
+    FreeImages();
 }
 
 void CPMRScreenBase::ResetToDefaults()
@@ -89,6 +91,7 @@ void CPMRScreenBase::ResetToDefaults()
     m_LanguageManager.SetLanguageList(&m_Languages);
     m_ScreenRect = {};
     m_OverrideProjTheme = 0;
+    FreeImages();
     SetDefaultEvents();
 }
 
@@ -104,24 +107,6 @@ void CPMRScreenBase::deleteLanguages()
 {
     m_LanguageManager.SelectLanguageFile(nullptr);
     m_Languages.clear();
-}
-
-void CPMRScreenBase::CreateScreen(pm::ScreenParentWindow *parent, bool designMode, pm::Rect,
-                                  std::uint32_t)
-{
-    if (!parent || !parent->IsWindow())
-        return;
-    m_ParentWindow = parent;
-    m_FocusWindow = nullptr;
-    for (const auto &control : m_Controls)
-        control->SetDesignMode(designMode);
-}
-
-void CPMRScreenBase::DrawBackground(pm::ScreenWindow *window, pm::ScreenCanvas &dc,
-                                    pm::Point origin)
-{
-    for (const auto &control : m_Controls)
-        control->Draw(window, dc, origin);
 }
 
 void CPMRScreenBase::DestroyControlWindows()
@@ -171,15 +156,6 @@ void CPMRScreenBase::OnControlRectChanged(CPMRCtrlBase &) {}
 int CPMRScreenBase::IsWhileInstallingMode() const
 {
     return 0;
-}
-
-void CPMRScreenBase::FreeImages()
-{
-    m_ImagesPrepared = 0;
-    for (CISImageEx *image : {m_TopBannerImage.get(), m_SideBannerImage.get(), m_BodyImage.get()}) {
-        if (image)
-            image->Release();
-    }
 }
 
 pm::Rect CPMRScreenBase::GetScreenRect()

@@ -23,6 +23,7 @@ class CScreenCtrlMsg;
 class CXmlDocument;
 
 namespace pm {
+class ControlConstants;
 class ScreenCanvas;
 class ScreenParentWindow;
 class ScreenWindow;
@@ -91,6 +92,36 @@ public:
     virtual int IsWhileInstallingMode() const;
     // Frees the prepared images' pixel data; ImagesPrepared becomes 0.
     void FreeImages();
+    // Converts the style's banner and body images into the preview folder
+    // (TempFilesFolder/pmrscrn_preview_data) and loads them. ImagesPrepared is
+    // 1 afterwards and stays 1 until FreeImages: whatever changes an image
+    // name, the banner style, the style or the theme frees the images (the
+    // setters below do; the project frees every screen's images when its
+    // theme changes).
+    void PreparePreviewData();
+    void SetBannerStyle(std::int32_t bannerStyle);
+    void SetOverrideProjTheme(std::int32_t overrideProjTheme);
+    void SetStyle(const CStyleData &style);
+    enum class StyleImage { TopBanner, SideBanner, Body };
+    void SetStyleImageName(StyleImage image, std::string_view name);
+
+    // The display name and help topic of the screen's type ("Unknown Screen"
+    // and empty for a type the table lacks).
+    std::string GetScreenTypeName() const;
+    std::string GetHelpTopic() const;
+
+    // The constants the action editor offers for the screen's scripts
+    // (ActionEditorObjects). Built once, except on Custom and Custom Progress
+    // screens, which rebuild the list on every call.
+    void BuildActionEditorObjects();
+    void BuildActionEditorObjects(const pm::ControlConstants &constants);
+    void AddControlConstants(const CPMRCtrlBase *control, const pm::ControlConstants &constants);
+    void RemoveControlConstants(const CPMRCtrlBase *control,
+                                const pm::ControlConstants &constants);
+    // "Button" (1) ... "Billboard" (13); "NOT_FOUND" for any other code.
+    static std::string GetControlTypeKey(int type);
+    // The name of the first constant with the value; "NOT_FOUND" when none.
+    static std::string LookupConstantName(int value, const pm::ControlConstants &constants);
 
     CPMRCtrlList &GetControlList() { return m_Controls; }
     pm::Rect GetControlArea() const { return m_ControlArea; }

@@ -61,6 +61,8 @@ bool CPMRScreenBase::LoadXml(CXmlDocument &doc, bool withLanguages)
     ReadXmlString(doc, "TemplateName", m_TemplateName);
     ReadXmlInt(doc, "OverrideProjTheme", m_OverrideProjTheme);
     m_Style.LoadXml(doc);
+    // The images were prepared for the old banner style and style.
+    FreeImages();
     LoadTypeXml(doc);
 
     doc.RewindChildren();

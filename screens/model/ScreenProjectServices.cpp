@@ -1,5 +1,6 @@
 #include "screens/model/ScreenProjectServices.h"
 
+#include "screens/model/CBuildTimeImageConverter.h"
 #include "screens/model/CPMRScreenBase.h"
 #include "screens/model/ScreenFactory.h"
 
@@ -47,6 +48,11 @@ const CPMRLanguageMapManager *ScreenProjectServices::LanguageMapManager() const
 std::unique_ptr<CPMRScreenBase> ScreenProjectServices::CreateScreenOfType(int type, int flag)
 {
     return ::CreateScreenOfType(type, flag);
+}
+
+std::unique_ptr<CBuildTimeImageConverter> ScreenProjectServices::CreateImageConverter()
+{
+    return nullptr;
 }
 
 namespace {

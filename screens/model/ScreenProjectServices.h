@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+class CBuildTimeImageConverter;
 class CPMRLanguageMapManager;
 class CPMRScreenBase;
 class CStaticLanguageManager;
@@ -48,7 +49,7 @@ public:
 // document sets its implementation once; without a project the defaults
 // answer: no variables (texts unchanged), not building, "UserProfile" 1, no
 // packages, image names unchanged, no temporary-files folder, no image list,
-// no installed languages.
+// no installed languages, no image converter.
 class ScreenProjectServices
 {
 public:
@@ -74,6 +75,9 @@ public:
     // A new screen of the type code; the screen model's own factory unless
     // the project makes its screens otherwise.
     virtual std::unique_ptr<CPMRScreenBase> CreateScreenOfType(int type, int flag);
+    // The build's image converter, for the screens' preview images; null
+    // when none can be had (the images are then not shown).
+    virtual std::unique_ptr<CBuildTimeImageConverter> CreateImageConverter();
 };
 
 // The services in use.
