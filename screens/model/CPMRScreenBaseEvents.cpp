@@ -1,4 +1,4 @@
-// The screen's events, its control messages and its keyboard focus.
+// The screen's events and its control messages.
 
 #include "screens/model/CPMRScreenBase.h"
 
@@ -100,11 +100,3 @@ void CPMRScreenBase::OnCtrlMessage(CScreenCtrlMsg *message)
     const std::string label = m_Name + " > " + event->m_name;
     RunScreenEventScript(event->m_script, label, BuildCtrlMessagePrefix(*message));
 }
-
-// The default-button, Tab and arrow-key rules need the button and radio
-// button controls; until a screen has those, the focus is the windows' own.
-void CPMRScreenBase::UpdateDefaultButton() {}
-
-void CPMRScreenBase::TabToNextControl(bool, pm::ScreenWindow *) {}
-
-void CPMRScreenBase::NavigateRadioGroup(int, pm::ScreenWindow *) {}

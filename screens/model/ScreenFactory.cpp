@@ -1,6 +1,10 @@
 #include "screens/model/ScreenFactory.h"
 
 #include "screens/model/CPMRScreenBase.h"
+#include "screens/model/CPMRScreenProgressBars.h"
+#include "screens/model/CPMRScreenScrollingText.h"
+#include "screens/model/CPMRScreenScrollingTextProgress.h"
+#include "screens/model/CPMRScreenStaticText.h"
 
 #include <array>
 #include <mutex>
@@ -16,13 +20,27 @@ std::size_t slotOf(int type)
     return static_cast<std::size_t>((type - kFirstCode) / kStep);
 }
 
+template <class T>
+std::unique_ptr<CPMRScreenBase> make(int)
+{
+    return std::make_unique<T>();
+}
+
 struct ScreenTable
 {
+    ScreenTable()
+    {
+        // The screen classes of the screen model, by code.
+        creators[slotOf(100)] = &make<CPMRScreenStaticText>;
+        creators[slotOf(105)] = &make<CPMRScreenScrollingText>;
+        creators[slotOf(130)] = &make<CPMRScreenProgressBars>;
+        creators[slotOf(155)] = &make<CPMRScreenScrollingTextProgress>;
+    }
+
     std::mutex mutex;
     std::array<ScreenCreator, (kLastCode - kFirstCode) / kStep + 1> creators{};
 };
 
-// The screen classes of the screen model, by code.
 ScreenTable &table()
 {
     static ScreenTable t;

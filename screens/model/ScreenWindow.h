@@ -30,6 +30,9 @@ enum WindowStyles : std::uint32_t {
     WS_EX_RTLREADING = 0x2000,
 };
 
+// The arrow keys a radio-button window hands to its screen.
+enum VirtualKey : int { VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28 };
+
 // The kinds of window a screen's controls own.
 enum class WindowKind {
     Parent,

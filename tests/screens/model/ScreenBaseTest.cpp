@@ -423,6 +423,7 @@ TEST_F(ScreenFixture, ReadingAScreenListSkipsWhatNoTypeMakes)
                      "<Screen><Type>100</Type><Name>kept</Name></Screen>"
                      "</Screens></Root>");
     doc.FindNextElement("Root");
+    const ScopedScreenType unregistered(105, nullptr);
     CPMRScreenList screens;
     screens.push_back(std::make_unique<TestScreen>());
     ASSERT_TRUE(ReadXmlScreenList(doc, screens, "Screens", 0));

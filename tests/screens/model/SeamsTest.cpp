@@ -248,6 +248,7 @@ TEST(Factories, ScreenCodesRunFrom100To175InStepsOf5)
     EXPECT_EQ(static_cast<FlagScreen &>(*plain).m_flag, 0) << "and no other type";
     EXPECT_NE(screenProjectServices().CreateScreenOfType(175, 1), nullptr)
         << "the project makes its screens with the screen model's factory";
+    const ScopedScreenType unregistered(105, nullptr);
     EXPECT_EQ(CreateScreenOfType(105, 0), nullptr) << "a type nobody registered";
 }
 

@@ -1,0 +1,58 @@
+#include "screens/model/FixedScreenControls.h"
+
+#include "screens/model/CPMRCtrlProgressBar.h"
+#include "screens/model/CPMRCtrlScrollingText.h"
+#include "screens/model/CPMRCtrlStaticText.h"
+
+namespace pm {
+
+std::string ScreenMessageText(const CPMRScreenBase &screen, std::string_view messageId)
+{
+    return screen.ExpandDesignVariables(screen.m_LanguageManager.GetMessage(messageId));
+}
+
+template <class Control>
+static Control &append(CPMRScreenBase &screen, int id, std::string_view messageId, int tabOrder)
+{
+    auto control = std::make_unique<Control>();
+    Control &made = *control;
+    made.m_ID = id;
+    made.m_TabOrder = tabOrder;
+    made.m_Visible = 1;
+    made.m_Enabled = 1;
+    made.SetText(ScreenMessageText(screen, messageId));
+    screen.m_Controls.push_back(std::move(control));
+    return made;
+}
+
+CPMRCtrlStaticText &AppendStaticText(CPMRScreenBase &screen, int id, std::string_view messageId,
+                                     int tabOrder, int isHeading)
+{
+    CPMRCtrlStaticText &text = append<CPMRCtrlStaticText>(screen, id, messageId, tabOrder);
+    text.m_IsHeading = isHeading;
+    return text;
+}
+
+CPMRCtrlScrollingText &AppendScrollingText(CPMRScreenBase &screen, int id,
+                                           std::string_view messageId, int tabOrder)
+{
+    CPMRCtrlScrollingText &text = append<CPMRCtrlScrollingText>(screen, id, messageId, tabOrder);
+    text.m_TextAlign = 0;
+    text.m_VertScroll = 1;
+    text.m_HorizScroll = 0;
+    text.m_RTLReadingOrder = 0;
+    text.m_Style = 1;
+    text.m_ReadOnly = 1;
+    return text;
+}
+
+CPMRCtrlProgressBar &AppendProgressBar(CPMRScreenBase &screen, int id, std::string_view messageId,
+                                       int tabOrder)
+{
+    CPMRCtrlProgressBar &bar = append<CPMRCtrlProgressBar>(screen, id, messageId, tabOrder);
+    bar.m_Min = 0;
+    bar.m_Max = 100;
+    return bar;
+}
+
+} // namespace pm

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "screens/model/CPMRScreenBase.h"
+
+#include <string>
+#include <string_view>
+
+class CPMRCtrlProgressBar;
+class CPMRCtrlScrollingText;
+class CPMRCtrlStaticText;
+
+// What the screen types made of fixed controls share: the text of a message
+// as the screen shows it, appending their controls at reset, and finding them
+// again by ID for their layouts.
+namespace pm {
+
+// The message of the screen's current language with the design-time
+// variables expanded (the id itself when the language lacks it).
+std::string ScreenMessageText(const CPMRScreenBase &screen, std::string_view messageId);
+
+// Appended visible and enabled, with the text of the message.
+CPMRCtrlStaticText &AppendStaticText(CPMRScreenBase &screen, int id, std::string_view messageId,
+                                     int tabOrder, int isHeading);
+// A read-only, multi-line, left-aligned scrolling text with a vertical scroll
+// bar.
+CPMRCtrlScrollingText &AppendScrollingText(CPMRScreenBase &screen, int id,
+                                           std::string_view messageId, int tabOrder);
+// A bar from 0 to 100.
+CPMRCtrlProgressBar &AppendProgressBar(CPMRScreenBase &screen, int id, std::string_view messageId,
+                                       int tabOrder);
+
+// The screen's control with the ID when it is of the class, else null.
+template <class Control>
+Control *FindScreenControl(const CPMRScreenBase &screen, int id)
+{
+    return dynamic_cast<Control *>(screen.FindControlById(id));
+}
+
+} // namespace pm
