@@ -1,9 +1,12 @@
 #include "screens/model/ScreenFactory.h"
 
 #include "screens/model/CPMRScreenBase.h"
+#include "screens/model/CPMRScreenCustom.h"
+#include "screens/model/CPMRScreenCustomProgress.h"
 #include "screens/model/CPMRScreenProgressBars.h"
 #include "screens/model/CPMRScreenScrollingText.h"
 #include "screens/model/CPMRScreenScrollingTextProgress.h"
+#include "screens/model/CPMRScreenSelectPackages.h"
 #include "screens/model/CPMRScreenStaticText.h"
 
 #include <array>
@@ -26,6 +29,12 @@ std::unique_ptr<CPMRScreenBase> make(int)
     return std::make_unique<T>();
 }
 
+// The Custom Progress screen takes the flag as its while-installing mode.
+std::unique_ptr<CPMRScreenBase> makeCustomProgress(int flag)
+{
+    return std::make_unique<CPMRScreenCustomProgress>(flag);
+}
+
 struct ScreenTable
 {
     ScreenTable()
@@ -34,7 +43,10 @@ struct ScreenTable
         creators[slotOf(100)] = &make<CPMRScreenStaticText>;
         creators[slotOf(105)] = &make<CPMRScreenScrollingText>;
         creators[slotOf(130)] = &make<CPMRScreenProgressBars>;
+        creators[slotOf(145)] = &make<CPMRScreenSelectPackages>;
         creators[slotOf(155)] = &make<CPMRScreenScrollingTextProgress>;
+        creators[slotOf(170)] = &make<CPMRScreenCustom>;
+        creators[slotOf(175)] = &makeCustomProgress;
     }
 
     std::mutex mutex;
