@@ -27,16 +27,19 @@ public:
     static const pm::ArchiveClass &archiveClass();
     const pm::ArchiveClass &runtimeClass() const override { return archiveClass(); }
 
+    // XML form: an "Event" element with "Name", "Args", "Script" and
+    // "BookMarks" (the Base64 of the bookmarks, 4 bytes each, least significant
+    // first, with their number in "count"), added as a child of the current
+    // element.
+    bool WriteXml(CXmlDocument &doc) const;
+    // Reads the current child when it is an "Event" element, else the current
+    // element when it is one; "Name" and "Script" must be there. The cursor is
+    // left where it was.
+    bool ReadXml(CXmlDocument &doc);
+
     // Archive form: record version 1, arguments, name, script. Bookmarks and
     // the caret stay out of it.
     void Serialize(pm::Archive &ar) override;
-
-    // XML form: an "Event" child of the current element with "Name", "Args",
-    // "Script" and "BookMarks" (the bookmarks' bytes in Base64, with "count").
-    bool WriteXml(CXmlDocument &doc) const;
-    // Reads the current child "Event", or the current element when that is the
-    // "Event"; false without "Name" or "Script", the cursor then as it was.
-    bool ReadXml(CXmlDocument &doc);
 
     // e.g. "number e_ErrorCode, string e_ErrorMsgID"
     std::string m_arguments;
@@ -52,12 +55,13 @@ public:
 // Owners keep their events in list order and own them.
 using CBWEventList = std::vector<std::unique_ptr<CBWEvent>>;
 
+// An "Events" element with one "Event" per event, in list order.
+bool WriteEventsSection(CXmlDocument &doc, const CBWEventList &events);
+// Replaces the list with the events of the "Events" child of the current
+// element (none when it is missing). Every "Event" element gives one event,
+// also after a failed read; the result is false when any read failed.
+bool ReadEventsSection(CXmlDocument &doc, CBWEventList &events);
+
 // The first event whose name equals `name` without regard to case; null when
 // there is none.
 CBWEvent *FindEvent(const CBWEventList &events, std::string_view name);
-
-// The "Events" section: a container with one "Event" per event, in list order.
-bool WriteEventsSection(CXmlDocument &doc, const CBWEventList &events);
-// Empties the list, then reads every "Event" of the section; false after a
-// failed read (the objects after it keep their defaults).
-bool ReadEventsSection(CXmlDocument &doc, CBWEventList &events);

@@ -4,6 +4,8 @@
 #include "platform/Archive.h"
 #include "platform/MulDiv.h"
 
+#include <algorithm>
+
 const pm::ArchiveClass &CBWFont::archiveClass()
 {
     static const pm::ArchiveClass cls("CBWFont", 1, true, pm::ArchiveClass::factoryOf<CBWFont>);
@@ -22,6 +24,43 @@ bool CBWFont::operator==(const CBWFont &other) const
         && m_faceName == other.m_faceName;
 }
 
+bool CBWFont::WriteXml(CXmlDocument &doc) const
+{
+    if (!doc.AddElementEx("FontData", {}, CXmlDocument::AddAsChild) || !doc.EnterElement())
+        return false;
+    const bool ok = WriteXmlString(doc, "FontName", m_faceName)
+        && WriteXmlInt(doc, "CharacterSet", m_charSet) && WriteXmlInt(doc, "Height", m_height)
+        && WriteXmlInt(doc, "Weight", m_weight) && WriteXmlInt(doc, "Italic", m_italic)
+        && WriteXmlInt(doc, "Underline", m_underline) && WriteXmlInt(doc, "StrikeOut", m_strikeOut)
+        && WriteXmlInt(doc, "AntiAlias", m_antiAlias);
+    doc.LeaveElement();
+    return ok;
+}
+
+bool CBWFont::ReadXml(CXmlDocument &doc, bool collect, std::vector<std::string> *faceNames)
+{
+    if (doc.GetChildElementName() != "FontData") {
+        doc.RewindChildren();
+        if (!doc.FindNextChildElement("FontData"))
+            return false;
+    }
+    if (!doc.EnterElement())
+        return false;
+    ReadXmlString(doc, "FontName", m_faceName);
+    if (collect && faceNames
+        && std::find(faceNames->begin(), faceNames->end(), m_faceName) == faceNames->end())
+        faceNames->push_back(m_faceName);
+    ReadXmlByte(doc, "CharacterSet", m_charSet);
+    ReadXmlLong(doc, "Height", m_height);
+    ReadXmlLong(doc, "Weight", m_weight);
+    ReadXmlByte(doc, "Italic", m_italic);
+    ReadXmlByte(doc, "Underline", m_underline);
+    ReadXmlByte(doc, "StrikeOut", m_strikeOut);
+    ReadXmlInt(doc, "AntiAlias", m_antiAlias);
+    doc.LeaveElement();
+    return true;
+}
+
 void CBWFont::Serialize(pm::Archive &ar)
 {
     ar.serializeRecordVersion();
@@ -32,52 +71,6 @@ void CBWFont::Serialize(pm::Archive &ar)
         ar >> m_height >> m_weight >> m_italic >> m_underline >> m_strikeOut >> m_charSet
             >> m_faceName >> m_antiAlias;
     }
-}
-
-bool CBWFont::WriteXml(CXmlDocument &doc) const
-{
-    if (!doc.AddElementEx("FontData", {}, CXmlDocument::AddAsChild) || !doc.EnterElement())
-        return false;
-    WriteXmlString(doc, "FontName", m_faceName);
-    WriteXmlInt(doc, "CharacterSet", m_charSet);
-    WriteXmlInt(doc, "Height", m_height);
-    WriteXmlInt(doc, "Weight", m_weight);
-    WriteXmlInt(doc, "Italic", m_italic);
-    WriteXmlInt(doc, "Underline", m_underline);
-    WriteXmlInt(doc, "StrikeOut", m_strikeOut);
-    WriteXmlInt(doc, "AntiAlias", m_antiAlias);
-    doc.LeaveElement();
-    return true;
-}
-
-// A byte setting is stored as a number; only its low byte counts.
-static void readByte(CXmlDocument &doc, std::string_view name, std::uint8_t &value)
-{
-    std::int32_t number = 0;
-    if (ReadXmlInt(doc, name, number))
-        value = static_cast<std::uint8_t>(number);
-}
-
-bool CBWFont::ReadXml(CXmlDocument &doc, bool collect, std::vector<std::string> *faceNames)
-{
-    if (!FindXmlElement(doc, "FontData") || !doc.EnterElement())
-        return false;
-    if (ReadXmlString(doc, "FontName", m_faceName) && collect && faceNames) {
-        bool known = false;
-        for (const std::string &name : *faceNames)
-            known = known || name == m_faceName;
-        if (!known)
-            faceNames->push_back(m_faceName);
-    }
-    readByte(doc, "CharacterSet", m_charSet);
-    ReadXmlLong(doc, "Height", m_height);
-    ReadXmlLong(doc, "Weight", m_weight);
-    readByte(doc, "Italic", m_italic);
-    readByte(doc, "Underline", m_underline);
-    readByte(doc, "StrikeOut", m_strikeOut);
-    ReadXmlInt(doc, "AntiAlias", m_antiAlias);
-    doc.LeaveElement();
-    return true;
 }
 
 std::int32_t FontPointsToHeight(std::int32_t points, std::int32_t pixelsPerInch)

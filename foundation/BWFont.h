@@ -30,20 +30,19 @@ public:
     bool operator==(const CBWFont &other) const;
     bool operator!=(const CBWFont &other) const { return !(*this == other); }
 
+    // XML form: a "FontData" element, added as a child of the current element,
+    // with "FontName", "CharacterSet", "Height", "Weight", "Italic",
+    // "Underline", "StrikeOut" and "AntiAlias" in this order.
+    bool WriteXml(CXmlDocument &doc) const;
+    // Reads the current child when it is "FontData", else the first "FontData"
+    // child; a missing value keeps its field. With `collect` the face name is
+    // added to `faceNames` unless the list holds it already (exact match).
+    bool ReadXml(CXmlDocument &doc, bool collect = false,
+                 std::vector<std::string> *faceNames = nullptr);
+
     // Archive form: record version 1, height, weight, italic, underline,
     // strike-out, character set, face name, anti-alias. The angle is not stored.
     void Serialize(pm::Archive &ar) override;
-
-    // XML form: "FontData" added as a child of the current element with
-    // "FontName", "CharacterSet", "Height", "Weight", "Italic", "Underline",
-    // "StrikeOut" and "AntiAlias"; the cursor is left on it. The angle is not stored.
-    bool WriteXml(CXmlDocument &doc) const;
-    // Reads the current child when it is "FontData", else the first "FontData"
-    // child; false when there is none. Missing values keep theirs. With
-    // `collect` and a list, the face name joins the list unless it is there
-    // already (exact match), so a project can gather the fonts it uses.
-    bool ReadXml(CXmlDocument &doc, bool collect = false,
-                 std::vector<std::string> *faceNames = nullptr);
 
     // Negative: the character height in pixels (a LOGFONT height).
     std::int32_t m_height = -16;

@@ -3,9 +3,7 @@
 #include "platform/HostFile.h"
 
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,45 +11,12 @@ namespace pm {
 
 namespace {
 
-// Follows a chain of symbolic links to the file that will really be written.
-std::string finalTarget(const std::string &path)
-{
-    std::string current = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return current;
-        std::string link(PATH_MAX, '\0');
-        const ssize_t got = ::readlink(current.c_str(), link.data(), link.size());
-        if (got < 0)
-            return current;
-        link.resize(static_cast<std::size_t>(got));
-        if (!link.empty() && link.front() == '/') {
-            current = link;
-        } else {
-            const auto slash = current.rfind('/');
-            current = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + link;
-        }
-    }
-    return current;
-}
-
 std::string folderOf(const std::string &path)
 {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string randomSuffix()
-{
-    static thread_local std::mt19937_64 engine{std::random_device{}()};
-    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string suffix;
-    for (int i = 0; i < 10; ++i)
-        suffix.push_back(digits[engine() % (sizeof digits - 1)]);
-    return suffix;
 }
 
 } // namespace
@@ -78,7 +43,7 @@ Status SaveFile::open()
 {
     discard();
     m_failed = false;
-    m_target = finalTarget(m_requested);
+    m_target = resolveLinkChain(m_requested);
 
     struct stat existing {};
     const bool exists = ::stat(m_target.c_str(), &existing) == 0;
@@ -88,7 +53,7 @@ Status SaveFile::open()
     const std::string base = m_target.substr(m_target.rfind('/') + 1);
     const std::string folder = folderOf(m_target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        m_temporary = folder + "/." + base + ".pmsave-" + randomSuffix();
+        m_temporary = folder + "/." + base + ".pmsave-" + randomNameSuffix();
         m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0 || errno != EEXIST)
             break;

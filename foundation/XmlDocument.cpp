@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 using pm::xml::readToken;
 using pm::xml::Token;
@@ -93,6 +94,37 @@ CXmlDocument &CXmlDocument::operator=(const CXmlDocument &other)
         m_table.grow(wanted, m_table.capacity());
     for (uint32_t i = 0; i < m_recordsUsed; ++i)
         rec(i) = other.rec(i);
+    return *this;
+}
+
+CXmlDocument::CXmlDocument(CXmlDocument &&other) noexcept
+{
+    *this = std::move(other);
+}
+
+CXmlDocument &CXmlDocument::operator=(CXmlDocument &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    m_text = std::move(other.m_text);
+    m_result = std::move(other.m_result);
+    m_flags = other.m_flags;
+    m_parent = other.m_parent;
+    m_current = other.m_current;
+    m_child = other.m_child;
+    m_recordsUsed = other.m_recordsUsed;
+    m_freeHead = other.m_freeHead;
+    m_freeCount = other.m_freeCount;
+    m_nodeType = other.m_nodeType;
+    m_nodeOffset = other.m_nodeOffset;
+    m_nodeLength = other.m_nodeLength;
+    m_textEnd = other.m_textEnd;
+    m_namedPositions = std::move(other.m_namedPositions);
+    m_table = std::move(other.m_table);
+    other.m_table.clear();
+    other.m_recordsUsed = 0;
+    other.m_flags = 0;
+    other.SetDocument({});
     return *this;
 }
 
@@ -276,11 +308,11 @@ uint32_t CXmlDocument::searchPath(std::string_view path, uint32_t base, uint32_t
         Step step;
         if (pm::xml::readPathStep(path, pos, step.name, step.predicate, step.hasPredicate))
             return 0;
-        // Document order below `base`, starting below and after the reference.
+        // Document order, starting below and after the reference.
         auto following = [&](uint32_t x) -> uint32_t {
             if (rec(x).firstChild)
                 return rec(x).firstChild;
-            while (x != base && x != 0) {
+            while (x != 0) {
                 if (rec(x).next)
                     return rec(x).next;
                 x = rec(x).parent;
@@ -312,7 +344,8 @@ uint32_t CXmlDocument::searchPath(std::string_view path, uint32_t base, uint32_t
     }
     while (true) {
         Step step;
-        const bool more = pm::xml::readPathStep(path, pos, step.name, step.predicate, step.hasPredicate);
+        const bool more =
+            pm::xml::readPathStep(path, pos, step.name, step.predicate, step.hasPredicate);
         bool failed = false;
         const uint32_t found = matchStep(step, candidate, failed);
         if (!found || !more)

@@ -127,8 +127,9 @@ public:
     explicit CXmlDocument(std::string_view text);
     CXmlDocument(const CXmlDocument &other);
     CXmlDocument &operator=(const CXmlDocument &other);
-    CXmlDocument(CXmlDocument &&other) noexcept = default;
-    CXmlDocument &operator=(CXmlDocument &&other) noexcept = default;
+    // A document moved from is left empty, as a new one.
+    CXmlDocument(CXmlDocument &&other) noexcept;
+    CXmlDocument &operator=(CXmlDocument &&other) noexcept;
     ~CXmlDocument();
 
     // Document

@@ -248,7 +248,8 @@ std::string CXmlDocument::nodeMarkup(int type, std::string_view text, bool &ok) 
 std::string CXmlDocument::GetTextAt(int position) const
 {
     if (m_nodeLength && m_nodeType > NodeElement && position == static_cast<int>(m_current)) {
-        const std::string_view markup = std::string_view(m_text).substr(m_nodeOffset, m_nodeLength);
+        const std::string_view markup =
+            std::string_view(m_text).substr(m_nodeOffset, m_nodeLength);
         std::size_t open = 0, close = 0;
         delimitersOf(m_nodeType, open, close);
         if (m_nodeType == NodeText)

@@ -106,6 +106,23 @@ void repairUtf8(std::string &text)
     text.resize(out);
 }
 
+// Plain ASCII reads the same in every encoding the loader knows but UTF-16.
+bool isAscii(std::string_view text)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 bool isValidUtf8Fast(std::string_view text)
 {
     std::size_t i = 0;
@@ -460,7 +477,7 @@ bool CXmlDocument::DecodeFileBytes(std::string &&bytes, std::string &text, std::
             repairUtf8(bytes);
         }
     }
-    if (windows1252) {
+    if (windows1252 && !isAscii(bytes)) {
         std::string decoded = pm::windows1252ToUtf8(bytes);
         std::string().swap(bytes);
         if (decoded.size() > kMaxTextSize) {

@@ -15,6 +15,7 @@ struct CXmlDocument::StackEntry
 {
     uint32_t record = 0;
     uint32_t nameLength = 0;
+    uint32_t lastChild = 0;
 };
 
 namespace {
@@ -68,6 +69,8 @@ void CXmlDocument::resetForParse()
 {
     RewindDocument();
     m_namedPositions.clear();
+    for (uint32_t i = 1; i < m_recordsUsed; ++i)
+        rec(i) = XmlElementRecord();
     m_recordsUsed = 1;
     m_table.grow(m_text.size() / 64 + 8, m_recordsUsed);
     m_freeHead = 0;
@@ -115,7 +118,8 @@ uint32_t CXmlDocument::takeRecord()
     }
     if (m_recordsUsed >= m_table.capacity())
         m_table.grow(0, m_recordsUsed);
-    rec(m_recordsUsed) = XmlElementRecord();
+    // Records past the ones in use are zero: fresh from growing, or cleared
+    // when a parse starts over.
     return m_recordsUsed++;
 }
 
@@ -181,10 +185,11 @@ void CXmlDocument::unlink(uint32_t element)
 void CXmlDocument::closeUnended(std::vector<StackEntry> &stack, std::size_t fromDepth,
                                 uint32_t under)
 {
-    const uint32_t finalParent = fromDepth ? stack[fromDepth - 1].record : under;
+    StackEntry &target = stack[fromDepth - 1];
+    const uint32_t finalParent = target.record;
     rec(under).flags |= kRecordNotWellFormed;
     bool errorInside = false;
-    uint32_t tail = 0;
+    uint32_t tail = target.lastChild;
     for (std::size_t d = fromDepth; d < stack.size(); ++d) {
         const uint32_t element = stack[d].record;
         XmlElementRecord &e = rec(element);
@@ -195,11 +200,10 @@ void CXmlDocument::closeUnended(std::vector<StackEntry> &stack, std::size_t from
         e.flags |= kRecordNoEndTag;
         e.length = e.startTagLength;
         e.endTagLength = 0;
-        tail = element;
         const uint32_t first = e.firstChild;
         if (!first)
             continue;
-        const uint32_t last = rec(first).previous;
+        const uint32_t last = stack[d].lastChild;
         e.firstChild = 0;
         e.next = first;
         rec(first).previous = element;
@@ -211,8 +215,7 @@ void CXmlDocument::closeUnended(std::vector<StackEntry> &stack, std::size_t from
         }
         tail = last;
     }
-    if (tail)
-        rec(rec(finalParent).firstChild).previous = tail;
+    target.lastChild = tail;
     if (errorInside)
         rec(finalParent).flags |= kRecordError;
     stack.resize(fromDepth);
@@ -222,16 +225,25 @@ uint32_t CXmlDocument::parseElements(uint32_t under, std::size_t from, std::size
 {
     m_result.clear();
     const char *text = m_text.data();
+    // The record parsed under sits at the bottom of the stack and is never
+    // closed by an end tag. Each entry keeps its last child, so appending
+    // needs no walk; the first child's link to the last is set on closing.
     std::vector<StackEntry> stack;
-    stack.reserve(6);
+    stack.reserve(8);
+    stack.push_back({under, 0, lastChild(under)});
     DeepOpenNames deepNames((m_flags & DocIgnoreCase) != 0);
     auto nameOfEntry = [&](const StackEntry &entry) {
+        if (entry.nameLength == 0)
+            return std::string_view();
         return std::string_view(text + rec(entry.record).start + 1, entry.nameLength);
     };
-    auto currentParent = [&]() { return stack.empty() ? under : stack.back().record; };
     auto reportOnce = [&](std::string message) {
         if (m_result.empty())
             m_result = std::move(message);
+    };
+    auto closeRing = [&](const StackEntry &entry) {
+        if (entry.lastChild)
+            rec(rec(entry.record).firstChild).previous = entry.lastChild;
     };
     uint32_t first = 0;
     std::size_t lowWater = 0;
@@ -239,32 +251,51 @@ uint32_t CXmlDocument::parseElements(uint32_t under, std::size_t from, std::size
     Token token;
     while (pos < end) {
         if (text[pos] != '<') {
-            const void *lt = std::memchr(text + pos, '<', end - pos);
-            if (!lt)
-                break;
-            pos = static_cast<std::size_t>(static_cast<const char *>(lt) - text);
+            // Mostly a line break between two tags: look a few bytes ahead
+            // before asking memchr.
+            std::size_t ahead = pos + 1;
+            const std::size_t near = std::min(end, pos + 8);
+            while (ahead < near && text[ahead] != '<')
+                ++ahead;
+            if (ahead < near) {
+                pos = ahead;
+            } else {
+                const void *lt = std::memchr(text + pos, '<', end - pos);
+                if (!lt)
+                    break;
+                pos = static_cast<std::size_t>(static_cast<const char *>(lt) - text);
+            }
         }
         readToken(text, pos, end, token);
         pos = token.start + token.length;
         if (token.problem) {
             rec(under).flags |= kRecordNotWellFormed;
-            rec(currentParent()).flags |= kRecordError;
+            rec(stack.back().record).flags |= kRecordError;
             reportOnce(pm::xml::tokenProblem(token));
             continue;
         }
         if (token.type == pm::xml::TokenStartTag) {
             const uint32_t element = takeRecord();
-            const uint32_t parent = currentParent();
+            StackEntry &parent = stack.back();
             XmlElementRecord &e = rec(element);
             e.start = static_cast<uint32_t>(token.start);
             e.startTagLength = static_cast<uint32_t>(token.length);
-            linkAfter(parent, lastChild(parent), element);
+            e.parent = parent.record;
+            if (parent.lastChild) {
+                e.previous = parent.lastChild;
+                rec(parent.lastChild).next = element;
+            } else {
+                e.previous = element;
+                e.flags |= kRecordFirstChild;
+                rec(parent.record).firstChild = element;
+            }
+            parent.lastChild = element;
             if (!first)
                 first = element;
             if (token.emptyElement)
-                rec(element).length = static_cast<uint32_t>(token.length);
+                e.length = static_cast<uint32_t>(token.length);
             else
-                stack.push_back({element, static_cast<uint32_t>(token.nameLength)});
+                stack.push_back({element, static_cast<uint32_t>(token.nameLength), 0});
             continue;
         }
         if (token.type != pm::xml::TokenEndTag)
@@ -272,12 +303,12 @@ uint32_t CXmlDocument::parseElements(uint32_t under, std::size_t from, std::size
 
         const std::string_view name(text + token.nameStart, token.nameLength);
         std::size_t depth = stack.size();
-        if (!stack.empty() && namesEqual(nameOfEntry(stack.back()), name)) {
+        if (stack.size() > 1 && namesEqual(nameOfEntry(stack.back()), name)) {
             depth = stack.size() - 1;
-        } else if (!stack.empty()) {
+        } else if (stack.size() > 1) {
             deepNames.sync(stack, lowWater, nameOfEntry);
             lowWater = stack.size();
-            const std::size_t shallowFloor = deepNames.indexed();
+            const std::size_t shallowFloor = std::max<std::size_t>(deepNames.indexed(), 1);
             for (std::size_t k = stack.size() - 1; k-- > shallowFloor;) {
                 if (namesEqual(nameOfEntry(stack[k]), name)) {
                     depth = k;
@@ -285,7 +316,7 @@ uint32_t CXmlDocument::parseElements(uint32_t under, std::size_t from, std::size
                 }
             }
             if (depth == stack.size() && deepNames.contains(name)) {
-                for (std::size_t k = shallowFloor; k-- > 0;) {
+                for (std::size_t k = shallowFloor; k-- > 1;) {
                     if (namesEqual(nameOfEntry(stack[k]), name)) {
                         depth = k;
                         break;
@@ -295,7 +326,7 @@ uint32_t CXmlDocument::parseElements(uint32_t under, std::size_t from, std::size
         }
         if (depth == stack.size()) {
             rec(under).flags |= kRecordNotWellFormed;
-            rec(currentParent()).flags |= kRecordError;
+            rec(stack.back().record).flags |= kRecordError;
             reportOnce("No start tag for end tag '" + std::string(name) + "' at offset " +
                        std::to_string(token.start));
             continue;
@@ -308,17 +339,20 @@ uint32_t CXmlDocument::parseElements(uint32_t under, std::size_t from, std::size
                        std::to_string(rec(innermost.record).start));
             closeUnended(stack, depth + 1, under);
         }
-        XmlElementRecord &e = rec(stack.back().record);
+        const StackEntry &closing = stack.back();
+        closeRing(closing);
+        XmlElementRecord &e = rec(closing.record);
         e.length = static_cast<uint32_t>(token.start + token.length - e.start);
         e.endTagLength = static_cast<uint32_t>(token.length);
         stack.pop_back();
         lowWater = std::min(lowWater, stack.size());
     }
-    if (!stack.empty()) {
+    if (stack.size() > 1) {
         const StackEntry &innermost = stack.back();
         reportOnce("Element '" + std::string(nameOfEntry(innermost)) + "' at offset " +
                    std::to_string(rec(innermost.record).start) + " not ended");
-        closeUnended(stack, 0, under);
+        closeUnended(stack, 1, under);
     }
+    closeRing(stack.front());
     return first;
 }

@@ -35,6 +35,25 @@ std::size_t findTerminator(const char *text, std::size_t from, std::size_t end,
     }
 }
 
+// Characters that end a tag name, as a table: the scanner's hottest test.
+struct NameEndTable
+{
+    bool ends[256] = {};
+    constexpr NameEndTable()
+    {
+        for (unsigned char c : {' ', '\t', '\n', '\r', '/', '>'})
+            ends[c] = true;
+    }
+};
+constexpr NameEndTable kNameEnd;
+
+std::size_t scanName(const char *text, std::size_t i, std::size_t end)
+{
+    while (i < end && !kNameEnd.ends[static_cast<unsigned char>(text[i])])
+        ++i;
+    return i;
+}
+
 bool startsStartTag(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x61;
@@ -74,12 +93,20 @@ void readMalformed(const char *text, std::size_t pos, std::size_t end, Token &to
 void readStartTag(const char *text, std::size_t pos, std::size_t end, Token &token)
 {
     token.type = TokenStartTag;
-    std::size_t i = pos + 1;
-    token.nameStart = i;
-    while (i < end && !endsName(text[i]))
-        ++i;
+    std::size_t i = scanName(text, pos + 1, end);
+    token.nameStart = pos + 1;
     token.nameLength = i - token.nameStart;
     const std::size_t nameEnd = i;
+    // The common shapes first: "<Name>" and "<Name/>".
+    if (i < end && text[i] == '>') {
+        finish(token, i);
+        return;
+    }
+    if (i + 1 < end && text[i] == '/' && text[i + 1] == '>') {
+        token.emptyElement = true;
+        finish(token, i + 1);
+        return;
+    }
     // A quote opens a value only after "=", blanks allowed in between; a ">"
     // inside a value does not end the tag.
     bool afterEquals = false;
@@ -199,8 +226,14 @@ void readText(const char *text, std::size_t pos, std::size_t end, Token &token)
 
 void readToken(const char *text, std::size_t pos, std::size_t end, Token &token)
 {
-    token = Token();
+    token.type = TokenEnd;
     token.start = pos;
+    token.length = 0;
+    token.nameStart = pos;
+    token.nameLength = 0;
+    token.emptyElement = false;
+    token.problem = nullptr;
+    token.unterminated = false;
     if (pos >= end)
         return;
     if (text[pos] != '<') {
@@ -213,12 +246,10 @@ void readToken(const char *text, std::size_t pos, std::size_t end, Token &token)
     } else if (c1 == '/') {
         token.type = TokenEndTag;
         token.nameStart = pos + 2;
-        const std::size_t gt = findChar(text, pos + 2, end, '>');
-        const std::size_t limit = gt == npos ? end : gt;
-        std::size_t i = pos + 2;
-        while (i < limit && !endsName(text[i]))
-            ++i;
+        // The name cannot hold a ">", so the first one is at or after its end.
+        const std::size_t i = scanName(text, pos + 2, end);
         token.nameLength = i - token.nameStart;
+        const std::size_t gt = i < end && text[i] == '>' ? i : findChar(text, i, end, '>');
         if (gt == npos)
             unterminated(token, "Element end tag", end);
         else

@@ -108,7 +108,8 @@ bool ReadXmlUnsigned(CXmlDocument &doc, std::string_view name, uint64_t &value)
 
 bool WriteXmlLowInt(CXmlDocument &doc, std::string_view name, int64_t value)
 {
-    return writeValue(doc, name, pm::formatInt(static_cast<int32_t>(static_cast<uint64_t>(value))));
+    const auto low = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+    return writeValue(doc, name, pm::formatInt(low));
 }
 
 bool WriteXmlFloat(CXmlDocument &doc, std::string_view name, float value)

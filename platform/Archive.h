@@ -106,7 +106,7 @@ public:
         std::string m_previous;
     };
 
-    // Numbers, little-endian. A Part's "long" is int32_t here; bool is one byte.
+    // Numbers, little-endian. A record's "long" is int32_t here; bool is one byte.
     Archive &operator<<(bool value) { return writeUnsigned(value ? 1 : 0, 1); }
     Archive &operator<<(char value) { return writeFrom(static_cast<std::uint8_t>(value)); }
     Archive &operator<<(std::int8_t value) { return writeFrom(value); }

@@ -1,6 +1,8 @@
 #include "platform/HostFile.h"
 
 #include <cerrno>
+#include <climits>
+#include <random>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,6 +29,38 @@ std::string errorText(int errorNumber)
     if (auto eol = message.find('\n'); eol != std::string::npos)
         message.resize(eol);
     return message;
+}
+
+std::string resolveLinkChain(const std::string &nativePath)
+{
+    std::string current = nativePath;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t got = ::readlink(current.c_str(), link.data(), link.size());
+        if (got <= 0)
+            return current;
+        link.resize(static_cast<std::size_t>(got));
+        if (link.front() == '/') {
+            current = link;
+        } else {
+            const auto slash = current.rfind('/');
+            current = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + link;
+        }
+    }
+    return current;
+}
+
+std::string randomNameSuffix()
+{
+    static thread_local std::mt19937_64 engine{std::random_device{}()};
+    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix;
+    for (int i = 0; i < 10; ++i)
+        suffix.push_back(digits[engine() % (sizeof digits - 1)]);
+    return suffix;
 }
 
 Status readWholeFile(std::string_view hostPath, std::string &bytes)

@@ -15,6 +15,13 @@ std::string toNativePath(std::string_view hostPath);
 // The C library's text for an error number, first line only.
 std::string errorText(int errorNumber);
 
+// Follows a chain of symbolic links (at most 40) to the file a write would
+// really replace; a path that is no link is returned as it is.
+std::string resolveLinkChain(const std::string &nativePath);
+
+// Ten random letters and digits, for names of temporary files beside a target.
+std::string randomNameSuffix();
+
 // Reads a whole file in one piece. The message is the system's text for the error.
 Status readWholeFile(std::string_view hostPath, std::string &bytes);
 

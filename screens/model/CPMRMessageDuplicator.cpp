@@ -29,6 +29,14 @@ std::string FormatMessageId(const std::string &format, int number)
         std::size_t width = 0;
         for (; j < format.size() && format[j] >= '0' && format[j] <= '9' && width < 100; ++j)
             width = width * 10 + static_cast<std::size_t>(format[j] - '0');
+        // A precision ("%.3d") is the least number of digits, as printf has it.
+        bool hasPrecision = false;
+        std::size_t precision = 0;
+        if (j < format.size() && format[j] == '.') {
+            hasPrecision = true;
+            for (++j; j < format.size() && format[j] >= '0' && format[j] <= '9' && precision < 100; ++j)
+                precision = precision * 10 + static_cast<std::size_t>(format[j] - '0');
+        }
         const char conversion = j < format.size() ? format[j] : '\0';
         if (filled || (conversion != 'd' && conversion != 'i' && conversion != 'u')) {
             result += '%';
@@ -39,6 +47,11 @@ std::string FormatMessageId(const std::string &format, int number)
                                  ? pm::formatUInt(static_cast<unsigned>(number))
                                  : pm::formatUInt(static_cast<unsigned>(std::abs(
                                        static_cast<long long>(number))));
+        if (hasPrecision) {
+            if (digits.size() < precision)
+                digits.insert(0, precision - digits.size(), '0');
+            zeroPad = false;
+        }
         std::string sign = conversion != 'u' && number < 0 ? "-" : "";
         const std::size_t length = sign.size() + digits.size();
         if (length < width) {

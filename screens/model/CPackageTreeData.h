@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <string>
 
+namespace pm {
+class PackageView;
+}
 class CXmlDocument;
 
 namespace pm {
 class Archive;
-class PackageView;
 }
 
 // The data of one node of a package tree: a category (type 0) with its

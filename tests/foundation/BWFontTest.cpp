@@ -153,45 +153,84 @@ TEST(BWFont, PointsAndHeightsRoundAsWindowsDoes)
         EXPECT_EQ(pm::mulDiv(row.a, row.b, row.c), row.result) << row.why;
 }
 
-TEST(BWFont, XmlFormInItsOrderAndPartialReads)
+namespace {
+
+std::string fontXml(const CBWFont &font)
 {
     CXmlDocument doc;
-    ASSERT_TRUE(doc.AddElementEx("Style"));
-    CBWFont font;
-    font.m_charSet = 204;
-    font.m_angle = 900;
-    ASSERT_TRUE(font.WriteXml(doc));
-    EXPECT_EQ(doc.GetDocument(),
-              "<Style>\r\n<FontData>\r\n<FontName>Arial</FontName>\r\n"
-              "<CharacterSet>204</CharacterSet>\r\n<Height>-16</Height>\r\n"
-              "<Weight>400</Weight>\r\n<Italic>0</Italic>\r\n<Underline>0</Underline>\r\n"
-              "<StrikeOut>0</StrikeOut>\r\n<AntiAlias>1</AntiAlias>\r\n</FontData>\r\n"
-              "</Style>\r\n");
+    EXPECT_TRUE(doc.AddElementEx("Root", {}, 0));
+    EXPECT_TRUE(font.WriteXml(doc));
+    return doc.GetDocument();
+}
 
+} // namespace
+
+TEST(BWFont, XmlFormInItsOrderWithoutTheAngle)
+{
+    CBWFont font;
+    EXPECT_EQ(fontXml(font), "<Root>\r\n<FontData>\r\n<FontName>Arial</FontName>\r\n"
+                             "<CharacterSet>0</CharacterSet>\r\n<Height>-16</Height>\r\n"
+                             "<Weight>400</Weight>\r\n<Italic>0</Italic>\r\n"
+                             "<Underline>0</Underline>\r\n<StrikeOut>0</StrikeOut>\r\n"
+                             "<AntiAlias>1</AntiAlias>\r\n</FontData>\r\n</Root>\r\n");
+
+    font.m_charSet = 204;
+    font.m_faceName = "Courier & Co";
+    font.m_height = -19;
+    font.m_weight = 700;
+    font.m_italic = 1;
+    font.m_antiAlias = 0;
+    font.m_angle = 900;
+    const std::string text = fontXml(font);
+    EXPECT_NE(text.find("<CharacterSet>204</CharacterSet>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<FontName>Courier &amp; Co</FontName>"), std::string::npos) << text;
+
+    CXmlDocument in(text);
+    ASSERT_TRUE(in.FindNextElement("Root"));
     CBWFont back;
-    doc.RewindDocument();
-    ASSERT_TRUE(doc.FindNextElement());
-    ASSERT_TRUE(back.ReadXml(doc));
-    EXPECT_EQ(back.m_charSet, 204) << "a character set above 127 is never negative";
+    ASSERT_TRUE(back.ReadXml(in)) << "found from the first child";
     CBWFont expected = font;
     expected.m_angle = 0;
     EXPECT_EQ(back, expected);
+}
 
-    // Only what the element holds changes; the face name joins the list once.
-    CXmlDocument partial("<Style><x/><FontData><FontName>Arial</FontName></FontData></Style>");
-    partial.FindNextElement();
-    std::vector<std::string> names{"Arial"};
-    CBWFont other;
-    other.m_height = -19;
-    ASSERT_TRUE(other.ReadXml(partial, true, &names));
-    EXPECT_EQ(other.m_height, -19);
-    EXPECT_EQ(names, std::vector<std::string>{"Arial"});
-    other.m_faceName = "x";
-    names = {"arial"};
-    ASSERT_TRUE(other.ReadXml(partial, true, &names));
-    EXPECT_EQ(names, (std::vector<std::string>{"arial", "Arial"})) << "names compare with case";
+TEST(BWFont, XmlReadingKeepsMissingFieldsAndCollectsFaceNames)
+{
+    CXmlDocument doc("<Root>\r\n<Other>1</Other>\r\n<FontData>\r\n<FontName>Tahoma</FontName>\r\n"
+                     "</FontData>\r\n</Root>\r\n");
+    ASSERT_TRUE(doc.FindNextElement("Root"));
+    ASSERT_TRUE(doc.FindNextChildElement("Other"));
+    CBWFont font;
+    font.m_height = -30;
+    ASSERT_TRUE(font.ReadXml(doc));
+    CBWFont expected;
+    expected.m_height = -30;
+    expected.m_faceName = "Tahoma";
+    EXPECT_EQ(font, expected) << "only the face name changes";
 
-    CXmlDocument none("<Style><Font/></Style>");
-    none.FindNextElement();
-    EXPECT_FALSE(other.ReadXml(none));
+    const struct
+    {
+        std::vector<std::string> list;
+        bool collect;
+        std::vector<std::string> after;
+        const char *why;
+    } rows[] = {
+        {{"Tahoma"}, true, {"Tahoma"}, "a name the list holds is not added again"},
+        {{"tahoma"}, true, {"tahoma", "Tahoma"}, "the match is exact"},
+        {{}, false, {}, "nothing is collected without the flag"},
+    };
+    for (const auto &row : rows) {
+        std::vector<std::string> list = row.list;
+        doc.RewindDocument();
+        ASSERT_TRUE(doc.FindNextElement("Root"));
+        CBWFont any;
+        ASSERT_TRUE(any.ReadXml(doc, row.collect, &list)) << row.why;
+        EXPECT_EQ(list, row.after) << row.why;
+    }
+
+    CXmlDocument without("<Root>\r\n<Other>1</Other>\r\n</Root>\r\n");
+    ASSERT_TRUE(without.FindNextElement("Root"));
+    CBWFont untouched;
+    EXPECT_FALSE(untouched.ReadXml(without));
+    EXPECT_EQ(untouched, CBWFont());
 }

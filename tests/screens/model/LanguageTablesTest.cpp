@@ -663,6 +663,9 @@ TEST(MessageDuplicator, RenumbersFromTheSnapshotInEveryLanguage)
         {"IDS_%s_%u", 5, "IDS_%s_5"},
         {"N%3d|%-3d", 7, "N  7|%-3d"},
         {"N%d", -4, "N-4"},
+        {"IDS_CTRL_EDIT_MASK_%.2d", 3, "IDS_CTRL_EDIT_MASK_03"},
+        {"CTRL_CATEGORY_%.3d", 12, "CTRL_CATEGORY_012"},
+        {"P%05.3d", 7, "P  007"},
     };
     for (const auto &row : formats)
         EXPECT_EQ(FormatMessageId(row.format, row.number), row.expected) << row.format;

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Runs a console program with its standard output and standard error led to a
+// receiver, while the windows stay responsive and the user can cancel. The
+// build engine shows its tools' output this way. Results are Windows error
+// numbers where Windows has one for the case (0 success, 1223 cancelled, 87
+// invalid parameter, 122 insufficient buffer), else the system's error number
+// (2 for a program that does not exist).
+class CBWExecute
+{
+public:
+    static constexpr int Cancelled = 1223;
+    static constexpr int InvalidParameter = 87;
+    static constexpr int InsufficientBuffer = 122;
+
+    // Where the output goes. Chunks are handed over as they arrive, at most
+    // 4096 bytes each, not split into lines.
+    class CRedirectReceiver
+    {
+    public:
+        virtual ~CRedirectReceiver();
+        // A chunk of standard output; false asks that the run end.
+        virtual bool OnStdout(std::string_view text) = 0;
+        // The same for standard error.
+        virtual bool OnStderr(std::string_view text) = 0;
+        // True once the user has cancelled.
+        virtual bool IsCancelled() = 0;
+        // Keeps the windows alive while the program runs.
+        virtual void PumpMessages() = 0;
+    };
+
+    // Appends the output to the strings it was given (either may be none, and
+    // that stream's output is then dropped); never cancels.
+    class CStringReceiver : public CRedirectReceiver
+    {
+    public:
+        CStringReceiver(std::string *standardOutput, std::string *standardError)
+            : m_stdout(standardOutput), m_stderr(standardError)
+        {
+        }
+        bool OnStdout(std::string_view text) override;
+        bool OnStderr(std::string_view text) override;
+        bool IsCancelled() override { return false; }
+        void PumpMessages() override;
+
+    private:
+        std::string *m_stdout;
+        std::string *m_stderr;
+    };
+
+    // Runs `program` with `arguments` (one Windows-style argument text, split by
+    // the Windows rules) in `workingFolder` (the current folder when empty) and
+    // waits for it. Gives 0 when the run went through; the program's own exit
+    // code (128 + the signal when a signal ended it) goes to *exitCode. A
+    // cancel or a receiver that asks to stop ends the program's process group
+    // and gives 1223.
+    [[nodiscard]] static int Execute(CRedirectReceiver &receiver, std::string_view program,
+                                     std::string_view arguments = {},
+                                     std::string_view workingFolder = {}, int *exitCode = nullptr,
+                                     int *processId = nullptr);
+    [[nodiscard]] static int ExecuteToStrings(std::string *standardOutput,
+                                              std::string *standardError,
+                                              std::string_view program,
+                                              std::string_view arguments = {},
+                                              std::string_view workingFolder = {},
+                                              int *exitCode = nullptr, int *processId = nullptr);
+
+    // Starts a program without capturing its output and, when asked, waits for
+    // it while the windows stay responsive. The window state is kept for the
+    // callers' sake; programs here have no window to show. A program that is
+    // not waited for is reaped in the background when it ends.
+    [[nodiscard]] static int RunProcess(std::string_view program, std::string_view arguments,
+                                        std::string_view workingFolder, bool wait, int showState,
+                                        int *exitCode = nullptr, int *processId = nullptr);
+
+    static void PumpMessages();
+};

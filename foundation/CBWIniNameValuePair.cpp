@@ -1,0 +1,3 @@
+#include "foundation/CBWIniNameValuePair.h"
+
+CBWIniNameValuePair::~CBWIniNameValuePair() = default;

@@ -1,0 +1,171 @@
+#include "platform/FileCopy.h"
+
+#include "platform/HostFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pm {
+
+namespace {
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+Status failure(const char *what, const std::string &path, int err)
+{
+    return Status::failure(std::string(what) + " \"" + path + "\": " + errorText(err), err);
+}
+
+bool writeAll(int fd, const char *data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Reads until the block is full or the file ends, so that only the last block
+// is short. Gives the bytes read, or -1.
+ssize_t readBlock(int fd, char *buffer, std::size_t size)
+{
+    std::size_t filled = 0;
+    while (filled < size) {
+        const ssize_t got = ::read(fd, buffer + filled, size - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(filled);
+}
+
+} // namespace
+
+bool isSameFile(const std::string &a, const std::string &b)
+{
+    struct stat first {}, second {};
+    return ::stat(toNativePath(a).c_str(), &first) == 0
+           && ::stat(toNativePath(b).c_str(), &second) == 0 && first.st_dev == second.st_dev
+           && first.st_ino == second.st_ino;
+}
+
+Status copyFileReplacing(const std::string &sourcePath, const std::string &targetPath,
+                         const std::function<bool(std::size_t)> &onBlock,
+                         const std::optional<timespec> &stamp)
+{
+    const std::string source = toNativePath(sourcePath);
+    const std::string target = resolveLinkChain(toNativePath(targetPath));
+
+    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat sourceInfo {};
+    if (in.get() < 0)
+        return failure("Cannot open", sourcePath, errno);
+    if (::fstat(in.get(), &sourceInfo) != 0)
+        return failure("Cannot read", sourcePath, errno);
+    if (S_ISDIR(sourceInfo.st_mode))
+        return failure("Cannot copy", sourcePath, EISDIR);
+
+    struct stat targetInfo {};
+    if (::stat(target.c_str(), &targetInfo) == 0) {
+        if (targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino)
+            return Status::failure("\"" + sourcePath + "\" and \"" + targetPath
+                                       + "\" are the same file",
+                                   CopySameFile);
+        if (S_ISDIR(targetInfo.st_mode))
+            return failure("Cannot copy over the folder", targetPath, EISDIR);
+    }
+
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temporary;
+    Descriptor out;
+    for (int attempt = 0; attempt < 100 && out.get() < 0; ++attempt) {
+        temporary = folder + "." + name + ".pmcopy-" + randomNameSuffix();
+        out.reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (out.get() < 0 && errno != EEXIST)
+            break;
+    }
+    if (out.get() < 0)
+        return failure("Cannot create a file beside", targetPath, errno);
+
+    const auto abandon = [&](Status status) {
+        out.reset();
+        ::unlink(temporary.c_str());
+        return status;
+    };
+
+    char buffer[CopyBlockSize];
+    for (;;) {
+        const ssize_t filled = readBlock(in.get(), buffer, sizeof buffer);
+        if (filled < 0)
+            return abandon(failure("Cannot read", sourcePath, errno));
+        const auto size = static_cast<std::size_t>(filled);
+        if (onBlock && !onBlock(size))
+            return abandon(Status::failure("The copy of \"" + sourcePath + "\" was aborted",
+                                           CopyAborted));
+        if (!writeAll(out.get(), buffer, size))
+            return abandon(failure("Cannot write", targetPath, errno));
+        if (size < sizeof buffer)
+            break;
+    }
+
+    const timespec times[2] = {stamp ? *stamp : sourceInfo.st_atim,
+                               stamp ? *stamp : sourceInfo.st_mtim};
+    if (::fchmod(out.get(), sourceInfo.st_mode & 07777) != 0)
+        return abandon(failure("Cannot set the permissions of", targetPath, errno));
+    if (::futimens(out.get(), times) != 0)
+        return abandon(failure("Cannot set the times of", targetPath, errno));
+    if (::fsync(out.get()) != 0 && errno != EINVAL)
+        return abandon(failure("Cannot write", targetPath, errno));
+    if (::close(out.release()) != 0) {
+        const int err = errno;
+        ::unlink(temporary.c_str());
+        return failure("Cannot write", targetPath, err);
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temporary.c_str());
+        return failure("Cannot replace", targetPath, err);
+    }
+    return Status::success();
+}
+
+} // namespace pm

@@ -1,0 +1,73 @@
+#include "platform/pe/CMappedFile.h"
+
+#include "platform/HostFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+CMappedFile::CMappedFile(std::string_view hostPath)
+{
+    const std::string path = pm::toNativePath(hostPath);
+    // Not blocking, so that a named pipe in place of a file cannot stall the caller.
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (m_fd < 0) {
+        m_errorNumber = errno;
+        return;
+    }
+    struct stat info
+    {};
+    if (::fstat(m_fd, &info) != 0) {
+        m_errorNumber = errno;
+        Close();
+        return;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        m_errorNumber = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        Close();
+        return;
+    }
+    // An empty file cannot be mapped; executables never reach 4 GB.
+    if (info.st_size <= 0 || static_cast<std::uint64_t>(info.st_size) > UINT32_MAX) {
+        m_errorNumber = info.st_size <= 0 ? EINVAL : EFBIG;
+        ::close(m_fd);
+        m_fd = -1;
+        m_state = MappingFailed;
+        return;
+    }
+    void *view =
+        ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, m_fd, 0);
+    if (view == MAP_FAILED) {
+        m_errorNumber = errno;
+        ::close(m_fd);
+        m_fd = -1;
+        m_state = ViewFailed;
+        return;
+    }
+    // The view stays valid once the file is closed.
+    ::close(m_fd);
+    m_fd = -1;
+    m_view = static_cast<const std::uint8_t *>(view);
+    m_size = static_cast<std::uint32_t>(info.st_size);
+    m_state = Mapped;
+}
+
+CMappedFile::~CMappedFile()
+{
+    Close();
+}
+
+void CMappedFile::Close()
+{
+    if (m_view)
+        ::munmap(const_cast<std::uint8_t *>(m_view), m_size);
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_view = nullptr;
+    m_size = 0;
+    m_fd = -1;
+    m_state = NotOpened;
+}

@@ -1,0 +1,139 @@
+#include "platform/ChildProcess.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using pm::ChildProcess;
+using pm::test::TempDir;
+
+namespace {
+
+std::string script(const TempDir &dir, const std::string &name, const std::string &body)
+{
+    const std::string path = dir.file(name);
+    pm::test::writeBytes(path, "#!/bin/sh\n" + body + "\n");
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+// Runs to the end and gives everything written to standard output.
+std::string outputOf(ChildProcess &process)
+{
+    std::string out;
+    while (!process.finished() || !process.outputClosed()) {
+        process.waitForActivity(100);
+        EXPECT_EQ(process.readAvailable(ChildProcess::Stream::Output, [&](std::string_view chunk) {
+            out.append(chunk);
+            return true;
+        }), 0);
+        EXPECT_EQ(process.readAvailable(ChildProcess::Stream::Error, [](std::string_view) {
+            return true;
+        }), 0);
+    }
+    return out;
+}
+
+bool isGone(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+} // namespace
+
+TEST(ChildProcess, RunsInItsOwnGroupWithNothingOfOurs)
+{
+    TempDir dir;
+    // A descriptor opened without close-on-exec, as other code might leave one.
+    const int leaked = ::open(dir.path().c_str(), O_RDONLY);
+    ASSERT_GE(leaked, 0);
+    const std::string path = script(dir, "probe.sh",
+                                    "cut -d' ' -f5 /proc/$$/stat\n"
+                                    "readlink /proc/$$/fd/0\n"
+                                    "[ -e /proc/$$/fd/" + std::to_string(leaked) +
+                                        " ] && echo leaked || echo clean");
+    ChildProcess process;
+    ASSERT_EQ(process.start(path, {}, {}, true), 0);
+    const std::string out = outputOf(process);
+    ::close(leaked);
+    EXPECT_EQ(out, std::to_string(process.pid()) + "\n/dev/null\nclean\n");
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+TEST(ChildProcess, ARelativeProgramPathStartsAtOurFolderNotTheWorkingFolder)
+{
+    TempDir dir;
+    const std::string path = script(dir, "where.sh", "pwd");
+    std::filesystem::create_directory(dir.file("work"));
+    const std::string relative =
+        std::filesystem::relative(path, std::filesystem::current_path()).string();
+    ASSERT_NE(relative.find('/'), std::string::npos);
+    ChildProcess process;
+    ASSERT_EQ(process.start(relative, {}, dir.file("work"), true), 0);
+    EXPECT_EQ(outputOf(process), std::filesystem::canonical(dir.file("work")).string() + "\n");
+}
+
+TEST(ChildProcess, CancelKillsAProgramThatIgnoresTheRequestAndReapsIt)
+{
+    TempDir dir;
+    const std::string path =
+        script(dir, "stubborn.sh", "trap '' TERM\necho ready\nwhile :; do sleep 1; done");
+    ChildProcess process;
+    ASSERT_EQ(process.start(path, {}, {}, true), 0);
+    std::string out;
+    while (out.empty()) {
+        process.waitForActivity(100);
+        ASSERT_EQ(process.readAvailable(ChildProcess::Stream::Output, [&](std::string_view c) {
+            out.append(c);
+            return true;
+        }), 0);
+    }
+    const pid_t pid = process.pid();
+    process.cancel();
+    EXPECT_TRUE(process.finished());
+    EXPECT_EQ(process.exitCode(), 128 + SIGKILL);
+    EXPECT_TRUE(isGone(pid)) << "the program is reaped, not left a zombie";
+}
+
+TEST(ChildProcess, ARunningProgramEndsWithItsObject)
+{
+    TempDir dir;
+    const std::string path = script(dir, "long.sh", "sleep 30");
+    pid_t pid = -1;
+    {
+        ChildProcess process;
+        ASSERT_EQ(process.start(path, {}, {}, false), 0);
+        pid = process.pid();
+    }
+    EXPECT_TRUE(isGone(pid));
+}
+
+TEST(ChildProcess, StartFailuresGiveTheSystemsError)
+{
+    TempDir dir;
+    const std::string path = script(dir, "ok.sh", "exit 0");
+    const struct
+    {
+        std::string program;
+        std::string folder;
+        int expected;
+        const char *why;
+    } rows[] = {
+        {dir.file("missing.sh"), "", ENOENT, "missing program"},
+        {"pellmoor-no-such-program", "", ENOENT, "missing program on PATH"},
+        {path, dir.file("missing-folder"), ENOENT, "missing working folder"},
+        {dir.path(), "", EACCES, "a folder is not a program"},
+    };
+    for (const auto &row : rows) {
+        ChildProcess process;
+        EXPECT_EQ(process.start(row.program, {}, row.folder, true), row.expected) << row.why;
+        EXPECT_FALSE(process.started()) << row.why;
+    }
+}
