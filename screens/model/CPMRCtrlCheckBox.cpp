@@ -1,12 +1,12 @@
 #include "screens/model/CPMRCtrlCheckBox.h"
 
 #include "screens/model/ButtonWindow.h"
+#include "screens/model/CPMRMessageDuplicator.h"
 #include "screens/model/CPMRScreenBase.h"
 #include "screens/model/CScreenCtrlMsg.h"
 #include "screens/model/CStyleData.h"
 #include "screens/model/ScreenWindowFactory.h"
 
-#include "foundation/CrtNumbers.h"
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlValues.h"
 #include "platform/Archive.h"
@@ -21,16 +21,6 @@ const pm::ArchiveClass &CPMRCtrlCheckBox::archiveClass()
 
 // Known before the first archive that names it is read.
 static const bool registered = (CPMRCtrlCheckBox::archiveClass(), true);
-
-// "%.2d": at least two digits after the sign.
-static std::string twoDigits(int number)
-{
-    std::string digits = pm::formatUInt(number < 0 ? 0u - static_cast<unsigned>(number)
-                                                   : static_cast<unsigned>(number));
-    if (digits.size() < 2)
-        digits.insert(0, 2 - digits.size(), '0');
-    return number < 0 ? "-" + digits : digits;
-}
 
 CPMRCtrlCheckBox::CPMRCtrlCheckBox()
 {
@@ -151,7 +141,7 @@ void CPMRCtrlCheckBox::InitDefaultText(CPMRScreenBase *screen)
 {
     CPMRCtrlBase::InitDefaultText(screen);
     if (m_Variable.empty())
-        m_Variable = "check" + twoDigits(GetItemNumber());
+        m_Variable = FormatMessageId("check%.2d", GetItemNumber());
 }
 
 const pm::ScreenFont &CPMRCtrlCheckBox::GetFont(CPMRScreenBase *screen)

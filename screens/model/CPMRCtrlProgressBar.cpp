@@ -158,8 +158,9 @@ void CPMRCtrlProgressBar::Draw(pm::ScreenWindow *, pm::ScreenCanvas &dc, pm::Poi
     const CStyleData &style = m_Screen->m_Style;
     const pm::LogFont &font = GetFont(m_Screen).logFont();
     const pm::LogFont oldFont = dc.SelectFont(font);
-    const pm::Colour oldColour = dc.SetTextColor(
-        style.m_CstClrs ? style.m_colors[CStyleData::CTEXT] : pm::GetSysColor(pm::COLOR_WINDOWTEXT));
+    const pm::Colour textColour = style.m_CstClrs ? style.m_colors[CStyleData::CTEXT]
+                                                  : pm::GetSysColor(pm::COLOR_WINDOWTEXT);
+    const pm::Colour oldColour = dc.SetTextColor(textColour);
     const int oldMode = dc.SetBkMode(pm::TRANSPARENT);
     if (m_pWnd) {
         // The window only holds the bar's settings; the canvas shows the bar.

@@ -178,6 +178,27 @@ void CPMRCtrlRadioButton::SetCheck(int check)
         m_Screen->SetDesignVariable(selection->GetSelectionVariable(), pm::formatInt(m_ID));
 }
 
+pm::Size CPMRCtrlRadioButton::GetIdealSize(pm::ScreenWindow *parent, CPMRScreenBase *screen)
+{
+    const std::unique_ptr<pm::ScreenCanvas> dc = parent ? parent->GetDC() : nullptr;
+    if (!dc)
+        return {0, 0};
+    // The indicator: a space either side of the glyph and one more before
+    // the text.
+    const pm::RadioIndicatorGlyphs glyphs = dc->Metrics().radioIndicatorGlyphs();
+    const int space = glyphs.spaceWidth;
+    const int glyphWidth = glyphs.glyphWidth;
+    const int glyphHeight = glyphs.glyphHeight;
+    dc->SelectFont(GetFont(screen).logFont());
+    const int textLeft = glyphWidth + 2 * space;
+    pm::Rect text{textLeft, 0, textLeft, 0};
+    dc->DrawText(m_Text, text, pm::DT_CALCRECT | pm::DT_SINGLELINE | pm::DT_NOPREFIX);
+    const int width = text.width() + glyphWidth + 4 * space;
+    const int height = std::max({glyphHeight, text.height(), 2 * ((space + glyphHeight) / 2)})
+                       + 2 * pm::GetSystemMetrics(pm::SM_CYBORDER);
+    return {width, height};
+}
+
 std::unique_ptr<CScreenCtrlMsg> CPMRCtrlRadioButton::MakeClickMessage()
 {
     auto message = std::make_unique<CScreenCtrlMsg>(m_ID, CScreenCtrlMsg::kClick);

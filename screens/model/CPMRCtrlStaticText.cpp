@@ -136,7 +136,8 @@ const pm::ScreenFont &CPMRCtrlStaticText::GetFont(CPMRScreenBase *screen)
     if (m_Font.hasFont())
         return m_Font;
     if (screen && screen->m_Style.m_CstFnts) {
-        const int number = m_IsHeading ? CStyleData::StaticHeadingFont : CStyleData::StaticTextFont;
+        const int number =
+            m_IsHeading ? CStyleData::StaticHeadingFont : CStyleData::StaticTextFont;
         m_Font.CreateFromFont(screen->m_Style.GetFont(number), 255);
     }
     if (!m_Font.hasFont()) {

@@ -1,6 +1,11 @@
 #include "FakeProjectServices.h"
 
 #include "foundation/CaseFold.h"
+#include "foundation/CrtNumbers.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sys/stat.h>
 
 namespace pm::test {
 
@@ -67,6 +72,52 @@ void FakeProjectServices::AddImage(std::string_view path, int kind)
             return;
     }
     images.emplace_back(std::string(path), kind);
+}
+
+bool FakeImageConverter::ConvertImage(std::string_view sourcePath, std::string &outputPath,
+                                      int kind, int maxWidth, int maxHeight)
+{
+    outputPath.clear();
+    m_calls.push_back(std::string(sourcePath) + " kind " + formatInt(kind) + " max "
+                      + formatInt(maxWidth) + "x" + formatInt(maxHeight) + " in "
+                      + m_OutputFolder);
+    if (sourcePath.empty()) {
+        m_ErrorText = "Source path is empty.";
+        return false;
+    }
+    const auto source = m_sources.find(std::string(sourcePath));
+    if (source == m_sources.end()) {
+        m_ErrorText = "File not found.";
+        return false;
+    }
+    Size size = source->second;
+    if (kind != KindUncropped) {
+        size.cx = std::min(size.cx, maxWidth);
+        size.cy = std::min(size.cy, maxHeight);
+    }
+    const std::string extension = toUpperCase(sourcePath.substr(sourcePath.rfind('.') + 1));
+    const bool jpeg = extension == "JPG" || extension == "JPEG";
+    for (int n = 1;; ++n) {
+        const std::string path =
+            m_OutputFolder + "/BWIMG" + formatInt(n) + (jpeg ? ".JPG" : ".BMP");
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0)
+            continue;
+        if (!std::ofstream(path, std::ios::binary))
+            return false;
+        outputPath = path;
+        break;
+    }
+    if (m_converted)
+        (*m_converted)[outputPath] = size;
+    return true;
+}
+
+std::unique_ptr<CBuildTimeImageConverter> FakeProjectServices::CreateImageConverter()
+{
+    if (!hasImageConverter)
+        return nullptr;
+    return std::make_unique<FakeImageConverter>(imageSources, convertedImages, conversions);
 }
 
 } // namespace pm::test

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "screens/model/CBuildTimeImageConverter.h"
 #include "screens/model/CPMRLanguageFile.h"
 #include "screens/model/CStaticLanguageManager.h"
+#include "screens/model/ScreenGeometry.h"
 #include "screens/model/ScreenProjectServices.h"
 
 #include <map>
@@ -52,6 +54,30 @@ public:
     CStaticLanguageManager manager{&languages};
 };
 
+// An image converter without an imaging kit. It knows the source images by
+// path with their sizes, writes an empty "BWIMG<n>.JPG" (JPEG sources) or
+// "BWIMG<n>.BMP" into the output folder for each conversion, with n the first
+// free number, and tells the fake images (`converted`) the output's size,
+// cropped to the largest size unless the kind is 5. Each call is written to
+// `calls` as "<source> kind <k> max <w>x<h> in <folder>".
+class FakeImageConverter : public CBuildTimeImageConverter
+{
+public:
+    FakeImageConverter(const std::map<std::string, Size> &sources,
+                       std::map<std::string, Size> *converted, std::vector<std::string> &calls)
+        : m_sources(sources), m_converted(converted), m_calls(calls)
+    {
+    }
+
+    bool ConvertImage(std::string_view sourcePath, std::string &outputPath, int kind,
+                      int maxWidth, int maxHeight) override;
+
+private:
+    const std::map<std::string, Size> &m_sources;
+    std::map<std::string, Size> *m_converted;
+    std::vector<std::string> &m_calls;
+};
+
 // A project for the screen model's tests: every answer is a field to set.
 class FakeProjectServices : public ScreenProjectServices
 {
@@ -66,6 +92,9 @@ public:
     // an empty path is ignored.
     void AddImage(std::string_view path, int kind) override;
     const CPMRLanguageMapManager *LanguageMapManager() const override { return installed; }
+    // A FakeImageConverter over the fields below; null when `hasImageConverter`
+    // is false.
+    std::unique_ptr<CBuildTimeImageConverter> CreateImageConverter() override;
 
     FakeSessionVariables variables;
     bool hasVariables = true;
@@ -77,6 +106,13 @@ public:
     std::string tempFilesFolder;
     std::vector<std::pair<std::string, int>> images;
     const CPMRLanguageMapManager *installed = nullptr;
+    bool hasImageConverter = true;
+    // The images the converter can read, by path, with their sizes.
+    std::map<std::string, Size> imageSources;
+    // Where the converter tells the fake images about its output (usually
+    // the window factory's imageFiles); may stay null.
+    std::map<std::string, Size> *convertedImages = nullptr;
+    std::vector<std::string> conversions;
 };
 
 } // namespace pm::test
