@@ -3,11 +3,15 @@
 #include "screens/model/CPMRCtrlBase.h"
 #include "screens/model/CPMRCtrlButton.h"
 #include "screens/model/CPMRCtrlCheckBox.h"
+#include "screens/model/CPMRCtrlComboBox.h"
+#include "screens/model/CPMRCtrlEditField.h"
 #include "screens/model/CPMRCtrlGroupBox.h"
+#include "screens/model/CPMRCtrlListBox.h"
 #include "screens/model/CPMRCtrlProgressBar.h"
 #include "screens/model/CPMRCtrlRadioButton.h"
 #include "screens/model/CPMRCtrlScrollingText.h"
 #include "screens/model/CPMRCtrlSelectPackageTree.h"
+#include "screens/model/CPMRCtrlSlideShow.h"
 #include "screens/model/CPMRCtrlStaticText.h"
 
 #include <array>
@@ -36,11 +40,15 @@ struct ControlTable
         creators[1] = &make<CPMRCtrlButton>;
         creators[2] = &make<CPMRCtrlStaticText>;
         creators[3] = &make<CPMRCtrlScrollingText>;
+        creators[4] = &make<CPMRCtrlComboBox>;
         creators[5] = &make<CPMRCtrlRadioButton>;
+        creators[6] = &make<CPMRCtrlEditField>;
         creators[7] = &make<CPMRCtrlProgressBar>;
         creators[8] = &make<CPMRCtrlSelectPackageTree>;
         creators[10] = &make<CPMRCtrlCheckBox>;
+        creators[11] = &make<CPMRCtrlListBox>;
         creators[12] = &make<CPMRCtrlGroupBox>;
+        creators[13] = &make<CPMRCtrlSlideShow>;
     }
 
     std::mutex mutex;

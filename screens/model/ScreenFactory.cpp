@@ -1,9 +1,18 @@
 #include "screens/model/ScreenFactory.h"
 
 #include "screens/model/CPMRScreenBase.h"
+#include "screens/model/CPMRScreenButtons.h"
+#include "screens/model/CPMRScreenCheckBoxes.h"
+#include "screens/model/CPMRScreenComboBoxes.h"
 #include "screens/model/CPMRScreenCustom.h"
 #include "screens/model/CPMRScreenCustomProgress.h"
+#include "screens/model/CPMRScreenEditFields.h"
+#include "screens/model/CPMRScreenInstallFolder.h"
+#include "screens/model/CPMRScreenLicenseAgreement.h"
+#include "screens/model/CPMRScreenListBox.h"
 #include "screens/model/CPMRScreenProgressBars.h"
+#include "screens/model/CPMRScreenRadioButtons.h"
+#include "screens/model/CPMRScreenSelectShortcutFolder.h"
 #include "screens/model/CPMRScreenScrollingText.h"
 #include "screens/model/CPMRScreenScrollingTextProgress.h"
 #include "screens/model/CPMRScreenSelectPackages.h"
@@ -42,9 +51,18 @@ struct ScreenTable
         // The screen classes of the screen model, by code.
         creators[slotOf(100)] = &make<CPMRScreenStaticText>;
         creators[slotOf(105)] = &make<CPMRScreenScrollingText>;
+        creators[slotOf(110)] = &make<CPMRScreenInstallFolder>;
+        creators[slotOf(115)] = &make<CPMRScreenSelectShortcutFolder>;
+        creators[slotOf(120)] = &make<CPMRScreenEditFields>;
+        creators[slotOf(125)] = &make<CPMRScreenLicenseAgreement>;
         creators[slotOf(130)] = &make<CPMRScreenProgressBars>;
+        creators[slotOf(135)] = &make<CPMRScreenRadioButtons>;
+        creators[slotOf(140)] = &make<CPMRScreenComboBoxes>;
         creators[slotOf(145)] = &make<CPMRScreenSelectPackages>;
+        creators[slotOf(150)] = &make<CPMRScreenCheckBoxes>;
         creators[slotOf(155)] = &make<CPMRScreenScrollingTextProgress>;
+        creators[slotOf(160)] = &make<CPMRScreenListBox>;
+        creators[slotOf(165)] = &make<CPMRScreenButtons>;
         creators[slotOf(170)] = &make<CPMRScreenCustom>;
         creators[slotOf(175)] = &makeCustomProgress;
     }

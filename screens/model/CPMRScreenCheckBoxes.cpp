@@ -1,0 +1,157 @@
+#include "screens/model/CPMRScreenCheckBoxes.h"
+
+#include "screens/model/CPMRCtrlCheckBox.h"
+#include "screens/model/ItemNumberText.h"
+#include "screens/model/ScreenWindow.h"
+
+#include "foundation/XmlValues.h"
+#include "platform/Archive.h"
+
+namespace {
+
+const pm::MultiItemScreen::Shape kShape = {
+    CPMRScreenCheckBoxes::kTypeCode,
+    CPMRScreenCheckBoxes::kItemLimit,
+    CPMRScreenCheckBoxes::kItemLimit,
+    "NumCheckBoxes",
+    "Check",
+    false,
+    true,
+    "Please select from the following options: ",
+    "Note: You may select as many options as you want.\r\n",
+};
+
+} // namespace
+
+const pm::ArchiveClass &CPMRScreenCheckBoxes::archiveClass()
+{
+    static const pm::ArchiveClass cls("CPMRScreenCheckBoxes", 1, true,
+                                      pm::ArchiveClass::factoryOf<CPMRScreenCheckBoxes>,
+                                      &CPMRScreenNavigateBtnsBase::archiveClass());
+    return cls;
+}
+
+// Known before the first archive that names it is read.
+static const bool registered = (CPMRScreenCheckBoxes::archiveClass(), true);
+
+CPMRScreenCheckBoxes::CPMRScreenCheckBoxes() : MultiItemScreen(kShape)
+{
+    for (int index = 0; index < kItemLimit; ++index)
+        m_ItemInfo.push_back(std::make_unique<CCheckBoxInfo>());
+    CPMRScreenCheckBoxes::ResetToDefaults();
+    // Only a new screen gets these; a reset keeps them.
+    m_Cols = 4;
+    m_Distribute = 1;
+}
+
+CPMRScreenCheckBoxes::~CPMRScreenCheckBoxes()
+{
+    Clear();
+}
+
+void CPMRScreenCheckBoxes::InitItemMessageIds()
+{
+    for (int index = 0; index < kItemLimit; ++index)
+        m_ItemInfo[static_cast<std::size_t>(index)]->m_LocCaption = captionId(index);
+}
+
+std::string CPMRScreenCheckBoxes::captionId(int index) const
+{
+    return pm::numberedText("IDS_CTRL_CHECK_BOX_", index + 1);
+}
+
+CPMRCtrlCheckBox *CPMRScreenCheckBoxes::checkBox(int index) const
+{
+    if (!IsItemIndex(index))
+        return nullptr;
+    return dynamic_cast<CPMRCtrlCheckBox *>(FindControlById(kCheckBoxBaseId + index));
+}
+
+pm::MultiItemScreen::MessagePairs CPMRScreenCheckBoxes::itemMessages(int index, bool) const
+{
+    return {{captionId(index), pm::numberedText("Option ", index + 1)}};
+}
+
+void CPMRScreenCheckBoxes::createItemControls(int index)
+{
+    auto box = std::make_unique<CPMRCtrlCheckBox>();
+    box->m_ID = kCheckBoxBaseId + index;
+    box->m_Visible = 0;
+    box->m_Enabled = 0;
+    box->m_Checked = 0;
+    box->m_Variable = pm::numberedText("check", index + 1);
+    box->SetText(messageText(captionId(index)));
+    appendItemControl(std::move(box));
+}
+
+void CPMRScreenCheckBoxes::resetItemControls(int index)
+{
+    // Checked and Variable keep their values.
+    if (CPMRCtrlCheckBox *box = checkBox(index)) {
+        box->SetText(messageText(captionId(index)));
+        box->m_Visible = 1;
+        box->m_Enabled = 1;
+    }
+}
+
+void CPMRScreenCheckBoxes::showItemControls(int index)
+{
+    if (CPMRCtrlCheckBox *box = checkBox(index)) {
+        box->SetText(messageText(m_ItemInfo[static_cast<std::size_t>(index)]->m_LocCaption));
+        takeTabOrder(*box);
+    }
+}
+
+int CPMRScreenCheckBoxes::GetItemsHeight(pm::ScreenWindow *parent)
+{
+    if (m_ItemCount <= 0 || !parent || !parent->IsWindow())
+        return 0;
+    CPMRCtrlCheckBox *first = checkBox(GetListedItems().front());
+    if (!first)
+        return 0;
+    return columnItemsHeight(m_Cols, lineHeight(first->GetFont(this)));
+}
+
+void CPMRScreenCheckBoxes::placeItems(Frame &frame)
+{
+    const pm::Rect &a = frame.area;
+    const int itemsHeight = GetItemsHeight(m_pScreenWnd);
+    if (frame.top.bottom > a.bottom - itemsHeight)
+        frame.top.bottom = std::max(a.bottom - itemsHeight - 10, a.top);
+
+    std::vector<ColumnItem> items;
+    for (int index : GetListedItems()) {
+        CPMRCtrlCheckBox *box = checkBox(index);
+        items.push_back({index, box, box ? lineHeight(box->GetFont(this)) : 0});
+    }
+    const std::vector<pm::Rect> rects =
+        placeColumns(frame, m_Cols, m_Distribute, items, itemsHeight);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (auto *box = static_cast<CPMRCtrlCheckBox *>(items[i].control)) {
+            box->m_ClipToWidth = 1;
+            box->m_ClipWidth = rects[i].width();
+        }
+    }
+    // The bottom text keeps at least 5 pixels from the lowest check box.
+    finishColumns(frame, items, rects, 5);
+}
+
+void CPMRScreenCheckBoxes::serializeTypeFields(pm::Archive &ar)
+{
+    if (ar.isStoring())
+        ar << m_Cols << m_Distribute;
+    else
+        ar >> m_Cols >> m_Distribute;
+}
+
+void CPMRScreenCheckBoxes::loadTypeFields(CXmlDocument &doc)
+{
+    ReadXmlInt(doc, "Cols", m_Cols);
+    ReadXmlInt(doc, "Distribute", m_Distribute);
+}
+
+void CPMRScreenCheckBoxes::saveTypeFields(CXmlDocument &doc) const
+{
+    WriteXmlInt(doc, "Cols", m_Cols);
+    WriteXmlInt(doc, "Distribute", m_Distribute);
+}

@@ -1,0 +1,157 @@
+#include "screens/model/CPMRScreenLicenseAgreement.h"
+
+#include "screens/model/CPMRCtrlRadioButton.h"
+#include "screens/model/CPMRCtrlScrollingText.h"
+#include "screens/model/CScreenCrtrMeasure.h"
+#include "screens/model/FixedScreenControls.h"
+#include "screens/model/ScreenWindow.h"
+
+#include "foundation/XmlDocument.h"
+#include "foundation/XmlValues.h"
+#include "platform/Archive.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char *kBodyMessage = "IDS_CTRL_SCROLLTEXT_BODY";
+constexpr const char *kFileMessage = "IDS_CTRL_SCROLLTEXT_FILE";
+constexpr const char *kAgreeMessage = "IDS_CTRL_RADIOBTN_AGREE";
+constexpr const char *kDisagreeMessage = "IDS_CTRL_RADIOBTN_DISAGREE";
+
+} // namespace
+
+const pm::ArchiveClass &CPMRScreenLicenseAgreement::archiveClass()
+{
+    static const pm::ArchiveClass cls("CPMRScreenLicenseAgreement", 1, true,
+                                      pm::ArchiveClass::factoryOf<CPMRScreenLicenseAgreement>,
+                                      &CPMRScreenNavigateBtnsBase::archiveClass());
+    return cls;
+}
+
+// Known before the first archive that names it is read.
+static const bool registered = (CPMRScreenLicenseAgreement::archiveClass(), true);
+
+CPMRScreenLicenseAgreement::CPMRScreenLicenseAgreement()
+{
+    m_Checked = 0;
+    CPMRScreenLicenseAgreement::ResetToDefaults();
+}
+
+CPMRScreenLicenseAgreement::~CPMRScreenLicenseAgreement() = default;
+
+void CPMRScreenLicenseAgreement::Serialize(pm::Archive &ar)
+{
+    CPMRScreenNavigateBtnsBase::Serialize(ar);
+    ar.serializeRecordVersion();
+    if (ar.isStoring())
+        ar << m_Checked;
+    else
+        ar >> m_Checked;
+}
+
+void CPMRScreenLicenseAgreement::ResetToDefaults()
+{
+    CPMRScreenNavigateBtnsBase::ResetToDefaults();
+    m_Type = kTypeCode;
+    auto message = [this](const char *id) { return pm::ScreenMessageText(*this, id); };
+    auto text = std::make_unique<CPMRCtrlScrollingText>();
+    text->m_ID = kTextId;
+    text->m_TabOrder = 1;
+    text->m_IsHTML = 0;
+    text->m_TextAlign = 0;
+    text->m_VertScroll = 1;
+    text->m_HorizScroll = 0;
+    text->m_RTLReadingOrder = 0;
+    text->m_Style = 1;
+    text->m_ReadOnly = 1;
+    text->m_SpecifyType = 1;
+    text->SetText(message(kBodyMessage));
+    m_Controls.push_back(std::move(text));
+
+    auto radio = [&](int id, const char *messageId, int tabOrder, int group) {
+        auto control = std::make_unique<CPMRCtrlRadioButton>();
+        control->m_ID = id;
+        control->m_TabOrder = tabOrder;
+        control->m_Group = group;
+        control->m_StartID = kAgreeId;
+        control->m_EndID = kDisagreeId;
+        control->SetText(message(messageId));
+        return control;
+    };
+    m_Controls.push_back(radio(kAgreeId, kAgreeMessage, 2, 1));
+    m_Controls.push_back(radio(kDisagreeId, kDisagreeMessage, 3, 0));
+}
+
+void CPMRScreenLicenseAgreement::DestroyControlWindows()
+{
+    if (auto *agree = pm::FindScreenControl<CPMRCtrlRadioButton>(*this, kAgreeId))
+        m_Checked = agree->GetCheck() ? 0 : 1;
+    CPMRScreenNavigateBtnsBase::DestroyControlWindows();
+}
+
+void CPMRScreenLicenseAgreement::GetDefaultMessages(CPMRMessageIDList &list) const
+{
+    CPMRScreenNavigateBtnsBase::GetDefaultMessages(list);
+    SetMessageInList(list, kBodyMessage, "Insert your license agreement text here...");
+    SetMessageInList(list, kFileMessage, "");
+    SetMessageInList(list, kAgreeMessage, "I agree to the terms of this license agreement");
+    SetMessageInList(list, kDisagreeMessage,
+                     "I do not agree to the terms of this license agreement");
+}
+
+bool CPMRScreenLicenseAgreement::LoadTypeXml(CXmlDocument &doc)
+{
+    ReadXmlInt(doc, "Checked", m_Checked);
+    return true;
+}
+
+bool CPMRScreenLicenseAgreement::SaveTypeXml(CXmlDocument &doc) const
+{
+    WriteXmlInt(doc, "Checked", m_Checked);
+    return true;
+}
+
+void CPMRScreenLicenseAgreement::CreateScreen(pm::ScreenParentWindow *parent, bool designMode,
+                                              pm::Rect rect, std::uint32_t extra)
+{
+    CPMRScreenNavigateBtnsBase::CreateScreen(parent, designMode, rect, extra);
+    layOut(parent);
+}
+
+void CPMRScreenLicenseAgreement::layOut(pm::ScreenWindow *window)
+{
+    auto *text = pm::FindScreenControl<CPMRCtrlScrollingText>(*this, kTextId);
+    if (!text)
+        return;
+    auto message = [this](const char *id) { return pm::ScreenMessageText(*this, id); };
+    const pm::Rect b = m_ControlArea;
+    text->SetText(message(kBodyMessage));
+    text->m_Rect = b;
+    text->m_FilePath = message(kFileMessage);
+    if (text->m_SpecifyType == 0) {
+        // The licence file is shown as it is, without expanding variables.
+        std::string fileText;
+        const int result = ReadTextFileToString(text->m_FilePath, fileText);
+        text->SetText(result == kTextFileRead ? fileText
+                                              : ScrollingTextFileError(result, text->m_FilePath));
+    }
+
+    auto *agree = pm::FindScreenControl<CPMRCtrlRadioButton>(*this, kAgreeId);
+    auto *disagree = pm::FindScreenControl<CPMRCtrlRadioButton>(*this, kDisagreeId);
+    if (!agree || !disagree)
+        return;
+    agree->SetText(message(kAgreeMessage));
+    disagree->SetText(message(kDisagreeMessage));
+    // The fields only; no window is told.
+    agree->m_CheckState = m_Checked == 0 ? 1 : 0;
+    disagree->m_CheckState = m_Checked == 0 ? 0 : 1;
+
+    const int lineHeight = CScreenCrtrMeasure().GetTextHeight(
+        window, disagree->GetFont(this).logFont(), b, "||", 0);
+    const int h = std::max(lineHeight, 10) + 2;
+    // The lower button reaches 5 pixels below the control area.
+    disagree->m_Rect = {b.left, b.bottom + 5 - h, b.right, b.bottom + 5};
+    agree->m_Rect = {b.left, disagree->m_Rect.top - 5 - h, b.right, disagree->m_Rect.top - 5};
+    text->m_Rect = {b.left, b.top, b.right, agree->m_Rect.top - 5};
+}

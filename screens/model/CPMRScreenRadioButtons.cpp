@@ -1,0 +1,178 @@
+#include "screens/model/CPMRScreenRadioButtons.h"
+
+#include "screens/model/CPMRCtrlRadioButton.h"
+#include "screens/model/CScreenCtrlMsg.h"
+#include "screens/model/ItemNumberText.h"
+#include "screens/model/ScreenWindow.h"
+
+#include "foundation/CrtNumbers.h"
+#include "foundation/XmlValues.h"
+#include "platform/Archive.h"
+
+namespace {
+
+const pm::MultiItemScreen::Shape kShape = {
+    CPMRScreenRadioButtons::kTypeCode,
+    CPMRScreenRadioButtons::kItemLimit,
+    CPMRScreenRadioButtons::kItemLimit,
+    "NumRadioButtons",
+    "Radio",
+    true,
+    false,
+    "Please select one of the following options:",
+    "",
+};
+
+} // namespace
+
+const pm::ArchiveClass &CPMRScreenRadioButtons::archiveClass()
+{
+    static const pm::ArchiveClass cls("CPMRScreenRadioButtons", 1, true,
+                                      pm::ArchiveClass::factoryOf<CPMRScreenRadioButtons>,
+                                      &CPMRScreenNavigateBtnsBase::archiveClass());
+    return cls;
+}
+
+// Known before the first archive that names it is read.
+static const bool registered = (CPMRScreenRadioButtons::archiveClass(), true);
+
+CPMRScreenRadioButtons::CPMRScreenRadioButtons()
+    : MultiItemScreen(kShape), m_CaptionIds(kItemLimit)
+{
+    CPMRScreenRadioButtons::ResetToDefaults();
+    // Only a new screen gets these; a reset keeps them.
+    m_Cols = 4;
+    m_Distribute = 1;
+    m_DefaultSelection = kNoItem;
+    m_Variable = "%RadioSelection%";
+}
+
+CPMRScreenRadioButtons::~CPMRScreenRadioButtons() = default;
+
+void CPMRScreenRadioButtons::InitItemMessageIds()
+{
+    for (int index = 0; index < kItemLimit; ++index)
+        m_CaptionIds[static_cast<std::size_t>(index)] = captionId(index);
+}
+
+std::string CPMRScreenRadioButtons::captionId(int index) const
+{
+    return pm::numberedText("IDS_CTRL_RADIO_BUTTON_", index + 1);
+}
+
+CPMRCtrlRadioButton *CPMRScreenRadioButtons::radioButton(int index) const
+{
+    if (!IsItemIndex(index))
+        return nullptr;
+    return dynamic_cast<CPMRCtrlRadioButton *>(FindControlById(kRadioBaseId + index));
+}
+
+pm::MultiItemScreen::MessagePairs CPMRScreenRadioButtons::itemMessages(int index, bool) const
+{
+    return {{captionId(index), pm::numberedText("Option ", index + 1)}};
+}
+
+void CPMRScreenRadioButtons::createItemControls(int index)
+{
+    auto radio = std::make_unique<CPMRCtrlRadioButton>();
+    radio->m_ID = kRadioBaseId + index;
+    radio->m_Visible = 0;
+    radio->m_Enabled = 0;
+    radio->m_CheckState = 0;
+    // All of them form one group.
+    radio->m_Group = 1;
+    radio->m_StartID = kRadioBaseId;
+    radio->m_EndID = kRadioLastId;
+    radio->SetText(messageText(captionId(index)));
+    appendItemControl(std::move(radio));
+}
+
+void CPMRScreenRadioButtons::resetItemControls(int index)
+{
+    if (CPMRCtrlRadioButton *radio = radioButton(index)) {
+        radio->SetText(messageText(captionId(index)));
+        radio->m_Visible = 1;
+        radio->m_Enabled = 1;
+    }
+}
+
+void CPMRScreenRadioButtons::showItemControls(int index)
+{
+    if (CPMRCtrlRadioButton *radio = radioButton(index)) {
+        radio->SetText(messageText(m_CaptionIds[static_cast<std::size_t>(index)]));
+        takeTabOrder(*radio);
+        // The field only; no window exists yet.
+        radio->m_CheckState = radio->m_ID == m_DefaultSelection ? 1 : 0;
+    }
+}
+
+int CPMRScreenRadioButtons::GetItemsHeight(pm::ScreenWindow *parent)
+{
+    if (m_ItemCount <= 0 || !parent || !parent->IsWindow())
+        return 0;
+    CPMRCtrlRadioButton *first = radioButton(GetListedItems().front());
+    if (!first)
+        return 0;
+    return columnItemsHeight(m_Cols, lineHeight(first->GetFont(this)));
+}
+
+void CPMRScreenRadioButtons::placeItems(Frame &frame)
+{
+    const pm::Rect &a = frame.area;
+    const int itemsHeight = GetItemsHeight(m_pScreenWnd);
+    if (frame.top.bottom > a.bottom - itemsHeight)
+        frame.top.bottom = std::max(a.bottom - itemsHeight - 10, a.top);
+
+    std::vector<ColumnItem> items;
+    for (int index : GetListedItems()) {
+        CPMRCtrlRadioButton *radio = radioButton(index);
+        items.push_back({index, radio, radio ? lineHeight(radio->GetFont(this)) : 0});
+    }
+    const std::vector<pm::Rect> rects =
+        placeColumns(frame, m_Cols, m_Distribute, items, itemsHeight);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (auto *radio = static_cast<CPMRCtrlRadioButton *>(items[i].control)) {
+            radio->m_ClipToWidth = 1;
+            radio->m_ClipWidth = rects[i].width();
+        }
+    }
+    finishColumns(frame, items, rects, 0);
+}
+
+void CPMRScreenRadioButtons::OnCtrlMessage(CScreenCtrlMsg *message)
+{
+    if (message && message->m_MsgID == CScreenCtrlMsg::kClick
+        && message->m_CtrlID >= kRadioBaseId && message->m_CtrlID <= kRadioLastId) {
+        const int id = message->m_CtrlID;
+        auto *radio = dynamic_cast<CPMRCtrlRadioButton *>(FindControlById(id));
+        if (radio && radio->m_Enabled && radio->GetCheck())
+            SetDesignVariable(m_Variable, pm::formatInt(id));
+        // Also a click the variable did not take becomes the default.
+        m_DefaultSelection = id;
+    }
+    CPMRScreenNavigateBtnsBase::OnCtrlMessage(message);
+}
+
+void CPMRScreenRadioButtons::serializeTypeFields(pm::Archive &ar)
+{
+    if (ar.isStoring())
+        ar << m_Cols << m_Distribute << m_DefaultSelection << m_Variable;
+    else
+        ar >> m_Cols >> m_Distribute >> m_DefaultSelection >> m_Variable;
+}
+
+void CPMRScreenRadioButtons::loadTypeFields(CXmlDocument &doc)
+{
+    ReadXmlInt(doc, "Cols", m_Cols);
+    ReadXmlInt(doc, "Distribute", m_Distribute);
+    ReadXmlInt(doc, "DefaultSelection", m_DefaultSelection);
+    ReadXmlString(doc, "Variable", m_Variable);
+}
+
+void CPMRScreenRadioButtons::saveTypeFields(CXmlDocument &doc) const
+{
+    WriteXmlInt(doc, "Cols", m_Cols);
+    WriteXmlInt(doc, "Distribute", m_Distribute);
+    WriteXmlInt(doc, "DefaultSelection", m_DefaultSelection);
+    WriteXmlString(doc, "Variable", m_Variable);
+}

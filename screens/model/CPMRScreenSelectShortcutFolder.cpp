@@ -1,0 +1,236 @@
+#include "screens/model/CPMRScreenSelectShortcutFolder.h"
+
+#include "screens/model/CPMRCtrlComboBox.h"
+#include "screens/model/CPMRCtrlRadioButton.h"
+#include "screens/model/CPMRCtrlStaticText.h"
+#include "screens/model/CScreenCrtrMeasure.h"
+#include "screens/model/FixedScreenControls.h"
+#include "screens/model/ScreenSystemMetrics.h"
+#include "screens/model/ScreenWindow.h"
+
+#include "foundation/XmlDocument.h"
+#include "foundation/XmlValues.h"
+#include "platform/Archive.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr const char *kTopMessage = "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS";
+constexpr const char *kLabelMessage = "IDS_CTRL_STATICTEXT_LABEL_01";
+constexpr const char *kPerUserMessage = "IDS_CTRL_RADIOBTN_PERUSER";
+constexpr const char *kAllUsersMessage = "IDS_CTRL_RADIOBTN_ALLUSERS";
+constexpr const char *kComboMessage = "IDS_CTRL_COMBOBOX_SHORTCUTFOLDERS";
+
+int measureHeight(pm::ScreenWindow *window, const pm::ScreenFont &font, std::string_view text,
+                  const pm::Rect &rect)
+{
+    return CScreenCrtrMeasure().GetTextHeight(window, font.logFont(), rect, text, 0);
+}
+
+} // namespace
+
+const pm::ArchiveClass &CPMRScreenSelectShortcutFolder::archiveClass()
+{
+    static const pm::ArchiveClass cls("CPMRScreenSelectShortcutFolder", 1, true,
+                                      pm::ArchiveClass::factoryOf<CPMRScreenSelectShortcutFolder>,
+                                      &CPMRScreenNavigateBtnsBase::archiveClass());
+    return cls;
+}
+
+// Known before the first archive that names it is read.
+static const bool registered = (CPMRScreenSelectShortcutFolder::archiveClass(), true);
+
+CPMRScreenSelectShortcutFolder::CPMRScreenSelectShortcutFolder()
+{
+    CPMRScreenSelectShortcutFolder::ResetToDefaults();
+}
+
+CPMRScreenSelectShortcutFolder::~CPMRScreenSelectShortcutFolder() = default;
+
+void CPMRScreenSelectShortcutFolder::Serialize(pm::Archive &ar)
+{
+    CPMRScreenNavigateBtnsBase::Serialize(ar);
+    ar.serializeRecordVersion();
+    if (ar.isStoring())
+        ar << m_NameVariable;
+    else
+        ar >> m_NameVariable;
+}
+
+void CPMRScreenSelectShortcutFolder::ResetToDefaults()
+{
+    CPMRScreenNavigateBtnsBase::ResetToDefaults();
+    m_Type = kTypeCode;
+    m_NameVariable = "%AppShortcutFolderName%";
+    m_pScreenWnd = nullptr;
+    auto message = [this](const char *id) { return pm::ScreenMessageText(*this, id); };
+    // The instructions show ampersands as typed.
+    pm::AppendStaticText(*this, kTopTextId, kTopMessage, 1, 0).m_bPrefix = 0;
+    pm::AppendStaticText(*this, kLabelId, kLabelMessage, 2, 0);
+
+    auto combo = std::make_unique<CPMRCtrlComboBox>();
+    combo->m_ID = kComboId;
+    combo->m_TabOrder = 3;
+    combo->m_ShowShortcutFolders = 1;
+    // Shortcuts for the current user when the project has no user profiles.
+    combo->m_PerUser = IsUserProfileOff();
+    combo->SetText(message(kComboMessage));
+    m_Controls.push_back(std::move(combo));
+
+    auto radio = [&](int id, const char *messageId, int tabOrder, int group) {
+        auto control = std::make_unique<CPMRCtrlRadioButton>();
+        control->m_ID = id;
+        control->m_TabOrder = tabOrder;
+        control->m_Group = group;
+        control->m_StartID = kPerUserId;
+        control->m_EndID = kAllUsersId;
+        control->SetText(message(messageId));
+        return control;
+    };
+    m_Controls.push_back(radio(kPerUserId, kPerUserMessage, 35, 1));
+    m_Controls.push_back(radio(kAllUsersId, kAllUsersMessage, 40, 0));
+}
+
+void CPMRScreenSelectShortcutFolder::OnCtrlMessage(CScreenCtrlMsg *message)
+{
+    if (message)
+        CPMRScreenNavigateBtnsBase::OnCtrlMessage(message);
+}
+
+void CPMRScreenSelectShortcutFolder::GetDefaultMessages(CPMRMessageIDList &list) const
+{
+    CPMRScreenNavigateBtnsBase::GetDefaultMessages(list);
+    SetMessageInList(list, kTopMessage,
+                     "The shortcut icons will be created in the folder indicated below. If you "
+                     "don't want to use the default folder, you can either type a new name, or "
+                     "select an existing folder from the list.");
+    SetMessageInList(list, kLabelMessage, "Shortcut Folder:");
+    SetMessageInList(list, kPerUserMessage, "Install shortcuts for current user only");
+    SetMessageInList(list, kAllUsersMessage, "Make shortcuts available to all users");
+    SetMessageInList(list, kComboMessage, "%AppShortcutFolderName%");
+}
+
+bool CPMRScreenSelectShortcutFolder::LoadTypeXml(CXmlDocument &doc)
+{
+    ReadXmlString(doc, "NameVariable", m_NameVariable);
+    return true;
+}
+
+bool CPMRScreenSelectShortcutFolder::SaveTypeXml(CXmlDocument &doc) const
+{
+    WriteXmlString(doc, "NameVariable", m_NameVariable);
+    return true;
+}
+
+void CPMRScreenSelectShortcutFolder::CreateScreen(pm::ScreenParentWindow *parent,
+                                                  bool designMode, pm::Rect rect,
+                                                  std::uint32_t extra)
+{
+    CPMRScreenNavigateBtnsBase::CreateScreen(parent, designMode, rect, extra);
+    if (!parent)
+        return;
+    m_pScreenWnd = parent;
+    layOut();
+}
+
+void CPMRScreenSelectShortcutFolder::layOut()
+{
+    auto *top = pm::FindScreenControl<CPMRCtrlStaticText>(*this, kTopTextId);
+    auto *label = pm::FindScreenControl<CPMRCtrlStaticText>(*this, kLabelId);
+    auto *combo = pm::FindScreenControl<CPMRCtrlComboBox>(*this, kComboId);
+    if (!top || !label || !combo)
+        return;
+    auto message = [this](const char *id) { return pm::ScreenMessageText(*this, id); };
+    combo->m_Variable = m_NameVariable;
+    combo->m_ShowShortcutFolders = 1;
+    combo->m_PerUser = IsUserProfileOff();
+    combo->SetText(message(kComboMessage));
+    auto *perUser = pm::FindScreenControl<CPMRCtrlRadioButton>(*this, kPerUserId);
+    auto *allUsers = pm::FindScreenControl<CPMRCtrlRadioButton>(*this, kAllUsersId);
+    if (!perUser || !allUsers)
+        return;
+    top->m_bPrefix = 0;
+    top->SetText(message(kTopMessage));
+    label->SetText(message(kLabelMessage));
+    perUser->SetText(message(kPerUserMessage));
+    allUsers->SetText(message(kAllUsersMessage));
+
+    pm::ScreenWindow *window = m_pScreenWnd;
+    const pm::Rect b = m_ControlArea;
+    const int areaHeight = b.height();
+    const int cy = pm::GetSystemMetrics(pm::SM_CYBORDER);
+    auto heightOf = [&](CPMRCtrlStaticText &text) {
+        return measureHeight(window, text.GetFont(this), text.GetText(), b);
+    };
+    auto radioHeight = [&](CPMRCtrlRadioButton &radio) {
+        return std::max(measureHeight(window, radio.GetFont(this), "|", b), 10) + 2;
+    };
+    auto radioWidth = [&](CPMRCtrlRadioButton &radio) {
+        return std::min(std::max(radio.GetIdealSize(window, this).cx, 10), b.width());
+    };
+
+    int hT = heightOf(*top);
+    int hL = heightOf(*label);
+    int hC = measureHeight(window, combo->GetFont(this), "||", b) + 2 * cy + 8;
+    int hP = radioHeight(*perUser);
+    int hA = radioHeight(*allUsers);
+    const int wP = radioWidth(*perUser);
+    const int wA = radioWidth(*allUsers);
+    std::array<int, 4> gaps{30, 5, 45, 5};
+
+    auto stack = [&] {
+        top->m_Rect = {b.left, b.top, b.right, b.top + hT};
+        const int labelTop = top->m_Rect.bottom + gaps[0];
+        label->m_Rect = {b.left, labelTop, b.right, labelTop + hL};
+        const int comboTop = label->m_Rect.bottom + gaps[1];
+        combo->m_Rect = {b.left, comboTop, b.right, comboTop + hC};
+        const int perUserTop = combo->m_Rect.bottom + gaps[2];
+        perUser->m_Rect = {b.left, perUserTop, b.left + wP, perUserTop + hP};
+        const int allUsersTop = perUser->m_Rect.bottom + gaps[3];
+        allUsers->m_Rect = {b.left, allUsersTop, b.left + wA, allUsersTop + hA};
+    };
+    stack();
+    if (allUsers->m_Rect.bottom - top->m_Rect.top <= areaHeight)
+        return;
+
+    const int avail = areaHeight - hC;
+    if (avail <= 0) {
+        // Only the combo box has room: it takes the whole area.
+        hT = hL = hP = hA = 0;
+        hC = areaHeight;
+        gaps = {0, 0, 0, 0};
+        stack();
+        return;
+    }
+    auto gapSum = [&] { return gaps[0] + gaps[1] + gaps[2] + gaps[3]; };
+    auto allFit = [&] { return avail >= gapSum() + hT + hL + hC + hP + hA; };
+    while (!allFit() && gapSum() > 20) {
+        for (int &gap : gaps)
+            gap = std::max(gap - 1, 5);
+    }
+    if (!allFit()) {
+        auto topFits = [&] { return hT + hC + hP + hA + hL <= avail; };
+        auto labelFits = [&] { return hL + hC + hP + hA + hT <= avail; };
+        auto radiosFit = [&] { return hP + hA + hC + hL + hT < avail - 1; };
+        auto lastFits = [&] { return hA + hP + hL + hT <= avail; };
+        while (hT > 0.40 * avail && !topFits())
+            --hT;
+        if (!topFits()) {
+            while (hL > 0.15 * avail && !labelFits())
+                --hL;
+            if (!labelFits()) {
+                while (hP > 0.10 * avail && !radiosFit()) {
+                    --hP;
+                    --hA;
+                }
+                if (!radiosFit()) {
+                    while (hA > 0.10 * avail && !lastFits())
+                        --hA;
+                }
+            }
+        }
+    }
+    stack();
+}
