@@ -85,7 +85,10 @@ void CPMRScreenLicenseAgreement::ResetToDefaults()
 
 void CPMRScreenLicenseAgreement::DestroyControlWindows()
 {
-    if (auto *agree = pm::FindScreenControl<CPMRCtrlRadioButton>(*this, kAgreeId))
+    // Only a live window holds a choice the user made in the preview; without
+    // one (reading a project, a reset) the stored choice stays.
+    auto *agree = pm::FindScreenControl<CPMRCtrlRadioButton>(*this, kAgreeId);
+    if (agree && agree->GetWnd())
         m_Checked = agree->GetCheck() ? 0 : 1;
     CPMRScreenNavigateBtnsBase::DestroyControlWindows();
 }
