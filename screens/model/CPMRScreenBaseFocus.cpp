@@ -101,7 +101,8 @@ void CPMRScreenBase::NavigateRadioGroup(int key, pm::ScreenWindow *window)
     if (!parent || !parent->IsWindow())
         return;
     pm::ScreenWindow *next = parent->GetNextDlgTabItem(window, backwards);
-    auto *radioWindow = isRadioWindow(next) ? dynamic_cast<pm::RadioButtonWindow *>(next) : nullptr;
+    auto *radioWindow =
+        isRadioWindow(next) ? dynamic_cast<pm::RadioButtonWindow *>(next) : nullptr;
     auto *model =
         radioWindow ? dynamic_cast<CPMRCtrlRadioButton *>(radioWindow->GetOwner()) : nullptr;
     if (!model)

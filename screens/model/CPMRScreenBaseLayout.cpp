@@ -10,10 +10,7 @@
 #include "screens/model/ScreenSystemMetrics.h"
 #include "screens/model/ScreenWindow.h"
 
-#if __has_include("foundation/CBWDeleteFiles.h")
 #include "foundation/CBWDeleteFiles.h"
-#define PM_HAVE_DELETE_FILES 1
-#endif
 #include "foundation/CDirectoryManager.h"
 #include "platform/PathNames.h"
 
@@ -111,9 +108,8 @@ std::string previewFolder()
 }
 
 // The converted files of an earlier preview go first.
-void clearPreviewFolder([[maybe_unused]] const std::string &folder)
+void clearPreviewFolder(const std::string &folder)
 {
-#ifdef PM_HAVE_DELETE_FILES
     for (const char *pattern : {"*.jpg", "*.bmp"}) {
         CBWDeleteFiles deleter;
         deleter.m_source = pm::joinPath(folder, pattern, pm::PathStyle::Host);
@@ -121,7 +117,6 @@ void clearPreviewFolder([[maybe_unused]] const std::string &folder)
         deleter.m_removeEmptiedFolders = false;
         (void)deleter.Run(0);
     }
-#endif
 }
 
 // Resolves the image name through the theme, converts it and loads the result;
@@ -288,9 +283,9 @@ void CPMRScreenBase::DrawBackground(pm::ScreenWindow *window, pm::ScreenCanvas &
 void CPMRScreenBase::FreeImages()
 {
     m_ImagesPrepared = 0;
-    for (CISImageEx *image : {m_TopBannerImage.get(), m_SideBannerImage.get(), m_BodyImage.get()}) {
-        if (image)
-            image->Release();
+    for (const auto *image : {&m_TopBannerImage, &m_SideBannerImage, &m_BodyImage}) {
+        if (*image)
+            (*image)->Release();
     }
 }
 

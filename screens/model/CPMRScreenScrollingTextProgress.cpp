@@ -83,12 +83,13 @@ void CPMRScreenScrollingTextProgress::CreateScreen(pm::ScreenParentWindow *paren
     const pm::Rect area = m_ControlArea;
     const int areaHeight = area.height();
     const int half = static_cast<int>(areaHeight * 0.5);
-    const CScreenCrtrMeasure measure;
     // A text that cannot be measured takes no room.
-    const int topHeight = std::max(
-        0, measure.GetTextHeight(parent, top->GetFont(this).logFont(), area, top->GetText(), 0));
-    const int bottomHeight = std::max(0, measure.GetTextHeight(parent, bottom->GetFont(this).logFont(),
-                                                               area, bottom->GetText(), 0));
+    auto heightOf = [&](CPMRCtrlStaticText &text) {
+        return std::max(0, CScreenCrtrMeasure().GetTextHeight(
+                               parent, text.GetFont(this).logFont(), area, text.GetText(), 0));
+    };
+    const int topHeight = heightOf(*top);
+    const int bottomHeight = heightOf(*bottom);
     pm::Rect upper = area;
     pm::Rect lower = area;
     upper.bottom = area.top + topHeight;

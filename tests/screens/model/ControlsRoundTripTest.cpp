@@ -9,8 +9,10 @@
 #include "screens/model/CPMRCtrlRadioButton.h"
 #include "screens/model/CPMRCtrlScrollingText.h"
 #include "screens/model/CPMRCtrlStaticText.h"
+#include "screens/model/CPMRProgressScreenBase.h"
 #include "screens/model/CPMRScreenBase.h"
 #include "screens/model/ControlFactory.h"
+#include "screens/model/ScreenFactory.h"
 
 #include "foundation/XmlDocument.h"
 #include "platform/Archive.h"
@@ -416,4 +418,166 @@ TEST(ControlForms, AScreenKeepsItsControlsThroughBothForms)
     ASSERT_TRUE(ar.ok()) << ar.status().message();
     ASSERT_TRUE(fromArchive);
     EXPECT_EQ(toHex(store(*fromArchive)), toHex(bytes));
+}
+
+// The text and progress screen types: the screen base's forms, with the
+// progress part (record version 1 and IsWhileInstallingMode) before the
+// base's archive form and "IsWhileInstallingMode" after "StyleData" in XML;
+// Progress Bars and Scrolling Text Progress end their archive form with a 1.
+namespace {
+
+struct ScreenRow
+{
+    const char *className;
+    int code;
+    int whileInstalling;
+    bool progress;
+    bool trailingOne;
+};
+
+const ScreenRow kScreenRows[] = {
+    {"CPMRScreenStaticText", 100, 0, false, false},
+    {"CPMRScreenScrollingText", 105, 0, false, false},
+    {"CPMRScreenProgressBars", 130, 1, true, true},
+    {"CPMRScreenScrollingTextProgress", 155, 1, true, true},
+    {"CPMRScreenScrollingTextProgress", 155, 0, true, true},
+};
+
+std::unique_ptr<CPMRScreenBase> makeScreen(const ScreenRow &row)
+{
+    std::unique_ptr<CPMRScreenBase> screen = CreateScreenOfType(row.code, 0);
+    screen->m_Name = "Step";
+    screen->m_BannerStyle = 1;
+    screen->m_Events.front()->m_script = "x = 1";
+    if (row.progress)
+        static_cast<CPMRProgressScreenBase &>(*screen).SetWhileInstallingMode(
+            row.whileInstalling);
+    auto file = std::make_unique<CPMRLanguageFile>();
+    file->m_map.m_primary = 9;
+    screen->GetDefaultMessages(file->m_messages);
+    screen->m_Languages.push_back(std::move(file));
+    return screen;
+}
+
+std::vector<std::string> screenChildren(const std::string &xml)
+{
+    CXmlDocument doc(xml);
+    doc.FindNextElement("Screens");
+    std::vector<std::string> names;
+    if (!doc.FindNextChildElement("Screen") || !doc.EnterElement())
+        return names;
+    while (doc.FindNextChildElement())
+        names.push_back(doc.GetChildElementName());
+    return names;
+}
+
+std::vector<std::string> eventNames(const CPMRScreenBase &screen)
+{
+    std::vector<std::string> names;
+    for (const auto &event : screen.m_Events)
+        names.push_back(event->m_name + ":" + event->m_script);
+    return names;
+}
+
+} // namespace
+
+TEST(ScreenForms, TextAndProgressScreensWriteTheirFormsAndReadThemBack)
+{
+    for (const ScreenRow &row : kScreenRows) {
+        SCOPED_TRACE(std::string(row.className) + " mode " + std::to_string(row.whileInstalling));
+        const std::unique_ptr<CPMRScreenBase> screen = makeScreen(row);
+        ASSERT_EQ(screen->runtimeClass().name(), row.className);
+        ASSERT_EQ(screen->m_Type, row.code);
+
+        // XML: the type's element stands after "StyleData".
+        CXmlDocument doc;
+        doc.AddElement("Screens");
+        ASSERT_TRUE(screen->SaveXml(doc, true));
+        const std::string xml = doc.GetDocument();
+        std::vector<std::string> children = {"Type",         "Name",      "BannerStyle",
+                                             "TemplateName", "OverrideProjTheme", "StyleData"};
+        if (row.progress)
+            children.push_back("IsWhileInstallingMode");
+        children.insert(children.end(), {"Events", "Controls", "Languages"});
+        EXPECT_EQ(screenChildren(xml), children);
+        if (row.progress) {
+            EXPECT_NE(xml.find("<IsWhileInstallingMode>" + std::to_string(row.whileInstalling)
+                               + "</IsWhileInstallingMode>"),
+                      std::string::npos);
+        }
+        CXmlDocument reading(xml);
+        reading.FindNextElement("Screens");
+        std::unique_ptr<CPMRScreenBase> fromXml = CreateScreenOfType(row.code, 0);
+        ASSERT_TRUE(fromXml->LoadXml(reading, true));
+        EXPECT_EQ(fromXml->IsWhileInstallingMode(), row.whileInstalling);
+        EXPECT_EQ(eventNames(*fromXml), eventNames(*screen)) << "the events of the mode read";
+        CXmlDocument again;
+        again.AddElement("Screens");
+        ASSERT_TRUE(fromXml->SaveXml(again, true));
+        EXPECT_EQ(again.GetDocument(), xml);
+
+        // Archive: the progress part first, the base form, then the type's 1.
+        const std::string bytes = store(*screen);
+        std::string head = classRecord(row.className);
+        if (row.progress)
+            head += le32(1) + le32(row.whileInstalling);
+        head += le32(1) + le32(row.code) + fromHex("04") + "Step" + le32(1);
+        EXPECT_EQ(toHex(bytes.substr(0, head.size())), toHex(head));
+        const std::string tail = le32(497) + le32(362) + (row.trailingOne ? le32(1) : "");
+        EXPECT_EQ(toHex(bytes.substr(bytes.size() - tail.size())), toHex(tail))
+            << "the style's screen size ends the base form";
+
+        pm::ByteViewStream stream(bytes);
+        pm::Archive ar(stream, pm::Archive::Load);
+        auto fromArchive = ar.readOwnedObject<CPMRScreenBase>();
+        ASSERT_TRUE(ar.ok()) << ar.status().message();
+        ASSERT_TRUE(fromArchive);
+        EXPECT_EQ(fromArchive->runtimeClass().name(), row.className);
+        EXPECT_EQ(fromArchive->IsWhileInstallingMode(), row.whileInstalling);
+        EXPECT_EQ(eventNames(*fromArchive), eventNames(*screen));
+        EXPECT_EQ(fromArchive->m_Controls.size(), screen->m_Controls.size());
+        EXPECT_EQ(toHex(store(*fromArchive)), toHex(bytes));
+
+        // The record versions are read and not looked at.
+        std::string otherVersions = bytes;
+        otherVersions[classRecord(row.className).size()] = 7;
+        if (row.trailingOne)
+            otherVersions[bytes.size() - 4] = 9;
+        pm::ByteViewStream tolerantStream(otherVersions);
+        pm::Archive tolerantAr(tolerantStream, pm::Archive::Load);
+        auto readTolerant = tolerantAr.readOwnedObject<CPMRScreenBase>();
+        ASSERT_TRUE(readTolerant);
+        EXPECT_EQ(toHex(store(*readTolerant)), toHex(bytes));
+
+        // Without its last bytes the form is refused: the 1 is read.
+        pm::ByteViewStream cut(std::string_view(bytes).substr(0, bytes.size() - 1));
+        pm::Archive damaged(cut, pm::Archive::Load);
+        EXPECT_FALSE(damaged.readOwnedObject<CPMRScreenBase>());
+        EXPECT_FALSE(damaged.ok());
+    }
+}
+
+TEST(ScreenForms, AListOfScreensReadsBackInStep)
+{
+    // Each screen's form is consumed exactly, so the next one reads right.
+    std::vector<std::unique_ptr<CPMRScreenBase>> screens;
+    for (const ScreenRow &row : kScreenRows)
+        screens.push_back(makeScreen(row));
+    pm::MemoryFile file;
+    {
+        pm::Archive ar(file, pm::Archive::Store);
+        ar.writeObjectList(screens);
+        ASSERT_TRUE(ar.ok());
+    }
+    pm::ByteViewStream stream(file.bytes());
+    pm::Archive ar(stream, pm::Archive::Load);
+    std::vector<std::unique_ptr<CPMRScreenBase>> back;
+    ar.readObjectList(back);
+    ASSERT_TRUE(ar.ok()) << ar.status().message();
+    ASSERT_EQ(back.size(), screens.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i]->runtimeClass().name(), kScreenRows[i].className);
+        EXPECT_EQ(back[i]->IsWhileInstallingMode(), kScreenRows[i].whileInstalling);
+        EXPECT_EQ(back[i]->m_Name, "Step");
+    }
 }

@@ -371,8 +371,9 @@ TEST_F(LayoutFixture, ScrollingTextFromTheTablesOrAFile)
         screen.CreateScreen(&m_parent, true, {0, 0, 497, 362}, 0);
         EXPECT_EQ(text.GetText(), row.shown) << row.why;
         EXPECT_EQ(describe(text.m_Rect), "(15,79,482,296)") << row.why;
-        if (row.specifyType == 0)
+        if (row.specifyType == 0) {
             EXPECT_EQ(text.m_FilePath, row.file) << row.why;
+        }
     }
 }
 
@@ -481,7 +482,8 @@ TEST_F(LayoutFixture, TypeLayoutsStopWithoutAParentOrAControl)
     CPMRScreenProgressBars bars;
     giveLanguage(bars);
     auto &list = bars.GetControlList();
-    list.erase(std::find_if(list.begin(), list.end(), [](const auto &c) { return c->m_ID == 901; }));
+    list.erase(
+        std::find_if(list.begin(), list.end(), [](const auto &c) { return c->m_ID == 901; }));
     bars.CreateScreen(&m_parent, true, {0, 0, 497, 362}, 0);
     EXPECT_EQ(describe(bars.FindControlById(203)->m_Rect), "(0,0,0,0)");
     EXPECT_EQ(describe(control<CPMRCtrlButton>(bars, 102).m_Rect), "(392,324,482,349)")
@@ -762,13 +764,13 @@ TEST_F(LayoutFixture, PreviewImagesAreConvertedIntoThePreviewFolderAndDrawn)
     screen.m_Style.m_BDFILL = 1;
     screen.PreparePreviewData();
     EXPECT_FALSE(isFile(folder + "/BWIMG7.bmp"));
-    EXPECT_FALSE(isFile(folder + "/BWIMG1.JPG")) << "rewritten as the first again";
     EXPECT_TRUE(isFile(folder + "/notes.txt"));
     EXPECT_EQ(m_project.conversions,
               (std::vector<std::string>{"side.bmp kind 2 max 497x362 in " + folder,
                                         "body.jpg kind 4 max 497x362 in " + folder}));
     EXPECT_TRUE(isFile(folder + "/BWIMG1.BMP"));
-    EXPECT_TRUE(isFile(folder + "/BWIMG2.JPG"));
+    EXPECT_TRUE(isFile(folder + "/BWIMG1.JPG"));
+    EXPECT_FALSE(isFile(folder + "/BWIMG2.JPG")) << "the old files were gone";
 
     screen.CreateScreen(&m_parent, true, {0, 0, 497, 362}, 0);
     FakeCanvas side;
