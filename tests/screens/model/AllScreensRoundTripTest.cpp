@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 
 using namespace pm;
+using pm::test::FakeCanvas;
+using pm::test::FakeParentWindow;
 using pm::test::FakeProjectServices;
 using pm::test::FakeScreenWindowFactory;
 
@@ -297,4 +299,37 @@ TEST_F(AllScreens, ReadingALicenseAgreementKeepsItsStoredChoice)
         read = loadArchive(saveArchive(original));
         EXPECT_EQ(findScreen<CPMRScreenLicenseAgreement>(read, 125)->m_Checked, checked);
     }
+}
+
+TEST_F(AllScreens, EveryScreenIsLaidOutDrawnAndShownAndStillReadsBack)
+{
+    FakeParentWindow parent;
+    std::vector<CPMRScreenBase *> all;
+    for (const auto &screen : original.screens)
+        all.push_back(screen.get());
+    for (const auto &screen : original.whileInstalling->m_Screens)
+        all.push_back(screen.get());
+    for (CPMRScreenBase *screen : all) {
+        SCOPED_TRACE(screen->m_Type);
+        screen->CreateScreen(&parent, true, {0, 0, 497, 362}, 0);
+        EXPECT_EQ(screen->GetControlArea(), (Rect{15, 79, 482, 296}));
+        screen->CreateControlWindows(&parent, {0, 0}, {0, 0});
+        EXPECT_FALSE(parent.children.empty());
+        FakeCanvas canvas;
+        screen->DrawBackground(&parent, canvas, {0, 0});
+        EXPECT_FALSE(canvas.calls.empty());
+        screen->DestroyControlWindows();
+        EXPECT_TRUE(parent.children.empty());
+    }
+    // Showing puts the controls in tab order and numbers the Custom screens'
+    // controls; what is saved then reads back as it was.
+    auto *custom = findScreen<CPMRScreenCustom>(original, 170);
+    EXPECT_EQ(custom->FindControlById(custom->GetCustomCtrls().back()->GetID())->m_TabOrder,
+              static_cast<int>(custom->GetCustomCtrls().size()));
+    const std::string xml = saveXml(original);
+    Screens fromXml = loadXml(xml);
+    EXPECT_EQ(saveXml(fromXml), xml);
+    const std::string bytes = saveArchive(original);
+    Screens fromArchive = loadArchive(bytes);
+    EXPECT_TRUE(saveArchive(fromArchive) == bytes);
 }

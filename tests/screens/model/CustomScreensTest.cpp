@@ -532,7 +532,8 @@ TEST(WhileInstallingList, ResetXmlAndArchiveForms)
     Archive out(file, Archive::Store);
     out.writeObject(&list);
     EXPECT_EQ(pm::test::toHex(std::string(file.bytes()).substr(0, 33)),
-              pm::test::toHex(pm::test::fromHex("FFFF 0100 1B00") + "CDuringInstallingScreenData"));
+              pm::test::toHex(pm::test::fromHex("FFFF 0100 1B00")
+                              + "CDuringInstallingScreenData"));
     ByteViewStream stream(file.bytes());
     Archive ain(stream, Archive::Load);
     auto back = ain.readOwnedObject<CDuringInstallingScreenData>();

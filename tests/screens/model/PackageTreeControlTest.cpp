@@ -180,7 +180,7 @@ protected:
 
 } // namespace
 
-TEST_F(PackageTreeControl, FillsItemsWithCheckStatesAndLeavesOutWhatThePartSays)
+TEST_F(PackageTreeControl, FillsItemsWithCheckStatesSkippingMissingPackagesAndEndedLevels)
 {
     struct Case
     {
@@ -308,7 +308,8 @@ TEST_F(PackageTreeControl, FindItemDataTakesTheDeepestAndLastMatch)
     const TreeItem third = w.GetNextSiblingItem(second);
 
     TreeItem item = 0;
-    EXPECT_EQ(control.FindItemData(first, 0, 1105, {}, item), w.GetItemData(w.GetChildItem(first)));
+    EXPECT_EQ(control.FindItemData(first, 0, 1105, {}, item),
+              w.GetItemData(w.GetChildItem(first)));
     EXPECT_EQ(item, w.GetChildItem(first));
     EXPECT_EQ(control.FindItemData(first, 0, 1107, {}, item), w.GetItemData(third));
     EXPECT_EQ(item, third);

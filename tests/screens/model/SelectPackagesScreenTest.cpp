@@ -244,9 +244,10 @@ TEST_F(SelectPackages, XmlFormKeepsEverythingAndTheDisplayOption)
     doc.AddElementEx("Screens");
     screen.SaveXml(doc, true);
     const std::string xml = doc.GetDocument();
-    EXPECT_NE(xml.find("</StyleData>\r\n<Descriptions>1</Descriptions>\r\n<TotalSize>1</TotalSize>"
-                       "\r\n<PackageShowType>7</PackageShowType>\r\n<NumCategories>2</NumCategories>"
-                       "\r\n<Category0>4</Category0>\r\n<Category1>0</Category1>\r\n<packages>"),
+    EXPECT_NE(xml.find("</StyleData>\r\n<Descriptions>1</Descriptions>\r\n"
+                       "<TotalSize>1</TotalSize>\r\n<PackageShowType>7</PackageShowType>\r\n"
+                       "<NumCategories>2</NumCategories>\r\n<Category0>4</Category0>\r\n"
+                       "<Category1>0</Category1>\r\n<packages>"),
               std::string::npos)
         << xml;
 
