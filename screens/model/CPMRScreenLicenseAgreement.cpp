@@ -85,8 +85,8 @@ void CPMRScreenLicenseAgreement::ResetToDefaults()
 
 void CPMRScreenLicenseAgreement::DestroyControlWindows()
 {
-    // Only a live window holds a choice the user made in the preview; without
-    // one (reading a project, a reset) the stored choice stays.
+    // Only a window holds the reader's choice; without one the stored choice
+    // stays (reading a screen destroys the windows after Checked was read).
     auto *agree = pm::FindScreenControl<CPMRCtrlRadioButton>(*this, kAgreeId);
     if (agree && agree->GetWnd())
         m_Checked = agree->GetCheck() ? 0 : 1;

@@ -27,7 +27,8 @@ public:
     void ResetToDefaults() override;
     void CreateScreen(pm::ScreenParentWindow *parent, bool designMode, pm::Rect rect,
                       std::uint32_t extra) override;
-    // Remembers which button is selected, then destroys the windows.
+    // Remembers which button is selected in the live windows, then destroys
+    // the windows.
     void DestroyControlWindows() override;
     void GetDefaultMessages(CPMRMessageIDList &list) const override;
     bool LoadTypeXml(CXmlDocument &doc) override;

@@ -173,8 +173,9 @@ void MultiItemScreen::Serialize(Archive &ar)
     CPMRScreenNavigateBtnsBase::Serialize(ar);
     ar.serializeRecordVersion();
     if (ar.isStoring()) {
-        ar << m_ItemCount;
-        for (int index : GetListedItems())
+        const std::vector<int> listed = GetListedItems();
+        ar << static_cast<std::int32_t>(listed.size());
+        for (int index : listed)
             ar << std::int32_t{index};
         serializeTypeFields(ar);
         return;
@@ -205,8 +206,8 @@ void MultiItemScreen::Serialize(Archive &ar)
 
 bool MultiItemScreen::SaveTypeXml(CXmlDocument &doc) const
 {
-    WriteXmlInt(doc, m_shape.countElement, m_ItemCount);
     const std::vector<int> listed = GetListedItems();
+    WriteXmlInt(doc, m_shape.countElement, static_cast<std::int32_t>(listed.size()));
     for (std::size_t i = 0; i < listed.size(); ++i)
         WriteXmlInt(doc, m_shape.itemElement + formatUInt(i), listed[i]);
     saveTypeFields(doc);

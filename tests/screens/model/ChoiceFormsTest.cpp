@@ -1,6 +1,7 @@
 // The combo box, edit field, list box and billboard controls: their items,
 // values, masks and pictures, their windows on the fakes, and the XML and
-// archive forms they store.
+// archive forms they store; the stored forms of the screens with choices,
+// their item lists brought into range, and their item messages.
 
 #include "FakeProjectServices.h"
 #include "FakeWindows.h"
@@ -9,8 +10,20 @@
 #include "screens/model/CPMRCtrlEditField.h"
 #include "screens/model/CPMRCtrlListBox.h"
 #include "screens/model/CPMRCtrlSlideShow.h"
+#include "screens/model/CButtonTextInfo.h"
+#include "screens/model/CCheckBoxInfo.h"
+#include "screens/model/CPMRCtrlCheckBox.h"
 #include "screens/model/CPMRScreenBase.h"
+#include "screens/model/CPMRScreenButtons.h"
+#include "screens/model/CPMRScreenCheckBoxes.h"
+#include "screens/model/CPMRScreenComboBoxes.h"
+#include "screens/model/CPMRScreenEditFields.h"
+#include "screens/model/CPMRScreenInstallFolder.h"
+#include "screens/model/CPMRScreenLicenseAgreement.h"
+#include "screens/model/CPMRScreenRadioButtons.h"
+#include "screens/model/CPMRScreenSelectShortcutFolder.h"
 #include "screens/model/ControlFactory.h"
+#include "screens/model/ScreenFactory.h"
 
 #include "foundation/XmlDocument.h"
 #include "platform/Archive.h"
@@ -21,6 +34,8 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace pm;
 using pm::test::FakeComboBoxWindow;
@@ -900,4 +915,490 @@ TEST(ChoiceForms, ReadersWithoutAControlElementReadNothing)
         EXPECT_FALSE(control->LoadXml(doc));
         EXPECT_EQ(doc.GetElementNameAt(doc.GetCurrentPosition()), "Outer") << "not left";
     }
+}
+
+// --- screens ----------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<CPMRScreenBase> loadScreen(const std::string &bytes)
+{
+    ByteViewStream stream(bytes);
+    Archive in(stream, Archive::Load);
+    auto screen = in.readOwnedObject<CPMRScreenBase>();
+    EXPECT_TRUE(in.ok()) << in.status().message();
+    EXPECT_EQ(stream.remaining(), 0u) << "every byte read";
+    return screen;
+}
+
+std::string screenXml(CPMRScreenBase &screen)
+{
+    CXmlDocument doc;
+    doc.AddElement("Screens");
+    EXPECT_TRUE(screen.SaveXml(doc, false));
+    return doc.GetDocument();
+}
+
+std::unique_ptr<CPMRScreenBase> readScreenXml(int type, const std::string &xml)
+{
+    CXmlDocument doc(xml);
+    doc.FindNextElement("Screens");
+    auto screen = CreateScreenOfType(type, 0);
+    EXPECT_NE(screen, nullptr);
+    if (screen) {
+        EXPECT_TRUE(screen->LoadXml(doc, false));
+    }
+    return screen;
+}
+
+std::vector<int> listOf(const CPMRScreenBase &screen)
+{
+    const auto &items = dynamic_cast<const MultiItemScreen &>(screen);
+    return items.GetListedItems();
+}
+
+// The "Screen" element's children between "StyleData" and "Events", as
+// name=value.
+Strings typeElements(const std::string &xml)
+{
+    CXmlDocument doc(xml);
+    doc.FindNextElement("Screens");
+    doc.FindNextChildElement("Screen");
+    doc.EnterElement();
+    Strings names;
+    bool inType = false;
+    while (doc.FindNextChildElement()) {
+        const std::string name = doc.GetChildElementName();
+        if (name == "Events")
+            break;
+        if (inType)
+            names.push_back(name + "=" + doc.GetChildText());
+        if (name == "StyleData")
+            inType = true;
+    }
+    return names;
+}
+
+// A Check Boxes screen's stored bytes with the list part replaced: the
+// stored count, the entries, then Cols and Distribute.
+std::string checkBoxesWithList(std::int32_t count, const std::vector<std::int32_t> &entries)
+{
+    CPMRScreenCheckBoxes screen;
+    screen.m_Cols = 3;
+    screen.m_Distribute = 0;
+    const std::string bytes = store(screen);
+    // Version, count 0, Cols, Distribute end the record.
+    std::string result = bytes.substr(0, bytes.size() - 16);
+    MemoryFile tail(64);
+    Archive ar(tail, Archive::Store);
+    ar << std::int32_t{1} << count;
+    for (std::int32_t entry : entries)
+        ar << entry;
+    ar << std::int32_t{3} << std::int32_t{0};
+    return result + std::string(tail.bytes());
+}
+
+} // namespace
+
+TEST_F(ChoiceControls, ScreensKeepTheirDataInXmlAndArchive)
+{
+    struct Row
+    {
+        int type;
+        std::function<void(CPMRScreenBase &)> set;
+        std::function<void(const CPMRScreenBase &)> check;
+        Strings elements;
+    };
+    const Row rows[] = {
+        {110,
+         [](CPMRScreenBase &s) {
+             static_cast<CPMRScreenInstallFolder &>(s).m_Variable = "%Dest%";
+         },
+         [](const CPMRScreenBase &s) {
+             EXPECT_EQ(static_cast<const CPMRScreenInstallFolder &>(s).m_Variable, "%Dest%");
+         },
+         {"Variable=%Dest%"}},
+        {115,
+         [](CPMRScreenBase &s) {
+             static_cast<CPMRScreenSelectShortcutFolder &>(s).m_NameVariable = "%Group%";
+         },
+         [](const CPMRScreenBase &s) {
+             EXPECT_EQ(static_cast<const CPMRScreenSelectShortcutFolder &>(s).m_NameVariable,
+                       "%Group%");
+         },
+         {"NameVariable=%Group%"}},
+        {125,
+         [](CPMRScreenBase &s) { static_cast<CPMRScreenLicenseAgreement &>(s).m_Checked = 1; },
+         [](const CPMRScreenBase &s) {
+             EXPECT_EQ(static_cast<const CPMRScreenLicenseAgreement &>(s).m_Checked, 1);
+         },
+         {"Checked=1"}},
+        {160, [](CPMRScreenBase &) {}, [](const CPMRScreenBase &) {}, {}},
+        {150,
+         [](CPMRScreenBase &s) {
+             auto &c = static_cast<CPMRScreenCheckBoxes &>(s);
+             c.AddCheckBoxNumber(0);
+             c.AddCheckBoxNumber(2);
+             c.m_Cols = 2;
+             c.m_Distribute = 0;
+         },
+         [](const CPMRScreenBase &s) {
+             const auto &c = static_cast<const CPMRScreenCheckBoxes &>(s);
+             EXPECT_EQ(listOf(s), (std::vector<int>{0, 2}));
+             EXPECT_EQ(c.m_Cols, 2);
+             EXPECT_EQ(c.m_Distribute, 0);
+         },
+         {"NumCheckBoxes=2", "Check0=0", "Check1=2", "Cols=2", "Distribute=0"}},
+        {135,
+         [](CPMRScreenBase &s) {
+             auto &r = static_cast<CPMRScreenRadioButtons &>(s);
+             r.AddRadioButtonNumber(3);
+             r.AddRadioButtonNumber(1);
+             r.m_DefaultSelection = 605;
+             r.m_Variable = "%Pick%";
+         },
+         [](const CPMRScreenBase &s) {
+             const auto &r = static_cast<const CPMRScreenRadioButtons &>(s);
+             EXPECT_EQ(listOf(s), (std::vector<int>{3, 1}));
+             EXPECT_EQ(r.m_DefaultSelection, 605);
+             EXPECT_EQ(r.m_Variable, "%Pick%");
+         },
+         {"NumRadioButtons=2", "Radio0=3", "Radio1=1", "Cols=4", "Distribute=1",
+          "DefaultSelection=605", "Variable=%Pick%"}},
+        {140,
+         [](CPMRScreenBase &s) {
+             auto &c = static_cast<CPMRScreenComboBoxes &>(s);
+             c.AddComboBoxNumber(3);
+             c.AddComboBoxNumber(0);
+         },
+         [](const CPMRScreenBase &s) { EXPECT_EQ(listOf(s), (std::vector<int>{3, 0})); },
+         {"NumComboBoxes=2", "ComboBox0=3", "ComboBox1=0"}},
+        {120,
+         [](CPMRScreenBase &s) {
+             auto &e = static_cast<CPMRScreenEditFields &>(s);
+             e.AddEditFieldNumber(31);
+             static_cast<CPMRCtrlEditField *>(s.FindControlById(852))->m_SizeColumns = 2;
+         },
+         [](const CPMRScreenBase &s) {
+             EXPECT_EQ(listOf(s), (std::vector<int>{31}));
+             EXPECT_EQ(static_cast<CPMRCtrlEditField *>(s.FindControlById(852))->m_SizeColumns,
+                       2);
+         },
+         {"NumEditFields=1", "Edit0=31"}},
+        {165,
+         [](CPMRScreenBase &s) {
+             auto &b = static_cast<CPMRScreenButtons &>(s);
+             b.AddButtonNumber(5);
+             b.m_Height = 40;
+             b.m_Width = 80;
+         },
+         [](const CPMRScreenBase &s) {
+             const auto &b = static_cast<const CPMRScreenButtons &>(s);
+             EXPECT_EQ(listOf(s), (std::vector<int>{5}));
+             EXPECT_EQ(b.m_Height, 40);
+             EXPECT_EQ(b.m_Width, 80);
+         },
+         {"NumButtons=1", "Button0=5", "Height=40", "Width=80"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.type);
+        auto screen = CreateScreenOfType(row.type, 0);
+        ASSERT_NE(screen, nullptr);
+        screen->m_Name = "Choice";
+        row.set(*screen);
+        const std::string xml = screenXml(*screen);
+        EXPECT_EQ(typeElements(xml), row.elements);
+        const std::size_t controls = screen->m_Controls.size();
+        for (const auto &back : {readScreenXml(row.type, xml), loadScreen(store(*screen))}) {
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->runtimeClass().name(), screen->runtimeClass().name());
+            EXPECT_EQ(back->m_Type, row.type);
+            EXPECT_EQ(back->m_Name, "Choice");
+            EXPECT_EQ(back->m_Controls.size(), controls);
+            row.check(*back);
+        }
+    }
+}
+
+TEST(ChoiceScreenForms, ListsReadFromAProjectAreBroughtIntoRange)
+{
+    const struct
+    {
+        int type;
+        const char *elements;
+        std::vector<int> list;
+        const char *why;
+    } rows[] = {
+        {150, "<NumCheckBoxes>2</NumCheckBoxes><Check0>4</Check0><Check1>9</Check1>", {4, 9},
+         "a list in range"},
+        {150, "<NumCheckBoxes>-3</NumCheckBoxes><Check0>4</Check0>", {}, "a negative count"},
+        {150, "<NumCheckBoxes>2</NumCheckBoxes><Check0>4</Check0><Check2>9</Check2>", {4},
+         "a missing element leaves an empty entry, which is dropped"},
+        {135, "<NumRadioButtons>2</NumRadioButtons><Radio1>1</Radio1><Radio0>3</Radio0>", {3},
+         "item elements are looked for in order after the count"},
+        {150, "<Check0>4</Check0><NumCheckBoxes>1</NumCheckBoxes>", {},
+         "an item before its count is not seen"},
+        {150,
+         "<NumCheckBoxes>4</NumCheckBoxes><Check0>40</Check0><Check1>-1</Check1>"
+         "<Check2>31</Check2><Check3>x</Check3>",
+         {31, 0}, "indexes outside 0 to 31 are dropped and the list closed up"},
+        {165,
+         "<NumButtons>3</NumButtons><Button0>6</Button0><Button1>5</Button1>"
+         "<Button2>0</Button2>",
+         {5, 0}, "the Buttons screen allows the indexes 0 to 5"},
+        {140,
+         "<NumComboBoxes>5</NumComboBoxes><ComboBox0>0</ComboBox0><ComboBox1>1</ComboBox1>"
+         "<ComboBox2>2</ComboBox2><ComboBox3>3</ComboBox3><ComboBox4>3</ComboBox4>",
+         {0, 1, 2, 3}, "a count above the limit is the limit"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        auto screen = readScreenXml(row.type, std::string("<Screens><Screen><Type>")
+                                                  + std::to_string(row.type)
+                                                  + "</Type><Name>n</Name>" + row.elements
+                                                  + "</Screen></Screens>");
+        ASSERT_NE(screen, nullptr);
+        const auto &items = dynamic_cast<const MultiItemScreen &>(*screen);
+        EXPECT_EQ(listOf(*screen), row.list);
+        EXPECT_EQ(items.m_ItemCount, static_cast<int>(row.list.size()));
+        for (std::size_t i = row.list.size(); i < items.m_ItemNumbers.size(); ++i)
+            EXPECT_EQ(items.m_ItemNumbers[i], -99) << i;
+    }
+
+    // Forty stored check boxes: the first 32 count, the rest are read past.
+    std::string xml = "<Screens><Screen><Type>150</Type><Name>n</Name>"
+                      "<NumCheckBoxes>40</NumCheckBoxes>";
+    for (int i = 0; i < 40; ++i)
+        xml += "<Check" + std::to_string(i) + ">" + std::to_string(i % 32) + "</Check"
+               + std::to_string(i) + ">";
+    xml += "<Cols>2</Cols></Screen></Screens>";
+    auto many = readScreenXml(150, xml);
+    ASSERT_NE(many, nullptr);
+    EXPECT_EQ(listOf(*many).size(), 32u);
+    EXPECT_EQ(listOf(*many).back(), 31);
+    EXPECT_EQ(static_cast<CPMRScreenCheckBoxes &>(*many).m_Cols, 2);
+}
+
+TEST(ChoiceScreenForms, ArchiveListsAreBroughtIntoRangeAndStayAligned)
+{
+    std::vector<std::int32_t> forty;
+    for (int i = 0; i < 40; ++i)
+        forty.push_back(i);
+    const struct
+    {
+        std::int32_t count;
+        std::vector<std::int32_t> entries;
+        std::vector<int> list;
+        const char *why;
+    } rows[] = {
+        {2, {7, 1}, {7, 1}, "a list in range"},
+        {40, forty, {}, "the first 32 of forty count"},
+        {3, {5, 77, -99}, {5}, "entries outside 0 to 31 are dropped"},
+        {-2, {}, {}, "a negative count is none"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        auto screen = loadScreen(checkBoxesWithList(row.count, row.entries));
+        ASSERT_NE(screen, nullptr);
+        auto &boxes = dynamic_cast<CPMRScreenCheckBoxes &>(*screen);
+        std::vector<int> expected = row.list;
+        if (row.count == 40)
+            expected.assign(forty.begin(), forty.begin() + 32);
+        EXPECT_EQ(listOf(*screen), expected);
+        EXPECT_EQ(boxes.m_Cols, 3) << "what follows the list is read where it was written";
+        EXPECT_EQ(boxes.m_Distribute, 0);
+    }
+
+    // A count larger than the stored entries is a damaged archive.
+    std::string bytes = checkBoxesWithList(1000, {1, 2});
+    ByteViewStream stream(bytes);
+    Archive in(stream, Archive::Load);
+    in.readOwnedObject<CPMRScreenBase>();
+    EXPECT_FALSE(in.ok());
+}
+
+TEST(ChoiceScreenForms, AddingRemovingAndClearingItems)
+{
+    const struct
+    {
+        int type;
+        int limit;
+    } limits[] = {{165, 6}, {150, 32}, {140, 4}, {120, 32}, {135, 32}};
+    for (const auto &row : limits) {
+        SCOPED_TRACE(row.type);
+        auto screen = CreateScreenOfType(row.type, 0);
+        auto &items = dynamic_cast<MultiItemScreen &>(*screen);
+        EXPECT_EQ(items.GetItemLimit(), row.limit);
+        for (int i = 0; i < row.limit; ++i)
+            EXPECT_EQ(items.HasItemNumber(i), false);
+        auto add = [&](int index) {
+            switch (row.type) {
+            case 165: return static_cast<CPMRScreenButtons &>(items).AddButtonNumber(index);
+            case 150: return static_cast<CPMRScreenCheckBoxes &>(items).AddCheckBoxNumber(index);
+            case 140: return static_cast<CPMRScreenComboBoxes &>(items).AddComboBoxNumber(index);
+            case 120: return static_cast<CPMRScreenEditFields &>(items).AddEditFieldNumber(index);
+            default:
+                return static_cast<CPMRScreenRadioButtons &>(items).AddRadioButtonNumber(index);
+            }
+        };
+        for (int i = 0; i < row.limit; ++i)
+            EXPECT_TRUE(add(row.limit - 1 - i));
+        EXPECT_FALSE(add(0)) << "the list is full";
+        EXPECT_EQ(items.m_ItemCount, row.limit);
+        items.ClearItemNumbers();
+        EXPECT_EQ(items.m_ItemCount, row.limit) << "the count stays";
+        EXPECT_EQ(items.m_ItemNumbers[0], -99);
+    }
+
+    CPMRScreenCheckBoxes boxes;
+    boxes.AddCheckBoxNumber(3);
+    boxes.AddCheckBoxNumber(7);
+    boxes.AddCheckBoxNumber(5);
+    auto &box = static_cast<CPMRCtrlCheckBox &>(*boxes.FindControlById(1307));
+    box.m_Checked = 1;
+    box.m_Variable = "mine";
+    box.SetText("changed");
+    boxes.RemoveCheckBoxNumber(9);
+    EXPECT_EQ(listOf(boxes), (std::vector<int>{3, 7, 5})) << "not listed: nothing changes";
+    boxes.RemoveCheckBoxNumber(7);
+    EXPECT_EQ(listOf(boxes), (std::vector<int>{3, 5}));
+    EXPECT_EQ(boxes.m_ItemNumbers[2], -99);
+    EXPECT_EQ(box.m_Visible, 1);
+    EXPECT_EQ(box.m_Enabled, 1);
+    EXPECT_EQ(box.GetText(), "IDS_CTRL_CHECK_BOX_08") << "the text of its message";
+    EXPECT_EQ(box.m_Checked, 1);
+    EXPECT_EQ(box.m_Variable, "mine");
+
+    CPMRScreenButtons buttons;
+    buttons.AddButtonNumber(2);
+    buttons.RemoveButtonNumber(2);
+    EXPECT_EQ(buttons.FindControlById(123)->m_Visible, 1);
+    EXPECT_EQ(buttons.FindControlById(213)->m_Visible, 0) << "the label keeps its settings";
+}
+
+TEST(ChoiceScreenForms, ItemMessagesFollowTheList)
+{
+    CPMRScreenComboBoxes screen;
+    auto file = std::make_unique<CPMRLanguageFile>();
+    screen.GetDefaultMessages(file->m_messages);
+    screen.m_Languages.push_back(std::move(file));
+    auto text = [&](const std::string &id) {
+        for (const auto &m : screen.m_Languages[0]->m_messages) {
+            if (m->m_id == id)
+                return m->m_text;
+        }
+        return std::string("(none)");
+    };
+    EXPECT_EQ(text("IDS_CTRL_STATICTEXT_LABEL_01"), "Combo 01:");
+    EXPECT_EQ(text("IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS"), "");
+    EXPECT_EQ(text("IDS_CTRL_COMBOBOX_04_ITEMS"), "");
+
+    screen.AddComboBoxNumber(1);
+    screen.RemoveUnusedItemMessages();
+    for (const char *number : {"01", "03", "04"}) {
+        EXPECT_EQ(text(std::string("IDS_CTRL_STATICTEXT_LABEL_") + number), "(none)");
+        EXPECT_EQ(text(std::string("IDS_CTRL_COMBOBOX_") + number + "_DEFAULT"), "(none)");
+        EXPECT_EQ(text(std::string("IDS_CTRL_COMBOBOX_") + number + "_ITEMS"), "(none)");
+    }
+    EXPECT_EQ(text("IDS_CTRL_STATICTEXT_LABEL_02"), "Combo 02:");
+    EXPECT_EQ(text("IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS"), "") << "instructions stay";
+    screen.AddItemMessages();
+    EXPECT_EQ(text("IDS_CTRL_STATICTEXT_LABEL_01"), "Combo 01") << "added without the colon";
+    EXPECT_EQ(text("IDS_CTRL_STATICTEXT_LABEL_02"), "Combo 02:");
+    EXPECT_EQ(text("IDS_CTRL_COMBOBOX_04_ITEMS"), "");
+
+    const struct
+    {
+        int type;
+        Strings expected;
+    } rows[] = {
+        {150, {"IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS=Please select from the following options: ",
+               "IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS=Note: You may select as many options as "
+               "you want.\r\n",
+               "IDS_CTRL_CHECK_BOX_01=Option 01"}},
+        {135, {"IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS=Please select one of the following options:",
+               "IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS=", "IDS_CTRL_RADIO_BUTTON_01=Option 01"}},
+        {120, {"IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS=Please provide the following information: ",
+               "IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS=",
+               "IDS_CTRL_STATICTEXT_LABEL_01=Prompt 01:",
+               "IDS_CTRL_EDIT_01=", "IDS_CTRL_BUTTON_01=...", "IDS_CTRL_EDIT_MASK_01=",
+               "IDS_CTRL_EDIT_MASK_PLACE_HOLDER_01="}},
+        {165, {"IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS=", "IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS=",
+               "IDS_CTRL_BUTTON_01=Button 01",
+               "IDS_CTRL_STATICTEXT_LABEL_01=Use this text to describe what happens when you "
+               "click on button 01."}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.type);
+        auto other = CreateScreenOfType(row.type, 0);
+        CPMRMessageIDList list;
+        other->GetDefaultMessages(list);
+        // After the navigation base's seven messages.
+        ASSERT_GE(list.size(), 7 + row.expected.size());
+        Strings got;
+        for (std::size_t i = 7; i < 7 + row.expected.size(); ++i)
+            got.push_back(list[i]->m_id + "=" + list[i]->m_text);
+        EXPECT_EQ(got, row.expected);
+    }
+}
+
+TEST(ChoiceScreenForms, ItemRecordsInXmlAndArchive)
+{
+    CButtonTextInfo button;
+    button.m_ID = 3;
+    button.m_ButtonText = "IDS_CTRL_BUTTON_04";
+    button.m_StaticText = "IDS_CTRL_STATICTEXT_LABEL_04";
+    button.m_Visible = 0;
+    CXmlDocument doc;
+    doc.AddElement("Rows");
+    ASSERT_TRUE(button.SaveXml(doc));
+    EXPECT_EQ(doc.GetDocument(),
+              "<Rows>\r\n<ButtonText>\r\n<ID>3</ID>\r\n<ButtonText>IDS_CTRL_BUTTON_04</ButtonText>"
+              "\r\n<StaticText>IDS_CTRL_STATICTEXT_LABEL_04</StaticText>\r\n<Enabled>1</Enabled>"
+              "\r\n<Visible>0</Visible>\r\n</ButtonText>\r\n</Rows>\r\n");
+    CXmlDocument in(doc.GetDocument());
+    in.FindNextElement("Rows");
+    CButtonTextInfo wrong;
+    EXPECT_TRUE(wrong.LoadXml(in)) << "another element reads nothing";
+    EXPECT_EQ(wrong.m_ButtonText, "");
+    in.FindNextChildElement("ButtonText");
+    in.EnterElement();
+    CButtonTextInfo back;
+    EXPECT_TRUE(back.LoadXml(in));
+    EXPECT_EQ(back.m_ID, 3);
+    EXPECT_EQ(back.m_ButtonText, "IDS_CTRL_BUTTON_04");
+    EXPECT_EQ(back.m_StaticText, "IDS_CTRL_STATICTEXT_LABEL_04");
+    EXPECT_EQ(back.m_Visible, 0);
+    EXPECT_EQ(toHex(store(button)), "FF FF 01 00 0F 00 " + toHex("CButtonTextInfo")
+                                        + " 01 00 00 00 03 00 00 00 12 "
+                                        + toHex("IDS_CTRL_BUTTON_04") + " 1C "
+                                        + toHex("IDS_CTRL_STATICTEXT_LABEL_04")
+                                        + " 01 00 00 00 00 00 00 00");
+
+    CCheckBoxInfo box;
+    box.m_ID = 1;
+    box.m_LocCaption = "IDS_CTRL_CHECK_BOX_02";
+    box.m_Variable = "check02";
+    box.m_Checked = 1;
+    CXmlDocument boxDoc;
+    boxDoc.AddElement("Rows");
+    ASSERT_TRUE(box.SaveXml(boxDoc));
+    CXmlDocument boxIn(boxDoc.GetDocument());
+    boxIn.FindNextElement("Rows");
+    boxIn.FindNextChildElement("CheckBox");
+    boxIn.EnterElement();
+    CCheckBoxInfo boxBack;
+    EXPECT_TRUE(boxBack.LoadXml(boxIn));
+    EXPECT_EQ(boxBack.m_LocCaption, "IDS_CTRL_CHECK_BOX_02");
+    EXPECT_EQ(boxBack.m_Variable, "check02");
+    EXPECT_EQ(boxBack.m_Checked, 1);
+    EXPECT_EQ(boxBack.m_ID, 1);
+    const std::string bytes = store(box);
+    ByteViewStream stream(bytes);
+    Archive ar(stream, Archive::Load);
+    auto read = ar.readOwnedObject<CCheckBoxInfo>();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->m_Variable, "check02");
+    EXPECT_EQ(read->m_Checked, 1);
+    EXPECT_EQ(toHex(bytes.substr(bytes.size() - 12)), "01 00 00 00 01 00 00 00 01 00 00 00");
 }
