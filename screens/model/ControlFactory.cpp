@@ -10,6 +10,7 @@
 #include "screens/model/CPMRCtrlProgressBar.h"
 #include "screens/model/CPMRCtrlRadioButton.h"
 #include "screens/model/CPMRCtrlScrollingText.h"
+#include "screens/model/CPMRCtrlSelectPackageTree.h"
 #include "screens/model/CPMRCtrlSlideShow.h"
 #include "screens/model/CPMRCtrlStaticText.h"
 
@@ -43,6 +44,7 @@ struct ControlTable
         creators[5] = &make<CPMRCtrlRadioButton>;
         creators[6] = &make<CPMRCtrlEditField>;
         creators[7] = &make<CPMRCtrlProgressBar>;
+        creators[8] = &make<CPMRCtrlSelectPackageTree>;
         creators[10] = &make<CPMRCtrlCheckBox>;
         creators[11] = &make<CPMRCtrlListBox>;
         creators[12] = &make<CPMRCtrlGroupBox>;

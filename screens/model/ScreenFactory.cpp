@@ -4,6 +4,8 @@
 #include "screens/model/CPMRScreenButtons.h"
 #include "screens/model/CPMRScreenCheckBoxes.h"
 #include "screens/model/CPMRScreenComboBoxes.h"
+#include "screens/model/CPMRScreenCustom.h"
+#include "screens/model/CPMRScreenCustomProgress.h"
 #include "screens/model/CPMRScreenEditFields.h"
 #include "screens/model/CPMRScreenInstallFolder.h"
 #include "screens/model/CPMRScreenLicenseAgreement.h"
@@ -13,6 +15,7 @@
 #include "screens/model/CPMRScreenSelectShortcutFolder.h"
 #include "screens/model/CPMRScreenScrollingText.h"
 #include "screens/model/CPMRScreenScrollingTextProgress.h"
+#include "screens/model/CPMRScreenSelectPackages.h"
 #include "screens/model/CPMRScreenStaticText.h"
 
 #include <array>
@@ -35,6 +38,12 @@ std::unique_ptr<CPMRScreenBase> make(int)
     return std::make_unique<T>();
 }
 
+// The Custom Progress screen takes the flag as its while-installing mode.
+std::unique_ptr<CPMRScreenBase> makeCustomProgress(int flag)
+{
+    return std::make_unique<CPMRScreenCustomProgress>(flag);
+}
+
 struct ScreenTable
 {
     ScreenTable()
@@ -49,10 +58,13 @@ struct ScreenTable
         creators[slotOf(130)] = &make<CPMRScreenProgressBars>;
         creators[slotOf(135)] = &make<CPMRScreenRadioButtons>;
         creators[slotOf(140)] = &make<CPMRScreenComboBoxes>;
+        creators[slotOf(145)] = &make<CPMRScreenSelectPackages>;
         creators[slotOf(150)] = &make<CPMRScreenCheckBoxes>;
         creators[slotOf(155)] = &make<CPMRScreenScrollingTextProgress>;
         creators[slotOf(160)] = &make<CPMRScreenListBox>;
         creators[slotOf(165)] = &make<CPMRScreenButtons>;
+        creators[slotOf(170)] = &make<CPMRScreenCustom>;
+        creators[slotOf(175)] = &makeCustomProgress;
     }
 
     std::mutex mutex;
