@@ -1,3 +1,4 @@
+#include "FakeWindows.h"
 #include "foundation/ArchiveWindows1252.h"
 #include "foundation/XmlDocument.h"
 #include "platform/Archive.h"
@@ -6,7 +7,10 @@
 #include "project/CVarTable.h"
 #include "screens/model/CPMRLanguageFile.h"
 #include "screens/model/CPMRMessageID.h"
+#include "screens/model/CPMRCtrlRadioButton.h"
 #include "screens/model/CPMRScreenBase.h"
+#include "screens/model/CPMRScreenRadioButtons.h"
+#include "screens/model/CScreenCtrlMsg.h"
 #include "screens/model/ScreenProjectServices.h"
 
 #include "support/HexBytes.h"
@@ -323,6 +327,37 @@ TEST(SessionVariables, ScreensExpandAndSetThroughTheProjectManager)
     EXPECT_EQ(project.variables.GetVariables()[0]->m_type, CSessionVar::ProductInformation)
         << "an existing variable keeps its type";
     EXPECT_EQ(screen.ExpandDesignVariables("%Choice%: %ProductName%"), "605: Demo 3.0");
+}
+
+TEST(SessionVariables, RadioButtonsClickSetsTheSelectionInTheProjectManager)
+{
+    ProjectWithVariables project;
+    project.variables.SetVariable("%RadioSelection%", "604", CSessionVar::Custom);
+    project.variables.SetVariable("%Choice%", "picked %RadioSelection%", CSessionVar::Custom);
+    const pm::ScopedScreenProjectServices scoped(project);
+    pm::test::FakeScreenWindowFactory factory;
+    const pm::ScopedScreenWindowFactory useFactory(factory);
+    pm::test::FakeParentWindow parent;
+
+    CPMRScreenRadioButtons screen;
+    for (int index : {0, 1, 2}) {
+        ASSERT_TRUE(screen.AddRadioButtonNumber(index));
+        CPMRCtrlBase *radio = screen.FindControlById(604 + index);
+        ASSERT_NE(radio, nullptr);
+        radio->m_Visible = 1;
+        radio->m_Enabled = 1;
+    }
+    screen.CreateScreen(&parent, false, {}, 0);
+
+    auto *clicked = dynamic_cast<CPMRCtrlRadioButton *>(screen.FindControlById(606));
+    ASSERT_NE(clicked, nullptr);
+    clicked->m_CheckState = 1;
+    CScreenCtrlMsg message(606, 110);
+    screen.OnCtrlMessage(&message);
+
+    ASSERT_EQ(project.variables.GetCount(), 2u) << "the existing variable is set, none added";
+    EXPECT_EQ(project.variables.ExpandVariables("%Choice%"), "picked 606");
+    EXPECT_EQ(project.variables.GetVariables()[0]->m_type, CSessionVar::Custom);
 }
 
 TEST(VarTable, ExpansionRows)
