@@ -64,17 +64,8 @@ CXmlDocument::CXmlDocument(std::string_view text)
     SetDocument(text);
 }
 
-CXmlDocument::CXmlDocument(const CXmlDocument &other)
+void CXmlDocument::copyPositions(const CXmlDocument &other)
 {
-    *this = other;
-}
-
-CXmlDocument &CXmlDocument::operator=(const CXmlDocument &other)
-{
-    if (this == &other)
-        return *this;
-    m_text = other.m_text;
-    m_result = other.m_result;
     m_flags = other.m_flags;
     m_parent = other.m_parent;
     m_current = other.m_current;
@@ -86,6 +77,20 @@ CXmlDocument &CXmlDocument::operator=(const CXmlDocument &other)
     m_nodeOffset = other.m_nodeOffset;
     m_nodeLength = other.m_nodeLength;
     m_textEnd = other.m_textEnd;
+}
+
+CXmlDocument::CXmlDocument(const CXmlDocument &other)
+{
+    *this = other;
+}
+
+CXmlDocument &CXmlDocument::operator=(const CXmlDocument &other)
+{
+    if (this == &other)
+        return *this;
+    m_text = other.m_text;
+    m_result = other.m_result;
+    copyPositions(other);
     m_namedPositions = other.m_namedPositions;
     // The copy's table holds just the records in use.
     m_table.clear();
@@ -108,17 +113,7 @@ CXmlDocument &CXmlDocument::operator=(CXmlDocument &&other) noexcept
         return *this;
     m_text = std::move(other.m_text);
     m_result = std::move(other.m_result);
-    m_flags = other.m_flags;
-    m_parent = other.m_parent;
-    m_current = other.m_current;
-    m_child = other.m_child;
-    m_recordsUsed = other.m_recordsUsed;
-    m_freeHead = other.m_freeHead;
-    m_freeCount = other.m_freeCount;
-    m_nodeType = other.m_nodeType;
-    m_nodeOffset = other.m_nodeOffset;
-    m_nodeLength = other.m_nodeLength;
-    m_textEnd = other.m_textEnd;
+    copyPositions(other);
     m_namedPositions = std::move(other.m_namedPositions);
     m_table = std::move(other.m_table);
     other.m_table.clear();

@@ -255,6 +255,8 @@ private:
     std::size_t contentStart(uint32_t element) const;
     std::size_t contentEnd(uint32_t element) const;
     void clearNode();
+    // The flags, cursor, node and record counters of another document.
+    void copyPositions(const CXmlDocument &other);
     void updateTextEnd(std::size_t at, std::size_t removed, std::string_view inserted);
 
     // Parsing
@@ -280,6 +282,12 @@ private:
     bool insertMarkup(uint32_t parent, uint32_t elementBefore, bool hasReference,
                       std::size_t referenceStart, std::size_t referenceEnd, int flags,
                       std::string_view markup, std::size_t &markupStart);
+    // Inserts after the current element (the current child with AddAsChild),
+    // or before it with AddBefore; gives the parent and the element it follows.
+    bool insertAtCursor(int flags, std::string_view markup, uint32_t &parent,
+                        uint32_t &elementBefore, std::size_t &markupStart);
+    // A just-added element becomes the current child (AddAsChild) or element.
+    void makeAddedCurrent(bool asChild, uint32_t element);
     bool attributeTarget(int position, std::size_t &scanStart, std::size_t &limit) const;
     bool replaceElementContent(uint32_t element, std::string_view content);
     void adoptFragment(uint32_t temporary, uint32_t parent, uint32_t elementBefore);

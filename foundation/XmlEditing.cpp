@@ -401,6 +401,36 @@ std::string CXmlDocument::FindNextElementText(std::string_view name)
 // ---------------------------------------------------------------------------
 // Adding
 
+bool CXmlDocument::insertAtCursor(int flags, std::string_view markup, uint32_t &parent,
+                                  uint32_t &elementBefore, std::size_t &markupStart)
+{
+    const bool asChild = (flags & AddAsChild) != 0;
+    parent = asChild ? m_current : m_parent;
+    const uint32_t reference = asChild ? m_child : m_current;
+    const bool before = (flags & AddBefore) != 0;
+    elementBefore = reference ? (before ? previousSibling(reference) : reference)
+                              : (before ? 0 : lastChild(parent));
+    std::size_t referenceStart = 0, referenceEnd = 0;
+    if (reference) {
+        referenceStart = rec(reference).start;
+        referenceEnd = referenceStart + rec(reference).length;
+    }
+    return insertMarkup(parent, elementBefore, reference != 0, referenceStart, referenceEnd, flags,
+                        markup, markupStart);
+}
+
+void CXmlDocument::makeAddedCurrent(bool asChild, uint32_t element)
+{
+    if (asChild) {
+        m_child = element;
+    } else {
+        m_current = element;
+        m_child = 0;
+    }
+    clearNode();
+    m_nodeType = NodeElement;
+}
+
 bool CXmlDocument::AddElementEx(std::string_view name, std::string_view text, int flags)
 {
     const bool asChild = (flags & AddAsChild) != 0;
@@ -425,20 +455,9 @@ bool CXmlDocument::AddElementEx(std::string_view name, std::string_view text, in
         markup += "/>";
         startTagLength = static_cast<uint32_t>(name.size() + 3);
     }
-    const uint32_t parent = asChild ? m_current : m_parent;
-    const uint32_t reference = asChild ? m_child : m_current;
-    const bool before = (flags & AddBefore) != 0;
-    const uint32_t elementBefore =
-        reference ? (before ? previousSibling(reference) : reference)
-                  : (before ? 0 : lastChild(parent));
-    std::size_t referenceStart = 0, referenceEnd = 0;
-    if (reference) {
-        referenceStart = rec(reference).start;
-        referenceEnd = referenceStart + rec(reference).length;
-    }
+    uint32_t parent = 0, elementBefore = 0;
     std::size_t markupStart = 0;
-    if (!insertMarkup(parent, elementBefore, reference != 0, referenceStart, referenceEnd, flags,
-                      markup, markupStart))
+    if (!insertAtCursor(flags, markup, parent, elementBefore, markupStart))
         return false;
     const uint32_t element = takeRecord();
     XmlElementRecord &e = rec(element);
@@ -448,14 +467,7 @@ bool CXmlDocument::AddElementEx(std::string_view name, std::string_view text, in
     e.endTagLength = endTagLength;
     e.flags = recordFlags;
     linkAfter(parent, elementBefore, element);
-    if (asChild) {
-        m_child = element;
-    } else {
-        m_current = element;
-        m_child = 0;
-    }
-    clearNode();
-    m_nodeType = NodeElement;
+    makeAddedCurrent(asChild, element);
     return true;
 }
 
@@ -901,20 +913,9 @@ bool CXmlDocument::AddMarkupEx(std::string_view markup, int flags)
     } else {
         flags |= AddNoLineBreaks;
     }
-    const uint32_t parent = asChild ? m_current : m_parent;
-    const uint32_t reference = asChild ? m_child : m_current;
-    const bool before = (flags & AddBefore) != 0;
-    const uint32_t elementBefore =
-        reference ? (before ? previousSibling(reference) : reference)
-                  : (before ? 0 : lastChild(parent));
-    std::size_t referenceStart = 0, referenceEnd = 0;
-    if (reference) {
-        referenceStart = rec(reference).start;
-        referenceEnd = referenceStart + rec(reference).length;
-    }
+    uint32_t parent = 0, elementBefore = 0;
     std::size_t markupStart = 0;
-    if (!insertMarkup(parent, elementBefore, reference != 0, referenceStart, referenceEnd, flags,
-                      std::string(inserted), markupStart))
+    if (!insertAtCursor(flags, inserted, parent, elementBefore, markupStart))
         return false;
     if (!first)
         return false;
@@ -943,13 +944,6 @@ bool CXmlDocument::AddMarkupEx(std::string_view markup, int flags)
     t.next = m_freeHead;
     m_freeHead = temporary;
     ++m_freeCount;
-    if (asChild) {
-        m_child = index[first];
-    } else {
-        m_current = index[first];
-        m_child = 0;
-    }
-    clearNode();
-    m_nodeType = NodeElement;
+    makeAddedCurrent(asChild, index[first]);
     return wellFormed;
 }

@@ -20,6 +20,32 @@ bool readValue(CXmlDocument &doc, std::string_view name, std::string &text)
     return true;
 }
 
+// Reads the element's text and stores what `convert` makes of it.
+template <class T, class Convert>
+bool readConverted(CXmlDocument &doc, std::string_view name, T &value, Convert convert)
+{
+    std::string text;
+    if (!readValue(doc, name, text))
+        return false;
+    value = static_cast<T>(convert(text));
+    return true;
+}
+
+uint32_t decimalUInt32(std::string_view text)
+{
+    return pm::crtStrtoul(text, 10);
+}
+
+uint64_t decimalUInt64(std::string_view text)
+{
+    return pm::crtStrtoui64(text, 10);
+}
+
+uint8_t nonZero(std::string_view text)
+{
+    return pm::crtAtoi(text) != 0 ? 1 : 0;
+}
+
 } // namespace
 
 bool WriteXmlString(CXmlDocument &doc, std::string_view name, std::string_view value)
@@ -39,11 +65,7 @@ bool WriteXmlInt(CXmlDocument &doc, std::string_view name, int32_t value)
 
 bool ReadXmlInt(CXmlDocument &doc, std::string_view name, int32_t &value)
 {
-    std::string text;
-    if (!readValue(doc, name, text))
-        return false;
-    value = pm::crtAtoi(text);
-    return true;
+    return readConverted(doc, name, value, pm::crtAtoi);
 }
 
 bool WriteXmlUInt(CXmlDocument &doc, std::string_view name, uint32_t value)
@@ -53,11 +75,7 @@ bool WriteXmlUInt(CXmlDocument &doc, std::string_view name, uint32_t value)
 
 bool ReadXmlUInt(CXmlDocument &doc, std::string_view name, uint32_t &value)
 {
-    std::string text;
-    if (!readValue(doc, name, text))
-        return false;
-    value = static_cast<uint32_t>(pm::crtAtoi(text));
-    return true;
+    return readConverted(doc, name, value, pm::crtAtoi);
 }
 
 bool WriteXmlDWord(CXmlDocument &doc, std::string_view name, uint32_t value)
@@ -67,20 +85,12 @@ bool WriteXmlDWord(CXmlDocument &doc, std::string_view name, uint32_t value)
 
 bool ReadXmlULong(CXmlDocument &doc, std::string_view name, uint32_t &value)
 {
-    std::string text;
-    if (!readValue(doc, name, text))
-        return false;
-    value = pm::crtStrtoul(text, 10);
-    return true;
+    return readConverted(doc, name, value, decimalUInt32);
 }
 
 bool ReadXmlLong(CXmlDocument &doc, std::string_view name, int32_t &value)
 {
-    std::string text;
-    if (!readValue(doc, name, text))
-        return false;
-    value = pm::crtAtol(text);
-    return true;
+    return readConverted(doc, name, value, pm::crtAtol);
 }
 
 bool WriteXmlUInt64(CXmlDocument &doc, std::string_view name, uint64_t value)
@@ -90,20 +100,12 @@ bool WriteXmlUInt64(CXmlDocument &doc, std::string_view name, uint64_t value)
 
 bool ReadXmlUInt64(CXmlDocument &doc, std::string_view name, uint64_t &value)
 {
-    std::string text;
-    if (!readValue(doc, name, text))
-        return false;
-    value = pm::crtStrtoui64(text, 10);
-    return true;
+    return readConverted(doc, name, value, decimalUInt64);
 }
 
 bool ReadXmlUnsigned(CXmlDocument &doc, std::string_view name, uint64_t &value)
 {
-    std::string text;
-    if (!readValue(doc, name, text))
-        return false;
-    value = pm::crtStrtoul(text, 10);
-    return true;
+    return readConverted(doc, name, value, decimalUInt32);
 }
 
 bool WriteXmlLowInt(CXmlDocument &doc, std::string_view name, int64_t value)
@@ -119,11 +121,7 @@ bool WriteXmlFloat(CXmlDocument &doc, std::string_view name, float value)
 
 bool ReadXmlFloat(CXmlDocument &doc, std::string_view name, float &value)
 {
-    std::string text;
-    if (!readValue(doc, name, text))
-        return false;
-    value = static_cast<float>(pm::crtAtof(text));
-    return true;
+    return readConverted(doc, name, value, pm::crtAtof);
 }
 
 bool WriteXmlBool(CXmlDocument &doc, std::string_view name, uint8_t value)
@@ -133,11 +131,7 @@ bool WriteXmlBool(CXmlDocument &doc, std::string_view name, uint8_t value)
 
 bool ReadXmlBool(CXmlDocument &doc, std::string_view name, uint8_t &value)
 {
-    std::string text;
-    if (!readValue(doc, name, text))
-        return false;
-    value = pm::crtAtoi(text) != 0 ? 1 : 0;
-    return true;
+    return readConverted(doc, name, value, nonZero);
 }
 
 bool WriteXmlByte(CXmlDocument &doc, std::string_view name, uint8_t value)
@@ -147,11 +141,7 @@ bool WriteXmlByte(CXmlDocument &doc, std::string_view name, uint8_t value)
 
 bool ReadXmlByte(CXmlDocument &doc, std::string_view name, uint8_t &value)
 {
-    std::string text;
-    if (!readValue(doc, name, text))
-        return false;
-    value = static_cast<uint8_t>(pm::crtAtoi(text));
-    return true;
+    return readConverted(doc, name, value, pm::crtAtoi);
 }
 
 bool WriteXmlWord(CXmlDocument &doc, std::string_view name, uint16_t value)
@@ -161,11 +151,7 @@ bool WriteXmlWord(CXmlDocument &doc, std::string_view name, uint16_t value)
 
 bool ReadXmlWord(CXmlDocument &doc, std::string_view name, uint16_t &value)
 {
-    std::string text;
-    if (!readValue(doc, name, text))
-        return false;
-    value = static_cast<uint16_t>(pm::crtAtoi(text));
-    return true;
+    return readConverted(doc, name, value, pm::crtAtoi);
 }
 
 bool WriteXmlColor(CXmlDocument &doc, std::string_view name, uint32_t colour, char format)
