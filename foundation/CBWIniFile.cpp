@@ -28,15 +28,17 @@ bool hasLineBreak(std::string_view text)
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-std::string join(const std::vector<std::string> &items, std::string_view separator)
+// The list joined by the separator, or "" when it could not be read.
+bool joinIfRead(bool read, const std::vector<std::string> &items, std::string_view separator,
+                std::string &text)
 {
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    text.clear();
+    for (std::size_t i = 0; read && i < items.size(); ++i) {
         if (i > 0)
             text += separator;
         text += items[i];
     }
-    return text;
+    return read;
 }
 
 template <typename Change>
@@ -137,12 +139,9 @@ bool CBWIniFile::GetSectionNames(std::vector<std::string> &names) const
 
 bool CBWIniFile::GetSectionNamesText(std::string_view separator, std::string &text) const
 {
-    text.clear();
     std::vector<std::string> names;
-    if (!GetSectionNames(names))
-        return false;
-    text = join(names, separator);
-    return true;
+    const bool read = GetSectionNames(names);
+    return joinIfRead(read, names, separator, text);
 }
 
 bool CBWIniFile::GetSectionLines(std::string_view section, std::vector<std::string> &lines) const
@@ -158,12 +157,9 @@ bool CBWIniFile::GetSectionLines(std::string_view section, std::vector<std::stri
 bool CBWIniFile::GetSectionText(std::string_view section, std::string_view separator,
                                 std::string &text) const
 {
-    text.clear();
     std::vector<std::string> lines;
-    if (!GetSectionLines(section, lines))
-        return false;
-    text = join(lines, separator);
-    return true;
+    const bool read = GetSectionLines(section, lines);
+    return joinIfRead(read, lines, separator, text);
 }
 
 bool CBWIniFile::GetSectionKeys(std::string_view section, std::vector<std::string> &keys) const
@@ -182,12 +178,9 @@ bool CBWIniFile::GetSectionKeys(std::string_view section, std::vector<std::strin
 bool CBWIniFile::GetSectionKeysText(std::string_view section, std::string_view separator,
                                     std::string &text) const
 {
-    text.clear();
     std::vector<std::string> keys;
-    if (!GetSectionKeys(section, keys))
-        return false;
-    text = join(keys, separator);
-    return true;
+    const bool read = GetSectionKeys(section, keys);
+    return joinIfRead(read, keys, separator, text);
 }
 
 bool CBWIniFile::GetSectionPairs(std::string_view section,

@@ -2,6 +2,7 @@
 
 #include "foundation/CBWInternetSession.h"
 #include "foundation/CaseFold.h"
+#include "foundation/CrtNumbers.h"
 
 #include <curl/curl.h>
 
@@ -152,7 +153,6 @@ void CBWWinInetPOST::SetTimeouts(long connectSeconds, long transferSeconds)
 
 std::string CBWWinInetPOST::UrlEncode(std::string_view text)
 {
-    static const char hex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size() * 3);
     for (const char c : text) {
@@ -161,9 +161,8 @@ std::string CBWWinInetPOST::UrlEncode(std::string_view text)
             || (byte >= '0' && byte <= '9')) {
             out.push_back(c);
         } else {
-            out.push_back('%');
-            out.push_back(hex[byte >> 4]);
-            out.push_back(hex[byte & 0x0f]);
+            out += '%';
+            out += pm::formatHex(byte, 2);
         }
     }
     return out;

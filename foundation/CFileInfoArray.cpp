@@ -78,6 +78,16 @@ int CFileInfoArray::AddDir(std::string_view folder, std::string_view pattern, bo
     return count;
 }
 
+void CFileInfoArray::addFound(const struct stat &info, const std::string &name,
+                              const std::string &folder, const ScanState &state)
+{
+    CFileInfo record;
+    record.CreateFromFindData(info, name, folder, 0);
+    AddFileInfo(record, state.sortCode);
+    if (state.counter)
+        state.counter->fetch_add(1);
+}
+
 int CFileInfoArray::scanFolder(const std::string &folder, ScanState &state)
 {
     std::vector<Entry> entries;
@@ -99,12 +109,8 @@ int CFileInfoArray::scanFolder(const std::string &folder, ScanState &state)
                 });
             if (!loop) {
                 if (state.includeFolders) {
-                    CFileInfo record;
-                    record.CreateFromFindData(entry.info, entry.name, folder, 0);
-                    AddFileInfo(record, state.sortCode);
+                    addFound(entry.info, entry.name, folder, state);
                     ++count;
-                    if (state.counter)
-                        state.counter->fetch_add(1);
                 }
                 if (state.recurse)
                     count += scanFolder(folder + entry.name + '/', state);
@@ -122,12 +128,8 @@ int CFileInfoArray::scanFolder(const std::string &folder, ScanState &state)
                 m_fileWindow(CompactDisplayPath(folder + entry.name, kDisplayLength));
                 PumpMessages();
             }
-            CFileInfo record;
-            record.CreateFromFindData(entry.info, entry.name, folder, 0);
-            AddFileInfo(record, state.sortCode);
+            addFound(entry.info, entry.name, folder, state);
             ++count;
-            if (state.counter)
-                state.counter->fetch_add(1);
             if (shouldStop())
                 break;
         }

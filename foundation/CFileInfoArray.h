@@ -83,6 +83,9 @@ private:
         std::vector<FolderId> openFolders;
     };
     int scanFolder(const std::string &folder, ScanState &state);
+    // Records one file or folder found by the scan and counts it.
+    void addFound(const struct stat &info, const std::string &name, const std::string &folder,
+                  const ScanState &state);
     bool shouldStop();
 
     std::vector<CFileInfo> m_records;

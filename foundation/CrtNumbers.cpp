@@ -90,6 +90,12 @@ int64_t signedResult(const Parsed &p, int64_t minValue, int64_t maxValue)
 
 } // namespace
 
+int hexDigitValue(char c)
+{
+    const int value = digitValue(c);
+    return value < 16 ? value : -1;
+}
+
 int32_t crtStrtol(std::string_view text, int base, std::size_t *consumed)
 {
     const Parsed p = scan(text, base, 0xFFFFFFFFull);

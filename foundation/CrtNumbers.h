@@ -20,6 +20,9 @@ uint64_t crtStrtoui64(std::string_view text, int base, std::size_t *consumed = n
 int64_t crtStrtoi64(std::string_view text, int base, std::size_t *consumed = nullptr);
 double crtAtof(std::string_view text);
 
+// 0-15 for a hexadecimal digit of either case, -1 for any other character.
+int hexDigitValue(char c);
+
 std::string formatInt(int64_t value);
 std::string formatUInt(uint64_t value);
 // "%.*f": fixed notation with the given number of decimals (six for "%f").

@@ -1,5 +1,6 @@
 #include "foundation/WineRegistry.h"
 
+#include "foundation/CrtNumbers.h"
 #include "foundation/TextCodec.h"
 #include "platform/HostFile.h"
 
@@ -13,17 +14,6 @@ constexpr std::string_view header = "WINE REGISTRY Version 2";
 constexpr std::string_view linkValueName = "SymbolicLinkValue";
 // A link to a link to ... gives up here rather than loop.
 constexpr int maxLinkHops = 16;
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 void appendUtf16(std::u16string &out, char32_t codePoint)
 {
@@ -66,8 +56,8 @@ bool parseEscaped(std::string_view text, std::size_t &pos, char terminator, std:
             // One UTF-16 unit in up to four hex digits.
             unsigned value = 0;
             int digits = 0;
-            while (digits < 4 && pos < text.size() && hexDigit(text[pos]) >= 0) {
-                value = value * 16 + static_cast<unsigned>(hexDigit(text[pos++]));
+            while (digits < 4 && pos < text.size() && hexDigitValue(text[pos]) >= 0) {
+                value = value * 16 + static_cast<unsigned>(hexDigitValue(text[pos++]));
                 ++digits;
             }
             out += digits ? static_cast<char16_t>(value) : u'x';
@@ -116,7 +106,7 @@ bool parseHexNumber(std::string_view text, std::uint32_t &value)
         return false;
     value = 0;
     for (char c : text) {
-        const int d = hexDigit(c);
+        const int d = hexDigitValue(c);
         if (d < 0)
             return false;
         value = value * 16 + static_cast<std::uint32_t>(d);
@@ -134,9 +124,11 @@ bool parseHexBytes(std::string_view text, std::string &bytes)
     };
     skipBlanks();
     while (pos < text.size()) {
-        if (pos + 1 >= text.size() || hexDigit(text[pos]) < 0 || hexDigit(text[pos + 1]) < 0)
+        const int high = pos + 1 < text.size() ? hexDigitValue(text[pos]) : -1;
+        const int low = pos + 1 < text.size() ? hexDigitValue(text[pos + 1]) : -1;
+        if (high < 0 || low < 0)
             return false;
-        bytes += static_cast<char>(hexDigit(text[pos]) * 16 + hexDigit(text[pos + 1]));
+        bytes += static_cast<char>(high * 16 + low);
         pos += 2;
         skipBlanks();
         if (pos < text.size()) {

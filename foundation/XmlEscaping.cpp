@@ -1,5 +1,6 @@
 #include "foundation/XmlDocument.h"
 
+#include "foundation/CrtNumbers.h"
 #include "foundation/TextCodec.h"
 
 #include <algorithm>
@@ -33,17 +34,6 @@ std::size_t referenceLength(std::string_view text, std::size_t pos)
     return 0;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Decodes "&#...;" or "&#x...;" at `pos`: at most seven digits, a value that is
 // a character. Returns the reference's length, 0 when it stays as written.
 std::size_t decodeNumeric(std::string_view text, std::size_t pos, std::string &out)
@@ -55,9 +45,8 @@ std::size_t decodeNumeric(std::string_view text, std::size_t pos, std::string &o
     const std::size_t digitsStart = i;
     uint32_t value = 0;
     while (i < text.size() && i - digitsStart < 7) {
-        const int digit = hex ? hexValue(text[i]) : (text[i] >= '0' && text[i] <= '9'
-                                                         ? text[i] - '0'
-                                                         : -1);
+        const int digit = hex ? pm::hexDigitValue(text[i])
+                              : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
         if (digit < 0)
             break;
         value = value * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
