@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
-
 // The encoding an XML declaration at the start names, lower-cased; "" for none.
 std::string declaredEncoding(std::string_view bytes)
 {
@@ -38,10 +35,10 @@ std::string decode(std::string_view bytes, CBWTextFile::Format &format)
     using Encoding = CBWTextFile::Encoding;
     format = CBWTextFile::Format();
     std::string text;
-    if (bytes.substr(0, 3) == kUtf8Mark && pm::isValidUtf8(bytes.substr(3))) {
+    if (bytes.substr(0, 3) == pm::kUtf8Mark && pm::isValidUtf8(bytes.substr(3))) {
         format.byteOrderMark = true;
         text = std::string(bytes.substr(3));
-    } else if (bytes.substr(0, 2) == kUtf16LeMark) {
+    } else if (bytes.substr(0, 2) == pm::kUtf16LeMark) {
         format.encoding = Encoding::Utf16Le;
         format.byteOrderMark = true;
         text = pm::utf16leToUtf8(bytes.substr(2));
@@ -74,7 +71,7 @@ std::string encode(std::string_view text, CBWTextFile::Format &format)
     using Encoding = CBWTextFile::Encoding;
     switch (format.encoding) {
     case Encoding::Utf16Le:
-        return std::string(format.byteOrderMark ? kUtf16LeMark : "") + pm::utf8ToUtf16le(text);
+        return std::string(format.byteOrderMark ? pm::kUtf16LeMark : "") + pm::utf8ToUtf16le(text);
     case Encoding::Windows1252: {
         std::size_t unmappable = 0;
         std::string bytes = pm::utf8ToWindows1252(text, &unmappable);
@@ -87,7 +84,7 @@ std::string encode(std::string_view text, CBWTextFile::Format &format)
     case Encoding::Utf8:
         break;
     }
-    return std::string(format.byteOrderMark ? kUtf8Mark : "") + std::string(text);
+    return std::string(format.byteOrderMark ? pm::kUtf8Mark : "") + std::string(text);
 }
 
 } // namespace

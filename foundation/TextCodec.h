@@ -8,6 +8,10 @@
 // files and setup records, and UTF-16LE files.
 namespace pm {
 
+// The byte-order marks that open UTF-8 and UTF-16LE files.
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+inline constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+
 // Windows-1252 byte for a code point, or -1 when it has none. The five bytes
 // Windows-1252 leaves undefined stand for U+0081, U+008D, U+008F, U+0090 and
 // U+009D, so any byte sequence survives a round trip.

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 using Sink = std::function<bool(std::string_view)>;
 
@@ -386,7 +385,7 @@ bool encodeText(const std::string &text, int flags, const Sink &sink, std::strin
     if (flags & (CXmlDocument::DocUtf16le | CXmlDocument::DocUtf16leNoMark)) {
         const bool mark = (flags & CXmlDocument::DocUtf16le) != 0;
         if (mark)
-            ok = sink("\xFF\xFE");
+            ok = sink(pm::kUtf16LeMark);
         std::size_t units = 0;
         encodeUtf16(text, sink, units, ok);
         if (!ok)
@@ -396,7 +395,7 @@ bool encodeText(const std::string &text, int flags, const Sink &sink, std::strin
         return true;
     }
     const bool mark = (flags & CXmlDocument::DocUtf8Mark) != 0;
-    if (mark && !sink(kUtf8Mark))
+    if (mark && !sink(pm::kUtf8Mark))
         return false;
     const std::string encoding = CXmlDocument::GetDeclaredEncoding(text);
     const bool eightBit = encoding.empty() ? (flags & CXmlDocument::DocWindows1252) != 0
@@ -443,7 +442,7 @@ bool CXmlDocument::DecodeFileBytes(std::string &&bytes, std::string &text, std::
     const auto byte = [&](std::size_t i) {
         return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100u;
     };
-    const bool utf16Mark = byte(0) == 0xFF && byte(1) == 0xFE;
+    const bool utf16Mark = bytes.starts_with(pm::kUtf16LeMark);
     if (utf16Mark || (byte(0) == '<' && byte(1) == 0)) {
         flags |= utf16Mark ? DocUtf16le : DocUtf16leNoMark;
         const std::size_t skip = utf16Mark ? 2 : 0;
@@ -459,7 +458,7 @@ bool CXmlDocument::DecodeFileBytes(std::string &&bytes, std::string &text, std::
         text = std::move(decoded);
         return true;
     }
-    const bool utf8Mark = byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF;
+    const bool utf8Mark = bytes.starts_with(pm::kUtf8Mark);
     if (utf8Mark) {
         flags |= DocUtf8Mark;
         bytes.erase(0, 3);
