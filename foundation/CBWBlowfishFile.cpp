@@ -4,6 +4,7 @@
 #include "foundation/SaveFile.h"
 #include "foundation/TextCodec.h"
 #include "platform/HostFile.h"
+#include "platform/LittleEndian.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,13 +19,6 @@ namespace {
 constexpr char kSignature[] = "BWBlowfish";
 constexpr std::size_t kSignatureSize = 10;
 constexpr std::size_t kChunkSize = 32768;
-
-std::uint32_t readLe32(const char *p)
-{
-    const auto *b = reinterpret_cast<const unsigned char *>(p);
-    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16
-           | std::uint32_t(b[3]) << 24;
-}
 
 void writeLe32(char *p, std::uint32_t v)
 {
@@ -234,8 +228,8 @@ std::size_t CBWBlowfishFile::EncryptBuffer(std::span<const char> source, std::sp
     // input always gives the same cipher text.
     std::memset(target.data() + count, last ? static_cast<int>(padding) : 0, total - count);
     for (std::size_t off = 0; off < total; off += 8) {
-        std::uint32_t left = readLe32(target.data() + off);
-        std::uint32_t right = readLe32(target.data() + off + 4);
+        std::uint32_t left = pm::readLe32(target.data() + off);
+        std::uint32_t right = pm::readLe32(target.data() + off + 4);
         EncryptBlock(left, right);
         writeLe32(target.data() + off, left);
         writeLe32(target.data() + off + 4, right);
@@ -252,8 +246,8 @@ std::size_t CBWBlowfishFile::DecryptBuffer(std::span<const char> source, std::sp
     for (std::size_t off = 0; off < total; off += 8) {
         char block[8] = {};
         std::memcpy(block, source.data() + off, std::min<std::size_t>(8, count - off));
-        std::uint32_t left = readLe32(block);
-        std::uint32_t right = readLe32(block + 4);
+        std::uint32_t left = pm::readLe32(block);
+        std::uint32_t right = pm::readLe32(block + 4);
         DecryptBlock(left, right);
         writeLe32(target.data() + off, left);
         writeLe32(target.data() + off + 4, right);
@@ -316,7 +310,7 @@ bool CBWBlowfishFile::HasSignature(std::string_view buffer)
 
 std::uint32_t CBWBlowfishFile::GetStoredSize(std::string_view buffer)
 {
-    return buffer.size() < HeaderSize ? 0 : readLe32(buffer.data() + kSignatureSize);
+    return buffer.size() < HeaderSize ? 0 : pm::readLe32(buffer.data() + kSignatureSize);
 }
 
 int CBWBlowfishFile::EncryptFile(std::string_view sourcePath, std::string_view targetPath,

@@ -2,6 +2,7 @@
 
 #include "foundation/CaseFold.h"
 #include "foundation/TextCodec.h"
+#include "platform/LittleEndian.h"
 #include "platform/pe/CMappedFile.h"
 #include "platform/pe/PeFile.h"
 #include "platform/pe/VersionResource.h"
@@ -56,12 +57,10 @@ bool readString(const pm::VersionResource &resource, std::string_view name, std:
         vars ? findBlock(vars->children, "Translation") : nullptr;
     if (!translation || translation->value.size() < 4)
         return false;
-    const auto byte = [&](std::size_t i) {
-        return static_cast<unsigned char>(translation->value[i]);
-    };
+    const char *language = translation->value.data();
     char tableKey[16];
-    std::snprintf(tableKey, sizeof tableKey, "%04x%04x", byte(0) | byte(1) << 8,
-                  byte(2) | byte(3) << 8);
+    std::snprintf(tableKey, sizeof tableKey, "%04x%04x", pm::readLe16(language),
+                  pm::readLe16(language + 2));
     const pm::VersionBlock *strings = findBlock(resource.blocks, "StringFileInfo");
     const pm::VersionBlock *table = strings ? findBlock(strings->children, tableKey) : nullptr;
     const pm::VersionBlock *entry = table ? findBlock(table->children, name) : nullptr;

@@ -2,6 +2,7 @@
 
 #include "foundation/BitmapFile.h"
 #include "platform/HostFile.h"
+#include "platform/LittleEndian.h"
 #include "platform/UserInteraction.h"
 
 #include <string>
@@ -64,23 +65,21 @@ std::int32_t CDib::GetWidth() const
 {
     if (IsEmpty())
         return 0;
-    return static_cast<std::int32_t>(m_block[4] | m_block[5] << 8 | m_block[6] << 16 |
-                                     std::uint32_t(m_block[7]) << 24);
+    return static_cast<std::int32_t>(pm::readLe32(&m_block[4]));
 }
 
 std::int32_t CDib::GetHeight() const
 {
     if (IsEmpty())
         return 0;
-    return static_cast<std::int32_t>(m_block[8] | m_block[9] << 8 | m_block[10] << 16 |
-                                     std::uint32_t(m_block[11]) << 24);
+    return static_cast<std::int32_t>(pm::readLe32(&m_block[8]));
 }
 
 std::uint32_t CDib::GetImageSize() const
 {
     if (IsEmpty())
         return 0;
-    return m_block[20] | m_block[21] << 8 | m_block[22] << 16 | std::uint32_t(m_block[23]) << 24;
+    return pm::readLe32(&m_block[20]);
 }
 
 DibPalette CDib::CreatePalette() const

@@ -1,5 +1,7 @@
 #include "foundation/CMD5.h"
 
+#include "platform/LittleEndian.h"
+
 #include <cstring>
 
 namespace {
@@ -40,11 +42,8 @@ uint32_t rotateLeft(uint32_t x, int n)
 void transform(uint32_t state[4], const uint8_t block[64])
 {
     uint32_t x[16];
-    for (int i = 0; i < 16; ++i) {
-        x[i] = static_cast<uint32_t>(block[i * 4]) | static_cast<uint32_t>(block[i * 4 + 1]) << 8 |
-               static_cast<uint32_t>(block[i * 4 + 2]) << 16 |
-               static_cast<uint32_t>(block[i * 4 + 3]) << 24;
-    }
+    for (int i = 0; i < 16; ++i)
+        x[i] = pm::readLe32(block + i * 4);
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     for (int i = 0; i < 64; ++i) {
         uint32_t f;

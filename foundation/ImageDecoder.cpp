@@ -1,6 +1,7 @@
 #include "foundation/ImageDecoder.h"
 
 #include "foundation/BitmapFile.h"
+#include "platform/LittleEndian.h"
 
 #include <algorithm>
 #include <climits>
@@ -165,11 +166,8 @@ int decodeBitmapImage(ByteView file, DecodedImage &image)
                 break;
             case 16:
             case 32: {
-                const std::uint32_t pixel =
-                    info.bitCount == 16 ? std::uint32_t(source[2 * x] | source[2 * x + 1] << 8)
-                                        : std::uint32_t(source[4 * x] | source[4 * x + 1] << 8 |
-                                                        source[4 * x + 2] << 16 |
-                                                        std::uint32_t(source[4 * x + 3]) << 24);
+                const std::uint32_t pixel = info.bitCount == 16 ? pm::readLe16(source + 2 * x)
+                                                                : pm::readLe32(source + 4 * x);
                 target[3 * x] = blue(pixel);
                 target[3 * x + 1] = green(pixel);
                 target[3 * x + 2] = red(pixel);

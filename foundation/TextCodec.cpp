@@ -1,5 +1,7 @@
 #include "foundation/TextCodec.h"
 
+#include "platform/LittleEndian.h"
+
 #include <array>
 
 namespace pm {
@@ -161,10 +163,7 @@ std::string utf16leToUtf8(std::string_view bytes)
     std::string out;
     out.reserve(bytes.size() / 2 + bytes.size() / 8);
     const std::size_t units = bytes.size() / 2;
-    auto unitAt = [&](std::size_t i) {
-        return static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                     (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    };
+    auto unitAt = [&](std::size_t i) { return char16_t(readLe16(bytes.data() + 2 * i)); };
     for (std::size_t i = 0; i < units; ++i) {
         const char16_t u = unitAt(i);
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {

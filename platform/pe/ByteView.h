@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LittleEndian.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -42,25 +44,19 @@ public:
     {
         if (!holds(offset, 2))
             return std::nullopt;
-        return static_cast<std::uint16_t>(m_bytes[offset] | m_bytes[offset + 1] << 8);
+        return readLe16(m_bytes.data() + offset);
     }
     std::optional<std::uint32_t> u32(std::uint64_t offset) const
     {
         if (!holds(offset, 4))
             return std::nullopt;
-        std::uint32_t value = 0;
-        for (int i = 3; i >= 0; --i)
-            value = value << 8 | m_bytes[offset + static_cast<std::uint64_t>(i)];
-        return value;
+        return readLe32(m_bytes.data() + offset);
     }
     std::optional<std::uint64_t> u64(std::uint64_t offset) const
     {
         if (!holds(offset, 8))
             return std::nullopt;
-        std::uint64_t value = 0;
-        for (int i = 7; i >= 0; --i)
-            value = value << 8 | m_bytes[offset + static_cast<std::uint64_t>(i)];
-        return value;
+        return readLe64(m_bytes.data() + offset);
     }
 
     // The part of the window from `offset`, at most `length` bytes long; empty when
