@@ -1,7 +1,8 @@
 #include "platform/ChildProcess.h"
 
+#include "platform/HostFile.h"
+
 #include <cerrno>
-#include <climits>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -163,9 +164,9 @@ int ChildProcess::start(const std::string &program, const std::vector<std::strin
     std::string file = program;
     const bool searchPath = program.find('/') == std::string::npos;
     if (!searchPath && program.front() != '/' && !workingFolder.empty()) {
-        char cwd[PATH_MAX];
-        if (::getcwd(cwd, sizeof cwd))
-            file = std::string(cwd) + "/" + program;
+        std::string cwd;
+        if (currentFolder(cwd))
+            file = cwd + "/" + program;
     }
     pid_t pid = -1;
     rc = searchPath

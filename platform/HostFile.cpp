@@ -53,6 +53,15 @@ std::string resolveLinkChain(const std::string &nativePath)
     return current;
 }
 
+bool currentFolder(std::string &folder)
+{
+    std::string buffer(PATH_MAX, '\0');
+    if (!::getcwd(buffer.data(), buffer.size()))
+        return false;
+    folder = buffer.c_str();
+    return true;
+}
+
 std::string randomNameSuffix()
 {
     static thread_local std::mt19937_64 engine{std::random_device{}()};

@@ -19,6 +19,9 @@ std::string errorText(int errorNumber);
 // really replace; a path that is no link is returned as it is.
 std::string resolveLinkChain(const std::string &nativePath);
 
+// The process's current folder; false (errno set) when it cannot be told.
+bool currentFolder(std::string &folder);
+
 // Ten random letters and digits, for names of temporary files beside a target.
 std::string randomNameSuffix();
 

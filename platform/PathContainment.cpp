@@ -47,15 +47,6 @@ std::string joinParts(const std::vector<std::string> &parts)
     return path;
 }
 
-bool currentFolder(std::string &folder)
-{
-    std::string buffer(PATH_MAX, '\0');
-    if (!::getcwd(buffer.data(), buffer.size()))
-        return false;
-    folder = buffer.c_str();
-    return true;
-}
-
 } // namespace
 
 Status resolveHostPathLinks(std::string_view path, std::string &resolved)

@@ -55,10 +55,10 @@ std::string absolutePath(const std::string &path)
 {
     if (!path.empty() && path.front() == '/')
         return path;
-    char cwd[4096];
-    if (!::getcwd(cwd, sizeof cwd))
+    std::string cwd;
+    if (!currentFolder(cwd))
         return path;
-    return std::string(cwd) + "/" + path;
+    return cwd + "/" + path;
 }
 
 std::string localDeletionDate()
