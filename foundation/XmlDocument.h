@@ -276,6 +276,11 @@ private:
                 uint32_t container, uint32_t firstAfter);
     void linkAfter(uint32_t parent, uint32_t before, uint32_t element);
     void unlink(uint32_t element);
+    // The element after `element` in document order without leaving `top`'s
+    // subtree; 0 after the last.
+    uint32_t nextInSubtree(uint32_t element, uint32_t top) const;
+    // Puts one record back on the free list.
+    void freeRecord(uint32_t element);
     void releaseSubtree(uint32_t element);
     void releaseChildren(uint32_t element);
     void dropReleasedNamedPositions();

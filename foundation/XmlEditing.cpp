@@ -75,6 +75,25 @@ void CXmlDocument::updateTextEnd(std::size_t at, std::size_t removed, std::strin
 // on, and whatever follows `container` and its ancestors) and grows
 // `container` and its ancestors. Costs the records after the point, not the
 // whole table.
+uint32_t CXmlDocument::nextInSubtree(uint32_t element, uint32_t top) const
+{
+    if (rec(element).firstChild)
+        return rec(element).firstChild;
+    while (element != top && !rec(element).next)
+        element = rec(element).parent;
+    return element == top ? 0 : rec(element).next;
+}
+
+void CXmlDocument::freeRecord(uint32_t element)
+{
+    XmlElementRecord &e = rec(element);
+    e = XmlElementRecord();
+    e.flags = kRecordFree;
+    e.next = m_freeHead;
+    m_freeHead = element;
+    ++m_freeCount;
+}
+
 bool CXmlDocument::splice(std::size_t at, std::size_t removed, std::string_view inserted,
                           uint32_t container, uint32_t firstAfter)
 {
@@ -85,19 +104,8 @@ bool CXmlDocument::splice(std::size_t at, std::size_t removed, std::string_view 
     m_flags |= DocModified;
     const uint32_t delta = static_cast<uint32_t>(inserted.size() - removed);
     auto shiftSubtree = [this, delta](uint32_t top) {
-        uint32_t x = top;
-        while (true) {
+        for (uint32_t x = top; x; x = nextInSubtree(x, top))
             rec(x).start += delta;
-            if (rec(x).firstChild) {
-                x = rec(x).firstChild;
-                continue;
-            }
-            while (x != top && !rec(x).next)
-                x = rec(x).parent;
-            if (x == top)
-                return;
-            x = rec(x).next;
-        }
     };
     for (uint32_t s = firstAfter; s; s = rec(s).next)
         shiftSubtree(s);
@@ -113,27 +121,10 @@ bool CXmlDocument::splice(std::size_t at, std::size_t removed, std::string_view 
 void CXmlDocument::releaseSubtree(uint32_t element)
 {
     std::vector<uint32_t> released;
-    uint32_t x = element;
-    while (true) {
+    for (uint32_t x = element; x; x = nextInSubtree(x, element))
         released.push_back(x);
-        if (rec(x).firstChild) {
-            x = rec(x).firstChild;
-            continue;
-        }
-        while (x != element && !rec(x).next)
-            x = rec(x).parent;
-        if (x == element)
-            break;
-        x = rec(x).next;
-    }
-    for (uint32_t r : released) {
-        XmlElementRecord &e = rec(r);
-        e = XmlElementRecord();
-        e.flags = kRecordFree;
-        e.next = m_freeHead;
-        m_freeHead = r;
-        ++m_freeCount;
-    }
+    for (uint32_t r : released)
+        freeRecord(r);
 }
 
 void CXmlDocument::releaseChildren(uint32_t element)
@@ -876,12 +867,7 @@ bool CXmlDocument::ReplaceContentMarkup(std::string_view markup)
     parseElements(temporary, begin, std::min(begin + content.size(), m_textEnd));
     const bool wellFormed = !(rec(temporary).flags & kRecordNotWellFormed);
     adoptFragment(temporary, element, 0);
-    XmlElementRecord &t = rec(temporary);
-    t = XmlElementRecord();
-    t.flags = kRecordFree;
-    t.next = m_freeHead;
-    m_freeHead = temporary;
-    ++m_freeCount;
+    freeRecord(temporary);
     if (wellFormed)
         rec(element).flags &= ~kRecordError;
     else
@@ -938,12 +924,7 @@ bool CXmlDocument::AddMarkupEx(std::string_view markup, int flags)
     }
     rec(temporary).firstChild = index[first];
     adoptFragment(temporary, parent, elementBefore);
-    XmlElementRecord &t = rec(temporary);
-    t = XmlElementRecord();
-    t.flags = kRecordFree;
-    t.next = m_freeHead;
-    m_freeHead = temporary;
-    ++m_freeCount;
+    freeRecord(temporary);
     makeAddedCurrent(asChild, index[first]);
     return wellFormed;
 }
