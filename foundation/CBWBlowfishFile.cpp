@@ -34,18 +34,12 @@ std::string parentFolder(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool isFolder(const std::string &path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // The result code for a failed open, read or write of `path`.
 int fileResult(int err, const std::string &path)
 {
     switch (err) {
     case ENOENT:
-        return isFolder(parentFolder(path)) ? CBWBlowfishFile::FileNotFound
+        return pm::isFolder(parentFolder(path)) ? CBWBlowfishFile::FileNotFound
                                             : CBWBlowfishFile::BadPath;
     case ENOTDIR:
     case ENAMETOOLONG:

@@ -22,12 +22,6 @@ bool hasWildcard(std::string_view path)
     return path.find_first_of("*?") != std::string_view::npos;
 }
 
-bool isFolder(const std::string &nativePath)
-{
-    struct stat info {};
-    return ::stat(nativePath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 std::string withoutTrailing(std::string path)
 {
     while (!path.empty() && pm::isPathSeparator(path.back(), PathStyle::Host))
@@ -117,7 +111,7 @@ bool CBWCopyFiles::checkDestination()
     const std::string destination = pm::toNativePath(m_destination);
     m_destinationIsFile = false;
     if (!destination.empty() && destination.back() == '/')
-        return isFolder(destination);
+        return pm::isFolder(destination);
     struct stat info {};
     if (::stat(destination.c_str(), &info) == 0) {
         m_destinationIsFile = !S_ISDIR(info.st_mode);
@@ -126,7 +120,7 @@ bool CBWCopyFiles::checkDestination()
     if (pm::findLastSeparator(destination, PathStyle::Host) == std::string::npos)
         return false;
     m_destinationIsFile = true;
-    return isFolder(std::string(pm::folderPart(destination, PathStyle::Host)));
+    return pm::isFolder(std::string(pm::folderPart(destination, PathStyle::Host)));
 }
 
 bool CBWCopyFiles::validateDestination()
@@ -207,7 +201,7 @@ bool CBWCopyFiles::copyList()
             const std::string relative = withoutLeading(below);
             const std::string target = destination + "/" + relative;
             const std::string targetFolder(pm::folderPart(target, PathStyle::Host));
-            const bool copied = (isFolder(targetFolder) || CreateFolderPath(targetFolder))
+            const bool copied = (pm::isFolder(targetFolder) || CreateFolderPath(targetFolder))
                                 && copyFile(path, target, m_stampWithStartTime);
             if (copied) {
                 OnLog("Copy successful");

@@ -74,12 +74,6 @@ std::string below(std::string_view folder, std::string_view name)
     return pm::joinPath(folder, name, PathStyle::Host);
 }
 
-bool isFolder(const std::string &path)
-{
-    struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 std::string environment(const char *name)
 {
     const char *value = std::getenv(name);
@@ -223,7 +217,7 @@ CDirectoryManager::Roots CDirectoryManager::RootsFromEnvironment()
         roots.dataFolder = installed;
 #ifdef PELLMOOR_SOURCE_DATA_DIR
         // Run from a build tree: the source tree's data folder.
-        if (!isFolder(installed) && isFolder(PELLMOOR_SOURCE_DATA_DIR))
+        if (!pm::isFolder(installed) && pm::isFolder(PELLMOOR_SOURCE_DATA_DIR))
             roots.dataFolder = PELLMOOR_SOURCE_DATA_DIR;
 #endif
     }

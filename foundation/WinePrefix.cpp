@@ -1,6 +1,7 @@
 #include "foundation/WinePrefix.h"
 
 #include "foundation/CaseFold.h"
+#include "platform/HostFile.h"
 #include "platform/PathNames.h"
 
 #include <cstdlib>
@@ -14,12 +15,6 @@
 namespace pm {
 
 namespace {
-
-bool isFolder(const std::string &path)
-{
-    struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 bool pathExists(const std::string &path)
 {

@@ -93,8 +93,7 @@ Status ZipReader::open(std::string_view hostPath, std::string_view password)
     zip_t *archive = zip_open(native.c_str(), ZIP_RDONLY, &code);
     if (!archive) {
         // A folder opens as a file that cannot be read: say what it is.
-        struct stat info {};
-        if (::stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        if (pm::isFolder(native))
             code = ZIP_ER_OPEN;
         return zipFailure("Cannot open the zip archive", m_name, code);
     }

@@ -53,6 +53,12 @@ std::string resolveLinkChain(const std::string &nativePath)
     return current;
 }
 
+bool isFolder(const std::string &nativePath)
+{
+    struct stat info {};
+    return ::stat(nativePath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool currentFolder(std::string &folder)
 {
     std::string buffer(PATH_MAX, '\0');

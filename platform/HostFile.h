@@ -19,6 +19,9 @@ std::string errorText(int errorNumber);
 // really replace; a path that is no link is returned as it is.
 std::string resolveLinkChain(const std::string &nativePath);
 
+// True when the native path names a folder (or a link to one).
+bool isFolder(const std::string &nativePath);
+
 // The process's current folder; false (errno set) when it cannot be told.
 bool currentFolder(std::string &folder);
 
