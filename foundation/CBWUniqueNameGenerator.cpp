@@ -8,11 +8,6 @@
 
 #include <sys/stat.h>
 
-static bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 static std::string withCounter(long long counter, int width)
 {
     std::string digits = pm::formatInt(counter);
@@ -39,7 +34,7 @@ std::string CBWUniqueNameGenerator::MakeUniqueName(std::string_view base,
     if (base.size() > m_suffix.size()) {
         const std::size_t end = base.size() - m_suffix.size();
         std::size_t begin = end;
-        while (begin > 0 && isDigit(base[begin - 1]))
+        while (begin > 0 && pm::isDecimalDigit(base[begin - 1]))
             --begin;
         if (begin < end && begin > 0)
             number = base.substr(begin, end - begin);

@@ -20,6 +20,11 @@ uint64_t crtStrtoui64(std::string_view text, int base, std::size_t *consumed = n
 int64_t crtStrtoi64(std::string_view text, int base, std::size_t *consumed = nullptr);
 double crtAtof(std::string_view text);
 
+inline bool isDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 // 0-15 for a hexadecimal digit of either case, -1 for any other character.
 int hexDigitValue(char c);
 

@@ -4,23 +4,18 @@
 
 #include <algorithm>
 
-static bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool IsDecimalNumberText(std::string_view text)
 {
     if (text.empty())
         return false;
     const char first = text.front();
-    if (!isDigit(first) && first != '+' && first != '-' && first != '.')
+    if (!pm::isDecimalDigit(first) && first != '+' && first != '-' && first != '.')
         return false;
     int dots = first == '.' ? 1 : 0;
     for (std::size_t i = 1; i < text.size(); ++i) {
         if (text[i] == '.')
             ++dots;
-        else if (!isDigit(text[i]))
+        else if (!pm::isDecimalDigit(text[i]))
             return false;
     }
     return dots <= 1 && text.back() != '.';

@@ -1,6 +1,7 @@
 #include "foundation/XmlDocument.h"
 
 #include "foundation/CaseFold.h"
+#include "foundation/CrtNumbers.h"
 #include "foundation/XmlScanner.h"
 
 #include <algorithm>
@@ -20,11 +21,6 @@ std::size_t bucketOf(std::string_view name)
     for (char c : name)
         sum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
     return sum % kBucketCount;
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 } // namespace
@@ -271,10 +267,10 @@ uint32_t CXmlDocument::matchStep(const Step &step, uint32_t candidate, bool &fai
             continue;
         if (!step.hasPredicate)
             return c;
-        if (!step.predicate.empty() && isDigit(step.predicate.front())) {
+        if (!step.predicate.empty() && pm::isDecimalDigit(step.predicate.front())) {
             std::size_t wanted = 0;
             for (char d : step.predicate) {
-                if (!isDigit(d))
+                if (!pm::isDecimalDigit(d))
                     break;
                 wanted = std::min<std::size_t>(wanted * 10 + std::size_t(d - '0'), 0xFFFFFFFFu);
             }
@@ -320,7 +316,7 @@ uint32_t CXmlDocument::searchPath(std::string_view path, uint32_t base, uint32_t
                 continue;
             if (!step.hasPredicate)
                 return c;
-            if (!step.predicate.empty() && isDigit(step.predicate.front())) {
+            if (!step.predicate.empty() && pm::isDecimalDigit(step.predicate.front())) {
                 bool failed = false;
                 return matchStep(step, c, failed);
             }
