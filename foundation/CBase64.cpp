@@ -1,5 +1,6 @@
 #include "foundation/CBase64.h"
 
+#include <algorithm>
 #include <cstring>
 
 static constexpr char kAlphabet[] =
@@ -14,22 +15,25 @@ static unsigned lookup(char c)
     return found ? static_cast<unsigned>(found - kAlphabet) : 255;
 }
 
+void pm::encodeBase64Group(const unsigned char *bytes, std::size_t available, char out[4])
+{
+    const unsigned a = bytes[0];
+    const unsigned b = available > 1 ? bytes[1] : 0;
+    const unsigned c = available > 2 ? bytes[2] : 0;
+    out[0] = kAlphabet[a >> 2];
+    out[1] = kAlphabet[((a & 0x03) << 4) | (b >> 4)];
+    out[2] = available > 1 ? kAlphabet[((b & 0x0F) << 2) | (c >> 6)] : '=';
+    out[3] = available > 2 ? kAlphabet[c & 0x3F] : '=';
+}
+
 static bool encode(const unsigned char *data, long long length, char *out, int size)
 {
     const long long groups = (length + 2) / 3;
     if (size <= 0 || groups * 4 + 1 > size)
         return false;
     char *put = out;
-    for (long long i = 0; i < length; i += 3) {
-        const long long left = length - i;
-        const unsigned a = data[i];
-        const unsigned b = left > 1 ? data[i + 1] : 0;
-        const unsigned c = left > 2 ? data[i + 2] : 0;
-        *put++ = kAlphabet[a >> 2];
-        *put++ = kAlphabet[((a & 0x03) << 4) | (b >> 4)];
-        *put++ = left > 1 ? kAlphabet[((b & 0x0F) << 2) | (c >> 6)] : '=';
-        *put++ = left > 2 ? kAlphabet[c & 0x3F] : '=';
-    }
+    for (long long i = 0; i < length; i += 3, put += 4)
+        pm::encodeBase64Group(data + i, static_cast<std::size_t>(std::min(length - i, 3LL)), put);
     *put = '\0';
     return true;
 }

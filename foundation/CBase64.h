@@ -1,5 +1,15 @@
 #pragma once
 
+#include <cstddef>
+
+namespace pm {
+
+// The four Base64 characters for `available` (1 to 3) bytes, "=" filling the
+// places of missing ones.
+void encodeBase64Group(const unsigned char *bytes, std::size_t available, char out[4]);
+
+} // namespace pm
+
 // Texts and byte buffers to and from Base64 (standard alphabet, "=" padding, no
 // line breaks). Every output goes into a caller's buffer of a given room; when
 // the room is short the result is false.

@@ -1,5 +1,6 @@
 #include "foundation/XmlDocument.h"
 
+#include "foundation/CBase64.h"
 #include "foundation/CrtNumbers.h"
 #include "foundation/TextCodec.h"
 
@@ -59,9 +60,6 @@ std::size_t decodeNumeric(std::string_view text, std::size_t pos, std::string &o
     pm::appendUtf8(out, value);
     return i + 1 - pos;
 }
-
-constexpr char kBase64Alphabet[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int base64Value(char c)
 {
@@ -182,14 +180,9 @@ std::string CXmlDocument::BytesToBase64(const unsigned char *bytes, std::size_t 
     for (std::size_t g = 0; g < groups; ++g) {
         const std::size_t i = g * 3;
         const std::size_t available = std::min<std::size_t>(3, length - i);
-        const uint32_t b0 = bytes[i];
-        const uint32_t b1 = available > 1 ? bytes[i + 1] : 0;
-        const uint32_t b2 = available > 2 ? bytes[i + 2] : 0;
-        const uint32_t triple = (b0 << 16) | (b1 << 8) | b2;
-        out += kBase64Alphabet[(triple >> 18) & 63];
-        out += kBase64Alphabet[(triple >> 12) & 63];
-        out += available > 1 ? kBase64Alphabet[(triple >> 6) & 63] : '=';
-        out += available > 2 ? kBase64Alphabet[triple & 63] : '=';
+        char group[4];
+        pm::encodeBase64Group(bytes + i, available, group);
+        out.append(group, 4);
         // A line break after every 16 groups, and after a padded last group.
         if ((g + 1) % 16 == 0 || available < 3)
             out += "\r\n";
