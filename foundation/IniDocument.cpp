@@ -18,15 +18,6 @@ std::string_view trimmed(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-// The first `count` characters (not bytes) of a UTF-8 text.
-std::string_view firstCharacters(std::string_view text, std::size_t count)
-{
-    std::size_t pos = 0;
-    for (std::size_t n = 0; n < count && pos < text.size(); ++n)
-        pos += utf8SequenceLength(static_cast<unsigned char>(text[pos]));
-    return text.substr(0, std::min(pos, text.size()));
-}
-
 } // namespace
 
 IniDocument::Line IniDocument::parseLine(std::string text)
@@ -185,7 +176,7 @@ std::optional<std::string> IniDocument::value(std::string_view section, std::str
     if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'')
         && text.back() == text.front())
         text = text.substr(1, text.size() - 2);
-    return std::string(firstCharacters(text, MaxValueLength));
+    return std::string(text.substr(0, utf8PrefixLength(text, MaxValueLength)));
 }
 
 std::vector<std::string> IniDocument::sectionNames() const

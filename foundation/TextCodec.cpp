@@ -2,6 +2,7 @@
 
 #include "platform/LittleEndian.h"
 
+#include <algorithm>
 #include <array>
 
 namespace pm {
@@ -130,6 +131,14 @@ void appendUtf8(std::string &out, char32_t cp)
         out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
+}
+
+std::size_t utf8PrefixLength(std::string_view text, std::size_t count)
+{
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < count && at < text.size(); ++n)
+        at += utf8SequenceLength(static_cast<unsigned char>(text[at]));
+    return std::min(at, text.size());
 }
 
 bool isValidUtf8(std::string_view text)

@@ -36,6 +36,9 @@ bool isValidUtf8(std::string_view text);
 char32_t decodeUtf8(std::string_view text, std::size_t &pos);
 void appendUtf8(std::string &out, char32_t codePoint);
 
+// Bytes of the first `count` characters of a UTF-8 text (all of it when shorter).
+std::size_t utf8PrefixLength(std::string_view text, std::size_t count);
+
 // Bytes of the UTF-8 character that starts with `lead` (1 for a stray byte).
 inline std::size_t utf8SequenceLength(unsigned char lead)
 {

@@ -5,15 +5,6 @@
 
 #include <algorithm>
 
-// Bytes of the first `count` characters of a UTF-8 text (all of it when shorter).
-static std::size_t characterPrefix(std::string_view text, std::size_t count)
-{
-    std::size_t at = 0;
-    for (std::size_t n = 0; n < count && at < text.size(); ++n)
-        at += pm::utf8SequenceLength(static_cast<unsigned char>(text[at]));
-    return std::min(at, text.size());
-}
-
 void CVarTable::SetVar(std::string_view name, std::string_view value)
 {
     if (name.empty())
@@ -115,7 +106,7 @@ std::string CVarTable::expand(std::string_view text, bool escaped)
             if (c == '\\')
                 value += '\\';
         }
-        value.resize(characterPrefix(value, kMaxEscapedValue));
+        value.resize(pm::utf8PrefixLength(value, kMaxEscapedValue));
         replaceAll(var->m_name, value, limit);
     }
     return m_workText;
