@@ -1,18 +1,13 @@
 #include "foundation/CBWDelimitedString.h"
 
 #include "foundation/CaseFold.h"
+#include "foundation/NumberTextHelpers.h"
 
 static constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 
 static std::string trimmed(const std::string &item, std::string_view chars)
 {
-    if (chars.empty())
-        chars = kWhiteSpace;
-    const auto first = item.find_first_not_of(chars);
-    if (first == std::string::npos)
-        return {};
-    const auto last = item.find_last_not_of(chars);
-    return item.substr(first, last - first + 1);
+    return std::string(pm::trimChars(item, chars.empty() ? kWhiteSpace : chars));
 }
 
 CBWDelimitedString::CBWDelimitedString(std::string_view source, std::string_view delimiter,

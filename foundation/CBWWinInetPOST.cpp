@@ -3,6 +3,7 @@
 #include "foundation/CBWInternetSession.h"
 #include "foundation/CaseFold.h"
 #include "foundation/CrtNumbers.h"
+#include "foundation/NumberTextHelpers.h"
 
 #include <curl/curl.h>
 
@@ -116,15 +117,6 @@ bool splitUrl(const std::string &address, UrlParts &parts)
     if (!query.empty())
         parts.pathAndQuery += "?" + query;
     return true;
-}
-
-std::string_view trimSpaces(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
 }
 
 size_t appendAnswer(char *data, size_t size, size_t count, void *answer)
@@ -271,7 +263,8 @@ int CBWWinInetPOST::SendPost(std::string_view address, std::string_view pairs,
     }
     int result = NothingToTry;
     for (const std::string_view entry : entries) {
-        result = Attempt(trimSpaces(entry), std::string(address), form, userName, password, port);
+        result = Attempt(pm::trimChars(entry, " "), std::string(address), form, userName,
+                         password, port);
         if (result == Success)
             break;
     }

@@ -1,6 +1,7 @@
 #include "foundation/IniDocument.h"
 
 #include "foundation/CaseFold.h"
+#include "foundation/NumberTextHelpers.h"
 #include "foundation/TextCodec.h"
 
 namespace pm {
@@ -11,11 +12,7 @@ constexpr std::string_view Blanks = " \t\r\n\v\f";
 
 std::string_view trimmed(std::string_view text)
 {
-    const auto first = text.find_first_not_of(Blanks);
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(Blanks);
-    return text.substr(first, last - first + 1);
+    return trimChars(text, Blanks);
 }
 
 } // namespace

@@ -251,3 +251,12 @@ std::string GetRootKeyName(int index)
         return {};
     return kNames[index];
 }
+
+std::string_view pm::trimChars(std::string_view text, std::string_view chars)
+{
+    const auto first = text.find_first_not_of(chars);
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(chars);
+    return text.substr(first, last - first + 1);
+}

@@ -46,3 +46,10 @@ void GetRtfFontNames(std::string_view rtf, std::vector<std::string> &names);
 // 0 HKEY_CLASSES_ROOT, 1 HKEY_CURRENT_CONFIG, 2 HKEY_CURRENT_USER,
 // 3 HKEY_LOCAL_MACHINE, 4 HKEY_USERS; "" for any other index.
 std::string GetRootKeyName(int index);
+
+namespace pm {
+
+// The text without the characters of `chars` at either end.
+std::string_view trimChars(std::string_view text, std::string_view chars);
+
+} // namespace pm
