@@ -70,16 +70,12 @@ void CPMRScreenButtons::InitItemMessageIds()
 
 CPMRCtrlButton *CPMRScreenButtons::button(int index) const
 {
-    if (!IsItemIndex(index))
-        return nullptr;
-    return dynamic_cast<CPMRCtrlButton *>(FindControlById(kButtonBaseId + index));
+    return itemControl<CPMRCtrlButton>(kButtonBaseId, index);
 }
 
 CPMRCtrlStaticText *CPMRScreenButtons::label(int index) const
 {
-    if (!IsItemIndex(index))
-        return nullptr;
-    return dynamic_cast<CPMRCtrlStaticText *>(FindControlById(kLabelBaseId + index));
+    return itemControl<CPMRCtrlStaticText>(kLabelBaseId, index);
 }
 
 pm::MultiItemScreen::MessagePairs CPMRScreenButtons::itemMessages(int index, bool) const
@@ -101,13 +97,7 @@ void CPMRScreenButtons::createItemControls(int index)
     push->SetText(messageText(ids[0].first));
     appendItemControl(std::move(push));
 
-    auto text = std::make_unique<CPMRCtrlStaticText>();
-    text->m_ID = kLabelBaseId + index;
-    text->m_Visible = 0;
-    text->m_Enabled = 0;
-    text->m_IsHeading = 0;
-    text->SetText(messageText(ids[1].first));
-    appendItemControl(std::move(text));
+    appendItemLabel(kLabelBaseId + index, ids[1].first);
 }
 
 void CPMRScreenButtons::resetItemControls(int index)

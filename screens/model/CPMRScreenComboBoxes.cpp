@@ -59,16 +59,12 @@ void CPMRScreenComboBoxes::InitItemMessageIds()
 
 CPMRCtrlStaticText *CPMRScreenComboBoxes::label(int index) const
 {
-    if (!IsItemIndex(index))
-        return nullptr;
-    return dynamic_cast<CPMRCtrlStaticText *>(FindControlById(kLabelBaseId + index));
+    return itemControl<CPMRCtrlStaticText>(kLabelBaseId, index);
 }
 
 CPMRCtrlComboBox *CPMRScreenComboBoxes::comboBox(int index) const
 {
-    if (!IsItemIndex(index))
-        return nullptr;
-    return dynamic_cast<CPMRCtrlComboBox *>(FindControlById(kComboBaseId + index));
+    return itemControl<CPMRCtrlComboBox>(kComboBaseId, index);
 }
 
 pm::MultiItemScreen::MessagePairs CPMRScreenComboBoxes::itemMessages(int index,
@@ -91,13 +87,7 @@ void CPMRScreenComboBoxes::fillComboBox(CPMRCtrlComboBox &combo, const ComboMess
 void CPMRScreenComboBoxes::createItemControls(int index)
 {
     const ComboMessageIds ids = messageIdsOf(index);
-    auto text = std::make_unique<CPMRCtrlStaticText>();
-    text->m_ID = kLabelBaseId + index;
-    text->m_Visible = 0;
-    text->m_Enabled = 0;
-    text->m_IsHeading = 0;
-    text->SetText(messageText(ids.label));
-    appendItemControl(std::move(text));
+    appendItemLabel(kLabelBaseId + index, ids.label);
 
     auto combo = std::make_unique<CPMRCtrlComboBox>();
     combo->m_ID = kComboBaseId + index;

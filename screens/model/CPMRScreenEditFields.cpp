@@ -72,23 +72,17 @@ void CPMRScreenEditFields::InitItemMessageIds()
 
 CPMRCtrlStaticText *CPMRScreenEditFields::label(int index) const
 {
-    if (!IsItemIndex(index))
-        return nullptr;
-    return dynamic_cast<CPMRCtrlStaticText *>(FindControlById(kLabelBaseId + index));
+    return itemControl<CPMRCtrlStaticText>(kLabelBaseId, index);
 }
 
 CPMRCtrlEditField *CPMRScreenEditFields::editField(int index) const
 {
-    if (!IsItemIndex(index))
-        return nullptr;
-    return dynamic_cast<CPMRCtrlEditField *>(FindControlById(kEditBaseId + index));
+    return itemControl<CPMRCtrlEditField>(kEditBaseId, index);
 }
 
 CPMRCtrlButton *CPMRScreenEditFields::browseButton(int index) const
 {
-    if (!IsItemIndex(index))
-        return nullptr;
-    return dynamic_cast<CPMRCtrlButton *>(FindControlById(kButtonBaseId + index));
+    return itemControl<CPMRCtrlButton>(kButtonBaseId, index);
 }
 
 pm::MultiItemScreen::MessagePairs CPMRScreenEditFields::itemMessages(int index, bool) const
@@ -122,13 +116,7 @@ void CPMRScreenEditFields::resetEditField(CPMRCtrlEditField &edit, const EditMes
 void CPMRScreenEditFields::createItemControls(int index)
 {
     const EditMessageIds ids = messageIdsOf(index);
-    auto text = std::make_unique<CPMRCtrlStaticText>();
-    text->m_ID = kLabelBaseId + index;
-    text->m_Visible = 0;
-    text->m_Enabled = 0;
-    text->m_IsHeading = 0;
-    text->SetText(messageText(ids.label));
-    appendItemControl(std::move(text));
+    appendItemLabel(kLabelBaseId + index, ids.label);
 
     auto edit = std::make_unique<CPMRCtrlEditField>();
     edit->m_ID = kEditBaseId + index;

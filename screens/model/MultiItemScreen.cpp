@@ -119,6 +119,17 @@ void MultiItemScreen::appendItemControl(std::unique_ptr<CPMRCtrlBase> control)
     m_Controls.push_back(std::move(control));
 }
 
+void MultiItemScreen::appendItemLabel(int id, std::string_view messageId)
+{
+    auto text = std::make_unique<CPMRCtrlStaticText>();
+    text->m_ID = id;
+    text->m_Visible = 0;
+    text->m_Enabled = 0;
+    text->m_IsHeading = 0;
+    text->SetText(messageText(messageId));
+    appendItemControl(std::move(text));
+}
+
 std::string MultiItemScreen::messageText(std::string_view id) const
 {
     return ScreenMessageText(*this, id);
