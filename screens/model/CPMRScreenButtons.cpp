@@ -138,7 +138,7 @@ int CPMRScreenButtons::GetMaxLabelHeight(pm::ScreenWindow *parent)
     int tallest = 0;
     for (int index : GetListedItems()) {
         if (CPMRCtrlStaticText *text = label(index))
-            tallest = std::max(tallest, textHeight(text->GetFont(this), text->GetText(), rect));
+            tallest = std::max(tallest, staticTextHeight(*text, rect));
     }
     return tallest;
 }
@@ -168,7 +168,7 @@ void CPMRScreenButtons::placeRows(const pm::Rect &a, int y, int rowHeight, bool 
                                   y + 5 + std::min(m_Height, a.bottom - a.top)};
         pm::Rect labelRect{buttonRect.right + 5, 0, a.right, 0};
         const pm::Rect measureRect = wideMeasure ? pm::Rect{a.left, 0, a.right, 0} : labelRect;
-        const int th = textHeight(text->GetFont(this), text->GetText(), measureRect);
+        const int th = staticTextHeight(*text, measureRect);
         const int j = buttonRect.height();
         // A text lower than the button is centred on it.
         labelRect.top = th < j ? y + 5 + (j / 2 - th / 2) : y + 5 + border;

@@ -141,7 +141,7 @@ int CPMRScreenComboBoxes::GetItemsHeight(pm::ScreenWindow *parent)
         CPMRCtrlComboBox *combo = comboBox(index);
         if (!text || !combo)
             continue;
-        sum += textHeight(text->GetFont(this), text->GetText(), m_ControlArea)
+        sum += staticTextHeight(*text, m_ControlArea)
                + lineHeight(combo->GetFont(this)) + 2 * border + 18;
     }
     return sum;
@@ -170,7 +170,7 @@ void CPMRScreenComboBoxes::placeItems(Frame &frame)
         CPMRCtrlComboBox *combo = comboBox(index);
         if (!text || !combo)
             continue;
-        const int h = textHeight(text->GetFont(this), text->GetText(), a);
+        const int h = staticTextHeight(*text, a);
         text->m_Rect = {a.left, y + 5, a.right, y + 5 + h};
         const int s = lineHeight(combo->GetFont(this));
         const int comboTop = text->m_Rect.bottom + 5;

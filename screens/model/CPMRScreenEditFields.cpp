@@ -211,7 +211,7 @@ int CPMRScreenEditFields::GetItemsHeight(pm::ScreenWindow *parent)
         if (!edit || !text)
             continue;
         if (column == 0) {
-            rowLabel = textHeight(text->GetFont(this), text->GetText(), m_ControlArea);
+            rowLabel = staticTextHeight(*text, m_ControlArea);
             rowEdit = editHeight(*edit);
             rowOpen = true;
         }
@@ -259,7 +259,7 @@ void CPMRScreenEditFields::placeItems(Frame &frame)
             column = 0;
         const int span = EffectiveSizeColumns(edit->m_SizeColumns);
         pm::Rect labelRect{columnLeft(column), y0 + 5, 0,
-                           y0 + 5 + textHeight(text->GetFont(this), text->GetText(), a)};
+                           y0 + 5 + staticTextHeight(*text, a)};
         pm::Rect editRect;
         if (column == 0) {
             rowEditTop = labelRect.bottom + 5;

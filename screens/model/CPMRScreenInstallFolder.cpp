@@ -24,12 +24,6 @@ constexpr const char *kBrowseMessage = "IDS_CTRL_BUTTON_BROWSE";
 constexpr const char *kRequiredMessage = "IDS_CTRL_STATICTEXT_SPACEREQUIRED";
 constexpr const char *kAvailableMessage = "IDS_CTRL_STATICTEXT_SPACEAVAILABLE";
 
-int measureHeight(pm::ScreenWindow *window, const pm::ScreenFont &font, std::string_view text,
-                  const pm::Rect &rect)
-{
-    return CScreenCrtrMeasure().GetTextHeight(window, font.logFont(), rect, text, 0);
-}
-
 // Shrinks a text height a pixel at a time while it is above its share of the
 // room and the heights do not fit; true once they fit.
 template <class Fits>
@@ -171,12 +165,12 @@ void CPMRScreenInstallFolder::layOut()
     const int areaHeight = b.height();
     const int cy = pm::GetSystemMetrics(pm::SM_CYBORDER);
     auto heightOf = [&](CPMRCtrlStaticText &text) {
-        return measureHeight(window, text.GetFont(this), text.GetText(), b);
+        return pm::MeasureStaticText(*this, window, text, b);
     };
 
     int hT = heightOf(*top);
     int hL = heightOf(*label);
-    int hE = measureHeight(window, edit->GetFont(this), "||", b) + 2 * cy + 8;
+    int hE = pm::MeasureTextHeight(window, edit->GetFont(this), "||", b) + 2 * cy + 8;
     const bool requiredShown = required->m_Visible != 0;
     const bool availableShown = available->m_Visible != 0;
     int hS = requiredShown ? heightOf(*required) : 0;

@@ -2,7 +2,6 @@
 
 #include "screens/model/CPMRCtrlRadioButton.h"
 #include "screens/model/CPMRCtrlScrollingText.h"
-#include "screens/model/CScreenCrtrMeasure.h"
 #include "screens/model/FixedScreenControls.h"
 #include "screens/model/ScreenWindow.h"
 
@@ -150,8 +149,7 @@ void CPMRScreenLicenseAgreement::layOut(pm::ScreenWindow *window)
     agree->m_CheckState = m_Checked == 0 ? 1 : 0;
     disagree->m_CheckState = m_Checked == 0 ? 0 : 1;
 
-    const int lineHeight = CScreenCrtrMeasure().GetTextHeight(
-        window, disagree->GetFont(this).logFont(), b, "||", 0);
+    const int lineHeight = pm::MeasureTextHeight(window, disagree->GetFont(this), "||", b);
     const int h = std::max(lineHeight, 10) + 2;
     // The lower button reaches 5 pixels below the control area.
     disagree->m_Rect = {b.left, b.bottom + 5 - h, b.right, b.bottom + 5};

@@ -3,7 +3,6 @@
 #include "screens/model/CPMRCtrlComboBox.h"
 #include "screens/model/CPMRCtrlRadioButton.h"
 #include "screens/model/CPMRCtrlStaticText.h"
-#include "screens/model/CScreenCrtrMeasure.h"
 #include "screens/model/FixedScreenControls.h"
 #include "screens/model/ScreenSystemMetrics.h"
 #include "screens/model/ScreenWindow.h"
@@ -22,12 +21,6 @@ constexpr const char *kLabelMessage = "IDS_CTRL_STATICTEXT_LABEL_01";
 constexpr const char *kPerUserMessage = "IDS_CTRL_RADIOBTN_PERUSER";
 constexpr const char *kAllUsersMessage = "IDS_CTRL_RADIOBTN_ALLUSERS";
 constexpr const char *kComboMessage = "IDS_CTRL_COMBOBOX_SHORTCUTFOLDERS";
-
-int measureHeight(pm::ScreenWindow *window, const pm::ScreenFont &font, std::string_view text,
-                  const pm::Rect &rect)
-{
-    return CScreenCrtrMeasure().GetTextHeight(window, font.logFont(), rect, text, 0);
-}
 
 } // namespace
 
@@ -162,10 +155,10 @@ void CPMRScreenSelectShortcutFolder::layOut()
     const int areaHeight = b.height();
     const int cy = pm::GetSystemMetrics(pm::SM_CYBORDER);
     auto heightOf = [&](CPMRCtrlStaticText &text) {
-        return measureHeight(window, text.GetFont(this), text.GetText(), b);
+        return pm::MeasureStaticText(*this, window, text, b);
     };
     auto radioHeight = [&](CPMRCtrlRadioButton &radio) {
-        return std::max(measureHeight(window, radio.GetFont(this), "|", b), 10) + 2;
+        return std::max(pm::MeasureTextHeight(window, radio.GetFont(this), "|", b), 10) + 2;
     };
     auto radioWidth = [&](CPMRCtrlRadioButton &radio) {
         return std::min(std::max(radio.GetIdealSize(window, this).cx, 10), b.width());
@@ -173,7 +166,7 @@ void CPMRScreenSelectShortcutFolder::layOut()
 
     int hT = heightOf(*top);
     int hL = heightOf(*label);
-    int hC = measureHeight(window, combo->GetFont(this), "||", b) + 2 * cy + 8;
+    int hC = pm::MeasureTextHeight(window, combo->GetFont(this), "||", b) + 2 * cy + 8;
     int hP = radioHeight(*perUser);
     int hA = radioHeight(*allUsers);
     const int wP = radioWidth(*perUser);

@@ -1,7 +1,6 @@
 #include "screens/model/CPMRScreenStaticText.h"
 
 #include "screens/model/CPMRCtrlStaticText.h"
-#include "screens/model/CScreenCrtrMeasure.h"
 #include "screens/model/FixedScreenControls.h"
 #include "screens/model/ScreenWindow.h"
 
@@ -66,8 +65,7 @@ void CPMRScreenStaticText::CreateScreen(pm::ScreenParentWindow *parent, bool des
         body->m_Rect = area;
         return;
     }
-    const int height = CScreenCrtrMeasure().GetTextHeight(
-        parent, heading->GetFont(this).logFont(), area, heading->GetText(), 0);
+    const int height = pm::MeasureStaticText(*this, parent, *heading, area);
     heading->m_Rect = {area.left, area.top, area.right, std::min(area.top + height, area.bottom)};
     body->m_Rect = {area.left, heading->m_Rect.bottom + kHeadingGap, area.right, area.bottom};
 }

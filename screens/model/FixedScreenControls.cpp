@@ -3,12 +3,26 @@
 #include "screens/model/CPMRCtrlProgressBar.h"
 #include "screens/model/CPMRCtrlScrollingText.h"
 #include "screens/model/CPMRCtrlStaticText.h"
+#include "screens/model/CScreenCrtrMeasure.h"
+#include "screens/model/ScreenFont.h"
 
 namespace pm {
 
 std::string ScreenMessageText(const CPMRScreenBase &screen, std::string_view messageId)
 {
     return screen.ExpandDesignVariables(screen.m_LanguageManager.GetMessage(messageId));
+}
+
+int MeasureTextHeight(ScreenWindow *window, const ScreenFont &font, std::string_view text,
+                      const Rect &rect)
+{
+    return CScreenCrtrMeasure().GetTextHeight(window, font.logFont(), rect, text, 0);
+}
+
+int MeasureStaticText(CPMRScreenBase &screen, ScreenWindow *window, CPMRCtrlStaticText &text,
+                      const Rect &rect)
+{
+    return MeasureTextHeight(window, text.GetFont(&screen), text.GetText(), rect);
 }
 
 template <class Control>

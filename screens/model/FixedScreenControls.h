@@ -14,6 +14,9 @@ class CPMRCtrlStaticText;
 // again by ID for their layouts.
 namespace pm {
 
+class ScreenFont;
+class ScreenWindow;
+
 // The message of the screen's current language with the design-time
 // variables expanded (the id itself when the language lacks it).
 std::string ScreenMessageText(const CPMRScreenBase &screen, std::string_view messageId);
@@ -28,6 +31,14 @@ CPMRCtrlScrollingText &AppendScrollingText(CPMRScreenBase &screen, int id,
 // A bar from 0 to 100.
 CPMRCtrlProgressBar &AppendProgressBar(CPMRScreenBase &screen, int id, std::string_view messageId,
                                        int tabOrder);
+
+// The height of the word-wrapped text at the width of `rect` in the font; -1
+// when the window gives no device context.
+int MeasureTextHeight(ScreenWindow *window, const ScreenFont &font, std::string_view text,
+                      const Rect &rect);
+// The same for a static text's own text in its font on the screen.
+int MeasureStaticText(CPMRScreenBase &screen, ScreenWindow *window, CPMRCtrlStaticText &text,
+                      const Rect &rect);
 
 // The screen's control with the ID when it is of the class, else null.
 template <class Control>

@@ -1,7 +1,6 @@
 #include "screens/model/MultiItemScreen.h"
 
 #include "screens/model/CPMRCtrlStaticText.h"
-#include "screens/model/CScreenCrtrMeasure.h"
 #include "screens/model/FixedScreenControls.h"
 #include "screens/model/ScreenWindow.h"
 
@@ -269,8 +268,7 @@ CPMRCtrlStaticText *MultiItemScreen::bottomText() const
 int MultiItemScreen::textHeight(const ScreenFont &font, std::string_view text,
                                 const Rect &rect) const
 {
-    const CScreenCrtrMeasure measure;
-    return measure.GetTextHeight(m_pScreenWnd, font.logFont(), rect, text, 0);
+    return MeasureTextHeight(m_pScreenWnd, font, text, rect);
 }
 
 int MultiItemScreen::lineHeight(const ScreenFont &font, std::string_view sample) const
@@ -278,9 +276,9 @@ int MultiItemScreen::lineHeight(const ScreenFont &font, std::string_view sample)
     return textHeight(font, sample, m_ControlArea);
 }
 
-int MultiItemScreen::instructionHeight(CPMRCtrlStaticText &text, const Rect &area)
+int MultiItemScreen::staticTextHeight(CPMRCtrlStaticText &text, const Rect &rect)
 {
-    return textHeight(text.GetFont(this), text.GetText(), area);
+    return MeasureStaticText(*this, m_pScreenWnd, text, rect);
 }
 
 void MultiItemScreen::CreateScreen(ScreenParentWindow *parent, bool designMode, Rect rect,
@@ -309,8 +307,8 @@ void MultiItemScreen::CreateScreen(ScreenParentWindow *parent, bool designMode, 
     Frame frame;
     frame.area = m_ControlArea;
     const Rect &a = frame.area;
-    frame.top = {a.left, a.top, a.right, a.top + instructionHeight(*top, a)};
-    frame.bottomHeight = instructionHeight(*bottom, a);
+    frame.top = {a.left, a.top, a.right, a.top + staticTextHeight(*top, a)};
+    frame.bottomHeight = staticTextHeight(*bottom, a);
     placeItems(frame);
 }
 
@@ -340,7 +338,7 @@ void MultiItemScreen::showTopTextAndFirstLabel(const Frame &frame, int labelBase
     if (!top)
         return;
     const Rect &a = frame.area;
-    const int h = instructionHeight(*top, a);
+    const int h = staticTextHeight(*top, a);
     top->m_Rect = {a.left, a.top, a.right, a.top + std::min(h, a.bottom - a.top)};
     const std::vector<int> listed = GetListedItems();
     const int first = listed.empty() ? kNoItem : listed.front();

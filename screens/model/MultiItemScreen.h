@@ -160,8 +160,8 @@ protected:
     int textHeight(const ScreenFont &font, std::string_view text, const Rect &rect) const;
     // The height of one line in the font: the height of "||".
     int lineHeight(const ScreenFont &font, std::string_view sample = "||") const;
-    // The top text's height at the control area's width, in its font.
-    int instructionHeight(CPMRCtrlStaticText &text, const Rect &area);
+    // A static text's height at the width of `rect`, in its font.
+    int staticTextHeight(CPMRCtrlStaticText &text, const Rect &rect);
 
     // Step 10 of the frame: the bottom text below the items, or hidden when
     // not all of them fit. `lowest` is the lowest item bottom; the bottom text
