@@ -53,33 +53,11 @@ void CPMRScreenLicenseAgreement::ResetToDefaults()
 {
     CPMRScreenNavigateBtnsBase::ResetToDefaults();
     m_Type = kTypeCode;
-    auto message = [this](const char *id) { return pm::ScreenMessageText(*this, id); };
-    auto text = std::make_unique<CPMRCtrlScrollingText>();
-    text->m_ID = kTextId;
-    text->m_TabOrder = 1;
-    text->m_IsHTML = 0;
-    text->m_TextAlign = 0;
-    text->m_VertScroll = 1;
-    text->m_HorizScroll = 0;
-    text->m_RTLReadingOrder = 0;
-    text->m_Style = 1;
-    text->m_ReadOnly = 1;
-    text->m_SpecifyType = 1;
-    text->SetText(message(kBodyMessage));
-    m_Controls.push_back(std::move(text));
-
-    auto radio = [&](int id, const char *messageId, int tabOrder, int group) {
-        auto control = std::make_unique<CPMRCtrlRadioButton>();
-        control->m_ID = id;
-        control->m_TabOrder = tabOrder;
-        control->m_Group = group;
-        control->m_StartID = kAgreeId;
-        control->m_EndID = kDisagreeId;
-        control->SetText(message(messageId));
-        return control;
-    };
-    m_Controls.push_back(radio(kAgreeId, kAgreeMessage, 2, 1));
-    m_Controls.push_back(radio(kDisagreeId, kDisagreeMessage, 3, 0));
+    CPMRCtrlScrollingText &text = pm::AppendScrollingText(*this, kTextId, kBodyMessage, 1);
+    text.m_IsHTML = 0;
+    text.m_SpecifyType = 1;
+    pm::AppendRadioButton(*this, kAgreeId, kAgreeMessage, 2, kAgreeId, kDisagreeId);
+    pm::AppendRadioButton(*this, kDisagreeId, kDisagreeMessage, 3, kAgreeId, kDisagreeId);
 }
 
 void CPMRScreenLicenseAgreement::DestroyControlWindows()

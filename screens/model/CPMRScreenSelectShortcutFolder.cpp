@@ -72,18 +72,8 @@ void CPMRScreenSelectShortcutFolder::ResetToDefaults()
     combo->SetText(message(kComboMessage));
     m_Controls.push_back(std::move(combo));
 
-    auto radio = [&](int id, const char *messageId, int tabOrder, int group) {
-        auto control = std::make_unique<CPMRCtrlRadioButton>();
-        control->m_ID = id;
-        control->m_TabOrder = tabOrder;
-        control->m_Group = group;
-        control->m_StartID = kPerUserId;
-        control->m_EndID = kAllUsersId;
-        control->SetText(message(messageId));
-        return control;
-    };
-    m_Controls.push_back(radio(kPerUserId, kPerUserMessage, 35, 1));
-    m_Controls.push_back(radio(kAllUsersId, kAllUsersMessage, 40, 0));
+    pm::AppendRadioButton(*this, kPerUserId, kPerUserMessage, 35, kPerUserId, kAllUsersId);
+    pm::AppendRadioButton(*this, kAllUsersId, kAllUsersMessage, 40, kPerUserId, kAllUsersId);
 }
 
 void CPMRScreenSelectShortcutFolder::OnCtrlMessage(CScreenCtrlMsg *message)

@@ -1,6 +1,7 @@
 #include "screens/model/FixedScreenControls.h"
 
 #include "screens/model/CPMRCtrlProgressBar.h"
+#include "screens/model/CPMRCtrlRadioButton.h"
 #include "screens/model/CPMRCtrlScrollingText.h"
 #include "screens/model/CPMRCtrlStaticText.h"
 #include "screens/model/CScreenCrtrMeasure.h"
@@ -67,6 +68,16 @@ CPMRCtrlProgressBar &AppendProgressBar(CPMRScreenBase &screen, int id, std::stri
     bar.m_Min = 0;
     bar.m_Max = 100;
     return bar;
+}
+
+CPMRCtrlRadioButton &AppendRadioButton(CPMRScreenBase &screen, int id, std::string_view messageId,
+                                       int tabOrder, int startId, int endId)
+{
+    CPMRCtrlRadioButton &radio = append<CPMRCtrlRadioButton>(screen, id, messageId, tabOrder);
+    radio.m_Group = id == startId ? 1 : 0;
+    radio.m_StartID = startId;
+    radio.m_EndID = endId;
+    return radio;
 }
 
 } // namespace pm

@@ -6,6 +6,7 @@
 #include <string_view>
 
 class CPMRCtrlProgressBar;
+class CPMRCtrlRadioButton;
 class CPMRCtrlScrollingText;
 class CPMRCtrlStaticText;
 
@@ -31,6 +32,11 @@ CPMRCtrlScrollingText &AppendScrollingText(CPMRScreenBase &screen, int id,
 // A bar from 0 to 100.
 CPMRCtrlProgressBar &AppendProgressBar(CPMRScreenBase &screen, int id, std::string_view messageId,
                                        int tabOrder);
+
+// One of the radio buttons with IDs `startId` to `endId`, which form a group;
+// the one at `startId` starts the group.
+CPMRCtrlRadioButton &AppendRadioButton(CPMRScreenBase &screen, int id, std::string_view messageId,
+                                       int tabOrder, int startId, int endId);
 
 // The height of the word-wrapped text at the width of `rect` in the font; -1
 // when the window gives no device context.
