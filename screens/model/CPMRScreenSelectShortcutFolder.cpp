@@ -187,32 +187,19 @@ void CPMRScreenSelectShortcutFolder::layOut()
         stack();
         return;
     }
-    auto gapSum = [&] { return gaps[0] + gaps[1] + gaps[2] + gaps[3]; };
-    auto allFit = [&] { return avail >= gapSum() + hT + hL + hC + hP + hA; };
-    while (!allFit() && gapSum() > 20) {
-        for (int &gap : gaps)
-            gap = std::max(gap - 1, 5);
-    }
-    if (!allFit()) {
-        auto topFits = [&] { return hT + hC + hP + hA + hL <= avail; };
-        auto labelFits = [&] { return hL + hC + hP + hA + hT <= avail; };
+    if (!pm::ShrinkGaps(gaps, avail - (hT + hL + hC + hP + hA))) {
+        auto allFit = [&] { return hT + hL + hC + hP + hA <= avail; };
         auto radiosFit = [&] { return hP + hA + hC + hL + hT < avail - 1; };
         auto lastFits = [&] { return hA + hP + hL + hT <= avail; };
-        while (hT > 0.40 * avail && !topFits())
-            --hT;
-        if (!topFits()) {
-            while (hL > 0.15 * avail && !labelFits())
-                --hL;
-            if (!labelFits()) {
-                while (hP > 0.10 * avail && !radiosFit()) {
-                    --hP;
-                    --hA;
-                }
-                if (!radiosFit()) {
-                    while (hA > 0.10 * avail && !lastFits())
-                        --hA;
-                }
+        if (!pm::ShrinkTextHeight(hT, 0.40, avail, allFit)
+            && !pm::ShrinkTextHeight(hL, 0.15, avail, allFit)) {
+            // The two radio buttons give way together.
+            while (hP > 0.10 * avail && !radiosFit()) {
+                --hP;
+                --hA;
             }
+            if (!radiosFit())
+                pm::ShrinkTextHeight(hA, 0.10, avail, lastFits);
         }
     }
     stack();

@@ -7,6 +7,8 @@
 #include "screens/model/CScreenCrtrMeasure.h"
 #include "screens/model/ScreenFont.h"
 
+#include <algorithm>
+
 namespace pm {
 
 std::string ScreenMessageText(const CPMRScreenBase &screen, std::string_view messageId)
@@ -24,6 +26,16 @@ int MeasureStaticText(CPMRScreenBase &screen, ScreenWindow *window, CPMRCtrlStat
                       const Rect &rect)
 {
     return MeasureTextHeight(window, text.GetFont(&screen), text.GetText(), rect);
+}
+
+bool ShrinkGaps(std::array<int, 4> &gaps, int room)
+{
+    auto sum = [&] { return gaps[0] + gaps[1] + gaps[2] + gaps[3]; };
+    while (sum() > room && sum() > 20) {
+        for (int &gap : gaps)
+            gap = std::max(gap - 1, 5);
+    }
+    return sum() <= room;
 }
 
 template <class Control>

@@ -2,6 +2,7 @@
 
 #include "screens/model/CPMRScreenBase.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,8 @@ class CPMRCtrlScrollingText;
 class CPMRCtrlStaticText;
 
 // What the screen types made of fixed controls share: the text of a message
-// as the screen shows it, appending their controls at reset, and finding them
-// again by ID for their layouts.
+// as the screen shows it, appending their controls at reset, and finding,
+// measuring and fitting them for their layouts.
 namespace pm {
 
 class ScreenFont;
@@ -45,6 +46,20 @@ int MeasureTextHeight(ScreenWindow *window, const ScreenFont &font, std::string_
 // The same for a static text's own text in its font on the screen.
 int MeasureStaticText(CPMRScreenBase &screen, ScreenWindow *window, CPMRCtrlStaticText &text,
                       const Rect &rect);
+
+// Takes a pixel off each of the four gaps of a stacked layout (none below 5)
+// until together they fit in `room` or come to 20; whether they fit.
+bool ShrinkGaps(std::array<int, 4> &gaps, int room);
+
+// Takes a pixel at a time off a text's height while it is above its share of
+// the room and the heights do not fit; whether they fit.
+template <class Fits>
+bool ShrinkTextHeight(int &height, double share, int room, Fits fits)
+{
+    while (height > share * room && !fits())
+        --height;
+    return fits();
+}
 
 // The screen's control with the ID when it is of the class, else null.
 template <class Control>
