@@ -102,24 +102,14 @@ void CPMRScreenButtons::createItemControls(int index)
 
 void CPMRScreenButtons::resetItemControls(int index)
 {
-    if (CPMRCtrlButton *push = button(index)) {
-        push->SetText(messageText(itemMessages(index, false)[0].first));
-        push->m_Visible = 1;
-        push->m_Enabled = 1;
-    }
+    resetItemText(button(index), itemMessages(index, false)[0].first);
 }
 
 void CPMRScreenButtons::showItemControls(int index)
 {
     const CButtonTextInfo &info = *m_ItemInfo[static_cast<std::size_t>(index)];
-    if (CPMRCtrlButton *push = button(index)) {
-        push->SetText(messageText(info.m_ButtonText));
-        takeTabOrder(*push);
-    }
-    if (CPMRCtrlStaticText *text = label(index)) {
-        text->SetText(messageText(info.m_StaticText));
-        takeTabOrder(*text);
-    }
+    showItemText(button(index), info.m_ButtonText);
+    showItemText(label(index), info.m_StaticText);
 }
 
 int CPMRScreenButtons::GetButtonsHeight(pm::ScreenWindow *parent) const

@@ -84,19 +84,12 @@ void CPMRScreenCheckBoxes::createItemControls(int index)
 void CPMRScreenCheckBoxes::resetItemControls(int index)
 {
     // Checked and Variable keep their values.
-    if (CPMRCtrlCheckBox *box = checkBox(index)) {
-        box->SetText(messageText(captionId(index)));
-        box->m_Visible = 1;
-        box->m_Enabled = 1;
-    }
+    resetItemText(checkBox(index), captionId(index));
 }
 
 void CPMRScreenCheckBoxes::showItemControls(int index)
 {
-    if (CPMRCtrlCheckBox *box = checkBox(index)) {
-        box->SetText(messageText(m_ItemInfo[static_cast<std::size_t>(index)]->m_LocCaption));
-        takeTabOrder(*box);
-    }
+    showItemText(checkBox(index), m_ItemInfo[static_cast<std::size_t>(index)]->m_LocCaption);
 }
 
 int CPMRScreenCheckBoxes::GetItemsHeight(pm::ScreenWindow *parent)

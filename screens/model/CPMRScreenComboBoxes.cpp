@@ -103,12 +103,7 @@ void CPMRScreenComboBoxes::createItemControls(int index)
 void CPMRScreenComboBoxes::resetItemControls(int index)
 {
     const ComboMessageIds ids = messageIdsOf(index);
-    if (CPMRCtrlStaticText *text = label(index)) {
-        text->SetText(messageText(ids.label));
-        text->m_Visible = 1;
-        text->m_Enabled = 1;
-        text->m_IsHeading = 0;
-    }
+    resetItemLabel(label(index), ids.label);
     if (CPMRCtrlComboBox *combo = comboBox(index)) {
         fillComboBox(*combo, ids, messageText(ids.defaultText));
         combo->m_Visible = 1;
@@ -119,10 +114,7 @@ void CPMRScreenComboBoxes::resetItemControls(int index)
 void CPMRScreenComboBoxes::showItemControls(int index)
 {
     const ComboMessageIds &ids = m_MessageIds[static_cast<std::size_t>(index)];
-    if (CPMRCtrlStaticText *text = label(index)) {
-        text->SetText(messageText(ids.label));
-        takeTabOrder(*text);
-    }
+    showItemText(label(index), ids.label);
     if (CPMRCtrlComboBox *combo = comboBox(index)) {
         // The variable's design-time value when the project knows one.
         fillComboBox(*combo, ids, designValueOr(combo->m_Variable, messageText(ids.defaultText)));

@@ -143,12 +143,7 @@ void CPMRScreenEditFields::RemoveEditFieldNumber(int index)
 void CPMRScreenEditFields::resetItemControls(int index)
 {
     const EditMessageIds ids = messageIdsOf(index);
-    if (CPMRCtrlStaticText *text = label(index)) {
-        text->SetText(messageText(ids.label));
-        text->m_IsHeading = 0;
-        text->m_Visible = 1;
-        text->m_Enabled = 1;
-    }
+    resetItemLabel(label(index), ids.label);
     if (CPMRCtrlEditField *edit = editField(index)) {
         resetEditField(*edit, ids);
         edit->m_Visible = 1;
@@ -164,10 +159,7 @@ void CPMRScreenEditFields::resetItemControls(int index)
 void CPMRScreenEditFields::showItemControls(int index)
 {
     const EditMessageIds &ids = m_MessageIds[static_cast<std::size_t>(index)];
-    if (CPMRCtrlStaticText *text = label(index)) {
-        text->SetText(messageText(ids.label));
-        takeTabOrder(*text);
-    }
+    showItemText(label(index), ids.label);
     if (CPMRCtrlEditField *edit = editField(index)) {
         edit->m_Mask = messageText(ids.mask);
         edit->m_MaskPlaceholder = messageText(ids.placeholder);
@@ -175,10 +167,7 @@ void CPMRScreenEditFields::showItemControls(int index)
         edit->SetText(designValueOr(edit->m_Variable, messageText(ids.text)));
         takeTabOrder(*edit);
     }
-    if (CPMRCtrlButton *button = browseButton(index)) {
-        button->SetText(messageText(ids.button));
-        takeTabOrder(*button);
-    }
+    showItemText(browseButton(index), ids.button);
 }
 
 bool CPMRScreenEditFields::nextStartsRow(const std::vector<int> &listed,

@@ -86,18 +86,14 @@ void CPMRScreenRadioButtons::createItemControls(int index)
 
 void CPMRScreenRadioButtons::resetItemControls(int index)
 {
-    if (CPMRCtrlRadioButton *radio = radioButton(index)) {
-        radio->SetText(messageText(captionId(index)));
-        radio->m_Visible = 1;
-        radio->m_Enabled = 1;
-    }
+    resetItemText(radioButton(index), captionId(index));
 }
 
 void CPMRScreenRadioButtons::showItemControls(int index)
 {
-    if (CPMRCtrlRadioButton *radio = radioButton(index)) {
-        radio->SetText(messageText(m_CaptionIds[static_cast<std::size_t>(index)]));
-        takeTabOrder(*radio);
+    CPMRCtrlRadioButton *radio = radioButton(index);
+    showItemText(radio, m_CaptionIds[static_cast<std::size_t>(index)]);
+    if (radio) {
         // The field only; no window exists yet.
         radio->m_CheckState = radio->m_ID == m_DefaultSelection ? 1 : 0;
     }

@@ -129,6 +129,30 @@ void MultiItemScreen::appendItemLabel(int id, std::string_view messageId)
     appendItemControl(std::move(text));
 }
 
+void MultiItemScreen::resetItemText(CPMRCtrlBase *control, std::string_view messageId)
+{
+    if (!control)
+        return;
+    control->SetText(messageText(messageId));
+    control->m_Visible = 1;
+    control->m_Enabled = 1;
+}
+
+void MultiItemScreen::resetItemLabel(CPMRCtrlStaticText *label, std::string_view messageId)
+{
+    resetItemText(label, messageId);
+    if (label)
+        label->m_IsHeading = 0;
+}
+
+void MultiItemScreen::showItemText(CPMRCtrlBase *control, std::string_view messageId)
+{
+    if (!control)
+        return;
+    control->SetText(messageText(messageId));
+    takeTabOrder(*control);
+}
+
 std::string MultiItemScreen::messageText(std::string_view id) const
 {
     return ScreenMessageText(*this, id);

@@ -147,6 +147,14 @@ protected:
     }
     // Gives a control of a listed index the next tab order.
     void takeTabOrder(CPMRCtrlBase &control) { control.m_TabOrder = m_TabCounter++; }
+    // Gives a control of an index that leaves the list its message's text,
+    // Visible 1 and Enabled 1; nothing for null.
+    void resetItemText(CPMRCtrlBase *control, std::string_view messageId);
+    // The same for an item's label, which is no heading.
+    void resetItemLabel(CPMRCtrlStaticText *label, std::string_view messageId);
+    // Gives a control of a listed index its message's text and the next tab
+    // order; nothing for null.
+    void showItemText(CPMRCtrlBase *control, std::string_view messageId);
     // A message of the current language with the design-time variables
     // expanded; the id itself when the language lacks it.
     std::string messageText(std::string_view id) const;
