@@ -60,10 +60,7 @@ std::string formatId(const char *format, int first, int second)
 
 const pm::ArchiveClass &CPMRCtrlSelectPackageTree::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRCtrlSelectPackageTree", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRCtrlSelectPackageTree>,
-                                      &CPMRCtrlBase::archiveClass());
-    return cls;
+    return ControlArchiveClass<CPMRCtrlSelectPackageTree>("CPMRCtrlSelectPackageTree");
 }
 
 // Known before the first archive that names it is read.
@@ -151,13 +148,8 @@ bool CPMRCtrlSelectPackageTree::CreateWnd(pm::ScreenParentWindow *parent, CPMRSc
     pm::WindowCreateParams params;
     params.style = pm::WS_CHILD | pm::WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES
                    | TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS;
-    params.rect = GetDisplayRect(origin);
-    params.parent = parent;
-    params.id = m_ID;
-    if (!m_pWnd->Create(params)) {
-        DestroyWnd();
+    if (!CreateChildWindow(*m_pWnd, params, parent, GetDisplayRect(origin)))
         return false;
-    }
     m_pWnd->SetFont(m_Font.logFont(), true);
     m_pWnd->SetFollowTheme(style.m_CstClrs == 0);
     if (m_pWnd->HasBackgroundBrush())
