@@ -1,5 +1,6 @@
 #include "screens/model/CPMRCtrlBase.h"
 
+#include "screens/model/ButtonWindow.h"
 #include "screens/model/CPMRMessageDuplicator.h"
 #include "screens/model/CPMRScreenBase.h"
 #include "screens/model/CScreenCtrlMsg.h"
@@ -423,6 +424,14 @@ bool CPMRCtrlBase::CreateChildWindow(pm::ScreenWindow &window, pm::WindowCreateP
         return true;
     DestroyWnd();
     return false;
+}
+
+std::unique_ptr<CScreenCtrlMsg> CPMRCtrlBase::MakeCheckedClickMessage(int checkState) const
+{
+    auto message = std::make_unique<CScreenCtrlMsg>(m_ID, CScreenCtrlMsg::kClick);
+    message->AddDetail(CScreenCtrlMsgDetail::KindBoolean, "Checked",
+                       checkState != pm::BST_UNCHECKED ? "true" : "false");
+    return message;
 }
 
 const pm::ScreenFont &CPMRCtrlBase::MakeCommonFont(pm::ScreenFont &font, CPMRScreenBase *screen)

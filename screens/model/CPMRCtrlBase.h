@@ -164,6 +164,9 @@ protected:
         window->PostClick();
         return true;
     }
+    // The click message of a check box or radio button: it tells whether the
+    // control is checked now.
+    std::unique_ptr<CScreenCtrlMsg> MakeCheckedClickMessage(int checkState) const;
     // The common font rule of the window-backed controls: the style's fifth
     // font when the screen's style has custom fonts, else the default GUI
     // font; made only when `font` holds none yet.

@@ -151,10 +151,7 @@ void CPMRCtrlCheckBox::SetChecked(int state)
 
 std::unique_ptr<CScreenCtrlMsg> CPMRCtrlCheckBox::MakeClickMessage()
 {
-    auto message = std::make_unique<CScreenCtrlMsg>(m_ID, CScreenCtrlMsg::kClick);
-    message->AddDetail(CScreenCtrlMsgDetail::KindBoolean, "Checked",
-                       GetChecked() != pm::BST_UNCHECKED ? "true" : "false");
-    return message;
+    return MakeCheckedClickMessage(GetChecked());
 }
 
 int CPMRCtrlCheckBox::NotifyClicked()

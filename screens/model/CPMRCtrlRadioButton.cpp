@@ -185,10 +185,7 @@ pm::Size CPMRCtrlRadioButton::GetIdealSize(pm::ScreenWindow *parent, CPMRScreenB
 
 std::unique_ptr<CScreenCtrlMsg> CPMRCtrlRadioButton::MakeClickMessage()
 {
-    auto message = std::make_unique<CScreenCtrlMsg>(m_ID, CScreenCtrlMsg::kClick);
-    message->AddDetail(CScreenCtrlMsgDetail::KindBoolean, "Checked",
-                       GetCheck() != pm::BST_UNCHECKED ? "true" : "false");
-    return message;
+    return MakeCheckedClickMessage(GetCheck());
 }
 
 int CPMRCtrlRadioButton::NotifyClicked()
