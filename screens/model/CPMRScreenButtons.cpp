@@ -34,10 +34,8 @@ bool isWindow(pm::ScreenWindow *window)
 
 const pm::ArchiveClass &CPMRScreenButtons::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenButtons", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenButtons>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenButtons>("CPMRScreenButtons",
+                                                 CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.

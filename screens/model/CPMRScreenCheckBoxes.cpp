@@ -24,10 +24,8 @@ const pm::MultiItemScreen::Shape kShape = {
 
 const pm::ArchiveClass &CPMRScreenCheckBoxes::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenCheckBoxes", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenCheckBoxes>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenCheckBoxes>("CPMRScreenCheckBoxes",
+                                                    CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.

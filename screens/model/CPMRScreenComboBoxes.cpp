@@ -28,10 +28,8 @@ const pm::MultiItemScreen::Shape kShape = {
 
 const pm::ArchiveClass &CPMRScreenComboBoxes::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenComboBoxes", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenComboBoxes>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenComboBoxes>("CPMRScreenComboBoxes",
+                                                    CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.

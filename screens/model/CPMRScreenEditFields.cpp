@@ -37,10 +37,8 @@ int EffectiveSizeColumns(int sizeColumns)
 
 const pm::ArchiveClass &CPMRScreenEditFields::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenEditFields", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenEditFields>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenEditFields>("CPMRScreenEditFields",
+                                                    CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.

@@ -28,10 +28,8 @@ constexpr const char *kAvailableMessage = "IDS_CTRL_STATICTEXT_SPACEAVAILABLE";
 
 const pm::ArchiveClass &CPMRScreenInstallFolder::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenInstallFolder", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenInstallFolder>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenInstallFolder>("CPMRScreenInstallFolder",
+                                                       CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.

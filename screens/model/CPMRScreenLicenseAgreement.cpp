@@ -22,10 +22,8 @@ constexpr const char *kDisagreeMessage = "IDS_CTRL_RADIOBTN_DISAGREE";
 
 const pm::ArchiveClass &CPMRScreenLicenseAgreement::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenLicenseAgreement", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenLicenseAgreement>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenLicenseAgreement>(
+        "CPMRScreenLicenseAgreement", CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.

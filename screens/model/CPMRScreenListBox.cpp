@@ -16,10 +16,8 @@ constexpr const char *kListMessage = "IDS_CTRL_LISTBOX";
 
 const pm::ArchiveClass &CPMRScreenListBox::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenListBox", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenListBox>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenListBox>("CPMRScreenListBox",
+                                                 CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.

@@ -50,10 +50,8 @@ struct Span
 
 const pm::ArchiveClass &CPMRScreenProgressBars::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenProgressBars", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenProgressBars>,
-                                      &CPMRProgressScreenBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenProgressBars>("CPMRScreenProgressBars",
+                                                      CPMRProgressScreenBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.

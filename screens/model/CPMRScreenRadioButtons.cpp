@@ -26,10 +26,8 @@ const pm::MultiItemScreen::Shape kShape = {
 
 const pm::ArchiveClass &CPMRScreenRadioButtons::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenRadioButtons", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenRadioButtons>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenRadioButtons>("CPMRScreenRadioButtons",
+                                                      CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.

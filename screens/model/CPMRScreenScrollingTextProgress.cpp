@@ -21,10 +21,8 @@ constexpr int kGap = 5;
 
 const pm::ArchiveClass &CPMRScreenScrollingTextProgress::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenScrollingTextProgress", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenScrollingTextProgress>,
-                                      &CPMRProgressScreenBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenScrollingTextProgress>(
+        "CPMRScreenScrollingTextProgress", CPMRProgressScreenBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.

@@ -41,10 +41,8 @@ std::string categoryElement(int index)
 
 const pm::ArchiveClass &CPMRScreenSelectPackages::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenSelectPackages", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenSelectPackages>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenSelectPackages>(
+        "CPMRScreenSelectPackages", CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.

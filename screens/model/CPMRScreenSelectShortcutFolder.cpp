@@ -26,10 +26,8 @@ constexpr const char *kComboMessage = "IDS_CTRL_COMBOBOX_SHORTCUTFOLDERS";
 
 const pm::ArchiveClass &CPMRScreenSelectShortcutFolder::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenSelectShortcutFolder", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenSelectShortcutFolder>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenSelectShortcutFolder>(
+        "CPMRScreenSelectShortcutFolder", CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.

@@ -15,10 +15,8 @@ constexpr const char *kHeadingMessage = "IDS_CTRL_HEADINGTEXT_BODY";
 
 const pm::ArchiveClass &CPMRScreenStaticText::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenStaticText", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenStaticText>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenStaticText>("CPMRScreenStaticText",
+                                                    CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.
