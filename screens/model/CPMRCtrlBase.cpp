@@ -1,5 +1,6 @@
 #include "screens/model/CPMRCtrlBase.h"
 
+#include "screens/model/ButtonWindow.h"
 #include "screens/model/CPMRMessageDuplicator.h"
 #include "screens/model/CPMRScreenBase.h"
 #include "screens/model/CScreenCtrlMsg.h"
@@ -164,8 +165,7 @@ void CPMRCtrlBase::SetEnabled(bool enabled)
 bool CPMRCtrlBase::CreateWnd(pm::ScreenParentWindow *, CPMRScreenBase *screen, pm::Point offset,
                              pm::Point)
 {
-    m_Screen = screen;
-    m_Offset = offset;
+    AttachToScreen(screen, offset);
     return true;
 }
 
@@ -407,6 +407,33 @@ std::string CPMRCtrlBase::GetConstantName() const
     return fillFormat(GetConstantFormat(), GetItemNumber());
 }
 
+bool CPMRCtrlBase::AttachToScreen(CPMRScreenBase *screen, pm::Point offset)
+{
+    m_Screen = screen;
+    m_Offset = offset;
+    return screen != nullptr;
+}
+
+bool CPMRCtrlBase::CreateChildWindow(pm::ScreenWindow &window, pm::WindowCreateParams &params,
+                                     pm::ScreenParentWindow *parent, const pm::Rect &rect)
+{
+    params.rect = rect;
+    params.parent = parent;
+    params.id = m_ID;
+    if (window.Create(params))
+        return true;
+    DestroyWnd();
+    return false;
+}
+
+std::unique_ptr<CScreenCtrlMsg> CPMRCtrlBase::MakeCheckedClickMessage(int checkState) const
+{
+    auto message = std::make_unique<CScreenCtrlMsg>(m_ID, CScreenCtrlMsg::kClick);
+    message->AddDetail(CScreenCtrlMsgDetail::KindBoolean, "Checked",
+                       checkState != pm::BST_UNCHECKED ? "true" : "false");
+    return message;
+}
+
 const pm::ScreenFont &CPMRCtrlBase::MakeCommonFont(pm::ScreenFont &font, CPMRScreenBase *screen)
 {
     if (font.hasFont())
@@ -480,6 +507,23 @@ std::string ExpandCtrlDesignVariables(std::string_view text)
     if (pm::SessionVariables *variables = pm::screenProjectServices().DesignVariables())
         return variables->ExpandVariables(text);
     return std::string(text);
+}
+
+std::vector<std::string> SplitCtrlItemLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    if (text.empty())
+        return lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            return lines;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 2;
+    }
 }
 
 bool CaptionAnswersMnemonic(std::string_view caption, std::string_view key,

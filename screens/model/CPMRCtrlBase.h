@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CPMRScreenBase;
 class CScreenCtrlMsg;
@@ -20,7 +21,15 @@ namespace pm {
 class ScreenCanvas;
 class ScreenParentWindow;
 class ScreenWindow;
+struct WindowCreateParams;
 }
+
+// The mnemonic rule of captions: the caption (upper-cased) is searched for the
+// key from the left; an occurrence after a single "&" (not after "&&")
+// answers. With `stopAtFirstCharacter` the search gives up when the key's
+// first occurrence is the caption's first character.
+bool CaptionAnswersMnemonic(std::string_view caption, std::string_view key,
+                            bool stopAtFirstCharacter);
 
 // The model of one control of an installer screen: what the project file
 // stores about it (type, ID, visibility, enabled state, tab order, position),
@@ -127,6 +136,37 @@ public:
     CPMRScreenBase *m_Screen = nullptr;
 
 protected:
+    // The archive class of a control class: version 1, versionable, derived
+    // from this class.
+    template <class Control>
+    static const pm::ArchiveClass &ControlArchiveClass(std::string_view name)
+    {
+        static const pm::ArchiveClass cls(name, 1, true, pm::ArchiveClass::factoryOf<Control>,
+                                          &archiveClass());
+        return cls;
+    }
+    // The common start of CreateWnd: the screen and the offset are kept even
+    // when there is no screen; false then.
+    bool AttachToScreen(CPMRScreenBase *screen, pm::Point offset);
+    // Makes `window` a child of `parent` at `rect` under the control's ID;
+    // when that fails the control's windows are destroyed (DestroyWnd).
+    bool CreateChildWindow(pm::ScreenWindow &window, pm::WindowCreateParams &params,
+                           pm::ScreenParentWindow *parent, const pm::Rect &rect);
+    // The mnemonic of a captioned button window of a visible, enabled
+    // control: a click is posted when the caption answers the key.
+    template <class Window>
+    bool ClickOnMnemonic(Window *window, std::string_view key, bool stopAtFirstCharacter) const
+    {
+        if (!window || !m_Visible || !m_Enabled)
+            return false;
+        if (!CaptionAnswersMnemonic(window->GetWindowText(), key, stopAtFirstCharacter))
+            return false;
+        window->PostClick();
+        return true;
+    }
+    // The click message of a check box or radio button: it tells whether the
+    // control is checked now.
+    std::unique_ptr<CScreenCtrlMsg> MakeCheckedClickMessage(int checkState) const;
     // The common font rule of the window-backed controls: the style's fifth
     // font when the screen's style has custom fonts, else the default GUI
     // font; made only when `font` holds none yet.
@@ -164,10 +204,6 @@ pm::Size GetControlDefaultSize(int type);
 std::string GetControlDefaultText(int type, int id);
 // A text with the project's design-time variables expanded.
 std::string ExpandCtrlDesignVariables(std::string_view text);
-
-// The mnemonic rule of captions: the caption (upper-cased) is searched for the
-// key from the left; an occurrence after a single "&" (not after "&&")
-// answers. With `stopAtFirstCharacter` the search gives up when the key's
-// first occurrence is the caption's first character.
-bool CaptionAnswersMnemonic(std::string_view caption, std::string_view key,
-                            bool stopAtFirstCharacter);
+// The items of a list text: lines separated by CR LF; every piece counts,
+// also an empty last one. An empty text has none.
+std::vector<std::string> SplitCtrlItemLines(std::string_view text);

@@ -11,10 +11,7 @@
 
 const pm::ArchiveClass &CPMRCtrlButton::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRCtrlButton", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRCtrlButton>,
-                                      &CPMRCtrlBase::archiveClass());
-    return cls;
+    return ControlArchiveClass<CPMRCtrlButton>("CPMRCtrlButton");
 }
 
 // Known before the first archive that names it is read.
@@ -62,9 +59,7 @@ bool CPMRCtrlButton::SaveXml(CXmlDocument &doc, bool withRect) const
 bool CPMRCtrlButton::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *screen,
                                pm::Point offset, pm::Point origin)
 {
-    m_Screen = screen;
-    m_Offset = offset;
-    if (!screen)
+    if (!AttachToScreen(screen, offset))
         return false;
     DestroyWnd();
     GetFont(screen);
@@ -80,13 +75,8 @@ bool CPMRCtrlButton::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *s
     params.className = "BUTTON";
     params.text = m_Text;
     params.style = pm::WS_CHILD | pm::WS_TABSTOP;
-    params.rect = rect;
-    params.parent = parent;
-    params.id = m_ID;
-    if (!m_pWnd->Create(params)) {
-        DestroyWnd();
+    if (!CreateChildWindow(*m_pWnd, params, parent, rect))
         return false;
-    }
     if (m_ID == kNextButtonId)
         m_pWnd->SetDefaultButtonStyle(true, true);
     const CStyleData &style = screen->m_Style;
@@ -120,13 +110,7 @@ pm::ScreenWindow *CPMRCtrlButton::GetWnd() const
 
 bool CPMRCtrlButton::HandleMnemonic(std::string_view key)
 {
-    pm::ButtonWindow *window = LiveWindow(m_pWnd);
-    if (!window || !m_Visible || !m_Enabled)
-        return false;
-    if (!CaptionAnswersMnemonic(window->GetWindowText(), key, true))
-        return false;
-    window->PostClick();
-    return true;
+    return ClickOnMnemonic(LiveWindow(m_pWnd), key, true);
 }
 
 void CPMRCtrlButton::SetText(std::string_view text)

@@ -13,10 +13,7 @@
 
 const pm::ArchiveClass &CPMRCtrlCheckBox::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRCtrlCheckBox", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRCtrlCheckBox>,
-                                      &CPMRCtrlBase::archiveClass());
-    return cls;
+    return ControlArchiveClass<CPMRCtrlCheckBox>("CPMRCtrlCheckBox");
 }
 
 // Known before the first archive that names it is read.
@@ -66,9 +63,7 @@ bool CPMRCtrlCheckBox::SaveXml(CXmlDocument &doc, bool withRect) const
 bool CPMRCtrlCheckBox::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *screen,
                                  pm::Point offset, pm::Point origin)
 {
-    m_Screen = screen;
-    m_Offset = offset;
-    if (!screen)
+    if (!AttachToScreen(screen, offset))
         return false;
     m_pParentWnd = parent;
     DestroyWnd();
@@ -93,13 +88,8 @@ bool CPMRCtrlCheckBox::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase 
     params.className = "BUTTON";
     params.text = m_Text;
     params.style = pm::WS_CHILD | pm::WS_TABSTOP | pm::BS_OWNERDRAW;
-    params.rect = GetDisplayRect(origin);
-    params.parent = parent;
-    params.id = m_ID;
-    if (!m_pWnd->Create(params)) {
-        DestroyWnd();
+    if (!CreateChildWindow(*m_pWnd, params, parent, GetDisplayRect(origin)))
         return false;
-    }
     m_pWnd->SetCaptionCopy(m_Text);
     m_pWnd->SetControlArea(screen->GetControlArea());
     m_pWnd->SetFont(m_Font.logFont(), true);
@@ -121,13 +111,7 @@ pm::ScreenWindow *CPMRCtrlCheckBox::GetWnd() const
 
 bool CPMRCtrlCheckBox::HandleMnemonic(std::string_view key)
 {
-    pm::CheckBoxWindow *window = LiveWindow(m_pWnd);
-    if (!window || !m_Visible || !m_Enabled)
-        return false;
-    if (!CaptionAnswersMnemonic(window->GetWindowText(), key, true))
-        return false;
-    window->PostClick();
-    return true;
+    return ClickOnMnemonic(LiveWindow(m_pWnd), key, true);
 }
 
 void CPMRCtrlCheckBox::SetText(std::string_view text)
@@ -167,10 +151,7 @@ void CPMRCtrlCheckBox::SetChecked(int state)
 
 std::unique_ptr<CScreenCtrlMsg> CPMRCtrlCheckBox::MakeClickMessage()
 {
-    auto message = std::make_unique<CScreenCtrlMsg>(m_ID, CScreenCtrlMsg::kClick);
-    message->AddDetail(CScreenCtrlMsgDetail::KindBoolean, "Checked",
-                       GetChecked() != pm::BST_UNCHECKED ? "true" : "false");
-    return message;
+    return MakeCheckedClickMessage(GetChecked());
 }
 
 int CPMRCtrlCheckBox::NotifyClicked()

@@ -17,32 +17,11 @@ namespace {
 
 constexpr std::string_view kValueSeparator = ";;";
 
-// Lines separated by CR LF; every piece counts, also an empty last one.
-std::vector<std::string> splitLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    if (text.empty())
-        return lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            return lines;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-}
-
 } // namespace
 
 const pm::ArchiveClass &CPMRCtrlComboBox::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRCtrlComboBox", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRCtrlComboBox>,
-                                      &CPMRCtrlBase::archiveClass());
-    return cls;
+    return ControlArchiveClass<CPMRCtrlComboBox>("CPMRCtrlComboBox");
 }
 
 // Known before the first archive that names it is read.
@@ -105,9 +84,7 @@ bool CPMRCtrlComboBox::SaveXml(CXmlDocument &doc, bool withRect) const
 bool CPMRCtrlComboBox::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *screen,
                                  pm::Point offset, pm::Point origin)
 {
-    m_Screen = screen;
-    m_Offset = offset;
-    if (!screen) {
+    if (!AttachToScreen(screen, offset)) {
         m_Values.assign(kFirstValueIndex, std::string());
         return false;
     }
@@ -126,13 +103,8 @@ bool CPMRCtrlComboBox::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase 
     if (m_Sorted)
         params.style |= pm::CBS_SORT;
     params.style |= m_ComboType == 1 ? pm::CBS_DROPDOWN : pm::CBS_DROPDOWNLIST;
-    params.rect = GetDisplayRect(origin);
-    params.parent = parent;
-    params.id = m_ID;
-    if (!m_pWnd->Create(params)) {
-        DestroyWnd();
+    if (!CreateChildWindow(*m_pWnd, params, parent, GetDisplayRect(origin)))
         return false;
-    }
 
     GetFont(screen);
     const CStyleData &style = screen->m_Style;
@@ -224,7 +196,7 @@ void CPMRCtrlComboBox::RemoveMessages(CPMRScreenBase *screen)
 
 void CPMRCtrlComboBox::SetItemsFromText(std::string_view text)
 {
-    m_Items = splitLines(text);
+    m_Items = SplitCtrlItemLines(text);
     // Byte order, case-sensitive; a stable sort orders as the adjacent-pair
     // passes do.
     if (m_Sorted)

@@ -12,10 +12,7 @@
 
 const pm::ArchiveClass &CPMRCtrlEditField::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRCtrlEditField", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRCtrlEditField>,
-                                      &CPMRCtrlBase::archiveClass());
-    return cls;
+    return ControlArchiveClass<CPMRCtrlEditField>("CPMRCtrlEditField");
 }
 
 // Known before the first archive that names it is read.
@@ -94,9 +91,7 @@ void CPMRCtrlEditField::SetEnabled(bool enabled)
 bool CPMRCtrlEditField::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *screen,
                                   pm::Point offset, pm::Point origin)
 {
-    m_Screen = screen;
-    m_Offset = offset;
-    if (!screen || !parent)
+    if (!AttachToScreen(screen, offset) || !parent)
         return false;
     DestroyWnd();
 
@@ -129,13 +124,8 @@ bool CPMRCtrlEditField::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase
         params.exStyle |= pm::WS_EX_RTLREADING;
     params.className = "EDIT";
     params.style = style;
-    params.rect = GetDisplayRect(origin);
-    params.parent = parent;
-    params.id = m_ID;
-    if (!m_pWnd->Create(params)) {
-        DestroyWnd();
+    if (!CreateChildWindow(*m_pWnd, params, parent, GetDisplayRect(origin)))
         return false;
-    }
     m_pWnd->SetOwner(this);
 
     // The multi-line choice does not exclude masked input.

@@ -7,10 +7,7 @@
 
 const pm::ArchiveClass &CPMRCtrlGroupBox::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRCtrlGroupBox", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRCtrlGroupBox>,
-                                      &CPMRCtrlBase::archiveClass());
-    return cls;
+    return ControlArchiveClass<CPMRCtrlGroupBox>("CPMRCtrlGroupBox");
 }
 
 // Known before the first archive that names it is read.
@@ -30,9 +27,7 @@ CPMRCtrlGroupBox::~CPMRCtrlGroupBox()
 bool CPMRCtrlGroupBox::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *screen,
                                  pm::Point offset, pm::Point origin)
 {
-    m_Screen = screen;
-    m_Offset = offset;
-    if (!screen)
+    if (!AttachToScreen(screen, offset))
         return false;
     DestroyWnd();
     GetFont(screen);
@@ -47,13 +42,8 @@ bool CPMRCtrlGroupBox::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase 
     params.className = "BUTTON";
     params.text = m_Text;
     params.style = pm::WS_CHILD | pm::WS_TABSTOP | pm::BS_FLAT | pm::BS_GROUPBOX;
-    params.rect = GetDisplayRect(origin);
-    params.parent = parent;
-    params.id = m_ID;
-    if (!m_pWnd->Create(params)) {
-        DestroyWnd();
+    if (!CreateChildWindow(*m_pWnd, params, parent, GetDisplayRect(origin)))
         return false;
-    }
     m_pWnd->SetFont(m_Font.logFont(), true);
     SetEnabled(m_Enabled != 0);
     return true;

@@ -18,23 +18,6 @@
 
 namespace {
 
-std::vector<std::string> splitLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    if (text.empty())
-        return lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            return lines;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-}
-
 std::unique_ptr<CPMRListBoxItem> itemWithText(std::string_view text)
 {
     auto item = std::make_unique<CPMRListBoxItem>();
@@ -46,10 +29,7 @@ std::unique_ptr<CPMRListBoxItem> itemWithText(std::string_view text)
 
 const pm::ArchiveClass &CPMRCtrlListBox::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRCtrlListBox", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRCtrlListBox>,
-                                      &CPMRCtrlBase::archiveClass());
-    return cls;
+    return ControlArchiveClass<CPMRCtrlListBox>("CPMRCtrlListBox");
 }
 
 // Known before the first archive that names it is read.
@@ -100,9 +80,7 @@ bool CPMRCtrlListBox::SaveXml(CXmlDocument &doc, bool withRect) const
 bool CPMRCtrlListBox::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *screen,
                                 pm::Point offset, pm::Point origin)
 {
-    m_Screen = screen;
-    m_Offset = offset;
-    if (!screen)
+    if (!AttachToScreen(screen, offset))
         return false;
     m_Values.assign(kFirstValueIndex, std::string());
     m_pParentWnd = parent;
@@ -126,13 +104,8 @@ bool CPMRCtrlListBox::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *
     slot->SetOwner(this);
     pm::WindowCreateParams params;
     params.style = style;
-    params.rect = GetDisplayRect(origin);
-    params.parent = parent;
-    params.id = m_ID;
-    if (!slot->Create(params)) {
-        DestroyWnd();
+    if (!CreateChildWindow(*slot, params, parent, GetDisplayRect(origin)))
         return false;
-    }
     slot->SetRedraw(m_Redraw != 0);
 
     GetFont(screen);
@@ -344,7 +317,7 @@ void CPMRCtrlListBox::SetItemsFromText(std::string_view text)
             checked.insert(i);
     }
     m_Items.clear();
-    for (const std::string &line : splitLines(text))
+    for (const std::string &line : SplitCtrlItemLines(text))
         m_Items.push_back(itemWithText(line));
     // Byte order, case-sensitive; a stable sort orders as the adjacent-pair
     // passes do.

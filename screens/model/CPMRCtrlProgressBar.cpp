@@ -23,10 +23,7 @@ constexpr pm::Colour kBlack = 0;
 
 const pm::ArchiveClass &CPMRCtrlProgressBar::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRCtrlProgressBar", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRCtrlProgressBar>,
-                                      &CPMRCtrlBase::archiveClass());
-    return cls;
+    return ControlArchiveClass<CPMRCtrlProgressBar>("CPMRCtrlProgressBar");
 }
 
 // Known before the first archive that names it is read.
@@ -80,9 +77,7 @@ bool CPMRCtrlProgressBar::SaveXml(CXmlDocument &doc, bool withRect) const
 bool CPMRCtrlProgressBar::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *screen,
                                     pm::Point offset, pm::Point origin)
 {
-    m_Screen = screen;
-    m_Offset = offset;
-    if (!screen)
+    if (!AttachToScreen(screen, offset))
         return false;
     DestroyWnd();
     m_pWnd = pm::screenWindowFactory().CreateProgressBarWindow();
@@ -102,13 +97,8 @@ bool CPMRCtrlProgressBar::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBa
     }
     pm::WindowCreateParams params;
     params.style = pm::WS_CHILD | (m_Style == 1 ? kSmoothStyle : 0);
-    params.rect = GetDisplayRect(origin);
-    params.parent = parent;
-    params.id = m_ID;
-    if (!m_pWnd->Create(params)) {
-        DestroyWnd();
+    if (!CreateChildWindow(*m_pWnd, params, parent, GetDisplayRect(origin)))
         return false;
-    }
     m_pWnd->ModifyStyleEx(pm::WS_EX_CLIENTEDGE, 0);
     m_pWnd->SetWindowText(m_Text);
     SetText(m_Text);

@@ -18,10 +18,7 @@
 
 const pm::ArchiveClass &CPMRCtrlRadioButton::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRCtrlRadioButton", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRCtrlRadioButton>,
-                                      &CPMRCtrlBase::archiveClass());
-    return cls;
+    return ControlArchiveClass<CPMRCtrlRadioButton>("CPMRCtrlRadioButton");
 }
 
 // Known before the first archive that names it is read.
@@ -73,9 +70,7 @@ bool CPMRCtrlRadioButton::SaveXml(CXmlDocument &doc, bool withRect) const
 bool CPMRCtrlRadioButton::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *screen,
                                     pm::Point offset, pm::Point origin)
 {
-    m_Screen = screen;
-    m_Offset = offset;
-    if (!screen)
+    if (!AttachToScreen(screen, offset))
         return false;
     m_pParentWnd = parent;
     DestroyWnd();
@@ -101,13 +96,8 @@ bool CPMRCtrlRadioButton::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBa
     params.style = pm::WS_CHILD | pm::WS_TABSTOP | pm::BS_OWNERDRAW;
     if (m_Group)
         params.style |= pm::WS_GROUP;
-    params.rect = GetDisplayRect(origin);
-    params.parent = parent;
-    params.id = m_ID;
-    if (!m_pWnd->Create(params)) {
-        DestroyWnd();
+    if (!CreateChildWindow(*m_pWnd, params, parent, GetDisplayRect(origin)))
         return false;
-    }
     m_pWnd->SetWindowText(m_Text);
     m_pWnd->SetControlArea(screen->GetControlArea());
     m_pWnd->SetFont(m_Font.logFont(), true);
@@ -132,13 +122,7 @@ pm::ScreenWindow *CPMRCtrlRadioButton::GetWnd() const
 
 bool CPMRCtrlRadioButton::HandleMnemonic(std::string_view key)
 {
-    pm::RadioButtonWindow *window = LiveWindow(m_pWnd);
-    if (!window || !m_Visible || !m_Enabled)
-        return false;
-    if (!CaptionAnswersMnemonic(window->GetWindowText(), key, false))
-        return false;
-    window->PostClick();
-    return true;
+    return ClickOnMnemonic(LiveWindow(m_pWnd), key, false);
 }
 
 void CPMRCtrlRadioButton::SetText(std::string_view text)
@@ -201,10 +185,7 @@ pm::Size CPMRCtrlRadioButton::GetIdealSize(pm::ScreenWindow *parent, CPMRScreenB
 
 std::unique_ptr<CScreenCtrlMsg> CPMRCtrlRadioButton::MakeClickMessage()
 {
-    auto message = std::make_unique<CScreenCtrlMsg>(m_ID, CScreenCtrlMsg::kClick);
-    message->AddDetail(CScreenCtrlMsgDetail::KindBoolean, "Checked",
-                       GetCheck() != pm::BST_UNCHECKED ? "true" : "false");
-    return message;
+    return MakeCheckedClickMessage(GetCheck());
 }
 
 int CPMRCtrlRadioButton::NotifyClicked()

@@ -40,10 +40,7 @@ std::string replacePath(std::string_view format, std::string_view path)
 
 const pm::ArchiveClass &CPMRCtrlScrollingText::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRCtrlScrollingText", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRCtrlScrollingText>,
-                                      &CPMRCtrlBase::archiveClass());
-    return cls;
+    return ControlArchiveClass<CPMRCtrlScrollingText>("CPMRCtrlScrollingText");
 }
 
 // Known before the first archive that names it is read.
@@ -133,9 +130,7 @@ void CPMRCtrlScrollingText::SetEnabled(bool enabled)
 bool CPMRCtrlScrollingText::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *screen,
                                       pm::Point offset, pm::Point origin)
 {
-    m_Screen = screen;
-    m_Offset = offset;
-    if (!parent || !screen)
+    if (!AttachToScreen(screen, offset) || !parent)
         return false;
     DestroyWnd();
     m_pParentWnd = parent;

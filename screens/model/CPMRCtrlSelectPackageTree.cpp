@@ -17,8 +17,6 @@
 namespace {
 
 constexpr int kScreenSelectPackages = 145;
-constexpr int kScreenCustom = 170;
-constexpr int kScreenCustomProgress = 175;
 
 // Tree-view styles of the package tree window.
 constexpr std::uint32_t TVS_HASBUTTONS = 0x0001;
@@ -27,11 +25,11 @@ constexpr std::uint32_t TVS_LINESATROOT = 0x0004;
 constexpr std::uint32_t TVS_DISABLEDRAGDROP = 0x0010;
 constexpr std::uint32_t TVS_SHOWSELALWAYS = 0x0020;
 
-bool hasPackageTrees(const CPMRScreenBase *screen)
+// The package-selection screen and the custom screens hold package trees.
+bool hasPackageTrees(const CPMRCtrlBase &control)
 {
-    return screen
-           && (screen->m_Type == kScreenSelectPackages || screen->m_Type == kScreenCustom
-               || screen->m_Type == kScreenCustomProgress);
+    const CPMRScreenBase *screen = control.GetScreen();
+    return control.IsOnCustomScreen() || (screen && screen->m_Type == kScreenSelectPackages);
 }
 
 // The enabled (1 to 3) or disabled (4 to 6) variant of a check-state image.
@@ -60,10 +58,7 @@ std::string formatId(const char *format, int first, int second)
 
 const pm::ArchiveClass &CPMRCtrlSelectPackageTree::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRCtrlSelectPackageTree", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRCtrlSelectPackageTree>,
-                                      &CPMRCtrlBase::archiveClass());
-    return cls;
+    return ControlArchiveClass<CPMRCtrlSelectPackageTree>("CPMRCtrlSelectPackageTree");
 }
 
 // Known before the first archive that names it is read.
@@ -131,9 +126,8 @@ bool CPMRCtrlSelectPackageTree::SaveXml(CXmlDocument &doc, bool withRect) const
 bool CPMRCtrlSelectPackageTree::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *screen,
                                           pm::Point offset, pm::Point origin)
 {
-    m_Screen = screen;
-    m_Offset = offset;
-    if (!hasPackageTrees(screen) || !parent)
+    AttachToScreen(screen, offset);
+    if (!hasPackageTrees(*this) || !parent)
         return false;
     DestroyWnd();
     m_pParentWnd = parent;
@@ -151,13 +145,8 @@ bool CPMRCtrlSelectPackageTree::CreateWnd(pm::ScreenParentWindow *parent, CPMRSc
     pm::WindowCreateParams params;
     params.style = pm::WS_CHILD | pm::WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES
                    | TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS;
-    params.rect = GetDisplayRect(origin);
-    params.parent = parent;
-    params.id = m_ID;
-    if (!m_pWnd->Create(params)) {
-        DestroyWnd();
+    if (!CreateChildWindow(*m_pWnd, params, parent, GetDisplayRect(origin)))
         return false;
-    }
     m_pWnd->SetFont(m_Font.logFont(), true);
     m_pWnd->SetFollowTheme(style.m_CstClrs == 0);
     if (m_pWnd->HasBackgroundBrush())
@@ -210,7 +199,7 @@ std::string CPMRCtrlSelectPackageTree::GetCategoryDescriptionId(int category) co
 
 CBWTreeNode *CPMRCtrlSelectPackageTree::GetPackageTree() const
 {
-    if (!hasPackageTrees(m_Screen))
+    if (!hasPackageTrees(*this))
         return nullptr;
     const auto *source = dynamic_cast<const pm::PackageTreeSource *>(m_Screen);
     return source ? source->PackageTreeForControl(m_ID) : nullptr;

@@ -36,10 +36,7 @@ bool isExistingFile(const std::string &path)
 
 const pm::ArchiveClass &CPMRCtrlSlideShow::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRCtrlSlideShow", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRCtrlSlideShow>,
-                                      &CPMRCtrlBase::archiveClass());
-    return cls;
+    return ControlArchiveClass<CPMRCtrlSlideShow>("CPMRCtrlSlideShow");
 }
 
 // Known before the first archive that names it is read.
@@ -113,9 +110,7 @@ bool CPMRCtrlSlideShow::SaveXml(CXmlDocument &doc, bool withRect) const
 bool CPMRCtrlSlideShow::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *screen,
                                   pm::Point offset, pm::Point)
 {
-    m_Screen = screen;
-    m_Offset = offset;
-    if (!screen)
+    if (!AttachToScreen(screen, offset))
         return false;
     DestroyWnd();
     if (!m_SlideShow)

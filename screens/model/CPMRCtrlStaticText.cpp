@@ -50,10 +50,7 @@ void focusControl(CPMRCtrlBase &control)
 
 const pm::ArchiveClass &CPMRCtrlStaticText::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRCtrlStaticText", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRCtrlStaticText>,
-                                      &CPMRCtrlBase::archiveClass());
-    return cls;
+    return ControlArchiveClass<CPMRCtrlStaticText>("CPMRCtrlStaticText");
 }
 
 // Known before the first archive that names it is read.
@@ -116,9 +113,7 @@ void CPMRCtrlStaticText::SetEnabled(bool enabled)
 bool CPMRCtrlStaticText::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *screen,
                                    pm::Point offset, pm::Point)
 {
-    m_Screen = screen;
-    m_Offset = offset;
-    if (!screen)
+    if (!AttachToScreen(screen, offset))
         return false;
     m_Font.DeleteObject();
     GetFont(screen);

@@ -201,6 +201,18 @@ public:
     std::int32_t m_ControlsNeedSorting = 1;
     pm::ScreenFont m_DefaultFont;
 
+protected:
+    // The archive class of a screen class: version 1, versionable, derived
+    // from `base`.
+    template <class Screen>
+    static const pm::ArchiveClass &ScreenArchiveClass(std::string_view name,
+                                                      const pm::ArchiveClass &base)
+    {
+        static const pm::ArchiveClass cls(name, 1, true, pm::ArchiveClass::factoryOf<Screen>,
+                                          &base);
+        return cls;
+    }
+
 private:
     void deleteLanguages();
 };

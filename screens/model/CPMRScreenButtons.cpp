@@ -34,10 +34,8 @@ bool isWindow(pm::ScreenWindow *window)
 
 const pm::ArchiveClass &CPMRScreenButtons::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenButtons", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenButtons>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenButtons>("CPMRScreenButtons",
+                                                 CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.
@@ -70,16 +68,12 @@ void CPMRScreenButtons::InitItemMessageIds()
 
 CPMRCtrlButton *CPMRScreenButtons::button(int index) const
 {
-    if (!IsItemIndex(index))
-        return nullptr;
-    return dynamic_cast<CPMRCtrlButton *>(FindControlById(kButtonBaseId + index));
+    return itemControl<CPMRCtrlButton>(kButtonBaseId, index);
 }
 
 CPMRCtrlStaticText *CPMRScreenButtons::label(int index) const
 {
-    if (!IsItemIndex(index))
-        return nullptr;
-    return dynamic_cast<CPMRCtrlStaticText *>(FindControlById(kLabelBaseId + index));
+    return itemControl<CPMRCtrlStaticText>(kLabelBaseId, index);
 }
 
 pm::MultiItemScreen::MessagePairs CPMRScreenButtons::itemMessages(int index, bool) const
@@ -101,35 +95,19 @@ void CPMRScreenButtons::createItemControls(int index)
     push->SetText(messageText(ids[0].first));
     appendItemControl(std::move(push));
 
-    auto text = std::make_unique<CPMRCtrlStaticText>();
-    text->m_ID = kLabelBaseId + index;
-    text->m_Visible = 0;
-    text->m_Enabled = 0;
-    text->m_IsHeading = 0;
-    text->SetText(messageText(ids[1].first));
-    appendItemControl(std::move(text));
+    appendItemLabel(kLabelBaseId + index, ids[1].first);
 }
 
 void CPMRScreenButtons::resetItemControls(int index)
 {
-    if (CPMRCtrlButton *push = button(index)) {
-        push->SetText(messageText(itemMessages(index, false)[0].first));
-        push->m_Visible = 1;
-        push->m_Enabled = 1;
-    }
+    resetItemText(button(index), itemMessages(index, false)[0].first);
 }
 
 void CPMRScreenButtons::showItemControls(int index)
 {
     const CButtonTextInfo &info = *m_ItemInfo[static_cast<std::size_t>(index)];
-    if (CPMRCtrlButton *push = button(index)) {
-        push->SetText(messageText(info.m_ButtonText));
-        takeTabOrder(*push);
-    }
-    if (CPMRCtrlStaticText *text = label(index)) {
-        text->SetText(messageText(info.m_StaticText));
-        takeTabOrder(*text);
-    }
+    showItemText(button(index), info.m_ButtonText);
+    showItemText(label(index), info.m_StaticText);
 }
 
 int CPMRScreenButtons::GetButtonsHeight(pm::ScreenWindow *parent) const
@@ -148,7 +126,7 @@ int CPMRScreenButtons::GetMaxLabelHeight(pm::ScreenWindow *parent)
     int tallest = 0;
     for (int index : GetListedItems()) {
         if (CPMRCtrlStaticText *text = label(index))
-            tallest = std::max(tallest, textHeight(text->GetFont(this), text->GetText(), rect));
+            tallest = std::max(tallest, staticTextHeight(*text, rect));
     }
     return tallest;
 }
@@ -178,7 +156,7 @@ void CPMRScreenButtons::placeRows(const pm::Rect &a, int y, int rowHeight, bool 
                                   y + 5 + std::min(m_Height, a.bottom - a.top)};
         pm::Rect labelRect{buttonRect.right + 5, 0, a.right, 0};
         const pm::Rect measureRect = wideMeasure ? pm::Rect{a.left, 0, a.right, 0} : labelRect;
-        const int th = textHeight(text->GetFont(this), text->GetText(), measureRect);
+        const int th = staticTextHeight(*text, measureRect);
         const int j = buttonRect.height();
         // A text lower than the button is centred on it.
         labelRect.top = th < j ? y + 5 + (j / 2 - th / 2) : y + 5 + border;

@@ -2,7 +2,6 @@
 
 #include "screens/model/CPMRCtrlCheckBox.h"
 #include "screens/model/ItemNumberText.h"
-#include "screens/model/ScreenWindow.h"
 
 #include "foundation/XmlValues.h"
 #include "platform/Archive.h"
@@ -25,10 +24,8 @@ const pm::MultiItemScreen::Shape kShape = {
 
 const pm::ArchiveClass &CPMRScreenCheckBoxes::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenCheckBoxes", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenCheckBoxes>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenCheckBoxes>("CPMRScreenCheckBoxes",
+                                                    CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.
@@ -62,9 +59,7 @@ std::string CPMRScreenCheckBoxes::captionId(int index) const
 
 CPMRCtrlCheckBox *CPMRScreenCheckBoxes::checkBox(int index) const
 {
-    if (!IsItemIndex(index))
-        return nullptr;
-    return dynamic_cast<CPMRCtrlCheckBox *>(FindControlById(kCheckBoxBaseId + index));
+    return itemControl<CPMRCtrlCheckBox>(kCheckBoxBaseId, index);
 }
 
 pm::MultiItemScreen::MessagePairs CPMRScreenCheckBoxes::itemMessages(int index, bool) const
@@ -87,53 +82,23 @@ void CPMRScreenCheckBoxes::createItemControls(int index)
 void CPMRScreenCheckBoxes::resetItemControls(int index)
 {
     // Checked and Variable keep their values.
-    if (CPMRCtrlCheckBox *box = checkBox(index)) {
-        box->SetText(messageText(captionId(index)));
-        box->m_Visible = 1;
-        box->m_Enabled = 1;
-    }
+    resetItemText(checkBox(index), captionId(index));
 }
 
 void CPMRScreenCheckBoxes::showItemControls(int index)
 {
-    if (CPMRCtrlCheckBox *box = checkBox(index)) {
-        box->SetText(messageText(m_ItemInfo[static_cast<std::size_t>(index)]->m_LocCaption));
-        takeTabOrder(*box);
-    }
+    showItemText(checkBox(index), m_ItemInfo[static_cast<std::size_t>(index)]->m_LocCaption);
 }
 
 int CPMRScreenCheckBoxes::GetItemsHeight(pm::ScreenWindow *parent)
 {
-    if (m_ItemCount <= 0 || !parent || !parent->IsWindow())
-        return 0;
-    CPMRCtrlCheckBox *first = checkBox(GetListedItems().front());
-    if (!first)
-        return 0;
-    return columnItemsHeight(m_Cols, lineHeight(first->GetFont(this)));
+    return boxColumnsHeight<CPMRCtrlCheckBox>(parent, m_Cols, kCheckBoxBaseId);
 }
 
 void CPMRScreenCheckBoxes::placeItems(Frame &frame)
 {
-    const pm::Rect &a = frame.area;
-    const int itemsHeight = GetItemsHeight(m_pScreenWnd);
-    if (frame.top.bottom > a.bottom - itemsHeight)
-        frame.top.bottom = std::max(a.bottom - itemsHeight - 10, a.top);
-
-    std::vector<ColumnItem> items;
-    for (int index : GetListedItems()) {
-        CPMRCtrlCheckBox *box = checkBox(index);
-        items.push_back({index, box, box ? lineHeight(box->GetFont(this)) : 0});
-    }
-    const std::vector<pm::Rect> rects =
-        placeColumns(frame, m_Cols, m_Distribute, items, itemsHeight);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (auto *box = static_cast<CPMRCtrlCheckBox *>(items[i].control)) {
-            box->m_ClipToWidth = 1;
-            box->m_ClipWidth = rects[i].width();
-        }
-    }
     // The bottom text keeps at least 5 pixels from the lowest check box.
-    finishColumns(frame, items, rects, 5);
+    placeBoxColumns<CPMRCtrlCheckBox>(frame, m_Cols, m_Distribute, kCheckBoxBaseId, 5);
 }
 
 void CPMRScreenCheckBoxes::serializeTypeFields(pm::Archive &ar)

@@ -28,10 +28,8 @@ const pm::MultiItemScreen::Shape kShape = {
 
 const pm::ArchiveClass &CPMRScreenComboBoxes::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenComboBoxes", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenComboBoxes>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenComboBoxes>("CPMRScreenComboBoxes",
+                                                    CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.
@@ -59,16 +57,12 @@ void CPMRScreenComboBoxes::InitItemMessageIds()
 
 CPMRCtrlStaticText *CPMRScreenComboBoxes::label(int index) const
 {
-    if (!IsItemIndex(index))
-        return nullptr;
-    return dynamic_cast<CPMRCtrlStaticText *>(FindControlById(kLabelBaseId + index));
+    return itemControl<CPMRCtrlStaticText>(kLabelBaseId, index);
 }
 
 CPMRCtrlComboBox *CPMRScreenComboBoxes::comboBox(int index) const
 {
-    if (!IsItemIndex(index))
-        return nullptr;
-    return dynamic_cast<CPMRCtrlComboBox *>(FindControlById(kComboBaseId + index));
+    return itemControl<CPMRCtrlComboBox>(kComboBaseId, index);
 }
 
 pm::MultiItemScreen::MessagePairs CPMRScreenComboBoxes::itemMessages(int index,
@@ -91,13 +85,7 @@ void CPMRScreenComboBoxes::fillComboBox(CPMRCtrlComboBox &combo, const ComboMess
 void CPMRScreenComboBoxes::createItemControls(int index)
 {
     const ComboMessageIds ids = messageIdsOf(index);
-    auto text = std::make_unique<CPMRCtrlStaticText>();
-    text->m_ID = kLabelBaseId + index;
-    text->m_Visible = 0;
-    text->m_Enabled = 0;
-    text->m_IsHeading = 0;
-    text->SetText(messageText(ids.label));
-    appendItemControl(std::move(text));
+    appendItemLabel(kLabelBaseId + index, ids.label);
 
     auto combo = std::make_unique<CPMRCtrlComboBox>();
     combo->m_ID = kComboBaseId + index;
@@ -113,12 +101,7 @@ void CPMRScreenComboBoxes::createItemControls(int index)
 void CPMRScreenComboBoxes::resetItemControls(int index)
 {
     const ComboMessageIds ids = messageIdsOf(index);
-    if (CPMRCtrlStaticText *text = label(index)) {
-        text->SetText(messageText(ids.label));
-        text->m_Visible = 1;
-        text->m_Enabled = 1;
-        text->m_IsHeading = 0;
-    }
+    resetItemLabel(label(index), ids.label);
     if (CPMRCtrlComboBox *combo = comboBox(index)) {
         fillComboBox(*combo, ids, messageText(ids.defaultText));
         combo->m_Visible = 1;
@@ -129,10 +112,7 @@ void CPMRScreenComboBoxes::resetItemControls(int index)
 void CPMRScreenComboBoxes::showItemControls(int index)
 {
     const ComboMessageIds &ids = m_MessageIds[static_cast<std::size_t>(index)];
-    if (CPMRCtrlStaticText *text = label(index)) {
-        text->SetText(messageText(ids.label));
-        takeTabOrder(*text);
-    }
+    showItemText(label(index), ids.label);
     if (CPMRCtrlComboBox *combo = comboBox(index)) {
         // The variable's design-time value when the project knows one.
         fillComboBox(*combo, ids, designValueOr(combo->m_Variable, messageText(ids.defaultText)));
@@ -151,7 +131,7 @@ int CPMRScreenComboBoxes::GetItemsHeight(pm::ScreenWindow *parent)
         CPMRCtrlComboBox *combo = comboBox(index);
         if (!text || !combo)
             continue;
-        sum += textHeight(text->GetFont(this), text->GetText(), m_ControlArea)
+        sum += staticTextHeight(*text, m_ControlArea)
                + lineHeight(combo->GetFont(this)) + 2 * border + 18;
     }
     return sum;
@@ -180,7 +160,7 @@ void CPMRScreenComboBoxes::placeItems(Frame &frame)
         CPMRCtrlComboBox *combo = comboBox(index);
         if (!text || !combo)
             continue;
-        const int h = textHeight(text->GetFont(this), text->GetText(), a);
+        const int h = staticTextHeight(*text, a);
         text->m_Rect = {a.left, y + 5, a.right, y + 5 + h};
         const int s = lineHeight(combo->GetFont(this));
         const int comboTop = text->m_Rect.bottom + 5;

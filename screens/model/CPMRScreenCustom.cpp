@@ -12,10 +12,8 @@ constexpr int kScreenCustom = 170;
 
 const pm::ArchiveClass &CPMRScreenCustom::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenCustom", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenCustom>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenCustom>("CPMRScreenCustom",
+                                                CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.

@@ -12,10 +12,8 @@ constexpr int kScreenCustomProgress = 175;
 
 const pm::ArchiveClass &CPMRScreenCustomProgress::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenCustomProgress", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenCustomProgress>,
-                                      &CPMRProgressScreenBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenCustomProgress>("CPMRScreenCustomProgress",
+                                                        CPMRProgressScreenBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.

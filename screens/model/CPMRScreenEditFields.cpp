@@ -37,10 +37,8 @@ int EffectiveSizeColumns(int sizeColumns)
 
 const pm::ArchiveClass &CPMRScreenEditFields::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenEditFields", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenEditFields>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenEditFields>("CPMRScreenEditFields",
+                                                    CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.
@@ -72,23 +70,17 @@ void CPMRScreenEditFields::InitItemMessageIds()
 
 CPMRCtrlStaticText *CPMRScreenEditFields::label(int index) const
 {
-    if (!IsItemIndex(index))
-        return nullptr;
-    return dynamic_cast<CPMRCtrlStaticText *>(FindControlById(kLabelBaseId + index));
+    return itemControl<CPMRCtrlStaticText>(kLabelBaseId, index);
 }
 
 CPMRCtrlEditField *CPMRScreenEditFields::editField(int index) const
 {
-    if (!IsItemIndex(index))
-        return nullptr;
-    return dynamic_cast<CPMRCtrlEditField *>(FindControlById(kEditBaseId + index));
+    return itemControl<CPMRCtrlEditField>(kEditBaseId, index);
 }
 
 CPMRCtrlButton *CPMRScreenEditFields::browseButton(int index) const
 {
-    if (!IsItemIndex(index))
-        return nullptr;
-    return dynamic_cast<CPMRCtrlButton *>(FindControlById(kButtonBaseId + index));
+    return itemControl<CPMRCtrlButton>(kButtonBaseId, index);
 }
 
 pm::MultiItemScreen::MessagePairs CPMRScreenEditFields::itemMessages(int index, bool) const
@@ -122,13 +114,7 @@ void CPMRScreenEditFields::resetEditField(CPMRCtrlEditField &edit, const EditMes
 void CPMRScreenEditFields::createItemControls(int index)
 {
     const EditMessageIds ids = messageIdsOf(index);
-    auto text = std::make_unique<CPMRCtrlStaticText>();
-    text->m_ID = kLabelBaseId + index;
-    text->m_Visible = 0;
-    text->m_Enabled = 0;
-    text->m_IsHeading = 0;
-    text->SetText(messageText(ids.label));
-    appendItemControl(std::move(text));
+    appendItemLabel(kLabelBaseId + index, ids.label);
 
     auto edit = std::make_unique<CPMRCtrlEditField>();
     edit->m_ID = kEditBaseId + index;
@@ -155,12 +141,7 @@ void CPMRScreenEditFields::RemoveEditFieldNumber(int index)
 void CPMRScreenEditFields::resetItemControls(int index)
 {
     const EditMessageIds ids = messageIdsOf(index);
-    if (CPMRCtrlStaticText *text = label(index)) {
-        text->SetText(messageText(ids.label));
-        text->m_IsHeading = 0;
-        text->m_Visible = 1;
-        text->m_Enabled = 1;
-    }
+    resetItemLabel(label(index), ids.label);
     if (CPMRCtrlEditField *edit = editField(index)) {
         resetEditField(*edit, ids);
         edit->m_Visible = 1;
@@ -176,10 +157,7 @@ void CPMRScreenEditFields::resetItemControls(int index)
 void CPMRScreenEditFields::showItemControls(int index)
 {
     const EditMessageIds &ids = m_MessageIds[static_cast<std::size_t>(index)];
-    if (CPMRCtrlStaticText *text = label(index)) {
-        text->SetText(messageText(ids.label));
-        takeTabOrder(*text);
-    }
+    showItemText(label(index), ids.label);
     if (CPMRCtrlEditField *edit = editField(index)) {
         edit->m_Mask = messageText(ids.mask);
         edit->m_MaskPlaceholder = messageText(ids.placeholder);
@@ -187,10 +165,7 @@ void CPMRScreenEditFields::showItemControls(int index)
         edit->SetText(designValueOr(edit->m_Variable, messageText(ids.text)));
         takeTabOrder(*edit);
     }
-    if (CPMRCtrlButton *button = browseButton(index)) {
-        button->SetText(messageText(ids.button));
-        takeTabOrder(*button);
-    }
+    showItemText(browseButton(index), ids.button);
 }
 
 bool CPMRScreenEditFields::nextStartsRow(const std::vector<int> &listed,
@@ -223,7 +198,7 @@ int CPMRScreenEditFields::GetItemsHeight(pm::ScreenWindow *parent)
         if (!edit || !text)
             continue;
         if (column == 0) {
-            rowLabel = textHeight(text->GetFont(this), text->GetText(), m_ControlArea);
+            rowLabel = staticTextHeight(*text, m_ControlArea);
             rowEdit = editHeight(*edit);
             rowOpen = true;
         }
@@ -271,7 +246,7 @@ void CPMRScreenEditFields::placeItems(Frame &frame)
             column = 0;
         const int span = EffectiveSizeColumns(edit->m_SizeColumns);
         pm::Rect labelRect{columnLeft(column), y0 + 5, 0,
-                           y0 + 5 + textHeight(text->GetFont(this), text->GetText(), a)};
+                           y0 + 5 + staticTextHeight(*text, a)};
         pm::Rect editRect;
         if (column == 0) {
             rowEditTop = labelRect.bottom + 5;

@@ -24,30 +24,12 @@ constexpr const char *kBrowseMessage = "IDS_CTRL_BUTTON_BROWSE";
 constexpr const char *kRequiredMessage = "IDS_CTRL_STATICTEXT_SPACEREQUIRED";
 constexpr const char *kAvailableMessage = "IDS_CTRL_STATICTEXT_SPACEAVAILABLE";
 
-int measureHeight(pm::ScreenWindow *window, const pm::ScreenFont &font, std::string_view text,
-                  const pm::Rect &rect)
-{
-    return CScreenCrtrMeasure().GetTextHeight(window, font.logFont(), rect, text, 0);
-}
-
-// Shrinks a text height a pixel at a time while it is above its share of the
-// room and the heights do not fit; true once they fit.
-template <class Fits>
-bool shrinkText(int &height, double share, int avail, Fits fits)
-{
-    while (height > share * avail && !fits())
-        --height;
-    return fits();
-}
-
 } // namespace
 
 const pm::ArchiveClass &CPMRScreenInstallFolder::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenInstallFolder", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenInstallFolder>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenInstallFolder>("CPMRScreenInstallFolder",
+                                                       CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.
@@ -171,12 +153,12 @@ void CPMRScreenInstallFolder::layOut()
     const int areaHeight = b.height();
     const int cy = pm::GetSystemMetrics(pm::SM_CYBORDER);
     auto heightOf = [&](CPMRCtrlStaticText &text) {
-        return measureHeight(window, text.GetFont(this), text.GetText(), b);
+        return pm::MeasureStaticText(*this, window, text, b);
     };
 
     int hT = heightOf(*top);
     int hL = heightOf(*label);
-    int hE = measureHeight(window, edit->GetFont(this), "||", b) + 2 * cy + 8;
+    int hE = pm::MeasureTextHeight(window, edit->GetFont(this), "||", b) + 2 * cy + 8;
     const bool requiredShown = required->m_Visible != 0;
     const bool availableShown = available->m_Visible != 0;
     int hS = requiredShown ? heightOf(*required) : 0;
@@ -213,19 +195,12 @@ void CPMRScreenInstallFolder::layOut()
             hT = hL = hS = hA = 0;
             hE = areaHeight;
             gaps = {0, 0, 0, 0};
-        } else {
-            auto gapSum = [&] { return gaps[0] + gaps[1] + gaps[2] + gaps[3]; };
-            auto allFit = [&] { return avail >= gapSum() + hA + hS + hL + hE + hT; };
-            while (!allFit() && gapSum() > 20) {
-                for (int &gap : gaps)
-                    gap = std::max(gap - 1, 5);
-            }
-            if (!allFit()) {
-                shrinkText(hT, 0.60, avail, [&] { return hT + hA + hS + hL <= avail; })
-                    || shrinkText(hL, 0.13, avail, [&] { return hL + hA + hS + hT <= avail; })
-                    || shrinkText(hS, 0.13, avail, [&] { return hS + hA + hL + hT <= avail; })
-                    || shrinkText(hA, 0.13, avail, [&] { return hA + hS + hL + hT <= avail; });
-            }
+        } else if (!pm::ShrinkGaps(gaps, avail - (hA + hS + hL + hE + hT))) {
+            auto textsFit = [&] { return hT + hL + hS + hA <= avail; };
+            pm::ShrinkTextHeight(hT, 0.60, avail, textsFit)
+                || pm::ShrinkTextHeight(hL, 0.13, avail, textsFit)
+                || pm::ShrinkTextHeight(hS, 0.13, avail, textsFit)
+                || pm::ShrinkTextHeight(hA, 0.13, avail, textsFit);
         }
         t.bottom = t.top + hT;
         l.top = t.bottom + gaps[0];

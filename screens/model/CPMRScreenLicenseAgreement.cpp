@@ -2,7 +2,6 @@
 
 #include "screens/model/CPMRCtrlRadioButton.h"
 #include "screens/model/CPMRCtrlScrollingText.h"
-#include "screens/model/CScreenCrtrMeasure.h"
 #include "screens/model/FixedScreenControls.h"
 #include "screens/model/ScreenWindow.h"
 
@@ -23,10 +22,8 @@ constexpr const char *kDisagreeMessage = "IDS_CTRL_RADIOBTN_DISAGREE";
 
 const pm::ArchiveClass &CPMRScreenLicenseAgreement::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenLicenseAgreement", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenLicenseAgreement>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenLicenseAgreement>(
+        "CPMRScreenLicenseAgreement", CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.
@@ -54,33 +51,11 @@ void CPMRScreenLicenseAgreement::ResetToDefaults()
 {
     CPMRScreenNavigateBtnsBase::ResetToDefaults();
     m_Type = kTypeCode;
-    auto message = [this](const char *id) { return pm::ScreenMessageText(*this, id); };
-    auto text = std::make_unique<CPMRCtrlScrollingText>();
-    text->m_ID = kTextId;
-    text->m_TabOrder = 1;
-    text->m_IsHTML = 0;
-    text->m_TextAlign = 0;
-    text->m_VertScroll = 1;
-    text->m_HorizScroll = 0;
-    text->m_RTLReadingOrder = 0;
-    text->m_Style = 1;
-    text->m_ReadOnly = 1;
-    text->m_SpecifyType = 1;
-    text->SetText(message(kBodyMessage));
-    m_Controls.push_back(std::move(text));
-
-    auto radio = [&](int id, const char *messageId, int tabOrder, int group) {
-        auto control = std::make_unique<CPMRCtrlRadioButton>();
-        control->m_ID = id;
-        control->m_TabOrder = tabOrder;
-        control->m_Group = group;
-        control->m_StartID = kAgreeId;
-        control->m_EndID = kDisagreeId;
-        control->SetText(message(messageId));
-        return control;
-    };
-    m_Controls.push_back(radio(kAgreeId, kAgreeMessage, 2, 1));
-    m_Controls.push_back(radio(kDisagreeId, kDisagreeMessage, 3, 0));
+    CPMRCtrlScrollingText &text = pm::AppendScrollingText(*this, kTextId, kBodyMessage, 1);
+    text.m_IsHTML = 0;
+    text.m_SpecifyType = 1;
+    pm::AppendRadioButton(*this, kAgreeId, kAgreeMessage, 2, kAgreeId, kDisagreeId);
+    pm::AppendRadioButton(*this, kDisagreeId, kDisagreeMessage, 3, kAgreeId, kDisagreeId);
 }
 
 void CPMRScreenLicenseAgreement::DestroyControlWindows()
@@ -150,8 +125,7 @@ void CPMRScreenLicenseAgreement::layOut(pm::ScreenWindow *window)
     agree->m_CheckState = m_Checked == 0 ? 1 : 0;
     disagree->m_CheckState = m_Checked == 0 ? 0 : 1;
 
-    const int lineHeight = CScreenCrtrMeasure().GetTextHeight(
-        window, disagree->GetFont(this).logFont(), b, "||", 0);
+    const int lineHeight = pm::MeasureTextHeight(window, disagree->GetFont(this), "||", b);
     const int h = std::max(lineHeight, 10) + 2;
     // The lower button reaches 5 pixels below the control area.
     disagree->m_Rect = {b.left, b.bottom + 5 - h, b.right, b.bottom + 5};

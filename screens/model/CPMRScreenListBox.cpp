@@ -2,7 +2,6 @@
 
 #include "screens/model/CPMRCtrlListBox.h"
 #include "screens/model/CPMRCtrlStaticText.h"
-#include "screens/model/CScreenCrtrMeasure.h"
 #include "screens/model/FixedScreenControls.h"
 #include "screens/model/ScreenWindow.h"
 
@@ -17,10 +16,8 @@ constexpr const char *kListMessage = "IDS_CTRL_LISTBOX";
 
 const pm::ArchiveClass &CPMRScreenListBox::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenListBox", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenListBox>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenListBox>("CPMRScreenListBox",
+                                                 CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.
@@ -80,10 +77,8 @@ void CPMRScreenListBox::layOut(pm::ScreenWindow *window)
     const pm::Rect b = m_ControlArea;
     const int areaHeight = b.height();
     const int half = areaHeight / 2;
-    const CScreenCrtrMeasure measure;
-    int hT = measure.GetTextHeight(window, top->GetFont(this).logFont(), b, top->GetText(), 0);
-    int hU =
-        measure.GetTextHeight(window, bottom->GetFont(this).logFont(), b, bottom->GetText(), 0);
+    int hT = pm::MeasureStaticText(*this, window, *top, b);
+    int hU = pm::MeasureStaticText(*this, window, *bottom, b);
     // At least half the area and 10 pixels stay for the list: the taller text
     // gives way first, both together when they are equally tall. Texts that
     // have no height left stop giving way.

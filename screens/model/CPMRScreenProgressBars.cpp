@@ -2,7 +2,6 @@
 
 #include "screens/model/CPMRCtrlProgressBar.h"
 #include "screens/model/CPMRCtrlStaticText.h"
-#include "screens/model/CScreenCrtrMeasure.h"
 #include "screens/model/FixedScreenControls.h"
 #include "screens/model/ScreenWindow.h"
 
@@ -51,10 +50,8 @@ struct Span
 
 const pm::ArchiveClass &CPMRScreenProgressBars::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenProgressBars", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenProgressBars>,
-                                      &CPMRProgressScreenBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenProgressBars>("CPMRScreenProgressBars",
+                                                      CPMRProgressScreenBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.
@@ -125,20 +122,18 @@ void CPMRScreenProgressBars::CreateScreen(pm::ScreenParentWindow *parent, bool d
     const pm::Rect area = m_ControlArea;
     const int top = area.top;
     const int bottom = area.bottom;
-    const CScreenCrtrMeasure measure;
     std::array<int, kCount> heights{};
     for (std::size_t i = 0; i < kCount; ++i) {
         const std::string text = pm::ScreenMessageText(*this, kStack[i].messageId);
         controls[i]->SetText(text);
         if (kStack[i].isBar) {
             auto *bar = static_cast<CPMRCtrlProgressBar *>(controls[i]);
-            heights[i] = measure.GetTextHeight(parent, bar->GetFont(this).logFont(), area,
-                                               kMeasureText, 0)
+            heights[i] = pm::MeasureTextHeight(parent, bar->GetFont(this), kMeasureText, area)
                          + kBarPadding;
         } else {
             auto *label = static_cast<CPMRCtrlStaticText *>(controls[i]);
-            heights[i] = measure.GetTextHeight(parent, label->GetFont(this).logFont(), area,
-                                               text.empty() ? kMeasureText : text, 0);
+            heights[i] = pm::MeasureTextHeight(parent, label->GetFont(this),
+                                               text.empty() ? kMeasureText : text, area);
         }
     }
     static_cast<CPMRCtrlStaticText *>(controls[0])->m_bPrefix = 0;

@@ -3,7 +3,6 @@
 #include "screens/model/CPMRCtrlRadioButton.h"
 #include "screens/model/CScreenCtrlMsg.h"
 #include "screens/model/ItemNumberText.h"
-#include "screens/model/ScreenWindow.h"
 
 #include "foundation/CrtNumbers.h"
 #include "foundation/XmlValues.h"
@@ -27,10 +26,8 @@ const pm::MultiItemScreen::Shape kShape = {
 
 const pm::ArchiveClass &CPMRScreenRadioButtons::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenRadioButtons", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenRadioButtons>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenRadioButtons>("CPMRScreenRadioButtons",
+                                                      CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.
@@ -62,9 +59,7 @@ std::string CPMRScreenRadioButtons::captionId(int index) const
 
 CPMRCtrlRadioButton *CPMRScreenRadioButtons::radioButton(int index) const
 {
-    if (!IsItemIndex(index))
-        return nullptr;
-    return dynamic_cast<CPMRCtrlRadioButton *>(FindControlById(kRadioBaseId + index));
+    return itemControl<CPMRCtrlRadioButton>(kRadioBaseId, index);
 }
 
 pm::MultiItemScreen::MessagePairs CPMRScreenRadioButtons::itemMessages(int index, bool) const
@@ -89,18 +84,14 @@ void CPMRScreenRadioButtons::createItemControls(int index)
 
 void CPMRScreenRadioButtons::resetItemControls(int index)
 {
-    if (CPMRCtrlRadioButton *radio = radioButton(index)) {
-        radio->SetText(messageText(captionId(index)));
-        radio->m_Visible = 1;
-        radio->m_Enabled = 1;
-    }
+    resetItemText(radioButton(index), captionId(index));
 }
 
 void CPMRScreenRadioButtons::showItemControls(int index)
 {
-    if (CPMRCtrlRadioButton *radio = radioButton(index)) {
-        radio->SetText(messageText(m_CaptionIds[static_cast<std::size_t>(index)]));
-        takeTabOrder(*radio);
+    CPMRCtrlRadioButton *radio = radioButton(index);
+    showItemText(radio, m_CaptionIds[static_cast<std::size_t>(index)]);
+    if (radio) {
         // The field only; no window exists yet.
         radio->m_CheckState = radio->m_ID == m_DefaultSelection ? 1 : 0;
     }
@@ -108,35 +99,12 @@ void CPMRScreenRadioButtons::showItemControls(int index)
 
 int CPMRScreenRadioButtons::GetItemsHeight(pm::ScreenWindow *parent)
 {
-    if (m_ItemCount <= 0 || !parent || !parent->IsWindow())
-        return 0;
-    CPMRCtrlRadioButton *first = radioButton(GetListedItems().front());
-    if (!first)
-        return 0;
-    return columnItemsHeight(m_Cols, lineHeight(first->GetFont(this)));
+    return boxColumnsHeight<CPMRCtrlRadioButton>(parent, m_Cols, kRadioBaseId);
 }
 
 void CPMRScreenRadioButtons::placeItems(Frame &frame)
 {
-    const pm::Rect &a = frame.area;
-    const int itemsHeight = GetItemsHeight(m_pScreenWnd);
-    if (frame.top.bottom > a.bottom - itemsHeight)
-        frame.top.bottom = std::max(a.bottom - itemsHeight - 10, a.top);
-
-    std::vector<ColumnItem> items;
-    for (int index : GetListedItems()) {
-        CPMRCtrlRadioButton *radio = radioButton(index);
-        items.push_back({index, radio, radio ? lineHeight(radio->GetFont(this)) : 0});
-    }
-    const std::vector<pm::Rect> rects =
-        placeColumns(frame, m_Cols, m_Distribute, items, itemsHeight);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (auto *radio = static_cast<CPMRCtrlRadioButton *>(items[i].control)) {
-            radio->m_ClipToWidth = 1;
-            radio->m_ClipWidth = rects[i].width();
-        }
-    }
-    finishColumns(frame, items, rects, 0);
+    placeBoxColumns<CPMRCtrlRadioButton>(frame, m_Cols, m_Distribute, kRadioBaseId, 0);
 }
 
 void CPMRScreenRadioButtons::OnCtrlMessage(CScreenCtrlMsg *message)

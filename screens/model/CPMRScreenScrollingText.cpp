@@ -13,10 +13,8 @@ constexpr const char *kFileMessage = "IDS_CTRL_SCROLLTEXT_FILE";
 
 const pm::ArchiveClass &CPMRScreenScrollingText::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenScrollingText", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenScrollingText>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenScrollingText>("CPMRScreenScrollingText",
+                                                       CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.

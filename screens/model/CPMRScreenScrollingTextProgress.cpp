@@ -2,7 +2,6 @@
 
 #include "screens/model/CPMRCtrlScrollingText.h"
 #include "screens/model/CPMRCtrlStaticText.h"
-#include "screens/model/CScreenCrtrMeasure.h"
 #include "screens/model/FixedScreenControls.h"
 #include "screens/model/ScreenWindow.h"
 
@@ -22,10 +21,8 @@ constexpr int kGap = 5;
 
 const pm::ArchiveClass &CPMRScreenScrollingTextProgress::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenScrollingTextProgress", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenScrollingTextProgress>,
-                                      &CPMRProgressScreenBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenScrollingTextProgress>(
+        "CPMRScreenScrollingTextProgress", CPMRProgressScreenBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.
@@ -85,8 +82,7 @@ void CPMRScreenScrollingTextProgress::CreateScreen(pm::ScreenParentWindow *paren
     const int half = static_cast<int>(areaHeight * 0.5);
     // A text that cannot be measured takes no room.
     auto heightOf = [&](CPMRCtrlStaticText &text) {
-        return std::max(0, CScreenCrtrMeasure().GetTextHeight(
-                               parent, text.GetFont(this).logFont(), area, text.GetText(), 0));
+        return std::max(0, pm::MeasureStaticText(*this, parent, text, area));
     };
     const int topHeight = heightOf(*top);
     const int bottomHeight = heightOf(*bottom);

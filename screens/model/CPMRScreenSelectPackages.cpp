@@ -2,7 +2,6 @@
 
 #include "screens/model/CPMRCtrlSelectPackageTree.h"
 #include "screens/model/CPMRCtrlStaticText.h"
-#include "screens/model/CScreenCrtrMeasure.h"
 #include "screens/model/FixedScreenControls.h"
 #include "screens/model/ScreenCanvas.h"
 #include "screens/model/ScreenWindow.h"
@@ -42,10 +41,8 @@ std::string categoryElement(int index)
 
 const pm::ArchiveClass &CPMRScreenSelectPackages::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenSelectPackages", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenSelectPackages>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenSelectPackages>(
+        "CPMRScreenSelectPackages", CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.
@@ -148,20 +145,16 @@ void CPMRScreenSelectPackages::CreateScreen(pm::ScreenParentWindow *parent, bool
     const int width = area.width();
     const int height = area.height();
     const int half = static_cast<int>(0.5 * height);
-    const CScreenCrtrMeasure measure;
 
     pm::Rect topRect = area;
-    topRect.bottom =
-        area.top + measure.GetTextHeight(parent, top->GetFont(this).logFont(), area,
-                                         top->GetText(), 0);
+    topRect.bottom = area.top + pm::MeasureStaticText(*this, parent, *top, area);
 
     space->m_Visible = m_TotalSize ? 1 : 0;
     pm::Rect spaceRect{area.left, area.top, area.right, area.top};
     if (m_TotalSize) {
         spaceRect = {area.left,
                      area.bottom
-                         - 2 * measure.GetTextHeight(parent, space->GetFont(this).logFont(),
-                                                     area, "|", 0),
+                         - 2 * pm::MeasureTextHeight(parent, space->GetFont(this), "|", area),
                      area.right, area.bottom};
     }
     if (topRect.height() + spaceRect.height() + half + kTreeReserve > height)

@@ -3,7 +3,6 @@
 #include "screens/model/CPMRCtrlComboBox.h"
 #include "screens/model/CPMRCtrlRadioButton.h"
 #include "screens/model/CPMRCtrlStaticText.h"
-#include "screens/model/CScreenCrtrMeasure.h"
 #include "screens/model/FixedScreenControls.h"
 #include "screens/model/ScreenSystemMetrics.h"
 #include "screens/model/ScreenWindow.h"
@@ -23,20 +22,12 @@ constexpr const char *kPerUserMessage = "IDS_CTRL_RADIOBTN_PERUSER";
 constexpr const char *kAllUsersMessage = "IDS_CTRL_RADIOBTN_ALLUSERS";
 constexpr const char *kComboMessage = "IDS_CTRL_COMBOBOX_SHORTCUTFOLDERS";
 
-int measureHeight(pm::ScreenWindow *window, const pm::ScreenFont &font, std::string_view text,
-                  const pm::Rect &rect)
-{
-    return CScreenCrtrMeasure().GetTextHeight(window, font.logFont(), rect, text, 0);
-}
-
 } // namespace
 
 const pm::ArchiveClass &CPMRScreenSelectShortcutFolder::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenSelectShortcutFolder", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenSelectShortcutFolder>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenSelectShortcutFolder>(
+        "CPMRScreenSelectShortcutFolder", CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.
@@ -79,18 +70,8 @@ void CPMRScreenSelectShortcutFolder::ResetToDefaults()
     combo->SetText(message(kComboMessage));
     m_Controls.push_back(std::move(combo));
 
-    auto radio = [&](int id, const char *messageId, int tabOrder, int group) {
-        auto control = std::make_unique<CPMRCtrlRadioButton>();
-        control->m_ID = id;
-        control->m_TabOrder = tabOrder;
-        control->m_Group = group;
-        control->m_StartID = kPerUserId;
-        control->m_EndID = kAllUsersId;
-        control->SetText(message(messageId));
-        return control;
-    };
-    m_Controls.push_back(radio(kPerUserId, kPerUserMessage, 35, 1));
-    m_Controls.push_back(radio(kAllUsersId, kAllUsersMessage, 40, 0));
+    pm::AppendRadioButton(*this, kPerUserId, kPerUserMessage, 35, kPerUserId, kAllUsersId);
+    pm::AppendRadioButton(*this, kAllUsersId, kAllUsersMessage, 40, kPerUserId, kAllUsersId);
 }
 
 void CPMRScreenSelectShortcutFolder::OnCtrlMessage(CScreenCtrlMsg *message)
@@ -162,10 +143,10 @@ void CPMRScreenSelectShortcutFolder::layOut()
     const int areaHeight = b.height();
     const int cy = pm::GetSystemMetrics(pm::SM_CYBORDER);
     auto heightOf = [&](CPMRCtrlStaticText &text) {
-        return measureHeight(window, text.GetFont(this), text.GetText(), b);
+        return pm::MeasureStaticText(*this, window, text, b);
     };
     auto radioHeight = [&](CPMRCtrlRadioButton &radio) {
-        return std::max(measureHeight(window, radio.GetFont(this), "|", b), 10) + 2;
+        return std::max(pm::MeasureTextHeight(window, radio.GetFont(this), "|", b), 10) + 2;
     };
     auto radioWidth = [&](CPMRCtrlRadioButton &radio) {
         return std::min(std::max(radio.GetIdealSize(window, this).cx, 10), b.width());
@@ -173,7 +154,7 @@ void CPMRScreenSelectShortcutFolder::layOut()
 
     int hT = heightOf(*top);
     int hL = heightOf(*label);
-    int hC = measureHeight(window, combo->GetFont(this), "||", b) + 2 * cy + 8;
+    int hC = pm::MeasureTextHeight(window, combo->GetFont(this), "||", b) + 2 * cy + 8;
     int hP = radioHeight(*perUser);
     int hA = radioHeight(*allUsers);
     const int wP = radioWidth(*perUser);
@@ -204,32 +185,19 @@ void CPMRScreenSelectShortcutFolder::layOut()
         stack();
         return;
     }
-    auto gapSum = [&] { return gaps[0] + gaps[1] + gaps[2] + gaps[3]; };
-    auto allFit = [&] { return avail >= gapSum() + hT + hL + hC + hP + hA; };
-    while (!allFit() && gapSum() > 20) {
-        for (int &gap : gaps)
-            gap = std::max(gap - 1, 5);
-    }
-    if (!allFit()) {
-        auto topFits = [&] { return hT + hC + hP + hA + hL <= avail; };
-        auto labelFits = [&] { return hL + hC + hP + hA + hT <= avail; };
+    if (!pm::ShrinkGaps(gaps, avail - (hT + hL + hC + hP + hA))) {
+        auto allFit = [&] { return hT + hL + hC + hP + hA <= avail; };
         auto radiosFit = [&] { return hP + hA + hC + hL + hT < avail - 1; };
         auto lastFits = [&] { return hA + hP + hL + hT <= avail; };
-        while (hT > 0.40 * avail && !topFits())
-            --hT;
-        if (!topFits()) {
-            while (hL > 0.15 * avail && !labelFits())
-                --hL;
-            if (!labelFits()) {
-                while (hP > 0.10 * avail && !radiosFit()) {
-                    --hP;
-                    --hA;
-                }
-                if (!radiosFit()) {
-                    while (hA > 0.10 * avail && !lastFits())
-                        --hA;
-                }
+        if (!pm::ShrinkTextHeight(hT, 0.40, avail, allFit)
+            && !pm::ShrinkTextHeight(hL, 0.15, avail, allFit)) {
+            // The two radio buttons give way together.
+            while (hP > 0.10 * avail && !radiosFit()) {
+                --hP;
+                --hA;
             }
+            if (!radiosFit())
+                pm::ShrinkTextHeight(hA, 0.10, avail, lastFits);
         }
     }
     stack();

@@ -1,7 +1,6 @@
 #include "screens/model/CPMRScreenStaticText.h"
 
 #include "screens/model/CPMRCtrlStaticText.h"
-#include "screens/model/CScreenCrtrMeasure.h"
 #include "screens/model/FixedScreenControls.h"
 #include "screens/model/ScreenWindow.h"
 
@@ -16,10 +15,8 @@ constexpr const char *kHeadingMessage = "IDS_CTRL_HEADINGTEXT_BODY";
 
 const pm::ArchiveClass &CPMRScreenStaticText::archiveClass()
 {
-    static const pm::ArchiveClass cls("CPMRScreenStaticText", 1, true,
-                                      pm::ArchiveClass::factoryOf<CPMRScreenStaticText>,
-                                      &CPMRScreenNavigateBtnsBase::archiveClass());
-    return cls;
+    return ScreenArchiveClass<CPMRScreenStaticText>("CPMRScreenStaticText",
+                                                    CPMRScreenNavigateBtnsBase::archiveClass());
 }
 
 // Known before the first archive that names it is read.
@@ -66,8 +63,7 @@ void CPMRScreenStaticText::CreateScreen(pm::ScreenParentWindow *parent, bool des
         body->m_Rect = area;
         return;
     }
-    const int height = CScreenCrtrMeasure().GetTextHeight(
-        parent, heading->GetFont(this).logFont(), area, heading->GetText(), 0);
+    const int height = pm::MeasureStaticText(*this, parent, *heading, area);
     heading->m_Rect = {area.left, area.top, area.right, std::min(area.top + height, area.bottom)};
     body->m_Rect = {area.left, heading->m_Rect.bottom + kHeadingGap, area.right, area.bottom};
 }

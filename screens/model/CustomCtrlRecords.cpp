@@ -16,6 +16,13 @@ namespace {
 
 constexpr int kControlRadioButton = 5;
 
+// The first record of the control with the ID, or the end.
+auto findRecord(CCustomCtrlInfoList &records, int id)
+{
+    return std::find_if(records.begin(), records.end(),
+                        [&](const auto &record) { return record->m_ID == id; });
+}
+
 } // namespace
 
 CustomCtrlRecords::CustomCtrlRecords(CPMRScreenBase &screen)
@@ -58,8 +65,7 @@ void CustomCtrlRecords::RemoveControl(CPMRCtrlBase *control)
     if (!control)
         return;
     control->RemoveMessages(&m_screen);
-    const auto it = std::find_if(m_CustomCtrls.begin(), m_CustomCtrls.end(),
-                                 [&](const auto &r) { return r->m_ID == control->m_ID; });
+    const auto it = findRecord(m_CustomCtrls, control->m_ID);
     if (it != m_CustomCtrls.end())
         m_CustomCtrls.erase(it);
     m_screen.RemoveControlConstants(control, *m_Constants);
@@ -100,8 +106,7 @@ void CustomCtrlRecords::ClearPackageTree(int id)
 
 void CustomCtrlRecords::MoveCtrlForward(int id)
 {
-    const auto it = std::find_if(m_CustomCtrls.begin(), m_CustomCtrls.end(),
-                                 [&](const auto &r) { return r->m_ID == id; });
+    const auto it = findRecord(m_CustomCtrls, id);
     if (it == m_CustomCtrls.end() || it + 1 == m_CustomCtrls.end())
         return;
     std::iter_swap(it, it + 1);
@@ -109,16 +114,14 @@ void CustomCtrlRecords::MoveCtrlForward(int id)
 
 void CustomCtrlRecords::MoveCtrlToFront(int id)
 {
-    const auto it = std::find_if(m_CustomCtrls.begin(), m_CustomCtrls.end(),
-                                 [&](const auto &r) { return r->m_ID == id; });
+    const auto it = findRecord(m_CustomCtrls, id);
     if (it != m_CustomCtrls.end())
         std::rotate(it, it + 1, m_CustomCtrls.end());
 }
 
 void CustomCtrlRecords::MoveCtrlToBack(int id)
 {
-    const auto it = std::find_if(m_CustomCtrls.begin(), m_CustomCtrls.end(),
-                                 [&](const auto &r) { return r->m_ID == id; });
+    const auto it = findRecord(m_CustomCtrls, id);
     if (it != m_CustomCtrls.end())
         std::rotate(m_CustomCtrls.begin(), it, it + 1);
 }

@@ -1,14 +1,41 @@
 #include "screens/model/FixedScreenControls.h"
 
 #include "screens/model/CPMRCtrlProgressBar.h"
+#include "screens/model/CPMRCtrlRadioButton.h"
 #include "screens/model/CPMRCtrlScrollingText.h"
 #include "screens/model/CPMRCtrlStaticText.h"
+#include "screens/model/CScreenCrtrMeasure.h"
+#include "screens/model/ScreenFont.h"
+
+#include <algorithm>
 
 namespace pm {
 
 std::string ScreenMessageText(const CPMRScreenBase &screen, std::string_view messageId)
 {
     return screen.ExpandDesignVariables(screen.m_LanguageManager.GetMessage(messageId));
+}
+
+int MeasureTextHeight(ScreenWindow *window, const ScreenFont &font, std::string_view text,
+                      const Rect &rect)
+{
+    return CScreenCrtrMeasure().GetTextHeight(window, font.logFont(), rect, text, 0);
+}
+
+int MeasureStaticText(CPMRScreenBase &screen, ScreenWindow *window, CPMRCtrlStaticText &text,
+                      const Rect &rect)
+{
+    return MeasureTextHeight(window, text.GetFont(&screen), text.GetText(), rect);
+}
+
+bool ShrinkGaps(std::array<int, 4> &gaps, int room)
+{
+    auto sum = [&] { return gaps[0] + gaps[1] + gaps[2] + gaps[3]; };
+    while (sum() > room && sum() > 20) {
+        for (int &gap : gaps)
+            gap = std::max(gap - 1, 5);
+    }
+    return sum() <= room;
 }
 
 template <class Control>
@@ -53,6 +80,16 @@ CPMRCtrlProgressBar &AppendProgressBar(CPMRScreenBase &screen, int id, std::stri
     bar.m_Min = 0;
     bar.m_Max = 100;
     return bar;
+}
+
+CPMRCtrlRadioButton &AppendRadioButton(CPMRScreenBase &screen, int id, std::string_view messageId,
+                                       int tabOrder, int startId, int endId)
+{
+    CPMRCtrlRadioButton &radio = append<CPMRCtrlRadioButton>(screen, id, messageId, tabOrder);
+    radio.m_Group = id == startId ? 1 : 0;
+    radio.m_StartID = startId;
+    radio.m_EndID = endId;
+    return radio;
 }
 
 } // namespace pm

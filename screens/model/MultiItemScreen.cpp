@@ -1,7 +1,6 @@
 #include "screens/model/MultiItemScreen.h"
 
 #include "screens/model/CPMRCtrlStaticText.h"
-#include "screens/model/CScreenCrtrMeasure.h"
 #include "screens/model/FixedScreenControls.h"
 #include "screens/model/ScreenWindow.h"
 
@@ -117,6 +116,41 @@ void MultiItemScreen::appendItemControl(std::unique_ptr<CPMRCtrlBase> control)
 {
     control->m_TabOrder = m_TabCounter++;
     m_Controls.push_back(std::move(control));
+}
+
+void MultiItemScreen::appendItemLabel(int id, std::string_view messageId)
+{
+    auto text = std::make_unique<CPMRCtrlStaticText>();
+    text->m_ID = id;
+    text->m_Visible = 0;
+    text->m_Enabled = 0;
+    text->m_IsHeading = 0;
+    text->SetText(messageText(messageId));
+    appendItemControl(std::move(text));
+}
+
+void MultiItemScreen::resetItemText(CPMRCtrlBase *control, std::string_view messageId)
+{
+    if (!control)
+        return;
+    control->SetText(messageText(messageId));
+    control->m_Visible = 1;
+    control->m_Enabled = 1;
+}
+
+void MultiItemScreen::resetItemLabel(CPMRCtrlStaticText *label, std::string_view messageId)
+{
+    resetItemText(label, messageId);
+    if (label)
+        label->m_IsHeading = 0;
+}
+
+void MultiItemScreen::showItemText(CPMRCtrlBase *control, std::string_view messageId)
+{
+    if (!control)
+        return;
+    control->SetText(messageText(messageId));
+    takeTabOrder(*control);
 }
 
 std::string MultiItemScreen::messageText(std::string_view id) const
@@ -258,8 +292,7 @@ CPMRCtrlStaticText *MultiItemScreen::bottomText() const
 int MultiItemScreen::textHeight(const ScreenFont &font, std::string_view text,
                                 const Rect &rect) const
 {
-    const CScreenCrtrMeasure measure;
-    return measure.GetTextHeight(m_pScreenWnd, font.logFont(), rect, text, 0);
+    return MeasureTextHeight(m_pScreenWnd, font, text, rect);
 }
 
 int MultiItemScreen::lineHeight(const ScreenFont &font, std::string_view sample) const
@@ -267,9 +300,9 @@ int MultiItemScreen::lineHeight(const ScreenFont &font, std::string_view sample)
     return textHeight(font, sample, m_ControlArea);
 }
 
-int MultiItemScreen::instructionHeight(CPMRCtrlStaticText &text, const Rect &area)
+int MultiItemScreen::staticTextHeight(CPMRCtrlStaticText &text, const Rect &rect)
 {
-    return textHeight(text.GetFont(this), text.GetText(), area);
+    return MeasureStaticText(*this, m_pScreenWnd, text, rect);
 }
 
 void MultiItemScreen::CreateScreen(ScreenParentWindow *parent, bool designMode, Rect rect,
@@ -298,8 +331,8 @@ void MultiItemScreen::CreateScreen(ScreenParentWindow *parent, bool designMode, 
     Frame frame;
     frame.area = m_ControlArea;
     const Rect &a = frame.area;
-    frame.top = {a.left, a.top, a.right, a.top + instructionHeight(*top, a)};
-    frame.bottomHeight = instructionHeight(*bottom, a);
+    frame.top = {a.left, a.top, a.right, a.top + staticTextHeight(*top, a)};
+    frame.bottomHeight = staticTextHeight(*bottom, a);
     placeItems(frame);
 }
 
@@ -329,7 +362,7 @@ void MultiItemScreen::showTopTextAndFirstLabel(const Frame &frame, int labelBase
     if (!top)
         return;
     const Rect &a = frame.area;
-    const int h = instructionHeight(*top, a);
+    const int h = staticTextHeight(*top, a);
     top->m_Rect = {a.left, a.top, a.right, a.top + std::min(h, a.bottom - a.top)};
     const std::vector<int> listed = GetListedItems();
     const int first = listed.empty() ? kNoItem : listed.front();

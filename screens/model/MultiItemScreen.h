@@ -1,7 +1,9 @@
 #pragma once
 
 #include "screens/model/CPMRScreenNavigateBtnsBase.h"
+#include "screens/model/ScreenWindow.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -132,8 +134,27 @@ protected:
 
     // Appends a control with TabOrder = TabCounter, which then advances.
     void appendItemControl(std::unique_ptr<CPMRCtrlBase> control);
+    // Appends an item's label: hidden and disabled until the index is listed.
+    void appendItemLabel(int id, std::string_view messageId);
+    // The control of an index among those with IDs from `baseId`; null when
+    // the index is out of range or the control is not of the class.
+    template <class Control>
+    Control *itemControl(int baseId, int index) const
+    {
+        if (!IsItemIndex(index))
+            return nullptr;
+        return dynamic_cast<Control *>(FindControlById(baseId + index));
+    }
     // Gives a control of a listed index the next tab order.
     void takeTabOrder(CPMRCtrlBase &control) { control.m_TabOrder = m_TabCounter++; }
+    // Gives a control of an index that leaves the list its message's text,
+    // Visible 1 and Enabled 1; nothing for null.
+    void resetItemText(CPMRCtrlBase *control, std::string_view messageId);
+    // The same for an item's label, which is no heading.
+    void resetItemLabel(CPMRCtrlStaticText *label, std::string_view messageId);
+    // Gives a control of a listed index its message's text and the next tab
+    // order; nothing for null.
+    void showItemText(CPMRCtrlBase *control, std::string_view messageId);
     // A message of the current language with the design-time variables
     // expanded; the id itself when the language lacks it.
     std::string messageText(std::string_view id) const;
@@ -147,8 +168,8 @@ protected:
     int textHeight(const ScreenFont &font, std::string_view text, const Rect &rect) const;
     // The height of one line in the font: the height of "||".
     int lineHeight(const ScreenFont &font, std::string_view sample = "||") const;
-    // The top text's height at the control area's width, in its font.
-    int instructionHeight(CPMRCtrlStaticText &text, const Rect &area);
+    // A static text's height at the width of `rect`, in its font.
+    int staticTextHeight(CPMRCtrlStaticText &text, const Rect &rect);
 
     // Step 10 of the frame: the bottom text below the items, or hidden when
     // not all of them fit. `lowest` is the lowest item bottom; the bottom text
@@ -176,6 +197,43 @@ protected:
     // bottom text; ClipToWidth and ClipWidth are set by the caller.
     void finishColumns(Frame &frame, const std::vector<ColumnItem> &items,
                        const std::vector<Rect> &rects, int gap);
+
+    // The height of the listed boxes in columns (one control per index, IDs
+    // from `baseId`); 0 without items or without a shown parent window.
+    template <class Box>
+    int boxColumnsHeight(ScreenWindow *parent, int cols, int baseId)
+    {
+        if (m_ItemCount <= 0 || !parent || !parent->IsWindow())
+            return 0;
+        Box *first = itemControl<Box>(baseId, GetListedItems().front());
+        if (!first)
+            return 0;
+        return columnItemsHeight(cols, lineHeight(first->GetFont(this)));
+    }
+    // Places the listed boxes in columns, each clipped to its column's width;
+    // the bottom text keeps `gap` pixels from the lowest box.
+    template <class Box>
+    void placeBoxColumns(Frame &frame, std::int32_t &cols, int distribute, int baseId, int gap)
+    {
+        const Rect &a = frame.area;
+        const int itemsHeight = boxColumnsHeight<Box>(m_pScreenWnd, cols, baseId);
+        if (frame.top.bottom > a.bottom - itemsHeight)
+            frame.top.bottom = std::max(a.bottom - itemsHeight - 10, a.top);
+
+        std::vector<ColumnItem> items;
+        for (int index : GetListedItems()) {
+            Box *box = itemControl<Box>(baseId, index);
+            items.push_back({index, box, box ? lineHeight(box->GetFont(this)) : 0});
+        }
+        const std::vector<Rect> rects = placeColumns(frame, cols, distribute, items, itemsHeight);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (auto *box = static_cast<Box *>(items[i].control)) {
+                box->m_ClipToWidth = 1;
+                box->m_ClipWidth = rects[i].width();
+            }
+        }
+        finishColumns(frame, items, rects, gap);
+    }
 
     Shape m_shape;
 };
