@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "foundation/CaseFold.h"
+#include "foundation/text/CaseFold.h"
 
 namespace pm {
 

@@ -1,7 +1,7 @@
 #include "ProjectXml.h"
 
-#include "foundation/XmlDocument.h"
-#include "foundation/XmlValues.h"
+#include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlValues.h"
 
 #include <string>
 

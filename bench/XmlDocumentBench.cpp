@@ -2,7 +2,7 @@
 // same bytes with pugixml for comparison.
 #include "ProjectXml.h"
 
-#include "foundation/XmlDocument.h"
+#include "foundation/xml/XmlDocument.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

@@ -4,7 +4,7 @@
 //   bench_xml_peak_memory FILE                   loads, walks and saves it
 #include "ProjectXml.h"
 
-#include "foundation/XmlDocument.h"
+#include "foundation/xml/XmlDocument.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "project/CCompressionType.h"
 
-#include "foundation/CrtNumbers.h"
-#include "foundation/XmlDocument.h"
-#include "foundation/XmlValues.h"
+#include "foundation/text/CrtNumbers.h"
+#include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "project/CMsgTable.h"
 
-#include "foundation/CBWIniFile.h"
-#include "foundation/CaseFold.h"
-#include "foundation/NumberTextHelpers.h"
-#include "foundation/TextCodec.h"
+#include "foundation/files/CBWIniFile.h"
+#include "foundation/text/CaseFold.h"
+#include "foundation/text/NumberTextHelpers.h"
+#include "foundation/text/TextCodec.h"
 #include "platform/UserInteraction.h"
 
 static constexpr std::string_view kIdSection = "PMR60Language";

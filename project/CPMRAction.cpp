@@ -1,7 +1,7 @@
 #include "project/CPMRAction.h"
 
-#include "foundation/XmlDocument.h"
-#include "foundation/XmlValues.h"
+#include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "project/CSessionVar.h"
 
-#include "foundation/XmlValues.h"
+#include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"
 
 CSessionVar::CSessionVar(std::string name, std::string value, std::int32_t type)

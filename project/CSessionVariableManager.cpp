@@ -1,8 +1,8 @@
 #include "project/CSessionVariableManager.h"
 
-#include "foundation/CBWStringSearchReplace.h"
-#include "foundation/XmlDocument.h"
-#include "foundation/XmlValues.h"
+#include "foundation/text/CBWStringSearchReplace.h"
+#include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "project/CSessionVar.h"
-#include "screens/model/ScreenProjectServices.h"
+#include "screens/model/screens/ScreenProjectServices.h"
 
 #include <cstddef>
 #include <cstdint>

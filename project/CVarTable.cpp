@@ -1,7 +1,7 @@
 #include "project/CVarTable.h"
 
-#include "foundation/CaseFold.h"
-#include "foundation/TextCodec.h"
+#include "foundation/text/CaseFold.h"
+#include "foundation/text/TextCodec.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pe/ByteView.h"
+#include "platform/ByteView.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Status.h"
-#include "platform/pe/ByteView.h"
+#include "platform/ByteView.h"
 
 #include <array>
 #include <cstdint>

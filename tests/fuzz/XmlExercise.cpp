@@ -1,6 +1,6 @@
 #include "XmlExercise.h"
 
-#include "foundation/XmlDocument.h"
+#include "foundation/xml/XmlDocument.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "foundation/XmlDocument.h"
+#include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 #include "project/COSConditionManager.h"

@@ -1,5 +1,5 @@
-#include "foundation/ArchiveWindows1252.h"
-#include "foundation/XmlDocument.h"
+#include "foundation/text/ArchiveWindows1252.h"
+#include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 #include "platform/UserInteraction.h"

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the bitmap loaders: the header checks, the pixel
 // decoding of every depth and compression, and the in-memory bitmap's palette.
-#include "foundation/BitmapFile.h"
-#include "foundation/ImageDecoder.h"
+#include "foundation/images/BitmapFile.h"
+#include "foundation/images/ImageDecoder.h"
 
 #include <cstddef>
 #include <cstdint>

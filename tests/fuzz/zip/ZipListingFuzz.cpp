@@ -1,7 +1,7 @@
 // libFuzzer entry for zip listing and reading: any bytes may come in; a broken
 // property aborts like a crash.
-#include "foundation/MatchWildcard.h"
-#include "foundation/ZipReader.h"
+#include "foundation/text/MatchWildcard.h"
+#include "foundation/zip/ZipReader.h"
 
 #include <cstddef>
 #include <cstdint>

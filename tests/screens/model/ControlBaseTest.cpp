@@ -6,12 +6,12 @@
 #include "FakeProjectServices.h"
 #include "FakeWindows.h"
 
-#include "screens/model/CPMRCtrlBase.h"
-#include "screens/model/CPMRCtrlGroupBox.h"
-#include "screens/model/CPMRScreenBase.h"
-#include "screens/model/ScreenSystemMetrics.h"
+#include "screens/model/controls/CPMRCtrlBase.h"
+#include "screens/model/controls/CPMRCtrlGroupBox.h"
+#include "screens/model/screens/CPMRScreenBase.h"
+#include "screens/model/drawing/ScreenSystemMetrics.h"
 
-#include "foundation/XmlDocument.h"
+#include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 

@@ -3,18 +3,18 @@
 // the archive form the setup runtime reads byte for byte, with the control
 // factory's codes and each class's defaults.
 
-#include "screens/model/CPMRCtrlButton.h"
-#include "screens/model/CPMRCtrlCheckBox.h"
-#include "screens/model/CPMRCtrlProgressBar.h"
-#include "screens/model/CPMRCtrlRadioButton.h"
-#include "screens/model/CPMRCtrlScrollingText.h"
-#include "screens/model/CPMRCtrlStaticText.h"
-#include "screens/model/CPMRProgressScreenBase.h"
-#include "screens/model/CPMRScreenBase.h"
-#include "screens/model/ControlFactory.h"
-#include "screens/model/ScreenFactory.h"
+#include "screens/model/controls/CPMRCtrlButton.h"
+#include "screens/model/controls/CPMRCtrlCheckBox.h"
+#include "screens/model/controls/CPMRCtrlProgressBar.h"
+#include "screens/model/controls/CPMRCtrlRadioButton.h"
+#include "screens/model/controls/CPMRCtrlScrollingText.h"
+#include "screens/model/controls/CPMRCtrlStaticText.h"
+#include "screens/model/screens/CPMRProgressScreenBase.h"
+#include "screens/model/screens/CPMRScreenBase.h"
+#include "screens/model/controls/ControlFactory.h"
+#include "screens/model/screens/ScreenFactory.h"
 
-#include "foundation/XmlDocument.h"
+#include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 

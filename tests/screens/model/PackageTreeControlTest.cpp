@@ -7,15 +7,15 @@
 #include "FakeProjectServices.h"
 #include "FakeWindows.h"
 
-#include "screens/model/CBWTreeNode.h"
-#include "screens/model/CPMRCtrlSelectPackageTree.h"
-#include "screens/model/CPMRScreenBase.h"
-#include "screens/model/CPackageTree.h"
-#include "screens/model/CPackageTreeData.h"
-#include "screens/model/ControlFactory.h"
-#include "screens/model/PackageTreeSource.h"
+#include "screens/model/packages/CBWTreeNode.h"
+#include "screens/model/controls/CPMRCtrlSelectPackageTree.h"
+#include "screens/model/screens/CPMRScreenBase.h"
+#include "screens/model/packages/CPackageTree.h"
+#include "screens/model/packages/CPackageTreeData.h"
+#include "screens/model/controls/ControlFactory.h"
+#include "screens/model/packages/PackageTreeSource.h"
 
-#include "foundation/XmlDocument.h"
+#include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 

@@ -6,15 +6,15 @@
 #include "FakeProjectServices.h"
 #include "FakeWindows.h"
 
-#include "screens/model/CPMRCtrlGroupBox.h"
-#include "screens/model/CPMRScreenBase.h"
-#include "screens/model/CScreenCrtrMeasure.h"
-#include "screens/model/CStyleData.h"
-#include "screens/model/ControlFactory.h"
-#include "screens/model/DrawTextLayout.h"
-#include "screens/model/ScreenFactory.h"
-#include "screens/model/ScreenProjectServices.h"
-#include "screens/model/ScreenSystemMetrics.h"
+#include "screens/model/controls/CPMRCtrlGroupBox.h"
+#include "screens/model/screens/CPMRScreenBase.h"
+#include "screens/model/drawing/CScreenCrtrMeasure.h"
+#include "screens/model/drawing/CStyleData.h"
+#include "screens/model/controls/ControlFactory.h"
+#include "screens/model/drawing/DrawTextLayout.h"
+#include "screens/model/screens/ScreenFactory.h"
+#include "screens/model/screens/ScreenProjectServices.h"
+#include "screens/model/drawing/ScreenSystemMetrics.h"
 
 #include <gtest/gtest.h>
 

@@ -6,13 +6,13 @@
 #include "FakeProjectServices.h"
 #include "FakeWindows.h"
 
-#include "screens/model/CBWTreeNode.h"
-#include "screens/model/CPMRCtrlStaticText.h"
-#include "screens/model/CPMRScreenSelectPackages.h"
-#include "screens/model/CPackageTreeData.h"
-#include "screens/model/ScreenFactory.h"
+#include "screens/model/packages/CBWTreeNode.h"
+#include "screens/model/controls/CPMRCtrlStaticText.h"
+#include "screens/model/screens/CPMRScreenSelectPackages.h"
+#include "screens/model/packages/CPackageTreeData.h"
+#include "screens/model/screens/ScreenFactory.h"
 
-#include "foundation/XmlDocument.h"
+#include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 

@@ -1,7 +1,7 @@
-#include "screens/model/CPackageTree.h"
-#include "screens/model/CStyleData.h"
+#include "screens/model/packages/CPackageTree.h"
+#include "screens/model/drawing/CStyleData.h"
 
-#include "foundation/XmlDocument.h"
+#include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 

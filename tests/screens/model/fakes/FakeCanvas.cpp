@@ -1,8 +1,8 @@
 #include "FakeCanvas.h"
 
-#include "screens/model/CISImageEx.h"
+#include "screens/model/drawing/CISImageEx.h"
 
-#include "foundation/CrtNumbers.h"
+#include "foundation/text/CrtNumbers.h"
 
 namespace pm::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/model/ScreenCanvas.h"
+#include "screens/model/drawing/ScreenCanvas.h"
 
 #include <memory>
 #include <ostream>

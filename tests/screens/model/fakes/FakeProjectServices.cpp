@@ -1,7 +1,7 @@
 #include "FakeProjectServices.h"
 
-#include "foundation/CaseFold.h"
-#include "foundation/CrtNumbers.h"
+#include "foundation/text/CaseFold.h"
+#include "foundation/text/CrtNumbers.h"
 
 #include <algorithm>
 #include <fstream>

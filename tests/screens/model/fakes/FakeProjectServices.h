@@ -1,10 +1,10 @@
 #pragma once
 
-#include "screens/model/CBuildTimeImageConverter.h"
-#include "screens/model/CPMRLanguageFile.h"
-#include "screens/model/CStaticLanguageManager.h"
-#include "screens/model/ScreenGeometry.h"
-#include "screens/model/ScreenProjectServices.h"
+#include "screens/model/drawing/CBuildTimeImageConverter.h"
+#include "screens/model/languages/CPMRLanguageFile.h"
+#include "screens/model/languages/CStaticLanguageManager.h"
+#include "screens/model/drawing/ScreenGeometry.h"
+#include "screens/model/screens/ScreenProjectServices.h"
 
 #include <map>
 #include <memory>

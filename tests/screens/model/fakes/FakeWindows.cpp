@@ -1,9 +1,9 @@
 #include "FakeWindows.h"
 
-#include "screens/model/CPackageTreeData.h"
+#include "screens/model/packages/CPackageTreeData.h"
 
-#include "foundation/CaseFold.h"
-#include "foundation/CrtNumbers.h"
+#include "foundation/text/CaseFold.h"
+#include "foundation/text/CrtNumbers.h"
 
 #include <algorithm>
 

@@ -1,3 +1,0 @@
-#include "foundation/CBWIniNameValuePair.h"
-
-CBWIniNameValuePair::~CBWIniNameValuePair() = default;

@@ -1,0 +1,66 @@
+#include "foundation/executables/SelfRegisteringFile.h"
+
+#include "foundation/text/CaseFold.h"
+#include "platform/pe/CMappedFile.h"
+#include "platform/pe/PeFile.h"
+
+#include <cerrno>
+
+namespace pm {
+
+namespace {
+
+SelfRegistrationSettings *g_settings = nullptr;
+
+} // namespace
+
+void setSelfRegistrationSettings(SelfRegistrationSettings *settings)
+{
+    g_settings = settings;
+}
+
+} // namespace pm
+
+bool IsSelfRegisteringFile(std::string_view path, unsigned &errorCode)
+{
+    const std::string expanded =
+        pm::g_settings ? pm::g_settings->expandDesignTimeConstants(path) : std::string(path);
+    const std::size_t slash = expanded.find_last_of("/\\");
+    const std::string_view name =
+        std::string_view(expanded).substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::size_t dot = name.rfind('.');
+    const std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot);
+
+    if (pm::g_settings) {
+        for (const std::string &ignored : pm::g_settings->ignoredLibraries()) {
+            if (pm::equalsNoCase(name, ignored))
+                return false;
+        }
+    }
+    if (!pm::equalsNoCase(extension, ".dll") && !pm::equalsNoCase(extension, ".ocx"))
+        return false;
+
+    CMappedFile file(expanded);
+    if (!file.IsMapped()) {
+        if (file.GetState() != CMappedFile::NotOpened)
+            errorCode = pm::SelfRegistrationNotExecutable;
+        else if (file.GetErrorNumber() == EACCES || file.GetErrorNumber() == EPERM)
+            errorCode = pm::SelfRegistrationAccessDenied;
+        else
+            errorCode = pm::SelfRegistrationFileNotFound;
+        return false;
+    }
+    pm::PeFile pe;
+    pm::PeExportTable exports;
+    // A library whose export table is damaged would not load either.
+    if (!pe.read(file.GetBytes()).ok() || !pe.readExports(exports).ok()) {
+        errorCode = pm::SelfRegistrationNotExecutable;
+        return false;
+    }
+    for (const pm::PeExport &entry : exports.entries) {
+        if (entry.name == "DllRegisterServer")
+            return true;
+    }
+    errorCode = pm::SelfRegistrationNoExport;
+    return false;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "foundation/files/CFileInfoArray.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <time.h>
+#include <vector>
+
+// Copies (or moves) every file a source path names (a file, or a folder
+// followed by a pattern with "*" or "?", optionally in every sub-folder) into a
+// destination folder or onto one destination file. The caller sets the fields,
+// calls Run once and reads the failed paths afterwards; every step is reported
+// as a line to OnLog.
+//
+// Host paths: the source and destination must be absolute, "/" and "\"
+// separate. A copy replaces its target only once it is complete, so an abort
+// or a failure never leaves a partial file; a source and target that are the
+// same file are never touched; a move deletes a source only after its copy
+// succeeded.
+class CBWCopyFiles
+{
+public:
+    // Results of Run.
+    enum {
+        CopyDone = 0,
+        CopyInvalidSource = 1,
+        CopyInvalidDestination = 2,
+        CopyNoSourceFiles = 3,
+        CopyNoDestinationFolder = 4,
+        CopyFailed = 5,
+    };
+
+    using TextSink = std::function<void(const std::string &)>;
+    using PositionSink = std::function<void(int percent)>;
+
+    CBWCopyFiles() = default;
+    virtual ~CBWCopyFiles();
+
+    int Run();
+    // Receives every report line; does nothing here.
+    virtual void OnLog(std::string line);
+    void SetExcludeList(const std::vector<std::string> &list) { m_excludeList = list; }
+
+    // Set by the caller.
+    std::string m_source;
+    std::string m_destination;
+    bool m_recurse = false;
+    bool m_overwrite = false;
+    bool m_move = false;
+    bool m_continueOnError = false;
+    bool m_includeHiddenSystem = true;
+    PositionSink m_progressBar;   // 0 to 100: percent of the bytes done
+    TextSink m_sourceWindow;      // the file being copied
+    TextSink m_destinationWindow; // its target
+    const std::atomic<int> *m_abort = nullptr;
+    int m_displayLength = 50;
+    bool m_stampWithStartTime = false;
+    // Full paths or wildcard patterns of files to leave out.
+    std::vector<std::string> m_excludeList;
+
+    // Kept by the operation.
+    std::string m_failedPaths;
+    CFileInfoArray m_files;
+    bool m_destinationIsFile = false;
+    std::uint64_t m_totalBytes = 0;
+    std::uint64_t m_doneBytes = 0;
+    timespec m_startTime{};
+
+private:
+    bool validateSource();
+    bool checkDestination();
+    bool validateDestination();
+    void buildFileList();
+    bool copyList();
+    bool copyFile(const std::string &source, const std::string &target, bool stamp);
+    bool aborted() const { return m_abort && m_abort->load() != 0; }
+    void showProgress();
+    void addFailedPath(const std::string &path);
+
+    // The source's folder without its trailing separator.
+    std::string m_sourceFolder;
+};

@@ -1,0 +1,173 @@
+#include "foundation/files/CBWDeleteFiles.h"
+
+#include "foundation/files/FileSystemInfo.h"
+#include "foundation/text/TextCodec.h"
+#include "platform/HostFile.h"
+#include "platform/PathContainment.h"
+#include "platform/PathNames.h"
+#include "platform/Trash.h"
+#include "platform/UserInteraction.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using pm::PathStyle;
+
+CBWDeleteFiles::~CBWDeleteFiles() = default;
+
+void CBWDeleteFiles::OnLog(std::string line)
+{
+    (void)line;
+}
+
+int CBWDeleteFiles::Run(int pump)
+{
+    m_pump = pump != 0;
+    OnLog("Start deleting files");
+    if (m_progressBar)
+        m_progressBar(0);
+
+    int result = DeleteDone;
+    if (!validateSource()) {
+        OnLog("Invalid source");
+        m_failedPaths = m_source;
+        result = DeleteInvalidSource;
+    } else {
+        const std::string source = pm::toNativePath(m_source);
+        const std::size_t separator = pm::findLastSeparator(source, PathStyle::Host);
+        m_sourceFolder = source.substr(0, separator);
+        while (!m_sourceFolder.empty() && m_sourceFolder.back() == '/')
+            m_sourceFolder.pop_back();
+        m_files.RemoveAll();
+        m_files.SetNoPump(!m_pump);
+        if (source.find_first_of("*?") != std::string::npos) {
+            m_files.AddDir(m_sourceFolder, source.substr(separator + 1), m_recurse,
+                           CFileInfoArray::SortNone, m_recurse, nullptr, nullptr);
+        } else {
+            m_files.AddFile(source, CFileInfoArray::SortNone);
+        }
+        if (!deleteList()) {
+            OnLog("Failed to delete one or more files");
+            result = DeleteFailed;
+        }
+    }
+    OnLog("End deleting files");
+    return result;
+}
+
+bool CBWDeleteFiles::validateSource()
+{
+    const char *problem = nullptr;
+    if (m_source.empty())
+        problem = "Source was empty";
+    else if (pm::utf8Length(m_source) <= 3)
+        problem = "Source was less than 4 characters";
+    else if (pm::isPathSeparator(m_source.back(), PathStyle::Host))
+        problem = "Source ends with a slash";
+    else if (!pm::isAbsolutePath(m_source, PathStyle::Host))
+        problem = "Source did not have drive specifier";
+    else if (m_source.find_first_of("\"<>|") != std::string::npos)
+        problem = "Source contains invalid character";
+    if (problem)
+        OnLog(problem);
+    return problem == nullptr;
+}
+
+// A recursive scan enters linked folders too; what lies behind a link that
+// leads out of the source folder is not the author's to delete.
+bool CBWDeleteFiles::reachedThroughLink(const std::string &path) const
+{
+    const std::string folder(pm::folderPart(path, PathStyle::Host));
+    if (folder == m_sourceFolder || (m_sourceFolder.empty() && folder == "/"))
+        return false;
+    return !pm::isPathInside(folder, m_sourceFolder.empty() ? "/" : m_sourceFolder);
+}
+
+bool CBWDeleteFiles::deleteList()
+{
+    m_totalFiles = static_cast<std::uint32_t>(m_files.GetSize());
+    bool success = true;
+    bool goingOn = true;
+
+    for (const CFileInfo &record : m_files) {
+        if (!goingOn)
+            break;
+        // Folders come after the files; a file that does not exist has nothing to delete.
+        if (record.IsDirectory() || record.GetAttributes() == 0xFFFFFFFF)
+            continue;
+        const std::string &path = record.GetFilePath();
+        OnLog(path);
+        if (m_fileWindow)
+            m_fileWindow(CompactDisplayPath(path, m_displayLength));
+        ++m_doneFiles;
+        if (m_progressBar) {
+            m_progressBar(m_totalFiles == 0 ? 0
+                                            : static_cast<int>(static_cast<double>(m_doneFiles)
+                                                               / m_totalFiles * 100.0));
+        }
+        if (m_pump)
+            pm::userInteraction().stayResponsive();
+        if (m_abort && m_abort->load() != 0) {
+            success = goingOn = false;
+            break;
+        }
+
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            OnLog("Delete failed");
+            success = goingOn = false;
+            break;
+        }
+        const std::string name(pm::fileNamePart(path, PathStyle::Host));
+        const bool hidden = (pm::FileAttributesOf(info, name) & pm::kFileAttributeHidden) != 0;
+        if ((hidden && !m_includeHiddenSystem) || (m_recurse && reachedThroughLink(path))) {
+            --m_totalFiles;
+            continue;
+        }
+
+        bool deleted = false;
+        if (m_recycleBin)
+            deleted = pm::moveToTrash(path).ok();
+        else
+            deleted = ::unlink(path.c_str()) == 0;
+        if (deleted) {
+            OnLog("Delete successful");
+            const std::string folder(pm::folderPart(path, PathStyle::Host));
+            if (m_removeEmptiedFolders && folder != m_sourceFolder)
+                ::rmdir(folder.c_str());
+        } else {
+            OnLog("Delete failed");
+            success = false;
+            goingOn = m_continueOnError;
+            m_failedPaths += "," + path;
+        }
+    }
+
+    // Emptied sub-folders go, and with them every emptied parent below the
+    // source folder; a folder that still holds something stays.
+    if (goingOn) {
+        for (const CFileInfo &record : m_files) {
+            if (!record.IsDirectory() || record.GetFilePath().empty())
+                continue;
+            std::string folder = record.GetFilePath();
+            if (m_recurse && reachedThroughLink(folder))
+                continue;
+            while (folder.size() > m_sourceFolder.size() && folder != m_sourceFolder) {
+                ::rmdir(folder.c_str());
+                folder = std::string(pm::folderPart(folder, PathStyle::Host));
+            }
+        }
+    }
+
+    if (m_failedPaths.starts_with(","))
+        m_failedPaths.erase(0, 1);
+    if (success) {
+        if (m_progressBar)
+            m_progressBar(100);
+        if (m_fileWindow)
+            m_fileWindow("Done");
+    } else if (m_fileWindow) {
+        m_fileWindow("Error");
+    }
+    return success;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "foundation/files/CFileInfoArray.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Deletes every file a source path names (a file, or a folder followed by a
+// pattern with "*" or "?", optionally in every sub-folder), directly or into
+// the desktop's trash. The caller sets the fields, calls Run once and reads the
+// failed paths afterwards; every step is reported as a line to OnLog.
+//
+// Host paths: the source must be absolute, "/" and "\" separate. Files found
+// through a linked folder that lies outside the source folder are left alone.
+class CBWDeleteFiles
+{
+public:
+    // Results of Run.
+    enum { DeleteDone = 0, DeleteInvalidSource = 1, DeleteFailed = 2 };
+
+    using TextSink = std::function<void(const std::string &)>;
+    using PositionSink = std::function<void(int percent)>;
+
+    CBWDeleteFiles() = default;
+    virtual ~CBWDeleteFiles();
+
+    // `pump`: whether the windows are kept responsive while it works.
+    int Run(int pump);
+    // Receives every report line; does nothing here.
+    virtual void OnLog(std::string line);
+
+    // Set by the caller.
+    std::string m_source;
+    bool m_recurse = false;
+    bool m_continueOnError = false;
+    bool m_includeHiddenSystem = true;
+    bool m_removeEmptiedFolders = true;
+    PositionSink m_progressBar; // 0 to 100: percent of the files done
+    TextSink m_fileWindow;      // the file being deleted; "Done" or "Error" at the end
+    const std::atomic<int> *m_abort = nullptr;
+    int m_displayLength = 50;
+    // Into the desktop's trash instead of deleting for good.
+    bool m_recycleBin = false;
+
+    // Kept by the operation.
+    std::string m_failedPaths;
+    CFileInfoArray m_files;
+    std::uint32_t m_totalFiles = 0;
+    std::uint32_t m_doneFiles = 0;
+    bool m_pump = false;
+
+private:
+    bool validateSource();
+    bool deleteList();
+    bool reachedThroughLink(const std::string &path) const;
+
+    std::string m_sourceFolder;
+};

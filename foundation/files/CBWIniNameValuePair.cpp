@@ -1,0 +1,3 @@
+#include "foundation/files/CBWIniNameValuePair.h"
+
+CBWIniNameValuePair::~CBWIniNameValuePair() = default;

@@ -1,0 +1,266 @@
+#include "foundation/files/CBWTextFile.h"
+
+#include "foundation/text/CaseFold.h"
+#include "foundation/files/SaveFile.h"
+#include "foundation/text/TextCodec.h"
+#include "platform/HostFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The encoding an XML declaration at the start names, lower-cased; "" for none.
+std::string declaredEncoding(std::string_view bytes)
+{
+    if (bytes.substr(0, 5) != "<?xml")
+        return {};
+    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+    std::size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos)
+        return {};
+    at = declaration.find_first_of("\"'", at);
+    if (at == std::string_view::npos)
+        return {};
+    const std::size_t close = declaration.find(declaration[at], at + 1);
+    if (close == std::string_view::npos)
+        return {};
+    return pm::toLowerCase(declaration.substr(at + 1, close - at - 1));
+}
+
+std::string decode(std::string_view bytes, CBWTextFile::Format &format)
+{
+    using Encoding = CBWTextFile::Encoding;
+    format = CBWTextFile::Format();
+    std::string text;
+    if (bytes.substr(0, 3) == pm::kUtf8Mark && pm::isValidUtf8(bytes.substr(3))) {
+        format.byteOrderMark = true;
+        text = std::string(bytes.substr(3));
+    } else if (bytes.substr(0, 2) == pm::kUtf16LeMark) {
+        format.encoding = Encoding::Utf16Le;
+        format.byteOrderMark = true;
+        text = pm::utf16leToUtf8(bytes.substr(2));
+    } else if (bytes.substr(0, 4) == std::string_view("<\0?\0", 4)) {
+        format.encoding = Encoding::Utf16Le;
+        text = pm::utf16leToUtf8(bytes);
+    } else {
+        const std::string declared = declaredEncoding(bytes);
+        // A declared UTF-16 in 8-bit bytes is a mislabel; the bytes decide then.
+        const bool eightBit = !declared.empty() && declared != "utf-8" && declared != "utf8" &&
+                              declared != "utf-16" && declared != "utf16";
+        if (!eightBit && pm::isValidUtf8(bytes)) {
+            text = std::string(bytes);
+        } else {
+            // 8-bit text, including "iso-8859-1", is what Windows writes: Windows-1252.
+            format.encoding = Encoding::Windows1252;
+            text = pm::windows1252ToUtf8(bytes);
+        }
+    }
+    const std::size_t newline = text.find('\n');
+    if (newline != std::string::npos && (newline == 0 || text[newline - 1] != '\r'))
+        format.lineEnd = CBWTextFile::LineEnd::Lf;
+    return text;
+}
+
+// The bytes of `text` in `format`. Text that Windows-1252 cannot hold is
+// written as UTF-8 instead, so nothing is lost; `format` then says so.
+std::string encode(std::string_view text, CBWTextFile::Format &format)
+{
+    using Encoding = CBWTextFile::Encoding;
+    switch (format.encoding) {
+    case Encoding::Utf16Le:
+        return std::string(format.byteOrderMark ? pm::kUtf16LeMark : "") + pm::utf8ToUtf16le(text);
+    case Encoding::Windows1252: {
+        std::size_t unmappable = 0;
+        std::string bytes = pm::utf8ToWindows1252(text, &unmappable);
+        if (unmappable == 0)
+            return bytes;
+        format.encoding = Encoding::Utf8;
+        format.byteOrderMark = false;
+        return std::string(text);
+    }
+    case Encoding::Utf8:
+        break;
+    }
+    return std::string(format.byteOrderMark ? pm::kUtf8Mark : "") + std::string(text);
+}
+
+} // namespace
+
+CBWTextFile::CBWTextFile()
+{
+    SetText({});
+}
+
+int CBWTextFile::ReadFile(std::string_view path, std::string &text, Format *format)
+{
+    const std::string native = pm::toNativePath(path);
+    struct stat info {};
+    if (native.empty() || ::stat(native.c_str(), &info) != 0)
+        return ReadNotFound;
+    // Non-blocking, so that a pipe in the file's place cannot hang the open.
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return ReadCannotOpen;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return ReadCannotOpen;
+    }
+    if (static_cast<uint64_t>(opened.st_size) > kMaxFileSize) {
+        ::close(fd);
+        return ReadTooLarge;
+    }
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(opened.st_size));
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (bytes.size() > kMaxFileSize)
+                break;
+            bytes.resize(bytes.size() + 8192);
+        }
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            return ReadCannotOpen;
+        }
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    if (filled > kMaxFileSize)
+        return ReadTooLarge;
+    bytes.resize(filled);
+
+    Format found;
+    text = decode(bytes, found);
+    if (format)
+        *format = found;
+    return ReadOk;
+}
+
+int CBWTextFile::WriteFile(std::string_view path, std::string_view text)
+{
+    return WriteFile(path, text, Format());
+}
+
+int CBWTextFile::WriteFile(std::string_view path, std::string_view text, const Format &format)
+{
+    Format used = format;
+    const std::string bytes = encode(text, used);
+    if (path.empty())
+        return WriteFailed;
+    return pm::saveFileContents(path, bytes).ok() ? WriteOk : WriteFailed;
+}
+
+int CBWTextFile::Load(std::string_view path)
+{
+    std::string text;
+    Format format;
+    const int code = ReadFile(path, text, &format);
+    if (code == ReadOk) {
+        m_path = std::string(path);
+        m_format = format;
+    } else {
+        text.clear();
+    }
+    SetText(text);
+    return code;
+}
+
+int CBWTextFile::Save(std::string_view path)
+{
+    const std::string target(path.empty() ? std::string_view(m_path) : path);
+    if (target.empty())
+        return WriteFailed;
+    Format used = m_format;
+    const std::string bytes = encode(m_text, used);
+    if (!pm::saveFileContents(target, bytes).ok())
+        return WriteFailed;
+    // Text Windows-1252 could not hold went out as UTF-8; later saves follow suit.
+    m_format = used;
+    return WriteOk;
+}
+
+const char *CBWTextFile::lineBreak() const
+{
+    return m_format.lineEnd == LineEnd::CrLf ? "\r\n" : "\n";
+}
+
+void CBWTextFile::SetText(std::string_view text)
+{
+    m_text = std::string(text);
+    m_lines.Set(m_text, lineBreak(), true, false, {});
+}
+
+void CBWTextFile::SetFormat(const Format &format)
+{
+    m_format = format;
+    SetText(std::string(m_text));
+}
+
+int CBWTextFile::FindLine(std::string_view text, int start, bool caseSensitive, int end) const
+{
+    const int count = GetLineCount();
+    if (start < 0 || start >= count)
+        return -1;
+    if (end < 0 || end > count)
+        end = count;
+    for (int i = start; i < end; ++i) {
+        const std::string &line = m_lines.GetItems()[static_cast<std::size_t>(i)];
+        const bool found = caseSensitive ? line.find(text) != std::string::npos
+                                         : pm::findNoCase(line, text) != std::string::npos;
+        if (found)
+            return i;
+    }
+    return -1;
+}
+
+int CBWTextFile::InsertLine(std::string_view text, int index)
+{
+    const int count = GetLineCount();
+    if (index < -1 || index >= count)
+        return 1;
+    std::string rebuilt;
+    if (index == -1) {
+        rebuilt = m_text.empty() ? std::string(text) : m_text + lineBreak() + std::string(text);
+    } else {
+        for (int i = 0; i < count; ++i) {
+            if (i == index) {
+                rebuilt += text;
+                if (!m_text.empty())
+                    rebuilt += lineBreak();
+            }
+            rebuilt += m_lines.GetItems()[static_cast<std::size_t>(i)];
+            if (i + 1 < count)
+                rebuilt += lineBreak();
+        }
+    }
+    SetText(rebuilt);
+    return 0;
+}
+
+int CBWTextFile::DeleteLine(int index)
+{
+    const int count = GetLineCount();
+    if (index < 0 || index >= count)
+        return 1;
+    std::string rebuilt;
+    bool first = true;
+    for (int i = 0; i < count; ++i) {
+        if (i == index)
+            continue;
+        if (!first)
+            rebuilt += lineBreak();
+        rebuilt += m_lines.GetItems()[static_cast<std::size_t>(i)];
+        first = false;
+    }
+    SetText(rebuilt);
+    return 0;
+}

@@ -1,0 +1,314 @@
+#include "foundation/files/CDirectoryManager.h"
+
+#include "foundation/text/CaseFold.h"
+#include "foundation/files/PathFunctions.h"
+#include "platform/HostFile.h"
+#include "platform/PathNames.h"
+#include "platform/UserInteraction.h"
+
+#include <cstdlib>
+#include <new>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using pm::PathStyle;
+
+CDirectoryManager *instance = nullptr;
+
+std::function<std::string()> &projectPathProvider()
+{
+    static std::function<std::string()> provider;
+    return provider;
+}
+
+struct DataFile
+{
+    int folder;
+    const char *name;
+};
+
+// Folder index and file name of every data file; -1 is the open project itself.
+constexpr DataFile dataFiles[CDirectoryManager::FileCount] = {
+    {14, "pmrhelp.chm"},
+    {12, "_help_map.xml"},
+    {12, "_DefaultScreens.xml"},
+    {5, "_cols_arc.xml"},
+    {12, "_cols_arc.xml"},
+    {5, "_cols_ext.xml"},
+    {12, "_cols_ext.xml"},
+    {5, "_filters.xml"},
+    {12, "_def_filters.xml"},
+    {5, "Custom.dic"},
+    {12, "Custom.dic"},
+    {12, "_code_templates.xml"},
+    {5, "AppData.ini"},
+    {-1, ""},
+    {12, "_default_session_vars.xml"},
+    {16, "language_map.xml"},
+    {5, "cmdbars.dat"},
+    {6, "pmr.xml"},
+    {6, "update.exe"},
+    {12, "_ctrl_IDs.xml"},
+    {12, "_constants.xml"},
+    {12, "lzma.exe"},
+    {0, "BWScriptEditor.exe"},
+    {19, "w32wiz.da2"},
+    {20, "w32wiz.da2"},
+    {19, "w32wiz.da1"},
+    {20, "w32wiz.da1"},
+    {19, "invokermanifest.bin"},
+    {19, "highestavailablemanifest.bin"},
+    {19, "requireadminmanifest.bin"},
+    {20, "invokermanifest.bin"},
+    {20, "highestavailablemanifest.bin"},
+    {20, "requireadminmanifest.bin"},
+    {19, "lua5.1.dll"},
+    {20, "lua5.1.dll"},
+};
+
+std::string below(std::string_view folder, std::string_view name)
+{
+    return pm::joinPath(folder, name, PathStyle::Host);
+}
+
+std::string environment(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string homeFolder()
+{
+    std::string home = environment("HOME");
+    if (home.empty()) {
+        if (const passwd *entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
+            home = entry->pw_dir;
+    }
+    return home.empty() ? "/" : home;
+}
+
+// The XDG documents folder from user-dirs.dirs ("$HOME/..." or an absolute
+// path), else the home folder.
+std::string documentsFolder(const std::string &home)
+{
+    std::string config = environment("XDG_CONFIG_HOME");
+    if (config.empty() || config[0] != '/')
+        config = below(home, ".config");
+    std::string text;
+    if (!pm::readWholeFile(below(config, "user-dirs.dirs"), text).ok())
+        return home;
+    constexpr std::string_view key = "XDG_DOCUMENTS_DIR=";
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line = std::string_view(text).substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        if (!line.starts_with(key))
+            continue;
+        line.remove_prefix(key.size());
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.remove_suffix(1);
+        if (line.size() < 2 || line.front() != '"' || line.back() != '"')
+            return home;
+        line = line.substr(1, line.size() - 2);
+        if (line.starts_with("$HOME")) {
+            const std::string_view rest = line.substr(5);
+            if (!rest.empty() && rest.front() != '/')
+                return home;
+            return pm::withoutTrailingSeparators(home + std::string(rest), PathStyle::Host);
+        }
+        return line.starts_with('/') ? pm::withoutTrailingSeparators(line, PathStyle::Host) : home;
+    }
+    return home;
+}
+
+} // namespace
+
+CDirectoryManager::CDirectoryManager(const Roots &roots)
+{
+    std::string data = roots.dataFolder;
+    if (data.empty() || data.back() != '/')
+        data += '/';
+    std::string &program = m_folders[0];
+    program = data;
+
+    const std::string common = program + "Common";
+    const std::string dataFolder = program + "Data";
+    const std::string includes = program + "Includes";
+    const std::string user =
+        below(pm::withoutTrailingSeparators(roots.userDataHome, PathStyle::Host),
+              "Brackwater/Pellmoor/9.0");
+    const std::string products =
+        below(pm::withoutTrailingSeparators(roots.documentsFolder, PathStyle::Host), "Pellmoor 9");
+
+    m_folders[1] = program + "Themes";
+    m_folders[2] = common + "/Themes";
+    m_folders[3] = program + "Screens";
+    m_folders[4] = common + "/Screens";
+    m_folders[5] = user;
+    m_folders[6] = common;
+    m_folders[7] = includes + "/Plugins";
+    m_folders[8] = dataFolder + "/Importers";
+    m_folders[9] = program + "Dependencies";
+    m_folders[10] = program + "Runtimes";
+    m_folders[11] = products + "/Projects";
+    m_folders[12] = dataFolder;
+    m_folders[13] = includes;
+    m_folders[14] = program + "Docs";
+    m_folders[16] = program + "Languages";
+    m_folders[17] = dataFolder + "/Actions";
+    m_folders[18] = products + "/Output";
+    m_folders[19] = dataFolder + "/x86";
+    m_folders[20] = dataFolder + "/x64";
+    m_folders[21] = includes + "/Skins";
+
+    for (int i = 0; i < FileCount; ++i) {
+        const DataFile &file = dataFiles[i];
+        if (file.folder == 0)
+            m_files[i] = m_folders[0] + file.name;
+        else if (file.folder > 0)
+            m_files[i] = m_folders[file.folder] + "/" + file.name;
+    }
+
+    // The folders the program writes into. Start-up goes on without them: the
+    // user hears about it once, and saving there reports its own error later.
+    std::string failures;
+    const struct
+    {
+        int folder;
+        const std::string &root;
+    } created[] = {{5, roots.userDataHome}, {11, roots.documentsFolder},
+                   {18, roots.documentsFolder}};
+    for (const auto &c : created) {
+        const std::string &path = m_folders[c.folder];
+        const pm::Status made = c.root.empty()
+                                    ? pm::Status::failure("no base folder is known")
+                                    : pm::createFolderLevels(path);
+        if (!made.ok())
+            failures += "\n" + path + " (" + made.message() + ")";
+    }
+    if (!failures.empty()) {
+        pm::userInteraction().showMessage(
+            "These folders could not be created; what is saved there will fail:" + failures,
+            "Warning", pm::MessageIcon::Warning);
+    }
+}
+
+CDirectoryManager::~CDirectoryManager() = default;
+
+CDirectoryManager::Roots CDirectoryManager::RootsFromEnvironment()
+{
+    Roots roots;
+    const std::string home = homeFolder();
+
+    roots.dataFolder = environment("PELLMOOR_DATA");
+    if (roots.dataFolder.empty()) {
+        // <prefix>/bin/pellmoor finds <prefix>/share/pellmoor/data.
+        const std::string exe = pm::executablePath();
+        const std::string prefix(pm::folderPart(pm::folderPart(exe, PathStyle::Host),
+                                                PathStyle::Host));
+        const std::string installed = below(prefix, "share/pellmoor/data");
+        roots.dataFolder = installed;
+#ifdef PELLMOOR_SOURCE_DATA_DIR
+        // Run from a build tree: the source tree's data folder.
+        if (!pm::isFolder(installed) && pm::isFolder(PELLMOOR_SOURCE_DATA_DIR))
+            roots.dataFolder = PELLMOOR_SOURCE_DATA_DIR;
+#endif
+    }
+
+    roots.userDataHome = environment("XDG_DATA_HOME");
+    // Relative XDG paths are to be ignored.
+    if (roots.userDataHome.empty() || roots.userDataHome[0] != '/')
+        roots.userDataHome = below(home, ".local/share");
+    roots.documentsFolder = documentsFolder(home);
+    return roots;
+}
+
+CDirectoryManager *CDirectoryManager::GetInstance()
+{
+    if (!instance)
+        instance = new (std::nothrow) CDirectoryManager(RootsFromEnvironment());
+    return instance;
+}
+
+void CDirectoryManager::DeleteInstance()
+{
+    delete instance;
+    instance = nullptr;
+}
+
+std::string CDirectoryManager::ProjectPath()
+{
+    const auto &provider = projectPathProvider();
+    return provider ? provider() : std::string();
+}
+
+void CDirectoryManager::SetProjectPathProvider(std::function<std::string()> provider)
+{
+    projectPathProvider() = std::move(provider);
+}
+
+std::string CDirectoryManager::GetFolderPath(int index) const
+{
+    if (index < 0 || index >= FolderCount)
+        return {};
+    if (index == 15) {
+        const std::string project = ProjectPath();
+        const std::size_t last = pm::findLastSeparator(project, PathStyle::Host);
+        return last == std::string::npos ? std::string() : project.substr(0, last + 1);
+    }
+    return m_folders[static_cast<std::size_t>(index)];
+}
+
+std::string CDirectoryManager::GetFilePath(int index) const
+{
+    if (index < 0 || index >= FileCount)
+        return {};
+    if (index == 13)
+        return ProjectPath();
+    return m_files[static_cast<std::size_t>(index)];
+}
+
+std::string CDirectoryManager::GetFolder(int index)
+{
+    const CDirectoryManager *manager = GetInstance();
+    return manager ? manager->GetFolderPath(index) : std::string();
+}
+
+std::string CDirectoryManager::GetFile(int index)
+{
+    const CDirectoryManager *manager = GetInstance();
+    return manager ? manager->GetFilePath(index) : std::string();
+}
+
+bool CreateFolderPath(std::string path)
+{
+    return pm::createFolderLevels(path).ok();
+}
+
+bool GetPathBelowFolder(std::string_view folder, std::string_view path, std::string &rest)
+{
+    const auto key = [](std::string_view text) {
+        std::string upper = pm::toUpperCase(text);
+        while (!upper.empty() && pm::isPathSeparator(upper.back(), PathStyle::Host))
+            upper.pop_back();
+        return upper;
+    };
+    const std::string folderKey = key(folder);
+    const std::string pathKey = key(path);
+    if (!pathKey.starts_with(folderKey))
+        return false;
+    // Only whole levels: "/a/bc" does not lie below "/a/b".
+    if (!folderKey.empty() && pathKey.size() > folderKey.size()
+        && !pm::isPathSeparator(pathKey[folderKey.size()], PathStyle::Host)) {
+        return false;
+    }
+    rest = path.size() > folder.size() ? std::string(path.substr(folder.size())) : std::string();
+    return true;
+}

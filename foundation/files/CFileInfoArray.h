@@ -1,0 +1,98 @@
+#pragma once
+
+#include "foundation/files/CFileInfo.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Files found by scanning folders: each folder's entries are taken in name
+// order (byte order), its sub-folders before its own files, and every record is
+// placed where the sort code asks.
+class CFileInfoArray
+{
+public:
+    // Where AddFileInfo places a new record; any other code appends.
+    enum SortCode {
+        SortNone = 0,
+        SortBySizeAscending = 2,
+        SortBySizeDescending = 3,
+        SortByPathAscending = 4,
+        SortByPathDescending = 5,
+    };
+    // Longest text shown in the progress sinks.
+    static constexpr int kDisplayLength = 47;
+
+    using TextSink = std::function<void(const std::string &)>;
+
+    CFileInfoArray() = default;
+    virtual ~CFileInfoArray() = default;
+
+    // Adds the files of `folder` that fit `pattern` (MatchWildcard), and with
+    // `recurse` those of every sub-folder (each one entered whatever its name);
+    // with `includeFolders` each sub-folder's own record comes before its
+    // contents. A folder reached again through a symbolic link is skipped.
+    // Stops after the entry at which `abort` is non-zero (or, when asked, the
+    // user cancels). Returns the number of records added.
+    int AddDir(std::string_view folder, std::string_view pattern, bool recurse, int sortCode,
+               bool includeFolders, const std::atomic<int> *abort = nullptr,
+               std::atomic<long> *counter = nullptr);
+    // Adds the record of one file, an empty one when it is missing; returns its index.
+    int AddFile(std::string_view path, int sortCode);
+    // Inserts a copy where the sort code asks, before equal records; returns its index.
+    virtual int AddFileInfo(const CFileInfo &info, int sortCode);
+    // Lets the windows stay responsive, unless pumping is off.
+    void PumpMessages();
+
+    // Texts of the folder being scanned and of the file being added, shortened for display.
+    void SetFolderWindow(TextSink sink) { m_folderWindow = std::move(sink); }
+    void SetFileWindow(TextSink sink) { m_fileWindow = std::move(sink); }
+    // Off for scans away from the user's thread: no pumping and no cancel polling.
+    void SetNoPump(bool noPump) { m_noPump = noPump; }
+    // Lets the user's cancel request stop a scan as the abort flag does.
+    void SetAbortOnCancel(bool abortOnCancel) { m_abortOnCancel = abortOnCancel; }
+    // True when the last AddDir stopped early.
+    bool WasAborted() const { return m_aborted; }
+
+    int GetSize() const { return static_cast<int>(m_records.size()); }
+    bool IsEmpty() const { return m_records.empty(); }
+    const CFileInfo &GetAt(int index) const { return m_records[static_cast<std::size_t>(index)]; }
+    CFileInfo &operator[](int index) { return m_records[static_cast<std::size_t>(index)]; }
+    const CFileInfo &operator[](int index) const { return GetAt(index); }
+    void RemoveAt(int index);
+    void RemoveAll() { m_records.clear(); }
+    std::vector<CFileInfo>::const_iterator begin() const { return m_records.begin(); }
+    std::vector<CFileInfo>::const_iterator end() const { return m_records.end(); }
+
+private:
+    struct FolderId
+    {
+        dev_t device;
+        ino_t inode;
+    };
+    struct ScanState
+    {
+        std::string pattern;
+        bool recurse;
+        int sortCode;
+        bool includeFolders;
+        std::atomic<long> *counter;
+        std::vector<FolderId> openFolders;
+    };
+    int scanFolder(const std::string &folder, ScanState &state);
+    // Records one file or folder found by the scan and counts it.
+    void addFound(const struct stat &info, const std::string &name, const std::string &folder,
+                  const ScanState &state);
+    bool shouldStop();
+
+    std::vector<CFileInfo> m_records;
+    TextSink m_folderWindow;
+    TextSink m_fileWindow;
+    bool m_noPump = false;
+    bool m_abortOnCancel = false;
+    bool m_aborted = false;
+    const std::atomic<int> *m_abort = nullptr;
+};

@@ -1,0 +1,378 @@
+#include "foundation/files/PathFunctions.h"
+
+#include "foundation/text/CaseFold.h"
+#include "foundation/text/TextCodec.h"
+#include "foundation/system/WinePrefix.h"
+#include "platform/HostFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using pm::PathStyle;
+
+std::u32string toChars(std::string_view text)
+{
+    std::u32string chars;
+    chars.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();)
+        chars += pm::decodeUtf8(text, pos);
+    return chars;
+}
+
+std::string toUtf8(std::u32string_view chars)
+{
+    std::string text;
+    text.reserve(chars.size());
+    for (char32_t c : chars)
+        pm::appendUtf8(text, c);
+    return text;
+}
+
+bool isSeparator(char32_t c, PathStyle style)
+{
+    return c == U'\\' || (style == PathStyle::Host && c == U'/');
+}
+
+std::size_t findFirst(std::u32string_view text, PathStyle style)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isSeparator(text[i], style))
+            return i;
+    }
+    return std::u32string_view::npos;
+}
+
+std::size_t findLast(std::u32string_view text, PathStyle style)
+{
+    for (std::size_t i = text.size(); i > 0; --i) {
+        if (isSeparator(text[i - 1], style))
+            return i - 1;
+    }
+    return std::u32string_view::npos;
+}
+
+// Two or more per-cent signs at different places: a "%Variable%" in front.
+bool holdsVariable(std::u32string_view text)
+{
+    return std::count(text.begin(), text.end(), U'%') >= 2;
+}
+
+bool holdsAny(std::u32string_view text, std::u32string_view characters)
+{
+    return text.find_first_of(characters) != std::u32string_view::npos;
+}
+
+bool startsWithNetworkForm(std::u32string_view path)
+{
+    return path.size() >= 2 && path[0] == U'\\' && path[1] == U'\\';
+}
+
+int validateTargetFolder(std::u32string_view path, bool allowVariables, bool rejectRoot)
+{
+    if (path.size() <= 2)
+        return FOLDER_PATH_TOO_SHORT;
+    if (path.size() >= 4 && path.back() == U'\\')
+        return FOLDER_PATH_ENDS_WITH_SEPARATOR;
+    const std::size_t first = path.find(U'\\');
+    if (first == std::u32string_view::npos)
+        return allowVariables && holdsVariable(path) ? FOLDER_PATH_VALID : FOLDER_PATH_INVALID;
+    if (first == 0)
+        return path[1] == U'\\' ? FOLDER_PATH_VALID : FOLDER_PATH_INVALID;
+    if (first == 2) {
+        if (path[1] != U':')
+            return FOLDER_PATH_INVALID;
+        return path.size() == 3 && rejectRoot ? FOLDER_PATH_INVALID : FOLDER_PATH_VALID;
+    }
+    return allowVariables && holdsVariable(path.substr(0, first)) ? FOLDER_PATH_VALID
+                                                                  : FOLDER_PATH_INVALID;
+}
+
+int validateHostFolder(std::u32string_view path, bool allowVariables, bool rejectRoot)
+{
+    if (path.empty())
+        return FOLDER_PATH_TOO_SHORT;
+    if (path.size() >= 2 && isSeparator(path.back(), PathStyle::Host))
+        return FOLDER_PATH_ENDS_WITH_SEPARATOR;
+    if (startsWithNetworkForm(path))
+        return FOLDER_PATH_INVALID;
+    if (isSeparator(path[0], PathStyle::Host))
+        return path.size() == 1 && rejectRoot ? FOLDER_PATH_INVALID : FOLDER_PATH_VALID;
+    const std::size_t first = findFirst(path, PathStyle::Host);
+    const std::u32string_view leading = path.substr(0, first);
+    return allowVariables && holdsVariable(leading) ? FOLDER_PATH_VALID : FOLDER_PATH_INVALID;
+}
+
+bool hostPathExists(const std::string &path)
+{
+    struct stat info {};
+    return !path.empty() && ::stat(pm::toNativePath(path).c_str(), &info) == 0;
+}
+
+} // namespace
+
+int ValidateFolderPath(std::string_view path, bool allowVariables, bool rejectRoot,
+                       PathStyle style)
+{
+    const std::u32string chars = toChars(path);
+    return style == PathStyle::Host ? validateHostFolder(chars, allowVariables, rejectRoot)
+                                    : validateTargetFolder(chars, allowVariables, rejectRoot);
+}
+
+int ValidatePathName(std::string_view path, bool allowVariables, bool mustExist,
+                     PathStyle style)
+{
+    const std::u32string chars = toChars(path);
+    if (chars.empty())
+        return PATH_NAME_EMPTY;
+    if (chars.size() == 1)
+        return PATH_NAME_ONE_CHARACTER;
+
+    bool rooted;
+    if (style == PathStyle::Host)
+        rooted = isSeparator(chars[0], style) && !startsWithNetworkForm(chars);
+    else
+        rooted = startsWithNetworkForm(chars) || chars[1] == U':';
+    if (!rooted && !(allowVariables && chars[0] == U'%'))
+        return PATH_NAME_INVALID;
+    if (findFirst(chars, style) == std::u32string::npos || chars.back() == U'\\'
+        || chars.back() == U'/') {
+        return PATH_NAME_INVALID;
+    }
+    if (holdsAny(chars, U"*?\"<>|"))
+        return PATH_NAME_FORBIDDEN_CHARACTER;
+    if (mustExist) {
+        const std::string host = style == PathStyle::Host
+                                     ? std::string(path)
+                                     : pm::hostPathForWindowsPath(path);
+        if (!hostPathExists(host))
+            return PATH_NAME_MISSING;
+    }
+    return PATH_NAME_VALID;
+}
+
+bool IsValidFileName(std::string_view name)
+{
+    return name.find_first_of("\\/:*?\"<>|") == std::string_view::npos;
+}
+
+bool IsLongFileNamePath(std::string_view path)
+{
+    std::u32string chars = toChars(path);
+    if (chars.find(U' ') != std::u32string::npos)
+        return true;
+    if (chars.size() >= 2 && chars[1] == U':')
+        chars.erase(0, 2);
+    std::u32string_view rest = chars;
+    while (!rest.empty()) {
+        const std::size_t last = rest.rfind(U'\\');
+        const std::u32string_view part =
+            last == std::u32string_view::npos ? rest : rest.substr(last + 1);
+        rest = last == std::u32string_view::npos ? std::u32string_view() : rest.substr(0, last);
+        if (part.find(U'%') != std::u32string_view::npos)
+            continue;
+        const std::size_t dot = part.rfind(U'.');
+        if (part.size() > 12)
+            return true;
+        if (part.size() > 8 && dot == std::u32string_view::npos)
+            return true;
+        if (dot != std::u32string_view::npos && (dot > 8 || part.size() - dot - 1 > 3))
+            return true;
+    }
+    return false;
+}
+
+bool IsValidShortPath(std::string_view path, bool allowLongNames)
+{
+    std::u32string chars = toChars(path);
+    const bool rooted = startsWithNetworkForm(chars) || (chars.size() >= 2 && chars[1] == U':');
+    if (!rooted || holdsAny(chars, U"*?;"))
+        return false;
+    if (chars.back() != U'\\')
+        chars += U'\\';
+    if (allowLongNames || chars.size() == 3)
+        return true;
+    if (chars.find(U' ') != std::u32string::npos)
+        return false;
+    std::u32string_view rest = std::u32string_view(chars).substr(3);
+    while (!rest.empty()) {
+        const std::size_t sep = rest.find(U'\\');
+        const std::u32string_view part = rest.substr(0, sep);
+        rest = sep == std::u32string_view::npos ? std::u32string_view() : rest.substr(sep + 1);
+        if (part.size() > 12)
+            return false;
+        if (part.size() > 8) {
+            const std::size_t dot = part.find(U'.');
+            if (dot == std::u32string_view::npos || dot > 8 || dot + 4 < part.size())
+                return false;
+        }
+    }
+    return true;
+}
+
+std::string CompactPath(std::string_view path, int maxLength, PathStyle style)
+{
+    const std::u32string chars = toChars(path);
+    if (maxLength >= 0 && static_cast<std::size_t>(maxLength) >= chars.size())
+        return std::string(path);
+
+    const std::u32string separator = style == PathStyle::Host ? U"/" : U"\\";
+    std::u32string_view root;
+    std::u32string_view rest;
+    const std::u32string_view all = chars;
+    const bool target = style == PathStyle::Target;
+    const bool network = target && startsWithNetworkForm(all);
+    const bool drive = target && all.size() >= 2 && all[1] == U':';
+    if (drive) {
+        root = all.substr(0, 2);
+        rest = all.size() > 3 ? all.substr(3) : std::u32string_view();
+    } else if (!network) {
+        // Host paths, and target paths that begin with a variable, keep their
+        // first level as the root ("" for an absolute host path).
+        const std::size_t first = findFirst(all, style);
+        if (first == std::u32string_view::npos)
+            return std::string(path);
+        root = all.substr(0, first);
+        rest = all.substr(first + 1);
+    } else {
+        const std::u32string_view afterSlashes = all.substr(2);
+        const std::size_t server = findFirst(afterSlashes, style);
+        if (server == std::u32string_view::npos)
+            return std::string(path);
+        root = all.substr(0, 2 + server);
+        rest = afterSlashes.substr(server + 1);
+    }
+
+    const std::size_t last = findLast(rest, style);
+    if (last == std::u32string_view::npos)
+        return std::string(path);
+    const std::u32string_view file = rest.substr(last + 1);
+    std::u32string_view middle = rest.substr(0, last);
+
+    const std::u32string shortest =
+        std::u32string(root) + separator + U"..." + separator + std::u32string(file);
+    const long long limit = maxLength;
+    if (static_cast<long long>(root.size() + file.size() + 5) >= limit)
+        return toUtf8(shortest);
+    for (std::size_t cut = findLast(middle, style); cut != std::u32string_view::npos;
+         cut = findLast(middle, style)) {
+        middle = middle.substr(0, cut);
+        const std::u32string candidate = std::u32string(root) + separator + std::u32string(middle)
+                                         + separator + U"..." + separator + std::u32string(file);
+        if (static_cast<long long>(candidate.size()) <= limit)
+            return toUtf8(candidate);
+    }
+    return toUtf8(shortest);
+}
+
+std::string GetPathFolder(std::string_view path, PathStyle style)
+{
+    return std::string(pm::folderPart(path, style));
+}
+
+std::string GetPathFolderWithSlash(std::string_view path, PathStyle style)
+{
+    return std::string(pm::folderPartWithSeparator(path, style));
+}
+
+bool CreateDriveFolderPath(std::string_view path)
+{
+    return pm::createFolderLevels(path).ok();
+}
+
+void TrimRightChar(std::string &text, char c)
+{
+    const std::size_t end = text.find_last_not_of(c);
+    text.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+void TrimLeftChar(std::string &text, char c)
+{
+    text.erase(0, text.find_first_not_of(c));
+}
+
+void TrimSlashes(std::string &text)
+{
+    const std::size_t begin = text.find_first_not_of("\\/");
+    if (begin == std::string::npos) {
+        text.clear();
+        return;
+    }
+    text = text.substr(begin, text.find_last_not_of("\\/") - begin + 1);
+}
+
+bool IsFileReadOnly(std::string_view path)
+{
+    struct stat info {};
+    if (path.empty() || ::stat(pm::toNativePath(path).c_str(), &info) != 0)
+        return false;
+    return (info.st_mode & S_IWUSR) == 0;
+}
+
+std::string GetModuleFolder()
+{
+    const std::string exe = pm::executablePath();
+    return pm::withoutTrailingSeparators(pm::folderPart(exe, PathStyle::Host), PathStyle::Host);
+}
+
+bool IsUrl(std::string_view text)
+{
+    return pm::startsWithNoCase(text, "http") || pm::startsWithNoCase(text, "ftp")
+           || pm::startsWithNoCase(text, "mailto");
+}
+
+namespace pm {
+
+Status createFolderLevels(std::string_view path)
+{
+    constexpr std::string_view blanks = " \t\r\n";
+    const std::size_t begin = path.find_first_not_of(blanks);
+    if (begin == std::string_view::npos)
+        return Status::failure("The folder path is empty.", EINVAL);
+    path = path.substr(begin, path.find_last_not_of(blanks) - begin + 1);
+    if (path.starts_with("\\\\") || !isAbsolutePath(path, PathStyle::Host)) {
+        return Status::failure("\"" + std::string(path) + "\" is not a full folder path.",
+                               EINVAL);
+    }
+    std::string native = toNativePath(path);
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    while (native.size() > 1 && blanks.find(native.back()) != std::string_view::npos)
+        native.pop_back();
+
+    for (std::size_t end = 1; end <= native.size(); ++end) {
+        if ((end < native.size() && native[end] != '/') || native[end - 1] == '/')
+            continue;
+        const std::string level = native.substr(0, end);
+        struct stat info {};
+        if (::stat(level.c_str(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode))
+                return Status::failure(level + ": " + errorText(ENOTDIR), ENOTDIR);
+            continue;
+        }
+        if (::mkdir(level.c_str(), 0777) != 0 && errno != EEXIST)
+            return Status::failure(level + ": " + errorText(errno), errno);
+    }
+    struct stat info {};
+    if (::stat(native.c_str(), &info) != 0)
+        return Status::failure(native + ": " + errorText(errno), errno);
+    if (!S_ISDIR(info.st_mode))
+        return Status::failure(native + ": " + errorText(ENOTDIR), ENOTDIR);
+    return Status::success();
+}
+
+std::string executablePath()
+{
+    std::string buffer(PATH_MAX, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length <= 0)
+        return {};
+    buffer.resize(static_cast<std::size_t>(length));
+    return buffer;
+}
+
+} // namespace pm

@@ -1,0 +1,332 @@
+#include "foundation/system/WinePrefix.h"
+
+#include "foundation/text/CaseFold.h"
+#include "platform/HostFile.h"
+#include "platform/PathNames.h"
+
+#include <cstdlib>
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+
+namespace pm {
+
+namespace {
+
+bool pathExists(const std::string &path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string userName()
+{
+    // Wine names the profile folder after the login name.
+    if (const passwd *entry = ::getpwuid(::getuid()); entry && entry->pw_name && *entry->pw_name)
+        return entry->pw_name;
+    const char *user = std::getenv("USER");
+    return user && *user ? user : "user";
+}
+
+// The entry of `folder` whose name equals `name` without regard to case, else "".
+std::string findEntryNoCase(const std::string &folder, const std::string &name)
+{
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return {};
+    std::string found;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (equalsNoCase(entry->d_name, name)) {
+            // Scans sort by name, so take the first name in byte order.
+            if (found.empty() || std::string_view(entry->d_name) < found)
+                found = entry->d_name;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+std::string realFolder(const std::string &path)
+{
+    char buffer[PATH_MAX];
+    if (!::realpath(path.c_str(), buffer))
+        return {};
+    return buffer;
+}
+
+struct SpecialFolder
+{
+    int csidl;
+    const char *path; // "~" stands for C:\users\<user>
+};
+
+// Windows paths of the shell folders in a Wine prefix laid out as Windows 10.
+constexpr SpecialFolder specialFolders[] = {
+    {csidl::Desktop, "~\\Desktop"},
+    {csidl::Programs, "~\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"},
+    {csidl::Personal, "~\\Documents"},
+    {csidl::Favorites, "~\\Favorites"},
+    {csidl::Startup, "~\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\StartUp"},
+    {csidl::SendTo, "~\\AppData\\Roaming\\Microsoft\\Windows\\SendTo"},
+    {csidl::StartMenu, "~\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu"},
+    {csidl::MyMusic, "~\\Music"},
+    {csidl::MyVideo, "~\\Videos"},
+    {csidl::DesktopDirectory, "~\\Desktop"},
+    {csidl::Fonts, "C:\\windows\\Fonts"},
+    {csidl::Templates, "~\\AppData\\Roaming\\Microsoft\\Windows\\Templates"},
+    {csidl::CommonStartMenu, "C:\\ProgramData\\Microsoft\\Windows\\Start Menu"},
+    {csidl::CommonPrograms, "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs"},
+    {csidl::CommonStartup, "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\StartUp"},
+    {csidl::CommonDesktopDirectory, "C:\\users\\Public\\Desktop"},
+    {csidl::AppData, "~\\AppData\\Roaming"},
+    {csidl::LocalAppData, "~\\AppData\\Local"},
+    {csidl::CommonFavorites, "C:\\users\\Public\\Favorites"},
+    {csidl::CommonAppData, "C:\\ProgramData"},
+    {csidl::Windows, "C:\\windows"},
+    {csidl::MyPictures, "~\\Pictures"},
+    {csidl::Profile, "~"},
+    {csidl::CommonTemplates, "C:\\ProgramData\\Microsoft\\Windows\\Templates"},
+    {csidl::CommonDocuments, "C:\\users\\Public\\Documents"},
+    {csidl::CommonAdminTools,
+     "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Administrative Tools"},
+    {csidl::AdminTools,
+     "~\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Administrative Tools"},
+};
+
+std::mutex currentPrefixMutex;
+std::shared_ptr<const WinePrefix> currentPrefix;
+
+} // namespace
+
+WinePrefix::WinePrefix(std::string root)
+    : m_root(withoutTrailingSeparators(root, PathStyle::Host)), m_userName(userName())
+{
+}
+
+std::string WinePrefix::rootFromEnvironment()
+{
+    if (const char *prefix = std::getenv("WINEPREFIX"); prefix && *prefix)
+        return prefix;
+    const char *home = std::getenv("HOME");
+    if (home && *home) {
+        const std::string dotWine = joinPath(home, ".wine", PathStyle::Host);
+        if (isFolder(dotWine))
+            return dotWine;
+    }
+    return {};
+}
+
+bool WinePrefix::exists() const
+{
+    return isFolder(m_root);
+}
+
+void WinePrefix::loadRegistry() const
+{
+    std::call_once(m_loaded, [this] {
+        if (m_root.empty())
+            return;
+        // A missing or damaged file reads as "not found", as on a system without
+        // the key; the program never writes these files.
+        if (!m_machine.loadFile(m_root + "/system.reg").ok())
+            m_machine = WineRegistry();
+        if (!m_user.loadFile(m_root + "/user.reg").ok())
+            m_user = WineRegistry();
+    });
+}
+
+bool WinePrefix::is64Bit() const
+{
+    loadRegistry();
+    if (m_machine.architecture() == "win64")
+        return true;
+    if (m_machine.architecture() == "win32" || m_root.empty())
+        return false;
+    return isFolder(toHostPath("C:\\windows\\syswow64"));
+}
+
+std::string WinePrefix::toHostPath(std::string_view windowsPath) const
+{
+    if (m_root.empty())
+        return {};
+    if (windowsPath.starts_with("\\\\?\\"))
+        windowsPath.remove_prefix(4);
+    if (windowsPath.size() < 2 || windowsPath[1] != ':')
+        return {};
+    const char letter = windowsPath[0];
+    if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')))
+        return {};
+    const char lower = static_cast<char>(letter | 0x20);
+    std::string path = realFolder(m_root + "/dosdevices/" + lower + ":");
+    if (path.empty())
+        return {};
+    const std::string driveRoot = path;
+
+    // Each level as it exists on disk, whatever its letter case; the rest as given.
+    bool existing = true;
+    std::string_view rest = windowsPath.substr(2);
+    while (!rest.empty()) {
+        std::size_t sep = 0;
+        while (sep < rest.size() && rest[sep] != '\\' && rest[sep] != '/')
+            ++sep;
+        const std::string part(rest.substr(0, sep));
+        rest.remove_prefix(sep < rest.size() ? sep + 1 : sep);
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (path.size() > driveRoot.size())
+                path.resize(path.rfind('/'));
+            continue;
+        }
+        std::string name = part;
+        if (existing) {
+            const std::string exact = joinPath(path, part, PathStyle::Host);
+            if (!pathExists(exact)) {
+                name = findEntryNoCase(path, part);
+                if (name.empty()) {
+                    name = part;
+                    existing = false;
+                }
+            }
+        }
+        path = joinPath(path, name, PathStyle::Host);
+    }
+    return path;
+}
+
+std::string WinePrefix::specialFolderWindowsPath(int id) const
+{
+    const bool wide = is64Bit();
+    switch (id) {
+    case csidl::System:
+        return wide ? "C:\\windows\\syswow64" : "C:\\windows\\system32";
+    case csidl::SystemX86:
+        return wide ? "C:\\windows\\syswow64" : "C:\\windows\\system32";
+    case csidl::ProgramFiles:
+    case csidl::ProgramFilesX86:
+        return wide ? "C:\\Program Files (x86)" : "C:\\Program Files";
+    case csidl::ProgramFilesCommon:
+    case csidl::ProgramFilesCommonX86:
+        return wide ? "C:\\Program Files (x86)\\Common Files" : "C:\\Program Files\\Common Files";
+    default:
+        break;
+    }
+    for (const SpecialFolder &folder : specialFolders) {
+        if (folder.csidl != id)
+            continue;
+        std::string path = folder.path;
+        if (path.front() == '~')
+            path = "C:\\users\\" + m_userName + path.substr(1);
+        return path;
+    }
+    return {};
+}
+
+std::string WinePrefix::specialFolder(int id) const
+{
+    const std::string windowsPath = specialFolderWindowsPath(id);
+    if (windowsPath.empty())
+        return {};
+    std::string host = toHostPath(windowsPath);
+    return isFolder(host) ? host : std::string();
+}
+
+std::string WinePrefix::windowsFolder() const
+{
+    return specialFolder(csidl::Windows);
+}
+
+std::string WinePrefix::systemFolderFor(bool sixtyFourBitImage) const
+{
+    const char *path = is64Bit() && !sixtyFourBitImage ? "C:\\windows\\syswow64"
+                                                       : "C:\\windows\\system32";
+    std::string host = toHostPath(path);
+    return isFolder(host) ? host : std::string();
+}
+
+std::string WinePrefix::machineKeyPath(std::string_view keyPath) const
+{
+    std::string path = normaliseRegistryKeyPath(keyPath);
+    if (!is64Bit())
+        return path;
+    constexpr std::string_view software = "Software\\";
+    if (!startsWithNoCase(path, software))
+        return path;
+    const std::string_view below = std::string_view(path).substr(software.size());
+    const std::string_view first = below.substr(0, below.find('\\'));
+    // Classes are shared by both views; a path already in the 32-bit view stays.
+    if (equalsNoCase(first, "Classes") || equalsNoCase(first, "Wow6432Node"))
+        return path;
+    return "Software\\Wow6432Node\\" + std::string(below);
+}
+
+bool WinePrefix::hasKey(RegistryRoot root, std::string_view keyPath) const
+{
+    loadRegistry();
+    switch (root) {
+    case RegistryRoot::LocalMachine:
+        return m_machine.hasKey(machineKeyPath(keyPath));
+    case RegistryRoot::CurrentUser:
+        return m_user.hasKey(keyPath);
+    case RegistryRoot::ClassesRoot: {
+        const std::string path = joinPath("Software\\Classes", keyPath, PathStyle::Target);
+        return m_user.hasKey(path) || m_machine.hasKey(path);
+    }
+    case RegistryRoot::CurrentConfig:
+        return m_machine.hasKey(joinPath("System\\CurrentControlSet\\Hardware Profiles\\Current",
+                                         keyPath, PathStyle::Target));
+    case RegistryRoot::Users:
+        break;
+    }
+    return false;
+}
+
+const RegistryValue *WinePrefix::findValue(RegistryRoot root, std::string_view keyPath,
+                                           std::string_view valueName) const
+{
+    loadRegistry();
+    switch (root) {
+    case RegistryRoot::LocalMachine:
+        return m_machine.findValue(machineKeyPath(keyPath), valueName);
+    case RegistryRoot::CurrentUser:
+        return m_user.findValue(keyPath, valueName);
+    case RegistryRoot::ClassesRoot: {
+        const std::string path = joinPath("Software\\Classes", keyPath, PathStyle::Target);
+        if (const RegistryValue *value = m_user.findValue(path, valueName))
+            return value;
+        return m_machine.findValue(path, valueName);
+    }
+    case RegistryRoot::CurrentConfig:
+        return m_machine.findValue(
+            joinPath("System\\CurrentControlSet\\Hardware Profiles\\Current", keyPath,
+                     PathStyle::Target),
+            valueName);
+    case RegistryRoot::Users:
+        break;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const WinePrefix> currentWinePrefix()
+{
+    std::lock_guard lock(currentPrefixMutex);
+    if (!currentPrefix)
+        currentPrefix = std::make_shared<WinePrefix>(WinePrefix::rootFromEnvironment());
+    return currentPrefix;
+}
+
+std::string hostPathForWindowsPath(std::string_view windowsPath)
+{
+    return currentWinePrefix()->toHostPath(windowsPath);
+}
+
+void setCurrentWinePrefix(std::shared_ptr<const WinePrefix> prefix)
+{
+    std::lock_guard lock(currentPrefixMutex);
+    currentPrefix = std::move(prefix);
+}
+
+} // namespace pm

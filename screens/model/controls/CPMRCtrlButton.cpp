@@ -1,0 +1,142 @@
+#include "screens/model/controls/CPMRCtrlButton.h"
+
+#include "screens/model/screens/CPMRScreenBase.h"
+#include "screens/model/controls/CScreenCtrlMsg.h"
+#include "screens/model/drawing/CStyleData.h"
+#include "screens/model/windows/ScreenWindowFactory.h"
+
+#include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlValues.h"
+#include "platform/Archive.h"
+
+const pm::ArchiveClass &CPMRCtrlButton::archiveClass()
+{
+    return ControlArchiveClass<CPMRCtrlButton>("CPMRCtrlButton");
+}
+
+// Known before the first archive that names it is read.
+static const bool registered = (CPMRCtrlButton::archiveClass(), true);
+
+CPMRCtrlButton::CPMRCtrlButton()
+{
+    m_Type = 1;
+}
+
+CPMRCtrlButton::~CPMRCtrlButton()
+{
+    DestroyCommonWindow(m_pWnd, m_Font);
+}
+
+void CPMRCtrlButton::Serialize(pm::Archive &ar)
+{
+    CPMRCtrlBase::Serialize(ar);
+    ar.serializeRecordVersion();
+    if (ar.isStoring())
+        ar << m_FTButton;
+    else
+        ar >> m_FTButton;
+}
+
+bool CPMRCtrlButton::LoadXml(CXmlDocument &doc)
+{
+    // Without a "Control" element the position never went in, so nothing
+    // steps out of the caller's element.
+    if (!CPMRCtrlBase::LoadXml(doc))
+        return false;
+    ReadXmlInt(doc, "FTButton", m_FTButton);
+    doc.LeaveElement();
+    return true;
+}
+
+bool CPMRCtrlButton::SaveXml(CXmlDocument &doc, bool withRect) const
+{
+    CPMRCtrlBase::SaveXml(doc, withRect);
+    WriteXmlInt(doc, "FTButton", m_FTButton);
+    doc.LeaveElement();
+    return true;
+}
+
+bool CPMRCtrlButton::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *screen,
+                               pm::Point offset, pm::Point origin)
+{
+    if (!AttachToScreen(screen, offset))
+        return false;
+    DestroyWnd();
+    GetFont(screen);
+    // A footer button stands where its Rect says in the parent window.
+    const pm::Rect rect = m_FTButton ? m_Rect : GetDisplayRect(origin);
+    m_pWnd = pm::screenWindowFactory().CreateButtonWindow();
+    if (!m_pWnd) {
+        DestroyWnd();
+        return false;
+    }
+    m_pWnd->SetOwner(this);
+    pm::WindowCreateParams params;
+    params.className = "BUTTON";
+    params.text = m_Text;
+    params.style = pm::WS_CHILD | pm::WS_TABSTOP;
+    if (!CreateChildWindow(*m_pWnd, params, parent, rect))
+        return false;
+    if (m_ID == kNextButtonId)
+        m_pWnd->SetDefaultButtonStyle(true, true);
+    const CStyleData &style = screen->m_Style;
+    if (style.m_CstClrs) {
+        const pm::Colour face = style.m_colors[CStyleData::C3DFACE];
+        const pm::Colour text = style.m_colors[CStyleData::CBTNTXT];
+        m_pWnd->SetStateColours({face, text, face, text, face, text});
+        m_pWnd->SetEdgeColours({style.m_colors[CStyleData::C3DHLT],
+                                style.m_colors[CStyleData::C3DLIT],
+                                style.m_colors[CStyleData::C3DSH],
+                                style.m_colors[CStyleData::C3DSHDK]});
+    } else {
+        m_pWnd->SetThemeHelper(true);
+    }
+    m_pWnd->SetFlat(false, true);
+    m_pWnd->SetFlatFocus(true, true);
+    m_pWnd->SetFont(m_Font.logFont(), true);
+    SetEnabled(m_Enabled != 0);
+    return true;
+}
+
+void CPMRCtrlButton::DestroyWnd()
+{
+    DestroyCommonWindow(m_pWnd, m_Font);
+}
+
+pm::ScreenWindow *CPMRCtrlButton::GetWnd() const
+{
+    return LiveWindow(m_pWnd);
+}
+
+bool CPMRCtrlButton::HandleMnemonic(std::string_view key)
+{
+    return ClickOnMnemonic(LiveWindow(m_pWnd), key, true);
+}
+
+void CPMRCtrlButton::SetText(std::string_view text)
+{
+    m_Text = std::string(text);
+    if (pm::ScreenWindow *window = GetWnd())
+        window->SetWindowText(text);
+}
+
+const pm::ScreenFont &CPMRCtrlButton::GetFont(CPMRScreenBase *screen)
+{
+    return MakeCommonFont(m_Font, screen);
+}
+
+bool CPMRCtrlButton::IsDefaultButton() const
+{
+    const pm::ButtonWindow *window = LiveWindow(m_pWnd);
+    return window && window->IsDefaultButtonStyle();
+}
+
+std::unique_ptr<CScreenCtrlMsg> CPMRCtrlButton::MakeClickMessage() const
+{
+    return std::make_unique<CScreenCtrlMsg>(m_ID, CScreenCtrlMsg::kClick);
+}
+
+int CPMRCtrlButton::NotifyClicked()
+{
+    return NotifyScreen(*MakeClickMessage());
+}

@@ -1,0 +1,72 @@
+#include "screens/model/controls/CPMRCtrlGroupBox.h"
+
+#include "screens/model/windows/ButtonWindow.h"
+#include "screens/model/windows/ScreenWindowFactory.h"
+
+#include "platform/Archive.h"
+
+const pm::ArchiveClass &CPMRCtrlGroupBox::archiveClass()
+{
+    return ControlArchiveClass<CPMRCtrlGroupBox>("CPMRCtrlGroupBox");
+}
+
+// Known before the first archive that names it is read.
+static const bool registered = (CPMRCtrlGroupBox::archiveClass(), true);
+
+CPMRCtrlGroupBox::CPMRCtrlGroupBox()
+{
+    m_Type = 12;
+    SetRect({0, 0, 100, 100}, {0, 0});
+}
+
+CPMRCtrlGroupBox::~CPMRCtrlGroupBox()
+{
+    DestroyCommonWindow(m_pWnd, m_Font);
+}
+
+bool CPMRCtrlGroupBox::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *screen,
+                                 pm::Point offset, pm::Point origin)
+{
+    if (!AttachToScreen(screen, offset))
+        return false;
+    DestroyWnd();
+    GetFont(screen);
+    m_pWnd = pm::screenWindowFactory().CreateGroupBoxWindow(m_DesignMode != 0);
+    if (!m_pWnd) {
+        DestroyWnd();
+        return false;
+    }
+    m_pWnd->SetOwner(this);
+    pm::WindowCreateParams params;
+    params.exStyle = pm::WS_EX_WINDOWEDGE;
+    params.className = "BUTTON";
+    params.text = m_Text;
+    params.style = pm::WS_CHILD | pm::WS_TABSTOP | pm::BS_FLAT | pm::BS_GROUPBOX;
+    if (!CreateChildWindow(*m_pWnd, params, parent, GetDisplayRect(origin)))
+        return false;
+    m_pWnd->SetFont(m_Font.logFont(), true);
+    SetEnabled(m_Enabled != 0);
+    return true;
+}
+
+void CPMRCtrlGroupBox::DestroyWnd()
+{
+    DestroyCommonWindow(m_pWnd, m_Font);
+}
+
+pm::ScreenWindow *CPMRCtrlGroupBox::GetWnd() const
+{
+    return LiveWindow(m_pWnd);
+}
+
+void CPMRCtrlGroupBox::SetText(std::string_view text)
+{
+    m_Text = std::string(text);
+    if (pm::ScreenWindow *window = GetWnd())
+        window->SetWindowText(text);
+}
+
+const pm::ScreenFont &CPMRCtrlGroupBox::GetFont(CPMRScreenBase *screen)
+{
+    return MakeCommonFont(m_Font, screen);
+}

@@ -1,0 +1,194 @@
+#include "screens/model/controls/CPMRCtrlRadioButton.h"
+
+#include "screens/model/windows/ButtonWindow.h"
+#include "screens/model/screens/CPMRScreenBase.h"
+#include "screens/model/controls/CScreenCtrlMsg.h"
+#include "screens/model/drawing/CStyleData.h"
+#include "screens/model/screens/RadioSelectionScreen.h"
+#include "screens/model/drawing/ScreenCanvas.h"
+#include "screens/model/drawing/ScreenSystemMetrics.h"
+#include "screens/model/windows/ScreenWindowFactory.h"
+
+#include "foundation/text/CrtNumbers.h"
+#include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlValues.h"
+#include "platform/Archive.h"
+
+#include <algorithm>
+
+const pm::ArchiveClass &CPMRCtrlRadioButton::archiveClass()
+{
+    return ControlArchiveClass<CPMRCtrlRadioButton>("CPMRCtrlRadioButton");
+}
+
+// Known before the first archive that names it is read.
+static const bool registered = (CPMRCtrlRadioButton::archiveClass(), true);
+
+CPMRCtrlRadioButton::CPMRCtrlRadioButton()
+{
+    m_Type = 5;
+}
+
+CPMRCtrlRadioButton::~CPMRCtrlRadioButton()
+{
+    DestroyCommonWindow(m_pWnd, m_Font);
+}
+
+void CPMRCtrlRadioButton::Serialize(pm::Archive &ar)
+{
+    CPMRCtrlBase::Serialize(ar);
+    ar.serializeRecordVersion();
+    if (ar.isStoring())
+        ar << m_Group << m_StartID << m_EndID;
+    else
+        ar >> m_Group >> m_StartID >> m_EndID;
+}
+
+bool CPMRCtrlRadioButton::LoadXml(CXmlDocument &doc)
+{
+    // Without a "Control" element the position never went in, so nothing
+    // steps out of the caller's element.
+    if (!CPMRCtrlBase::LoadXml(doc))
+        return false;
+    ReadXmlInt(doc, "Group", m_Group);
+    ReadXmlInt(doc, "StartID", m_StartID);
+    ReadXmlInt(doc, "EndID", m_EndID);
+    doc.LeaveElement();
+    return true;
+}
+
+bool CPMRCtrlRadioButton::SaveXml(CXmlDocument &doc, bool withRect) const
+{
+    CPMRCtrlBase::SaveXml(doc, withRect);
+    WriteXmlInt(doc, "Group", m_Group);
+    WriteXmlInt(doc, "StartID", m_StartID);
+    WriteXmlInt(doc, "EndID", m_EndID);
+    doc.LeaveElement();
+    return true;
+}
+
+bool CPMRCtrlRadioButton::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *screen,
+                                    pm::Point offset, pm::Point origin)
+{
+    if (!AttachToScreen(screen, offset))
+        return false;
+    m_pParentWnd = parent;
+    DestroyWnd();
+    m_pWnd = pm::screenWindowFactory().CreateRadioButtonWindow();
+    if (!m_pWnd) {
+        DestroyWnd();
+        return false;
+    }
+    m_pWnd->SetOwner(this);
+    GetFont(screen);
+    const CStyleData &style = screen->m_Style;
+    if (style.m_CstClrs) {
+        m_pWnd->SetColours({style.m_colors[CStyleData::CBG], style.m_colors[CStyleData::CTEXT],
+                            style.m_colors[CStyleData::BDYTXT],
+                            style.m_colors[CStyleData::C3DSHDK],
+                            style.m_colors[CStyleData::C3DHLT],
+                            style.m_colors[CStyleData::C3DLIT], style.m_colors[CStyleData::C3DSH],
+                            style.m_colors[CStyleData::CDISTXT]});
+    }
+    pm::WindowCreateParams params;
+    params.className = "BUTTON";
+    params.text = m_Text;
+    params.style = pm::WS_CHILD | pm::WS_TABSTOP | pm::BS_OWNERDRAW;
+    if (m_Group)
+        params.style |= pm::WS_GROUP;
+    if (!CreateChildWindow(*m_pWnd, params, parent, GetDisplayRect(origin)))
+        return false;
+    m_pWnd->SetWindowText(m_Text);
+    m_pWnd->SetControlArea(screen->GetControlArea());
+    m_pWnd->SetFont(m_Font.logFont(), true);
+    m_pWnd->SetFollowTheme(style.m_CstClrs == 0);
+    if (!m_Enabled)
+        m_pWnd->EnableWindow(false);
+    // The screen editor shows every button unchecked.
+    if (!m_DesignMode)
+        m_pWnd->SetCheck(m_CheckState);
+    return true;
+}
+
+void CPMRCtrlRadioButton::DestroyWnd()
+{
+    DestroyCommonWindow(m_pWnd, m_Font);
+}
+
+pm::ScreenWindow *CPMRCtrlRadioButton::GetWnd() const
+{
+    return LiveWindow(m_pWnd);
+}
+
+bool CPMRCtrlRadioButton::HandleMnemonic(std::string_view key)
+{
+    return ClickOnMnemonic(LiveWindow(m_pWnd), key, false);
+}
+
+void CPMRCtrlRadioButton::SetText(std::string_view text)
+{
+    m_Text = std::string(text);
+    if (pm::RadioButtonWindow *window = LiveWindow(m_pWnd)) {
+        window->SetWindowText(text);
+        window->RedrawText();
+    }
+}
+
+const pm::ScreenFont &CPMRCtrlRadioButton::GetFont(CPMRScreenBase *screen)
+{
+    return MakeCommonFont(m_Font, screen);
+}
+
+int CPMRCtrlRadioButton::GetCheck()
+{
+    if (pm::RadioButtonWindow *window = LiveWindow(m_pWnd))
+        m_CheckState = window->GetCheck();
+    return m_CheckState;
+}
+
+void CPMRCtrlRadioButton::SetCheck(int check)
+{
+    m_CheckState = check;
+    if (pm::RadioButtonWindow *window = LiveWindow(m_pWnd)) {
+        if (!check)
+            window->SetCheck(pm::BST_UNCHECKED);
+        else if (window->GetCheck() == pm::BST_UNCHECKED)
+            window->CheckInGroup(m_StartID, m_EndID);
+    }
+    if (!m_CheckState || !m_Screen
+        || m_Screen->runtimeClass().name() != kRadioButtonsScreenClass)
+        return;
+    if (const auto *selection = dynamic_cast<const pm::RadioSelectionScreen *>(m_Screen))
+        m_Screen->SetDesignVariable(selection->GetSelectionVariable(), pm::formatInt(m_ID));
+}
+
+pm::Size CPMRCtrlRadioButton::GetIdealSize(pm::ScreenWindow *parent, CPMRScreenBase *screen)
+{
+    const std::unique_ptr<pm::ScreenCanvas> dc = parent ? parent->GetDC() : nullptr;
+    if (!dc)
+        return {0, 0};
+    // The indicator: a space either side of the glyph and one more before
+    // the text.
+    const pm::RadioIndicatorGlyphs glyphs = dc->Metrics().radioIndicatorGlyphs();
+    const int space = glyphs.spaceWidth;
+    const int glyphWidth = glyphs.glyphWidth;
+    const int glyphHeight = glyphs.glyphHeight;
+    dc->SelectFont(GetFont(screen).logFont());
+    const int textLeft = glyphWidth + 2 * space;
+    pm::Rect text{textLeft, 0, textLeft, 0};
+    dc->DrawText(m_Text, text, pm::DT_CALCRECT | pm::DT_SINGLELINE | pm::DT_NOPREFIX);
+    const int width = text.width() + glyphWidth + 4 * space;
+    const int height = std::max({glyphHeight, text.height(), 2 * ((space + glyphHeight) / 2)})
+                       + 2 * pm::GetSystemMetrics(pm::SM_CYBORDER);
+    return {width, height};
+}
+
+std::unique_ptr<CScreenCtrlMsg> CPMRCtrlRadioButton::MakeClickMessage()
+{
+    return MakeCheckedClickMessage(GetCheck());
+}
+
+int CPMRCtrlRadioButton::NotifyClicked()
+{
+    return NotifyScreen(*MakeClickMessage());
+}

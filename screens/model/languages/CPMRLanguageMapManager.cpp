@@ -1,0 +1,78 @@
+#include "screens/model/languages/CPMRLanguageMapManager.h"
+
+#include "screens/model/languages/CPMRLanguageFile.h"
+
+#include "foundation/files/CFileInfoArray.h"
+#include "foundation/xml/XmlDocument.h"
+#include "platform/HostFile.h"
+#include "platform/PathNames.h"
+
+#include <sys/stat.h>
+
+static bool pathExists(std::string_view path)
+{
+    struct stat info;
+    return ::stat(pm::toNativePath(path).c_str(), &info) == 0;
+}
+
+static bool folderExists(std::string_view path)
+{
+    struct stat info;
+    return ::stat(pm::toNativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool CPMRLanguageMapManager::LoadMapFile(std::string_view path)
+{
+    if (!pathExists(path)) {
+        m_lastError = "File not found";
+        return false;
+    }
+    CXmlDocument doc;
+    if (!doc.LoadFile(path)) {
+        m_lastError = "Invalid XML file";
+        return false;
+    }
+    if (!doc.FindNextElement()
+        || doc.GetElementNameAt(doc.GetCurrentPosition()) != "PMR70LanguageMap") {
+        m_lastError = "Invalid language map file";
+        return false;
+    }
+    m_maps.clear();
+    while (doc.FindNextChildElement("Language")) {
+        auto map = std::make_unique<CPMRLanguageMap>();
+        if (map->ReadXml(doc))
+            m_maps.push_back(std::move(map));
+    }
+    return true;
+}
+
+void CPMRLanguageMapManager::LocateMessageFiles(std::string_view folder)
+{
+    const std::string base = pm::withoutTrailingSeparators(folder, pm::PathStyle::Host) + "/";
+    if (!folderExists(base))
+        return;
+    CFileInfoArray files;
+    files.SetNoPump(true);
+    files.AddDir(base, "*.xml", false, CFileInfoArray::SortNone, false);
+    for (const CFileInfo &info : files) {
+        CPMRLanguageFile file;
+        if (!LoadLanguageFileXml(info.GetFilePath(), &file))
+            continue;
+        for (const auto &map : m_maps) {
+            if (LanguageMapsMatch(map.get(), &file.m_map)) {
+                map->m_msgFile = info.GetFilePath();
+                break;
+            }
+        }
+    }
+}
+
+CPMRLanguageMap *CPMRLanguageMapManager::FindMap(int primary,
+                                                 const CSecondaryIds &secondary) const
+{
+    for (const auto &map : m_maps) {
+        if (map->m_primary == primary && ContainsSecondaryIds(map->m_secondary, secondary))
+            return map.get();
+    }
+    return nullptr;
+}

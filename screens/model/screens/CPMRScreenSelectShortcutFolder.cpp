@@ -1,0 +1,204 @@
+#include "screens/model/screens/CPMRScreenSelectShortcutFolder.h"
+
+#include "screens/model/controls/CPMRCtrlComboBox.h"
+#include "screens/model/controls/CPMRCtrlRadioButton.h"
+#include "screens/model/controls/CPMRCtrlStaticText.h"
+#include "screens/model/screens/FixedScreenControls.h"
+#include "screens/model/drawing/ScreenSystemMetrics.h"
+#include "screens/model/windows/ScreenWindow.h"
+
+#include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlValues.h"
+#include "platform/Archive.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr const char *kTopMessage = "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS";
+constexpr const char *kLabelMessage = "IDS_CTRL_STATICTEXT_LABEL_01";
+constexpr const char *kPerUserMessage = "IDS_CTRL_RADIOBTN_PERUSER";
+constexpr const char *kAllUsersMessage = "IDS_CTRL_RADIOBTN_ALLUSERS";
+constexpr const char *kComboMessage = "IDS_CTRL_COMBOBOX_SHORTCUTFOLDERS";
+
+} // namespace
+
+const pm::ArchiveClass &CPMRScreenSelectShortcutFolder::archiveClass()
+{
+    return ScreenArchiveClass<CPMRScreenSelectShortcutFolder>(
+        "CPMRScreenSelectShortcutFolder", CPMRScreenNavigateBtnsBase::archiveClass());
+}
+
+// Known before the first archive that names it is read.
+static const bool registered = (CPMRScreenSelectShortcutFolder::archiveClass(), true);
+
+CPMRScreenSelectShortcutFolder::CPMRScreenSelectShortcutFolder()
+{
+    CPMRScreenSelectShortcutFolder::ResetToDefaults();
+}
+
+CPMRScreenSelectShortcutFolder::~CPMRScreenSelectShortcutFolder() = default;
+
+void CPMRScreenSelectShortcutFolder::Serialize(pm::Archive &ar)
+{
+    CPMRScreenNavigateBtnsBase::Serialize(ar);
+    ar.serializeRecordVersion();
+    if (ar.isStoring())
+        ar << m_NameVariable;
+    else
+        ar >> m_NameVariable;
+}
+
+void CPMRScreenSelectShortcutFolder::ResetToDefaults()
+{
+    CPMRScreenNavigateBtnsBase::ResetToDefaults();
+    m_Type = kTypeCode;
+    m_NameVariable = "%AppShortcutFolderName%";
+    m_pScreenWnd = nullptr;
+    auto message = [this](const char *id) { return pm::ScreenMessageText(*this, id); };
+    // The instructions show ampersands as typed.
+    pm::AppendStaticText(*this, kTopTextId, kTopMessage, 1, 0).m_bPrefix = 0;
+    pm::AppendStaticText(*this, kLabelId, kLabelMessage, 2, 0);
+
+    auto combo = std::make_unique<CPMRCtrlComboBox>();
+    combo->m_ID = kComboId;
+    combo->m_TabOrder = 3;
+    combo->m_ShowShortcutFolders = 1;
+    // Shortcuts for the current user when the project has no user profiles.
+    combo->m_PerUser = IsUserProfileOff();
+    combo->SetText(message(kComboMessage));
+    m_Controls.push_back(std::move(combo));
+
+    pm::AppendRadioButton(*this, kPerUserId, kPerUserMessage, 35, kPerUserId, kAllUsersId);
+    pm::AppendRadioButton(*this, kAllUsersId, kAllUsersMessage, 40, kPerUserId, kAllUsersId);
+}
+
+void CPMRScreenSelectShortcutFolder::OnCtrlMessage(CScreenCtrlMsg *message)
+{
+    if (message)
+        CPMRScreenNavigateBtnsBase::OnCtrlMessage(message);
+}
+
+void CPMRScreenSelectShortcutFolder::GetDefaultMessages(CPMRMessageIDList &list) const
+{
+    CPMRScreenNavigateBtnsBase::GetDefaultMessages(list);
+    SetMessageInList(list, kTopMessage,
+                     "The shortcut icons will be created in the folder indicated below. If you "
+                     "don't want to use the default folder, you can either type a new name, or "
+                     "select an existing folder from the list.");
+    SetMessageInList(list, kLabelMessage, "Shortcut Folder:");
+    SetMessageInList(list, kPerUserMessage, "Install shortcuts for current user only");
+    SetMessageInList(list, kAllUsersMessage, "Make shortcuts available to all users");
+    SetMessageInList(list, kComboMessage, "%AppShortcutFolderName%");
+}
+
+bool CPMRScreenSelectShortcutFolder::LoadTypeXml(CXmlDocument &doc)
+{
+    ReadXmlString(doc, "NameVariable", m_NameVariable);
+    return true;
+}
+
+bool CPMRScreenSelectShortcutFolder::SaveTypeXml(CXmlDocument &doc) const
+{
+    WriteXmlString(doc, "NameVariable", m_NameVariable);
+    return true;
+}
+
+void CPMRScreenSelectShortcutFolder::CreateScreen(pm::ScreenParentWindow *parent,
+                                                  bool designMode, pm::Rect rect,
+                                                  std::uint32_t extra)
+{
+    CPMRScreenNavigateBtnsBase::CreateScreen(parent, designMode, rect, extra);
+    if (!parent)
+        return;
+    m_pScreenWnd = parent;
+    layOut();
+}
+
+void CPMRScreenSelectShortcutFolder::layOut()
+{
+    auto *top = pm::FindScreenControl<CPMRCtrlStaticText>(*this, kTopTextId);
+    auto *label = pm::FindScreenControl<CPMRCtrlStaticText>(*this, kLabelId);
+    auto *combo = pm::FindScreenControl<CPMRCtrlComboBox>(*this, kComboId);
+    if (!top || !label || !combo)
+        return;
+    auto message = [this](const char *id) { return pm::ScreenMessageText(*this, id); };
+    combo->m_Variable = m_NameVariable;
+    combo->m_ShowShortcutFolders = 1;
+    combo->m_PerUser = IsUserProfileOff();
+    combo->SetText(message(kComboMessage));
+    auto *perUser = pm::FindScreenControl<CPMRCtrlRadioButton>(*this, kPerUserId);
+    auto *allUsers = pm::FindScreenControl<CPMRCtrlRadioButton>(*this, kAllUsersId);
+    if (!perUser || !allUsers)
+        return;
+    top->m_bPrefix = 0;
+    top->SetText(message(kTopMessage));
+    label->SetText(message(kLabelMessage));
+    perUser->SetText(message(kPerUserMessage));
+    allUsers->SetText(message(kAllUsersMessage));
+
+    pm::ScreenWindow *window = m_pScreenWnd;
+    const pm::Rect b = m_ControlArea;
+    const int areaHeight = b.height();
+    const int cy = pm::GetSystemMetrics(pm::SM_CYBORDER);
+    auto heightOf = [&](CPMRCtrlStaticText &text) {
+        return pm::MeasureStaticText(*this, window, text, b);
+    };
+    auto radioHeight = [&](CPMRCtrlRadioButton &radio) {
+        return std::max(pm::MeasureTextHeight(window, radio.GetFont(this), "|", b), 10) + 2;
+    };
+    auto radioWidth = [&](CPMRCtrlRadioButton &radio) {
+        return std::min(std::max(radio.GetIdealSize(window, this).cx, 10), b.width());
+    };
+
+    int hT = heightOf(*top);
+    int hL = heightOf(*label);
+    int hC = pm::MeasureTextHeight(window, combo->GetFont(this), "||", b) + 2 * cy + 8;
+    int hP = radioHeight(*perUser);
+    int hA = radioHeight(*allUsers);
+    const int wP = radioWidth(*perUser);
+    const int wA = radioWidth(*allUsers);
+    std::array<int, 4> gaps{30, 5, 45, 5};
+
+    auto stack = [&] {
+        top->m_Rect = {b.left, b.top, b.right, b.top + hT};
+        const int labelTop = top->m_Rect.bottom + gaps[0];
+        label->m_Rect = {b.left, labelTop, b.right, labelTop + hL};
+        const int comboTop = label->m_Rect.bottom + gaps[1];
+        combo->m_Rect = {b.left, comboTop, b.right, comboTop + hC};
+        const int perUserTop = combo->m_Rect.bottom + gaps[2];
+        perUser->m_Rect = {b.left, perUserTop, b.left + wP, perUserTop + hP};
+        const int allUsersTop = perUser->m_Rect.bottom + gaps[3];
+        allUsers->m_Rect = {b.left, allUsersTop, b.left + wA, allUsersTop + hA};
+    };
+    stack();
+    if (allUsers->m_Rect.bottom - top->m_Rect.top <= areaHeight)
+        return;
+
+    const int avail = areaHeight - hC;
+    if (avail <= 0) {
+        // Only the combo box has room: it takes the whole area.
+        hT = hL = hP = hA = 0;
+        hC = areaHeight;
+        gaps = {0, 0, 0, 0};
+        stack();
+        return;
+    }
+    if (!pm::ShrinkGaps(gaps, avail - (hT + hL + hC + hP + hA))) {
+        auto allFit = [&] { return hT + hL + hC + hP + hA <= avail; };
+        auto radiosFit = [&] { return hP + hA + hC + hL + hT < avail - 1; };
+        auto lastFits = [&] { return hA + hP + hL + hT <= avail; };
+        if (!pm::ShrinkTextHeight(hT, 0.40, avail, allFit)
+            && !pm::ShrinkTextHeight(hL, 0.15, avail, allFit)) {
+            // The two radio buttons give way together.
+            while (hP > 0.10 * avail && !radiosFit()) {
+                --hP;
+                --hA;
+            }
+            if (!radiosFit())
+                pm::ShrinkTextHeight(hA, 0.10, avail, lastFits);
+        }
+    }
+    stack();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "screens/model/screens/CPMRScreenBase.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+class CPMRCtrlProgressBar;
+class CPMRCtrlRadioButton;
+class CPMRCtrlScrollingText;
+class CPMRCtrlStaticText;
+
+// What the screen types made of fixed controls share: the text of a message
+// as the screen shows it, appending their controls at reset, and finding,
+// measuring and fitting them for their layouts.
+namespace pm {
+
+class ScreenFont;
+class ScreenWindow;
+
+// The message of the screen's current language with the design-time
+// variables expanded (the id itself when the language lacks it).
+std::string ScreenMessageText(const CPMRScreenBase &screen, std::string_view messageId);
+
+// Appended visible and enabled, with the text of the message.
+CPMRCtrlStaticText &AppendStaticText(CPMRScreenBase &screen, int id, std::string_view messageId,
+                                     int tabOrder, int isHeading);
+// A read-only, multi-line, left-aligned scrolling text with a vertical scroll
+// bar.
+CPMRCtrlScrollingText &AppendScrollingText(CPMRScreenBase &screen, int id,
+                                           std::string_view messageId, int tabOrder);
+// A bar from 0 to 100.
+CPMRCtrlProgressBar &AppendProgressBar(CPMRScreenBase &screen, int id, std::string_view messageId,
+                                       int tabOrder);
+
+// One of the radio buttons with IDs `startId` to `endId`, which form a group;
+// the one at `startId` starts the group.
+CPMRCtrlRadioButton &AppendRadioButton(CPMRScreenBase &screen, int id, std::string_view messageId,
+                                       int tabOrder, int startId, int endId);
+
+// The height of the word-wrapped text at the width of `rect` in the font; -1
+// when the window gives no device context.
+int MeasureTextHeight(ScreenWindow *window, const ScreenFont &font, std::string_view text,
+                      const Rect &rect);
+// The same for a static text's own text in its font on the screen.
+int MeasureStaticText(CPMRScreenBase &screen, ScreenWindow *window, CPMRCtrlStaticText &text,
+                      const Rect &rect);
+
+// Takes a pixel off each of the four gaps of a stacked layout (none below 5)
+// until together they fit in `room` or come to 20; whether they fit.
+bool ShrinkGaps(std::array<int, 4> &gaps, int room);
+
+// Takes a pixel at a time off a text's height while it is above its share of
+// the room and the heights do not fit; whether they fit.
+template <class Fits>
+bool ShrinkTextHeight(int &height, double share, int room, Fits fits)
+{
+    while (height > share * room && !fits())
+        --height;
+    return fits();
+}
+
+// The screen's control with the ID when it is of the class, else null.
+template <class Control>
+Control *FindScreenControl(const CPMRScreenBase &screen, int id)
+{
+    return dynamic_cast<Control *>(screen.FindControlById(id));
+}
+
+} // namespace pm

@@ -1,0 +1,71 @@
+#include "screens/model/windows/ScreenWindowFactory.h"
+
+#include "screens/model/windows/ButtonWindow.h"
+#include "screens/model/windows/CBWSlideShowCtrl.h"
+#include "screens/model/drawing/CISImageEx.h"
+#include "screens/model/windows/CheckBoxWindow.h"
+#include "screens/model/windows/ComboBoxWindow.h"
+#include "screens/model/windows/GroupBoxWindow.h"
+#include "screens/model/windows/HtmlViewWindow.h"
+#include "screens/model/windows/ListWindow.h"
+#include "screens/model/windows/MaskedEditWindow.h"
+#include "screens/model/windows/PackageTreeWindow.h"
+#include "screens/model/windows/ProgressBarWindow.h"
+#include "screens/model/windows/RadioButtonWindow.h"
+#include "screens/model/windows/ScrollingTextWindow.h"
+
+#include <atomic>
+
+namespace pm {
+
+namespace {
+
+class NoWindowFactory final : public ScreenWindowFactory
+{
+public:
+    std::unique_ptr<ButtonWindow> CreateButtonWindow() override { return nullptr; }
+    std::unique_ptr<CheckBoxWindow> CreateCheckBoxWindow() override { return nullptr; }
+    std::unique_ptr<ComboBoxWindow> CreateComboBoxWindow() override { return nullptr; }
+    std::unique_ptr<MaskedEditWindow> CreateMaskedEditWindow() override { return nullptr; }
+    std::unique_ptr<GroupBoxWindow> CreateGroupBoxWindow(bool) override { return nullptr; }
+    std::unique_ptr<ListWindow> CreateListWindow(bool) override { return nullptr; }
+    std::unique_ptr<ProgressBarWindow> CreateProgressBarWindow() override { return nullptr; }
+    std::unique_ptr<RadioButtonWindow> CreateRadioButtonWindow() override { return nullptr; }
+    std::unique_ptr<PackageTreeWindow> CreatePackageTreeWindow() override { return nullptr; }
+    std::unique_ptr<ScrollingTextWindow> CreateScrollingTextWindow() override
+    {
+        return nullptr;
+    }
+    std::unique_ptr<HtmlViewWindow> CreateHtmlViewWindow() override { return nullptr; }
+    std::unique_ptr<CISImageEx> CreateImage() override { return nullptr; }
+    std::unique_ptr<CBWSlideShowCtrl> CreateSlideShow() override { return nullptr; }
+};
+
+NoWindowFactory g_noWindows;
+std::atomic<ScreenWindowFactory *> g_factory{nullptr};
+
+} // namespace
+
+ScreenWindowFactory &screenWindowFactory()
+{
+    ScreenWindowFactory *factory = g_factory.load();
+    return factory ? *factory : g_noWindows;
+}
+
+void setScreenWindowFactory(ScreenWindowFactory *factory)
+{
+    g_factory.store(factory);
+}
+
+ScopedScreenWindowFactory::ScopedScreenWindowFactory(ScreenWindowFactory &factory)
+    : m_previous(g_factory.load())
+{
+    g_factory.store(&factory);
+}
+
+ScopedScreenWindowFactory::~ScopedScreenWindowFactory()
+{
+    g_factory.store(m_previous);
+}
+
+} // namespace pm

@@ -1,0 +1,399 @@
+#include "foundation/files/CBWCopyFiles.h"
+#include "foundation/files/CBWDeleteFiles.h"
+
+#include "platform/Trash.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using pm::test::readBytes;
+using pm::test::TempDir;
+using pm::test::writeBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class RecordingCopy : public CBWCopyFiles
+{
+public:
+    void OnLog(std::string line) override { log.push_back(std::move(line)); }
+    Lines log;
+};
+
+class RecordingDelete : public CBWDeleteFiles
+{
+public:
+    void OnLog(std::string line) override { log.push_back(std::move(line)); }
+    Lines log;
+};
+
+// src/a.txt, src/b.dat, src/.hidden.txt, src/sub/c.txt, src/sub/deep/d.txt,
+// and an empty folder dst.
+struct Tree
+{
+    Tree()
+    {
+        fs::create_directories(dir.file("src/sub/deep"));
+        fs::create_directories(dir.file("dst"));
+        writeBytes(src("a.txt"), "aaaaa");
+        writeBytes(src("b.dat"), "bbb");
+        writeBytes(src(".hidden.txt"), "hidden");
+        writeBytes(src("sub/c.txt"), "cc");
+        writeBytes(src("sub/deep/d.txt"), "dddd");
+    }
+    std::string src(const std::string &name = {}) const
+    {
+        return name.empty() ? dir.file("src") : dir.file("src/" + name);
+    }
+    std::string dst(const std::string &name = {}) const
+    {
+        return name.empty() ? dir.file("dst") : dir.file("dst/" + name);
+    }
+    TempDir dir;
+};
+
+std::vector<std::string> filesBelow(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().lexically_relative(folder).string();
+        names.push_back(name + (entry.is_directory() ? "/" : ""));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(CopyFiles, ChecksComeInOrderWithTheirCodesAndTexts)
+{
+    Tree tree;
+    fs::create_directory(tree.dir.file("d|x"));
+    const struct
+    {
+        std::string source;
+        std::string destination;
+        int code;
+        Lines lines;
+        std::string failed;
+    } rows[] = {
+        {"", tree.dst(), 1, {"Source was empty", "Invalid source"}, ""},
+        {"/ab", tree.dst(), 1, {"Source was less than 4 characters", "Invalid source"}, "/ab"},
+        {"src/a.txt", tree.dst(), 1, {"Source did not have drive specifier", "Invalid source"},
+         "src/a.txt"},
+        {tree.src("sub/"), tree.dst(), 1, {"Source ends with a slash", "Invalid source"},
+         tree.src("sub/")},
+        {tree.src("a|b.txt"), tree.dst(), 1,
+         {"Source contains invalid character", "Invalid source"},
+         tree.src("a|b.txt")},
+        {tree.src("a.txt"), tree.dst("nowhere/"), 4, {"The destination directory doesn't exist"},
+         tree.dst("nowhere/")},
+        {tree.src("a.txt"), tree.dst("nowhere/x.txt"), 4,
+         {"The destination directory doesn't exist"}, tree.dst("nowhere/x.txt")},
+        {tree.src("a.txt"), "", 4, {"The destination directory doesn't exist"}, ""},
+        {tree.src("a.txt"), tree.dir.file("d|x"), 2,
+         {"Destination contains invalid character", "Invalid destination"}, tree.src("a.txt")},
+        {tree.src("*.txt"), tree.dst("one.txt"), 2,
+         {"Source includes wildcards but destination has a file name at the end",
+          "Invalid destination"},
+         tree.src("*.txt")},
+        {tree.src("sub"), tree.dst(), 3, {"The source file(s) doesn't exist"}, tree.src("sub")},
+        {tree.src("none.txt"), tree.dst(), 3, {"The source file(s) doesn't exist"},
+         tree.src("none.txt")},
+        {tree.src("*.none"), tree.dst(), 3, {"The source file(s) doesn't exist"},
+         tree.src("*.none")},
+    };
+    for (const auto &row : rows) {
+        RecordingCopy copy;
+        copy.m_source = row.source;
+        copy.m_destination = row.destination;
+        EXPECT_EQ(copy.Run(), row.code) << row.source << " -> " << row.destination;
+        Lines expected{"Start copying files"};
+        expected.insert(expected.end(), row.lines.begin(), row.lines.end());
+        expected.push_back("End copying files");
+        EXPECT_EQ(copy.log, expected) << row.source << " -> " << row.destination;
+        EXPECT_EQ(copy.m_failedPaths, row.failed) << row.source;
+    }
+    EXPECT_EQ(filesBelow(tree.dst()), Lines{}) << "no check touches the disk";
+}
+
+TEST(CopyFiles, PatternWithSubFoldersRecreatesTheTree)
+{
+    Tree tree;
+    RecordingCopy copy;
+    copy.m_source = tree.src("*.txt");
+    copy.m_destination = tree.dst() + "/";
+    copy.m_recurse = true;
+    std::vector<int> positions;
+    std::vector<std::string> shown;
+    copy.m_progressBar = [&](int p) { positions.push_back(p); };
+    copy.m_sourceWindow = [&](const std::string &text) { shown.push_back(text); };
+    copy.m_displayLength = 200;
+    ASSERT_EQ(copy.Run(), 0);
+    EXPECT_EQ(filesBelow(tree.dst()), (Lines{".hidden.txt", "a.txt", "sub/", "sub/c.txt",
+                                            "sub/deep/", "sub/deep/d.txt"}));
+    EXPECT_EQ(readBytes(tree.dst("sub/deep/d.txt")), "dddd");
+    EXPECT_EQ(copy.log, (Lines{"Start copying files",
+                               "Copying \"" + tree.src("sub/deep/d.txt") + "\"", "Copy successful",
+                               "Copying \"" + tree.src("sub/c.txt") + "\"", "Copy successful",
+                               "Copying \"" + tree.src(".hidden.txt") + "\"", "Copy successful",
+                               "Copying \"" + tree.src("a.txt") + "\"", "Copy successful",
+                               "End copying files"}));
+    EXPECT_EQ(copy.m_totalBytes, 17u);
+    EXPECT_EQ(copy.m_doneBytes, 17u);
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.front(), 0);
+    EXPECT_EQ(positions.back(), 100);
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_EQ(shown.front(), tree.src("sub/deep/d.txt"));
+    EXPECT_EQ(copy.m_failedPaths, "");
+}
+
+TEST(CopyFiles, HiddenFilesExclusionsAndExistingTargets)
+{
+    Tree tree;
+    writeBytes(tree.dst("a.txt"), "old a");
+    RecordingCopy copy;
+    copy.m_source = tree.src("*.txt");
+    copy.m_destination = tree.dst();
+    copy.m_recurse = true;
+    copy.m_includeHiddenSystem = false;
+    copy.SetExcludeList({tree.src("sub/c.txt"), "*/DEEP/*"});
+    ASSERT_EQ(copy.Run(), 0);
+    EXPECT_EQ(filesBelow(tree.dst()), Lines{"a.txt"});
+    EXPECT_EQ(readBytes(tree.dst("a.txt")), "old a") << "overwrite is off: left alone";
+
+    RecordingCopy replace;
+    replace.m_source = tree.src("a.txt");
+    replace.m_destination = tree.dst();
+    replace.m_overwrite = true;
+    ::chmod(tree.dst("a.txt").c_str(), 0444);
+    ASSERT_EQ(replace.Run(), 0);
+    EXPECT_EQ(readBytes(tree.dst("a.txt")), "aaaaa") << "a read-only target is replaced too";
+
+    RecordingCopy rename;
+    rename.m_source = tree.src("b.dat");
+    rename.m_destination = tree.dst("renamed.dat");
+    ASSERT_EQ(rename.Run(), 0);
+    EXPECT_TRUE(rename.m_destinationIsFile);
+    EXPECT_EQ(readBytes(tree.dst("renamed.dat")), "bbb");
+    EXPECT_EQ(rename.log, (Lines{"Start copying files", "Copying \"" + tree.src("b.dat") + "\"",
+                                 "Copy successful", "End copying files"}));
+}
+
+TEST(CopyFiles, StampingGivesCopiesTheStartTime)
+{
+    Tree tree;
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ::utimensat(AT_FDCWD, tree.src("a.txt").c_str(), old, 0);
+    for (const bool stamp : {false, true}) {
+        RecordingCopy copy;
+        copy.m_source = tree.src("a.txt");
+        copy.m_destination = tree.dst();
+        copy.m_overwrite = true;
+        copy.m_stampWithStartTime = stamp;
+        ASSERT_EQ(copy.Run(), 0);
+        struct stat info {};
+        ASSERT_EQ(::stat(tree.dst("a.txt").c_str(), &info), 0);
+        if (stamp)
+            EXPECT_EQ(info.st_mtim.tv_sec, copy.m_startTime.tv_sec);
+        else
+            EXPECT_EQ(info.st_mtim.tv_sec, 1000000000);
+    }
+}
+
+TEST(CopyFiles, FailuresAreCollectedOrStopTheRun)
+{
+    for (const bool goOn : {true, false}) {
+        Tree tree;
+        // A regular file where the sub-folder should go: no copy can land below it.
+        writeBytes(tree.dst("sub"), "in the way");
+        RecordingCopy copy;
+        copy.m_source = tree.src("*.txt");
+        copy.m_destination = tree.dst();
+        copy.m_recurse = true;
+        copy.m_continueOnError = goOn;
+        EXPECT_EQ(copy.Run(), 5);
+        if (goOn) {
+            EXPECT_EQ(copy.m_failedPaths,
+                      tree.src("sub/deep/d.txt") + "," + tree.src("sub/c.txt"));
+            EXPECT_EQ(filesBelow(tree.dst()), (Lines{".hidden.txt", "a.txt", "sub"}));
+        } else {
+            EXPECT_EQ(copy.m_failedPaths, tree.src("sub/deep/d.txt"));
+            EXPECT_EQ(copy.log, (Lines{"Start copying files",
+                                       "Copying \"" + tree.src("sub/deep/d.txt") + "\"",
+                                       "Copy failed", "End copying files"}));
+            EXPECT_EQ(filesBelow(tree.dst()), Lines{"sub"});
+        }
+    }
+}
+
+TEST(CopyFiles, AnAbortLeavesNoPartialFile)
+{
+    Tree tree;
+    writeBytes(tree.src("big.txt"), std::string(5 * 8192, 'B'));
+    writeBytes(tree.src("z.txt"), "zzz");
+    writeBytes(tree.dst("big.txt"), "previous");
+    std::atomic<int> abort{0};
+    RecordingCopy copy;
+    copy.m_source = tree.src("*.txt");
+    copy.m_destination = tree.dst();
+    copy.m_overwrite = true;
+    copy.m_abort = &abort;
+    // The user stops the run while the big file is being copied.
+    copy.m_progressBar = [&](int percent) {
+        if (percent > 0)
+            abort = 1;
+    };
+    EXPECT_EQ(copy.Run(), 5);
+    EXPECT_EQ(copy.m_failedPaths, tree.src("big.txt"));
+    EXPECT_EQ(filesBelow(tree.dst()), (Lines{".hidden.txt", "a.txt", "big.txt"}))
+        << "nothing is copied after the abort";
+    EXPECT_EQ(readBytes(tree.dst("big.txt")), "previous");
+}
+
+TEST(CopyFiles, MovesDeleteSourcesOnlyAfterTheirCopy)
+{
+    Tree tree;
+    RecordingCopy move;
+    move.m_source = tree.src("*.txt");
+    move.m_destination = tree.dst();
+    move.m_recurse = true;
+    move.m_move = true;
+    ASSERT_EQ(move.Run(), 0);
+    EXPECT_EQ(move.log.front(), "Start moving files");
+    EXPECT_EQ(move.log.back(), "End moving files");
+    EXPECT_EQ(filesBelow(tree.src()), Lines{"b.dat"})
+        << "emptied sub-folders go, the source folder stays";
+    EXPECT_EQ(filesBelow(tree.dst()), (Lines{".hidden.txt", "a.txt", "sub/", "sub/c.txt",
+                                            "sub/deep/", "sub/deep/d.txt"}));
+
+    // Onto itself: the same file is never deleted, whatever the flags say.
+    for (const bool overwrite : {false, true}) {
+        RecordingCopy self;
+        self.m_source = tree.src("b.dat");
+        self.m_destination = tree.src("b.dat");
+        self.m_move = true;
+        self.m_overwrite = overwrite;
+        EXPECT_EQ(self.Run(), 5);
+        EXPECT_EQ(self.log, (Lines{"Start moving files", "Copying \"" + tree.src("b.dat") + "\"",
+                                   "Copy failed", "End moving files"}));
+        EXPECT_EQ(readBytes(tree.src("b.dat")), "bbb");
+    }
+    RecordingCopy intoOwnFolder;
+    intoOwnFolder.m_source = tree.dst("sub/*.txt");
+    intoOwnFolder.m_destination = tree.dst("sub");
+    intoOwnFolder.m_move = true;
+    intoOwnFolder.m_overwrite = true;
+    EXPECT_EQ(intoOwnFolder.Run(), 5);
+    EXPECT_EQ(readBytes(tree.dst("sub/c.txt")), "cc");
+
+    // A copy that fails keeps its source.
+    Tree other;
+    writeBytes(other.dst("sub"), "in the way");
+    RecordingCopy failing;
+    failing.m_source = other.src("*.txt");
+    failing.m_destination = other.dst();
+    failing.m_recurse = true;
+    failing.m_move = true;
+    failing.m_continueOnError = true;
+    EXPECT_EQ(failing.Run(), 5);
+    EXPECT_EQ(filesBelow(other.src()), (Lines{"b.dat", "sub/", "sub/c.txt", "sub/deep/",
+                                             "sub/deep/d.txt"}));
+    EXPECT_EQ(readBytes(other.dst("a.txt")), "aaaaa");
+}
+
+TEST(DeleteFiles, ChecksComeInOrderWithTheirTexts)
+{
+    const struct
+    {
+        const char *source;
+        const char *line;
+    } rows[] = {
+        {"", "Source was empty"},
+        {"/ab", "Source was less than 4 characters"},
+        {"/abc/", "Source ends with a slash"},
+        {"rel/x.txt", "Source did not have drive specifier"},
+        {"/tmp/a<b", "Source contains invalid character"},
+    };
+    for (const auto &row : rows) {
+        RecordingDelete del;
+        del.m_source = row.source;
+        EXPECT_EQ(del.Run(0), 1) << row.source;
+        EXPECT_EQ(del.log, (Lines{"Start deleting files", row.line, "Invalid source",
+                                  "End deleting files"}));
+        EXPECT_EQ(del.m_failedPaths, row.source);
+    }
+}
+
+TEST(DeleteFiles, RecursiveDeleteRemovesFilesAndEmptiedFoldersButNotTheSource)
+{
+    Tree tree;
+    // A linked folder that leads out of the source folder is not followed.
+    fs::create_directories(tree.dir.file("outside"));
+    writeBytes(tree.dir.file("outside/keep.txt"), "keep");
+    fs::create_directory_symlink(tree.dir.file("outside"), tree.src("link"));
+
+    RecordingDelete del;
+    del.m_source = tree.src("*.txt");
+    del.m_recurse = true;
+    del.m_includeHiddenSystem = false;
+    std::vector<std::string> shown;
+    del.m_fileWindow = [&](const std::string &text) { shown.push_back(text); };
+    del.m_displayLength = 200;
+    ASSERT_EQ(del.Run(1), 0);
+    EXPECT_EQ(filesBelow(tree.src()), (Lines{".hidden.txt", "b.dat", "link/"}));
+    EXPECT_EQ(readBytes(tree.dir.file("outside/keep.txt")), "keep");
+    EXPECT_EQ(del.log, (Lines{"Start deleting files", tree.src("link/keep.txt"),
+                              tree.src("sub/deep/d.txt"), "Delete successful",
+                              tree.src("sub/c.txt"), "Delete successful",
+                              tree.src(".hidden.txt"), tree.src("a.txt"), "Delete successful",
+                              "End deleting files"}));
+    EXPECT_EQ(shown.back(), "Done");
+}
+
+TEST(DeleteFiles, TrashFailuresAndAbort)
+{
+    Tree tree;
+    RecordingDelete toTrash;
+    toTrash.m_source = tree.src("*.txt");
+    toTrash.m_recycleBin = true;
+    ASSERT_EQ(toTrash.Run(0), 0);
+    EXPECT_EQ(filesBelow(tree.src()), (Lines{"b.dat", "sub/", "sub/c.txt", "sub/deep/",
+                                            "sub/deep/d.txt"}));
+    EXPECT_EQ(readBytes(pm::trashFolder() + "/files/a.txt"), "aaaaa");
+    EXPECT_TRUE(fs::exists(pm::trashFolder() + "/info/a.txt.trashinfo"));
+    fs::remove_all(pm::trashFolder());
+
+    // Where the trash cannot be used, files stay: they are never deleted for good instead.
+    writeBytes(pm::trashFolder(), "not a folder");
+    RecordingDelete blocked;
+    blocked.m_source = tree.src("sub/*.txt");
+    blocked.m_recycleBin = true;
+    blocked.m_recurse = true;
+    blocked.m_continueOnError = true;
+    std::string last;
+    blocked.m_fileWindow = [&](const std::string &text) { last = text; };
+    EXPECT_EQ(blocked.Run(0), 2);
+    EXPECT_EQ(blocked.m_failedPaths, tree.src("sub/deep/d.txt") + "," + tree.src("sub/c.txt"));
+    EXPECT_EQ(blocked.log, (Lines{"Start deleting files", tree.src("sub/deep/d.txt"),
+                                  "Delete failed", tree.src("sub/c.txt"), "Delete failed",
+                                  "Failed to delete one or more files", "End deleting files"}));
+    EXPECT_EQ(last, "Error");
+    EXPECT_EQ(readBytes(tree.src("sub/deep/d.txt")), "dddd");
+    fs::remove(pm::trashFolder());
+
+    std::atomic<int> abort{0};
+    RecordingDelete stopped;
+    stopped.m_source = tree.src("sub/c.txt");
+    stopped.m_abort = &abort;
+    stopped.m_fileWindow = [&](const std::string &) { abort = 1; };
+    EXPECT_EQ(stopped.Run(0), 2);
+    EXPECT_EQ(readBytes(tree.src("sub/c.txt")), "cc") << "an abort comes before the delete";
+}

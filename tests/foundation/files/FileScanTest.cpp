@@ -1,0 +1,348 @@
+#include "foundation/files/CFileInfo.h"
+#include "foundation/files/CFileInfoArray.h"
+#include "foundation/files/FileSystemInfo.h"
+#include "platform/UserInteraction.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using pm::test::TempDir;
+using pm::test::writeBytes;
+
+namespace {
+
+void makeFolder(const std::string &path)
+{
+    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path;
+}
+
+// Paths of the records relative to `root`, folders marked with a trailing "/".
+std::vector<std::string> relativePaths(const CFileInfoArray &list, const std::string &root)
+{
+    std::vector<std::string> out;
+    for (const CFileInfo &info : list) {
+        std::string path = info.GetFilePath();
+        EXPECT_EQ(path.rfind(root + "/", 0), 0u) << path;
+        path.erase(0, root.size() + 1);
+        out.push_back(path + (info.IsDirectory() ? "/" : ""));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(FileScan, SubFoldersBeforeOwnFiles)
+{
+    TempDir dir;
+    makeFolder(dir.file("sub"));
+    writeBytes(dir.file("sub/inner.txt"), "12345");
+    writeBytes(dir.file("own.txt"), "123");
+
+    CFileInfoArray list;
+    std::atomic<long> counter{0};
+    EXPECT_EQ(list.AddDir(dir.path() + "//", "*.*", true, CFileInfoArray::SortNone, true, nullptr,
+                          &counter),
+              3);
+    EXPECT_EQ(counter.load(), 3);
+    EXPECT_EQ(relativePaths(list, dir.path()),
+              (std::vector<std::string>{"sub/", "sub/inner.txt", "own.txt"}));
+    EXPECT_EQ(list.GetAt(1).GetLength(), 5u);
+    EXPECT_EQ(list.GetAt(0).GetLength(), 0u) << "folders report no size";
+}
+
+TEST(FileScan, FixtureTreeInNameOrderWithoutLinkLoops)
+{
+    TempDir dir;
+    const std::string root = dir.file("root");
+    makeFolder(root);
+    makeFolder(root + "/sub");
+    makeFolder(root + "/zdir");
+    writeBytes(root + "/sub/inner.txt", "12345");
+    ASSERT_EQ(::symlink("..", (root + "/sub/loop").c_str()), 0);
+    ASSERT_EQ(::symlink("sub", (root + "/link_to_sub").c_str()), 0);
+    ASSERT_EQ(::symlink("missing", (root + "/dangling").c_str()), 0);
+    writeBytes(root + "/b.txt", "abc");
+    writeBytes(root + "/a.dat", "0123456789");
+    writeBytes(root + "/.hidden", "h");
+    writeBytes(root + "/Zeta.txt", "");
+    writeBytes(root + "/readonly.txt", "r");
+    ASSERT_EQ(::chmod((root + "/readonly.txt").c_str(), 0444), 0);
+
+    CFileInfoArray list;
+    std::vector<std::string> folderTexts;
+    list.SetFolderWindow([&](const std::string &text) { folderTexts.push_back(text); });
+    const int count = list.AddDir(root, "*", true, CFileInfoArray::SortNone, true);
+    const std::vector<std::string> expected{
+        "link_to_sub/", "link_to_sub/inner.txt", "sub/", "sub/inner.txt", "zdir/",
+        ".hidden", "Zeta.txt", "a.dat", "b.txt", "readonly.txt",
+    };
+    EXPECT_EQ(relativePaths(list, root), expected)
+        << "sorted by name, loop and dangling link left out";
+    EXPECT_EQ(count, static_cast<int>(expected.size()));
+    EXPECT_FALSE(list.WasAborted());
+    ASSERT_EQ(folderTexts.size(), 4u) << "root, link_to_sub, sub, zdir";
+    for (const std::string &text : folderTexts) {
+        EXPECT_LE(text.size(), 47u) << text;
+        EXPECT_EQ(text.back(), '*') << text;
+    }
+
+    const struct
+    {
+        int index;
+        uint32_t attributes;
+        const char *why;
+    } attributes[] = {
+        {2, 0x10, "folder"},
+        {5, 0x22, "file whose name starts with a dot"},
+        {7, 0x20, "plain file"},
+        {9, 0x21, "file the owner may not write"},
+    };
+    for (const auto &row : attributes)
+        EXPECT_EQ(list.GetAt(row.index).GetAttributes(), row.attributes) << row.why;
+
+    CFileInfoArray textFiles;
+    EXPECT_EQ(
+        textFiles.AddDir(root, "*.TXT", true, CFileInfoArray::SortByPathAscending, false), 5);
+    EXPECT_EQ(relativePaths(textFiles, root),
+              (std::vector<std::string>{"Zeta.txt", "b.txt", "link_to_sub/inner.txt",
+                                        "readonly.txt", "sub/inner.txt"}))
+        << "pattern applies to files only; sort code 4 orders by path";
+
+    CFileInfoArray flat;
+    EXPECT_EQ(flat.AddDir(root, "*.*", false, CFileInfoArray::SortNone, false), 5)
+        << "without recursion only the folder's own files; *.* takes dotless names";
+    CFileInfoArray missing;
+    EXPECT_EQ(missing.AddDir(root + "/nothing", "*", true, 0, true), 0);
+    EXPECT_EQ(missing.AddDir(root + "/b.txt", "*", true, 0, true), 0) << "a file is no folder";
+    EXPECT_EQ(missing.AddDir("", "*", false, 0, true), 0) << "an empty name is not the root";
+}
+
+TEST(FileScan, AbortStopsEveryLevel)
+{
+    TempDir dir;
+    makeFolder(dir.file("a_dir"));
+    makeFolder(dir.file("b_dir"));
+    writeBytes(dir.file("a_dir/x.txt"), "x");
+    writeBytes(dir.file("b_dir/y.txt"), "y");
+    writeBytes(dir.file("f.txt"), "f");
+
+    // The flag is raised while the first sub-folder is scanned.
+    std::atomic<int> abort{0};
+    int folderTexts = 0;
+    CFileInfoArray list;
+    list.SetFolderWindow([&](const std::string &) {
+        if (++folderTexts == 2)
+            abort = 1;
+    });
+    EXPECT_EQ(list.AddDir(dir.path(), "*", true, 0, true, &abort), 1);
+    EXPECT_TRUE(list.WasAborted());
+    EXPECT_EQ(relativePaths(list, dir.path()), (std::vector<std::string>{"a_dir/"}))
+        << "the file passes of both levels are skipped";
+
+    // The user's cancel request, when the scan listens to it.
+    pm::RecordingInteraction interaction;
+    pm::ScopedUserInteraction scoped(interaction);
+    interaction.cancelAfterPolls = 2;
+    CFileInfoArray cancelled;
+    cancelled.SetAbortOnCancel(true);
+    const int count = cancelled.AddDir(dir.path(), "*", true, 0, true);
+    EXPECT_TRUE(cancelled.WasAborted());
+    EXPECT_LT(count, 5);
+    EXPECT_GT(interaction.responsiveCalls, 0);
+
+    interaction.cancelPolls = 0;
+    interaction.responsiveCalls = 0;
+    CFileInfoArray quiet;
+    quiet.SetAbortOnCancel(true);
+    quiet.SetNoPump(true);
+    EXPECT_EQ(quiet.AddDir(dir.path(), "*", true, 0, true), 5);
+    EXPECT_EQ(interaction.responsiveCalls, 0) << "no pumping";
+    EXPECT_EQ(interaction.cancelPolls, 0) << "no cancel polling away from the user's thread";
+
+    CFileInfoArray deaf;
+    EXPECT_EQ(deaf.AddDir(dir.path(), "*", true, 0, true), 5) << "cancel is ignored unless asked";
+}
+
+TEST(FileScan, InsertionBySortCode)
+{
+    TempDir dir;
+    writeBytes(dir.file("first"), "55555");
+    writeBytes(dir.file("small"), "333");
+    writeBytes(dir.file("second"), "22222");
+    const std::vector<std::string> names{"first", "small", "second"};
+
+    const struct
+    {
+        int sortCode;
+        std::vector<std::string> order;
+        const char *why;
+    } rows[] = {
+        {CFileInfoArray::SortBySizeAscending, {"small", "second", "first"},
+         "equal sizes: newer first"},
+        {CFileInfoArray::SortBySizeDescending, {"second", "first", "small"}, "descending"},
+        {CFileInfoArray::SortByPathAscending, {"first", "second", "small"}, "by path"},
+        {CFileInfoArray::SortByPathDescending, {"small", "second", "first"}, "by path descending"},
+        {CFileInfoArray::SortNone, {"first", "small", "second"}, "appended"},
+        {1, {"first", "small", "second"}, "code 1 appends"},
+    };
+    for (const auto &row : rows) {
+        CFileInfoArray list;
+        for (const std::string &name : names)
+            list.AddFile(dir.file(name), row.sortCode);
+        EXPECT_EQ(relativePaths(list, dir.path()), row.order) << row.why;
+    }
+
+    CFileInfoArray list;
+    EXPECT_EQ(list.AddFile(dir.file("absent"), 0), 0);
+    EXPECT_EQ(list.GetAt(0).GetAttributes(), 0xFFFFFFFFu) << "a missing file adds an empty record";
+    EXPECT_EQ(list.GetAt(0).GetFilePath(), "");
+}
+
+TEST(FileScan, RecordPartsTimesAndStatus)
+{
+    TempDir dir;
+    const std::string path = dir.file("report.final.txt");
+    writeBytes(path, "abc");
+    const struct timespec times[2] = {{1000000000, 0}, {1200000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+
+    CFileInfo info;
+    ASSERT_TRUE(info.Create(path, 7));
+    EXPECT_EQ(info.GetUserValue(), 7);
+    EXPECT_EQ(info.GetFileDrive(), "");
+    EXPECT_EQ(info.GetFileDir(), dir.path() + "/");
+    EXPECT_EQ(info.GetFolderPath(), dir.path() + "/");
+    EXPECT_EQ(info.GetFileTitle(), "report.final");
+    EXPECT_EQ(info.GetFileExt(), ".txt");
+    EXPECT_EQ(info.GetFileName(), "report.final.txt");
+    EXPECT_EQ(info.GetLastAccessTime(), 1000000000);
+    EXPECT_EQ(info.GetLastWriteTime(), 1200000000);
+    EXPECT_EQ(info.GetCreationTime(), 1200000000) << "creation time is the last write time";
+
+    const CFileInfo before = info;
+    EXPECT_FALSE(info.Create(dir.file("absent"), 1));
+    EXPECT_EQ(info.GetFilePath(), before.GetFilePath()) << "a missing file leaves the record";
+
+    // A time before 1970 is 0, not the day the scan runs.
+    const struct timespec old[2] = {{-86400 * 365, 0}, {-5, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+    ASSERT_TRUE(info.Create(path));
+    EXPECT_EQ(info.GetLastWriteTime(), 0);
+    EXPECT_EQ(info.GetCreationTime(), 0);
+    EXPECT_EQ(info.GetLastAccessTime(), 0);
+
+    // A record of a Windows-style path splits the same way.
+    struct stat fake {};
+    fake.st_mode = S_IFREG | 0644;
+    CFileInfo windows;
+    windows.CreateFromFindData(fake, "setup.exe", "C:\\Output\\Disk1\\");
+    EXPECT_EQ(windows.GetFileDrive(), "C:");
+    EXPECT_EQ(windows.GetFileDir(), "\\Output\\Disk1\\");
+    EXPECT_EQ(windows.GetFolderPath(), "C:\\Output\\Disk1\\");
+    EXPECT_EQ(windows.GetFileExt(), ".exe");
+
+    pm::FileStatus status;
+    ASSERT_TRUE(GetFileStatus(path, status));
+    EXPECT_EQ(status.name, path);
+    EXPECT_EQ(status.size, 3u);
+    EXPECT_EQ(status.attributes, 0x20);
+    EXPECT_EQ(status.lastWriteTime, 0);
+    ASSERT_TRUE(GetFileStatus(dir.path(), status));
+    EXPECT_EQ(status.attributes, 0x10);
+    EXPECT_FALSE(GetFileStatus(dir.file("absent"), status));
+    EXPECT_EQ(status.name, "");
+
+    std::string full;
+    ASSERT_TRUE(GetFullFilePath(full, dir.path() + "/x/../y"));
+    EXPECT_EQ(full, dir.path() + "/y");
+    ASSERT_TRUE(GetFullFilePath(full, "rel"));
+    EXPECT_EQ(full, std::filesystem::current_path().string() + "/rel");
+}
+
+TEST(FileScan, ChecksumAndCrcWorkers)
+{
+    TempDir dir;
+    const std::string path = dir.file("abc");
+    writeBytes(path, "abc");
+    CFileInfo info;
+    ASSERT_TRUE(info.Create(path));
+    EXPECT_EQ(info.GetCRC(0, true), 0x352441C2u) << "the standard CRC-32 of abc";
+    ::unlink(path.c_str());
+    EXPECT_EQ(info.GetCRC(0, false), 0x352441C2u) << "asked again: no reading";
+    EXPECT_EQ(info.GetChecksum(0, true), 0u) << "the file is gone: nothing read";
+
+    const std::string eight = dir.file("eight");
+    writeBytes(eight, "abcdefgh");
+    ASSERT_TRUE(info.Create(eight));
+    std::atomic<int64_t> progress{0};
+    EXPECT_EQ(info.GetChecksum(3, true, nullptr, &progress), 0x64636261u) << "rounded up to 4";
+    EXPECT_EQ(progress.load(), 4);
+    EXPECT_EQ(info.GetChecksum(8, false, nullptr, &progress), 0x64636261u + 0x68676665u);
+    EXPECT_EQ(progress.load(), 8);
+
+    const std::string five = dir.file("five");
+    writeBytes(five, "abcde");
+    ASSERT_TRUE(info.Create(five));
+    EXPECT_EQ(info.GetChecksum(0, true), 0x64636261u + 0x65u) << "a short last word";
+
+    std::atomic<int> abort{1};
+    EXPECT_EQ(info.GetCRC(0, true, &abort), 0xFFFFFFFFu) << "an aborted block is not used";
+    EXPECT_EQ(info.GetCRC(0, false), 0x8587D865u) << "continues later; CRC-32 of abcde";
+
+    const std::string empty = dir.file("empty");
+    writeBytes(empty, "");
+    ASSERT_TRUE(info.Create(empty));
+    EXPECT_EQ(info.GetCRC(0, true), 0u);
+}
+
+TEST(FileScan, PathRootsAndCompactDisplay)
+{
+    const struct
+    {
+        const char *path;
+        const char *root;
+    } roots[] = {
+        {"C:\\dir\\file.txt", "C:\\"},
+        {"/home/user/file", "/"},
+        {"\\\\server\\share\\dir\\x", "\\\\server\\share\\"},
+        {"//server/share/dir", "//server/share/"},
+        {"\\\\server\\share", "\\\\server\\share"},
+        {"file.txt", "file.txt"},
+        {"C:", "C:"},
+    };
+    for (const auto &row : roots)
+        EXPECT_EQ(GetPathRoot(row.path), row.root) << row.path;
+
+    const std::string exact47 = "C:\\" + std::string(38, 'a') + "\\x.txt";
+    ASSERT_EQ(exact47.size(), 47u);
+    const struct
+    {
+        std::string path;
+        int max;
+        const char *shown;
+        const char *why;
+    } rows[] = {
+        {exact47, 47, exact47.c_str(), "not longer than the maximum"},
+        {"C:\\Program Files\\Brackwater\\Pellmoor\\Data\\Themes\\Default\\theme.xml", 47,
+         "C:\\Program Files\\Brackwater\\...\\theme.xml", "drive, leading folders that fit, name"},
+        {"/home/user/projects/pellmoor/data/screens/welcome_screen.xml", 30,
+         "/home/.../welcome_screen.xml", "host path"},
+        {"/home/user/projects/pellmoor/data/screens/welcome_screen.xml", 20,
+         "/.../welcome_screen.xml", "the name alone is too long"},
+        {"\\\\fileserver\\installers\\product\\release\\setup.exe", 40,
+         "\\\\fileserver\\installers\\...\\setup.exe", "share"},
+        {"\\\\fileserver_with_a_long_name_and_nothing_else", 10,
+         "\\\\fileserver_with_a_long_name_and_nothing_else", "no separator after the server"},
+        {"C:\\a_file_name_that_is_long.txt", 10, "C:\\a_file_name_that_is_long.txt",
+         "no folder to drop"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(CompactDisplayPath(row.path, row.max), row.shown) << row.why;
+}

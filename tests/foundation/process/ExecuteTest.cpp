@@ -1,0 +1,188 @@
+#include "foundation/process/CBWExecute.h"
+
+#include "platform/UserInteraction.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using pm::test::TempDir;
+
+namespace {
+
+std::string script(const TempDir &dir, const std::string &name, const std::string &body)
+{
+    const std::string path = dir.file(name);
+    pm::test::writeBytes(path, "#!/bin/sh\n" + body + "\n");
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+bool isGone(int pid)
+{
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Keeps every chunk; can cancel, or refuse a chunk, once some output came.
+class Collector : public CBWExecute::CRedirectReceiver
+{
+public:
+    bool OnStdout(std::string_view text) override
+    {
+        stdoutChunks.emplace_back(text);
+        return !refuseOutput;
+    }
+    bool OnStderr(std::string_view text) override
+    {
+        stderrText.append(text);
+        return true;
+    }
+    bool IsCancelled() override { return cancelled || (cancelOnOutput && !stdoutChunks.empty()); }
+    void PumpMessages() override { ++pumps; }
+
+    std::string joined() const
+    {
+        std::string all;
+        for (const auto &chunk : stdoutChunks)
+            all += chunk;
+        return all;
+    }
+
+    std::vector<std::string> stdoutChunks;
+    std::string stderrText;
+    bool cancelled = false;
+    bool cancelOnOutput = false;
+    bool refuseOutput = false;
+    int pumps = 0;
+};
+
+} // namespace
+
+TEST(Execute, OutputArrivesInChunksAndTheExitCodeComesBack)
+{
+    TempDir dir;
+    const std::string path = script(dir, "tool.sh",
+                                    "printf '%10000s' '' | tr ' ' x\n"
+                                    "echo 'warning: w' >&2\n"
+                                    "printf tail\n"
+                                    "exit 3");
+    Collector collector;
+    int exitCode = -1;
+    int pid = 0;
+    EXPECT_EQ(CBWExecute::Execute(collector, path, {}, {}, &exitCode, &pid), 0);
+    EXPECT_EQ(exitCode, 3);
+    EXPECT_GT(pid, 0);
+    EXPECT_EQ(collector.joined(), std::string(10000, 'x') + "tail");
+    for (const auto &chunk : collector.stdoutChunks)
+        EXPECT_LE(chunk.size(), 4096u);
+    EXPECT_GE(collector.stdoutChunks.size(), 3u);
+    EXPECT_EQ(collector.stderrText, "warning: w\n");
+    EXPECT_TRUE(isGone(pid));
+}
+
+TEST(Execute, ResultsAndExitCodes)
+{
+    TempDir dir;
+    const std::string folder = std::filesystem::canonical(dir.path()).string();
+    const struct
+    {
+        std::string program;
+        std::string arguments;
+        std::string workingFolder;
+        int result;
+        int exitCode;
+        std::string output;
+        const char *why;
+    } rows[] = {
+        {script(dir, "ok.sh", "echo ok"), "", "", 0, 0, "ok\n", "plain success"},
+        {script(dir, "fail.sh", "exit 7"), "", "", 0, 7, "",
+         "a failing program is a run that went through"},
+        {script(dir, "killed.sh", "kill -9 $$"), "", "", 0, 128 + SIGKILL, "",
+         "killed by a signal"},
+        {script(dir, "args.sh", "for a in \"$@\"; do printf '[%s]' \"$a\"; done"), "one  two", "",
+         0, 0, "[one][two]", "arguments are split into words"},
+        {dir.file("args.sh"), R"("a b" c\"d "e""f" g\\"h i" C:\dir\)", "", 0, 0,
+         R"([a b][c"d][e"f][g\h i][C:\dir\])",
+         "quotes, doubled quotes and backslashes follow the Windows rules"},
+        {script(dir, "pwd.sh", "pwd"), "", folder, 0, 0, folder + "\n", "working folder"},
+        {script(dir, "stdin.sh", "cat; echo done"), "", "", 0, 0, "done\n",
+         "standard input is empty"},
+        {dir.file("missing.sh"), "", "", ENOENT, 0, "", "missing program: file not found (2)"},
+        {dir.file("ok.sh"), "", dir.file("nowhere"), ENOENT, 0, "", "missing working folder"},
+        {dir.file("ok.sh"), "", "/" + std::string(259, 'f'), CBWExecute::InvalidParameter, 0, "",
+         "working folder of 260 characters"},
+        {dir.file("ok.sh"), std::string(32768, 'a'), "", CBWExecute::InsufficientBuffer, 0, "",
+         "command line longer than its buffer"},
+    };
+    for (const auto &row : rows) {
+        std::string out;
+        int exitCode = 0;
+        EXPECT_EQ(CBWExecute::ExecuteToStrings(&out, nullptr, row.program, row.arguments,
+                                               row.workingFolder, &exitCode),
+                  row.result)
+            << row.why;
+        EXPECT_EQ(exitCode, row.exitCode) << row.why;
+        EXPECT_EQ(out, row.output) << row.why;
+    }
+}
+
+TEST(Execute, CancelEndsTheProgramAndGivesCancelled)
+{
+    TempDir dir;
+    const std::string marker = dir.file("started");
+    const std::string path =
+        script(dir, "slow.sh", "touch '" + marker + "'\necho started\nsleep 30");
+
+    Collector before;
+    before.cancelled = true;
+    EXPECT_EQ(CBWExecute::Execute(before, path), CBWExecute::Cancelled);
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "nothing starts after a cancel";
+
+    Collector during;
+    during.cancelOnOutput = true;
+    int exitCode = 0;
+    int pid = 0;
+    EXPECT_EQ(CBWExecute::Execute(during, path, {}, {}, &exitCode, &pid), CBWExecute::Cancelled);
+    EXPECT_EQ(exitCode, 128 + SIGTERM);
+    EXPECT_EQ(during.joined(), "started\n");
+    EXPECT_TRUE(isGone(pid)) << "the cancelled program is reaped";
+
+    Collector refusing;
+    refusing.refuseOutput = true;
+    EXPECT_EQ(CBWExecute::Execute(refusing, path, {}, {}, &exitCode, &pid), CBWExecute::Cancelled);
+    EXPECT_EQ(refusing.stdoutChunks.size(), 1u) << "nothing is handed over after a refusal";
+    EXPECT_TRUE(isGone(pid));
+}
+
+TEST(Execute, RunProcessWaitsOrLetsTheProgramRunOn)
+{
+    TempDir dir;
+    pm::RecordingInteraction interaction;
+    pm::ScopedUserInteraction scope(interaction);
+
+    const std::string waited = script(dir, "waited.sh", "sleep 0.3; exit 4");
+    int exitCode = -1;
+    int pid = 0;
+    EXPECT_EQ(CBWExecute::RunProcess(waited, {}, {}, true, 1, &exitCode, &pid), 0);
+    EXPECT_EQ(exitCode, 4);
+    EXPECT_TRUE(isGone(pid));
+    EXPECT_GT(interaction.responsiveCalls, 0) << "the windows stay responsive while waiting";
+
+    const std::string marker = dir.file("ran");
+    const std::string free = script(dir, "free.sh", "touch '" + marker + "'");
+    exitCode = -1;
+    EXPECT_EQ(CBWExecute::RunProcess(free, {}, {}, false, 1, &exitCode, &pid), 0);
+    EXPECT_EQ(exitCode, 0);
+    // The program runs on its own and is reaped in the background when it ends.
+    for (int i = 0; i < 1000 && !isGone(pid); ++i)
+        ::usleep(10000);
+    EXPECT_TRUE(isGone(pid));
+    EXPECT_TRUE(std::filesystem::exists(marker));
+
+    EXPECT_EQ(CBWExecute::RunProcess(dir.file("missing"), {}, {}, true, 1), ENOENT);
+}

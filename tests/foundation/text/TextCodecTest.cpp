@@ -1,0 +1,91 @@
+#include "foundation/text/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace std::string_literals;
+
+TEST(TextCodec, Windows1252RoundTripsEveryByte)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    const std::string utf8 = pm::windows1252ToUtf8(all);
+    EXPECT_TRUE(pm::isValidUtf8(utf8));
+    std::size_t lost = 0;
+    EXPECT_EQ(pm::utf8ToWindows1252(utf8, &lost), all);
+    EXPECT_EQ(lost, 0u);
+}
+
+TEST(TextCodec, Windows1252Mappings)
+{
+    const struct
+    {
+        unsigned char byte;
+        char32_t codePoint;
+        const char *why;
+    } rows[] = {
+        {0x80, 0x20AC, "euro sign"},
+        {0x81, 0x0081, "undefined byte stands for itself"},
+        {0x8D, 0x008D, "undefined byte stands for itself"},
+        {0x8F, 0x008F, "undefined byte stands for itself"},
+        {0x90, 0x0090, "undefined byte stands for itself"},
+        {0x9D, 0x009D, "undefined byte stands for itself"},
+        {0x9F, 0x0178, "Y with diaeresis"},
+        {0xA0, 0x00A0, "Latin-1 range is identical"},
+        {0xFF, 0x00FF, "Latin-1 range is identical"},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(pm::windows1252ToCodePoint(row.byte), row.codePoint) << row.why;
+        EXPECT_EQ(pm::windows1252FromCodePoint(row.codePoint), row.byte) << row.why;
+    }
+    EXPECT_EQ(pm::windows1252FromCodePoint(0x0080), -1) << "U+0080 has no byte";
+    EXPECT_EQ(pm::windows1252FromCodePoint(0x4E2D), -1);
+}
+
+TEST(TextCodec, UnmappableCharactersAreCountedAndReplaced)
+{
+    std::size_t lost = 0;
+    EXPECT_EQ(pm::utf8ToWindows1252("a\xE4\xB8\xAD" "b\xF0\x9F\x98\x80", &lost), "a?b?");
+    EXPECT_EQ(lost, 2u);
+    lost = 0;
+    EXPECT_EQ(pm::utf8ToWindows1252("x\xFFy", &lost), "x?y") << "invalid UTF-8 byte";
+    EXPECT_EQ(lost, 1u);
+}
+
+TEST(TextCodec, Utf16RoundTrips)
+{
+    const std::string utf8 = "A\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80";
+    const std::string utf16 = pm::utf8ToUtf16le(utf8);
+    EXPECT_EQ(utf16, "A\0\xE9\0\x2D\x4E\x3D\xD8\x00\xDE"s);
+    EXPECT_EQ(pm::utf16leToUtf8(utf16), utf8);
+}
+
+TEST(TextCodec, DamagedUtf16BecomesReplacementCharacters)
+{
+    EXPECT_EQ(pm::utf16leToUtf8("\x3D\xD8" "A\0"s), "\xEF\xBF\xBD" "A") << "lone high surrogate";
+    EXPECT_EQ(pm::utf16leToUtf8("\x00\xDE"s), "\xEF\xBF\xBD") << "lone low surrogate";
+    EXPECT_EQ(pm::utf16leToUtf8("A\0B"s), "A\xEF\xBF\xBD") << "odd byte at the end";
+}
+
+TEST(TextCodec, Utf8Validation)
+{
+    const struct
+    {
+        std::string text;
+        bool valid;
+        const char *why;
+    } rows[] = {
+        {"plain", true, "ASCII"},
+        {"\xC3\xA9", true, "two-byte character"},
+        {"\xC3", false, "truncated sequence"},
+        {"\xC0\xAF", false, "overlong slash"},
+        {"\xED\xA0\x80", false, "encoded surrogate"},
+        {"\xF4\x90\x80\x80", false, "past U+10FFFF"},
+        {"\xE9t\xE9", false, "Windows-1252 text"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(pm::isValidUtf8(row.text), row.valid) << row.why;
+    EXPECT_EQ(pm::utf8Length("a\xC3\xA9\xE4\xB8\xAD"), 3u);
+}

@@ -1,0 +1,484 @@
+#include "foundation/xml/XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kChild = CXmlDocument::AddAsChild;
+
+// Every element span in document order, read through the cursor.
+std::vector<std::pair<std::size_t, std::size_t>> spansOf(CXmlDocument &doc)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    doc.RewindDocument();
+    while (true) {
+        if (doc.FindNextElement()) {
+            XmlNodeSpan span;
+            doc.GetNodeSpan(span);
+            spans.emplace_back(span.offset, span.length);
+            doc.RewindChildren();
+            doc.EnterElement();
+        } else if (!doc.LeaveElement()) {
+            break;
+        }
+    }
+    return spans;
+}
+
+// After edits the table must agree with what a fresh parse of the text finds.
+void expectTableMatchesText(CXmlDocument &doc)
+{
+    CXmlDocument fresh(doc.GetDocument());
+    EXPECT_EQ(spansOf(doc), spansOf(fresh)) << doc.GetDocument();
+    EXPECT_EQ(doc.GetElementCount(), fresh.GetElementCount());
+}
+
+} // namespace
+
+TEST(XmlEdit, WriterLayout)
+{
+    struct Row
+    {
+        const char *why;
+        const char *start; // the document before the edit
+        std::function<bool(CXmlDocument &)> edit;
+        std::string expected;
+    };
+    const std::vector<Row> rows = {
+        {"root in a new document", "",
+         [](CXmlDocument &d) { return d.AddElementEx("Root"); }, "<Root/>\r\n"},
+        {"first child opens an empty root", "<Root/>\r\n",
+         [](CXmlDocument &d) {
+             d.FindNextElement();
+             return d.AddElementEx("A", "x", kChild);
+         },
+         "<Root>\r\n<A>x</A>\r\n</Root>\r\n"},
+        {"second child after the first", "<Root>\r\n<A>x</A>\r\n</Root>\r\n",
+         [](CXmlDocument &d) {
+             d.FindNextElement();
+             d.FindNextChildElement("A");
+             return d.AddElementEx("B", "", kChild);
+         },
+         "<Root>\r\n<A>x</A>\r\n<B/>\r\n</Root>\r\n"},
+        {"no current child appends at the end", "<R>\r\n<A/>\r\n</R>\r\n",
+         [](CXmlDocument &d) {
+             d.FindNextElement();
+             return d.AddElementEx("B", "", kChild);
+         },
+         "<R>\r\n<A/>\r\n<B/>\r\n</R>\r\n"},
+        {"before the first child", "<R>\r\n<A/>\r\n</R>\r\n",
+         [](CXmlDocument &d) {
+             d.FindNextElement();
+             return d.AddElementEx("B", "", kChild | CXmlDocument::AddBefore);
+         },
+         "<R>\r\n<B/>\r\n<A/>\r\n</R>\r\n"},
+        {"start tag followed by its end tag", "<R></R>",
+         [](CXmlDocument &d) {
+             d.FindNextElement();
+             return d.AddElementEx("A", "", kChild);
+         },
+         "<R>\r\n<A/>\r\n</R>"},
+        {"escaped text", "<R/>",
+         [](CXmlDocument &d) {
+             d.FindNextElement();
+             return d.AddElementEx("A", "a<b&c>d \"'", kChild);
+         },
+         "<R>\r\n<A>a&lt;b&amp;c&gt;d \"'</A>\r\n</R>"},
+        {"references kept with flag 8", "<R/>",
+         [](CXmlDocument &d) {
+             d.FindNextElement();
+             return d.AddElementEx("A", "&amp; &#65; & &x",
+                                   kChild | CXmlDocument::AddKeepReferences);
+         },
+         "<R>\r\n<A>&amp; &#65; &amp; &amp;x</A>\r\n</R>"},
+        {"CDATA text", "<R/>",
+         [](CXmlDocument &d) {
+             d.FindNextElement();
+             return d.AddElementEx("A", "<x>]]>y", kChild | CXmlDocument::AddAsCData);
+         },
+         "<R>\r\n<A><![CDATA[<x>]]]]><![CDATA[>y]]></A>\r\n</R>"},
+        {"space before the slash", "<R/>",
+         [](CXmlDocument &d) {
+             d.FindNextElement();
+             return d.AddElementEx("A", "", kChild | CXmlDocument::AddSpaceBeforeSlash);
+         },
+         "<R>\r\n<A />\r\n</R>"},
+        {"element without end tag, then a child in it", "<R/>",
+         [](CXmlDocument &d) {
+             d.FindNextElement();
+             d.AddElementEx("A", "", kChild | CXmlDocument::AddNoEndTag);
+             d.EnterElement();
+             return d.AddElementEx("B", "", kChild);
+         },
+         "<R>\r\n<A>\r\n<B/>\r\n</A>\r\n</R>"},
+        {"sibling after the root", "<R/>\r\n",
+         [](CXmlDocument &d) {
+             d.FindNextElement();
+             return d.AddElementEx("S");
+         },
+         "<R/>\r\n<S/>\r\n"},
+        {"declaration before the root", "<R/>\r\n",
+         [](CXmlDocument &d) {
+             d.FindNextElement();
+             return d.InsertNodeBefore(CXmlDocument::NodeProcessingInstruction,
+                                       "xml version=\"1.0\" encoding=\"iso-8859-1\"");
+         },
+         "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<R/>\r\n"},
+        {"comment after the root", "<R/>\r\n",
+         [](CXmlDocument &d) {
+             d.FindNextElement();
+             return d.AddNodeOfType(CXmlDocument::NodeComment, " c ");
+         },
+         "<R/>\r\n<!-- c -->\r\n"},
+        {"text node inside an empty element", "<R/>",
+         [](CXmlDocument &d) {
+             d.FindNextElement();
+             d.EnterElement();
+             return d.AddNodeOfType(CXmlDocument::NodeText, "a<b");
+         },
+         "<R>a&lt;b</R>"},
+        {"CDATA with its terminator is refused", "<R/>",
+         [](CXmlDocument &d) {
+             d.FindNextElement();
+             d.EnterElement();
+             return !d.AddNodeOfType(CXmlDocument::NodeCData, "a]]>b");
+         },
+         "<R/>"},
+        {"a comment may not end early", "<R/>",
+         [](CXmlDocument &d) {
+             d.FindNextElement();
+             return !d.AddNodeOfType(CXmlDocument::NodeComment, "a-->b") &&
+                    !d.AddNodeOfType(CXmlDocument::NodeLoneEndTag, "x");
+         },
+         "<R/>"},
+        {"child needs a current element", "<R/>",
+         [](CXmlDocument &d) { return !d.AddElementEx("A", "", kChild); }, "<R/>"},
+        {"no text for an element without end tag", "<R/>",
+         [](CXmlDocument &d) {
+             d.FindNextElement();
+             return !d.AddElementEx("A", "t", kChild | CXmlDocument::AddNoEndTag);
+         },
+         "<R/>"},
+        {"integer text", "<R/>",
+         [](CXmlDocument &d) {
+             d.FindNextElement();
+             return d.AddChildElementInt("N", -42);
+         },
+         "<R>\r\n<N>-42</N>\r\n</R>"},
+    };
+    for (const Row &row : rows) {
+        CXmlDocument doc(row.start);
+        EXPECT_TRUE(row.edit(doc)) << row.why;
+        EXPECT_EQ(doc.GetDocument(), row.expected) << row.why;
+        expectTableMatchesText(doc);
+    }
+}
+
+TEST(XmlEdit, CursorAfterAdding)
+{
+    CXmlDocument doc;
+    doc.AddElementEx("Root");
+    EXPECT_EQ(doc.GetNodeName(), "Root");
+    doc.AddChildElement("A", "1");
+    EXPECT_EQ(doc.GetNodeName(), "Root");
+    EXPECT_EQ(doc.GetChildElementName(), "A");
+    EXPECT_EQ(doc.GetChildText(), "1");
+    doc.EnterElement();
+    doc.AddElement("B", "2");
+    EXPECT_EQ(doc.GetNodeName(), "B");
+    EXPECT_EQ(doc.GetElementNameAt(doc.GetParentPosition()), "Root");
+    EXPECT_TRUE(doc.GetDocument().find("<A>1</A>\r\n<B>2</B>\r\n") != std::string::npos);
+    EXPECT_TRUE(doc.GetDocumentFlags() & CXmlDocument::DocModified);
+}
+
+TEST(XmlEdit, Attributes)
+{
+    CXmlDocument doc("<a/>");
+    doc.FindNextElement();
+    ASSERT_TRUE(doc.SetAttribute("x", "1"));
+    EXPECT_EQ(doc.GetDocument(), "<a x=\"1\"/>");
+    ASSERT_TRUE(doc.SetAttribute("x", "it's <\"&\">"));
+    EXPECT_EQ(doc.GetDocument(), "<a x=\"it&apos;s &lt;&quot;&amp;&quot;&gt;\"/>");
+    EXPECT_EQ(doc.GetAttribute("x"), "it's <\"&\">");
+    expectTableMatchesText(doc);
+
+    CXmlDocument bare("<r><a x=abc y='q' z>t</a><b/></r>");
+    bare.FindNextElement();
+    bare.FindNextChildElement("a");
+    EXPECT_EQ(bare.GetChildAttribute("x"), "abc");
+    EXPECT_EQ(bare.GetChildAttribute("z"), "");
+    ASSERT_TRUE(bare.SetChildAttribute("x", "d"));
+    ASSERT_TRUE(bare.SetChildAttribute("z", "v"));
+    ASSERT_TRUE(bare.SetChildAttributeInt("n", 7));
+    EXPECT_EQ(bare.GetDocument(), "<r><a x=\"d\" y='q' z=\"v\" n=\"7\">t</a><b/></r>");
+    EXPECT_EQ(bare.GetChildText(), "t");
+    expectTableMatchesText(bare);
+
+    bare.RewindDocument();
+    bare.FindNextElement();
+    bare.FindNextChildElement("a");
+    bare.EnterElement();
+    EXPECT_EQ(bare.GetAttributeNameByIndex(0), "x");
+    EXPECT_EQ(bare.GetAttributeNameByIndex(3), "n");
+    EXPECT_EQ(bare.GetAttributeNameByIndex(4), "");
+    XmlAttributeSpan span;
+    ASSERT_TRUE(bare.FindAttributeSpan("y", span));
+    EXPECT_EQ(bare.GetDocument().substr(span.offset, span.length), " y='q'");
+    EXPECT_EQ(bare.GetDocument().substr(span.valueOffset, span.valueLength), "q");
+    ASSERT_TRUE(bare.DeleteAttributeAt(bare.GetCurrentPosition(), "y"));
+    EXPECT_FALSE(bare.DeleteAttributeAt(bare.GetCurrentPosition(), "y"));
+    EXPECT_EQ(bare.GetDocument(), "<r><a x=\"d\" z=\"v\" n=\"7\">t</a><b/></r>");
+    expectTableMatchesText(bare);
+
+    CXmlDocument decoded("<a v='&lt;&#65;&#x42;&#x263A;&#0;&bogus;'/>");
+    decoded.FindNextElement();
+    EXPECT_EQ(decoded.GetAttribute("v"), "<AB\xE2\x98\xBA&#0;&bogus;");
+    EXPECT_EQ(decoded.GetAttribute("V"), "");
+    decoded.SetDocumentFlags(CXmlDocument::DocIgnoreCase);
+    EXPECT_EQ(decoded.GetAttribute("V"), "<AB\xE2\x98\xBA&#0;&bogus;");
+
+    CXmlDocument pi("<?xml version=\"1.0\"?><r/>");
+    ASSERT_EQ(pi.FindNextNode(CXmlDocument::NodeProcessingInstruction),
+              CXmlDocument::NodeProcessingInstruction);
+    ASSERT_TRUE(pi.SetAttributeAt(0, "encoding", "iso-8859-1"));
+    EXPECT_EQ(pi.GetDocument(), "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r/>");
+    EXPECT_EQ(pi.GetText(), "xml version=\"1.0\" encoding=\"iso-8859-1\"");
+    expectTableMatchesText(pi);
+
+    CXmlDocument none("<r/>");
+    EXPECT_FALSE(none.SetAttribute("x", "1")) << "no current element";
+}
+
+TEST(XmlEdit, ReadingText)
+{
+    struct Row
+    {
+        const char *why;
+        const char *text;
+        std::string expected;
+    };
+    const std::vector<Row> rows = {
+        {"text around a comment", "<e>x<!--c-->y</e>", "xy"},
+        {"blanks only", "<e>  </e>", "  "},
+        {"only an empty child", "<e><c/></e>", ""},
+        {"empty-element tag", "<e/>", ""},
+        {"entities", "<e>a &lt; b &amp;&amp; c&#x41;</e>", "a < b && cA"},
+        {"CDATA joins the text", "<e>a<![CDATA[<b>]]>c<?p?></e>", "a<b>c"},
+        {"blank text between markup is skipped", "<e><!--c-->  <![CDATA[x]]></e>", "x"},
+    };
+    for (const Row &row : rows) {
+        CXmlDocument doc(row.text);
+        doc.FindNextElement();
+        EXPECT_EQ(doc.GetText(), row.expected) << row.why;
+    }
+    CXmlDocument doc("<r><a>1</a>\r\n<b>2</b>\r\n</r>");
+    EXPECT_EQ(doc.GetTextAt(0), "");
+    doc.FindNextElement();
+    doc.FindNextChildElement("a");
+    EXPECT_EQ(doc.GetChildMarkup(), "<a>1</a>\r\n");
+    EXPECT_EQ(doc.GetContentMarkupAt(doc.GetCurrentPosition()), "<a>1</a>\r\n<b>2</b>\r\n");
+    EXPECT_EQ(doc.GetContentMarkupAt(0), "");
+    doc.EnterElement();
+    EXPECT_EQ(doc.FindNextElementText("b"), "2");
+    EXPECT_EQ(doc.FindNextElementText("b"), "");
+}
+
+TEST(XmlEdit, ReplacingText)
+{
+    CXmlDocument doc("<r><a/><b>old</b><c>x</c><d><e/></d></r>");
+    doc.FindNextElement();
+    doc.FindNextChildElement("a");
+    ASSERT_TRUE(doc.ReplaceTextAt(doc.GetChildPosition(), "1<2"));
+    doc.FindNextChildElement("b");
+    ASSERT_TRUE(doc.ReplaceTextAt(doc.GetChildPosition(), "new", CXmlDocument::AddAsCData));
+    doc.FindNextChildElement("c");
+    ASSERT_TRUE(doc.ReplaceTextIntAt(doc.GetChildPosition(), 12));
+    doc.FindNextChildElement("d");
+    EXPECT_FALSE(doc.ReplaceTextAt(doc.GetChildPosition(), "x")) << "has child elements";
+    EXPECT_FALSE(doc.ReplaceTextAt(0, "x"));
+    EXPECT_EQ(doc.GetDocument(),
+              "<r><a>1&lt;2</a><b><![CDATA[new]]></b><c>12</c><d><e/></d></r>");
+    expectTableMatchesText(doc);
+
+    CXmlDocument node("<r>old<!--c--></r>");
+    node.FindNextElement();
+    node.EnterElement();
+    ASSERT_EQ(node.FindNextNode(CXmlDocument::NodeComment), CXmlDocument::NodeComment);
+    ASSERT_TRUE(node.ReplaceTextAt(node.GetCurrentPosition(), "changed"));
+    EXPECT_EQ(node.GetDocument(), "<r>old<!--changed--></r>");
+    EXPECT_EQ(node.GetText(), "changed");
+}
+
+TEST(XmlEdit, SetTextByPath)
+{
+    CXmlDocument doc;
+    ASSERT_TRUE(doc.SetTextByPath("/Root/Settings/Name", "a&b"));
+    EXPECT_EQ(doc.GetDocument(),
+              "<Root>\r\n<Settings>\r\n<Name>a&amp;b</Name>\r\n</Settings>\r\n</Root>\r\n");
+    ASSERT_TRUE(doc.SetTextByPath("/Root/Settings/Name", "c"));
+    ASSERT_TRUE(doc.SetTextByPath("/Root/Other", "d"));
+    EXPECT_EQ(doc.GetDocument(), "<Root>\r\n<Settings>\r\n<Name>c</Name>\r\n</Settings>\r\n"
+                                 "<Other>d</Other>\r\n</Root>\r\n");
+    EXPECT_FALSE(doc.SetTextByPath("/Root/List/Item[2]", "x")) << "a missing step with [";
+    EXPECT_FALSE(doc.SetTextByPath("Missing", "x"));
+    doc.RewindDocument();
+    doc.FindNextElement();
+    doc.EnterElement();
+    ASSERT_TRUE(doc.SetTextByPath("Other", "e"));
+    EXPECT_EQ(doc.GetText(), "e");
+    expectTableMatchesText(doc);
+}
+
+TEST(XmlEdit, Removing)
+{
+    CXmlDocument doc("<r>\r\n<a><x/></a>\r\n<b/>\r\n<c/>\r\n</r>");
+    doc.FindNextElement();
+    doc.FindNextChildElement("a");
+    doc.EnterElement();
+    doc.FindNextChildElement("x");
+    ASSERT_TRUE(doc.SaveNamedPosition("inside"));
+    doc.LeaveElement();
+    doc.LeaveElement();
+    doc.FindNextChildElement("b");
+    ASSERT_TRUE(doc.DeleteChildElement());
+    EXPECT_EQ(doc.GetChildElementName(), "a") << "the previous sibling becomes the child";
+    doc.EnterElement();
+    ASSERT_TRUE(doc.DeleteElement());
+    EXPECT_EQ(doc.GetCurrentPosition(), 0) << "it was the first";
+    EXPECT_EQ(doc.GetDocument(), "<r>\r\n<c/>\r\n</r>");
+    EXPECT_FALSE(doc.RestoreNamedPosition("inside")) << "it pointed into the removed element";
+    EXPECT_EQ(doc.GetElementCount(), 2);
+    expectTableMatchesText(doc);
+
+    // Released records are used again.
+    doc.LeaveElement();
+    doc.AddElementEx("n", "1", kChild);
+    doc.AddElementEx("m", "2", kChild);
+    EXPECT_EQ(doc.GetElementCount(), 4);
+    expectTableMatchesText(doc);
+
+    CXmlDocument nodes("<r>a<!--c--></x><!--d--></r>");
+    EXPECT_FALSE(nodes.ParseDocument());
+    nodes.FindNextElement();
+    nodes.EnterElement();
+    ASSERT_EQ(nodes.FindNextNode(CXmlDocument::NodeLoneEndTag), CXmlDocument::NodeLoneEndTag);
+    ASSERT_TRUE(nodes.DeleteCurrentNode());
+    EXPECT_EQ(nodes.GetNodeType(), CXmlDocument::NodeComment) << "the node before it";
+    EXPECT_EQ(nodes.GetText(), "c");
+    ASSERT_TRUE(nodes.DeleteCurrentNode());
+    EXPECT_EQ(nodes.GetNodeType(), CXmlDocument::NodeText);
+    EXPECT_EQ(nodes.GetDocument(), "<r>a<!--d--></r>");
+    EXPECT_TRUE(CXmlDocument(nodes.GetDocument()).ParseDocument());
+}
+
+TEST(XmlEdit, MarkupFragments)
+{
+    CXmlDocument doc("<r><old/></r>");
+    doc.FindNextElement();
+    ASSERT_TRUE(doc.ReplaceContentMarkup("<a x='1'><b/></a><c>t</c>"));
+    EXPECT_EQ(doc.GetDocument(), "<r><a x='1'><b/></a><c>t</c></r>");
+    doc.RewindChildren();
+    ASSERT_TRUE(doc.FindNextChildElement("c"));
+    EXPECT_EQ(doc.GetChildText(), "t");
+    EXPECT_EQ(doc.GetElementCount(), 4);
+    expectTableMatchesText(doc);
+
+    EXPECT_FALSE(doc.ReplaceContentMarkup("<a><b></a>"));
+    EXPECT_EQ(doc.GetDocument(), "<r><a><b></a></r>");
+    EXPECT_EQ(doc.GetElementCount(), 3);
+
+    CXmlDocument add("<r/>");
+    add.FindNextElement();
+    ASSERT_TRUE(add.AddMarkupEx("  <a>1</a>  ", kChild));
+    EXPECT_EQ(add.GetDocument(), "<r>\r\n<a>1</a>\r\n</r>");
+    EXPECT_EQ(add.GetChildText(), "1");
+    ASSERT_TRUE(add.AddMarkupEx("<b/>x<c/>", kChild));
+    EXPECT_EQ(add.GetChildElementName(), "b");
+    EXPECT_EQ(add.GetDocument(), "<r>\r\n<a>1</a>\r\n<b/>x<c/>\r\n</r>");
+    EXPECT_FALSE(add.AddMarkupEx("<d><e></d>", kChild));
+    EXPECT_EQ(add.GetDocument(), "<r>\r\n<a>1</a>\r\n<b/><d><e></d>x<c/>\r\n</r>")
+        << "after the current child, whole and without line breaks";
+    EXPECT_EQ(add.GetElementCount(), 6);
+}
+
+TEST(XmlEdit, EscapingHelpers)
+{
+    struct Row
+    {
+        std::string text;
+        int flags;
+        std::string encoded;
+    };
+    const std::vector<Row> encode = {
+        {"a<b>c&d", 0, "a&lt;b&gt;c&amp;d"},
+        {"'\"", 0, "'\""},
+        {"'\"", CXmlDocument::AddEscapeQuotes, "&apos;&quot;"},
+        {"&amp; &#12; &x_1.-; &;", CXmlDocument::AddKeepReferences,
+         "&amp; &#12; &x_1.-; &amp;;"},
+        {"&amp;", 0, "&amp;amp;"},
+        {"\xE2\x82\xAC&", 0, "\xE2\x82\xAC&amp;"},
+    };
+    for (const Row &row : encode)
+        EXPECT_EQ(CXmlDocument::EncodeEntities(row.text, row.flags), row.encoded) << row.text;
+
+    const std::vector<std::pair<std::string, std::string>> decode = {
+        {"&lt;&amp;&gt;&apos;&quot;", "<&>'\""},
+        {"&#65;&#x41;&#x1F600;", "AA\xF0\x9F\x98\x80"},
+        {"&#0; &#xD800; &#x110000; &#1114111; &#12345678;",
+         "&#0; &#xD800; &#x110000; \xF4\x8F\xBF\xBF &#12345678;"},
+        {"&#65 &#; &#xG; & &unknown; &", "&#65 &#; &#xG; & &unknown; &"},
+        {"no references", "no references"},
+    };
+    for (const auto &[text, decoded] : decode)
+        EXPECT_EQ(CXmlDocument::DecodeEntities(text), decoded) << text;
+
+    EXPECT_EQ(CXmlDocument::WrapInCdata("a]]>b]]>"),
+              "<![CDATA[a]]]]><![CDATA[>b]]]]><![CDATA[>]]>");
+}
+
+TEST(XmlEdit, Base64Helpers)
+{
+    const unsigned char three[] = {1, 2, 3};
+    EXPECT_EQ(CXmlDocument::BytesToBase64(three, 3), "\r\nAQID");
+    EXPECT_EQ(CXmlDocument::BytesToBase64(three, 2), "\r\nAQI=\r\n");
+    EXPECT_EQ(CXmlDocument::BytesToBase64(three, 0), "\r\n");
+    std::vector<unsigned char> many(49, 0xFF);
+    EXPECT_EQ(CXmlDocument::BytesToBase64(many.data(), 48),
+              "\r\n" + std::string(64, '/') + "\r\n");
+    EXPECT_EQ(CXmlDocument::BytesToBase64(many.data(), 49),
+              "\r\n" + std::string(64, '/') + "\r\n/w==\r\n");
+
+    const std::string text = "\r\nAQI=\r\n";
+    EXPECT_EQ(CXmlDocument::Base64ToBytes(text, nullptr, 0), (text.size() / 4) * 3 + 3);
+    unsigned char out[8] = {};
+    EXPECT_EQ(CXmlDocument::Base64ToBytes(text, out, sizeof out), 2u);
+    EXPECT_EQ(out[0], 1);
+    EXPECT_EQ(out[1], 2);
+    EXPECT_EQ(CXmlDocument::Base64ToBytes("AQIDBAUG", out, 5), 0u)
+        << "the second group does not fit";
+    EXPECT_EQ(CXmlDocument::Base64ToBytes("AQIDBA", out, 8), 3u)
+        << "an incomplete group is dropped";
+    const std::string round = CXmlDocument::BytesToBase64(many.data(), 49);
+    std::vector<unsigned char> back(CXmlDocument::Base64ToBytes(round, nullptr, 0));
+    EXPECT_EQ(CXmlDocument::Base64ToBytes(round, back.data(), back.size()), 49u);
+}
+
+TEST(XmlEdit, ManyChildrenStayCheap)
+{
+    // Appending costs the records after the insertion point, so a writer that
+    // adds element after element never rescans the table.
+    CXmlDocument doc;
+    doc.AddElementEx("Root");
+    for (int i = 0; i < 100000; ++i)
+        ASSERT_TRUE(doc.AddChildElementInt("Item", i));
+    EXPECT_EQ(doc.GetElementCount(), 100001);
+    doc.RewindChildren();
+    ASSERT_TRUE(doc.FindNextChildElement("Item[100000]"));
+    EXPECT_EQ(doc.GetChildText(), "99999");
+    CXmlDocument fresh(doc.GetDocument());
+    EXPECT_EQ(fresh.GetElementCount(), 100001);
+}
