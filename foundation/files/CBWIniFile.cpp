@@ -23,11 +23,6 @@ bool loadDocument(const std::string &path, pm::IniDocument &document)
     return document.load(path).ok();
 }
 
-bool hasLineBreak(std::string_view text)
-{
-    return text.find_first_of("\r\n") != std::string_view::npos;
-}
-
 // The list joined by the separator, or "" when it could not be read.
 bool joinIfRead(bool read, const std::vector<std::string> &items, std::string_view separator,
                 std::string &text)
@@ -92,11 +87,7 @@ int CBWIniFile::GetInt(std::string_view section, std::string_view key, int defau
 bool CBWIniFile::WriteString(std::string_view section, std::string_view key,
                              std::string_view value)
 {
-    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)
-        || section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos)
-        return false;
-    const auto keyStart = key.find_first_not_of(" \t\v\f");
-    if (keyStart != std::string_view::npos && (key[keyStart] == ';' || key[keyStart] == '['))
+    if (!pm::IniDocument::isSafeEntry(section, key, value))
         return false;
     return changeFile(m_path, [&](pm::IniDocument &document) {
         if (!document.canHold(section) || !document.canHold(key) || !document.canHold(value))

@@ -113,6 +113,19 @@ Status IniDocument::save(std::string_view hostPath) const
     return Status::success();
 }
 
+bool IniDocument::isSafeEntry(std::string_view section, std::string_view key,
+                              std::string_view value)
+{
+    const auto hasLineBreak = [](std::string_view text) {
+        return text.find_first_of("\r\n") != std::string_view::npos;
+    };
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)
+        || section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos)
+        return false;
+    const auto keyStart = key.find_first_not_of(" \t\v\f");
+    return keyStart == std::string_view::npos || (key[keyStart] != ';' && key[keyStart] != '[');
+}
+
 bool IniDocument::canHold(std::string_view text) const
 {
     if (m_format.encoding != CBWTextFile::Encoding::Windows1252)

@@ -51,6 +51,11 @@ public:
     // "="), comments and blank lines left out; empty for a missing section.
     std::vector<std::string> sectionLines(std::string_view section) const;
 
+    // False when writing the entry would add or change other lines: a line
+    // break anywhere, "]" in the section, "=" in the key, or a key that starts
+    // a comment or a section header.
+    static bool isSafeEntry(std::string_view section, std::string_view key, std::string_view value);
+
     void setValue(std::string_view section, std::string_view key, std::string_view value);
     // Both give whether anything was removed.
     bool removeKey(std::string_view section, std::string_view key);

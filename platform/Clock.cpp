@@ -1,0 +1,36 @@
+#include "platform/Clock.h"
+
+#include <ctime>
+
+namespace pm {
+
+std::int64_t SystemClock::now() const
+{
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+const Clock &systemClock()
+{
+    static const SystemClock clock;
+    return clock;
+}
+
+LocalTime toLocalTime(std::int64_t unixSeconds)
+{
+    LocalTime result;
+    const std::time_t time = static_cast<std::time_t>(unixSeconds);
+    std::tm parts{};
+    if (!localtime_r(&time, &parts))
+        return result;
+    result.year = parts.tm_year + 1900;
+    result.month = parts.tm_mon + 1;
+    result.day = parts.tm_mday;
+    result.hour = parts.tm_hour;
+    result.minute = parts.tm_min;
+    result.second = parts.tm_sec;
+    result.dayOfWeek = parts.tm_wday;
+    result.dayOfYear = parts.tm_yday;
+    return result;
+}
+
+} // namespace pm
