@@ -1,4 +1,4 @@
-#include "project/CPMRAction.h"
+#include "project/actions/CPMRAction.h"
 
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"

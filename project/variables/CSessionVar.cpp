@@ -1,4 +1,4 @@
-#include "project/CSessionVar.h"
+#include "project/variables/CSessionVar.h"
 
 #include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"

@@ -1,4 +1,4 @@
-#include "project/CCompressionType.h"
+#include "project/build/CCompressionType.h"
 
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/xml/XmlDocument.h"

@@ -1,4 +1,4 @@
-#include "project/CMsgData.h"
+#include "project/actions/CMsgData.h"
 
 #include "platform/Archive.h"
 

@@ -1,4 +1,4 @@
-#include "project/COSConditionManager.h"
+#include "project/files/COSConditionManager.h"
 
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/xml/XmlDocument.h"

@@ -1,4 +1,4 @@
-#include "project/CVarData.h"
+#include "project/actions/CVarData.h"
 
 #include "platform/Archive.h"
 

@@ -1,4 +1,4 @@
-#include "project/CMsgTable.h"
+#include "project/actions/CMsgTable.h"
 
 #include "foundation/files/CBWIniFile.h"
 #include "foundation/text/CaseFold.h"

@@ -1,7 +1,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
-#include "project/COSConditionManager.h"
+#include "project/files/COSConditionManager.h"
 
 #include "support/HexBytes.h"
 

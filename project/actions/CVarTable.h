@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/CVarData.h"
+#include "project/actions/CVarData.h"
 
 #include <cstddef>
 #include <memory>

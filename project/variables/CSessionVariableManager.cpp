@@ -1,4 +1,4 @@
-#include "project/CSessionVariableManager.h"
+#include "project/variables/CSessionVariableManager.h"
 
 #include "foundation/text/CBWStringSearchReplace.h"
 #include "foundation/xml/XmlDocument.h"

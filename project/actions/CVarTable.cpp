@@ -1,4 +1,4 @@
-#include "project/CVarTable.h"
+#include "project/actions/CVarTable.h"
 
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/TextCodec.h"

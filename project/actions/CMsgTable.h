@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/CMsgData.h"
+#include "project/actions/CMsgData.h"
 
 #include <cstdint>
 #include <memory>

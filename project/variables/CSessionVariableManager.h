@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/CSessionVar.h"
+#include "project/variables/CSessionVar.h"
 #include "screens/model/screens/ScreenProjectServices.h"
 
 #include <cstddef>
