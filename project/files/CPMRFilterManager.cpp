@@ -24,7 +24,7 @@ int CPMRFilterManager::LoadFromFile(std::string_view hostPath)
     if (hostPath.empty() || !doc.LoadFile(hostPath))
         return 0;
     doc.RewindDocument();
-    if (!doc.FindNextElement("PMRListFilters") || !doc.EnterElement())
+    if (!doc.FindNextElement("PMRListFilters"))
         return 0;
     DeleteAll();
     m_filePath = std::string(hostPath);
