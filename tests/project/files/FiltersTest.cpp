@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 
 using pm::test::RecordBytes;
 using pm::test::toHex;
@@ -39,8 +37,7 @@ CSetupFileData entryForFilters()
 
 TEST(FileFilters, PropertiesRenderAsTheFilterDialogShowsThem)
 {
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
+    pm::test::ScopedTimeZone utc;
     const CSetupFileData entry = entryForFilters();
     CSetupFileData plain;
     plain.m_Missing = 1;
@@ -69,8 +66,6 @@ TEST(FileFilters, PropertiesRenderAsTheFilterDialogShowsThem)
     for (const Row &row : rows)
         EXPECT_EQ(CPMRFilesFilter::RenderProperty(*row.entry, row.property), row.text)
             << CPMRFilesFilter::PropertyName(row.property);
-    ::unsetenv("TZ");
-    ::tzset();
 }
 
 TEST(FileFilters, RulesCompareNumbersVersionsAndTexts)

@@ -7,11 +7,10 @@
 #include "project/variables/CSessionVariableManager.h"
 
 #include "RecordBytes.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 
 using pm::test::RecordBytes;
 using pm::test::toHex;
@@ -42,32 +41,6 @@ std::string xmlRoundTrip(const T &record, T &readBack, Write write, Read read)
     EXPECT_EQ(second.GetDocument(), first.GetDocument());
     return first.GetDocument();
 }
-
-class ScopedUtc
-{
-public:
-    ScopedUtc()
-    {
-        const char *tz = std::getenv("TZ");
-        m_had = tz != nullptr;
-        if (tz)
-            m_previous = tz;
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-    ~ScopedUtc()
-    {
-        if (m_had)
-            ::setenv("TZ", m_previous.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_previous;
-};
 
 } // namespace
 
@@ -258,7 +231,7 @@ TEST(PrimerFile, FormsAndReaderRules)
 
 TEST(DependencyModule, FormsReaderRulesAndExpansion)
 {
-    ScopedUtc utc;
+    pm::test::ScopedTimeZone utc;
     const pm::FixedClock march3(1740960000);  // 2025-03-03 00:00:00 UTC
     CSetupDependency module(march3);
     EXPECT_EQ(module.m_RevisionDate, "Monday, March 03, 2025");

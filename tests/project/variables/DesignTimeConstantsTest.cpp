@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <map>
 
 namespace {
@@ -53,17 +51,9 @@ class DesignTimeConstants : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
         machine.folders[pm::csidl::Windows] = "/wine/windows";
         machine.folders[pm::csidl::System] = "/wine/windows/system32";
     }
-    void TearDown() override
-    {
-        ::unsetenv("TZ");
-        ::tzset();
-    }
-
     std::map<std::string, std::string> fill(const CBuildConfig *config, std::int64_t now,
                                             std::string_view projectPath = {})
     {
@@ -86,6 +76,7 @@ protected:
         return values;
     }
 
+    pm::test::ScopedTimeZone utc;
     FakeMachine machine;
     pm::FixedClock clock;
     CBuildConfigManager configs;
