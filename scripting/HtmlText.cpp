@@ -1,0 +1,49 @@
+#include "scripting/HtmlText.h"
+
+#include "foundation/text/CrtNumbers.h"
+#include "foundation/text/TextCodec.h"
+
+namespace pm {
+
+std::string escapeHtmlText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+            break;
+        }
+    }
+    return out;
+}
+
+std::string htmlToWindows1252(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const char32_t codePoint = decodeUtf8(utf8, pos);
+        const int byte = windows1252FromCodePoint(codePoint);
+        if (byte >= 0)
+            out += static_cast<char>(byte);
+        else
+            out += "&#" + formatUInt(codePoint) + ";";
+    }
+    return out;
+}
+
+} // namespace pm

@@ -1,0 +1,28 @@
+#include "scripting/PluginPaths.h"
+
+#include "foundation/text/CaseFold.h"
+
+#include <algorithm>
+
+namespace pm {
+
+std::string toPluginRelativeForm(std::string_view path)
+{
+    std::string out(path);
+    std::replace(out.begin(), out.end(), '/', '\\');
+    return out;
+}
+
+std::string toPluginHostForm(std::string_view path)
+{
+    std::string out(path);
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
+bool samePluginPath(std::string_view a, std::string_view b)
+{
+    return equalsNoCase(toPluginRelativeForm(a), toPluginRelativeForm(b));
+}
+
+} // namespace pm
