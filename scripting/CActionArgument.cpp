@@ -26,6 +26,21 @@ std::vector<std::string_view> constraintItems(std::string_view constraints)
     return items;
 }
 
+// The two bounds "min,max" of the constraints, or no items for "none"; false
+// with the message for anything else.
+bool readConstraints(std::string_view constraints, std::vector<std::string_view> &items,
+                     std::string &message)
+{
+    items.clear();
+    if (pm::equalsNoCase(constraints, "none"))
+        return true;
+    items = constraintItems(constraints);
+    if (items.size() == 2)
+        return true;
+    message = "Invalid constraint specified.";
+    return false;
+}
+
 // Digits with at most one point that is not last, and a minus sign only in front.
 bool isPlainNumber(std::string_view value)
 {
@@ -90,13 +105,11 @@ bool CActionArgument::ValidateValue(std::string_view value, std::string &message
 
 bool CActionArgument::CheckLength(std::string_view value, std::string &message) const
 {
-    if (pm::equalsNoCase(m_EasyModeConstraints, "none"))
-        return true;
-    const auto items = constraintItems(m_EasyModeConstraints);
-    if (items.size() != 2) {
-        message = "Invalid constraint specified.";
+    std::vector<std::string_view> items;
+    if (!readConstraints(m_EasyModeConstraints, items, message))
         return false;
-    }
+    if (items.empty())
+        return true;
     // Characters, not bytes: "é" is one.
     const auto length = static_cast<std::int64_t>(pm::utf8Length(value));
     const std::int32_t minimum = pm::crtAtoi(items[0]);
@@ -116,14 +129,10 @@ bool CActionArgument::CheckLength(std::string_view value, std::string &message) 
 
 bool CActionArgument::CheckRange(std::string_view value, std::string &message) const
 {
-    if (pm::equalsNoCase(m_EasyModeConstraints, "none"))
-        return true;
-    const auto items = constraintItems(m_EasyModeConstraints);
-    if (items.size() != 2) {
-        message = "Invalid constraint specified.";
+    std::vector<std::string_view> items;
+    if (!readConstraints(m_EasyModeConstraints, items, message))
         return false;
-    }
-    if (!isPlainNumber(value))
+    if (items.empty() || !isPlainNumber(value))
         return true;
     const double number = pm::crtAtof(value);
     if (items[0] != "*") {

@@ -6,7 +6,6 @@
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"
-#include "platform/HostFile.h"
 #include "platform/PathContainment.h"
 #include "platform/PathNames.h"
 #include "scripting/CActionPluginManager.h"
@@ -14,7 +13,6 @@
 #include "scripting/PluginPaths.h"
 
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -27,12 +25,6 @@ using TextFunction = int (*)(char *buffer, int *size);
 using SdkFunction = int (*)();
 using PluginHelpFunction = int (*)(char *pluginFolder, void *parent);
 using ActionHelpFunction = int (*)(char *actionName, char *pluginFolder, void *parent);
-
-bool isRegularFile(const std::string &hostPath)
-{
-    struct stat info {};
-    return ::stat(pm::toNativePath(hostPath).c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 // Plugins hand over 8-bit text: UTF-8 when it is valid UTF-8, else Windows-1252.
 std::string pluginText(std::string bytes)
@@ -105,7 +97,7 @@ std::unique_ptr<pm::PluginLibrary> CActionPluginInfo::openLibrary(const std::str
 bool CActionPluginInfo::LoadFromFile(const std::string &path)
 {
     m_BuildConfigs = {"All"};
-    if (!isRegularFile(path))
+    if (!pm::isExistingFile(path))
         return false;
     m_Path = path;
     const std::string folder = GetPluginFolder();
@@ -144,7 +136,7 @@ std::string CActionPluginInfo::GetTemplatePath() const
         return {};
     const std::string path =
         pm::joinPath(pm::folderPart(m_Path, PathStyle::Host), kTemplateFileName, PathStyle::Host);
-    return isRegularFile(path) ? path : std::string();
+    return pm::isExistingFile(path) ? path : std::string();
 }
 
 bool CActionPluginInfo::ReadTemplateFile()

@@ -6,9 +6,6 @@
 #include "scripting/PluginLoader.h"
 #include "scripting/PluginPaths.h"
 
-#include <sys/stat.h>
-
-#include "platform/HostFile.h"
 
 CActionPluginManager::CActionPluginManager(std::int32_t requiredSdkLevel, std::string pluginsFolder,
                                            pm::PluginLoader *loader)
@@ -69,8 +66,7 @@ std::string CActionPluginManager::GetMissingReason(std::string_view relativePath
     if (folder.empty() || relative.empty() || !pm::isPathInside(relative, folder))
         return "  (file not found)";
     const std::string path = pm::combineHostPath(folder, relative);
-    struct stat info {};
-    if (::stat(pm::toNativePath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!pm::isExistingFile(path))
         return "  (file not found)";
     auto probe = newRecord();
     probe->m_Path = path;

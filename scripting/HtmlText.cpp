@@ -2,31 +2,21 @@
 
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/text/TextCodec.h"
+#include "foundation/xml/XmlDocument.h"
 
 namespace pm {
 
 std::string escapeHtmlText(std::string_view text)
 {
+    // The XML escape covers &, < and >; HTML 3.2 knows &quot; but not &apos;.
+    const std::string escaped = CXmlDocument::EncodeEntities(text);
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
+    out.reserve(escaped.size());
+    for (char c : escaped) {
+        if (c == '"')
             out += "&quot;";
-            break;
-        default:
+        else
             out += c;
-            break;
-        }
     }
     return out;
 }
