@@ -3,9 +3,9 @@
 #include "foundation/xml/XmlDocument.h"
 #include "platform/UserInteraction.h"
 #include "project/CPMRAction.h"
-#include "scripting/CActionPluginManager.h"
-#include "scripting/CActionTemplateManager.h"
-#include "scripting/LuaSyntaxCheck.h"
+#include "scripting/plugins/CActionPluginManager.h"
+#include "scripting/actions/CActionTemplateManager.h"
+#include "scripting/scripts/LuaSyntaxCheck.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

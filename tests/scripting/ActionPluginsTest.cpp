@@ -3,7 +3,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
-#include "scripting/CActionPluginManager.h"
+#include "scripting/plugins/CActionPluginManager.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
 #include "platform/UserInteraction.h"
-#include "scripting/CPMRHTMLLua50ToLua51Checker.h"
+#include "scripting/conversion/CPMRHTMLLua50ToLua51Checker.h"
 #include "screens/model/screens/ScreenFactory.h"
 #include "support/TestSupport.h"
 

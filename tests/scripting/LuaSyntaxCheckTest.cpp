@@ -1,6 +1,6 @@
 #include "platform/ChildProcess.h"
 #include "platform/UserInteraction.h"
-#include "scripting/LuaSyntaxCheck.h"
+#include "scripting/scripts/LuaSyntaxCheck.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

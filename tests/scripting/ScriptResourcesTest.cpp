@@ -2,9 +2,9 @@
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 #include "project/CSessionVariableManager.h"
-#include "scripting/CCodeTemplateManager.h"
-#include "scripting/CGlobalIncludeLuaFileList.h"
-#include "scripting/LuaSyntaxCheck.h"
+#include "scripting/scripts/CCodeTemplateManager.h"
+#include "scripting/scripts/CGlobalIncludeLuaFileList.h"
+#include "scripting/scripts/LuaSyntaxCheck.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "scripting/CCodeTemplate.h"
+#include "scripting/scripts/CCodeTemplate.h"
 
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/CCodeTemplate.h"
+#include "scripting/scripts/CCodeTemplate.h"
 
 #include <memory>
 #include <string>

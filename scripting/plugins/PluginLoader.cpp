@@ -1,4 +1,4 @@
-#include "scripting/PluginLoader.h"
+#include "scripting/plugins/PluginLoader.h"
 
 #include "platform/HostFile.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scripting/CActionPluginInfo.h"
-#include "scripting/CActionTemplate.h"
+#include "scripting/plugins/CActionPluginInfo.h"
+#include "scripting/actions/CActionTemplate.h"
 
 #include <memory>
 #include <string>

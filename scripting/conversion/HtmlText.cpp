@@ -1,4 +1,4 @@
-#include "scripting/HtmlText.h"
+#include "scripting/conversion/HtmlText.h"
 
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/text/TextCodec.h"

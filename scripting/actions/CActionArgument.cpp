@@ -1,4 +1,4 @@
-#include "scripting/CActionArgument.h"
+#include "scripting/actions/CActionArgument.h"
 
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/CrtNumbers.h"

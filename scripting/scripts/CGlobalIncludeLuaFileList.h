@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/CGlobalIncludeLuaFile.h"
+#include "scripting/scripts/CGlobalIncludeLuaFile.h"
 
 #include <functional>
 #include <memory>

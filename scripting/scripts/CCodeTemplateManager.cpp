@@ -1,4 +1,4 @@
-#include "scripting/CCodeTemplateManager.h"
+#include "scripting/scripts/CCodeTemplateManager.h"
 
 #include "foundation/xml/XmlDocument.h"
 

@@ -1,4 +1,4 @@
-#include "scripting/CPMRLua50ToLua51Checker.h"
+#include "scripting/conversion/CPMRLua50ToLua51Checker.h"
 
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/text/CaseFold.h"

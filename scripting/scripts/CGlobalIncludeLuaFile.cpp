@@ -1,4 +1,4 @@
-#include "scripting/CGlobalIncludeLuaFile.h"
+#include "scripting/scripts/CGlobalIncludeLuaFile.h"
 
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"

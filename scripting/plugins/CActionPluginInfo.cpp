@@ -1,4 +1,4 @@
-#include "scripting/CActionPluginInfo.h"
+#include "scripting/plugins/CActionPluginInfo.h"
 
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/text/CaseFold.h"
@@ -8,9 +8,9 @@
 #include "platform/Archive.h"
 #include "platform/PathContainment.h"
 #include "platform/PathNames.h"
-#include "scripting/CActionPluginManager.h"
-#include "scripting/PluginLoader.h"
-#include "scripting/PluginPaths.h"
+#include "scripting/plugins/CActionPluginManager.h"
+#include "scripting/plugins/PluginLoader.h"
+#include "scripting/plugins/PluginPaths.h"
 
 #include <cstring>
 

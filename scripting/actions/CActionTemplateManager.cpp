@@ -1,4 +1,4 @@
-#include "scripting/CActionTemplateManager.h"
+#include "scripting/actions/CActionTemplateManager.h"
 
 #include "foundation/files/CFileInfoArray.h"
 #include "foundation/text/CrtNumbers.h"
@@ -6,8 +6,8 @@
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
-#include "scripting/CActionPluginManager.h"
-#include "scripting/HtmlText.h"
+#include "scripting/plugins/CActionPluginManager.h"
+#include "scripting/conversion/HtmlText.h"
 
 #include <algorithm>
 

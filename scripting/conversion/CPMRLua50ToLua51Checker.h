@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
-#include "scripting/LuaConversionProject.h"
+#include "scripting/conversion/LuaConversionProject.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "scripting/LuaConversionProject.h"
+#include "scripting/conversion/LuaConversionProject.h"
 
 #include "foundation/files/SaveFile.h"
 #include "platform/UserInteraction.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/CActionPluginInfo.h"
+#include "scripting/plugins/CActionPluginInfo.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "scripting/LuaSyntaxCheck.h"
+#include "scripting/scripts/LuaSyntaxCheck.h"
 
 #include "foundation/text/CrtNumbers.h"
 #include "platform/UserInteraction.h"

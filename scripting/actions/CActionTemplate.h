@@ -1,7 +1,7 @@
 #pragma once
 
 #include "project/CPMRAction.h"
-#include "scripting/CActionArgument.h"
+#include "scripting/actions/CActionArgument.h"
 
 #include <cstdint>
 #include <memory>

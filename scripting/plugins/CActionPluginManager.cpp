@@ -1,11 +1,10 @@
-#include "scripting/CActionPluginManager.h"
+#include "scripting/plugins/CActionPluginManager.h"
 
 #include "foundation/files/CFileInfoArray.h"
 #include "platform/PathContainment.h"
 #include "platform/PathNames.h"
-#include "scripting/PluginLoader.h"
-#include "scripting/PluginPaths.h"
-
+#include "scripting/plugins/PluginLoader.h"
+#include "scripting/plugins/PluginPaths.h"
 
 CActionPluginManager::CActionPluginManager(std::int32_t requiredSdkLevel, std::string pluginsFolder,
                                            pm::PluginLoader *loader)

@@ -1,4 +1,4 @@
-#include "scripting/CActionTemplate.h"
+#include "scripting/actions/CActionTemplate.h"
 
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"

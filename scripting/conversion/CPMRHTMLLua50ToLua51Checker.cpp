@@ -1,7 +1,7 @@
-#include "scripting/CPMRHTMLLua50ToLua51Checker.h"
+#include "scripting/conversion/CPMRHTMLLua50ToLua51Checker.h"
 
 #include "foundation/text/CrtNumbers.h"
-#include "scripting/HtmlText.h"
+#include "scripting/conversion/HtmlText.h"
 
 using pm::escapeHtmlText;
 

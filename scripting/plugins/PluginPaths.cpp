@@ -1,4 +1,4 @@
-#include "scripting/PluginPaths.h"
+#include "scripting/plugins/PluginPaths.h"
 
 #include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/CPMRLua50ToLua51Checker.h"
+#include "scripting/conversion/CPMRLua50ToLua51Checker.h"
 
 // The conversion report as HTML, the form the program shows. Every project
 // text it inserts (paths, names, script lines, plugin paths) is escaped, and a
