@@ -1,5 +1,6 @@
 #include "scripting/actions/CActionTemplateManager.h"
 
+#include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/CFileInfoArray.h"
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/xml/XmlDocument.h"
@@ -66,6 +67,11 @@ bool CActionTemplateManager::LoadFolder(const std::string &folder)
         });
     }
     return true;
+}
+
+bool CActionTemplateManager::LoadDataFolder()
+{
+    return LoadFolder(CDirectoryManager::GetFolder(17));
 }
 
 bool CActionTemplateManager::LoadPluginActions(const CActionPluginList &references,

@@ -28,6 +28,8 @@ public:
     // not parse or lacks the root "ActionTemplates" ends the loading: what was
     // read before stays, and the result is false. False too for a missing folder.
     bool LoadFolder(const std::string &folder);
+    // LoadFolder of the data folder's "Actions" folder.
+    bool LoadDataFolder();
 
     // Replaces the plug-in definitions by those of the project's plugin
     // references, each plugin once, found among the installed ones. A name

@@ -1,5 +1,6 @@
 #include "scripting/scripts/CCodeTemplateManager.h"
 
+#include "foundation/files/CDirectoryManager.h"
 #include "foundation/xml/XmlDocument.h"
 
 void CCodeTemplateManager::Load(const std::string &path)
@@ -13,4 +14,9 @@ void CCodeTemplateManager::Load(const std::string &path)
         if (codeTemplate->LoadXml(doc))
             m_templates.push_back(std::move(codeTemplate));
     }
+}
+
+void CCodeTemplateManager::LoadDataFile()
+{
+    Load(CDirectoryManager::GetFile(11));
 }

@@ -21,6 +21,8 @@ public:
     // malformed file, or one with another root, gives an empty list; a
     // template without "Name" or "Top" is skipped.
     void Load(const std::string &path);
+    // Load of the data folder's "_code_templates.xml".
+    void LoadDataFile();
     void RemoveAll() { m_templates.clear(); }
 
     const std::vector<std::unique_ptr<CCodeTemplate>> &GetTemplates() const { return m_templates; }

@@ -1,7 +1,9 @@
+#include "foundation/files/CDirectoryManager.h"
 #include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 #include "project/CSessionVariableManager.h"
+#include "scripting/actions/CActionTemplateManager.h"
 #include "scripting/scripts/CCodeTemplateManager.h"
 #include "scripting/scripts/CGlobalIncludeLuaFileList.h"
 #include "scripting/scripts/LuaSyntaxCheck.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -79,6 +82,19 @@ TEST(CodeTemplates, ShippedTemplatesMakeValidLua)
 {
     const auto templates = load(std::string(PELLMOOR_SOURCE_DIR) + "/data/Data/_code_templates.xml");
     ASSERT_FALSE(templates.empty());
+
+    // The folder manager leads to the same files.
+    ::setenv("PELLMOOR_DATA", (std::string(PELLMOOR_SOURCE_DIR) + "/data").c_str(), 1);
+    CDirectoryManager::DeleteInstance();
+    CCodeTemplateManager byIndex;
+    byIndex.LoadDataFile();
+    EXPECT_EQ(byIndex.GetTemplates().size(), templates.size());
+    CActionTemplateManager actions;
+    EXPECT_TRUE(actions.LoadDataFolder());
+    EXPECT_NE(actions.FindTemplate("Tree.CollapseNode"), nullptr);
+    ::unsetenv("PELLMOOR_DATA");
+    CDirectoryManager::DeleteInstance();
+
     for (const TemplateView &t : templates) {
         const std::string code = t.wrap ? t.top + "x = 1\n" + t.bottom : t.top;
         const pm::LuaSyntaxResult result = pm::checkLuaSyntax(code);
