@@ -110,6 +110,8 @@ TEST(ActionPlugins, DescriptionFileAnswersForTheLibrariesItNames)
     placePlugin(FAKE_GOOD_PATH, folder.plugins, "Described/Outward.lmd");
     placePlugin(FAKE_GOOD_PATH, folder.plugins, "Described/Help/Help.lmd");
     placePlugin(FAKE_GOOD_PATH, folder.outside, "Help.lmd");
+    // A plugin built for Windows cannot be loaded here; its description still counts.
+    placeText(folder.plugins, "Described/Windows.lmd", std::string("MZ\x90\0\3\0\0\0", 8));
     placeText(folder.plugins, "Described/_plugin_template.xml",
               "<?xml version=\"1.0\"?>\r\n<PluginTemplates>\r\n"
               "<Plugin><File>OLDBUTDESCRIBED.LMD</File><Name>Described Plugin</Name>"
@@ -117,6 +119,7 @@ TEST(ActionPlugins, DescriptionFileAnswersForTheLibrariesItNames)
               "<InterfaceFile>Help\\Help.lmd</InterfaceFile>"
               "<ActionXML>&lt;ActionTemplates/&gt;</ActionXML></Plugin>\r\n"
               "<Plugin><Name>Described Without Level</Name><File>NoLevel.lmd</File></Plugin>\r\n"
+              "<Plugin><File>Windows.lmd</File><Name>Windows Only</Name><SDKVersion>2</SDKVersion></Plugin>\r\n"
               "<Plugin><File>Outward.lmd</File><Name>Outward</Name><SDKVersion>2</SDKVersion>"
               "<InterfaceFile>..\\..\\..\\outside\\Help.lmd</InterfaceFile></Plugin>\r\n"
               "</PluginTemplates>\r\n");
@@ -140,6 +143,7 @@ TEST(ActionPlugins, DescriptionFileAnswersForTheLibrariesItNames)
          "the entry names the file without regard to case, and its level counts"},
         {"Described\\NoLevel.lmd", false, "", "an entry without a level leaves -1, whatever the library says"},
         {"Described\\Undescribed.lmd", true, "Good Plugin", "a file without an entry asks its library"},
+        {"Described\\Windows.lmd", true, "Windows Only", "a library that cannot load here keeps its description"},
         {"Unrelated\\Asked.lmd", true, "Good Plugin", "entries naming other files are ignored"},
         {"Described\\Help\\Help.lmd", true, "Good Plugin", "descriptions cover only their own folder"},
     };
