@@ -2,6 +2,7 @@
 
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/CrtNumbers.h"
+#include "foundation/text/EnglishTime.h"
 #include "foundation/text/MatchWildcard.h"
 #include "foundation/text/VersionStrings.h"
 #include "foundation/xml/XmlValues.h"
@@ -126,12 +127,7 @@ std::string CPMRFilesFilter::RenderProperty(const CSetupFileData &entry, std::in
     case BuildConfigurations: return joinWithCommas(entry.m_BuildConfigs);
     case CompressFile: return yesNo(entry.m_Compress);
     case CreateBackup: return yesNo(entry.m_Backup);
-    case Date: {
-        const pm::LocalTime time = pm::toLocalTime(entry.m_TmModify);
-        char text[32];
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", time.year, time.month, time.day);
-        return text;
-    }
+    case Date: return pm::formatEnglishTime(pm::toLocalTime(entry.m_TmModify), "%Y-%m-%d");
     case Description: return entry.m_Desc;
     case Destination: return entry.m_Dest;
     case DisableCRCCheck: return yesNo(entry.m_NoCRC);

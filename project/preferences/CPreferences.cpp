@@ -6,7 +6,7 @@
 #include "foundation/files/SaveFile.h"
 #include "foundation/files/SettingsProfile.h"
 #include "foundation/text/CBWDelimitedString.h"
-#include "foundation/text/EnglishDates.h"
+#include "foundation/text/EnglishTime.h"
 #include "foundation/xml/XmlValues.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"

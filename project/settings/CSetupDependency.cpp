@@ -1,6 +1,6 @@
 #include "project/settings/CSetupDependency.h"
 
-#include "foundation/text/EnglishDates.h"
+#include "foundation/text/EnglishTime.h"
 #include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
@@ -16,7 +16,7 @@ const pm::ArchiveClass &CSetupDependency::archiveClass()
 static const bool registered = (CSetupDependency::archiveClass(), true);
 
 CSetupDependency::CSetupDependency(const pm::Clock &clock)
-    : m_RevisionDate(pm::formatLongDate(pm::toLocalTime(clock.now())))
+    : m_RevisionDate(pm::formatEnglishTime(pm::toLocalTime(clock.now()), "%A, %B %d, %Y"))
 {
 }
 

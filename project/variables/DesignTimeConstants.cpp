@@ -3,13 +3,12 @@
 #include "foundation/system/WinePrefix.h"
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/CrtNumbers.h"
-#include "foundation/text/EnglishDates.h"
+#include "foundation/text/EnglishTime.h"
 #include "foundation/text/TextCodec.h"
 #include "platform/PathNames.h"
 #include "project/build/CBuildConfigManager.h"
 #include "project/variables/CSessionVariableManager.h"
 
-#include <cstdio>
 
 namespace pm {
 
@@ -17,13 +16,6 @@ namespace {
 
 constexpr std::string_view kCurrentVersion = "Software\\Microsoft\\Windows\\CurrentVersion";
 constexpr int kConstantType = 10;
-
-std::string twoDigits(int value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
-}
 
 // The character of a "#ASC..." constant: the Windows-1252 character of the low
 // 8 bits of its number, as UTF-8; 0 gives an empty text.
@@ -96,20 +88,17 @@ void FillDesignTimeConstants(CSessionVariableManager &constants, const CBuildCon
 
     const LocalTime today = toLocalTime(clock.now());
     set("#JULIANDATE#", formatUInt(julianDayNumber(today.year, today.month, today.day)));
-    const std::string year = formatInt(now.year);
-    const std::string month2 = twoDigits(now.month);
-    const std::string day2 = twoDigits(now.day);
-    set("#DATE#", month2 + "/" + day2 + "/" + twoDigits(now.year % 100));
+    set("#DATE#", formatEnglishTime(now, "%m/%d/%y"));
     set("#CURRENTMONTH#", formatInt(now.month));
-    set("#CURRENTMONTH2#", month2);
+    set("#CURRENTMONTH2#", formatEnglishTime(now, "%m"));
     set("#CURRENTDAY#", formatInt(now.day));
-    set("#CURRENTYEAR#", year);
+    set("#CURRENTYEAR#", formatInt(now.year));
     set("#CURRENTHOUR#", formatInt(now.hour));
-    set("#CURRENTHOUR2#", twoDigits(now.hour));
-    set("#CURRENTMINUTE#", twoDigits(now.minute));
-    set("#CURRENTSECOND#", twoDigits(now.second));
-    set("#ISODATE#", year + "-" + month2 + "-" + day2);
-    set("#EUROPEANDATE#", day2 + "/" + month2 + "/" + year.substr(year.size() >= 2 ? year.size() - 2 : 0));
+    set("#CURRENTHOUR2#", formatEnglishTime(now, "%H"));
+    set("#CURRENTMINUTE#", formatEnglishTime(now, "%M"));
+    set("#CURRENTSECOND#", formatEnglishTime(now, "%S"));
+    set("#ISODATE#", formatEnglishTime(now, "%Y-%m-%d"));
+    set("#EUROPEANDATE#", formatEnglishTime(now, "%d/%m/%y"));
 }
 
 } // namespace pm

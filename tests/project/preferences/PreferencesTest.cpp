@@ -1,5 +1,4 @@
 #include "foundation/files/SettingsProfile.h"
-#include "foundation/text/EnglishDates.h"
 #include "platform/UserInteraction.h"
 #include "project/files/CSetupFileData.h"
 #include "project/preferences/CPreferences.h"
