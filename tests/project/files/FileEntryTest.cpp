@@ -199,3 +199,17 @@ TEST(FileEntry, ExpansionLeavesTheAuthorsOwnTexts)
     EXPECT_EQ(entry.m_Notes, "%V%");
     EXPECT_EQ(entry.m_BuildConfigs[0], "%V%");
 }
+
+TEST(FileEntry, EveryCutShortRecordIsRefused)
+{
+    // A setup configuration file cut anywhere inside a record must fail to
+    // load, never read garbage or past its end.
+    const std::string bytes = pm::test::storeObject(sampleEntry());
+    for (std::size_t size = 0; size < bytes.size(); ++size) {
+        pm::MemoryFile file(std::string_view(bytes).substr(0, size));
+        pm::Archive ar(file, pm::Archive::Load);
+        ar.setTextCodec(&pm::windows1252ArchiveCodec());
+        ar.readOwnedObject<CSetupFileData>();
+        EXPECT_FALSE(ar.ok()) << "cut at " << size;
+    }
+}
