@@ -46,7 +46,9 @@ bool CPMRSetupRequirements::WriteXml(CXmlDocument &doc) const
 
 bool CPMRSetupRequirements::ReadXml(CXmlDocument &doc)
 {
-    if (!FindXmlElement(doc, "SetupRequirements") || !doc.EnterElement())
+    // Standing on the element itself, it is read in place.
+    const bool inPlace = doc.GetElementNameAt(doc.GetCurrentPosition()) == "SetupRequirements";
+    if (!inPlace && (!FindXmlElement(doc, "SetupRequirements") || !doc.EnterElement()))
         return false;
     COSConditionManager().ReadXml(doc, m_OSCond);
     ReadXmlInt(doc, "ScreenWidth", m_ScreenWidth);
@@ -55,7 +57,8 @@ bool CPMRSetupRequirements::ReadXml(CXmlDocument &doc)
     ReadXmlInt(doc, "RAM", m_RAM);
     ReadXmlInt(doc, "AdminReq", m_AdminReq);
     ReadXmlInt(doc, "Action", m_Action);
-    doc.LeaveElement();
+    if (!inPlace)
+        doc.LeaveElement();
     return true;
 }
 

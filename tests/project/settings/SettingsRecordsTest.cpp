@@ -159,6 +159,12 @@ TEST(SystemRequirements, DefaultsFormsAndConditionsAsRead)
         EXPECT_EQ(COSConditionManager().IsAll(read.m_OSCond), row.allSelected) << row.why;
         EXPECT_EQ(read.m_ScreenWidth, row.width) << row.why;
     }
+    CXmlDocument standing("<SetupRequirements><RAM>64</RAM></SetupRequirements>");
+    standing.FindNextElement("SetupRequirements");
+    CPMRSetupRequirements inPlace;
+    ASSERT_TRUE(inPlace.ReadXml(standing)) << "standing on the element itself";
+    EXPECT_EQ(inPlace.m_RAM, 64);
+
     std::vector<std::string> lines;
     CPMRSetupRequirements none;
     CXmlDocument doc = ownerDocument(rows[1].inner);
