@@ -146,6 +146,11 @@ TEST(FileFilters, FileArchiveFormsAndTheUsersFile)
     CPMRFilterManager reread;
     ASSERT_EQ(reread.LoadFromFile(userFile), 1);
     EXPECT_EQ(reread.FindFilter("Big")->m_Criteria, "caf\xC3\xA9");
+    ASSERT_EQ(reread.SaveToFile(user.file("again.xml")), 1);
+    EXPECT_EQ(pm::test::readBytes(user.file("again.xml")), pm::test::readBytes(userFile))
+        << "written, read and written again: the same file";
+    EXPECT_EQ(reread.GetFilePath(), user.file("again.xml"));
+    ASSERT_EQ(reread.LoadFromFile(userFile), 1);
 
     // Files that are no filters files leave everything as it was.
     pm::test::writeBytes(user.file("other.xml"), "<Other/>");
