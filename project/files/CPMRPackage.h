@@ -3,6 +3,7 @@
 #include "platform/ArchiveClass.h"
 #include "screens/model/languages/CPMRLanguageFile.h"
 #include "screens/model/languages/CStaticLanguageManager.h"
+#include "screens/model/screens/ScreenProjectServices.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,8 +16,9 @@ class CPMRLanguageMapManager;
 
 // One package of the project: a named group of files the installing user can
 // select on the package screens, with its display name and description in
-// every project language and the size the build works out.
-class CPMRPackage : public pm::ArchiveObject
+// every project language and the size the build works out. The package trees
+// of the screens see it as a pm::PackageView.
+class CPMRPackage : public pm::ArchiveObject, public pm::PackageView
 {
 public:
     CPMRPackage();
@@ -45,6 +47,13 @@ public:
     // "IDS_PACKAGE_NAME" = "New Package", "IDS_PACKAGE_DESCRIPTION" =
     // "Package description...".
     static void AddDefaultMessages(CPMRMessageIDList &messages);
+
+    // pm::PackageView
+    std::string GetID() const override { return m_ID; }
+    std::int32_t GetInstall() const override { return m_Install; }
+    std::int32_t GetEnabled() const override { return m_Enabled; }
+    std::int64_t GetSize() const override { return m_Size; }
+    CStaticLanguageManager &GetLanguageManager() override { return m_LanguageManager; }
 
     std::string m_ID = "New Package";
     std::int32_t m_Install = 1;
