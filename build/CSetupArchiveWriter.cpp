@@ -91,9 +91,18 @@ std::string CSetupArchiveWriter::TempFilePath(std::size_t number) const
 
 std::uint32_t CSetupArchiveWriter::CalculateFileCRC(const std::string &path)
 {
+    std::uint32_t crc = 0;
+    if (!ReadFileCRC(path, crc))
+        return 0;
+    m_LastCRC = crc;
+    return crc;
+}
+
+bool CSetupArchiveWriter::ReadFileCRC(const std::string &path, std::uint32_t &result)
+{
     const int fd = ::open(pm::toNativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return 0;
+        return false;
     uLong crc = ::crc32(0L, Z_NULL, 0);
     for (;;) {
         const ssize_t got = ::read(fd, m_WorkBuffer.data(), m_WorkBuffer.size());
@@ -101,15 +110,15 @@ std::uint32_t CSetupArchiveWriter::CalculateFileCRC(const std::string &path)
             continue;
         if (got < 0) {
             ::close(fd);
-            return 0;
+            return false;
         }
         if (got == 0)
             break;
         crc = ::crc32(crc, m_WorkBuffer.data(), static_cast<uInt>(got));
     }
     ::close(fd);
-    m_LastCRC = static_cast<std::uint32_t>(crc);
-    return m_LastCRC;
+    result = static_cast<std::uint32_t>(crc);
+    return true;
 }
 
 bool CSetupArchiveWriter::CopyFileTo(const std::string &source, const std::string &destination,

@@ -47,6 +47,9 @@ public:
     // CRC-32 of the whole file; 0, with the last CRC unchanged, when it cannot
     // be read.
     std::uint32_t CalculateFileCRC(const std::string &path);
+    // The same, telling whether the file could be read; `crc` is unchanged
+    // when not.
+    bool ReadFileCRC(const std::string &path, std::uint32_t &crc);
     // Replaces `destination` by a copy of `source`; false with "File copy
     // failed (%s): %s -> %s" in `message`.
     bool CopyFileTo(const std::string &source, const std::string &destination,

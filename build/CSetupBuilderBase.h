@@ -1,9 +1,37 @@
 #pragma once
 
+#include "project/files/CPMRPackage.h"
+#include "project/files/CSetupFileData.h"
+#include "project/settings/CSetupDependency.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class CBuildConfig;
+class CMainWindowSettings;
+class CSetupArchiveWriter;
+
+namespace pm {
+
+// The parts of the build copy that the archive steps read and change. The
+// build copy owns them; the pipeline points these at its copy.
+struct BuildCopyData
+{
+    CSetupFileDataList *archiveFiles = nullptr;
+    CSetupFileDataList *externalFiles = nullptr;
+    CPMRPackageList *packages = nullptr;
+    CSetupDependencyList *dependencies = nullptr;
+    CMainWindowSettings *mainWindow = nullptr;
+    // The project data's flag, replaced by the configuration's choice.
+    std::uint8_t *verifyArchive = nullptr;
+    const CBuildConfig *config = nullptr;
+    // Host paths of the setup's converted images.
+    const std::vector<std::string> *images = nullptr;
+};
+
+} // namespace pm
 
 // Turns the open project into a setup executable. The steps report through the
 // virtual sinks below; the variants send the lines to the Output pane, to
@@ -30,6 +58,24 @@ public:
     // Writes "> Setup segment created: %s" and remembers the name.
     virtual void AddSegmentCreated(std::string_view fileName);
 
+    // The build copy the steps below work on.
+    void SetBuildCopyData(const pm::BuildCopyData &data) { m_BuildCopy = data; }
+    const pm::BuildCopyData &GetBuildCopyData() const { return m_BuildCopy; }
+
+    // Archive preparation and file-list steps, in the pipeline's order. Each
+    // returns 0 or the code that ends the build.
+    virtual int InitializeArchive(CSetupArchiveWriter *writer, const std::string &tempFolder);
+    virtual int VerifyFiles(CSetupFileDataList *list, bool archive);
+    virtual int CalculateExternalFileCRCs();
+    virtual int OrderFileList(CSetupFileDataList &list);
+    virtual void InsertByInstallOrder(CSetupFileDataList &list,
+                                      std::unique_ptr<CSetupFileData> entry);
+    virtual int ProcessWhileInstallingScreens();
+    virtual int CalculatePackageSizes();
+    // Refreshes an entry's size and times from its source file; false when
+    // the file does not exist.
+    virtual bool ReadFileVersionInfo(CSetupFileData &entry);
+
     std::string GetLogText() const { return m_LogText; }
     int GetErrorCount() const { return m_ErrorCount; }
     int GetWarningCount() const { return m_WarningCount; }
@@ -37,6 +83,11 @@ public:
     const std::vector<std::string> &GetCreatedFiles() const { return m_CreatedFiles; }
 
 protected:
+    // Pumps messages and asks whether the author stopped the build; reports
+    // the cancel once (1000 in `result`) and returns false then.
+    bool PumpAndPoll(int &result);
+
+    pm::BuildCopyData m_BuildCopy;
     int m_WarningCount = 0;
     int m_ErrorCount = 0;
     std::vector<std::string> m_HeaderFiles;
