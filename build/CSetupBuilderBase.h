@@ -3,15 +3,21 @@
 #include "project/files/CPMRPackage.h"
 #include "project/files/CSetupFileData.h"
 #include "project/settings/CSetupDependency.h"
+#include "screens/model/languages/CPMRLanguageFile.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class CBuildConfig;
+class CBWTTFManager;
 class CMainWindowSettings;
+class CPMRScreenBase;
 class CSetupArchiveWriter;
+
+using CPMRScreenList = std::vector<std::unique_ptr<CPMRScreenBase>>;
 
 namespace pm {
 
@@ -29,6 +35,24 @@ struct BuildCopyData
     const CBuildConfig *config = nullptr;
     // Host paths of the setup's converted images.
     const std::vector<std::string> *images = nullptr;
+
+    // The six screen lists of the setup and its uninstaller.
+    enum ScreenStage {
+        BeforeInstalling,
+        DuringInstalling,
+        AfterInstalling,
+        BeforeUninstalling,
+        DuringUninstalling,
+        AfterUninstalling,
+        StageCount
+    };
+    std::array<CPMRScreenList *, StageCount> screens{};
+    // The setup's font collection and the faces the preferences exclude.
+    CBWTTFManager *fonts = nullptr;
+    std::vector<std::string> excludedFonts;
+    // The project's languages and the setup's message tables.
+    const CPMRLanguageMapList *projectLanguages = nullptr;
+    CPMRLanguageFileList *setupLanguages = nullptr;
 };
 
 } // namespace pm
@@ -72,6 +96,12 @@ public:
                                       std::unique_ptr<CSetupFileData> entry);
     virtual int ProcessWhileInstallingScreens();
     virtual int CalculatePackageSizes();
+    // Fonts of the background window and of every screen, into the setup's
+    // font collection.
+    virtual int CollectFonts();
+    virtual int AddFont(CPMRScreenList *screens);
+    // One message table per project language, the default language first.
+    virtual int ProcessLanguageModules(const std::string &tempFolder);
     // Refreshes an entry's size and times from its source file; false when
     // the file does not exist.
     virtual bool ReadFileVersionInfo(CSetupFileData &entry);

@@ -137,7 +137,11 @@ TEST(ArchivePreparation, PackageSizesAddTheFilesThatNameThePackage)
     archive.push_back(entry("c", 1000, 7, {"core"})); // another letter case counts nowhere
     CSetupFileDataList external;
     external.push_back(entry("d", 1000, 2000, {"Core"}));
-    builder.SetBuildCopyData({&archive, &external, &packages});
+    pm::BuildCopyData data;
+    data.archiveFiles = &archive;
+    data.externalFiles = &external;
+    data.packages = &packages;
+    builder.SetBuildCopyData(data);
     EXPECT_EQ(builder.CalculatePackageSizes(), 0);
     EXPECT_EQ(packages[0]->m_Size, 10240 + 1000 + 5000000000LL + 2000);
     EXPECT_EQ(packages[1]->m_Size, 5000000000LL);
@@ -177,7 +181,9 @@ TEST(ArchivePreparation, ExternalFilesGetTheirCrcOrFailTheBuild)
         external.push_back(entry(row.file));
         external[0]->m_NoCRC = row.noCrc;
         external[0]->m_CRC = 0xABCD;
-        builder.SetBuildCopyData({nullptr, &external});
+        pm::BuildCopyData data;
+        data.externalFiles = &external;
+        builder.SetBuildCopyData(data);
         EXPECT_EQ(builder.CalculateExternalFileCRCs(), row.result) << row.why;
         EXPECT_EQ(external[0]->m_CRC, row.crc) << row.why;
         EXPECT_EQ(builder.lines, row.lines) << row.why;
