@@ -1,7 +1,8 @@
 #include "build/CSetupArchiveWriter.h"
-#include "build/CSetupBuilderBase.h"
+#include "tests/build/RecordingBuilder.h"
 #include "project/build/CBuildConfig.h"
 #include "project/settings/CMainWindowSettings.h"
+#include "tests/build/LzmaTestData.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,7 @@
 
 namespace {
 
-class RecordingBuilder final : public CSetupBuilderBase
-{
-public:
-    void AddLine(std::string_view line) override { lines.emplace_back(line); }
-    void PumpMessages() override { ++pumps; }
-    bool IsCancelled() override { return cancelAfterPumps >= 0 && pumps > cancelAfterPumps; }
-    std::vector<std::string> lines;
-    int pumps = 0;
-    int cancelAfterPumps = -1;
-};
+using pm::test::RecordingBuilder;
 
 std::unique_ptr<CSetupFileData> entry(const std::string &name, std::int32_t order = 1000,
                                       std::uint64_t size = 0,
@@ -154,9 +146,6 @@ TEST(ArchivePreparation, ExternalFilesGetTheirCrcOrFailTheBuild)
     pm::test::TempDir dir;
     pm::test::writeBytes(dir.file("ext.txt"), "external bytes");
     ::mkdir(dir.file("folder").c_str(), 0755);
-    const auto crcOf = [](const std::string &s) {
-        return std::uint32_t(::crc32(0, reinterpret_cast<const Bytef *>(s.data()), uInt(s.size())));
-    };
     struct Row
     {
         const char *why;
@@ -167,7 +156,7 @@ TEST(ArchivePreparation, ExternalFilesGetTheirCrcOrFailTheBuild)
         std::vector<std::string> lines;
     };
     const Row rows[] = {
-        {"read", dir.file("ext.txt"), false, 0, crcOf("external bytes"),
+        {"read", dir.file("ext.txt"), false, 0, pm::test::zipCrc("external bytes"),
          {"Calculating CRC values for external files...", dir.file("ext.txt")}},
         {"NoCRC keeps its value and writes no line", dir.file("gone"), true, 0, 0xABCD,
          {"Calculating CRC values for external files..."}},

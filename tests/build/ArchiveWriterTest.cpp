@@ -1,5 +1,5 @@
 #include "build/CSetupArchiveWriter.h"
-#include "build/CSetupBuilderBase.h"
+#include "tests/build/RecordingBuilder.h"
 #include "tests/build/LzmaTestData.h"
 #include "tests/support/TestSupport.h"
 
@@ -13,24 +13,9 @@ namespace {
 
 using pm::test::DataKind;
 
-class RecordingBuilder final : public CSetupBuilderBase
-{
-public:
-    void AddLine(std::string_view line) override { lines.emplace_back(line); }
-    void PumpMessages() override { ++pumps; }
-    bool IsCancelled() override { return cancelAfterPumps >= 0 && pumps > cancelAfterPumps; }
-    void StepProgress() override { ++steps; }
-    std::vector<std::string> lines;
-    int pumps = 0;
-    int steps = 0;
-    int cancelAfterPumps = -1;
-};
+using pm::test::RecordingBuilder;
 
-std::uint32_t zipCrc(const std::string &data)
-{
-    return static_cast<std::uint32_t>(
-        ::crc32(0L, reinterpret_cast<const Bytef *>(data.data()), static_cast<uInt>(data.size())));
-}
+using pm::test::zipCrc;
 
 bool exists(const std::string &path)
 {
@@ -251,11 +236,7 @@ TEST(ArchiveWriter, AnEncoderOutOfMemoryStepsTheDictionaryDownOrEndsTheBuild)
             p.writer.SetEncoderAllocator(&allocator);
             EXPECT_EQ(p.writer.CompressFiles(CCompressionType(3, 20, 32, threads)), row.result)
                 << row.why;
-            std::vector<std::string> messages;
-            for (const std::string &line : p.builder.lines)
-                if (line.rfind("Warning", 0) == 0 || line.rfind("Error", 0) == 0)
-                    messages.push_back(line);
-            EXPECT_EQ(messages, row.messages) << row.why;
+            EXPECT_EQ(p.builder.messages(), row.messages) << row.why;
             if (row.result == 0) {
                 // The smaller dictionary holds for every later file.
                 for (std::size_t n = 0; n < files.size(); ++n)
@@ -303,11 +284,7 @@ TEST(ArchiveWriter, TheDictionaryIsFittedToTheMemoryBeforeTheFirstFile)
         Payload p(dir, {{"a.txt", pm::test::makeData(DataKind::Text, 5000)}});
         p.writer.SetMemoryBudget(row.budget);
         EXPECT_EQ(p.writer.CompressFiles(CCompressionType(1, 26, 32, 2)), row.result) << row.why;
-        std::vector<std::string> messages;
-        for (const std::string &line : p.builder.lines)
-            if (line.rfind("Warning", 0) == 0 || line.rfind("Error", 0) == 0)
-                messages.push_back(line);
-        EXPECT_EQ(messages, row.messages) << row.why;
+        EXPECT_EQ(p.builder.messages(), row.messages) << row.why;
         if (row.result == 0) {
             EXPECT_EQ(pm::test::readBytes(p.list[0]->m_DataPath).substr(0, 5),
                       pm::lzmaStreamHeader(pm::encoderSettingsFor(CCompressionType(1, 24, 32, 2)),

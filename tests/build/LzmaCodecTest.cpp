@@ -13,11 +13,7 @@ namespace {
 
 using pm::test::DataKind;
 
-std::uint32_t zipCrc(const std::string &data)
-{
-    return static_cast<std::uint32_t>(
-        ::crc32(0L, reinterpret_cast<const Bytef *>(data.data()), static_cast<uInt>(data.size())));
-}
+using pm::test::zipCrc;
 
 pm::LzmaEncoderSettings settingsOf(int type, int dictionaryCode, int wordSize = 32)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <lzma.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,13 @@
 #include <string>
 
 namespace pm::test {
+
+// The CRC-32 of the zip format, as zlib computes it.
+inline std::uint32_t zipCrc(const std::string &data)
+{
+    return static_cast<std::uint32_t>(
+        ::crc32(0L, reinterpret_cast<const Bytef *>(data.data()), static_cast<uInt>(data.size())));
+}
 
 enum class DataKind { Zeros, Text, Random, Mixed };
 

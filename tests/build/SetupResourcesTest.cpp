@@ -1,4 +1,4 @@
-#include "build/CSetupBuilderBase.h"
+#include "tests/build/RecordingBuilder.h"
 #include "foundation/fonts/CBWTTFManager.h"
 #include "platform/UserInteraction.h"
 #include "project/settings/CMainWindowSettings.h"
@@ -12,16 +12,7 @@
 
 namespace {
 
-class RecordingBuilder final : public CSetupBuilderBase
-{
-public:
-    void AddLine(std::string_view line) override { lines.emplace_back(line); }
-    void PumpMessages() override { ++pumps; }
-    bool IsCancelled() override { return cancelAfterPumps >= 0 && pumps > cancelAfterPumps; }
-    std::vector<std::string> lines;
-    int pumps = 0;
-    int cancelAfterPumps = -1;
-};
+using pm::test::RecordingBuilder;
 
 // The collection tells fonts apart by weight, slant and character set too.
 void plain(CBWFont &font, const char *face)
