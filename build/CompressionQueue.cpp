@@ -62,8 +62,8 @@ struct CompressionQueue::Shared
     const EncoderAllocator *allocator = nullptr;
     std::vector<std::thread> threads;
 
-    // How far the encoders may run ahead of the build thread.
-    std::size_t startedLimit() const { return static_cast<std::size_t>(encoders) * 4 + 8; }
+    // Blocks after the first of their file wait in memory until the blocks
+    // before them are written; this bounds how many may be under way.
     int bufferedLimit() const { return encoders * 2; }
 
     void work();
@@ -158,7 +158,7 @@ void CompressionQueue::Shared::work()
             while (nextFile < files.size() &&
                    files[nextFile]->started == files[nextFile]->pieces)
                 ++nextFile;
-            if (nextFile >= files.size() || nextFile >= startedLimit())
+            if (nextFile >= files.size())
                 return false;
             const FileJob &next = *files[nextFile];
             // A block after the first waits in memory until the blocks before

@@ -12,9 +12,8 @@ namespace pm {
 
 // The encoders of the archive writer. Files are added in archive order and
 // cut into pieces (one for LZMA, 32 MiB blocks for large LZMA2 files); the
-// encoders take the pieces in that order, never more than a short window ahead
-// of the oldest unfinished file, and write each file's stream to its
-// destination. They never touch the builder: the build thread collects the
+// encoders take the pieces in that order and write each file's stream to its
+// destination, so a large file never holds up the small ones behind it. They never touch the builder: the build thread collects the
 // results, file by file, in archive order.
 class CompressionQueue
 {
