@@ -104,7 +104,13 @@ private:
 
 std::string GetFontNameFromFile(std::string_view hostPath)
 {
-    static const std::string Unknown = "Unknown";
+    const auto name = GetFontMacName(hostPath, 4);
+    return name ? *name + " (TrueType)" : "Unknown";
+}
+
+std::optional<std::string> GetFontMacName(std::string_view hostPath, unsigned nameId)
+{
+    const std::optional<std::string> Unknown;
     const FontReader font(pm::toNativePath(hostPath));
 
     std::uint32_t tableCount = 0;
@@ -136,9 +142,9 @@ std::string GetFontNameFromFile(std::string_view hostPath)
             if (!font.u16(record + 2 * f, fields[f]))
                 return Unknown;
         }
-        const auto [platform, encoding, language, nameId, length, offset] = fields;
-        // Macintosh, Roman, English, full font name.
-        if (platform != 1 || encoding != 0 || language != 0 || nameId != 4)
+        const auto [platform, encoding, language, id, length, offset] = fields;
+        // Macintosh, Roman, English.
+        if (platform != 1 || encoding != 0 || language != 0 || id != nameId)
             continue;
         std::string bytes;
         if (!font.read(nameTable + storage + offset, length, bytes))
@@ -146,7 +152,7 @@ std::string GetFontNameFromFile(std::string_view hostPath)
         // The name ends at a zero byte, as the text Windows makes of it does.
         if (const auto zero = bytes.find('\0'); zero != std::string::npos)
             bytes.resize(zero);
-        return macRomanToUtf8(bytes) + " (TrueType)";
+        return macRomanToUtf8(bytes);
     }
     return Unknown;
 }

@@ -118,6 +118,9 @@ TEST(FontFile, NameComesFromTheMacintoshFullNameRecord)
         writeBytes(dir.file(row.name), row.bytes);
         EXPECT_EQ(GetFontNameFromFile(dir.file(row.name)), row.expected) << row.name;
     }
+    // The family name is the record with identifier 1 of the same reader.
+    EXPECT_EQ(GetFontMacName(dir.file("good.ttf"), 1).value_or("none"), "Family");
+    EXPECT_EQ(GetFontMacName(dir.file("windows-only.ttf"), 4).value_or("none"), "none");
     EXPECT_EQ(GetFontNameFromFile(dir.file("missing.ttf")), "Unknown");
     EXPECT_EQ(GetFontNameFromFile(dir.path()), "Unknown");
 }
