@@ -1,5 +1,5 @@
-#include "project/fonts/CFontManager.h"
-#include "project/fonts/CImageInfoList.h"
+#include "project/resources/CFontManager.h"
+#include "project/resources/CImageInfoList.h"
 
 #include "foundation/system/WinePrefix.h"
 #include "platform/Archive.h"

@@ -1,4 +1,4 @@
-#include "project/fonts/CImageInfoList.h"
+#include "project/resources/CImageInfoList.h"
 
 #include "platform/Archive.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/runtime/CPMR7RTMData.h"
+#include "project/resources/CPMR7RTMData.h"
 
 #include <memory>
 #include <string_view>

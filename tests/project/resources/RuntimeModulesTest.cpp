@@ -1,4 +1,4 @@
-#include "project/runtime/CPMR7RuntimeModuleManager.h"
+#include "project/resources/CPMR7RuntimeModuleManager.h"
 
 #include "platform/UserInteraction.h"
 #include "support/TestSupport.h"

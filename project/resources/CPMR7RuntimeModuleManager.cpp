@@ -1,4 +1,4 @@
-#include "project/runtime/CPMR7RuntimeModuleManager.h"
+#include "project/resources/CPMR7RuntimeModuleManager.h"
 
 #include "foundation/files/CFileInfoArray.h"
 #include "platform/PathNames.h"

@@ -1,4 +1,4 @@
-#include "project/runtime/CPMR7RTMData.h"
+#include "project/resources/CPMR7RTMData.h"
 
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"

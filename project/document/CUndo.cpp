@@ -1,4 +1,4 @@
-#include "project/CUndo.h"
+#include "project/document/CUndo.h"
 
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"

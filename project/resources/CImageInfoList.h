@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/fonts/CImageInfo.h"
+#include "project/resources/CImageInfo.h"
 
 #include <memory>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "project/fonts/CImageInfo.h"
+#include "project/resources/CImageInfo.h"
 
 #include "platform/Archive.h"
 #include "platform/PathNames.h"

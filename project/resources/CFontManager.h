@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/fonts/CFontManagerInfo.h"
+#include "project/resources/CFontManagerInfo.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "project/fonts/CFontManagerInfo.h"
+#include "project/resources/CFontManagerInfo.h"
 
 #include "platform/Archive.h"
 

@@ -1,4 +1,4 @@
-#include "project/fonts/CFontManager.h"
+#include "project/resources/CFontManager.h"
 
 #include "foundation/files/CFileInfoArray.h"
 #include "foundation/fonts/FontFileName.h"
