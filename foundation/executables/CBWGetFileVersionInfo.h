@@ -18,4 +18,7 @@ public:
     std::string GetProductVersion(std::string_view hostPath) const;
     // The "PrivateBuild" text of the first translation, or "".
     std::string GetPrivateBuild(std::string_view hostPath) const;
+    // The text of `name` ("FileDescription", "ProductName", ...) of the first
+    // translation, or "".
+    std::string GetVersionString(std::string_view hostPath, std::string_view name) const;
 };
