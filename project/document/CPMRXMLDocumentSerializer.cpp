@@ -1,6 +1,6 @@
 #include "project/document/CPMRXMLDocumentSerializer.h"
 
-#include "project/CSessionVariableManager.h"
+#include "project/variables/CSessionVariableManager.h"
 #include "project/document/CPMRDocSerializeData.h"
 
 #include "foundation/xml/XmlDocument.h"

@@ -3,7 +3,7 @@
 
 #include "foundation/xml/XmlDocument.h"
 #include "platform/ProgramVersion.h"
-#include "project/CSessionVariableManager.h"
+#include "project/variables/CSessionVariableManager.h"
 #include "screens/model/screens/CDuringInstallingScreenData.h"
 #include "support/TestSupport.h"
 
