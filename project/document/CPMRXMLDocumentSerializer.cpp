@@ -1,7 +1,12 @@
 #include "project/document/CPMRXMLDocumentSerializer.h"
 
-#include "project/variables/CSessionVariableManager.h"
+#include "project/build/CBuildConfigManager.h"
 #include "project/document/CPMRDocSerializeData.h"
+#include "project/files/CPMRPackage.h"
+#include "project/settings/CProjectData.h"
+#include "project/settings/CUninstallData.h"
+#include "project/variables/CSessionVariableManager.h"
+#include "scripting/scripts/CGlobalIncludeLuaFileList.h"
 
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
@@ -42,7 +47,81 @@ bool readScreens(CXmlDocument &doc, const char *container, CPMRScreenList *scree
     return screens && ReadXmlScreenList(doc, *screens, container, 0);
 }
 
+bool missing(std::string &error, const char *text)
+{
+    error = text;
+    return false;
+}
+
+// A container with one element per entry, each written by the entry.
+template <class List, class WriteItem>
+bool writeContainer(CXmlDocument &doc, const char *container, const List &list, WriteItem write)
+{
+    if (!doc.AddElementEx(container, {}, CXmlDocument::AddAsChild) || !doc.EnterElement())
+        return false;
+    bool ok = true;
+    for (const auto &entry : list) {
+        ok = write(doc, *entry);
+        if (!ok)
+            break;
+    }
+    doc.LeaveElement();
+    return ok;
+}
+
+// Replaces the list with the entries of the container that read; a missing
+// container is an empty list.
+template <class T, class ReadItem>
+bool readContainer(CXmlDocument &doc, const char *container, const char *item,
+                   std::vector<std::unique_ptr<T>> &list, ReadItem read)
+{
+    list.clear();
+    doc.RewindChildren();
+    if (!doc.FindNextChildElement(container) || !doc.EnterElement())
+        return true;
+    while (doc.FindNextChildElement(item)) {
+        auto entry = std::make_unique<T>();
+        if (read(doc, *entry))
+            list.push_back(std::move(entry));
+    }
+    doc.LeaveElement();
+    return true;
+}
+
+bool writeFiles(CXmlDocument &doc, const char *container, const CSetupFileDataList *files,
+                const CPMRDocSerializeData &d, std::string &error)
+{
+    if (!files)
+        return missing(error, "Invalid pointer to file data.");
+    return writeContainer(doc, container, *files, [&](CXmlDocument &x, const CSetupFileData &f) {
+        return f.WriteXml(x, d.m_fileOptions) != 0;
+    });
+}
+
+bool readFiles(CXmlDocument &doc, const char *container, CSetupFileDataList *files,
+               std::string &error)
+{
+    if (!files)
+        return missing(error, "Invalid pointer to file data.");
+    return readContainer(doc, container, "FileData", *files,
+                         [](CXmlDocument &x, CSetupFileData &f) { return f.ReadXml(x) != 0; });
+}
+
 const Section kSections[] = {
+    {"ArchiveFiles",
+     [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &error) {
+         return writeFiles(doc, "ArchiveFiles", d.m_archiveFiles, d, error);
+     },
+     [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &error) {
+         return readFiles(doc, "ArchiveFiles", d.m_archiveFiles, error);
+     }},
+    {"ExternalFiles",
+     [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &error) {
+         return writeFiles(doc, "ExternalFiles", d.m_externalFiles, d, error);
+     },
+     [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &error) {
+         return readFiles(doc, "ExternalFiles", d.m_externalFiles, error);
+     }},
     {"BeforeInstallingScreens",
      [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &) {
          return writeScreens(doc, "BeforeInstallingScreens", d.m_beforeScreens);
@@ -52,17 +131,13 @@ const Section kSections[] = {
      }},
     {"DuringInstScreenData",
      [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &error) {
-         if (!d.m_duringScreens) {
-             error = "Invalid during install screens list pointer.";
-             return false;
-         }
+         if (!d.m_duringScreens)
+             return missing(error, "Invalid during install screens list pointer.");
          return d.m_duringScreens->WriteXml(doc);
      },
      [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &error) {
-         if (!d.m_duringScreens) {
-             error = "Invalid during install screens list pointer.";
-             return false;
-         }
+         if (!d.m_duringScreens)
+             return missing(error, "Invalid during install screens list pointer.");
          d.m_duringScreens->Reset();
          doc.RewindChildren();
          return d.m_duringScreens->ReadXml(doc);
@@ -74,49 +149,91 @@ const Section kSections[] = {
      [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &) {
          return readScreens(doc, "AfterInstallingScreens", d.m_afterScreens);
      }},
+    {"Packages",
+     [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &error) {
+         if (!d.m_packages)
+             return missing(error, "Invalid package list pointer.");
+         return writeContainer(doc, "Packages", *d.m_packages,
+                               [](CXmlDocument &x, const CPMRPackage &p) { return p.WriteXml(x) != 0; });
+     },
+     [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &error) {
+         if (!d.m_packages)
+             return missing(error, "Invalid package list pointer.");
+         return readContainer(doc, "Packages", "Package", *d.m_packages,
+                              [](CXmlDocument &x, CPMRPackage &p) { return p.ReadXml(x) != 0; });
+     }},
+    {"UninstallData",
+     [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &error) {
+         if (!d.m_uninstallData)
+             return missing(error, "Invalid uninstall data pointer.");
+         return d.m_uninstallData->WriteXml(doc);
+     },
+     [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &error) {
+         if (!d.m_uninstallData)
+             return missing(error, "Invalid uninstall data pointer.");
+         return d.m_uninstallData->ReadXml(doc);
+     }},
+    {"ProjectData",
+     [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &error) {
+         if (!d.m_projectData)
+             return missing(error, "Invalid project data pointer.");
+         return d.m_projectData->WriteXml(doc);
+     },
+     [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &error) {
+         if (!d.m_projectData)
+             return missing(error, "Invalid project data pointer.");
+         return d.m_projectData->ReadXml(doc, d.m_installedPlugins);
+     }},
     {"LangSettings",
      [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &) {
          if (!d.m_languages)
              return false;
-         return pm::writeXmlSection(doc, "LangSettings", *d.m_languages,
-                                    [](CXmlDocument &x, const CPMRLanguageMap &language) {
-                                        return language.WriteXml(x);
-                                    });
+         return writeContainer(doc, "LangSettings", *d.m_languages,
+                               [](CXmlDocument &x, const CPMRLanguageMap &l) { return l.WriteXml(x); });
      },
      [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &) {
          if (!d.m_languages)
              return false;
-         // A language that cannot be read is left out; the others load.
-         d.m_languages->clear();
-         doc.RewindChildren();
-         if (!doc.FindNextChildElement("LangSettings") || !doc.EnterElement())
-             return true;
-         while (doc.FindNextChildElement("Language")) {
-             auto language = std::make_unique<CPMRLanguageMap>();
-             if (language->ReadXml(doc))
-                 d.m_languages->push_back(std::move(language));
-         }
-         doc.LeaveElement();
-         return true;
+         return readContainer(doc, "LangSettings", "Language", *d.m_languages,
+                              [](CXmlDocument &x, CPMRLanguageMap &l) { return l.ReadXml(x); });
      }},
     {"PMR7SessionVars",
      [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &error) {
-         if (!d.m_sessionVars) {
-             error = "Invalid session var manager pointer.";
-             return false;
-         }
+         if (!d.m_sessionVars)
+             return missing(error, "Invalid session var manager pointer.");
          return d.m_sessionVars->WriteXml(doc);
      },
      [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &error) {
-         if (!d.m_sessionVars) {
-             error = "Invalid session var manager pointer.";
-             return false;
-         }
+         if (!d.m_sessionVars)
+             return missing(error, "Invalid session var manager pointer.");
          // The reader moves the cursor of a copy only.
          CXmlDocument copy(doc);
          const bool ok = d.m_sessionVars->ReadXml(copy, true);
          d.m_sessionVars->InitBuiltInValues();
          return ok;
+     }},
+    {"BuildConfigurations",
+     [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &error) {
+         if (!d.m_buildConfigs)
+             return missing(error, "Invalid build config manager pointer.");
+         return d.m_buildConfigs->WriteXml(doc);
+     },
+     [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &error) {
+         if (!d.m_buildConfigs)
+             return missing(error, "Invalid build config manager pointer.");
+         return d.m_buildConfigs->ReadXml(doc);
+     }},
+    {"GlobalScriptIncludes",
+     [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &error) {
+         if (!d.m_globalIncludes)
+             return missing(error, "Invalid includes list pointer.");
+         return WriteGlobalScriptIncludesSection(doc, *d.m_globalIncludes);
+     },
+     [](CXmlDocument &doc, CPMRDocSerializeData &d, std::string &error) {
+         if (!d.m_globalIncludes)
+             return missing(error, "Invalid includes list pointer.");
+         ReadGlobalScriptIncludesSection(doc, *d.m_globalIncludes);
+         return true;
      }},
 };
 

@@ -3,7 +3,12 @@
 
 #include "foundation/xml/XmlDocument.h"
 #include "platform/ProgramVersion.h"
+#include "project/build/CBuildConfigManager.h"
+#include "project/files/CPMRPackage.h"
+#include "project/settings/CProjectData.h"
+#include "project/settings/CUninstallData.h"
 #include "project/variables/CSessionVariableManager.h"
+#include "scripting/scripts/CGlobalIncludeLuaFileList.h"
 #include "screens/model/screens/CDuringInstallingScreenData.h"
 #include "support/TestSupport.h"
 
@@ -20,16 +25,30 @@ struct Parts
 {
     Parts()
     {
+        data.m_archiveFiles = &archiveFiles;
+        data.m_externalFiles = &externalFiles;
         data.m_beforeScreens = &before;
         data.m_duringScreens = &during;
         data.m_afterScreens = &after;
+        data.m_packages = &packages;
+        data.m_uninstallData = &uninstall;
+        data.m_projectData = &project;
         data.m_languages = &languages;
         data.m_sessionVars = &variables;
+        data.m_buildConfigs = &configs;
+        data.m_globalIncludes = &includes;
+        configs.AddConfig("Default");
     }
+    CSetupFileDataList archiveFiles, externalFiles;
     CPMRScreenList before, after;
     CDuringInstallingScreenData during;
+    CPMRPackageList packages;
+    CUninstallData uninstall;
+    CProjectData project;
     CPMRLanguageMapList languages;
     CSessionVariableManager variables;
+    CBuildConfigManager configs;
+    CGlobalIncludeLuaFileList includes;
     CPMRDocSerializeData data;
 };
 
@@ -82,8 +101,16 @@ TEST(ProjectFile, MissingPartsHaveTheirTexts)
         void (*remove)(CPMRDocSerializeData &);
         const char *error;
     } rows[] = {
+        {[](CPMRDocSerializeData &d) { d.m_archiveFiles = nullptr; }, "Invalid pointer to file data."},
+        {[](CPMRDocSerializeData &d) { d.m_externalFiles = nullptr; }, "Invalid pointer to file data."},
         {[](CPMRDocSerializeData &d) { d.m_duringScreens = nullptr; },
          "Invalid during install screens list pointer."},
+        {[](CPMRDocSerializeData &d) { d.m_packages = nullptr; }, "Invalid package list pointer."},
+        {[](CPMRDocSerializeData &d) { d.m_uninstallData = nullptr; }, "Invalid uninstall data pointer."},
+        {[](CPMRDocSerializeData &d) { d.m_projectData = nullptr; }, "Invalid project data pointer."},
+        {[](CPMRDocSerializeData &d) { d.m_buildConfigs = nullptr; },
+         "Invalid build config manager pointer."},
+        {[](CPMRDocSerializeData &d) { d.m_globalIncludes = nullptr; }, "Invalid includes list pointer."},
         {[](CPMRDocSerializeData &d) { d.m_sessionVars = nullptr; },
          "Invalid session var manager pointer."},
         {[](CPMRDocSerializeData &d) { d.m_languages = nullptr; }, ""},
@@ -96,6 +123,14 @@ TEST(ProjectFile, MissingPartsHaveTheirTexts)
         serializer.SetData(&parts.data);
         CXmlDocument doc;
         EXPECT_FALSE(serializer.Write(doc));
+        EXPECT_EQ(serializer.GetErrorText(), row.error);
+        // Reading a complete file into the same parts fails the same way.
+        Parts full;
+        CPMRXMLDocumentSerializer writer;
+        writer.SetData(&full.data);
+        CXmlDocument file;
+        ASSERT_TRUE(writer.Write(file));
+        EXPECT_FALSE(serializer.Read(file));
         EXPECT_EQ(serializer.GetErrorText(), row.error);
     }
 }
