@@ -232,7 +232,10 @@ void CDesignDoc::InitNewProject()
     {
         CUndo::Suspension quiet(*this);
         SetDefaultLanguages();
-        m_BuildConfigs.AddConfig("Default");
+        // The configuration takes the designer's defaults from this document.
+        auto config = std::make_unique<CBuildConfig>(this);
+        config->m_Name = "Default";
+        m_BuildConfigs.GetConfigs().push_back(std::move(config));
         m_UninstallData.SetDefaults();
         m_SessionVars.LoadVariablesFile();
         m_SessionVars.InitBuiltInValues();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/build/BuildConfigDefaults.h"
 #include "project/build/CBuildConfigManager.h"
 #include "project/build/CBuildConfigTransactionManager.h"
 #include "project/document/CUndo.h"
@@ -48,7 +49,8 @@ class CDesignDoc : public CUndo,
                    public pm::ScreenProjectServices,
                    public pm::LuaConversionProject,
                    public pm::ThemedProject,
-                   public ConfigNameListOwner
+                   public ConfigNameListOwner,
+                   public BuildConfigDefaults
 {
 public:
     // What the document is given: the application object, the program's
@@ -124,6 +126,10 @@ public:
     // --- Configuration-name lists of every item
     void RenameBuildConfiguration(std::string_view oldName, std::string_view newName) override;
     void RemoveBuildConfiguration(std::string_view name) override;
+
+    // --- BuildConfigDefaults: what a new configuration of this project starts with
+    const CPreferences *preferences() const override { return &m_Preferences; }
+    std::string programVersion() const override { return m_ProgramVersion; }
 
     // --- The framework's document state
     void SetPathName(std::string path) { m_pathName = std::move(path); }
