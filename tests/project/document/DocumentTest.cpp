@@ -2,7 +2,9 @@
 
 #include "project/document/CDesignDoc.h"
 
+#include "platform/Archive.h"
 #include "platform/HostFile.h"
+#include "platform/MemoryFile.h"
 #include "platform/ProgramVersion.h"
 #include "project/document/AutosaveCopies.h"
 
@@ -178,6 +180,46 @@ TEST(Document, UndoGoesBack25ChangesAndKeepsWhatTheImageLacks)
     EXPECT_EQ(doc->m_ProjectData.m_ProjFileDesc, "change 6");
     EXPECT_EQ(doc->m_BuildConfigs.GetConfigs().size(), 1u) << "restoring clears the document first";
     EXPECT_EQ(doc->m_BeforeScreens.size(), 2u);
+}
+
+TEST(Document, TheBinaryImageIsStableAndChecksItsFormat)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    const auto image = [&] {
+        pm::MemoryFile file;
+        pm::Archive ar(file, pm::Archive::Store);
+        doc->Serialize(ar);
+        return std::string(file.bytes());
+    };
+    const std::string first = image();
+    EXPECT_TRUE(first == image()) << "storing twice gives the same bytes";
+    EXPECT_EQ(first.substr(0, 8), std::string("\x09\0\0\0\0\0\0\0", 8));
+    EXPECT_EQ(first.substr(8, 9), "\x08Pellmoor");
+
+    const struct
+    {
+        std::size_t at;
+        char value;
+        const char *message;
+    } rows[] = {
+        {0, 8, "This is not a valid Pellmoor 9 project file.\nUse the Project Converter to update your project."},
+        {4, 1, "Unrecognized project file version."},
+    };
+    for (const auto &row : rows) {
+        std::string bytes = first;
+        bytes[row.at] = row.value;
+        f.m_ui.messages.clear();
+        doc->DeleteContents();
+        pm::MemoryFile file(bytes);
+        pm::Archive ar(file, pm::Archive::Load);
+        doc->Serialize(ar);
+        EXPECT_FALSE(ar.ok());
+        ASSERT_EQ(f.m_ui.messages.size(), 1u);
+        EXPECT_EQ(f.m_ui.messages[0].text, row.message);
+        EXPECT_TRUE(doc->m_BuildConfigs.GetConfigs().empty()) << "nothing more is read";
+    }
 }
 
 TEST(Document, AFailedSaveLeavesTheOldFileWhole)
