@@ -11,6 +11,8 @@
 
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/xml/XmlDocument.h"
+#include "platform/Archive.h"
+#include "platform/MemoryFile.h"
 #include "platform/UserInteraction.h"
 #include "project/shell/DesignApplication.h"
 #include "screens/model/screens/ScreenFactory.h"
