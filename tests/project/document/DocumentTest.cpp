@@ -182,6 +182,38 @@ TEST(Document, UndoGoesBack25ChangesAndKeepsWhatTheImageLacks)
     EXPECT_EQ(doc->m_BeforeScreens.size(), 2u);
 }
 
+TEST(Document, EmptyMissingAndReadOnlyFiles)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    writeBytes(f.file("empty.pmr"), "");
+    ASSERT_TRUE(doc->OnOpenDocument(f.file("empty.pmr")));
+    EXPECT_EQ(doc->GetPathName(), f.file("empty.pmr")) << "an empty file opens as a new project";
+    EXPECT_EQ(doc->m_BuildConfigs.GetConfigs().size(), 1u);
+    EXPECT_EQ(doc->GetUndoSnapshotCount(), 1u);
+
+    EXPECT_FALSE(doc->OnOpenDocument(f.file("missing.pmr")));
+    ASSERT_EQ(f.m_ui.messages.size(), 1u);
+    EXPECT_EQ(f.m_ui.messages[0].text, "Failed to find project file: " + f.file("missing.pmr"));
+    EXPECT_EQ(f.m_ui.messages[0].caption, "Notice");
+    EXPECT_EQ(doc->GetPathName(), "");
+    EXPECT_EQ(doc->m_BuildConfigs.GetConfigs().size(), 1u) << "a new project in its place";
+
+    // A read-only project: the question's default is Yes; unattended nothing is asked.
+    ASSERT_TRUE(doc->OnSaveDocument(f.file("locked.pmr")));
+    fs::permissions(f.file("locked.pmr"), fs::perms::owner_read | fs::perms::group_read);
+    for (const bool unattended : {false, true}) {
+        f.m_app.m_unattended = unattended;
+        f.m_ui.questions.clear();
+        EXPECT_TRUE(doc->OnOpenDocument(f.file("locked.pmr")));
+        ASSERT_EQ(f.m_ui.questions.size(), unattended ? 0u : 1u);
+        if (!unattended)
+            EXPECT_EQ(f.m_ui.questions[0].caption, "File is Read-Only");
+    }
+    // Saving over it replaces it.
+    EXPECT_TRUE(doc->OnSaveDocument(f.file("locked.pmr")));
+}
+
 TEST(Document, TheBinaryImageIsStableAndChecksItsFormat)
 {
     DocumentFixture f;
