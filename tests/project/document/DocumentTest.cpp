@@ -207,8 +207,9 @@ TEST(Document, EmptyMissingAndReadOnlyFiles)
         f.m_ui.questions.clear();
         EXPECT_TRUE(doc->OnOpenDocument(f.file("locked.pmr")));
         ASSERT_EQ(f.m_ui.questions.size(), unattended ? 0u : 1u);
-        if (!unattended)
+        if (!unattended) {
             EXPECT_EQ(f.m_ui.questions[0].caption, "File is Read-Only");
+        }
     }
     // Saving over it replaces it.
     EXPECT_TRUE(doc->OnSaveDocument(f.file("locked.pmr")));
