@@ -95,11 +95,26 @@ void removeFromLists(List &list, std::string_view name)
         CBuildConfigManager::RemoveNameFromList(name, item->m_BuildConfigs);
 }
 
+// The designer's folders as this document's folder manager has them.
+CPreferences::Folders preferenceFolders(const CDirectoryManager &folders)
+{
+    const auto folder = [&](int index) {
+        return pm::withoutTrailingSeparators(folders.GetFolderPath(index), pm::PathStyle::Host);
+    };
+    CPreferences::Folders result = CPreferences::SystemFolders();
+    result.userFolder = folder(5);
+    result.outputFolder = folder(18);
+    result.projectsFolder = folder(11);
+    result.dataFolder = folder(0);
+    return result;
+}
+
 } // namespace
 
 CDesignDoc::CDesignDoc(const Environment &environment)
     : CUndo(25, 32768),
-      m_Preferences(environment.application.Profile()),
+      m_Preferences(environment.application.Profile(), preferenceFolders(environment.folders),
+                    environment.clock),
       m_app(environment.application),
       m_folders(environment.folders),
       m_clock(environment.clock)
