@@ -104,3 +104,13 @@ std::string CBWGetFileVersionInfo::GetVersionString(std::string_view hostPath,
         return {};
     return text;
 }
+
+bool CBWGetFileVersionInfo::GetFixedVersion(std::string_view hostPath,
+                                           pm::FixedFileVersion &fixed) const
+{
+    pm::VersionResource resource;
+    if (!readVersionResource(hostPath, resource) || !resource.fixed)
+        return false;
+    fixed = *resource.fixed;
+    return true;
+}

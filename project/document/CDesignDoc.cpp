@@ -11,7 +11,10 @@
 #include "project/variables/DesignTimeConstants.h"
 
 #include "foundation/files/CDirectoryManager.h"
+#include "foundation/executables/CBWGetFileVersionInfo.h"
+#include "foundation/files/FileSystemInfo.h"
 #include "foundation/files/PathFunctions.h"
+#include "foundation/text/CBWDelimitedString.h"
 #include "foundation/system/WinePrefix.h"
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/VersionStrings.h"
@@ -832,6 +835,34 @@ void CDesignDoc::FillDesignTimeConstants()
     sources.sessionVariables = &m_SessionVars;
     sources.clock = &m_clock;
     pm::FillDesignTimeConstants(m_Constants, nullptr, sources);
+}
+
+bool CDesignDoc::ReadFileVersionInfo(CSetupFileData &entry)
+{
+    const CBWDelimitedString extensions(m_Preferences.m_VersionFileExtensions, ",", false, true);
+    FillDesignTimeConstants();
+    const std::string path =
+        m_Constants.ExpandVariables(entry.m_FldRef ? entry.m_Source : entry.m_FullName);
+    pm::FileStatus status;
+    if (!GetFileStatus(path, status))
+        return false;
+    entry.m_Size = status.size;
+    entry.m_Attrib = status.attributes;
+    entry.m_TmCreate = status.creationTime;
+    entry.m_TmAccess = status.lastAccessTime;
+    entry.m_TmModify = status.lastWriteTime;
+    entry.m_UseTrueVer = 0;
+    entry.m_ProdVerMS = entry.m_ProdVerLS = entry.m_FileVerMS = entry.m_FileVerLS = 0;
+    entry.m_FileDateMS = entry.m_FileDateLS = 0;
+    pm::FixedFileVersion fixed;
+    if (extensions.Find(entry.m_Ext, false) >= 0 && CBWGetFileVersionInfo().GetFixedVersion(path, fixed)) {
+        entry.m_ProdVerMS = fixed.productVersionMS;
+        entry.m_ProdVerLS = fixed.productVersionLS;
+        entry.m_FileVerMS = fixed.fileVersionMS;
+        entry.m_FileVerLS = fixed.fileVersionLS;
+        entry.m_UseTrueVer = 1;
+    }
+    return true;
 }
 
 void CDesignDoc::RenameBuildConfiguration(std::string_view oldName, std::string_view newName)

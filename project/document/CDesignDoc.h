@@ -122,6 +122,10 @@ public:
     int ValidatePath(std::string_view path, bool constants, bool mustExist, bool variables,
                      bool fullPath, std::string &error);
     void FillDesignTimeConstants();
+    // Refreshes the entry's size, attributes and times from its file, and its
+    // versions when its extension is one of the preference's; false when the
+    // file is not found (the entry is left as it was).
+    bool ReadFileVersionInfo(CSetupFileData &entry);
 
     // --- Configuration-name lists of every item
     void RenameBuildConfiguration(std::string_view oldName, std::string_view newName) override;

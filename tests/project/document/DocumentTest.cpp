@@ -2,6 +2,8 @@
 
 #include "project/document/CDesignDoc.h"
 
+#include "fixtures/PeBuilder.h"
+
 #include "platform/Archive.h"
 #include "platform/HostFile.h"
 #include "platform/MemoryFile.h"
@@ -213,6 +215,49 @@ TEST(Document, EmptyMissingAndReadOnlyFiles)
     }
     // Saving over it replaces it.
     EXPECT_TRUE(doc->OnSaveDocument(f.file("locked.pmr")));
+}
+
+TEST(Document, FileFactsComeFromTheFile)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    doc->m_Preferences.m_VersionFileExtensions = "exe, dll";
+    pm::test::PeRecipe recipe;
+    recipe.version = pm::test::PeVersionSpec{};
+    recipe.version->file[0] = 2;
+    recipe.version->file[3] = 7;
+    recipe.version->product[0] = 3;
+    const std::string program = pm::test::buildPe(recipe);
+    writeBytes(f.file("tool.exe"), program);
+    writeBytes(f.file("tool.txt"), program);
+
+    const struct
+    {
+        const char *name;
+        const char *ext;
+        bool found;
+        int trueVersion;
+        std::uint32_t fileMS, fileLS, productMS;
+    } rows[] = {
+        {"tool.exe", "exe", true, 1, 0x20000, 7, 0x30000},
+        {"tool.txt", "txt", true, 0, 0, 0, 0},
+        {"none.exe", "exe", false, 9, 9, 9, 9},
+    };
+    for (const auto &row : rows) {
+        CSetupFileData entry;
+        entry.m_FullName = "#PROJECTFILEDIR#/" + std::string(row.name);
+        entry.m_Ext = row.ext;
+        entry.m_UseTrueVer = 9;
+        entry.m_FileVerMS = entry.m_FileVerLS = entry.m_ProdVerMS = 9;
+        doc->SetPathName(f.file("project.pmr"));
+        EXPECT_EQ(doc->ReadFileVersionInfo(entry), row.found) << row.name;
+        EXPECT_EQ(entry.m_UseTrueVer, row.trueVersion) << row.name;
+        EXPECT_EQ(entry.m_FileVerMS, row.fileMS) << row.name;
+        EXPECT_EQ(entry.m_FileVerLS, row.fileLS) << row.name;
+        EXPECT_EQ(entry.m_ProdVerMS, row.productMS) << row.name;
+        EXPECT_EQ(entry.m_Size, row.found ? program.size() : 0u) << row.name;
+    }
 }
 
 TEST(Document, TheBinaryImageIsStableAndChecksItsFormat)
