@@ -665,9 +665,21 @@ void CDesignDoc::PreviewScreen(const CPMRScreenBase *screen, CScreenController &
     FillDesignTimeConstants();
     copy->ExpandVariables(m_Constants);
     m_Themes.ApplyTheme(copy.get(), nullptr);
+    // The design language when one is chosen, else the copy's first table,
+    // else US English.
+    CStaticLanguageManager &languages = copy->m_LanguageManager;
+    const CPMRLanguageFileList *tables = languages.GetLanguageList();
+    if (m_CurrentDesignLanguage.m_primary != -1)
+        languages.SelectLanguage(m_CurrentDesignLanguage.m_primary, m_CurrentDesignLanguage.m_secondary);
+    else if (tables && !tables->empty())
+        languages.SelectLanguageFile(tables->front().get());
+    else
+        languages.SelectLanguage(9, CSecondaryIds{1});
+    copy->PreparePreviewData();
     CPMRScreenList list;
     list.push_back(std::move(copy));
     controller.Run(list, {});
+    list.front()->DestroyControlWindows();
 }
 
 // ---------------------------------------------------------------------------

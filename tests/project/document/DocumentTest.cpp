@@ -8,6 +8,7 @@
 #include "platform/HostFile.h"
 #include "platform/MemoryFile.h"
 #include "platform/ProgramVersion.h"
+#include "project/shell/ScreenController.h"
 #include "project/document/AutosaveCopies.h"
 
 #include <algorithm>
@@ -258,6 +259,35 @@ TEST(Document, FileFactsComeFromTheFile)
         EXPECT_EQ(entry.m_ProdVerMS, row.productMS) << row.name;
         EXPECT_EQ(entry.m_Size, row.found ? program.size() : 0u) << row.name;
     }
+}
+
+TEST(Document, APreviewShowsACopy)
+{
+    struct Recorder : CScreenController
+    {
+        void Run(const std::vector<std::unique_ptr<CPMRScreenBase>> &screens,
+                 std::string_view start) override
+        {
+            shown.push_back(screens.front().get());
+            names.push_back(screens.front()->m_Name);
+            banners.push_back(screens.front()->m_Style.m_TBIMG);
+            EXPECT_TRUE(start.empty());
+        }
+        std::vector<const CPMRScreenBase *> shown;
+        std::vector<std::string> names, banners;
+    } controller;
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    CPMRScreenBase &screen = *doc->m_BeforeScreens.front();
+    screen.m_Style.m_TBIMG = "own.bmp";
+    doc->PreviewScreen(&screen, controller);
+    doc->PreviewScreen(nullptr, controller);
+    ASSERT_EQ(controller.shown.size(), 1u);
+    EXPECT_NE(controller.shown[0], &screen);
+    EXPECT_EQ(controller.names[0], screen.m_Name);
+    EXPECT_EQ(controller.banners[0], "top_banner.bmp") << "the copy wears the project theme";
+    EXPECT_EQ(screen.m_Style.m_TBIMG, "own.bmp") << "the previewed screen is not changed";
 }
 
 TEST(Document, TheBinaryImageIsStableAndChecksItsFormat)
