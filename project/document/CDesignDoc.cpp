@@ -43,6 +43,7 @@ enum Folders {
     ProductThemesFolder = 1,
     CommonThemesFolder = 2,
     ScreensFolder = 3,
+    PluginsFolder = 7,
     ImportersFolder = 8,
     RuntimesFolder = 10,
     LanguagesFolder = 16,
@@ -118,6 +119,7 @@ CDesignDoc::CDesignDoc(const Environment &environment)
     : CUndo(25, 32768),
       m_Preferences(environment.application.Profile(), preferenceFolders(environment.folders),
                     environment.clock),
+      m_Plugins(CActionPluginInfo::kRequiredSdkLevel, environment.folders.GetFolderPath(PluginsFolder)),
       m_app(environment.application),
       m_folders(environment.folders),
       m_clock(environment.clock)
