@@ -11,6 +11,7 @@
 
 #include "foundation/records/BWEvent.h"
 #include "platform/ArchiveClass.h"
+#include "platform/Replaceable.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,17 @@ class CScreenCtrlMsg;
 class CXmlDocument;
 
 namespace pm {
+
+// Receives the scripts a screen would run, with their argument prefix. The
+// design environment runs no Lua: by default they go nowhere.
+struct ScreenScriptHook
+{
+    std::function<void(std::string_view script, std::string_view label, std::string_view prefix)>
+        run;
+};
+template <>
+ScreenScriptHook &defaultService<ScreenScriptHook>();
+
 class ControlConstants;
 class ScreenCanvas;
 class ScreenParentWindow;
@@ -154,14 +166,11 @@ public:
                            std::string_view script);
     // Keeps only the events named in the list; an empty list keeps them all.
     void RemoveEventsNotInList(const std::vector<std::string> &names);
-    // Where a script would run with its argument prefix. The design
-    // environment runs no Lua: the hook does nothing unless one is set.
+    // Where a script would run with its argument prefix: the installed
+    // pm::ScreenScriptHook (Replaceable.h) receives it.
     void RunScreenEventScript(std::string_view script, std::string_view label,
                               std::string_view prefix);
-    using ScriptHook = std::function<void(std::string_view script, std::string_view label,
-                                          std::string_view prefix)>;
-    // Installs the hook that receives the scripts (none: they go nowhere).
-    static void SetScriptHook(ScriptHook hook);
+    using ScriptHook = pm::ScreenScriptHook;
     // "local e_CtrlID=%d; local e_MsgID=%d;" and the details as a Lua table.
     static std::string BuildCtrlMessagePrefix(const CScreenCtrlMsg &message);
 

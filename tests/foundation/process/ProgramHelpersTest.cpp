@@ -5,6 +5,7 @@
 #include "platform/DesktopOpen.h"
 #include "platform/UserInteraction.h"
 #include "support/TestSupport.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 

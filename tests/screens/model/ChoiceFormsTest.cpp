@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace pm;
 using pm::test::FakeComboBoxWindow;
@@ -699,10 +700,10 @@ TEST_F(ChoiceControls, ListWindowsOfBothKinds)
 TEST_F(ChoiceControls, ListReportsItemChangesAsControlMessages)
 {
     std::vector<std::string> prefixes;
-    CPMRScreenBase::SetScriptHook(
-        [&](std::string_view, std::string_view, std::string_view prefix) {
-            prefixes.emplace_back(prefix);
-        });
+    CPMRScreenBase::ScriptHook hook{[&](std::string_view, std::string_view, std::string_view prefix) {
+        prefixes.emplace_back(prefix);
+    }};
+    std::optional<pm::ScopedOverride<CPMRScreenBase::ScriptHook>> scriptsGoHere(std::in_place, hook);
     screen.AddEventIfMissing("On Ctrl Message", "", "x()");
     CPMRCtrlListBox list;
     list.m_ID = 1401;
@@ -713,7 +714,7 @@ TEST_F(ChoiceControls, ListReportsItemChangesAsControlMessages)
     list.m_Items[0]->m_Checked = 1;
     ASSERT_TRUE(list.CreateWnd(&parent, &screen, {0, 0}, {0, 0}));
     list.NotifyItemChange(0, 110);
-    CPMRScreenBase::SetScriptHook(nullptr);
+    scriptsGoHere.reset();
     ASSERT_EQ(prefixes.size(), 1u);
     EXPECT_NE(prefixes[0].find("local e_CtrlID=1401; local e_MsgID=110;"), std::string::npos)
         << prefixes[0];

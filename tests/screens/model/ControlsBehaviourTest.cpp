@@ -86,12 +86,7 @@ protected:
         screen.m_Name = "Options";
         screen.m_ControlArea = {15, 79, 482, 296};
         screen.AddEventIfMissing("On Ctrl Message", "", "-- handle it");
-        CPMRScreenBase::SetScriptHook(
-            [this](std::string_view, std::string_view label, std::string_view prefix) {
-                scripts.push_back(std::string(label) + " | " + std::string(prefix));
-            });
     }
-    void TearDown() override { CPMRScreenBase::SetScriptHook(nullptr); }
 
     void useCustomColours(CPMRScreenBase &target)
     {
@@ -115,6 +110,11 @@ protected:
     FakeParentWindow parent;
     CPMRScreenBase screen;
     std::vector<std::string> scripts;
+    CPMRScreenBase::ScriptHook hook{
+        [this](std::string_view, std::string_view label, std::string_view prefix) {
+            scripts.push_back(std::string(label) + " | " + std::string(prefix));
+        }};
+    pm::ScopedOverride<CPMRScreenBase::ScriptHook> scriptsGoHere{hook};
 };
 
 } // namespace

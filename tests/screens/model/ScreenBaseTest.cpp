@@ -22,6 +22,7 @@
 #include "platform/UserInteraction.h"
 
 #include "support/HexBytes.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 
@@ -132,16 +133,12 @@ protected:
     ScopedScreenProjectServices m_services{m_project};
 
     std::vector<std::string> m_scripts;
-
-    void SetUp() override
-    {
-        CPMRScreenBase::SetScriptHook(
-            [this](std::string_view script, std::string_view label, std::string_view prefix) {
-                m_scripts.push_back(std::string(label) + " | " + std::string(prefix) + " | "
-                                    + std::string(script));
-            });
-    }
-    void TearDown() override { CPMRScreenBase::SetScriptHook(nullptr); }
+    CPMRScreenBase::ScriptHook m_hook{
+        [this](std::string_view script, std::string_view label, std::string_view prefix) {
+            m_scripts.push_back(std::string(label) + " | " + std::string(prefix) + " | "
+                                + std::string(script));
+        }};
+    pm::ScopedOverride<CPMRScreenBase::ScriptHook> m_scriptsGoHere{m_hook};
 };
 
 std::unique_ptr<CPMRCtrlBase> testControl(int id, int extra, int tabOrder = 0)

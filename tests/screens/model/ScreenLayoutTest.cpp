@@ -91,17 +91,14 @@ protected:
     ScopedScreenWindowFactory m_windows{m_factory};
     FakeParentWindow m_parent;
     std::vector<std::string> m_scripts;
+    CPMRScreenBase::ScriptHook m_hook{
+        [this](std::string_view script, std::string_view label, std::string_view prefix) {
+            m_scripts.push_back(std::string(label) + " | " + std::string(prefix) + " | "
+                                + std::string(script));
+        }};
+    pm::ScopedOverride<CPMRScreenBase::ScriptHook> m_scriptsGoHere{m_hook};
 
-    void SetUp() override
-    {
-        m_project.convertedImages = &m_factory.imageFiles;
-        CPMRScreenBase::SetScriptHook(
-            [this](std::string_view script, std::string_view label, std::string_view prefix) {
-                m_scripts.push_back(std::string(label) + " | " + std::string(prefix) + " | "
-                                    + std::string(script));
-            });
-    }
-    void TearDown() override { CPMRScreenBase::SetScriptHook(nullptr); }
+    void SetUp() override { m_project.convertedImages = &m_factory.imageFiles; }
 
     // Lays the screen out in the default 497 x 362 rectangle of the screen
     // editor and makes its control windows, shown as the editor shows them.
