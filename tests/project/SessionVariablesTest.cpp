@@ -310,13 +310,13 @@ TEST(SessionVariables, ScreensExpandAndSetThroughTheProjectManager)
     auto table = std::make_unique<CPMRLanguageFile>();
     table->m_messages.push_back(
         std::make_unique<CPMRMessageID>("IDS_TITLE", "Welcome to %ProductName%"));
-    screen.m_Languages.push_back(std::move(table));
+    screen.AddLanguage(std::move(table));
 
     screen.ExpandVariables(project.variables);
     EXPECT_EQ(screen.m_Name, "Demo 2.0 welcome");
     EXPECT_EQ(screen.FindEvent("On Preload")->m_script,
               "title = \"Demo 2.0\" -- %productname%");
-    EXPECT_EQ(screen.m_Languages[0]->m_messages[0]->m_text, "Welcome to Demo 2.0");
+    EXPECT_EQ(screen.GetLanguages()[0]->m_messages[0]->m_text, "Welcome to Demo 2.0");
 
     EXPECT_EQ(screen.ExpandDesignVariables("%ProductName% Setup"), "Demo 2.0 Setup");
     screen.SetDesignVariable("%Choice%", "605");

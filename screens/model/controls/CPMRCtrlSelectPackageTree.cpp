@@ -138,7 +138,7 @@ bool CPMRCtrlSelectPackageTree::CreateWnd(pm::ScreenParentWindow *parent, CPMRSc
     }
     m_pWnd->SetOwner(this);
     GetFont(screen);
-    const CStyleData &style = screen->m_Style;
+    const CStyleData &style = screen->GetStyle();
     if (style.m_CstClrs)
         m_pWnd->SetColours(style.m_colors[CStyleData::CBG], style.m_colors[CStyleData::CTEXT]);
 

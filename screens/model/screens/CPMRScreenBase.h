@@ -111,8 +111,13 @@ public:
     // setters below do; the project frees every screen's images when its
     // theme changes).
     void PreparePreviewData();
+    std::int32_t GetImagesPrepared() const { return m_ImagesPrepared; }
+    // 0 none, 1 side banner, 2 top banner.
+    std::int32_t GetBannerStyle() const { return m_BannerStyle; }
     void SetBannerStyle(std::int32_t bannerStyle);
+    std::int32_t GetOverrideProjTheme() const { return m_OverrideProjTheme; }
     void SetOverrideProjTheme(std::int32_t overrideProjTheme);
+    const CStyleData &GetStyle() const { return m_Style; }
     void SetStyle(const CStyleData &style);
     enum class StyleImage { TopBanner, SideBanner, Body };
     void SetStyleImageName(StyleImage image, std::string_view name);
@@ -151,7 +156,12 @@ public:
     int IsUserProfileOff() const;
     std::string ExpandDesignVariables(std::string_view text) const;
 
-    // The screen's message tables.
+    // The screen's message tables, one per language. The language manager may
+    // have one of them selected, so tables leave the list only through
+    // ClearLanguages and SyncLanguages.
+    const CPMRLanguageFileList &GetLanguages() const { return m_Languages; }
+    void AddLanguage(std::unique_ptr<CPMRLanguageFile> table);
+    void ClearLanguages() { deleteLanguages(); }
     static void SetMessageInList(CPMRMessageIDList &list, std::string_view id,
                                  std::string_view text);
     void AddMessageToAllLanguages(std::string_view id, std::string_view text);
@@ -181,14 +191,9 @@ public:
     std::int32_t m_Type = -1;
     std::string m_TemplateName;
     std::string m_Name;
-    std::int32_t m_BannerStyle = 2;
     CPMRCtrlList m_Controls;
     CBWEventList m_Events;
-    CPMRLanguageFileList m_Languages;
-    std::int32_t m_OverrideProjTheme = 0;
-    CStyleData m_Style;
     CStaticLanguageManager m_LanguageManager;
-    std::int32_t m_ImagesPrepared = 0;
     // Not owned.
     pm::ScreenWindow *m_FocusWindow = nullptr;
     std::int32_t m_LastPropertyPage = 0;
@@ -224,4 +229,11 @@ protected:
 
 private:
     void deleteLanguages();
+
+    // Changing these frees the prepared images (the setters above).
+    std::int32_t m_BannerStyle = 2;
+    std::int32_t m_OverrideProjTheme = 0;
+    CStyleData m_Style;
+    std::int32_t m_ImagesPrepared = 0;
+    CPMRLanguageFileList m_Languages;
 };

@@ -69,7 +69,7 @@ void addLanguage(CPMRScreenBase &screen)
     table->m_map.m_default = 1;
     screen.GetDefaultMessages(table->m_messages);
     screen.m_LanguageManager.SelectLanguageFile(table.get());
-    screen.m_Languages.push_back(std::move(table));
+    screen.AddLanguage(std::move(table));
 }
 
 void placeEveryControl(CPMRScreenBase &screen, CustomCtrlRecords &records)

@@ -49,8 +49,8 @@ std::unique_ptr<CPMRLanguageFile> englishTable()
 
 void addLanguage(CPMRScreenBase &screen)
 {
-    screen.m_Languages.push_back(englishTable());
-    screen.m_LanguageManager.SelectLanguageFile(screen.m_Languages.back().get());
+    screen.AddLanguage(englishTable());
+    screen.m_LanguageManager.SelectLanguageFile(screen.GetLanguages().back().get());
 }
 
 std::unique_ptr<CPMRCtrlBase> control(int type, pm::Rect rect = {}, int id = 0)

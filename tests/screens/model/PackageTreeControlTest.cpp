@@ -45,7 +45,7 @@ public:
         table->m_map.m_primary = 9;
         table->m_map.m_default = 1;
         m_LanguageManager.SelectLanguageFile(table.get());
-        m_Languages.push_back(std::move(table));
+        AddLanguage(std::move(table));
     }
     ~TreeScreen() override { tree.Clear(); }
 
@@ -367,9 +367,13 @@ TEST_F(PackageTreeControl, UpdateCategoryTakesTextsIntoTheLanguageAndMatchesTheI
 
 TEST_F(PackageTreeControl, WindowOnlyOnScreensThatKeepPackageTrees)
 {
-    screen.m_Style.m_CstClrs = 1;
-    screen.m_Style.m_colors[CStyleData::CBG] = rgb(1, 2, 3);
-    screen.m_Style.m_colors[CStyleData::CTEXT] = rgb(4, 5, 6);
+    {
+        CStyleData style = screen.GetStyle();
+        style.m_CstClrs = 1;
+        style.m_colors[CStyleData::CBG] = rgb(1, 2, 3);
+        style.m_colors[CStyleData::CTEXT] = rgb(4, 5, 6);
+        screen.SetStyle(style);
+    }
     control.m_Rect = {10, 20, 210, 220};
     control.m_Enabled = 0;
     ASSERT_TRUE(control.CreateWnd(&parent, &screen, {3, 4}, {100, 200}));
@@ -456,7 +460,7 @@ TEST_F(PackageTreeControl, RemoveMessagesTakesTheCategoriesOfItsList)
         custom.say(id, "x");
     control.RemoveMessages(&custom);
     std::vector<std::string> left;
-    for (const auto &m : custom.m_Languages[0]->m_messages)
+    for (const auto &m : custom.GetLanguages()[0]->m_messages)
         left.push_back(m->m_id);
     EXPECT_EQ(left, (std::vector<std::string>{"IDS_CTRL_CATEGORY_NAME_02_002",
                                               "IDS_CTRL_CATEGORY_NAME_001"}));

@@ -55,7 +55,7 @@ protected:
         table->m_messages.push_back(
             std::make_unique<CPMRMessageID>("IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS", "Choose."));
         screen.m_LanguageManager.SelectLanguageFile(table.get());
-        screen.m_Languages.push_back(std::move(table));
+        screen.AddLanguage(std::move(table));
     }
 
     Rect rectOf(int id) const { return screen.FindControlById(id)->GetRect(); }
@@ -184,8 +184,12 @@ TEST_F(SelectPackages, DescriptionFrameAndText)
     FakeCanvas canvas;
     screen.DrawBackground(&parent, canvas, {100, 100});
     EXPECT_EQ(frames(canvas), (std::vector<std::string>{"FrameRect (250,97,482,296) #000000"}));
-    screen.m_Style.m_CstClrs = 1;
-    screen.m_Style.m_colors[CStyleData::CTEXT] = rgb(0x12, 0x34, 0x56);
+    {
+        CStyleData style = screen.GetStyle();
+        style.m_CstClrs = 1;
+        style.m_colors[CStyleData::CTEXT] = rgb(0x12, 0x34, 0x56);
+        screen.SetStyle(style);
+    }
     FakeCanvas custom;
     screen.DrawBackground(&parent, custom, {0, 0});
     EXPECT_EQ(frames(custom), (std::vector<std::string>{"FrameRect (250,97,482,296) #123456"}));
