@@ -258,11 +258,10 @@ void CPMRScreenSelectPackages::AddItemMessages()
     }
 }
 
-CBWTreeNode *CPMRScreenSelectPackages::SetPackageTree(CBWTreeNode *root)
+std::unique_ptr<CBWTreeNode> CPMRScreenSelectPackages::SetPackageTree(
+    std::unique_ptr<CBWTreeNode> root)
 {
-    CBWTreeNode *previous = m_Packages.GetRoot();
-    m_Packages.SetRoot(root);
-    return previous;
+    return m_Packages.SetRoot(std::move(root));
 }
 
 bool CPMRScreenSelectPackages::AddCategoryNumber(int category)

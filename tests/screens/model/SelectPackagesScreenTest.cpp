@@ -35,14 +35,12 @@ std::vector<int> categories(const CPMRScreenSelectPackages &screen)
                             screen.m_CategoryNumbers.begin() + screen.m_NumCategories);
 }
 
-CBWTreeNode *packageNode(const char *id)
+std::unique_ptr<CBWTreeNode> packageNode(const char *id)
 {
-    auto *node = new CBWTreeNode;
-    auto *data = new CPackageTreeData;
+    auto data = std::make_unique<CPackageTreeData>();
     data->type = 1;
     data->CtrlID = id;
-    node->SetData(data);
-    return node;
+    return std::make_unique<CBWTreeNode>(std::move(data));
 }
 
 class SelectPackages : public ::testing::Test
@@ -266,7 +264,7 @@ TEST_F(SelectPackages, XmlFormKeepsEverythingAndTheDisplayOption)
     EXPECT_EQ(read.m_PackageShowType, 7);
     EXPECT_EQ(categories(read), (std::vector<int>{4, 0}));
     ASSERT_NE(read.GetPackageTree(), nullptr);
-    EXPECT_EQ(read.GetPackageTree()->pData->CtrlID, "core");
+    EXPECT_EQ(read.GetPackageTree()->GetData()->CtrlID, "core");
 }
 
 TEST_F(SelectPackages, StoredCategoryCountsAreBroughtIntoRange)
@@ -342,7 +340,7 @@ TEST_F(SelectPackages, ArchiveFormLeavesOutTheDisplayOption)
     EXPECT_EQ(read.m_PackageShowType, 1);
     EXPECT_EQ(read.m_Descriptions, 1);
     EXPECT_EQ(categories(read), (std::vector<int>{4, 0}));
-    EXPECT_EQ(read.GetPackageTree()->pData->CtrlID, "core");
+    EXPECT_EQ(read.GetPackageTree()->GetData()->CtrlID, "core");
 }
 
 TEST_F(SelectPackages, ArchiveReaderReadsEveryStoredEntryAndKeepsThoseInRange)
@@ -389,18 +387,19 @@ TEST_F(SelectPackages, ArchiveReaderReadsEveryStoredEntryAndKeepsThoseInRange)
         EXPECT_EQ(categories(target), c.expected);
         EXPECT_EQ(target.m_TotalSize, 1);
         ASSERT_NE(target.GetPackageTree(), nullptr);
-        EXPECT_EQ(target.GetPackageTree()->pData->CtrlID, "after");
+        EXPECT_EQ(target.GetPackageTree()->GetData()->CtrlID, "after");
     }
 }
 
 TEST_F(SelectPackages, TreeBelongsToTheScreen)
 {
-    CBWTreeNode *first = packageNode("a");
-    EXPECT_EQ(screen.SetPackageTree(first), nullptr);
-    CBWTreeNode *second = packageNode("b");
-    EXPECT_EQ(screen.SetPackageTree(second), first);
-    DeleteSubtree(first);
-    EXPECT_EQ(screen.PackageTreeForControl(1000), second);
+    std::unique_ptr<CBWTreeNode> first = packageNode("a");
+    const CBWTreeNode *const firstRoot = first.get();
+    EXPECT_EQ(screen.SetPackageTree(std::move(first)), nullptr);
+    std::unique_ptr<CBWTreeNode> second = packageNode("b");
+    const CBWTreeNode *const secondRoot = second.get();
+    EXPECT_EQ(screen.SetPackageTree(std::move(second)).get(), firstRoot);
+    EXPECT_EQ(screen.PackageTreeForControl(1000), secondRoot);
     screen.Clear();
     EXPECT_EQ(screen.GetPackageTree(), nullptr);
     EXPECT_TRUE(screen.m_Controls.empty());
