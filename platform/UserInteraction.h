@@ -31,6 +31,10 @@ public:
     virtual bool isCancelled() = 0;
     // Lets the windows stay responsive during long work on this thread.
     virtual void stayResponsive() = 0;
+    // Shows a finished document (a report) in the desktop's program for it:
+    // the desktop's answerer calls pm::openWithDesktop (platform/DesktopOpen.h);
+    // an unattended run opens nothing.
+    virtual void openDocument(std::string_view hostPath) { (void)hostPath; }
 };
 
 // The answerer the core talks to; a headless one unless a scope installed another.

@@ -27,8 +27,10 @@ public:
     void setProgress(std::string_view text, std::int64_t done, std::int64_t total) override;
     bool isCancelled() override;
     void stayResponsive() override { ++responsiveCalls; }
+    void openDocument(std::string_view hostPath) override { openedDocuments.emplace_back(hostPath); }
 
     std::vector<Message> messages;
+    std::vector<std::string> openedDocuments;
     std::vector<Message> questions;
     std::vector<std::string> progressTexts;
     // -1: never cancel; n: report cancel from the (n+1)-th poll on.
