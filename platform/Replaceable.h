@@ -57,7 +57,10 @@ public:
         : m_previous(Replaceable<Service>::slot().exchange(&service, std::memory_order_acq_rel))
     {
     }
-    ~ScopedOverride() { Replaceable<Service>::slot().store(m_previous, std::memory_order_release); }
+    ~ScopedOverride()
+    {
+        Replaceable<Service>::slot().store(m_previous, std::memory_order_release);
+    }
     ScopedOverride(const ScopedOverride &) = delete;
     ScopedOverride &operator=(const ScopedOverride &) = delete;
 

@@ -33,7 +33,8 @@ SelfRegistrationSettings &defaultService<SelfRegistrationSettings>()
 
 bool IsSelfRegisteringFile(std::string_view path, unsigned &errorCode)
 {
-    pm::SelfRegistrationSettings &settings = pm::Replaceable<pm::SelfRegistrationSettings>::current();
+    using Settings = pm::Replaceable<pm::SelfRegistrationSettings>;
+    pm::SelfRegistrationSettings &settings = Settings::current();
     const std::string expanded = settings.expandDesignTimeConstants(path);
     const std::size_t slash = expanded.find_last_of("/\\");
     const std::string_view name =

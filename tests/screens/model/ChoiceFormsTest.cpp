@@ -700,10 +700,12 @@ TEST_F(ChoiceControls, ListWindowsOfBothKinds)
 TEST_F(ChoiceControls, ListReportsItemChangesAsControlMessages)
 {
     std::vector<std::string> prefixes;
-    CPMRScreenBase::ScriptHook hook{[&](std::string_view, std::string_view, std::string_view prefix) {
-        prefixes.emplace_back(prefix);
-    }};
-    std::optional<pm::ScopedOverride<CPMRScreenBase::ScriptHook>> scriptsGoHere(std::in_place, hook);
+    CPMRScreenBase::ScriptHook hook{
+        [&](std::string_view, std::string_view, std::string_view prefix) {
+            prefixes.emplace_back(prefix);
+        }};
+    using ScriptsGoHere = pm::ScopedOverride<CPMRScreenBase::ScriptHook>;
+    std::optional<ScriptsGoHere> scriptsGoHere(std::in_place, hook);
     screen.AddEventIfMissing("On Ctrl Message", "", "x()");
     CPMRCtrlListBox list;
     list.m_ID = 1401;
