@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,8 +8,5 @@
 // file that is not such a font or whose tables point outside it.
 std::string GetFontNameFromFile(std::string_view hostPath);
 
-// The text of the first Macintosh Roman English name record with identifier
-// `nameId` (1 the family, 4 the full name), up to a zero byte; nothing for a
-// file that is not such a font, has no such record, or whose tables point
-// outside it.
-std::optional<std::string> GetFontMacName(std::string_view hostPath, unsigned nameId);
+// The family name (name identifier 1) of the same record set; "Unknown" as above.
+std::string GetFontFamilyFromFile(std::string_view hostPath);

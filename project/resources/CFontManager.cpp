@@ -155,5 +155,5 @@ std::string CFontManager::FindFontFileByName(std::string_view face) const
 
 std::string CFontManager::GetTrueTypeFamilyName(std::string_view file)
 {
-    return GetFontMacName(file, 1).value_or("Unknown");
+    return GetFontFamilyFromFile(file);
 }

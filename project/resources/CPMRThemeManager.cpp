@@ -113,7 +113,7 @@ void CPMRThemeManager::ApplyTheme(CPMRScreenBase *screen, const CPMRThemeData *t
         if (!theme)
             return;
     }
-    if (screen->m_OverrideProjTheme != 0)
+    if (screen->GetOverrideProjTheme() != 0)
         return;
     screen->SetStyle(theme->m_style);
 }

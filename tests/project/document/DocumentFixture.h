@@ -3,6 +3,7 @@
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
+#include "support/RecordingInteraction.h"
 #include "project/shell/DesignApplication.h"
 #include "support/TestSupport.h"
 

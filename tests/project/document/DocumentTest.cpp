@@ -270,7 +270,7 @@ TEST(Document, APreviewShowsACopy)
         {
             shown.push_back(screens.front().get());
             names.push_back(screens.front()->m_Name);
-            banners.push_back(screens.front()->m_Style.m_TBIMG);
+            banners.push_back(screens.front()->GetStyle().m_TBIMG);
             EXPECT_TRUE(start.empty());
         }
         std::vector<const CPMRScreenBase *> shown;
@@ -280,14 +280,16 @@ TEST(Document, APreviewShowsACopy)
     auto doc = f.makeDocument();
     doc->OnNewDocument();
     CPMRScreenBase &screen = *doc->m_BeforeScreens.front();
-    screen.m_Style.m_TBIMG = "own.bmp";
+    CStyleData own = screen.GetStyle();
+    own.m_TBIMG = "own.bmp";
+    screen.SetStyle(own);
     doc->PreviewScreen(&screen, controller);
     doc->PreviewScreen(nullptr, controller);
     ASSERT_EQ(controller.shown.size(), 1u);
     EXPECT_NE(controller.shown[0], &screen);
     EXPECT_EQ(controller.names[0], screen.m_Name);
     EXPECT_EQ(controller.banners[0], "top_banner.bmp") << "the copy wears the project theme";
-    EXPECT_EQ(screen.m_Style.m_TBIMG, "own.bmp") << "the previewed screen is not changed";
+    EXPECT_EQ(screen.GetStyle().m_TBIMG, "own.bmp") << "the previewed screen is not changed";
 }
 
 TEST(Document, TheBinaryImageIsStableAndChecksItsFormat)

@@ -1,6 +1,7 @@
 #include "project/document/ScreenFiles.h"
 
 #include "platform/UserInteraction.h"
+#include "support/RecordingInteraction.h"
 #include "screens/model/screens/CPMRProgressScreenBase.h"
 #include "screens/model/screens/ScreenFactory.h"
 #include "support/TestSupport.h"

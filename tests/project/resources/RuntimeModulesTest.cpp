@@ -1,6 +1,7 @@
 #include "project/resources/CPMR7RuntimeModuleManager.h"
 
 #include "platform/UserInteraction.h"
+#include "support/RecordingInteraction.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

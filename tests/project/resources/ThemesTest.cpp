@@ -2,6 +2,7 @@
 
 #include "project/shell/FolderPicker.h"
 #include "platform/UserInteraction.h"
+#include "support/RecordingInteraction.h"
 #include "screens/model/screens/CPMRScreenBase.h"
 #include "screens/model/screens/ScreenFactory.h"
 #include "platform/Archive.h"
@@ -52,7 +53,7 @@ public:
         for (auto &s : screens)
             visit(*s);
     }
-    std::uint32_t banner(int i) const { return screens[i]->m_Style.m_colors[CStyleData::TBBG]; }
+    std::uint32_t banner(int i) const { return screens[i]->GetStyle().m_colors[CStyleData::TBBG]; }
 
     std::string theme = "Blue";
     std::vector<std::unique_ptr<CPMRScreenBase>> screens;
