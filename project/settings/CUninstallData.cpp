@@ -152,41 +152,78 @@ void CUninstallData::ExpandVariables(const CSessionVariableManager &variables)
     m_MainWindowSettings.ExpandVariables(variables);
 }
 
+namespace {
+
+// The keys of "UninstallData" in file order, each with its field: the keys
+// before the window settings element, then those after it.
+template <class Data, class Visit>
+void keysBeforeWindow(Data &d, Visit &&visit)
+{
+    visit("CreateUninstall", d.m_CreateUninstall);
+    visit("CfgFile", d.m_CfgFile);
+    visit("UninstallFilesFolder", d.m_UninstallFilesFolder);
+    visit("UninstallEXELocation", d.m_UninstallEXELocation);
+    visit("AllowSilent", d.m_AllowSilent);
+    visit("StartSilent", d.m_StartSilent);
+    visit("ShowBGWindow", d.m_ShowBGWindow);
+}
+
+template <class Data, class Visit>
+void keysAfterWindow(Data &d, Visit &&visit)
+{
+    visit("OverwriteDatFile", d.m_OverwriteDatFile);
+    visit("OverwriteCtrlPanel", d.m_OverwriteCtrlPanel);
+    visit("OverwriteSC", d.m_OverwriteSC);
+    visit("CreateCPEntry", d.m_CreateCPEntry);
+    visit("RegKeyName", d.m_RegKeyName);
+    visit("CPDesc", d.m_CPDesc);
+    visit("UseCustomCPIcon", d.m_UseCustomCPIcon);
+    visit("CustCPIconFN", d.m_CustCPIconFN);
+    visit("CustCPIconIndex", d.m_CustCPIconIndex);
+    const auto texts = supportTexts(d);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        visit(kSupportKeys[i], *texts[i]);
+    visit("CreateAppFldSC", d.m_CreateAppFldSC);
+    visit("AppFldSCDesc", d.m_AppFldSCDesc);
+    visit("SCComment", d.m_SCComment);
+    visit("UseCustomAppFldSCIcon", d.m_UseCustomAppFldSCIcon);
+    visit("AppFldCustomIconFN", d.m_AppFldCustomIconFN);
+    visit("AppFolderSCIconIndex", d.m_AppFolderSCIconIndex);
+    visit("LFCreate", d.m_LFCreate);
+    visit("LFFilename", d.m_LFFilename);
+    visit("LFCmdLineOverride", d.m_LFCmdLineOverride);
+    visit("LFWriteMode", d.m_LFWriteMode);
+    visit("LFActionDetailLevel", d.m_LFActionDetailLevel);
+}
+
+// Numbers as signed decimal, bytes as unsigned decimal, texts as they are.
+struct KeyWriter
+{
+    CXmlDocument &doc;
+    void operator()(const char *key, const std::int32_t &v) const { WriteXmlInt(doc, key, v); }
+    void operator()(const char *key, const std::uint8_t &v) const { WriteXmlByte(doc, key, v); }
+    void operator()(const char *key, const std::string &v) const { WriteXmlString(doc, key, v); }
+};
+
+// A key the element lacks leaves its field as it was.
+struct KeyReader
+{
+    CXmlDocument &doc;
+    void operator()(const char *key, std::int32_t &v) const { ReadXmlInt(doc, key, v); }
+    void operator()(const char *key, std::uint8_t &v) const { ReadXmlByte(doc, key, v); }
+    void operator()(const char *key, std::string &v) const { ReadXmlString(doc, key, v); }
+};
+
+} // namespace
+
 bool CUninstallData::WriteXml(CXmlDocument &doc) const
 {
     if (!doc.AddElementEx("UninstallData", {}, CXmlDocument::AddAsChild) || !doc.EnterElement())
         return false;
-    WriteXmlInt(doc, "CreateUninstall", m_CreateUninstall);
-    WriteXmlString(doc, "CfgFile", m_CfgFile);
-    WriteXmlString(doc, "UninstallFilesFolder", m_UninstallFilesFolder);
-    WriteXmlString(doc, "UninstallEXELocation", m_UninstallEXELocation);
-    WriteXmlInt(doc, "AllowSilent", m_AllowSilent);
-    WriteXmlInt(doc, "StartSilent", m_StartSilent);
-    WriteXmlInt(doc, "ShowBGWindow", m_ShowBGWindow);
+    const KeyWriter write{doc};
+    keysBeforeWindow(*this, write);
     m_MainWindowSettings.WriteXml(doc);
-    WriteXmlInt(doc, "OverwriteDatFile", m_OverwriteDatFile);
-    WriteXmlInt(doc, "OverwriteCtrlPanel", m_OverwriteCtrlPanel);
-    WriteXmlInt(doc, "OverwriteSC", m_OverwriteSC);
-    WriteXmlInt(doc, "CreateCPEntry", m_CreateCPEntry);
-    WriteXmlString(doc, "RegKeyName", m_RegKeyName);
-    WriteXmlString(doc, "CPDesc", m_CPDesc);
-    WriteXmlInt(doc, "UseCustomCPIcon", m_UseCustomCPIcon);
-    WriteXmlString(doc, "CustCPIconFN", m_CustCPIconFN);
-    WriteXmlInt(doc, "CustCPIconIndex", m_CustCPIconIndex);
-    const auto texts = supportTexts(*this);
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        WriteXmlString(doc, kSupportKeys[i], *texts[i]);
-    WriteXmlInt(doc, "CreateAppFldSC", m_CreateAppFldSC);
-    WriteXmlString(doc, "AppFldSCDesc", m_AppFldSCDesc);
-    WriteXmlString(doc, "SCComment", m_SCComment);
-    WriteXmlInt(doc, "UseCustomAppFldSCIcon", m_UseCustomAppFldSCIcon);
-    WriteXmlString(doc, "AppFldCustomIconFN", m_AppFldCustomIconFN);
-    WriteXmlInt(doc, "AppFolderSCIconIndex", m_AppFolderSCIconIndex);
-    WriteXmlByte(doc, "LFCreate", m_LFCreate);
-    WriteXmlString(doc, "LFFilename", m_LFFilename);
-    WriteXmlByte(doc, "LFCmdLineOverride", m_LFCmdLineOverride);
-    WriteXmlByte(doc, "LFWriteMode", m_LFWriteMode);
-    WriteXmlByte(doc, "LFActionDetailLevel", m_LFActionDetailLevel);
+    keysAfterWindow(*this, write);
     WriteXmlObjectList(doc, "BeforeScreens", m_BeforeScreens);
     m_DuringInstScreenData.WriteXml(doc);
     WriteXmlObjectList(doc, "AfterScreens", m_AfterScreens);
@@ -199,38 +236,11 @@ bool CUninstallData::ReadXml(CXmlDocument &doc)
 {
     if (!FindXmlElement(doc, "UninstallData") || !doc.EnterElement())
         return false;
-    ReadXmlInt(doc, "CreateUninstall", m_CreateUninstall);
-    ReadXmlString(doc, "CfgFile", m_CfgFile);
-    ReadXmlString(doc, "UninstallFilesFolder", m_UninstallFilesFolder);
-    ReadXmlString(doc, "UninstallEXELocation", m_UninstallEXELocation);
-    ReadXmlInt(doc, "AllowSilent", m_AllowSilent);
-    ReadXmlInt(doc, "StartSilent", m_StartSilent);
-    ReadXmlInt(doc, "ShowBGWindow", m_ShowBGWindow);
+    const KeyReader read{doc};
+    keysBeforeWindow(*this, read);
+    keysAfterWindow(*this, read);
     doc.RewindChildren();
     m_MainWindowSettings.ReadXml(doc);
-    ReadXmlInt(doc, "OverwriteDatFile", m_OverwriteDatFile);
-    ReadXmlInt(doc, "OverwriteCtrlPanel", m_OverwriteCtrlPanel);
-    ReadXmlInt(doc, "OverwriteSC", m_OverwriteSC);
-    ReadXmlInt(doc, "CreateCPEntry", m_CreateCPEntry);
-    ReadXmlString(doc, "RegKeyName", m_RegKeyName);
-    ReadXmlString(doc, "CPDesc", m_CPDesc);
-    ReadXmlInt(doc, "UseCustomCPIcon", m_UseCustomCPIcon);
-    ReadXmlString(doc, "CustCPIconFN", m_CustCPIconFN);
-    ReadXmlInt(doc, "CustCPIconIndex", m_CustCPIconIndex);
-    const auto texts = supportTexts(*this);
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        ReadXmlString(doc, kSupportKeys[i], *texts[i]);
-    ReadXmlInt(doc, "CreateAppFldSC", m_CreateAppFldSC);
-    ReadXmlString(doc, "AppFldSCDesc", m_AppFldSCDesc);
-    ReadXmlString(doc, "SCComment", m_SCComment);
-    ReadXmlInt(doc, "UseCustomAppFldSCIcon", m_UseCustomAppFldSCIcon);
-    ReadXmlString(doc, "AppFldCustomIconFN", m_AppFldCustomIconFN);
-    ReadXmlInt(doc, "AppFolderSCIconIndex", m_AppFolderSCIconIndex);
-    ReadXmlByte(doc, "LFCreate", m_LFCreate);
-    ReadXmlString(doc, "LFFilename", m_LFFilename);
-    ReadXmlByte(doc, "LFCmdLineOverride", m_LFCmdLineOverride);
-    ReadXmlByte(doc, "LFWriteMode", m_LFWriteMode);
-    ReadXmlByte(doc, "LFActionDetailLevel", m_LFActionDetailLevel);
     ReadXmlScreenList(doc, m_BeforeScreens, "BeforeScreens", 0);
     m_DuringInstScreenData.Reset();
     doc.RewindChildren();
