@@ -1,6 +1,7 @@
 #include "project/settings/CProjectData.h"
 
 #include "project/settings/DefaultEvents.h"
+#include "project/settings/XmlKeys.h"
 #include "project/variables/CSessionVariableManager.h"
 
 #include "foundation/text/CaseFold.h"
@@ -99,37 +100,62 @@ void CProjectData::ExpandVariables(const CSessionVariableManager &variables)
     m_MainWindowSettings.ExpandVariables(variables);
 }
 
+namespace {
+
+// The keys of "ProjectData" in file order, each with its field.
+template <class Data, class Visit>
+void logKeys(Data &d, Visit &&visit)
+{
+    visit("Create", d.m_LFCreate);
+    visit("Filename", d.m_LFFilename);
+    visit("WriteMode", d.m_LFWriteMode);
+    visit("ActionDetailLevel", d.m_LFActionDetailLevel);
+}
+
+template <class Data, class Visit>
+void switchKeys(Data &d, Visit &&visit)
+{
+    visit("EnableSilentMode", d.m_EnableSilentMode);
+    visit("StartInSilentMode", d.m_StartInSilentMode);
+    visit("VerifyArchive", d.m_VerifyArchive);
+    visit("UserProfile", d.m_UserProfile);
+    visit("UserPrivilegeLevel", d.m_UserPrivilegeLevel);
+}
+
+// In the file the notes come before the copyright, unlike the binary record.
+template <class Data, class Visit>
+void textKeys(Data &d, Visit &&visit)
+{
+    visit("ProjectTheme", d.m_ProjectTheme);
+    visit("ProjFileDesc", d.m_ProjFileDesc);
+    visit("ProjFileAuthor", d.m_ProjFileAuthor);
+    visit("ProjFileCompany", d.m_ProjFileCompany);
+    visit("ProjFileNotes", d.m_ProjFileNotes);
+    visit("ProjFileCopyright", d.m_ProjFileCopyright);
+    visit("ProjFileURL", d.m_ProjFileURL);
+    visit("ProjFileEmail", d.m_ProjFileEmail);
+    visit("ProjFileCreatedVer", d.m_ProjFileCreatedVer);
+    visit("ProjFileSavedVer", d.m_ProjFileSavedVer);
+    visit("BaseFolderArchive", d.m_BaseFolderArchive);
+    visit("BaseFolderExternal", d.m_BaseFolderExternal);
+}
+
+} // namespace
+
 bool CProjectData::WriteXml(CXmlDocument &doc) const
 {
     if (!doc.AddElementEx("ProjectData", {}, CXmlDocument::AddAsChild) || !doc.EnterElement())
         return false;
+    const XmlKeyWriter write{doc};
     if (doc.AddElementEx("LogFile", {}, CXmlDocument::AddAsChild) && doc.EnterElement()) {
-        WriteXmlByte(doc, "Create", m_LFCreate);
-        WriteXmlString(doc, "Filename", m_LFFilename);
-        WriteXmlByte(doc, "WriteMode", m_LFWriteMode);
-        WriteXmlByte(doc, "ActionDetailLevel", m_LFActionDetailLevel);
+        logKeys(*this, write);
         doc.LeaveElement();
     }
-    WriteXmlByte(doc, "EnableSilentMode", m_EnableSilentMode);
-    WriteXmlByte(doc, "StartInSilentMode", m_StartInSilentMode);
-    WriteXmlByte(doc, "VerifyArchive", m_VerifyArchive);
-    WriteXmlByte(doc, "UserProfile", m_UserProfile);
-    WriteXmlInt(doc, "UserPrivilegeLevel", m_UserPrivilegeLevel);
+    switchKeys(*this, write);
     m_MainWindowSettings.WriteXml(doc);
     m_SetupRequirements.WriteXml(doc);
     doc.AddElementEx("Launcher", {}, CXmlDocument::AddAsChild);
-    WriteXmlString(doc, "ProjectTheme", m_ProjectTheme);
-    WriteXmlString(doc, "ProjFileDesc", m_ProjFileDesc);
-    WriteXmlString(doc, "ProjFileAuthor", m_ProjFileAuthor);
-    WriteXmlString(doc, "ProjFileCompany", m_ProjFileCompany);
-    WriteXmlString(doc, "ProjFileNotes", m_ProjFileNotes);
-    WriteXmlString(doc, "ProjFileCopyright", m_ProjFileCopyright);
-    WriteXmlString(doc, "ProjFileURL", m_ProjFileURL);
-    WriteXmlString(doc, "ProjFileEmail", m_ProjFileEmail);
-    WriteXmlString(doc, "ProjFileCreatedVer", m_ProjFileCreatedVer);
-    WriteXmlString(doc, "ProjFileSavedVer", m_ProjFileSavedVer);
-    WriteXmlString(doc, "BaseFolderArchive", m_BaseFolderArchive);
-    WriteXmlString(doc, "BaseFolderExternal", m_BaseFolderExternal);
+    textKeys(*this, write);
     WriteXmlBool(doc, "UseSkinFile", m_UseSkinFile);
     WriteXmlString(doc, "SkinFilename", m_SkinFilename);
     WriteXmlString(doc, "SkinSubStyle", m_SkinSubStyle);
@@ -147,33 +173,16 @@ bool CProjectData::ReadXml(CXmlDocument &doc, const CActionPluginManager *instal
 {
     if (!FindXmlElement(doc, "ProjectData") || !doc.EnterElement())
         return false;
+    const XmlKeyReader read{doc};
     doc.RewindChildren();
     if (doc.FindNextChildElement("LogFile") && doc.EnterElement()) {
-        ReadXmlByte(doc, "Create", m_LFCreate);
-        ReadXmlString(doc, "Filename", m_LFFilename);
-        ReadXmlByte(doc, "WriteMode", m_LFWriteMode);
-        ReadXmlByte(doc, "ActionDetailLevel", m_LFActionDetailLevel);
+        logKeys(*this, read);
         doc.LeaveElement();
     }
-    ReadXmlByte(doc, "EnableSilentMode", m_EnableSilentMode);
-    ReadXmlByte(doc, "StartInSilentMode", m_StartInSilentMode);
-    ReadXmlByte(doc, "VerifyArchive", m_VerifyArchive);
-    ReadXmlByte(doc, "UserProfile", m_UserProfile);
-    ReadXmlInt(doc, "UserPrivilegeLevel", m_UserPrivilegeLevel);
+    switchKeys(*this, read);
     m_MainWindowSettings.ReadXml(doc);
     m_SetupRequirements.ReadXml(doc);
-    ReadXmlString(doc, "ProjectTheme", m_ProjectTheme);
-    ReadXmlString(doc, "ProjFileDesc", m_ProjFileDesc);
-    ReadXmlString(doc, "ProjFileAuthor", m_ProjFileAuthor);
-    ReadXmlString(doc, "ProjFileCompany", m_ProjFileCompany);
-    ReadXmlString(doc, "ProjFileNotes", m_ProjFileNotes);
-    ReadXmlString(doc, "ProjFileCopyright", m_ProjFileCopyright);
-    ReadXmlString(doc, "ProjFileURL", m_ProjFileURL);
-    ReadXmlString(doc, "ProjFileEmail", m_ProjFileEmail);
-    ReadXmlString(doc, "ProjFileCreatedVer", m_ProjFileCreatedVer);
-    ReadXmlString(doc, "ProjFileSavedVer", m_ProjFileSavedVer);
-    ReadXmlString(doc, "BaseFolderArchive", m_BaseFolderArchive);
-    ReadXmlString(doc, "BaseFolderExternal", m_BaseFolderExternal);
+    textKeys(*this, read);
     ReadXmlBool(doc, "UseSkinFile", m_UseSkinFile);
     ReadXmlString(doc, "SkinFilename", m_SkinFilename);
     ReadXmlString(doc, "SkinSubStyle", m_SkinSubStyle);

@@ -1,6 +1,7 @@
 #include "project/settings/CUninstallData.h"
 
 #include "project/settings/DefaultEvents.h"
+#include "project/settings/XmlKeys.h"
 #include "project/variables/CSessionVariableManager.h"
 
 #include "foundation/xml/XmlDocument.h"
@@ -196,31 +197,13 @@ void keysAfterWindow(Data &d, Visit &&visit)
     visit("LFActionDetailLevel", d.m_LFActionDetailLevel);
 }
 
-// Numbers as signed decimal, bytes as unsigned decimal, texts as they are.
-struct KeyWriter
-{
-    CXmlDocument &doc;
-    void operator()(const char *key, const std::int32_t &v) const { WriteXmlInt(doc, key, v); }
-    void operator()(const char *key, const std::uint8_t &v) const { WriteXmlByte(doc, key, v); }
-    void operator()(const char *key, const std::string &v) const { WriteXmlString(doc, key, v); }
-};
-
-// A key the element lacks leaves its field as it was.
-struct KeyReader
-{
-    CXmlDocument &doc;
-    void operator()(const char *key, std::int32_t &v) const { ReadXmlInt(doc, key, v); }
-    void operator()(const char *key, std::uint8_t &v) const { ReadXmlByte(doc, key, v); }
-    void operator()(const char *key, std::string &v) const { ReadXmlString(doc, key, v); }
-};
-
 } // namespace
 
 bool CUninstallData::WriteXml(CXmlDocument &doc) const
 {
     if (!doc.AddElementEx("UninstallData", {}, CXmlDocument::AddAsChild) || !doc.EnterElement())
         return false;
-    const KeyWriter write{doc};
+    const XmlKeyWriter write{doc};
     keysBeforeWindow(*this, write);
     m_MainWindowSettings.WriteXml(doc);
     keysAfterWindow(*this, write);
@@ -236,7 +219,7 @@ bool CUninstallData::ReadXml(CXmlDocument &doc)
 {
     if (!FindXmlElement(doc, "UninstallData") || !doc.EnterElement())
         return false;
-    const KeyReader read{doc};
+    const XmlKeyReader read{doc};
     keysBeforeWindow(*this, read);
     keysAfterWindow(*this, read);
     doc.RewindChildren();
