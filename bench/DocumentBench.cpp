@@ -139,7 +139,11 @@ int main()
     const std::string folder = std::filesystem::temp_directory_path() / ("pellmoor-doc-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     pm::HeadlessApplication app;
-    CDirectoryManager folders(CDirectoryManager::RootsFromEnvironment());
+    // The designer's own files go to the run's folder, not to the user's.
+    CDirectoryManager::Roots roots = CDirectoryManager::RootsFromEnvironment();
+    roots.userDataHome = folder + "/user";
+    roots.documentsFolder = folder + "/documents";
+    CDirectoryManager folders(roots);
     CDesignDoc doc(CDesignDoc::Environment{app, folders});
     doc.OnNewDocument();
     fill(doc);

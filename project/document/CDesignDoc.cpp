@@ -29,6 +29,7 @@
 #include "scripting/conversion/CPMRHTMLLua50ToLua51Checker.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -105,7 +106,9 @@ CPreferences::Folders preferenceFolders(const CDirectoryManager &folders)
     const auto folder = [&](int index) {
         return pm::withoutTrailingSeparators(folders.GetFolderPath(index), pm::PathStyle::Host);
     };
-    CPreferences::Folders result = CPreferences::SystemFolders();
+    CPreferences::Folders result;
+    const char *temp = std::getenv("TMPDIR");
+    result.tempFolder = pm::withoutTrailingSeparators(temp && *temp ? temp : "/tmp", pm::PathStyle::Host);
     result.userFolder = folder(5);
     result.outputFolder = folder(18);
     result.projectsFolder = folder(11);
