@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "project/shell/DesignApplication.h"
+
 #include "foundation/text/CaseFold.h"
 
 namespace pm {
@@ -66,6 +68,15 @@ int exitStatusFor(int result)
 {
     const int low = result & 0xFF;
     return (result != 0 && low == 0) ? 1 : low;
+}
+
+void applyCommandLine(const CommandLine &commandLine, DesignApplication &application)
+{
+    application.m_unattended = commandLine.build;
+    application.m_standardOutput = commandLine.toStdout;
+    application.m_logFile = commandLine.logFile;
+    application.m_constantsFile = commandLine.constantsFile;
+    application.m_configName = commandLine.configName;
 }
 
 } // namespace pm

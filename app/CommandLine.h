@@ -5,6 +5,8 @@
 
 namespace pm {
 
+class DesignApplication;
+
 // What the command line asks the program to do.
 struct CommandLine
 {
@@ -20,6 +22,8 @@ struct CommandLine
 };
 
 CommandLine parseCommandLine(const std::vector<std::string> &args);
+// Gives the application object the switches of an unattended run.
+void applyCommandLine(const CommandLine &commandLine, DesignApplication &application);
 std::string usageText();
 
 // The process exit status for a result: its low 8 bits, but never 0 for a

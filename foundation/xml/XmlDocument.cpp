@@ -86,6 +86,8 @@ CXmlDocument &CXmlDocument::operator=(const CXmlDocument &other)
         return *this;
     m_text = other.m_text;
     m_result = other.m_result;
+    m_resultKind = other.m_resultKind;
+    m_resultOffset = other.m_resultOffset;
     copyPositions(other);
     m_namedPositions = other.m_namedPositions;
     // The copy's table holds just the records in use.
@@ -109,6 +111,8 @@ CXmlDocument &CXmlDocument::operator=(CXmlDocument &&other) noexcept
         return *this;
     m_text = std::move(other.m_text);
     m_result = std::move(other.m_result);
+    m_resultKind = other.m_resultKind;
+    m_resultOffset = other.m_resultOffset;
     copyPositions(other);
     m_namedPositions = std::move(other.m_namedPositions);
     m_table = std::move(other.m_table);
@@ -121,17 +125,24 @@ CXmlDocument &CXmlDocument::operator=(CXmlDocument &&other) noexcept
 
 CXmlDocument::~CXmlDocument() = default;
 
+void CXmlDocument::setResult(ResultKind kind, std::size_t offset, std::string text)
+{
+    m_resultKind = kind;
+    m_resultOffset = offset;
+    m_result = std::move(text);
+}
+
 bool CXmlDocument::SetDocument(std::string_view text)
 {
     m_text.assign(text.data() ? text : std::string_view());
-    m_result.clear();
+    setResult(ResultOk, 0, {});
     return ParseDocument();
 }
 
 bool CXmlDocument::SetDocumentString(std::string text)
 {
     m_text = std::move(text);
-    m_result.clear();
+    setResult(ResultOk, 0, {});
     return ParseDocument();
 }
 
@@ -223,7 +234,30 @@ bool CXmlDocument::stepMatches(const Step &step, uint32_t element) const
 {
     if (step.name.empty() || step.name == "*")
         return true;
-    return namesEqual(nameOf(element), step.name);
+    return nameIs(element, step.name);
+}
+
+bool CXmlDocument::nameIs(uint32_t element, std::string_view name) const
+{
+    if ((m_flags & DocIgnoreCase) || element == 0)
+        return namesEqual(nameOf(element), name);
+    // Readers look their fields up by name among many siblings: compare in
+    // place and stop at the first differing character.
+    const XmlElementRecord &r = rec(element);
+    const std::size_t begin = std::size_t(r.start) + 1;
+    const std::size_t limit = std::min(std::size_t(r.start) + r.startTagLength, m_text.size());
+    if (begin > limit || limit - begin < name.size()
+        || std::string_view(m_text).substr(begin, name.size()) != name)
+        return false;
+    const std::size_t end = begin + name.size();
+    if (end != limit && !pm::xml::endsName(m_text[end]))
+        return false;
+    // A name that holds a character no element name can hold matches nothing.
+    for (const char c : name) {
+        if (pm::xml::endsName(c))
+            return false;
+    }
+    return true;
 }
 
 bool CXmlDocument::predicateHolds(const Step &step, uint32_t element) const
@@ -252,7 +286,7 @@ bool CXmlDocument::predicateHolds(const Step &step, uint32_t element) const
         return DecodeEntities(value) == DecodeEntities(wanted);
     }
     for (uint32_t c = rec(element).firstChild; c; c = rec(c).next) {
-        if (namesEqual(nameOf(c), p))
+        if (nameIs(c, p))
             return true;
     }
     return false;

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "project/shell/DesignApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,20 @@ TEST(CommandLine, BuildSwitchesAreReadOnlyInUnattendedMode)
     EXPECT_EQ(cl.logFile, "out.txt");
     EXPECT_EQ(cl.constantsFile, "c.xml");
 
+    pm::HeadlessApplication app;
+    pm::applyCommandLine(cl, app);
+    EXPECT_TRUE(app.m_unattended);
+    EXPECT_TRUE(app.m_standardOutput);
+    EXPECT_TRUE(app.IsLogging());
+    EXPECT_EQ(app.m_logFile, "out.txt");
+    EXPECT_EQ(app.m_constantsFile, "c.xml");
+    EXPECT_EQ(app.m_configName, "Release");
+
     const auto interactive = pm::parseCommandLine({"p.pmr", "/CONFIG:Release", "/STDOUT"});
+    pm::applyCommandLine(interactive, app);
+    EXPECT_FALSE(app.m_unattended);
+    EXPECT_FALSE(app.m_standardOutput);
+    EXPECT_FALSE(app.IsLogging());
     EXPECT_FALSE(interactive.build);
     EXPECT_TRUE(interactive.configName.empty());
     EXPECT_FALSE(interactive.toStdout);

@@ -2,6 +2,7 @@
 
 #include "platform/UserInteraction.h"
 #include "support/TestSupport.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 
@@ -148,13 +149,16 @@ TEST(DirectoryManager, TheOpenProjectGivesFolderFifteenAndFileThirteen)
     EXPECT_EQ(manager.GetFilePath(13), "");
 
     std::string project = "/home/author/Setups/Demo.pmr";
-    CDirectoryManager::SetProjectPathProvider([&project] { return project; });
-    EXPECT_EQ(manager.GetFolderPath(15), "/home/author/Setups/");
-    EXPECT_EQ(manager.GetFilePath(13), "/home/author/Setups/Demo.pmr");
-    project.clear();
-    EXPECT_EQ(manager.GetFolderPath(15), "") << "a project without a file";
-    EXPECT_EQ(manager.GetFilePath(13), "");
-    CDirectoryManager::SetProjectPathProvider(nullptr);
+    pm::OpenProjectPath openProject{[&project] { return project; }};
+    {
+        pm::ScopedOverride<pm::OpenProjectPath> opened(openProject);
+        EXPECT_EQ(manager.GetFolderPath(15), "/home/author/Setups/");
+        EXPECT_EQ(manager.GetFilePath(13), "/home/author/Setups/Demo.pmr");
+        project.clear();
+        EXPECT_EQ(manager.GetFolderPath(15), "") << "a project without a file";
+        EXPECT_EQ(manager.GetFilePath(13), "");
+        project = "/home/author/Setups/Demo.pmr";
+    }
     EXPECT_EQ(manager.GetFilePath(13), "");
 }
 
@@ -189,12 +193,12 @@ TEST(DirectoryManager, RootsFromTheEnvironment)
         CDirectoryManager::DeleteInstance();
     }
     {
-        // No settings at all: the build tree finds the source tree's data folder.
+        // No settings at all: the build tree finds its own data folder.
         ScopedEnv data("PELLMOOR_DATA", nullptr);
         ScopedEnv xdgData("XDG_DATA_HOME", "relative/is/ignored");
         ScopedEnv xdgConfig("XDG_CONFIG_HOME", dir.file("noconfig").c_str());
         const CDirectoryManager::Roots roots = CDirectoryManager::RootsFromEnvironment();
-        EXPECT_EQ(roots.dataFolder, std::string(PELLMOOR_SOURCE_DIR) + "/data");
+        EXPECT_EQ(roots.dataFolder, std::string(PELLMOOR_BINARY_DIR) + "/data");
         EXPECT_TRUE(fs::is_directory(roots.dataFolder + "/Data/x86"));
         EXPECT_EQ(roots.userDataHome, home + "/.local/share");
         EXPECT_EQ(roots.documentsFolder, home);

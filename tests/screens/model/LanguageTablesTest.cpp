@@ -12,6 +12,7 @@
 
 #include "support/HexBytes.h"
 #include "support/TestSupport.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 
@@ -416,23 +417,32 @@ TEST(LanguageMapFile, LoadsInstalledLanguagesOrReportsTheError)
     pm::test::writeBytes(dir.file("other.xml"), "<PMR70Messages/>");
     pm::test::writeBytes(dir.file("empty.xml"), "<PMR70LanguageMap/>");
     pm::test::writeBytes(dir.file("file"), "");
+    constexpr int notTheMap = -1;
     const struct
     {
         std::string path;
         const char *error;
+        int kind;  // the reason's code: the XML result kind
+        std::size_t offset;
     } rows[] = {
-        {dir.file("missing.xml"), "File not found"},
-        {dir.file("file/below.xml"), "File not found"},
-        {dir.file("broken.xml"), "Invalid XML file"},
-        {dir.path(), "Invalid XML file"},
-        {dir.file("other.xml"), "Invalid language map file"},
+        {dir.file("missing.xml"), "File not found", CXmlDocument::ResultFileError, 0},
+        {dir.file("file/below.xml"), "File not found", CXmlDocument::ResultFileError, 0},
+        {dir.file("broken.xml"), "Invalid XML file", CXmlDocument::ResultRootHasSibling, 18},
+        {dir.path(), "Invalid XML file", CXmlDocument::ResultFileError, 0},
+        {dir.file("other.xml"), "Invalid language map file", notTheMap, 0},
     };
     for (const auto &row : rows) {
-        EXPECT_FALSE(manager.LoadMapFile(row.path)) << row.path;
+        pm::Status why;
+        EXPECT_FALSE(manager.LoadMapFile(row.path, &why)) << row.path;
         EXPECT_EQ(manager.GetLastError(), row.error) << row.path;
+        EXPECT_EQ(why.code(), row.kind) << row.path << ": " << why.message();
+        EXPECT_EQ(why.offset(), row.offset) << row.path;
+        EXPECT_EQ(why.file(), row.path);
         EXPECT_EQ(manager.GetMaps().size(), 2u) << "a failed load keeps the languages";
     }
-    EXPECT_TRUE(manager.LoadMapFile(dir.file("empty.xml")));
+    pm::Status why = pm::Status::failure("stale");
+    EXPECT_TRUE(manager.LoadMapFile(dir.file("empty.xml"), &why));
+    EXPECT_TRUE(why.ok());
     EXPECT_TRUE(manager.GetMaps().empty());
 }
 
@@ -464,22 +474,30 @@ TEST(LanguageMapFile, LocatesEachLanguagesMessagesFileByName)
     EXPECT_EQ(manager.GetMaps()[2]->m_msgFile, "kept");
 }
 
-TEST(LanguageMapFile, TheDataFolderInstallsEnglishWithItsMessagesFile)
+TEST(LanguageMapFile, TheDataFolderInstallsEnglishAndGermanWithTheirMessagesFiles)
 {
     const std::string folder = std::string(PELLMOOR_SOURCE_DIR) + "/data/Languages";
     CPMRLanguageMapManager manager;
     ASSERT_TRUE(manager.LoadMapFile(folder + "/language_map.xml")) << manager.GetLastError();
-    ASSERT_EQ(manager.GetMaps().size(), 1u);
-    const CPMRLanguageMap &english = *manager.GetMaps()[0];
-    EXPECT_EQ(english.m_name, "English");
-    EXPECT_EQ(english.m_primary, 9);
-    EXPECT_EQ(english.m_default, 1);
-    EXPECT_EQ(manager.FindMap(9, {1}), &english) << "US English finds it";
+    ASSERT_EQ(manager.GetMaps().size(), 2u);
     manager.LocateMessageFiles(folder);
-    EXPECT_EQ(english.m_msgFile, folder + "/English.xml");
-    CPMRLanguageFile file;
-    ASSERT_TRUE(LoadLanguageFileXml(english.m_msgFile, &file));
-    EXPECT_FALSE(file.m_messages.empty());
+    const struct
+    {
+        const char *name;
+        int primary;
+        int isDefault;
+    } rows[] = {{"English", 9, 1}, {"German", 7, 0}};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const CPMRLanguageMap &map = *manager.GetMaps()[i];
+        EXPECT_EQ(map.m_name, rows[i].name);
+        EXPECT_EQ(map.m_primary, rows[i].primary);
+        EXPECT_EQ(map.m_default, rows[i].isDefault);
+        EXPECT_EQ(manager.FindMap(rows[i].primary, {1}), &map) << rows[i].name;
+        EXPECT_EQ(map.m_msgFile, folder + "/" + rows[i].name + ".xml");
+        CPMRLanguageFile file;
+        ASSERT_TRUE(LoadLanguageFileXml(map.m_msgFile, &file));
+        EXPECT_FALSE(file.m_messages.empty());
+    }
 }
 
 TEST(ScreenLanguages, MessagesInOneListOrEveryTable)
