@@ -2,6 +2,7 @@
 
 #include "build/CSetupArchiveWriter.h"
 #include "foundation/files/CDirectoryManager.h"
+#include "project/document/CDesignDoc.h"
 #include "foundation/fonts/CBWTTFManager.h"
 #include "foundation/text/CrtNumbers.h"
 #include "platform/HostFile.h"
@@ -121,6 +122,8 @@ int CSetupBuilderBase::InitializeArchive(CSetupArchiveWriter *writer, const std:
 
 bool CSetupBuilderBase::ReadFileVersionInfo(CSetupFileData &entry)
 {
+    if (m_BuildCopy.document)
+        return m_BuildCopy.document->ReadFileVersionInfo(entry);
     struct stat st{};
     if (::stat(pm::toNativePath(entry.m_FullName).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
@@ -302,7 +305,7 @@ int CSetupBuilderBase::AddFont(CPMRScreenList *screens)
         return 0;
     int result = 0;
     for (const auto &screen : *screens) {
-        const CStyleData &style = screen->m_Style;
+        const CStyleData &style = screen->GetStyle();
         if (style.m_CstFnts) {
             // Third, first, second, fourth, fifth: the order the runtime
             // expects in the setup configuration file.

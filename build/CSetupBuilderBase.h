@@ -13,6 +13,7 @@
 
 class CBuildConfig;
 class CBWTTFManager;
+class CDesignDoc;
 class CMainWindowSettings;
 class CPMRScreenBase;
 class CSetupArchiveWriter;
@@ -33,6 +34,8 @@ struct BuildCopyData
     // The project data's flag, replaced by the configuration's choice.
     std::uint8_t *verifyArchive = nullptr;
     const CBuildConfig *config = nullptr;
+    // The document that refreshes file entries from their files.
+    CDesignDoc *document = nullptr;
     // Host paths of the setup's converted images.
     const std::vector<std::string> *images = nullptr;
 
@@ -102,8 +105,8 @@ public:
     virtual int AddFont(CPMRScreenList *screens);
     // One message table per project language, the default language first.
     virtual int ProcessLanguageModules(const std::string &tempFolder);
-    // Refreshes an entry's size and times from its source file; false when
-    // the file does not exist.
+    // Refreshes an entry from its source file through the document (size and
+    // times only without one); false when the file does not exist.
     virtual bool ReadFileVersionInfo(CSetupFileData &entry);
 
     std::string GetLogText() const { return m_LogText; }

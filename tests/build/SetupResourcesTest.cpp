@@ -4,6 +4,7 @@
 #include "project/settings/CMainWindowSettings.h"
 #include "screens/model/screens/CPMRScreenCustom.h"
 #include "tests/support/FontFixtures.h"
+#include "tests/support/RecordingInteraction.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +42,11 @@ protected:
                                                   std::array<const char *, 5> faces)
     {
         auto s = std::make_unique<CPMRScreenCustom>();
-        s->m_Style.m_CstFnts = ownFonts ? 1 : 0;
+        CStyleData style = s->GetStyle();
+        style.m_CstFnts = ownFonts ? 1 : 0;
         for (int i = 0; i < 5; ++i)
-            plain(s->m_Style.GetFont(i + 1), faces[i]);
+            plain(style.GetFont(i + 1), faces[i]);
+        s->SetStyle(style);
         return s;
     }
 
