@@ -14,11 +14,21 @@
 class CBuildConfig;
 class CBWTTFManager;
 class CDesignDoc;
+class CDuringInstallingScreenData;
+class CGlobalIncludeLuaFileList;
+class CImageInfoList;
+class CProjectData;
+class CSessionVariableManager;
+class CUninstallData;
 class CMainWindowSettings;
 class CPMRScreenBase;
 class CSetupArchiveWriter;
 
 using CPMRScreenList = std::vector<std::unique_ptr<CPMRScreenBase>>;
+
+namespace pm {
+class Clock;
+}
 
 namespace pm {
 
@@ -56,6 +66,16 @@ struct BuildCopyData
     // The project's languages and the setup's message tables.
     const CPMRLanguageMapList *projectLanguages = nullptr;
     CPMRLanguageFileList *setupLanguages = nullptr;
+
+    // The rest of what the setup configuration file carries.
+    CGlobalIncludeLuaFileList *globalIncludes = nullptr;
+    CDuringInstallingScreenData *duringScreens = nullptr;
+    CSessionVariableManager *sessionVars = nullptr;
+    CUninstallData *uninstallData = nullptr;
+    CProjectData *projectData = nullptr;
+    CImageInfoList *imageList = nullptr;
+    // Where the build time comes from; the system clock when not given.
+    const Clock *clock = nullptr;
 };
 
 } // namespace pm
@@ -105,6 +125,8 @@ public:
     virtual int AddFont(CPMRScreenList *screens);
     // One message table per project language, the default language first.
     virtual int ProcessLanguageModules(const std::string &tempFolder);
+    // Writes the build copy's runtime data for the setup; 0 or 3010.
+    virtual int CreateSetupConfigFile(std::string path);
     // Refreshes an entry from its source file through the document (size and
     // times only without one); false when the file does not exist.
     virtual bool ReadFileVersionInfo(CSetupFileData &entry);
