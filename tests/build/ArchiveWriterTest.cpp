@@ -1,5 +1,6 @@
 #include "build/CSetupArchiveWriter.h"
 #include "tests/build/RecordingBuilder.h"
+#include "platform/Clock.h"
 #include "tests/build/LzmaTestData.h"
 #include "tests/support/TestSupport.h"
 
@@ -7,6 +8,7 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -34,21 +36,22 @@ struct Payload
         bool noCrc = false;
     };
 
-    Payload(const pm::test::TempDir &dir, const std::vector<File> &files) : m_files(files)
+    Payload(const std::string &base, const std::vector<File> &files) : m_files(files)
     {
-        ::mkdir(dir.file("src").c_str(), 0755);
-        ::mkdir(dir.file("tmp").c_str(), 0755);
+        auto file = [&](const std::string &name) { return base + "/" + name; };
+        ::mkdir(file("src").c_str(), 0755);
+        ::mkdir(file("tmp").c_str(), 0755);
         for (const File &f : files) {
-            pm::test::writeBytes(dir.file("src/" + f.name), f.data);
+            pm::test::writeBytes(file("src/" + f.name), f.data);
             auto entry = std::make_unique<CSetupFileData>();
-            entry->m_FullName = dir.file("src/" + f.name);
+            entry->m_FullName = file("src/" + f.name);
             entry->m_Size = f.data.size();
             entry->m_Compress = f.compress ? 1 : 0;
             entry->m_NoCRC = f.noCrc ? 1 : 0;
             entry->m_CRC = 0xDEADBEEF;
             list.push_back(std::move(entry));
         }
-        writer.SetTempFolder(dir.file("tmp") + "/");
+        writer.SetTempFolder(file("tmp") + "/");
         writer.SetFileList(&list);
         writer.SetBuilder(&builder);
         writer.SetMemoryBudget(std::uint64_t(1) << 40);
@@ -86,7 +89,7 @@ TEST(ArchiveWriter, EntriesAreCompressedStoredOrFallBackWithTheirCrcAndLines)
 {
     for (int type : {1, 3}) {
         pm::test::TempDir dir;
-        Payload p(dir, variedFiles());
+        Payload p(dir.path(), variedFiles());
         ASSERT_EQ(p.writer.CompressFiles(CCompressionType(type, 16, 32, 2)), 0);
         const bool lzma2 = type == 3;
 
@@ -137,16 +140,25 @@ TEST(ArchiveWriter, EntriesAreCompressedStoredOrFallBackWithTheirCrcAndLines)
     }
 }
 
-// Everything the build writes from the compression: the temporary files and
-// the fields of the entries.
+// Everything the build writes from the compression: the data part (the
+// temporary files), bwsetup.dat with the entries' fields, and the lines.
 std::string compressionResult(int type, int threads, std::uint64_t blockBytes)
 {
-    pm::test::TempDir dir;
+    // The same folders every time: their paths are part of bwsetup.dat.
+    const std::string base = pm::test::sandboxRoot() + "/same-base";
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base);
     std::vector<Payload::File> files = variedFiles();
     files.push_back({"large.bin", pm::test::makeData(DataKind::Mixed, 1500000, 99)});
-    Payload p(dir, files);
+    Payload p(base, files);
     p.writer.SetLzma2BlockBytes(blockBytes);
     EXPECT_EQ(p.writer.CompressFiles(CCompressionType(type, 16, 32, threads)), 0);
+    const pm::FixedClock clock(1700000000);
+    pm::BuildCopyData data;
+    data.archiveFiles = &p.list;
+    data.clock = &clock;
+    p.builder.SetBuildCopyData(data);
+    EXPECT_EQ(p.builder.CreateSetupConfigFile(base + "/tmp/BWDATA.DAT"), 0);
     std::string all;
     for (std::size_t n = 0; n < p.list.size(); ++n) {
         if (!p.list[n]->m_StoreOnly) {
@@ -155,17 +167,11 @@ std::string compressionResult(int type, int threads, std::uint64_t blockBytes)
                 << files[n].name;
         }
     }
-    for (const auto &e : p.list) {
-        all += std::to_string(e->m_CompSize) + "/" + std::to_string(e->m_CRC) + "/" +
-               std::to_string(e->m_StoreOnly) + "/" + e->m_DataPath.substr(dir.path().size()) +
-               "\n";
+    for (const auto &e : p.list)
         all += pm::test::readBytes(e->m_DataPath);
-    }
-    for (std::string line : p.builder.lines) {
-        if (const auto at = line.find(dir.path()); at != std::string::npos)
-            line.erase(at, dir.path().size());
+    all += pm::test::readBytes(base + "/tmp/BWDATA.DAT");
+    for (const std::string &line : p.builder.lines)
         all += line + "\n";
-    }
     return all;
 }
 
@@ -230,7 +236,7 @@ TEST(ArchiveWriter, AnEncoderOutOfMemoryStepsTheDictionaryDownOrEndsTheBuild)
                 {"second.bin", pm::test::makeData(DataKind::Mixed, 1100000)},
                 {"third.txt", pm::test::makeData(DataKind::Text, 2000, 5)},
             };
-            Payload p(dir, files);
+            Payload p(dir.path(), files);
             std::size_t limit = row.allocationLimit;
             pm::EncoderAllocator allocator{failingAlloc, plainFree, &limit};
             p.writer.SetEncoderAllocator(&allocator);
@@ -281,7 +287,7 @@ TEST(ArchiveWriter, TheDictionaryIsFittedToTheMemoryBeforeTheFirstFile)
     };
     for (const Row &row : rows) {
         pm::test::TempDir dir;
-        Payload p(dir, {{"a.txt", pm::test::makeData(DataKind::Text, 5000)}});
+        Payload p(dir.path(), {{"a.txt", pm::test::makeData(DataKind::Text, 5000)}});
         p.writer.SetMemoryBudget(row.budget);
         EXPECT_EQ(p.writer.CompressFiles(CCompressionType(1, 26, 32, 2)), row.result) << row.why;
         EXPECT_EQ(p.builder.messages(), row.messages) << row.why;
@@ -311,7 +317,7 @@ TEST(ArchiveWriter, FailuresAndCancelEndTheStepAndLeaveNoTemporaryFiles)
     };
     for (const Row &row : rows) {
         pm::test::TempDir dir;
-        Payload p(dir, variedFiles());
+        Payload p(dir.path(), variedFiles());
         if (row.removeSecond)
             ::unlink(p.list[1]->m_FullName.c_str());
         p.builder.cancelAfterPumps = row.cancelAfterPumps;
@@ -329,7 +335,7 @@ TEST(ArchiveWriter, DependencySupportFilesTravelRawOrAreMissing)
     pm::test::TempDir dir;
     pm::test::writeBytes(dir.file("support.dll"), "MZ support");
     for (bool missing : {false, true}) {
-        Payload p(dir, {});
+        Payload p(dir.path(), {});
         CSetupDependencyList modules;
         modules.push_back(std::make_unique<CSetupDependency>());
         modules[0]->m_SupportFiles.push_back(std::make_unique<CDependencyFile>(
