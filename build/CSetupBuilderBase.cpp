@@ -472,10 +472,18 @@ int CSetupBuilderBase::CreateSetupConfigFile(std::string path)
     for (int i = 0; i < 2; ++i)
         ar << std::uint32_t(0x8000000A) << buildTime;
 
+    pm::SaveFile file(path);
+    if (!file.open().ok()) {
+        Error("Failed to open config file for writing: " + path, ConfigFileCode);
+        return ConfigFileCode;
+    }
     pm::Status status = ar.status();
     if (status.ok())
-        status = pm::saveFileContents(path, bytes.bytes());
+        status = file.write(bytes.bytes());
+    if (status.ok())
+        status = file.commit();
     if (!status.ok()) {
+        file.discard();
         Error("Failed to write config file: " + path + " (" + status.message() + ")",
               ConfigFileCode);
         return ConfigFileCode;

@@ -4,6 +4,7 @@
 #include "project/files/CSetupFileData.h"
 #include "project/settings/CSetupDependency.h"
 #include "screens/model/languages/CPMRLanguageFile.h"
+#include "screens/model/screens/ScreenListXml.h"
 
 #include <array>
 #include <cstdint>
@@ -21,10 +22,7 @@ class CProjectData;
 class CSessionVariableManager;
 class CUninstallData;
 class CMainWindowSettings;
-class CPMRScreenBase;
 class CSetupArchiveWriter;
-
-using CPMRScreenList = std::vector<std::unique_ptr<CPMRScreenBase>>;
 
 namespace pm {
 class Clock;

@@ -139,9 +139,7 @@ TEST(SetupConfigFile, AFileThatCannotBeWrittenEndsTheBuild)
     const std::string path = dir.file("no/such/folder/BWDATA.DAT");
     EXPECT_EQ(builder.CreateSetupConfigFile(path), 3010);
     ASSERT_EQ(builder.lines.size(), 2u);
-    EXPECT_EQ(builder.lines[1].rfind("Error 3010: Failed to write config file: " + path + " (", 0),
-              0u)
-        << builder.lines[1];
+    EXPECT_EQ(builder.lines[1], "Error 3010: Failed to open config file for writing: " + path);
 }
 
 } // namespace
