@@ -93,6 +93,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s PAYLOAD TEMPFOLDER [runs] [--xz]\n", argv[0]);
         return 2;
     }
+    // Each figure shows as soon as it is measured.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string payload = argv[1];
     const std::string temp = argv[2];
     const int runs = argc > 3 && argv[3][0] != '-' ? std::max(1, std::atoi(argv[3])) : 3;
@@ -118,8 +120,10 @@ int main(int argc, char **argv)
     std::vector<double> times[3];
     std::uint64_t bytes[3] = {};
     for (int r = 0; r < runs; ++r)
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < 3; ++c) {
             times[c].push_back(run(configs[c], files, temp, bytes[c]));
+            std::printf("run %d %s: %.2f s\n", r + 1, configs[c].name, times[c].back());
+        }
     for (int c = 0; c < 3; ++c)
         std::printf("%s: median %.2f s, data part %llu bytes\n", configs[c].name,
                     median(times[c]), (unsigned long long)bytes[c]);
