@@ -274,6 +274,8 @@ private:
     // Editing
     bool splice(std::size_t at, std::size_t removed, std::string_view inserted,
                 uint32_t container, uint32_t firstAfter);
+    // A splice within the current node's own markup, which keeps the node.
+    bool spliceNode(std::size_t at, std::size_t removed, std::string_view inserted);
     void linkAfter(uint32_t parent, uint32_t before, uint32_t element);
     void unlink(uint32_t element);
     // The element after `element` in document order without leaving `top`'s

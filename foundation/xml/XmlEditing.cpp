@@ -99,6 +99,16 @@ bool CXmlDocument::splice(std::size_t at, std::size_t removed, std::string_view 
 {
     if (m_text.size() - removed + inserted.size() > kMaxTextSize)
         return false;
+    // The current node moves with the text before it; an edit that reaches
+    // into it ends it (edits of the node itself go through spliceNode).
+    if (m_nodeLength) {
+        if (at + removed <= m_nodeOffset) {
+            m_nodeOffset = m_nodeOffset - removed + inserted.size();
+        } else if (at < m_nodeOffset + m_nodeLength) {
+            clearNode();
+            m_nodeType = m_current ? NodeElement : 0;
+        }
+    }
     m_text.replace(at, removed, inserted.data(), inserted.size());
     updateTextEnd(at, removed, inserted);
     m_flags |= DocModified;
@@ -116,6 +126,18 @@ bool CXmlDocument::splice(std::size_t at, std::size_t removed, std::string_view 
     }
     rec(0).length = static_cast<uint32_t>(m_text.size());
     return true;
+}
+
+bool CXmlDocument::spliceNode(std::size_t at, std::size_t removed, std::string_view inserted)
+{
+    const std::size_t offset = m_nodeOffset;
+    const std::size_t length = m_nodeLength;
+    m_nodeLength = 0;
+    const uint32_t firstAfter = m_current ? rec(m_current).next : rec(m_parent).firstChild;
+    const bool done = splice(at, removed, inserted, m_parent, firstAfter);
+    m_nodeOffset = offset;
+    m_nodeLength = done ? length - removed + inserted.size() : length;
+    return done;
 }
 
 void CXmlDocument::releaseSubtree(uint32_t element)
@@ -566,11 +588,7 @@ bool CXmlDocument::SetAttributeAt(int position, std::string_view name, std::stri
     }
     const uint32_t delta = static_cast<uint32_t>(insert.size() - removed);
     if (onNode) {
-        const uint32_t firstAfter = m_current ? rec(m_current).next : rec(m_parent).firstChild;
-        if (!splice(at, removed, insert, m_parent, firstAfter))
-            return false;
-        m_nodeLength = m_nodeLength + insert.size() - removed;
-        return true;
+        return spliceNode(at, removed, insert);
     }
     const uint32_t element = static_cast<uint32_t>(position);
     if (!splice(at, removed, insert, element, rec(element).firstChild))
@@ -611,11 +629,7 @@ bool CXmlDocument::DeleteAttributeAt(int position, std::string_view name)
     const std::size_t at = scanner.blankStart();
     const std::size_t removed = scanner.attributeEnd() - at;
     if (onNode) {
-        const uint32_t firstAfter = m_current ? rec(m_current).next : rec(m_parent).firstChild;
-        if (!splice(at, removed, {}, m_parent, firstAfter))
-            return false;
-        m_nodeLength -= removed;
-        return true;
+        return spliceNode(at, removed, {});
     }
     const uint32_t element = static_cast<uint32_t>(position);
     if (!splice(at, removed, {}, element, rec(element).firstChild))
@@ -657,11 +671,7 @@ bool CXmlDocument::ReplaceTextAt(int position, std::string_view text, int flags)
         const std::string markup = nodeMarkup(m_nodeType, text, ok);
         if (!ok)
             return false;
-        const uint32_t firstAfter = m_current ? rec(m_current).next : rec(m_parent).firstChild;
-        if (!splice(m_nodeOffset, m_nodeLength, markup, m_parent, firstAfter))
-            return false;
-        m_nodeLength = markup.size();
-        return true;
+        return spliceNode(m_nodeOffset, m_nodeLength, markup);
     }
     if (!isElement(position))
         return false;
@@ -812,9 +822,16 @@ bool CXmlDocument::DeleteCurrentNode()
     if (!(m_nodeLength && m_nodeType > NodeElement))
         return DeleteElement();
     const std::size_t start = m_nodeOffset;
+    // As with an element, the line break an add wrote after the node goes too.
+    std::size_t end = start + m_nodeLength;
+    std::size_t p = end;
+    while (p < m_textEnd && pm::xml::isXmlSpace(m_text[p]))
+        ++p;
+    if (p == m_textEnd || m_text[p] == '<')
+        end = p;
     const bool loneEndTag = m_nodeType == NodeLoneEndTag;
     const uint32_t firstAfter = m_current ? rec(m_current).next : rec(m_parent).firstChild;
-    if (!splice(start, m_nodeLength, {}, m_parent, firstAfter))
+    if (!splice(start, end - start, {}, m_parent, firstAfter))
         return false;
     if (loneEndTag && !levelHasMalformed(m_parent))
         rec(m_parent).flags &= ~kRecordError;
