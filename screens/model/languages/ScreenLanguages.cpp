@@ -47,7 +47,8 @@ bool IsTemplateFolderName(std::string_view templateName)
     if (templateName.empty() || templateName == "." || templateName == "..")
         return false;
     return std::none_of(templateName.begin(), templateName.end(), [](char c) {
-        return c == '\0' || pm::isPathSeparator(c, pm::PathStyle::Host);
+        // Either side's separator: the name comes from a project.
+        return c == '\0' || c == '/' || c == '\\';
     });
 }
 

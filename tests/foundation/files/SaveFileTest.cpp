@@ -87,3 +87,27 @@ TEST(SaveFile, RenameFailureLeavesTargetIntact)
     EXPECT_FALSE(opened.ok()) << "saving over a folder is refused at once";
     EXPECT_TRUE(fs::is_directory(dir.file("target/inner")));
 }
+
+TEST(SaveFile, NamesUpToTheLimitAreSaved)
+{
+    std::string cjk;
+    for (int i = 0; i < 84; ++i)
+        cjk += "\xE6\xBC\xA2"; // three bytes a character
+    const struct
+    {
+        std::string name;
+        const char *why;
+    } rows[] = {
+        {cjk.substr(0, 240) + ".pmr", "80 characters of three bytes"},
+        {cjk, "252 bytes"},
+        {std::string(255, 'n'), "the longest name a folder holds"},
+    };
+    for (const auto &row : rows) {
+        TempDir dir;
+        const std::string target = dir.file(row.name);
+        pm::test::writeBytes(target, "old");
+        ASSERT_TRUE(pm::saveFileContents(target, "new").ok()) << row.why;
+        EXPECT_EQ(pm::test::readBytes(target), "new") << row.why;
+        EXPECT_EQ(entriesIn(dir.path()), 1u) << row.why;
+    }
+}
