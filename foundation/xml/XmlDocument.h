@@ -204,6 +204,10 @@ public:
     bool ReplaceContentMarkup(std::string_view markup);
     bool AddMarkupEx(std::string_view markup, int flags = 0);
 
+    // True when `name` can name an element or attribute: a letter, "_", ":" or
+    // a byte from 0x80 up first, then also digits, "-" and ".".
+    static bool IsXmlName(std::string_view name);
+
     // Escaping and Base64 text
     static std::string EncodeEntities(std::string_view text, int flags = 0);
     static std::string DecodeEntities(std::string_view text);

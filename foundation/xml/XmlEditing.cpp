@@ -39,6 +39,13 @@ void delimitersOf(int type, std::size_t &open, std::size_t &close)
     }
 }
 
+// A text given to the document ends at its first NUL, as a C string does: the
+// bytes after it could not be read back from the file.
+std::string_view untilNul(std::string_view text)
+{
+    return text.substr(0, text.find('\0'));
+}
+
 std::string_view innerOf(std::string_view markup, std::size_t open, std::size_t close)
 {
     if (markup.size() <= open + close)
@@ -444,10 +451,25 @@ void CXmlDocument::makeAddedCurrent(bool asChild, uint32_t element)
     m_nodeType = NodeElement;
 }
 
+bool CXmlDocument::IsXmlName(std::string_view name)
+{
+    const auto startsName = [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+    };
+    if (name.empty() || !startsName(static_cast<unsigned char>(name[0])))
+        return false;
+    return std::all_of(name.begin() + 1, name.end(), [&](char ch) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        return startsName(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    });
+}
+
 bool CXmlDocument::AddElementEx(std::string_view name, std::string_view text, int flags)
 {
     const bool asChild = (flags & AddAsChild) != 0;
-    if (name.empty() || (asChild && !m_current) || ((flags & AddNoEndTag) && !text.empty()))
+    text = untilNul(text);
+    // A name that is not one would be written raw and break the document.
+    if (!IsXmlName(name) || (asChild && !m_current) || ((flags & AddNoEndTag) && !text.empty()))
         return false;
     std::string markup = "<" + std::string(name);
     uint32_t startTagLength, endTagLength = 0, recordFlags = 0;
@@ -506,6 +528,7 @@ bool CXmlDocument::AddChildElementInt(std::string_view name, int value, int flag
 
 bool CXmlDocument::AddNodeOfType(int type, std::string_view text, int flags)
 {
+    text = untilNul(text);
     bool ok = false;
     const std::string markup = nodeMarkup(type, text, ok);
     if (!ok)
@@ -563,8 +586,9 @@ bool CXmlDocument::InsertNodeBefore(int type, std::string_view text)
 
 bool CXmlDocument::SetAttributeAt(int position, std::string_view name, std::string_view value)
 {
+    value = untilNul(value);
     std::size_t scanStart = 0, limit = 0;
-    if (name.empty() || !attributeTarget(position, scanStart, limit))
+    if (!IsXmlName(name) || !attributeTarget(position, scanStart, limit))
         return false;
     const bool onNode = m_nodeType == NodeProcessingInstruction;
     const std::string quoted = "\"" + EncodeEntities(value, AddEscapeQuotes) + "\"";
@@ -666,6 +690,7 @@ bool CXmlDocument::replaceElementContent(uint32_t element, std::string_view cont
 
 bool CXmlDocument::ReplaceTextAt(int position, std::string_view text, int flags)
 {
+    text = untilNul(text);
     if (m_nodeLength && m_nodeType > NodeElement && position == static_cast<int>(m_current)) {
         bool ok = false;
         const std::string markup = nodeMarkup(m_nodeType, text, ok);
