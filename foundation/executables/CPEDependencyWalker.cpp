@@ -37,6 +37,20 @@ int CPEDependencyWalker::Scan(std::string_view hostPath)
     return m_result;
 }
 
+std::string CPEDependencyWalker::LocateLibrary(std::string_view modulePath,
+                                               const std::string &name, bool sixtyFourBitImage)
+{
+    const std::string path(modulePath);
+    const std::size_t separator = path.find('/') == std::string::npos ? path.find_last_of('\\')
+                                                                      : path.find_last_of('/');
+    m_scanFolder = separator == std::string::npos ? std::string(".")
+                                                  : path.substr(0, separator == 0 ? 1 : separator);
+    m_listings.clear();
+    std::string found = FindLibrary(name, sixtyFourBitImage);
+    m_listings.clear();
+    return found;
+}
+
 int CPEDependencyWalker::ScanModule(const std::string &hostPath)
 {
     CPEImage image(hostPath);
