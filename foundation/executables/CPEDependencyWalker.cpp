@@ -4,6 +4,7 @@
 #include "foundation/text/TextCodec.h"
 #include "foundation/system/WinePrefix.h"
 #include "platform/HostFile.h"
+#include "platform/PathNames.h"
 #include "platform/pe/CPEImage.h"
 
 #include <algorithm>
@@ -26,8 +27,12 @@ int CPEDependencyWalker::Scan(std::string_view hostPath)
     Clear();
     m_result = GeneralFailure;
     m_listings.clear();
-    const std::string path(hostPath);
-    const std::size_t separator = path.find_last_of("\\/");
+    // Every module is reported with its full path, whatever the caller gave.
+    std::string path = pm::toNativePath(hostPath);
+    std::string cwd;
+    if (!path.empty() && path.front() != '/' && pm::currentFolder(cwd))
+        path = pm::combineHostPath(cwd, path);
+    const std::size_t separator = path.find_last_of('/');
     if (separator == std::string::npos)
         m_scanFolder.assign(1, '.');
     else
