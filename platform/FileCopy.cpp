@@ -81,8 +81,8 @@ ssize_t readBlock(int fd, char *buffer, std::size_t size)
 bool isSameFile(const std::string &a, const std::string &b)
 {
     struct stat first {}, second {};
-    return ::stat(toNativePath(a).c_str(), &first) == 0
-           && ::stat(toNativePath(b).c_str(), &second) == 0 && first.st_dev == second.st_dev
+    return ::stat(a.c_str(), &first) == 0
+           && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev
            && first.st_ino == second.st_ino;
 }
 
@@ -90,8 +90,8 @@ Status copyFileReplacing(const std::string &sourcePath, const std::string &targe
                          const std::function<bool(std::size_t)> &onBlock,
                          const std::optional<timespec> &stamp)
 {
-    const std::string source = toNativePath(sourcePath);
-    const std::string target = resolveLinkChain(toNativePath(targetPath));
+    const std::string &source = sourcePath;
+    const std::string target = resolveLinkChain(targetPath);
 
     // Opened without waiting, so that a pipe or device with no writer cannot
     // hold the copy; only a regular file is copied.

@@ -378,6 +378,30 @@ TEST(DeleteFiles, RecursiveDeleteRemovesFilesAndEmptiedFoldersButNotTheSource)
     EXPECT_EQ(shown.back(), "Done");
 }
 
+TEST(CopyFiles, NamesWithABackslashAreCopiedAndTrashedUnderTheirOwnNames)
+{
+    // "sub\\c.txt" is one name here, and "sub/c.txt" another file.
+    Tree tree;
+    writeBytes(tree.src("sub\\c.txt"), "backslash");
+    RecordingCopy copy;
+    copy.m_source = tree.src("*.txt");
+    copy.m_destination = tree.dst();
+    EXPECT_EQ(copy.Run(), 0) << copy.m_failedPaths;
+    EXPECT_EQ(readBytes(tree.dst("sub\\c.txt")), "backslash");
+    EXPECT_FALSE(fs::exists(tree.dst("sub"))) << "no folder made from the name";
+
+    // A project's own path is taken as written on Windows; what the scan
+    // finds is taken as the disk names it.
+    RecordingDelete toTrash;
+    toTrash.m_source = tree.src("*.txt");
+    toTrash.m_recycleBin = true;
+    ASSERT_EQ(toTrash.Run(0), 0);
+    EXPECT_FALSE(fs::exists(tree.src("sub\\c.txt")));
+    EXPECT_EQ(readBytes(pm::trashFolder() + "/files/sub\\c.txt"), "backslash");
+    EXPECT_EQ(readBytes(tree.src("sub/c.txt")), "cc") << "the other file stays";
+    fs::remove_all(pm::trashFolder());
+}
+
 TEST(DeleteFiles, TrashFailuresAndAbort)
 {
     Tree tree;
