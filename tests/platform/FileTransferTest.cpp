@@ -164,19 +164,7 @@ TEST(FileCopy, OnlyRegularFilesAreCopiedAndNothingWaitsForAWriter)
 
 TEST(FileCopy, NamesUpToTheLimitAreCopied)
 {
-    std::string cjk;
-    for (int i = 0; i < 84; ++i)
-        cjk += "\xE6\xBC\xA2"; // three bytes a character
-    const struct
-    {
-        std::string name;
-        const char *why;
-    } rows[] = {
-        {cjk.substr(0, 240) + ".txt", "80 characters of three bytes"},
-        {cjk, "252 bytes"},
-        {std::string(255, 'n'), "the longest name a folder holds"},
-    };
-    for (const auto &row : rows) {
+    for (const auto &row : pm::test::namesAtTheLengthLimit()) {
         TempDir dir;
         writeBytes(dir.file("a"), "bytes");
         ASSERT_TRUE(pm::copyFileReplacing(dir.file("a"), dir.file(row.name)).ok()) << row.why;
