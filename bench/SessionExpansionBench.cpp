@@ -1,7 +1,7 @@
 // Session variable expansion of 1 MB texts with 1,000 variables, next to a
 // plain version of the same loop (every pass: each variable's occurrences
 // found with memmem and the text rebuilt; stop when a pass changes nothing).
-#include "project/CSessionVariableManager.h"
+#include "project/variables/CSessionVariableManager.h"
 
 #include <benchmark/benchmark.h>
 
