@@ -1,4 +1,5 @@
 #include "platform/UserInteraction.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,5 @@ TEST(UserInteraction, HeadlessAnswersWithDefaultsAndWritesOneLineEach)
     }
 
     // Without an answerer installed, the program answers headless.
-    pm::setUserInteraction(nullptr);
     EXPECT_NE(dynamic_cast<pm::HeadlessInteraction *>(&pm::userInteraction()), nullptr);
 }
