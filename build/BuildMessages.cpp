@@ -1,0 +1,7 @@
+#include "build/BuildMessages.h"
+
+namespace pm {
+
+BuildMessages::~BuildMessages() = default;
+
+} // namespace pm

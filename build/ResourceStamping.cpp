@@ -1,0 +1,116 @@
+#include "build/ResourceStamping.h"
+
+#include "build/CBWResourceReplace.h"
+#include "foundation/files/CDirectoryManager.h"
+
+#include <cstdio>
+#include <string>
+
+namespace pm {
+
+namespace {
+
+constexpr int kResourceStampFailed = 4100;
+constexpr int kResourceStampUnsupported = 4101;
+constexpr int kResourceStampSkippedWarning = 7400;
+constexpr int kResourceStampFailedWarning = 7401;
+constexpr int kSetupIconId = 101;
+// The folder manager's files: the 32-bit as-invoker manifest, then the other
+// two levels, then the same three of the 64-bit runtime folder.
+constexpr int kFirstManifestFile = 27;
+
+std::string format(const char *pattern, int result, const std::string &text)
+{
+    const int length = std::snprintf(nullptr, 0, pattern, result, text.c_str());
+    std::string out(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+    std::snprintf(out.data(), out.size(), pattern, result, text.c_str());
+    out.resize(out.size() - 1);
+    return out;
+}
+
+std::string libraryFolder()
+{
+    return CDirectoryManager::GetFolder(0) + "Data/";
+}
+
+} // namespace
+
+int stampSetupResources(std::string_view target, const ResourceStampSettings &settings,
+                        BuildMessages &messages)
+{
+    const bool warnOnly = settings.suppressStampErrors;
+    if (CBWResourceReplace::IsReplaceSupported(libraryFolder()) == 0) {
+        if (warnOnly) {
+            messages.Warning("Warning: Resource Stamping Skipped - operation not supported on "
+                             "build operating system.",
+                             kResourceStampSkippedWarning);
+            return 0;
+        }
+        messages.Error(
+            "Failed to update setup resources - operation not supported on build operating system.",
+            kResourceStampUnsupported);
+        return kResourceStampUnsupported;
+    }
+
+    CBWResourceReplace::VersionRecord record;
+    CBWResourceReplace::ReadVersionInfo(target, record);
+
+    if (settings.stampResources) {
+        auto &texts = record.texts;
+        texts[CBWResourceReplace::Comments] = settings.comments;
+        texts[CBWResourceReplace::CompanyName] = settings.companyName;
+        texts[CBWResourceReplace::FileDescription] = settings.fileDescription;
+        texts[CBWResourceReplace::InternalName] = settings.internalName;
+        texts[CBWResourceReplace::LegalCopyright] = settings.copyright;
+        texts[CBWResourceReplace::LegalTrademarks] = settings.trademarks;
+        texts[CBWResourceReplace::ProductName] = settings.productName;
+        texts[CBWResourceReplace::PrivateBuild] = settings.privateBuild;
+        texts[CBWResourceReplace::SpecialBuild] = settings.specialBuild;
+        CBWResourceReplace::ParseVersionWords(settings.fileVersion, record.fileVersionMS,
+                                              record.fileVersionLS);
+        CBWResourceReplace::ParseVersionWords(settings.productVersion, record.productVersionMS,
+                                              record.productVersionLS);
+        std::string error;
+        const int result =
+            CBWResourceReplace::ReplaceVersionResources(libraryFolder(), target, record, error);
+        if (result != 0) {
+            if (!warnOnly) {
+                messages.Error(format("Failed to resource stamp setup runtime. (%d) %s", result,
+                                      error),
+                               kResourceStampFailed);
+                return kResourceStampFailed;
+            }
+            messages.Warning(
+                format("Warning: Failed to resource stamp setup runtime. (%d) %s", result, error),
+                kResourceStampFailedWarning);
+        }
+    }
+
+    if (settings.useCustomIcon) {
+        std::string error;
+        const int result = CBWResourceReplace::ReplaceIcon(
+            libraryFolder(), target, settings.customIconFile, kSetupIconId, error);
+        if (result != 0) {
+            if (!warnOnly) {
+                messages.Error(
+                    format("Failed to resource stamp setup runtime (%d) %s", result, error),
+                    kResourceStampFailed);
+                return kResourceStampFailed;
+            }
+            messages.Warning(
+                format("Warning: Failed to resource stamp setup runtime. (%d) %s", result, error),
+                kResourceStampFailedWarning);
+        }
+    }
+    return 0;
+}
+
+std::string getManifestFile(bool asInvoker, int platform, int privilegeLevel)
+{
+    const int level = asInvoker ? 0 : privilegeLevel;
+    if (level < 0 || level > 2)
+        return {};
+    return CDirectoryManager::GetFile(kFirstManifestFile + (platform == 1 ? 3 : 0) + level);
+}
+
+} // namespace pm
