@@ -237,6 +237,13 @@ int CBWResourceReplace::ReplaceIcon(std::string_view libraryFolder, std::string_
 
     const pm::Status status =
         pm::editExecutableResources(target, [&](std::vector<PeResource> &resources) {
+            // New numbers lie above every icon the file had, the replaced ones
+            // included, so nothing can mistake a new icon for an old one.
+            std::uint32_t highest = 0;
+            for (const PeResource &resource : resources) {
+                if (resource.type.is(pm::PeIconResource) && !resource.name.named)
+                    highest = std::max(highest, resource.name.number);
+            }
             // Icons the old group used, and those some other group still uses.
             std::vector<std::uint16_t> oldIcons, keptIcons;
             std::uint32_t language = 1033;
@@ -265,11 +272,6 @@ int CBWResourceReplace::ReplaceIcon(std::string_view libraryFolder, std::string_
                 return resource.type.is(pm::PeIconGroupResource) && resource.name == groupName;
             });
 
-            std::uint32_t highest = 0;
-            for (const PeResource &resource : resources) {
-                if (resource.type.is(pm::PeIconResource) && !resource.name.named)
-                    highest = std::max(highest, resource.name.number);
-            }
             if (highest + images.size() > 0xFFFF)
                 return pm::Status::failure("The executable has no free icon numbers left.");
             const auto firstId = static_cast<std::uint16_t>(highest + 1);
