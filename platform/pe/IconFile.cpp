@@ -1,24 +1,10 @@
 #include "platform/pe/IconFile.h"
 
+#include "platform/LittleEndian.h"
+
 #include <cstdio>
 
 namespace pm {
-
-namespace {
-
-void put16(std::string &bytes, std::size_t offset, std::uint16_t value)
-{
-    bytes[offset] = static_cast<char>(value & 0xFF);
-    bytes[offset + 1] = static_cast<char>(value >> 8);
-}
-
-void put32(std::string &bytes, std::size_t offset, std::uint32_t value)
-{
-    put16(bytes, offset, static_cast<std::uint16_t>(value & 0xFFFF));
-    put16(bytes, offset + 2, static_cast<std::uint16_t>(value >> 16));
-}
-
-} // namespace
 
 Status parseIconFile(ByteView file, std::vector<IconImage> &images)
 {
@@ -57,18 +43,18 @@ Status parseIconFile(ByteView file, std::vector<IconImage> &images)
 std::string buildIconGroup(const std::vector<IconImage> &images, std::uint16_t firstId)
 {
     std::string group(6 + 14 * images.size(), '\0');
-    put16(group, 2, 1);
-    put16(group, 4, static_cast<std::uint16_t>(images.size()));
+    putLe16(group, 2, 1);
+    putLe16(group, 4, static_cast<std::uint16_t>(images.size()));
     for (std::size_t i = 0; i < images.size(); ++i) {
         const IconImage &image = images[i];
         const std::size_t at = 6 + 14 * i;
         group[at] = static_cast<char>(image.width);
         group[at + 1] = static_cast<char>(image.height);
         group[at + 2] = static_cast<char>(image.colorCount);
-        put16(group, at + 4, image.planes);
-        put16(group, at + 6, image.bitCount);
-        put32(group, at + 8, static_cast<std::uint32_t>(image.data.size()));
-        put16(group, at + 12, static_cast<std::uint16_t>(firstId + i));
+        putLe16(group, at + 4, image.planes);
+        putLe16(group, at + 6, image.bitCount);
+        putLe32(group, at + 8, static_cast<std::uint32_t>(image.data.size()));
+        putLe16(group, at + 12, static_cast<std::uint16_t>(firstId + i));
     }
     return group;
 }

@@ -1,5 +1,7 @@
 #include "platform/pe/PeResources.h"
 
+#include "platform/LittleEndian.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -98,18 +100,6 @@ private:
     std::uint64_t m_total = 0;
 };
 
-void put16(std::string &bytes, std::size_t offset, std::uint16_t value)
-{
-    bytes[offset] = static_cast<char>(value & 0xFF);
-    bytes[offset + 1] = static_cast<char>(value >> 8);
-}
-
-void put32(std::string &bytes, std::size_t offset, std::uint32_t value)
-{
-    put16(bytes, offset, static_cast<std::uint16_t>(value & 0xFFFF));
-    put16(bytes, offset + 2, static_cast<std::uint16_t>(value >> 16));
-}
-
 std::size_t alignUp(std::size_t value, std::size_t alignment)
 {
     return (value + alignment - 1) / alignment * alignment;
@@ -197,7 +187,7 @@ PeResourceSection buildResourceSection(const std::vector<PeResource> &resources,
             return id.number & ~kNamed;
         const std::size_t at = nextName;
         const std::size_t units = id.nameUtf16.size() / 2;
-        put16(bytes, at, static_cast<std::uint16_t>(units));
+        putLe16(bytes, at, static_cast<std::uint16_t>(units));
         bytes.replace(at + 2, 2 * units, id.nameUtf16, 0, 2 * units);
         nextName += 2 + 2 * units;
         return kNamed | static_cast<std::uint32_t>(at);
@@ -205,8 +195,8 @@ PeResourceSection buildResourceSection(const std::vector<PeResource> &resources,
     // A directory table with its entries' keys; the targets are filled in later.
     const auto putTable = [&](std::size_t namedCount, std::size_t count) {
         const std::size_t at = nextTable;
-        put16(bytes, at + 12, static_cast<std::uint16_t>(namedCount));
-        put16(bytes, at + 14, static_cast<std::uint16_t>(count - namedCount));
+        putLe16(bytes, at + 12, static_cast<std::uint16_t>(namedCount));
+        putLe16(bytes, at + 14, static_cast<std::uint16_t>(count - namedCount));
         nextTable += 16 + 8 * count;
         return at;
     };
@@ -220,19 +210,19 @@ PeResourceSection buildResourceSection(const std::vector<PeResource> &resources,
     std::size_t typeSlot = root + 16;
     for (const auto &[type, namesOfType] : tree) {
         const std::size_t typeTable = putTable(namedCount(namesOfType), namesOfType.size());
-        put32(bytes, typeSlot, putName(type));
-        put32(bytes, typeSlot + 4, kSubdirectory | static_cast<std::uint32_t>(typeTable));
+        putLe32(bytes, typeSlot, putName(type));
+        putLe32(bytes, typeSlot + 4, kSubdirectory | static_cast<std::uint32_t>(typeTable));
         typeSlot += 8;
         std::size_t nameSlot = typeTable + 16;
         for (const auto &[name, languages] : namesOfType) {
             const std::size_t nameTable = putTable(0, languages.size());
-            put32(bytes, nameSlot, putName(name));
-            put32(bytes, nameSlot + 4, kSubdirectory | static_cast<std::uint32_t>(nameTable));
+            putLe32(bytes, nameSlot, putName(name));
+            putLe32(bytes, nameSlot + 4, kSubdirectory | static_cast<std::uint32_t>(nameTable));
             nameSlot += 8;
             std::size_t languageSlot = nameTable + 16;
             for (const auto &[language, index] : languages) {
-                put32(bytes, languageSlot, language & ~kNamed);
-                put32(bytes, languageSlot + 4, static_cast<std::uint32_t>(nextEntry));
+                putLe32(bytes, languageSlot, language & ~kNamed);
+                putLe32(bytes, languageSlot + 4, static_cast<std::uint32_t>(nextEntry));
                 languageSlot += 8;
                 leafEntries.emplace_back(nextEntry, index);
                 nextEntry += 16;
@@ -247,9 +237,9 @@ PeResourceSection buildResourceSection(const std::vector<PeResource> &resources,
         const std::size_t at = bytes.size();
         bytes += resource.data;
         placed[index] = static_cast<std::uint32_t>(at);
-        put32(bytes, entry, sectionRva + static_cast<std::uint32_t>(at));
-        put32(bytes, entry + 4, static_cast<std::uint32_t>(resource.data.size()));
-        put32(bytes, entry + 8, resource.codePage);
+        putLe32(bytes, entry, sectionRva + static_cast<std::uint32_t>(at));
+        putLe32(bytes, entry + 4, static_cast<std::uint32_t>(resource.data.size()));
+        putLe32(bytes, entry + 8, resource.codePage);
     }
     for (std::size_t i = 0; i < resources.size(); ++i) {
         const PeResource &resource = resources[i];

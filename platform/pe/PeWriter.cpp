@@ -1,5 +1,7 @@
 #include "platform/pe/PeWriter.h"
 
+#include "platform/LittleEndian.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -16,20 +18,6 @@ std::uint32_t alignUp(std::uint32_t value, std::uint32_t alignment)
     if (alignment == 0)
         return value;
     return (value + alignment - 1) / alignment * alignment;
-}
-
-void put16(std::string &bytes, std::size_t offset, std::uint16_t value)
-{
-    if (bytes.size() < offset + 2)
-        bytes.resize(offset + 2, '\0');
-    bytes[offset] = static_cast<char>(value & 0xFF);
-    bytes[offset + 1] = static_cast<char>(value >> 8);
-}
-
-void put32(std::string &bytes, std::size_t offset, std::uint32_t value)
-{
-    put16(bytes, offset, static_cast<std::uint16_t>(value & 0xFFFF));
-    put16(bytes, offset + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
 std::uint32_t get32(const std::string &bytes, std::size_t offset)
@@ -109,26 +97,26 @@ std::string writePeImage(const PeImage &image, PeImageLayout *layout)
     // MZ header: a relocation table at 64 marks a new-format executable.
     file[0] = 'M';
     file[1] = 'Z';
-    put16(file, 2, 0x90);
-    put16(file, 4, 3);
-    put16(file, 8, 4);
-    put16(file, 24, 0x40);
-    put32(file, 60, kPeOffset);
+    putLe16(file, 2, 0x90);
+    putLe16(file, 4, 3);
+    putLe16(file, 8, 4);
+    putLe16(file, 24, 0x40);
+    putLe32(file, 60, kPeOffset);
     const std::string stub = "This program cannot be run in DOS mode.";
     file.replace(0x4E, stub.size(), stub);
 
     file.replace(kPeOffset, 4, std::string("PE\0\0", 4));
-    put16(file, kPeOffset + 4, image.is64 ? 0x8664 : 0x014C);
-    put16(file, kPeOffset + 6, static_cast<std::uint16_t>(image.sections.size()));
-    put16(file, kPeOffset + 20, optionalSize);
+    putLe16(file, kPeOffset + 4, image.is64 ? 0x8664 : 0x014C);
+    putLe16(file, kPeOffset + 6, static_cast<std::uint16_t>(image.sections.size()));
+    putLe16(file, kPeOffset + 20, optionalSize);
     std::uint16_t characteristics = image.is64 ? 0x0022 : 0x0102;
     if (image.isDll)
         characteristics |= 0x2000;
-    put16(file, kPeOffset + 22, characteristics);
+    putLe16(file, kPeOffset + 22, characteristics);
 
     const std::uint32_t opt = kPeOffset + 24;
     const std::uint32_t shift = image.is64 ? 16 : 0;
-    put16(file, opt, image.is64 ? 0x20B : 0x10B);
+    putLe16(file, opt, image.is64 ? 0x20B : 0x10B);
     file[opt + 2] = 14;
     std::uint32_t codeSize = 0, dataSize = 0;
     for (const PeImageSection &section : image.sections) {
@@ -136,33 +124,33 @@ std::string writePeImage(const PeImage &image, PeImageLayout *layout)
             alignUp(static_cast<std::uint32_t>(section.bytes.size()), kPeFileAlignment);
         (section.characteristics & 0x20 ? codeSize : dataSize) += raw;
     }
-    put32(file, opt + 4, codeSize);
-    put32(file, opt + 8, dataSize);
-    put32(file, opt + 16, image.entryPoint);
-    put32(file, opt + 20, 0x1000);
+    putLe32(file, opt + 4, codeSize);
+    putLe32(file, opt + 8, dataSize);
+    putLe32(file, opt + 16, image.entryPoint);
+    putLe32(file, opt + 20, 0x1000);
     if (image.is64) {
-        put32(file, opt + 24, 0x40000000u);
-        put32(file, opt + 28, 0x1);
+        putLe32(file, opt + 24, 0x40000000u);
+        putLe32(file, opt + 28, 0x1);
     } else {
-        put32(file, opt + 28, 0x00400000u);
+        putLe32(file, opt + 28, 0x00400000u);
     }
-    put32(file, opt + 32, kPeSectionAlignment);
-    put32(file, opt + 36, kPeFileAlignment);
-    put16(file, opt + 40, 6);
-    put16(file, opt + 48, 6);
-    put32(file, opt + 56, image.nextSectionAddress());
-    put32(file, opt + 60, headersSize);
-    put16(file, opt + 68, image.subsystem);
-    put16(file, opt + 70, 0x8140);
-    put32(file, opt + 72, 0x100000);
-    put32(file, opt + 76 + (image.is64 ? 4 : 0), 0x1000);
-    put32(file, opt + 80 + (image.is64 ? 8 : 0), 0x100000);
-    put32(file, opt + 84 + (image.is64 ? 12 : 0), 0x1000);
-    put32(file, opt + 92 + shift, PeDirectoryCount);
+    putLe32(file, opt + 32, kPeSectionAlignment);
+    putLe32(file, opt + 36, kPeFileAlignment);
+    putLe16(file, opt + 40, 6);
+    putLe16(file, opt + 48, 6);
+    putLe32(file, opt + 56, image.nextSectionAddress());
+    putLe32(file, opt + 60, headersSize);
+    putLe16(file, opt + 68, image.subsystem);
+    putLe16(file, opt + 70, 0x8140);
+    putLe32(file, opt + 72, 0x100000);
+    putLe32(file, opt + 76 + (image.is64 ? 4 : 0), 0x1000);
+    putLe32(file, opt + 80 + (image.is64 ? 8 : 0), 0x100000);
+    putLe32(file, opt + 84 + (image.is64 ? 12 : 0), 0x1000);
+    putLe32(file, opt + 92 + shift, PeDirectoryCount);
     const std::uint32_t directories = opt + 96 + shift;
     for (unsigned i = 0; i < PeDirectoryCount; ++i) {
-        put32(file, directories + 8 * i, image.directories[i].address);
-        put32(file, directories + 8 * i + 4, image.directories[i].size);
+        putLe32(file, directories + 8 * i, image.directories[i].address);
+        putLe32(file, directories + 8 * i + 4, image.directories[i].size);
     }
 
     PeImageLayout where;
@@ -173,16 +161,16 @@ std::string writePeImage(const PeImage &image, PeImageLayout *layout)
         const std::uint32_t rawSize =
             alignUp(static_cast<std::uint32_t>(section.bytes.size()), kPeFileAlignment);
         file.replace(header, std::min<std::size_t>(section.name.size(), 8), section.name, 0, 8);
-        put32(file, header + 8, static_cast<std::uint32_t>(section.bytes.size()));
-        put32(file, header + 12, section.virtualAddress);
-        put32(file, header + 16, rawSize);
-        put32(file, header + 20, rawPointer);
-        put32(file, header + 36, section.characteristics);
+        putLe32(file, header + 8, static_cast<std::uint32_t>(section.bytes.size()));
+        putLe32(file, header + 12, section.virtualAddress);
+        putLe32(file, header + 16, rawSize);
+        putLe32(file, header + 20, rawPointer);
+        putLe32(file, header + 36, section.characteristics);
         file += section.bytes;
         file.resize(rawPointer + rawSize, '\0');
         where.rawPointers.push_back(rawPointer);
     }
-    put32(file, opt + 64, computePeChecksum(file, opt + 64));
+    putLe32(file, opt + 64, computePeChecksum(file, opt + 64));
 
     where.peOffset = kPeOffset;
     where.optionalHeaderOffset = opt;
@@ -226,9 +214,9 @@ Status dropCertificateTable(std::string &file, bool *changed)
     // The certificate table's address is a file offset, not an RVA.
     if (std::uint64_t(certificate.address) + certificate.size == file.size())
         file.resize(certificate.address);
-    put32(file, places.directory(kCertificateDirectory), 0);
-    put32(file, places.directory(kCertificateDirectory) + 4, 0);
-    put32(file, places.checksum(), computePeChecksum(file, places.checksum()));
+    putLe32(file, places.directory(kCertificateDirectory), 0);
+    putLe32(file, places.directory(kCertificateDirectory) + 4, 0);
+    putLe32(file, places.checksum(), computePeChecksum(file, places.checksum()));
     if (changed)
         *changed = true;
     return Status::success();
@@ -322,23 +310,23 @@ Status replacePeResources(std::string &file, const std::vector<PeResource> &reso
     if (append) {
         file.replace(header, 40, std::string(40, '\0'));
         file.replace(header, 5, ".rsrc");
-        put32(file, header + 36, kResourceCharacteristics);
-        put16(file, pe.headerOffset() + 6, static_cast<std::uint16_t>(sections.size() + 1));
+        putLe32(file, header + 36, kResourceCharacteristics);
+        putLe16(file, pe.headerOffset() + 6, static_cast<std::uint16_t>(sections.size() + 1));
     }
-    put32(file, header + 8, size);
-    put32(file, header + 12, rva);
-    put32(file, header + 16, rawSize);
-    put32(file, header + 20, rawPointer);
+    putLe32(file, header + 8, size);
+    putLe32(file, header + 12, rva);
+    putLe32(file, header + 16, rawSize);
+    putLe32(file, header + 20, rawPointer);
 
-    put32(file, places.optional + 8, get32(file, places.optional + 8) - oldRawSize + rawSize);
+    putLe32(file, places.optional + 8, get32(file, places.optional + 8) - oldRawSize + rawSize);
     const std::uint32_t imageEnd =
         std::max(alignUp(rva + size, sectionAlignment),
                  alignUp(static_cast<std::uint32_t>(std::min<std::uint64_t>(memoryEnd, 0xFFFFFFFFu)),
                          sectionAlignment));
-    put32(file, places.optional + 56, append ? imageEnd : alignUp(rva + size, sectionAlignment));
-    put32(file, places.directory(PeResourceDirectory), rva);
-    put32(file, places.directory(PeResourceDirectory) + 4, size);
-    put32(file, places.checksum(), computePeChecksum(file, places.checksum()));
+    putLe32(file, places.optional + 56, append ? imageEnd : alignUp(rva + size, sectionAlignment));
+    putLe32(file, places.directory(PeResourceDirectory), rva);
+    putLe32(file, places.directory(PeResourceDirectory) + 4, size);
+    putLe32(file, places.checksum(), computePeChecksum(file, places.checksum()));
     return Status::success();
 }
 

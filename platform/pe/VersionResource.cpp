@@ -1,5 +1,7 @@
 #include "platform/pe/VersionResource.h"
 
+#include "platform/LittleEndian.h"
+
 namespace pm {
 
 namespace {
@@ -136,12 +138,6 @@ Status parseVersionResource(ByteView data, VersionResource &resource)
 }
 
 namespace {
-
-void putLe16(std::string &bytes, std::size_t offset, std::uint16_t value)
-{
-    bytes[offset] = static_cast<char>(value & 0xFF);
-    bytes[offset + 1] = static_cast<char>(value >> 8);
-}
 
 void padTo4(std::string &bytes)
 {

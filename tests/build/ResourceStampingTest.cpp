@@ -3,7 +3,7 @@
 #include "build/ResourceEditing.h"
 #include "build/ResourceStamping.h"
 
-#include "IndependentReaders.h"
+#include "BuildTestSupport.h"
 #include "fixtures/PeBuilder.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/pe/PeFile.h"
@@ -16,19 +16,6 @@
 using namespace pm::test;
 
 namespace {
-
-struct RecordedMessages : pm::BuildMessages
-{
-    std::vector<std::string> lines;
-    void Warning(std::string_view text, int code) override
-    {
-        lines.push_back("W" + std::to_string(code) + " " + std::string(text));
-    }
-    void Error(std::string_view text, int code) override
-    {
-        lines.push_back("E" + std::to_string(code) + " " + std::string(text));
-    }
-};
 
 PeVersionSpec launcherVersion()
 {

@@ -1,10 +1,26 @@
 #pragma once
 
+#include "build/BuildMessages.h"
+
 #include <set>
 #include <string>
 #include <vector>
 
 namespace pm::test {
+
+// Keeps each warning and error as "W<code> <text>" or "E<code> <text>".
+struct RecordedMessages : pm::BuildMessages
+{
+    std::vector<std::string> lines;
+    void Warning(std::string_view text, int code) override
+    {
+        lines.push_back("W" + std::to_string(code) + " " + std::string(text));
+    }
+    void Error(std::string_view text, int code) override
+    {
+        lines.push_back("E" + std::to_string(code) + " " + std::string(text));
+    }
+};
 
 // Lines another reader gives for an executable, or a reason why it could not
 // run (then the lines are empty and `skipped` says why).

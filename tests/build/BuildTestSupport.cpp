@@ -1,4 +1,4 @@
-#include "IndependentReaders.h"
+#include "BuildTestSupport.h"
 
 #include "foundation/process/CBWExecute.h"
 #include "support/TestSupport.h"
