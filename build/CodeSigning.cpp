@@ -72,13 +72,13 @@ std::string newSignedName(std::string_view file)
     }
 }
 
-int failedRun(BuildMessages &messages, int result, int exitCode)
+int failedRun(CSetupBuilderBase &builder, int result, int exitCode)
 {
     char text[128];
     std::snprintf(text, sizeof text,
                   "Execute program error executing code signing tool - %d (%d)\r\n", result,
                   exitCode);
-    messages.Error(text, 4304);
+    builder.Error(text, 4304);
     return 4304;
 }
 
@@ -132,42 +132,42 @@ std::vector<std::string> codeSignArguments(const CodeSignSettings &settings,
     return words;
 }
 
-int codeSign(const CodeSignSettings &settings, std::string_view file, BuildMessages &messages,
-             CBWExecute::CRedirectReceiver &receiver)
+int codeSign(const CodeSignSettings &settings, std::string_view file,
+             CSetupBuilderBase &builder, CBWExecute::CRedirectReceiver &receiver)
 {
     if (!settings.codeSignSetups)
         return 0;
     if (!fileExists(settings.tool)) {
-        messages.Error(withPath("Code sign tool executable does not exist: %s\r\n", settings.tool),
+        builder.Error(withPath("Code sign tool executable does not exist: %s\r\n", settings.tool),
                        4300);
         return 4300;
     }
     if (!settings.certificateFile.empty() && !fileExists(settings.certificateFile)) {
-        messages.Error(withPath("Code signing certificate file does not exist: %s\r\n",
+        builder.Error(withPath("Code signing certificate file does not exist: %s\r\n",
                                 settings.certificateFile),
                        4301);
         return 4301;
     }
     if (settings.certificateFile.empty() && settings.arguments.empty()) {
-        messages.Error("Code signing certificate not defined.\r\n", 4301);
+        builder.Error("Code signing certificate not defined.\r\n", 4301);
         return 4301;
     }
     const bool oss = isOsslsigncode(settings.tool);
     const bool needsKey = oss ? !isPkcs12(settings.certificateFile) : settings.kind == 1;
     if (needsKey) {
         if (!settings.privateKeyFile.empty() && !fileExists(settings.privateKeyFile)) {
-            messages.Error(withPath("Code sign private key file does not exist: %s\r\n",
+            builder.Error(withPath("Code sign private key file does not exist: %s\r\n",
                                     settings.privateKeyFile),
                            4302);
             return 4302;
         }
         if (settings.privateKeyFile.empty() && settings.arguments.empty()) {
-            messages.Error("Code sign private key not defined.\r\n", 4302);
+            builder.Error("Code sign private key not defined.\r\n", 4302);
             return 4302;
         }
     }
     if (!fileExists(file)) {
-        messages.Error(withPath("Code sign output file does not exist: %s\r\n", file), 4303);
+        builder.Error(withPath("Code sign output file does not exist: %s\r\n", file), 4303);
         return 4303;
     }
 
@@ -184,7 +184,7 @@ int codeSign(const CodeSignSettings &settings, std::string_view file, BuildMessa
             ::unlink(signedFile.c_str());
     }
     if (result != 0 || exitCode != 0)
-        return failedRun(messages, result, exitCode);
+        return failedRun(builder, result, exitCode);
     return 0;
 }
 

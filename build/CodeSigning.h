@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/BuildMessages.h"
+#include "build/CSetupBuilderBase.h"
 #include "foundation/process/CBWExecute.h"
 
 #include <string>
@@ -35,7 +35,7 @@ std::vector<std::string> codeSignArguments(const CodeSignSettings &settings,
 // Gives 0 (also when signing is off), or 4300 to 4304. osslsigncode signs into
 // a new file beside `file` that replaces it only after a successful run. The
 // arguments are never shown: passwords travel in them.
-int codeSign(const CodeSignSettings &settings, std::string_view file, BuildMessages &messages,
-             CBWExecute::CRedirectReceiver &receiver);
+int codeSign(const CodeSignSettings &settings, std::string_view file,
+             CSetupBuilderBase &builder, CBWExecute::CRedirectReceiver &receiver);
 
 } // namespace pm

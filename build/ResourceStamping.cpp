@@ -36,17 +36,17 @@ std::string libraryFolder()
 } // namespace
 
 int stampSetupResources(std::string_view target, const ResourceStampSettings &settings,
-                        BuildMessages &messages)
+                        CSetupBuilderBase &builder)
 {
     const bool warnOnly = settings.suppressStampErrors;
     if (CBWResourceReplace::IsReplaceSupported(libraryFolder()) == 0) {
         if (warnOnly) {
-            messages.Warning("Warning: Resource Stamping Skipped - operation not supported on "
+            builder.Warning("Warning: Resource Stamping Skipped - operation not supported on "
                              "build operating system.",
                              kResourceStampSkippedWarning);
             return 0;
         }
-        messages.Error(
+        builder.Error(
             "Failed to update setup resources - operation not supported on build operating system.",
             kResourceStampUnsupported);
         return kResourceStampUnsupported;
@@ -75,12 +75,12 @@ int stampSetupResources(std::string_view target, const ResourceStampSettings &se
             CBWResourceReplace::ReplaceVersionResources(libraryFolder(), target, record, error);
         if (result != 0) {
             if (!warnOnly) {
-                messages.Error(format("Failed to resource stamp setup runtime. (%d) %s", result,
+                builder.Error(format("Failed to resource stamp setup runtime. (%d) %s", result,
                                       error),
                                kResourceStampFailed);
                 return kResourceStampFailed;
             }
-            messages.Warning(
+            builder.Warning(
                 format("Warning: Failed to resource stamp setup runtime. (%d) %s", result, error),
                 kResourceStampFailedWarning);
         }
@@ -92,12 +92,12 @@ int stampSetupResources(std::string_view target, const ResourceStampSettings &se
             libraryFolder(), target, settings.customIconFile, kSetupIconId, error);
         if (result != 0) {
             if (!warnOnly) {
-                messages.Error(
+                builder.Error(
                     format("Failed to resource stamp setup runtime (%d) %s", result, error),
                     kResourceStampFailed);
                 return kResourceStampFailed;
             }
-            messages.Warning(
+            builder.Warning(
                 format("Warning: Failed to resource stamp setup runtime. (%d) %s", result, error),
                 kResourceStampFailedWarning);
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/BuildMessages.h"
+#include "build/CSetupBuilderBase.h"
 
 #include <string>
 #include <string_view>
@@ -30,9 +30,9 @@ struct ResourceStampSettings
 
 // Stamps the launcher at `target` (the temporary archive while it holds only
 // the launcher) with the configuration's version information and icon 101.
-// Gives 0, 4100 or 4101; failures are reported through `messages`.
+// Gives 0, 4100 or 4101; failures are reported to `builder`.
 int stampSetupResources(std::string_view target, const ResourceStampSettings &settings,
-                        BuildMessages &messages);
+                        CSetupBuilderBase &builder);
 
 // The manifest file for a launcher or engine: the as-invoker file when
 // `asInvoker` is set, else the file of the privilege level (0 as invoker, 1

@@ -12,12 +12,12 @@ std::string upxProgram(std::string_view dataFolder)
     return joinPath(joinPath(dataFolder, "Data", PathStyle::Host), "upx", PathStyle::Host);
 }
 
-int compressWithUpx(std::string_view dataFolder, std::string_view file, BuildMessages &messages,
-                    CBWExecute::CRedirectReceiver &receiver)
+int compressWithUpx(std::string_view dataFolder, std::string_view file,
+                    CSetupBuilderBase &builder, CBWExecute::CRedirectReceiver &receiver)
 {
     const std::string program = upxProgram(dataFolder);
     if (::access(program.c_str(), F_OK) != 0) {
-        messages.Error("Error UPX executable not found.", 4200);
+        builder.Error("Error UPX executable not found.", 4200);
         return 4200;
     }
     int exitCode = 0;
@@ -27,7 +27,7 @@ int compressWithUpx(std::string_view dataFolder, std::string_view file, BuildMes
         char text[96];
         std::snprintf(text, sizeof text, "Error UPX compression failed - %d (%d)", result,
                       exitCode);
-        messages.Error(text, 4201);
+        builder.Error(text, 4201);
         return 4201;
     }
     return 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/BuildMessages.h"
+#include "build/CSetupBuilderBase.h"
 #include "foundation/process/CBWExecute.h"
 
 #include <string>
@@ -14,7 +14,7 @@ std::string upxProgram(std::string_view dataFolder);
 // Compresses the executable `file` in place with the data folder's UPX, its
 // output going to `receiver`. Gives 0, 4200 (no UPX) or 4201 (the run failed
 // or UPX gave a non-zero exit code).
-int compressWithUpx(std::string_view dataFolder, std::string_view file, BuildMessages &messages,
-                    CBWExecute::CRedirectReceiver &receiver);
+int compressWithUpx(std::string_view dataFolder, std::string_view file,
+                    CSetupBuilderBase &builder, CBWExecute::CRedirectReceiver &receiver);
 
 } // namespace pm

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/BuildMessages.h"
+#include "build/CSetupBuilderBase.h"
 
 #include <set>
 #include <string>
@@ -9,7 +9,7 @@
 namespace pm::test {
 
 // Keeps each warning and error as "W<code> <text>" or "E<code> <text>".
-struct RecordedMessages : pm::BuildMessages
+struct RecordedMessages : CSetupBuilderBase
 {
     std::vector<std::string> lines;
     void Warning(std::string_view text, int code) override

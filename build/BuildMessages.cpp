@@ -1,7 +1,0 @@
-#include "build/BuildMessages.h"
-
-namespace pm {
-
-BuildMessages::~BuildMessages() = default;
-
-} // namespace pm

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+class CPreferences;
+
+// Where a new build configuration takes its defaults: the designer's
+// preferences (output folder, code signing) and the program's version. The
+// document is the source; without one a configuration takes "1.0.0.0" and the
+// user's output folder.
+class BuildConfigDefaults
+{
+public:
+    virtual ~BuildConfigDefaults() = default;
+    // Null when there are no preferences.
+    virtual const CPreferences *preferences() const = 0;
+    // "%d.%d.%d.%d" of the program's own version.
+    virtual std::string programVersion() const = 0;
+};
+
+namespace pm {
+// The source every configuration made without one uses (the archive makes
+// configurations that way); null restores "no source". Not owned.
+void setBuildConfigDefaults(const BuildConfigDefaults *defaults);
+const BuildConfigDefaults *buildConfigDefaults();
+} // namespace pm
