@@ -1,6 +1,7 @@
 #include "build/CodeSigning.h"
 
 #include "foundation/text/CaseFold.h"
+#include "project/build/CBuildConfig.h"
 
 #include <atomic>
 #include <cerrno>
@@ -83,6 +84,21 @@ int failedRun(CSetupBuilderBase &builder, int result, int exitCode)
 }
 
 } // namespace
+
+CodeSignSettings CodeSignSettings::fromConfig(const CBuildConfig &config)
+{
+    CodeSignSettings s;
+    s.codeSignSetups = config.m_CodeSignSetups != 0;
+    s.tool = config.m_CodeSignLocation;
+    s.kind = config.m_CodeSigningTool;
+    s.arguments = config.m_Arguments;
+    s.certificateFile = config.m_CodeSignCertificateFile;
+    s.privateKeyFile = config.m_CodeSignPVKFile;
+    s.description = config.m_CodeSignDescription;
+    s.descriptionUrl = config.m_CodeSignDescriptionURL;
+    s.timeStampUrl = config.m_CodeSignTimeStampURL;
+    return s;
+}
 
 bool isOsslsigncode(std::string_view tool)
 {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+class CBuildConfig;
+
 namespace pm {
 
 // What code signing takes from the build configuration.
@@ -21,6 +23,8 @@ struct CodeSignSettings
     std::string description;        // CodeSignDescription
     std::string descriptionUrl;     // CodeSignDescriptionURL
     std::string timeStampUrl;       // CodeSignTimeStampURL
+
+    static CodeSignSettings fromConfig(const CBuildConfig &config);
 };
 
 // True when the tool is osslsigncode (its file name, without folder).

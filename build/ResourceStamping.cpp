@@ -2,6 +2,7 @@
 
 #include "build/CBWResourceReplace.h"
 #include "foundation/files/CDirectoryManager.h"
+#include "project/build/CBuildConfig.h"
 
 #include <cstdio>
 #include <string>
@@ -34,6 +35,28 @@ std::string libraryFolder()
 }
 
 } // namespace
+
+ResourceStampSettings ResourceStampSettings::fromConfig(const CBuildConfig &config,
+                                                        bool suppressStampErrors)
+{
+    ResourceStampSettings s;
+    s.suppressStampErrors = suppressStampErrors;
+    s.stampResources = config.m_StampResources != 0;
+    s.comments = config.m_ResourceComments;
+    s.companyName = config.m_ResourceCompanyName;
+    s.fileDescription = config.m_ResourceFileDescription;
+    s.internalName = config.m_ResourceInternalName;
+    s.copyright = config.m_ResourceCopyright;
+    s.trademarks = config.m_ResourceTrademarks;
+    s.productName = config.m_ResourceProductName;
+    s.privateBuild = config.m_ResourcePrivateBuild;
+    s.specialBuild = config.m_ResourceSpecialBuild;
+    s.fileVersion = config.m_ResourceFileVersion;
+    s.productVersion = config.m_ResourceProductVersion;
+    s.useCustomIcon = config.m_UseCustomIcon != 0;
+    s.customIconFile = config.m_CustomIconFile;
+    return s;
+}
 
 int stampSetupResources(std::string_view target, const ResourceStampSettings &settings,
                         CSetupBuilderBase &builder)

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class CBuildConfig;
+
 namespace pm {
 
 // What resource stamping takes from the build configuration and the designer
@@ -26,6 +28,8 @@ struct ResourceStampSettings
     std::string productVersion;       // ResourceProductVersion
     bool useCustomIcon = false;       // UseCustomIcon
     std::string customIconFile;       // CustomIconFile
+
+    static ResourceStampSettings fromConfig(const CBuildConfig &config, bool suppressStampErrors);
 };
 
 // Stamps the launcher at `target` (the temporary archive while it holds only

@@ -5,6 +5,7 @@
 #include "BuildTestSupport.h"
 #include "fixtures/PeBuilder.h"
 #include "platform/pe/PeFile.h"
+#include "project/build/CBuildConfig.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,27 @@ TEST(CodeSigning, ChecksInputsAndBuildsEachToolsArguments)
             EXPECT_EQ(recordedArguments(dir.path()), std::vector<std::string>{"not run"});
         }
     }
+}
+
+// Each field of a build configuration lands in its own place of the arguments.
+TEST(CodeSigning, TheConfigurationsFieldsReachTheirArguments)
+{
+    CBuildConfig config;
+    config.m_CodeSignSetups = 1;
+    config.m_CodeSignLocation = "C:\\Tools\\signcode.exe";
+    config.m_CodeSigningTool = 1;
+    config.m_Arguments = "/x y";
+    config.m_CodeSignCertificateFile = "a.spc";
+    config.m_CodeSignPVKFile = "b.pvk";
+    config.m_CodeSignDescription = "d";
+    config.m_CodeSignDescriptionURL = "u";
+    config.m_CodeSignTimeStampURL = "t";
+    const pm::CodeSignSettings s = pm::CodeSignSettings::fromConfig(config);
+    EXPECT_TRUE(s.codeSignSetups);
+    EXPECT_EQ(s.tool, config.m_CodeSignLocation);
+    EXPECT_EQ(pm::codeSignArguments(s, "f.exe", ""),
+              (std::vector<std::string>{"/spc", "a.spc", "/v", "b.pvk", "/n", "d", "/i", "u", "/t",
+                                        "t", "/x", "y", "f.exe"}));
 }
 
 TEST(CodeSigning, OsslsigncodeSignsIntoANewFileThatReplacesTheTarget)

@@ -6,6 +6,7 @@
 #include "BuildTestSupport.h"
 #include "fixtures/PeBuilder.h"
 #include "foundation/files/CDirectoryManager.h"
+#include "project/build/CBuildConfig.h"
 #include "platform/pe/PeFile.h"
 #include "support/TestSupport.h"
 
@@ -351,4 +352,44 @@ TEST(ManifestInjection, ChoosesTheLevelsFileAndFailsWithoutChanging)
         EXPECT_FALSE(injection.InjectManifest(c.executable, c.manifest));
         EXPECT_EQ(readBytes(dir.file("launcher.exe")), before);
     }
+}
+
+// Each field of a build configuration lands in its own field of the version.
+TEST(ResourceStamping, TheConfigurationsFieldsReachTheirStrings)
+{
+    CBuildConfig config;
+    config.m_StampResources = 1;
+    config.m_ResourceComments = "c1";
+    config.m_ResourceCompanyName = "c2";
+    config.m_ResourceFileDescription = "c3";
+    config.m_ResourceInternalName = "c4";
+    config.m_ResourceCopyright = "c5";
+    config.m_ResourceTrademarks = "c6";
+    config.m_ResourceProductName = "c7";
+    config.m_ResourcePrivateBuild = "c8";
+    config.m_ResourceSpecialBuild = "c9";
+    config.m_ResourceFileVersion = "1.2.3.4";
+    config.m_ResourceProductVersion = "5.6";
+    TempDir dir;
+    const std::string target = dir.file("archive.tmp");
+    writeBytes(target, buildPe(launcher()));
+    RecordedMessages messages;
+    ASSERT_EQ(pm::stampSetupResources(target, pm::ResourceStampSettings::fromConfig(config, false),
+                                      messages),
+              0);
+    CBWResourceReplace::VersionRecord record;
+    CBWResourceReplace::ReadVersionInfo(target, record);
+    using R = CBWResourceReplace;
+    const std::pair<int, const char *> expected[] = {
+        {R::Comments, "c1"},         {R::CompanyName, "c2"},    {R::FileDescription, "c3"},
+        {R::InternalName, "c4"},     {R::LegalCopyright, "c5"}, {R::LegalTrademarks, "c6"},
+        {R::ProductName, "c7"},      {R::PrivateBuild, "c8"},   {R::SpecialBuild, "c9"},
+        {R::OriginalFilename, "w32wiz.exe"},
+    };
+    for (const auto &[field, text] : expected)
+        EXPECT_EQ(record.texts[field], text) << R::TextFieldName(field);
+    EXPECT_EQ(record.fileVersionMS, 0x00010002u);
+    EXPECT_EQ(record.fileVersionLS, 0x00030004u);
+    EXPECT_EQ(record.productVersionMS, 0x00050006u);
+    EXPECT_EQ(record.productVersionLS, 0u);
 }
