@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Replaceable.h"
+
 #include <string>
 
 class CPreferences;
@@ -20,7 +22,8 @@ public:
 
 namespace pm {
 // The source every configuration made without one uses (the archive makes
-// configurations that way); null restores "no source". Not owned.
-void setBuildConfigDefaults(const BuildConfigDefaults *defaults);
-const BuildConfigDefaults *buildConfigDefaults();
+// configurations that way): the document installs itself for as long as it
+// is open (ScopedOverride); the default has no preferences and "1.0.0.0".
+template <>
+BuildConfigDefaults &defaultService<BuildConfigDefaults>();
 } // namespace pm

@@ -7,11 +7,15 @@
 #include "project/preferences/CPreferences.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
 
-std::atomic<const BuildConfigDefaults *> g_defaults{nullptr};
+class NoBuildConfigDefaults final : public BuildConfigDefaults
+{
+public:
+    const CPreferences *preferences() const override { return nullptr; }
+    std::string programVersion() const override { return "1.0.0.0"; }
+};
 
 constexpr std::string_view kNoOutputFolder = "C:\\Output";
 
@@ -24,17 +28,12 @@ bool pathExists(std::string_view storedPath)
 
 } // namespace
 
-namespace pm {
-void setBuildConfigDefaults(const BuildConfigDefaults *defaults)
+template <>
+BuildConfigDefaults &pm::defaultService<BuildConfigDefaults>()
 {
-    g_defaults = defaults;
+    static NoBuildConfigDefaults none;
+    return none;
 }
-
-const BuildConfigDefaults *buildConfigDefaults()
-{
-    return g_defaults;
-}
-} // namespace pm
 
 const pm::ArchiveClass &CBuildConfig::archiveClass()
 {
@@ -45,7 +44,7 @@ const pm::ArchiveClass &CBuildConfig::archiveClass()
 
 static const bool registered = (CBuildConfig::archiveClass(), true);
 
-CBuildConfig::CBuildConfig() : CBuildConfig(pm::buildConfigDefaults()) {}
+CBuildConfig::CBuildConfig() : CBuildConfig(&pm::Replaceable<BuildConfigDefaults>::current()) {}
 
 CBuildConfig::CBuildConfig(const BuildConfigDefaults *defaults)
 {

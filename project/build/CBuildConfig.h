@@ -30,7 +30,7 @@ public:
     };
     enum CustomUnit : std::int32_t { UnitBytes = 0, UnitKB = 1, UnitMB = 2 };
 
-    // Defaults from the installed source (pm::buildConfigDefaults()).
+    // Defaults from the installed source (pm::Replaceable<BuildConfigDefaults>).
     CBuildConfig();
     // Defaults from `defaults`; none: "1.0.0.0" and the user's output folder.
     explicit CBuildConfig(const BuildConfigDefaults *defaults);

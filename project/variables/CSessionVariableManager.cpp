@@ -152,18 +152,30 @@ void CSessionVariableManager::readVariables(CXmlDocument &doc)
     }
 }
 
-bool CSessionVariableManager::LoadFile(std::string_view hostPath, bool clearFirst)
+bool CSessionVariableManager::LoadFile(std::string_view hostPath, bool clearFirst,
+                                       pm::Status *reason)
 {
+    pm::Status unasked;
+    pm::Status &why = reason ? *reason : unasked;
+    why = pm::Status::success();
     // A missing file fails to load like any other unreadable one.
     CXmlDocument doc;
-    if (hostPath.empty() || !doc.LoadFile(hostPath))
+    if (hostPath.empty()) {
+        why = pm::Status::failure("No session variables file given");
         return false;
+    }
+    if (!doc.LoadFile(hostPath)) {
+        why = pm::xmlLoadStatus(doc, hostPath);
+        return false;
+    }
     doc.RewindDocument();
     if (!doc.FindNextElement(kElementName)) {
         // Variables kept inside another document, such as a project file.
         doc.RewindDocument();
-        if (!doc.FindNextElement() || !doc.FindNextChildElement(kElementName))
+        if (!doc.FindNextElement() || !doc.FindNextChildElement(kElementName)) {
+            why = pm::xmlNotTheDocument(hostPath, kElementName);
             return false;
+        }
     }
     return ReadXml(doc, clearFirst);
 }

@@ -3,6 +3,8 @@
 #include "project/variables/CSessionVar.h"
 #include "screens/model/screens/ScreenProjectServices.h"
 
+#include "platform/Status.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -72,7 +74,9 @@ public:
     bool WriteXml(CXmlDocument &doc) const;
     // Reads a session variables file whose root is "PMR7SessionVars". False when
     // the path is empty, the file is missing or not XML, or has no such element.
-    bool LoadFile(std::string_view hostPath, bool clearFirst);
+    // `why`, when given, receives the reason: the file, the XML result text and
+    // its byte offset (pm::xmlLoadStatus), or success.
+    bool LoadFile(std::string_view hostPath, bool clearFirst, pm::Status *why = nullptr);
 
     const VariableList &GetVariables() const { return m_variables; }
     std::size_t GetCount() const { return m_variables.size(); }

@@ -7,6 +7,7 @@
 #include "scripting/actions/CActionTemplateManager.h"
 #include "scripting/scripts/LuaSyntaxCheck.h"
 #include "support/TestSupport.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 
 #include "support/HexBytes.h"
 #include "support/TestSupport.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "project/preferences/CPreferences.h"
 
 #include "support/TestSupport.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 

@@ -229,10 +229,25 @@ TEST(SessionVariables, LoadFileReadsTheDefaultsFile)
     pm::test::writeBytes(noElement, "<Other><SessionVar/></Other>");
     const std::string broken = dir.file("broken.xml");
     pm::test::writeBytes(broken, "<PMR7SessionVars><SessionVar></PMR7SessionVars");
-    EXPECT_FALSE(manager.LoadFile("", true));
-    EXPECT_FALSE(manager.LoadFile(dir.file("missing.xml"), true));
-    EXPECT_FALSE(manager.LoadFile(noElement, true));
-    EXPECT_FALSE(manager.LoadFile(broken, true));
+    constexpr int notTheFile = -1;
+    const struct
+    {
+        std::string path;
+        int kind;  // the reason's code: the XML result kind
+        std::size_t offset;
+    } rows[] = {
+        {"", notTheFile, 0},
+        {dir.file("missing.xml"), CXmlDocument::ResultFileError, 0},
+        {noElement, notTheFile, 0},
+        {broken, CXmlDocument::ResultRootHasSibling, 17},
+    };
+    for (const auto &row : rows) {
+        pm::Status why;
+        EXPECT_FALSE(manager.LoadFile(row.path, true, &why)) << row.path;
+        EXPECT_EQ(why.code(), row.kind) << row.path << ": " << why.message();
+        EXPECT_EQ(why.offset(), row.offset) << row.path;
+        EXPECT_EQ(why.file(), row.path);
+    }
     EXPECT_EQ(manager.GetCount(), 2u) << "a failed load changes nothing";
 }
 
@@ -310,13 +325,13 @@ TEST(SessionVariables, ScreensExpandAndSetThroughTheProjectManager)
     auto table = std::make_unique<CPMRLanguageFile>();
     table->m_messages.push_back(
         std::make_unique<CPMRMessageID>("IDS_TITLE", "Welcome to %ProductName%"));
-    screen.m_Languages.push_back(std::move(table));
+    screen.AddLanguage(std::move(table));
 
     screen.ExpandVariables(project.variables);
     EXPECT_EQ(screen.m_Name, "Demo 2.0 welcome");
     EXPECT_EQ(screen.FindEvent("On Preload")->m_script,
               "title = \"Demo 2.0\" -- %productname%");
-    EXPECT_EQ(screen.m_Languages[0]->m_messages[0]->m_text, "Welcome to Demo 2.0");
+    EXPECT_EQ(screen.GetLanguages()[0]->m_messages[0]->m_text, "Welcome to Demo 2.0");
 
     EXPECT_EQ(screen.ExpandDesignVariables("%ProductName% Setup"), "Demo 2.0 Setup");
     screen.SetDesignVariable("%Choice%", "605");
