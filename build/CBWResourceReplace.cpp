@@ -321,10 +321,12 @@ void CBWResourceReplace::ReadVersionInfo(std::string_view path, VersionRecord &r
         int parts[4] = {0, 0, 0, 0};
         std::sscanf(pm::utf16leToUtf8(product->value).c_str(), "%d.%d.%d.%d", &parts[0],
                     &parts[1], &parts[2], &parts[3]);
-        record.productVersionMS =
-            static_cast<std::uint32_t>(parts[0]) * 65536u + (static_cast<std::uint32_t>(parts[1]) & 0xFFFF);
-        record.productVersionLS =
-            static_cast<std::uint32_t>(parts[2]) * 65536u + (static_cast<std::uint32_t>(parts[3]) & 0xFFFF);
+        const auto word = [](int high, int low) {
+            return static_cast<std::uint32_t>(high) * 65536u +
+                   (static_cast<std::uint32_t>(low) & 0xFFFF);
+        };
+        record.productVersionMS = word(parts[0], parts[1]);
+        record.productVersionLS = word(parts[2], parts[3]);
     }
     for (int field = 0; field < TextFieldCount; ++field) {
         if (const VersionBlock *text = findBlock(table->children, kFieldNames[field]))

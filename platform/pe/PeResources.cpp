@@ -201,8 +201,8 @@ PeResourceSection buildResourceSection(const std::vector<PeResource> &resources,
         return at;
     };
     const auto namedCount = [](const auto &map) {
-        return static_cast<std::size_t>(
-            std::count_if(map.begin(), map.end(), [](const auto &item) { return item.first.named; }));
+        return static_cast<std::size_t>(std::count_if(
+            map.begin(), map.end(), [](const auto &item) { return item.first.named; }));
     };
 
     std::vector<std::pair<std::size_t, std::size_t>> leafEntries; // data entry offset, resource

@@ -278,7 +278,8 @@ Status replacePeResources(std::string &file, const std::vector<PeResource> &reso
     const bool append = index == sections.size();
     std::uint32_t rva = 0, rawPointer = 0, oldRawSize = 0;
     if (append) {
-        const std::uint32_t header = places.sectionTable + 40 * static_cast<std::uint32_t>(sections.size());
+        const std::uint32_t header =
+            places.sectionTable + 40 * static_cast<std::uint32_t>(sections.size());
         std::uint32_t firstRaw = headersSize;
         for (const PeSection &s : sections) {
             if (s.rawSize && s.rawPointer < firstRaw)
@@ -299,6 +300,9 @@ Status replacePeResources(std::string &file, const std::vector<PeResource> &reso
 
     const PeResourceSection built = buildResourceSection(resources, rva);
     const std::uint32_t size = static_cast<std::uint32_t>(built.bytes.size());
+    if (std::uint64_t(rva) + built.bytes.size() > 0xFFFFFFFFull - sectionAlignment ||
+        std::uint64_t(rawPointer) + built.bytes.size() + fileAlignment > 0xFFFFFFFFull)
+        return Status::failure("The resources do not fit in the file's address space.");
     const std::uint32_t rawSize = alignUp(size, fileAlignment);
 
     file.resize(rawPointer, '\0');
@@ -319,11 +323,8 @@ Status replacePeResources(std::string &file, const std::vector<PeResource> &reso
     putLe32(file, header + 20, rawPointer);
 
     putLe32(file, places.optional + 8, get32(file, places.optional + 8) - oldRawSize + rawSize);
-    const std::uint32_t imageEnd =
-        std::max(alignUp(rva + size, sectionAlignment),
-                 alignUp(static_cast<std::uint32_t>(std::min<std::uint64_t>(memoryEnd, 0xFFFFFFFFu)),
-                         sectionAlignment));
-    putLe32(file, places.optional + 56, append ? imageEnd : alignUp(rva + size, sectionAlignment));
+    // The resource section is last in memory in both cases: the image ends with it.
+    putLe32(file, places.optional + 56, alignUp(rva + size, sectionAlignment));
     putLe32(file, places.directory(PeResourceDirectory), rva);
     putLe32(file, places.directory(PeResourceDirectory) + 4, size);
     putLe32(file, places.checksum(), computePeChecksum(file, places.checksum()));

@@ -28,7 +28,8 @@ if hasattr(pe, 'DIRECTORY_ENTRY_RESOURCE'):
                 print("resource %s %s %d" % (ident(t), ident(n), l.id))
 if hasattr(pe, 'VS_FIXEDFILEINFO'):
     f = pe.VS_FIXEDFILEINFO[0]
-    print("fixed %08x %08x %08x %08x" % (f.FileVersionMS, f.FileVersionLS, f.ProductVersionMS, f.ProductVersionLS))
+    print("fixed %08x %08x %08x %08x" % (f.FileVersionMS, f.FileVersionLS,
+                                          f.ProductVersionMS, f.ProductVersionLS))
 infos = getattr(pe, 'FileInfo', [])
 for group in infos:
     for info in (group if isinstance(group, list) else [group]):

@@ -303,7 +303,8 @@ TEST(CodeSigning, OsslsigncodeSignsIntoANewFileThatReplacesTheTarget)
         if (c.certificate == "bundle.p12")
             expected.insert(expected.end(), {"-pkcs12", s.certificateFile});
         else
-            expected.insert(expected.end(), {"-certs", s.certificateFile, "-key", s.privateKeyFile});
+            expected.insert(expected.end(),
+                            {"-certs", s.certificateFile, "-key", s.privateKeyFile});
         expected.insert(expected.end(), {"-h", "sha256", "-n", "Tarn", "-readpass", "pass file",
                                          "-in", file, "-out", out});
         EXPECT_EQ(words, expected);

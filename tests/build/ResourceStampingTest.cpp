@@ -125,8 +125,9 @@ TEST(ResourceStamping, StampsVersionIconAndManifestIntoEveryLauncherShape)
     PeRecipe bare; // no .rsrc at all
     PeRecipe otherIcons = launcher();
     // Icon 7 belongs to another group and stays; new numbers start above it.
-    otherIcons.resources.push_back({pm::PeResourceId::fromNumber(3), pm::PeResourceId::fromNumber(7),
-                                    1033, 0, "icon of group 102"});
+    otherIcons.resources.push_back({pm::PeResourceId::fromNumber(3),
+                                    pm::PeResourceId::fromNumber(7), 1033, 0,
+                                    "icon of group 102"});
     std::string group102(6 + 14, '\0');
     put16(group102, 2, 1);
     put16(group102, 4, 1);
