@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace pm {
@@ -129,71 +130,53 @@ int HeadlessImage::finish(int code, HeadlessImage &work)
     return TakeOver(work);
 }
 
-int HeadlessImage::To8BitInto(HeadlessImage &target, const PaletteEntry *palette,
-                              unsigned paletteSize) const
+int HeadlessImage::convertInto(
+    HeadlessImage &target, const std::function<int(const PixelImage &, PixelImage &)> &convert) const
 {
     if (!IsLoaded())
         return ResultNoImage;
     HeadlessImage work;
     work.CopyAttributes(*this);
-    if (int code = convertTo8Bit(m_image, work.m_image, palette, paletteSize))
+    if (int code = convert(m_image, work.m_image))
         return code;
     return target.TakeOver(work);
+}
+
+int HeadlessImage::To8BitInto(HeadlessImage &target, const PaletteEntry *palette,
+                              unsigned paletteSize) const
+{
+    return convertInto(target, [&](const PixelImage &source, PixelImage &converted) {
+        return convertTo8Bit(source, converted, palette, paletteSize);
+    });
 }
 
 int HeadlessImage::To24BitInto(HeadlessImage &target) const
 {
-    if (!IsLoaded())
-        return ResultNoImage;
-    HeadlessImage work;
-    work.CopyAttributes(*this);
-    if (int code = convertTo24Bit(m_image, work.m_image))
-        return code;
-    return target.TakeOver(work);
+    return convertInto(target, convertTo24Bit);
 }
 
 int HeadlessImage::To32BitInto(HeadlessImage &target) const
 {
-    if (!IsLoaded())
-        return ResultNoImage;
-    HeadlessImage work;
-    work.CopyAttributes(*this);
-    if (int code = convertTo32Bit(m_image, work.m_image))
-        return code;
-    return target.TakeOver(work);
+    return convertInto(target, convertTo32Bit);
 }
 
 int HeadlessImage::To1BitInto(HeadlessImage &target, unsigned threshold, unsigned mode) const
 {
-    if (!IsLoaded())
-        return ResultNoImage;
-    HeadlessImage work;
-    work.CopyAttributes(*this);
-    if (int code = convertTo1Bit(m_image, work.m_image, threshold, mode))
-        return code;
-    return target.TakeOver(work);
+    return convertInto(target, [&](const PixelImage &source, PixelImage &converted) {
+        return convertTo1Bit(source, converted, threshold, mode);
+    });
 }
 
 int HeadlessImage::ToGray8(HeadlessImage &target) const
 {
-    if (!IsLoaded())
-        return ResultNoImage;
-    HeadlessImage work;
-    work.CopyAttributes(*this);
-    if (int code = convertToGray8(m_image, work.m_image))
-        return code;
-    return target.TakeOver(work);
+    return convertInto(target, convertToGray8);
 }
 
 int HeadlessImage::ToBlackAndWhite8(HeadlessImage &target, unsigned tolerance) const
 {
-    if (!IsLoaded())
-        return ResultNoImage;
-    HeadlessImage work;
-    work.CopyAttributes(*this);
-    if (int code = convertToBlackAndWhite8(m_image, work.m_image, tolerance))
-        return code;
-    return target.TakeOver(work);
+    return convertInto(target, [&](const PixelImage &source, PixelImage &converted) {
+        return convertToBlackAndWhite8(source, converted, tolerance);
+    });
 }
 
 int HeadlessImage::ConvertTo8Bit(const PaletteEntry *palette, unsigned paletteSize)
@@ -233,10 +216,11 @@ int HeadlessImage::ConvertTo32BitTransparent()
     if (m_image.bits == 32)
         return ResultOk;
     HeadlessImage work;
-    work.CopyAttributes(*this);
-    if (int code = convertTo32BitTransparent(m_image, work.m_image, m_transparency[0]))
-        return code;
-    return TakeOver(work);
+    const int transparent = m_transparency[0];
+    const int code = convertInto(work, [&](const PixelImage &source, PixelImage &converted) {
+        return convertTo32BitTransparent(source, converted, transparent);
+    });
+    return finish(code, work);
 }
 
 int HeadlessImage::ConvertTo1Bit(unsigned threshold, unsigned mode)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace pm {
@@ -107,8 +108,11 @@ public:
     std::uint16_t m_clearTransparent = 0;
 
 private:
-    // Replaces this image's depth-changed form by the work image.
+    // Takes the work image over when the conversion into it succeeded.
     int finish(int code, HeadlessImage &work);
+    // A copy of this image's attributes with the converted pixels, into `target`.
+    int convertInto(HeadlessImage &target,
+                    const std::function<int(const PixelImage &, PixelImage &)> &convert) const;
 
     PixelImage m_image;
     double m_xResolution = 0.0;
