@@ -30,6 +30,10 @@ public:
     virtual bool isCancelled() = 0;
     // Lets the windows stay responsive during long work on this thread.
     virtual void stayResponsive() = 0;
+    // Shows a finished document (a report) in the desktop's program for it:
+    // the desktop's answerer calls pm::openWithDesktop (platform/DesktopOpen.h);
+    // an unattended run opens nothing.
+    virtual void openDocument(std::string_view hostPath) { (void)hostPath; }
 };
 
 // The answerer the core talks to; a headless one until the program sets another.
@@ -78,8 +82,10 @@ public:
     void setProgress(std::string_view text, std::int64_t done, std::int64_t total) override;
     bool isCancelled() override;
     void stayResponsive() override { ++responsiveCalls; }
+    void openDocument(std::string_view hostPath) override { openedDocuments.emplace_back(hostPath); }
 
     std::vector<Message> messages;
+    std::vector<std::string> openedDocuments;
     std::vector<Message> questions;
     std::vector<std::string> progressTexts;
     // -1: never cancel; n: report cancel from the (n+1)-th poll on.

@@ -1,5 +1,7 @@
 #include "foundation/text/CaseFold.h"
 
+#include "foundation/text/TextCodec.h"
+
 #include <algorithm>
 
 namespace pm {
@@ -164,6 +166,38 @@ std::size_t findNoCase(std::string_view text, std::string_view what, std::size_t
     const std::string upperWhat = toUpperCase(what);
     const std::size_t found = upperText.find(upperWhat, from);
     return found;
+}
+
+bool isWindows1252Letter(char32_t codePoint)
+{
+    const int byte = windows1252FromCodePoint(codePoint);
+    if (byte < 0)
+        return false;
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'))
+        return true;
+    switch (byte) {
+    case 0x83: // ƒ
+    case 0x8A: // Š
+    case 0x8C: // Œ
+    case 0x8E: // Ž
+    case 0x9A: // š
+    case 0x9C: // œ
+    case 0x9E: // ž
+    case 0x9F: // Ÿ
+    case 0xAA: // ª
+    case 0xB5: // µ
+    case 0xBA: // º
+        return true;
+    default:
+        break;
+    }
+    return byte >= 0xC0 && byte != 0xD7 && byte != 0xF7;
+}
+
+bool isWindows1252Digit(char32_t codePoint)
+{
+    const int byte = windows1252FromCodePoint(codePoint);
+    return (byte >= '0' && byte <= '9') || byte == 0xB2 || byte == 0xB3 || byte == 0xB9;
 }
 
 } // namespace pm

@@ -20,6 +20,13 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix);
 // Byte offset of the first match at or after `from`, or npos.
 std::size_t findNoCase(std::string_view text, std::string_view what, std::size_t from = 0);
 
+// Windows-1252's letters and digits, judged the same way on every desktop: a
+// character counts when Windows-1252 holds it and that code page's classes
+// call it so (ƒ, Š, ª, µ, º, À-ÿ but × and ÷ are letters; ², ³ and ¹ are
+// digits). Characters outside Windows-1252 are neither.
+bool isWindows1252Letter(char32_t codePoint);
+bool isWindows1252Digit(char32_t codePoint);
+
 struct LessNoCase
 {
     using is_transparent = void;

@@ -44,3 +44,49 @@ std::string EscapeLuaString(std::string_view text)
     }
     return out;
 }
+
+std::string UnescapeLuaString(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\\' || i + 1 == text.size()) {
+            out += c;
+            continue;
+        }
+        char plain = 0;
+        switch (text[i + 1]) {
+        case '\\':
+            plain = '\\';
+            break;
+        case '"':
+            plain = '"';
+            break;
+        case '\'':
+            plain = '\'';
+            break;
+        case 'r':
+            plain = '\r';
+            break;
+        case 'n':
+            plain = '\n';
+            break;
+        case 't':
+            plain = '\t';
+            break;
+        case 'a':
+            plain = '\a';
+            break;
+        case 'b':
+            plain = '\b';
+            break;
+        default:
+            out += c;
+            continue;
+        }
+        out += plain;
+        ++i;
+    }
+    return out;
+}

@@ -44,3 +44,26 @@ TEST(CaseFold, ComparisonsIgnoreCaseAndLocale)
     EXPECT_EQ(pm::findNoCase("Hello", "xyz"), std::string::npos);
     std::setlocale(LC_ALL, "C");
 }
+
+TEST(CaseFold, Windows1252LettersAndDigits)
+{
+    struct Row
+    {
+        char32_t codePoint;
+        bool letter;
+        bool digit;
+    };
+    const Row rows[] = {
+        {U'a', true, false},  {U'Z', true, false},  {U'_', false, false}, {U'0', false, true},
+        {U'9', false, true},  {U'²', false, true},  {U'³', false, true},  {U'¹', false, true},
+        {U'½', false, false}, {U'é', true, false},  {U'ÿ', true, false},  {U'Ÿ', true, false},
+        {U'ƒ', true, false},  {U'Š', true, false},  {U'œ', true, false},  {U'ª', true, false},
+        {U'µ', true, false},  {U'º', true, false},  {U'×', false, false}, {U'÷', false, false},
+        {U'ß', true, false},  {U'€', false, false}, {U'Ω', false, false}, {U'ж', false, false},
+        {0x81, false, false}, {U' ', false, false}, {U'-', false, false},
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(pm::isWindows1252Letter(row.codePoint), row.letter) << static_cast<unsigned>(row.codePoint);
+        EXPECT_EQ(pm::isWindows1252Digit(row.codePoint), row.digit) << static_cast<unsigned>(row.codePoint);
+    }
+}

@@ -1,0 +1,78 @@
+#include "scripting/plugins/CActionPluginManager.h"
+
+#include "foundation/files/CFileInfoArray.h"
+#include "platform/PathContainment.h"
+#include "platform/PathNames.h"
+#include "scripting/plugins/PluginLoader.h"
+#include "scripting/plugins/PluginPaths.h"
+
+CActionPluginManager::CActionPluginManager(std::int32_t requiredSdkLevel, std::string pluginsFolder,
+                                           pm::PluginLoader *loader)
+    : m_requiredSdkLevel(requiredSdkLevel), m_pluginsFolder(std::move(pluginsFolder)), m_loader(loader)
+{
+}
+
+CActionPluginManager::~CActionPluginManager() = default;
+
+void CActionPluginManager::RemoveAll()
+{
+    m_plugins.clear();
+}
+
+std::unique_ptr<CActionPluginInfo> CActionPluginManager::newRecord() const
+{
+    auto record = std::make_unique<CActionPluginInfo>(m_requiredSdkLevel);
+    record->SetPluginHost(m_pluginsFolder, m_loader);
+    return record;
+}
+
+std::string CActionPluginManager::GetPluginFolder() const
+{
+    return newRecord()->GetPluginFolder();
+}
+
+void CActionPluginManager::ScanPluginFolder()
+{
+    RemoveAll();
+    const std::string folder = GetPluginFolder();
+    if (folder.empty())
+        return;
+    CFileInfoArray files;
+    files.SetNoPump(true);
+    files.AddDir(folder + "/", "*.lmd", true, CFileInfoArray::SortNone, false);
+    for (const CFileInfo &file : files) {
+        auto plugin = newRecord();
+        if (plugin->LoadFromFile(file.GetFilePath()))
+            m_plugins.push_back(std::move(plugin));
+    }
+}
+
+CActionPluginInfo *CActionPluginManager::FindPlugin(std::string_view relativePath) const
+{
+    for (const auto &plugin : m_plugins) {
+        if (pm::samePluginPath(plugin->m_RelativePath, relativePath))
+            return plugin.get();
+    }
+    return nullptr;
+}
+
+std::string CActionPluginManager::GetMissingReason(std::string_view relativePath) const
+{
+    const std::string folder = GetPluginFolder();
+    const std::string relative = pm::toPluginHostForm(relativePath);
+    // A project's path may not lead out of the plugins folder: such a file is
+    // never loaded, and reads as not found.
+    if (folder.empty() || relative.empty() || !pm::isPathInside(relative, folder))
+        return "  (file not found)";
+    const std::string path = pm::combineHostPath(folder, relative);
+    if (!pm::isExistingFile(path))
+        return "  (file not found)";
+    auto probe = newRecord();
+    probe->m_Path = path;
+    pm::PluginLoader &loader = m_loader ? *m_loader : pm::nativePluginLoader();
+    if (!loader.load(path))
+        return "  (failed to load plugin)";
+    if (probe->QuerySdkVersion() < CActionPluginInfo::kRequiredSdkLevel)
+        return "  (unsupported plugin version)";
+    return {};
+}

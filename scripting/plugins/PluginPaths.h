@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Plugin paths as projects and description files write them: Windows form,
+// "\" between components, compared without regard to case. Written on any
+// system, "\" and "/" count alike.
+namespace pm {
+
+// The text with every "/" turned into "\" (the form projects store).
+std::string toPluginRelativeForm(std::string_view path);
+// The text with every "\" turned into "/" (to be joined to a host folder).
+std::string toPluginHostForm(std::string_view path);
+// True when the host path names a regular file (a link is followed).
+bool isExistingFile(const std::string &hostPath);
+// True when both name the same plugin file: separators alike, case ignored.
+bool samePluginPath(std::string_view a, std::string_view b);
+
+} // namespace pm

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The Lua syntax check of scripts: the text is compiled with the Lua 5.1
+// library and thrown away, never run. The script editor and the build use the
+// same check.
+namespace pm {
+
+struct LuaSyntaxResult
+{
+    enum class Verdict {
+        Passed,      // the text compiles
+        SyntaxError, // it does not; line and message say where and why
+        Failed,      // the check itself could not run; message says why
+    };
+
+    Verdict verdict = Verdict::Passed;
+    // 1-based line the library names; 0 when it names none.
+    int line = 0;
+    std::string message;
+
+    bool passed() const { return verdict == Verdict::Passed; }
+};
+
+// Compiles the script under the chunk name "Syntax Check". A text that begins
+// with the byte 0x1B (a precompiled chunk) is refused as a syntax error on
+// line 1 without reaching the library.
+LuaSyntaxResult checkLuaSyntax(std::string_view script);
+
+// Tells the author: a failure in a "Syntax Error" box reading "Line=N: message",
+// a success in a "Status" box only when `showSuccess` is set. Gives passed().
+bool reportLuaSyntax(const LuaSyntaxResult &result, bool showSuccess);
+
+} // namespace pm
+
+// Splits the library's error text "[string \"Syntax Check\"]:12: message" into
+// the line (leading digits after the first "]:"; none give 0) and the message
+// (the rest after that line's ":", leading colons and blanks removed). False,
+// leaving both as they were, when the text has no "]" or nothing with ":"
+// after it.
+bool ParseSyntaxError(std::string_view errorText, int &line, std::string &message);
