@@ -88,6 +88,8 @@ TIFF *openTiff(TiffStream &stream, const char *mode)
     TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
     if (options == nullptr)
         return nullptr;
+    // No single block of libtiff's own beyond the largest image.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(kMaxImageBytes));
     TIFFOpenOptionsSetErrorHandlerExtR(options, tiffQuiet, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, tiffQuiet, nullptr);
     TIFF *tiff = TIFFClientOpenExt("memory", mode, &stream, tiffRead, tiffWrite, tiffSeek,

@@ -47,6 +47,8 @@ int HeadlessImage::CreateSized(Size size, std::uint32_t bits)
 
 int HeadlessImage::Copy(const CISImageEx &source)
 {
+    if (&source == this)
+        return ResultOk;
     FreeBits();
     const auto *image = dynamic_cast<const HeadlessImage *>(&source);
     if (!source.IsLoaded())
