@@ -285,6 +285,14 @@ void resampleSmooth(const PixelImage &source, unsigned channels, PixelImage &tar
 
 } // namespace
 
+unsigned closestPaletteIndex(const PaletteEntry *palette, unsigned size, std::uint8_t red,
+                             std::uint8_t green, std::uint8_t blue)
+{
+    return closestEntry(palette, std::min(size, 256u), Rgb{red, green, blue});
+}
+
+void optimalPalette(const PixelImage &source, Palette &palette) { quantise(source, palette); }
+
 bool isNearWhite(std::uint8_t red, std::uint8_t green, std::uint8_t blue, unsigned tolerance)
 {
     const int dr = 255 - red, dg = 255 - green, db = 255 - blue;

@@ -40,6 +40,14 @@ int convertToBlackAndWhite8(const PixelImage &source, PixelImage &target, unsign
 // most tolerance² × 3.
 bool isNearWhite(std::uint8_t red, std::uint8_t green, std::uint8_t blue, unsigned tolerance);
 
+// The index of the palette entry nearest the colour (squared distance).
+unsigned closestPaletteIndex(const PaletteEntry *palette, unsigned size, std::uint8_t red,
+                             std::uint8_t green, std::uint8_t blue);
+
+// An optimal palette of 256 entries for the picture: its own colours when it
+// has no more, else a median cut.
+void optimalPalette(const PixelImage &source, Palette &palette);
+
 // Resamples to width × height. 24 and 32 bits average the covered pixels when
 // shrinking and interpolate when enlarging; palette images take the nearest
 // pixel. With `toGrey` a 1-bit source becomes 8-bit grey, averaged.

@@ -107,11 +107,100 @@ int HeadlessImage::TakeOver(HeadlessImage &source)
     return ResultOk;
 }
 
+int HeadlessImage::AttachBits(PixelImage pixels)
+{
+    FreeBits();
+    if (pixels.empty() || pixels.pixels.size() != imageBufferSize(pixels.width, pixels.height,
+                                                                  pixels.bits))
+        return ResultNoImage;
+    m_image = std::move(pixels);
+    return ResultOk;
+}
+
 int HeadlessImage::SetPaletteEntry(std::uint32_t index, PaletteEntry colour)
 {
     if (index >= m_image.colorCount || index >= 256)
         return ResultNoImage;
     m_image.palette[index] = colour;
+    return ResultOk;
+}
+
+std::uint32_t HeadlessImage::AddPaletteColor(std::uint32_t colour)
+{
+    if (m_image.bits != 8)
+        return 0;
+    const auto red = std::uint8_t(colour), green = std::uint8_t(colour >> 8),
+               blue = std::uint8_t(colour >> 16);
+    const std::uint32_t count = std::min<std::uint32_t>(m_image.colorCount, 256);
+    const unsigned nearest = closestPaletteIndex(m_image.palette.data(), count, red, green, blue);
+    const PaletteEntry &e = m_image.palette[nearest];
+    if (count == 256 || (count > 0 && e.red == red && e.green == green && e.blue == blue))
+        return nearest;
+    m_image.palette[count] = {blue, green, red, 0};
+    m_image.colorCount = count + 1;
+    return count;
+}
+
+bool HeadlessImage::HasPaletteAlpha() const
+{
+    const std::uint32_t count = std::min<std::uint32_t>(m_image.colorCount, 256);
+    return std::any_of(m_image.palette.begin(), m_image.palette.begin() + count,
+                       [](const PaletteEntry &e) { return e.alpha < 255; });
+}
+
+bool HeadlessImage::IsPaletteAlphaExceeded() const
+{
+    const std::uint32_t count = std::min<std::uint32_t>(m_image.colorCount, 256);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const PaletteEntry &e = m_image.palette[i];
+        if (e.alpha < 255)
+            return e.red > e.alpha || e.green > e.alpha || e.blue > e.alpha;
+    }
+    return false;
+}
+
+int HeadlessImage::GetPalette256(Palette &palette) const
+{
+    if (!IsLoaded())
+        return ResultNoImage;
+    if (m_image.bits <= 8)
+        palette = m_image.palette;
+    else
+        optimalPalette(m_image, palette);
+    return ResultOk;
+}
+
+int HeadlessImage::Fill(std::uint32_t colour)
+{
+    if (!IsLoaded())
+        return ResultNoImage;
+    const auto red = std::uint8_t(colour), green = std::uint8_t(colour >> 8),
+               blue = std::uint8_t(colour >> 16);
+    switch (m_image.bits) {
+    case 1:
+        std::fill(m_image.pixels.begin(), m_image.pixels.end(), (colour & 1) ? 0xFF : 0x00);
+        break;
+    case 8:
+        std::fill(m_image.pixels.begin(), m_image.pixels.end(),
+                  std::uint8_t(closestPaletteIndex(m_image.palette.data(),
+                                                   std::max<std::uint32_t>(1, m_image.colorCount),
+                                                   red, green, blue)));
+        break;
+    case 24:
+    case 32: {
+        const unsigned step = m_image.bits / 8;
+        for (std::size_t i = 0; i + step <= m_image.pixels.size(); i += step) {
+            m_image.pixels[i] = red;
+            m_image.pixels[i + 1] = green;
+            m_image.pixels[i + 2] = blue;
+            if (step == 4)
+                m_image.pixels[i + 3] = 255;
+        }
+        break;
+    }
+    default:
+        return ResultNoImage;
+    }
     return ResultOk;
 }
 

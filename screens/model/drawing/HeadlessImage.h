@@ -46,6 +46,9 @@ public:
     int CopyAttributes(const HeadlessImage &source);
     // Moves the source's pixels here; the source is left empty. 5 when it is.
     int TakeOver(HeadlessImage &source);
+    // Adopts a block of pixels with its size, depth, palette and colour count;
+    // 5 for an empty one.
+    int AttachBits(PixelImage pixels);
     std::uint8_t *GetBits() { return m_image.empty() ? nullptr : m_image.pixels.data(); }
     const std::uint8_t *GetBits() const
     {
@@ -63,6 +66,19 @@ public:
     std::uint32_t GetResolutionUnit() const { return m_resolutionUnit; }
     const PaletteEntry *GetPalette() const { return m_image.palette.data(); }
     int SetPaletteEntry(std::uint32_t index, PaletteEntry colour);
+    // Palette operations. Colours are Windows colour values (red in the low byte).
+    // 8 bits only (else 0): the nearest entry when the palette is full or an
+    // entry matches exactly, else the colour appended; its index.
+    std::uint32_t AddPaletteColor(std::uint32_t colour);
+    // Whether an entry in use has a fourth byte below 255; whether the first such
+    // entry has a colour byte above its fourth byte.
+    bool HasPaletteAlpha() const;
+    bool IsPaletteAlphaExceeded() const;
+    // The palette (1 and 8 bits) or an optimal 256-colour palette (24, 32 bits).
+    int GetPalette256(Palette &palette) const;
+    // The whole image in one colour: 1 bit its lowest bit, 8 bits the nearest
+    // entry, 24 and 32 bits the colour (opaque).
+    int Fill(std::uint32_t colour);
     int GetTransparentIndex() const { return m_transparency[0]; }
     void SetTransparentIndex(int index) { m_transparency[0] = index; }
     const std::string &GetFileName() const { return m_fileName; }

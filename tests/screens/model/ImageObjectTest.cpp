@@ -532,6 +532,81 @@ TEST(ImageFiles, GifKeepsItsTransparentIndex)
     }
 }
 
+TEST(ImageObject, PaletteOperations)
+{
+    const PixelImage striped = stripedPicture(6, 4); // six entries in use
+    PixelImage full = striped;
+    full.colorCount = 256;
+    struct AddCase
+    {
+        const PixelImage *picture;
+        std::uint32_t colour; // Windows colour value: red in the low byte
+        std::uint32_t index, countAfter;
+        const char *why;
+    } const adds[] = {
+        {&striped, 0x0000FF, 0, 6, "red is entry 0 already"},
+        {&striped, 0x123456, 6, 7, "a new colour is appended"},
+        {&full, 0x0000F0, 0, 256, "a full palette gives the nearest entry"},
+    };
+    for (const AddCase &c : adds) {
+        SCOPED_TRACE(c.why);
+        HeadlessImage image;
+        ASSERT_EQ(image.AttachBits(PixelImage(*c.picture)), 0);
+        EXPECT_EQ(image.AddPaletteColor(c.colour), c.index);
+        EXPECT_EQ(image.GetColorCount(), c.countAfter);
+    }
+    HeadlessImage rgb;
+    fill(rgb, gradientPicture(4, 4));
+    EXPECT_EQ(rgb.AddPaletteColor(0x123456), 0u) << "only 8-bit images have a palette";
+
+    struct FillCase
+    {
+        PixelImage picture;
+        std::uint32_t colour;
+        std::vector<std::uint8_t> firstBytes;
+        const char *why;
+    } const fills[] = {
+        {gradientPicture(3, 2), 0x332211, {0x11, 0x22, 0x33}, "24 bits take the colour"},
+        {stripedPicture(3, 2), 0x00FE00, {1}, "8 bits take the nearest entry"},
+        {checkerPicture(9, 2), 1, {0xFF, 0xFF}, "1 bit takes the value"},
+    };
+    for (const FillCase &c : fills) {
+        SCOPED_TRACE(c.why);
+        HeadlessImage image;
+        ASSERT_EQ(image.AttachBits(PixelImage(c.picture)), 0);
+        ASSERT_EQ(image.Fill(c.colour), 0);
+        EXPECT_EQ(std::vector<std::uint8_t>(image.GetBits(), image.GetBits() + c.firstBytes.size()),
+                  c.firstBytes);
+    }
+
+    struct AlphaCase
+    {
+        pm::PaletteEntry entry1;
+        bool has, exceeded;
+    } const alphas[] = {
+        {{10, 20, 30, 255}, false, false},
+        {{10, 20, 30, 128}, true, false},
+        {{10, 200, 30, 128}, true, true},
+    };
+    for (const AlphaCase &c : alphas) {
+        PixelImage picture = striped;
+        picture.palette[1] = c.entry1;
+        HeadlessImage image;
+        ASSERT_EQ(image.AttachBits(std::move(picture)), 0);
+        EXPECT_EQ(image.HasPaletteAlpha(), c.has);
+        EXPECT_EQ(image.IsPaletteAlphaExceeded(), c.exceeded);
+    }
+
+    HeadlessImage busy;
+    fill(busy, busyPicture(40, 30));
+    pm::Palette palette{};
+    ASSERT_EQ(busy.GetPalette256(palette), 0);
+    PixelImage quantised;
+    ASSERT_EQ(pm::convertTo8Bit(busyPicture(40, 30), quantised, nullptr, 0), 0);
+    EXPECT_EQ(palette, quantised.palette);
+    EXPECT_EQ(HeadlessImage().AttachBits(PixelImage()), 5);
+}
+
 TEST(ImageObject, ErrorTexts)
 {
     struct Case
