@@ -514,6 +514,69 @@ int resizePixelImage(const PixelImage &source, PixelImage &target, std::uint32_t
     return ImageCodeOk;
 }
 
+namespace {
+
+// Copies pixel (sx, sy) of the source to (x, y) of the target, any depth.
+void copyPixel(const PixelImage &source, std::uint32_t sx, std::uint32_t sy, PixelImage &target,
+               std::uint32_t x, std::uint32_t y)
+{
+    if (source.bits == 1) {
+        setBit(target.row(y), x, bitAt(source.row(sy), sx));
+        return;
+    }
+    const unsigned bytes = source.bits / 8;
+    std::memcpy(target.row(y) + std::size_t(x) * bytes, source.row(sy) + std::size_t(sx) * bytes,
+                bytes);
+}
+
+int startGeometry(const PixelImage &source, PixelImage &target, std::uint32_t width,
+                  std::uint32_t height)
+{
+    if (source.empty() || !supportedDepth(source.bits))
+        return ImageCodeBadParam;
+    if (int code = createPixelImage(target, width, height, source.bits))
+        return code;
+    target.palette = source.palette;
+    target.colorCount = source.colorCount;
+    return ImageCodeOk;
+}
+
+} // namespace
+
+int flipPixelImage(const PixelImage &source, PixelImage &target, bool horizontal)
+{
+    if (int code = startGeometry(source, target, source.width, source.height))
+        return code;
+    for (std::uint32_t y = 0; y < source.height; ++y)
+        for (std::uint32_t x = 0; x < source.width; ++x)
+            copyPixel(source, horizontal ? source.width - 1 - x : x,
+                      horizontal ? y : source.height - 1 - y, target, x, y);
+    return ImageCodeOk;
+}
+
+int rotatePixelImage(const PixelImage &source, PixelImage &target, unsigned quarterTurns)
+{
+    quarterTurns %= 4;
+    const bool across = quarterTurns % 2 == 1;
+    if (int code = startGeometry(source, target, across ? source.height : source.width,
+                                 across ? source.width : source.height))
+        return code;
+    const std::uint32_t w = source.width, h = source.height;
+    for (std::uint32_t y = 0; y < target.height; ++y)
+        for (std::uint32_t x = 0; x < target.width; ++x) {
+            // The source pixel that lands on (x, y) when turning clockwise.
+            std::uint32_t sx = x, sy = y;
+            if (quarterTurns == 1)
+                sx = y, sy = h - 1 - x;
+            else if (quarterTurns == 2)
+                sx = w - 1 - x, sy = h - 1 - y;
+            else if (quarterTurns == 3)
+                sx = w - 1 - y, sy = x;
+            copyPixel(source, sx, sy, target, x, y);
+        }
+    return ImageCodeOk;
+}
+
 int cropPixelImage(const PixelImage &source, PixelImage &target, std::int64_t left,
                    std::int64_t top, std::int64_t right, std::int64_t bottom)
 {

@@ -54,6 +54,11 @@ void optimalPalette(const PixelImage &source, Palette &palette);
 int resizePixelImage(const PixelImage &source, PixelImage &target, std::uint32_t width,
                      std::uint32_t height, bool toGrey);
 
+// Mirrored left to right (`horizontal`) or top to bottom.
+int flipPixelImage(const PixelImage &source, PixelImage &target, bool horizontal);
+// Turned clockwise by 90 degrees `quarterTurns` times (0 to 3).
+int rotatePixelImage(const PixelImage &source, PixelImage &target, unsigned quarterTurns);
+
 // The area of the rectangle, its edges put in order and clipped to the image;
 // 5 when nothing of it lies inside.
 int cropPixelImage(const PixelImage &source, PixelImage &target, std::int64_t left,

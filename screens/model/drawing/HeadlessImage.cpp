@@ -406,7 +406,72 @@ Size HeadlessImage::FitSize(int boxWidth, int boxHeight) const
     return {std::max(fit.cx, 1), std::max(fit.cy, 1)};
 }
 
+int HeadlessImage::Rotate(int degrees)
+{
+    if (degrees == 0)
+        return IsLoaded() ? ResultOk : ResultNoImage;
+    if (!IsLoaded() || (degrees != 90 && degrees != 180 && degrees != 270))
+        return ResultNoImage;
+    HeadlessImage work;
+    return finish(convertInto(work,
+                              [&](const PixelImage &source, PixelImage &turned) {
+                                  return rotatePixelImage(source, turned, unsigned(degrees / 90));
+                              }),
+                  work);
+}
+
+int HeadlessImage::Flip(int direction)
+{
+    if (!IsLoaded())
+        return ResultNoImage;
+    if (direction != 1 && direction != 2)
+        return direction == 0 ? ResultOk : ResultNoImage;
+    HeadlessImage work;
+    return finish(convertInto(work,
+                              [&](const PixelImage &source, PixelImage &flipped) {
+                                  return flipPixelImage(source, flipped, direction == 1);
+                              }),
+                  work);
+}
+
+int HeadlessImage::ApplyExifOrientation(int orientation)
+{
+    if (!IsLoaded())
+        return ResultNoImage;
+    if (orientation < 2 || orientation > 8)
+        return ResultOk;
+    const int degrees = orientation <= 4 ? (orientation >= 3 ? 180 : 0)
+                        : orientation <= 6 ? 90
+                                           : 270;
+    if (int code = Rotate(degrees))
+        return code;
+    const bool mirrored = orientation == 2 || orientation == 4 || orientation == 5 ||
+                          orientation == 7;
+    return mirrored ? Flip(1) : ResultOk;
+}
+
 // ---- files
+
+std::uint32_t HeadlessImage::GetTypeForDepth(std::uint32_t format) const
+{
+    // Full colour, palette and one-bit variants of each family.
+    struct Family
+    {
+        std::uint32_t full, palette, oneBit;
+    } static const families[] = {
+        {ImageTypeJpeg, ImageTypeJpegGrey, ImageTypeJpegGrey},
+        {ImageTypeBmp, ImageTypeBmp8, ImageTypeBmp1},
+        {ImageTypePcx, ImageTypePcx8, ImageTypePcx8},
+        {ImageTypePng, ImageTypePng8, ImageTypePng1},
+        {ImageTypeTiff, ImageTypeTiff8, ImageTypeTiff1},
+        {ImageTypeTga, ImageTypeTga8, ImageTypeTga8},
+        {ImageTypePsd, ImageTypePsd8, ImageTypePsd8},
+    };
+    for (const Family &f : families)
+        if (format == f.full || format == f.palette || format == f.oneBit)
+            return m_image.bits == 1 ? f.oneBit : m_image.bits == 8 ? f.palette : f.full;
+    return format;
+}
 
 int HeadlessImage::ReadFromSource(ByteView data, std::uint32_t format, std::uint32_t page)
 {

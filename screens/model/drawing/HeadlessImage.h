@@ -108,7 +108,16 @@ public:
     // The largest size with the image's aspect inside the box; (0, 0) when empty.
     Size FitSize(int boxWidth, int boxHeight) const;
 
+    // Geometry: Rotate by 0, 90, 180 or 270 degrees clockwise (others give 5);
+    // Flip 1 left to right, 2 top to bottom, 0 nothing; the orientations 2 to 8
+    // of the EXIF orientation tag.
+    int Rotate(int degrees);
+    int Flip(int direction);
+    int ApplyExifOrientation(int orientation);
+
     // Files.
+    // The variant of a format code that suits the image's depth.
+    std::uint32_t GetTypeForDepth(std::uint32_t format) const;
     int ReadFromSource(ByteView data, std::uint32_t format, std::uint32_t page);
     int WriteToDest(std::string &out, std::uint32_t format) const;
     ImageResolution GetResolutionForType(std::uint32_t format) const;

@@ -607,6 +607,64 @@ TEST(ImageObject, PaletteOperations)
     EXPECT_EQ(HeadlessImage().AttachBits(PixelImage()), 5);
 }
 
+TEST(ImageObject, TurnsAndMirrors)
+{
+    // A 3 × 2 picture of numbered pixels (8 bits, index = 1 + x + 3y):
+    //   1 2 3
+    //   4 5 6
+    PixelImage numbered;
+    ASSERT_EQ(pm::createPixelImage(numbered, 3, 2, 8), 0);
+    for (std::uint8_t i = 0; i < 6; ++i)
+        numbered.pixels[i] = std::uint8_t(i + 1);
+    struct Case
+    {
+        std::function<int(HeadlessImage &)> apply;
+        int width;
+        std::vector<std::uint8_t> pixels;
+        const char *why;
+    } const cases[] = {
+        {[](HeadlessImage &i) { return i.Rotate(90); }, 2, {4, 1, 5, 2, 6, 3}, "90 clockwise"},
+        {[](HeadlessImage &i) { return i.Rotate(180); }, 3, {6, 5, 4, 3, 2, 1}, "180"},
+        {[](HeadlessImage &i) { return i.Rotate(270); }, 2, {3, 6, 2, 5, 1, 4}, "270"},
+        {[](HeadlessImage &i) { return i.Flip(1); }, 3, {3, 2, 1, 6, 5, 4}, "left to right"},
+        {[](HeadlessImage &i) { return i.Flip(2); }, 3, {4, 5, 6, 1, 2, 3}, "top to bottom"},
+        {[](HeadlessImage &i) { return i.ApplyExifOrientation(6); }, 2, {4, 1, 5, 2, 6, 3},
+         "EXIF 6: 90"},
+        {[](HeadlessImage &i) { return i.ApplyExifOrientation(4); }, 3, {4, 5, 6, 1, 2, 3},
+         "EXIF 4: 180 and mirrored"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        HeadlessImage image;
+        ASSERT_EQ(image.AttachBits(PixelImage(numbered)), 0);
+        ASSERT_EQ(c.apply(image), 0);
+        EXPECT_EQ(image.Width(), c.width);
+        EXPECT_EQ(image.Pixels().pixels, c.pixels);
+    }
+    HeadlessImage image;
+    ASSERT_EQ(image.AttachBits(checkerPicture(9, 3)), 0);
+    EXPECT_EQ(image.Rotate(45), 5);
+    ASSERT_EQ(image.Rotate(90), 0);
+    EXPECT_EQ(image.Width(), 3);
+    EXPECT_EQ(image.Height(), 9);
+
+    struct DepthCase
+    {
+        PixelImage picture;
+        std::uint32_t format, expected;
+    } const depths[] = {
+        {gradientPicture(2, 2), ImageTypePng8, ImageTypePng},
+        {stripedPicture(2, 2), ImageTypePng, ImageTypePng8},
+        {checkerPicture(2, 2), ImageTypeBmp, ImageTypeBmp1},
+        {checkerPicture(2, 2), ImageTypeGif, ImageTypeGif},
+    };
+    for (const DepthCase &c : depths) {
+        HeadlessImage i;
+        ASSERT_EQ(i.AttachBits(PixelImage(c.picture)), 0);
+        EXPECT_EQ(i.GetTypeForDepth(c.format), c.expected) << c.format;
+    }
+}
+
 TEST(ImageObject, ErrorTexts)
 {
     struct Case
