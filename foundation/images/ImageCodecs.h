@@ -45,6 +45,9 @@ bool probePcxFile(ByteView file, ImageFileInfo &info);
 bool probeTgaFile(ByteView file, ImageFileInfo &info);
 bool probePsdFile(ByteView file, ImageFileInfo &info);
 
+// The pages (directories) of a TIFF file; 0 when it cannot be opened.
+std::uint32_t countTiffPages(ByteView file);
+
 // How a file is written. `resolution` is the record in the format's own terms.
 struct ImageEncodeSettings
 {

@@ -39,6 +39,18 @@ std::uint32_t DetectFileType(std::string_view hostPath)
     return pm::detectImageType(pm::ByteView(bytes.data(), bytes.size()), hostPath);
 }
 
+std::uint32_t GetTiffPageCount(std::string_view hostPath)
+{
+    std::string bytes;
+    if (hostPath.empty() || !pm::readWholeFile(hostPath, bytes).ok())
+        return 0;
+    const pm::ByteView data(bytes.data(), bytes.size());
+    const std::uint32_t type = pm::detectImageType(data, hostPath);
+    if (type != ImageTypeTiff && type != ImageTypeTiff8 && type != ImageTypeTiff1)
+        return 0;
+    return pm::countTiffPages(data);
+}
+
 std::string GetImageErrorText(unsigned code)
 {
     static const char *const texts[] = {

@@ -42,6 +42,8 @@ enum ImageFileType : std::uint32_t {
 std::uint32_t GetFileTypeFromExtension(std::string_view fileName);
 // The format of a file on disk, 22 when it cannot be opened or recognised.
 std::uint32_t DetectFileType(std::string_view hostPath);
+// The pages of a TIFF file; 0 when the file is no TIFF file.
+std::uint32_t GetTiffPageCount(std::string_view hostPath);
 // The text of an image result code.
 std::string GetImageErrorText(unsigned code);
 

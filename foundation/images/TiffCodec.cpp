@@ -223,6 +223,13 @@ bool probeTiffFile(ByteView file, ImageFileInfo &info)
     return l.width > 0 && l.height > 0;
 }
 
+std::uint32_t countTiffPages(ByteView file)
+{
+    TiffStream stream{file.data(), nullptr, file.size(), 0};
+    TiffFile f{openTiff(stream, "rm")};
+    return f.tiff == nullptr ? 0 : std::uint32_t(TIFFNumberOfDirectories(f.tiff));
+}
+
 int decodeTiffFile(ByteView file, std::uint32_t page, PixelImage &image, ImageFileInfo &info)
 {
     image = PixelImage();

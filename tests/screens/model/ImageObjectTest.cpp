@@ -267,6 +267,24 @@ TEST(ImageFiles, FormatsComeFromSignaturesThenExtensions)
                   c.format);
     }
 
+    TempDir dir;
+    struct PagesCase
+    {
+        const char *name;
+        std::string bytes;
+        std::uint32_t pages;
+    } const pages[] = {
+        {"one.tif", encodedPicture(busyPicture(3, 3), ImageTypeTiff), 1},
+        {"not.tif", encodedPicture(busyPicture(3, 3), ImageTypePng), 0},
+        {"empty.tif", "", 0},
+    };
+    for (const PagesCase &c : pages) {
+        writeBytes(dir.file(c.name), c.bytes);
+        EXPECT_EQ(GetTiffPageCount(dir.file(c.name)), c.pages) << c.name;
+    }
+    EXPECT_EQ(DetectFileType(dir.file("one.tif")), std::uint32_t(ImageTypeTiff));
+    EXPECT_EQ(DetectFileType(dir.file("missing.tif")), std::uint32_t(ImageTypeDetect));
+
     // The grey JPEG loads with a 256-entry grey ramp.
     const std::string grey = encodedPicture(greyPicture(8, 8), ImageTypeJpegGrey);
     HeadlessImage image;
