@@ -6,14 +6,6 @@ namespace pm {
 
 namespace {
 
-UserInteraction *g_current = nullptr;
-
-HeadlessInteraction &headless()
-{
-    static HeadlessInteraction instance;
-    return instance;
-}
-
 const char *iconWord(MessageIcon icon)
 {
     switch (icon) {
@@ -33,14 +25,16 @@ const char *iconWord(MessageIcon icon)
 
 } // namespace
 
-UserInteraction &userInteraction()
+template <>
+UserInteraction &defaultService<UserInteraction>()
 {
-    return g_current ? *g_current : headless();
+    static HeadlessInteraction headless;
+    return headless;
 }
 
-void setUserInteraction(UserInteraction *interaction)
+UserInteraction &userInteraction()
 {
-    g_current = interaction;
+    return Replaceable<UserInteraction>::current();
 }
 
 void HeadlessInteraction::showMessage(std::string_view text, std::string_view caption, MessageIcon icon)
@@ -65,44 +59,5 @@ std::string HeadlessInteraction::chooseFile(std::string_view, std::string_view, 
 }
 
 void HeadlessInteraction::setProgress(std::string_view, std::int64_t, std::int64_t) {}
-
-void RecordingInteraction::showMessage(std::string_view text, std::string_view caption, MessageIcon icon)
-{
-    messages.push_back({std::string(text), std::string(caption), icon});
-}
-
-bool RecordingInteraction::askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer)
-{
-    questions.push_back({std::string(text), std::string(caption), MessageIcon::Question});
-    return defaultAnswer;
-}
-
-std::string RecordingInteraction::chooseFile(std::string_view, std::string_view, std::string_view, bool)
-{
-    return {};
-}
-
-void RecordingInteraction::setProgress(std::string_view text, std::int64_t, std::int64_t)
-{
-    if (progressTexts.empty() || progressTexts.back() != text)
-        progressTexts.emplace_back(text);
-}
-
-bool RecordingInteraction::isCancelled()
-{
-    const int poll = cancelPolls++;
-    return cancelAfterPolls >= 0 && poll >= cancelAfterPolls;
-}
-
-ScopedUserInteraction::ScopedUserInteraction(UserInteraction &interaction)
-    : m_previous(g_current)
-{
-    g_current = &interaction;
-}
-
-ScopedUserInteraction::~ScopedUserInteraction()
-{
-    g_current = m_previous;
-}
 
 } // namespace pm

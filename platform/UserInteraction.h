@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/Replaceable.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace pm {
 
@@ -36,10 +37,8 @@ public:
     virtual void openDocument(std::string_view hostPath) { (void)hostPath; }
 };
 
-// The answerer the core talks to; a headless one until the program sets another.
+// The answerer the core talks to; a headless one unless a scope installed another.
 UserInteraction &userInteraction();
-// Installs `interaction` (not owned); null restores the headless default.
-void setUserInteraction(UserInteraction *interaction);
 
 // Answers every question with its default and writes each text as one line to
 // standard error (or to nothing, when quiet). Cancellation is requested with cancel().
@@ -63,48 +62,11 @@ private:
     bool m_cancelled = false;
 };
 
-// Keeps every text it is given, for tests; answers as HeadlessInteraction does,
-// and can be told to cancel after a number of cancel polls.
-class RecordingInteraction : public UserInteraction
-{
-public:
-    struct Message
-    {
-        std::string text;
-        std::string caption;
-        MessageIcon icon;
-    };
+template <>
+UserInteraction &defaultService<UserInteraction>();
 
-    void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
-    bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) override;
-    std::string chooseFile(std::string_view caption, std::string_view startPath, std::string_view filter,
-                           bool forSaving) override;
-    void setProgress(std::string_view text, std::int64_t done, std::int64_t total) override;
-    bool isCancelled() override;
-    void stayResponsive() override { ++responsiveCalls; }
-    void openDocument(std::string_view hostPath) override { openedDocuments.emplace_back(hostPath); }
-
-    std::vector<Message> messages;
-    std::vector<std::string> openedDocuments;
-    std::vector<Message> questions;
-    std::vector<std::string> progressTexts;
-    // -1: never cancel; n: report cancel from the (n+1)-th poll on.
-    int cancelAfterPolls = -1;
-    int cancelPolls = 0;
-    int responsiveCalls = 0;
-};
-
-// Installs an interaction for the lifetime of a scope.
-class ScopedUserInteraction
-{
-public:
-    explicit ScopedUserInteraction(UserInteraction &interaction);
-    ~ScopedUserInteraction();
-    ScopedUserInteraction(const ScopedUserInteraction &) = delete;
-    ScopedUserInteraction &operator=(const ScopedUserInteraction &) = delete;
-
-private:
-    UserInteraction *m_previous;
-};
+// Replaces the answerer for a scope (the desktop program's windows, a test's
+// recorder); see Replaceable.h.
+using ScopedUserInteraction = ScopedOverride<UserInteraction>;
 
 } // namespace pm

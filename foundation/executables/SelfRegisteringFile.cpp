@@ -10,32 +10,41 @@ namespace pm {
 
 namespace {
 
-SelfRegistrationSettings *g_settings = nullptr;
+class NoSelfRegistrationSettings final : public SelfRegistrationSettings
+{
+public:
+    std::string expandDesignTimeConstants(std::string_view path) override
+    {
+        return std::string(path);
+    }
+    std::vector<std::string> ignoredLibraries() override { return {}; }
+};
 
 } // namespace
 
-void setSelfRegistrationSettings(SelfRegistrationSettings *settings)
+template <>
+SelfRegistrationSettings &defaultService<SelfRegistrationSettings>()
 {
-    g_settings = settings;
+    static NoSelfRegistrationSettings none;
+    return none;
 }
 
 } // namespace pm
 
 bool IsSelfRegisteringFile(std::string_view path, unsigned &errorCode)
 {
-    const std::string expanded =
-        pm::g_settings ? pm::g_settings->expandDesignTimeConstants(path) : std::string(path);
+    using Settings = pm::Replaceable<pm::SelfRegistrationSettings>;
+    pm::SelfRegistrationSettings &settings = Settings::current();
+    const std::string expanded = settings.expandDesignTimeConstants(path);
     const std::size_t slash = expanded.find_last_of("/\\");
     const std::string_view name =
         std::string_view(expanded).substr(slash == std::string::npos ? 0 : slash + 1);
     const std::size_t dot = name.rfind('.');
     const std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot);
 
-    if (pm::g_settings) {
-        for (const std::string &ignored : pm::g_settings->ignoredLibraries()) {
-            if (pm::equalsNoCase(name, ignored))
-                return false;
-        }
+    for (const std::string &ignored : settings.ignoredLibraries()) {
+        if (pm::equalsNoCase(name, ignored))
+            return false;
     }
     if (!pm::equalsNoCase(extension, ".dll") && !pm::equalsNoCase(extension, ".ocx"))
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Replaceable.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +21,10 @@ public:
     virtual std::vector<std::string> ignoredLibraries() = 0;
 };
 
-// Installs the settings (not owned); null restores the default: nothing is
+// The default, until a scope installs the project's (ScopedOverride): nothing is
 // expanded and no library is ignored.
-void setSelfRegistrationSettings(SelfRegistrationSettings *settings);
+template <>
+SelfRegistrationSettings &defaultService<SelfRegistrationSettings>();
 
 // Error codes the test stores, in the numbers Windows gives them.
 enum SelfRegistrationError : unsigned {

@@ -7,7 +7,7 @@
 #include "platform/UserInteraction.h"
 
 #include <cstdlib>
-#include <new>
+#include <memory>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,12 +16,16 @@ namespace {
 
 using pm::PathStyle;
 
-CDirectoryManager *instance = nullptr;
-
-std::function<std::string()> &projectPathProvider()
+std::unique_ptr<CDirectoryManager> &environmentManager()
 {
-    static std::function<std::string()> provider;
-    return provider;
+    static std::unique_ptr<CDirectoryManager> manager;
+    return manager;
+}
+
+std::string openProjectPath()
+{
+    const pm::OpenProjectPath &project = pm::Replaceable<pm::OpenProjectPath>::current();
+    return project.path ? project.path() : std::string();
 }
 
 struct DataFile
@@ -230,28 +234,30 @@ CDirectoryManager::Roots CDirectoryManager::RootsFromEnvironment()
     return roots;
 }
 
+template <>
+pm::OpenProjectPath &pm::defaultService<pm::OpenProjectPath>()
+{
+    static OpenProjectPath none;
+    return none;
+}
+
+template <>
+CDirectoryManager &pm::defaultService<CDirectoryManager>()
+{
+    std::unique_ptr<CDirectoryManager> &manager = environmentManager();
+    if (!manager)
+        manager = std::make_unique<CDirectoryManager>(CDirectoryManager::RootsFromEnvironment());
+    return *manager;
+}
+
 CDirectoryManager *CDirectoryManager::GetInstance()
 {
-    if (!instance)
-        instance = new (std::nothrow) CDirectoryManager(RootsFromEnvironment());
-    return instance;
+    return &pm::Replaceable<CDirectoryManager>::current();
 }
 
 void CDirectoryManager::DeleteInstance()
 {
-    delete instance;
-    instance = nullptr;
-}
-
-std::string CDirectoryManager::ProjectPath()
-{
-    const auto &provider = projectPathProvider();
-    return provider ? provider() : std::string();
-}
-
-void CDirectoryManager::SetProjectPathProvider(std::function<std::string()> provider)
-{
-    projectPathProvider() = std::move(provider);
+    environmentManager().reset();
 }
 
 std::string CDirectoryManager::GetFolderPath(int index) const
@@ -259,7 +265,7 @@ std::string CDirectoryManager::GetFolderPath(int index) const
     if (index < 0 || index >= FolderCount)
         return {};
     if (index == 15) {
-        const std::string project = ProjectPath();
+        const std::string project = openProjectPath();
         const std::size_t last = pm::findLastSeparator(project, PathStyle::Host);
         return last == std::string::npos ? std::string() : project.substr(0, last + 1);
     }
@@ -271,7 +277,7 @@ std::string CDirectoryManager::GetFilePath(int index) const
     if (index < 0 || index >= FileCount)
         return {};
     if (index == 13)
-        return ProjectPath();
+        return openProjectPath();
     return m_files[static_cast<std::size_t>(index)];
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Replaceable.h"
+
 #include <array>
 #include <functional>
 #include <string>
@@ -16,6 +18,23 @@
 // Brackwater/Pellmoor/9.0), folder 6 the shared folder <data>/Common (never
 // created), folders 11 and 18 "Pellmoor 9/Projects" and ".../Output" in the
 // documents folder. Folder 15 and file 13 follow the open project.
+class CDirectoryManager;
+
+namespace pm {
+
+// Where the open project file lies (file 13, folder 15): the project document
+// installs one (ScopedOverride) that gives its full path, "" while it has none.
+struct OpenProjectPath
+{
+    std::function<std::string()> path;
+};
+template <>
+OpenProjectPath &defaultService<OpenProjectPath>();
+template <>
+CDirectoryManager &defaultService<CDirectoryManager>();
+
+} // namespace pm
+
 class CDirectoryManager
 {
 public:
@@ -37,8 +56,10 @@ public:
     // The roots as the environment gives them.
     static Roots RootsFromEnvironment();
 
-    // The single instance, made from the environment on the first call.
+    // The manager in use: the one a scope installed (ScopedOverride), else
+    // the one made from the environment on the first call.
     static CDirectoryManager *GetInstance();
+    // Forgets the manager made from the environment; the next call makes it again.
     static void DeleteInstance();
 
     // "" for an index out of range.
@@ -47,13 +68,7 @@ public:
     static std::string GetFolder(int index);
     static std::string GetFile(int index);
 
-    // Where the open project file lies (file 13, folder 15): the project document
-    // registers a provider that gives its full path, "" while it has none.
-    static void SetProjectPathProvider(std::function<std::string()> provider);
-
 private:
-    static std::string ProjectPath();
-
     std::array<std::string, FolderCount> m_folders;
     std::array<std::string, FileCount> m_files;
 };

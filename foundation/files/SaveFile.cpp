@@ -21,8 +21,8 @@ std::string folderOf(const std::string &path)
 
 } // namespace
 
-SaveFile::SaveFile(std::string_view hostPath)
-    : m_requested(toNativePath(hostPath))
+SaveFile::SaveFile(std::string_view hostPath, unsigned newFileMode)
+    : m_requested(toNativePath(hostPath)), m_newFileMode(newFileMode & 07777)
 {
 }
 
@@ -54,7 +54,9 @@ Status SaveFile::open()
     const std::string folder = folderOf(m_target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         m_temporary = folder + "/." + base + ".pmsave-" + randomNameSuffix();
-        m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // The new file never has more rights than the finished one will have.
+        const mode_t mode = exists ? 0600 : static_cast<mode_t>(m_newFileMode);
+        m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (m_fd >= 0 || errno != EEXIST)
             break;
     }
@@ -119,9 +121,9 @@ void SaveFile::discard()
     }
 }
 
-Status saveFileContents(std::string_view hostPath, std::string_view bytes)
+Status saveFileContents(std::string_view hostPath, std::string_view bytes, unsigned newFileMode)
 {
-    SaveFile file(hostPath);
+    SaveFile file(hostPath, newFileMode);
     if (Status s = file.open(); !s.ok())
         return s;
     if (Status s = file.write(bytes); !s.ok())

@@ -10,11 +10,13 @@ namespace pm {
 // The one way the program writes a file: the bytes go to a new file beside the
 // target (beside the final target when the path is a symbolic link), which is
 // flushed and renamed over the target only when everything was written. The
-// previous file stays intact until then, and keeps its permissions.
+// previous file stays intact until then, and keeps its permissions. A file
+// that did not exist gets `newFileMode` less the umask (0666 unless a file may
+// hold secrets, as the preferences' signing password does: 0600).
 class SaveFile
 {
 public:
-    explicit SaveFile(std::string_view hostPath);
+    explicit SaveFile(std::string_view hostPath, unsigned newFileMode = 0666);
     ~SaveFile();
     SaveFile(const SaveFile &) = delete;
     SaveFile &operator=(const SaveFile &) = delete;
@@ -35,11 +37,13 @@ private:
     std::string m_requested;
     std::string m_target;
     std::string m_temporary;
+    unsigned m_newFileMode;
     int m_fd = -1;
     bool m_failed = false;
 };
 
 // Writes a whole file through SaveFile.
-Status saveFileContents(std::string_view hostPath, std::string_view bytes);
+Status saveFileContents(std::string_view hostPath, std::string_view bytes,
+                        unsigned newFileMode = 0666);
 
 } // namespace pm

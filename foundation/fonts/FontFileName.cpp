@@ -1,12 +1,8 @@
 #include "foundation/fonts/FontFileName.h"
 
+#include "foundation/fonts/TrueTypeFile.h"
 #include "foundation/text/TextCodec.h"
-#include "platform/HostFile.h"
-
-#include <cstdint>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/pe/CMappedFile.h"
 
 namespace {
 
@@ -40,113 +36,19 @@ std::string macRomanToUtf8(std::string_view bytes)
     return text;
 }
 
-// Reads big-endian numbers at absolute offsets, refusing anything that lies
-// (even partly) outside the file.
-class FontReader
-{
-public:
-    explicit FontReader(const std::string &path)
-        : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
-    {
-        struct stat info {};
-        if (m_fd >= 0 && ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode))
-            m_size = static_cast<std::uint64_t>(info.st_size);
-    }
-    ~FontReader()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FontReader(const FontReader &) = delete;
-    FontReader &operator=(const FontReader &) = delete;
-
-    bool read(std::uint64_t offset, std::size_t length, std::string &bytes) const
-    {
-        if (m_fd < 0 || offset > m_size || length > m_size - offset)
-            return false;
-        bytes.resize(length);
-        std::size_t done = 0;
-        while (done < length) {
-            const ssize_t got = ::pread(m_fd, bytes.data() + done, length - done,
-                                        static_cast<off_t>(offset + done));
-            if (got <= 0)
-                return false;
-            done += static_cast<std::size_t>(got);
-        }
-        return true;
-    }
-
-    bool u16(std::uint64_t offset, std::uint32_t &value) const
-    {
-        std::string b;
-        if (!read(offset, 2, b))
-            return false;
-        value = std::uint32_t(static_cast<unsigned char>(b[0])) << 8
-                | static_cast<unsigned char>(b[1]);
-        return true;
-    }
-
-    bool u32(std::uint64_t offset, std::uint32_t &value) const
-    {
-        std::uint32_t high = 0, low = 0;
-        if (!u16(offset, high) || !u16(offset + 2, low))
-            return false;
-        value = high << 16 | low;
-        return true;
-    }
-
-private:
-    int m_fd;
-    std::uint64_t m_size = 0;
-};
-
 } // namespace
 
 std::string GetFontNameFromFile(std::string_view hostPath)
 {
-    static const std::string Unknown = "Unknown";
-    const FontReader font(pm::toNativePath(hostPath));
-
-    std::uint32_t tableCount = 0;
-    if (!font.u16(4, tableCount))
-        return Unknown;
-    std::uint64_t nameTable = 0;
-    bool found = false;
-    for (std::uint32_t i = 0; i < tableCount && !found; ++i) {
-        const std::uint64_t record = 12 + 16 * std::uint64_t(i);
-        std::string tag;
-        std::uint32_t offset = 0;
-        if (!font.read(record, 4, tag) || !font.u32(record + 8, offset))
-            return Unknown;
-        if (tag == "name") {
-            nameTable = offset;
-            found = true;
-        }
-    }
-    if (!found)
-        return Unknown;
-
-    std::uint32_t count = 0, storage = 0;
-    if (!font.u16(nameTable + 2, count) || !font.u16(nameTable + 4, storage))
-        return Unknown;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint64_t record = nameTable + 6 + 12 * std::uint64_t(i);
-        std::uint32_t fields[6];
-        for (int f = 0; f < 6; ++f) {
-            if (!font.u16(record + 2 * f, fields[f]))
-                return Unknown;
-        }
-        const auto [platform, encoding, language, nameId, length, offset] = fields;
-        // Macintosh, Roman, English, full font name.
-        if (platform != 1 || encoding != 0 || language != 0 || nameId != 4)
-            continue;
-        std::string bytes;
-        if (!font.read(nameTable + storage + offset, length, bytes))
-            return Unknown;
-        // The name ends at a zero byte, as the text Windows makes of it does.
-        if (const auto zero = bytes.find('\0'); zero != std::string::npos)
-            bytes.resize(zero);
-        return macRomanToUtf8(bytes) + " (TrueType)";
-    }
-    return Unknown;
+    const CMappedFile file(hostPath);
+    const pm::ByteView bytes = file.GetBytes();
+    const std::string_view font(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+    std::string_view name;
+    // Macintosh, Roman, English, full font name.
+    if (!file.IsMapped() || !pm::findFontName(font, 4, name))
+        return "Unknown";
+    // The name ends at a zero byte, as the text Windows makes of it does.
+    if (const auto zero = name.find('\0'); zero != std::string_view::npos)
+        name = name.substr(0, zero);
+    return macRomanToUtf8(name) + " (TrueType)";
 }

@@ -169,6 +169,32 @@ bool findFontTable(std::string_view font, std::string_view tag, std::string_view
     return false;
 }
 
+bool findFontName(std::string_view font, std::uint16_t nameId, std::string_view &name,
+                  FontNamePlatform from)
+{
+    std::string_view table;
+    if (!findFontTable(font, "name", table) || table.size() < 6)
+        return false;
+    const std::size_t count = be16(table, 2);
+    const std::size_t storage = be16(table, 4);
+    constexpr std::size_t kNameRecordSize = 12;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t record = 6 + i * kNameRecordSize;
+        if (record + kNameRecordSize > table.size())
+            return false;
+        if (be16(table, record) != from.platform || be16(table, record + 2) != from.encoding
+            || be16(table, record + 4) != from.language || be16(table, record + 6) != nameId)
+            continue;
+        const std::size_t length = be16(table, record + 8);
+        const std::size_t offset = storage + be16(table, record + 10);
+        if (offset > table.size() || table.size() - offset < length)
+            return false;
+        name = table.substr(offset, length);
+        return true;
+    }
+    return false;
+}
+
 std::uint16_t fontEmbeddingFlags(std::string_view font)
 {
     std::string_view os2;

@@ -20,6 +20,21 @@ Status extractFontFace(std::string_view file, unsigned faceIndex, std::string &f
 // font has none or its directory is damaged.
 bool findFontTable(std::string_view font, std::string_view tag, std::string_view &table);
 
+// Where a name record comes from: platform, encoding and language as the name
+// table numbers them. The default is the Macintosh Roman English record.
+struct FontNamePlatform
+{
+    std::uint16_t platform = 1;
+    std::uint16_t encoding = 0;
+    std::uint16_t language = 0;
+};
+
+// The raw bytes of name `nameId` (1 the family, 4 the full name, ...) of a
+// standalone font, from the first record of `from`; false when the font has
+// no such record or its name table is damaged.
+bool findFontName(std::string_view font, std::uint16_t nameId, std::string_view &name,
+                  FontNamePlatform from = {});
+
 // The embedding permissions of the OS/2 table (fsType); 0, installable
 // embedding, for a font without one.
 std::uint16_t fontEmbeddingFlags(std::string_view font);

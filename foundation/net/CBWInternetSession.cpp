@@ -1,7 +1,5 @@
 #include "foundation/net/CBWInternetSession.h"
 
-#include "foundation/net/CBWWinInetPOST.h"
-
 #include <curl/curl.h>
 
 #include <mutex>
@@ -52,5 +50,5 @@ CBWInternetSession::~CBWInternetSession()
 void CBWInternetSession::OnStatusCallback(std::uint32_t status, std::string_view information)
 {
     if (m_observer)
-        m_observer->OnStatus(m_context, status, information);
+        m_observer(m_context, status, information);
 }

@@ -288,7 +288,10 @@ int CBWWinInetPOST::Attempt(std::string_view entry, const std::string &address,
     CBWInternetSession session(kAgent, kSessionContext);
     if (!session.IsValid())
         return fail(failureForCurlCode(CURLE_FAILED_INIT, true, false));
-    session.SetObserver(this);
+    session.SetObserver(
+        [this](std::uint32_t context, std::uint32_t status, std::string_view information) {
+            OnStatus(context, status, information);
+        });
     CURL *curl = static_cast<CURL *>(session.Handle());
 
     UrlParts parts;

@@ -67,8 +67,6 @@ protected:
                           std::string_view information);
 
 private:
-    friend class CBWInternetSession;
-
     int Attempt(std::string_view entry, const std::string &address, const std::string &form,
                 std::string_view userName, std::string_view password, unsigned port);
 

@@ -66,7 +66,8 @@ public:
     bool WaitForState(int state, int rounds);
 
     // Queues a command (folding a repeat of the last queued one) and wakes the
-    // body. True also when nothing had to be queued.
+    // body. True also when nothing had to be queued. This is the one call that
+    // answers with a flag and a text; every other failure is a pm::Status.
     bool PostCommand(std::uint32_t command, std::string &errorText);
     // Posts when a thread runs; a failure comes back as kind 5.
     [[nodiscard]] pm::Status PostCommandOrThrow(std::uint32_t command);

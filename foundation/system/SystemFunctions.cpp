@@ -1,6 +1,5 @@
 #include "foundation/system/SystemFunctions.h"
 
-#include "foundation/system/CBWShellFolders.h"
 #include "foundation/system/WinePrefix.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
@@ -97,7 +96,7 @@ int GetDiskTotalSize(std::string_view rootPath, std::uint64_t &totalBytes)
 
 std::string GetSpecialFolderPath(int csidl)
 {
-    return CBWShellFolders::GetSpecialFolderPath(csidl);
+    return pm::currentWinePrefix()->specialFolder(csidl);
 }
 
 std::string GetMyDocumentsFolder()

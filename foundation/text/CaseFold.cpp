@@ -132,6 +132,12 @@ std::string toLowerCase(std::string_view text)
     return out;
 }
 
+int compareLowerCase(std::string_view a, std::string_view b)
+{
+    const int order = toLowerCase(a).compare(toLowerCase(b));
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
 int compareNoCase(std::string_view a, std::string_view b)
 {
     UpperCursor ca{a};

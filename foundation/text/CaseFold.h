@@ -16,6 +16,10 @@ void makeLowerCase(std::string &text);
 // <0, 0 or >0 as the upper-cased texts compare byte by byte.
 int compareNoCase(std::string_view a, std::string_view b);
 bool equalsNoCase(std::string_view a, std::string_view b);
+// <0, 0 or >0 as the lower-cased texts compare byte by byte: the order of the
+// C runtime's case-blind compare, in which "_" and the other marks between "Z"
+// and "a" sort before the letters (compareNoCase puts them after).
+int compareLowerCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 // Byte offset of the first match at or after `from`, or npos.
 std::size_t findNoCase(std::string_view text, std::string_view what, std::size_t from = 0);

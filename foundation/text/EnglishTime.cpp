@@ -90,4 +90,16 @@ std::string formatEnglishTime(const LocalTime &time, std::string_view format)
     return out;
 }
 
+std::uint32_t julianDayNumber(int year, int month, int day)
+{
+    std::int64_t y = year;
+    std::int64_t m = month;
+    if (m < 3) {
+        m += 12;
+        y -= 1;
+    }
+    return static_cast<std::uint32_t>(y / 4 + (153 * m - 457) / 5 + y / 400 + 365 * y + day
+                                      - y / 100 + 1721119);
+}
+
 } // namespace pm

@@ -86,6 +86,8 @@ CXmlDocument &CXmlDocument::operator=(const CXmlDocument &other)
         return *this;
     m_text = other.m_text;
     m_result = other.m_result;
+    m_resultKind = other.m_resultKind;
+    m_resultOffset = other.m_resultOffset;
     copyPositions(other);
     m_namedPositions = other.m_namedPositions;
     // The copy's table holds just the records in use.
@@ -109,6 +111,8 @@ CXmlDocument &CXmlDocument::operator=(CXmlDocument &&other) noexcept
         return *this;
     m_text = std::move(other.m_text);
     m_result = std::move(other.m_result);
+    m_resultKind = other.m_resultKind;
+    m_resultOffset = other.m_resultOffset;
     copyPositions(other);
     m_namedPositions = std::move(other.m_namedPositions);
     m_table = std::move(other.m_table);
@@ -121,17 +125,24 @@ CXmlDocument &CXmlDocument::operator=(CXmlDocument &&other) noexcept
 
 CXmlDocument::~CXmlDocument() = default;
 
+void CXmlDocument::setResult(ResultKind kind, std::size_t offset, std::string text)
+{
+    m_resultKind = kind;
+    m_resultOffset = offset;
+    m_result = std::move(text);
+}
+
 bool CXmlDocument::SetDocument(std::string_view text)
 {
     m_text.assign(text.data() ? text : std::string_view());
-    m_result.clear();
+    setResult(ResultOk, 0, {});
     return ParseDocument();
 }
 
 bool CXmlDocument::SetDocumentString(std::string text)
 {
     m_text = std::move(text);
-    m_result.clear();
+    setResult(ResultOk, 0, {});
     return ParseDocument();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Status.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -120,6 +122,22 @@ public:
     static constexpr uint32_t kRecordError = 0x200000;
     static constexpr uint32_t kRecordNotWellFormed = 0x800000;
 
+    // What the result text reports, as a number: the first problem of the
+    // last parse, or how the last file operation ended.
+    enum ResultKind : int {
+        ResultOk = 0,
+        ResultFileError,         // the file could not be read, decoded or written
+        ResultTooLarge,          // the text is larger than kMaxTextSize
+        ResultEmptyDocument,
+        ResultNoRootElement,
+        ResultRootHasSibling,    // offset: the second top-level element
+        ResultIncorrectMarkup,   // offset: the tag, comment, declaration or section
+        ResultUnterminatedMarkup,
+        ResultNoStartTag,        // offset: the end tag
+        ResultEndTagMismatch,    // offset: the end tag's name
+        ResultElementNotEnded,   // offset: the element's start tag
+    };
+
     // The text may not grow past this many bytes; offsets are 32-bit.
     static constexpr std::size_t kMaxTextSize = 0xFFFFFF00u;
 
@@ -138,6 +156,10 @@ public:
     bool ParseDocument();
     const std::string &GetDocument() const { return m_text; }
     const std::string &GetResult() const { return m_result; }
+    // The result as numbers: its kind and the byte offset in the document
+    // text that it names (0 when it names none).
+    ResultKind GetResultKind() const { return m_resultKind; }
+    std::size_t GetResultOffset() const { return m_resultOffset; }
     int GetDocumentFlags() const { return m_flags; }
     void SetDocumentFlags(int flags) { m_flags = flags; }
 
@@ -299,9 +321,12 @@ private:
     void deleteElementAt(uint32_t element);
     bool levelHasMalformed(uint32_t parent) const;
     std::string nodeMarkup(int type, std::string_view text, bool &ok) const;
+    void setResult(ResultKind kind, std::size_t offset, std::string text);
 
     std::string m_text;
     std::string m_result;
+    ResultKind m_resultKind = ResultOk;
+    std::size_t m_resultOffset = 0;
     uint32_t m_parent = 0;
     uint32_t m_current = 0;
     uint32_t m_child = 0;
@@ -318,3 +343,15 @@ private:
     std::vector<std::vector<NamedPosition>> m_namedPositions;
     CXmlElementTable m_table;
 };
+
+namespace pm {
+
+// Why `doc` could not be loaded from `path`, in the words the open commands
+// show: "<path>: <result text>", with the result's kind as the code and its
+// byte offset. Success when the last load left no problem.
+Status xmlLoadStatus(const CXmlDocument &doc, std::string_view path);
+// A file that parsed but is not the document wanted: its top element is not
+// `element`.
+Status xmlNotTheDocument(std::string_view path, std::string_view element);
+
+} // namespace pm

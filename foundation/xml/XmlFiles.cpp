@@ -548,16 +548,33 @@ bool CXmlDocument::LoadFile(std::string_view path)
     std::string result;
     int flags = m_flags;
     if (!LoadTextFromFile(path, text, result, flags)) {
-        m_result = result;
+        setResult(ResultFileError, 0, std::move(result));
         return false;
     }
     m_flags = flags & ~DocModified;
     m_text = std::move(text);
-    m_result = std::move(result);
+    setResult(ResultOk, 0, std::move(result));
     return ParseDocument();
 }
 
 bool CXmlDocument::SaveFile(std::string_view path)
 {
-    return StoreTextToFile(path, m_text, m_result, m_flags);
+    std::string result;
+    const bool saved = StoreTextToFile(path, m_text, result, m_flags);
+    setResult(saved ? ResultOk : ResultFileError, 0, std::move(result));
+    return saved;
+}
+
+pm::Status pm::xmlLoadStatus(const CXmlDocument &doc, std::string_view path)
+{
+    if (doc.GetResultKind() == CXmlDocument::ResultOk)
+        return Status::success();
+    return Status::inFile(doc.GetResultKind(), std::string(path) + ": " + doc.GetResult(),
+                          std::string(path), doc.GetResultOffset());
+}
+
+pm::Status pm::xmlNotTheDocument(std::string_view path, std::string_view element)
+{
+    return Status::inFile(-1, std::string(path) + ": no " + std::string(element) + " element",
+                          std::string(path));
 }

@@ -84,22 +84,23 @@ void CXmlDocument::resetForParse()
 bool CXmlDocument::ParseDocument()
 {
     std::string kept = std::move(m_result);
-    m_result.clear();
+    setResult(ResultOk, 0, {});
     resetForParse();
     uint32_t root = 0;
     if (m_text.size() > kMaxTextSize) {
-        m_result = "Document larger than " + std::to_string(kMaxTextSize) + " bytes";
+        setResult(ResultTooLarge, 0,
+                  "Document larger than " + std::to_string(kMaxTextSize) + " bytes");
         rec(0).flags |= kRecordNotWellFormed;
         m_textEnd = 0;
     } else if (m_text.empty()) {
-        m_result = "Empty document";
+        setResult(ResultEmptyDocument, 0, "Empty document");
     } else {
         root = parseElements(0, 0, m_textEnd);
         rec(0).length = static_cast<uint32_t>(m_text.size());
         if (!root)
-            m_result = "No root element";
+            setResult(ResultNoRootElement, 0, "No root element");
         else if (rec(root).next)
-            m_result = "Root element has sibling";
+            setResult(ResultRootHasSibling, rec(rec(root).next).start, "Root element has sibling");
     }
     if (!kept.empty())
         m_result = m_result.empty() ? kept : kept + ", " + m_result;
@@ -223,7 +224,7 @@ void CXmlDocument::closeUnended(std::vector<StackEntry> &stack, std::size_t from
 
 uint32_t CXmlDocument::parseElements(uint32_t under, std::size_t from, std::size_t end)
 {
-    m_result.clear();
+    setResult(ResultOk, 0, {});
     const char *text = m_text.data();
     // The record parsed under sits at the bottom of the stack and is never
     // closed by an end tag. Each entry keeps its last child, so appending
@@ -237,9 +238,9 @@ uint32_t CXmlDocument::parseElements(uint32_t under, std::size_t from, std::size
             return std::string_view();
         return std::string_view(text + rec(entry.record).start + 1, entry.nameLength);
     };
-    auto reportOnce = [&](std::string message) {
+    auto reportOnce = [&](ResultKind kind, std::size_t offset, std::string message) {
         if (m_result.empty())
-            m_result = std::move(message);
+            setResult(kind, offset, std::move(message));
     };
     auto closeRing = [&](const StackEntry &entry) {
         if (entry.lastChild)
@@ -271,7 +272,8 @@ uint32_t CXmlDocument::parseElements(uint32_t under, std::size_t from, std::size
         if (token.problem) {
             rec(under).flags |= kRecordNotWellFormed;
             rec(stack.back().record).flags |= kRecordError;
-            reportOnce(pm::xml::tokenProblem(token));
+            reportOnce(token.unterminated ? ResultUnterminatedMarkup : ResultIncorrectMarkup,
+                       token.start, pm::xml::tokenProblem(token));
             continue;
         }
         if (token.type == pm::xml::TokenStartTag) {
@@ -327,13 +329,15 @@ uint32_t CXmlDocument::parseElements(uint32_t under, std::size_t from, std::size
         if (depth == stack.size()) {
             rec(under).flags |= kRecordNotWellFormed;
             rec(stack.back().record).flags |= kRecordError;
-            reportOnce("No start tag for end tag '" + std::string(name) + "' at offset " +
-                       std::to_string(token.start));
+            reportOnce(ResultNoStartTag, token.start,
+                       "No start tag for end tag '" + std::string(name) + "' at offset " +
+                           std::to_string(token.start));
             continue;
         }
         if (depth + 1 < stack.size()) {
             const StackEntry &innermost = stack.back();
-            reportOnce("End tag '" + std::string(name) + "' at offset " +
+            reportOnce(ResultEndTagMismatch, token.start + 1,
+                       "End tag '" + std::string(name) + "' at offset " +
                        std::to_string(token.start + 1) + " does not match start tag '" +
                        std::string(nameOfEntry(innermost)) + "' at offset " +
                        std::to_string(rec(innermost.record).start));
@@ -349,8 +353,9 @@ uint32_t CXmlDocument::parseElements(uint32_t under, std::size_t from, std::size
     }
     if (stack.size() > 1) {
         const StackEntry &innermost = stack.back();
-        reportOnce("Element '" + std::string(nameOfEntry(innermost)) + "' at offset " +
-                   std::to_string(rec(innermost.record).start) + " not ended");
+        reportOnce(ResultElementNotEnded, rec(innermost.record).start,
+                   "Element '" + std::string(nameOfEntry(innermost)) + "' at offset " +
+                       std::to_string(rec(innermost.record).start) + " not ended");
         closeUnended(stack, 1, under);
     }
     closeRing(stack.front());

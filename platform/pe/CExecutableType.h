@@ -10,7 +10,9 @@
 class CExecutableType : public CMappedFile
 {
 public:
-    enum Status {
+    // What GetStatus gives: how far the file could be examined. A number the
+    // walkers compare, not an error with a reason (that is pm::Status).
+    enum ExamineStatus {
         Examined = 0,
         MappingFailed = 1,
         NotExecutable = 2,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/CPMRAction.h"
+#include "project/actions/CPMRAction.h"
 #include "scripting/actions/CActionArgument.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"
-#include "project/CSessionVariableManager.h"
+#include "project/variables/CSessionVariableManager.h"
 
 const pm::ArchiveClass &CGlobalIncludeLuaFile::archiveClass()
 {

@@ -1,4 +1,5 @@
 #include "platform/UserInteraction.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 

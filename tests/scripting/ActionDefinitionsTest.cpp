@@ -2,11 +2,12 @@
 
 #include "foundation/xml/XmlDocument.h"
 #include "platform/UserInteraction.h"
-#include "project/CPMRAction.h"
+#include "project/actions/CPMRAction.h"
 #include "scripting/plugins/CActionPluginManager.h"
 #include "scripting/actions/CActionTemplateManager.h"
 #include "scripting/scripts/LuaSyntaxCheck.h"
 #include "support/TestSupport.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "scripting/conversion/CPMRHTMLLua50ToLua51Checker.h"
 #include "screens/model/screens/ScreenFactory.h"
 #include "support/TestSupport.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
-#include "project/CSessionVariableManager.h"
+#include "project/variables/CSessionVariableManager.h"
 #include "scripting/actions/CActionTemplateManager.h"
 #include "scripting/scripts/CCodeTemplateManager.h"
 #include "scripting/scripts/CGlobalIncludeLuaFileList.h"

@@ -3,12 +3,32 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 namespace pm::test {
+
+ScopedTimeZone::ScopedTimeZone(const char *zone)
+{
+    const char *tz = std::getenv("TZ");
+    m_had = tz != nullptr;
+    if (tz)
+        m_previous = tz;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone()
+{
+    if (m_had)
+        ::setenv("TZ", m_previous.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
 
 const std::string &sandboxRoot()
 {

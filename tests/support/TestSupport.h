@@ -8,6 +8,21 @@ namespace pm::test {
 // The folder every test of this program may write in (the isolated TMPDIR).
 const std::string &sandboxRoot();
 
+// Sets the process's time zone (TZ) for one scope, as a test of local dates
+// needs it, and restores the previous one.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char *zone = "UTC");
+    ~ScopedTimeZone();
+    ScopedTimeZone(const ScopedTimeZone &) = delete;
+    ScopedTimeZone &operator=(const ScopedTimeZone &) = delete;
+
+private:
+    bool m_had = false;
+    std::string m_previous;
+};
+
 // A fresh folder for one test. It is removed afterwards unless the test failed,
 // in which case its path is printed so the files can be looked at.
 class TempDir

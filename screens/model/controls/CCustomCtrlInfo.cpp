@@ -24,11 +24,9 @@ CCustomCtrlInfo::~CCustomCtrlInfo()
     m_PackageTree.Clear();
 }
 
-CBWTreeNode *CCustomCtrlInfo::SetTreeRoot(CBWTreeNode *root)
+std::unique_ptr<CBWTreeNode> CCustomCtrlInfo::SetTreeRoot(std::unique_ptr<CBWTreeNode> root)
 {
-    CBWTreeNode *previous = m_PackageTree.GetRoot();
-    m_PackageTree.SetRoot(root);
-    return previous;
+    return m_PackageTree.SetRoot(std::move(root));
 }
 
 void CCustomCtrlInfo::Serialize(pm::Archive &ar)

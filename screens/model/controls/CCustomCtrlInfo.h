@@ -38,7 +38,7 @@ public:
     CBWTreeNode *GetTreeRoot() const { return m_PackageTree.GetRoot(); }
     // The record's tree takes the root; the tree held before is handed back
     // to the caller, who owns it from then on.
-    CBWTreeNode *SetTreeRoot(CBWTreeNode *root);
+    std::unique_ptr<CBWTreeNode> SetTreeRoot(std::unique_ptr<CBWTreeNode> root);
     // Deletes the tree.
     void ClearTree() { m_PackageTree.Clear(); }
     CPackageTree &GetPackageTree() { return m_PackageTree; }

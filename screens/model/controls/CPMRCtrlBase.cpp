@@ -359,9 +359,9 @@ void CPMRCtrlBase::NavigateRadioGroup(int key, pm::ScreenWindow *window)
         m_Screen->NavigateRadioGroup(key, window);
 }
 
-CStyleData *CPMRCtrlBase::GetScreenStyle() const
+const CStyleData *CPMRCtrlBase::GetScreenStyle() const
 {
-    return m_Screen ? &m_Screen->m_Style : nullptr;
+    return m_Screen ? &m_Screen->GetStyle() : nullptr;
 }
 
 bool CPMRCtrlBase::IsOnCustomScreen() const
@@ -438,8 +438,8 @@ const pm::ScreenFont &CPMRCtrlBase::MakeCommonFont(pm::ScreenFont &font, CPMRScr
 {
     if (font.hasFont())
         return font;
-    if (screen && screen->m_Style.m_CstFnts)
-        font.CreateFromFont(screen->m_Style.GetFont(CStyleData::ControlFont), 255);
+    if (screen && screen->GetStyle().m_CstFnts)
+        font.CreateFromFont(screen->GetStyle().GetFont(CStyleData::ControlFont), 255);
     if (!font.hasFont())
         font.CreateFontIndirect(pm::DefaultGuiFont());
     return font;

@@ -112,7 +112,7 @@ public:
     int NotifyScreen(CScreenCtrlMsg &message);
     void TabToNextControl(bool backwards, pm::ScreenWindow *window);
     void NavigateRadioGroup(int key, pm::ScreenWindow *window);
-    CStyleData *GetScreenStyle() const;
+    const CStyleData *GetScreenStyle() const;
     bool IsOnCustomScreen() const;
 
     int GetBaseId() const;

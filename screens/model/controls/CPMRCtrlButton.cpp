@@ -79,7 +79,7 @@ bool CPMRCtrlButton::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *s
         return false;
     if (m_ID == kNextButtonId)
         m_pWnd->SetDefaultButtonStyle(true, true);
-    const CStyleData &style = screen->m_Style;
+    const CStyleData &style = screen->GetStyle();
     if (style.m_CstClrs) {
         const pm::Colour face = style.m_colors[CStyleData::C3DFACE];
         const pm::Colour text = style.m_colors[CStyleData::CBTNTXT];

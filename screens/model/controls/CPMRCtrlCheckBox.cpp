@@ -74,7 +74,7 @@ bool CPMRCtrlCheckBox::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase 
     }
     m_pWnd->SetOwner(this);
     GetFont(screen);
-    const CStyleData &style = screen->m_Style;
+    const CStyleData &style = screen->GetStyle();
     if (style.m_CstClrs) {
         m_pWnd->SetColours({style.m_colors[CStyleData::CBG], style.m_colors[CStyleData::CTEXT],
                             style.m_colors[CStyleData::BDYTXT],

@@ -107,7 +107,7 @@ bool CPMRCtrlComboBox::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase 
         return false;
 
     GetFont(screen);
-    const CStyleData &style = screen->m_Style;
+    const CStyleData &style = screen->GetStyle();
     if (style.m_CstClrs) {
         m_pWnd->SetColours(style.m_colors[CStyleData::CBG], style.m_colors[CStyleData::CTEXT]);
         m_pWnd->SetBackgroundBrush(style.m_colors[CStyleData::CBG]);

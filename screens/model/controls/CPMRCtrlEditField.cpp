@@ -139,7 +139,7 @@ bool CPMRCtrlEditField::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase
     }
 
     GetFont(screen);
-    const CStyleData &styleData = screen->m_Style;
+    const CStyleData &styleData = screen->GetStyle();
     if (styleData.m_CstClrs) {
         m_pWnd->SetColours(styleData.m_colors[CStyleData::CBG],
                            styleData.m_colors[CStyleData::CTEXT]);

@@ -109,7 +109,7 @@ bool CPMRCtrlListBox::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *
     slot->SetRedraw(m_Redraw != 0);
 
     GetFont(screen);
-    const CStyleData &styleData = screen->m_Style;
+    const CStyleData &styleData = screen->GetStyle();
     if (styleData.m_CstClrs) {
         slot->SetColours(styleData.m_colors[CStyleData::CBG],
                          styleData.m_colors[CStyleData::CTEXT]);

@@ -87,7 +87,7 @@ bool CPMRCtrlProgressBar::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBa
     }
     m_pWnd->SetOwner(this);
     GetFont(screen);
-    const CStyleData &style = screen->m_Style;
+    const CStyleData &style = screen->GetStyle();
     // Without custom colours a window that follows the visual style takes the
     // style's bar and chunk colours itself (SetFollowTheme below).
     if (style.m_CstClrs) {
@@ -145,7 +145,7 @@ void CPMRCtrlProgressBar::Draw(pm::ScreenWindow *, pm::ScreenCanvas &dc, pm::Poi
 {
     if (!m_Screen || !m_Visible)
         return;
-    const CStyleData &style = m_Screen->m_Style;
+    const CStyleData &style = m_Screen->GetStyle();
     const pm::LogFont &font = GetFont(m_Screen).logFont();
     const pm::LogFont oldFont = dc.SelectFont(font);
     const pm::Colour textColour = style.m_CstClrs ? style.m_colors[CStyleData::CTEXT]

@@ -229,7 +229,7 @@ bool CPMRCtrlScrollingText::createEditWindow(CPMRScreenBase &screen, const pm::R
     m_pEditWnd->SetOwner(this);
     m_pEditWnd->SetWindowText(m_Text);
     GetFont(&screen);
-    const CStyleData &style = screen.m_Style;
+    const CStyleData &style = screen.GetStyle();
     if (style.m_CstClrs)
         m_pEditWnd->SetColours(style.m_colors[CStyleData::CBG], style.m_colors[CStyleData::CTEXT]);
     m_pEditWnd->RebuildBackgroundBrush();
@@ -387,7 +387,7 @@ void CPMRCtrlScrollingText::AddFileMessage(std::string_view fileName)
 {
     if (!m_Screen)
         return;
-    for (const auto &language : m_Screen->m_Languages) {
+    for (const auto &language : m_Screen->GetLanguages()) {
         language->m_messages.push_back(
             std::make_unique<CPMRMessageID>(kOldFileMessage, std::string(fileName)));
     }

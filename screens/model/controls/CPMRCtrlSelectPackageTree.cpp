@@ -138,7 +138,7 @@ bool CPMRCtrlSelectPackageTree::CreateWnd(pm::ScreenParentWindow *parent, CPMRSc
     }
     m_pWnd->SetOwner(this);
     GetFont(screen);
-    const CStyleData &style = screen->m_Style;
+    const CStyleData &style = screen->GetStyle();
     if (style.m_CstClrs)
         m_pWnd->SetColours(style.m_colors[CStyleData::CBG], style.m_colors[CStyleData::CTEXT]);
 
@@ -252,7 +252,7 @@ std::unique_ptr<CPackageTreeData>
 CPMRCtrlSelectPackageTree::MakeDisplayCopy(const CBWTreeNode &node, bool &skip) const
 {
     skip = false;
-    const CPackageTreeData &stored = *node.pData;
+    const CPackageTreeData &stored = *node.GetData();
     auto copy = std::make_unique<CPackageTreeData>();
     copy->type = stored.type;
     if (stored.type == 0) {
@@ -330,7 +330,7 @@ void CPMRCtrlSelectPackageTree::FillTree(pm::TreeItem parent, CBWTreeNode *node)
         CBWTreeNode *current = level.next;
         bool skip = false;
         std::unique_ptr<CPackageTreeData> copy;
-        if (current && current->pData)
+        if (current && current->GetData())
             copy = MakeDisplayCopy(*current, skip);
         if (!copy && !skip) {
             // The level ends here: at its last node, at a node without data,
@@ -343,7 +343,7 @@ void CPMRCtrlSelectPackageTree::FillTree(pm::TreeItem parent, CBWTreeNode *node)
             }
             continue;
         }
-        level.next = current->pNextSibling;
+        level.next = current->GetNextSibling();
         if (skip)
             continue;
 
@@ -356,9 +356,9 @@ void CPMRCtrlSelectPackageTree::FillTree(pm::TreeItem parent, CBWTreeNode *node)
         m_pWnd->SetStateImage(item, image);
         if (data)
             data->StateImage = image;
-        if (current->pFirstChild) {
+        if (current->GetFirstChild()) {
             // `level` is not used after this: the push may move it.
-            levels.push_back({item, current->pFirstChild});
+            levels.push_back({item, current->GetFirstChild()});
         } else if (data) {
             FinishItem(item, *data);
         }

@@ -130,10 +130,10 @@ const pm::ScreenFont &CPMRCtrlStaticText::GetFont(CPMRScreenBase *screen)
 {
     if (m_Font.hasFont())
         return m_Font;
-    if (screen && screen->m_Style.m_CstFnts) {
+    if (screen && screen->GetStyle().m_CstFnts) {
         const int number =
             m_IsHeading ? CStyleData::StaticHeadingFont : CStyleData::StaticTextFont;
-        m_Font.CreateFromFont(screen->m_Style.GetFont(number), 255);
+        m_Font.CreateFromFont(screen->GetStyle().GetFont(number), 255);
     }
     if (!m_Font.hasFont()) {
         pm::LogFont font = pm::DefaultGuiFont();
@@ -150,7 +150,7 @@ void CPMRCtrlStaticText::Draw(pm::ScreenWindow *, pm::ScreenCanvas &dc, pm::Poin
 {
     if (!m_Screen || !m_Visible)
         return;
-    const CStyleData &style = m_Screen->m_Style;
+    const CStyleData &style = m_Screen->GetStyle();
     const pm::LogFont oldFont = dc.SelectFont(GetFont(m_Screen).logFont());
     const pm::Colour oldColour = dc.SetTextColor(style.m_CstClrs
                                                      ? style.m_colors[CStyleData::BDYTXT]

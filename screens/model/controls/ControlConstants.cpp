@@ -37,10 +37,13 @@ bool ControlConstants::LoadXml(CXmlDocument &doc)
     return true;
 }
 
-bool ControlConstants::LoadFile(const std::string &path)
+bool ControlConstants::LoadFile(const std::string &path, pm::Status *why)
 {
     CXmlDocument doc;
-    if (path.empty() || !doc.LoadFile(path)) {
+    const bool loaded = !path.empty() && doc.LoadFile(path);
+    if (why)
+        *why = pm::xmlLoadStatus(doc, path);
+    if (!loaded) {
         m_entries.clear();
         return false;
     }

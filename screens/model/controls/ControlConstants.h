@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Status.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,7 +34,9 @@ public:
     bool LoadXml(std::string_view xmlText);
     bool LoadXml(CXmlDocument &doc);
     // False, with an empty table, when the file cannot be read or parsed.
-    bool LoadFile(const std::string &path);
+    // `why`, when given, receives the reason: the file, the XML result text
+    // and its byte offset (pm::xmlLoadStatus), or success.
+    bool LoadFile(const std::string &path, pm::Status *why = nullptr);
 
     // The name of the first constant with the value; "NOT_FOUND" when none.
     std::string LookupName(std::int32_t value) const;

@@ -92,10 +92,11 @@ CBWTreeNode *CustomCtrlRecords::GetPackageTree(int id) const
     return record ? record->GetTreeRoot() : nullptr;
 }
 
-CBWTreeNode *CustomCtrlRecords::SetPackageTree(int id, CBWTreeNode *root)
+std::unique_ptr<CBWTreeNode> CustomCtrlRecords::SetPackageTree(int id,
+                                                               std::unique_ptr<CBWTreeNode> root)
 {
     CCustomCtrlInfo *record = FindCtrlInfo(id);
-    return record ? record->SetTreeRoot(root) : nullptr;
+    return record ? record->SetTreeRoot(std::move(root)) : std::move(root);
 }
 
 void CustomCtrlRecords::ClearPackageTree(int id)

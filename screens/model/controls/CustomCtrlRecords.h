@@ -54,9 +54,10 @@ public:
     // The control's record takes the control's rectangle.
     void UpdateCtrlInfo(const CPMRCtrlBase &control);
     CBWTreeNode *GetPackageTree(int id) const;
-    // The record's tree takes `root`; the tree it held is handed back to the
-    // caller (null when there is no such record: `root` stays the caller's).
-    CBWTreeNode *SetPackageTree(int id, CBWTreeNode *root);
+    // The record's tree takes `root` and the tree it held is handed back to
+    // the caller; without such a record `root` itself comes back. Whatever
+    // is returned is the caller's.
+    std::unique_ptr<CBWTreeNode> SetPackageTree(int id, std::unique_ptr<CBWTreeNode> root);
     // Deletes the record's tree.
     void ClearPackageTree(int id);
     // One place toward the end of the list (the tab order's end).

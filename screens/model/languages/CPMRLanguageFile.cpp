@@ -105,18 +105,23 @@ CPMRMessageID *CPMRLanguageFile::FindMessage(std::string_view id) const
     return nullptr;
 }
 
-bool LoadLanguageFileXml(std::string_view path, CPMRLanguageFile *file)
+bool LoadLanguageFileXml(std::string_view path, CPMRLanguageFile *file, pm::Status *reason)
 {
+    pm::Status unasked;
+    pm::Status &why = reason ? *reason : unasked;
+    why = pm::Status::success();
     if (!file)
         return false;
-    struct stat info;
-    if (::stat(pm::toNativePath(path).c_str(), &info) != 0)
-        return false;
     CXmlDocument doc;
-    if (!doc.LoadFile(path) || !doc.FindNextElement())
+    if (!doc.LoadFile(path)) {
+        why = pm::xmlLoadStatus(doc, path);
         return false;
-    if (doc.GetElementNameAt(doc.GetCurrentPosition()) != "PMR70Messages")
+    }
+    if (!doc.FindNextElement()
+        || doc.GetElementNameAt(doc.GetCurrentPosition()) != "PMR70Messages") {
+        why = pm::xmlNotTheDocument(path, "PMR70Messages");
         return false;
+    }
     return file->ReadXml(doc);
 }
 

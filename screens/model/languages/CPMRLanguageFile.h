@@ -4,6 +4,7 @@
 #include "screens/model/languages/CPMRMessageID.h"
 
 #include "platform/ArchiveClass.h"
+#include "platform/Status.h"
 
 #include <memory>
 #include <string_view>
@@ -50,7 +51,10 @@ using CPMRLanguageFileList = std::vector<std::unique_ptr<CPMRLanguageFile>>;
 
 // Loads a messages file: true when it exists, is XML with the root
 // "PMR70Messages" and reads; false for a null table.
-bool LoadLanguageFileXml(std::string_view path, CPMRLanguageFile *file);
+// `why`, when given, receives the reason: the file, the XML result text and
+// its byte offset (pm::xmlLoadStatus), or success.
+bool LoadLanguageFileXml(std::string_view path, CPMRLanguageFile *file,
+                         pm::Status *why = nullptr);
 
 // Adds "Languages" as a child of the current element with every table of the
 // list inside it.

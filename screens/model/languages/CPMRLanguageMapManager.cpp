@@ -21,20 +21,21 @@ static bool folderExists(std::string_view path)
     return ::stat(pm::toNativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool CPMRLanguageMapManager::LoadMapFile(std::string_view path)
+bool CPMRLanguageMapManager::LoadMapFile(std::string_view path, pm::Status *reason)
 {
-    if (!pathExists(path)) {
-        m_lastError = "File not found";
-        return false;
-    }
+    pm::Status unasked;
+    pm::Status &why = reason ? *reason : unasked;
+    why = pm::Status::success();
     CXmlDocument doc;
     if (!doc.LoadFile(path)) {
-        m_lastError = "Invalid XML file";
+        m_lastError = pathExists(path) ? "Invalid XML file" : "File not found";
+        why = pm::xmlLoadStatus(doc, path);
         return false;
     }
     if (!doc.FindNextElement()
         || doc.GetElementNameAt(doc.GetCurrentPosition()) != "PMR70LanguageMap") {
         m_lastError = "Invalid language map file";
+        why = pm::xmlNotTheDocument(path, "PMR70LanguageMap");
         return false;
     }
     m_maps.clear();

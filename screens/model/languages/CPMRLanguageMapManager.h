@@ -2,6 +2,8 @@
 
 #include "screens/model/languages/CPMRLanguageMap.h"
 
+#include "platform/Status.h"
+
 #include <string>
 #include <string_view>
 
@@ -19,7 +21,9 @@ public:
     // language). On failure the installed languages stay as they were and the
     // last error is "File not found", "Invalid XML file" or "Invalid language
     // map file". Languages without "Name" or "Primary" are skipped.
-    bool LoadMapFile(std::string_view path);
+    // `why`, when given, receives the reason: the file, the XML result text
+    // and its byte offset (pm::xmlLoadStatus), or success.
+    bool LoadMapFile(std::string_view path, pm::Status *why = nullptr);
     // Gives each installed language the messages file of `folder` (its *.xml
     // files directly inside, by name) whose language it matches; the last
     // matching file wins.

@@ -124,6 +124,8 @@ void SyncLanguages(ScreenLanguageSource &screen, const CPMRLanguageMapList *maps
     removeTables(screen, [&](const CPMRLanguageFile &table) {
         return !installed.FindMap(table.m_map.m_primary, table.m_map.m_secondary);
     });
+    if (!screen.dropLanguagesOutsideProject)
+        return;
     removeTables(screen, [&](const CPMRLanguageFile &table) {
         return std::none_of(maps->begin(), maps->end(), [&](const auto &map) {
             return LanguageMapsMatch(map.get(), &table.m_map);

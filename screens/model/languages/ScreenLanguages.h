@@ -47,6 +47,9 @@ struct ScreenLanguageSource
     std::function<std::string(const CPMRLanguageMap &)> findMessagesFile;
     // The screen type's own default messages.
     std::function<void(CPMRMessageIDList &)> defaultMessages;
+    // Screens drop the tables of languages the project no longer has; a
+    // package keeps them and drops only those that are not installed.
+    bool dropLanguagesOutsideProject = true;
 };
 
 // Brings the screen's tables in line with the project's languages `maps`:

@@ -9,15 +9,23 @@
 #include <utility>
 #include <vector>
 
+CPackageTree::CPackageTree() = default;
+
 CPackageTree::~CPackageTree()
 {
     Clear();
 }
 
+std::unique_ptr<CBWTreeNode> CPackageTree::SetRoot(std::unique_ptr<CBWTreeNode> root)
+{
+    std::unique_ptr<CBWTreeNode> previous = std::move(pRoot);
+    pRoot = std::move(root);
+    return previous;
+}
+
 void CPackageTree::Clear()
 {
-    DeleteSubtree(pRoot);
-    pRoot = nullptr;
+    DeleteSubtree(std::move(pRoot));
 }
 
 void CPackageTree::CopyFrom(const CPackageTree &other)
@@ -25,70 +33,65 @@ void CPackageTree::CopyFrom(const CPackageTree &other)
     if (&other == this)
         return;
     Clear();
-    pRoot = CopySubtree(other.pRoot);
+    pRoot = CopySubtree(other.pRoot.get());
 }
 
-void DeleteSubtree(CBWTreeNode *node)
+void DeleteSubtree(std::unique_ptr<CBWTreeNode> node)
 {
     if (!node)
         return;
     // Pre-order taking the later siblings before the children; its reverse
     // frees each node after its children and its later siblings.
     std::vector<CBWTreeNode *> order;
-    std::vector<CBWTreeNode *> pending{node};
+    std::vector<CBWTreeNode *> pending{node.release()};
     while (!pending.empty()) {
         CBWTreeNode *n = pending.back();
         pending.pop_back();
         order.push_back(n);
         if (n->pFirstChild)
-            pending.push_back(n->pFirstChild);
+            pending.push_back(n->pFirstChild.get());
         if (n->pNextSibling)
-            pending.push_back(n->pNextSibling);
+            pending.push_back(n->pNextSibling.get());
     }
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        delete (*it)->pData;
-        delete *it;
+        CBWTreeNode *n = *it;
+        n->pData.reset();
+        // What the links own has gone already.
+        (void)n->pFirstChild.release();
+        (void)n->pNextSibling.release();
+        delete n;
     }
 }
 
-static CBWTreeNode *copyNode(const CBWTreeNode &source)
+static std::unique_ptr<CBWTreeNode> copyNode(const CBWTreeNode &source)
 {
-    auto *node = new CBWTreeNode;
-    if (source.pData)
-        node->SetData(new CPackageTreeData(*source.pData));
-    return node;
+    return std::make_unique<CBWTreeNode>(
+        source.GetData() ? std::make_unique<CPackageTreeData>(*source.GetData()) : nullptr);
 }
 
-CBWTreeNode *CopySubtree(const CBWTreeNode *node)
+std::unique_ptr<CBWTreeNode> CopySubtree(const CBWTreeNode *node)
 {
     if (!node)
         return nullptr;
-    CBWTreeNode *root = copyNode(*node);
-    std::vector<std::pair<const CBWTreeNode *, CBWTreeNode *>> pending{{node, root}};
+    std::unique_ptr<CBWTreeNode> root = copyNode(*node);
+    std::vector<std::pair<const CBWTreeNode *, CBWTreeNode *>> pending{{node, root.get()}};
     while (!pending.empty()) {
         const auto [source, copy] = pending.back();
         pending.pop_back();
-        if (source->pFirstChild) {
-            copy->pFirstChild = copyNode(*source->pFirstChild);
-            pending.emplace_back(source->pFirstChild, copy->pFirstChild);
-        }
-        if (source->pNextSibling) {
-            copy->pNextSibling = copyNode(*source->pNextSibling);
-            copy->pNextSibling->pPrevSibling = copy;
-            pending.emplace_back(source->pNextSibling, copy->pNextSibling);
-        }
+        if (const CBWTreeNode *child = source->GetFirstChild())
+            pending.emplace_back(child, copy->SetFirstChild(copyNode(*child)));
+        if (const CBWTreeNode *sibling = source->GetNextSibling())
+            pending.emplace_back(sibling, copy->SetNextSibling(copyNode(*sibling)));
     }
     return root;
 }
 
-// Reads a link flag; 1 replaces what the link held by a new node, 0 empties it.
-static CBWTreeNode *loadLink(pm::Archive &ar, CBWTreeNode *&link)
+// Reads a link flag: 1 gives a new node, 0 none; either replaces what the link held.
+static std::unique_ptr<CBWTreeNode> loadLink(pm::Archive &ar)
 {
     std::int32_t flag = 0;
     ar >> flag;
-    DeleteSubtree(link);
-    link = flag != 0 && ar.ok() ? new CBWTreeNode : nullptr;
-    return link;
+    return flag != 0 && ar.ok() ? std::make_unique<CBWTreeNode>() : nullptr;
 }
 
 void SerializePackageNode(pm::Archive &ar, CBWTreeNode *node)
@@ -102,22 +105,23 @@ void SerializePackageNode(pm::Archive &ar, CBWTreeNode *node)
     while (current) {
         ar.serializeRecordVersion();
         if (storing) {
-            ar << std::int32_t(current->pData ? 1 : 0);
-            if (current->pData)
-                current->pData->Serialize(ar);
-            ar << std::int32_t(current->pFirstChild ? 1 : 0);
-            if (current->pFirstChild) {
+            ar << std::int32_t(current->GetData() ? 1 : 0);
+            if (current->GetData())
+                current->GetData()->Serialize(ar);
+            ar << std::int32_t(current->GetFirstChild() ? 1 : 0);
+            if (current->GetFirstChild()) {
                 parents.push_back(current);
-                current = current->pFirstChild;
+                current = current->GetFirstChild();
                 continue;
             }
         } else {
             std::int32_t hasData = 0;
             ar >> hasData;
-            current->SetData(hasData != 0 && ar.ok() ? new CPackageTreeData : nullptr);
-            if (current->pData)
-                current->pData->Serialize(ar);
-            if (CBWTreeNode *child = loadLink(ar, current->pFirstChild)) {
+            current->SetData(hasData != 0 && ar.ok() ? std::make_unique<CPackageTreeData>()
+                                                     : nullptr);
+            if (current->GetData())
+                current->GetData()->Serialize(ar);
+            if (CBWTreeNode *child = current->SetFirstChild(loadLink(ar))) {
                 parents.push_back(current);
                 current = child;
                 continue;
@@ -127,10 +131,10 @@ void SerializePackageNode(pm::Archive &ar, CBWTreeNode *node)
         for (;;) {
             CBWTreeNode *next = nullptr;
             if (storing) {
-                ar << std::int32_t(current->pNextSibling ? 1 : 0);
-                next = current->pNextSibling;
-            } else if ((next = loadLink(ar, current->pNextSibling))) {
-                next->pPrevSibling = current;
+                ar << std::int32_t(current->GetNextSibling() ? 1 : 0);
+                next = current->GetNextSibling();
+            } else {
+                next = current->SetNextSibling(loadLink(ar));
             }
             if (next) {
                 current = next;
@@ -150,15 +154,15 @@ void CPackageTree::Serialize(pm::Archive &ar)
 {
     if (ar.isStoring()) {
         ar << std::int32_t(pRoot ? 1 : 0);
-        SerializePackageNode(ar, pRoot);
+        SerializePackageNode(ar, pRoot.get());
         return;
     }
     Clear();
     std::int32_t hasRoot = 0;
     ar >> hasRoot;
     if (hasRoot != 0 && ar.ok()) {
-        pRoot = new CBWTreeNode;
-        SerializePackageNode(ar, pRoot);
+        pRoot = std::make_unique<CBWTreeNode>();
+        SerializePackageNode(ar, pRoot.get());
     }
 }
 
@@ -201,19 +205,19 @@ static void appendNodes(std::string &out, const CBWTreeNode *node)
     const CBWTreeNode *current = node;
     while (current) {
         out += "<ptr_node>\r\n";
-        if (current->pData)
-            appendData(out, *current->pData);
-        if (current->pFirstChild) {
+        if (current->GetData())
+            appendData(out, *current->GetData());
+        if (current->GetFirstChild()) {
             out += "<node_children>\r\n";
             parents.push_back(current);
-            current = current->pFirstChild;
+            current = current->GetFirstChild();
             continue;
         }
         for (;;) {
-            appendElement(out, "node_sibling", current->pNextSibling ? "1" : "0");
+            appendElement(out, "node_sibling", current->GetNextSibling() ? "1" : "0");
             out += "</ptr_node>\r\n";
-            if (current->pNextSibling) {
-                current = current->pNextSibling;
+            if (current->GetNextSibling()) {
+                current = current->GetNextSibling();
                 break;
             }
             if (parents.empty()) {
@@ -236,7 +240,7 @@ bool SavePackageNodeXml(CXmlDocument &doc, const CBWTreeNode *node)
     if (!doc.AddMarkupEx(markup, CXmlDocument::AddAsChild))
         return false;
     // The last node of the level is the current child, as after adding one by one.
-    for (const CBWTreeNode *n = node->pNextSibling; n; n = n->pNextSibling)
+    for (const CBWTreeNode *n = node->GetNextSibling(); n; n = n->GetNextSibling())
         doc.FindNextChildElement("ptr_node");
     return true;
 }
@@ -246,7 +250,7 @@ bool CPackageTree::SaveXml(CXmlDocument &doc) const
     if (!pRoot)
         return true;
     std::string markup = "<packages>\r\n";
-    appendNodes(markup, pRoot);
+    appendNodes(markup, pRoot.get());
     markup += "</packages>";
     return doc.AddMarkupEx(markup, CXmlDocument::AddAsChild);
 }
@@ -264,13 +268,11 @@ bool LoadPackageNodeXml(CXmlDocument &doc, CBWTreeNode *node)
             // A missing element leaves the node as it is and ends its level.
             if (doc.FindNextChildElement("ptr_node") && doc.EnterElement()) {
                 auto data = std::make_unique<CPackageTreeData>();
-                current->SetData(data->LoadXml(doc) ? data.release() : nullptr);
+                current->SetData(data->LoadXml(doc) ? std::move(data) : nullptr);
                 doc.RewindChildren();
                 if (doc.FindNextChildElement("node_children") && doc.EnterElement()) {
-                    DeleteSubtree(current->pFirstChild);
-                    current->pFirstChild = new CBWTreeNode;
                     parents.push_back(current);
-                    current = current->pFirstChild;
+                    current = current->SetFirstChild(std::make_unique<CBWTreeNode>());
                     continue;
                 }
                 inNode = true;
@@ -285,10 +287,7 @@ bool LoadPackageNodeXml(CXmlDocument &doc, CBWTreeNode *node)
             doc.LeaveElement();  // ptr_node
             inNode = false;
             if (pm::crtAtoi(flag) != 0) {
-                DeleteSubtree(current->pNextSibling);
-                current->pNextSibling = new CBWTreeNode;
-                current->pNextSibling->pPrevSibling = current;
-                current = current->pNextSibling;
+                current = current->SetNextSibling(std::make_unique<CBWTreeNode>());
                 continue;
             }
         }
@@ -309,8 +308,8 @@ bool CPackageTree::LoadXml(CXmlDocument &doc)
     doc.RewindChildren();
     if (!doc.FindNextChildElement("packages") || !doc.EnterElement())
         return false;
-    pRoot = new CBWTreeNode;
-    LoadPackageNodeXml(doc, pRoot);
+    pRoot = std::make_unique<CBWTreeNode>();
+    LoadPackageNodeXml(doc, pRoot.get());
     doc.LeaveElement();
     return true;
 }

@@ -3,6 +3,8 @@
 #include "screens/model/packages/CBWTreeNode.h"
 #include "screens/model/packages/CPackageTreeData.h"
 
+#include <memory>
+
 class CXmlDocument;
 
 namespace pm {
@@ -19,15 +21,14 @@ class Archive;
 class CPackageTree
 {
 public:
-    CPackageTree() = default;
+    CPackageTree();
     CPackageTree(const CPackageTree &) = delete;
     CPackageTree &operator=(const CPackageTree &) = delete;
     ~CPackageTree();
 
-    CBWTreeNode *GetRoot() const { return pRoot; }
-    // Stores the pointer; the tree held before is not deleted (callers clear
-    // it first or hand it on).
-    void SetRoot(CBWTreeNode *root) { pRoot = root; }
+    CBWTreeNode *GetRoot() const { return pRoot.get(); }
+    // The tree takes `root`; the tree held before is handed back to the caller.
+    std::unique_ptr<CBWTreeNode> SetRoot(std::unique_ptr<CBWTreeNode> root);
     // Deletes every node and its data; the tree is empty afterwards.
     void Clear();
     // Replaces this tree by a copy of `other` (data, links and order).
@@ -44,16 +45,17 @@ public:
     // gives one root node without data.
     bool LoadXml(CXmlDocument &doc);
 
-    CBWTreeNode *pRoot = nullptr;
+private:
+    std::unique_ptr<CBWTreeNode> pRoot;
 };
 
-// Deletes a node with its children and its following siblings: each node after
-// its child subtree and its later siblings, its data just before it. Null does
-// nothing.
-void DeleteSubtree(CBWTreeNode *node);
+// Deletes a node with its children and its following siblings, without
+// recursion: each node after its child subtree and its later siblings, its
+// data just before it. Null does nothing.
+void DeleteSubtree(std::unique_ptr<CBWTreeNode> node);
 
 // A copy of a node with its children and following siblings; null for null.
-CBWTreeNode *CopySubtree(const CBWTreeNode *node);
+std::unique_ptr<CBWTreeNode> CopySubtree(const CBWTreeNode *node);
 
 // One node with its children and following siblings in the archive: record
 // version 1, a flag and the data, a flag and the first child's node, a flag

@@ -103,6 +103,12 @@ void CPMRScreenBase::Clear()
     deleteLanguages();
 }
 
+void CPMRScreenBase::AddLanguage(std::unique_ptr<CPMRLanguageFile> table)
+{
+    if (table)
+        m_Languages.push_back(std::move(table));
+}
+
 void CPMRScreenBase::deleteLanguages()
 {
     m_LanguageManager.SelectLanguageFile(nullptr);

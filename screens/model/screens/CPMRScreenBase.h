@@ -11,6 +11,7 @@
 
 #include "foundation/records/BWEvent.h"
 #include "platform/ArchiveClass.h"
+#include "platform/Replaceable.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,17 @@ class CScreenCtrlMsg;
 class CXmlDocument;
 
 namespace pm {
+
+// Receives the scripts a screen would run, with their argument prefix. The
+// design environment runs no Lua: by default they go nowhere.
+struct ScreenScriptHook
+{
+    std::function<void(std::string_view script, std::string_view label, std::string_view prefix)>
+        run;
+};
+template <>
+ScreenScriptHook &defaultService<ScreenScriptHook>();
+
 class ControlConstants;
 class ScreenCanvas;
 class ScreenParentWindow;
@@ -99,8 +111,13 @@ public:
     // setters below do; the project frees every screen's images when its
     // theme changes).
     void PreparePreviewData();
+    std::int32_t GetImagesPrepared() const { return m_ImagesPrepared; }
+    // 0 none, 1 side banner, 2 top banner.
+    std::int32_t GetBannerStyle() const { return m_BannerStyle; }
     void SetBannerStyle(std::int32_t bannerStyle);
+    std::int32_t GetOverrideProjTheme() const { return m_OverrideProjTheme; }
     void SetOverrideProjTheme(std::int32_t overrideProjTheme);
+    const CStyleData &GetStyle() const { return m_Style; }
     void SetStyle(const CStyleData &style);
     enum class StyleImage { TopBanner, SideBanner, Body };
     void SetStyleImageName(StyleImage image, std::string_view name);
@@ -139,7 +156,12 @@ public:
     int IsUserProfileOff() const;
     std::string ExpandDesignVariables(std::string_view text) const;
 
-    // The screen's message tables.
+    // The screen's message tables, one per language. The language manager may
+    // have one of them selected, so tables leave the list only through
+    // ClearLanguages and SyncLanguages.
+    const CPMRLanguageFileList &GetLanguages() const { return m_Languages; }
+    void AddLanguage(std::unique_ptr<CPMRLanguageFile> table);
+    void ClearLanguages() { deleteLanguages(); }
     static void SetMessageInList(CPMRMessageIDList &list, std::string_view id,
                                  std::string_view text);
     void AddMessageToAllLanguages(std::string_view id, std::string_view text);
@@ -154,14 +176,11 @@ public:
                            std::string_view script);
     // Keeps only the events named in the list; an empty list keeps them all.
     void RemoveEventsNotInList(const std::vector<std::string> &names);
-    // Where a script would run with its argument prefix. The design
-    // environment runs no Lua: the hook does nothing unless one is set.
+    // Where a script would run with its argument prefix: the installed
+    // pm::ScreenScriptHook (Replaceable.h) receives it.
     void RunScreenEventScript(std::string_view script, std::string_view label,
                               std::string_view prefix);
-    using ScriptHook = std::function<void(std::string_view script, std::string_view label,
-                                          std::string_view prefix)>;
-    // Installs the hook that receives the scripts (none: they go nowhere).
-    static void SetScriptHook(ScriptHook hook);
+    using ScriptHook = pm::ScreenScriptHook;
     // "local e_CtrlID=%d; local e_MsgID=%d;" and the details as a Lua table.
     static std::string BuildCtrlMessagePrefix(const CScreenCtrlMsg &message);
 
@@ -172,14 +191,9 @@ public:
     std::int32_t m_Type = -1;
     std::string m_TemplateName;
     std::string m_Name;
-    std::int32_t m_BannerStyle = 2;
     CPMRCtrlList m_Controls;
     CBWEventList m_Events;
-    CPMRLanguageFileList m_Languages;
-    std::int32_t m_OverrideProjTheme = 0;
-    CStyleData m_Style;
     CStaticLanguageManager m_LanguageManager;
-    std::int32_t m_ImagesPrepared = 0;
     // Not owned.
     pm::ScreenWindow *m_FocusWindow = nullptr;
     std::int32_t m_LastPropertyPage = 0;
@@ -215,4 +229,11 @@ protected:
 
 private:
     void deleteLanguages();
+
+    // Changing these frees the prepared images (the setters above).
+    std::int32_t m_BannerStyle = 2;
+    std::int32_t m_OverrideProjTheme = 0;
+    CStyleData m_Style;
+    std::int32_t m_ImagesPrepared = 0;
+    CPMRLanguageFileList m_Languages;
 };

@@ -8,14 +8,13 @@
 #include "foundation/text/CrtNumbers.h"
 
 #include <algorithm>
-#include <mutex>
 
-namespace {
-
-std::mutex g_hookMutex;
-CPMRScreenBase::ScriptHook g_scriptHook;
-
-} // namespace
+template <>
+pm::ScreenScriptHook &pm::defaultService<pm::ScreenScriptHook>()
+{
+    static ScreenScriptHook nowhere;
+    return nowhere;
+}
 
 CBWEvent *CPMRScreenBase::FindEvent(std::string_view name) const
 {
@@ -51,22 +50,12 @@ void CPMRScreenBase::RemoveEventsNotInList(const std::vector<std::string> &names
     }
 }
 
-void CPMRScreenBase::SetScriptHook(ScriptHook hook)
-{
-    std::lock_guard lock(g_hookMutex);
-    g_scriptHook = std::move(hook);
-}
-
 void CPMRScreenBase::RunScreenEventScript(std::string_view script, std::string_view label,
                                           std::string_view prefix)
 {
-    ScriptHook hook;
-    {
-        std::lock_guard lock(g_hookMutex);
-        hook = g_scriptHook;
-    }
-    if (hook)
-        hook(script, label, prefix);
+    const ScriptHook &hook = pm::Replaceable<ScriptHook>::current();
+    if (hook.run)
+        hook.run(script, label, prefix);
 }
 
 std::string CPMRScreenBase::BuildCtrlMessagePrefix(const CScreenCtrlMsg &message)

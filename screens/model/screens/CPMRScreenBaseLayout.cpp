@@ -127,10 +127,10 @@ void prepareImage(CBuildTimeImageConverter &converter, const CPMRScreenBase &scr
     if (name.empty() || !image)
         return;
     const std::string source =
-        pm::screenProjectServices().GetThemeFilePath(name, screen.m_OverrideProjTheme);
+        pm::screenProjectServices().GetThemeFilePath(name, screen.GetOverrideProjTheme());
     std::string converted;
-    if (!converter.ConvertImage(source, converted, kind, screen.m_Style.m_ScreenW,
-                                screen.m_Style.m_ScreenH))
+    if (!converter.ConvertImage(source, converted, kind, screen.GetStyle().m_ScreenW,
+                                screen.GetStyle().m_ScreenH))
         return;
     if (image->LoadFile(converted, CISImageEx::kFormatAuto, 0) != CISImageEx::ResultOk)
         image->Release();
@@ -214,7 +214,7 @@ void CPMRScreenBase::CreateScreen(pm::ScreenParentWindow *parent, bool designMod
 static void drawHeaderTexts(const CPMRScreenBase &screen, pm::ScreenCanvas &dc,
                             const pm::Rect &banner)
 {
-    const CStyleData &style = screen.m_Style;
+    const CStyleData &style = screen.GetStyle();
     const int x0 = banner.left + style.m_TBTXTX;
     const int y0 = banner.top + style.m_TBTXTY;
     const pm::LogFont oldFont = dc.SelectFont(screen.m_HeadingFont.logFont());

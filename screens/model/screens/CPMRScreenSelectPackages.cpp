@@ -187,7 +187,7 @@ void CPMRScreenSelectPackages::DrawBackground(pm::ScreenWindow *window, pm::Scre
     if (!m_Descriptions)
         return;
     // The frame lies where the layout put it; the origin is not added.
-    const pm::Colour colour = m_Style.m_CstClrs ? m_Style.m_colors[CStyleData::CTEXT] : 0;
+    const pm::Colour colour = GetStyle().m_CstClrs ? GetStyle().m_colors[CStyleData::CTEXT] : 0;
     dc.FrameRect(m_DescriptionFrame, colour);
 }
 
@@ -258,11 +258,10 @@ void CPMRScreenSelectPackages::AddItemMessages()
     }
 }
 
-CBWTreeNode *CPMRScreenSelectPackages::SetPackageTree(CBWTreeNode *root)
+std::unique_ptr<CBWTreeNode> CPMRScreenSelectPackages::SetPackageTree(
+    std::unique_ptr<CBWTreeNode> root)
 {
-    CBWTreeNode *previous = m_Packages.GetRoot();
-    m_Packages.SetRoot(root);
-    return previous;
+    return m_Packages.SetRoot(std::move(root));
 }
 
 bool CPMRScreenSelectPackages::AddCategoryNumber(int category)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,7 @@ public:
     CBWTreeNode *GetPackageTree() const { return m_Packages.GetRoot(); }
     // The tree takes `root`; the tree held before is handed back to the
     // caller, who owns it from then on.
-    CBWTreeNode *SetPackageTree(CBWTreeNode *root);
+    std::unique_ptr<CBWTreeNode> SetPackageTree(std::unique_ptr<CBWTreeNode> root);
     void ClearPackageTree() { m_Packages.Clear(); }
     CBWTreeNode *PackageTreeForControl(int) const override { return GetPackageTree(); }
 

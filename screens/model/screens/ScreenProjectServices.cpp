@@ -4,8 +4,6 @@
 #include "screens/model/screens/CPMRScreenBase.h"
 #include "screens/model/screens/ScreenFactory.h"
 
-#include <atomic>
-
 namespace pm {
 
 SessionVariables *ScreenProjectServices::DesignVariables()
@@ -55,33 +53,16 @@ std::unique_ptr<CBuildTimeImageConverter> ScreenProjectServices::CreateImageConv
     return nullptr;
 }
 
-namespace {
-
-ScreenProjectServices g_noProject;
-std::atomic<ScreenProjectServices *> g_services{nullptr};
-
-} // namespace
+template <>
+ScreenProjectServices &defaultService<ScreenProjectServices>()
+{
+    static ScreenProjectServices noProject;
+    return noProject;
+}
 
 ScreenProjectServices &screenProjectServices()
 {
-    ScreenProjectServices *services = g_services.load();
-    return services ? *services : g_noProject;
-}
-
-void setScreenProjectServices(ScreenProjectServices *services)
-{
-    g_services.store(services);
-}
-
-ScopedScreenProjectServices::ScopedScreenProjectServices(ScreenProjectServices &services)
-    : m_previous(g_services.load())
-{
-    g_services.store(&services);
-}
-
-ScopedScreenProjectServices::~ScopedScreenProjectServices()
-{
-    g_services.store(m_previous);
+    return Replaceable<ScreenProjectServices>::current();
 }
 
 } // namespace pm

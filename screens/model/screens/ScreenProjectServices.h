@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Replaceable.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -80,22 +82,13 @@ public:
     virtual std::unique_ptr<CBuildTimeImageConverter> CreateImageConverter();
 };
 
+template <>
+ScreenProjectServices &defaultService<ScreenProjectServices>();
+
 // The services in use.
 ScreenProjectServices &screenProjectServices();
-// Installs `services` (not owned); null restores the defaults.
-void setScreenProjectServices(ScreenProjectServices *services);
 
-// Installs services for the lifetime of a scope.
-class ScopedScreenProjectServices
-{
-public:
-    explicit ScopedScreenProjectServices(ScreenProjectServices &services);
-    ~ScopedScreenProjectServices();
-    ScopedScreenProjectServices(const ScopedScreenProjectServices &) = delete;
-    ScopedScreenProjectServices &operator=(const ScopedScreenProjectServices &) = delete;
-
-private:
-    ScreenProjectServices *m_previous;
-};
+// Replaces the services for a scope (the open project's, a test's fakes).
+using ScopedScreenProjectServices = ScopedOverride<ScreenProjectServices>;
 
 } // namespace pm

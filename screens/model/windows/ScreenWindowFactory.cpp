@@ -14,8 +14,6 @@
 #include "screens/model/windows/RadioButtonWindow.h"
 #include "screens/model/windows/ScrollingTextWindow.h"
 
-#include <atomic>
-
 namespace pm {
 
 namespace {
@@ -44,31 +42,18 @@ public:
     std::unique_ptr<CBWSlideShowCtrl> CreateSlideShow() override { return nullptr; }
 };
 
-NoWindowFactory g_noWindows;
-std::atomic<ScreenWindowFactory *> g_factory{nullptr};
-
 } // namespace
+
+template <>
+ScreenWindowFactory &defaultService<ScreenWindowFactory>()
+{
+    static NoWindowFactory noWindows;
+    return noWindows;
+}
 
 ScreenWindowFactory &screenWindowFactory()
 {
-    ScreenWindowFactory *factory = g_factory.load();
-    return factory ? *factory : g_noWindows;
-}
-
-void setScreenWindowFactory(ScreenWindowFactory *factory)
-{
-    g_factory.store(factory);
-}
-
-ScopedScreenWindowFactory::ScopedScreenWindowFactory(ScreenWindowFactory &factory)
-    : m_previous(g_factory.load())
-{
-    g_factory.store(&factory);
-}
-
-ScopedScreenWindowFactory::~ScopedScreenWindowFactory()
-{
-    g_factory.store(m_previous);
+    return Replaceable<ScreenWindowFactory>::current();
 }
 
 } // namespace pm

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Replaceable.h"
+
 #include <memory>
 
 class CBWSlideShowCtrl;
@@ -21,8 +23,8 @@ class ScrollingTextWindow;
 
 // Makes the objects of the screen display that the screen model owns: empty
 // window objects of each kind (created as windows later by their models),
-// image objects and slide shows. The desktop program sets its factory once;
-// the tests set recording fakes. The default factory makes nothing, which the
+// image objects and slide shows. The desktop program installs its factory for
+// the run; the tests install recording fakes. The default factory makes nothing, which the
 // models treat as a window, image or slide show that cannot be had.
 class ScreenWindowFactory
 {
@@ -45,22 +47,13 @@ public:
     virtual std::unique_ptr<CBWSlideShowCtrl> CreateSlideShow() = 0;
 };
 
+template <>
+ScreenWindowFactory &defaultService<ScreenWindowFactory>();
+
 // The factory in use.
 ScreenWindowFactory &screenWindowFactory();
-// Installs `factory` (not owned); null restores the default.
-void setScreenWindowFactory(ScreenWindowFactory *factory);
 
-// Installs a factory for the lifetime of a scope.
-class ScopedScreenWindowFactory
-{
-public:
-    explicit ScopedScreenWindowFactory(ScreenWindowFactory &factory);
-    ~ScopedScreenWindowFactory();
-    ScopedScreenWindowFactory(const ScopedScreenWindowFactory &) = delete;
-    ScopedScreenWindowFactory &operator=(const ScopedScreenWindowFactory &) = delete;
-
-private:
-    ScreenWindowFactory *m_previous;
-};
+// Replaces the factory for a scope (the desktop program's, a test's fakes).
+using ScopedScreenWindowFactory = ScopedOverride<ScreenWindowFactory>;
 
 } // namespace pm

@@ -5,6 +5,7 @@
 
 #include "fixtures/PeBuilder.h"
 #include "support/TestSupport.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 

@@ -160,8 +160,6 @@ TEST(SelfRegisteringFile, TellsServersByTheirExportTable)
     FakeSettings settings;
     settings.folder = dir.path();
     settings.ignored = {"IGNORED.DLL", "gone.dll"};
-    pm::setSelfRegistrationSettings(&settings);
-
     constexpr unsigned untouched = 999;
     struct Case
     {
@@ -185,13 +183,15 @@ TEST(SelfRegisteringFile, TellsServersByTheirExportTable)
         {"no export table", dir.file("noexports.dll"), false, 127},
         {"other exports only", dir.file("other.dll"), false, 127},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.why);
-        unsigned code = untouched;
-        EXPECT_EQ(IsSelfRegisteringFile(c.path, code), c.result);
-        EXPECT_EQ(code, c.code);
+    {
+        pm::ScopedOverride<pm::SelfRegistrationSettings> project(settings);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.why);
+            unsigned code = untouched;
+            EXPECT_EQ(IsSelfRegisteringFile(c.path, code), c.result);
+            EXPECT_EQ(code, c.code);
+        }
     }
-    pm::setSelfRegistrationSettings(nullptr);
     unsigned code = untouched;
     EXPECT_TRUE(IsSelfRegisteringFile(dir.file("ignored.dll"), code))
         << "no settings: nothing ignored";

@@ -2,6 +2,7 @@
 
 #include "platform/UserInteraction.h"
 #include "support/TestSupport.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 
@@ -148,13 +149,16 @@ TEST(DirectoryManager, TheOpenProjectGivesFolderFifteenAndFileThirteen)
     EXPECT_EQ(manager.GetFilePath(13), "");
 
     std::string project = "/home/author/Setups/Demo.pmr";
-    CDirectoryManager::SetProjectPathProvider([&project] { return project; });
-    EXPECT_EQ(manager.GetFolderPath(15), "/home/author/Setups/");
-    EXPECT_EQ(manager.GetFilePath(13), "/home/author/Setups/Demo.pmr");
-    project.clear();
-    EXPECT_EQ(manager.GetFolderPath(15), "") << "a project without a file";
-    EXPECT_EQ(manager.GetFilePath(13), "");
-    CDirectoryManager::SetProjectPathProvider(nullptr);
+    pm::OpenProjectPath openProject{[&project] { return project; }};
+    {
+        pm::ScopedOverride<pm::OpenProjectPath> opened(openProject);
+        EXPECT_EQ(manager.GetFolderPath(15), "/home/author/Setups/");
+        EXPECT_EQ(manager.GetFilePath(13), "/home/author/Setups/Demo.pmr");
+        project.clear();
+        EXPECT_EQ(manager.GetFolderPath(15), "") << "a project without a file";
+        EXPECT_EQ(manager.GetFilePath(13), "");
+        project = "/home/author/Setups/Demo.pmr";
+    }
     EXPECT_EQ(manager.GetFilePath(13), "");
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/files/FileSystemInfo.h"
 #include "platform/UserInteraction.h"
 #include "support/TestSupport.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 

@@ -36,6 +36,36 @@ TEST(SaveFile, ReplacesTheTargetAndKeepsItsMode)
     EXPECT_EQ(entriesIn(dir.path()), 1u) << "no temporary file left behind";
 }
 
+TEST(SaveFile, ANewFileGetsTheModeAskedForAndAnExistingOneKeepsItsOwn)
+{
+    struct Row
+    {
+        unsigned newFileMode;
+        int existingMode;  // -1: no file before
+        unsigned expected;
+        const char *why;
+    };
+    const mode_t mask = ::umask(022);
+    const Row rows[] = {
+        {0666, -1, 0644, "the usual new file, less the umask"},
+        {0600, -1, 0600, "a file that may hold secrets is the user's alone"},
+        {0600, 0644, 0644, "an existing file keeps the mode its owner gave it"},
+    };
+    for (const Row &row : rows) {
+        TempDir dir;
+        const std::string target = dir.file("Preferences.xml");
+        if (row.existingMode >= 0) {
+            pm::test::writeBytes(target, "old");
+            ::chmod(target.c_str(), static_cast<mode_t>(row.existingMode));
+        }
+        ASSERT_TRUE(pm::saveFileContents(target, "<Preferences/>", row.newFileMode).ok());
+        struct stat info {};
+        ASSERT_EQ(::stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, row.expected) << row.why;
+    }
+    ::umask(mask);
+}
+
 TEST(SaveFile, WritesThroughASymbolicLinkToItsTarget)
 {
     TempDir dir;

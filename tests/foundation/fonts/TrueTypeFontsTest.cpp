@@ -6,6 +6,7 @@
 #include "platform/UserInteraction.h"
 #include "support/FontFixtures.h"
 #include "support/TestSupport.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 

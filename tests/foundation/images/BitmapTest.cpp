@@ -6,6 +6,7 @@
 #include "fixtures/BitmapBuilder.h"
 #include "fixtures/PeBuilder.h"
 #include "support/TestSupport.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "platform/UserInteraction.h"
 #include "support/TestSupport.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 

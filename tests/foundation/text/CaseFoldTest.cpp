@@ -39,6 +39,10 @@ TEST(CaseFold, ComparisonsIgnoreCaseAndLocale)
     EXPECT_GT(pm::compareNoCase("abcd", "ABC"), 0);
     // Upper-casing puts "_" after letters, as Windows' comparison does.
     EXPECT_GT(pm::compareNoCase("a_", "AZ"), 0);
+    // Lower-casing puts it before them, as the C runtime's case-blind compare does.
+    EXPECT_LT(pm::compareLowerCase("a_", "AZ"), 0);
+    EXPECT_EQ(pm::compareLowerCase("Setup.EXE", "setup.exe"), 0);
+    EXPECT_GT(pm::compareLowerCase("b", "A"), 0);
     EXPECT_TRUE(pm::startsWithNoCase("/config:Debug", "/CONFIG:"));
     EXPECT_EQ(pm::findNoCase("Hello World", "WORLD"), 6u);
     EXPECT_EQ(pm::findNoCase("Hello", "xyz"), std::string::npos);

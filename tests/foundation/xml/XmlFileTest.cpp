@@ -188,6 +188,7 @@ TEST(XmlFile, FileErrors)
     CXmlDocument doc("<keep/>");
     EXPECT_FALSE(doc.LoadFile(dir.file("missing.xml")));
     EXPECT_EQ(doc.GetResult(), "No such file or directory");
+    EXPECT_EQ(doc.GetResultKind(), CXmlDocument::ResultFileError);
     EXPECT_EQ(doc.GetDocument(), "<keep/>") << "a failed load changes nothing else";
     EXPECT_FALSE(doc.LoadFile(dir.path()));
     EXPECT_EQ(doc.GetResult(), "Is a directory");
@@ -195,6 +196,7 @@ TEST(XmlFile, FileErrors)
     pm::test::writeBytes(dir.file("plain"), "x");
     EXPECT_FALSE(doc.SaveFile(dir.file("plain/below.xml")));
     EXPECT_NE(doc.GetResult().find("Not a directory"), std::string::npos) << doc.GetResult();
+    EXPECT_EQ(doc.GetResultKind(), CXmlDocument::ResultFileError);
 
     pm::test::writeBytes(dir.file("comment.xml"), "<!-- -->");
     EXPECT_FALSE(doc.LoadFile(dir.file("comment.xml")));
@@ -203,6 +205,10 @@ TEST(XmlFile, FileErrors)
     EXPECT_FALSE(doc.LoadFile(dir.file("broken.xml")));
     EXPECT_EQ(doc.GetResult(),
               "10 bytes, End tag 'r' at offset 7 does not match start tag 'a' at offset 3");
+    EXPECT_EQ(doc.GetResultKind(), CXmlDocument::ResultEndTagMismatch);
+    EXPECT_EQ(doc.GetResultOffset(), 7u);
+    ASSERT_TRUE(doc.SaveFile(dir.file("saved.xml")));
+    EXPECT_EQ(doc.GetResultKind(), CXmlDocument::ResultOk) << doc.GetResult();
 }
 
 TEST(XmlFile, DeclaredEncoding)

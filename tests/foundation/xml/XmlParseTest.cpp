@@ -29,49 +29,68 @@ TEST(XmlParse, ResultTextsAndOffsets)
         std::string text;
         bool wellFormed;
         std::string result;
+        CXmlDocument::ResultKind kind;
+        std::size_t offset;
     };
+    using K = CXmlDocument;
     const std::vector<Row> rows = {
-        {"empty text", "", false, "Empty document"},
-        {"only a comment", "<!-- c -->", false, "No root element"},
-        {"two top-level elements", "<a/><b/>", false, "Root element has sibling"},
+        {"empty text", "", false, "Empty document", K::ResultEmptyDocument, 0},
+        {"only a comment", "<!-- c -->", false, "No root element", K::ResultNoRootElement, 0},
+        {"two top-level elements", "<a/><b/>", false, "Root element has sibling",
+         K::ResultRootHasSibling, 4},
         {"mismatched end tag", "<r><a></r>", false,
-         "End tag 'r' at offset 7 does not match start tag 'a' at offset 3"},
-        {"start tag alone", "<r>", false, "Element 'r' at offset 0 not ended"},
-        {"end tag first", "</x><r/>", false, "No start tag for end tag 'x' at offset 0"},
+         "End tag 'r' at offset 7 does not match start tag 'a' at offset 3",
+         K::ResultEndTagMismatch, 7},
+        {"start tag alone", "<r>", false, "Element 'r' at offset 0 not ended",
+         K::ResultElementNotEnded, 0},
+        {"end tag first", "</x><r/>", false, "No start tag for end tag 'x' at offset 0",
+         K::ResultNoStartTag, 0},
         {"name starting with a digit", "<r><1a/></r>", false,
-         "Incorrect tag name character at offset 3"},
-        {"no root replaces the first error", "<1a/>", false, "No root element"},
-        {"half a comment opener", "<r><!-x></r>", false, "Incorrect comment tag at offset 3"},
-        {"unknown declaration", "<r><!q></r>", false, "Incorrect ! tag at offset 3"},
-        {"bracket without CDATA", "<r><![x></r>", false, "Incorrect tag at offset 3"},
-        {"comment never closed", "<r><!-- abc</r>", false, "Comment at offset 3 unterminated"},
-        {"start tag never closed", "<r><a x='1", false, "Element tag at offset 3 unterminated"},
-        {"end tag never closed", "<r></r", false, "Element end tag at offset 3 unterminated"},
+         "Incorrect tag name character at offset 3", K::ResultIncorrectMarkup, 3},
+        {"no root replaces the first error", "<1a/>", false, "No root element",
+         K::ResultNoRootElement, 0},
+        {"half a comment opener", "<r><!-x></r>", false, "Incorrect comment tag at offset 3",
+         K::ResultIncorrectMarkup, 3},
+        {"unknown declaration", "<r><!q></r>", false, "Incorrect ! tag at offset 3",
+         K::ResultIncorrectMarkup, 3},
+        {"bracket without CDATA", "<r><![x></r>", false, "Incorrect tag at offset 3",
+         K::ResultIncorrectMarkup, 3},
+        {"comment never closed", "<r><!-- abc</r>", false, "Comment at offset 3 unterminated",
+         K::ResultUnterminatedMarkup, 3},
+        {"start tag never closed", "<r><a x='1", false, "Element tag at offset 3 unterminated",
+         K::ResultUnterminatedMarkup, 3},
+        {"end tag never closed", "<r></r", false, "Element end tag at offset 3 unterminated",
+         K::ResultUnterminatedMarkup, 3},
         {"CDATA never closed", "<r><![CDATA[x</r>", false,
-         "CDATA Section at offset 3 unterminated"},
+         "CDATA Section at offset 3 unterminated", K::ResultUnterminatedMarkup, 3},
         {"instruction never closed", "<r><?pi x</r>", false,
-         "Processing instruction at offset 3 unterminated"},
+         "Processing instruction at offset 3 unterminated", K::ResultUnterminatedMarkup, 3},
         {"DOCTYPE never closed", "<r><!DOCTYPE r [<!ENTITY x 'y'></r>", false,
-         "Doctype at offset 3 unterminated"},
-        {"lone < at the end", "<r></r><", false, "tag at offset 7 unterminated"},
+         "Doctype at offset 3 unterminated", K::ResultUnterminatedMarkup, 3},
+        {"lone < at the end", "<r></r><", false, "tag at offset 7 unterminated",
+         K::ResultUnterminatedMarkup, 7},
         {"only the first error counts", "<r><1/><2/></x></r>", false,
-         "Incorrect tag name character at offset 3"},
+         "Incorrect tag name character at offset 3", K::ResultIncorrectMarkup, 3},
         {"offsets count UTF-8 bytes", "<r>\xC3\xA9</x></r>", false,
-         "No start tag for end tag 'x' at offset 5"},
-        {"'>' in a single-quoted value", "<r a='>'/>", true, ""},
-        {"quoted value then />", "<r><a x=\"abc\"/></r>", true, ""},
+         "No start tag for end tag 'x' at offset 5", K::ResultNoStartTag, 5},
+        {"'>' in a single-quoted value", "<r a='>'/>", true, "", K::ResultOk, 0},
+        {"quoted value then />", "<r><a x=\"abc\"/></r>", true, "", K::ResultOk, 0},
         {"bare value runs into />", "<r><a x=abc/></r>", false,
-         "End tag 'r' at offset 14 does not match start tag 'a' at offset 3"},
-        {"DOCTYPE with subset", "<!DOCTYPE r [<!ENTITY e \"x>y\"><!-- > -->]><r/>", true, ""},
+         "End tag 'r' at offset 14 does not match start tag 'a' at offset 3",
+         K::ResultEndTagMismatch, 14},
+        {"DOCTYPE with subset", "<!DOCTYPE r [<!ENTITY e \"x>y\"><!-- > -->]><r/>", true, "",
+         K::ResultOk, 0},
         {"declaration, PI, comment, CDATA",
-         "<?xml version=\"1.0\"?><r><?p?><!--c--><![CDATA[<x>]]>t</r>", true, ""},
+         "<?xml version=\"1.0\"?><r><?p?><!--c--><![CDATA[<x>]]>t</r>", true, "", K::ResultOk, 0},
         {"a NUL ends the text", std::string("<r>\0</r>", 8), false,
-         "Element 'r' at offset 0 not ended"},
+         "Element 'r' at offset 0 not ended", K::ResultElementNotEnded, 0},
     };
     for (const Row &row : rows) {
         CXmlDocument doc;
         EXPECT_EQ(doc.SetDocument(row.text), row.wellFormed) << row.why;
         EXPECT_EQ(doc.GetResult(), row.result) << row.why;
+        EXPECT_EQ(doc.GetResultKind(), row.kind) << row.why;
+        EXPECT_EQ(doc.GetResultOffset(), row.offset) << row.why;
         EXPECT_EQ(doc.GetDocument(), row.text) << row.why << ": the text is kept whole";
     }
 }

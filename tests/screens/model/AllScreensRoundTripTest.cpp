@@ -35,27 +35,25 @@ namespace {
 
 constexpr int kControlTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13};
 
-CBWTreeNode *treeNode(int type, int number, const char *id, CBWTreeNode *firstChild = nullptr)
+std::unique_ptr<CBWTreeNode> treeNode(int type, int number, const char *id,
+                                      std::unique_ptr<CBWTreeNode> firstChild = nullptr)
 {
-    auto *node = new CBWTreeNode;
-    auto *data = new CPackageTreeData;
+    auto data = std::make_unique<CPackageTreeData>();
     data->type = type;
     data->nCtrlID = number;
     data->CtrlID = id;
     data->Expanded = type == 0;
-    node->SetData(data);
-    node->pFirstChild = firstChild;
+    auto node = std::make_unique<CBWTreeNode>(std::move(data));
+    node->SetFirstChild(std::move(firstChild));
     return node;
 }
 
-CBWTreeNode *sampleTree()
+std::unique_ptr<CBWTreeNode> sampleTree()
 {
-    CBWTreeNode *core = treeNode(1, 0, "core");
-    core->pNextSibling = treeNode(1, 0, "docs");
-    core->pNextSibling->pPrevSibling = core;
-    CBWTreeNode *root = treeNode(0, 3, "", core);
-    root->pNextSibling = treeNode(0, 0, "");
-    root->pNextSibling->pPrevSibling = root;
+    std::unique_ptr<CBWTreeNode> core = treeNode(1, 0, "core");
+    core->SetNextSibling(treeNode(1, 0, "docs"));
+    std::unique_ptr<CBWTreeNode> root = treeNode(0, 3, "", std::move(core));
+    root->SetNextSibling(treeNode(0, 0, ""));
     return root;
 }
 
@@ -69,7 +67,7 @@ void addLanguage(CPMRScreenBase &screen)
     table->m_map.m_default = 1;
     screen.GetDefaultMessages(table->m_messages);
     screen.m_LanguageManager.SelectLanguageFile(table.get());
-    screen.m_Languages.push_back(std::move(table));
+    screen.AddLanguage(std::move(table));
 }
 
 void placeEveryControl(CPMRScreenBase &screen, CustomCtrlRecords &records)

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace pm;
 using pm::test::FakeComboBoxWindow;
@@ -296,10 +297,10 @@ TEST_F(ChoiceControls, ComboOperationsWithAndWithoutWindow)
 
 TEST_F(ChoiceControls, ComboTextsComeFromTheLanguageTables)
 {
-    screen.m_Languages.push_back(
+    screen.AddLanguage(
         englishTable({{"IDS_CTRL_COMBOBOX_02_DEFAULT", "%Pick%"},
                       {"IDS_CTRL_COMBOBOX_02_ITEMS", "%Pick%\r\nOther;;o"}}));
-    screen.m_LanguageManager.SelectLanguageFile(screen.m_Languages[0].get());
+    screen.m_LanguageManager.SelectLanguageFile(screen.GetLanguages()[0].get());
     project.variables.SetVariable("%Pick%", "Red", 10);
     CPMRCtrlComboBox combo;
     combo.m_ID = 503;
@@ -314,7 +315,7 @@ TEST_F(ChoiceControls, ComboTextsComeFromTheLanguageTables)
     EXPECT_EQ(combo.m_Items, (Strings{"IDS_CTRL_COMBOBOX_03_ITEMS"}));
 
     combo.InitDefaultText(&screen);
-    const auto &messages = screen.m_Languages[0]->m_messages;
+    const auto &messages = screen.GetLanguages()[0]->m_messages;
     ASSERT_EQ(messages.size(), 4u);
     EXPECT_EQ(messages[2]->m_id, "IDS_CTRL_COMBOBOX_03_DEFAULT");
     EXPECT_EQ(messages[3]->m_id, "IDS_CTRL_COMBOBOX_03_ITEMS");
@@ -480,9 +481,9 @@ TEST_F(ChoiceControls, EditMaskedInputAndEnabling)
 
 TEST_F(ChoiceControls, EditTextsComeFromTheLanguageTables)
 {
-    screen.m_Languages.push_back(englishTable({{"IDS_CTRL_EDIT_01", "%Who%"},
+    screen.AddLanguage(englishTable({{"IDS_CTRL_EDIT_01", "%Who%"},
                                                {"IDS_CTRL_EDIT_MASK_02", "%Mask%"}}));
-    screen.m_LanguageManager.SelectLanguageFile(screen.m_Languages[0].get());
+    screen.m_LanguageManager.SelectLanguageFile(screen.GetLanguages()[0].get());
     project.variables.SetVariable("%Who%", "me", 10);
     project.variables.SetVariable("%Mask%", "AAA", 10);
     CPMRCtrlEditField edit;
@@ -497,12 +498,12 @@ TEST_F(ChoiceControls, EditTextsComeFromTheLanguageTables)
 
     edit.InitDefaultText(&screen);
     Strings ids;
-    for (const auto &m : screen.m_Languages[0]->m_messages)
+    for (const auto &m : screen.GetLanguages()[0]->m_messages)
         ids.push_back(m->m_id + "=" + m->m_text);
     EXPECT_EQ(ids, (Strings{"IDS_CTRL_EDIT_01=%Who%", "IDS_CTRL_EDIT_MASK_02=%Mask%",
                             "IDS_CTRL_EDIT_02=", "IDS_CTRL_EDIT_MASK_PLACE_HOLDER_02= "}));
     edit.RemoveMessages(&screen);
-    EXPECT_EQ(screen.m_Languages[0]->m_messages.size(), 1u);
+    EXPECT_EQ(screen.GetLanguages()[0]->m_messages.size(), 1u);
 }
 
 TEST(EditForms, XmlAndArchiveKeepEveryStoredField)
@@ -699,10 +700,12 @@ TEST_F(ChoiceControls, ListWindowsOfBothKinds)
 TEST_F(ChoiceControls, ListReportsItemChangesAsControlMessages)
 {
     std::vector<std::string> prefixes;
-    CPMRScreenBase::SetScriptHook(
+    CPMRScreenBase::ScriptHook hook{
         [&](std::string_view, std::string_view, std::string_view prefix) {
             prefixes.emplace_back(prefix);
-        });
+        }};
+    using ScriptsGoHere = pm::ScopedOverride<CPMRScreenBase::ScriptHook>;
+    std::optional<ScriptsGoHere> scriptsGoHere(std::in_place, hook);
     screen.AddEventIfMissing("On Ctrl Message", "", "x()");
     CPMRCtrlListBox list;
     list.m_ID = 1401;
@@ -713,7 +716,7 @@ TEST_F(ChoiceControls, ListReportsItemChangesAsControlMessages)
     list.m_Items[0]->m_Checked = 1;
     ASSERT_TRUE(list.CreateWnd(&parent, &screen, {0, 0}, {0, 0}));
     list.NotifyItemChange(0, 110);
-    CPMRScreenBase::SetScriptHook(nullptr);
+    scriptsGoHere.reset();
     ASSERT_EQ(prefixes.size(), 1u);
     EXPECT_NE(prefixes[0].find("local e_CtrlID=1401; local e_MsgID=110;"), std::string::npos)
         << prefixes[0];
@@ -1281,9 +1284,9 @@ TEST(ChoiceScreenForms, ItemMessagesFollowTheList)
     CPMRScreenComboBoxes screen;
     auto file = std::make_unique<CPMRLanguageFile>();
     screen.GetDefaultMessages(file->m_messages);
-    screen.m_Languages.push_back(std::move(file));
+    screen.AddLanguage(std::move(file));
     auto text = [&](const std::string &id) {
-        for (const auto &m : screen.m_Languages[0]->m_messages) {
+        for (const auto &m : screen.GetLanguages()[0]->m_messages) {
             if (m->m_id == id)
                 return m->m_text;
         }

@@ -65,8 +65,8 @@ protected:
         for (const auto &[id, text] : overrides)
             CPMRScreenBase::SetMessageInList(file->m_messages, id, text);
         CPMRLanguageFile *selected = file.get();
-        screen.m_Languages.clear();
-        screen.m_Languages.push_back(std::move(file));
+        screen.ClearLanguages();
+        screen.AddLanguage(std::move(file));
         screen.m_LanguageManager.SelectLanguageFile(selected);
     }
 
@@ -76,7 +76,11 @@ protected:
     static void setAreaHeight(CPMRScreenBase &screen, int height)
     {
         // Top banner 64, body to 51 above the bottom, margins of 15.
-        screen.m_Style.m_ScreenH = height + 145;
+        {
+            CStyleData style = screen.GetStyle();
+            style.m_ScreenH = height + 145;
+            screen.SetStyle(style);
+        }
     }
 };
 

@@ -219,9 +219,9 @@ TEST(ControlTexts, LanguageTextFallsBackToTheDefault)
 TEST(ControlTexts, DefaultTextGoesIntoTablesThatLackItAndIsRemovedAgain)
 {
     CPMRScreenBase screen;
-    screen.m_Languages.push_back(table(9, {{"IDS_CTRL_BUTTON_01", "Mine"}}));
-    screen.m_Languages.push_back(table(7, {}));
-    screen.m_Languages.push_back(
+    screen.AddLanguage(table(9, {{"IDS_CTRL_BUTTON_01", "Mine"}}));
+    screen.AddLanguage(table(7, {}));
+    screen.AddLanguage(
         table(12, {{"IDS_CTRL_BUTTON_01", "a"}, {"IDS_CTRL_BUTTON_01", "b"}}));
 
     TextControl c(1, 121);
@@ -229,15 +229,15 @@ TEST(ControlTexts, DefaultTextGoesIntoTablesThatLackItAndIsRemovedAgain)
     EXPECT_EQ(c.m_setTextCalls, 0);
     c.InitDefaultText(&screen);
     EXPECT_EQ(c.m_text, "Button 01");
-    EXPECT_EQ(messageIds(*screen.m_Languages[0]),
+    EXPECT_EQ(messageIds(*screen.GetLanguages()[0]),
               (std::vector<std::string>{"IDS_CTRL_BUTTON_01=Mine"}));
-    EXPECT_EQ(messageIds(*screen.m_Languages[1]),
+    EXPECT_EQ(messageIds(*screen.GetLanguages()[1]),
               (std::vector<std::string>{"IDS_CTRL_BUTTON_01=Button 01"}));
 
     c.RemoveMessages(&screen);
-    EXPECT_TRUE(screen.m_Languages[0]->m_messages.empty());
-    EXPECT_TRUE(screen.m_Languages[1]->m_messages.empty());
-    EXPECT_EQ(messageIds(*screen.m_Languages[2]),
+    EXPECT_TRUE(screen.GetLanguages()[0]->m_messages.empty());
+    EXPECT_TRUE(screen.GetLanguages()[1]->m_messages.empty());
+    EXPECT_EQ(messageIds(*screen.GetLanguages()[2]),
               (std::vector<std::string>{"IDS_CTRL_BUTTON_01=b"}))
         << "only the first message with the id goes";
 
@@ -453,8 +453,12 @@ TEST(GroupBox, NewBoxAndItsWindowOnTheFakes)
     box.DestroyWnd();
     EXPECT_EQ(box.GetWnd(), nullptr);
     EXPECT_TRUE(parent.children.empty());
-    screen.m_Style.m_CstFnts = 1;
-    screen.m_Style.GetFont(CStyleData::ControlFont).m_faceName = "Tahoma";
+    {
+        CStyleData style = screen.GetStyle();
+        style.m_CstFnts = 1;
+        style.GetFont(CStyleData::ControlFont).m_faceName = "Tahoma";
+        screen.SetStyle(style);
+    }
     ASSERT_TRUE(box.CreateWnd(&parent, &screen, {0, 0}, {0, 0}));
     auto *second = dynamic_cast<pm::test::FakeGroupBoxWindow *>(box.GetWnd());
     ASSERT_NE(second, nullptr);

@@ -86,18 +86,15 @@ protected:
         screen.m_Name = "Options";
         screen.m_ControlArea = {15, 79, 482, 296};
         screen.AddEventIfMissing("On Ctrl Message", "", "-- handle it");
-        CPMRScreenBase::SetScriptHook(
-            [this](std::string_view, std::string_view label, std::string_view prefix) {
-                scripts.push_back(std::string(label) + " | " + std::string(prefix));
-            });
     }
-    void TearDown() override { CPMRScreenBase::SetScriptHook(nullptr); }
 
     void useCustomColours(CPMRScreenBase &target)
     {
-        target.m_Style.m_CstClrs = 1;
+        CStyleData style = target.GetStyle();
+        style.m_CstClrs = 1;
         for (int i = 0; i < CStyleData::ColorCount; ++i)
-            target.m_Style.m_colors[static_cast<std::size_t>(i)] = styleColour(i);
+            style.m_colors[static_cast<std::size_t>(i)] = styleColour(i);
+        target.SetStyle(style);
     }
 
     template <class Fake>
@@ -115,6 +112,11 @@ protected:
     FakeParentWindow parent;
     CPMRScreenBase screen;
     std::vector<std::string> scripts;
+    CPMRScreenBase::ScriptHook hook{
+        [this](std::string_view, std::string_view label, std::string_view prefix) {
+            scripts.push_back(std::string(label) + " | " + std::string(prefix));
+        }};
+    pm::ScopedOverride<CPMRScreenBase::ScriptHook> scriptsGoHere{hook};
 };
 
 } // namespace
@@ -166,7 +168,11 @@ TEST_F(Controls, ButtonStandsAtItsRectInTheFooterOrMovedElsewhere)
 TEST_F(Controls, ButtonTakesTheStyleColoursAndFontsAndItsState)
 {
     useCustomColours(screen);
-    screen.m_Style.m_CstFnts = 1;
+    {
+        CStyleData style = screen.GetStyle();
+        style.m_CstFnts = 1;
+        screen.SetStyle(style);
+    }
     CPMRCtrlButton button;
     button.m_ID = 121;
     button.m_Enabled = 0;
@@ -179,7 +185,7 @@ TEST_F(Controls, ButtonTakesTheStyleColoursAndFontsAndItsState)
               (EdgeColours{styleColour(CStyleData::C3DHLT), styleColour(CStyleData::C3DLIT),
                            styleColour(CStyleData::C3DSH), styleColour(CStyleData::C3DSHDK)}));
     EXPECT_FALSE(w.themeHelper);
-    EXPECT_EQ(w.font, MakeLogFont(screen.m_Style.GetFont(CStyleData::ControlFont), 255));
+    EXPECT_EQ(w.font, MakeLogFont(screen.GetStyle().GetFont(CStyleData::ControlFont), 255));
     EXPECT_FALSE(w.enabled);
 
     // A text set while there is a window shows at once; without one the next
@@ -378,7 +384,7 @@ TEST_F(Controls, CheckBoxNamesItsVariableWhenItGetsItsDefaultText)
 {
     auto file = std::make_unique<CPMRLanguageFile>();
     CPMRLanguageFile &table = *file;
-    screen.m_Languages.push_back(std::move(file));
+    screen.AddLanguage(std::move(file));
     const struct
     {
         int id;
@@ -746,15 +752,19 @@ TEST_F(Controls, StaticTextPaintsItsTextInItsFontAndColour)
     EXPECT_TRUE(canvas.calls.empty()) << "without a screen or hidden";
 
     // Custom fonts: the style's third font for a heading, else the fourth.
-    screen.m_Style.m_CstFnts = 1;
+    {
+        CStyleData style = screen.GetStyle();
+        style.m_CstFnts = 1;
+        screen.SetStyle(style);
+    }
     label.m_IsHeading = 1;
     ASSERT_TRUE(label.CreateWnd(&parent, &screen, {}, {}));
     EXPECT_EQ(label.GetFont(&screen).logFont(),
-              MakeLogFont(screen.m_Style.GetFont(CStyleData::StaticHeadingFont), 255));
+              MakeLogFont(screen.GetStyle().GetFont(CStyleData::StaticHeadingFont), 255));
     label.m_IsHeading = 0;
     ASSERT_TRUE(label.CreateWnd(&parent, &screen, {}, {}));
     EXPECT_EQ(label.GetFont(&screen).logFont(),
-              MakeLogFont(screen.m_Style.GetFont(CStyleData::StaticTextFont), 255));
+              MakeLogFont(screen.GetStyle().GetFont(CStyleData::StaticTextFont), 255));
 
     // Showing, hiding, enabling and disabling repaint its place on the canvas.
     label.m_Rect = {1, 2, 3, 4};
@@ -835,7 +845,7 @@ TEST_F(Controls, ScrollingTextOnACustomScreenTakesItsTextFromTheTables)
     file->m_messages.push_back(std::make_unique<CPMRMessageID>("IDS_CTRL_SCROLLTEXT_FILE_01", ""));
     CPMRMessageID &fileName = *file->m_messages.back();
     custom.m_LanguageManager.SelectLanguageFile(file.get());
-    custom.m_Languages.push_back(std::move(file));
+    custom.AddLanguage(std::move(file));
 
     const struct
     {
@@ -1018,7 +1028,7 @@ TEST_F(Controls, HtmlFromAFileShowsTheFilesTextOrItsError)
     file->m_messages.push_back(std::make_unique<CPMRMessageID>(
         "IDS_CTRL_SCROLLTEXT_FILE_01", "http://example.com/licence.htm"));
     custom.m_LanguageManager.SelectLanguageFile(file.get());
-    custom.m_Languages.push_back(std::move(file));
+    custom.AddLanguage(std::move(file));
 
     CPMRCtrlScrollingText scrolling;
     scrolling.m_ID = 400;
@@ -1069,7 +1079,7 @@ TEST_F(Controls, ScrollingTextKeepsItsFileMessageBesideItsText)
 {
     auto file = std::make_unique<CPMRLanguageFile>();
     CPMRLanguageFile &table = *file;
-    screen.m_Languages.push_back(std::move(file));
+    screen.AddLanguage(std::move(file));
     CPMRCtrlScrollingText scrolling;
     scrolling.m_ID = 401;
     scrolling.InitDefaultText(&screen);

@@ -373,18 +373,18 @@ TEST(ControlForms, ScrollingTextTakesAFilePathOfOlderFilesIntoTheLanguageTables)
         file->m_map.m_primary = primary;
         file->m_messages.push_back(
             std::make_unique<CPMRMessageID>("IDS_CTRL_SCROLLTEXT_FILE", "older"));
-        screen.m_Languages.push_back(std::move(file));
+        screen.AddLanguage(std::move(file));
     }
     scrolling.MoveXmlFilePathToLanguages(screen);
     EXPECT_EQ(scrolling.GetScreen(), &screen);
     EXPECT_EQ(scrolling.m_bFilePathFromXml, 0);
-    for (const auto &file : screen.m_Languages) {
+    for (const auto &file : screen.GetLanguages()) {
         ASSERT_EQ(file->m_messages.size(), 2u) << "a new entry beside the old one";
         EXPECT_EQ(file->m_messages[1]->m_id, "IDS_CTRL_SCROLLTEXT_FILE");
         EXPECT_EQ(file->m_messages[1]->m_text, "C:\\licence.txt");
     }
     scrolling.MoveXmlFilePathToLanguages(screen);
-    EXPECT_EQ(screen.m_Languages[0]->m_messages.size(), 2u) << "moved once";
+    EXPECT_EQ(screen.GetLanguages()[0]->m_messages.size(), 2u) << "moved once";
 }
 
 TEST(ControlForms, AScreenKeepsItsControlsThroughBothForms)
@@ -447,7 +447,7 @@ std::unique_ptr<CPMRScreenBase> makeScreen(const ScreenRow &row)
 {
     std::unique_ptr<CPMRScreenBase> screen = CreateScreenOfType(row.code, 0);
     screen->m_Name = "Step";
-    screen->m_BannerStyle = 1;
+    screen->SetBannerStyle(1);
     screen->m_Events.front()->m_script = "x = 1";
     if (row.progress)
         static_cast<CPMRProgressScreenBase &>(*screen).SetWhileInstallingMode(
@@ -455,7 +455,7 @@ std::unique_ptr<CPMRScreenBase> makeScreen(const ScreenRow &row)
     auto file = std::make_unique<CPMRLanguageFile>();
     file->m_map.m_primary = 9;
     screen->GetDefaultMessages(file->m_messages);
-    screen->m_Languages.push_back(std::move(file));
+    screen->AddLanguage(std::move(file));
     return screen;
 }
 

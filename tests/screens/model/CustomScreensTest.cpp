@@ -49,8 +49,8 @@ std::unique_ptr<CPMRLanguageFile> englishTable()
 
 void addLanguage(CPMRScreenBase &screen)
 {
-    screen.m_Languages.push_back(englishTable());
-    screen.m_LanguageManager.SelectLanguageFile(screen.m_Languages.back().get());
+    screen.AddLanguage(englishTable());
+    screen.m_LanguageManager.SelectLanguageFile(screen.GetLanguages().back().get());
 }
 
 std::unique_ptr<CPMRCtrlBase> control(int type, pm::Rect rect = {}, int id = 0)
@@ -86,14 +86,12 @@ std::vector<std::string> eventNames(const CPMRScreenBase &screen)
     return names;
 }
 
-CBWTreeNode *categoryNode(int number)
+std::unique_ptr<CBWTreeNode> categoryNode(int number)
 {
-    auto *node = new CBWTreeNode;
-    auto *data = new CPackageTreeData;
+    auto data = std::make_unique<CPackageTreeData>();
     data->type = 0;
     data->nCtrlID = number;
-    node->SetData(data);
-    return node;
+    return std::make_unique<CBWTreeNode>(std::move(data));
 }
 
 std::string archiveBytes(pm::ArchiveObject &object)
@@ -304,15 +302,17 @@ TEST_F(CustomScreen, EachPackageTreeControlShowsTheTreeOfItsRecord)
     EXPECT_EQ(screen.SetPackageTree(1000, categoryNode(0)), nullptr);
     screen.m_LanguageManager.SetMessage("IDS_CTRL_CATEGORY_NAME_01_001", "Tools");
     screen.m_LanguageManager.SetMessage("IDS_CTRL_CATEGORY_NAME_02_001", "Extras");
-    // The tree a record held before goes back to its caller.
-    CBWTreeNode *replaced = categoryNode(1);
-    EXPECT_EQ(screen.SetPackageTree(1001, replaced), nullptr);
-    EXPECT_EQ(screen.SetPackageTree(1001, categoryNode(0)), replaced);
-    DeleteSubtree(replaced);
-    // No record: the tree stays the caller's.
-    CBWTreeNode *orphan = categoryNode(0);
-    EXPECT_EQ(screen.SetPackageTree(4242, orphan), nullptr);
-    DeleteSubtree(orphan);
+    // Whatever comes back is the caller's: the tree a record held before, or
+    // the tree given when no record takes it (under the leak checker a tree
+    // lost on the way fails the run).
+    std::unique_ptr<CBWTreeNode> replaced = categoryNode(1);
+    const CBWTreeNode *const replacedRoot = replaced.get();
+    EXPECT_EQ(screen.SetPackageTree(1001, std::move(replaced)), nullptr);
+    EXPECT_EQ(screen.SetPackageTree(1001, categoryNode(0)).get(), replacedRoot);
+    std::unique_ptr<CBWTreeNode> orphan = categoryNode(0);
+    const CBWTreeNode *const orphanRoot = orphan.get();
+    EXPECT_EQ(screen.SetPackageTree(4242, std::move(orphan)).get(), orphanRoot)
+        << "no record: the tree comes back";
 
     screen.CreateScreen(&parent, true, {0, 0, 497, 362}, 0);
     screen.CreateControlWindows(&parent, {0, 0}, {0, 0});
@@ -332,9 +332,9 @@ TEST_F(CustomScreen, RecordListXmlFormAndItsReader)
 {
     screen.AddControl(control(2, {10, 20, 110, 70}, 211));
     screen.AddControl(control(8, {5, 6, 205, 106}));
-    CBWTreeNode *root = categoryNode(3);
-    root->pData->Expanded = 1;
-    screen.SetPackageTree(1000, root);
+    std::unique_ptr<CBWTreeNode> root = categoryNode(3);
+    root->GetData()->Expanded = 1;
+    screen.SetPackageTree(1000, std::move(root));
     const std::string xml = xmlOf(screen);
     EXPECT_NE(xml.find("<CustomCtrlList>\r\n"
                        "<CustomCtrlInfo Left=\"10\" Top=\"20\" Width=\"100\" Height=\"50\" "
@@ -353,8 +353,8 @@ TEST_F(CustomScreen, RecordListXmlFormAndItsReader)
     EXPECT_EQ(custom.FindCtrlInfo(1000)->GetRect(), (Rect{5, 6, 205, 106}));
     EXPECT_EQ(custom.FindCtrlInfo(211)->GetTreeRoot(), nullptr);
     ASSERT_NE(custom.GetPackageTree(1000), nullptr);
-    EXPECT_EQ(custom.GetPackageTree(1000)->pData->nCtrlID, 3);
-    EXPECT_EQ(custom.GetPackageTree(1000)->pData->Expanded, 1);
+    EXPECT_EQ(custom.GetPackageTree(1000)->GetData()->nCtrlID, 3);
+    EXPECT_EQ(custom.GetPackageTree(1000)->GetData()->Expanded, 1);
 
     struct Case
     {
@@ -412,7 +412,7 @@ TEST_F(CustomScreen, ArchiveFormEndsWithVersionAndRecords)
     EXPECT_EQ(stream.remaining(), 0u);
     auto &custom = dynamic_cast<CPMRScreenCustom &>(*back);
     EXPECT_EQ(recordIds(custom), (std::vector<int>{211, 1000}));
-    EXPECT_EQ(custom.GetPackageTree(1000)->pData->nCtrlID, 9);
+    EXPECT_EQ(custom.GetPackageTree(1000)->GetData()->nCtrlID, 9);
     EXPECT_EQ(custom.FindCtrlInfo(211)->GetRect(), (Rect{10, 20, 110, 70}));
 }
 

@@ -12,6 +12,7 @@
 
 #include "support/HexBytes.h"
 #include "support/TestSupport.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 
@@ -416,23 +417,32 @@ TEST(LanguageMapFile, LoadsInstalledLanguagesOrReportsTheError)
     pm::test::writeBytes(dir.file("other.xml"), "<PMR70Messages/>");
     pm::test::writeBytes(dir.file("empty.xml"), "<PMR70LanguageMap/>");
     pm::test::writeBytes(dir.file("file"), "");
+    constexpr int notTheMap = -1;
     const struct
     {
         std::string path;
         const char *error;
+        int kind;  // the reason's code: the XML result kind
+        std::size_t offset;
     } rows[] = {
-        {dir.file("missing.xml"), "File not found"},
-        {dir.file("file/below.xml"), "File not found"},
-        {dir.file("broken.xml"), "Invalid XML file"},
-        {dir.path(), "Invalid XML file"},
-        {dir.file("other.xml"), "Invalid language map file"},
+        {dir.file("missing.xml"), "File not found", CXmlDocument::ResultFileError, 0},
+        {dir.file("file/below.xml"), "File not found", CXmlDocument::ResultFileError, 0},
+        {dir.file("broken.xml"), "Invalid XML file", CXmlDocument::ResultRootHasSibling, 18},
+        {dir.path(), "Invalid XML file", CXmlDocument::ResultFileError, 0},
+        {dir.file("other.xml"), "Invalid language map file", notTheMap, 0},
     };
     for (const auto &row : rows) {
-        EXPECT_FALSE(manager.LoadMapFile(row.path)) << row.path;
+        pm::Status why;
+        EXPECT_FALSE(manager.LoadMapFile(row.path, &why)) << row.path;
         EXPECT_EQ(manager.GetLastError(), row.error) << row.path;
+        EXPECT_EQ(why.code(), row.kind) << row.path << ": " << why.message();
+        EXPECT_EQ(why.offset(), row.offset) << row.path;
+        EXPECT_EQ(why.file(), row.path);
         EXPECT_EQ(manager.GetMaps().size(), 2u) << "a failed load keeps the languages";
     }
-    EXPECT_TRUE(manager.LoadMapFile(dir.file("empty.xml")));
+    pm::Status why = pm::Status::failure("stale");
+    EXPECT_TRUE(manager.LoadMapFile(dir.file("empty.xml"), &why));
+    EXPECT_TRUE(why.ok());
     EXPECT_TRUE(manager.GetMaps().empty());
 }
 

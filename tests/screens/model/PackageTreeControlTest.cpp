@@ -45,7 +45,7 @@ public:
         table->m_map.m_primary = 9;
         table->m_map.m_default = 1;
         m_LanguageManager.SelectLanguageFile(table.get());
-        m_Languages.push_back(std::move(table));
+        AddLanguage(std::move(table));
     }
     ~TreeScreen() override { tree.Clear(); }
 
@@ -59,55 +59,55 @@ public:
     CPackageTree tree;
 };
 
-CBWTreeNode *node(int type, int number, std::string id, std::vector<CBWTreeNode *> children,
-                  int install = 1, int enabled = 1, int expanded = 0)
+using Owned = std::unique_ptr<CBWTreeNode>;
+
+// A node on its way into a level: an initializer list only gives its
+// elements as const, so the node moves out of a mutable member.
+struct Handed
 {
-    auto *n = new CBWTreeNode;
-    auto *data = new CPackageTreeData;
+    Handed(Owned n) : node(std::move(n)) {}
+    mutable Owned node;
+};
+
+// Links a level and gives its first node.
+Owned level(std::initializer_list<Handed> nodes)
+{
+    Owned first;
+    CBWTreeNode *last = nullptr;
+    for (const Handed &h : nodes)
+        last = last ? last->SetNextSibling(std::move(h.node)) : (first = std::move(h.node)).get();
+    return first;
+}
+
+Owned node(int type, int number, std::string id, std::initializer_list<Handed> children,
+           int install = 1, int enabled = 1, int expanded = 0)
+{
+    auto data = std::make_unique<CPackageTreeData>();
     data->type = type;
     data->nCtrlID = number;
     data->CtrlID = std::move(id);
     data->Install = install;
     data->Enabled = enabled;
     data->Expanded = expanded;
-    n->SetData(data);
-    CBWTreeNode *previous = nullptr;
-    for (CBWTreeNode *child : children) {
-        if (previous) {
-            previous->pNextSibling = child;
-            child->pPrevSibling = previous;
-        } else {
-            n->pFirstChild = child;
-        }
-        previous = child;
-    }
+    auto n = std::make_unique<CBWTreeNode>(std::move(data));
+    n->SetFirstChild(level(children));
     return n;
 }
 
-CBWTreeNode *category(int number, std::vector<CBWTreeNode *> children = {}, int install = 1,
-                      int enabled = 1, int expanded = 0)
+Owned category(int number, std::initializer_list<Handed> children = {}, int install = 1,
+               int enabled = 1, int expanded = 0)
 {
-    return node(0, number, "", std::move(children), install, enabled, expanded);
+    return node(0, number, "", children, install, enabled, expanded);
 }
 
-CBWTreeNode *package(std::string id)
+Owned package(std::string id)
 {
     return node(1, 0, std::move(id), {});
 }
 
-CBWTreeNode *withoutData()
+Owned withoutData()
 {
-    return new CBWTreeNode;
-}
-
-// Links a level and gives its first node.
-CBWTreeNode *level(std::vector<CBWTreeNode *> nodes)
-{
-    for (std::size_t i = 1; i < nodes.size(); ++i) {
-        nodes[i - 1]->pNextSibling = nodes[i];
-        nodes[i]->pPrevSibling = nodes[i - 1];
-    }
-    return nodes.empty() ? nullptr : nodes.front();
+    return std::make_unique<CBWTreeNode>();
 }
 
 // "text[image]" per item, children in braces, "+" for an expanded item.
@@ -185,7 +185,7 @@ TEST_F(PackageTreeControl, FillsItemsWithCheckStatesSkippingMissingPackagesAndEn
     struct Case
     {
         const char *name;
-        std::function<CBWTreeNode *()> tree;
+        std::function<Owned()> tree;
         const char *expected;
     };
     const Case cases[] = {
@@ -211,9 +211,9 @@ TEST_F(PackageTreeControl, FillsItemsWithCheckStatesSkippingMissingPackagesAndEn
          [] { return category(4, {}, 0); }, "Cat5[1]"},
         {"a package the project no longer has goes with its children; its siblings stay",
          [] {
-             CBWTreeNode *ghost = package("Ghost");
-             ghost->pFirstChild = package("A");
-             return category(0, {package("A"), ghost, package("B")});
+             Owned ghost = package("Ghost");
+             ghost->SetFirstChild(package("A"));
+             return category(0, {package("A"), std::move(ghost), package("B")});
          },
          "Cat1[2]{Alpha[2],Beta[2]}"},
         {"a node without data ends its level: later siblings do not appear",
@@ -279,19 +279,20 @@ TEST_F(PackageTreeControl, WithoutALanguagePackagesEndTheirLevel)
 TEST_F(PackageTreeControl, LongLevelsAndDeepTreesFillWithoutRecursion)
 {
     constexpr int kSiblings = 20000;
-    std::vector<CBWTreeNode *> top;
-    for (int i = 0; i < kSiblings; ++i)
-        top.push_back(package(i % 2 ? "A" : "B"));
-    screen.tree.SetRoot(level(top));
+    Owned top = package("B");
+    CBWTreeNode *last = top.get();
+    for (int i = 1; i < kSiblings; ++i)
+        last = last->SetNextSibling(package(i % 2 ? "A" : "B"));
+    screen.tree.SetRoot(std::move(top));
     ASSERT_TRUE(create());
     EXPECT_EQ(window().topItems.size(), static_cast<std::size_t>(kSiblings));
 
     constexpr int kDepth = 3000;
-    CBWTreeNode *deepest = package("A");
+    Owned deepest = package("A");
     for (int i = 0; i < kDepth; ++i)
-        deepest = category(i % 100, {deepest});
+        deepest = category(i % 100, {std::move(deepest)});
     screen.tree.Clear();
-    screen.tree.SetRoot(deepest);
+    screen.tree.SetRoot(std::move(deepest));
     ASSERT_TRUE(create());
     EXPECT_EQ(window().items.size(), static_cast<std::size_t>(kDepth + 1));
     EXPECT_EQ(window().GetStateImage(window().GetRootItem()), 2);
@@ -367,9 +368,13 @@ TEST_F(PackageTreeControl, UpdateCategoryTakesTextsIntoTheLanguageAndMatchesTheI
 
 TEST_F(PackageTreeControl, WindowOnlyOnScreensThatKeepPackageTrees)
 {
-    screen.m_Style.m_CstClrs = 1;
-    screen.m_Style.m_colors[CStyleData::CBG] = rgb(1, 2, 3);
-    screen.m_Style.m_colors[CStyleData::CTEXT] = rgb(4, 5, 6);
+    {
+        CStyleData style = screen.GetStyle();
+        style.m_CstClrs = 1;
+        style.m_colors[CStyleData::CBG] = rgb(1, 2, 3);
+        style.m_colors[CStyleData::CTEXT] = rgb(4, 5, 6);
+        screen.SetStyle(style);
+    }
     control.m_Rect = {10, 20, 210, 220};
     control.m_Enabled = 0;
     ASSERT_TRUE(control.CreateWnd(&parent, &screen, {3, 4}, {100, 200}));
@@ -456,7 +461,7 @@ TEST_F(PackageTreeControl, RemoveMessagesTakesTheCategoriesOfItsList)
         custom.say(id, "x");
     control.RemoveMessages(&custom);
     std::vector<std::string> left;
-    for (const auto &m : custom.m_Languages[0]->m_messages)
+    for (const auto &m : custom.GetLanguages()[0]->m_messages)
         left.push_back(m->m_id);
     EXPECT_EQ(left, (std::vector<std::string>{"IDS_CTRL_CATEGORY_NAME_02_002",
                                               "IDS_CTRL_CATEGORY_NAME_001"}));

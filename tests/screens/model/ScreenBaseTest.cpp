@@ -22,6 +22,7 @@
 #include "platform/UserInteraction.h"
 
 #include "support/HexBytes.h"
+#include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 
@@ -132,16 +133,12 @@ protected:
     ScopedScreenProjectServices m_services{m_project};
 
     std::vector<std::string> m_scripts;
-
-    void SetUp() override
-    {
-        CPMRScreenBase::SetScriptHook(
-            [this](std::string_view script, std::string_view label, std::string_view prefix) {
-                m_scripts.push_back(std::string(label) + " | " + std::string(prefix) + " | "
-                                    + std::string(script));
-            });
-    }
-    void TearDown() override { CPMRScreenBase::SetScriptHook(nullptr); }
+    CPMRScreenBase::ScriptHook m_hook{
+        [this](std::string_view script, std::string_view label, std::string_view prefix) {
+            m_scripts.push_back(std::string(label) + " | " + std::string(prefix) + " | "
+                                + std::string(script));
+        }};
+    pm::ScopedOverride<CPMRScreenBase::ScriptHook> m_scriptsGoHere{m_hook};
 };
 
 std::unique_ptr<CPMRCtrlBase> testControl(int id, int extra, int tabOrder = 0)
@@ -175,12 +172,16 @@ std::unique_ptr<TestScreen> sampleScreen(const char *name)
     auto screen = std::make_unique<TestScreen>();
     screen->m_Name = name;
     screen->m_TemplateName = "Welcome";
-    screen->m_BannerStyle = 1;
-    screen->m_OverrideProjTheme = 1;
+    screen->SetBannerStyle(1);
+    screen->SetOverrideProjTheme(1);
     screen->m_value = 42;
-    screen->m_Style.m_ScreenW = 500;
+    {
+        CStyleData style = screen->GetStyle();
+        style.m_ScreenW = 500;
+        screen->SetStyle(style);
+    }
     screen->m_Events[0]->m_script = "x = 1";
-    screen->m_Languages.push_back(englishTable());
+    screen->AddLanguage(englishTable());
     return screen;
 }
 
@@ -249,16 +250,16 @@ TEST_F(ScreenFixture, XmlFormHoldsTheFieldsInOrderAndReadsBack)
     ASSERT_TRUE(back.LoadXml(in, true));
     EXPECT_EQ(back.m_Name, "Welcome");
     EXPECT_EQ(back.m_TemplateName, "Welcome");
-    EXPECT_EQ(back.m_BannerStyle, 1);
-    EXPECT_EQ(back.m_OverrideProjTheme, 1);
+    EXPECT_EQ(back.GetBannerStyle(), 1);
+    EXPECT_EQ(back.GetOverrideProjTheme(), 1);
     EXPECT_EQ(back.m_value, 42);
-    EXPECT_EQ(back.m_Style.m_ScreenW, 500);
+    EXPECT_EQ(back.GetStyle().m_ScreenW, 500);
     ASSERT_EQ(back.m_Events.size(), 1u);
     EXPECT_EQ(back.m_Events[0]->m_script, "x = 1");
     ASSERT_EQ(back.m_Controls.size(), 1u);
     EXPECT_EQ(static_cast<TestControl &>(*back.m_Controls[0]).m_extra, 5);
-    ASSERT_EQ(back.m_Languages.size(), 1u);
-    EXPECT_EQ(back.m_Languages[0]->m_messages[0]->m_text, "Welcome");
+    ASSERT_EQ(back.GetLanguages().size(), 1u);
+    EXPECT_EQ(back.GetLanguages()[0]->m_messages[0]->m_text, "Welcome");
     EXPECT_EQ(in.GetChildElementName(), "Screen") << "back on the screen, one level up";
 
     CXmlDocument again;
@@ -310,11 +311,11 @@ TEST_F(ScreenFixture, GroupBoxesNestWhatFollowsAndReadBackTheSame)
         ids.push_back(c->m_ID);
     EXPECT_EQ(ids, (std::vector<int>{121, 1600, 122, 1601, 123}));
     EXPECT_EQ(static_cast<TestControl &>(*back[0]->m_Controls[4]).m_extra, 3);
-    EXPECT_EQ(back[0]->m_Languages.size(), 1u);
+    EXPECT_EQ(back[0]->GetLanguages().size(), 1u);
     EXPECT_EQ(back[1]->m_Name, "Second");
     ASSERT_EQ(back[1]->m_Controls.size(), 1u);
     EXPECT_EQ(back[1]->m_Controls[0]->m_ID, 124);
-    EXPECT_EQ(back[1]->m_Languages.size(), 1u);
+    EXPECT_EQ(back[1]->GetLanguages().size(), 1u);
 
     CXmlDocument again;
     again.AddElement("Project");
@@ -341,7 +342,7 @@ TEST_F(ScreenFixture, OneGroupBoxPutsLanguagesInControlsAndTheCallersNextElement
     TestScreen back;
     ASSERT_TRUE(back.LoadXml(in, true));
     EXPECT_EQ(back.m_Controls.size(), 2u);
-    EXPECT_EQ(back.m_Languages.size(), 1u);
+    EXPECT_EQ(back.GetLanguages().size(), 1u);
     EXPECT_TRUE(in.FindNextChildElement("After")) << "the reader ends where the writer did";
 }
 
@@ -359,8 +360,8 @@ TEST_F(ScreenFixture, XmlReadingEdgeCases)
     auto [ok, after] = load(minimal, "<Screen><Type>0130</Type><Name>N</Name></Screen>");
     EXPECT_TRUE(ok);
     EXPECT_EQ(minimal.m_Type, 130) << "leading zeros read as decimal";
-    EXPECT_EQ(minimal.m_BannerStyle, 2);
-    EXPECT_EQ(minimal.m_Style.m_ScreenW, 497);
+    EXPECT_EQ(minimal.GetBannerStyle(), 2);
+    EXPECT_EQ(minimal.GetStyle().m_ScreenW, 497);
     EXPECT_EQ(minimal.m_Controls.size(), 1u) << "controls stay without a Controls element";
     load(minimal, "<Screen><Type>100</Type><Name>N</Name><Controls/></Screen>");
     EXPECT_TRUE(minimal.m_Controls.empty()) << "an empty Controls removes them all";
@@ -392,11 +393,11 @@ TEST_F(ScreenFixture, XmlReadingEdgeCases)
     EXPECT_EQ(badEvents.m_Events[0]->m_name, "On Next");
 
     TestScreen keepLanguages;
-    keepLanguages.m_Languages.push_back(englishTable());
+    keepLanguages.AddLanguage(englishTable());
     load(keepLanguages, "<Screen><Type>100</Type><Name>N</Name><Languages/></Screen>", false);
-    EXPECT_EQ(keepLanguages.m_Languages.size(), 1u) << "languages are read only when asked";
+    EXPECT_EQ(keepLanguages.GetLanguages().size(), 1u) << "languages are read only when asked";
     load(keepLanguages, "<Screen><Type>100</Type><Name>N</Name><Languages/></Screen>", true);
-    EXPECT_TRUE(keepLanguages.m_Languages.empty());
+    EXPECT_TRUE(keepLanguages.GetLanguages().empty());
 }
 
 TEST_F(ScreenFixture, WritingWithoutLanguagesOmitsThem)
@@ -441,7 +442,7 @@ TEST_F(ScreenFixture, ArchiveFormInTheSetupLayout)
     TestScreen screen;
     screen.m_Name = "S";
     screen.m_TemplateName = "T";
-    screen.m_BannerStyle = 0;
+    screen.SetBannerStyle(0);
     screen.m_LastEventsTab = 3;
     screen.m_LastPropertyPage = 4;
     screen.m_Events.clear();
@@ -455,7 +456,8 @@ TEST_F(ScreenFixture, ArchiveFormInTheSetupLayout)
     };
     MemoryFile styleFile(4096);
     Archive styleAr(styleFile, Archive::Store);
-    screen.m_Style.Serialize(styleAr);
+    CStyleData style = screen.GetStyle();
+    style.Serialize(styleAr);
     const std::string styleBytes(styleFile.bytes());
 
     const std::string head = "01 00 00 00 64 00 00 00 01 53 00 00 00 00 01 54 00 00 00 00"
@@ -489,15 +491,15 @@ TEST_F(ScreenFixture, ArchiveRoundTripKeepsListsAndRebuildsRequiredEvents)
     auto *typed = dynamic_cast<TestScreen *>(back.get());
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(typed->m_Name, "Archived");
-    EXPECT_EQ(typed->m_BannerStyle, 1);
+    EXPECT_EQ(typed->GetBannerStyle(), 1);
     ASSERT_EQ(typed->m_Controls.size(), 2u);
     EXPECT_EQ(static_cast<TestControl &>(*typed->m_Controls[0]).m_extra, 7);
     EXPECT_NE(dynamic_cast<CPMRCtrlGroupBox *>(typed->m_Controls[1].get()), nullptr);
     ASSERT_EQ(typed->m_Events.size(), 2u) << "the type's events are put back after reading";
     EXPECT_EQ(typed->m_Events[0]->m_script, "go()");
     EXPECT_EQ(typed->m_Events[1]->m_name, "On Ctrl Message");
-    ASSERT_EQ(typed->m_Languages.size(), 1u);
-    EXPECT_EQ(typed->m_Style.m_ScreenW, 500);
+    ASSERT_EQ(typed->GetLanguages().size(), 1u);
+    EXPECT_EQ(typed->GetStyle().m_ScreenW, 500);
     EXPECT_EQ(stream.remaining(), 0u);
 }
 
@@ -626,14 +628,14 @@ TEST_F(ScreenFixture, VariablesGoThroughTheProject)
     TestScreen screen;
     screen.m_Name = "%Product% screen";
     screen.m_Events[0]->m_script = "x = \"%Product%\"";
-    screen.m_Languages.push_back(englishTable());
-    screen.m_Languages[0]->m_messages[0]->m_text = "Welcome to %Product%";
+    screen.AddLanguage(englishTable());
+    screen.GetLanguages()[0]->m_messages[0]->m_text = "Welcome to %Product%";
     EXPECT_EQ(screen.ExpandDesignVariables("%Product% Setup"), "Demo Setup");
 
     screen.ExpandVariables(m_project.variables);
     EXPECT_EQ(screen.m_Name, "Demo screen");
     EXPECT_EQ(screen.m_Events[0]->m_script, "x = \"Demo\"");
-    EXPECT_EQ(screen.m_Languages[0]->m_messages[0]->m_text, "Welcome to Demo");
+    EXPECT_EQ(screen.GetLanguages()[0]->m_messages[0]->m_text, "Welcome to Demo");
 
     screen.SetDesignVariable("%Choice%", "605");
     ASSERT_EQ(m_project.variables.variables.size(), 2u);
@@ -663,17 +665,25 @@ TEST_F(ScreenFixture, DefaultsResetAndScreenRect)
 
     screen.m_ScreenRect = {10, 20, 0, 0};
     EXPECT_EQ(screen.GetScreenRect(), (Rect{10, 20, 507, 382}));
-    screen.m_Style.m_ScreenW = 0;
+    {
+        CStyleData style = screen.GetStyle();
+        style.m_ScreenW = 0;
+        screen.SetStyle(style);
+    }
     screen.m_ScreenRect = {0, 0, 300, 200};
     EXPECT_EQ(screen.GetScreenRect(), (Rect{0, 0, 300, 362}));
 
     screen.m_Name = "x";
-    screen.m_Style.m_ScreenH = 100;
+    {
+        CStyleData style = screen.GetStyle();
+        style.m_ScreenH = 100;
+        screen.SetStyle(style);
+    }
     screen.m_LastPropertyPage = 2;
     screen.ResetToDefaults();
     EXPECT_EQ(screen.m_Name, "");
     EXPECT_EQ(screen.m_LastPropertyPage, 0);
-    EXPECT_EQ(screen.m_Style.m_ScreenH, 100) << "the style is not reset";
+    EXPECT_EQ(screen.GetStyle().m_ScreenH, 100) << "the style is not reset";
 
     CPMRScreenBase base;
     EXPECT_EQ(base.m_Type, -1);
@@ -691,7 +701,7 @@ TEST_F(ScreenFixture, AScreenWithoutItsLanguageTellsTheUserAndShowsIds)
     EXPECT_TRUE(interaction.questions.empty()) << "nothing waits for an answer";
     EXPECT_EQ(screen.m_LanguageManager.GetMessage("IDS_HEADER_TEXT"), "IDS_HEADER_TEXT");
 
-    screen.m_Languages.push_back(englishTable());
+    screen.AddLanguage(englishTable());
     screen.m_LanguageManager.SelectLanguage(7, {});
     EXPECT_EQ(screen.m_LanguageManager.GetMessage("IDS_HEADER_TEXT"), "Welcome")
         << "the default table answers";
@@ -720,29 +730,29 @@ TEST_F(ScreenFixture, LanguagesFollowTheProjectThroughTheInstalledMaps)
 
     TestScreen screen;
     screen.SyncLanguages(nullptr);
-    EXPECT_TRUE(screen.m_Languages.empty()) << "a null list changes nothing";
+    EXPECT_TRUE(screen.GetLanguages().empty()) << "a null list changes nothing";
     screen.SyncLanguages(&project);
-    ASSERT_EQ(screen.m_Languages.size(), 2u);
-    EXPECT_EQ(screen.m_Languages[0]->m_map.m_primary, 9);
-    ASSERT_EQ(screen.m_Languages[0]->m_messages.size(), 3u) << "the type's default messages";
-    EXPECT_EQ(screen.m_Languages[0]->m_messages[1]->m_text, "Header");
-    EXPECT_EQ(screen.m_Languages[1]->m_messages.size(), 3u) << "a copy of the default table";
+    ASSERT_EQ(screen.GetLanguages().size(), 2u);
+    EXPECT_EQ(screen.GetLanguages()[0]->m_map.m_primary, 9);
+    ASSERT_EQ(screen.GetLanguages()[0]->m_messages.size(), 3u) << "the type's default messages";
+    EXPECT_EQ(screen.GetLanguages()[0]->m_messages[1]->m_text, "Header");
+    EXPECT_EQ(screen.GetLanguages()[1]->m_messages.size(), 3u) << "a copy of the default table";
 
     screen.m_LanguageManager.SelectLanguage(7, {});
     project.pop_back();
     screen.SyncLanguages(&project);
-    ASSERT_EQ(screen.m_Languages.size(), 1u) << "German left the project";
+    ASSERT_EQ(screen.GetLanguages().size(), 1u) << "German left the project";
     EXPECT_EQ(screen.m_LanguageManager.GetMessage("IDS_HEADER_TEXT"), "IDS_HEADER_TEXT")
         << "the removed table is no longer selected";
 
     TestScreen licence;
     licence.m_Type = 125;
     licence.SyncLanguages(&project);
-    ASSERT_EQ(licence.m_Languages.size(), 1u);
-    EXPECT_NE(licence.m_Languages[0]->FindMessage("IDS_CTRL_SCROLLTEXT_FILE"), nullptr)
+    ASSERT_EQ(licence.GetLanguages().size(), 1u);
+    EXPECT_NE(licence.GetLanguages()[0]->FindMessage("IDS_CTRL_SCROLLTEXT_FILE"), nullptr)
         << "a licence screen always has its file message";
 
     m_project.installed = nullptr;
     screen.SyncLanguages(&project);
-    EXPECT_TRUE(screen.m_Languages.empty()) << "without installed languages none is known";
+    EXPECT_TRUE(screen.GetLanguages().empty()) << "without installed languages none is known";
 }

@@ -69,8 +69,8 @@ void giveLanguage(CPMRScreenBase &screen,
     for (const auto &[id, text] : overrides)
         CPMRScreenBase::SetMessageInList(file->m_messages, id, text);
     CPMRLanguageFile *selected = file.get();
-    screen.m_Languages.clear();
-    screen.m_Languages.push_back(std::move(file));
+    screen.ClearLanguages();
+    screen.AddLanguage(std::move(file));
     screen.m_LanguageManager.SelectLanguageFile(selected);
 }
 
@@ -91,17 +91,14 @@ protected:
     ScopedScreenWindowFactory m_windows{m_factory};
     FakeParentWindow m_parent;
     std::vector<std::string> m_scripts;
+    CPMRScreenBase::ScriptHook m_hook{
+        [this](std::string_view script, std::string_view label, std::string_view prefix) {
+            m_scripts.push_back(std::string(label) + " | " + std::string(prefix) + " | "
+                                + std::string(script));
+        }};
+    pm::ScopedOverride<CPMRScreenBase::ScriptHook> m_scriptsGoHere{m_hook};
 
-    void SetUp() override
-    {
-        m_project.convertedImages = &m_factory.imageFiles;
-        CPMRScreenBase::SetScriptHook(
-            [this](std::string_view script, std::string_view label, std::string_view prefix) {
-                m_scripts.push_back(std::string(label) + " | " + std::string(prefix) + " | "
-                                    + std::string(script));
-            });
-    }
-    void TearDown() override { CPMRScreenBase::SetScriptHook(nullptr); }
+    void SetUp() override { m_project.convertedImages = &m_factory.imageFiles; }
 
     // Lays the screen out in the default 497 x 362 rectangle of the screen
     // editor and makes its control windows, shown as the editor shows them.
@@ -136,7 +133,7 @@ TEST_F(LayoutFixture, RectanglesOfEachBannerStyleAtTheDefaultSize)
     for (const Row &row : rows) {
         for (bool designMode : {true, false}) {
             CPMRScreenBase screen;
-            screen.m_BannerStyle = row.bannerStyle;
+            screen.SetBannerStyle(row.bannerStyle);
             screen.CreateScreen(&m_parent, designMode, {0, 0, 497, 362}, 0);
             const std::string why = std::string(row.why) + (designMode ? " in the editor" : "");
             EXPECT_EQ(describe(screen.GetScreenRect()), "(0,0,497,362)") << why;
@@ -155,8 +152,12 @@ TEST_F(LayoutFixture, ScreenSizeMarginsAndUnusualLayouts)
     // size applied when it has one.
     FakeParentWindow wide({0, 0, 600, 400});
     CPMRScreenBase whole;
-    whole.m_Style.m_ScreenW = 0;
-    whole.m_Style.m_ScreenH = 0;
+    {
+        CStyleData style = whole.GetStyle();
+        style.m_ScreenW = 0;
+        style.m_ScreenH = 0;
+        whole.SetStyle(style);
+    }
     whole.CreateScreen(&wide, false, {5, 5, 50, 50}, 0);
     EXPECT_EQ(describe(whole.m_ScreenRect), "(0,0,600,400)");
     EXPECT_EQ(describe(whole.m_FooterRect), "(0,350,600,400)");
@@ -173,16 +174,20 @@ TEST_F(LayoutFixture, ScreenSizeMarginsAndUnusualLayouts)
 
     // The margins come from the offset record of the banner style.
     CPMRScreenBase margins;
-    margins.m_Style.m_offsets[0] = CStyleControlAreaOffsets(0, 0);
-    margins.m_Style.m_offsets[0].m_L = 20;
-    margins.m_Style.m_offsets[0].m_T = 5;
-    margins.m_Style.m_offsets[0].m_R = 30;
-    margins.m_Style.m_offsets[0].m_B = 1;
+    {
+        CStyleData style = margins.GetStyle();
+        style.m_offsets[0] = CStyleControlAreaOffsets(0, 0);
+        style.m_offsets[0].m_L = 20;
+        style.m_offsets[0].m_T = 5;
+        style.m_offsets[0].m_R = 30;
+        style.m_offsets[0].m_B = 1;
+        margins.SetStyle(style);
+    }
     margins.CreateScreen(&m_parent, true, {0, 0, 497, 362}, 0);
     EXPECT_EQ(describe(margins.GetControlArea()), "(20,69,467,310)");
 
     // An unknown banner style keeps the previous layout; the footer follows.
-    margins.m_BannerStyle = 7;
+    margins.SetBannerStyle(7);
     margins.CreateScreen(&m_parent, true, {0, 0, 400, 300}, 0);
     EXPECT_EQ(describe(margins.m_BannerRect), "(0,0,497,63)");
     EXPECT_EQ(describe(margins.GetControlArea()), "(20,69,467,310)");
@@ -210,12 +215,16 @@ TEST_F(LayoutFixture, BannerFontsAndDesignMode)
     for (const auto &c : screen.m_Controls)
         EXPECT_TRUE(c->IsDesignMode());
 
-    screen.m_Style.m_CstFnts = 1;
-    screen.m_Style.GetFont(1).m_faceName = "Georgia";
-    screen.m_Style.GetFont(2).m_faceName = "Verdana";
+    {
+        CStyleData style = screen.GetStyle();
+        style.m_CstFnts = 1;
+        style.GetFont(1).m_faceName = "Georgia";
+        style.GetFont(2).m_faceName = "Verdana";
+        screen.SetStyle(style);
+    }
     screen.CreateScreen(&m_parent, false, {}, 0);
-    EXPECT_EQ(screen.m_HeadingFont.logFont(), MakeLogFont(screen.m_Style.GetFont(1), 255));
-    EXPECT_EQ(screen.m_SubHeadingFont.logFont(), MakeLogFont(screen.m_Style.GetFont(2), 255));
+    EXPECT_EQ(screen.m_HeadingFont.logFont(), MakeLogFont(screen.GetStyle().GetFont(1), 255));
+    EXPECT_EQ(screen.m_SubHeadingFont.logFont(), MakeLogFont(screen.GetStyle().GetFont(2), 255));
     for (const auto &c : screen.m_Controls)
         EXPECT_FALSE(c->IsDesignMode());
 }
@@ -453,7 +462,11 @@ TEST_F(LayoutFixture, ProgressBarsStackDownTheControlArea)
     for (const Row &row : rows) {
         CPMRScreenProgressBars screen;
         giveLanguage(screen);
-        screen.m_Style.m_offsets[0].m_B = row.bottomMargin;
+        {
+            CStyleData style = screen.GetStyle();
+            style.m_offsets[0].m_B = row.bottomMargin;
+            screen.SetStyle(style);
+        }
         if (row.hidden)
             screen.FindControlById(row.hidden)->m_Visible = 0;
         screen.CreateScreen(&m_parent, true, {0, 0, 497, 362}, 0);
@@ -558,8 +571,10 @@ TEST_F(LayoutFixture, BackgroundBannerHeaderAndSeparators)
     for (const Row &row : rows) {
         CPMRScreenBase screen;
         giveLanguage(screen, {{"IDS_HEADER_TEXT", "Welcome"}, {"IDS_SUBHEADER_TEXT", "Step two"}});
-        screen.m_BannerStyle = row.bannerStyle;
-        row.style(screen.m_Style);
+        screen.SetBannerStyle(row.bannerStyle);
+        CStyleData style = screen.GetStyle();
+        row.style(style);
+        screen.SetStyle(style);
         screen.CreateScreen(&m_parent, true, {0, 0, 497, 362}, 0);
         FakeCanvas canvas;
         canvas.SelectFont(DefaultGuiFont());
@@ -731,11 +746,15 @@ TEST_F(LayoutFixture, PreviewImagesAreConvertedIntoThePreviewFolderAndDrawn)
     const std::string folder = dir.file("pmrscrn_preview_data");
 
     CPMRScreenBase screen;
-    screen.m_Style.m_TBIMG = "banner.bmp";
-    screen.m_Style.m_SBIMG = "side.bmp";
-    screen.m_Style.m_BDIMG = "body.jpg";
+    {
+        CStyleData style = screen.GetStyle();
+        style.m_TBIMG = "banner.bmp";
+        style.m_SBIMG = "side.bmp";
+        style.m_BDIMG = "body.jpg";
+        screen.SetStyle(style);
+    }
     screen.PreparePreviewData();
-    EXPECT_EQ(screen.m_ImagesPrepared, 1);
+    EXPECT_EQ(screen.GetImagesPrepared(), 1);
     EXPECT_TRUE(isFolder(folder));
     EXPECT_EQ(m_project.conversions,
               (std::vector<std::string>{
@@ -761,7 +780,11 @@ TEST_F(LayoutFixture, PreviewImagesAreConvertedIntoThePreviewFolderAndDrawn)
     pm::test::writeBytes(folder + "/notes.txt", "kept");
     m_project.conversions.clear();
     screen.SetBannerStyle(1);
-    screen.m_Style.m_BDFILL = 1;
+    {
+        CStyleData style = screen.GetStyle();
+        style.m_BDFILL = 1;
+        screen.SetStyle(style);
+    }
     screen.PreparePreviewData();
     EXPECT_FALSE(isFile(folder + "/BWIMG7.bmp"));
     EXPECT_TRUE(isFile(folder + "/notes.txt"));
@@ -787,20 +810,24 @@ TEST_F(LayoutFixture, PreviewImagesThatCannotBeHadAreNotDrawn)
 {
     const pm::test::TempDir dir;
     CPMRScreenBase screen;
-    screen.m_Style.m_TBIMG = "missing.bmp";
-    screen.m_Style.m_BDIMG = "";
+    {
+        CStyleData style = screen.GetStyle();
+        style.m_TBIMG = "missing.bmp";
+        style.m_BDIMG = "";
+        screen.SetStyle(style);
+    }
 
     // Without a temporary-files folder nothing is converted, and no folder
     // is made anywhere else.
     screen.PreparePreviewData();
-    EXPECT_EQ(screen.m_ImagesPrepared, 1);
+    EXPECT_EQ(screen.GetImagesPrepared(), 1);
     EXPECT_TRUE(m_project.conversions.empty());
 
     m_project.tempFilesFolder = dir.path();
     screen.PreparePreviewData();
     EXPECT_EQ(m_project.conversions.size(), 1u) << "an empty name is not converted";
     EXPECT_FALSE(screen.m_TopBannerImage->IsLoaded());
-    EXPECT_EQ(screen.m_ImagesPrepared, 1);
+    EXPECT_EQ(screen.GetImagesPrepared(), 1);
 
     // A converted file the image cannot load.
     m_project.imageSources["missing.bmp"] = {10, 10};
@@ -810,7 +837,7 @@ TEST_F(LayoutFixture, PreviewImagesThatCannotBeHadAreNotDrawn)
 
     m_project.hasImageConverter = false;
     screen.PreparePreviewData();
-    EXPECT_EQ(screen.m_ImagesPrepared, 1);
+    EXPECT_EQ(screen.GetImagesPrepared(), 1);
 
     // A temporary-files folder below a file cannot be made.
     pm::test::writeBytes(dir.file("file"), "x");
@@ -819,7 +846,7 @@ TEST_F(LayoutFixture, PreviewImagesThatCannotBeHadAreNotDrawn)
     m_project.conversions.clear();
     screen.PreparePreviewData();
     EXPECT_TRUE(m_project.conversions.empty());
-    EXPECT_EQ(screen.m_ImagesPrepared, 1);
+    EXPECT_EQ(screen.GetImagesPrepared(), 1);
 }
 
 TEST_F(LayoutFixture, ChangesTheImagesDependOnFreeThem)
@@ -829,7 +856,11 @@ TEST_F(LayoutFixture, ChangesTheImagesDependOnFreeThem)
     m_project.imageSources["banner.bmp"] = {100, 63};
 
     CPMRScreenBase screen;
-    screen.m_Style.m_TBIMG = "banner.bmp";
+    {
+        CStyleData style = screen.GetStyle();
+        style.m_TBIMG = "banner.bmp";
+        screen.SetStyle(style);
+    }
     struct Row
     {
         const char *why;
@@ -850,10 +881,10 @@ TEST_F(LayoutFixture, ChangesTheImagesDependOnFreeThem)
              s.SetStyleImageName(CPMRScreenBase::StyleImage::Body, "body.bmp");
          },
          true},
-        {"an equal style", [](CPMRScreenBase &s) { s.SetStyle(CStyleData(s.m_Style)); }, false},
+        {"an equal style", [](CPMRScreenBase &s) { s.SetStyle(CStyleData(s.GetStyle())); }, false},
         {"another style",
          [](CPMRScreenBase &s) {
-             CStyleData style = s.m_Style;
+             CStyleData style = s.GetStyle();
              style.m_BDFILL = 1;
              s.SetStyle(style);
          },
@@ -886,7 +917,7 @@ TEST_F(LayoutFixture, ChangesTheImagesDependOnFreeThem)
         screen.PreparePreviewData();
         ASSERT_TRUE(screen.m_TopBannerImage->IsLoaded()) << row.why;
         row.change(screen);
-        EXPECT_EQ(screen.m_ImagesPrepared, row.frees ? 0 : 1) << row.why;
+        EXPECT_EQ(screen.GetImagesPrepared(), row.frees ? 0 : 1) << row.why;
         EXPECT_EQ(screen.m_TopBannerImage->IsLoaded(), !row.frees) << row.why;
     }
 }

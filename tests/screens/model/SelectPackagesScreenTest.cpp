@@ -35,14 +35,12 @@ std::vector<int> categories(const CPMRScreenSelectPackages &screen)
                             screen.m_CategoryNumbers.begin() + screen.m_NumCategories);
 }
 
-CBWTreeNode *packageNode(const char *id)
+std::unique_ptr<CBWTreeNode> packageNode(const char *id)
 {
-    auto *node = new CBWTreeNode;
-    auto *data = new CPackageTreeData;
+    auto data = std::make_unique<CPackageTreeData>();
     data->type = 1;
     data->CtrlID = id;
-    node->SetData(data);
-    return node;
+    return std::make_unique<CBWTreeNode>(std::move(data));
 }
 
 class SelectPackages : public ::testing::Test
@@ -55,7 +53,7 @@ protected:
         table->m_messages.push_back(
             std::make_unique<CPMRMessageID>("IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS", "Choose."));
         screen.m_LanguageManager.SelectLanguageFile(table.get());
-        screen.m_Languages.push_back(std::move(table));
+        screen.AddLanguage(std::move(table));
     }
 
     Rect rectOf(int id) const { return screen.FindControlById(id)->GetRect(); }
@@ -184,8 +182,12 @@ TEST_F(SelectPackages, DescriptionFrameAndText)
     FakeCanvas canvas;
     screen.DrawBackground(&parent, canvas, {100, 100});
     EXPECT_EQ(frames(canvas), (std::vector<std::string>{"FrameRect (250,97,482,296) #000000"}));
-    screen.m_Style.m_CstClrs = 1;
-    screen.m_Style.m_colors[CStyleData::CTEXT] = rgb(0x12, 0x34, 0x56);
+    {
+        CStyleData style = screen.GetStyle();
+        style.m_CstClrs = 1;
+        style.m_colors[CStyleData::CTEXT] = rgb(0x12, 0x34, 0x56);
+        screen.SetStyle(style);
+    }
     FakeCanvas custom;
     screen.DrawBackground(&parent, custom, {0, 0});
     EXPECT_EQ(frames(custom), (std::vector<std::string>{"FrameRect (250,97,482,296) #123456"}));
@@ -262,7 +264,7 @@ TEST_F(SelectPackages, XmlFormKeepsEverythingAndTheDisplayOption)
     EXPECT_EQ(read.m_PackageShowType, 7);
     EXPECT_EQ(categories(read), (std::vector<int>{4, 0}));
     ASSERT_NE(read.GetPackageTree(), nullptr);
-    EXPECT_EQ(read.GetPackageTree()->pData->CtrlID, "core");
+    EXPECT_EQ(read.GetPackageTree()->GetData()->CtrlID, "core");
 }
 
 TEST_F(SelectPackages, StoredCategoryCountsAreBroughtIntoRange)
@@ -338,7 +340,7 @@ TEST_F(SelectPackages, ArchiveFormLeavesOutTheDisplayOption)
     EXPECT_EQ(read.m_PackageShowType, 1);
     EXPECT_EQ(read.m_Descriptions, 1);
     EXPECT_EQ(categories(read), (std::vector<int>{4, 0}));
-    EXPECT_EQ(read.GetPackageTree()->pData->CtrlID, "core");
+    EXPECT_EQ(read.GetPackageTree()->GetData()->CtrlID, "core");
 }
 
 TEST_F(SelectPackages, ArchiveReaderReadsEveryStoredEntryAndKeepsThoseInRange)
@@ -385,18 +387,19 @@ TEST_F(SelectPackages, ArchiveReaderReadsEveryStoredEntryAndKeepsThoseInRange)
         EXPECT_EQ(categories(target), c.expected);
         EXPECT_EQ(target.m_TotalSize, 1);
         ASSERT_NE(target.GetPackageTree(), nullptr);
-        EXPECT_EQ(target.GetPackageTree()->pData->CtrlID, "after");
+        EXPECT_EQ(target.GetPackageTree()->GetData()->CtrlID, "after");
     }
 }
 
 TEST_F(SelectPackages, TreeBelongsToTheScreen)
 {
-    CBWTreeNode *first = packageNode("a");
-    EXPECT_EQ(screen.SetPackageTree(first), nullptr);
-    CBWTreeNode *second = packageNode("b");
-    EXPECT_EQ(screen.SetPackageTree(second), first);
-    DeleteSubtree(first);
-    EXPECT_EQ(screen.PackageTreeForControl(1000), second);
+    std::unique_ptr<CBWTreeNode> first = packageNode("a");
+    const CBWTreeNode *const firstRoot = first.get();
+    EXPECT_EQ(screen.SetPackageTree(std::move(first)), nullptr);
+    std::unique_ptr<CBWTreeNode> second = packageNode("b");
+    const CBWTreeNode *const secondRoot = second.get();
+    EXPECT_EQ(screen.SetPackageTree(std::move(second)).get(), firstRoot);
+    EXPECT_EQ(screen.PackageTreeForControl(1000), secondRoot);
     screen.Clear();
     EXPECT_EQ(screen.GetPackageTree(), nullptr);
     EXPECT_TRUE(screen.m_Controls.empty());

@@ -209,13 +209,13 @@ std::string describe(const CBWTreeNode *node)
     while (node || !resume.empty()) {
         if (!node) {
             text += ")";
-            node = resume.back()->pNextSibling;
+            node = resume.back()->GetNextSibling();
             resume.pop_back();
             continue;
         }
-        if (node->pNextSibling && node->pNextSibling->pPrevSibling != node)
+        if (node->GetNextSibling() && node->GetNextSibling()->GetPrevSibling() != node)
             return "broken back link";
-        if (const CPackageTreeData *d = node->pData) {
+        if (const CPackageTreeData *d = node->GetData()) {
             text += d->type == 0   ? "C" + std::to_string(d->nCtrlID)
                     : d->type == 1 ? "P" + d->CtrlID
                                    : "?" + std::to_string(d->type) + d->CtrlID;
@@ -226,52 +226,37 @@ std::string describe(const CBWTreeNode *node)
             text += "-";
         }
         text += " ";
-        if (node->pFirstChild) {
-            if (node->pFirstChild->pPrevSibling)
+        if (node->GetFirstChild()) {
+            if (node->GetFirstChild()->GetPrevSibling())
                 return "a first child has a back link";
             text += "(";
             resume.push_back(node);
-            node = node->pFirstChild;
+            node = node->GetFirstChild();
         } else {
-            node = node->pNextSibling;
+            node = node->GetNextSibling();
         }
     }
     return text;
 }
 
-CBWTreeNode *node(int type, int number, const char *id = "")
+std::unique_ptr<CBWTreeNode> node(int type, int number, const char *id = "")
 {
-    auto *n = new CBWTreeNode;
-    auto *data = new CPackageTreeData;
+    auto data = std::make_unique<CPackageTreeData>();
     data->type = type;
     data->nCtrlID = number;
     data->CtrlID = id;
-    n->SetData(data);
-    return n;
-}
-
-void linkSiblings(std::vector<CBWTreeNode *> nodes)
-{
-    for (std::size_t i = 1; i < nodes.size(); ++i) {
-        nodes[i - 1]->pNextSibling = nodes[i];
-        nodes[i]->pPrevSibling = nodes[i - 1];
-    }
+    return std::make_unique<CBWTreeNode>(std::move(data));
 }
 
 // Three categories, two packages under the first.
 void buildExample(CPackageTree &tree)
 {
-    CBWTreeNode *c1 = node(0, 1);
-    CBWTreeNode *c2 = node(0, 2);
-    CBWTreeNode *c3 = node(0, 3);
-    c3->pData->Expanded = 1;
-    CBWTreeNode *a = node(1, 0, "A");
-    CBWTreeNode *b = node(1, 0, "B<&>");
-    b->pData->Install = 0;
-    linkSiblings({c1, c2, c3});
-    linkSiblings({a, b});
-    c1->pFirstChild = a;
-    tree.SetRoot(c1);
+    std::unique_ptr<CBWTreeNode> c1 = node(0, 1);
+    CBWTreeNode *c3 = c1->SetNextSibling(node(0, 2))->SetNextSibling(node(0, 3));
+    c3->GetData()->Expanded = 1;
+    CBWTreeNode *b = c1->SetFirstChild(node(1, 0, "A"))->SetNextSibling(node(1, 0, "B<&>"));
+    b->GetData()->Install = 0;
+    tree.SetRoot(std::move(c1));
 }
 
 const char *const exampleXml =
@@ -320,7 +305,7 @@ TEST(PackageTree, XmlFormInPreOrderWithSiblingFlags)
     // Each node's data and a level of nodes on their own write the same elements.
     CXmlDocument data;
     ASSERT_TRUE(data.AddElementEx("Owner"));
-    ASSERT_TRUE(tree.GetRoot()->pFirstChild->pNextSibling->pData->SaveXml(data));
+    ASSERT_TRUE(tree.GetRoot()->GetFirstChild()->GetNextSibling()->GetData()->SaveXml(data));
     const std::string dataXml = data.GetDocument().substr(9, data.GetDocument().size() - 19);
     EXPECT_NE(std::string(exampleXml).find(dataXml), std::string::npos) << dataXml;
     CXmlDocument level;
@@ -392,11 +377,10 @@ TEST(PackageTree, ArchiveFormWithFlagsForDataChildAndSibling)
     EXPECT_EQ(toHex(storeWith([&](pm::Archive &ar) { empty.Serialize(ar); })), "00 00 00 00");
 
     CPackageTree tree;
-    CBWTreeNode *category = node(0, 7);
-    CBWTreeNode *bare = new CBWTreeNode;
-    category->pFirstChild = node(1, 0, "P");
-    linkSiblings({category, bare});
-    tree.SetRoot(category);
+    std::unique_ptr<CBWTreeNode> category = node(0, 7);
+    category->SetFirstChild(node(1, 0, "P"));
+    category->SetNextSibling(std::make_unique<CBWTreeNode>());
+    tree.SetRoot(std::move(category));
     const std::string bytes = storeWith([&](pm::Archive &ar) { tree.Serialize(ar); });
     const std::string data0 = le32(1) + le32(0) + le32(7) + fromHex("00") + le32(1) + le32(1)
                             + le32(0);
@@ -446,7 +430,7 @@ class TrackedNode : public CBWTreeNode
 public:
     explicit TrackedNode(std::string name) : m_name(std::move(name))
     {
-        SetData(new TrackedData(m_name));
+        SetData(std::make_unique<TrackedData>(m_name));
     }
     ~TrackedNode() override { deletions.push_back(m_name); }
     std::string m_name;
@@ -456,22 +440,17 @@ public:
 
 TEST(PackageTree, ClearingDeletesEachNodeAfterItsChildrenAndLaterSiblings)
 {
-    auto *a = new TrackedNode("a");
-    auto *b = new TrackedNode("b");
-    auto *c = new TrackedNode("c");
-    auto *a1 = new TrackedNode("a1");
-    auto *a2 = new TrackedNode("a2");
-    auto *b1 = new TrackedNode("b1");
-    linkSiblings({a, b, c});
-    linkSiblings({a1, a2});
-    a->pFirstChild = a1;
-    b->pFirstChild = b1;
+    auto a = std::make_unique<TrackedNode>("a");
+    CBWTreeNode *b = a->SetNextSibling(std::make_unique<TrackedNode>("b"));
+    b->SetNextSibling(std::make_unique<TrackedNode>("c"));
+    a->SetFirstChild(std::make_unique<TrackedNode>("a1"))
+        ->SetNextSibling(std::make_unique<TrackedNode>("a2"));
+    b->SetFirstChild(std::make_unique<TrackedNode>("b1"));
+    CBWTreeNode *root = a.get();
     CPackageTree tree;
-    tree.SetRoot(a);
+    tree.SetRoot(std::move(a));
     deletions.clear();
-    a->SetData(a->GetData());
-    EXPECT_TRUE(deletions.empty()) << "setting the data a node holds keeps it";
-    a->SetData(new TrackedData("a'"));
+    root->SetData(std::make_unique<TrackedData>("a'"));
     EXPECT_EQ(deletions, std::vector<std::string>{"data a"}) << "new data replaces the old";
     deletions.clear();
     tree.Clear();
@@ -493,7 +472,7 @@ TEST(PackageTree, CopiesAreDeepAndIndependent)
     copy.CopyFrom(tree);
     EXPECT_EQ(describe(copy.GetRoot()), exampleShape);
     EXPECT_NE(copy.GetRoot(), tree.GetRoot());
-    EXPECT_NE(copy.GetRoot()->pData, tree.GetRoot()->pData);
+    EXPECT_NE(copy.GetRoot()->GetData(), tree.GetRoot()->GetData());
     tree.Clear();
     EXPECT_EQ(describe(copy.GetRoot()), exampleShape);
     copy.CopyFrom(tree);
@@ -503,30 +482,24 @@ TEST(PackageTree, CopiesAreDeepAndIndependent)
 namespace {
 
 // 100 000 categories on one level, or a chain 10 000 levels deep.
-CBWTreeNode *wideLevel()
+std::unique_ptr<CBWTreeNode> wideLevel()
 {
-    CBWTreeNode *first = node(0, 0);
-    CBWTreeNode *last = first;
-    for (int i = 1; i < 100000; ++i) {
-        CBWTreeNode *next = node(0, i % 128);
-        last->pNextSibling = next;
-        next->pPrevSibling = last;
-        last = next;
-    }
+    std::unique_ptr<CBWTreeNode> first = node(0, 0);
+    CBWTreeNode *last = first.get();
+    for (int i = 1; i < 100000; ++i)
+        last = last->SetNextSibling(node(0, i % 128));
     return first;
 }
 
-CBWTreeNode *deepChain()
+std::unique_ptr<CBWTreeNode> deepChain()
 {
-    CBWTreeNode *root = node(0, 0);
-    CBWTreeNode *last = root;
-    for (int i = 1; i < 10000; ++i) {
-        last->pFirstChild = i % 2 ? node(1, 0, "P") : node(0, i % 128);
-        last = last->pFirstChild;
-    }
+    std::unique_ptr<CBWTreeNode> root = node(0, 0);
+    CBWTreeNode *last = root.get();
+    for (int i = 1; i < 10000; ++i)
+        last = last->SetFirstChild(i % 2 ? node(1, 0, "P") : node(0, i % 128));
     // A sibling at the bottom and at the top, so both flags are walked at depth.
-    linkSiblings({last, node(1, 0, "Q")});
-    linkSiblings({root, node(0, 5)});
+    last->SetNextSibling(node(1, 0, "Q"));
+    root->SetNextSibling(node(0, 5));
     return root;
 }
 
@@ -534,7 +507,7 @@ CBWTreeNode *deepChain()
 
 TEST(PackageTree, WideAndDeepTreesRoundTripWithoutRecursion)
 {
-    for (CBWTreeNode *(*build)() : {wideLevel, deepChain}) {
+    for (std::unique_ptr<CBWTreeNode> (*build)() : {wideLevel, deepChain}) {
         CPackageTree tree;
         tree.SetRoot(build());
         const std::string shape = describe(tree.GetRoot());
@@ -555,5 +528,14 @@ TEST(PackageTree, WideAndDeepTreesRoundTripWithoutRecursion)
         CPackageTree fromXml;
         ASSERT_TRUE(fromXml.LoadXml(text));
         EXPECT_EQ(describe(fromXml.GetRoot()), shape);
+
+        // A tree dropped by its last owner, or replaced below a node, goes
+        // the same way as a cleared one.
+        std::unique_ptr<CBWTreeNode> dropped = build();
+        dropped.reset();
+        CBWTreeNode top;
+        top.SetFirstChild(build());
+        top.SetFirstChild(nullptr);
+        EXPECT_EQ(top.GetFirstChild(), nullptr);
     }
 }

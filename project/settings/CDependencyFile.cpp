@@ -1,0 +1,23 @@
+#include "project/settings/CDependencyFile.h"
+
+#include "platform/Archive.h"
+
+const pm::ArchiveClass &CDependencyFile::archiveClass()
+{
+    static const pm::ArchiveClass cls("CDependencyFile", 1, true,
+                                      pm::ArchiveClass::factoryOf<CDependencyFile>);
+    return cls;
+}
+
+static const bool registered = (CDependencyFile::archiveClass(), true);
+
+void CDependencyFile::Serialize(pm::Archive &ar)
+{
+    ar.serializeRecordVersion();
+    if (ar.isStoring()) {
+        pm::Archive::ItemScope item(ar, "Dependency file \"" + m_File + "\"");
+        ar << m_File << m_FileSize << m_ArchiveSize << m_DataPath;
+    } else {
+        ar >> m_File >> m_FileSize >> m_ArchiveSize >> m_DataPath;
+    }
+}

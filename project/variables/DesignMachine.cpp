@@ -1,0 +1,62 @@
+#include "project/variables/DesignMachine.h"
+
+#include "foundation/files/PathFunctions.h"
+#include "foundation/system/SystemFunctions.h"
+#include "foundation/system/WinePrefix.h"
+#include "platform/HostFile.h"
+#include "platform/PathNames.h"
+
+#include <cstdlib>
+
+namespace pm {
+
+namespace {
+
+std::string trimmed(std::string path)
+{
+    return path.empty() ? path : withoutTrailingSeparators(path, PathStyle::Host);
+}
+
+class SystemDesignMachine final : public DesignMachine
+{
+public:
+    std::string specialFolder(int csidl) const override
+    {
+        return trimmed(GetSpecialFolderPath(csidl));
+    }
+    bool registryValue(RegistryRoot root, std::string_view key, std::string_view name,
+                       std::string &value) const override
+    {
+        return ReadRegistryValue(root, key, name, value);
+    }
+    std::string systemFolder() const override { return specialFolder(csidl::System); }
+    std::string tempFolder() const override
+    {
+        const char *tmp = std::getenv("TMPDIR");
+        return trimmed(tmp && *tmp ? tmp : "/tmp");
+    }
+    std::string environmentValue(std::string_view name) const override
+    {
+        const char *value = std::getenv(std::string(name).c_str());
+        return value ? value : "";
+    }
+    int platformId() const override { return 2; }
+    std::string programPath() const override { return executablePath(); }
+    bool folderExists(std::string_view path) const override
+    {
+        const std::string host = isAbsolutePath(path, PathStyle::Target)
+            ? hostPathForWindowsPath(path)
+            : std::string(path);
+        return !host.empty() && isFolder(toNativePath(host));
+    }
+};
+
+} // namespace
+
+const DesignMachine &designMachine()
+{
+    static const SystemDesignMachine machine;
+    return machine;
+}
+
+} // namespace pm

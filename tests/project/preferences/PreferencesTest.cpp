@@ -1,0 +1,232 @@
+#include "foundation/files/SettingsProfile.h"
+#include "platform/UserInteraction.h"
+#include "project/files/CSetupFileData.h"
+#include "project/preferences/CPreferences.h"
+
+#include "support/TestSupport.h"
+#include "support/RecordingInteraction.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+class PreferencesTest : public ::testing::Test
+{
+protected:
+    PreferencesTest() : scoped(interaction)
+    {
+        folders.userFolder = user.path();
+        folders.tempFolder = user.path();
+        folders.outputFolder = user.file("Output");
+        folders.projectsFolder = user.file("Projects");
+        folders.dataFolder = data.path();
+    }
+
+    std::string prefsFile() const { return user.file("Preferences.xml"); }
+
+    pm::test::TempDir user;
+    pm::test::TempDir data;
+    CPreferences::Folders folders;
+    pm::IniSettingsProfile profile;
+    pm::FixedClock clock{946684800};
+    pm::RecordingInteraction interaction;
+    pm::ScopedUserInteraction scoped;
+};
+
+} // namespace
+
+TEST_F(PreferencesTest, FirstStartWritesTheDefaultsForTheUserAlone)
+{
+    CPreferences prefs(profile, folders, clock);
+    ASSERT_TRUE(prefs.Load());
+    struct stat info {};
+    ASSERT_EQ(::stat(prefsFile().c_str(), &info), 0) << "the defaults are written";
+    EXPECT_EQ(info.st_mode & 077, 0u) << "the file may hold a signing password";
+    EXPECT_EQ(profile.GetProfileString("Preferences", "FolderLocation"), user.path());
+    EXPECT_TRUE(prefs.m_Dictionaries.empty());
+    EXPECT_EQ(prefs.m_JulianLastUpdateDate, 2451545u);
+
+    const std::string text = pm::test::readBytes(prefsFile());
+    EXPECT_EQ(text.rfind("<Preferences>", 0), 0u) << "no XML declaration";
+    const char *order[] = {"<AddingFiles>", "<Folders>", "<Build>", "<CodeSigning>", "<Documents>",
+                           "<StartupOptions>", "<Languages>", "<Updates>", "<GUI>",
+                           "<SpellChecker>", "<NoUPX>"};
+    std::size_t at = 0;
+    for (const char *group : order) {
+        const std::size_t found = text.find(group, at);
+        ASSERT_NE(found, std::string::npos) << group << " in order";
+        at = found;
+    }
+    EXPECT_NE(text.find("<DefaultLang>English</DefaultLang>\r\n<NumDefLangs>1</NumDefLangs>\r\n"
+                        "<Lang00>English</Lang00>"),
+              std::string::npos);
+
+    // The next start finds no dictionary and takes the program's own.
+    CPreferences again(profile, folders, clock);
+    again.Load();
+    EXPECT_EQ(again.m_Dictionaries, (std::vector<std::string>{data.file("SpellUS.lex")}));
+    EXPECT_TRUE(interaction.messages.empty());
+    // Projects and output folders are made.
+    EXPECT_EQ(::stat(folders.projectsFolder.c_str(), &info), 0);
+    EXPECT_EQ(::stat(folders.outputFolder.c_str(), &info), 0);
+}
+
+TEST_F(PreferencesTest, ValuesRoundTripAndTheFileEntryWriterFollowsThem)
+{
+    const std::string dictionary = user.file("en.lex");
+    pm::test::writeBytes(dictionary, "x");
+    {
+        CPreferences prefs(profile, folders, clock);
+        prefs.Load();
+        prefs.m_CodeSignArguments = "/p \"s3cr&t\"";
+        prefs.m_SaveFileTimeStatInfo = 1;
+        prefs.m_MissingFile = 0xFF00FF;
+        prefs.m_DefaultLanguages = {"English", "Deutsch"};
+        prefs.m_DefaultLang = "Deutsch";
+        prefs.m_Dictionaries = {dictionary, user.file("gone.lex")};
+        prefs.m_ReportStatusDuringBuild = 0;
+        prefs.m_NoUPX = 1;
+        prefs.m_AdditionalThemesFolder = "caf\xC3\xA9";
+        ASSERT_TRUE(prefs.Save());
+    }
+    CPreferences back(profile, folders, clock);
+    back.Load();
+    EXPECT_EQ(back.m_CodeSignArguments, "/p \"s3cr&t\"");
+    EXPECT_EQ(back.m_MissingFile, 0xFF00FFu);
+    EXPECT_EQ(back.m_DefaultLanguages, (std::vector<std::string>{"English", "Deutsch"}));
+    EXPECT_EQ(back.m_DefaultLang, "Deutsch");
+    EXPECT_EQ(back.m_Dictionaries, (std::vector<std::string>{dictionary}))
+        << "a dictionary that no longer exists is dropped";
+    EXPECT_EQ(back.m_ReportStatusDuringBuild, 0);
+    EXPECT_EQ(back.m_NoUPX, 1);
+    EXPECT_EQ(back.m_AdditionalThemesFolder, "caf\xC3\xA9");
+
+    const auto options = CSetupFileData::OptionsFrom(back);
+    EXPECT_TRUE(options.saveFileTimeStatInfo);
+    EXPECT_FALSE(options.saveFileVersionInfo);
+    back.m_SaveFileTimeStatInfo = 0;
+    EXPECT_FALSE(CSetupFileData::OptionsFrom(back).saveFileTimeStatInfo)
+        << "asked again at every save";
+}
+
+TEST_F(PreferencesTest, DamagedFilesAreSetAsideAndTheDefaultsUsed)
+{
+    struct Row
+    {
+        const char *text;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"<Preferences><AddingFiles><ScanDLL>1</ScanDLL>", "a file that does not parse"},
+        {"<Settings><AddingFiles><ScanDLL>1</ScanDLL></AddingFiles></Settings>",
+         "a file without the root Preferences"},
+    };
+    for (const Row &row : rows) {
+        interaction.messages.clear();
+        pm::test::writeBytes(prefsFile(), row.text);
+        CPreferences prefs(profile, folders, clock);
+        ASSERT_TRUE(prefs.Load()) << row.why;
+        EXPECT_EQ(prefs.m_ScanDLL, 0) << row.why;
+        ASSERT_EQ(interaction.messages.size(), 1u) << row.why;
+        EXPECT_EQ(interaction.messages[0].text,
+                  "Could not parse preferences file.  Using default settings.");
+        EXPECT_EQ(interaction.messages[0].caption, "Notice");
+        EXPECT_EQ(pm::test::readBytes(prefsFile() + ".bad"), row.text) << row.why;
+        struct stat info {};
+        EXPECT_NE(::stat(prefsFile().c_str(), &info), 0) << "not rewritten until the next save";
+    }
+}
+
+TEST_F(PreferencesTest, ReadingRulesOfTheLists)
+{
+    struct Row
+    {
+        const char *inner;
+        std::vector<std::string> languages;
+        std::vector<std::string> ignore;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"<Languages><NumDefLangs>2</NumDefLangs><Lang00>Fran\xC3\xA7" "ais</Lang00></Languages>",
+         {"Fran\xC3\xA7" "ais"}, {"msvcr80d.dll", "msvcm80d.dll", "msvcp80d.dll"},
+         "only the languages present"},
+        {"<Languages><NumDefLangs>0</NumDefLangs></Languages><AddingFiles><IgnoreDLLs>"
+         "a.dll; a.dll ;;b.dll</IgnoreDLLs></AddingFiles>",
+         {"English"}, {"a.dll", "b.dll"}, "0 languages keeps English; names once, trimmed"},
+        {"<AddingFiles><IgnoreDLLs/></AddingFiles>", {"English"}, {}, "an empty list"},
+    };
+    for (const Row &row : rows) {
+        pm::test::writeBytes(prefsFile(), std::string("<Preferences>") + row.inner + "</Preferences>");
+        CPreferences prefs(profile, folders, clock);
+        prefs.Load();
+        EXPECT_EQ(prefs.m_DefaultLanguages, row.languages) << row.why;
+        EXPECT_EQ(prefs.m_IgnoreDLLs, row.ignore) << row.why;
+    }
+    CPreferences prefs(profile, folders, clock);
+    prefs.SetIgnoreDLLs("a.dll ; b.dll");
+    EXPECT_EQ(prefs.GetIgnoreDLLsText(), "a.dll;b.dll");
+    prefs.m_ExcludeFonts = "Arial,, Tahoma ,Arial";
+    std::vector<std::string> fonts{"stale"};
+    prefs.GetExcludedFonts(fonts);
+    EXPECT_EQ(fonts, (std::vector<std::string>{"Arial", "Tahoma"}));
+}
+
+TEST_F(PreferencesTest, TheStoredFolderMustBeAnAbsoluteHostPath)
+{
+    pm::test::TempDir other;
+    struct Row
+    {
+        std::string stored;
+        std::string folder;
+        const char *why;
+    };
+    const Row rows[] = {
+        {other.path(), other.path(), "an absolute host folder is used"},
+        {"C:\\Users\\Ann\\AppData", user.path(), "a Windows path is not created here"},
+        {"relative/prefs", user.path(), "nor a relative one"},
+    };
+    for (const Row &row : rows) {
+        pm::IniSettingsProfile own;
+        own.WriteProfileString("Preferences", "FolderLocation", row.stored);
+        CPreferences prefs(own, folders, clock);
+        EXPECT_EQ(prefs.GetFilePath(), row.folder + "/Preferences.xml") << row.why;
+        EXPECT_EQ(own.GetProfileString("Preferences", "FolderLocation"), row.folder) << row.why;
+    }
+    struct stat info {};
+    EXPECT_NE(::stat("C:", &info), 0);
+    EXPECT_NE(::stat("relative", &info), 0);
+}
+
+TEST_F(PreferencesTest, AFailedSaveIsReported)
+{
+    CPreferences prefs(profile, folders, clock);
+    // A folder where the file should be: the save cannot replace it.
+    ASSERT_EQ(::mkdir(prefsFile().c_str(), 0700), 0);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_FALSE(prefs.GetLastSaveStatus().ok());
+    ASSERT_EQ(interaction.messages.size(), 1u);
+    EXPECT_EQ(interaction.messages[0].caption, "Error");
+}
+
+TEST_F(PreferencesTest, DestinationUpdatesFollowTheOption)
+{
+    CPreferences prefs(profile, folders, clock);
+    struct Row
+    {
+        std::int32_t option;
+        bool expected;
+        std::size_t questions;
+    };
+    const Row rows[] = {{0, true, 0}, {1, false, 0}, {2, true, 1}};
+    for (const Row &row : rows) {
+        interaction.questions.clear();
+        prefs.m_FileDestinationOption = row.option;
+        EXPECT_EQ(prefs.ConfirmDestinationUpdate({}), row.expected) << row.option;
+        EXPECT_EQ(interaction.questions.size(), row.questions) << row.option;
+    }
+    EXPECT_EQ(interaction.questions[0].text,
+              "Would you like to update the destination to match with the new source location?");
+    EXPECT_EQ(interaction.questions[0].caption, "Confirm Destination Update");
+}

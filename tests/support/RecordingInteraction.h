@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/UserInteraction.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pm {
+
+// Keeps every text it is given; answers as the headless interaction does, and
+// can be told to cancel after a number of cancel polls.
+class RecordingInteraction : public UserInteraction
+{
+public:
+    struct Message
+    {
+        std::string text;
+        std::string caption;
+        MessageIcon icon;
+    };
+
+    void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
+    bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) override;
+    std::string chooseFile(std::string_view caption, std::string_view startPath, std::string_view filter,
+                           bool forSaving) override;
+    void setProgress(std::string_view text, std::int64_t done, std::int64_t total) override;
+    bool isCancelled() override;
+    void stayResponsive() override { ++responsiveCalls; }
+    void openDocument(std::string_view hostPath) override { openedDocuments.emplace_back(hostPath); }
+
+    std::vector<Message> messages;
+    std::vector<std::string> openedDocuments;
+    std::vector<Message> questions;
+    std::vector<std::string> progressTexts;
+    // -1: never cancel; n: report cancel from the (n+1)-th poll on.
+    int cancelAfterPolls = -1;
+    int cancelPolls = 0;
+    int responsiveCalls = 0;
+};
+
+} // namespace pm
