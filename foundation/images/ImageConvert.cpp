@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -227,60 +229,92 @@ void quantise(const PixelImage &source, Palette &palette)
     }
 }
 
-// Averages (shrinking) or interpolates (enlarging) one axis of `channels`
-// interleaved 8-bit samples.
-void resampleAxis(const std::vector<float> &in, std::uint32_t inLength, std::vector<float> &out,
-                  std::uint32_t outLength, std::uint32_t lines, unsigned channels, bool alongRows)
+// Which source samples make one target sample along an axis, and how much
+// each counts: averages of the covered samples when shrinking, linear
+// interpolation when enlarging. Weights of each target sample sum to 1.
+struct AxisWeights
 {
-    out.assign(std::size_t(outLength) * lines * channels, 0.0f);
+    std::vector<std::uint32_t> first, count;
+    std::vector<std::size_t> offset;
+    std::vector<float> weights;
+};
+
+AxisWeights axisWeights(std::uint32_t inLength, std::uint32_t outLength)
+{
+    AxisWeights a;
     const double scale = double(inLength) / outLength;
     for (std::uint32_t o = 0; o < outLength; ++o) {
-        // The source span this sample covers, as weights over source samples.
-        double start = o * scale, end = (o + 1) * scale;
-        std::uint32_t first, last;
-        std::vector<double> weights;
+        std::vector<double> w;
+        std::uint32_t first;
         if (scale > 1.0) {
+            const double start = o * scale, end = (o + 1) * scale;
             first = std::uint32_t(start);
-            last = std::min(inLength - 1, std::uint32_t(end - 1e-9));
+            const std::uint32_t last = std::min(inLength - 1, std::uint32_t(end - 1e-9));
             for (std::uint32_t i = first; i <= last; ++i)
-                weights.push_back(std::min(end, i + 1.0) - std::max(start, double(i)));
+                w.push_back(std::min(end, i + 1.0) - std::max(start, double(i)));
         } else {
             const double centre = std::clamp((o + 0.5) * scale - 0.5, 0.0, inLength - 1.0);
             first = std::uint32_t(centre);
-            last = std::min(first + 1, inLength - 1);
             const double f = centre - first;
-            weights.push_back(1.0 - f);
-            if (last != first)
-                weights.push_back(f);
+            w.push_back(1.0 - f);
+            if (first + 1 < inLength)
+                w.push_back(f);
         }
         double total = 0;
-        for (double w : weights)
-            total += w;
-        for (std::uint32_t line = 0; line < lines; ++line)
-            for (unsigned c = 0; c < channels; ++c) {
-                double sum = 0;
-                for (std::uint32_t i = first; i <= last; ++i) {
-                    const std::size_t at = alongRows ? (std::size_t(line) * inLength + i)
-                                                     : (std::size_t(i) * lines + line);
-                    sum += weights[i - first] * in[at * channels + c];
-                }
-                const std::size_t to = alongRows ? (std::size_t(line) * outLength + o)
-                                                 : (std::size_t(o) * lines + line);
-                out[to * channels + c] = float(sum / total);
-            }
+        for (double v : w)
+            total += v;
+        a.first.push_back(first);
+        a.count.push_back(std::uint32_t(w.size()));
+        a.offset.push_back(a.weights.size());
+        for (double v : w)
+            a.weights.push_back(float(v / total));
     }
+    return a;
 }
 
-void resampleSmooth(const PixelImage &source, unsigned channels, PixelImage &target,
-                    const std::vector<std::uint8_t> &samples)
+// Resamples `channels` interleaved 8-bit samples a row at a time: each source
+// row is resampled across once and kept only while target rows still need it.
+void resampleSmooth(const PixelImage &source, unsigned channels, PixelImage &target)
 {
-    std::vector<float> in(samples.begin(), samples.end()), across, down;
-    resampleAxis(in, source.width, across, target.width, source.height, channels, true);
-    in.clear();
-    in.shrink_to_fit();
-    resampleAxis(across, source.height, down, target.height, target.width, channels, false);
-    for (std::size_t i = 0; i < down.size(); ++i)
-        target.pixels[i] = static_cast<std::uint8_t>(std::clamp(down[i] + 0.5f, 0.0f, 255.0f));
+    const AxisWeights across = axisWeights(source.width, target.width);
+    const AxisWeights down = axisWeights(source.height, target.height);
+    const std::size_t rowSamples = std::size_t(target.width) * channels;
+    std::deque<std::pair<std::uint32_t, std::vector<float>>> rows;
+    std::vector<float> sum(rowSamples);
+    const auto acrossRow = [&](std::uint32_t sy) {
+        std::vector<float> out(rowSamples, 0.0f);
+        const std::uint8_t *in = source.row(sy);
+        for (std::uint32_t x = 0; x < target.width; ++x) {
+            const float *w = across.weights.data() + across.offset[x];
+            const std::uint8_t *p = in + std::size_t(across.first[x]) * channels;
+            for (std::uint32_t k = 0; k < across.count[x]; ++k, p += channels)
+                for (unsigned c = 0; c < channels; ++c)
+                    out[std::size_t(x) * channels + c] += w[k] * p[c];
+        }
+        return out;
+    };
+    for (std::uint32_t y = 0; y < target.height; ++y) {
+        const std::uint32_t first = down.first[y];
+        while (!rows.empty() && rows.front().first < first)
+            rows.pop_front();
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        const float *w = down.weights.data() + down.offset[y];
+        for (std::uint32_t k = 0; k < down.count[y]; ++k) {
+            const std::uint32_t sy = first + k;
+            auto found = std::find_if(rows.begin(), rows.end(),
+                                      [&](const auto &r) { return r.first == sy; });
+            if (found == rows.end()) {
+                rows.emplace_back(sy, acrossRow(sy));
+                found = std::prev(rows.end());
+            }
+            const std::vector<float> &row = found->second;
+            for (std::size_t i = 0; i < rowSamples; ++i)
+                sum[i] += w[k] * row[i];
+        }
+        std::uint8_t *out = target.row(y);
+        for (std::size_t i = 0; i < rowSamples; ++i)
+            out[i] = static_cast<std::uint8_t>(std::clamp(sum[i] + 0.5f, 0.0f, 255.0f));
+    }
 }
 
 } // namespace
@@ -486,7 +520,7 @@ int resizePixelImage(const PixelImage &source, PixelImage &target, std::uint32_t
             return code;
         if (int code = createPixelImage(target, width, height, 8))
             return code;
-        resampleSmooth(grey, 1, target, grey.pixels);
+        resampleSmooth(grey, 1, target);
         setGreyRamp(target);
         return ImageCodeOk;
     }
@@ -495,7 +529,7 @@ int resizePixelImage(const PixelImage &source, PixelImage &target, std::uint32_t
     target.palette = source.palette;
     target.colorCount = source.colorCount;
     if (source.bits >= 24) {
-        resampleSmooth(source, source.bits / 8, target, source.pixels);
+        resampleSmooth(source, source.bits / 8, target);
         return ImageCodeOk;
     }
     // Palette pixels cannot be mixed: the nearest source pixel.
