@@ -1,5 +1,5 @@
 #include "app/CommandLine.h"
-#include "app/Version.h"
+#include "platform/ProgramVersion.h"
 
 #include <cstdio>
 #include <string>
@@ -11,13 +11,23 @@ int main(int argc, char **argv)
     const pm::CommandLine cl = pm::parseCommandLine(args);
 
     if (cl.showVersion) {
-        std::printf("Pellmoor %s\n", PELLMOOR_VERSION);
+        std::printf("Pellmoor %s\n", pm::kProgramVersion);
         return 0;
     }
     if (cl.registryInit)
         return 0;
+    if (cl.build && cl.projectFile.empty()) {
+        // Nothing is built without a project; the reason goes to standard
+        // output only when it was asked for.
+        if (cl.toStdout) {
+            std::fputs("Error (-4): Unattended build failed.  No project file was given.\r\n", stdout);
+            std::fputs("Result: -4\r\n", stdout);
+            std::fflush(stdout);
+        }
+        return pm::exitStatusFor(-4);
+    }
 
-    std::printf("Pellmoor %s: a design environment for Windows installers.\n\n", PELLMOOR_VERSION);
+    std::printf("Pellmoor %s: a design environment for Windows installers.\n\n", pm::kProgramVersion);
     std::fputs(pm::usageText().c_str(), stdout);
     if (cl.build || !cl.projectFile.empty()) {
         std::fputs("\nOpening and building projects is not available in this version yet.\n", stderr);

@@ -18,12 +18,28 @@ void MemoryFile::reserve(std::size_t needed)
     if (needed <= m_capacity)
         return;
     std::size_t wanted = std::max(needed, m_capacity + m_capacity / 2);
-    wanted = (wanted + m_growBytes - 1) / m_growBytes * m_growBytes;
-    auto buffer = std::make_unique<char[]>(wanted);
+    reallocate(wanted);
+}
+
+void MemoryFile::shrinkToFit()
+{
+    if (m_capacity - m_size >= m_growBytes)
+        reallocate(m_size);
+}
+
+void MemoryFile::reallocate(std::size_t capacity)
+{
+    capacity = (capacity + m_growBytes - 1) / m_growBytes * m_growBytes;
+    if (capacity == 0) {
+        m_buffer.reset();
+        m_capacity = 0;
+        return;
+    }
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
     if (m_size > 0)
         std::memcpy(buffer.get(), m_buffer.get(), m_size);
     m_buffer = std::move(buffer);
-    m_capacity = wanted;
+    m_capacity = capacity;
 }
 
 bool MemoryFile::write(const void *data, std::size_t size)

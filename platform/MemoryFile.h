@@ -40,8 +40,14 @@ public:
     // Hands the contents over and leaves the file empty.
     std::string detach();
 
-private:
+    // Makes room for `needed` bytes in one step (a writer that knows the size
+    // it will reach copies nothing while it grows).
     void reserve(std::size_t needed);
+    // Gives back the room beyond the contents, keeping whole steps.
+    void shrinkToFit();
+
+private:
+    void reallocate(std::size_t capacity);
 
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_growBytes;

@@ -92,9 +92,25 @@ std::string CBWGetFileVersionInfo::GetProductVersion(std::string_view hostPath) 
 
 std::string CBWGetFileVersionInfo::GetPrivateBuild(std::string_view hostPath) const
 {
+    return GetVersionString(hostPath, "PrivateBuild");
+}
+
+std::string CBWGetFileVersionInfo::GetVersionString(std::string_view hostPath,
+                                                    std::string_view name) const
+{
     pm::VersionResource resource;
     std::string text;
-    if (!readVersionResource(hostPath, resource) || !readString(resource, "PrivateBuild", text))
+    if (!readVersionResource(hostPath, resource) || !readString(resource, name, text))
         return {};
     return text;
+}
+
+bool CBWGetFileVersionInfo::GetFixedVersion(std::string_view hostPath,
+                                           pm::FixedFileVersion &fixed) const
+{
+    pm::VersionResource resource;
+    if (!readVersionResource(hostPath, resource) || !resource.fixed)
+        return false;
+    fixed = *resource.fixed;
+    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/pe/VersionResource.h"
+
 #include <string>
 #include <string_view>
 
@@ -18,4 +20,9 @@ public:
     std::string GetProductVersion(std::string_view hostPath) const;
     // The "PrivateBuild" text of the first translation, or "".
     std::string GetPrivateBuild(std::string_view hostPath) const;
+    // The text of `name` ("FileDescription", "ProductName", ...) of the first
+    // translation, or "".
+    std::string GetVersionString(std::string_view hostPath, std::string_view name) const;
+    // The fixed version block; false for a file without a sound version resource.
+    bool GetFixedVersion(std::string_view hostPath, pm::FixedFileVersion &fixed) const;
 };

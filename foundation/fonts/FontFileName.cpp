@@ -38,17 +38,34 @@ std::string macRomanToUtf8(std::string_view bytes)
 
 } // namespace
 
-std::string GetFontNameFromFile(std::string_view hostPath)
+namespace {
+
+// Name `nameId` of the Macintosh Roman English record set, up to a zero byte.
+bool macName(std::string_view hostPath, std::uint16_t nameId, std::string &text)
 {
     const CMappedFile file(hostPath);
     const pm::ByteView bytes = file.GetBytes();
     const std::string_view font(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     std::string_view name;
-    // Macintosh, Roman, English, full font name.
-    if (!file.IsMapped() || !pm::findFontName(font, 4, name))
-        return "Unknown";
+    if (!file.IsMapped() || !pm::findFontName(font, nameId, name))
+        return false;
     // The name ends at a zero byte, as the text Windows makes of it does.
     if (const auto zero = name.find('\0'); zero != std::string_view::npos)
         name = name.substr(0, zero);
-    return macRomanToUtf8(name) + " (TrueType)";
+    text = macRomanToUtf8(name);
+    return true;
+}
+
+} // namespace
+
+std::string GetFontNameFromFile(std::string_view hostPath)
+{
+    std::string name;
+    return macName(hostPath, 4, name) ? name + " (TrueType)" : "Unknown";
+}
+
+std::string GetFontFamilyFromFile(std::string_view hostPath)
+{
+    std::string name;
+    return macName(hostPath, 1, name) ? name : "Unknown";
 }

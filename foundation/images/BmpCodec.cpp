@@ -2,6 +2,7 @@
 #include "foundation/images/ImageCodecs.h"
 
 #include "foundation/images/BitmapFile.h"
+#include "foundation/images/BitmapWriter.h"
 #include "foundation/images/ImageDecoder.h"
 
 #include <algorithm>
@@ -10,18 +11,6 @@
 namespace pm {
 
 namespace {
-
-void putLe16(std::string &out, std::uint32_t v)
-{
-    out.push_back(char(v & 0xFF));
-    out.push_back(char(v >> 8 & 0xFF));
-}
-
-void putLe32(std::string &out, std::uint32_t v)
-{
-    putLe16(out, v & 0xFFFF);
-    putLe16(out, v >> 16);
-}
 
 std::uint32_t perMetre(double value)
 {
@@ -86,6 +75,12 @@ int encodeBmpFile(const PixelImage &image, const ImageEncodeSettings &settings, 
 {
     if (image.empty() || (image.bits != 24 && image.bits != 8 && image.bits != 1))
         return ImageCodeBadParam;
+    BitmapLayout layout;
+    layout.width = std::int32_t(image.width);
+    layout.height = std::int32_t(image.height); // rows from the bottom
+    layout.bitCount = std::uint16_t(image.bits);
+    layout.pixelsPerMeter = std::int32_t(perMetre(settings.resolution.x));
+    layout.pixelsPerMeterY = std::int32_t(perMetre(settings.resolution.y));
     std::uint32_t colors = 0;
     if (image.bits == 1) {
         colors = 2;
@@ -94,38 +89,20 @@ int encodeBmpFile(const PixelImage &image, const ImageEncodeSettings &settings, 
         for (std::uint8_t v : image.pixels)
             colors = std::max(colors, std::uint32_t(v) + 1);
     }
-    const std::uint32_t stride = (image.width * image.bits + 31) / 32 * 4;
-    const std::uint64_t bitsOffset = 14 + 40 + 4ull * colors;
-    const std::uint64_t total = bitsOffset + std::uint64_t(stride) * image.height;
-    if (total > 0xFFFFFFFFull)
+    layout.colorsUsed = colors;
+    const std::uint32_t stride = bitmapStride(layout.width, layout.bitCount);
+    if (std::uint64_t(stride) * image.height + 54 + 4 * colors > 0xFFFFFFFFull)
         return ImageCodeBadParam;
     try {
-        out.reserve(out.size() + std::size_t(total));
-        out += "BM";
-        putLe32(out, std::uint32_t(total));
-        putLe32(out, 0);
-        putLe32(out, std::uint32_t(bitsOffset));
-        putLe32(out, 40);
-        putLe32(out, image.width);
-        putLe32(out, image.height); // rows from the bottom
-        putLe16(out, 1);
-        putLe16(out, image.bits);
-        putLe32(out, 0);
-        putLe32(out, std::uint32_t(stride) * image.height);
-        putLe32(out, perMetre(settings.resolution.x));
-        putLe32(out, perMetre(settings.resolution.y));
-        putLe32(out, colors);
-        putLe32(out, 0);
         for (std::uint32_t i = 0; i < colors; ++i) {
             const PaletteEntry &e = image.palette[i];
-            out.push_back(char(e.blue));
-            out.push_back(char(e.green));
-            out.push_back(char(e.red));
-            out.push_back(0);
+            layout.colors.push_back(std::uint32_t(e.red) << 16 | std::uint32_t(e.green) << 8 |
+                                    e.blue);
         }
-        std::string row(stride, '\0');
-        for (std::uint32_t y = image.height; y-- > 0;) {
+        std::string rows(std::size_t(stride) * image.height, '\0');
+        for (std::uint32_t y = 0; y < image.height; ++y) {
             const std::uint8_t *source = image.row(y);
+            char *row = rows.data() + std::size_t(stride) * (image.height - 1 - y);
             if (image.bits == 24) {
                 for (std::uint32_t x = 0; x < image.width; ++x) {
                     row[3 * x] = char(source[3 * x + 2]);
@@ -133,10 +110,10 @@ int encodeBmpFile(const PixelImage &image, const ImageEncodeSettings &settings, 
                     row[3 * x + 2] = char(source[3 * x]);
                 }
             } else {
-                std::copy(source, source + image.rowBytes(), row.begin());
+                std::copy(source, source + image.rowBytes(), row);
             }
-            out += row;
         }
+        out += writeBitmapFile(layout, rows);
     } catch (const std::bad_alloc &) {
         return ImageCodeNoMemory;
     }

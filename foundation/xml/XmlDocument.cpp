@@ -234,7 +234,30 @@ bool CXmlDocument::stepMatches(const Step &step, uint32_t element) const
 {
     if (step.name.empty() || step.name == "*")
         return true;
-    return namesEqual(nameOf(element), step.name);
+    return nameIs(element, step.name);
+}
+
+bool CXmlDocument::nameIs(uint32_t element, std::string_view name) const
+{
+    if ((m_flags & DocIgnoreCase) || element == 0)
+        return namesEqual(nameOf(element), name);
+    // Readers look their fields up by name among many siblings: compare in
+    // place and stop at the first differing character.
+    const XmlElementRecord &r = rec(element);
+    const std::size_t begin = std::size_t(r.start) + 1;
+    const std::size_t limit = std::min(std::size_t(r.start) + r.startTagLength, m_text.size());
+    if (begin > limit || limit - begin < name.size()
+        || std::string_view(m_text).substr(begin, name.size()) != name)
+        return false;
+    const std::size_t end = begin + name.size();
+    if (end != limit && !pm::xml::endsName(m_text[end]))
+        return false;
+    // A name that holds a character no element name can hold matches nothing.
+    for (const char c : name) {
+        if (pm::xml::endsName(c))
+            return false;
+    }
+    return true;
 }
 
 bool CXmlDocument::predicateHolds(const Step &step, uint32_t element) const
@@ -263,7 +286,7 @@ bool CXmlDocument::predicateHolds(const Step &step, uint32_t element) const
         return DecodeEntities(value) == DecodeEntities(wanted);
     }
     for (uint32_t c = rec(element).firstChild; c; c = rec(c).next) {
-        if (namesEqual(nameOf(c), p))
+        if (nameIs(c, p))
             return true;
     }
     return false;

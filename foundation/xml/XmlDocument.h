@@ -273,6 +273,8 @@ private:
     uint32_t lastChild(uint32_t parent) const;
     uint32_t previousSibling(uint32_t element) const;
     std::string_view nameOf(uint32_t element) const;
+    // nameOf(element) == name, without reading the whole name.
+    bool nameIs(uint32_t element, std::string_view name) const;
     bool namesEqual(std::string_view a, std::string_view b) const;
     std::size_t contentStart(uint32_t element) const;
     std::size_t contentEnd(uint32_t element) const;

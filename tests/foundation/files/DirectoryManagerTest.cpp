@@ -193,12 +193,12 @@ TEST(DirectoryManager, RootsFromTheEnvironment)
         CDirectoryManager::DeleteInstance();
     }
     {
-        // No settings at all: the build tree finds the source tree's data folder.
+        // No settings at all: the build tree finds its own data folder.
         ScopedEnv data("PELLMOOR_DATA", nullptr);
         ScopedEnv xdgData("XDG_DATA_HOME", "relative/is/ignored");
         ScopedEnv xdgConfig("XDG_CONFIG_HOME", dir.file("noconfig").c_str());
         const CDirectoryManager::Roots roots = CDirectoryManager::RootsFromEnvironment();
-        EXPECT_EQ(roots.dataFolder, std::string(PELLMOOR_SOURCE_DIR) + "/data");
+        EXPECT_EQ(roots.dataFolder, std::string(PELLMOOR_BINARY_DIR) + "/data");
         EXPECT_TRUE(fs::is_directory(roots.dataFolder + "/Data/x86"));
         EXPECT_EQ(roots.userDataHome, home + "/.local/share");
         EXPECT_EQ(roots.documentsFolder, home);

@@ -93,6 +93,9 @@ TEST(FontFile, NameComesFromTheMacintoshFullNameRecord)
     }
     EXPECT_EQ(GetFontNameFromFile(dir.file("missing.ttf")), "Unknown");
     EXPECT_EQ(GetFontNameFromFile(dir.path()), "Unknown");
+    EXPECT_EQ(GetFontFamilyFromFile(dir.file("good.ttf")), "Family");
+    EXPECT_EQ(GetFontFamilyFromFile(dir.file("windows-only.ttf")), "Family");
+    EXPECT_EQ(GetFontFamilyFromFile(dir.file("empty.ttf")), "Unknown");
 
     // The same reader gives any name by its number and platform.
     std::string_view name;

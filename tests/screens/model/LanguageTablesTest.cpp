@@ -474,22 +474,30 @@ TEST(LanguageMapFile, LocatesEachLanguagesMessagesFileByName)
     EXPECT_EQ(manager.GetMaps()[2]->m_msgFile, "kept");
 }
 
-TEST(LanguageMapFile, TheDataFolderInstallsEnglishWithItsMessagesFile)
+TEST(LanguageMapFile, TheDataFolderInstallsEnglishAndGermanWithTheirMessagesFiles)
 {
     const std::string folder = std::string(PELLMOOR_SOURCE_DIR) + "/data/Languages";
     CPMRLanguageMapManager manager;
     ASSERT_TRUE(manager.LoadMapFile(folder + "/language_map.xml")) << manager.GetLastError();
-    ASSERT_EQ(manager.GetMaps().size(), 1u);
-    const CPMRLanguageMap &english = *manager.GetMaps()[0];
-    EXPECT_EQ(english.m_name, "English");
-    EXPECT_EQ(english.m_primary, 9);
-    EXPECT_EQ(english.m_default, 1);
-    EXPECT_EQ(manager.FindMap(9, {1}), &english) << "US English finds it";
+    ASSERT_EQ(manager.GetMaps().size(), 2u);
     manager.LocateMessageFiles(folder);
-    EXPECT_EQ(english.m_msgFile, folder + "/English.xml");
-    CPMRLanguageFile file;
-    ASSERT_TRUE(LoadLanguageFileXml(english.m_msgFile, &file));
-    EXPECT_FALSE(file.m_messages.empty());
+    const struct
+    {
+        const char *name;
+        int primary;
+        int isDefault;
+    } rows[] = {{"English", 9, 1}, {"German", 7, 0}};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const CPMRLanguageMap &map = *manager.GetMaps()[i];
+        EXPECT_EQ(map.m_name, rows[i].name);
+        EXPECT_EQ(map.m_primary, rows[i].primary);
+        EXPECT_EQ(map.m_default, rows[i].isDefault);
+        EXPECT_EQ(manager.FindMap(rows[i].primary, {1}), &map) << rows[i].name;
+        EXPECT_EQ(map.m_msgFile, folder + "/" + rows[i].name + ".xml");
+        CPMRLanguageFile file;
+        ASSERT_TRUE(LoadLanguageFileXml(map.m_msgFile, &file));
+        EXPECT_FALSE(file.m_messages.empty());
+    }
 }
 
 TEST(ScreenLanguages, MessagesInOneListOrEveryTable)

@@ -1,0 +1,201 @@
+// The project document at the size of a large real project: 20 000 file
+// entries (paths of 60 to 100 characters, two configurations, three packages,
+// the file times and versions saved) and 60 screens in two languages, made
+// with a fixed seed through the program's own writer. Medians of 5 runs of:
+// open (headless, with its checkpoint), pugixml's parse of the same file, save
+// with and without the final flush to the disk, one checkpoint, one undo, one
+// redo; then the snapshots' memory after 30 checkpoints.
+#include "project/document/CDesignDoc.h"
+#include "project/document/CPMRDocSerializeData.h"
+#include "project/document/CPMRXMLDocumentSerializer.h"
+
+#include "foundation/files/CDirectoryManager.h"
+#include "foundation/xml/XmlDocument.h"
+#include "platform/Archive.h"
+#include "platform/MemoryFile.h"
+#include "platform/UserInteraction.h"
+#include "project/shell/DesignApplication.h"
+#include "screens/model/screens/ScreenFactory.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double medianMs(int runs, const std::function<void()> &run)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        run();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+std::string randomPath(std::mt19937 &random)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789 _-";
+    std::uniform_int_distribution<int> length(60, 100), letter(0, sizeof letters - 2), part(6, 14);
+    std::string path = "C:\\Projects";
+    const int wanted = length(random);
+    while (static_cast<int>(path.size()) < wanted) {
+        path += '\\';
+        for (int i = part(random); i > 0; --i)
+            path += letters[letter(random)];
+    }
+    path.resize(wanted);
+    if (path.back() == '\\')
+        path.back() = 'x';
+    return path;
+}
+
+void fill(CDesignDoc &doc)
+{
+    std::mt19937 random(20240101);
+    doc.m_Preferences.m_SaveFileTimeStatInfo = 1;
+    doc.m_Preferences.m_SaveFileVersionInfo = 1;
+    doc.m_BuildConfigs.AddConfig("Release", doc.m_BuildConfigs.FindConfig("Default"));
+    for (int i = 0; i < 3; ++i) {
+        auto package = std::make_unique<CPMRPackage>();
+        package->m_ID = "Package" + std::to_string(i + 1);
+        doc.m_Packages.push_back(std::move(package));
+    }
+    for (int i = 0; i < 20000; ++i) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = randomPath(random);
+        entry->m_FileName = entry->m_FullName.substr(entry->m_FullName.rfind('\\') + 1);
+        entry->m_Source = entry->m_FullName.substr(0, entry->m_FullName.rfind('\\'));
+        entry->m_Dest = "%AppFolder%\\bin";
+        entry->m_Size = random() % 5000000;
+        entry->m_TmModify = 1700000000 + i;
+        entry->m_BuildConfigs = {i % 2 ? "Release" : "All"};
+        entry->m_Package = "Package" + std::to_string(i % 3 + 1);
+        doc.m_ArchiveFiles.push_back(std::move(entry));
+    }
+    if (const CPMRLanguageMap *german = doc.m_LanguageMapManager.FindMap(7, CSecondaryIds{1})) {
+        auto copy = std::make_unique<CPMRLanguageMap>();
+        CopyLanguageMap(german, copy.get());
+        doc.m_Languages.push_back(std::move(copy));
+    }
+    const int types[] = {100, 105, 110, 115, 120, 125, 135, 140, 145, 150, 160, 165};
+    while (doc.m_BeforeScreens.size() + doc.m_AfterScreens.size() < 60) {
+        auto screen = CreateScreenOfType(types[random() % std::size(types)], 0);
+        screen->m_Name = "Screen " + std::to_string(doc.m_BeforeScreens.size() + doc.m_AfterScreens.size());
+        (doc.m_BeforeScreens.size() < 40 ? doc.m_BeforeScreens : doc.m_AfterScreens)
+            .push_back(std::move(screen));
+    }
+    doc.SyncLanguages();
+}
+
+// The save's work without the final flush: the file built and encoded in
+// memory and written out.
+void saveWithoutFlush(CDesignDoc &doc, const std::string &path)
+{
+    CPMRDocSerializeData data;
+    data.m_archiveFiles = &doc.m_ArchiveFiles;
+    data.m_externalFiles = &doc.m_ExternalFiles;
+    data.m_beforeScreens = &doc.m_BeforeScreens;
+    data.m_duringScreens = &doc.m_DuringInstScreenData;
+    data.m_afterScreens = &doc.m_AfterScreens;
+    data.m_packages = &doc.m_Packages;
+    data.m_uninstallData = &doc.m_UninstallData;
+    data.m_projectData = &doc.m_ProjectData;
+    data.m_languages = &doc.m_Languages;
+    data.m_sessionVars = &doc.m_SessionVars;
+    data.m_buildConfigs = &doc.m_BuildConfigs;
+    data.m_globalIncludes = &doc.m_GlobalIncludes;
+    data.m_fileOptions = {true, true};
+    CPMRXMLDocumentSerializer serializer;
+    serializer.SetData(&data);
+    CXmlDocument xml;
+    std::string bytes, result;
+    if (!serializer.Write(xml) || !CXmlDocument::EncodeFileBytes(xml.GetDocument(), xml.GetDocumentFlags(), bytes, result))
+        std::abort();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        std::abort();
+    ::close(fd);
+}
+
+} // namespace
+
+int main()
+{
+    pm::HeadlessInteraction quiet(true);
+    pm::ScopedUserInteraction scope(quiet);
+    const std::string folder = std::filesystem::temp_directory_path() / ("pellmoor-doc-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    pm::HeadlessApplication app;
+    // The designer's own files go to the run's folder, not to the user's.
+    CDirectoryManager::Roots roots = CDirectoryManager::RootsFromEnvironment();
+    roots.userDataHome = folder + "/user";
+    roots.documentsFolder = folder + "/documents";
+    CDirectoryManager folders(roots);
+    CDesignDoc doc(CDesignDoc::Environment{app, folders});
+    doc.OnNewDocument();
+    fill(doc);
+    const std::string file = folder + "/Large.pmr";
+    if (!doc.OnSaveDocument(file))
+        return 1;
+    const auto size = std::filesystem::file_size(file);
+    std::printf("Project: 20000 file entries, 60 screens, 2 languages: %.1f MB (%llu bytes)\n",
+                size / 1048576.0, static_cast<unsigned long long>(size));
+
+    const int runs = 5;
+    std::string text;
+    {
+        std::FILE *f = std::fopen(file.c_str(), "rb");
+        text.resize(size);
+        if (std::fread(text.data(), 1, size, f) != size)
+            return 1;
+        std::fclose(f);
+    }
+    const double open = medianMs(runs, [&] { doc.OnOpenDocument(file); });
+    const double pugi = medianMs(runs, [&] {
+        pugi::xml_document parsed;
+        parsed.load_buffer(text.data(), text.size());
+    });
+    const double save = medianMs(runs, [&] { doc.OnSaveDocument(folder + "/Saved.pmr"); });
+    const double saveNoFlush = medianMs(runs, [&] { saveWithoutFlush(doc, folder + "/Unflushed.pmr"); });
+    const double checkpoint = medianMs(runs, [&] { doc.CheckPoint(); });
+    doc.ClearUndoList();
+    for (int i = 0; i < 2 * runs + 1; ++i)
+        doc.CheckPoint();
+    const double undo = medianMs(runs, [&] { doc.Undo(); });
+    const double redo = medianMs(runs, [&] { doc.Redo(); });
+    doc.ClearUndoList();
+    for (int i = 0; i < 30; ++i)
+        doc.CheckPoint();
+    pm::MemoryFile image;
+    {
+        pm::Archive ar(image, pm::Archive::Store);
+        doc.Serialize(ar);
+    }
+    const double limit = 26.0 * (image.size() + 32768);
+
+    std::printf("open (headless, with its checkpoint): %8.1f ms (target <= 1000 ms, <= 4x pugixml)\n", open);
+    std::printf("pugixml parse of the same file:       %8.1f ms (open / pugixml = %.2f)\n", pugi, open / pugi);
+    std::printf("save, flushed to the disk:            %8.1f ms\n", save);
+    std::printf("save without the final flush:         %8.1f ms (target <= 1000 ms)\n", saveNoFlush);
+    std::printf("checkpoint:                           %8.1f ms (target <= 100 ms)\n", checkpoint);
+    std::printf("undo:                                 %8.1f ms (target <= 100 ms)\n", undo);
+    std::printf("redo:                                 %8.1f ms (target <= 100 ms)\n", redo);
+    std::printf("snapshots after 30 checkpoints: %zu, %.1f MB (limit 26 x (%zu + 32 KiB) = %.1f MB)\n",
+                doc.GetUndoSnapshotCount(), doc.GetSnapshotMemory() / 1048576.0, image.size(),
+                limit / 1048576.0);
+    std::filesystem::remove_all(folder);
+    return 0;
+}

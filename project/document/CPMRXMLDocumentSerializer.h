@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class CPMRDocSerializeData;
+class CXmlDocument;
+
+// Writes and reads the project file: the declaration, the root
+// "DocumentData", the product headers and the project's sections in their
+// fixed order, each section's content written and read by the class that owns
+// it. Failures are results with their text in GetErrorText.
+class CPMRXMLDocumentSerializer
+{
+public:
+    static constexpr const char *kProductID = "{AFB904C4-C255-4540-B97E-A75A34F1FFB0}";
+
+    CPMRXMLDocumentSerializer() = default;
+    virtual ~CPMRXMLDocumentSerializer() = default;
+
+    // The parts to write or to read into (not owned); null leaves the
+    // serializer uninitialized. Clears the error text.
+    void SetData(CPMRDocSerializeData *data);
+
+    // Writes a new project file through the save helper: a failed save leaves
+    // the previous file as it was.
+    bool SaveToFile(std::string_view path);
+    bool LoadFromFile(std::string_view path);
+    // Builds the project file in `doc`.
+    bool Write(CXmlDocument &doc);
+    // Reads a loaded project file.
+    bool Read(CXmlDocument &doc);
+    // Checks "ProductID" and takes "ProductVersion"; `doc` is on the root.
+    bool CheckHeaders(CXmlDocument &doc);
+
+    std::string GetErrorText() const { return m_errorText; }
+    // The "ProductVersion" of the file read last.
+    const std::string &GetProductVersion() const { return m_productVersion; }
+    // The section whose reading failed last ("" when none did); names the
+    // failure when its reader gave no text.
+    const std::string &GetFailedSection() const { return m_failedSection; }
+
+private:
+    bool fail(std::string text);
+
+    std::string m_productVersion;
+    bool m_initialized = false;
+    CPMRDocSerializeData *m_data = nullptr;
+    std::string m_errorText;
+    std::string m_failedSection;
+};

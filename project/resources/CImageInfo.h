@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/ArchiveClass.h"
+
+#include <cstdint>
+#include <string>
+
+namespace pm {
+class Archive;
+}
+
+// One image the installer screens use: where it is on this machine, its name
+// inside the setup (given by the build) and the category the build gave it.
+class CImageInfo : public pm::ArchiveObject
+{
+public:
+    static const pm::ArchiveClass &archiveClass();
+    const pm::ArchiveClass &runtimeClass() const override { return archiveClass(); }
+    // Source, Target and Kind; the record has no version number of its own.
+    void Serialize(pm::Archive &ar) override;
+
+    // The part of Target after its last backslash; Target itself without one.
+    std::string GetTargetFileName() const;
+
+    std::string m_source; // host path of the image
+    std::string m_target; // path or name inside the setup
+    std::int32_t m_kind = 0;
+};

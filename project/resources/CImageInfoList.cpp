@@ -1,0 +1,33 @@
+#include "project/resources/CImageInfoList.h"
+
+#include "platform/Archive.h"
+
+void CImageInfoList::AddImage(std::string_view path, std::int32_t kind)
+{
+    if (path.empty() || Find(path, kind))
+        return;
+    auto image = std::make_unique<CImageInfo>();
+    image->m_source = path;
+    image->m_kind = kind;
+    m_images.push_back(std::move(image));
+}
+
+CImageInfo *CImageInfoList::FindEntry(std::string_view path, std::int32_t kind) const
+{
+    for (const auto &image : m_images) {
+        if (image->m_source == path && image->m_kind == kind)
+            return image.get();
+    }
+    return nullptr;
+}
+
+int CImageInfoList::Serialize(pm::Archive &ar)
+{
+    if (ar.isStoring()) {
+        ar.writeObjectList(m_images);
+    } else {
+        m_images.clear();
+        ar.readObjectList(m_images);
+    }
+    return 0;
+}

@@ -1,0 +1,40 @@
+#include "project/resources/CPMR7RuntimeModuleManager.h"
+
+#include "foundation/files/CFileInfoArray.h"
+#include "platform/PathNames.h"
+#include "foundation/text/CaseFold.h"
+#include "platform/HostFile.h"
+#include "platform/UserInteraction.h"
+
+#include <filesystem>
+
+bool CPMR7RuntimeModuleManager::LoadModules(std::string_view folder)
+{
+    DeleteAll();
+    std::string path(folder);
+    path = pm::withoutTrailingSeparators(path, pm::PathStyle::Host);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(pm::toNativePath(path), ec)) {
+        pm::userInteraction().showMessage("Invalid Runtime Modules folder: " + path, "Error",
+                                          pm::MessageIcon::Error);
+        return false;
+    }
+    CFileInfoArray files;
+    files.SetNoPump(true);
+    files.AddDir(path, "*.xml", true, CFileInfoArray::SortNone, false);
+    for (const CFileInfo &file : files) {
+        auto module = std::make_unique<CPMR7RTMData>();
+        if (module->ReadFile(file.GetFilePath()))
+            m_modules.push_back(std::move(module));
+    }
+    return true;
+}
+
+CPMR7RTMData *CPMR7RuntimeModuleManager::FindModule(std::string_view name) const
+{
+    for (const auto &module : m_modules) {
+        if (pm::equalsNoCase(module->m_name, name))
+            return module.get();
+    }
+    return nullptr;
+}

@@ -1,0 +1,320 @@
+#include "project/resources/CPMRThemeManager.h"
+
+#include "foundation/files/CBWCopyFiles.h"
+#include "foundation/files/CFileInfoArray.h"
+#include "foundation/files/PathFunctions.h"
+#include "foundation/files/SaveFile.h"
+#include "foundation/xml/XmlDocument.h"
+#include "platform/HostFile.h"
+#include "platform/PathContainment.h"
+#include "platform/PathNames.h"
+#include "platform/UserInteraction.h"
+#include "project/shell/FolderPicker.h"
+#include "screens/model/screens/CPMRScreenBase.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+using pm::PathStyle;
+
+bool exists(const std::string &path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(pm::toNativePath(path), ec);
+}
+
+bool isFolder(const std::string &path)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(pm::toNativePath(path), ec);
+}
+
+std::string trimmed(std::string_view folder)
+{
+    return pm::withoutTrailingSeparators(folder, PathStyle::Host);
+}
+
+// The "*.xml" files of a folder and its sub-folders, in scan order.
+std::vector<std::string> themeFiles(const std::string &folder)
+{
+    CFileInfoArray files;
+    files.SetNoPump(true);
+    files.AddDir(folder, "*.xml", true, CFileInfoArray::SortNone, false);
+    std::vector<std::string> paths;
+    for (const CFileInfo &file : files)
+        paths.push_back(file.GetFilePath());
+    return paths;
+}
+
+std::unique_ptr<CPMRThemeData> readTheme(const std::string &file, bool readDefault)
+{
+    auto theme = std::make_unique<CPMRThemeData>();
+    theme->m_file = file;
+    theme->m_folder = trimmed(pm::folderPart(file, PathStyle::Host));
+    if (!theme->ReadFile(file, readDefault))
+        return nullptr;
+    return theme;
+}
+
+bool copyFolderFiles(const std::string &from, const std::string &to, bool recurse)
+{
+    CBWCopyFiles copy;
+    copy.m_source = pm::joinPath(from, "*.*", PathStyle::Host);
+    copy.m_destination = to;
+    copy.m_recurse = recurse;
+    copy.m_overwrite = true;
+    const int result = copy.Run();
+    return result == CBWCopyFiles::CopyDone || result == CBWCopyFiles::CopyNoSourceFiles;
+}
+
+} // namespace
+
+bool CPMRThemeManager::LoadThemes(const std::vector<std::string> &folders)
+{
+    m_themes.clear();
+    if (!folders.empty())
+        m_primaryFolder = folders.front();
+    bool defaultFound = false;
+    for (const std::string &folder : folders) {
+        if (!isFolder(folder))
+            continue;
+        for (const std::string &file : themeFiles(folder)) {
+            auto theme = readTheme(file, !defaultFound);
+            if (!theme)
+                continue;
+            if (theme->m_isDefault != 0)
+                defaultFound = true;
+            std::erase_if(m_themes, [&](const auto &t) { return t->m_name == theme->m_name; });
+            m_themes.push_back(std::move(theme));
+        }
+    }
+    return true;
+}
+
+CPMRThemeData *CPMRThemeManager::FindTheme(std::string_view name) const
+{
+    for (const auto &theme : m_themes) {
+        if (theme->m_name == name)
+            return theme.get();
+    }
+    return nullptr;
+}
+
+void CPMRThemeManager::ApplyTheme(CPMRScreenBase *screen, const CPMRThemeData *theme) const
+{
+    if (!screen)
+        return;
+    if (!theme) {
+        if (!m_project)
+            return;
+        theme = FindTheme(m_project->GetProjectTheme());
+        if (!theme)
+            return;
+    }
+    if (screen->GetOverrideProjTheme() != 0)
+        return;
+    screen->SetStyle(theme->m_style);
+}
+
+void CPMRThemeManager::UpdateScreenThemes(bool locateMissing, std::string_view name)
+{
+    if (!m_project)
+        return;
+    std::string themeName = name.empty() ? m_project->GetProjectTheme() : std::string(name);
+    const CPMRThemeData *theme = FindTheme(themeName);
+    if (!theme && locateMissing)
+        theme = LocateMissingTheme(themeName);
+    if (!theme) {
+        m_project->SetProjectTheme("Default");
+        theme = FindTheme("Default");
+        if (!theme) {
+            pm::userInteraction().showMessage(
+                "Error: Could not locate project theme or Default theme. You should re-install "
+                "the program and try again.",
+                "Error", pm::MessageIcon::Error);
+            return;
+        }
+    }
+    m_project->ForEachScreen([&](CPMRScreenBase &screen) { ApplyTheme(&screen, theme); });
+}
+
+CPMRThemeData *CPMRThemeManager::LocateMissingTheme(std::string_view name)
+{
+    const std::string allUsers = trimmed(m_allUsersFolder);
+    const std::string ask = "The following theme could not be found: \"" + std::string(name)
+                            + "\"\r\nPlease select the folder that contains this theme. When\r\n"
+                              "the theme is found it will be copied into your Pellmoor's\r\n"
+                              "all user theme directory:\r\n\r\n\""
+                            + allUsers + "\"\r\n\r\nIf the theme cannot be found the default theme will be used.";
+    // OK or Cancel; a run that cannot ask takes Cancel.
+    if (!pm::userInteraction().askYesNo(ask, "Missing Theme", false))
+        return nullptr;
+
+    const std::string chosen =
+        m_folderPicker ? m_folderPicker->ChooseFolder("Select Theme Folder", {}) : std::string();
+    if (!chosen.empty()) {
+        CPMRThemeManager found;
+        found.LoadThemes({chosen});
+        std::string copied;
+        if (const CPMRThemeData *theme = found.FindTheme(name);
+            theme && CopyThemeFolder(theme, allUsers, copied)) {
+            for (const std::string &file : themeFiles(copied)) {
+                auto copy = readTheme(file, false);
+                if (!copy || copy->m_name != name)
+                    continue;
+                CPMRThemeData *added = copy.get();
+                m_themes.push_back(std::move(copy));
+                pm::userInteraction().showMessage(
+                    "The following theme was successfully copied: \"" + std::string(name)
+                        + "\"\r\nYou can find this theme in Pellmoor's all user theme directory:\r\n\r\n\""
+                        + copied + "\"",
+                    "Success", pm::MessageIcon::Information);
+                return added;
+            }
+        }
+    }
+    pm::userInteraction().showMessage(
+        "The following theme could not be copied: \"" + std::string(name)
+            + "\"\r\nYou can attempt to copy this file into your Pellmoor's\r\nall user theme directory:\r\n\""
+            + allUsers + "\" manually.\r\n",
+        "Missing Theme", pm::MessageIcon::Error);
+    return nullptr;
+}
+
+std::string CPMRThemeManager::GetThemeFilePath(std::string_view fileName,
+                                               bool overrideProjTheme) const
+{
+    std::string result(fileName);
+    if (overrideProjTheme || fileName.empty() || !m_project)
+        return result;
+    if (const CPMRThemeData *theme = FindTheme(m_project->GetProjectTheme())) {
+        const std::string candidate = pm::joinPath(trimmed(theme->m_folder), fileName, PathStyle::Host);
+        if (exists(candidate))
+            result = candidate;
+    }
+    return result;
+}
+
+bool CPMRThemeManager::SaveThemeFile(CPMRThemeData *theme)
+{
+    m_lastError.clear();
+    if (!theme)
+        return false;
+    if (!isFolder(theme->m_folder)) {
+        m_lastError = "Could not locate theme folder: \"" + theme->m_folder + "\"";
+        return false;
+    }
+    CXmlDocument doc;
+    if (!doc.AddElementEx("PMR7ThemeData") || !theme->WriteXml(doc)) {
+        m_lastError = "Failed to save theme file: " + theme->m_file;
+        return false;
+    }
+    // The save helper replaces the old file only once the new one is complete.
+    if (!doc.SaveFile(theme->m_file)) {
+        m_lastError = doc.GetResult();
+        return false;
+    }
+    return true;
+}
+
+bool CPMRThemeManager::CopyThemeFolder(const CPMRThemeData *theme, std::string_view destination,
+                                       std::string &copied)
+{
+    if (!theme)
+        return false;
+    const std::string folder = trimmed(theme->m_folder);
+    if (pm::findLastSeparator(folder, PathStyle::Host) == std::string::npos)
+        return false;
+    const std::string name(pm::fileNamePart(folder, PathStyle::Host));
+    const std::string base = trimmed(destination);
+    std::string target = pm::joinPath(base, name, PathStyle::Host);
+    for (int n = 0; exists(target); ++n)
+        target = pm::joinPath(base, name + "_" + std::to_string(n), PathStyle::Host);
+    if (!pm::createFolderLevels(target).ok() || !copyFolderFiles(folder, target, true))
+        return false;
+    copied = target;
+    return true;
+}
+
+std::unique_ptr<CPMRThemeData> CPMRThemeManager::newThemeFolder(std::string_view newName)
+{
+    auto theme = std::make_unique<CPMRThemeData>();
+    theme->m_folder = pm::joinPath(trimmed(m_allUsersFolder), newName, PathStyle::Host);
+    theme->m_file = pm::joinPath(theme->m_folder, std::string(newName) + ".xml", PathStyle::Host);
+    theme->m_name = newName;
+    if (!pm::createFolderLevels(theme->m_folder).ok()) {
+        m_lastError = "Failed to create folder: " + theme->m_folder;
+        return nullptr;
+    }
+    return theme;
+}
+
+bool CPMRThemeManager::finishNewTheme(std::unique_ptr<CPMRThemeData> theme)
+{
+    if (!SaveThemeFile(theme.get()))
+        return false;
+    m_themes.push_back(std::move(theme));
+    return true;
+}
+
+bool CPMRThemeManager::CreateThemeFromTheme(const CPMRThemeData *existing,
+                                            std::string_view newName)
+{
+    m_lastError.clear();
+    if (!existing)
+        return false;
+    auto theme = newThemeFolder(newName);
+    if (!theme)
+        return false;
+    theme->m_style = existing->m_style;
+    copyFolderFiles(trimmed(existing->m_folder), theme->m_folder, false);
+    // The copied theme file gives way to the new theme's own.
+    for (const std::string &file : themeFiles(theme->m_folder)) {
+        if (pm::folderPart(file, PathStyle::Host) == theme->m_folder) {
+            std::error_code ec;
+            std::filesystem::remove(pm::toNativePath(file), ec);
+        }
+    }
+    return finishNewTheme(std::move(theme));
+}
+
+bool CPMRThemeManager::CreateThemeFromStyle(const CStyleData &style, std::string_view newName)
+{
+    m_lastError.clear();
+    auto theme = newThemeFolder(newName);
+    if (!theme)
+        return false;
+    theme->m_style = style;
+    for (std::string *image : {&theme->m_style.m_TBIMG, &theme->m_style.m_SBIMG, &theme->m_style.m_BDIMG}) {
+        if (image->empty())
+            continue;
+        const std::string name(pm::fileNamePart(*image, PathStyle::Host));
+        const std::string target = pm::joinPath(theme->m_folder, name, PathStyle::Host);
+        CBWCopyFiles copy;
+        copy.m_source = *image;
+        copy.m_destination = target;
+        copy.m_overwrite = true;
+        if (copy.Run() != CBWCopyFiles::CopyDone) {
+            m_lastError = "Failed to copy file: " + *image + " > " + target;
+            return false;
+        }
+        *image = name;
+    }
+    return finishNewTheme(std::move(theme));
+}
+
+void CPMRThemeManager::DeleteTheme(CPMRThemeData *theme)
+{
+    if (!theme)
+        return;
+    const std::string folder = trimmed(theme->m_folder);
+    std::erase_if(m_themes, [&](const auto &t) { return t.get() == theme; });
+    // Only a theme the program made or copied may lose its files; the product's
+    // and the additional folders' themes are only taken off the list.
+    if (!m_allUsersFolder.empty() && pm::isPathInside(folder, m_allUsersFolder)) {
+        std::error_code ec;
+        std::filesystem::remove_all(pm::toNativePath(folder), ec);
+    }
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "project/resources/CPMRThemeData.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CPMRScreenBase;
+
+namespace pm {
+class FolderPicker;
+
+// What the theme manager needs of the open project: the name of its theme
+// and every screen of its six screen lists.
+class ThemedProject
+{
+public:
+    virtual ~ThemedProject() = default;
+    virtual std::string GetProjectTheme() const = 0;
+    virtual void SetProjectTheme(const std::string &name) = 0;
+    virtual void ForEachScreen(const std::function<void(CPMRScreenBase &)> &visit) = 0;
+};
+} // namespace pm
+
+// The screen themes of the theme folders: found by name, applied to screens,
+// recovered when the project's theme is missing, created, saved, copied and
+// deleted. The document holds one for the whole run.
+class CPMRThemeManager
+{
+public:
+    CPMRThemeManager() = default;
+    virtual ~CPMRThemeManager() = default;
+
+    // The project whose theme "no theme" stands for (not owned; may be null).
+    void SetProject(pm::ThemedProject *project) { m_project = project; }
+    // The all-users theme folder: where created and recovered themes go and
+    // the only folder whose themes DeleteTheme removes from the disk.
+    void SetAllUsersFolder(std::string folder) { m_allUsersFolder = std::move(folder); }
+    const std::string &GetAllUsersFolder() const { return m_allUsersFolder; }
+    // Asked for a folder by LocateMissingTheme (not owned; null: nothing chosen).
+    void SetFolderPicker(pm::FolderPicker *picker) { m_folderPicker = picker; }
+
+    // Replaces the list with the themes of every "*.xml" file in the folders
+    // and their sub-folders; a theme of a later folder replaces one of the same
+    // name. Returns true.
+    bool LoadThemes(const std::vector<std::string> &folders);
+    CPMRThemeData *FindTheme(std::string_view name) const;
+    // Gives the screen its own copy of the theme's style (the project's theme
+    // when `theme` is null) unless the screen overrides the project theme.
+    void ApplyTheme(CPMRScreenBase *screen, const CPMRThemeData *theme) const;
+    // Applies the named theme (empty: the project's) to every screen of the
+    // project. A missing theme is looked for (with `locateMissing`), else the
+    // project falls back to "Default".
+    void UpdateScreenThemes(bool locateMissing, std::string_view name);
+    // Asks for a folder holding the theme and copies it into the all-users
+    // folder; the copied theme, or null.
+    CPMRThemeData *LocateMissingTheme(std::string_view name);
+    // The image's path in the project theme's folder when it exists there and
+    // the screen does not override the theme; else the name unchanged.
+    std::string GetThemeFilePath(std::string_view fileName, bool overrideProjTheme) const;
+
+    bool SaveThemeFile(CPMRThemeData *theme);
+    bool CopyThemeFolder(const CPMRThemeData *theme, std::string_view destination,
+                         std::string &copied);
+    bool CreateThemeFromTheme(const CPMRThemeData *existing, std::string_view newName);
+    bool CreateThemeFromStyle(const CStyleData &style, std::string_view newName);
+    // Removes the theme from the list; its folder is deleted only when it lies
+    // inside the all-users folder.
+    void DeleteTheme(CPMRThemeData *theme);
+    void DeleteAll() { m_themes.clear(); }
+
+    const std::vector<std::unique_ptr<CPMRThemeData>> &Themes() const { return m_themes; }
+    const std::string &GetLastError() const { return m_lastError; }
+    const std::string &GetPrimaryFolder() const { return m_primaryFolder; }
+
+private:
+    std::unique_ptr<CPMRThemeData> newThemeFolder(std::string_view newName);
+    bool finishNewTheme(std::unique_ptr<CPMRThemeData> theme);
+
+    std::vector<std::unique_ptr<CPMRThemeData>> m_themes;
+    std::string m_lastError;
+    std::string m_primaryFolder;
+    std::string m_allUsersFolder;
+    pm::ThemedProject *m_project = nullptr;
+    pm::FolderPicker *m_folderPicker = nullptr;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class CPMRScreenBase;
+
+// Runs the preview of a list of screens in a window of its own and returns
+// when that window closes. Without windows there is nothing to show: Run
+// returns at once.
+class CScreenController
+{
+public:
+    virtual ~CScreenController() = default;
+    virtual void Run(const std::vector<std::unique_ptr<CPMRScreenBase>> &screens,
+                     std::string_view startScreen)
+    {
+        (void)screens;
+        (void)startScreen;
+    }
+};

@@ -1,0 +1,272 @@
+#include "project/resources/CPMRThemeManager.h"
+
+#include "project/shell/FolderPicker.h"
+#include "platform/UserInteraction.h"
+#include "support/RecordingInteraction.h"
+#include "screens/model/screens/CPMRScreenBase.h"
+#include "screens/model/screens/ScreenFactory.h"
+#include "platform/Archive.h"
+#include "platform/MemoryFile.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using pm::test::TempDir;
+using pm::test::readBytes;
+using pm::test::writeBytes;
+namespace fs = std::filesystem;
+
+// Writes a theme file with the program's own writer; the banner colour tells
+// the copies apart.
+void writeTheme(const std::string &folder, const std::string &name, int isDefault,
+                std::uint32_t bannerColour, const std::string &topImage = {})
+{
+    fs::create_directories(folder);
+    CPMRThemeData theme;
+    theme.m_name = name;
+    theme.m_isDefault = isDefault;
+    theme.m_folder = folder;
+    theme.m_file = folder + "/" + name + ".xml";
+    theme.m_style.m_colors[CStyleData::TBBG] = bannerColour;
+    theme.m_style.m_TBIMG = topImage;
+    CPMRThemeManager writer;
+    ASSERT_TRUE(writer.SaveThemeFile(&theme)) << writer.GetLastError();
+}
+
+class Project : public pm::ThemedProject
+{
+public:
+    Project()
+    {
+        for (int i = 0; i < 3; ++i)
+            screens.push_back(CreateScreenOfType(100, 0));
+        screens[2]->SetOverrideProjTheme(1);
+    }
+    std::string GetProjectTheme() const override { return theme; }
+    void SetProjectTheme(const std::string &name) override { theme = name; }
+    void ForEachScreen(const std::function<void(CPMRScreenBase &)> &visit) override
+    {
+        for (auto &s : screens)
+            visit(*s);
+    }
+    std::uint32_t banner(int i) const { return screens[i]->GetStyle().m_colors[CStyleData::TBBG]; }
+
+    std::string theme = "Blue";
+    std::vector<std::unique_ptr<CPMRScreenBase>> screens;
+};
+
+class PickFolder : public pm::FolderPicker
+{
+public:
+    explicit PickFolder(std::string folder) : m_folder(std::move(folder)) {}
+    std::string ChooseFolder(std::string_view, std::string_view) override { return m_folder; }
+
+private:
+    std::string m_folder;
+};
+
+// Answers OK to the missing-theme question and keeps every message.
+class Agreeing : public pm::RecordingInteraction
+{
+public:
+    bool askYesNo(std::string_view text, std::string_view caption, bool) override
+    {
+        RecordingInteraction::askYesNo(text, caption, true);
+        return true;
+    }
+};
+
+struct Folders
+{
+    TempDir dir;
+    std::string product = dir.file("product");
+    std::string allUsers = dir.file("common");
+    std::string extra = dir.file("extra");
+};
+
+TEST(Themes, LaterFoldersOverrideAndOnlyTheFirstDefaultCounts)
+{
+    Folders f;
+    writeTheme(f.product + "/Default", "Default", 1, 0x01);
+    writeTheme(f.product + "/Blue", "Blue", 1, 0x02);
+    writeTheme(f.extra + "/deep/Blue", "Blue", 0, 0x03);
+    writeBytes(f.product + "/Blue/broken.xml", "<PMR7ThemeData><Name>Broken</Name>");
+    writeBytes(f.product + "/Blue/other.xml", "<Other><Name>Other</Name></Other>");
+
+    CPMRThemeManager themes;
+    ASSERT_TRUE(themes.LoadThemes({f.product, f.dir.file("missing"), f.extra}));
+    std::vector<std::string> names;
+    for (const auto &t : themes.Themes())
+        names.push_back(t->m_name + ":" + std::to_string(t->m_isDefault));
+    // Scan order is by name within a folder: "Blue" before "Default".
+    EXPECT_EQ(names, (std::vector<std::string>{"Default:0", "Blue:0"}))
+        << "the first default read keeps it; the later Blue replaces the earlier at the end";
+    EXPECT_EQ(themes.FindTheme("Blue")->m_folder, f.extra + "/deep/Blue");
+    EXPECT_EQ(themes.FindTheme("blue"), nullptr) << "theme names compare exactly";
+    EXPECT_EQ(themes.GetPrimaryFolder(), f.product);
+}
+
+TEST(Themes, UpdatingScreensFallsBackToDefault)
+{
+    Folders f;
+    writeTheme(f.product + "/Default", "Default", 1, 0x11);
+    writeTheme(f.product + "/Blue", "Blue", 0, 0x22, "top.bmp");
+    writeBytes(f.product + "/Blue/top.bmp", "BM");
+
+    const struct
+    {
+        const char *theme;
+        const char *projectThemeAfter;
+        std::uint32_t banner;
+        const char *why;
+    } rows[] = {
+        {"Blue", "Blue", 0x22, "the project's theme is applied"},
+        {"Gone", "Default", 0x11, "a missing theme, picker cancelled: Default"},
+    };
+    for (const auto &row : rows) {
+        Agreeing ui;
+        pm::ScopedUserInteraction scope(ui);
+        CPMRThemeManager themes;
+        themes.SetAllUsersFolder(f.allUsers);
+        themes.LoadThemes({f.product, f.allUsers});
+        Project project;
+        project.theme = row.theme;
+        const std::uint32_t own = project.banner(2);
+        themes.SetProject(&project);
+        themes.UpdateScreenThemes(true, {});
+        EXPECT_EQ(project.theme, row.projectThemeAfter) << row.why;
+        EXPECT_EQ(project.banner(0), row.banner) << row.why;
+        EXPECT_EQ(project.banner(1), row.banner) << row.why;
+        EXPECT_EQ(project.banner(2), own) << "a screen that overrides the theme keeps its style";
+        if (std::string(row.theme) == "Gone") {
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].caption, "Missing Theme");
+            EXPECT_NE(ui.messages[0].text.find("could not be copied: \"Gone\""), std::string::npos);
+        } else {
+            EXPECT_TRUE(ui.messages.empty());
+            EXPECT_EQ(themes.GetThemeFilePath("top.bmp", false), f.product + "/Blue/top.bmp");
+            EXPECT_EQ(themes.GetThemeFilePath("top.bmp", true), "top.bmp");
+            EXPECT_EQ(themes.GetThemeFilePath("none.bmp", false), "none.bmp");
+        }
+    }
+
+    // Unattended: the question takes Cancel, no folder is asked for.
+    pm::RecordingInteraction quiet;
+    pm::ScopedUserInteraction scope(quiet);
+    CPMRThemeManager themes;
+    Project project;
+    project.theme = "Gone";
+    themes.SetProject(&project);
+    themes.UpdateScreenThemes(true, {});
+    EXPECT_EQ(project.theme, "Default");
+    ASSERT_EQ(quiet.messages.size(), 1u) << "no theme at all: the re-install message";
+    EXPECT_EQ(quiet.messages[0].caption, "Error");
+}
+
+TEST(Themes, AMissingThemeIsCopiedFromTheChosenFolder)
+{
+    Folders f;
+    writeTheme(f.product + "/Default", "Default", 1, 0x11);
+    writeTheme(f.extra + "/Green", "Green", 0, 0x33);
+    writeBytes(f.extra + "/Green/top.bmp", "BM");
+    fs::create_directories(f.allUsers + "/Green");
+
+    Agreeing ui;
+    pm::ScopedUserInteraction scope(ui);
+    PickFolder picker(f.extra);
+    CPMRThemeManager themes;
+    themes.SetAllUsersFolder(f.allUsers);
+    themes.SetFolderPicker(&picker);
+    themes.LoadThemes({f.product});
+    Project project;
+    project.theme = "Green";
+    themes.SetProject(&project);
+    themes.UpdateScreenThemes(true, {});
+
+    EXPECT_EQ(project.theme, "Green");
+    EXPECT_EQ(project.banner(0), 0x33u);
+    const CPMRThemeData *green = themes.FindTheme("Green");
+    ASSERT_NE(green, nullptr);
+    EXPECT_EQ(green->m_folder, f.allUsers + "/Green_0") << "an existing folder of that name stays";
+    EXPECT_EQ(readBytes(f.allUsers + "/Green_0/top.bmp"), "BM");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Success");
+
+    std::string copied;
+    ASSERT_TRUE(themes.CopyThemeFolder(green, f.allUsers, copied));
+    EXPECT_EQ(copied, f.allUsers + "/Green_0_0");
+}
+
+TEST(Themes, CreatedThemesAreSavedAndOnlyAllUsersThemesLoseTheirFiles)
+{
+    Folders f;
+    writeTheme(f.product + "/Default", "Default", 1, 0x11, "top.bmp");
+    writeBytes(f.product + "/Default/top.bmp", "BM");
+    writeBytes(f.dir.file("side.bmp"), "BM-side");
+
+    CPMRThemeManager themes;
+    themes.SetAllUsersFolder(f.allUsers);
+    themes.LoadThemes({f.product, f.allUsers});
+    ASSERT_TRUE(themes.CreateThemeFromTheme(themes.FindTheme("Default"), "Copy"))
+        << themes.GetLastError();
+    CStyleData style;
+    style.m_SBIMG = f.dir.file("side.bmp");
+    ASSERT_TRUE(themes.CreateThemeFromStyle(style, "FromStyle")) << themes.GetLastError();
+    style.m_SBIMG = f.dir.file("missing.bmp");
+    EXPECT_FALSE(themes.CreateThemeFromStyle(style, "Broken"));
+    EXPECT_EQ(themes.GetLastError(), "Failed to copy file: " + f.dir.file("missing.bmp") + " > "
+                                         + f.allUsers + "/Broken/missing.bmp");
+
+    CPMRThemeManager reloaded;
+    reloaded.LoadThemes({f.product, f.allUsers});
+    ASSERT_NE(reloaded.FindTheme("Copy"), nullptr);
+    EXPECT_EQ(reloaded.FindTheme("Copy")->m_isDefault, 0);
+    EXPECT_EQ(reloaded.FindTheme("Copy")->m_style.m_TBIMG, "top.bmp");
+    EXPECT_FALSE(fs::exists(f.allUsers + "/Copy/Default.xml")) << "the copied theme file is gone";
+    EXPECT_EQ(reloaded.FindTheme("FromStyle")->m_style.m_SBIMG, "side.bmp");
+    EXPECT_EQ(readBytes(f.allUsers + "/FromStyle/side.bmp"), "BM-side");
+
+    CPMRThemeData lost;
+    lost.m_folder = f.dir.file("nowhere");
+    lost.m_file = lost.m_folder + "/x.xml";
+    EXPECT_FALSE(themes.SaveThemeFile(&lost));
+    EXPECT_EQ(themes.GetLastError(), "Could not locate theme folder: \"" + lost.m_folder + "\"");
+
+    themes.DeleteTheme(themes.FindTheme("Copy"));
+    themes.DeleteTheme(themes.FindTheme("Default"));
+    EXPECT_FALSE(fs::exists(f.allUsers + "/Copy")) << "a theme of the all-users folder is deleted";
+    EXPECT_TRUE(fs::exists(f.product + "/Default/Default.xml"))
+        << "a product theme is only taken off the list";
+    EXPECT_EQ(themes.FindTheme("Default"), nullptr);
+}
+
+TEST(Themes, ABinaryCopyKeepsEveryField)
+{
+    CPMRThemeData theme;
+    theme.m_name = "Blue";
+    theme.m_isDefault = 1;
+    theme.m_file = "/t/Blue/Blue.xml";
+    theme.m_folder = "/t/Blue";
+    theme.m_style.m_BDIMG = "body.jpg";
+    pm::MemoryFile file;
+    {
+        pm::Archive ar(file, pm::Archive::Store);
+        theme.Serialize(ar);
+    }
+    file.seekToBegin();
+    CPMRThemeData copy;
+    pm::Archive ar(file, pm::Archive::Load);
+    copy.Serialize(ar);
+    ASSERT_TRUE(ar.ok());
+    EXPECT_EQ(copy.m_name, "Blue");
+    EXPECT_EQ(copy.m_isDefault, 1);
+    EXPECT_EQ(copy.m_file, theme.m_file);
+    EXPECT_EQ(copy.m_folder, theme.m_folder);
+    EXPECT_TRUE(copy.m_style == theme.m_style);
+}
+
+} // namespace

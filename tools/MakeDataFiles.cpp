@@ -1,0 +1,207 @@
+// Writes the data folder's files that the program itself makes: the default
+// screens file and its screen files, the Default theme with its banner images,
+// the default session variables, the default filters and the global variable
+// names. `--images` writes the theme's images only (the build does that, since
+// no image is kept in the sources); without it every file is written.
+//
+//     pellmoor_make_data [--images] <data folder>
+
+#include "foundation/files/SaveFile.h"
+#include "foundation/images/BitmapWriter.h"
+#include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlValues.h"
+#include "project/document/ScreenFiles.h"
+#include "project/files/CPMRFilesFilter.h"
+#include "project/files/CPMRFilterManager.h"
+#include "project/resources/CPMRThemeManager.h"
+#include "project/variables/CSessionVar.h"
+#include "project/variables/CSessionVariableManager.h"
+#include "screens/model/screens/CPMRScreenBase.h"
+#include "screens/model/screens/ScreenFactory.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char *kTopBanner = "top_banner.bmp";
+constexpr const char *kSideBanner = "side_banner.bmp";
+
+// The default screens of a new project, by phase: file name, screen name, type.
+struct DefaultScreen
+{
+    const char *phase;
+    const char *file;
+    const char *name;
+    int type;
+};
+constexpr DefaultScreen kScreens[] = {
+    {"BeforeInstalling", "Welcome", "Welcome", 100},
+    {"BeforeInstalling", "License Agreement", "License Agreement", 125},
+    {"BeforeInstalling", "Select Install Folder", "Select Install Folder", 110},
+    {"BeforeInstalling", "Ready to Install", "Ready to Install", 100},
+    {"WhileInstalling", "Installing", "Installing", 130},
+    {"AfterInstalling", "Finished Install", "Finished Install", 100},
+    {"BeforeUnInstalling", "Uninstall Welcome", "Uninstall Welcome", 100},
+    {"WhileUnInstalling", "Uninstalling", "Uninstalling", 130},
+    {"AfterUnInstalling", "Uninstall Finished", "Uninstall Finished", 100},
+};
+
+bool fail(const std::string &what)
+{
+    std::fprintf(stderr, "pellmoor_make_data: %s\n", what.c_str());
+    return false;
+}
+
+// A vertical gradient from `top` to `bottom`, 0x00RRGGBB each.
+std::string gradient(int width, int height, std::uint32_t top, std::uint32_t bottom)
+{
+    return pm::writeBitmapFile24(width, height, [&](int, int y) {
+        std::uint32_t rgb = 0;
+        for (int shift : {0, 8, 16}) {
+            const int a = int((top >> shift) & 0xFF), b = int((bottom >> shift) & 0xFF);
+            rgb |= std::uint32_t(a + (b - a) * y / (height > 1 ? height - 1 : 1)) << shift;
+        }
+        return rgb;
+    });
+}
+
+bool writeImages(const std::string &data)
+{
+    const std::string folder = data + "/Themes/Default";
+    fs::create_directories(folder);
+    return pm::saveFileContents(folder + "/" + kTopBanner, gradient(497, 58, 0xFFFFFF, 0xD8E4F0)).ok()
+           && pm::saveFileContents(folder + "/" + kSideBanner, gradient(164, 314, 0x3A6EA5, 0x0B2545))
+                  .ok();
+}
+
+bool writeTheme(const std::string &data)
+{
+    CPMRThemeData theme;
+    theme.m_name = "Default";
+    theme.m_isDefault = 1;
+    theme.m_folder = data + "/Themes/Default";
+    theme.m_file = theme.m_folder + "/Default.xml";
+    theme.m_style.m_TBIMG = kTopBanner;
+    theme.m_style.m_SBIMG = kSideBanner;
+    fs::create_directories(theme.m_folder);
+    CPMRThemeManager themes;
+    return themes.SaveThemeFile(&theme) || fail(themes.GetLastError());
+}
+
+bool writeScreens(const std::string &data)
+{
+    CXmlDocument defaults;
+    defaults.AddElementEx("PMR7DefaultScreens");
+    std::string phase;
+    for (const DefaultScreen &s : kScreens) {
+        const std::string folder = data + "/Screens/" + s.file;
+        fs::create_directories(folder);
+        auto screen = CreateScreenOfType(s.type, 0);
+        screen->m_Name = s.name;
+        if (!WriteScreenFile(*screen, folder + "/" + s.file + ".dat"))
+            return fail(std::string("cannot write the screen ") + s.file);
+        if (phase != s.phase) {
+            if (!phase.empty())
+                defaults.LeaveElement();
+            phase = s.phase;
+            defaults.AddElementEx(phase, {}, CXmlDocument::AddAsChild);
+            defaults.EnterElement();
+        }
+        defaults.AddElementEx("ScreenName", s.file, CXmlDocument::AddAsChild);
+    }
+    defaults.LeaveElement();
+    return defaults.SaveFile(data + "/Data/_DefaultScreens.xml")
+           || fail("cannot write _DefaultScreens.xml");
+}
+
+bool writeSessionVariables(const std::string &data)
+{
+    CSessionVariableManager variables;
+    const struct
+    {
+        const char *name;
+        const char *value;
+        int type;
+    } defaults[] = {
+        {"%ProductName%", "My Product", 1},
+        {"%ProductVer%", "1.0.0.0", 1},
+        {"%CompanyName%", "My Company", 1},
+        {"%CompanyURL%", "http://www.example.com", 1},
+        {"%Copyright%", "Copyright \xC2\xA9 My Company", 1},
+        {"%WindowTitle%", "%ProductName% Setup", 1},
+        {"%AppFolder%", "%ProgramFilesFolder%\\%CompanyName%\\%ProductName%", 2},
+        {"%AppShortcutFolderName%", "%ProductName%", 2},
+    };
+    for (const auto &d : defaults)
+        variables.SetVariable(d.name, d.value, d.type);
+    // The file's root is the variables' own element.
+    CXmlDocument doc;
+    doc.AddElementEx("PMR7SessionVars");
+    for (const auto &variable : variables.GetVariables())
+        variable->WriteXml(doc);
+    return doc.SaveFile(data + "/Data/_default_session_vars.xml")
+           || fail("cannot write _default_session_vars.xml");
+}
+
+bool writeFilters(const std::string &data)
+{
+    CPMRFilterManager filters;
+    const struct
+    {
+        const char *name;
+        int property;
+        int rule;
+        const char *criteria;
+    } defaults[] = {
+        {"Programs and Libraries", CPMRFilesFilter::Filename, CPMRFilesFilter::MatchesPattern, "*.exe|*.dll"},
+        {"Shortcuts", CPMRFilesFilter::Shortcut, CPMRFilesFilter::EqualTo, "Yes"},
+        {"Fonts", CPMRFilesFilter::FileExtension, CPMRFilesFilter::EqualTo, "ttf"},
+    };
+    for (const auto &d : defaults) {
+        auto filter = std::make_unique<CPMRFilesFilter>();
+        filter->m_Name = d.name;
+        filter->m_Property = d.property;
+        filter->m_Rule = d.rule;
+        filter->m_Criteria = d.criteria;
+        filters.GetFilters().push_back(std::move(filter));
+    }
+    return filters.SaveToFile(data + "/Data/_def_filters.xml") || fail("cannot write _def_filters.xml");
+}
+
+bool writeGlobalVariables(const std::string &data)
+{
+    CXmlDocument doc;
+    doc.AddElementEx("Globals");
+    for (const char *name : {"_SourceFolder", "_SourceDrive", "_SourceFilename", "_TempFolder",
+                             "_TempLaunchFolder", "_WindowsFolder", "_SystemFolder",
+                             "_ProgramFilesFolder", "_DesktopFolder", "_CommandLineArgs",
+                             "_ExitCode", "_IsWindowsNT"}) {
+        doc.AddElementEx("GlobalVar", {}, CXmlDocument::AddAsChild);
+        doc.EnterElement();
+        WriteXmlString(doc, "Name", name);
+        doc.LeaveElement();
+    }
+    return doc.SaveFile(data + "/Data/_globalvars.xml") || fail("cannot write _globalvars.xml");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bool imagesOnly = argc == 3 && std::string(argv[1]) == "--images";
+    if (argc != 2 && !imagesOnly) {
+        std::fprintf(stderr, "usage: pellmoor_make_data [--images] <data folder>\n");
+        return 2;
+    }
+    const std::string data = argv[argc - 1];
+    fs::create_directories(data + "/Data");
+    bool ok = writeImages(data);
+    if (!imagesOnly)
+        ok = writeTheme(data) && writeScreens(data) && writeSessionVariables(data)
+             && writeFilters(data) && writeGlobalVariables(data) && ok;
+    return ok ? 0 : 1;
+}
