@@ -143,6 +143,8 @@ public:
     // --- pm::ScreenProjectServices
     pm::SessionVariables *DesignVariables() override { return &m_SessionVars; }
     int IsBuilding() const override { return m_Building; }
+    // The Build command sets the flag before a build; Stop Build clears it.
+    void SetBuilding(int building) { m_Building = building; }
     std::uint8_t UserProfile() const override { return m_ProjectData.m_UserProfile; }
     std::vector<pm::PackageView *> Packages() override;
     std::string GetThemeFilePath(std::string_view imageName, int overrideProjTheme) override;

@@ -1,0 +1,413 @@
+#include "build/CSetupBuilderBase.h"
+#include "build/CSetupBuilderReceiver.h"
+#include "build/SetupBuilderUnattended.h"
+
+#include "project/document/CDesignDoc.h"
+#include "../project/document/DocumentFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records every line and every step, and lets a test act inside a step.
+class RecordingBuilder : public CSetupBuilderBase
+{
+public:
+    void AddLine(std::string_view line) override { lines.emplace_back(line); }
+    bool IsCancelled() override { return cancelled; }
+
+    using Hook = std::function<int()>;
+    std::vector<std::string> steps;
+    std::map<std::string, Hook> hooks;
+    std::vector<std::string> lines;
+    bool cancelled = false;
+
+    int step(const std::string &name)
+    {
+        steps.push_back(name);
+        auto hook = hooks.find(name);
+        return hook == hooks.end() ? 0 : hook->second();
+    }
+    bool cancelCheck(int &result) { return CancelCheck(result); }
+    const CSetupFileDataList &archiveFiles() const { return m_ArchiveFiles; }
+
+    int ReadUnattendedConstantsFile() override { return step("ReadUnattendedConstantsFile"); }
+    int LocateBuildConfiguration() override { return step("LocateBuildConfiguration"); }
+    int ExcludeFilesNotInBuildConfig() override { return step("ExcludeFilesNotInBuildConfig"); }
+    int ExcludeDependencyModulesNotInBuildConfig() override
+    {
+        return step("ExcludeDependencyModulesNotInBuildConfig");
+    }
+    int PreBuildChecks() override { return step("PreBuildChecks"); }
+    int VerifyFiles(CSetupFileDataList &, bool archive) override
+    {
+        return step(archive ? "VerifyFiles(archive)" : "VerifyFiles(external)");
+    }
+    int OrderFileList(CSetupFileDataList &list) override
+    {
+        return step(&list == &m_ArchiveFiles ? "OrderFileList(archive)" : "OrderFileList(external)");
+    }
+    int ExpandFolderReferences() override { return step("ExpandFolderReferences"); }
+    int CalculatePackageSizes() override { return step("CalculatePackageSizes"); }
+    int CalculateExternalFileCRCs() override { return step("CalculateExternalFileCRCs"); }
+    int ExcludeGlobalScriptsNotInBuildConfig() override
+    {
+        return step("ExcludeGlobalScriptsNotInBuildConfig");
+    }
+    int IncludeGlobalScriptFiles() override { return step("IncludeGlobalScriptFiles"); }
+    int InitializeArchive(CSetupArchiveWriter *, const std::string &) override
+    {
+        return step("InitializeArchive");
+    }
+    int GatherPrimerFiles(CSetupArchiveWriter *) override { return step("GatherPrimerFiles"); }
+    int IncludeActionPlugins(CSetupArchiveWriter *) override { return step("IncludeActionPlugins"); }
+    int CollectFonts() override { return step("CollectFonts"); }
+    int BuildImageFiles(const std::string &) override { return step("BuildImageFiles"); }
+    int ProcessLanguageModules(const std::string &) override
+    {
+        return step("ProcessLanguageModules");
+    }
+    int CompressArchiveFiles(CSetupArchiveWriter *, const CCompressionType &) override
+    {
+        return step("CompressFiles");
+    }
+    int ProcessWhileInstallingScreens(CDuringInstallingScreenData &) override
+    {
+        return step("ProcessWhileInstallingScreens");
+    }
+    int CreateSetupConfigFile(const std::string &) override { return step("CreateSetupConfigFile"); }
+    int CreateArchive(CSetupArchiveWriter *) override { return step("CreateArchive"); }
+    int WriteArchiveHeader(CSetupArchiveWriter *) override { return step("WriteArchiveHeader"); }
+    int GenerateSetupExecutable(CSetupArchiveWriter *, std::uint64_t) override
+    {
+        return step("GenerateSetupExecutable");
+    }
+    int SignSetup(CSetupArchiveWriter *) override { return step("SignSetup"); }
+};
+
+class BuildPipeline : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+        doc = fixture.makeDocument();
+        doc->OnNewDocument();
+        ASSERT_FALSE(doc->m_BuildConfigs.GetConfigs().empty());
+        config = doc->m_BuildConfigs.GetConfigs().front().get();
+        config->m_OutputFolder = fixture.file("out");
+        fs::create_directories(config->m_OutputFolder);
+        doc->m_Preferences.m_TempFilesFolder = fixture.file("temp");
+        settings.m_pBuildConfig = config;
+        builder.SetDocument(doc.get());
+        builder.SetClock(clock);
+    }
+
+    std::vector<std::string> tail(std::size_t count) const
+    {
+        const auto &lines = builder.lines;
+        return {lines.end() - static_cast<std::ptrdiff_t>(std::min(count, lines.size())),
+                lines.end()};
+    }
+
+    pm::test::DocumentFixture fixture;
+    std::unique_ptr<CDesignDoc> doc;
+    CBuildConfig *config = nullptr;
+    CPMR7BuildSettings settings;
+    pm::FixedClock clock{1700000000}; // 14 November 2023, 22:13:20 UTC
+    RecordingBuilder builder;
+};
+
+TEST_F(BuildPipeline, RunsTheStepsInTheirFixedOrderAndWritesTheTimeLines)
+{
+    config->m_CodeSignSetups = 1;
+    builder.hooks["GenerateSetupExecutable"] = [this] {
+        clock.advance(3725);
+        return 0;
+    };
+    ASSERT_EQ(builder.Build(&settings), 0);
+    const std::vector<std::string> expectedSteps = {
+        "ReadUnattendedConstantsFile", "LocateBuildConfiguration", "ExcludeFilesNotInBuildConfig",
+        "ExcludeDependencyModulesNotInBuildConfig", "PreBuildChecks", "VerifyFiles(archive)",
+        "VerifyFiles(external)", "OrderFileList(archive)", "OrderFileList(external)",
+        "ExpandFolderReferences", "CalculatePackageSizes", "CalculateExternalFileCRCs",
+        "ExcludeGlobalScriptsNotInBuildConfig", "IncludeGlobalScriptFiles", "InitializeArchive",
+        "GatherPrimerFiles", "IncludeActionPlugins", "CollectFonts", "BuildImageFiles",
+        "ProcessLanguageModules", "CompressFiles", "ProcessWhileInstallingScreens",
+        "CreateSetupConfigFile", "CreateArchive", "WriteArchiveHeader", "GenerateSetupExecutable",
+        "SignSetup"};
+    EXPECT_EQ(builder.steps, expectedSteps);
+    const std::vector<std::string> head(builder.lines.begin(), builder.lines.begin() + 4);
+    EXPECT_EQ(head, (std::vector<std::string>{"Starting build...", "14-Nov-23  10:13:20 PM",
+                                              "Project file: Unsaved Document", ""}));
+    EXPECT_EQ(tail(4), (std::vector<std::string>{"Setup files created:",
+                                                 "Total build time: 01:02:05", "",
+                                                 "Build completed successfully - 0 Error(s), 0 Warning(s)"}));
+}
+
+TEST_F(BuildPipeline, CancellingEndsTheBuildWithOneErrorAndNoLaterStep)
+{
+    struct Case
+    {
+        const char *why;
+        bool cancelledFromStart;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"cancelled before the build copy", true, {}},
+        {"the exclusion step notices the cancel", false,
+         {"ReadUnattendedConstantsFile", "LocateBuildConfiguration",
+          "ExcludeFilesNotInBuildConfig"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        RecordingBuilder cancelling;
+        cancelling.SetDocument(doc.get());
+        cancelling.SetClock(clock);
+        cancelling.cancelled = c.cancelledFromStart;
+        cancelling.hooks["ExcludeFilesNotInBuildConfig"] = [&cancelling] {
+            cancelling.cancelled = true;
+            int result = 0;
+            cancelling.cancelCheck(result);
+            return result;
+        };
+        config->m_PreBuildProg = fixture.file("never-run");
+        EXPECT_EQ(cancelling.Build(&settings), 1000);
+        EXPECT_EQ(cancelling.steps, c.steps);
+        const auto &lines = cancelling.lines;
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[lines.size() - 3], "Error 1000: Build cancelled by user");
+        EXPECT_EQ(lines.back(), "Build failed - 1 Error(s), 0 Warning(s)");
+        for (const std::string &line : lines)
+            EXPECT_EQ(line.find("Running pre-build program"), std::string::npos) << line;
+    }
+}
+
+TEST_F(BuildPipeline, AnErrorLineFailsTheBuildEvenWhenEveryStepAnswersZero)
+{
+    builder.hooks["BuildImageFiles"] = [this] {
+        builder.Error("File not found.", 2057);
+        builder.Error("Could not read image.", 2053);
+        return 0;
+    };
+    EXPECT_EQ(builder.Build(&settings), 2057);
+    // The remaining steps still run, so every missing image is reported.
+    EXPECT_EQ(builder.steps.back(), "GenerateSetupExecutable");
+    EXPECT_EQ(builder.lines.back(), "Build failed - 2 Error(s), 0 Warning(s)");
+    for (const std::string &line : builder.lines)
+        EXPECT_EQ(line.find("Build Summary"), std::string::npos);
+}
+
+TEST_F(BuildPipeline, TheBuildWorksOnACopyOfTheProject)
+{
+    auto entry = std::make_unique<CSetupFileData>();
+    entry->m_FullName = "/data/readme.txt";
+    doc->m_ArchiveFiles.push_back(std::move(entry));
+    builder.hooks["PreBuildChecks"] = [this] {
+        EXPECT_EQ(builder.archiveFiles().size(), 1u);
+        if (!builder.archiveFiles().empty()) {
+            EXPECT_EQ(builder.archiveFiles().front()->m_FullName, "/data/readme.txt");
+        }
+        return 0;
+    };
+    doc->SetPathName(fixture.file("Project.pmr"));
+    EXPECT_EQ(builder.Build(&settings), 0);
+    EXPECT_EQ(builder.steps.size() > 5 ? builder.steps[4] : "", "PreBuildChecks");
+    EXPECT_EQ(builder.lines[2], "Project file: " + fixture.file("Project.pmr"));
+}
+
+TEST_F(BuildPipeline, BuildProgramsThatFailOrEndNonZero)
+{
+    struct Case
+    {
+        const char *why;
+        std::string pre, preArgs, post;
+        int result;
+        std::string line;
+    };
+    const std::string missing = fixture.file("no-such-tool");
+    const Case cases[] = {
+        {"a pre-build program that cannot start", missing, "", "", 2001,
+         "Error 2001: Run before build program \"" + missing +
+             "\" could not be started (No such file or directory)."},
+        {"a post-build program that cannot start", "", "", missing, 2002,
+         "Error 2002: Run after build program \"" + missing +
+             "\" could not be started (No such file or directory)."},
+        {"a waited-for program ending non-zero only warns", "/bin/sh", "-c \"exit 3\"", "", 0,
+         "Warning 7001: Run before build program \"/bin/sh\" ended with exit code 3."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        RecordingBuilder run;
+        run.SetDocument(doc.get());
+        run.SetClock(clock);
+        config->m_PreBuildProg = c.pre;
+        config->m_PreBuildCmdLine = c.preArgs;
+        config->m_PreBuildWait = 1;
+        config->m_PostBuildProg = c.post;
+        config->m_PostBuildWait = 1;
+        EXPECT_EQ(run.Build(&settings), c.result);
+        EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), c.line), run.lines.end());
+    }
+}
+
+TEST_F(BuildPipeline, TheSummaryListsEachCreatedFileWithItsSize)
+{
+    struct Row
+    {
+        const char *name;
+        std::uint64_t size;
+        std::string line;
+    };
+    const Row rows[] = {
+        {"a.exe", 1023, "> a.exe  - 1023 bytes"},
+        {"b.exe", 1024, "> b.exe - 1 KB (1024 bytes)"},
+        {"c.exe", 1048576, "> c.exe - 1.00 MB (1048576 bytes)"},
+        {"d.exe", 2147483648ULL, "> d.exe - 2048.00 MB (2147483648 bytes)"},
+        {"e.exe", 2147483649ULL, "> e.exe - 2048.00 MB (2147483649 bytes)"},
+        {"f.exe", 5368709120ULL, "> f.exe - 5120.00 MB (5368709120 bytes)"},
+        {"missing.exe", 0, "> missing.exe  - 0 bytes"},
+    };
+    builder.hooks["GenerateSetupExecutable"] = [&] {
+        for (const Row &row : rows) {
+            if (row.size > 0) {
+                // Sparse files: no data is written.
+                std::ofstream(config->m_OutputFolder + "/" + row.name).close();
+                fs::resize_file(config->m_OutputFolder + "/" + row.name, row.size);
+            }
+            builder.AddSegmentCreated(row.name);
+        }
+        return 0;
+    };
+    config->m_OutputFolder += "/";
+    ASSERT_EQ(builder.Build(&settings), 0);
+    std::vector<std::string> expected = {"\r\nBuild Summary:",
+                                         "Output folder: " + fixture.file("out"),
+                                         "Setup files created:"};
+    const std::string warning =
+        "Warning 7300: Your setup is over 2GB in size. For maximum compatibility  it is highly "
+        "recommended that you split your executable up into 2GB segments.";
+    for (const Row &row : rows) {
+        expected.push_back(row.line);
+        if (row.size > 2147483648ULL)
+            expected.push_back(warning);
+    }
+    expected.push_back("Total build time: 00:00:00");
+    auto first = std::find(builder.lines.begin(), builder.lines.end(), "\r\nBuild Summary:");
+    ASSERT_NE(first, builder.lines.end());
+    EXPECT_EQ(std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
+    EXPECT_EQ(builder.lines.back(), "Build completed successfully - 0 Error(s), 2 Warning(s)");
+}
+
+TEST_F(BuildPipeline, TheTemporaryBuildFolderTakesTheFirstFreeNumberAndIsCleanedUp)
+{
+    const std::string base = fixture.file("temp");
+    fs::create_directories(base);
+    // A taken name, whether by a folder or a file, moves on to the next number.
+    fs::create_directory(base + "/_bw_pm_build_0");
+    std::ofstream(base + "/_bw_pm_build_1") << "taken";
+    // Something outside the build folder that a link inside points to.
+    const std::string outside = fixture.file("keep.txt");
+    std::ofstream(outside) << "keep";
+    std::string used;
+    {
+        RecordingBuilder scoped;
+        scoped.SetDocument(doc.get());
+        scoped.hooks["InitializeArchive"] = [&] {
+            used = scoped.GetTempBuildFolder();
+            struct stat info{};
+            EXPECT_EQ(::stat(used.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0700u);
+            fs::create_symlink(outside, used + "/link");
+            fs::create_directory_symlink(fixture.file("out"), used + "/folderlink");
+            return 0;
+        };
+        ASSERT_EQ(scoped.Build(&settings), 0);
+        EXPECT_EQ(used, base + "/_bw_pm_build_2");
+        EXPECT_TRUE(fs::exists(fs::symlink_status(used)));
+    }
+    // The builder's end removes its folder and the links in it, not their targets.
+    EXPECT_FALSE(fs::exists(fs::symlink_status(used)));
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_TRUE(fs::exists(fixture.file("out")));
+}
+
+TEST(BuildTempFolder, FallsBackToTheSystemFolderWhenThePreferredOneCannotBeMade)
+{
+    EXPECT_EQ(CSetupBuilderBase::CreateUniqueNumberedFolder("/nonexistent-folder/x", "_bw"), "");
+}
+
+TEST(BuildTimeSpan, HoursWithinADay)
+{
+    const std::pair<std::int64_t, const char *> cases[] = {
+        {0, "00:00:00"}, {59, "00:00:59"}, {3725, "01:02:05"}, {86400 + 61, "00:01:01"}};
+    for (const auto &[seconds, text] : cases)
+        EXPECT_EQ(CSetupBuilderBase::FormatTimeSpan(seconds), text) << seconds;
+}
+
+TEST_F(BuildPipeline, UnattendedBuildEchoesAndAppendsToItsLog)
+{
+    SetupBuilderUnattended unattended;
+    const std::string echoPath = fixture.file("stdout.txt");
+    std::FILE *echo = std::fopen(echoPath.c_str(), "wb");
+    ASSERT_NE(echo, nullptr);
+    unattended.m_Echo = 1;
+    unattended.m_Output = echo;
+    unattended.m_LogOn = 1;
+    unattended.m_LogPath = fixture.file("build.log");
+    std::ofstream(unattended.m_LogPath) << "earlier run\r\n";
+    unattended.AddLine("100% done %s %d");
+    unattended.Warning("Check it.", 7500);
+    std::fclose(echo);
+    std::ifstream echoed(echoPath, std::ios::binary);
+    const std::string echoedText((std::istreambuf_iterator<char>(echoed)), {});
+    EXPECT_EQ(echoedText, "100% done %s %d\r\nWarning 7500: Check it.\r\n");
+    std::ifstream log(unattended.m_LogPath, std::ios::binary);
+    const std::string logText((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_EQ(logText, "earlier run\r\n100% done %s %d\r\nWarning 7500: Check it.\r\n");
+    EXPECT_EQ(unattended.GetLogText(), "");
+
+    // A log that cannot be opened is dropped silently; the echo goes on.
+    SetupBuilderUnattended noLog;
+    noLog.m_LogOn = 1;
+    noLog.m_LogPath = fixture.file("out"); // a folder
+    noLog.AddLine("line");
+    EXPECT_EQ(noLog.m_LogOn, 0);
+
+    // The unattended build is cancelled only when the building flag is cleared.
+    noLog.SetDocument(doc.get());
+    doc->SetBuilding(1);
+    EXPECT_FALSE(noLog.IsCancelled());
+    doc->SetBuilding(0);
+    EXPECT_TRUE(noLog.IsCancelled());
+}
+
+TEST(BuildReceiver, EachChunkIsOneLineUntilTheBuildIsCancelled)
+{
+    RecordingBuilder builder;
+    CSetupBuilderReceiver receiver(&builder);
+    EXPECT_TRUE(receiver.OnStdout("UPX 4.0 packed\nline two"));
+    EXPECT_TRUE(receiver.OnStderr("warning: x"));
+    EXPECT_FALSE(receiver.IsCancelled());
+    builder.cancelled = true;
+    EXPECT_FALSE(receiver.OnStdout("more"));
+    EXPECT_TRUE(receiver.IsCancelled());
+    EXPECT_EQ(builder.lines, (std::vector<std::string>{"UPX 4.0 packed\nline two", "warning: x"}));
+}
+
+} // namespace
