@@ -117,20 +117,13 @@ void CSetupBuilderBase::ClearBuildData()
 // The steps of other parts of the engine answer 0 here; the builder of the
 // archive and the executable fill them in.
 int CSetupBuilderBase::ReadUnattendedConstantsFile() { return 0; }
-int CSetupBuilderBase::LocateBuildConfiguration() { return 0; }
-int CSetupBuilderBase::ExpandDesignTimeConstants(CBuildConfig *) { return 0; }
-int CSetupBuilderBase::ExcludeFilesNotInBuildConfig() { return 0; }
-int CSetupBuilderBase::ExcludeDependencyModulesNotInBuildConfig() { return 0; }
 int CSetupBuilderBase::PreBuildChecks() { return 0; }
 int CSetupBuilderBase::VerifyFiles(CSetupFileDataList &, bool) { return 0; }
 int CSetupBuilderBase::OrderFileList(CSetupFileDataList &) { return 0; }
 int CSetupBuilderBase::ExpandFolderReferences() { return 0; }
 int CSetupBuilderBase::CalculatePackageSizes() { return 0; }
 int CSetupBuilderBase::CalculateExternalFileCRCs() { return 0; }
-int CSetupBuilderBase::ExcludeGlobalScriptsNotInBuildConfig() { return 0; }
-int CSetupBuilderBase::IncludeGlobalScriptFiles() { return 0; }
 int CSetupBuilderBase::InitializeArchive(CSetupArchiveWriter *, const std::string &) { return 0; }
-int CSetupBuilderBase::GatherPrimerFiles(CSetupArchiveWriter *) { return 0; }
 int CSetupBuilderBase::IncludeActionPlugins(CSetupArchiveWriter *) { return 0; }
 int CSetupBuilderBase::CollectFonts() { return 0; }
 int CSetupBuilderBase::BuildImageFiles(const std::string &) { return 0; }
@@ -156,14 +149,20 @@ int CSetupBuilderBase::SignSetup(CSetupArchiveWriter *) { return 0; }
 void CSetupBuilderBase::DeleteArchiveTempFiles(CSetupArchiveWriter *) {}
 std::string CSetupBuilderBase::GetArchivePath(CSetupArchiveWriter *) { return {}; }
 std::string CSetupBuilderBase::GetSetupConfigFilePath(CSetupArchiveWriter *) { return {}; }
+void CSetupBuilderBase::SetWriterPrimerList(CSetupArchiveWriter *, const std::vector<std::string> *)
+{
+}
 
 bool CSetupBuilderBase::CancelCheck(int &result)
 {
     PumpMessages();
     if (!IsCancelled())
         return false;
-    result = kCancelled;
-    Error(kCancelText, kCancelled);
+    // One cancel error per build: a step that already failed keeps its code.
+    if (result == 0) {
+        result = kCancelled;
+        Error(kCancelText, kCancelled);
+    }
     return true;
 }
 

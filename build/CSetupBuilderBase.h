@@ -24,6 +24,8 @@
 class CBuildConfig;
 class CCompressionType;
 class CDesignDoc;
+class CDirectoryManager;
+class CPMRScreenBase;
 class CSetupArchiveWriter;
 
 // What the caller hands to a build: the chosen configuration (not owned).
@@ -54,6 +56,8 @@ public:
     void SetDocument(CDesignDoc *document) { m_Document = document; }
     CDesignDoc *GetDocument() const { return m_Document; }
     void SetClock(const pm::Clock &clock) { m_Clock = &clock; }
+    // The program's folders (data files); the one in use when none is set.
+    void SetFolders(const CDirectoryManager &folders) { m_Folders = &folders; }
 
     // 0 when the setup was built, else the first non-zero result code.
     int Build(CPMR7BuildSettings *settings);
@@ -112,6 +116,16 @@ public:
     // The temporary archive's path; empty while there is no writer.
     virtual std::string GetArchivePath(CSetupArchiveWriter *writer);
     virtual std::string GetSetupConfigFilePath(CSetupArchiveWriter *writer);
+    // Hands the header-file list to the writer's primer list.
+    virtual void SetWriterPrimerList(CSetupArchiveWriter *writer,
+                                     const std::vector<std::string> *list);
+
+    // Adds the files that scrolling-text controls load as primer files, with
+    // `neededByUninstall` for each.
+    void AddScrollingTextPrimerFiles(CPMRScreenBase *screen, int neededByUninstall);
+    // The primer files of the configuration into the header-file list; the
+    // part of GatherPrimerFiles that needs no writer.
+    int CollectPrimerFiles();
 
     std::string GetLogText() const { return m_LogText; }
     int GetErrorCount() const { return m_ErrorCount; }
@@ -130,8 +144,13 @@ public:
 
 protected:
     bool CancelCheck(int &result);
-    // The file of the created-file line: below the configuration's output folder.
     std::string ExpandedOutputFolder() const;
+    CBuildConfig *Config() const
+    {
+        return m_BuildSettings != nullptr ? m_BuildSettings->m_pBuildConfig : nullptr;
+    }
+    bool IsInConfig(const std::vector<std::string> &configs) const;
+    std::string DataFilePath(int index) const;
 
     // The build copy of the project.
     CSetupFileDataList m_ArchiveFiles;
@@ -163,6 +182,7 @@ protected:
 
     CDesignDoc *m_Document = nullptr;
     const pm::Clock *m_Clock = &pm::systemClock();
+    const CDirectoryManager *m_Folders = nullptr;
     CSetupArchiveWriter *m_Writer = nullptr;
     // The code of the first error line of this build: a build that wrote an
     // error never reports success.

@@ -411,3 +411,211 @@ TEST(BuildReceiver, EachChunkIsOneLineUntilTheBuildIsCancelled)
 }
 
 } // namespace
+
+namespace {
+
+// Runs the real configuration steps; the steps that need the archive writer
+// stay recorded.
+class ConfigBuilder : public RecordingBuilder
+{
+public:
+    int LocateBuildConfiguration() override { return CSetupBuilderBase::LocateBuildConfiguration(); }
+    int ExcludeFilesNotInBuildConfig() override
+    {
+        return CSetupBuilderBase::ExcludeFilesNotInBuildConfig();
+    }
+    int ExcludeDependencyModulesNotInBuildConfig() override
+    {
+        return CSetupBuilderBase::ExcludeDependencyModulesNotInBuildConfig();
+    }
+    int ExcludeGlobalScriptsNotInBuildConfig() override
+    {
+        return CSetupBuilderBase::ExcludeGlobalScriptsNotInBuildConfig();
+    }
+    int IncludeGlobalScriptFiles() override { return CSetupBuilderBase::IncludeGlobalScriptFiles(); }
+    int GatherPrimerFiles(CSetupArchiveWriter *) override
+    {
+        AddScrollingTextPrimerFiles(screen, 0);
+        return CollectPrimerFiles();
+    }
+    std::vector<std::string> globalScripts() const
+    {
+        std::vector<std::string> names;
+        for (const auto &file : m_GlobalIncludes.GetFiles())
+            names.push_back(file->m_Filename + (file->m_scriptText.empty() ? "" : ": ") +
+                            file->m_scriptText);
+        return names;
+    }
+    const std::vector<std::string> &headerFiles() const { return m_HeaderFiles; }
+    std::vector<std::string> primerFiles() const
+    {
+        std::vector<std::string> paths;
+        for (const auto &primer : m_ProjectData.m_PrimerFiles)
+            paths.push_back(primer->m_SourcePath);
+        return paths;
+    }
+    CPMRScreenBase *screen = nullptr;
+};
+
+class ConfigSteps : public BuildPipeline
+{
+protected:
+    void SetUp() override
+    {
+        BuildPipeline::SetUp();
+        other = doc->m_BuildConfigs.AddConfig("Other", config);
+        configName = config->m_Name;
+        builder2.SetDocument(doc.get());
+        builder2.SetClock(clock);
+        builder2.SetFolders(fixture.m_folders);
+        builder2.lines.clear();
+        // The product's own functions file is not part of these fixtures.
+        doc->m_GlobalIncludes.RemoveAll();
+        writeFile(fixture.m_dataFolder + "/Data/_constants.xml",
+                  "<Constants><Constant><Name>MB_OK</Name><Value>0</Value></Constant>"
+                  "<Constant><Name>NoValue</Name></Constant>"
+                  "<Constant><Name>PRODUCT</Name><Value>\"Pellmoor\"</Value></Constant>"
+                  "</Constants>");
+        writeFile(fixture.m_dataFolder + "/Data/_ctrl_IDs.xml",
+                  "<Constants><Constant><Name>CTRL_BUTTON_NEXT</Name><Value>100</Value>"
+                  "</Constant></Constants>");
+    }
+    static void writeFile(const std::string &path, const std::string &text)
+    {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    void addFile(CSetupFileDataList &list, const std::string &name,
+                 std::vector<std::string> configs)
+    {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_Source = "/src";
+        entry->m_FileName = name;
+        entry->m_FullName = "/src/" + name;
+        entry->m_BuildConfigs = std::move(configs);
+        list.push_back(std::move(entry));
+    }
+    bool hasLine(const std::string &line) const
+    {
+        return std::find(builder2.lines.begin(), builder2.lines.end(), line) !=
+               builder2.lines.end();
+    }
+
+    CBuildConfig *other = nullptr;
+    std::string configName;
+    ConfigBuilder builder2;
+};
+
+TEST_F(ConfigSteps, ItemsOfOtherConfigurationsAreExcludedAndConstantsComeFirst)
+{
+    config->m_Platform = 1;
+    config->m_OutputFolder = "#PROJECTFILEDIR#/out";
+    doc->SetPathName(fixture.file("proj/Project.pmr"));
+    addFile(doc->m_ArchiveFiles, "all.txt", {"All"});
+    addFile(doc->m_ArchiveFiles, "other.txt", {"Other"});
+    addFile(doc->m_ArchiveFiles, "none.txt", {});
+    addFile(doc->m_ArchiveFiles, "mine.txt", {configName});
+    addFile(doc->m_ExternalFiles, "ext.txt", {"Other"});
+    auto module = std::make_unique<CSetupDependency>();
+    module->m_Name = "Runtime X";
+    module->m_BuildConfigs = {"Other"};
+    doc->m_ProjectData.m_DependencyModules.push_back(std::move(module));
+    const std::string script = fixture.file("scripts/global.lua");
+    writeFile(script, "function f() end");
+    for (const auto &[name, configs] :
+         std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {script, {"All"}}, {"skipped.lua", {"Other"}}}) {
+        auto file = std::make_unique<CGlobalIncludeLuaFile>();
+        file->m_Filename = name;
+        file->m_BuildConfigs = configs;
+        doc->m_GlobalIncludes.GetFiles().push_back(std::move(file));
+    }
+    builder2.hooks["PreBuildChecks"] = [this] {
+        EXPECT_EQ(config->m_OutputFolder, fixture.file("proj") + "/out");
+        return 0;
+    };
+    ASSERT_EQ(builder2.Build(&settings), 0) << builder2.lines.back();
+    for (const std::string &line : std::vector<std::string>{
+             "Locating build configuration", "> Using build configuration: " + configName,
+          std::string("> Target platform: 64-bit (x64)"), std::string("Expanding design time constants"),
+          std::string("> Archive File Excluded: /src\\other.txt"),
+          std::string("> Archive File Excluded: /src\\none.txt"),
+          std::string("> External File Excluded: /src\\ext.txt"),
+          std::string("> 3 files excluded from build"),
+          std::string("> Dependency Module Excluded: Runtime X"),
+          std::string("> Script File Excluded: skipped.lua"),
+          "> Script file included: " + script})
+        EXPECT_TRUE(hasLine(line)) << line;
+}
+
+TEST_F(ConfigSteps, GlobalScriptsGetTheConstantDefinitionsFirst)
+{
+    auto file = std::make_unique<CGlobalIncludeLuaFile>();
+    const std::string script = fixture.file("global.lua");
+    writeFile(script, "x = 1");
+    file->m_Filename = script;
+    doc->m_GlobalIncludes.GetFiles().push_back(std::move(file));
+    builder2.hooks["IncludeActionPlugins"] = [this, script] {
+        EXPECT_EQ(builder2.globalScripts(),
+                  (std::vector<std::string>{
+                      "Constant Definitions: MB_OK=0;\r\nPRODUCT=\"Pellmoor\";\r\n"
+                      "CTRL_BUTTON_NEXT=100;\r\n",
+                      script + ": x = 1"}));
+        return 0;
+    };
+    EXPECT_EQ(builder2.Build(&settings), 0);
+}
+
+TEST_F(ConfigSteps, MissingDataAndScriptFilesEndTheBuild)
+{
+    struct Case
+    {
+        const char *why;
+        const char *remove;
+        std::string globalScript;
+        int result;
+        std::string error;
+    };
+    const std::string data = fixture.m_dataFolder + "/Data/";
+    const Case cases[] = {
+        {"no constants file", "_constants.xml", "", 1023,
+         "Error 1023: Could not locate constants file: " + data + "_constants.xml"},
+        {"no control identifiers, though the constants were read", "_ctrl_IDs.xml", "", 1023,
+         "Error 1023: Could not locate constants file: " + data + "_ctrl_IDs.xml"},
+        {"a global script file found nowhere", nullptr, "nowhere.lua", 1022,
+         "Error 1022: Failed to load global include file: nowhere.lua"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        SetUp();
+        if (c.remove != nullptr)
+            fs::remove(data + c.remove);
+        if (!c.globalScript.empty()) {
+            auto file = std::make_unique<CGlobalIncludeLuaFile>();
+            file->m_Filename = c.globalScript;
+            doc->m_GlobalIncludes.GetFiles().push_back(std::move(file));
+        }
+        EXPECT_EQ(builder2.Build(&settings), c.result);
+        EXPECT_TRUE(hasLine(c.error));
+    }
+}
+
+TEST_F(ConfigSteps, PrimerFilesOfTheConfigurationMustExist)
+{
+    const std::string present = fixture.file("primer.dll");
+    writeFile(present, "MZ");
+    const std::string missing = fixture.file("missing.dll");
+    for (const auto &[path, configs] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {present, {"All"}}, {fixture.file("elsewhere.dll"), {"Other"}}, {missing, {configName}}}) {
+        auto primer = std::make_unique<CPrimerFile>();
+        primer->m_SourcePath = path;
+        primer->m_BuildConfigs = configs;
+        doc->m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
+    }
+    EXPECT_EQ(builder2.Build(&settings), 2050);
+    EXPECT_TRUE(hasLine("> Primer File Excluded: " + fixture.file("elsewhere.dll")));
+    EXPECT_TRUE(hasLine("Error 2050: Primer file not found: " + missing));
+    EXPECT_EQ(builder2.headerFiles(), (std::vector<std::string>{present, missing}));
+}
+
+} // namespace
