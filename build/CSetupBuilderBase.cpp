@@ -117,7 +117,6 @@ void CSetupBuilderBase::ClearBuildData()
 // The steps of other parts of the engine answer 0 here; the builder of the
 // archive and the executable fill them in.
 int CSetupBuilderBase::ReadUnattendedConstantsFile() { return 0; }
-int CSetupBuilderBase::PreBuildChecks() { return 0; }
 int CSetupBuilderBase::VerifyFiles(CSetupFileDataList &, bool) { return 0; }
 int CSetupBuilderBase::OrderFileList(CSetupFileDataList &) { return 0; }
 int CSetupBuilderBase::ExpandFolderReferences() { return 0; }
@@ -137,8 +136,6 @@ int CSetupBuilderBase::AddPluginSupportFiles(const std::string &, const std::str
     return 0;
 }
 int CSetupBuilderBase::MergeRuntimeModules(const std::string &) { return 0; }
-int CSetupBuilderBase::CheckEventScripts(const CBWEventList &, std::string_view) { return 0; }
-int CSetupBuilderBase::CheckScriptSyntax(std::string_view, std::string_view) { return 0; }
 int CSetupBuilderBase::CompressArchiveFiles(CSetupArchiveWriter *, const CCompressionType &)
 {
     return 0;

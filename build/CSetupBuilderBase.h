@@ -120,6 +120,16 @@ public:
     virtual void SetWriterPrimerList(CSetupArchiveWriter *writer,
                                      const std::vector<std::string> *list);
 
+    // Checks the event scripts of every screen of the list, located by
+    // `label` and the screen's name.
+    int CheckScreenListScripts(const CPMRScreenList &screens, std::string_view label);
+    // Reads the library's compile error: the line number that follows the
+    // chunk's "]" (the last "]" before ":<digits>:", so a name holding "]"
+    // still gives its line), the detail after it, and that line of the script
+    // without its leading blanks.
+    static void ParseLuaError(std::string_view message, std::string_view script, int &line,
+                              std::string &detail, std::string &sourceLine);
+
     // Adds the files that scrolling-text controls load as primer files, with
     // `neededByUninstall` for each.
     void AddScrollingTextPrimerFiles(CPMRScreenBase *screen, int neededByUninstall);

@@ -619,3 +619,160 @@ TEST_F(ConfigSteps, PrimerFilesOfTheConfigurationMustExist)
 }
 
 } // namespace
+
+namespace {
+
+class PreBuildBuilder : public ConfigBuilder
+{
+public:
+    int PreBuildChecks() override { return CSetupBuilderBase::PreBuildChecks(); }
+};
+
+class PreBuild : public ConfigSteps
+{
+protected:
+    int build()
+    {
+        checker.lines.clear();
+        checker.SetDocument(doc.get());
+        checker.SetClock(clock);
+        checker.SetFolders(fixture.m_folders);
+        return checker.Build(&settings);
+    }
+    bool checkerHas(const std::string &line) const
+    {
+        return std::find(checker.lines.begin(), checker.lines.end(), line) != checker.lines.end();
+    }
+    PreBuildBuilder checker;
+};
+
+TEST_F(PreBuild, OutputSettingsProgramsAndLanguagesAreChecked)
+{
+    const std::string aFile = fixture.file("plain-file");
+    ConfigSteps::writeFile(aFile, "x");
+    struct Case
+    {
+        const char *why;
+        std::function<void()> change;
+        int result;
+        std::string error;
+    };
+    const std::string invalid = "Error 1025: The setup filename 'se?up.exe' contains one or more "
+                                "of the following invalid characters: \\, /, :, *, ?, \", <, >, |";
+    const Case cases[] = {
+        {"upper-case extension", [&] { config->m_Filename = "Setup.EXE"; }, 0, ""},
+        {"five characters", [&] { config->m_Filename = "a.exe"; }, 0, ""},
+        {"a missing output folder is made",
+         [&] { config->m_OutputFolder = fixture.file("made/here"); }, 0, ""},
+        {"no output folder", [&] { config->m_OutputFolder = ""; }, 1024,
+         "Error 1024: Output folder cannot be empty."},
+        {"an output folder below a file", [&] { config->m_OutputFolder = aFile + "/sub"; }, 1024,
+         "Error 1024: Output folder does not exist and cannot be created."},
+        {"no name", [&] { config->m_Filename = ""; }, 1025,
+         "Error 1025: Setup file name cannot be empty."},
+        {"too short", [&] { config->m_Filename = "x.ex"; }, 1025,
+         "Error 1025: Setup file name must be at least 5 characters."},
+        {"no extension", [&] { config->m_Filename = "setup1"; }, 1025,
+         "Error 1025: Setup file name must have the .exe file extension."},
+        {"a question mark", [&] { config->m_Filename = "se?up.exe"; }, 1025, invalid},
+        // The pre-build program runs before these checks: its start fails.
+        {"a missing pre-build program",
+         [&] { config->m_PreBuildProg = fixture.file("no-tool"); }, 2001,
+         "Error 2001: Run before build program \"" + fixture.file("no-tool") +
+             "\" could not be started (No such file or directory)."},
+        {"a missing post-build program",
+         [&] { config->m_PostBuildProg = fixture.file("no-tool"); }, 2002,
+         "Error 2002: Run after build program \"" + fixture.file("no-tool") +
+             "\" does not exist."},
+        {"no languages", [&] { doc->m_Languages.clear(); }, 2040,
+         "Error 2040: There are no language files included in the project."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        SetUp();
+        c.change();
+        EXPECT_EQ(build(), c.result);
+        if (!c.error.empty()) {
+            EXPECT_TRUE(checkerHas(c.error)) << checker.lines.back();
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(fixture.file("made/here")));
+}
+
+TEST_F(PreBuild, AScriptThatDoesNotCompileEndsTheBuildWithItsLocation)
+{
+    auto event = std::make_unique<CBWEvent>();
+    event->m_name = "On Startup";
+    event->m_script = "-- start\r\nlocal a = 1\r\n   if a then\r\nx = 2\r\n";
+    doc->m_ProjectData.m_Events.clear();
+    doc->m_ProjectData.m_Events.push_back(std::move(event));
+    EXPECT_EQ(build(), 3100);
+    EXPECT_TRUE(checkerHas("Error 3100: Script Error: [Location=\"Project Events\", Event \"On "
+                           "Startup\", Line=5] Error Detail: ['end' expected (to close 'if' at "
+                           "line 3) near '<eof>'] in []"))
+        << checker.lines[checker.lines.size() - 3];
+    EXPECT_EQ(checker.lines.back(), "Build failed - 1 Error(s), 0 Warning(s)");
+}
+
+TEST(LuaErrors, TheLineFollowsTheChunkNameEvenWhenTheNameHoldsABracket)
+{
+    struct Case
+    {
+        const char *why;
+        std::string message;
+        int line;
+        const char *detail;
+        const char *source;
+    };
+    const std::string script = "a = 1\r\n  b = = 2\nc = 3";
+    const Case cases[] = {
+        {"a plain chunk", "[string \"[Location=\\\"x\\\"\"]:2: unexpected symbol near '='", 2,
+         "unexpected symbol near '='", "b = = 2"},
+        {"a name holding ]", "[string \"[Location=\\\"S]creen\\\"\"]:3: '=' expected", 3,
+         "'=' expected", "c = 3"},
+        {"a detail holding ]:9:", "[string \"x\"]:1: near ']:9:'", 1, "near ']:9:'", "a = 1"},
+        {"no bracket", "out of memory", 0, "", ""},
+        {"a line past the end", "[string \"x\"]:7: oops", 7, "oops", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        int line = -1;
+        std::string detail, source;
+        CSetupBuilderBase::ParseLuaError(c.message, script, line, detail, source);
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(detail, c.detail);
+        EXPECT_EQ(source, c.source);
+    }
+}
+
+TEST(LuaErrors, CheckScriptSyntaxWritesTheExactErrorLine)
+{
+    struct Case
+    {
+        const char *why;
+        std::string script, chunk;
+        int result;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"an empty script compiles", "", "[Location=\"Project Events\", Event \"On Exit\"", 0, ""},
+        {"a chunk name holding ]", "x = 1\n\tlocal = 2\n", "[Location=\"Screen]A\", Event \"B\"",
+         3100,
+         "Error 3100: Script Error: [Location=\"Screen]A\", Event \"B\", Line=2] Error Detail: "
+         "['<name>' expected near '='] in [local = 2]"},
+        {"precompiled code is refused as line 1", "\x1BLua", "[Location=\"P\", Event \"E\"", 3100,
+         "Error 3100: Script Error: [Location=\"P\", Event \"E\", Line=1] Error Detail: "
+         "[precompiled Lua code is not accepted; a script must be Lua source text] in [\x1BLua]"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        RecordingBuilder builder;
+        EXPECT_EQ(builder.CheckScriptSyntax(c.script, c.chunk), c.result);
+        if (!c.line.empty()) {
+            ASSERT_EQ(builder.lines.size(), 1u);
+            EXPECT_EQ(builder.lines[0], c.line);
+        }
+    }
+}
+
+} // namespace
