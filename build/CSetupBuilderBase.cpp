@@ -116,25 +116,18 @@ void CSetupBuilderBase::ClearBuildData()
 
 // The steps of other parts of the engine answer 0 here; the builder of the
 // archive and the executable fill them in.
-int CSetupBuilderBase::ReadUnattendedConstantsFile() { return 0; }
 int CSetupBuilderBase::VerifyFiles(CSetupFileDataList &, bool) { return 0; }
 int CSetupBuilderBase::OrderFileList(CSetupFileDataList &) { return 0; }
 int CSetupBuilderBase::ExpandFolderReferences() { return 0; }
 int CSetupBuilderBase::CalculatePackageSizes() { return 0; }
 int CSetupBuilderBase::CalculateExternalFileCRCs() { return 0; }
 int CSetupBuilderBase::InitializeArchive(CSetupArchiveWriter *, const std::string &) { return 0; }
-int CSetupBuilderBase::IncludeActionPlugins(CSetupArchiveWriter *) { return 0; }
 int CSetupBuilderBase::CollectFonts() { return 0; }
 int CSetupBuilderBase::BuildImageFiles(const std::string &) { return 0; }
 int CSetupBuilderBase::ProcessLanguageModules(const std::string &) { return 0; }
 int CSetupBuilderBase::ProcessWhileInstallingScreens(CDuringInstallingScreenData &) { return 0; }
 int CSetupBuilderBase::CreateSetupConfigFile(const std::string &) { return 0; }
 int CSetupBuilderBase::GenerateSetupExecutable(CSetupArchiveWriter *, std::uint64_t) { return 0; }
-int CSetupBuilderBase::AddPluginSupportFiles(const std::string &, const std::string &,
-                                             std::vector<std::string> &)
-{
-    return 0;
-}
 int CSetupBuilderBase::MergeRuntimeModules(const std::string &) { return 0; }
 int CSetupBuilderBase::CompressArchiveFiles(CSetupArchiveWriter *, const CCompressionType &)
 {

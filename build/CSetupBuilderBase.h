@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+class CActionPluginInfo;
 class CBuildConfig;
 class CCompressionType;
 class CDesignDoc;
@@ -119,6 +120,10 @@ public:
     // Hands the header-file list to the writer's primer list.
     virtual void SetWriterPrimerList(CSetupArchiveWriter *writer,
                                      const std::vector<std::string> *list);
+
+    // The plugin installed with the designer under that relative path; null
+    // when there is none.
+    virtual const CActionPluginInfo *FindInstalledPlugin(const std::string &relativePath) const;
 
     // Checks the event scripts of every screen of the list, located by
     // `label` and the screen's name.

@@ -776,3 +776,167 @@ TEST(LuaErrors, CheckScriptSyntaxWritesTheExactErrorLine)
 }
 
 } // namespace
+
+namespace {
+
+class PluginBuilder : public ConfigBuilder
+{
+public:
+    int ReadUnattendedConstantsFile() override
+    {
+        return CSetupBuilderBase::ReadUnattendedConstantsFile();
+    }
+    int IncludeActionPlugins(CSetupArchiveWriter *writer) override
+    {
+        return CSetupBuilderBase::IncludeActionPlugins(writer);
+    }
+    const CActionPluginInfo *FindInstalledPlugin(const std::string &relativePath) const override
+    {
+        for (const auto &plugin : installed)
+            if (plugin->m_RelativePath == relativePath)
+                return plugin.get();
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<CActionPluginInfo>> installed;
+};
+
+class PluginSteps : public ConfigSteps
+{
+protected:
+    int build()
+    {
+        steps.lines.clear();
+        steps.SetDocument(doc.get());
+        steps.SetClock(clock);
+        steps.SetFolders(fixture.m_folders);
+        return steps.Build(&settings);
+    }
+    bool has(const std::string &line) const
+    {
+        return std::find(steps.lines.begin(), steps.lines.end(), line) != steps.lines.end();
+    }
+    void install(const std::string &relative, int platform, const char *deps)
+    {
+        auto plugin = std::make_unique<CActionPluginInfo>();
+        plugin->m_RelativePath = relative;
+        std::string host = relative;
+        std::replace(host.begin(), host.end(), '\\', '/');
+        plugin->m_Path = fixture.file("plugins/" + host);
+        plugin->m_Platform = platform;
+        writeFile(plugin->m_Path, "MZ");
+        if (deps != nullptr)
+            writeFile(plugin->m_Path + ".deps", deps);
+        steps.installed.push_back(std::move(plugin));
+    }
+    void use(const std::string &relative, std::vector<std::string> configs = {"All"})
+    {
+        auto reference = std::make_unique<CActionPluginInfo>();
+        reference->m_RelativePath = relative;
+        reference->m_BuildConfigs = std::move(configs);
+        doc->m_ProjectData.m_ActionPlugins.push_back(std::move(reference));
+    }
+    PluginBuilder steps;
+};
+
+TEST_F(PluginSteps, TheConstantsFileSetsTheConfigurationsConstantsOnlyInACommandLineBuild)
+{
+    const std::string path = fixture.file("consts.ini");
+    writeFile(path, "[Other]\nX=1\n[Constants]\n#VERSION#=2.0\n#EDITION#=\n#UNKNOWN#=z\n");
+    config->m_Vars.clear();
+    config->m_Vars.push_back(std::make_unique<CBCVar>("#VERSION#", "1.0"));
+    config->m_Vars.push_back(std::make_unique<CBCVar>("#EDITION#", "Pro"));
+    struct Case
+    {
+        const char *why;
+        bool unattended;
+        std::string file;
+        int result;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"an interactive build ignores the file", false, path, 0, {}},
+        {"a command-line build sets the constants", true, path, 0,
+         {"Reading in unattended build constants file...", "> Constant set: #VERSION# = 2.0",
+          "> Constant set: #EDITION# = ", "> Constant set: #UNKNOWN# = z"}},
+        {"a missing file", true, fixture.file("none.ini"), 1026,
+         {"Reading in unattended build constants file...",
+          "Error 1026: Could not find unattended build constants file: " + fixture.file("none.ini")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        fixture.m_app.m_unattended = c.unattended;
+        fixture.m_app.m_constantsFile = c.file;
+        EXPECT_EQ(build(), c.result);
+        for (const std::string &line : c.lines)
+            EXPECT_TRUE(has(line)) << line;
+        EXPECT_EQ(has("Reading in unattended build constants file..."), !c.lines.empty());
+    }
+    ASSERT_EQ(config->m_Vars.size(), 2u);
+    EXPECT_EQ(config->m_Vars[0]->m_Value, "2.0");
+    EXPECT_EQ(config->m_Vars[1]->m_Value, "");
+}
+
+TEST_F(PluginSteps, PluginsAndTheirSupportFilesJoinTheHeaderFiles)
+{
+    const std::string folder = fixture.file("plugins/Tools");
+    writeFile(folder + "/helper.dll", "MZ");
+    writeFile(folder + "/sub/data.bin", "x");
+    install("Tools\\tools.lua", 0, "helper.dll||sub\\data.bin\r\n");
+    install("Other\\other.lua", 0, "../Tools/helper.dll");
+    install("Nodeps\\nodeps.lua", 0, nullptr);
+    use("Tools\\tools.lua");
+    use("Excluded\\x.lua", {"Other"});
+    use("Other\\other.lua");
+    use("Nodeps\\nodeps.lua");
+    EXPECT_EQ(build(), 0);
+    const std::string other = fixture.file("plugins/Other/other.lua");
+    const std::string nodeps = fixture.file("plugins/Nodeps/nodeps.lua");
+    for (const std::string &line : std::vector<std::string>{
+             "Including Action Plugins...",
+             "> Adding plugin: " + fixture.file("plugins/Tools/tools.lua"),
+             "> Adding plugin support file: " + folder + "/helper.dll",
+             "> Plugin Excluded: Excluded\\x.lua",
+             "Warning 7110: Support files of plugin \"" + nodeps +
+                 "\" cannot be determined on this platform."})
+        EXPECT_TRUE(has(line)) << line;
+    EXPECT_EQ(steps.headerFiles(),
+              (std::vector<std::string>{fixture.file("plugins/Tools/tools.lua"),
+                                        folder + "/helper.dll", folder + "/sub/data.bin", other,
+                                        fixture.file("plugins/Other") + "/../Tools/helper.dll",
+                                        nodeps}));
+}
+
+TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
+{
+    struct Case
+    {
+        const char *why;
+        int platform;
+        const char *deps;
+        int result;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"a 32-bit plugin in a 64-bit build", 0, "", 3052,
+         "Error 3052: Error: \"A\\a.lua\" plugin platform is not compatible with output platform."},
+        {"a missing support file", 1, "gone.dll", 1033,
+         "Error 1033: Plugin support file: \"" + fixture.file("plugins/A") + "/gone.dll\" not found."},
+        {"a plugin no longer installed", -1, nullptr, 3051,
+         "Error 3051: Error: Plugin \"A\\a.lua\" is not available"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        SetUp();
+        steps.installed.clear();
+        config->m_Platform = 1;
+        if (c.platform >= 0)
+            install("A\\a.lua", c.platform, c.deps);
+        use("A\\a.lua");
+        use("B\\b.lua");
+        EXPECT_EQ(build(), c.result);
+        EXPECT_TRUE(has(c.error)) << steps.lines[steps.lines.size() - 3];
+        EXPECT_FALSE(has("> Adding plugin: " + fixture.file("plugins/B/b.lua")));
+    }
+}
+
+} // namespace
