@@ -1,5 +1,7 @@
 #include "build/CSetupBuilderBase.h"
 
+#include "build/CBuildTimeFolderRefExpander.h"
+
 #include "project/document/CDesignDoc.h"
 
 #include "foundation/files/CDirectoryManager.h"
@@ -118,7 +120,6 @@ void CSetupBuilderBase::ClearBuildData()
 // archive and the executable fill them in.
 int CSetupBuilderBase::VerifyFiles(CSetupFileDataList &, bool) { return 0; }
 int CSetupBuilderBase::OrderFileList(CSetupFileDataList &) { return 0; }
-int CSetupBuilderBase::ExpandFolderReferences() { return 0; }
 int CSetupBuilderBase::CalculatePackageSizes() { return 0; }
 int CSetupBuilderBase::CalculateExternalFileCRCs() { return 0; }
 int CSetupBuilderBase::InitializeArchive(CSetupArchiveWriter *, const std::string &) { return 0; }
@@ -141,6 +142,16 @@ std::string CSetupBuilderBase::GetArchivePath(CSetupArchiveWriter *) { return {}
 std::string CSetupBuilderBase::GetSetupConfigFilePath(CSetupArchiveWriter *) { return {}; }
 void CSetupBuilderBase::SetWriterPrimerList(CSetupArchiveWriter *, const std::vector<std::string> *)
 {
+}
+
+int CSetupBuilderBase::ExpandFolderReferences()
+{
+    AddLine("Expanding folder references...");
+    CBuildTimeFolderRefExpander expander;
+    int result = expander.ExpandFolderReferences(&m_ArchiveFiles, this);
+    if (result == 0)
+        result = expander.ExpandFolderReferences(&m_ExternalFiles, this);
+    return result;
 }
 
 bool CSetupBuilderBase::CancelCheck(int &result)

@@ -940,3 +940,88 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
 }
 
 } // namespace
+
+namespace {
+
+class FolderRefBuilder : public RecordingBuilder
+{
+public:
+    int ExpandFolderReferences() override
+    {
+        const int result = CSetupBuilderBase::ExpandFolderReferences();
+        archive = describe(m_ArchiveFiles);
+        external = describe(m_ExternalFiles);
+        return result;
+    }
+    static std::vector<std::string> describe(const CSetupFileDataList &list)
+    {
+        std::vector<std::string> rows;
+        for (const auto &entry : list)
+            rows.push_back(entry->m_FullName + " | " + entry->m_Source + " | " + entry->m_Dest +
+                           " | " + entry->m_RTSource + " | " +
+                           std::to_string(entry->m_InstallOrder) + " | " + entry->m_Ext + " | " +
+                           std::to_string(entry->m_Size));
+        return rows;
+    }
+    std::vector<std::string> archive, external;
+};
+
+TEST_F(BuildPipeline, FolderReferencesBecomeOneEntryPerFoundFile)
+{
+    const std::string data = fixture.file("source");
+    fs::create_directories(data + "/sub");
+    std::ofstream(data + "/sub/a.txt") << "aaa";
+    std::ofstream(data + "/b.ini") << "b";
+    std::ofstream(data + "/keep.dat") << "k";
+    std::ofstream(data + "/old.Bak") << "o";
+    std::ofstream(data + "/hand.txt") << "h";
+
+    const auto file = [](const std::string &path) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = path;
+        return entry;
+    };
+    const auto reference = [&](const std::string &masks, int matchMode, int order) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FldRef = 1;
+        entry->m_Source = data + "/";
+        entry->m_FileName = masks;
+        entry->m_Recurse = 1;
+        entry->m_MatchMode = static_cast<std::uint8_t>(matchMode);
+        entry->m_Dest = "%AppFolder%\\Data";
+        entry->m_RTSource = "%SrcDir%\\Data";
+        entry->m_InstallOrder = order;
+        return entry;
+    };
+    doc->m_ArchiveFiles.push_back(file("/first.txt"));
+    doc->m_ArchiveFiles.push_back(reference("*.txt|*.ini|a.*", 0, 500));
+    doc->m_ArchiveFiles.push_back(file(pm::toUpperCase(data) + "/HAND.TXT"));
+    doc->m_ExternalFiles.push_back(reference("*.bak|*.txt|*.ini", 1, 700));
+
+    FolderRefBuilder folders;
+    folders.SetDocument(doc.get());
+    ASSERT_EQ(folders.Build(&settings), 0);
+    const std::string empty = " |  |  |  | 1000 |  | 0";
+    EXPECT_EQ(folders.archive,
+              (std::vector<std::string>{
+                  "/first.txt" + empty,
+                  data + "/sub/a.txt | " + data + "/sub/ | %AppFolder%\\Data\\sub\\ | "
+                      "%SrcDir%\\Data\\sub\\ | 500 | .txt | 3",
+                  data + "/b.ini | " + data + "/ | %AppFolder%\\Data | %SrcDir%\\Data | 500 | .ini | 1",
+                  pm::toUpperCase(data) + "/HAND.TXT" + empty}));
+    EXPECT_EQ(folders.external,
+              (std::vector<std::string>{data + "/keep.dat | " + data +
+                                        "/ | %AppFolder%\\Data | %SrcDir%\\Data | 700 | .dat | 1"}));
+    for (const std::string &line : std::vector<std::string>{
+             "Expanding folder references...",
+             "> Expanding folder reference: " + data + "\\*.txt|*.ini|a.*",
+             ">> File added: " + data + "/sub\\a.txt",
+             "Warning 7500: File Skipped - Folder reference source file already exists in file "
+             "list: \"" + data + "/hand.txt\"",
+             "Warning 7500: File Skipped - Folder reference source file already exists in file "
+             "list: \"" + data + "/sub/a.txt\""})
+        EXPECT_NE(std::find(folders.lines.begin(), folders.lines.end(), line), folders.lines.end())
+            << line;
+}
+
+} // namespace
