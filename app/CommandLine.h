@@ -21,7 +21,14 @@ struct CommandLine
     bool showVersion = false;
 };
 
+// Every argument from the first on is a project path unless, upper-cased, it
+// equals "/BUILD", "/STDOUT" or "/REGISTRYINIT" or begins with "/CONFIG:",
+// "/LOG:" or "/CONST:"; so "/home/u/p.pmr" and "/BUILDX" are paths.
+bool isCommandLineSwitch(const std::string &arg);
 CommandLine parseCommandLine(const std::vector<std::string> &args);
+// A relative path joined to the working folder, links left as they are, as the
+// unattended messages show it.
+std::string absoluteArgumentPath(const std::string &path);
 // Gives the application object the switches of an unattended run.
 void applyCommandLine(const CommandLine &commandLine, DesignApplication &application);
 std::string usageText();

@@ -16,6 +16,16 @@ int main(int argc, char **argv)
     }
     if (cl.registryInit)
         return 0;
+    if (cl.build && cl.projectFile.empty()) {
+        // Nothing is built without a project; the reason goes to standard
+        // output only when it was asked for.
+        if (cl.toStdout) {
+            std::fputs("Error (-4): Unattended build failed.  No project file was given.\r\n", stdout);
+            std::fputs("Result: -4\r\n", stdout);
+            std::fflush(stdout);
+        }
+        return pm::exitStatusFor(-4);
+    }
 
     std::printf("Pellmoor %s: a design environment for Windows installers.\n\n", pm::kProgramVersion);
     std::fputs(pm::usageText().c_str(), stdout);
