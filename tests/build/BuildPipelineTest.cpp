@@ -3,6 +3,10 @@
 #include "build/SetupBuilderUnattended.h"
 
 #include "project/document/CDesignDoc.h"
+#include "screens/model/controls/CPMRCtrlScrollingText.h"
+#include "screens/model/languages/CPMRMessageID.h"
+#include "screens/model/screens/CPMRScreenBase.h"
+#include "screens/model/screens/ScreenFactory.h"
 #include "../project/document/DocumentFixture.h"
 
 #include <gtest/gtest.h>
@@ -1022,6 +1026,81 @@ TEST_F(BuildPipeline, FolderReferencesBecomeOneEntryPerFoundFile)
              "list: \"" + data + "/sub/a.txt\""})
         EXPECT_NE(std::find(folders.lines.begin(), folders.lines.end(), line), folders.lines.end())
             << line;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConfigSteps, ScrollingTextFilesBecomePrimerFilesAndTheSetupReadsThemFromItsTempFolder)
+{
+    const std::string licence = fixture.file("texts/licence.txt");
+    const std::string readme = fixture.file("texts/readme.txt");
+    writeFile(licence, "terms");
+    writeFile(readme, "read me");
+    const auto table = [](const char *language, std::vector<std::pair<std::string, std::string>> messages) {
+        auto file = std::make_unique<CPMRLanguageFile>();
+        file->m_map.m_name = language;
+        for (auto &[id, text] : messages)
+            file->m_messages.push_back(std::make_unique<CPMRMessageID>(id, text));
+        return file;
+    };
+    const auto scrollingText = [](int id, int specifyType) {
+        auto control = std::make_unique<CPMRCtrlScrollingText>();
+        control->SetID(id);
+        control->m_SpecifyType = specifyType;
+        return control;
+    };
+
+    auto single = CreateScreenOfType(105, 0);
+    ASSERT_NE(single, nullptr);
+    single->m_Name = "License Agreement";
+    single->GetControlList().clear();
+    single->GetControlList().push_back(scrollingText(400, 0));
+    single->ClearLanguages();
+    single->AddLanguage(table("English", {{"IDS_CTRL_SCROLLTEXT_FILE", licence},
+                                          {"IDS_CTRL_SCROLLTEXT_FILE", readme}}));
+    single->AddLanguage(table("German", {{"IDS_CTRL_SCROLLTEXT_FILE", "/nowhere/lizenz.txt"}}));
+
+    auto custom = CreateScreenOfType(170, 0);
+    ASSERT_NE(custom, nullptr);
+    custom->m_Name = "Custom";
+    custom->GetControlList().clear();
+    auto first = scrollingText(0, 0);
+    first->SetItemNumber(1);
+    auto second = scrollingText(0, 0);
+    second->SetItemNumber(2);
+    auto typed = scrollingText(0, 1);
+    typed->SetItemNumber(3);
+    custom->GetControlList().push_back(std::move(first));
+    custom->GetControlList().push_back(std::move(second));
+    custom->GetControlList().push_back(std::move(typed));
+    custom->ClearLanguages();
+    custom->AddLanguage(table("English", {{"IDS_CTRL_SCROLLTEXT_FILE_01", licence},
+                                          {"IDS_CTRL_SCROLLTEXT_FILE_02", readme},
+                                          {"IDS_CTRL_SCROLLTEXT_FILE_03", readme}}));
+
+    builder2.AddScrollingTextPrimerFiles(single.get(), 0);
+    builder2.AddScrollingTextPrimerFiles(custom.get(), 1);
+    builder2.AddScrollingTextPrimerFiles(nullptr, 0);
+    EXPECT_EQ(builder2.primerFiles(), (std::vector<std::string>{licence, licence, readme}));
+    EXPECT_EQ(builder2.lines,
+              (std::vector<std::string>{
+                  "Warning 7010: Screen \"License Agreement\" uses a scrolling text control with "
+                  "the 'load from file' option enabled but the file does not exist: "
+                  "\"/nowhere/lizenz.txt\" Language: German"}));
+    const auto texts = [](const CPMRScreenBase &screen, std::size_t table) {
+        std::vector<std::string> result;
+        for (const auto &message : screen.GetLanguages()[table]->m_messages)
+            result.push_back(message->m_text);
+        return result;
+    };
+    // A screen with one scrolling text stops at its first file message.
+    EXPECT_EQ(texts(*single, 0),
+              (std::vector<std::string>{"%TempLaunchFolder%\\licence.txt", readme}));
+    EXPECT_EQ(texts(*custom, 0),
+              (std::vector<std::string>{"%TempLaunchFolder%\\licence.txt",
+                                        "%TempLaunchFolder%\\readme.txt", readme}));
 }
 
 } // namespace
