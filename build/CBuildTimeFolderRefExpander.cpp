@@ -2,13 +2,11 @@
 
 #include "build/CSetupBuilderBase.h"
 
-#include "foundation/executables/CBWGetFileVersionInfo.h"
 #include "foundation/executables/SelfRegisteringFile.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/CFileInfo.h"
 #include "foundation/files/CFileInfoArray.h"
 #include "foundation/files/CFileMask.h"
-#include "foundation/files/FileSystemInfo.h"
 #include "foundation/fonts/FontFileName.h"
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/MatchWildcard.h"
@@ -187,24 +185,5 @@ std::unique_ptr<CSetupFileData> CBuildTimeFolderRefExpander::GetNewFileEntry(
 
 bool CBuildTimeFolderRefExpander::ReadFileFacts(CSetupFileData &entry)
 {
-    pm::FileStatus status;
-    if (!GetFileStatus(entry.m_FullName, status))
-        return false;
-    entry.m_Size = status.size;
-    entry.m_Attrib = status.attributes;
-    entry.m_TmCreate = status.creationTime;
-    entry.m_TmAccess = status.lastAccessTime;
-    entry.m_TmModify = status.lastWriteTime;
-    entry.m_UseTrueVer = 0;
-    entry.m_ProdVerMS = entry.m_ProdVerLS = entry.m_FileVerMS = entry.m_FileVerLS = 0;
-    entry.m_FileDateMS = entry.m_FileDateLS = 0;
-    pm::FixedFileVersion fixed;
-    if (CBWGetFileVersionInfo().GetFixedVersion(entry.m_FullName, fixed)) {
-        entry.m_ProdVerMS = fixed.productVersionMS;
-        entry.m_ProdVerLS = fixed.productVersionLS;
-        entry.m_FileVerMS = fixed.fileVersionMS;
-        entry.m_FileVerLS = fixed.fileVersionLS;
-        entry.m_UseTrueVer = 1;
-    }
-    return true;
+    return entry.ReadFileFacts(entry.m_FullName, true);
 }
