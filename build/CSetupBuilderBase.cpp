@@ -129,7 +129,6 @@ int CSetupBuilderBase::ProcessLanguageModules(const std::string &) { return 0; }
 int CSetupBuilderBase::ProcessWhileInstallingScreens(CDuringInstallingScreenData &) { return 0; }
 int CSetupBuilderBase::CreateSetupConfigFile(const std::string &) { return 0; }
 int CSetupBuilderBase::GenerateSetupExecutable(CSetupArchiveWriter *, std::uint64_t) { return 0; }
-int CSetupBuilderBase::MergeRuntimeModules(const std::string &) { return 0; }
 int CSetupBuilderBase::CompressArchiveFiles(CSetupArchiveWriter *, const CCompressionType &)
 {
     return 0;

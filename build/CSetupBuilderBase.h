@@ -125,6 +125,10 @@ public:
     // when there is none.
     virtual const CActionPluginInfo *FindInstalledPlugin(const std::string &relativePath) const;
 
+    // True when the list already holds the entry's file: full names expanded
+    // with the configuration's constants, letter case ignored.
+    bool IsFileInList(const CSetupFileDataList &list, const CSetupFileData &entry);
+
     // Checks the event scripts of every screen of the list, located by
     // `label` and the screen's name.
     int CheckScreenListScripts(const CPMRScreenList &screens, std::string_view label);

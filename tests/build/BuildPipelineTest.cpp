@@ -1104,3 +1104,62 @@ TEST_F(ConfigSteps, ScrollingTextFilesBecomePrimerFilesAndTheSetupReadsThemFromI
 }
 
 } // namespace
+
+namespace {
+
+class MergeBuilder : public RecordingBuilder
+{
+public:
+    std::vector<std::string> files() const { return FolderRefBuilder::describe(m_ArchiveFiles); }
+    std::string script(const std::string &event) const
+    {
+        const CBWEvent *found = m_ProjectData.FindEvent(event);
+        return found != nullptr ? found->m_script : "<none>";
+    }
+};
+
+TEST_F(BuildPipeline, ARuntimeModuleAddsItsFilesAndScriptsToTheBuildCopy)
+{
+    auto module = fixture.makeDocument();
+    module->OnNewDocument();
+    for (const char *name : {"/rt/Runtime.dll", "/rt/extra.dat"}) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = name;
+        module->m_ArchiveFiles.push_back(std::move(entry));
+    }
+    ASSERT_GE(module->m_ProjectData.m_Events.size(), 2u);
+    const std::string first = module->m_ProjectData.m_Events[0]->m_name;
+    const std::string second = module->m_ProjectData.m_Events[1]->m_name;
+    module->m_ProjectData.m_Events[0]->m_script = "-- PMR7_RTMERGE_ADDSTART\r\nbefore()";
+    module->m_ProjectData.m_Events[1]->m_script = "after()";
+    const std::string path = fixture.file("Runtime.pmr");
+    ASSERT_TRUE(module->WriteProjectFile(path));
+
+    auto own = std::make_unique<CSetupFileData>();
+    own->m_FullName = "/RT/RUNTIME.DLL";
+    doc->m_ArchiveFiles.push_back(std::move(own));
+    doc->m_ProjectData.m_Events[0]->m_script = "mine1()";
+    doc->m_ProjectData.m_Events[1]->m_script = "mine2()";
+
+    MergeBuilder merging;
+    merging.SetDocument(doc.get());
+    std::vector<std::string> files;
+    merging.hooks["PreBuildChecks"] = [&] {
+        const int result = merging.MergeRuntimeModules(path);
+        files = merging.files();
+        EXPECT_EQ(merging.script(first), "-- PMR7_RTMERGE_ADDSTART\r\nbefore()\r\nmine1()");
+        EXPECT_EQ(merging.script(second), "mine2()\r\nafter()");
+        EXPECT_EQ(merging.MergeRuntimeModules(fixture.file("none.pmr")), 3060);
+        return result;
+    };
+    EXPECT_EQ(merging.Build(&settings), 3060);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].substr(0, 15), "/RT/RUNTIME.DLL");
+    EXPECT_EQ(files[1].substr(0, 13), "/rt/extra.dat");
+    EXPECT_NE(std::find(merging.lines.begin(), merging.lines.end(),
+                        "Warning 7100: Warning: Runtime module file: /rt/Runtime.dll already in "
+                        "file list - leaving existing file."),
+              merging.lines.end());
+}
+
+} // namespace
