@@ -1,6 +1,8 @@
 #include "build/CSetupBuilderBase.h"
 
 #include "build/CBuildTimeFolderRefExpander.h"
+#include "build/CSetupBuilderReceiver.h"
+#include "build/CodeSigning.h"
 
 #include "project/document/CDesignDoc.h"
 
@@ -135,7 +137,17 @@ int CSetupBuilderBase::CompressArchiveFiles(CSetupArchiveWriter *, const CCompre
 }
 int CSetupBuilderBase::CreateArchive(CSetupArchiveWriter *) { return 0; }
 int CSetupBuilderBase::WriteArchiveHeader(CSetupArchiveWriter *) { return 0; }
-int CSetupBuilderBase::SignSetup(CSetupArchiveWriter *) { return 0; }
+int CSetupBuilderBase::SignSetup(CSetupArchiveWriter *)
+{
+    // The setup-size field is the archive writer's; it is written before
+    // this signature once the writer builds the setup.
+    const CBuildConfig *config = Config();
+    if (config == nullptr)
+        return 0;
+    CSetupBuilderReceiver receiver(this);
+    return pm::codeSign(pm::CodeSignSettings::fromConfig(*config),
+                        ExpandedOutputFolder() + "/" + config->m_Filename, *this, receiver);
+}
 void CSetupBuilderBase::DeleteArchiveTempFiles(CSetupArchiveWriter *) {}
 std::string CSetupBuilderBase::GetArchivePath(CSetupArchiveWriter *) { return {}; }
 std::string CSetupBuilderBase::GetSetupConfigFilePath(CSetupArchiveWriter *) { return {}; }

@@ -1163,3 +1163,32 @@ TEST_F(BuildPipeline, ARuntimeModuleAddsItsFilesAndScriptsToTheBuildCopy)
 }
 
 } // namespace
+
+namespace {
+
+class SigningBuilder : public RecordingBuilder
+{
+public:
+    int SignSetup(CSetupArchiveWriter *writer) override
+    {
+        step("SignSetup");
+        return CSetupBuilderBase::SignSetup(writer);
+    }
+};
+
+TEST_F(BuildPipeline, ASigningToolThatIsMissingFailsTheBuild)
+{
+    config->m_CodeSignSetups = 1;
+    config->m_CodeSignLocation = fixture.file("no-signtool");
+    config->m_Filename = "setup.exe";
+    std::ofstream(config->m_OutputFolder + "/setup.exe") << "MZ";
+    SigningBuilder signing;
+    signing.SetDocument(doc.get());
+    const int result = signing.Build(&settings);
+    EXPECT_GE(result, 4300);
+    EXPECT_LE(result, 4304);
+    EXPECT_EQ(signing.steps.back(), "SignSetup");
+    EXPECT_EQ(signing.lines.back(), "Build failed - 1 Error(s), 0 Warning(s)");
+}
+
+} // namespace
