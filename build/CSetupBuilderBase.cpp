@@ -366,6 +366,8 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
 
         AddLine("Updating screen themes");
         AddLine("");
+        if (m_Document != nullptr)
+            m_Document->ApplyProjectTheme();
         if (CancelCheck(result))
             break;
 

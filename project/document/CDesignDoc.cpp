@@ -417,6 +417,11 @@ void CDesignDoc::Serialize(pm::Archive &ar)
     ar.readObjectList(m_Languages);
 }
 
+void CDesignDoc::ApplyProjectTheme()
+{
+    ForEachScreen([this](CPMRScreenBase &screen) { m_Themes.ApplyTheme(&screen, nullptr); });
+}
+
 pm::Status CDesignDoc::RestoreSnapshot(pm::MemoryFile &snapshot)
 {
     // Neither is part of the binary image: an undo step keeps them as they are.

@@ -145,6 +145,8 @@ public:
     int IsBuilding() const override { return m_Building; }
     // The Build command sets the flag before a build; Stop Build clears it.
     void SetBuilding(int building) { m_Building = building; }
+    // Every screen wears the project's theme again (the build starts so).
+    void ApplyProjectTheme();
     // The program's state: how it was started ("/BUILD", "/CONST:").
     pm::DesignApplication &Application() const { return m_app; }
     std::uint8_t UserProfile() const override { return m_ProjectData.m_UserProfile; }
