@@ -1,11 +1,21 @@
 #include "build/SetupBuilderUnattended.h"
 
 #include "project/document/CDesignDoc.h"
+#include "project/shell/DesignApplication.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 SetupBuilderUnattended::SetupBuilderUnattended() : CSetupBuilderBase(true) {}
+
+void SetupBuilderUnattended::Configure(const pm::DesignApplication &application,
+                                       CDesignDoc *document)
+{
+    m_Echo = application.m_standardOutput ? 1 : 0;
+    m_LogOn = application.m_logFile.empty() ? 0 : 1;
+    m_LogPath = application.m_logFile;
+    SetDocument(document);
+}
 
 void SetupBuilderUnattended::AddLine(std::string_view line)
 {

@@ -393,8 +393,16 @@ TEST_F(BuildPipeline, UnattendedBuildEchoesAndAppendsToItsLog)
     noLog.AddLine("line");
     EXPECT_EQ(noLog.m_LogOn, 0);
 
+    // The switches of the command line set it up.
+    fixture.m_app.m_standardOutput = true;
+    fixture.m_app.m_logFile = fixture.file("run.log");
+    noLog.Configure(fixture.m_app, doc.get());
+    EXPECT_EQ(noLog.m_Echo, 1);
+    EXPECT_EQ(noLog.m_LogOn, 1);
+    EXPECT_EQ(noLog.m_LogPath, fixture.file("run.log"));
+    noLog.m_Echo = 0;
+
     // The unattended build is cancelled only when the building flag is cleared.
-    noLog.SetDocument(doc.get());
     doc->SetBuilding(1);
     EXPECT_FALSE(noLog.IsCancelled());
     doc->SetBuilding(0);
