@@ -64,6 +64,20 @@ std::string CSetupBuilderBase::DataFilePath(int index) const
     return m_Folders != nullptr ? m_Folders->GetFilePath(index) : CDirectoryManager::GetFile(index);
 }
 
+void CSetupBuilderBase::FillBuildConstants(const CBuildConfig *config)
+{
+    pm::DesignTimeSources sources;
+    sources.configurations = &m_BuildConfigs;
+    sources.clock = m_Clock;
+    std::string projectPath;
+    if (m_Document != nullptr) {
+        projectPath = m_Document->GetPathName();
+        sources.projectPath = projectPath;
+        sources.sessionVariables = &m_Document->m_SessionVars;
+    }
+    pm::FillDesignTimeConstants(m_DesignTimeConstants, config, sources);
+}
+
 int CSetupBuilderBase::LocateBuildConfiguration()
 {
     AddLine("Locating build configuration");
@@ -88,16 +102,7 @@ int CSetupBuilderBase::ExpandDesignTimeConstants(CBuildConfig *config)
 {
     if (config == nullptr)
         return 1010;
-    pm::DesignTimeSources sources;
-    sources.configurations = &m_BuildConfigs;
-    sources.clock = m_Clock;
-    std::string projectPath;
-    if (m_Document != nullptr) {
-        projectPath = m_Document->GetPathName();
-        sources.projectPath = projectPath;
-        sources.sessionVariables = &m_Document->m_SessionVars;
-    }
-    pm::FillDesignTimeConstants(m_DesignTimeConstants, config, sources);
+    FillBuildConstants(config);
     const CBuiltInConstExpander &constants = m_DesignTimeConstants;
     for (std::string *field :
          {&config->m_OutputFolder, &config->m_Filename, &config->m_PreBuildProg,

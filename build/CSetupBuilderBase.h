@@ -170,6 +170,8 @@ protected:
     }
     bool IsInConfig(const std::vector<std::string> &configs) const;
     std::string DataFilePath(int index) const;
+    // The build's design-time constants, of `config` and the built-in ones.
+    void FillBuildConstants(const CBuildConfig *config);
 
     // The build copy of the project.
     CSetupFileDataList m_ArchiveFiles;

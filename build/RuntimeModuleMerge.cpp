@@ -5,25 +5,14 @@
 
 #include "project/document/CDesignDoc.h"
 #include "project/document/CPMRXMLDocumentSerializer.h"
-#include "project/variables/DesignTimeConstants.h"
 
 #include "foundation/text/CaseFold.h"
 #include "foundation/xml/XmlDocument.h"
 
 bool CSetupBuilderBase::IsFileInList(const CSetupFileDataList &list, const CSetupFileData &entry)
 {
-    if (CBuildConfig *config = Config()) {
-        pm::DesignTimeSources sources;
-        sources.configurations = &m_BuildConfigs;
-        sources.clock = m_Clock;
-        std::string projectPath;
-        if (m_Document != nullptr) {
-            projectPath = m_Document->GetPathName();
-            sources.projectPath = projectPath;
-            sources.sessionVariables = &m_Document->m_SessionVars;
-        }
-        pm::FillDesignTimeConstants(m_DesignTimeConstants, config, sources);
-    }
+    if (const CBuildConfig *config = Config())
+        FillBuildConstants(config);
     const std::string name =
         pm::toUpperCase(m_DesignTimeConstants.ExpandVariables(entry.m_FullName));
     for (const auto &item : list)
