@@ -1,58 +1,65 @@
 #include "build/CSetupBuilderBase.h"
 
-#include "build/CSetupArchiveWriter.h"
-#include "foundation/files/CDirectoryManager.h"
-#include "foundation/files/SaveFile.h"
-#include "foundation/text/ArchiveWindows1252.h"
-#include "platform/Archive.h"
-#include "platform/Clock.h"
-#include "platform/MemoryFile.h"
-#include "project/document/CDesignDoc.h"
-#include "project/resources/CImageInfoList.h"
-#include "project/settings/CProjectData.h"
-#include "project/settings/CUninstallData.h"
-#include "project/variables/CSessionVariableManager.h"
-#include "screens/model/screens/CDuringInstallingScreenData.h"
-#include "scripting/scripts/CGlobalIncludeLuaFileList.h"
-#include "foundation/fonts/CBWTTFManager.h"
-#include "foundation/text/CrtNumbers.h"
-#include "platform/HostFile.h"
-#include "project/build/CBuildConfig.h"
-#include "project/settings/CMainWindowSettings.h"
-#include "screens/model/screens/CPMRScreenBase.h"
+#include "build/CBuildTimeFolderRefExpander.h"
+#include "build/CSetupBuilderReceiver.h"
+#include "build/CodeSigning.h"
 
-#include <algorithm>
+#include "project/document/CDesignDoc.h"
+
+#include "foundation/files/CDirectoryManager.h"
+#include "foundation/files/FileSystemInfo.h"
+#include "foundation/process/CBWExecute.h"
+#include "foundation/text/CrtNumbers.h"
+#include "foundation/text/EnglishTime.h"
+#include "platform/Archive.h"
+#include "platform/HostFile.h"
+#include "platform/MemoryFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace {
 
-constexpr int CancelledCode = 1000;
-constexpr int NoObjectCode = 1010;
-constexpr int ArchiveMissingCode = 2051;
-constexpr int ExternalMissingCode = 2052;
-constexpr int ConfigFileCode = 3010;
+constexpr int kCancelled = 1000;
+constexpr const char *kCancelText = "Build cancelled by user";
 
-// The runtime files of the directory manager.
-enum RuntimeFile {
-    EngineX86 = 23,
-    EngineX64 = 24,
-    LauncherX86 = 25,
-    LauncherX64 = 26,
-    LuaRuntimeX86 = 33,
-    LuaRuntimeX64 = 34,
-};
-
-bool isRegularFile(const std::string &hostPath)
+std::string trimTrailingSeparators(std::string path)
 {
-    struct stat st{};
-    return ::stat(pm::toNativePath(hostPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
+    return path;
+}
+
+std::string systemTempFolder()
+{
+    const char *tmp = std::getenv("TMPDIR");
+    if (tmp != nullptr && *tmp != '\0')
+        return tmp;
+    return "/tmp";
+}
+
+bool folderExists(const std::string &path)
+{
+    struct stat info{};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 } // namespace
 
-CSetupBuilderBase::CSetupBuilderBase(bool reportStatus) : m_ReportStatus(reportStatus) {}
+CSetupBuilderBase::CSetupBuilderBase(bool reportStatus) : m_ReportStatus(reportStatus)
+{
+    ClearBuildData();
+}
 
-CSetupBuilderBase::~CSetupBuilderBase() = default;
+CSetupBuilderBase::~CSetupBuilderBase()
+{
+    DeleteTempFolder();
+    ClearBuildData();
+}
 
 void CSetupBuilderBase::AddLine(std::string_view) {}
 
@@ -65,6 +72,8 @@ void CSetupBuilderBase::Warning(std::string_view text, int code)
 void CSetupBuilderBase::Error(std::string_view text, int code)
 {
     ++m_ErrorCount;
+    if (m_FirstErrorCode == 0)
+        m_FirstErrorCode = code;
     AddLine("Error " + pm::formatInt(code) + ": " + std::string(text));
 }
 
@@ -90,403 +99,392 @@ void CSetupBuilderBase::AddSegmentCreated(std::string_view fileName)
     m_CreatedFiles.emplace_back(fileName);
 }
 
-bool CSetupBuilderBase::PumpAndPoll(int &result)
+void CSetupBuilderBase::ClearBuildData()
+{
+    m_ArchiveFiles.clear();
+    m_ExternalFiles.clear();
+    m_ProjectData.SetDefaults();
+    m_BeforeScreens.clear();
+    m_AfterScreens.clear();
+    m_Packages.clear();
+    m_DuringInstScreenData.Reset();
+    m_UninstallData.ClearLists();
+    m_SessionVars.DeleteAll();
+    m_GlobalIncludes.RemoveAll();
+    m_BuildConfigs.DeleteAllConfigs();
+    m_Languages.clear();
+    m_SetupLanguageFiles.clear();
+    m_DesignTimeConstants.DeleteAll();
+    m_Images.RemoveAll();
+}
+
+// The steps of other parts of the engine answer 0 here; the builder of the
+// archive and the executable fill them in.
+int CSetupBuilderBase::VerifyFiles(CSetupFileDataList &, bool) { return 0; }
+int CSetupBuilderBase::OrderFileList(CSetupFileDataList &) { return 0; }
+int CSetupBuilderBase::CalculatePackageSizes() { return 0; }
+int CSetupBuilderBase::CalculateExternalFileCRCs() { return 0; }
+int CSetupBuilderBase::InitializeArchive(CSetupArchiveWriter *, const std::string &) { return 0; }
+int CSetupBuilderBase::CollectFonts() { return 0; }
+int CSetupBuilderBase::BuildImageFiles(const std::string &) { return 0; }
+int CSetupBuilderBase::ProcessLanguageModules(const std::string &) { return 0; }
+int CSetupBuilderBase::ProcessWhileInstallingScreens(CDuringInstallingScreenData &) { return 0; }
+int CSetupBuilderBase::CreateSetupConfigFile(const std::string &) { return 0; }
+int CSetupBuilderBase::GenerateSetupExecutable(CSetupArchiveWriter *, std::uint64_t) { return 0; }
+int CSetupBuilderBase::CompressArchiveFiles(CSetupArchiveWriter *, const CCompressionType &)
+{
+    return 0;
+}
+int CSetupBuilderBase::CreateArchive(CSetupArchiveWriter *) { return 0; }
+int CSetupBuilderBase::WriteArchiveHeader(CSetupArchiveWriter *) { return 0; }
+int CSetupBuilderBase::SignSetup(CSetupArchiveWriter *)
+{
+    // The setup-size field is the archive writer's; it is written before
+    // this signature once the writer builds the setup.
+    const CBuildConfig *config = Config();
+    if (config == nullptr)
+        return 0;
+    CSetupBuilderReceiver receiver(this);
+    return pm::codeSign(pm::CodeSignSettings::fromConfig(*config),
+                        ExpandedOutputFolder() + "/" + config->m_Filename, *this, receiver);
+}
+void CSetupBuilderBase::DeleteArchiveTempFiles(CSetupArchiveWriter *) {}
+std::string CSetupBuilderBase::GetArchivePath(CSetupArchiveWriter *) { return {}; }
+std::string CSetupBuilderBase::GetSetupConfigFilePath(CSetupArchiveWriter *) { return {}; }
+void CSetupBuilderBase::SetWriterPrimerList(CSetupArchiveWriter *, const std::vector<std::string> *)
+{
+}
+
+int CSetupBuilderBase::ExpandFolderReferences()
+{
+    AddLine("Expanding folder references...");
+    CBuildTimeFolderRefExpander expander;
+    int result = expander.ExpandFolderReferences(&m_ArchiveFiles, this);
+    if (result == 0)
+        result = expander.ExpandFolderReferences(&m_ExternalFiles, this);
+    return result;
+}
+
+bool CSetupBuilderBase::CancelCheck(int &result)
 {
     PumpMessages();
     if (!IsCancelled())
-        return true;
-    if (result == 0) {
-        Error("Build cancelled by user", CancelledCode);
-        result = CancelledCode;
-    }
-    return false;
-}
-
-int CSetupBuilderBase::InitializeArchive(CSetupArchiveWriter *writer, const std::string &tempFolder)
-{
-    if (!writer)
-        return NoObjectCode;
-    AddLine("Initializing archive...");
-    AddLine("> Using temporary build folder: " + tempFolder);
-    const CBuildConfig *config = m_BuildCopy.config;
-    // Only a setup in one file can check its own archive.
-    if (m_BuildCopy.verifyArchive)
-        *m_BuildCopy.verifyArchive = config && config->m_SegmentSizeMode != 0 ? 0 : 1;
-    writer->SetTempFolder(tempFolder);
-    writer->SetArchivePath(writer->GetTempFolder() + "/BWDATA.ARC");
-    writer->SetFileList(m_BuildCopy.archiveFiles);
-    writer->SetDependencyList(m_BuildCopy.dependencies);
-    const bool x64 = config && config->m_Platform == 1;
-    writer->SetRuntimePaths(CDirectoryManager::GetFile(x64 ? LauncherX64 : LauncherX86),
-                            CDirectoryManager::GetFile(x64 ? EngineX64 : EngineX86),
-                            CDirectoryManager::GetFile(x64 ? LuaRuntimeX64 : LuaRuntimeX86));
-    writer->SetConfigFilePath(writer->GetTempFolder() + "/BWDATA.DAT");
-    writer->SetImageList(m_BuildCopy.images);
-    writer->SetBuilder(this);
-    std::string icon;
-    if (const CMainWindowSettings *window = m_BuildCopy.mainWindow;
-        window && window->m_UseCustomIcon && !window->m_CustomIcon.empty() &&
-        isRegularFile(window->m_CustomIcon))
-        icon = window->m_CustomIcon;
-    writer->SetIconPath(icon);
-    return 0;
-}
-
-bool CSetupBuilderBase::ReadFileVersionInfo(CSetupFileData &entry)
-{
-    if (m_BuildCopy.document)
-        return m_BuildCopy.document->ReadFileVersionInfo(entry);
-    struct stat st{};
-    if (::stat(pm::toNativePath(entry.m_FullName).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
-    entry.m_Size = static_cast<std::uint64_t>(st.st_size);
-    entry.m_TmModify = st.st_mtime;
-    entry.m_TmAccess = st.st_atime;
-    entry.m_TmCreate = st.st_ctime;
+    // One cancel error per build: a step that already failed keeps its code.
+    if (result == 0) {
+        result = kCancelled;
+        Error(kCancelText, kCancelled);
+    }
     return true;
 }
 
-int CSetupBuilderBase::VerifyFiles(CSetupFileDataList *list, bool archive)
+std::string CSetupBuilderBase::CreateUniqueNumberedFolder(const std::string &base,
+                                                          std::string_view stem)
 {
-    if (!list)
-        return NoObjectCode;
-    AddLine(archive ? "Verifying archive files..." : "Verifying external files...");
-    const int missingCode = archive ? ArchiveMissingCode : ExternalMissingCode;
-    int result = 0;
-    int missing = 0;
-    for (const auto &entry : *list) {
-        if (ReadFileVersionInfo(*entry)) {
-            entry->m_Missing = 0;
-        } else {
-            entry->m_Missing = 1;
-            Error("File missing: " + entry->m_FullName, missingCode);
-            ++missing;
-        }
-        if (!PumpAndPoll(result))
-            break;
+    // mkdir itself decides whether a name is free: a test before it would
+    // leave a window in which another process takes the name.
+    for (unsigned n = 0; n < 1000000; ++n) {
+        std::string candidate = base + "/" + std::string(stem) + "_" + std::to_string(n);
+        if (::mkdir(candidate.c_str(), 0700) == 0)
+            return candidate;
+        if (errno != EEXIST)
+            return {};
     }
-    // Every missing file is listed before the build ends, also after a cancel.
-    return missing > 0 ? missingCode : result;
+    return {};
 }
 
-int CSetupBuilderBase::CalculateExternalFileCRCs()
+bool CSetupBuilderBase::MakeTempBuildFolder()
 {
-    CSetupFileDataList *list = m_BuildCopy.externalFiles;
-    if (!list || list->empty())
-        return 0;
-    AddLine("Calculating CRC values for external files...");
-    CSetupArchiveWriter writer;
-    int result = 0;
-    for (const auto &entry : *list) {
-        if (!entry->m_NoCRC) {
-            AddLine(entry->m_FullName);
-            // A CRC of 0 would make the check fail on the end user's machine:
-            // a file that cannot be read ends the build instead.
-            if (!writer.ReadFileCRC(entry->m_FullName, entry->m_CRC)) {
-                Error("Could not read file: " + entry->m_FullName, ExternalMissingCode);
-                return ExternalMissingCode;
-            }
-        }
-        if (!PumpAndPoll(result))
-            break;
-    }
-    return result;
+    std::string base;
+    if (m_Document != nullptr && m_Document->preferences() != nullptr)
+        base = m_Document->preferences()->m_TempFilesFolder;
+    if (!base.empty())
+        CreateFolderPath(base);
+    if (!folderExists(base))
+        base = systemTempFolder();
+    base = trimTrailingSeparators(base);
+    m_TempBuildFolder = CreateUniqueNumberedFolder(base, "_bw_pm_build");
+    if (m_TempBuildFolder.empty() && base != trimTrailingSeparators(systemTempFolder()))
+        m_TempBuildFolder =
+            CreateUniqueNumberedFolder(trimTrailingSeparators(systemTempFolder()), "_bw_pm_build");
+    return !m_TempBuildFolder.empty();
 }
 
-void CSetupBuilderBase::InsertByInstallOrder(CSetupFileDataList &list,
-                                             std::unique_ptr<CSetupFileData> entry)
+void CSetupBuilderBase::DeleteTempFolder()
 {
-    if (!entry)
+    if (m_TempBuildFolder.empty())
         return;
-    int result = 0;
-    // From the tail: after the last entry whose order is not greater, so
-    // equal orders keep their list order.
-    for (std::size_t i = list.size(); i > 0; --i) {
-        if (list[i - 1]->m_InstallOrder <= entry->m_InstallOrder) {
-            list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), std::move(entry));
-            return;
-        }
-        if (!PumpAndPoll(result))
-            break;
-    }
-    list.insert(list.begin(), std::move(entry));
+    // remove_all removes a symbolic link itself, never what it points to.
+    std::error_code error;
+    std::filesystem::remove_all(m_TempBuildFolder, error);
+    m_TempBuildFolder.clear();
 }
 
-int CSetupBuilderBase::OrderFileList(CSetupFileDataList &list)
+bool CSetupBuilderBase::LoadBuildCopy()
 {
-    if (list.empty())
+    if (m_Document == nullptr)
+        return false;
+    pm::MemoryFile copy(32768);
+    {
+        pm::Archive store(copy, pm::Archive::Store);
+        m_Document->Serialize(store);
+        if (!store.ok())
+            return false;
+    }
+    copy.seekToBegin();
+    pm::Archive load(copy, pm::Archive::Load);
+    std::int32_t format = 0, revision = 0;
+    std::string product;
+    load >> format >> revision >> product;
+    load.readObjectList(m_ArchiveFiles);
+    load.readObjectList(m_ExternalFiles);
+    load.readObjectList(m_BeforeScreens);
+    m_DuringInstScreenData.Serialize(load);
+    load.readObjectList(m_AfterScreens);
+    load.readObjectList(m_Packages);
+    m_SessionVars.Serialize(load);
+    m_BuildConfigs.Serialize(load);
+    m_UninstallData.Serialize(load);
+    m_ProjectData.Serialize(load);
+    m_GlobalIncludes.Serialize(load);
+    load.readObjectList(m_Languages);
+    return load.ok();
+}
+
+int CSetupBuilderBase::RunBuildProgram(bool before)
+{
+    CBuildConfig *config = m_BuildSettings != nullptr ? m_BuildSettings->m_pBuildConfig : nullptr;
+    if (config == nullptr)
         return 0;
-    AddLine("Ordering file list...");
-    CSetupFileDataList ordered;
-    int result = 0;
-    for (auto &entry : list) {
-        InsertByInstallOrder(ordered, std::move(entry));
-        if (!PumpAndPoll(result))
-            break;
+    const std::string &program = before ? config->m_PreBuildProg : config->m_PostBuildProg;
+    if (program.empty())
+        return 0;
+    const std::string &arguments = before ? config->m_PreBuildCmdLine : config->m_PostBuildCmdLine;
+    const bool wait = (before ? config->m_PreBuildWait : config->m_PostBuildWait) != 0;
+    const char *which = before ? "before" : "after";
+    AddLine(std::string(before ? "Running pre-build program: " : "Running post-build program: ") +
+            program);
+    int exitCode = 0;
+    const int started = CBWExecute::RunProcess(program, arguments, {}, wait, 1, &exitCode);
+    if (started != 0) {
+        const int code = before ? 2001 : 2002;
+        Error(std::string("Run ") + which + " build program \"" + program +
+                  "\" could not be started (" + pm::errorText(started) + ").",
+              code);
+        return code;
     }
-    // After a cancel the list holds the entries ordered so far; the build
-    // ends anyway.
-    list = std::move(ordered);
-    return result;
-}
-
-int CSetupBuilderBase::ProcessWhileInstallingScreens()
-{
-    AddLine("Processing While Installing screens...");
+    // Some tools end with a non-zero code on success: the build goes on.
+    if (wait && exitCode != 0)
+        Warning(std::string("Run ") + which + " build program \"" + program +
+                    "\" ended with exit code " + pm::formatInt(exitCode) + ".",
+                before ? 7001 : 7002);
     return 0;
 }
 
-int CSetupBuilderBase::CalculatePackageSizes()
+std::string CSetupBuilderBase::FormatFileSizeLine(std::string_view name, std::uint64_t size)
 {
-    CPMRPackageList *packages = m_BuildCopy.packages;
-    if (!packages || packages->empty())
-        return 0;
-    AddLine("Calculating package sizes...");
+    const std::string bytes = std::to_string(size);
+    if (size < 1024)
+        return "> " + std::string(name) + "  - " + bytes + " bytes";
+    if (size < 1048576)
+        return "> " + std::string(name) + " - " + std::to_string(size / 1024) + " KB (" + bytes +
+               " bytes)";
+    char megabytes[64];
+    std::snprintf(megabytes, sizeof megabytes, "%2.2f", static_cast<double>(size) / 1048576.0);
+    return "> " + std::string(name) + " - " + megabytes + " MB (" + bytes + " bytes)";
+}
+
+std::string CSetupBuilderBase::FormatTimeSpan(std::int64_t seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>((seconds % 86400) / 3600),
+                  static_cast<int>((seconds % 3600) / 60), static_cast<int>(seconds % 60));
+    return text;
+}
+
+std::string CSetupBuilderBase::ExpandedOutputFolder() const
+{
+    const CBuildConfig *config =
+        m_BuildSettings != nullptr ? m_BuildSettings->m_pBuildConfig : nullptr;
+    if (config == nullptr)
+        return {};
+    std::string folder = config->m_OutputFolder;
+    if (m_Document != nullptr)
+        folder = m_Document->m_Constants.ExpandVariables(folder);
+    return trimTrailingSeparators(folder);
+}
+
+void CSetupBuilderBase::WriteSummary(std::int64_t startTime)
+{
+    AddSummaryLine("\r\nBuild Summary:");
+    const std::string folder = ExpandedOutputFolder();
+    AddSummaryLine("Output folder: " + folder);
+    AddSummaryLine("Setup files created:");
+    const CBuildConfig *config = m_BuildSettings->m_pBuildConfig;
+    for (const std::string &name : m_CreatedFiles) {
+        pm::FileStatus status;
+        std::uint64_t size = 0;
+        if (GetFileStatus(folder + "/" + name, status))
+            size = status.size;
+        AddSummaryLine(FormatFileSizeLine(name, size));
+        if (size > 2147483648ULL && config != nullptr &&
+            config->m_SegmentSizeMode == 0)
+            Warning("Your setup is over 2GB in size. For maximum compatibility  it is highly "
+                    "recommended that you split your executable up into 2GB segments.",
+                    7300);
+    }
+    AddSummaryLine("Total build time: " + FormatTimeSpan(m_Clock->now() - startTime));
+}
+
+int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
+{
+    m_BuildSettings = settings;
+    m_WarningCount = 0;
+    m_ErrorCount = 0;
+    m_FirstErrorCode = 0;
     int result = 0;
-    for (const auto &package : *packages) {
-        std::int64_t size = std::int64_t(package->m_AddSpace) * 1024;
-        for (CSetupFileDataList *list : {m_BuildCopy.archiveFiles, m_BuildCopy.externalFiles}) {
-            if (!list)
-                continue;
-            for (const auto &entry : *list) {
-                const auto &ids = entry->m_Packages;
-                if (std::find(ids.begin(), ids.end(), package->m_ID) != ids.end())
-                    size += static_cast<std::int64_t>(entry->m_Size);
-                if (!PumpAndPoll(result))
-                    return result;
-            }
-        }
-        package->m_Size = size;
-        if (!PumpAndPoll(result))
-            return result;
-    }
-    return result;
-}
+    const std::int64_t startTime = m_Clock->now();
 
-namespace {
-
-// "> Font added: " for every font the collection takes as new.
-void addFontOf(CSetupBuilderBase &builder, CBWTTFManager &fonts, const CBWFont &font)
-{
-    if (fonts.AddFont(CBWTTFInfo(font.m_faceName, font.m_weight, font.m_italic != 0,
-                                 font.m_charSet)))
-        builder.AddLine("> Font added: " + font.m_faceName);
-}
-
-} // namespace
-
-int CSetupBuilderBase::CollectFonts()
-{
-    AddLine("Collecting fonts...");
-    CBWTTFManager *fonts = m_BuildCopy.fonts;
-    if (!fonts)
-        return NoObjectCode;
-    fonts->RemoveAllFonts();
-    for (const std::string &face : m_BuildCopy.excludedFonts)
-        fonts->AddSkippedFace(face);
-    if (const CMainWindowSettings *window = m_BuildCopy.mainWindow;
-        window && window->m_ShowBackGroundWindow) {
-        const std::pair<const std::string *, const CBWFont *> texts[] = {
-            {&window->m_Headline, &window->m_HeadingFont},
-            {&window->m_SubHeading, &window->m_SubHeadingFont},
-            {&window->m_Footer, &window->m_FooterFont},
-        };
-        for (const auto &[text, font] : texts)
-            if (!text->empty())
-                addFontOf(*this, *fonts, *font);
-    }
-    // This order is part of the setup configuration file.
-    using Stage = pm::BuildCopyData::ScreenStage;
-    const Stage order[] = {Stage::BeforeInstalling,   Stage::DuringInstalling,
-                           Stage::AfterInstalling,    Stage::AfterUninstalling,
-                           Stage::DuringUninstalling, Stage::BeforeUninstalling};
-    for (Stage stage : order) {
-        int result = AddFont(m_BuildCopy.screens[stage]);
-        if (result == 0)
-            PumpAndPoll(result);
-        if (result != 0)
-            return result;
-    }
-    return 0;
-}
-
-int CSetupBuilderBase::AddFont(CPMRScreenList *screens)
-{
-    CBWTTFManager *fonts = m_BuildCopy.fonts;
-    if (!screens || !fonts)
-        return 0;
-    int result = 0;
-    for (const auto &screen : *screens) {
-        const CStyleData &style = screen->GetStyle();
-        if (style.m_CstFnts) {
-            // Third, first, second, fourth, fifth: the order the runtime
-            // expects in the setup configuration file.
-            for (int number : {3, 1, 2, 4, 5})
-                addFontOf(*this, *fonts, style.GetFont(number));
-        }
-        if (!PumpAndPoll(result))
+    // A build that runs through every step goes on to the next block; any
+    // other ends at `finish`.
+    do {
+        if (!MakeTempBuildFolder()) {
+            result = 1001;
+            Error("Failed to create the temporary build folder", result);
             break;
-    }
-    return result;
-}
+        }
+        AddLine("Starting build...");
+        AddLine(pm::formatEnglishTime(pm::toLocalTime(startTime), "%d-%b-%y  %I:%M:%S %p"));
+        const std::string projectPath = m_Document != nullptr ? m_Document->GetPathName() : "";
+        AddLine("Project file: " + (projectPath.empty() ? std::string("Unsaved Document")
+                                                        : projectPath));
+        AddLine("");
+        if (CancelCheck(result))
+            break;
 
-int CSetupBuilderBase::ProcessLanguageModules(const std::string &)
-{
-    CPMRLanguageFileList *tables = m_BuildCopy.setupLanguages;
-    if (!tables)
-        return NoObjectCode;
-    tables->clear();
-    AddLine("Processing language modules...");
-    const CPMRLanguageMap *defaultLanguage = nullptr;
-    int result = 0;
-    if (m_BuildCopy.projectLanguages) {
-        for (const auto &language : *m_BuildCopy.projectLanguages) {
-            if (language->m_default)
-                defaultLanguage = language.get();
-            if (!PumpAndPoll(result) || defaultLanguage)
+        AddLine("Updating screen themes");
+        AddLine("");
+        if (m_Document != nullptr)
+            m_Document->ApplyProjectTheme();
+        if (CancelCheck(result))
+            break;
+
+        AddLine("Creating build copy of data");
+        if (CancelCheck(result))
+            break;
+        if (!LoadBuildCopy()) {
+            result = 1010;
+            Error("Error invalide internal pointer", result);
+            break;
+        }
+        if (CancelCheck(result))
+            break;
+
+        if ((result = ReadUnattendedConstantsFile()) != 0)
+            break;
+        if ((result = LocateBuildConfiguration()) != 0)
+            break;
+        if ((result = ExcludeFilesNotInBuildConfig()) != 0)
+            break;
+        if ((result = ExcludeDependencyModulesNotInBuildConfig()) != 0)
+            break;
+
+        if ((result = RunBuildProgram(true)) != 0)
+            break;
+
+        if ((result = PreBuildChecks()) != 0)
+            break;
+        if ((result = VerifyFiles(m_ArchiveFiles, true)) != 0)
+            break;
+        if ((result = VerifyFiles(m_ExternalFiles, false)) != 0)
+            break;
+        if ((result = OrderFileList(m_ArchiveFiles)) != 0)
+            break;
+        if ((result = OrderFileList(m_ExternalFiles)) != 0)
+            break;
+        if ((result = ExpandFolderReferences()) != 0)
+            break;
+        SetProgressRange(static_cast<int>(2 * m_ArchiveFiles.size()));
+        if ((result = CalculatePackageSizes()) != 0)
+            break;
+        if ((result = CalculateExternalFileCRCs()) != 0)
+            break;
+        if ((result = ExcludeGlobalScriptsNotInBuildConfig()) != 0)
+            break;
+        if ((result = IncludeGlobalScriptFiles()) != 0)
+            break;
+        if ((result = InitializeArchive(m_Writer, m_TempBuildFolder)) != 0)
+            break;
+        if ((result = GatherPrimerFiles(m_Writer)) != 0)
+            break;
+        if ((result = IncludeActionPlugins(m_Writer)) != 0)
+            break;
+        if ((result = CollectFonts()) != 0)
+            break;
+        if ((result = BuildImageFiles(m_TempBuildFolder)) != 0)
+            break;
+        if ((result = ProcessLanguageModules(m_TempBuildFolder)) != 0)
+            break;
+
+        if (settings == nullptr || settings->m_pBuildConfig == nullptr) {
+            result = 1010;
+            Error("Error invalide internal pointer", result);
+            break;
+        }
+        if ((result = CompressArchiveFiles(m_Writer, settings->m_pBuildConfig->m_Compression)) != 0)
+            break;
+        if ((result = ProcessWhileInstallingScreens(m_DuringInstScreenData)) != 0)
+            break;
+        if ((result = CreateSetupConfigFile(GetSetupConfigFilePath(m_Writer))) != 0)
+            break;
+
+        AddLine("Initializing archive file...");
+        if (CreateArchive(m_Writer) != 0) {
+            result = 3012;
+            Error("Failed to open setup archive for writing: " + GetArchivePath(m_Writer), result);
+            break;
+        }
+        AddLine("Creating archive header...");
+        if ((result = WriteArchiveHeader(m_Writer)) != 0)
+            break;
+        std::uint64_t archiveSize = 0;
+        if (m_Writer != nullptr) {
+            pm::FileStatus status;
+            if (!GetFileStatus(GetArchivePath(m_Writer), status)) {
+                result = 3021;
+                Error("Failed to determine size of archive", result);
                 break;
-        }
-    }
-    if (!defaultLanguage) {
-        Error("There is no default language specified for the project.", 2080);
-        return 2080;
-    }
-    if (result != 0)
-        return result;
-    if (defaultLanguage->m_msgFile.empty()) {
-        Error("Default language \"" + defaultLanguage->m_name +
-                  "\" does not have a messages file specified.",
-              2081);
-        return 2081;
-    }
-    auto table = std::make_unique<CPMRLanguageFile>();
-    if (!LoadLanguageFileXml(defaultLanguage->m_msgFile, table.get())) {
-        Error("Failed to read default messages file: " + defaultLanguage->m_msgFile + ".", 2082);
-        return 2082;
-    }
-    table->m_map.m_default = 1;
-    AddLine("> Default language added: " + table->m_map.m_name + " (" +
-            defaultLanguage->m_msgFile + ")");
-    const CPMRLanguageFile &defaults = *table;
-    tables->push_back(std::move(table));
-
-    for (const auto &language : *m_BuildCopy.projectLanguages) {
-        if (language->m_default)
-            continue;
-        auto other = std::make_unique<CPMRLanguageFile>();
-        if (!language->m_msgFile.empty() &&
-            LoadLanguageFileXml(language->m_msgFile, other.get())) {
-            other->m_map.m_default = 0;
-            AddLine("> Language added: " + other->m_map.m_name + " (" + language->m_msgFile +
-                    ")");
-        } else {
-            // Without its own texts the language shows the default ones.
-            other = std::make_unique<CPMRLanguageFile>();
-            CopyLanguageMap(language.get(), &other->m_map);
-            other->m_map.m_default = 0;
-            for (const auto &message : defaults.m_messages) {
-                auto copy = std::make_unique<CPMRMessageID>();
-                copy->m_id = message->m_id;
-                copy->m_text = message->m_text;
-                other->m_messages.push_back(std::move(copy));
             }
-            AddLine("> Language added: " + other->m_map.m_name +
-                    " (Using default language strings)");
+            archiveSize = status.size;
         }
-        tables->push_back(std::move(other));
-    }
+        if ((result = GenerateSetupExecutable(m_Writer, archiveSize)) != 0)
+            break;
+        if (settings->m_pBuildConfig->m_CodeSignSetups != 0 &&
+            (result = SignSetup(m_Writer)) != 0)
+            break;
+        // The setup is written: a post-build program that fails leaves it.
+        if ((result = RunBuildProgram(false)) != 0)
+            break;
+    } while (false);
+
+    DeleteArchiveTempFiles(m_Writer);
+    if (m_Writer != nullptr)
+        std::remove(GetArchivePath(m_Writer).c_str());
+
+    // A step that wrote an error line but answered 0 still fails the build.
+    if (result == 0 && m_ErrorCount > 0)
+        result = m_FirstErrorCode != 0 ? m_FirstErrorCode : 1;
+    if (result == 0)
+        WriteSummary(startTime);
+
+    AddLine("");
+    ClearBuildData();
+    AddLine(std::string(result == 0 ? "Build completed successfully" : "Build failed") + " - " +
+            pm::formatInt(m_ErrorCount) + " Error(s), " + pm::formatInt(m_WarningCount) +
+            " Warning(s)");
+    if (!m_TempBuildFolder.empty())
+        ::rmdir(m_TempBuildFolder.c_str());
     return result;
-}
-
-namespace {
-
-// The runtime takes the part after the last backslash of these paths.
-void toWindowsForm(std::string &path)
-{
-    std::replace(path.begin(), path.end(), '/', '\\');
-}
-
-} // namespace
-
-int CSetupBuilderBase::CreateSetupConfigFile(std::string path)
-{
-    AddLine("Creating setup configuration file...");
-    const pm::BuildCopyData &copy = m_BuildCopy;
-    const std::int64_t buildTime = (copy.clock ? *copy.clock : pm::systemClock()).now();
-
-    // Host paths travel in Windows form; every reader of the disk accepts both.
-    for (CSetupFileDataList *list : {copy.archiveFiles, copy.externalFiles})
-        if (list)
-            for (const auto &entry : *list) {
-                toWindowsForm(entry->m_Source);
-                toWindowsForm(entry->m_FullName);
-            }
-    if (copy.imageList)
-        for (const auto &image : copy.imageList->m_images) {
-            toWindowsForm(image->m_source);
-            toWindowsForm(image->m_target);
-        }
-    if (copy.projectData) {
-        for (const auto &primer : copy.projectData->m_PrimerFiles)
-            toWindowsForm(primer->m_SourcePath);
-        for (const auto &module : copy.projectData->m_DependencyModules)
-            for (const auto &support : module->m_SupportFiles) {
-                toWindowsForm(support->m_File);
-                toWindowsForm(support->m_DataPath);
-            }
-    }
-
-    pm::MemoryFile bytes;
-    pm::Archive ar(bytes, pm::Archive::Store);
-    ar.setTextCodec(&pm::windows1252ArchiveCodec());
-    CSetupFileDataList noFiles;
-    CPMRScreenList noScreens;
-    CPMRPackageList noPackages;
-    CPMRLanguageFileList noLanguages;
-    using Stage = pm::BuildCopyData::ScreenStage;
-    auto screens = [&](Stage stage) -> CPMRScreenList & {
-        return copy.screens[stage] ? *copy.screens[stage] : noScreens;
-    };
-    if (copy.globalIncludes)
-        copy.globalIncludes->Serialize(ar);
-    else
-        ar.writeObjectList(std::vector<std::unique_ptr<CGlobalIncludeLuaFile>>());
-    ar.writeObjectList(copy.archiveFiles ? *copy.archiveFiles : noFiles);
-    ar.writeObjectList(copy.externalFiles ? *copy.externalFiles : noFiles);
-    ar.writeObjectList(screens(Stage::BeforeInstalling));
-    CDuringInstallingScreenData noDuring;
-    (copy.duringScreens ? *copy.duringScreens : noDuring).Serialize(ar);
-    ar.writeObjectList(screens(Stage::AfterInstalling));
-    CSessionVariableManager noVariables;
-    (copy.sessionVars ? *copy.sessionVars : noVariables).Serialize(ar);
-    ar.writeObjectList(copy.packages ? *copy.packages : noPackages);
-    CUninstallData noUninstall;
-    (copy.uninstallData ? *copy.uninstallData : noUninstall).Serialize(ar);
-    CProjectData noProject;
-    (copy.projectData ? *copy.projectData : noProject).Serialize(ar);
-    CImageInfoList noImages;
-    (copy.imageList ? *copy.imageList : noImages).Serialize(ar);
-    CBWTTFManager noFonts;
-    (copy.fonts ? *copy.fonts : noFonts).Serialize(ar);
-    ar.writeObjectList(copy.setupLanguages ? *copy.setupLanguages : noLanguages);
-    for (int i = 0; i < 2; ++i)
-        ar << std::uint32_t(0x8000000A) << buildTime;
-
-    pm::SaveFile file(path);
-    if (!file.open().ok()) {
-        Error("Failed to open config file for writing: " + path, ConfigFileCode);
-        return ConfigFileCode;
-    }
-    pm::Status status = ar.status();
-    if (status.ok())
-        status = file.write(bytes.bytes());
-    if (status.ok())
-        status = file.commit();
-    if (!status.ok()) {
-        file.discard();
-        Error("Failed to write config file: " + path + " (" + status.message() + ")",
-              ConfigFileCode);
-        return ConfigFileCode;
-    }
-    return 0;
 }

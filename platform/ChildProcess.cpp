@@ -3,13 +3,17 @@
 #include "platform/HostFile.h"
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -18,6 +22,40 @@ extern char **environ;
 namespace pm {
 
 namespace {
+
+// True while a process of the group other than its leader is still running
+// (not a zombie), as /proc tells.
+bool groupHasOtherMembers(pid_t group)
+{
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return false;
+    bool found = false;
+    while (dirent *entry = ::readdir(proc)) {
+        int pid = 0;
+        const char *name = entry->d_name;
+        const char *end = name + std::char_traits<char>::length(name);
+        if (std::from_chars(name, end, pid).ptr != end || pid == group)
+            continue;
+        std::string stat;
+        if (!readWholeFile("/proc/" + std::string(name) + "/stat", stat).ok())
+            continue;
+        // "pid (name) state ppid pgrp ...": the name may hold blanks and ")".
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        char state = 0;
+        long parent = 0, processGroup = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %ld %ld", &state, &parent,
+                        &processGroup) == 3
+            && processGroup == group && state != 'Z') {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(proc);
+    return found;
+}
 
 // A pidfd makes the end of the program wake a poll at once; kernels without
 // one fall back to waking every few milliseconds.
@@ -286,15 +324,23 @@ void ChildProcess::cancel()
     // handed to another program before the kill below.
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(CancelGraceMilliseconds);
+    // Members that outlive the leader are waited for as well: after the grace
+    // time the whole group is killed, whether or not the leader has ended.
     bool ended = false;
-    while (!ended && std::chrono::steady_clock::now() < deadline) {
+    bool membersLeft = true;
+    while (std::chrono::steady_clock::now() < deadline) {
         siginfo_t info{};
-        if (::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0
+        if (!ended && ::waitid(P_PID, static_cast<id_t>(m_pid), &info,
+                               WEXITED | WNOHANG | WNOWAIT) == 0
             && info.si_pid == m_pid) {
             ended = true;
-            break;
         }
-        if (m_pidfd >= 0) {
+        if (ended) {
+            membersLeft = groupHasOtherMembers(m_pid);
+            if (!membersLeft)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } else if (m_pidfd >= 0) {
             pollfd fd{m_pidfd, POLLIN, 0};
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
@@ -303,7 +349,7 @@ void ChildProcess::cancel()
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    if (!ended)
+    if (!ended || membersLeft)
         ::kill(-m_pid, SIGKILL);
 
     int status = 0;

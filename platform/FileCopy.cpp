@@ -81,8 +81,8 @@ ssize_t readBlock(int fd, char *buffer, std::size_t size)
 bool isSameFile(const std::string &a, const std::string &b)
 {
     struct stat first {}, second {};
-    return ::stat(toNativePath(a).c_str(), &first) == 0
-           && ::stat(toNativePath(b).c_str(), &second) == 0 && first.st_dev == second.st_dev
+    return ::stat(a.c_str(), &first) == 0
+           && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev
            && first.st_ino == second.st_ino;
 }
 
@@ -90,10 +90,12 @@ Status copyFileReplacing(const std::string &sourcePath, const std::string &targe
                          const std::function<bool(std::size_t)> &onBlock,
                          const std::optional<timespec> &stamp)
 {
-    const std::string source = toNativePath(sourcePath);
-    const std::string target = resolveLinkChain(toNativePath(targetPath));
+    const std::string &source = sourcePath;
+    const std::string target = resolveLinkChain(targetPath);
 
-    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting, so that a pipe or device with no writer cannot
+    // hold the copy; only a regular file is copied.
+    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat sourceInfo {};
     if (in.get() < 0)
         return failure("Cannot open", sourcePath, errno);
@@ -101,6 +103,8 @@ Status copyFileReplacing(const std::string &sourcePath, const std::string &targe
         return failure("Cannot read", sourcePath, errno);
     if (S_ISDIR(sourceInfo.st_mode))
         return failure("Cannot copy", sourcePath, EISDIR);
+    if (!S_ISREG(sourceInfo.st_mode))
+        return failure("Cannot copy", sourcePath, EINVAL);
 
     struct stat targetInfo {};
     if (::stat(target.c_str(), &targetInfo) == 0) {
@@ -118,7 +122,7 @@ Status copyFileReplacing(const std::string &sourcePath, const std::string &targe
     std::string temporary;
     Descriptor out;
     for (int attempt = 0; attempt < 100 && out.get() < 0; ++attempt) {
-        temporary = folder + "." + name + ".pmcopy-" + randomNameSuffix();
+        temporary = folder + temporaryNameBeside(name, "pmcopy");
         out.reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (out.get() < 0 && errno != EEXIST)
             break;

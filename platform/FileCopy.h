@@ -26,7 +26,8 @@ constexpr int CopyAborted = -3;
 // for the last one) and returns false to abort. A source and target that are
 // the same file are refused (CopySameFile) without touching either. With
 // `stamp`, the copy gets that time as its access and write time instead of
-// the source's.
+// the source's. Both paths are taken as the disk names them ("\\" is part of a
+// name): a path from a project is converted with toNativePath before.
 [[nodiscard]] Status copyFileReplacing(const std::string &source, const std::string &target,
                                        const std::function<bool(std::size_t)> &onBlock = {},
                                        const std::optional<timespec> &stamp = std::nullopt);

@@ -1,5 +1,6 @@
 #include "platform/HostFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <random>
@@ -76,6 +77,18 @@ std::string randomNameSuffix()
     for (int i = 0; i < 10; ++i)
         suffix.push_back(digits[engine() % (sizeof digits - 1)]);
     return suffix;
+}
+
+std::string temporaryNameBeside(std::string_view name, std::string_view tag)
+{
+    constexpr std::size_t maxNameBytes = 255;
+    const std::string suffix = "." + std::string(tag) + "-" + randomNameSuffix();
+    const std::size_t room = maxNameBytes - std::min(maxNameBytes, 1 + suffix.size());
+    std::size_t keep = std::min(name.size(), room);
+    // Back up over continuation bytes so the cut falls between characters.
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    return "." + std::string(name.substr(0, keep)) + suffix;
 }
 
 Status readWholeFile(std::string_view hostPath, std::string &bytes)

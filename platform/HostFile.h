@@ -28,6 +28,11 @@ bool currentFolder(std::string &folder);
 // Ten random letters and digits, for names of temporary files beside a target.
 std::string randomNameSuffix();
 
+// The name of a temporary file beside the file `name`: "." + name + "." + tag +
+// "-" + ten random letters and digits. A long name is cut short (never inside a
+// character) so that the whole stays within the 255 bytes a file name may hold.
+std::string temporaryNameBeside(std::string_view name, std::string_view tag);
+
 // Reads a whole file in one piece. The message is the system's text for the error.
 Status readWholeFile(std::string_view hostPath, std::string &bytes);
 

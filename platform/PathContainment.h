@@ -17,8 +17,9 @@ Status resolveHostPathLinks(std::string_view path, std::string &resolved);
 // The one answer to "does this path stay inside that folder": true when `path`,
 // taken relative to `folder` unless it is absolute, lies below `folder` once both
 // are resolved as above. Whole components are compared, so "/a/bc" is not inside
-// "/a/b"; the folder itself is not inside itself. Both separators count, so a
-// name written on Windows cannot slip out with "..\". Any doubt gives false.
+// "/a/b"; the folder itself is not inside itself. Only "/" separates: a "\" is
+// part of a name on this machine, as the disk sees it (a name written on
+// Windows is converted with toNativePath first). Any doubt gives false.
 bool isPathInside(std::string_view path, std::string_view folder);
 
 } // namespace pm

@@ -7,17 +7,17 @@
 //
 // Target paths name places on the end user's Windows machine: the backslash is
 // their one separator, "X:\" and "\\server\share\" are their roots, and they are
-// kept verbatim. Host paths name files on this machine: "/" is the root, and
-// both "/" and "\" separate, because a host path read from a project or data file
-// may have been written on Windows. toNativePath (HostFile.h) turns a host path
-// into the form the disk wants.
+// kept verbatim. Host paths name files on this machine: "/" is the root and the
+// one separator; "\" is an ordinary character of a host file name. A path read
+// from a project or data file may have been written on Windows: toNativePath
+// (HostFile.h) converts it once, where it comes in, before any of these see it.
 namespace pm {
 
 enum class PathStyle { Target, Host };
 
 inline bool isPathSeparator(char c, PathStyle style)
 {
-    return c == '\\' || (style == PathStyle::Host && c == '/');
+    return style == PathStyle::Host ? c == '/' : c == '\\';
 }
 
 // Offset of the first or last separator, or npos.

@@ -89,7 +89,7 @@ std::string trashFolder()
 
 Status moveToTrash(const std::string &hostPath)
 {
-    const std::string path = absolutePath(toNativePath(hostPath));
+    const std::string path = absolutePath(hostPath);
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0)
         return failure(hostPath, errorText(errno), errno);

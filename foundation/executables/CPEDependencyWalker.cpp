@@ -4,6 +4,7 @@
 #include "foundation/text/TextCodec.h"
 #include "foundation/system/WinePrefix.h"
 #include "platform/HostFile.h"
+#include "platform/PathNames.h"
 #include "platform/pe/CPEImage.h"
 
 #include <algorithm>
@@ -26,8 +27,12 @@ int CPEDependencyWalker::Scan(std::string_view hostPath)
     Clear();
     m_result = GeneralFailure;
     m_listings.clear();
-    const std::string path(hostPath);
-    const std::size_t separator = path.find_last_of("\\/");
+    // Every module is reported with its full path, whatever the caller gave.
+    std::string path = pm::toNativePath(hostPath);
+    std::string cwd;
+    if (!path.empty() && path.front() != '/' && pm::currentFolder(cwd))
+        path = pm::combineHostPath(cwd, path);
+    const std::size_t separator = path.find_last_of('/');
     if (separator == std::string::npos)
         m_scanFolder.assign(1, '.');
     else
@@ -35,6 +40,20 @@ int CPEDependencyWalker::Scan(std::string_view hostPath)
     m_result = ScanModule(path);
     m_listings.clear();
     return m_result;
+}
+
+std::string CPEDependencyWalker::LocateLibrary(std::string_view modulePath,
+                                               const std::string &name, bool sixtyFourBitImage)
+{
+    const std::string path(modulePath);
+    const std::size_t separator = path.find('/') == std::string::npos ? path.find_last_of('\\')
+                                                                      : path.find_last_of('/');
+    m_scanFolder = separator == std::string::npos ? std::string(".")
+                                                  : path.substr(0, separator == 0 ? 1 : separator);
+    m_listings.clear();
+    std::string found = FindLibrary(name, sixtyFourBitImage);
+    m_listings.clear();
+    return found;
 }
 
 int CPEDependencyWalker::ScanModule(const std::string &hostPath)

@@ -36,6 +36,12 @@ public:
     CPEModuleNode *FindModule(std::string_view text, bool byPath) const;
     void Clear();
 
+    // Where Windows would find the library `name` for the module at
+    // `modulePath`: beside it, then in the system and Windows folders of the
+    // Wine prefix. "" when none of them holds it.
+    std::string LocateLibrary(std::string_view modulePath, const std::string &name,
+                              bool sixtyFourBitImage);
+
     int GetModuleCount() const { return m_moduleCount; }
     int GetResult() const { return m_result; }
     // "No error", "File not found", "Not a PE file", "General failure", or "<Error ?\?\?>".

@@ -1,5 +1,6 @@
 #include "foundation/executables/SelfRegisteringFile.h"
 
+#include "foundation/executables/CPEDependencyWalker.h"
 #include "foundation/text/CaseFold.h"
 #include "platform/pe/CMappedFile.h"
 #include "platform/pe/PeFile.h"
@@ -67,8 +68,18 @@ bool IsSelfRegisteringFile(std::string_view path, unsigned &errorCode)
         return false;
     }
     for (const pm::PeExport &entry : exports.entries) {
-        if (entry.name == "DllRegisterServer")
+        if (entry.name != "DllRegisterServer")
+            continue;
+        if (entry.forwarder.empty())
             return true;
+        // A forwarded entry is only found when the library it names loads.
+        const std::string library = entry.forwarder.substr(0, entry.forwarder.rfind('.'));
+        const std::string file = library.find('.') == std::string::npos ? library + ".dll" : library;
+        CPEDependencyWalker walker;
+        if (!walker.LocateLibrary(expanded, file, pe.is64Bit()).empty())
+            return true;
+        errorCode = pm::SelfRegistrationNoExport;
+        return false;
     }
     errorCode = pm::SelfRegistrationNoExport;
     return false;

@@ -96,6 +96,19 @@ CBWTextFile::CBWTextFile()
 
 int CBWTextFile::ReadFile(std::string_view path, std::string &text, Format *format)
 {
+    std::string bytes;
+    const int code = readBytes(path, bytes);
+    if (code != ReadOk)
+        return code;
+    Format found;
+    text = decode(bytes, found);
+    if (format)
+        *format = found;
+    return ReadOk;
+}
+
+int CBWTextFile::readBytes(std::string_view path, std::string &bytes)
+{
     const std::string native = pm::toNativePath(path);
     struct stat info {};
     if (native.empty() || ::stat(native.c_str(), &info) != 0)
@@ -113,7 +126,6 @@ int CBWTextFile::ReadFile(std::string_view path, std::string &text, Format *form
         ::close(fd);
         return ReadTooLarge;
     }
-    std::string bytes;
     bytes.resize(static_cast<std::size_t>(opened.st_size));
     std::size_t filled = 0;
     for (;;) {
@@ -137,11 +149,6 @@ int CBWTextFile::ReadFile(std::string_view path, std::string &text, Format *form
     if (filled > kMaxFileSize)
         return ReadTooLarge;
     bytes.resize(filled);
-
-    Format found;
-    text = decode(bytes, found);
-    if (format)
-        *format = found;
     return ReadOk;
 }
 
@@ -161,16 +168,26 @@ int CBWTextFile::WriteFile(std::string_view path, std::string_view text, const F
 
 int CBWTextFile::Load(std::string_view path)
 {
+    std::string bytes;
     std::string text;
     Format format;
-    const int code = ReadFile(path, text, &format);
+    const int code = readBytes(path, bytes);
     if (code == ReadOk) {
+        text = decode(bytes, format);
         m_path = std::string(path);
         m_format = format;
-    } else {
-        text.clear();
     }
     SetText(text);
+    // Bytes the text cannot give back (a damaged UTF-16 file: an odd last
+    // byte, a lone surrogate) are kept, so that a save without an edit
+    // writes the file as it was.
+    m_readBytes.clear();
+    if (code == ReadOk) {
+        Format again = format;
+        if (encode(text, again) != bytes)
+            m_readBytes = std::move(bytes);
+    }
+    m_unedited = true;
     return code;
 }
 
@@ -180,7 +197,8 @@ int CBWTextFile::Save(std::string_view path)
     if (target.empty())
         return WriteFailed;
     Format used = m_format;
-    const std::string bytes = encode(m_text, used);
+    const std::string bytes =
+        m_unedited && !m_readBytes.empty() ? m_readBytes : encode(m_text, used);
     if (!pm::saveFileContents(target, bytes).ok())
         return WriteFailed;
     // Text Windows-1252 could not hold went out as UTF-8; later saves follow suit.
@@ -196,7 +214,32 @@ const char *CBWTextFile::lineBreak() const
 void CBWTextFile::SetText(std::string_view text)
 {
     m_text = std::string(text);
-    m_lines.Set(m_text, lineBreak(), true, false, {});
+    m_unedited = false;
+    m_lines.clear();
+    m_endings.clear();
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t newline = m_text.find('\n', start);
+        if (newline == std::string::npos) {
+            m_lines.push_back(m_text.substr(start));
+            m_endings.emplace_back();
+            break;
+        }
+        const bool crlf = newline > start && m_text[newline - 1] == '\r';
+        m_lines.push_back(m_text.substr(start, newline - start - (crlf ? 1 : 0)));
+        m_endings.emplace_back(crlf ? "\r\n" : "\n");
+        start = newline + 1;
+    }
+}
+
+void CBWTextFile::joinLines()
+{
+    std::string rebuilt;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        rebuilt += m_lines[i];
+        rebuilt += m_endings[i];
+    }
+    SetText(rebuilt);
 }
 
 void CBWTextFile::SetFormat(const Format &format)
@@ -213,7 +256,7 @@ int CBWTextFile::FindLine(std::string_view text, int start, bool caseSensitive, 
     if (end < 0 || end > count)
         end = count;
     for (int i = start; i < end; ++i) {
-        const std::string &line = m_lines.GetItems()[static_cast<std::size_t>(i)];
+        const std::string &line = m_lines[static_cast<std::size_t>(i)];
         const bool found = caseSensitive ? line.find(text) != std::string::npos
                                          : pm::findNoCase(line, text) != std::string::npos;
         if (found)
@@ -227,22 +270,22 @@ int CBWTextFile::InsertLine(std::string_view text, int index)
     const int count = GetLineCount();
     if (index < -1 || index >= count)
         return 1;
-    std::string rebuilt;
-    if (index == -1) {
-        rebuilt = m_text.empty() ? std::string(text) : m_text + lineBreak() + std::string(text);
-    } else {
-        for (int i = 0; i < count; ++i) {
-            if (i == index) {
-                rebuilt += text;
-                if (!m_text.empty())
-                    rebuilt += lineBreak();
-            }
-            rebuilt += m_lines.GetItems()[static_cast<std::size_t>(i)];
-            if (i + 1 < count)
-                rebuilt += lineBreak();
-        }
+    // A new line ends as the file's lines do; the line before the end of the
+    // text gets an end when it had none. An empty text becomes that line.
+    if (m_text.empty()) {
+        SetText(text);
+        return 0;
     }
-    SetText(rebuilt);
+    if (index == -1) {
+        if (!m_lines.empty())
+            m_endings.back() = lineBreak();
+        m_lines.emplace_back(text);
+        m_endings.emplace_back();
+    } else {
+        m_lines.insert(m_lines.begin() + index, std::string(text));
+        m_endings.insert(m_endings.begin() + index, lineBreak());
+    }
+    joinLines();
     return 0;
 }
 
@@ -251,16 +294,12 @@ int CBWTextFile::DeleteLine(int index)
     const int count = GetLineCount();
     if (index < 0 || index >= count)
         return 1;
-    std::string rebuilt;
-    bool first = true;
-    for (int i = 0; i < count; ++i) {
-        if (i == index)
-            continue;
-        if (!first)
-            rebuilt += lineBreak();
-        rebuilt += m_lines.GetItems()[static_cast<std::size_t>(i)];
-        first = false;
-    }
-    SetText(rebuilt);
+    const auto at = static_cast<std::size_t>(index);
+    // The last line takes its end with it; the line before it is then the last.
+    if (at + 1 == m_lines.size() && at > 0)
+        m_endings[at - 1] = m_endings[at];
+    m_lines.erase(m_lines.begin() + index);
+    m_endings.erase(m_endings.begin() + index);
+    joinLines();
     return 0;
 }

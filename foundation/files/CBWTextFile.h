@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A whole text file held in memory twice: as one UTF-8 string and as its lines.
 // The text is the master; every line edit rebuilds it and splits it again. The
@@ -66,8 +67,13 @@ public:
     // Changes how the text is split into lines and saved.
     void SetFormat(const Format &format);
 
-    int GetLineCount() const { return m_lines.GetCount(); }
-    std::string GetLine(int index) const { return m_lines.GetAt(index); }
+    int GetLineCount() const { return static_cast<int>(m_lines.size()); }
+    // "" for an index outside the lines.
+    std::string GetLine(int index) const
+    {
+        return index >= 0 && index < GetLineCount() ? m_lines[static_cast<std::size_t>(index)]
+                                                    : std::string();
+    }
     // Index of the first line from `start` up to, not including, `end` (-1: all)
     // that contains `text`; -1 when none does or `start` is outside the lines.
     int FindLine(std::string_view text, int start = 0, bool caseSensitive = true,
@@ -79,9 +85,20 @@ public:
 
 private:
     const char *lineBreak() const;
+    static int readBytes(std::string_view path, std::string &bytes);
 
     std::string m_path;
     std::string m_text;
-    CBWDelimitedString m_lines;
+    // The lines without their ends, and the end each one had ("\r\n", "\n",
+    // or "" for the last): a file with mixed line ends is split at every one
+    // and, unedited, saved byte for byte as it was read.
+    std::vector<std::string> m_lines;
+    std::vector<std::string> m_endings;
+    // The text again from the lines and their ends.
+    void joinLines();
+    // The file's bytes when the text read from them gives other bytes back,
+    // written instead while the text is unedited.
+    std::string m_readBytes;
+    bool m_unedited = false;
     Format m_format;
 };

@@ -136,64 +136,82 @@ std::string documentsFolder(const std::string &home)
 
 CDirectoryManager::CDirectoryManager(const Roots &roots)
 {
+    // A root that is empty or relative would put the folders below the working
+    // folder: such a root is reported and its folders stay empty.
+    std::string failures;
+    const auto usable = [&failures](const std::string &root, const char *what) {
+        if (!root.empty() && root.front() == '/')
+            return true;
+        failures += "\n" + std::string(what) + " \"" + root + "\" (not an absolute folder)";
+        return false;
+    };
+    const bool haveData = usable(roots.dataFolder, "The data folder");
+    const bool haveUser = usable(roots.userDataHome, "The user data folder");
+    const bool haveDocuments = usable(roots.documentsFolder, "The documents folder");
+
     std::string data = roots.dataFolder;
     if (data.empty() || data.back() != '/')
         data += '/';
-    std::string &program = m_folders[0];
-    program = data;
+    const std::string program = haveData ? data : std::string();
+    m_folders[0] = program;
 
-    const std::string common = program + "Common";
-    const std::string dataFolder = program + "Data";
-    const std::string includes = program + "Includes";
+    const auto inData = [&](const std::string &name) {
+        return haveData ? program + name : std::string();
+    };
+    const std::string common = inData("Common");
+    const std::string dataFolder = inData("Data");
+    const std::string includes = inData("Includes");
     const std::string user =
-        below(pm::withoutTrailingSeparators(roots.userDataHome, PathStyle::Host),
-              "Brackwater/Pellmoor/9.0");
+        haveUser ? below(pm::withoutTrailingSeparators(roots.userDataHome, PathStyle::Host),
+                         "Brackwater/Pellmoor/9.0")
+                 : std::string();
     const std::string products =
-        below(pm::withoutTrailingSeparators(roots.documentsFolder, PathStyle::Host), "Pellmoor 9");
+        haveDocuments
+            ? below(pm::withoutTrailingSeparators(roots.documentsFolder, PathStyle::Host),
+                    "Pellmoor 9")
+            : std::string();
+    const auto inFolder = [](const std::string &folder, const char *name) {
+        return folder.empty() ? std::string() : folder + name;
+    };
 
-    m_folders[1] = program + "Themes";
-    m_folders[2] = common + "/Themes";
-    m_folders[3] = program + "Screens";
-    m_folders[4] = common + "/Screens";
+    m_folders[1] = inData("Themes");
+    m_folders[2] = inFolder(common, "/Themes");
+    m_folders[3] = inData("Screens");
+    m_folders[4] = inFolder(common, "/Screens");
     m_folders[5] = user;
     m_folders[6] = common;
-    m_folders[7] = includes + "/Plugins";
-    m_folders[8] = dataFolder + "/Importers";
-    m_folders[9] = program + "Dependencies";
-    m_folders[10] = program + "Runtimes";
-    m_folders[11] = products + "/Projects";
+    m_folders[7] = inFolder(includes, "/Plugins");
+    m_folders[8] = inFolder(dataFolder, "/Importers");
+    m_folders[9] = inData("Dependencies");
+    m_folders[10] = inData("Runtimes");
+    m_folders[11] = inFolder(products, "/Projects");
     m_folders[12] = dataFolder;
     m_folders[13] = includes;
-    m_folders[14] = program + "Docs";
-    m_folders[16] = program + "Languages";
-    m_folders[17] = dataFolder + "/Actions";
-    m_folders[18] = products + "/Output";
-    m_folders[19] = dataFolder + "/x86";
-    m_folders[20] = dataFolder + "/x64";
-    m_folders[21] = includes + "/Skins";
+    m_folders[14] = inData("Docs");
+    m_folders[16] = inData("Languages");
+    m_folders[17] = inFolder(dataFolder, "/Actions");
+    m_folders[18] = inFolder(products, "/Output");
+    m_folders[19] = inFolder(dataFolder, "/x86");
+    m_folders[20] = inFolder(dataFolder, "/x64");
+    m_folders[21] = inFolder(includes, "/Skins");
 
     for (int i = 0; i < FileCount; ++i) {
         const DataFile &file = dataFiles[i];
+        if (file.folder < 0 || m_folders[file.folder].empty())
+            continue;
         if (file.folder == 0)
             m_files[i] = m_folders[0] + file.name;
-        else if (file.folder > 0)
+        else
             m_files[i] = m_folders[file.folder] + "/" + file.name;
     }
 
     // The folders the program writes into. Start-up goes on without them: the
     // user hears about it once, and saving there reports its own error later.
-    std::string failures;
-    const struct
-    {
-        int folder;
-        const std::string &root;
-    } created[] = {{5, roots.userDataHome}, {11, roots.documentsFolder},
-                   {18, roots.documentsFolder}};
-    for (const auto &c : created) {
-        const std::string &path = m_folders[c.folder];
-        const pm::Status made = c.root.empty()
-                                    ? pm::Status::failure("no base folder is known")
-                                    : pm::createFolderLevels(path);
+    for (const int folder : {5, 11, 18}) {
+        const std::string &path = m_folders[folder];
+        if (path.empty())
+            continue;
+        const pm::Status made = pm::createFolderLevels(path);
         if (!made.ok())
             failures += "\n" + path + " (" + made.message() + ")";
     }
@@ -300,9 +318,12 @@ bool CreateFolderPath(std::string path)
 
 bool GetPathBelowFolder(std::string_view folder, std::string_view path, std::string &rest)
 {
-    const auto key = [](std::string_view text) {
+    // A text comparison of paths of either side: a project's folder may be
+    // written with Windows separators.
+    const auto isSeparator = [](char c) { return c == '/' || c == '\\'; };
+    const auto key = [&isSeparator](std::string_view text) {
         std::string upper = pm::toUpperCase(text);
-        while (!upper.empty() && pm::isPathSeparator(upper.back(), PathStyle::Host))
+        while (!upper.empty() && isSeparator(upper.back()))
             upper.pop_back();
         return upper;
     };
@@ -312,7 +333,7 @@ bool GetPathBelowFolder(std::string_view folder, std::string_view path, std::str
         return false;
     // Only whole levels: "/a/bc" does not lie below "/a/b".
     if (!folderKey.empty() && pathKey.size() > folderKey.size()
-        && !pm::isPathSeparator(pathKey[folderKey.size()], PathStyle::Host)) {
+        && !isSeparator(pathKey[folderKey.size()])) {
         return false;
     }
     rest = path.size() > folder.size() ? std::string(path.substr(folder.size())) : std::string();

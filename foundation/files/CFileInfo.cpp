@@ -9,7 +9,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-static constexpr pm::PathStyle kHost = pm::PathStyle::Host;
+// A record names a file on this machine, or one on the Windows side (a drive
+// or network path), whose names "\\" separates.
+static pm::PathStyle styleOf(std::string_view path)
+{
+    const bool windows = (path.size() >= 2 && path[1] == ':') || path.starts_with("\\\\");
+    return windows ? pm::PathStyle::Target : pm::PathStyle::Host;
+}
 
 static const std::array<uint32_t, 256> &crcTable()
 {
@@ -66,7 +72,7 @@ bool CFileInfo::IsDirectory() const
 
 std::string CFileInfo::GetFileName() const
 {
-    return std::string(pm::fileNamePart(m_path, kHost));
+    return std::string(pm::fileNamePart(m_path, styleOf(m_path)));
 }
 
 std::string CFileInfo::GetFileDrive() const
@@ -79,7 +85,7 @@ std::string CFileInfo::GetFileDrive() const
 std::string CFileInfo::GetFileDir() const
 {
     const std::size_t start = GetFileDrive().size();
-    const std::size_t slash = pm::findLastSeparator(m_path, kHost);
+    const std::size_t slash = pm::findLastSeparator(m_path, styleOf(m_path));
     if (slash == std::string::npos || slash < start)
         return {};
     return m_path.substr(start, slash + 1 - start);
@@ -87,12 +93,12 @@ std::string CFileInfo::GetFileDir() const
 
 std::string CFileInfo::GetFileTitle() const
 {
-    return std::string(pm::fileTitlePart(m_path, kHost));
+    return std::string(pm::fileTitlePart(m_path, styleOf(m_path)));
 }
 
 std::string CFileInfo::GetFileExt() const
 {
-    return std::string(pm::fileExtensionPart(m_path, kHost));
+    return std::string(pm::fileExtensionPart(m_path, styleOf(m_path)));
 }
 
 std::string CFileInfo::GetFolderPath() const

@@ -35,7 +35,7 @@ std::string toUtf8(std::u32string_view chars)
 
 bool isSeparator(char32_t c, PathStyle style)
 {
-    return c == U'\\' || (style == PathStyle::Host && c == U'/');
+    return style == PathStyle::Host ? c == U'/' : c == U'\\';
 }
 
 std::size_t findFirst(std::u32string_view text, PathStyle style)

@@ -53,7 +53,7 @@ Status SaveFile::open()
     const std::string base = m_target.substr(m_target.rfind('/') + 1);
     const std::string folder = folderOf(m_target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        m_temporary = folder + "/." + base + ".pmsave-" + randomNameSuffix();
+        m_temporary = folder + "/" + temporaryNameBeside(base, "pmsave");
         // The new file never has more rights than the finished one will have.
         const mode_t mode = exists ? 0600 : static_cast<mode_t>(m_newFileMode);
         m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);

@@ -42,7 +42,8 @@ std::string writeBitmapFile(const BitmapLayout &layout, std::string_view pixels)
     put32(file, 30, layout.compression);
     put32(file, 34, layout.storeImageSize ? pixelBytes : 0);
     put32(file, 38, static_cast<std::uint32_t>(layout.pixelsPerMeter));
-    put32(file, 42, static_cast<std::uint32_t>(layout.pixelsPerMeter));
+    put32(file, 42, static_cast<std::uint32_t>(layout.pixelsPerMeterY < 0 ? layout.pixelsPerMeter
+                                                                         : layout.pixelsPerMeterY));
     put32(file, 46, layout.colorsUsed);
     for (std::uint32_t i = 0; i < colors; ++i)
         put32(file, 54 + 4 * std::size_t(i), layout.colors[i] & 0xFFFFFF);

@@ -21,8 +21,10 @@ struct BitmapLayout
     // Whether the header states the size of the pixel data (0 is allowed for
     // uncompressed bitmaps).
     bool storeImageSize = true;
-    // Pixels per metre, both ways (3780 is 96 dots per inch).
+    // Pixels per metre across (3780 is 96 dots per inch).
     std::int32_t pixelsPerMeter = 3780;
+    // The vertical value when it differs; -1 for the same as pixelsPerMeter.
+    std::int32_t pixelsPerMeterY = -1;
 };
 
 // Bytes of one stored row: rows are padded to 32 bits.

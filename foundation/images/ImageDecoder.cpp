@@ -1,13 +1,11 @@
 #include "foundation/images/ImageDecoder.h"
 
 #include "foundation/images/BitmapFile.h"
+#include "foundation/images/ImageCodecs.h"
 #include "platform/LittleEndian.h"
 
 #include <algorithm>
 #include <climits>
-#include <csetjmp>
-#include <cstdio>
-#include <jpeglib.h>
 
 namespace pm {
 
@@ -98,19 +96,6 @@ void decodeRunLength(ByteView data, const BitmapInfo &info, DecodedImage &image)
     }
 }
 
-struct JpegError
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-void jpegFailed(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JpegError *>(info->err)->jump, 1);
-}
-
-void jpegQuiet(j_common_ptr, int) {}
-
 } // namespace
 
 int decodeBitmapImage(ByteView file, DecodedImage &image)
@@ -186,58 +171,31 @@ int decodeBitmapImage(ByteView file, DecodedImage &image)
 int decodeJpegImage(ByteView file, DecodedImage &image)
 {
     image = DecodedImage();
-    if (file.size() < 4 || file.size() > ULONG_MAX)
-        return ImageDamaged;
-    jpeg_decompress_struct decoder{};
-    JpegError error{};
-    decoder.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = jpegFailed;
-    error.manager.emit_message = jpegQuiet;
-    // libjpeg leaves by this jump on any error; nothing with a destructor lives
-    // in this frame, and the image's buffer belongs to the caller.
-    if (setjmp(error.jump)) {
-        jpeg_destroy_decompress(&decoder);
-        image = DecodedImage();
-        return ImageDamaged;
-    }
-    jpeg_create_decompress(&decoder);
-    jpeg_mem_src(&decoder, file.data(), static_cast<unsigned long>(file.size()));
-    if (jpeg_read_header(&decoder, TRUE) != JPEG_HEADER_OK) {
-        jpeg_destroy_decompress(&decoder);
-        return ImageDamaged;
-    }
-    const bool grey = decoder.jpeg_color_space == JCS_GRAYSCALE;
-    if (!grey && decoder.jpeg_color_space != JCS_YCbCr && decoder.jpeg_color_space != JCS_RGB) {
-        jpeg_destroy_decompress(&decoder);
-        return ImageUnsupported;
-    }
-    decoder.out_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    if (const std::uint64_t bytes =
-            std::uint64_t(decoder.image_width) * decoder.image_height * (grey ? 1 : 3);
-        bytes > kMaxImageBytes) {
-        jpeg_destroy_decompress(&decoder);
-        return ImageTooLarge;
-    }
-    jpeg_start_decompress(&decoder);
-    if (allocate(image, decoder.output_width, decoder.output_height, grey ? 8 : 24) != 0) {
-        jpeg_destroy_decompress(&decoder);
-        return ImageTooLarge;
-    }
-    if (grey) {
+    PixelImage decoded;
+    ImageFileInfo info;
+    if (const int code = decodeJpegFile(file, decoded, info); code != ImageCodeOk)
+        return code == ImageCodeNoMemory ? ImageTooLarge : ImageDamaged;
+    const std::uint16_t bits = decoded.bits == 8 ? 8 : 24;
+    if (int code = allocate(image, decoded.width, decoded.height, bits))
+        return code;
+    if (bits == 8) {
         for (unsigned i = 0; i < 256; ++i)
             image.palette.push_back({std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)});
     }
-    while (decoder.output_scanline < decoder.output_height) {
-        JSAMPROW row = image.pixels.data() + std::uint64_t(decoder.output_scanline) * image.stride;
-        jpeg_read_scanlines(&decoder, &row, 1);
-        if (!grey) {
-            // libjpeg gives red, green, blue; the image keeps blue first.
-            for (std::uint32_t x = 0; x < image.width; ++x)
-                std::swap(row[3 * x], row[3 * x + 2]);
+    // The rows keep blue first and are padded to 32 bits.
+    for (std::uint32_t y = 0; y < decoded.height; ++y) {
+        const std::uint8_t *source = decoded.row(y);
+        std::uint8_t *target = image.pixels.data() + std::uint64_t(y) * image.stride;
+        if (bits == 8) {
+            std::copy(source, source + decoded.width, target);
+            continue;
+        }
+        for (std::uint32_t x = 0; x < decoded.width; ++x) {
+            target[3 * x] = source[3 * x + 2];
+            target[3 * x + 1] = source[3 * x + 1];
+            target[3 * x + 2] = source[3 * x];
         }
     }
-    jpeg_finish_decompress(&decoder);
-    jpeg_destroy_decompress(&decoder);
     return 0;
 }
 

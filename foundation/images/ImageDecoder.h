@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/images/PixelImage.h"
 #include "platform/ByteView.h"
 
 #include <cstdint>
@@ -34,10 +35,6 @@ struct DecodedImage
     std::vector<ImageColor> palette;
     std::vector<std::uint8_t> pixels;
 };
-
-// The largest pixel buffer an image may need; larger images are refused before
-// anything is allocated.
-constexpr std::uint64_t kMaxImageBytes = 256ull << 20;
 
 // A Windows bitmap file: 1 bit stays 1 bit, 4 and 8 bits become 8 bits, 16, 24
 // and 32 bits become 24 bits. Uncompressed, run-length and bit-field images.

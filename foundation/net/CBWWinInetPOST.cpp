@@ -334,6 +334,13 @@ int CBWWinInetPOST::Attempt(std::string_view entry, const std::string &address,
     };
     set(CURLOPT_URL, url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
+    // Redirects are followed as a browser does: a few of them, the form posted
+    // again only where HTTP keeps the method (307 and 308; 301, 302 and 303
+    // fetch the new address), and never from https down to http.
+    const bool secure = parts.scheme == "https";
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, 5L);
+    set(CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     set(CURLOPT_POST, 1L);
     set(CURLOPT_POSTFIELDS, form.c_str());
     set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form.size()));

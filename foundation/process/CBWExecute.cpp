@@ -99,9 +99,29 @@ int CBWExecute::Execute(CRedirectReceiver &receiver, std::string_view program,
         return Cancelled;
     if (const int rc = checkCommand(program, arguments, workingFolder); rc != 0)
         return rc;
+    std::vector<std::string> words = SplitArguments(program, arguments);
+    words.insert(words.begin(), std::string(program));
+    return Execute(receiver, words, workingFolder, exitCode, processId);
+}
+
+std::vector<std::string> CBWExecute::SplitArguments(std::string_view program,
+                                                    std::string_view arguments)
+{
+    return argumentWords(program, arguments);
+}
+
+int CBWExecute::Execute(CRedirectReceiver &receiver, const std::vector<std::string> &commandWords,
+                        std::string_view workingFolder, int *exitCode, int *processId)
+{
+    if (receiver.IsCancelled())
+        return Cancelled;
+    if (commandWords.empty() || commandWords.front().empty() ||
+        workingFolder.size() > MaxWorkingFolder)
+        return InvalidParameter;
 
     pm::ChildProcess process;
-    const int started = process.start(pm::toNativePath(program), argumentWords(program, arguments),
+    const std::vector<std::string> arguments(commandWords.begin() + 1, commandWords.end());
+    const int started = process.start(pm::toNativePath(commandWords.front()), arguments,
                                       pm::toNativePath(workingFolder), true);
     if (started != 0)
         return started;

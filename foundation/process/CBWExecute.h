@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Runs a console program with its standard output and standard error led to a
 // receiver, while the windows stay responsive and the user can cancel. The
@@ -61,6 +62,17 @@ public:
                                      std::string_view arguments = {},
                                      std::string_view workingFolder = {}, int *exitCode = nullptr,
                                      int *processId = nullptr);
+    // The same with the program and its arguments as separate words (the
+    // program first), handed over as they are: nothing is joined into one text
+    // and split again, so a word keeps its blanks and quotes.
+    [[nodiscard]] static int Execute(CRedirectReceiver &receiver,
+                                     const std::vector<std::string> &commandWords,
+                                     std::string_view workingFolder = {}, int *exitCode = nullptr,
+                                     int *processId = nullptr);
+    // The words a program gets from an argument text, split by the Windows
+    // rules behind the program's name, as Execute splits them.
+    static std::vector<std::string> SplitArguments(std::string_view program,
+                                                   std::string_view arguments);
     [[nodiscard]] static int ExecuteToStrings(std::string *standardOutput,
                                               std::string *standardError,
                                               std::string_view program,

@@ -4,6 +4,7 @@
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
 #include <pwd.h>
@@ -177,8 +178,9 @@ std::string WinePrefix::toHostPath(std::string_view windowsPath) const
         if (part.empty() || part == ".")
             continue;
         if (part == "..") {
+            // Never above the drive's root, even when that root is "/".
             if (path.size() > driveRoot.size())
-                path.resize(path.rfind('/'));
+                path.resize(std::max(path.rfind('/'), driveRoot.size()));
             continue;
         }
         std::string name = part;

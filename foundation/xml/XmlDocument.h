@@ -226,6 +226,10 @@ public:
     bool ReplaceContentMarkup(std::string_view markup);
     bool AddMarkupEx(std::string_view markup, int flags = 0);
 
+    // True when `name` can name an element or attribute: a letter, "_", ":" or
+    // a byte from 0x80 up first, then also digits, "-" and ".".
+    static bool IsXmlName(std::string_view name);
+
     // Escaping and Base64 text
     static std::string EncodeEntities(std::string_view text, int flags = 0);
     static std::string DecodeEntities(std::string_view text);
@@ -298,6 +302,8 @@ private:
     // Editing
     bool splice(std::size_t at, std::size_t removed, std::string_view inserted,
                 uint32_t container, uint32_t firstAfter);
+    // A splice within the current node's own markup, which keeps the node.
+    bool spliceNode(std::size_t at, std::size_t removed, std::string_view inserted);
     void linkAfter(uint32_t parent, uint32_t before, uint32_t element);
     void unlink(uint32_t element);
     // The element after `element` in document order without leaving `top`'s

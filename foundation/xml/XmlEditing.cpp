@@ -14,6 +14,13 @@ namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
 
+// A text given to the document ends at its first NUL, as a C string does: the
+// bytes after it could not be read back from the file.
+std::string_view untilNul(std::string_view text)
+{
+    return text.substr(0, text.find('\0'));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -67,6 +74,16 @@ bool CXmlDocument::splice(std::size_t at, std::size_t removed, std::string_view 
 {
     if (m_text.size() - removed + inserted.size() > kMaxTextSize)
         return false;
+    // The current node moves with the text before it; an edit that reaches
+    // into it ends it (edits of the node itself go through spliceNode).
+    if (m_nodeLength) {
+        if (at + removed <= m_nodeOffset) {
+            m_nodeOffset = m_nodeOffset - removed + inserted.size();
+        } else if (at < m_nodeOffset + m_nodeLength) {
+            clearNode();
+            m_nodeType = m_current ? NodeElement : 0;
+        }
+    }
     m_text.replace(at, removed, inserted.data(), inserted.size());
     updateTextEnd(at, removed, inserted);
     m_flags |= DocModified;
@@ -84,6 +101,18 @@ bool CXmlDocument::splice(std::size_t at, std::size_t removed, std::string_view 
     }
     rec(0).length = static_cast<uint32_t>(m_text.size());
     return true;
+}
+
+bool CXmlDocument::spliceNode(std::size_t at, std::size_t removed, std::string_view inserted)
+{
+    const std::size_t offset = m_nodeOffset;
+    const std::size_t length = m_nodeLength;
+    m_nodeLength = 0;
+    const uint32_t firstAfter = m_current ? rec(m_current).next : rec(m_parent).firstChild;
+    const bool done = splice(at, removed, inserted, m_parent, firstAfter);
+    m_nodeOffset = offset;
+    m_nodeLength = done ? length - removed + inserted.size() : length;
+    return done;
 }
 
 void CXmlDocument::releaseSubtree(uint32_t element)
@@ -234,10 +263,25 @@ void CXmlDocument::makeAddedCurrent(bool asChild, uint32_t element)
     m_nodeType = NodeElement;
 }
 
+bool CXmlDocument::IsXmlName(std::string_view name)
+{
+    const auto startsName = [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+    };
+    if (name.empty() || !startsName(static_cast<unsigned char>(name[0])))
+        return false;
+    return std::all_of(name.begin() + 1, name.end(), [&](char ch) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        return startsName(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    });
+}
+
 bool CXmlDocument::AddElementEx(std::string_view name, std::string_view text, int flags)
 {
     const bool asChild = (flags & AddAsChild) != 0;
-    if (name.empty() || (asChild && !m_current) || ((flags & AddNoEndTag) && !text.empty()))
+    text = untilNul(text);
+    // A name that is not one would be written raw and break the document.
+    if (!IsXmlName(name) || (asChild && !m_current) || ((flags & AddNoEndTag) && !text.empty()))
         return false;
     std::string markup = "<" + std::string(name);
     uint32_t startTagLength, endTagLength = 0, recordFlags = 0;
@@ -296,6 +340,7 @@ bool CXmlDocument::AddChildElementInt(std::string_view name, int value, int flag
 
 bool CXmlDocument::AddNodeOfType(int type, std::string_view text, int flags)
 {
+    text = untilNul(text);
     bool ok = false;
     const std::string markup = nodeMarkup(type, text, ok);
     if (!ok)
@@ -353,8 +398,9 @@ bool CXmlDocument::InsertNodeBefore(int type, std::string_view text)
 
 bool CXmlDocument::SetAttributeAt(int position, std::string_view name, std::string_view value)
 {
+    value = untilNul(value);
     std::size_t scanStart = 0, limit = 0;
-    if (name.empty() || !attributeTarget(position, scanStart, limit))
+    if (!IsXmlName(name) || !attributeTarget(position, scanStart, limit))
         return false;
     const bool onNode = m_nodeType == NodeProcessingInstruction;
     const std::string quoted = "\"" + EncodeEntities(value, AddEscapeQuotes) + "\"";
@@ -378,11 +424,7 @@ bool CXmlDocument::SetAttributeAt(int position, std::string_view name, std::stri
     }
     const uint32_t delta = static_cast<uint32_t>(insert.size() - removed);
     if (onNode) {
-        const uint32_t firstAfter = m_current ? rec(m_current).next : rec(m_parent).firstChild;
-        if (!splice(at, removed, insert, m_parent, firstAfter))
-            return false;
-        m_nodeLength = m_nodeLength + insert.size() - removed;
-        return true;
+        return spliceNode(at, removed, insert);
     }
     const uint32_t element = static_cast<uint32_t>(position);
     if (!splice(at, removed, insert, element, rec(element).firstChild))
@@ -423,11 +465,7 @@ bool CXmlDocument::DeleteAttributeAt(int position, std::string_view name)
     const std::size_t at = scanner.blankStart();
     const std::size_t removed = scanner.attributeEnd() - at;
     if (onNode) {
-        const uint32_t firstAfter = m_current ? rec(m_current).next : rec(m_parent).firstChild;
-        if (!splice(at, removed, {}, m_parent, firstAfter))
-            return false;
-        m_nodeLength -= removed;
-        return true;
+        return spliceNode(at, removed, {});
     }
     const uint32_t element = static_cast<uint32_t>(position);
     if (!splice(at, removed, {}, element, rec(element).firstChild))
@@ -464,16 +502,13 @@ bool CXmlDocument::replaceElementContent(uint32_t element, std::string_view cont
 
 bool CXmlDocument::ReplaceTextAt(int position, std::string_view text, int flags)
 {
+    text = untilNul(text);
     if (m_nodeLength && m_nodeType > NodeElement && position == static_cast<int>(m_current)) {
         bool ok = false;
         const std::string markup = nodeMarkup(m_nodeType, text, ok);
         if (!ok)
             return false;
-        const uint32_t firstAfter = m_current ? rec(m_current).next : rec(m_parent).firstChild;
-        if (!splice(m_nodeOffset, m_nodeLength, markup, m_parent, firstAfter))
-            return false;
-        m_nodeLength = markup.size();
-        return true;
+        return spliceNode(m_nodeOffset, m_nodeLength, markup);
     }
     if (!isElement(position))
         return false;
@@ -624,9 +659,16 @@ bool CXmlDocument::DeleteCurrentNode()
     if (!(m_nodeLength && m_nodeType > NodeElement))
         return DeleteElement();
     const std::size_t start = m_nodeOffset;
+    // As with an element, the line break an add wrote after the node goes too.
+    std::size_t end = start + m_nodeLength;
+    std::size_t p = end;
+    while (p < m_textEnd && pm::xml::isXmlSpace(m_text[p]))
+        ++p;
+    if (p == m_textEnd || m_text[p] == '<')
+        end = p;
     const bool loneEndTag = m_nodeType == NodeLoneEndTag;
     const uint32_t firstAfter = m_current ? rec(m_current).next : rec(m_parent).firstChild;
-    if (!splice(start, m_nodeLength, {}, m_parent, firstAfter))
+    if (!splice(start, end - start, {}, m_parent, firstAfter))
         return false;
     if (loneEndTag && !levelHasMalformed(m_parent))
         rec(m_parent).flags &= ~kRecordError;

@@ -75,7 +75,8 @@ bool WriteXmlUInt(CXmlDocument &doc, std::string_view name, uint32_t value)
 
 bool ReadXmlUInt(CXmlDocument &doc, std::string_view name, uint32_t &value)
 {
-    return readConverted(doc, name, value, pm::crtAtoi);
+    // Read as unsigned: the whole range WriteXmlUInt writes comes back.
+    return readConverted(doc, name, value, decimalUInt32);
 }
 
 bool WriteXmlDWord(CXmlDocument &doc, std::string_view name, uint32_t value)

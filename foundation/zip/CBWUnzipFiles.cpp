@@ -43,7 +43,7 @@ void CBWUnzipFiles::Reset()
     m_destination.clear();
     m_alwaysOverwrite.clear();
     m_overwriteMode = Overwrite;
-    m_sizeLimit = 0;
+    m_sizeLimit = kDefaultSizeLimit;
     m_showProgress = false;
     m_cancelFlag = nullptr;
 }
@@ -103,7 +103,9 @@ pm::Status CBWUnzipFiles::Run()
             return pm::Status::failure(where + " is a symbolic link, which is never extracted; "
                                                "nothing was extracted",
                                        pm::ZipEntryIsLink);
-        if (!pm::isPathInside(entry.name, m_destination))
+        // A name written on Windows is converted here, once, so that the check
+        // and the write below see the same path.
+        if (!pm::isPathInside(pm::toNativePath(entry.name), pm::toNativePath(m_destination)))
             return pm::Status::failure(where + " would be written outside the folder \""
                                            + m_destination + "\"; nothing was extracted",
                                        pm::ZipEntryOutsideFolder);
@@ -120,7 +122,8 @@ pm::Status CBWUnzipFiles::Run()
     if (pm::Status s = createFolder(m_destination); !s.ok())
         return s;
 
-    const std::string base = pm::normaliseHostPath(m_destination);
+    const std::string destination = pm::toNativePath(m_destination);
+    const std::string base = pm::normaliseHostPath(destination);
     const std::size_t prefix = base.size() + (base.back() == '/' ? 0 : 1);
     const pm::Status cancelled(
         pm::ZipCancelled, "Extracting the zip archive \"" + m_archivePath + "\" was cancelled");
@@ -131,7 +134,7 @@ pm::Status CBWUnzipFiles::Run()
         if (m_showProgress)
             pm::userInteraction().setProgress(entry.name, static_cast<std::int64_t>(doneBytes),
                                               static_cast<std::int64_t>(totalBytes));
-        std::string target = pm::combineHostPath(m_destination, entry.name);
+        std::string target = pm::combineHostPath(destination, pm::toNativePath(entry.name));
         if (entry.isFolder) {
             if (pm::Status s = createFolder(target); !s.ok())
                 return s;

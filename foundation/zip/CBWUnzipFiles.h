@@ -42,7 +42,11 @@ public:
     void SetPassword(std::string_view password) { m_password = password; }
     void SetOverwriteMode(int mode) { m_overwriteMode = mode; }
     // Entries declaring more bytes than this are refused; 0 means no limit.
+    // Without a call the limit is kDefaultSizeLimit, so no caller extracts a
+    // bomb by forgetting it.
+    static constexpr std::uint64_t kDefaultSizeLimit = std::uint64_t(4) << 30;
     void SetSizeLimit(std::uint64_t bytes) { m_sizeLimit = bytes; }
+    std::uint64_t GetSizeLimit() const { return m_sizeLimit; }
     // Progress goes to the user-interaction interface, one step per entry.
     void SetShowProgress(bool show) { m_showProgress = show; }
     // Non-zero stops the extraction between entries and between pieces of one.
@@ -73,7 +77,7 @@ private:
     std::string m_destination;
     std::string m_password;
     int m_overwriteMode = Overwrite;
-    std::uint64_t m_sizeLimit = 0;
+    std::uint64_t m_sizeLimit = kDefaultSizeLimit;
     bool m_showProgress = false;
     const std::atomic<int> *m_cancelFlag = nullptr;
     std::vector<std::string> m_entries;

@@ -370,4 +370,21 @@ Status PeFile::findResource(std::uint32_t typeId, std::uint32_t nameId, ByteView
     return Status::success();
 }
 
+Status PeFile::readResources(std::vector<PeResource> &resources) const
+{
+    resources.clear();
+    if (!m_valid)
+        return Status::failure("The file is not a PE file.");
+    const PeDataDirectory directory = dataDirectory(PeResourceDirectory);
+    if (directory.address == 0)
+        return Status::success();
+    const ByteView tree = rvaView(directory.address);
+    if (tree.empty())
+        return damaged("The resource directory at address 0x%X lies outside the file.",
+                       directory.address);
+    return readResourceTree(tree, [this](std::uint32_t rva, std::uint32_t size) {
+        return rvaView(rva).from(0, size);
+    }, resources);
+}
+
 } // namespace pm

@@ -2,6 +2,7 @@
 
 #include "platform/Status.h"
 #include "platform/ByteView.h"
+#include "platform/pe/PeResources.h"
 
 #include <array>
 #include <cstdint>
@@ -112,6 +113,11 @@ public:
     // present, else the first name; the first language.
     [[nodiscard]] Status findResource(std::uint32_t typeId, std::uint32_t nameId,
                                       ByteView &data) const;
+
+    // Every resource of the file: each type, name and language with its data.
+    // A file without resources gives an empty list and success; a damaged tree
+    // fails with a text that names the damage.
+    [[nodiscard]] Status readResources(std::vector<PeResource> &resources) const;
 
 private:
     ByteView m_file;

@@ -1,5 +1,7 @@
 #include "platform/pe/VersionResource.h"
 
+#include "platform/LittleEndian.h"
+
 namespace pm {
 
 namespace {
@@ -135,4 +137,60 @@ Status parseVersionResource(ByteView data, VersionResource &resource)
     return Status::success();
 }
 
+namespace {
+
+void padTo4(std::string &bytes)
+{
+    bytes.resize(alignTo4(bytes.size()), '\0');
+}
+
+std::string serializeBlock(const std::string &keyUtf16, const std::string &value, bool isText,
+                           bool hasChildren, const std::vector<VersionBlock> &children)
+{
+    std::string block(6, '\0');
+    block += keyUtf16.substr(0, keyUtf16.size() / 2 * 2);
+    block.append(2, '\0');
+    padTo4(block);
+    std::size_t valueLength = 0;
+    if (isText && (!value.empty() || !hasChildren)) {
+        const std::size_t units = value.size() / 2;
+        block += value.substr(0, units * 2);
+        block.append(2, '\0');
+        valueLength = units + 1;
+    } else if (!isText) {
+        block += value;
+        valueLength = value.size();
+    }
+    for (const VersionBlock &child : children) {
+        padTo4(block);
+        block += serializeBlock(child.keyUtf16, child.value, child.isText,
+                                !child.children.empty(), child.children);
+    }
+    putLe16(block, 0, static_cast<std::uint16_t>(block.size()));
+    putLe16(block, 2, static_cast<std::uint16_t>(valueLength));
+    putLe16(block, 4, isText ? 1 : 0);
+    return block;
+}
+
+} // namespace
+
+std::string serializeVersionResource(const VersionResource &resource)
+{
+    std::string fixed;
+    if (resource.fixed) {
+        const FixedFileVersion &f = *resource.fixed;
+        const std::uint32_t words[13] = {kFixedSignature, 0x00010000u, f.fileVersionMS,
+                                         f.fileVersionLS, f.productVersionMS, f.productVersionLS,
+                                         f.flagsMask, f.flags, f.os, f.fileType, f.fileSubtype, 0,
+                                         0};
+        fixed.assign(52, '\0');
+        for (std::size_t i = 0; i < 13; ++i) {
+            putLe16(fixed, 4 * i, static_cast<std::uint16_t>(words[i] & 0xFFFF));
+            putLe16(fixed, 4 * i + 2, static_cast<std::uint16_t>(words[i] >> 16));
+        }
+    }
+    return serializeBlock(asciiKeyUtf16("VS_VERSION_INFO"), fixed, false, true, resource.blocks);
+}
+
 } // namespace pm
+

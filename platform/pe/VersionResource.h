@@ -50,6 +50,12 @@ struct VersionResource
 // cuts the tree short and sets `damaged`.
 [[nodiscard]] Status parseVersionResource(ByteView data, VersionResource &resource);
 
+// The bytes of a version resource holding `resource`'s fixed part and blocks:
+// lengths in bytes, everything padded to 4, a text's value length counted in
+// UTF-16 units with its terminator. A text block without children always
+// carries its value (an empty one is its terminator alone).
+std::string serializeVersionResource(const VersionResource &resource);
+
 // UTF-16LE bytes of a plain ASCII key, to compare with `keyUtf16`.
 std::string asciiKeyUtf16(std::string_view key);
 

@@ -1,6 +1,6 @@
 #include "project/actions/CMsgTable.h"
 
-#include "foundation/files/CBWIniFile.h"
+#include "foundation/files/IniDocument.h"
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/NumberTextHelpers.h"
 #include "foundation/text/TextCodec.h"
@@ -18,18 +18,37 @@ static void showError(std::string_view text)
     pm::userInteraction().showMessage(text, "Pellmoor", pm::MessageIcon::None);
 }
 
-// The text cut to at most `maxBytes` bytes, never inside a character.
-static std::string cutAt(std::string_view text, std::size_t maxBytes)
+// The text cut to at most `maxBytes` bytes of the file's own encoding (one
+// byte a character in an 8-bit file), never inside a character.
+static std::string cutAt(std::string_view text, std::size_t maxBytes,
+                         CBWTextFile::Encoding encoding)
 {
     std::size_t end = 0;
+    std::size_t bytes = 0;
     while (end < text.size()) {
-        const std::size_t next =
-            end + pm::utf8SequenceLength(static_cast<unsigned char>(text[end]));
-        if (next > maxBytes)
+        const std::size_t length = pm::utf8SequenceLength(static_cast<unsigned char>(text[end]));
+        std::size_t cost = length;
+        if (encoding == CBWTextFile::Encoding::Windows1252)
+            cost = 1;
+        else if (encoding == CBWTextFile::Encoding::Utf16Le)
+            cost = length == 4 ? 4 : 2;
+        if (bytes + cost > maxBytes)
             break;
-        end = next;
+        bytes += cost;
+        end += length;
     }
     return std::string(text.substr(0, std::min(end, text.size())));
+}
+
+// Line breaks and tabs escaped; a lone carriage return is a line break too,
+// and written raw it would end the line in the file.
+static std::string escapeForIni(std::string_view text)
+{
+    std::string escaped = EscapeNewlines(text);
+    for (std::size_t at = escaped.find('\r'); at != std::string::npos;
+         at = escaped.find('\r', at + 2))
+        escaped.replace(at, 1, "\\n");
+    return escaped;
 }
 
 int CMsgTable::AddMessage(std::int32_t kind, std::string_view msgID, std::string_view section,
@@ -55,25 +74,25 @@ int CMsgTable::LoadIniFile(std::string_view hostPath)
         showError("Filename string is empty.");
         return 1;
     }
-    CBWIniFile file;
-    if (file.SetFile(hostPath, true)) {
+    pm::IniDocument file;
+    const pm::Status loaded = file.load(hostPath);
+    if (loaded.ok() && !file.existed()) {
         showError("Filename is not there.");
         return 1;
     }
-    std::vector<std::string> sections;
-    if (!file.GetSectionNames(sections)) {
+    if (!loaded.ok()) {
         showError("Failed to get all sections.");
         return 1;
     }
+    const CBWTextFile::Encoding encoding = file.format().encoding;
+    const std::vector<std::string> sections = file.sectionNames();
 
     RemoveAll();
     for (const std::string &fullName : sections) {
-        const std::string section = cutAt(fullName, kMaxNameBytes);
+        const std::string section = cutAt(fullName, kMaxNameBytes, encoding);
         if (pm::equalsNoCase(section, kIdSection))
             continue;
-        std::vector<std::string> lines;
-        if (!file.GetSectionLines(section, lines))
-            continue;
+        const std::vector<std::string> lines = file.sectionLines(section);
         // The table splits each line itself: the key ends at the first "=", and
         // every further "=" is dropped from the text.
         for (const std::string &line : lines) {
@@ -85,8 +104,8 @@ int CMsgTable::LoadIniFile(std::string_view hostPath)
                         text += c;
                 }
             }
-            AddMessage(1, cutAt(std::string_view(line).substr(0, equals), kMaxNameBytes),
-                       section, cutAt(text, kMaxTextBytes));
+            AddMessage(1, cutAt(std::string_view(line).substr(0, equals), kMaxNameBytes, encoding),
+                       section, cutAt(text, kMaxTextBytes, encoding));
         }
     }
     return 0;
@@ -94,14 +113,26 @@ int CMsgTable::LoadIniFile(std::string_view hostPath)
 
 int CMsgTable::WriteIniFile(std::string_view hostPath) const
 {
-    CBWIniFile file;
-    file.SetFile(hostPath, false);
-    bool ok = file.WriteString(kIdSection, kIdKey, kIdText);
+    // The whole table goes in one save: a text the file cannot take leaves
+    // the file as it was.
+    if (hostPath.empty())
+        return 1;
+    pm::IniDocument file;
+    if (!file.load(hostPath).ok())
+        return 1;
+    const auto put = [&file](std::string_view section, std::string_view key,
+                             const std::string &value) {
+        if (!pm::IniDocument::isSafeEntry(section, key, value) || !file.canHold(section) ||
+            !file.canHold(key) || !file.canHold(value))
+            return false;
+        file.setValue(section, key, value);
+        return true;
+    };
+    if (!put(kIdSection, kIdKey, std::string(kIdText)))
+        return 1;
     for (const auto &message : m_messages) {
-        if (!ok)
-            break;
-        ok = file.WriteString(message->m_section, message->m_msgID,
-                              EscapeNewlines(message->m_text));
+        if (!put(message->m_section, message->m_msgID, escapeForIni(message->m_text)))
+            return 1;
     }
-    return ok ? 0 : 1;
+    return file.save(hostPath).ok() ? 0 : 1;
 }

@@ -417,6 +417,11 @@ void CDesignDoc::Serialize(pm::Archive &ar)
     ar.readObjectList(m_Languages);
 }
 
+void CDesignDoc::ApplyProjectTheme()
+{
+    ForEachScreen([this](CPMRScreenBase &screen) { m_Themes.ApplyTheme(&screen, nullptr); });
+}
+
 pm::Status CDesignDoc::RestoreSnapshot(pm::MemoryFile &snapshot)
 {
     // Neither is part of the binary image: an undo step keeps them as they are.
@@ -860,26 +865,7 @@ bool CDesignDoc::ReadFileVersionInfo(CSetupFileData &entry)
     FillDesignTimeConstants();
     const std::string path =
         m_Constants.ExpandVariables(entry.m_FldRef ? entry.m_Source : entry.m_FullName);
-    pm::FileStatus status;
-    if (!GetFileStatus(path, status))
-        return false;
-    entry.m_Size = status.size;
-    entry.m_Attrib = status.attributes;
-    entry.m_TmCreate = status.creationTime;
-    entry.m_TmAccess = status.lastAccessTime;
-    entry.m_TmModify = status.lastWriteTime;
-    entry.m_UseTrueVer = 0;
-    entry.m_ProdVerMS = entry.m_ProdVerLS = entry.m_FileVerMS = entry.m_FileVerLS = 0;
-    entry.m_FileDateMS = entry.m_FileDateLS = 0;
-    pm::FixedFileVersion fixed;
-    if (extensions.Find(entry.m_Ext, false) >= 0 && CBWGetFileVersionInfo().GetFixedVersion(path, fixed)) {
-        entry.m_ProdVerMS = fixed.productVersionMS;
-        entry.m_ProdVerLS = fixed.productVersionLS;
-        entry.m_FileVerMS = fixed.fileVersionMS;
-        entry.m_FileVerLS = fixed.fileVersionLS;
-        entry.m_UseTrueVer = 1;
-    }
-    return true;
+    return entry.ReadFileFacts(path, extensions.Find(entry.m_Ext, false) >= 0);
 }
 
 void CDesignDoc::RenameBuildConfiguration(std::string_view oldName, std::string_view newName)

@@ -143,6 +143,12 @@ public:
     // --- pm::ScreenProjectServices
     pm::SessionVariables *DesignVariables() override { return &m_SessionVars; }
     int IsBuilding() const override { return m_Building; }
+    // The Build command sets the flag before a build; Stop Build clears it.
+    void SetBuilding(int building) { m_Building = building; }
+    // Every screen wears the project's theme again (the build starts so).
+    void ApplyProjectTheme();
+    // The program's state: how it was started ("/BUILD", "/CONST:").
+    pm::DesignApplication &Application() const { return m_app; }
     std::uint8_t UserProfile() const override { return m_ProjectData.m_UserProfile; }
     std::vector<pm::PackageView *> Packages() override;
     std::string GetThemeFilePath(std::string_view imageName, int overrideProjTheme) override;

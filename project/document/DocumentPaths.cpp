@@ -104,7 +104,8 @@ int ValidatePathText(std::string_view path, const std::vector<std::string> &name
                         : "The path is malformed.";
             return 3;
         }
-        if (pm::findFirstSeparator(path, pm::PathStyle::Host) == std::string_view::npos
+        // A typed path may be written for either side: both separators count.
+        if (path.find_first_of("/\\") == std::string_view::npos
             || path.back() == '\\' || path.back() == '/') {
             error = "The path is malformed.";
             return 3;

@@ -1,5 +1,7 @@
 #include "project/files/CSetupFileData.h"
 
+#include "foundation/executables/CBWGetFileVersionInfo.h"
+#include "foundation/files/FileSystemInfo.h"
 #include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"
 #include "project/preferences/CPreferences.h"
@@ -267,4 +269,28 @@ void CSetupFileData::ExpandVariables(const CSessionVariableManager &variables)
         *text = variables.ExpandVariables(*text);
     for (std::string &package : m_Packages)
         package = variables.ExpandVariables(package);
+}
+
+bool CSetupFileData::ReadFileFacts(std::string_view path, bool readVersion)
+{
+    pm::FileStatus status;
+    if (!GetFileStatus(path, status))
+        return false;
+    m_Size = status.size;
+    m_Attrib = status.attributes;
+    m_TmCreate = status.creationTime;
+    m_TmAccess = status.lastAccessTime;
+    m_TmModify = status.lastWriteTime;
+    m_UseTrueVer = 0;
+    m_ProdVerMS = m_ProdVerLS = m_FileVerMS = m_FileVerLS = 0;
+    m_FileDateMS = m_FileDateLS = 0;
+    pm::FixedFileVersion fixed;
+    if (readVersion && CBWGetFileVersionInfo().GetFixedVersion(path, fixed)) {
+        m_ProdVerMS = fixed.productVersionMS;
+        m_ProdVerLS = fixed.productVersionLS;
+        m_FileVerMS = fixed.fileVersionMS;
+        m_FileVerLS = fixed.fileVersionLS;
+        m_UseTrueVer = 1;
+    }
+    return true;
 }

@@ -59,6 +59,10 @@ public:
     // Expands the paths, shortcut texts, names and conditions; Desc,
     // CustSCPath, Notes and BuildConfigs stay as they are.
     void ExpandVariables(const CSessionVariableManager &variables);
+    // Size, attributes and the three times of the file at `path`, and with
+    // `readVersion` the version words of its version resource (UseTrueVer 1
+    // when it has one); false, with nothing changed, when there is no file.
+    bool ReadFileFacts(std::string_view path, bool readVersion);
     // Any of the seven shortcut locations set.
     bool HasShortcuts() const;
 

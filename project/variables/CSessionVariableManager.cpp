@@ -1,30 +1,59 @@
 #include "project/variables/CSessionVariableManager.h"
 
-#include "foundation/text/CBWStringSearchReplace.h"
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <unordered_set>
+#include <vector>
 
 static constexpr std::string_view kElementName = "PMR7SessionVars";
 
-// The length of `text` once every occurrence of `name` is replaced by a value
-// of `valueSize` bytes, counting occurrences as the replacement finds them:
-// left to right, without overlap. Stops counting once the length passes
-// `limit`, so a text that would grow too large is never built.
-static std::size_t replacedSize(std::string_view text, std::string_view name,
-                                std::size_t valueSize, std::size_t limit)
+namespace {
+
+// Where `name` occurs in `text`, left to right and without overlap, into
+// `found`. Gives false as soon as replacing them by a value of `valueSize`
+// bytes would make the text longer than `limit`.
+bool findOccurrences(std::string_view text, std::string_view name, std::size_t valueSize,
+                     std::size_t limit, std::vector<std::size_t> &found)
 {
+    found.clear();
     std::size_t size = text.size();
-    for (std::size_t at = text.find(name); at != std::string_view::npos;
-         at = text.find(name, at + name.size())) {
+    const char *start = text.data();
+    const char *end = start + text.size();
+    for (const char *at = start; static_cast<std::size_t>(end - at) >= name.size();) {
+        const void *hit = ::memmem(at, static_cast<std::size_t>(end - at), name.data(), name.size());
+        if (!hit)
+            break;
+        const char *match = static_cast<const char *>(hit);
+        found.push_back(static_cast<std::size_t>(match - start));
         size = size - name.size() + valueSize;
         if (size > limit)
-            break;
+            return false;
+        at = match + name.size();
     }
-    return size;
+    return true;
 }
+
+// `text` with `name` at each of the places found replaced by `value`, built in `out`.
+void replaceOccurrences(std::string_view text, std::string_view name, std::string_view value,
+                        const std::vector<std::size_t> &found, std::string &out)
+{
+    out.clear();
+    out.reserve(text.size() - found.size() * name.size() + found.size() * value.size());
+    std::size_t from = 0;
+    for (const std::size_t at : found) {
+        out.append(text.substr(from, at - from));
+        out.append(value);
+        from = at + name.size();
+    }
+    out.append(text.substr(from));
+}
+
+} // namespace
 
 CSessionVariableManager::~CSessionVariableManager() = default;
 
@@ -80,20 +109,30 @@ std::string CSessionVariableManager::ExpandVariables(std::string_view input) con
 
     // A text that is already large may still double before expansion gives up.
     const std::size_t limit = std::max(kMaxExpandedSize, 2 * input.size());
-    // An acyclic set of variables is resolved after at most one pass per
-    // variable; one pass more shows that nothing changes any longer.
-    const std::size_t maxPasses = m_variables.size() + 1;
-    for (std::size_t pass = 0; pass < maxPasses; ++pass) {
-        const std::string before = text;
+    // Values that lead back to their own names never settle: a pass that gives
+    // the text of an earlier pass would go round for ever.
+    std::unordered_set<std::size_t> seen{std::hash<std::string_view>{}(text)};
+    std::string before;
+    std::string rebuilt;
+    std::vector<std::size_t> found;
+    while (true) {
+        before = text;
+        bool replaced = false;
         for (const auto &variable : m_variables) {
             const std::string &name = variable->m_name;
             if (name.empty())
                 continue;
-            if (replacedSize(text, name, variable->m_value.size(), limit) > limit)
+            if (!findOccurrences(text, name, variable->m_value.size(), limit, found))
                 return before;
-            CBWStringSearchReplace::ReplaceInPlace(text, name, variable->m_value, true);
+            if (found.empty())
+                continue;
+            replaceOccurrences(text, name, variable->m_value, found, rebuilt);
+            text.swap(rebuilt);
+            replaced = true;
         }
-        if (text == before)
+        if (!replaced || text == before)
+            break;
+        if (!seen.insert(std::hash<std::string_view>{}(text)).second)
             break;
     }
     return text;

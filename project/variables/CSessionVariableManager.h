@@ -59,9 +59,9 @@ public:
     // Replaces every variable name in the text by its value, variable by
     // variable in list order, pass after pass until a pass changes nothing.
     // Names are matched exactly. Values that lead back to their own name end
-    // too: after one pass more than there are variables, or before the text
-    // would grow past its size limit, the text of the last complete pass is
-    // returned.
+    // too: when a pass gives the text of an earlier pass, that text is
+    // returned; before the text would grow past its size limit, the text of
+    // the last complete pass is returned.
     std::string ExpandVariables(std::string_view text) const override;
     // Expands every value of this list with the other manager's variables.
     void ExpandValues(const CSessionVariableManager &other);

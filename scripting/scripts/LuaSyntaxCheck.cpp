@@ -34,6 +34,11 @@ private:
 
 LuaSyntaxResult checkLuaSyntax(std::string_view script)
 {
+    return checkLuaSyntax(script, kChunkName);
+}
+
+LuaSyntaxResult checkLuaSyntax(std::string_view script, const std::string &chunkName)
+{
     LuaSyntaxResult result;
     // A precompiled chunk is no script, and the library would load binary
     // code from it without checking it: refuse it before it gets there.
@@ -49,11 +54,12 @@ LuaSyntaxResult checkLuaSyntax(std::string_view script)
         result.message = "The Lua library could not start (out of memory); the syntax was not checked.";
         return result;
     }
-    if (luaL_loadbuffer(state.get(), script.data(), script.size(), kChunkName) == 0)
+    if (luaL_loadbuffer(state.get(), script.data(), script.size(), chunkName.c_str()) == 0)
         return result;
     result.verdict = LuaSyntaxResult::Verdict::SyntaxError;
     const char *error = lua_tolstring(state.get(), -1, nullptr);
     const std::string errorText = error ? error : "";
+    result.libraryText = errorText;
     if (!ParseSyntaxError(errorText, result.line, result.message))
         result.message = errorText;
     return result;

@@ -20,6 +20,9 @@ struct LuaSyntaxResult
     // 1-based line the library names; 0 when it names none.
     int line = 0;
     std::string message;
+    // The library's own error text, with the chunk's name in front; empty when
+    // the library was not asked.
+    std::string libraryText;
 
     bool passed() const { return verdict == Verdict::Passed; }
 };
@@ -28,6 +31,8 @@ struct LuaSyntaxResult
 // with the byte 0x1B (a precompiled chunk) is refused as a syntax error on
 // line 1 without reaching the library.
 LuaSyntaxResult checkLuaSyntax(std::string_view script);
+// The same under the given chunk name, which the library's text then names.
+LuaSyntaxResult checkLuaSyntax(std::string_view script, const std::string &chunkName);
 
 // Tells the author: a failure in a "Syntax Error" box reading "Line=N: message",
 // a success in a "Status" box only when `showSuccess` is set. Gives passed().

@@ -1,4 +1,5 @@
 #include "platform/ChildProcess.h"
+#include "platform/HostFile.h"
 
 #include "support/TestSupport.h"
 
@@ -100,6 +101,43 @@ TEST(ChildProcess, CancelKillsAProgramThatIgnoresTheRequestAndReapsIt)
     EXPECT_TRUE(process.finished());
     EXPECT_EQ(process.exitCode(), 128 + SIGKILL);
     EXPECT_TRUE(isGone(pid)) << "the program is reaped, not left a zombie";
+}
+
+TEST(ChildProcess, CancelKillsMembersOfTheGroupThatOutliveTheLeader)
+{
+    TempDir dir;
+    // The leader ends on the request; the member it started ignores it.
+    const std::string path = script(
+        dir, "group.sh",
+        "(trap '' TERM; while :; do sleep 1; done) &\necho $!\nwhile :; do sleep 1; done");
+    ChildProcess process;
+    ASSERT_EQ(process.start(path, {}, {}, true), 0);
+    std::string out;
+    while (out.find('\n') == std::string::npos) {
+        process.waitForActivity(100);
+        ASSERT_EQ(process.readAvailable(ChildProcess::Stream::Output, [&](std::string_view c) {
+            out.append(c);
+            return true;
+        }), 0);
+    }
+    const pid_t member = std::stoi(out);
+    process.cancel();
+    EXPECT_TRUE(process.finished());
+    EXPECT_EQ(process.exitCode(), 128 + SIGTERM) << "the leader ended on the request";
+    // The kill has been sent; the member's end follows at once (a zombie
+    // waiting for its new parent counts as ended).
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; ++i) {
+        std::string stat;
+        ended = isGone(member) ||
+                (pm::readWholeFile("/proc/" + std::to_string(member) + "/stat", stat).ok() &&
+                 stat.find(") Z ") != std::string::npos);
+        if (!ended)
+            ::usleep(10000);
+    }
+    EXPECT_TRUE(ended) << "member " << member << " still runs";
+    if (!ended)
+        ::kill(member, SIGKILL);
 }
 
 TEST(ChildProcess, ARunningProgramEndsWithItsObject)

@@ -139,3 +139,36 @@ TEST(Trash, AFileThatCannotGoThereStays)
     EXPECT_EQ(readBytes(dir.file("keep.txt")), "kept");
     fs::remove(trash);
 }
+
+TEST(FileCopy, OnlyRegularFilesAreCopiedAndNothingWaitsForAWriter)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    writeBytes(dir.file("dst"), "precious");
+    const struct
+    {
+        std::string source;
+        const char *why;
+    } rows[] = {
+        {dir.file("pipe"), "a pipe with no writer would block the copy forever"},
+        {"/dev/null", "a device"},
+    };
+    for (const auto &row : rows) {
+        const pm::Status status = pm::copyFileReplacing(row.source, dir.file("dst"));
+        EXPECT_FALSE(status.ok()) << row.why;
+        EXPECT_NE(status.message().find(row.source), std::string::npos) << status.message();
+        EXPECT_EQ(readBytes(dir.file("dst")), "precious") << row.why;
+    }
+    EXPECT_EQ(entriesIn(dir.path()), 2u) << "nothing is left beside the target";
+}
+
+TEST(FileCopy, NamesUpToTheLimitAreCopied)
+{
+    for (const auto &row : pm::test::namesAtTheLengthLimit()) {
+        TempDir dir;
+        writeBytes(dir.file("a"), "bytes");
+        ASSERT_TRUE(pm::copyFileReplacing(dir.file("a"), dir.file(row.name)).ok()) << row.why;
+        EXPECT_EQ(readBytes(dir.file(row.name)), "bytes") << row.why;
+        EXPECT_EQ(entriesIn(dir.path()), 2u) << row.why;
+    }
+}

@@ -1,3 +1,4 @@
+#include "platform/HostFile.h"
 #include "platform/PathContainment.h"
 
 #include "support/TestSupport.h"
@@ -21,6 +22,7 @@ TEST(PathContainment, ComparesWholeResolvedComponents)
     fs::create_symlink(base + "/outside/missing.txt", base + "/a/b/dangling");
     fs::create_symlink("loop2", base + "/a/b/loop1");
     fs::create_symlink("loop1", base + "/a/b/loop2");
+    fs::create_symlink(base + "/outside", base + "/a/b/x\\y");
     const std::string folder = base + "/a/b";
 
     struct Row
@@ -40,7 +42,10 @@ TEST(PathContainment, ComparesWholeResolvedComponents)
         {base + "/a/bc", false, "a prefix that is not a parent"},
         {"sub/../../x", false, ".. climbs out"},
         {"sub/../x", true, ".. that stays inside"},
-        {"..\\..\\x", false, "a Windows .. climbs out too"},
+        {"..\\..\\x", true, "a backslash is part of a name on this machine"},
+        {pm::toNativePath("..\\..\\x"), false, "a Windows .. converted where it comes in"},
+        {"x\\y/precious.txt", false, "a link whose name holds a backslash"},
+        {"x\\y", false, "the same link itself"},
         {"missing/../../x", false, ".. after a missing folder"},
         {"escape/x.txt", false, "a link leading outside"},
         {"escape/../b/x.txt", false, ".. applies after the link is followed"},

@@ -35,8 +35,8 @@ TEST(PathNames, PartsOfTargetAndHostPaths)
          "a dot in a folder is no extension"},
         {"/home/u/p.pmr", H, "p.pmr", "p", ".pmr", "/home/u", "/home/u/", "/", "host path"},
         {"/p.pmr", H, "p.pmr", "p", ".pmr", "/", "/", "/", "file in the host root"},
-        {"sub\\dir\\x.tar.gz", H, "x.tar.gz", "x.tar", ".gz", "sub\\dir", "sub\\dir\\", "",
-         "host path written on Windows"},
+        {"sub\\dir\\x.tar.gz", H, "sub\\dir\\x.tar.gz", "sub\\dir\\x.tar", ".gz", "",
+         "sub\\dir\\x.tar.gz", "", "a backslash is part of a host name"},
         {"/a/b/", H, "", "", "", "/a/b", "/a/b/", "/", "trailing separator"},
     };
     for (const Row &r : rows) {
@@ -61,7 +61,7 @@ TEST(PathNames, JoinsNormalisesAndCombines)
 
     EXPECT_EQ(pm::withoutTrailingSeparators("C:\\x\\\\", T), "C:\\x");
     EXPECT_EQ(pm::withoutTrailingSeparators("///", H), "/");
-    EXPECT_EQ(pm::withoutTrailingSeparators("/a/b\\/", H), "/a/b");
+    EXPECT_EQ(pm::withoutTrailingSeparators("/a/b\\/", H), "/a/b\\");
 
     struct Row
     {
@@ -74,12 +74,13 @@ TEST(PathNames, JoinsNormalisesAndCombines)
         {"/a/../../b", "/b", "never above the root"},
         {"a/../../b", "../b", "relative paths keep leading .."},
         {"a/..", ".", "a relative path that folds away"},
-        {"C:\\data\\..\\x", "C:/x", "backslashes separate host paths"},
+        {"C:\\data\\..\\x", "C:\\data\\..\\x", "a backslash is part of a host name"},
+        {"a\\b/../c", "c", "so .. folds the whole name"},
     };
     for (const Row &r : rows)
         EXPECT_EQ(pm::normaliseHostPath(r.in), r.out) << r.why;
 
-    EXPECT_EQ(pm::combineHostPath("/proj/dir", "..\\files\\a.txt"), "/proj/files/a.txt");
+    EXPECT_EQ(pm::combineHostPath("/proj/dir", "../files/a.txt"), "/proj/files/a.txt");
     EXPECT_EQ(pm::combineHostPath("/proj/dir", "/abs/a.txt"), "/abs/a.txt");
     EXPECT_TRUE(pm::isAbsolutePath("\\\\srv\\x", T));
     EXPECT_TRUE(pm::isAbsolutePath("C:\\", T));

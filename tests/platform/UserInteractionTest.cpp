@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(UserInteraction, RecordingAnswersDefaultsAndKeepsTexts)
 {
     pm::RecordingInteraction recorder;
@@ -42,4 +44,37 @@ TEST(UserInteraction, ScopeRestoresThePreviousAnswerer)
     EXPECT_FALSE(quiet.isCancelled());
     quiet.cancel();
     EXPECT_TRUE(quiet.isCancelled());
+}
+
+TEST(UserInteraction, HeadlessAnswersWithDefaultsAndWritesOneLineEach)
+{
+    const struct
+    {
+        bool quiet;
+        std::string expected;
+    } rows[] = {
+        {false, "error (Build): Disk full\n"
+                "message (Note): plain\n"
+                "question (Confirm): Overwrite? -> yes\n"
+                "question (Confirm): Delete? -> no\n"},
+        {true, ""},
+    };
+    for (const auto &row : rows) {
+        pm::HeadlessInteraction headless(row.quiet);
+        testing::internal::CaptureStderr();
+        headless.showMessage("Disk full", "Build", pm::MessageIcon::Error);
+        headless.showMessage("plain", "Note", pm::MessageIcon::None);
+        const bool yes = headless.askYesNo("Overwrite?", "Confirm", true);
+        const bool no = headless.askYesNo("Delete?", "Confirm", false);
+        const std::string chosen = headless.chooseFile("Open", "/", "*.pmr", false);
+        headless.setProgress("step", 1, 2);
+        const std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(yes);
+        EXPECT_FALSE(no);
+        EXPECT_EQ(chosen, "") << "nobody picks a file";
+        EXPECT_EQ(written, row.expected) << (row.quiet ? "quiet" : "not quiet");
+    }
+
+    // Without an answerer installed, the program answers headless.
+    EXPECT_NE(dynamic_cast<pm::HeadlessInteraction *>(&pm::userInteraction()), nullptr);
 }

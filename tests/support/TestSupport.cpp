@@ -72,4 +72,16 @@ void writeBytes(const std::string &path, std::string_view bytes)
         throw std::runtime_error("cannot write test file " + path);
 }
 
+std::vector<LongName> namesAtTheLengthLimit()
+{
+    std::string cjk;
+    for (int i = 0; i < 84; ++i)
+        cjk += "\xE6\xBC\xA2"; // three bytes a character
+    return {
+        {cjk.substr(0, 240) + ".txt", "80 characters of three bytes"},
+        {cjk, "252 bytes"},
+        {std::string(255, 'n'), "the longest name a folder holds"},
+    };
+}
+
 } // namespace pm::test

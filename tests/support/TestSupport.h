@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pm::test {
 
@@ -42,5 +43,14 @@ private:
 
 std::string readBytes(const std::string &path);
 void writeBytes(const std::string &path, std::string_view bytes);
+
+// File names at the 255-byte limit a folder holds, each with why it is there:
+// 80 three-byte characters with an extension, 252 bytes of them, 255 letters.
+struct LongName
+{
+    std::string name;
+    const char *why;
+};
+std::vector<LongName> namesAtTheLengthLimit();
 
 } // namespace pm::test

@@ -65,7 +65,7 @@ bool CCustomCtrlInfo::LoadXml(CXmlDocument &doc, std::string_view itemName)
     const int top = pm::crtAtoi(doc.GetChildAttribute("Top"));
     const int width = pm::crtAtoi(doc.GetChildAttribute("Width"));
     const int height = pm::crtAtoi(doc.GetChildAttribute("Height"));
-    m_Rect = {left, top, left + width, top + height};
+    m_Rect = pm::Rect::fromExtent(left, top, width, height);
     m_ID = pm::crtAtoi(doc.GetChildAttribute("ID"));
     doc.EnterElement();
     // Loading empties the tree first; without "packages" it stays empty.

@@ -123,7 +123,7 @@ bool CPMRCtrlBase::LoadXml(CXmlDocument &doc)
         const int top = pm::crtAtoi(doc.GetChildAttribute("Top"));
         const int width = pm::crtAtoi(doc.GetChildAttribute("Width"));
         const int height = pm::crtAtoi(doc.GetChildAttribute("Height"));
-        m_Rect = {left, top, left + width, top + height};
+        m_Rect = pm::Rect::fromExtent(left, top, width, height);
     }
     return true;
 }

@@ -115,9 +115,9 @@ bool CPMRCtrlButton::HandleMnemonic(std::string_view key)
 
 void CPMRCtrlButton::SetText(std::string_view text)
 {
-    m_Text = std::string(text);
+    m_Text = std::string(text); // text may view m_Text itself: only m_Text is read below
     if (pm::ScreenWindow *window = GetWnd())
-        window->SetWindowText(text);
+        window->SetWindowText(m_Text);
 }
 
 const pm::ScreenFont &CPMRCtrlButton::GetFont(CPMRScreenBase *screen)

@@ -116,9 +116,9 @@ bool CPMRCtrlCheckBox::HandleMnemonic(std::string_view key)
 
 void CPMRCtrlCheckBox::SetText(std::string_view text)
 {
-    m_Text = std::string(text);
+    m_Text = std::string(text); // text may view m_Text itself: only m_Text is read below
     if (pm::CheckBoxWindow *window = LiveWindow(m_pWnd))
-        window->SetCaptionCopy(text);
+        window->SetCaptionCopy(m_Text);
 }
 
 void CPMRCtrlCheckBox::InitDefaultText(CPMRScreenBase *screen)

@@ -168,9 +168,9 @@ pm::ScreenWindow *CPMRCtrlComboBox::GetWnd() const
 
 void CPMRCtrlComboBox::SetText(std::string_view text)
 {
-    m_Text = std::string(text);
+    m_Text = std::string(text); // text may view m_Text itself: only m_Text is read below
     if (pm::ScreenWindow *window = GetWnd())
-        window->SetWindowText(text);
+        window->SetWindowText(m_Text);
 }
 
 void CPMRCtrlComboBox::LoadLanguageText(const CStaticLanguageManager &manager)

@@ -61,9 +61,9 @@ pm::ScreenWindow *CPMRCtrlGroupBox::GetWnd() const
 
 void CPMRCtrlGroupBox::SetText(std::string_view text)
 {
-    m_Text = std::string(text);
+    m_Text = std::string(text); // text may view m_Text itself: only m_Text is read below
     if (pm::ScreenWindow *window = GetWnd())
-        window->SetWindowText(text);
+        window->SetWindowText(m_Text);
 }
 
 const pm::ScreenFont &CPMRCtrlGroupBox::GetFont(CPMRScreenBase *screen)

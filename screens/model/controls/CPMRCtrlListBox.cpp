@@ -308,6 +308,8 @@ void CPMRCtrlListBox::ResetContent()
 
 void CPMRCtrlListBox::SetItemsFromText(std::string_view text)
 {
+    // Split first: text may view one of the items about to go.
+    const std::vector<std::string> lines = SplitCtrlItemLines(text);
     std::set<std::size_t> selected;
     std::set<std::size_t> checked;
     for (std::size_t i = 0; i < m_Items.size(); ++i) {
@@ -317,7 +319,7 @@ void CPMRCtrlListBox::SetItemsFromText(std::string_view text)
             checked.insert(i);
     }
     m_Items.clear();
-    for (const std::string &line : SplitCtrlItemLines(text))
+    for (const std::string &line : lines)
         m_Items.push_back(itemWithText(line));
     // Byte order, case-sensitive; a stable sort orders as the adjacent-pair
     // passes do.

@@ -123,9 +123,9 @@ pm::ScreenWindow *CPMRCtrlProgressBar::GetWnd() const
 
 void CPMRCtrlProgressBar::SetText(std::string_view text)
 {
-    m_Text = std::string(text);
+    m_Text = std::string(text); // text may view m_Text itself: only m_Text is read below
     if (pm::ProgressBarWindow *window = LiveWindow(m_pWnd)) {
-        window->SetWindowText(text);
+        window->SetWindowText(m_Text);
         window->RedrawNow();
     }
 }

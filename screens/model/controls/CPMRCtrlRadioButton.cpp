@@ -127,9 +127,9 @@ bool CPMRCtrlRadioButton::HandleMnemonic(std::string_view key)
 
 void CPMRCtrlRadioButton::SetText(std::string_view text)
 {
-    m_Text = std::string(text);
+    m_Text = std::string(text); // text may view m_Text itself: only m_Text is read below
     if (pm::RadioButtonWindow *window = LiveWindow(m_pWnd)) {
-        window->SetWindowText(text);
+        window->SetWindowText(m_Text);
         window->RedrawText();
     }
 }

@@ -276,13 +276,13 @@ pm::ScreenWindow *CPMRCtrlScrollingText::GetWnd() const
 
 void CPMRCtrlScrollingText::SetText(std::string_view text)
 {
-    m_Text = std::string(text);
+    m_Text = std::string(text); // text may view m_Text itself: only m_Text is read below
     if (!m_IsHTML) {
         if (pm::ScrollingTextWindow *edit = LiveWindow(m_pEditWnd))
-            edit->SetWindowText(text);
+            edit->SetWindowText(m_Text);
     } else if (LiveWindow(m_pBrowserWnd)) {
         // A file's text stands in Text as well: the view never navigates.
-        LoadHtml(WrapHtml(text));
+        LoadHtml(WrapHtml(m_Text));
     }
 }
 

@@ -294,12 +294,12 @@ CPMRCtrlSelectPackageTree::MakeDisplayCopy(const CBWTreeNode &node, bool &skip) 
     return copy;
 }
 
-void CPMRCtrlSelectPackageTree::FinishItem(pm::TreeItem item, CPackageTreeData &copy)
+void CPMRCtrlSelectPackageTree::FinishItem(pm::TreeItem item, CPackageTreeData &copy,
+                                           bool sharesOneState)
 {
     const bool enabled = copy.Enabled != 0;
-    int shared = 0;
     int image;
-    if (!m_pWnd->ShareOneCheckState(item, shared)) {
+    if (!sharesOneState) {
         image = enabled ? 3 : 6;
     } else {
         const pm::TreeItem child = m_pWnd->GetChildItem(item);
@@ -315,16 +315,47 @@ void CPMRCtrlSelectPackageTree::FillTree(pm::TreeItem parent, CBWTreeNode *node)
 {
     if (!m_Screen || !LiveWindow(m_pWnd))
         return;
-    // One entry per level being filled: the item the level hangs below and
-    // the next node of the level. Levels below the first finish their
-    // parent item when they end, so neither long levels nor deep trees use
-    // the call stack.
+    // Whether an item and everything below it share one check state (the
+    // disabled images counting as the enabled ones) is gathered as each level
+    // is filled, so every item is looked at once, however deep the tree.
+    struct SubtreeState
+    {
+        bool any = false;
+        bool uniform = true;
+        int state = 0;
+        void add(bool allSame, int image)
+        {
+            const int normal = image > 3 ? image - 3 : image;
+            uniform = uniform && allSame && (!any || normal == state);
+            state = any ? state : normal;
+            any = true;
+        }
+    };
+    // One entry per level being filled: the item the level hangs below, the
+    // next node of the level and what the level's finished items hold. Levels
+    // below the first finish their parent item when they end, so neither long
+    // levels nor deep trees use the call stack.
     struct Level
     {
         pm::TreeItem parent;
         CBWTreeNode *next;
+        SubtreeState below;
     };
-    std::vector<Level> levels{{parent, node}};
+    // The item finished with what lies below it; gives what it adds to its level.
+    const auto finish = [this](pm::TreeItem item, const SubtreeState &below) {
+        SubtreeState own;
+        own.add(true, m_pWnd->GetStateImage(item));
+        if (below.any)
+            own.add(below.uniform, below.state);
+        if (CPackageTreeData *data = m_pWnd->GetItemData(item))
+            FinishItem(item, *data, own.uniform);
+        SubtreeState whole;
+        whole.add(true, m_pWnd->GetStateImage(item));
+        if (below.any)
+            whole.add(below.uniform, below.state);
+        return whole;
+    };
+    std::vector<Level> levels{{parent, node, {}}};
     while (!levels.empty()) {
         Level &level = levels.back();
         CBWTreeNode *current = level.next;
@@ -336,10 +367,11 @@ void CPMRCtrlSelectPackageTree::FillTree(pm::TreeItem parent, CBWTreeNode *node)
             // The level ends here: at its last node, at a node without data,
             // or at a package while no language is selected.
             const pm::TreeItem finished = level.parent;
+            const SubtreeState below = level.below;
             levels.pop_back();
             if (!levels.empty()) {
-                if (CPackageTreeData *data = m_pWnd->GetItemData(finished))
-                    FinishItem(finished, *data);
+                const SubtreeState whole = finish(finished, below);
+                levels.back().below.add(whole.uniform, whole.state);
             }
             continue;
         }
@@ -358,9 +390,10 @@ void CPMRCtrlSelectPackageTree::FillTree(pm::TreeItem parent, CBWTreeNode *node)
             data->StateImage = image;
         if (current->GetFirstChild()) {
             // `level` is not used after this: the push may move it.
-            levels.push_back({item, current->GetFirstChild()});
-        } else if (data) {
-            FinishItem(item, *data);
+            levels.push_back({item, current->GetFirstChild(), {}});
+        } else {
+            const SubtreeState whole = finish(item, {});
+            level.below.add(whole.uniform, whole.state);
         }
     }
 }

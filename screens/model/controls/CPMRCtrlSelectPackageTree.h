@@ -93,7 +93,7 @@ private:
     // `skip` set when only this node (with its children) is left out.
     std::unique_ptr<CPackageTreeData> MakeDisplayCopy(const CBWTreeNode &node, bool &skip) const;
     // The check state of an item once its children are in, and its expansion.
-    void FinishItem(pm::TreeItem item, CPackageTreeData &copy);
+    void FinishItem(pm::TreeItem item, CPackageTreeData &copy, bool sharesOneState);
 
     std::unique_ptr<pm::PackageTreeWindow> m_pWnd;
     // Not owned.

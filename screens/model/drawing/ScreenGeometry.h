@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 // The screen model's plane: pixel rectangles, points and sizes in the Windows
 // sense (a rectangle holds its left and top edges, not its right and bottom
@@ -30,8 +32,21 @@ struct Rect
     int right = 0;
     int bottom = 0;
 
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
+    // Damaged files may hold any numbers: sums and differences are worked out
+    // wide and held to the range of int.
+    static int clamped(std::int64_t value)
+    {
+        return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
+    }
+    // The rectangle at left and top with the given width and height.
+    static Rect fromExtent(int left, int top, int width, int height)
+    {
+        return {left, top, clamped(std::int64_t(left) + width), clamped(std::int64_t(top) + height)};
+    }
+
+    int width() const { return clamped(std::int64_t(right) - left); }
+    int height() const { return clamped(std::int64_t(bottom) - top); }
     // Windows' IsRectEmpty: no area.
     bool isEmpty() const { return right <= left || bottom <= top; }
     Rect offsetBy(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }

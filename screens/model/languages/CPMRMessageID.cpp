@@ -1,5 +1,7 @@
 #include "screens/model/languages/CPMRMessageID.h"
 
+#include "foundation/xml/XmlDocument.h"
+
 #include "platform/Archive.h"
 
 CPMRMessageID::CPMRMessageID(std::string id, std::string text)
@@ -24,4 +26,18 @@ void CPMRMessageID::Serialize(pm::Archive &ar)
         ar << m_id << m_text;
     else
         ar >> m_id >> m_text;
+}
+
+pm::Status CPMRMessageID::CheckId(std::string_view id)
+{
+    if (CXmlDocument::IsXmlName(id))
+        return pm::Status::success();
+    return pm::Status::failure("The message id \"" + std::string(TextUntilNul(id)) +
+                               "\" is not valid: an id starts with a letter or \"_\" and holds "
+                               "only letters, digits, \"_\", \"-\" and \".\".");
+}
+
+std::string_view CPMRMessageID::TextUntilNul(std::string_view text)
+{
+    return text.substr(0, text.find('\0'));
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/ArchiveClass.h"
+#include "platform/Status.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One message of a language table: a message id ("IDS_HEADER_TEXT", ...) and
@@ -19,6 +21,12 @@ public:
 
     // Archive form: record version 1, id, text.
     void Serialize(pm::Archive &ar) override;
+
+    // An id names an element of the messages file, so it must be an XML name;
+    // anything else is refused with a text that says so.
+    static pm::Status CheckId(std::string_view id);
+    // A text ends at its first NUL, as the strings of the messages file do.
+    static std::string_view TextUntilNul(std::string_view text);
 
     std::string m_id;
     std::string m_text;

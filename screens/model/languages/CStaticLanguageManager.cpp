@@ -57,14 +57,18 @@ std::string CStaticLanguageManager::GetMessage(std::string_view id) const
     return std::string(id);
 }
 
-void CStaticLanguageManager::SetMessage(std::string_view id, std::string_view text)
+bool CStaticLanguageManager::SetMessage(std::string_view id, std::string_view text)
 {
+    if (!CPMRMessageID::CheckId(id).ok())
+        return false;
     if (!m_selected)
-        return;
+        return true;
+    text = CPMRMessageID::TextUntilNul(text);
     if (CPMRMessageID *message = m_selected->FindMessage(id)) {
         message->m_text = text;
-        return;
+        return true;
     }
     m_selected->m_messages.push_back(
         std::make_unique<CPMRMessageID>(std::string(id), std::string(text)));
+    return true;
 }

@@ -40,8 +40,9 @@ public:
     // without a language shows its message ids.
     std::string GetMessage(std::string_view id) const;
     // Changes the first message with this id in the selected table, or appends
-    // it; nothing without a selection.
-    void SetMessage(std::string_view id, std::string_view text);
+    // it; nothing without a selection. An id that is not a valid one is
+    // refused (false; CPMRMessageID::CheckId gives the reason).
+    bool SetMessage(std::string_view id, std::string_view text);
 
 private:
     CPMRLanguageFileList *m_list = nullptr;

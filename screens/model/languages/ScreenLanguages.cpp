@@ -9,26 +9,33 @@
 
 #include <algorithm>
 
-void SetMessageInList(CPMRMessageIDList &list, std::string_view id, std::string_view text)
+bool SetMessageInList(CPMRMessageIDList &list, std::string_view id, std::string_view text)
 {
+    if (!CPMRMessageID::CheckId(id).ok())
+        return false;
+    text = CPMRMessageID::TextUntilNul(text);
     for (auto &message : list) {
         if (message->m_id == id) {
-            message->m_id = id;
             message->m_text = text;
-            return;
+            return true;
         }
     }
     list.push_back(std::make_unique<CPMRMessageID>(std::string(id), std::string(text)));
+    return true;
 }
 
-void AddMessageToAllLanguages(CPMRLanguageFileList &languages, std::string_view id,
+bool AddMessageToAllLanguages(CPMRLanguageFileList &languages, std::string_view id,
                               std::string_view text)
 {
+    if (!CPMRMessageID::CheckId(id).ok())
+        return false;
+    text = CPMRMessageID::TextUntilNul(text);
     for (auto &file : languages) {
         if (!file->FindMessage(id))
             file->m_messages.push_back(
                 std::make_unique<CPMRMessageID>(std::string(id), std::string(text)));
     }
+    return true;
 }
 
 void RemoveMessageFromAllLanguages(CPMRLanguageFileList &languages, std::string_view id)
@@ -47,7 +54,8 @@ bool IsTemplateFolderName(std::string_view templateName)
     if (templateName.empty() || templateName == "." || templateName == "..")
         return false;
     return std::none_of(templateName.begin(), templateName.end(), [](char c) {
-        return c == '\0' || pm::isPathSeparator(c, pm::PathStyle::Host);
+        // Either side's separator: the name comes from a project.
+        return c == '\0' || c == '/' || c == '\\';
     });
 }
 

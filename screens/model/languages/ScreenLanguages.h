@@ -15,11 +15,14 @@ class CStaticLanguageManager;
 // language, and the synchronisation the project runs after loading and whenever
 // its languages change. Message ids compare with case everywhere.
 
-// The first message with this id gets the text; without one a message is appended.
-void SetMessageInList(CPMRMessageIDList &list, std::string_view id, std::string_view text);
+// The first message with this id gets the text; without one a message is
+// appended. An id that is not a valid one is refused: false, and
+// CPMRMessageID::CheckId gives the reason.
+bool SetMessageInList(CPMRMessageIDList &list, std::string_view id, std::string_view text);
 
 // Appends the message to every table that lacks the id; existing texts stay.
-void AddMessageToAllLanguages(CPMRLanguageFileList &languages, std::string_view id,
+// An id that is not a valid one is refused (false).
+bool AddMessageToAllLanguages(CPMRLanguageFileList &languages, std::string_view id,
                               std::string_view text);
 
 // Removes the first message with this id from every table.

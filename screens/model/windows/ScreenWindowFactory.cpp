@@ -2,7 +2,7 @@
 
 #include "screens/model/windows/ButtonWindow.h"
 #include "screens/model/windows/CBWSlideShowCtrl.h"
-#include "screens/model/drawing/CISImageEx.h"
+#include "screens/model/drawing/HeadlessImage.h"
 #include "screens/model/windows/CheckBoxWindow.h"
 #include "screens/model/windows/ComboBoxWindow.h"
 #include "screens/model/windows/GroupBoxWindow.h"
@@ -35,7 +35,10 @@ public:
         return nullptr;
     }
     std::unique_ptr<HtmlViewWindow> CreateHtmlViewWindow() override { return nullptr; }
-    std::unique_ptr<CISImageEx> CreateImage() override { return nullptr; }
+    std::unique_ptr<CISImageEx> CreateImage() override
+    {
+        return std::make_unique<HeadlessImage>();
+    }
     std::unique_ptr<CBWSlideShowCtrl> CreateSlideShow() override { return nullptr; }
 };
 

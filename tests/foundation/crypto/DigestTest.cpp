@@ -33,15 +33,25 @@ TEST(MD5, KnownDigests)
         EXPECT_EQ(md5.GetText(), row.text);
     }
 
-    // Lengths around the 56-byte padding boundary and across blocks.
-    for (std::size_t length : {55u, 56u, 63u, 64u, 65u, 1000u}) {
-        const std::string text(length, 'x');
+    // Lengths around the 56-byte padding boundary and across blocks, through
+    // both entry points, against digests made elsewhere.
+    const struct
+    {
+        std::size_t length;
+        const char *hex;
+    } lengths[] = {
+        {55, "04364420e25c512fd958a70738aa8f72"},  {56, "668a72d5ba17f08e62dabcafad6db14b"},
+        {63, "7dc2ca208106a2f703567bdff99d8981"},  {64, "c1bb4f81d892b2d57947682aeb252456"},
+        {65, "1bc932052302d074bdec39795fe00cf6"},  {1000, "398533d48111e9f664b1f64cb10c4b63"},
+    };
+    for (const auto &row : lengths) {
+        const std::string text(row.length, 'x');
         CMD5 whole;
         EXPECT_TRUE(whole.DigestText(text.c_str()));
         CMD5 bytes;
         EXPECT_TRUE(bytes.DigestBytes(text.data(), text.size()));
-        EXPECT_STREQ(whole.GetHexDigest(), bytes.GetHexDigest());
-        EXPECT_EQ(std::strlen(whole.GetHexDigest()), 32u);
+        EXPECT_STREQ(whole.GetHexDigest(), row.hex) << row.length << " bytes as text";
+        EXPECT_STREQ(bytes.GetHexDigest(), row.hex) << row.length << " bytes";
     }
     CMD5 million;
     const std::string as(1000000, 'a');

@@ -161,6 +161,27 @@ TEST(DependencyWalker, LoopsAndSharedLibrariesAreWalkedOnce)
     EXPECT_EQ(walkOrder(walker), (std::vector<std::string>{"c.dll", "b.dll", "a.dll"}));
 }
 
+TEST(DependencyWalker, ARelativePathGivesFullPaths)
+{
+    FixturePrefix prefix(false);
+    TempDir app;
+    writeBytes(app.file("a.dll"), library(false, {"b.dll"}));
+    writeBytes(app.file("b.dll"), library(false, {}));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(app.path());
+    CPEDependencyWalker walker;
+    const int result = walker.Scan("./a.dll");
+    std::filesystem::current_path(before);
+    ASSERT_EQ(result, 0);
+    const std::string folder = std::filesystem::canonical(app.path()).string();
+    for (const char *name : {"a.dll", "b.dll"}) {
+        const CPEModuleNode *node = walker.FindModule(name, false);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_EQ(std::filesystem::canonical(node->GetFullPath()).string(), folder + "/" + name);
+        EXPECT_EQ(node->GetFullPath().front(), '/') << node->GetFullPath();
+    }
+}
+
 TEST(DependencyWalker, ResultCodesAndTexts)
 {
     FixturePrefix prefix(false);

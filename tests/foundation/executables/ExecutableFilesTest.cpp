@@ -155,6 +155,8 @@ TEST(SelfRegisteringFile, TellsServersByTheirExportTable)
     writeBytes(dir.file("empty.ocx"), "");
     writeBytes(dir.file("forwarded.dll"),
                buildPe(server(false, {{"DllRegisterServer", "real.DllRegisterServer"}})));
+    writeBytes(dir.file("forwardedhere.dll"),
+               buildPe(server(false, {{"DllRegisterServer", "Server.DllRegisterServer"}})));
     std::filesystem::create_directory(dir.file("folder.dll"));
 
     FakeSettings settings;
@@ -171,7 +173,9 @@ TEST(SelfRegisteringFile, TellsServersByTheirExportTable)
         {"a server", dir.file("server.dll"), true, untouched},
         {"a 64-bit control, extension in capitals", dir.file("WIDE.OCX"), true, untouched},
         {"design-time constants are expanded", "%SystemFolder%/server.dll", true, untouched},
-        {"a forwarded export still counts", dir.file("forwarded.dll"), true, untouched},
+        {"a forwarded export counts when its library is there", dir.file("forwardedhere.dll"),
+         true, untouched},
+        {"a forwarded export to a library that is missing", dir.file("forwarded.dll"), false, 127},
         {"an .exe server is not a library", dir.file("server.exe"), false, untouched},
         {"ignored in another letter case", dir.file("ignored.dll"), false, untouched},
         {"ignored, without even looking for the file", dir.file("gone.dll"), false, untouched},

@@ -234,6 +234,20 @@ TEST(CopyFiles, FailuresAreCollectedOrStopTheRun)
     }
 }
 
+TEST(CopyFiles, APipeMatchedByTheMaskFailsWithoutWaiting)
+{
+    Tree tree;
+    ASSERT_EQ(::mkfifo(tree.src("pipe.txt").c_str(), 0600), 0);
+    RecordingCopy copy;
+    copy.m_source = tree.src("*.txt");
+    copy.m_destination = tree.dst();
+    copy.m_continueOnError = true;
+    EXPECT_EQ(copy.Run(), 5);
+    EXPECT_EQ(copy.m_failedPaths, tree.src("pipe.txt"));
+    EXPECT_NE(std::find(copy.log.begin(), copy.log.end(), "Copy failed"), copy.log.end());
+    EXPECT_EQ(filesBelow(tree.dst()), (Lines{".hidden.txt", "a.txt"}));
+}
+
 TEST(CopyFiles, AnAbortLeavesNoPartialFile)
 {
     Tree tree;
@@ -339,6 +353,10 @@ TEST(DeleteFiles, RecursiveDeleteRemovesFilesAndEmptiedFoldersButNotTheSource)
     fs::create_directories(tree.dir.file("outside"));
     writeBytes(tree.dir.file("outside/keep.txt"), "keep");
     fs::create_directory_symlink(tree.dir.file("outside"), tree.src("link"));
+    // Nor one whose name holds a backslash, an ordinary character here.
+    fs::create_directories(tree.dir.file("elsewhere"));
+    writeBytes(tree.dir.file("elsewhere/precious.txt"), "precious");
+    fs::create_directory_symlink(tree.dir.file("elsewhere"), tree.src("x\\y"));
 
     RecordingDelete del;
     del.m_source = tree.src("*.txt");
@@ -348,14 +366,40 @@ TEST(DeleteFiles, RecursiveDeleteRemovesFilesAndEmptiedFoldersButNotTheSource)
     del.m_fileWindow = [&](const std::string &text) { shown.push_back(text); };
     del.m_displayLength = 200;
     ASSERT_EQ(del.Run(1), 0);
-    EXPECT_EQ(filesBelow(tree.src()), (Lines{".hidden.txt", "b.dat", "link/"}));
+    EXPECT_EQ(filesBelow(tree.src()), (Lines{".hidden.txt", "b.dat", "link/", "x\\y/"}));
     EXPECT_EQ(readBytes(tree.dir.file("outside/keep.txt")), "keep");
+    EXPECT_EQ(readBytes(tree.dir.file("elsewhere/precious.txt")), "precious");
     EXPECT_EQ(del.log, (Lines{"Start deleting files", tree.src("link/keep.txt"),
                               tree.src("sub/deep/d.txt"), "Delete successful",
                               tree.src("sub/c.txt"), "Delete successful",
-                              tree.src(".hidden.txt"), tree.src("a.txt"), "Delete successful",
+                              tree.src("x\\y/precious.txt"), tree.src(".hidden.txt"),
+                              tree.src("a.txt"), "Delete successful",
                               "End deleting files"}));
     EXPECT_EQ(shown.back(), "Done");
+}
+
+TEST(CopyFiles, NamesWithABackslashAreCopiedAndTrashedUnderTheirOwnNames)
+{
+    // "sub\\c.txt" is one name here, and "sub/c.txt" another file.
+    Tree tree;
+    writeBytes(tree.src("sub\\c.txt"), "backslash");
+    RecordingCopy copy;
+    copy.m_source = tree.src("*.txt");
+    copy.m_destination = tree.dst();
+    EXPECT_EQ(copy.Run(), 0) << copy.m_failedPaths;
+    EXPECT_EQ(readBytes(tree.dst("sub\\c.txt")), "backslash");
+    EXPECT_FALSE(fs::exists(tree.dst("sub"))) << "no folder made from the name";
+
+    // A project's own path is taken as written on Windows; what the scan
+    // finds is taken as the disk names it.
+    RecordingDelete toTrash;
+    toTrash.m_source = tree.src("*.txt");
+    toTrash.m_recycleBin = true;
+    ASSERT_EQ(toTrash.Run(0), 0);
+    EXPECT_FALSE(fs::exists(tree.src("sub\\c.txt")));
+    EXPECT_EQ(readBytes(pm::trashFolder() + "/files/sub\\c.txt"), "backslash");
+    EXPECT_EQ(readBytes(tree.src("sub/c.txt")), "cc") << "the other file stays";
+    fs::remove_all(pm::trashFolder());
 }
 
 TEST(DeleteFiles, TrashFailuresAndAbort)

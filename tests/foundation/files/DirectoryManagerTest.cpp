@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -139,6 +140,42 @@ TEST(DirectoryManager, AFolderThatCannotBeMadeIsReportedOnce)
     EXPECT_NE(text.find("Pellmoor 9/Projects"), std::string::npos);
     EXPECT_NE(text.find("Pellmoor 9/Output"), std::string::npos);
     EXPECT_EQ(interaction.messages[0].icon, pm::MessageIcon::Warning);
+}
+
+TEST(DirectoryManager, EmptyOrRelativeRootsLeaveTheirFoldersEmpty)
+{
+    pm::test::TempDir dir;
+    const struct
+    {
+        CDirectoryManager::Roots roots;
+        std::vector<int> emptyFolders;
+        std::vector<int> setFolders;
+        const char *why;
+    } rows[] = {
+        {{"", dir.file("share"), dir.file("docs")}, {0, 1, 3, 6, 12, 16, 21}, {5, 11, 18},
+         "no data folder"},
+        {{dir.file("data"), "", dir.file("docs")}, {5}, {0, 11, 12, 18}, "no user data folder"},
+        {{dir.file("data"), "share", "docs"}, {5, 11, 18}, {0, 12}, "relative folders"},
+    };
+    for (const auto &row : rows) {
+        pm::RecordingInteraction interaction;
+        pm::ScopedUserInteraction scope(interaction);
+        const CDirectoryManager manager(row.roots);
+        for (const int index : row.emptyFolders)
+            EXPECT_EQ(manager.GetFolderPath(index), "") << row.why << ": folder " << index;
+        for (const int index : row.setFolders)
+            EXPECT_EQ(manager.GetFolderPath(index).rfind(dir.path(), 0), 0u)
+                << row.why << ": folder " << index << " " << manager.GetFolderPath(index);
+        for (int index = 0; index < CDirectoryManager::FileCount; ++index) {
+            const std::string file = manager.GetFilePath(index);
+            EXPECT_TRUE(file.empty() || file.front() == '/') << row.why << ": file " << file;
+        }
+        ASSERT_EQ(interaction.messages.size(), 1u) << row.why;
+        EXPECT_NE(interaction.messages[0].text.find("not an absolute folder"), std::string::npos);
+    }
+    // Nothing was made below the working folder.
+    EXPECT_FALSE(fs::exists("Brackwater"));
+    EXPECT_FALSE(fs::exists("Pellmoor 9"));
 }
 
 TEST(DirectoryManager, TheOpenProjectGivesFolderFifteenAndFileThirteen)

@@ -52,7 +52,7 @@ TEST(PathFunctions, ValidateFolderPathRows)
         {"/", H, false, true, 3, "host: the root rejected"},
         {"/home/u/out", H, false, true, 0, "host: absolute folder"},
         {"/home/u/out/", H, false, false, 1, "host: trailing slash"},
-        {"/home\\u\\out\\", H, false, false, 1, "host: trailing backslash"},
+        {"/home\\u\\out\\", H, false, false, 0, "host: a backslash is part of a name"},
         {"out/sub", H, false, false, 3, "host: relative"},
         {"C:\\Output", H, false, false, 3, "host: a drive path is not a host path"},
         {"\\\\server\\share", H, false, false, 3, "host: a network path is not a host path"},
@@ -175,7 +175,9 @@ TEST(PathFunctions, FoldersTrimsAndSmallChecks)
     EXPECT_EQ(GetPathFolderWithSlash("C:\\x\\file.txt"), "C:\\x\\");
     EXPECT_EQ(GetPathFolder("/x/file.txt", H), "/x");
     EXPECT_EQ(GetPathFolder("/file.txt", H), "/");
-    EXPECT_EQ(GetPathFolderWithSlash("sub\\file.txt", H), "sub\\");
+    EXPECT_EQ(GetPathFolderWithSlash("sub/file.txt", H), "sub/");
+    EXPECT_EQ(GetPathFolderWithSlash("sub\\file.txt", H), "sub\\file.txt")
+        << "a backslash is part of a host name";
 
     std::string text = "C:\\x\\\\";
     TrimRightChar(text, '\\');

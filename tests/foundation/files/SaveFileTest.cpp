@@ -117,3 +117,15 @@ TEST(SaveFile, RenameFailureLeavesTargetIntact)
     EXPECT_FALSE(opened.ok()) << "saving over a folder is refused at once";
     EXPECT_TRUE(fs::is_directory(dir.file("target/inner")));
 }
+
+TEST(SaveFile, NamesUpToTheLimitAreSaved)
+{
+    for (const auto &row : pm::test::namesAtTheLengthLimit()) {
+        TempDir dir;
+        const std::string target = dir.file(row.name);
+        pm::test::writeBytes(target, "old");
+        ASSERT_TRUE(pm::saveFileContents(target, "new").ok()) << row.why;
+        EXPECT_EQ(pm::test::readBytes(target), "new") << row.why;
+        EXPECT_EQ(entriesIn(dir.path()), 1u) << row.why;
+    }
+}

@@ -54,8 +54,10 @@ TEST(TextFile, DecodingsLinesAndExactResave)
         {"a\r\nb\r\nc\r\n", "a\r\nb\r\nc\r\n", Encoding::Utf8, false, LineEnd::CrLf,
          {"a", "b", "c", ""}, "three lines ending in CR LF give four"},
         {"a\nb", "a\nb", Encoding::Utf8, false, LineEnd::Lf, {"a", "b"}, "LF file splits at LF"},
-        {"a\nb\r\nc", "a\nb\r\nc", Encoding::Utf8, false, LineEnd::Lf, {"a", "b\r", "c"},
-         "the first line end decides"},
+        {"a\nb\r\nc", "a\nb\r\nc", Encoding::Utf8, false, LineEnd::Lf, {"a", "b", "c"},
+         "every line end splits; the first decides the file's style"},
+        {"a\r\nb\nc\r\n\r", "a\r\nb\nc\r\n\r", Encoding::Utf8, false, LineEnd::CrLf,
+         {"a", "b", "c", "\r"}, "a LF alone in a CR LF file ends a line too; a lone CR does not"},
         {"one line", "one line", Encoding::Utf8, false, LineEnd::CrLf, {"one line"},
          "no line end: CR LF for Windows"},
         {"\xEF\xBB\xBFh\xC3\xA9", "h\xC3\xA9", Encoding::Utf8, true, LineEnd::CrLf,
@@ -101,6 +103,36 @@ TEST(TextFile, DecodingsLinesAndExactResave)
         ASSERT_EQ(file.Save(copy), CBWTextFile::WriteOk) << row.why;
         EXPECT_EQ(readBytes(copy), row.bytes) << "saved as it was read: " << row.why;
         EXPECT_EQ(file.GetPath(), path) << "saving elsewhere keeps the path";
+    }
+}
+
+TEST(TextFile, DamagedUtf16KeepsItsBytesUntilEdited)
+{
+    const struct
+    {
+        std::string bytes;
+        const char *why;
+    } rows[] = {
+        {std::string("\xFF\xFEh\0i\0\x41", 7), "an odd last byte"},
+        {std::string("\xFF\xFE\x00\xD8h\0", 6), "a lone high surrogate"},
+        {std::string("\xFF\xFEh\0\x00\xDC\r\0\n\0", 10), "a lone low surrogate"},
+    };
+    TempDir dir;
+    for (const auto &row : rows) {
+        const std::string path = dir.file("damaged.txt");
+        writeBytes(path, row.bytes);
+        CBWTextFile file;
+        ASSERT_EQ(file.Load(path), CBWTextFile::ReadOk) << row.why;
+        EXPECT_EQ(file.GetFormat().encoding, Encoding::Utf16Le) << row.why;
+        ASSERT_EQ(file.Save(dir.file("same.txt")), CBWTextFile::WriteOk) << row.why;
+        EXPECT_EQ(readBytes(dir.file("same.txt")), row.bytes) << row.why;
+
+        // Once edited, the text is written as it now reads.
+        ASSERT_EQ(file.InsertLine("new"), 0);
+        ASSERT_EQ(file.Save(dir.file("edited.txt")), CBWTextFile::WriteOk) << row.why;
+        CBWTextFile edited;
+        ASSERT_EQ(edited.Load(dir.file("edited.txt")), CBWTextFile::ReadOk) << row.why;
+        EXPECT_EQ(edited.GetText(), file.GetText()) << row.why;
     }
 }
 

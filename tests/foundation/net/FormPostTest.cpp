@@ -63,8 +63,9 @@ public:
         AnswerAtOnce // after the first bytes, whatever they are
     };
 
-    OneShotServer(int status, std::string body, Mode mode = Answer)
-        : m_socket(true), m_status(status), m_body(std::move(body)), m_mode(mode)
+    OneShotServer(int status, std::string body, Mode mode = Answer, std::string headers = {})
+        : m_socket(true), m_status(status), m_body(std::move(body)), m_mode(mode),
+          m_headers(std::move(headers))
     {
         m_thread = std::thread([this] { serve(); });
     }
@@ -114,7 +115,7 @@ private:
             }
         } else {
             const std::string answer = "HTTP/1.1 " + std::to_string(m_status)
-                + " Status\r\nContent-Length: " + std::to_string(m_body.size())
+                + " Status\r\n" + m_headers + "Content-Length: " + std::to_string(m_body.size())
                 + "\r\nConnection: close\r\n\r\n" + m_body;
             (void)::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
         }
@@ -125,6 +126,7 @@ private:
     int m_status;
     std::string m_body;
     Mode m_mode;
+    std::string m_headers; // more header lines of the answer, each with its CR LF
     std::string m_request;
     std::thread m_thread;
 };
@@ -277,6 +279,34 @@ TEST_F(FormPost, AnErrorAnswerIsAFailureWithItsPage)
               CBWWinInetPOST::SendFailed);
     EXPECT_EQ(m_post.GetErrorText(), "Server answered HTTP 404");
     EXPECT_EQ(m_post.GetResponseText(), "<html>not here</html>");
+}
+
+TEST_F(FormPost, RedirectsAreFollowedAndPostAgainOnlyWhereHTTPKeepsTheMethod)
+{
+    const struct
+    {
+        int status;
+        const char *method; // of the request that reaches the new address
+        bool bodyAgain;
+    } rows[] = {
+        {301, "GET", false}, {302, "GET", false}, {303, "GET", false},
+        {307, "POST", true}, {308, "POST", true},
+    };
+    for (const auto &row : rows) {
+        OneShotServer landing(200, "landed");
+        const std::string location =
+            "Location: http://127.0.0.1:" + std::to_string(landing.port()) + "/landed\r\n";
+        OneShotServer moved(row.status, "moved", OneShotServer::Answer, location);
+        EXPECT_EQ(m_post.SendPost("http://127.0.0.1/submit", "a;;1", "", "", moved.port()),
+                  CBWWinInetPOST::Success)
+            << row.status << ": " << m_post.GetErrorText();
+        EXPECT_EQ(m_post.GetResponseText(), "landed") << row.status;
+        const std::string &request = landing.request();
+        EXPECT_EQ(request.rfind(std::string(row.method) + " /landed HTTP/1.1\r\n", 0), 0u)
+            << row.status << ": " << request;
+        EXPECT_EQ(bodyOf(request), row.bodyAgain ? "a=1" : "") << row.status;
+        EXPECT_EQ(bodyOf(moved.request()), "a=1") << "the first address gets the form";
+    }
 }
 
 TEST_F(FormPost, FailedStepsGiveTheirResultsAndCurlNumbers)

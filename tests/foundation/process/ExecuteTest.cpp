@@ -187,3 +187,39 @@ TEST(Execute, RunProcessWaitsOrLetsTheProgramRunOn)
 
     EXPECT_EQ(CBWExecute::RunProcess(dir.file("missing"), {}, {}, true, 1), ENOENT);
 }
+
+// An argument vector reaches the program word for word, whatever blanks and
+// quotes a word holds; the text form splits by the Windows rules instead.
+TEST(Execute, ArgumentVectorsArriveWordForWord)
+{
+    TempDir dir;
+    const std::string path = script(dir, "echo args.sh", "for a in \"$@\"; do echo \"[$a]\"; done");
+    struct Case
+    {
+        const char *why;
+        std::vector<std::string> words; // after the program
+        int result;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"plain words", {"a", "b"}, 0, "[a]\n[b]\n"},
+        {"blanks and quotes stay inside a word", {"pass word", "say \"hi\"", ""}, 0,
+         "[pass word]\n[say \"hi\"]\n[]\n"},
+        {"no arguments", {}, 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<std::string> command{path};
+        command.insert(command.end(), c.words.begin(), c.words.end());
+        Collector collector;
+        int exitCode = -1;
+        EXPECT_EQ(CBWExecute::Execute(collector, command, {}, &exitCode), c.result);
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(collector.joined(), c.output);
+    }
+    Collector collector;
+    EXPECT_EQ(CBWExecute::Execute(collector, std::vector<std::string>{}),
+              CBWExecute::InvalidParameter);
+    EXPECT_EQ(CBWExecute::SplitArguments(path, "/p \"pass word\" x"),
+              (std::vector<std::string>{"/p", "pass word", "x"}));
+}

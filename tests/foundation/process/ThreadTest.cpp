@@ -46,6 +46,8 @@ public:
 
     Gate gate;
     int killedCalls = 0;
+    // Set by the body as it returns; outlives the thread object.
+    std::atomic<bool> *bodyEnded = nullptr;
     bool firstWaitTimesOut = false;
 
 protected:
@@ -62,8 +64,11 @@ protected:
             }
             if (timed)
                 SetState(6);
-            if (command == CommandStop)
+            if (command == CommandStop) {
+                if (bodyEnded)
+                    bodyEnded->store(true);
                 return 42;
+            }
         }
     }
     void OnKilled() override { ++killedCalls; }
@@ -303,9 +308,11 @@ TEST(WorkerThread, DestructorLeavesNoThreadBehind)
     quick.reset();
 
     // A running body is asked to end and waited for.
+    std::atomic<bool> ended{false};
     auto recording = std::make_unique<RecordingThread>();
+    recording->bodyEnded = &ended;
     ASSERT_TRUE(recording->Start().ok());
     recording->gate.open();
     recording.reset();
-    SUCCEED();
+    EXPECT_TRUE(ended.load()) << "the body ended before the object was gone";
 }

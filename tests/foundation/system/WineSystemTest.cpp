@@ -290,7 +290,11 @@ TEST(WinePrefix, WindowsPathsBecomeHostPathsThroughTheDriveLinks)
         {"windows\\system32", "", "no drive"},
         {"\\\\server\\share", "", "network path"},
         {"%WindowsFolder%", "", "a variable"},
+        {"Z:\\etc\\..\\tmp", "/tmp", "a drive mapped to the root stays absolute"},
+        {"Z:\\..\\etc", "/etc", "never above the root"},
+        {"z:\\", "/", "the root alone"},
     };
+    fs::create_symlink("/", fixture.root + "/dosdevices/z:");
     for (const Row &r : rows)
         EXPECT_EQ(pm::hostPathForWindowsPath(r.windowsPath), r.host) << r.why;
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -481,4 +484,296 @@ TEST(XmlEdit, ManyChildrenStayCheap)
     EXPECT_EQ(doc.GetChildText(), "99999");
     CXmlDocument fresh(doc.GetDocument());
     EXPECT_EQ(fresh.GetElementCount(), 100001);
+}
+
+// --- the cursor's node across edits ------------------------------------------
+
+namespace {
+
+struct NodeAt
+{
+    int type;
+    std::size_t offset;
+    std::size_t length;
+    bool operator==(const NodeAt &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const NodeAt &node)
+{
+    return out << node.type << "@" << node.offset << "+" << node.length;
+}
+
+// Every node and element in document order, found level by level from the text.
+void collectNodes(CXmlDocument &doc, std::vector<NodeAt> &nodes, int depth = 0)
+{
+    while (int type = doc.FindNextNode(0)) {
+        XmlNodeSpan span;
+        doc.GetNodeSpan(span);
+        nodes.push_back({type, span.offset, span.length});
+        if (type == CXmlDocument::NodeElement && depth < 64 && doc.EnterElement()) {
+            collectNodes(doc, nodes, depth + 1);
+            doc.LeaveElement();
+        }
+    }
+}
+
+std::vector<NodeAt> nodesOf(const CXmlDocument &doc)
+{
+    CXmlDocument walker(doc);
+    walker.RewindDocument();
+    std::vector<NodeAt> nodes;
+    collectNodes(walker, nodes);
+    return nodes;
+}
+
+// Whether `node` stands in the text as a fresh parse finds it: the same node,
+// or, for text, part of a text the parse reads as one (an added text joins the
+// text beside it).
+bool foundIn(const std::vector<NodeAt> &nodes, const NodeAt &node)
+{
+    const auto isText = [](int type) {
+        return type == CXmlDocument::NodeText || type == CXmlDocument::NodeWhitespace;
+    };
+    return std::any_of(nodes.begin(), nodes.end(), [&](const NodeAt &n) {
+        if (!isText(node.type))
+            return n == node;
+        return isText(n.type) && n.offset <= node.offset &&
+               node.offset + node.length <= n.offset + n.length;
+    });
+}
+
+// The current node of `doc`, if a node other than an element is current.
+bool currentNode(const CXmlDocument &doc, NodeAt &node)
+{
+    XmlNodeSpan span;
+    if (doc.GetNodeType() <= CXmlDocument::NodeElement || !doc.GetNodeSpan(span))
+        return false;
+    node = {doc.GetNodeType(), span.offset, span.length};
+    return true;
+}
+
+} // namespace
+
+TEST(XmlEdit, EditsBeforeTheCurrentNodeMoveIt)
+{
+    struct Row
+    {
+        const char *why;
+        const char *start;
+        std::function<void(CXmlDocument &)> edit;
+        std::string afterDelete; // the document once the current node is deleted
+    };
+    auto commentAfterB = [](CXmlDocument &d) {
+        d.FindNextElement("r");
+        d.EnterElement();
+        d.FindNextNode(CXmlDocument::NodeComment);
+    };
+    const std::vector<Row> rows = {
+        {"a longer text in an earlier element", "<r><a>x</a><b/><!--c--></r>",
+         [&](CXmlDocument &d) {
+             commentAfterB(d);
+             ASSERT_TRUE(d.ReplaceTextAt(d.GetCurrentPosition() - 1, "a longer text"));
+         },
+         "<r><a>a longer text</a><b/></r>"},
+        {"a shorter text in an earlier element", "<r><a>a long text</a><b/><!--c--></r>",
+         [&](CXmlDocument &d) {
+             commentAfterB(d);
+             ASSERT_TRUE(d.ReplaceTextAt(d.GetCurrentPosition() - 1, ""));
+         },
+         "<r><a></a><b/></r>"},
+        {"a fragment without an element added before it", "<r>text<![CDATA[d]]></r>",
+         [](CXmlDocument &d) {
+             d.FindNextElement("r");
+             d.EnterElement();
+             d.FindNextNode(CXmlDocument::NodeCData);
+             d.SetCursor(d.GetParentPosition(), 0, 0);
+             d.FindNextNode(CXmlDocument::NodeCData);
+             // A lone text fragment inserts and reports that it held no element.
+             EXPECT_FALSE(d.AddMarkupEx("more ", CXmlDocument::AddBefore));
+         },
+         "<r>more text</r>"},
+        {"a child removed inside the element before a lone end tag", "<r><a><x/></a></q></r>",
+         [](CXmlDocument &d) {
+             d.FindNextElement("r");
+             d.EnterElement();
+             d.FindNextElement("a");
+             d.FindNextChildElement("x");
+             d.FindNextNode(CXmlDocument::NodeLoneEndTag);
+             d.SetCursor(d.GetParentPosition(), d.GetCurrentPosition(), 0);
+             d.FindNextChildElement("x");
+             d.FindNextNode(CXmlDocument::NodeLoneEndTag);
+         },
+         "<r><a><x/></a></r>"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        CXmlDocument doc(row.start);
+        row.edit(doc);
+        NodeAt node{};
+        ASSERT_TRUE(currentNode(doc, node));
+        const std::vector<NodeAt> fresh = nodesOf(CXmlDocument(doc.GetDocument()));
+        EXPECT_TRUE(foundIn(fresh, node)) << node << " in " << doc.GetDocument();
+        ASSERT_TRUE(doc.DeleteCurrentNode());
+        EXPECT_EQ(doc.GetDocument(), row.afterDelete);
+    }
+}
+
+TEST(XmlEdit, DeletingAnAddedNodeTakesItsLineBreak)
+{
+    const struct
+    {
+        int type;
+        const char *text;
+    } rows[] = {
+        {CXmlDocument::NodeComment, "note"},
+        {CXmlDocument::NodeProcessingInstruction, "pi a=\"1\""},
+    };
+    for (const auto &row : rows) {
+        const std::string start = "<r>\r\n<a/>\r\n</r>\r\n";
+        CXmlDocument doc(start);
+        doc.FindNextElement("r");
+        doc.EnterElement();
+        doc.FindNextElement("a");
+        ASSERT_TRUE(doc.AddNodeOfType(row.type, row.text));
+        EXPECT_NE(doc.GetDocument(), start);
+        ASSERT_TRUE(doc.DeleteCurrentNode());
+        EXPECT_EQ(doc.GetDocument(), start) << row.text;
+    }
+}
+
+namespace {
+
+// A document from random parts; some are damaged on purpose.
+std::string randomDocument(std::mt19937 &random)
+{
+    static const char *const kParts[] = {
+        "<a>", "</a>", "<b x=\"1\">", "</b>", "<c/>", "<d y='2'/>", "text", " ", "\r\n",
+        "<!--note-->", "<?pi k=\"v\"?>", "<![CDATA[<raw>]]>", "&amp;", "</lone>", "<e>t</e>",
+        "<f><g/>g</f>", "<", "&", "<!--", "<h",
+    };
+    std::uniform_int_distribution<std::size_t> part(0, std::size(kParts) - 1);
+    std::string text = "<r>";
+    const std::size_t count = random() % 12;
+    for (std::size_t i = 0; i < count; ++i)
+        text += kParts[part(random)];
+    text += "</r>";
+    if (random() % 4 == 0)
+        text.resize(random() % (text.size() + 1));
+    return text;
+}
+
+// One random edit or step of the cursor; gives what it did, for the failure text.
+std::string randomEdit(CXmlDocument &doc, std::mt19937 &random)
+{
+    static const char *const kTexts[] = {"", "x", "a longer text than before", "<&>"};
+    static const char *const kFragments[] = {"<n/>", "<n>t</n><m/>", "plain text", "<!--f-->",
+                                             "<broken", "</x>"};
+    const char *text = kTexts[random() % std::size(kTexts)];
+    const int where = random() % 2 ? CXmlDocument::AddAsChild : 0;
+    const int before = random() % 3 == 0 ? CXmlDocument::AddBefore : 0;
+    // An element somewhere in the document, through the text's own walk.
+    const std::vector<NodeAt> nodes = nodesOf(doc);
+    int element = 0;
+    if (!nodes.empty()) {
+        CXmlDocument finder(doc);
+        finder.RewindDocument();
+        const std::size_t pick = random() % 4;
+        for (std::size_t i = 0; i <= pick && finder.FindNextElement("//*"); ++i)
+            element = finder.GetCurrentPosition();
+    }
+    switch (random() % 16) {
+    case 0:
+        return "next node " + std::to_string(doc.FindNextNode(0));
+    case 1:
+        return "next element " + std::to_string(doc.FindNextElement());
+    case 2:
+        return "enter " + std::to_string(doc.EnterElement());
+    case 3:
+        return "leave " + std::to_string(doc.LeaveElement());
+    case 4:
+        return "replace text at " + std::to_string(element) + " " +
+               std::to_string(doc.ReplaceTextAt(element, text));
+    case 5:
+        return "replace current text " + std::to_string(doc.ReplaceTextAt(doc.GetCurrentPosition(), text));
+    case 6:
+        return "add element " + std::to_string(doc.AddElementEx("e", text, where | before));
+    case 7:
+        return "add comment " + std::to_string(doc.AddNodeOfType(CXmlDocument::NodeComment, "k", before));
+    case 8:
+        return "add text " + std::to_string(doc.AddNodeOfType(CXmlDocument::NodeText, text, before));
+    case 9:
+        return "add markup " +
+               std::to_string(doc.AddMarkupEx(kFragments[random() % std::size(kFragments)],
+                                              where | before));
+    case 10:
+        return "set attribute at " + std::to_string(element) + " " +
+               std::to_string(doc.SetAttributeAt(element, "k", text));
+    case 11:
+        return "delete attribute at " + std::to_string(element) + " " +
+               std::to_string(doc.DeleteAttributeAt(element, "x"));
+    case 12:
+        return "delete node " + std::to_string(doc.DeleteCurrentNode());
+    case 13:
+        return "delete child " + std::to_string(doc.DeleteChildElement());
+    case 14:
+        return "replace content " + std::to_string(doc.ReplaceContentMarkup("<p/>q"));
+    default:
+        doc.RewindDocument();
+        return "rewind";
+    }
+}
+
+} // namespace
+
+// The markup of a node with delimiters begins with its opening one wherever
+// it stands, damaged text or not (an unended one may lack the closing one).
+bool delimited(const std::string &text, const NodeAt &node)
+{
+    const struct
+    {
+        int type;
+        std::string_view open;
+    } kinds[] = {
+        {CXmlDocument::NodeComment, "<!--"},
+        {CXmlDocument::NodeProcessingInstruction, "<?"},
+        {CXmlDocument::NodeCData, "<![CDATA["},
+        {CXmlDocument::NodeLoneEndTag, "</"},
+    };
+    if (node.offset + node.length > text.size())
+        return false;
+    const std::string_view markup = std::string_view(text).substr(node.offset, node.length);
+    for (const auto &kind : kinds) {
+        if (kind.type == node.type)
+            return markup.starts_with(kind.open);
+    }
+    return true;
+}
+
+TEST(XmlEdit, RandomEditsAgreeWithAFreshParse)
+{
+    std::mt19937 random(20261214);
+    for (int round = 0; round < 400; ++round) {
+        const std::string start = randomDocument(random);
+        CXmlDocument doc;
+        // Damaged text can read differently once edited (an added "-->" ends an
+        // open comment); while the text stays well-formed it must read the same
+        // as a fresh parse of it.
+        bool wellFormed = doc.SetDocument(start);
+        std::string history = "start: " + start;
+        for (int step = 0; step < 30; ++step) {
+            history += "\n" + randomEdit(doc, random) + " -> " + doc.GetDocument();
+            NodeAt node{};
+            const bool hasNode = currentNode(doc, node);
+            ASSERT_TRUE(!hasNode || delimited(doc.GetDocument(), node))
+                << "current node " << node << "\n" << history;
+            CXmlDocument fresh;
+            wellFormed = fresh.SetDocument(doc.GetDocument()) && wellFormed;
+            if (!wellFormed)
+                continue;
+            const std::vector<NodeAt> freshNodes = nodesOf(fresh);
+            ASSERT_TRUE(!hasNode || foundIn(freshNodes, node))
+                << "current node " << node << "\n" << history;
+            ASSERT_EQ(nodesOf(doc), freshNodes) << history;
+        }
+    }
 }

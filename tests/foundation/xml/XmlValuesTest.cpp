@@ -64,8 +64,7 @@ TEST(XmlValues, ReadingNumbers)
     {
         const char *text;
         int32_t asInt;       // ReadXmlInt and ReadXmlLong
-        uint32_t asUInt;     // ReadXmlUInt (atoi)
-        uint32_t asULong;    // ReadXmlULong (strtoul)
+        uint32_t asULong;    // ReadXmlUInt and ReadXmlULong (strtoul)
         uint64_t asUInt64;   // ReadXmlUInt64
         uint16_t asWord;
         uint8_t asByte;
@@ -73,20 +72,21 @@ TEST(XmlValues, ReadingNumbers)
     };
     const uint64_t max64 = std::numeric_limits<uint64_t>::max();
     const std::vector<Row> rows = {
-        {"12", 12, 12, 12, 12, 12, 12, 1},
-        {"  12", 12, 12, 12, 12, 12, 12, 1},
-        {"-12", -12, 0xFFFFFFF4u, 0xFFFFFFF4u, max64 - 11, 0xFFF4, 0xF4, 1},
-        {"+7", 7, 7, 7, 7, 7, 7, 1},
-        {"1,5", 1, 1, 1, 1, 1, 1, 1},
-        {"2", 2, 2, 2, 2, 2, 2, 1},
-        {"abc", 0, 0, 0, 0, 0, 0, 0},
-        {"", 0, 0, 0, 0, 0, 0, 0},
-        {"2147483648", INT32_MAX, 0x7FFFFFFFu, 0x80000000u, 0x80000000u, 0xFFFF, 0xFF, 1},
-        {"-2147483649", INT32_MIN, 0x80000000u, 0x7FFFFFFFu, max64 - 2147483648u, 0, 0, 1},
-        {"4294967296", INT32_MAX, 0x7FFFFFFFu, 0xFFFFFFFFu, 4294967296u, 0xFFFF, 0xFF, 1},
-        {"18446744073709551616", INT32_MAX, 0x7FFFFFFFu, 0xFFFFFFFFu, max64, 0xFFFF, 0xFF, 1},
-        {"70000", 70000, 70000, 70000, 70000, 4464, 0x70, 1},
-        {"0x10", 0, 0, 0, 0, 0, 0, 0},
+        {"12", 12, 12, 12, 12, 12, 1},
+        {"  12", 12, 12, 12, 12, 12, 1},
+        {"-12", -12, 0xFFFFFFF4u, max64 - 11, 0xFFF4, 0xF4, 1},
+        {"+7", 7, 7, 7, 7, 7, 1},
+        {"1,5", 1, 1, 1, 1, 1, 1},
+        {"2", 2, 2, 2, 2, 2, 1},
+        {"abc", 0, 0, 0, 0, 0, 0},
+        {"", 0, 0, 0, 0, 0, 0},
+        {"2147483648", INT32_MAX, 0x80000000u, 0x80000000u, 0xFFFF, 0xFF, 1},
+        {"-2147483649", INT32_MIN, 0x7FFFFFFFu, max64 - 2147483648u, 0, 0, 1},
+        {"4294967296", INT32_MAX, 0xFFFFFFFFu, 4294967296u, 0xFFFF, 0xFF, 1},
+        {"18446744073709551616", INT32_MAX, 0xFFFFFFFFu, max64, 0xFFFF, 0xFF, 1},
+        {"70000", 70000, 70000, 70000, 4464, 0x70, 1},
+        {"0x10", 0, 0, 0, 0, 0, 0},
+        {"4294967295", INT32_MAX, 0xFFFFFFFFu, 4294967295u, 0xFFFF, 0xFF, 1},
     };
     for (const Row &row : rows) {
         CXmlDocument doc = valueDocument(row.text);
@@ -107,7 +107,7 @@ TEST(XmlValues, ReadingNumbers)
         ASSERT_TRUE(ReadXmlBool(doc, "X", flag));
         EXPECT_EQ(i, row.asInt) << row.text;
         EXPECT_EQ(l, row.asInt) << row.text;
-        EXPECT_EQ(u, row.asUInt) << row.text;
+        EXPECT_EQ(u, row.asULong) << row.text << ": what WriteXmlUInt writes reads back";
         EXPECT_EQ(ul, row.asULong) << row.text;
         EXPECT_EQ(u64, row.asUInt64) << row.text;
         EXPECT_EQ(unsignedValue, uint64_t(row.asULong)) << row.text << ": high half 0";

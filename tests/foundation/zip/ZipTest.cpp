@@ -302,6 +302,15 @@ TEST(ZipExtraction, HostileEntriesRefuseTheWholeExtraction)
     }
 }
 
+TEST(ZipExtraction, AnExtractionWithoutALimitStillHasOne)
+{
+    CBWUnzipFiles unzip;
+    EXPECT_EQ(unzip.GetSizeLimit(), std::uint64_t(4) << 30);
+    unzip.SetSizeLimit(0);
+    unzip.Reset();
+    EXPECT_EQ(unzip.GetSizeLimit(), std::uint64_t(4) << 30) << "a reset brings it back";
+}
+
 TEST(ZipExtraction, OverwriteModesAndProcessedFiles)
 {
     TempDir dir;

@@ -28,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     pm::ByteView resource;
     if (pe.findResource(16, 1, resource).ok())
         (void)pm::parseVersionResource(resource, version);
+    std::vector<pm::PeResource> resources;
+    (void)pe.readResources(resources);
     for (unsigned i = 0; i < pm::PeDirectoryCount; ++i)
         (void)pe.rvaToOffset(pe.dataDirectory(i).address);
     return 0;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using pm::test::toHex;
 
 namespace {
@@ -56,7 +58,9 @@ TEST(CompressionSettings, ReadingMapsEveryStoredText)
          {3, 24, 32, 8}},
         {"17 threads with LZMA2", R"(CompressionSetting="LZMA2_HIGH" CPUThreads="17")",
          {3, 24, 32, 8}},
-        {"0, -3 and 17 threads with LZMA", R"(CompressionSetting="LZMA_HIGH" CPUThreads="17")",
+        {"0 threads with LZMA", R"(CompressionSetting="LZMA_HIGH" CPUThreads="0")",
+         {1, 24, 32, 2}},
+        {"17 threads with LZMA", R"(CompressionSetting="LZMA_HIGH" CPUThreads="17")",
          {1, 24, 32, 2}},
         {"-3 threads with LZMA", R"(CompressionSetting="LZMA_LOW" CPUThreads="-3")",
          {0, 24, 32, 2}},
@@ -424,4 +428,54 @@ TEST(MsgTable, WritesEscapedTextsAndReadsThemBackAsWritten)
         << "a key with an equals sign cannot be written";
     EXPECT_EQ(pm::test::readBytes(dir.file("refused.ini")).find("IDS_AFTER"), std::string::npos)
         << "nothing is written after a failure";
+}
+
+TEST(MsgTable, TheWholeTableGoesInOneSave)
+{
+    pm::test::TempDir dir;
+    const std::string path = dir.file("table.ini");
+    const std::string old = "[PMR60Language]\r\nID=Pellmoor 9 Language File\r\n[Notice]\r\nOLD=1\r\n";
+    const struct
+    {
+        std::vector<std::array<const char *, 2>> messages; // id, text
+        int result;
+        std::string expected; // the file afterwards
+        const char *why;
+    } rows[] = {
+        {{{"IDS_A", "a\rb"}, {"IDS_B", "after"}},
+         0,
+         "[PMR60Language]\r\nID=Pellmoor 9 Language File\r\n[Notice]\r\nOLD=1\r\n"
+         "IDS_A=a\\nb\r\nIDS_B=after\r\n",
+         "a lone carriage return is escaped like the other line breaks"},
+        {{{"IDS_A", "a"}, {"A=B", "x"}, {"IDS_C", "c"}}, 1, old,
+         "a failure leaves the old file whole"},
+    };
+    for (const auto &row : rows) {
+        pm::test::writeBytes(path, old);
+        CMsgTable table;
+        for (const auto &[id, text] : row.messages)
+            table.AddMessage(0, id, "Notice", text);
+        EXPECT_EQ(table.WriteIniFile(path), row.result) << row.why;
+        EXPECT_EQ(pm::test::readBytes(path), row.expected) << row.why;
+    }
+}
+
+TEST(MsgTable, LimitsCountBytesOfTheFilesOwnEncoding)
+{
+    pm::test::TempDir dir;
+    const std::string path = dir.file("ansi.ini");
+    // Windows-1252: one byte a character, 0xE9 for "\xC3\xA9".
+    const std::string longKey(250, '\xE9');
+    const std::string longText(6100, '\xE9');
+    pm::test::writeBytes(path, "[Notice]\r\n" + longKey + "=" + longText + "\r\n");
+    CMsgTable table;
+    ASSERT_EQ(table.LoadIniFile(path), 0);
+    ASSERT_EQ(table.GetMessages().size(), 1u);
+    std::string key, text;
+    for (int i = 0; i < 200; ++i)
+        key += "\xC3\xA9";
+    for (int i = 0; i < 6000; ++i)
+        text += "\xC3\xA9";
+    EXPECT_EQ(table.GetMessages()[0]->m_msgID, key) << "200 characters";
+    EXPECT_EQ(table.GetMessages()[0]->m_text, text) << "6000 characters";
 }

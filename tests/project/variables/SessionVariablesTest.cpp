@@ -104,12 +104,16 @@ TEST(SessionVariables, ExpansionRows)
         {"a variable that is its own name stops at once", {{"%A%", "%A%"}}, "%A%", "%A%"},
         {"a chain of 30 listed in reverse expands fully", reversedChain(30), "[%V1%]",
          "[end]"},
-        {"a value that doubles its own name ends after one pass more than there are variables",
-         {{"%A%", "%A%%A%"}}, "%A%", repeated("%A%", 4)},
+        {"a value that doubles its own name grows to the size limit",
+         {{"%A%", "%A%%A%"}}, "%A%", repeated("%A%", 1u << 18)},
+        {"a value that shortens the text ends by itself, however many passes it takes",
+         {{"%A%", "%A"}}, "%A%%%%%", "%A"},
+        {"a pass that gives an earlier pass's text ends with it",
+         {{"a", "ab"}, {"abb", "a"}}, "ab", "ab"},
         {"growing past 1 MB gives the last complete pass", growingWithFillers, "%A%",
          repeated("%A%", 1u << 18)},
-        {"two variables give three passes, and the others are still replaced",
-         {{"%A%", "%A%%A%"}, {"%B%", "b"}}, "%B%%A%", "b" + repeated("%A%", 8)},
+        {"a growing value leaves the others replaced",
+         {{"%A%", "%A%%A%"}, {"%B%", "b"}}, "%B%%A%", "b" + repeated("%A%", 1u << 18)},
     };
     for (const Row &row : rows) {
         CSessionVariableManager manager;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 using namespace pm;
 using pm::test::fromHex;
@@ -349,6 +350,10 @@ TEST(ControlXml, ReadingKeepsWhatIsMissing)
         {"<Control><Rect Left=\"4\"/></Control>", true, 3, 5, 1, 9, {4, 0, 4, 0},
          "missing attributes count as 0"},
         {"<Other/>", false, 3, 5, 1, 9, {1, 1, 2, 2}, "no Control element"},
+        {"<Control><Rect Left=\"2147483647\" Top=\"-2147483648\" Width=\"100\" "
+         "Height=\"-5\"/></Control>",
+         true, 3, 5, 1, 9, {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN},
+         "edges past the range of int stop at its ends"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);

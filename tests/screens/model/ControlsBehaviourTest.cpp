@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -227,6 +229,37 @@ TEST_F(Controls, WindowsThatCannotBeMadeLeaveTheModelUsable)
     for (CPMRCtrlBase *control : controls)
         EXPECT_TRUE(control->CreateWnd(&parent, &screen, {}, {}));
     EXPECT_EQ(parent.children.size(), controls.size());
+}
+
+TEST_F(Controls, ATextSetFromTheControlsOwnTextReachesItsWindowWhole)
+{
+    // Texts of 16 bytes or more live on the heap: a setter that replaced its
+    // text before handing the window the view it was given showed freed bytes.
+    const std::string text = "A text long enough to live on the heap";
+    CPMRCtrlButton button;
+    CPMRCtrlCheckBox check;
+    CPMRCtrlRadioButton radio;
+    CPMRCtrlProgressBar bar;
+    CPMRCtrlScrollingText scrolling;
+    const struct
+    {
+        CPMRCtrlBase *control;
+        std::function<void()> setOwnText;
+    } rows[] = {
+        {&button, [&] { button.SetText(button.GetText()); }},
+        {&check, [&] { check.SetText(check.GetText()); }},
+        {&radio, [&] { radio.SetText(radio.GetText()); }},
+        {&bar, [&] { bar.SetText(bar.GetText()); }},
+        {&scrolling, [&] { scrolling.SetText(scrolling.GetText()); }},
+    };
+    for (const auto &row : rows) {
+        row.control->SetText(text);
+        // The progress bar hands its own text to the new window.
+        ASSERT_TRUE(row.control->CreateWnd(&parent, &screen, {}, {}));
+        ASSERT_NE(row.control->GetWnd(), nullptr);
+        row.setOwnText();
+        EXPECT_EQ(row.control->GetWnd()->GetWindowText(), text) << row.control->m_Type;
+    }
 }
 
 // --- mnemonics ---------------------------------------------------------------

@@ -524,6 +524,67 @@ TEST(ScreenLanguages, MessagesInOneListOrEveryTable)
     EXPECT_EQ(messagesOf(*languages[1]), "Y=y;");
 }
 
+TEST(ScreenLanguages, TextsEndAtANulAndIdsMustBeNames)
+{
+    // What every way of setting a message does with an id and a text.
+    const struct
+    {
+        std::string id;
+        std::string text;
+        bool accepted;
+        std::string stored;
+        const char *why;
+    } rows[] = {
+        {"IDS_OK", std::string("before\0after", 12), true, "before", "a text ends at a NUL"},
+        {"_x-1.b", "t", true, "t", "digits, dashes and dots after the first character"},
+        {"1 bad<id>&", "t", false, "", "markup in an id"},
+        {"IDS ONE", "t", false, "", "a blank in an id"},
+        {"", "t", false, "", "an empty id"},
+        {"9IDS", "t", false, "", "a digit first"},
+    };
+    for (const auto &row : rows) {
+        CPMRLanguageFileList languages;
+        languages.push_back(makeFile({9, {}}, {}));
+        CStaticLanguageManager manager(&languages);
+        manager.SelectLanguageFile(languages[0].get());
+        CPMRMessageIDList list;
+        EXPECT_EQ(SetMessageInList(list, row.id, row.text), row.accepted) << row.why;
+        EXPECT_EQ(AddMessageToAllLanguages(languages, row.id, row.text), row.accepted) << row.why;
+        EXPECT_EQ(manager.SetMessage(row.id + "2", row.text), row.accepted) << row.why;
+        const pm::Status checked = CPMRMessageID::CheckId(row.id);
+        EXPECT_EQ(checked.ok(), row.accepted) << row.why;
+        if (!row.accepted) {
+            EXPECT_NE(checked.message().find("is not valid"), std::string::npos)
+                << checked.message();
+        }
+        if (!row.accepted) {
+            EXPECT_TRUE(list.empty()) << row.why;
+            EXPECT_EQ(messagesOf(*languages[0]), "") << row.why;
+            continue;
+        }
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0]->m_text, row.stored) << row.why;
+        // The table written and read back again holds the same.
+        CXmlDocument doc;
+        ASSERT_TRUE(languages[0]->WriteXml(doc, true));
+        CXmlDocument text(doc.GetDocument());
+        EXPECT_TRUE(text.ParseDocument()) << doc.GetDocument();
+        ASSERT_TRUE(text.FindNextElement("PMR70Messages"));
+        CPMRLanguageFile back;
+        ASSERT_TRUE(back.ReadXml(text));
+        EXPECT_EQ(messagesOf(back), row.id + "=" + row.stored + ";" + row.id + "2=" + row.stored +
+                                        ";")
+            << row.why;
+    }
+
+    // The document itself never writes a name that is none, nor past a NUL.
+    CXmlDocument doc;
+    EXPECT_FALSE(doc.AddElementEx("1 bad<id>&"));
+    ASSERT_TRUE(doc.AddElementEx("Root", std::string("a\0b", 3)));
+    EXPECT_FALSE(doc.SetAttribute("bad name", "v"));
+    EXPECT_EQ(doc.GetDocument(), "<Root>a</Root>\r\n");
+}
+
 namespace {
 
 // A data folder with screen templates, and a folder manager for it.

@@ -287,7 +287,9 @@ TEST_F(PackageTreeControl, LongLevelsAndDeepTreesFillWithoutRecursion)
     ASSERT_TRUE(create());
     EXPECT_EQ(window().topItems.size(), static_cast<std::size_t>(kSiblings));
 
-    constexpr int kDepth = 3000;
+    // Each item's check state comes from its whole subtree: asked afresh for
+    // every item, a chain this deep would take minutes.
+    constexpr int kDepth = 16000;
     Owned deepest = package("A");
     for (int i = 0; i < kDepth; ++i)
         deepest = category(i % 100, {std::move(deepest)});

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "project/files/CSetupFileData.h"
+
+#include <string>
+#include <string_view>
+
+class CFileInfo;
+class CFileInfoArray;
+class CSetupBuilderBase;
+
+// Turns each folder reference of a build copy's file list into one ordinary
+// entry per file found in its folder at build time, each with the reference's
+// install properties.
+class CBuildTimeFolderRefExpander
+{
+public:
+    CBuildTimeFolderRefExpander() = default;
+    virtual ~CBuildTimeFolderRefExpander() = default;
+
+    // 0, 1000 (cancelled) or 1010 (no list or build).
+    int ExpandFolderReferences(CSetupFileDataList *list, CSetupBuilderBase *build);
+    std::unique_ptr<CSetupFileData> GetNewFileEntry(const CFileInfo &file,
+                                                    const CSetupFileData &reference);
+    void FindMatchingFiles(CFileInfoArray &files, const CSetupFileData &reference);
+    void FindNonMatchingFiles(CFileInfoArray &files, const CSetupFileData &reference);
+    // Size, attributes, times and version of the entry's file; false, with
+    // nothing changed, when there is no file.
+    static bool ReadFileFacts(CSetupFileData &entry);
+
+private:
+    CSetupBuilderBase *m_Build = nullptr;
+};

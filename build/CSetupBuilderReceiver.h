@@ -1,0 +1,22 @@
+#pragma once
+
+#include "foundation/process/CBWExecute.h"
+
+class CSetupBuilderBase;
+
+// Carries the output of a tool the build runs into the build's own log: each
+// chunk the runner hands over is one line, standard output and standard error
+// alike. A cancelled build stops the tool at its next output.
+class CSetupBuilderReceiver : public CBWExecute::CRedirectReceiver
+{
+public:
+    explicit CSetupBuilderReceiver(CSetupBuilderBase *builder) : m_Builder(builder) {}
+
+    bool OnStdout(std::string_view text) override;
+    bool OnStderr(std::string_view text) override;
+    bool IsCancelled() override;
+    void PumpMessages() override;
+
+private:
+    CSetupBuilderBase *m_Builder;
+};

@@ -1,0 +1,123 @@
+// Windows bitmap files: read through the bitmap loader, written here.
+#include "foundation/images/ImageCodecs.h"
+
+#include "foundation/images/BitmapFile.h"
+#include "foundation/images/BitmapWriter.h"
+#include "foundation/images/ImageDecoder.h"
+
+#include <algorithm>
+#include <new>
+
+namespace pm {
+
+namespace {
+
+std::uint32_t perMetre(double value)
+{
+    return value <= 0 ? 0 : value >= 2147483647.0 ? 2147483647u : std::uint32_t(value);
+}
+
+} // namespace
+
+bool probeBmpFile(ByteView file, ImageFileInfo &info)
+{
+    BitmapInfo header;
+    if (!readBitmapInfo(file, header).ok())
+        return false;
+    info.width = std::uint32_t(header.width);
+    info.height = header.rows;
+    info.bits = header.bitCount;
+    const std::uint32_t x = file.u32(14 + 24).value_or(0), y = file.u32(14 + 28).value_or(0);
+    // The header keeps pixels per metre; negative values mean nothing.
+    const bool valid = x > 0 && x < 0x80000000u && y > 0 && y < 0x80000000u;
+    info.resolution = valid ? ImageResolution{double(x), double(y), 1} : ImageResolution{0, 0, 0};
+    return true;
+}
+
+int decodeBmpFile(ByteView file, PixelImage &image, ImageFileInfo &info)
+{
+    image = PixelImage();
+    if (!probeBmpFile(file, info))
+        return ImageCodeBadBmp;
+    const std::uint32_t outBits = info.bits == 1 ? 1 : info.bits <= 8 ? 8 : 24;
+    if (!imageSizeAllowed(info.width, info.height, outBits))
+        return ImageCodeNoMemory;
+    DecodedImage decoded;
+    const int code = decodeBitmapImage(file, decoded);
+    if (code != 0)
+        return code == ImageTooLarge ? ImageCodeNoMemory : ImageCodeBadBmp;
+    if (createPixelImage(image, decoded.width, decoded.height, decoded.bitsPerPixel))
+        return ImageCodeNoMemory;
+    // The loader keeps blue first and pads its rows; the image does neither.
+    const std::uint32_t rowBytes = image.rowBytes();
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+        const std::uint8_t *source = decoded.pixels.data() + std::size_t(y) * decoded.stride;
+        std::uint8_t *target = image.row(y);
+        if (image.bits == 24) {
+            for (std::uint32_t x = 0; x < image.width; ++x) {
+                target[3 * x] = source[3 * x + 2];
+                target[3 * x + 1] = source[3 * x + 1];
+                target[3 * x + 2] = source[3 * x];
+            }
+        } else {
+            std::copy(source, source + rowBytes, target);
+        }
+    }
+    const std::size_t colors = std::min<std::size_t>(decoded.palette.size(), 256);
+    for (std::size_t i = 0; i < colors; ++i)
+        image.palette[i] = {decoded.palette[i].blue, decoded.palette[i].green,
+                            decoded.palette[i].red, 255};
+    image.colorCount = image.bits == 24 ? 0 : std::uint32_t(colors);
+    return ImageCodeOk;
+}
+
+int encodeBmpFile(const PixelImage &image, const ImageEncodeSettings &settings, std::string &out)
+{
+    if (image.empty() || (image.bits != 24 && image.bits != 8 && image.bits != 1))
+        return ImageCodeBadParam;
+    BitmapLayout layout;
+    layout.width = std::int32_t(image.width);
+    layout.height = std::int32_t(image.height); // rows from the bottom
+    layout.bitCount = std::uint16_t(image.bits);
+    layout.pixelsPerMeter = std::int32_t(perMetre(settings.resolution.x));
+    layout.pixelsPerMeterY = std::int32_t(perMetre(settings.resolution.y));
+    std::uint32_t colors = 0;
+    if (image.bits == 1) {
+        colors = 2;
+    } else if (image.bits == 8) {
+        colors = std::clamp(image.colorCount, 1u, 256u);
+        for (std::uint8_t v : image.pixels)
+            colors = std::max(colors, std::uint32_t(v) + 1);
+    }
+    layout.colorsUsed = colors;
+    const std::uint32_t stride = bitmapStride(layout.width, layout.bitCount);
+    if (std::uint64_t(stride) * image.height + 54 + 4 * colors > 0xFFFFFFFFull)
+        return ImageCodeBadParam;
+    try {
+        for (std::uint32_t i = 0; i < colors; ++i) {
+            const PaletteEntry &e = image.palette[i];
+            layout.colors.push_back(std::uint32_t(e.red) << 16 | std::uint32_t(e.green) << 8 |
+                                    e.blue);
+        }
+        std::string rows(std::size_t(stride) * image.height, '\0');
+        for (std::uint32_t y = 0; y < image.height; ++y) {
+            const std::uint8_t *source = image.row(y);
+            char *row = rows.data() + std::size_t(stride) * (image.height - 1 - y);
+            if (image.bits == 24) {
+                for (std::uint32_t x = 0; x < image.width; ++x) {
+                    row[3 * x] = char(source[3 * x + 2]);
+                    row[3 * x + 1] = char(source[3 * x + 1]);
+                    row[3 * x + 2] = char(source[3 * x]);
+                }
+            } else {
+                std::copy(source, source + image.rowBytes(), row);
+            }
+        }
+        out += writeBitmapFile(layout, rows);
+    } catch (const std::bad_alloc &) {
+        return ImageCodeNoMemory;
+    }
+    return ImageCodeOk;
+}
+
+} // namespace pm
