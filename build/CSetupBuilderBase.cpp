@@ -53,6 +53,7 @@ bool folderExists(const std::string &path)
 CSetupBuilderBase::CSetupBuilderBase(bool reportStatus) : m_ReportStatus(reportStatus)
 {
     ClearBuildData();
+    BindBuildCopy();
 }
 
 CSetupBuilderBase::~CSetupBuilderBase()
@@ -120,16 +121,7 @@ void CSetupBuilderBase::ClearBuildData()
 
 // The steps of other parts of the engine answer 0 here; the builder of the
 // archive and the executable fill them in.
-int CSetupBuilderBase::VerifyFiles(CSetupFileDataList &, bool) { return 0; }
-int CSetupBuilderBase::OrderFileList(CSetupFileDataList &) { return 0; }
-int CSetupBuilderBase::CalculatePackageSizes() { return 0; }
-int CSetupBuilderBase::CalculateExternalFileCRCs() { return 0; }
-int CSetupBuilderBase::InitializeArchive(CSetupArchiveWriter *, const std::string &) { return 0; }
-int CSetupBuilderBase::CollectFonts() { return 0; }
 int CSetupBuilderBase::BuildImageFiles(const std::string &) { return 0; }
-int CSetupBuilderBase::ProcessLanguageModules(const std::string &) { return 0; }
-int CSetupBuilderBase::ProcessWhileInstallingScreens(CDuringInstallingScreenData &) { return 0; }
-int CSetupBuilderBase::CreateSetupConfigFile(const std::string &) { return 0; }
 int CSetupBuilderBase::GenerateSetupExecutable(CSetupArchiveWriter *, std::uint64_t) { return 0; }
 int CSetupBuilderBase::CompressArchiveFiles(CSetupArchiveWriter *, const CCompressionType &)
 {
