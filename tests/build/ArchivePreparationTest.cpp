@@ -236,4 +236,70 @@ TEST(ArchivePreparation, InitializingTheArchiveGivesTheWriterItsPathsAndLists)
     EXPECT_EQ(builder.InitializeArchive(nullptr, "/tmp"), 1010);
 }
 
+// A builder whose own build copy the test fills, as the build does.
+class OwnCopyBuilder final : public CSetupBuilderBase
+{
+public:
+    void AddLine(std::string_view line) override { lines.emplace_back(line); }
+    using CSetupBuilderBase::m_ArchiveFiles;
+    using CSetupBuilderBase::m_Packages;
+    std::vector<std::string> lines;
+};
+
+bool exists(const std::string &path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+TEST(ArchivePreparation, TheStepsWorkOnTheBuildCopyAndHandItsFilesToTheWriter)
+{
+    pm::test::TempDir dir;
+    ::mkdir(dir.file("src").c_str(), 0755);
+    ::mkdir(dir.file("tmp").c_str(), 0755);
+    pm::test::writeBytes(dir.file("src/late.txt"), std::string(3000, 'l'));
+    pm::test::writeBytes(dir.file("src/early.txt"), "early");
+    OwnCopyBuilder builder;
+    builder.m_ArchiveFiles.push_back(entry(dir.file("src/late.txt"), 9, 0, {"Core"}));
+    builder.m_ArchiveFiles.push_back(entry(dir.file("src/early.txt"), 1, 0, {"Core"}));
+    for (const auto &e : builder.m_ArchiveFiles)
+        e->m_Compress = 1;
+    builder.m_Packages.push_back(std::make_unique<CPMRPackage>());
+    builder.m_Packages[0]->m_ID = "Core";
+
+    ASSERT_EQ(builder.VerifyFiles(builder.m_ArchiveFiles, true), 0);
+    ASSERT_EQ(builder.OrderFileList(builder.m_ArchiveFiles), 0);
+    EXPECT_EQ(names(builder.m_ArchiveFiles),
+              (std::vector<std::string>{dir.file("src/early.txt"), dir.file("src/late.txt")}));
+    ASSERT_EQ(builder.CalculatePackageSizes(), 0);
+    EXPECT_EQ(builder.m_Packages[0]->m_Size, 3005) << "sizes come from the verified files";
+
+    CSetupArchiveWriter writer;
+    writer.SetMemoryBudget(std::uint64_t(1) << 40);
+    ASSERT_EQ(builder.InitializeArchive(&writer, dir.file("tmp")), 0);
+    EXPECT_EQ(writer.GetFileList(), &builder.m_ArchiveFiles);
+    EXPECT_EQ(builder.GetArchivePath(&writer), dir.file("tmp/BWDATA.ARC"));
+    const std::string config = builder.GetSetupConfigFilePath(&writer);
+    EXPECT_EQ(config, dir.file("tmp/BWDATA.DAT"));
+
+    ASSERT_EQ(builder.CompressArchiveFiles(&writer, CCompressionType(1, 16, 32, 2)), 0);
+    std::vector<std::string> dataParts;
+    for (const auto &e : builder.m_ArchiveFiles) {
+        EXPECT_TRUE(exists(e->m_DataPath)) << e->m_FullName;
+        dataParts.push_back(e->m_DataPath);
+    }
+    ASSERT_EQ(builder.CreateSetupConfigFile(config), 0);
+    EXPECT_TRUE(exists(config));
+
+    builder.DeleteArchiveTempFiles(&writer);
+    for (const std::string &path : dataParts)
+        EXPECT_FALSE(exists(path)) << path;
+    EXPECT_FALSE(exists(config));
+    EXPECT_TRUE(exists(dir.file("src/early.txt"))) << "the sources stay";
+
+    // Without a writer there is nothing to hand over.
+    EXPECT_EQ(builder.GetArchivePath(nullptr), "");
+    EXPECT_EQ(builder.InitializeArchive(nullptr, dir.file("tmp")), 1010);
+}
+
 } // namespace
