@@ -64,6 +64,7 @@ void CSetupBuilderBase::BindBuildCopy()
     m_BuildCopy.uninstallData = &m_UninstallData;
     m_BuildCopy.projectData = &m_ProjectData;
     m_BuildCopy.imageList = &m_Images;
+    m_BuildCopy.images = &m_ConvertedImages;
 }
 
 const CBuildConfig *CSetupBuilderBase::CopyConfig() const

@@ -118,11 +118,11 @@ void CSetupBuilderBase::ClearBuildData()
     m_SetupLanguageFiles.clear();
     m_DesignTimeConstants.DeleteAll();
     m_Images.RemoveAll();
+    m_ConvertedImages.clear();
 }
 
 // The steps of other parts of the engine answer 0 here; the builder of the
 // archive and the executable fill them in.
-int CSetupBuilderBase::BuildImageFiles(const std::string &) { return 0; }
 int CSetupBuilderBase::GenerateSetupExecutable(CSetupArchiveWriter *, std::uint64_t) { return 0; }
 int CSetupBuilderBase::CompressArchiveFiles(CSetupArchiveWriter *writer,
                                             const CCompressionType &settings)

@@ -152,6 +152,10 @@ public:
     // Fonts of the screens with their own fonts, in the runtime's order.
     virtual int AddFont(CPMRScreenList *screens);
     virtual int BuildImageFiles(const std::string &tempFolder);
+    // The images of one screen list into the image list; raises the largest
+    // width and height to the largest screen met. 1010 for a null list.
+    virtual int CollectImages(CPMRScreenList *screens, std::string_view label, int &largestWidth,
+                              int &largestHeight);
     virtual int ProcessLanguageModules(const std::string &tempFolder);
     virtual int ProcessWhileInstallingScreens(CDuringInstallingScreenData &data);
     virtual int CreateSetupConfigFile(const std::string &path);
@@ -255,6 +259,9 @@ protected:
     std::vector<std::unique_ptr<CPMRLanguageFile>> m_SetupLanguageFiles;
     CBWTTFManager m_Fonts;
     CImageInfoList m_Images;
+    // Host paths of the converted image files, which the writer adds to the
+    // setup's header files.
+    std::vector<std::string> m_ConvertedImages;
     CBuiltInConstExpander m_DesignTimeConstants;
     pm::BuildCopyData m_BuildCopy;
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "screens/model/drawing/CBuildTimeImageConverter.h"
+
+#include <string>
+#include <string_view>
+
+namespace pm {
+
+// The build's image converter: every image a setup shows becomes a 24-bit
+// JPEG or BMP file "BWIMG<n>" of the build's temporary folder, cropped to the
+// largest screen. Each file name is claimed by creating the file exclusively,
+// so two converters on one folder never write the same file.
+class SetupImageConverter final : public CBuildTimeImageConverter
+{
+public:
+    SetupImageConverter() = default;
+    explicit SetupImageConverter(std::string outputFolder) { m_OutputFolder = std::move(outputFolder); }
+
+    bool ConvertImage(std::string_view sourcePath, std::string &outputPath, int kind,
+                      int maxWidth, int maxHeight) override;
+
+    // The build's names for the same operations.
+    bool Convert(std::string_view sourcePath, std::string &outputPath, int kind, int maxWidth,
+                 int maxHeight)
+    {
+        return ConvertImage(sourcePath, outputPath, kind, maxWidth, maxHeight);
+    }
+    const std::string &GetLastError() const { return m_ErrorText; }
+
+    // Creates "<folder>/BWIMG<n>.<extension>" for the smallest free n from 1
+    // (O_EXCL); empty with the system's text in `error` when none can be made.
+    static std::string ClaimNumberedFile(const std::string &folder, std::string_view extension,
+                                         std::string &error);
+};
+
+} // namespace pm
