@@ -134,4 +134,9 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
     return true;
 }
 
+std::unique_ptr<CBuildTimeImageConverter> makeSetupImageConverter()
+{
+    return std::make_unique<SetupImageConverter>();
+}
+
 } // namespace pm

@@ -2,6 +2,7 @@
 
 #include "screens/model/drawing/CBuildTimeImageConverter.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,8 @@ public:
     static std::string ClaimNumberedFile(const std::string &folder, std::string_view extension,
                                          std::string &error);
 };
+
+// The converters the program's documents make for their screens' previews.
+std::unique_ptr<CBuildTimeImageConverter> makeSetupImageConverter();
 
 } // namespace pm

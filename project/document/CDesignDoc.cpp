@@ -125,6 +125,7 @@ CDesignDoc::CDesignDoc(const Environment &environment)
       m_Plugins(CActionPluginInfo::kRequiredSdkLevel, environment.folders.GetFolderPath(PluginsFolder)),
       m_app(environment.application),
       m_folders(environment.folders),
+      m_imageConverters(environment.imageConverters),
       m_clock(environment.clock)
 {
     pm::SettingsProfile &profile = m_app.Profile();

@@ -19,6 +19,7 @@
 #include "project/variables/CDTSessionVarMgr.h"
 
 #include "platform/Clock.h"
+#include "screens/model/drawing/CBuildTimeImageConverter.h"
 #include "screens/model/languages/CPMRLanguageMapManager.h"
 #include "screens/model/screens/ScreenProjectServices.h"
 #include "scripting/actions/CActionTemplateManager.h"
@@ -27,6 +28,7 @@
 #include "scripting/scripts/CGlobalIncludeLuaFileList.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +64,9 @@ public:
         const CDirectoryManager &folders;
         const pm::Clock &clock = pm::systemClock();
         pm::FolderPicker *folderPicker = nullptr;
+        // Makes the build's image converter for the screens' preview images;
+        // none: the previews show no images.
+        std::function<std::unique_ptr<CBuildTimeImageConverter>()> imageConverters = {};
     };
 
     explicit CDesignDoc(const Environment &environment);
@@ -158,6 +163,10 @@ public:
     {
         return &m_LanguageMapManager;
     }
+    std::unique_ptr<CBuildTimeImageConverter> CreateImageConverter() override
+    {
+        return m_imageConverters ? m_imageConverters() : nullptr;
+    }
 
     // --- pm::LuaConversionProject
     std::string GetPathName() const override { return m_pathName; }
@@ -228,6 +237,7 @@ private:
 
     pm::DesignApplication &m_app;
     const CDirectoryManager &m_folders;
+    std::function<std::unique_ptr<CBuildTimeImageConverter>()> m_imageConverters;
     const pm::Clock &m_clock;
     std::string m_pathName;
     bool m_modified = false;

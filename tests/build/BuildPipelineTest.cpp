@@ -1,6 +1,9 @@
 #include "build/CSetupBuilderBase.h"
 #include "build/CSetupBuilderReceiver.h"
 #include "build/SetupBuilderUnattended.h"
+#include "build/SetupImageConverter.h"
+#include "fixtures/ImageFixtures.h"
+#include "foundation/images/ImageFiles.h"
 
 #include "project/document/CDesignDoc.h"
 #include "screens/model/controls/CPMRCtrlScrollingText.h"
@@ -1261,6 +1264,31 @@ TEST_F(BuildPipeline, ASigningToolThatIsMissingFailsTheBuild)
     EXPECT_LE(result, 4304);
     EXPECT_EQ(signing.steps.back(), "SignSetup");
     EXPECT_EQ(signing.lines.back(), "Build failed - 1 Error(s), 0 Warning(s)");
+}
+
+// The screens reach the build's converter through the project they belong to.
+TEST(ProjectImageConverter, ScreensOfADocumentConvertWithTheBuildsConverter)
+{
+    pm::test::DocumentFixture fixture;
+    const std::string picture = fixture.file("banner.bmp");
+    pm::test::writeBytes(picture, pm::test::encodedPicture(pm::test::gradientPicture(600, 58),
+                                                           ::ImageTypeBmp));
+    CDesignDoc withConverter(CDesignDoc::Environment{fixture.m_app, fixture.m_folders,
+                                                     fixture.m_clock, nullptr,
+                                                     pm::makeSetupImageConverter});
+    pm::ScopedScreenProjectServices scope(withConverter);
+    std::unique_ptr<CBuildTimeImageConverter> converter =
+        pm::screenProjectServices().CreateImageConverter();
+    ASSERT_NE(converter, nullptr);
+    converter->m_OutputFolder = fixture.m_dir.path();
+    std::string output;
+    ASSERT_TRUE(converter->ConvertImage(picture, output, CBuildTimeImageConverter::KindTopBanner,
+                                        497, 362))
+        << converter->m_ErrorText;
+    EXPECT_EQ(output, fixture.file("BWIMG1.BMP"));
+
+    std::unique_ptr<CDesignDoc> without = fixture.makeDocument();
+    EXPECT_EQ(without->CreateImageConverter(), nullptr);
 }
 
 } // namespace
