@@ -863,8 +863,8 @@ bool CDesignDoc::ReadFileVersionInfo(CSetupFileData &entry)
 {
     const CBWDelimitedString extensions(m_Preferences.m_VersionFileExtensions, ",", false, true);
     FillDesignTimeConstants();
-    const std::string path =
-        m_Constants.ExpandVariables(entry.m_FldRef ? entry.m_Source : entry.m_FullName);
+    const std::string path = pm::toNativePath(
+        m_Constants.ExpandVariables(entry.m_FldRef ? entry.m_Source : entry.m_FullName));
     return entry.ReadFileFacts(path, extensions.Find(entry.m_Ext, false) >= 0);
 }
 

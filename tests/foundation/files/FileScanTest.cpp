@@ -375,5 +375,8 @@ TEST(FileScan, NamesWithBackslashReadTheirOwnFile)
         EXPECT_EQ(info.GetLength(), rows[i].size) << rows[i].relative;
         EXPECT_EQ(info.GetCRC(0, true), rows[i].crc) << rows[i].relative;
         EXPECT_EQ(info.GetChecksum(0, true), rows[i].checksum) << rows[i].relative;
+        pm::FileStatus status;
+        ASSERT_TRUE(GetFileStatus(info.GetFilePath(), status)) << rows[i].relative;
+        EXPECT_EQ(status.size, rows[i].size) << rows[i].relative;
     }
 }
