@@ -794,7 +794,7 @@ void CDesignDoc::GetGlobalVariableNames(std::vector<std::string> &list)
         CXmlDocument doc;
         const std::string file = pm::joinPath(pm::joinPath(m_ProgramFolder, "Data", pm::PathStyle::Host),
                                               "_globalvars.xml", pm::PathStyle::Host);
-        if (doc.LoadFile(file)) {
+        if (doc.LoadFile(pm::toNativePath(file))) {
             doc.RewindDocument();
             if (doc.FindNextElement("Globals")) {
                 while (doc.FindNextChildElement("GlobalVar")) {

@@ -26,7 +26,7 @@ bool CPMR7RTMData::ReadFile(std::string_view path)
     if (!std::filesystem::is_regular_file(pm::toNativePath(path), ec))
         return false;
     CXmlDocument doc;
-    if (!doc.LoadFile(path))
+    if (!doc.LoadFile(pm::toNativePath(path)))
         return false;
     doc.RewindDocument();
     if (!doc.FindNextElement("PMR70RTMODULE"))
