@@ -4,7 +4,6 @@
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"
-#include "platform/HostFile.h"
 
 const pm::ArchiveClass &CPMRThemeData::archiveClass()
 {
@@ -36,7 +35,7 @@ bool CPMRThemeData::WriteXml(CXmlDocument &doc) const
 bool CPMRThemeData::ReadFile(std::string_view path, bool readDefault)
 {
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::toNativePath(path)))
+    if (!doc.LoadFile(path))
         return false;
     doc.RewindDocument();
     if (!doc.FindNextElement("PMR7ThemeData") || !ReadXmlString(doc, "Name", m_name))
