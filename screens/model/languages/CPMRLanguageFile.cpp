@@ -2,7 +2,6 @@
 
 #include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
-#include "platform/HostFile.h"
 
 #include <sys/stat.h>
 
@@ -113,7 +112,7 @@ bool LoadLanguageFileXml(std::string_view path, CPMRLanguageFile *file, pm::Stat
     if (!file)
         return false;
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::toNativePath(path))) {
+    if (!doc.LoadFile(path)) {
         why = pm::xmlLoadStatus(doc, path);
         return false;
     }
