@@ -1,6 +1,7 @@
 #include "build/CSetupBuilderBase.h"
 
 #include "build/CBuildTimeFolderRefExpander.h"
+#include "build/CSetupArchiveWriter.h"
 #include "build/CSetupBuilderReceiver.h"
 #include "build/CodeSigning.h"
 
@@ -53,6 +54,7 @@ bool folderExists(const std::string &path)
 CSetupBuilderBase::CSetupBuilderBase(bool reportStatus) : m_ReportStatus(reportStatus)
 {
     ClearBuildData();
+    BindBuildCopy();
 }
 
 CSetupBuilderBase::~CSetupBuilderBase()
@@ -120,20 +122,12 @@ void CSetupBuilderBase::ClearBuildData()
 
 // The steps of other parts of the engine answer 0 here; the builder of the
 // archive and the executable fill them in.
-int CSetupBuilderBase::VerifyFiles(CSetupFileDataList &, bool) { return 0; }
-int CSetupBuilderBase::OrderFileList(CSetupFileDataList &) { return 0; }
-int CSetupBuilderBase::CalculatePackageSizes() { return 0; }
-int CSetupBuilderBase::CalculateExternalFileCRCs() { return 0; }
-int CSetupBuilderBase::InitializeArchive(CSetupArchiveWriter *, const std::string &) { return 0; }
-int CSetupBuilderBase::CollectFonts() { return 0; }
 int CSetupBuilderBase::BuildImageFiles(const std::string &) { return 0; }
-int CSetupBuilderBase::ProcessLanguageModules(const std::string &) { return 0; }
-int CSetupBuilderBase::ProcessWhileInstallingScreens(CDuringInstallingScreenData &) { return 0; }
-int CSetupBuilderBase::CreateSetupConfigFile(const std::string &) { return 0; }
 int CSetupBuilderBase::GenerateSetupExecutable(CSetupArchiveWriter *, std::uint64_t) { return 0; }
-int CSetupBuilderBase::CompressArchiveFiles(CSetupArchiveWriter *, const CCompressionType &)
+int CSetupBuilderBase::CompressArchiveFiles(CSetupArchiveWriter *writer,
+                                            const CCompressionType &settings)
 {
-    return 0;
+    return writer != nullptr ? writer->CompressFiles(settings) : 0;
 }
 int CSetupBuilderBase::CreateArchive(CSetupArchiveWriter *) { return 0; }
 int CSetupBuilderBase::WriteArchiveHeader(CSetupArchiveWriter *) { return 0; }
@@ -148,11 +142,24 @@ int CSetupBuilderBase::SignSetup(CSetupArchiveWriter *)
     return pm::codeSign(pm::CodeSignSettings::fromConfig(*config),
                         ExpandedOutputFolder() + "/" + config->m_Filename, *this, receiver);
 }
-void CSetupBuilderBase::DeleteArchiveTempFiles(CSetupArchiveWriter *) {}
-std::string CSetupBuilderBase::GetArchivePath(CSetupArchiveWriter *) { return {}; }
-std::string CSetupBuilderBase::GetSetupConfigFilePath(CSetupArchiveWriter *) { return {}; }
-void CSetupBuilderBase::SetWriterPrimerList(CSetupArchiveWriter *, const std::vector<std::string> *)
+void CSetupBuilderBase::DeleteArchiveTempFiles(CSetupArchiveWriter *writer)
 {
+    if (writer != nullptr)
+        writer->DeleteTempFiles();
+}
+std::string CSetupBuilderBase::GetArchivePath(CSetupArchiveWriter *writer)
+{
+    return writer != nullptr ? writer->GetArchivePath() : std::string();
+}
+std::string CSetupBuilderBase::GetSetupConfigFilePath(CSetupArchiveWriter *writer)
+{
+    return writer != nullptr ? writer->GetConfigFilePath() : std::string();
+}
+void CSetupBuilderBase::SetWriterPrimerList(CSetupArchiveWriter *writer,
+                                            const std::vector<std::string> *list)
+{
+    if (writer != nullptr)
+        writer->SetPrimerList(list);
 }
 
 int CSetupBuilderBase::ExpandFolderReferences()

@@ -3,6 +3,7 @@
 #include "project/build/CBuildConfigManager.h"
 #include "project/files/CPMRPackage.h"
 #include "project/files/CSetupFileData.h"
+#include "project/settings/CSetupDependency.h"
 #include "project/resources/CImageInfoList.h"
 #include "project/settings/CProjectData.h"
 #include "project/settings/CUninstallData.h"
@@ -16,6 +17,7 @@
 #include "screens/model/screens/ScreenListXml.h"
 #include "scripting/scripts/CGlobalIncludeLuaFileList.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,6 +30,58 @@ class CDesignDoc;
 class CDirectoryManager;
 class CPMRScreenBase;
 class CSetupArchiveWriter;
+class CMainWindowSettings;
+class CSessionVariableManager;
+
+namespace pm {
+
+// The parts of the build copy that the archive steps read and change. A
+// builder points them at its own build copy; a caller may point them at
+// lists of its own. Config, document and clock fall back to the builder's.
+struct BuildCopyData
+{
+    CSetupFileDataList *archiveFiles = nullptr;
+    CSetupFileDataList *externalFiles = nullptr;
+    CPMRPackageList *packages = nullptr;
+    CSetupDependencyList *dependencies = nullptr;
+    CMainWindowSettings *mainWindow = nullptr;
+    // The project data's flag, replaced by the configuration's choice.
+    std::uint8_t *verifyArchive = nullptr;
+    const CBuildConfig *config = nullptr;
+    // The document that refreshes file entries from their files.
+    CDesignDoc *document = nullptr;
+    // Host paths of the setup's converted images.
+    const std::vector<std::string> *images = nullptr;
+
+    // The six screen lists of the setup and its uninstaller.
+    enum ScreenStage {
+        BeforeInstalling,
+        DuringInstalling,
+        AfterInstalling,
+        BeforeUninstalling,
+        DuringUninstalling,
+        AfterUninstalling,
+        StageCount
+    };
+    std::array<CPMRScreenList *, StageCount> screens{};
+    // The setup's font collection and the faces the preferences exclude.
+    CBWTTFManager *fonts = nullptr;
+    std::vector<std::string> excludedFonts;
+    // The project's languages and the setup's message tables.
+    const CPMRLanguageMapList *projectLanguages = nullptr;
+    CPMRLanguageFileList *setupLanguages = nullptr;
+
+    // The rest of what the setup configuration file carries.
+    CGlobalIncludeLuaFileList *globalIncludes = nullptr;
+    CDuringInstallingScreenData *duringScreens = nullptr;
+    CSessionVariableManager *sessionVars = nullptr;
+    CUninstallData *uninstallData = nullptr;
+    CProjectData *projectData = nullptr;
+    CImageInfoList *imageList = nullptr;
+    const Clock *clock = nullptr;
+};
+
+} // namespace pm
 
 // What the caller hands to a build: the chosen configuration (not owned).
 struct CPMR7BuildSettings
@@ -95,6 +149,8 @@ public:
     virtual int GatherPrimerFiles(CSetupArchiveWriter *writer);
     virtual int IncludeActionPlugins(CSetupArchiveWriter *writer);
     virtual int CollectFonts();
+    // Fonts of the screens with their own fonts, in the runtime's order.
+    virtual int AddFont(CPMRScreenList *screens);
     virtual int BuildImageFiles(const std::string &tempFolder);
     virtual int ProcessLanguageModules(const std::string &tempFolder);
     virtual int ProcessWhileInstallingScreens(CDuringInstallingScreenData &data);
@@ -120,6 +176,16 @@ public:
     // Hands the header-file list to the writer's primer list.
     virtual void SetWriterPrimerList(CSetupArchiveWriter *writer,
                                      const std::vector<std::string> *list);
+
+    // The build copy the archive steps work on (the builder's own unless
+    // pointed elsewhere).
+    void SetBuildCopyData(const pm::BuildCopyData &data) { m_BuildCopy = data; }
+    const pm::BuildCopyData &GetBuildCopyData() const { return m_BuildCopy; }
+    // Puts the entry after the last one whose install order is not greater.
+    void InsertByInstallOrder(CSetupFileDataList &list, std::unique_ptr<CSetupFileData> entry);
+    // Refreshes an entry from its source file through the document (size and
+    // times only without one); false when the file does not exist.
+    virtual bool ReadFileVersionInfo(CSetupFileData &entry);
 
     // The plugin installed with the designer under that relative path; null
     // when there is none.
@@ -190,6 +256,7 @@ protected:
     CBWTTFManager m_Fonts;
     CImageInfoList m_Images;
     CBuiltInConstExpander m_DesignTimeConstants;
+    pm::BuildCopyData m_BuildCopy;
 
     int m_WarningCount = 0;
     int m_ErrorCount = 0;
@@ -210,6 +277,9 @@ protected:
     int m_FirstErrorCode = 0;
 
 private:
+    // Points the build copy view at this builder's own lists.
+    void BindBuildCopy();
+    const CBuildConfig *CopyConfig() const;
     bool MakeTempBuildFolder();
     void DeleteTempFolder();
     bool LoadBuildCopy();

@@ -141,7 +141,7 @@ TEST(ArchiveWriter, EntriesAreCompressedStoredOrFallBackWithTheirCrcAndLines)
 }
 
 // Everything the build writes from the compression: the data part (the
-// temporary files), the entries' fields that bwsetup.dat carries, and the lines.
+// temporary files), bwsetup.dat with the entries' fields, and the lines.
 std::string compressionResult(int type, int threads, std::uint64_t blockBytes)
 {
     // The same folders every time: their paths are part of bwsetup.dat.
@@ -153,6 +153,12 @@ std::string compressionResult(int type, int threads, std::uint64_t blockBytes)
     Payload p(base, files);
     p.writer.SetLzma2BlockBytes(blockBytes);
     EXPECT_EQ(p.writer.CompressFiles(CCompressionType(type, 16, 32, threads)), 0);
+    const pm::FixedClock clock(1700000000);
+    pm::BuildCopyData data;
+    data.archiveFiles = &p.list;
+    data.clock = &clock;
+    p.builder.SetBuildCopyData(data);
+    EXPECT_EQ(p.builder.CreateSetupConfigFile(base + "/tmp/BWDATA.DAT"), 0);
     std::string all;
     for (std::size_t n = 0; n < p.list.size(); ++n) {
         if (!p.list[n]->m_StoreOnly) {
@@ -163,9 +169,7 @@ std::string compressionResult(int type, int threads, std::uint64_t blockBytes)
     }
     for (const auto &e : p.list)
         all += pm::test::readBytes(e->m_DataPath);
-    for (const auto &e : p.list)
-        all += std::to_string(e->m_CompSize) + "/" + std::to_string(e->m_CRC) + "/" +
-               std::to_string(e->m_StoreOnly) + "/" + e->m_DataPath + "\n";
+    all += pm::test::readBytes(base + "/tmp/BWDATA.DAT");
     for (const std::string &line : p.builder.lines)
         all += line + "\n";
     return all;

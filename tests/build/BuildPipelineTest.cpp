@@ -216,6 +216,70 @@ TEST_F(BuildPipeline, AnErrorLineFailsTheBuildEvenWhenEveryStepAnswersZero)
         EXPECT_EQ(line.find("Build Summary"), std::string::npos);
 }
 
+// Runs the file-list steps themselves and keeps what they left in the build
+// copy, which the build clears at its end.
+class FileListBuilder : public RecordingBuilder
+{
+public:
+    int VerifyFiles(CSetupFileDataList &list, bool archive) override
+    {
+        return CSetupBuilderBase::VerifyFiles(list, archive);
+    }
+    int OrderFileList(CSetupFileDataList &list) override
+    {
+        return CSetupBuilderBase::OrderFileList(list);
+    }
+    int CalculatePackageSizes() override
+    {
+        const int result = CSetupBuilderBase::CalculatePackageSizes();
+        for (const auto &entry : m_ArchiveFiles)
+            archive.push_back(entry->m_FullName);
+        for (const auto &package : m_Packages)
+            packageSizes.push_back(package->m_Size);
+        return result;
+    }
+    std::vector<std::string> archive;
+    std::vector<std::int64_t> packageSizes;
+};
+
+TEST_F(BuildPipeline, TheFileListStepsWorkOnTheBuildCopy)
+{
+    FileListBuilder steps;
+    steps.SetDocument(doc.get());
+    steps.SetClock(clock);
+    fs::create_directories(fixture.file("src"));
+    std::ofstream(fixture.file("src/late.txt")) << "late file";
+    std::ofstream(fixture.file("src/early.txt")) << "early";
+    for (const auto &[name, order] : {std::pair{"late.txt", 9}, std::pair{"early.txt", 1}}) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = fixture.file("src/") + name;
+        entry->m_InstallOrder = order;
+        entry->m_Packages = {"Core"};
+        doc->m_ArchiveFiles.push_back(std::move(entry));
+    }
+    doc->m_Packages.push_back(std::make_unique<CPMRPackage>());
+    doc->m_Packages.back()->m_ID = "Core";
+    doc->m_Packages.back()->m_AddSpace = 1;
+
+    EXPECT_EQ(steps.Build(&settings), 0);
+    EXPECT_EQ(steps.archive, (std::vector<std::string>{fixture.file("src/early.txt"),
+                                                       fixture.file("src/late.txt")}));
+    EXPECT_EQ(steps.packageSizes, std::vector<std::int64_t>{1024 + 5 + 9})
+        << "sizes come from the files the build verified";
+    EXPECT_EQ(doc->m_ArchiveFiles.front()->m_FullName, fixture.file("src/late.txt"))
+        << "the project keeps its own order";
+
+    // A missing file ends the build after every file was checked.
+    doc->m_ArchiveFiles.front()->m_FullName = fixture.file("src/gone.txt");
+    FileListBuilder missing;
+    missing.SetDocument(doc.get());
+    missing.SetClock(clock);
+    EXPECT_EQ(missing.Build(&settings), 2051);
+    EXPECT_NE(std::find(missing.lines.begin(), missing.lines.end(),
+                        "Error 2051: File missing: " + fixture.file("src/gone.txt")),
+              missing.lines.end());
+}
+
 TEST_F(BuildPipeline, TheBuildWorksOnACopyOfTheProject)
 {
     auto entry = std::make_unique<CSetupFileData>();
