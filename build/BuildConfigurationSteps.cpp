@@ -14,6 +14,7 @@
 #include "screens/model/controls/CPMRCtrlBase.h"
 #include "screens/model/controls/CPMRCtrlScrollingText.h"
 #include "screens/model/screens/CPMRScreenBase.h"
+#include "platform/HostFile.h"
 
 #include <sys/stat.h>
 
@@ -33,7 +34,7 @@ bool pathExists(const std::string &path)
 bool appendConstantDefinitions(const std::string &path, std::string &script)
 {
     CXmlDocument doc;
-    if (path.empty() || !doc.LoadFile(path))
+    if (path.empty() || !doc.LoadFile(pm::toNativePath(path)))
         return false;
     doc.RewindDocument();
     if (!doc.FindNextElement("Constants"))

@@ -5,6 +5,7 @@
 #include "foundation/system/SystemFunctions.h"
 #include "foundation/system/WinePrefix.h"
 #include "foundation/text/CaseFold.h"
+#include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
 
 #include <algorithm>
@@ -46,8 +47,7 @@ bool equalsNoCase(std::string_view a, std::string_view b)
 // "\" of a tail written for Windows, as a host path's separator.
 std::string hostTail(std::string tail)
 {
-    std::replace(tail.begin(), tail.end(), '\\', '/');
-    return tail;
+    return pm::toNativePath(tail);
 }
 
 } // namespace

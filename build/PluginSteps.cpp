@@ -10,6 +10,7 @@
 #include "foundation/files/CBWTextFile.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "scripting/plugins/CActionPluginInfo.h"
+#include "platform/HostFile.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -134,7 +135,7 @@ int CSetupBuilderBase::AddPluginSupportFiles(const std::string &pluginPath, cons
         if (item.empty())
             continue;
         // Names are relative to the plugin's folder, in either separator.
-        std::replace(item.begin(), item.end(), '\\', '/');
+        item = pm::toNativePath(item);
         const std::string path = folder + "/" + item;
         if (!isFile(path)) {
             Error("Plugin support file: \"" + path + "\" not found.", 1033);

@@ -8,6 +8,7 @@
 
 #include "foundation/text/CaseFold.h"
 #include "foundation/xml/XmlDocument.h"
+#include "platform/HostFile.h"
 
 bool CSetupBuilderBase::IsFileInList(const CSetupFileDataList &list, const CSetupFileData &entry)
 {
@@ -24,7 +25,7 @@ bool CSetupBuilderBase::IsFileInList(const CSetupFileDataList &list, const CSetu
 int CSetupBuilderBase::MergeRuntimeModules(const std::string &path)
 {
     CXmlDocument doc;
-    if (!doc.LoadFile(path)) {
+    if (!doc.LoadFile(pm::toNativePath(path))) {
         Error("Runtime module file not found: " + path, 3060);
         return 3060;
     }

@@ -93,7 +93,7 @@ std::string temporaryNameBeside(std::string_view name, std::string_view tag)
 
 Status readWholeFile(std::string_view hostPath, std::string &bytes)
 {
-    const std::string path = toNativePath(hostPath);
+    const std::string path(hostPath);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return Status::failure(errorText(errno), errno);

@@ -7,9 +7,10 @@
 
 namespace pm {
 
-// Host paths may have been written on Windows: both separators are accepted
-// everywhere, and this is the one place that turns them into the native form,
-// right before the disk is touched.
+// A path from a project, a data file or a Windows form may use "\\" between
+// folders; this turns it into the native form once, where it comes in. Paths
+// found on disk are native already ("\\" is part of a name) and are never
+// passed through here.
 std::string toNativePath(std::string_view hostPath);
 
 // The C library's text for an error number, first line only.
@@ -33,7 +34,8 @@ std::string randomNameSuffix();
 // character) so that the whole stays within the 255 bytes a file name may hold.
 std::string temporaryNameBeside(std::string_view name, std::string_view tag);
 
-// Reads a whole file in one piece. The message is the system's text for the error.
+// Reads a whole file in one piece; the path is native (a "\\" belongs to the
+// name). The message is the system's text for the error.
 Status readWholeFile(std::string_view hostPath, std::string &bytes);
 
 } // namespace pm

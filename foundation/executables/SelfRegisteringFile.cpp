@@ -2,6 +2,7 @@
 
 #include "foundation/executables/CPEDependencyWalker.h"
 #include "foundation/text/CaseFold.h"
+#include "platform/HostFile.h"
 #include "platform/pe/CMappedFile.h"
 #include "platform/pe/PeFile.h"
 
@@ -50,7 +51,7 @@ bool IsSelfRegisteringFile(std::string_view path, unsigned &errorCode)
     if (!pm::equalsNoCase(extension, ".dll") && !pm::equalsNoCase(extension, ".ocx"))
         return false;
 
-    CMappedFile file(expanded);
+    CMappedFile file(pm::toNativePath(expanded));
     if (!file.IsMapped()) {
         if (file.GetState() != CMappedFile::NotOpened)
             errorCode = pm::SelfRegistrationNotExecutable;

@@ -136,7 +136,7 @@ uint32_t CFileInfo::runWorker(Worker worker, uint64_t target, bool reset,
     if (done >= target)
         return value;
 
-    const int fd = ::open(pm::toNativePath(m_path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return value;
     (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);

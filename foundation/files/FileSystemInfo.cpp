@@ -1,7 +1,6 @@
 #include "foundation/files/FileSystemInfo.h"
 
 #include "foundation/text/TextCodec.h"
-#include "platform/HostFile.h"
 
 #include <filesystem>
 
@@ -33,7 +32,7 @@ int64_t ConvertFileTime(const struct timespec &fileTime)
 
 bool GetFullFilePath(std::string &fullPath, std::string_view fileName)
 {
-    const std::string native = pm::toNativePath(fileName);
+    const std::string native(fileName);
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(native, error);
     if (native.empty() || error) {

@@ -11,7 +11,8 @@ int CBWVictorImage::LoadFile(std::string_view hostPath)
     Free();
     struct stat info
     {};
-    if (hostPath.empty() || ::stat(pm::toNativePath(hostPath).c_str(), &info) != 0)
+    const std::string native = pm::toNativePath(hostPath);
+    if (native.empty() || ::stat(native.c_str(), &info) != 0)
         return 1;
 
     const std::size_t slash = hostPath.find_last_of("/\\");
@@ -29,7 +30,7 @@ int CBWVictorImage::LoadFile(std::string_view hostPath)
         return 2;
 
     std::string bytes;
-    if (!pm::readWholeFile(hostPath, bytes).ok())
+    if (!pm::readWholeFile(native, bytes).ok())
         return pm::ImageCannotRead;
     const pm::ByteView file(bytes.data(), bytes.size());
     const int code = type == TypeBmp ? pm::decodeBitmapImage(file, m_image)

@@ -27,11 +27,12 @@ bool CDib::LoadFile(std::string_view hostPath)
 {
     struct stat info
     {};
-    if (::stat(pm::toNativePath(hostPath).c_str(), &info) != 0)
+    const std::string native = pm::toNativePath(hostPath);
+    if (::stat(native.c_str(), &info) != 0)
         return false;
     Clear();
     std::string bytes;
-    if (pm::Status status = pm::readWholeFile(hostPath, bytes); !status.ok()) {
+    if (pm::Status status = pm::readWholeFile(native, bytes); !status.ok()) {
         pm::userInteraction().showMessage(std::string(hostPath) + ": " + status.message(),
                                           "Pellmoor", pm::MessageIcon::Warning);
         return false;

@@ -29,7 +29,7 @@ bool namesUtf8(std::string_view encoding)
 // Reads a whole file into a buffer of exactly its size.
 bool readFile(std::string_view hostPath, std::string &bytes, std::string &result)
 {
-    const std::string path = pm::toNativePath(hostPath);
+    const std::string path(hostPath);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         result = pm::errorText(errno);

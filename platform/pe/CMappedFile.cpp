@@ -1,6 +1,5 @@
 #include "platform/pe/CMappedFile.h"
 
-#include "platform/HostFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -11,7 +10,7 @@
 
 CMappedFile::CMappedFile(std::string_view hostPath)
 {
-    const std::string path = pm::toNativePath(hostPath);
+    const std::string path(hostPath);
     // Not blocking, so that a named pipe in place of a file cannot stall the caller.
     m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (m_fd < 0) {

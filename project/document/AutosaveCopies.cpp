@@ -1,7 +1,6 @@
 #include "project/document/AutosaveCopies.h"
 
 #include "foundation/files/CFileInfoArray.h"
-#include "platform/HostFile.h"
 #include "platform/PathNames.h"
 
 #include <cstdio>
@@ -38,7 +37,7 @@ void purgeAutosaveCopies(std::string_view folder, int purgeLevel)
         return;
     for (std::size_t i = 0; i < count - keep; ++i) {
         std::error_code ec;
-        std::filesystem::remove(toNativePath(files[static_cast<int>(i)].GetFilePath()), ec);
+        std::filesystem::remove(files[static_cast<int>(i)].GetFilePath(), ec);
     }
 }
 

@@ -795,7 +795,7 @@ void CDesignDoc::GetGlobalVariableNames(std::vector<std::string> &list)
         CXmlDocument doc;
         const std::string file = pm::joinPath(pm::joinPath(m_ProgramFolder, "Data", pm::PathStyle::Host),
                                               "_globalvars.xml", pm::PathStyle::Host);
-        if (doc.LoadFile(file)) {
+        if (doc.LoadFile(pm::toNativePath(file))) {
             doc.RewindDocument();
             if (doc.FindNextElement("Globals")) {
                 while (doc.FindNextChildElement("GlobalVar")) {
@@ -864,8 +864,8 @@ bool CDesignDoc::ReadFileVersionInfo(CSetupFileData &entry)
 {
     const CBWDelimitedString extensions(m_Preferences.m_VersionFileExtensions, ",", false, true);
     FillDesignTimeConstants();
-    const std::string path =
-        m_Constants.ExpandVariables(entry.m_FldRef ? entry.m_Source : entry.m_FullName);
+    const std::string path = pm::toNativePath(
+        m_Constants.ExpandVariables(entry.m_FldRef ? entry.m_Source : entry.m_FullName));
     return entry.ReadFileFacts(path, extensions.Find(entry.m_Ext, false) >= 0);
 }
 

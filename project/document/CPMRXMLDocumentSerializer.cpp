@@ -304,7 +304,7 @@ bool CPMRXMLDocumentSerializer::LoadFromFile(std::string_view path)
     if (!std::filesystem::is_regular_file(pm::toNativePath(path), ec))
         return fail("File not found.");
     CXmlDocument doc;
-    if (!doc.LoadFile(path))
+    if (!doc.LoadFile(pm::toNativePath(path)))
         return fail("Invalid XML file.");
     doc.RewindDocument();
     if (doc.FindNextNode(CXmlDocument::NodeProcessingInstruction) == 0) {

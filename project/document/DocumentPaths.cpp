@@ -69,9 +69,10 @@ std::string GetLowerCaseExtension(std::string_view fileName)
 std::string GetFileDescriptionFromVersionInfo(std::string_view hostPath)
 {
     const CBWGetFileVersionInfo info;
-    std::string text = info.GetVersionString(hostPath, "FileDescription");
+    const std::string native = pm::toNativePath(hostPath);
+    std::string text = info.GetVersionString(native, "FileDescription");
     if (text.empty())
-        text = info.GetVersionString(hostPath, "ProductName");
+        text = info.GetVersionString(native, "ProductName");
     if (text.empty())
         text = pm::fileTitlePart(hostPath, pm::PathStyle::Host);
     if (text.size() > 260)

@@ -48,7 +48,7 @@ bool LoadScreenFile(CPMRScreenList *list, std::string_view path, int whileInstal
     if (!list || !isFile(path))
         return false;
     CXmlDocument doc;
-    if (!doc.LoadFile(path))
+    if (!doc.LoadFile(pm::toNativePath(path)))
         return false;
     doc.RewindDocument();
     if (!doc.FindNextElement("PMR7ScreenData") || !doc.FindNextChildElement("Screen")
@@ -96,7 +96,7 @@ void AddDefaultScreens(std::string_view defaultScreensFile, std::string_view scr
     if (!isFile(defaultScreensFile))
         return warn("File not found");
     CXmlDocument doc;
-    if (!doc.LoadFile(defaultScreensFile))
+    if (!doc.LoadFile(pm::toNativePath(defaultScreensFile)))
         return warn("Invalid XML file");
     doc.RewindDocument();
     if (!doc.FindNextElement("PMR7DefaultScreens"))

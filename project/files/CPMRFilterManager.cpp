@@ -2,6 +2,7 @@
 
 #include "foundation/text/CaseFold.h"
 #include "foundation/xml/XmlDocument.h"
+#include "platform/HostFile.h"
 
 #include <algorithm>
 
@@ -21,7 +22,7 @@ void CPMRFilterManager::DeleteAll()
 int CPMRFilterManager::LoadFromFile(std::string_view hostPath)
 {
     CXmlDocument doc;
-    if (hostPath.empty() || !doc.LoadFile(hostPath))
+    if (hostPath.empty() || !doc.LoadFile(pm::toNativePath(hostPath)))
         return 0;
     doc.RewindDocument();
     if (!doc.FindNextElement("PMRListFilters"))

@@ -206,8 +206,7 @@ bool CPreferences::Load()
     }
     if (!readFile(bytes)) {
         // Kept aside for the user; the next save writes a sound file.
-        const std::string native = pm::toNativePath(path);
-        (void)std::rename(native.c_str(), (native + ".bad").c_str());
+        (void)std::rename(path.c_str(), (path + ".bad").c_str());
         pm::userInteraction().showMessage(kParseFailure, "Notice", pm::MessageIcon::Information);
         return true;
     }

@@ -3,7 +3,6 @@
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"
-#include "platform/HostFile.h"
 
 #include <filesystem>
 
@@ -23,7 +22,7 @@ void CPMR7RTMData::Serialize(pm::Archive &)
 bool CPMR7RTMData::ReadFile(std::string_view path)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(pm::toNativePath(path), ec))
+    if (!std::filesystem::is_regular_file(path, ec))
         return false;
     CXmlDocument doc;
     if (!doc.LoadFile(path))

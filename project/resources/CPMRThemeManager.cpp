@@ -274,7 +274,7 @@ bool CPMRThemeManager::CreateThemeFromTheme(const CPMRThemeData *existing,
     for (const std::string &file : themeFiles(theme->m_folder)) {
         if (pm::folderPart(file, PathStyle::Host) == theme->m_folder) {
             std::error_code ec;
-            std::filesystem::remove(pm::toNativePath(file), ec);
+            std::filesystem::remove(file, ec);
         }
     }
     return finishNewTheme(std::move(theme));
@@ -315,6 +315,7 @@ void CPMRThemeManager::DeleteTheme(CPMRThemeData *theme)
     // and the additional folders' themes are only taken off the list.
     if (!m_allUsersFolder.empty() && pm::isPathInside(folder, m_allUsersFolder)) {
         std::error_code ec;
-        std::filesystem::remove_all(pm::toNativePath(folder), ec);
+        // The folder was found on disk: removed under the very name checked above.
+        std::filesystem::remove_all(folder, ec);
     }
 }

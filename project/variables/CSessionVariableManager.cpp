@@ -3,6 +3,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"
+#include "platform/HostFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -203,7 +204,7 @@ bool CSessionVariableManager::LoadFile(std::string_view hostPath, bool clearFirs
         why = pm::Status::failure("No session variables file given");
         return false;
     }
-    if (!doc.LoadFile(hostPath)) {
+    if (!doc.LoadFile(pm::toNativePath(hostPath))) {
         why = pm::xmlLoadStatus(doc, hostPath);
         return false;
     }

@@ -11,6 +11,7 @@
 #include "scripting/plugins/CActionPluginManager.h"
 #include "scripting/plugins/PluginLoader.h"
 #include "scripting/plugins/PluginPaths.h"
+#include "platform/HostFile.h"
 
 #include <cstring>
 
@@ -146,7 +147,7 @@ bool CActionPluginInfo::ReadTemplateFile()
         return false;
     const std::string base = std::string(pm::folderPart(templatePath, PathStyle::Host)) + "/";
     CXmlDocument doc;
-    if (!doc.LoadFile(templatePath) || !doc.FindNextElement("PluginTemplates"))
+    if (!doc.LoadFile(pm::toNativePath(templatePath)) || !doc.FindNextElement("PluginTemplates"))
         return false;
     bool matched = false;
     while (!matched && doc.FindNextChildElement("Plugin")) {

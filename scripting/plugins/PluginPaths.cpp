@@ -17,9 +17,7 @@ std::string toPluginRelativeForm(std::string_view path)
 
 std::string toPluginHostForm(std::string_view path)
 {
-    std::string out(path);
-    std::replace(out.begin(), out.end(), '\\', '/');
-    return out;
+    return toNativePath(path);
 }
 
 bool isExistingFile(const std::string &hostPath)

@@ -2,12 +2,13 @@
 
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/xml/XmlDocument.h"
+#include "platform/HostFile.h"
 
 void CCodeTemplateManager::Load(const std::string &path)
 {
     RemoveAll();
     CXmlDocument doc;
-    if (path.empty() || !doc.LoadFile(path) || !doc.FindNextElement("BWCodeTemplates"))
+    if (path.empty() || !doc.LoadFile(pm::toNativePath(path)) || !doc.FindNextElement("BWCodeTemplates"))
         return;
     while (doc.FindNextChildElement("Template")) {
         auto codeTemplate = std::make_unique<CCodeTemplate>();

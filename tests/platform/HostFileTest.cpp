@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 using pm::test::TempDir;
 
@@ -24,14 +25,26 @@ TEST(HostFile, ReadsWholeFileWithEmbeddedNul)
     EXPECT_EQ(read, bytes);
 }
 
-TEST(HostFile, ReadAcceptsWindowsSeparators)
+TEST(HostFile, BackslashBelongsToTheNameUnlessConvertedAtTheEdge)
 {
     TempDir dir;
-    pm::test::writeBytes(dir.file("f.txt"), "x");
-    std::string read;
-    std::string windowsStyle = dir.path() + "\\f.txt";
-    ASSERT_TRUE(pm::readWholeFile(windowsStyle, read).ok());
-    EXPECT_EQ(read, "x");
+    ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
+    pm::test::writeBytes(dir.file("sub/f.txt"), "in the folder");
+    pm::test::writeBytes(dir.file("sub\\f.txt"), "named with a backslash");
+    const struct {
+        std::string path;
+        std::string expected;
+        const char *why;
+    } cases[] = {
+        {dir.file("sub\\f.txt"), "named with a backslash", "a path found on disk is read as it is"},
+        {pm::toNativePath(dir.path() + "\\sub\\f.txt"), "in the folder",
+         "a Windows form converted once where it comes in"},
+    };
+    for (const auto &c : cases) {
+        std::string read;
+        ASSERT_TRUE(pm::readWholeFile(c.path, read).ok()) << c.why;
+        EXPECT_EQ(read, c.expected) << c.why;
+    }
 }
 
 TEST(HostFile, ReadFailuresCarryTheSystemText)

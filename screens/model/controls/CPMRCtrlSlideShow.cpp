@@ -4,6 +4,7 @@
 #include "screens/model/screens/ScreenProjectServices.h"
 #include "screens/model/windows/ScreenWindow.h"
 #include "screens/model/windows/ScreenWindowFactory.h"
+#include "platform/HostFile.h"
 
 #include "foundation/files/FileSystemInfo.h"
 #include "foundation/xml/XmlDocument.h"
@@ -28,7 +29,7 @@ void writeFlag(CXmlDocument &doc, std::string_view name, std::int32_t flag)
 bool isExistingFile(const std::string &path)
 {
     pm::FileStatus status;
-    return GetFileStatus(path, status)
+    return GetFileStatus(pm::toNativePath(path), status)
            && (status.attributes & pm::kFileAttributeDirectory) == 0;
 }
 

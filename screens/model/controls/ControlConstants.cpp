@@ -3,6 +3,7 @@
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/xml/XmlDocument.h"
+#include "platform/HostFile.h"
 
 namespace pm {
 
@@ -40,7 +41,7 @@ bool ControlConstants::LoadXml(CXmlDocument &doc)
 bool ControlConstants::LoadFile(const std::string &path, pm::Status *why)
 {
     CXmlDocument doc;
-    const bool loaded = !path.empty() && doc.LoadFile(path);
+    const bool loaded = !path.empty() && doc.LoadFile(pm::toNativePath(path));
     if (why)
         *why = pm::xmlLoadStatus(doc, path);
     if (!loaded) {

@@ -2,7 +2,6 @@
 
 #include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
-#include "platform/HostFile.h"
 
 #include <sys/stat.h>
 

@@ -27,7 +27,7 @@ bool CPMRLanguageMapManager::LoadMapFile(std::string_view path, pm::Status *reas
     pm::Status &why = reason ? *reason : unasked;
     why = pm::Status::success();
     CXmlDocument doc;
-    if (!doc.LoadFile(path)) {
+    if (!doc.LoadFile(pm::toNativePath(path))) {
         m_lastError = pathExists(path) ? "Invalid XML file" : "File not found";
         why = pm::xmlLoadStatus(doc, path);
         return false;

@@ -347,3 +347,36 @@ TEST(FileScan, PathRootsAndCompactDisplay)
     for (const auto &row : rows)
         EXPECT_EQ(CompactDisplayPath(row.path, row.max), row.shown) << row.why;
 }
+
+// A scan on this host may find "a\b.txt" beside a folder "a" holding "b.txt":
+// each record is read from its own file, never from the other one.
+TEST(FileScan, NamesWithBackslashReadTheirOwnFile)
+{
+    TempDir dir;
+    makeFolder(dir.file("a"));
+    writeBytes(dir.file("a\\b.txt"), "abc");
+    writeBytes(dir.file("a/b.txt"), "abcde");
+
+    CFileInfoArray list;
+    list.AddDir(dir.path(), "*.txt", true, CFileInfoArray::SortByPathAscending, false);
+    struct Row {
+        std::string relative;
+        uint64_t size;
+        uint32_t crc;
+        uint32_t checksum;
+    };
+    const std::vector<Row> rows = {
+        {"a/b.txt", 5, 0x8587D865u, 0x64636261u + 0x65u},
+        {"a\\b.txt", 3, 0x352441C2u, 0x00636261u},
+    };
+    ASSERT_EQ(relativePaths(list, dir.path()), (std::vector<std::string>{"a/b.txt", "a\\b.txt"}));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        CFileInfo info = list[static_cast<int>(i)];
+        EXPECT_EQ(info.GetLength(), rows[i].size) << rows[i].relative;
+        EXPECT_EQ(info.GetCRC(0, true), rows[i].crc) << rows[i].relative;
+        EXPECT_EQ(info.GetChecksum(0, true), rows[i].checksum) << rows[i].relative;
+        pm::FileStatus status;
+        ASSERT_TRUE(GetFileStatus(info.GetFilePath(), status)) << rows[i].relative;
+        EXPECT_EQ(status.size, rows[i].size) << rows[i].relative;
+    }
+}

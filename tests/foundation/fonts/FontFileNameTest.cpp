@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,12 @@ TEST(FontFile, NameComesFromTheMacintoshFullNameRecord)
         EXPECT_EQ(GetFontNameFromFile(dir.file(row.name)), row.expected) << row.name;
     }
     EXPECT_EQ(GetFontNameFromFile(dir.file("missing.ttf")), "Unknown");
+    // A font found as "fonts\\good.ttf" is read under its own name, not as the
+    // file "good.ttf" in a folder "fonts".
+    std::filesystem::create_directory(dir.file("fonts"));
+    writeBytes(dir.file("fonts/good.ttf"), "hello world, this is not a font at all");
+    writeBytes(dir.file("fonts\\good.ttf"), good);
+    EXPECT_EQ(GetFontNameFromFile(dir.file("fonts\\good.ttf")), rows[0].expected);
     EXPECT_EQ(GetFontNameFromFile(dir.path()), "Unknown");
     EXPECT_EQ(GetFontFamilyFromFile(dir.file("good.ttf")), "Family");
     EXPECT_EQ(GetFontFamilyFromFile(dir.file("windows-only.ttf")), "Family");

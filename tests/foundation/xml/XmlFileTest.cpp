@@ -211,6 +211,19 @@ TEST(XmlFile, FileErrors)
     EXPECT_EQ(doc.GetResultKind(), CXmlDocument::ResultOk) << doc.GetResult();
 }
 
+// A file found on disk as "themes\\blue.xml" is loaded under that name, not as
+// "blue.xml" in a folder "themes".
+TEST(XmlFile, NameWithBackslashIsLoadedAsItIs)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("themes"));
+    pm::test::writeBytes(dir.file("themes/blue.xml"), "<other/>");
+    pm::test::writeBytes(dir.file("themes\\blue.xml"), "<own/>");
+    CXmlDocument doc;
+    ASSERT_TRUE(doc.LoadFile(dir.file("themes\\blue.xml"))) << doc.GetResult();
+    EXPECT_EQ(doc.GetDocument(), "<own/>");
+}
+
 TEST(XmlFile, DeclaredEncoding)
 {
     const std::vector<std::pair<std::string, std::string>> rows = {

@@ -164,6 +164,16 @@ TEST(Autosave, CopiesAreNamedByTheClockAndTheOldestArePurged)
         expected.push_back("notes.pmr");
         EXPECT_EQ(left, expected) << row.why;
     }
+
+    // A copy named with a backslash goes under its own name; the file its
+    // name would give as a path (a folder and a file in it) stays.
+    TempDir dir;
+    fs::create_directory(dir.file("autosave_x"));
+    writeBytes(dir.file("autosave_x/y.pmr"), "precious");
+    writeBytes(dir.file("autosave_x\\y.pmr"), "copy");
+    pm::purgeAutosaveCopies(dir.path(), 1);
+    EXPECT_FALSE(fs::exists(dir.file("autosave_x\\y.pmr")));
+    EXPECT_TRUE(fs::exists(dir.file("autosave_x/y.pmr")));
 }
 
 } // namespace

@@ -30,6 +30,8 @@ TEST(RuntimeModules, ReadsEveryDescriptionOfTheFolderTree)
         {"d.xml", "<PMR70RTMODULE><Name>unclosed"},
         {"sub/e.xml", "<PMR70RTMODULE><Name>Deep</Name></PMR70RTMODULE>"},
         {"f.txt", "<PMR70RTMODULE><Name>Not xml by name</Name></PMR70RTMODULE>"},
+        // Read under its own name, not as "sub/g.xml" (which does not exist).
+        {"sub\\g.xml", "<PMR70RTMODULE><Name>Backslash</Name></PMR70RTMODULE>"},
     };
     for (const auto &f : files)
         writeBytes(dir.file(f.file), f.text);
@@ -43,7 +45,7 @@ TEST(RuntimeModules, ReadsEveryDescriptionOfTheFolderTree)
     std::vector<std::string> names;
     for (const auto &m : modules.Modules())
         names.push_back(m->m_name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Deep", "Visual Basic 6", "visual basic 6"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Deep", "Visual Basic 6", "visual basic 6", "Backslash"}));
 
     const CPMR7RTMData *vb = modules.FindModule("VISUAL BASIC 6");
     ASSERT_NE(vb, nullptr);

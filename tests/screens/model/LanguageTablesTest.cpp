@@ -472,6 +472,13 @@ TEST(LanguageMapFile, LocatesEachLanguagesMessagesFileByName)
 
     manager.LocateMessageFiles(dir.file("missing"));
     EXPECT_EQ(manager.GetMaps()[2]->m_msgFile, "kept");
+
+    // A file found as "x\\french.xml" is read under that name (there is no folder "x").
+    const std::string other = dir.file("Other");
+    makeFolder(other);
+    pm::test::writeBytes(other + "/x\\french.xml", messagesFileText({12, {}, 0, "French"}));
+    manager.LocateMessageFiles(other);
+    EXPECT_EQ(manager.GetMaps()[2]->m_msgFile, other + "/x\\french.xml");
 }
 
 TEST(LanguageMapFile, TheDataFolderInstallsEnglishAndGermanWithTheirMessagesFiles)
