@@ -2,6 +2,8 @@
 #include "build/CSetupBuilderReceiver.h"
 #include "build/SetupBuilderUnattended.h"
 #include "build/SetupImageConverter.h"
+#include "tests/build/RecordingBuilder.h"
+#include "screens/model/screens/CPMRScreenCustom.h"
 #include "fixtures/ImageFixtures.h"
 #include "foundation/images/ImageFiles.h"
 
@@ -1289,6 +1291,42 @@ TEST(ProjectImageConverter, ScreensOfADocumentConvertWithTheBuildsConverter)
 
     std::unique_ptr<CDesignDoc> without = fixture.makeDocument();
     EXPECT_EQ(without->CreateImageConverter(), nullptr);
+}
+
+// A banner named without a folder is the project theme's, unless the screen
+// overrides the theme.
+TEST(ProjectImageConverter, ThemeImagesAreCollectedFromTheThemeFolder)
+{
+    pm::test::DocumentFixture fixture;
+    std::unique_ptr<CDesignDoc> doc = fixture.makeDocument();
+    doc->OnNewDocument();
+    CPMRScreenList screens;
+    for (int overrides : {0, 1}) {
+        auto screen = std::make_unique<CPMRScreenCustom>();
+        screen->m_Name = overrides ? "Own" : "Themed";
+        screen->SetBannerStyle(2);
+        screen->SetOverrideProjTheme(overrides);
+        screen->SetStyleImageName(CPMRScreenBase::StyleImage::TopBanner, "top_banner.bmp");
+        screens.push_back(std::move(screen));
+    }
+    CImageInfoList images;
+    pm::BuildCopyData data;
+    data.imageList = &images;
+    data.document = doc.get();
+    pm::test::RecordingBuilder builder;
+    builder.SetBuildCopyData(data);
+    int width = 0, height = 0;
+    ASSERT_EQ(builder.CollectImages(&screens, "Before Installing Screens", width, height), 0);
+    ASSERT_EQ(images.m_images.size(), 1u);
+    const std::string themed = images.m_images[0]->m_source;
+    EXPECT_EQ(std::filesystem::path(themed).filename(), "top_banner.bmp");
+    EXPECT_TRUE(std::filesystem::is_regular_file(themed)) << themed;
+    EXPECT_EQ(screens[0]->GetStyle().m_TBIMG, themed);
+    EXPECT_EQ(builder.messages(),
+              (std::vector<std::string>{
+                  "Error 2053: Image file not found (screen: Own): top_banner.bmp"}));
+    EXPECT_EQ(width, 497);
+    EXPECT_EQ(height, 362);
 }
 
 } // namespace

@@ -245,9 +245,11 @@ TEST(SetupImages, ScreensAndWindowsGiveTheSetupItsConvertedImages)
          [&](SetupImages &s) {
              s.lists[Stage::BeforeInstalling].push_back(screen("Top", 2, missing, "", ""));
              s.lists[Stage::BeforeInstalling].push_back(screen("Plain", 0, missing, "", ""));
+             s.lists[Stage::AfterInstalling].push_back(screen("Body", 0, "", "", missing));
          },
          0,
          {"Error 2053: Image file not found (screen: Top): " + missing,
+          "Error 2053: Image file not found (screen: Body): " + missing,
           "Error 2057: Error saving converted image: " + missing + " :: File not found."},
          {"missing.bmp 1 "}},
         {"a banner style without its image is a warning",
