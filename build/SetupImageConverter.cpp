@@ -20,12 +20,6 @@ constexpr int kFormatDetect = 22;
 constexpr int kSaveJpeg = 0;
 constexpr int kSaveBmp = 2;
 
-bool existsAsFile(std::string_view path)
-{
-    struct stat info {};
-    return ::stat(toNativePath(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
 std::string outputFolderFor(std::string folder)
 {
     struct stat info {};
@@ -40,6 +34,13 @@ std::string outputFolderFor(std::string folder)
 }
 
 } // namespace
+
+bool SetupImageConverter::ImageFileExists(std::string_view path)
+{
+    struct stat info {};
+    return !path.empty() && ::stat(toNativePath(path).c_str(), &info) == 0 &&
+           !S_ISDIR(info.st_mode);
+}
 
 std::string SetupImageConverter::ClaimNumberedFile(const std::string &folder,
                                                    std::string_view extension, std::string &error)
@@ -69,7 +70,7 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
         m_ErrorText = "Source path is empty.";
         return false;
     }
-    if (!existsAsFile(sourcePath)) {
+    if (!ImageFileExists(sourcePath)) {
         m_ErrorText = "File not found.";
         return false;
     }

@@ -29,6 +29,9 @@ public:
     }
     const std::string &GetLastError() const { return m_ErrorText; }
 
+    // Whether the path names a file (not a folder); false when empty.
+    static bool ImageFileExists(std::string_view path);
+
     // Creates "<folder>/BWIMG<n>.<extension>" for the smallest free n from 1
     // (O_EXCL); empty with the system's text in `error` when none can be made.
     static std::string ClaimNumberedFile(const std::string &folder, std::string_view extension,

@@ -23,13 +23,6 @@ constexpr int BackgroundNotFoundCode = 2054;
 constexpr int ConversionFailedCode = 2057;
 constexpr int SlideShowControlType = 13;
 
-bool imageFileExists(const std::string &path)
-{
-    struct stat info {};
-    return !path.empty() && ::stat(pm::toNativePath(path).c_str(), &info) == 0 &&
-           !S_ISDIR(info.st_mode);
-}
-
 // Removes the folder's "BWIMG*<extension>" files (letter case ignored, as on
 // the runtime's file system). Only regular files are removed.
 void deleteConvertedImages(const std::string &folder, std::string_view extension)
@@ -111,7 +104,7 @@ int CSetupBuilderBase::BuildImageFiles(const std::string &tempFolder)
     const auto addBackground = [&](const CMainWindowSettings *window, const char *message) {
         if (!window || !window->m_ShowBackGroundWindow || window->m_WindowAppearance != 2)
             return;
-        if (!imageFileExists(window->m_ImageFile)) {
+        if (!pm::SetupImageConverter::ImageFileExists(window->m_ImageFile)) {
             Error(message + window->m_ImageFile, BackgroundNotFoundCode);
             result = BackgroundNotFoundCode;
         } else {
@@ -176,7 +169,7 @@ int CSetupBuilderBase::CollectImages(CPMRScreenList *screens, std::string_view l
             const std::string name = resolve(which, stored);
             if (name.empty())
                 return false;
-            if (!imageFileExists(name) && banner == shownWith)
+            if (!pm::SetupImageConverter::ImageFileExists(name) && banner == shownWith)
                 Error("Image file not found (screen: " + screen->m_Name + "): " + name,
                       ImageNotFoundCode);
             else
@@ -200,7 +193,7 @@ int CSetupBuilderBase::CollectImages(CPMRScreenList *screens, std::string_view l
             if (const auto *show = dynamic_cast<const CPMRCtrlSlideShow *>(control.get())) {
                 // The show's pictures up to the first missing one.
                 for (const std::string &file : show->m_ImageFiles) {
-                    if (!imageFileExists(file))
+                    if (!pm::SetupImageConverter::ImageFileExists(file))
                         break;
                     images->AddImage(file, CPMRCtrlSlideShow::kImageKind);
                 }
