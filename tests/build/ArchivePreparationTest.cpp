@@ -1,4 +1,4 @@
-#include "build/CSetupArchiveWriter.h"
+#include "build/compression/CSetupArchiveWriter.h"
 #include "tests/build/RecordingBuilder.h"
 #include "project/build/CBuildConfig.h"
 #include "project/settings/CMainWindowSettings.h"

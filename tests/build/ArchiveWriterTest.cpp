@@ -1,4 +1,4 @@
-#include "build/CSetupArchiveWriter.h"
+#include "build/compression/CSetupArchiveWriter.h"
 #include "tests/build/RecordingBuilder.h"
 #include "platform/Clock.h"
 #include "tests/build/LzmaTestData.h"

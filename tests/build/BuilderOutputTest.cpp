@@ -1,4 +1,4 @@
-#include "build/CSetupBuilderBase.h"
+#include "build/pipeline/CSetupBuilderBase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "build/CSetupBuilderGUI.h"
-#include "build/CSetupBuilderWizard.h"
+#include "build/pipeline/CSetupBuilderGUI.h"
+#include "build/pipeline/CSetupBuilderWizard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "build/CodeSigning.h"
-#include "build/ResourceEditing.h"
-#include "build/UpxCompression.h"
+#include "build/executable/CodeSigning.h"
+#include "build/executable/ResourceEditing.h"
+#include "build/executable/UpxCompression.h"
 
 #include "BuildTestSupport.h"
 #include "fixtures/PeBuilder.h"

@@ -1,4 +1,4 @@
-#include "build/CLzmaCodec.h"
+#include "build/compression/CLzmaCodec.h"
 #include "project/build/CCompressionType.h"
 #include "tests/build/LzmaTestData.h"
 #include "tests/support/HexBytes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/CSetupBuilderBase.h"
+#include "build/pipeline/CSetupBuilderBase.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "build/CBWResourceReplace.h"
-#include "build/CManifestInjection.h"
-#include "build/ResourceEditing.h"
-#include "build/ResourceStamping.h"
+#include "build/executable/CBWResourceReplace.h"
+#include "build/executable/CManifestInjection.h"
+#include "build/executable/ResourceEditing.h"
+#include "build/executable/ResourceStamping.h"
 
 #include "BuildTestSupport.h"
 #include "fixtures/PeBuilder.h"

@@ -1,6 +1,6 @@
 #include "tests/build/RecordingBuilder.h"
 
-#include "build/SetupImageConverter.h"
+#include "build/steps/SetupImageConverter.h"
 #include "fixtures/ImageFixtures.h"
 #include "foundation/images/ImageFiles.h"
 #include "project/settings/CMainWindowSettings.h"

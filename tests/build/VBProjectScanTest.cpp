@@ -1,4 +1,4 @@
-#include "build/CVBProjectScanner.h"
+#include "build/steps/CVBProjectScanner.h"
 
 #include "support/RecordingInteraction.h"
 #include "support/TestSupport.h"
