@@ -18,9 +18,9 @@ using namespace pm::test;
 
 namespace {
 
-PeVersionSpec launcherVersion()
+PeVersionRecipe launcherVersion()
 {
-    PeVersionSpec version;
+    PeVersionRecipe version;
     version.file[0] = 9;
     version.product[0] = 9;
     version.strings = {{"CompanyName", "Old Company"},

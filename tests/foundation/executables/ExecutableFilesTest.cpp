@@ -12,7 +12,7 @@ using namespace pm::test;
 
 namespace {
 
-PeRecipe versioned(PeVersionSpec version, bool is64 = false)
+PeRecipe versioned(PeVersionRecipe version, bool is64 = false)
 {
     PeRecipe recipe;
     recipe.is64 = is64;
@@ -20,9 +20,9 @@ PeRecipe versioned(PeVersionSpec version, bool is64 = false)
     return recipe;
 }
 
-PeVersionSpec version(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d)
+PeVersionRecipe version(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d)
 {
-    PeVersionSpec v;
+    PeVersionRecipe v;
     v.file[0] = a;
     v.file[1] = b;
     v.file[2] = c;
@@ -36,19 +36,19 @@ PeVersionSpec version(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::ui
 
 TEST(FileVersion, ReadsTheFixedVersionOfExecutables)
 {
-    PeVersionSpec withStrings = version(6, 1, 7600, 16385);
+    PeVersionRecipe withStrings = version(6, 1, 7600, 16385);
     withStrings.strings = {{"FileVersion", "9.9.9.9"},
                            {"ProductVersion", "6.1 (win7_rtm)"},
                            {"PrivateBuild", "nightly"}};
-    PeVersionSpec upperKey = version(1, 0, 0, 0);
+    PeVersionRecipe upperKey = version(1, 0, 0, 0);
     upperKey.tableKey = "040904B0";
     upperKey.strings = {{"ProductVersion", "one"}};
-    PeVersionSpec emptyProduct = version(1, 0, 0, 0);
+    PeVersionRecipe emptyProduct = version(1, 0, 0, 0);
     emptyProduct.strings = {{"ProductVersion", ""}};
-    PeVersionSpec noTranslation = version(3, 0, 0, 0);
+    PeVersionRecipe noTranslation = version(3, 0, 0, 0);
     noTranslation.withTranslation = false;
     noTranslation.strings = {{"ProductVersion", "3"}};
-    PeVersionSpec noFixed = version(1, 0, 0, 0);
+    PeVersionRecipe noFixed = version(1, 0, 0, 0);
     noFixed.withFixedInfo = false;
 
     PeLayout layout;
@@ -122,7 +122,7 @@ public:
     std::vector<std::string> ignoredLibraries() override { return ignored; }
 };
 
-PeRecipe server(bool is64, std::vector<PeExportSpec> exports)
+PeRecipe server(bool is64, std::vector<PeExportEntry> exports)
 {
     PeRecipe recipe;
     recipe.is64 = is64;
@@ -138,7 +138,7 @@ PeRecipe server(bool is64, std::vector<PeExportSpec> exports)
 TEST(SelfRegisteringFile, TellsServersByTheirExportTable)
 {
     TempDir dir;
-    const std::vector<PeExportSpec> registering = {{"DllRegisterServer", ""},
+    const std::vector<PeExportEntry> registering = {{"DllRegisterServer", ""},
                                                    {"DllUnregisterServer", ""}};
     PeLayout layout;
     std::string damagedExports = buildPe(server(false, registering), &layout);

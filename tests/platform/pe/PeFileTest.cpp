@@ -25,7 +25,7 @@ PeRecipe fullLibrary(bool is64)
                     {"ole32.dll", {"CoCreateInstance"}}};
     recipe.exportModuleName = "server.dll";
     recipe.exports = {{"DllRegisterServer", ""}, {"", ""}, {"Alias", "KERNEL32.Sleep"}};
-    PeVersionSpec version;
+    PeVersionRecipe version;
     version.file[0] = 6;
     version.file[1] = 1;
     version.file[2] = 7600;

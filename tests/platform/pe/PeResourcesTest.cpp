@@ -296,15 +296,15 @@ TEST(IconFile, ReadsSoundFilesAndRefusesDamage)
 // for a sound one.
 TEST(VersionResource, WrittenAgainReadsTheSame)
 {
-    PeVersionSpec withStrings;
+    PeVersionRecipe withStrings;
     withStrings.strings = {{"CompanyName", "Brackwater"}, {"ProductVersion", "6.1 beta"},
                            {"Comments", "odd"}};
-    PeVersionSpec plain;
-    PeVersionSpec noFixed;
+    PeVersionRecipe plain;
+    PeVersionRecipe noFixed;
     noFixed.withFixedInfo = false;
     noFixed.strings = {{"FileDescription", "x"}};
-    for (const PeVersionSpec &spec : {withStrings, plain, noFixed}) {
-        const std::string original = buildVersionResource(spec);
+    for (const PeVersionRecipe &recipe : {withStrings, plain, noFixed}) {
+        const std::string original = buildVersionResource(recipe);
         pm::VersionResource parsed;
         ASSERT_TRUE(pm::parseVersionResource(viewOf(original), parsed).ok());
         const std::string written = pm::serializeVersionResource(parsed);

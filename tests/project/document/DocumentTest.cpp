@@ -225,7 +225,7 @@ TEST(Document, FileFactsComeFromTheFile)
     doc->OnNewDocument();
     doc->m_Preferences.m_VersionFileExtensions = "exe, dll";
     pm::test::PeRecipe recipe;
-    recipe.version = pm::test::PeVersionSpec{};
+    recipe.version = pm::test::PeVersionRecipe{};
     recipe.version->file[0] = 2;
     recipe.version->file[3] = 7;
     recipe.version->product[0] = 3;
