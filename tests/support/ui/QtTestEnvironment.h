@@ -1,0 +1,17 @@
+#pragma once
+
+// Widget tests share one QApplication, made by a test environment when the
+// first test starts (never at static initialisation, so listing the tests
+// needs no display). It runs on the offscreen platform unless
+// QT_QPA_PLATFORM says otherwise, with the Fusion style, its standard
+// palette, 96 dpi and only the Liberation and DejaVu fonts (Arial is
+// Liberation Sans), so pixels are the same on every machine.
+
+class QApplication;
+
+namespace pm::test {
+
+// The application of the widget tests; null before the environment's SetUp.
+QApplication *testApplication();
+
+} // namespace pm::test
