@@ -6,7 +6,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-SetupBuilderUnattended::SetupBuilderUnattended() : CSetupBuilderBase(true) {}
+SetupBuilderUnattended::SetupBuilderUnattended() : CSetupBuilderBase(true)
+{
+    // A reproducible build stamps the setup with SOURCE_DATE_EPOCH; the build's
+    // own time lines keep the system time.
+    if (const auto epoch = pm::sourceDateEpoch()) {
+        m_SourceDateClock.set(*epoch);
+        m_BuildCopy.clock = &m_SourceDateClock;
+    }
+}
 
 void SetupBuilderUnattended::Configure(const pm::DesignApplication &application,
                                        CDesignDoc *document)
