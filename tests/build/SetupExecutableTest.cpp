@@ -37,6 +37,16 @@ public:
     }
     void AddLine(std::string_view line) override { lines.emplace_back(line); }
     void UseSettings(CPMR7BuildSettings *settings) { m_BuildSettings = settings; }
+    // With a code, the build fails right after its files were written.
+    int GenerateSetupExecutable(CSetupArchiveWriter *writer, std::uint64_t minimum) override
+    {
+        const int result = CSetupBuilderBase::GenerateSetupExecutable(writer, minimum);
+        if (result != 0 || failAfterOutput == 0)
+            return result;
+        Error("failed after writing", failAfterOutput);
+        return failAfterOutput;
+    }
+    int failAfterOutput = 0;
     using CSetupBuilderBase::m_ArchiveFiles;
     using CSetupBuilderBase::m_ProjectData;
 
@@ -593,6 +603,7 @@ TEST_F(SetupExecutable, TheSetupSizeFieldIsWrittenBeforeSigningAndRetried)
 TEST_F(SetupExecutable, ASignedSetupCarriesItsSizeBeforeTheSignature)
 {
     using pm::test::haveProgram;
+    using pm::test::makeSigningCertificate;
     using pm::test::runProgram;
     if (!haveProgram("osslsigncode"))
         GTEST_SKIP() << "osslsigncode is not installed";
@@ -600,12 +611,7 @@ TEST_F(SetupExecutable, ASignedSetupCarriesItsSizeBeforeTheSignature)
         GTEST_SKIP() << "openssl is not installed";
     const std::string key = dir.file("key.pem"), certificate = dir.file("cert.pem");
     std::string text;
-    ASSERT_EQ(runProgram("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
-                                     key, "-out", certificate, "-days", "2", "-subj",
-                                     "/CN=Pellmoor Test Signer"},
-                         &text),
-              0)
-        << text;
+    ASSERT_EQ(makeSigningCertificate(key, certificate, &text), 0) << text;
     config.m_CodeSignSetups = 1;
     config.m_CodeSignLocation = haveProgram("/usr/bin/osslsigncode") ? "/usr/bin/osslsigncode"
                                                                       : "osslsigncode";
@@ -724,6 +730,23 @@ TEST_F(WholeBuild, AFailedBuildKeepsTheEarlierSetup)
         << ::testing::PrintToString(builder.messages());
     EXPECT_EQ(readBytes(fixture.file("out/setup.exe")), "earlier setup");
     EXPECT_EQ(filesIn(fixture.file("out")), std::vector<std::string>{"setup.exe"});
+}
+
+TEST_F(WholeBuild, ABuildThatFailsAfterWritingLeavesTheEarlierSetupAndItsSegments)
+{
+    writeBytes(fixture.file("out/setup.exe"), "earlier setup");
+    writeBytes(fixture.file("out/setup.2"), "earlier segment");
+    config->m_SegmentSizeMode = 5;
+    config->m_CustomSegSize = 1;
+    config->m_CustomSegSizeMode = 0;
+    builder.failAfterOutput = 4303;
+    EXPECT_EQ(builder.Build(&settings), 4303);
+    EXPECT_EQ(readBytes(fixture.file("out/setup.exe")), "earlier setup");
+    EXPECT_EQ(readBytes(fixture.file("out/setup.2")), "earlier segment");
+    EXPECT_EQ(filesIn(fixture.file("out")), (std::vector<std::string>{"setup.2", "setup.exe"}))
+        << "no temporary file stays";
+    EXPECT_TRUE(builder.logged("> Setup segment created: setup.2"))
+        << "the new setup had a segment of its own";
 }
 
 TEST_F(WholeBuild, AProjectWithoutAConfigurationEndsWithAnInternalPointerError)
