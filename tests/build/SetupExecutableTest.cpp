@@ -36,6 +36,7 @@ public:
         SetRetryWait([this](int ms) { waits.push_back(ms); });
     }
     void AddLine(std::string_view line) override { lines.emplace_back(line); }
+    bool IsCancelled() override { return cancelled; }
     void UseSettings(CPMR7BuildSettings *settings) { m_BuildSettings = settings; }
     // With a code, the build fails right after its files were written.
     int GenerateSetupExecutable(CSetupArchiveWriter *writer, std::uint64_t minimum) override
@@ -65,6 +66,7 @@ public:
 
     std::vector<std::string> lines;
     std::vector<int> waits;
+    bool cancelled = false;
 };
 
 // Placeholder runtime files: small PE images that only have to be well formed.
@@ -456,6 +458,18 @@ TEST_F(SetupExecutable, AFailedBuildLeavesTheEarlierSetupAndNoPartFiles)
     EXPECT_EQ(readBytes(output("setup.exe")), "earlier setup");
     EXPECT_EQ(readBytes(output("setup.2")), "earlier segment");
     EXPECT_EQ(filesIn(dir.file("out")), (std::vector<std::string>{"setup.2", "setup.exe"}));
+}
+
+TEST_F(SetupExecutable, ACancelWhileWritingStopsWithOneErrorAndLeavesNoFiles)
+{
+    addEntry("one.bin", std::string(300000, 'c'), false);
+    ASSERT_EQ(prepare(0), 0);
+    builder.lines.clear();
+    builder.cancelled = true;
+    EXPECT_EQ(writer.WriteOutput(dir.file("out"), "setup.exe", 0), 1000);
+    EXPECT_EQ(builder.messages(), std::vector<std::string>{"Error 1000: Build cancelled by user"});
+    builder.DiscardSetupFiles(&writer);
+    EXPECT_TRUE(filesIn(dir.file("out")).empty());
 }
 
 TEST_F(SetupExecutable, AFailedWriteNamesTheFileBeingWritten)
