@@ -857,6 +857,7 @@ void CDesignDoc::FillDesignTimeConstants()
     sources.projectPath = m_pathName;
     sources.sessionVariables = &m_SessionVars;
     sources.clock = &m_clock;
+    sources.programFolder = m_ProgramFolder;
     pm::FillDesignTimeConstants(m_Constants, nullptr, sources);
 }
 

@@ -154,6 +154,8 @@ public:
     void ApplyProjectTheme();
     // The program's state: how it was started ("/BUILD", "/CONST:").
     pm::DesignApplication &Application() const { return m_app; }
+    // The folder of the program's own files ("#PMRDIR#"): its data folder.
+    const std::string &ProgramFolder() const { return m_ProgramFolder; }
     std::uint8_t UserProfile() const override { return m_ProjectData.m_UserProfile; }
     std::vector<pm::PackageView *> Packages() override;
     std::string GetThemeFilePath(std::string_view imageName, int overrideProjTheme) override;
