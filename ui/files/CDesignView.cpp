@@ -3,6 +3,7 @@
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/PathNames.h"
 #include "project/document/CDesignDoc.h"
+#include "project/shell/DesignApplication.h"
 #include "ui/common/QtText.h"
 #include "ui/files/FileListModel.h"
 #include "ui/files/core/FileListStatus.h"
@@ -75,6 +76,8 @@ CDesignView::~CDesignView()
         ReadFromList();
         (void)m_columns.Save();
     }
+    // The list outlives this destructor's body; the definitions do not.
+    m_model->SetColumns({});
     if (m_doc)
         m_doc->RemoveView(this);
 }
@@ -99,8 +102,7 @@ void CDesignView::SetDocument(CDesignDoc *doc, const CDirectoryManager &folders)
 void CDesignView::OnInitialUpdate()
 {
     if (!m_initialised) {
-        m_columns.Load();
-        ApplyToList();
+        LoadColumns();
         m_initialised = 1;
     }
     OnUpdate(0);
@@ -295,6 +297,14 @@ void CDesignView::SortByColumn(int section)
     m_list->horizontalHeader()->setSortIndicatorShown(true);
     m_list->horizontalHeader()->setSortIndicator(section, ascending ? Qt::AscendingOrder
                                                                     : Qt::DescendingOrder);
+}
+
+void CDesignView::LoadColumns()
+{
+    // The list lets go of the definitions before they are replaced.
+    m_model->SetColumns({});
+    m_columns.Load();
+    ApplyToList();
 }
 
 void CDesignView::ApplyToList()

@@ -72,6 +72,8 @@ public:
     void SortByColumn(int section);
 
     CDesignViewColumnsManager &GetColumnsManager() { return m_columns; }
+    // Loads the definitions again from the column files and shows them.
+    void LoadColumns();
     // Shows the columns the definitions say, in their order and widths.
     void ApplyToList();
     // Records which definitions are shown and their widths.
