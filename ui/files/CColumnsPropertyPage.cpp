@@ -5,6 +5,7 @@
 #include "ui/files/core/CDesignViewColumnsManager.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGridLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -14,6 +15,9 @@
 #include <QToolButton>
 
 namespace {
+
+// How far from the list's left edge a click is still on a check box.
+constexpr int kCheckBoxWidth = 16;
 
 QIcon themeIcon(const char *name, QStyle::StandardPixmap fallback)
 {
@@ -73,9 +77,11 @@ CColumnsPropertyPage::CColumnsPropertyPage(QWidget *parent) : QWidget(parent)
         ReadCheckMarks();
         UpdateButtons();
     });
-    // A double click on the name (not the check box) toggles the column.
+    // A double click on the name toggles the column; on the check box the
+    // clicks have toggled it already.
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
-        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        if (m_list->viewport()->mapFromGlobal(QCursor::pos()).x() > kCheckBoxWidth)
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
 }
 

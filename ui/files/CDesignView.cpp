@@ -225,7 +225,8 @@ void CDesignView::RefreshFileInfo()
         return;
     ShowWorkingDialog(true);
     m_cancel = 0;
-    for (int i = 0; i < count && !m_cancel; ++i) {
+    // The pump may let the rows change; the loop never reads past them.
+    for (int i = 0; i < count && i < m_model->rowCount() && !m_cancel; ++i) {
         SetWorkingMessage(pm::toQString(pm::refreshingFileText(m_external, i + 1, count)));
         RefreshRow(i, false, true);
     }
@@ -337,6 +338,14 @@ int CDesignView::GetRowCount() const
 CSetupFileData *CDesignView::GetRowEntry(int row) const
 {
     return m_model->GetEntry(row);
+}
+
+QString CDesignView::GetSelectionStatusText() const
+{
+    double count = 0;
+    double bytes = 0;
+    GetSelectionSize(count, bytes);
+    return pm::toQString(pm::selectionStatusText(count, bytes));
 }
 
 QString CDesignView::GetItemsStatusText() const

@@ -82,6 +82,8 @@ public:
     int GetRowCount() const;
     CSetupFileData *GetRowEntry(int row) const;
     QString GetProjectStatusText() const { return m_projectStatusText; }
+    // The selection pane: "%1.0Lf Selected (%s)".
+    QString GetSelectionStatusText() const;
     // The row count pane: "%u Items", with " (Filtered)" while a filter is on.
     QString GetItemsStatusText() const;
     QTableView *GetListControl() const { return m_list; }
