@@ -109,6 +109,8 @@ public:
     // --- Queries
     pm::FileListView *FindViewById(int viewId) const;
     void AddView(pm::FileListView *view) { m_views.push_back(view); }
+    // A view that closes before the document leaves it.
+    void RemoveView(pm::FileListView *view) { std::erase(m_views, view); }
     void GetFileStatistics(double &files, double &folderRefs, double &totalSize) const;
     std::uint64_t GetTotalFileSize() const;
     void GetDestinationFolderList(std::vector<std::string> &list) const;
