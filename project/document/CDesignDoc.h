@@ -154,6 +154,8 @@ public:
     void ApplyProjectTheme();
     // The program's state: how it was started ("/BUILD", "/CONST:").
     pm::DesignApplication &Application() const { return m_app; }
+    // The program's folders (the user folder keeps what belongs to no project).
+    const CDirectoryManager &Folders() const { return m_folders; }
     std::uint8_t UserProfile() const override { return m_ProjectData.m_UserProfile; }
     std::vector<pm::PackageView *> Packages() override;
     std::string GetThemeFilePath(std::string_view imageName, int overrideProjTheme) override;
