@@ -157,7 +157,7 @@ bool ProjectFileController::openPath(const std::string &path)
     // No importer library is installed with this version: every other
     // format than the project's own is opened as a project file, and the
     // project loader says what it cannot read.
-    return openDocumentFile(path);
+    return openDocumentFile(path) == OpenResult::Opened;
 }
 
 void ProjectFileController::openRecent(int index)
@@ -172,10 +172,15 @@ void ProjectFileController::openRecent(int index)
         emit recentFilesChanged();
         return;
     }
-    (void)openDocumentFile(path);
+    // A file that could not be read leaves the list; one the author chose not
+    // to open after all stays.
+    if (openDocumentFile(path) == OpenResult::Failed) {
+        (void)m_recent->Remove(static_cast<std::size_t>(index));
+        emit recentFilesChanged();
+    }
 }
 
-bool ProjectFileController::openDocumentFile(const std::string &path)
+ProjectFileController::OpenResult ProjectFileController::openDocumentFile(const std::string &path)
 {
     const std::string version = previousVersionName(path);
     if (version.empty())
@@ -186,17 +191,17 @@ bool ProjectFileController::openDocumentFile(const std::string &path)
         if (app.m_standardOutput)
             app.WriteUnattendedLine(previousVersionRefusal(path));
         app.m_exitCode = -5;
-        return false;
+        return OpenResult::Failed;
     }
     const QMessageBox::StandardButton answer = QMessageBox::information(
         m_window, QStringLiteral("Notice"), toQString(previousVersionNotice(version)),
         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
     if (answer != QMessageBox::Ok)
-        return false;
+        return OpenResult::Cancelled;
     std::string copy;
     if (!SaveAsCurrentVersion(path, copy, &m_doc))
-        return false;
-    const bool opened = openCurrentVersion(copy);
+        return OpenResult::Cancelled;
+    const OpenResult opened = openCurrentVersion(copy);
     if (m_doc.m_LuaCheckPending && m_window) {
         // The report comes once the converted project shows.
         QTimer::singleShot(0, this, [this] { m_doc.CheckLuaConversion(); });
@@ -204,15 +209,15 @@ bool ProjectFileController::openDocumentFile(const std::string &path)
     return opened;
 }
 
-bool ProjectFileController::openCurrentVersion(const std::string &path)
+ProjectFileController::OpenResult ProjectFileController::openCurrentVersion(const std::string &path)
 {
     if (!saveModified())
-        return false;
+        return OpenResult::Cancelled;
     const bool opened = m_doc.OnOpenDocument(path);
     if (opened)
         addToRecentFiles(m_doc.GetPathName());
     emit documentReplaced();
-    return opened;
+    return opened ? OpenResult::Opened : OpenResult::Failed;
 }
 
 // --- Save

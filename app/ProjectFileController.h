@@ -76,8 +76,9 @@ signals:
 
 private:
     void startupChoice(bool fromNewCommand);
-    bool openDocumentFile(const std::string &path);
-    bool openCurrentVersion(const std::string &path);
+    enum class OpenResult { Opened, Cancelled, Failed };
+    OpenResult openDocumentFile(const std::string &path);
+    OpenResult openCurrentVersion(const std::string &path);
     bool saveModified();
     void removePreviewScratchFolder();
     void autosave();

@@ -257,6 +257,14 @@ TEST_F(ProjectFiles, AVanishedRecentFileIsReportedAndDropped)
 
     controller->openRecent(0);
     EXPECT_EQ(doc->GetPathName(), kept);
+
+    // A file that is there but does not read as a project leaves the list too.
+    const std::string broken = f.file("broken.pmr");
+    writeBytes(broken, "<PMR7Project><Files>");
+    controller->addToRecentFiles(broken);
+    controller->openRecent(0);
+    EXPECT_EQ(controller->recentFiles(), QStringList{pm::toQString(kept)});
+    EXPECT_EQ(ui.messages.size(), 2u) << "the reader's error is shown";
 }
 
 TEST_F(ProjectFiles, TheRecentListKeepsSixteenProjectsAcrossRuns)
