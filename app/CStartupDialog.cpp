@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -95,10 +96,13 @@ CStartupDialog::CStartupDialog(int startOption, bool useWizard, pm::SettingsProf
     connect(m_btnBrowse, &QToolButton::clicked, this, [this] { OnBrowse(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
+    const auto showHelp = [this] {
         if (m_help)
             m_help->ShowTopic("PROJECT_WIZARD_START");
-    });
+    };
+    connect(buttons, &QDialogButtonBox::helpRequested, this, showHelp);
+    auto *helpKey = new QShortcut(QKeySequence::HelpContents, this);
+    connect(helpKey, &QShortcut::activated, this, showHelp);
 
     resize(420, 340);
     UpdateControls();

@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
@@ -178,8 +180,10 @@ TEST_F(ProjectFiles, TheStartUpDialogNeedsAFileToOpenAndKeepsTheWizardChoice)
     EXPECT_FALSE(open.isVisible());
     EXPECT_EQ(open.GetSelectedFile(), f.file("chosen.pmr"));
 
-    // New: the wizard box is written as it stands.
-    CStartupDialog create(0, true, profile(), "", nullptr, &window);
+    // New: the wizard box is written as it stands. Help shows the dialog's page.
+    CStartupDialog create(0, true, profile(), "", &doc->m_Help, &window);
+    create.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Help)->click();
+    EXPECT_EQ(doc->m_Help.ShownTopics(), std::vector<std::string>{"PROJECT_WIZARD_START"});
     EXPECT_FALSE(create.findChild<QListWidget *>(QStringLiteral("recentProjects"))->isEnabled());
     create.findChild<QCheckBox *>(QStringLiteral("useWizard"))->setChecked(false);
     create.accept();
