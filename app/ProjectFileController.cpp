@@ -56,6 +56,7 @@ ProjectFileController::ProjectFileController(QWidget *window, CDesignDoc &doc, Q
       m_recent(std::make_unique<RecentFileList>(doc.Application().Profile()))
 {
     m_recent->Load();
+    m_autoSave.setParent(this);
     m_autoSave.setObjectName(QStringLiteral("autoSaveTimer"));
     connect(&m_autoSave, &QTimer::timeout, this, [this] { autosave(); });
 }

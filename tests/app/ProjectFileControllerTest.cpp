@@ -242,6 +242,28 @@ TEST_F(ProjectFiles, AStartWithAProjectFileShowsNoChoiceAndStartsNoTimer)
     EXPECT_EQ(doc->GetPathName(), a);
 }
 
+TEST_F(ProjectFiles, TheAutosaveTimerWritesACopyBesideTheProject)
+{
+    const std::string path = projectFile("timed.pmr");
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    controller->setAutoSaveTimer(2);
+    auto *timer = controller->findChild<QTimer *>(QStringLiteral("autoSaveTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 2 * 60000);
+
+    // While a build runs the copy waits.
+    timer->start(1);
+    doc->SetBuilding(1);
+    QTest::qWait(30);
+    EXPECT_FALSE(fs::exists(f.file("Autosave")));
+    doc->SetBuilding(0);
+    QTest::qWait(30);
+    EXPECT_FALSE(fs::is_empty(f.file("Autosave")));
+
+    controller->setAutoSaveTimer(0);
+    EXPECT_FALSE(controller->isAutoSaveTimerActive());
+}
+
 TEST_F(ProjectFiles, AVanishedRecentFileIsReportedAndDropped)
 {
     const std::string kept = projectFile("kept.pmr");
