@@ -264,6 +264,24 @@ TEST_F(ProjectFiles, TheAutosaveTimerWritesACopyBesideTheProject)
     EXPECT_FALSE(controller->isAutoSaveTimerActive());
 }
 
+TEST_F(ProjectFiles, OpenStartsInTheFolderOfTheLastProjectOpened)
+{
+    const std::string projects = f.file("documents/Projects");
+    doc->m_Preferences.m_ProjectsFolder = projects;
+    const std::string first = projectFile("first.pmr");
+
+    // Nothing stored yet: the projects folder, made when missing.
+    ui.answers.push_back(first);
+    controller->openProject();
+    EXPECT_TRUE(fs::is_directory(projects));
+    EXPECT_EQ(doc->GetPathName(), first);
+    EXPECT_EQ(profile().GetProfileString("Defaults", "LastFileOpenDir"), f.m_dir.path());
+    // Cancel: the folder is still the last one and nothing changes.
+    controller->openProject();
+    EXPECT_EQ(ui.chooseCalls, (std::vector<std::string>{"Open|" + projects, "Open|" + f.m_dir.path()}));
+    EXPECT_EQ(doc->GetPathName(), first);
+}
+
 TEST_F(ProjectFiles, AVanishedRecentFileIsReportedAndDropped)
 {
     const std::string kept = projectFile("kept.pmr");
