@@ -39,10 +39,11 @@ namespace fs = std::filesystem;
 class ChoosingInteraction : public pm::RecordingInteraction
 {
 public:
-    std::string chooseFile(std::string_view caption, std::string_view startPath, std::string_view,
-                           bool) override
+    std::string chooseFile(std::string_view caption, std::string_view startPath,
+                           std::string_view filter, bool) override
     {
         chooseCalls.emplace_back(std::string(caption) + "|" + std::string(startPath));
+        filters.emplace_back(filter);
         if (answers.empty())
             return {};
         std::string answer = answers.front();
@@ -52,6 +53,7 @@ public:
 
     std::deque<std::string> answers;
     std::vector<std::string> chooseCalls;
+    std::vector<std::string> filters;
 };
 
 // Drives the modal dialogs a command opens: each one that appears gets the
@@ -199,13 +201,19 @@ TEST_F(ProjectFiles, TheStartUpChoiceOpensTheProjectChosenAndRemembersTheOption)
     doc->m_Preferences.m_StartupOption = 0;
     doc->m_Preferences.m_AutoSaveEnabled = 1;
     doc->m_Preferences.m_AutoSaveInterval = 3;
+    const std::string b = projectFile("b.pmr");
+    ui.answers.push_back(b);
     driver.then([](QWidget *w) {
         w->findChild<QRadioButton *>(QStringLiteral("openProject"))->click();
-        static_cast<QDialog *>(w)->accept();
+        w->findChild<QToolButton *>(QStringLiteral("browse"))->click();
     });
     controller->showStartup();
     EXPECT_TRUE(driver.allUsed());
-    EXPECT_EQ(doc->GetPathName(), a);
+    EXPECT_EQ(doc->GetPathName(), b) << "the file chosen with the browse button wins";
+    // The browse dialog offers what opens, and no format that does not.
+    ASSERT_EQ(ui.filters.size(), 1u);
+    EXPECT_EQ(ui.filters[0], doc->m_Importers.GetOpenFilter());
+    EXPECT_EQ(ui.filters[0].find("pm6"), std::string::npos);
     EXPECT_EQ(profile().GetProfileInt("Value", "StartOption", -1), 1);
     EXPECT_TRUE(controller->isAutoSaveTimerActive());
     EXPECT_EQ(controller->autoSaveInterval(), 3 * 60000);
@@ -220,7 +228,7 @@ TEST_F(ProjectFiles, TheStartUpChoiceOpensTheProjectChosenAndRemembersTheOption)
     controller->newProject();
     EXPECT_TRUE(newPreselected);
     EXPECT_EQ(profile().GetProfileInt("Value", "StartOption", -1), 1);
-    EXPECT_EQ(doc->GetPathName(), a);
+    EXPECT_EQ(doc->GetPathName(), b);
     EXPECT_EQ(driver.unexpected, 0);
 }
 
