@@ -158,6 +158,8 @@ public:
     pm::DesignApplication &Application() const { return m_app; }
     // The folder of the program's own files ("#PMRDIR#"): its data folder.
     const std::string &ProgramFolder() const { return m_ProgramFolder; }
+    // The program's folders (the user folder keeps what belongs to no project).
+    const CDirectoryManager &Folders() const { return m_folders; }
     std::uint8_t UserProfile() const override { return m_ProjectData.m_UserProfile; }
     std::vector<pm::PackageView *> Packages() override;
     std::string GetThemeFilePath(std::string_view imageName, int overrideProjTheme) override;
