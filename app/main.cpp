@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 #include "platform/ProgramVersion.h"
+#ifdef PELLMOOR_WITH_DESIGNER
+#include "app/Designer.h"
+#endif
 
 #include <cstdio>
 #include <string>
@@ -27,6 +30,18 @@ int main(int argc, char **argv)
         return pm::exitStatusFor(-4);
     }
 
+#ifdef PELLMOOR_WITH_DESIGNER
+    if (!cl.build && !cl.showHelp) {
+        // Only the designer needs a display; "/BUILD" never opens a window.
+        if (!pm::hasDisplay()) {
+            std::fputs("The Pellmoor designer needs a display (DISPLAY, WAYLAND_DISPLAY or "
+                       "QT_QPA_PLATFORM); use /BUILD to build a project without one.\n",
+                       stderr);
+            return 1;
+        }
+        return pm::runDesigner(argc, argv, cl);
+    }
+#endif
     std::printf("Pellmoor %s: a design environment for Windows installers.\n\n", pm::kProgramVersion);
     std::fputs(pm::usageText().c_str(), stdout);
     if (cl.build || !cl.projectFile.empty()) {
