@@ -142,7 +142,14 @@ CMainFrame::CMainFrame(const Environment &environment, QWidget *parent)
     UpdateCommandStates();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The panes hide while the window is taken apart: this window no longer
+    // answers them, nor the document.
+    m_subscription.reset();
+    for (QDockWidget *pane : {m_outputPane, m_tasksPane})
+        disconnect(pane, nullptr, this, nullptr);
+}
 
 QIcon CMainFrame::commandIcon(std::string_view name) const
 {
