@@ -7,6 +7,7 @@
 
 #include "build/executable/CManifestInjection.h"
 #include "build/executable/CodeSigning.h"
+#include "build/executable/ResourceEditing.h"
 #include "build/executable/ResourceStamping.h"
 #include "build/executable/UpxCompression.h"
 #include "build/pipeline/CSetupBuilderBase.h"
@@ -284,6 +285,10 @@ int CSetupArchiveWriter::WriteArchiveHeader()
     if (AppendFileToArchive(m_LauncherPath) != 0)
         return HeaderStep(RuntimeCode, "Failed to add launcher file to archive header: " +
                                            m_LauncherPath);
+    // A signed launcher's signature would lie stale inside the setup that
+    // grows behind it. A launcher that is no PE file keeps its bytes: the
+    // manifest and stamping steps below say what is wrong with it.
+    (void)pm::clearExecutableSignature(m_ArchivePath);
     builder.AddLine("> Launcher manifest");
     CManifestInjection injection;
     if (!injection.InjectManifest(m_ArchivePath,

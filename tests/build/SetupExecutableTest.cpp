@@ -281,6 +281,31 @@ TEST_F(SetupExecutable, TheLayoutHoldsTheRuntimeHeaderFilesAndDataInOrderForBoth
     }
 }
 
+TEST_F(SetupExecutable, ASignedLauncherLeavesNoSignatureInsideTheSetup)
+{
+    pm::test::PeRecipe recipe;
+    recipe.is64 = true;
+    recipe.certificate = std::string(24, 'S');
+    writeBytes(dir.file("data/Data/x64/w32wiz.da1"), pm::test::buildPe(recipe));
+    // Without a manifest to write and nothing to stamp, no resource is rebuilt:
+    // the signature is cleared on its own.
+    std::filesystem::remove(dir.file("data/Data/x64/requireadminmanifest.bin"));
+    addEntry("one.txt", "one", true);
+    ASSERT_EQ(prepare(0), 0);
+    ASSERT_EQ(generate(), 0);
+    EXPECT_EQ(builder.messages(),
+              std::vector<std::string>(
+                  2, "Warning 7250: Warning: Failed to write permissions manifest to setup."));
+    const std::string file = readBytes(output("setup.exe"));
+    std::uint64_t offset = 1, size = 1;
+    ASSERT_TRUE(pm::test::certificateTable(file, offset, size));
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(offset, 0u);
+    const auto setup = pm::test::readSetup(output("setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    EXPECT_EQ(file.find(std::string(24, 'S')), std::string::npos);
+}
+
 TEST_F(SetupExecutable, SegmentsAreCutBySizeAndReassembleByTheRecordedLengths)
 {
     // Incompressible data so the compressed sizes are near the originals.
