@@ -306,6 +306,56 @@ TEST_F(SetupExecutable, ASignedLauncherLeavesNoSignatureInsideTheSetup)
     EXPECT_EQ(file.find(std::string(24, 'S')), std::string::npos);
 }
 
+TEST_F(SetupExecutable, OnlyAnX86EngineWithoutASkinGoesThroughUpx)
+{
+    // A stand-in UPX that notes the file it was given and leaves it alone.
+    const std::string upx = dir.file("data/Data/upx");
+    writeBytes(upx, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/upx-args.txt\"\n");
+    ::chmod(upx.c_str(), 0755);
+    const std::string skin = dir.file("src/look.skin");
+    writeBytes(skin, "skin bytes");
+    addEntry("one.txt", "one", true);
+    struct Case
+    {
+        const char *why;
+        int platform;
+        bool useSkin;
+        bool upxRuns;
+    };
+    const Case cases[] = {
+        {"x86 without a skin", 0, false, true},
+        {"x86 with a skin", 0, true, false},
+        {"x64", 1, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove(dir.file("data/Data/upx-args.txt"));
+        config.m_Platform = c.platform;
+        builder.m_ProjectData.m_UseSkinFile = c.useSkin ? 1 : 0;
+        builder.m_ProjectData.m_SkinFilename = skin;
+        builder.lines.clear();
+        ASSERT_EQ(prepare(0), 0) << ::testing::PrintToString(builder.messages());
+        ASSERT_EQ(generate(), 0);
+        EXPECT_EQ(builder.logged("> Compressing setup"), c.upxRuns);
+        EXPECT_EQ(exists(dir.file("data/Data/upx-args.txt")), c.upxRuns);
+        if (c.upxRuns) {
+            EXPECT_EQ(readBytes(dir.file("data/Data/upx-args.txt")),
+                      "--best\n" + dir.file("tmp/bw_tmp_rtm.tmp") + "\n");
+        }
+        const auto setup = pm::test::readSetup(output("setup.exe"));
+        ASSERT_TRUE(setup.ok) << setup.error;
+        bool hasSkin = false;
+        EXPECT_EQ(setup.headerFile("bwsetup.skin", &hasSkin), c.useSkin ? "skin bytes" : "");
+        EXPECT_EQ(hasSkin, c.useSkin);
+        EXPECT_TRUE(setup.luaRuntime ==
+                    readBytes(dir.file(std::string("data/Data/") +
+                                       (c.platform == 1 ? "x64" : "x86") + "/lua5.1.dll")))
+            << "the platform's own runtime files";
+        EXPECT_FALSE(exists(dir.file("tmp/bw_tmp_rtm.tmp"))) << "the prepared engine is deleted";
+        builder.DeleteArchiveTempFiles(&writer);
+    }
+}
+
 TEST_F(SetupExecutable, SegmentsAreCutBySizeAndReassembleByTheRecordedLengths)
 {
     // Incompressible data so the compressed sizes are near the originals.
