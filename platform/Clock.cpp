@@ -1,8 +1,5 @@
 #include "platform/Clock.h"
 
-#include <charconv>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 namespace pm {
@@ -16,19 +13,6 @@ const Clock &systemClock()
 {
     static const SystemClock clock;
     return clock;
-}
-
-std::optional<std::int64_t> sourceDateEpoch()
-{
-    const char *text = std::getenv("SOURCE_DATE_EPOCH");
-    if (text == nullptr || *text < '0' || *text > '9')
-        return std::nullopt;
-    const char *end = text + std::strlen(text);
-    std::int64_t seconds = 0;
-    const auto [stop, error] = std::from_chars(text, end, seconds);
-    if (error != std::errc() || stop != end)
-        return std::nullopt;
-    return seconds;
 }
 
 LocalTime toLocalTime(std::int64_t unixSeconds)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 namespace pm {
 
@@ -51,11 +50,6 @@ private:
 
 // The one system clock, for callers that are given none.
 const Clock &systemClock();
-
-// The moment SOURCE_DATE_EPOCH names, for reproducible builds: a decimal
-// number of seconds since 1970-01-01 00:00:00 UTC. Empty when the variable is
-// unset, empty, or anything but such a number.
-std::optional<std::int64_t> sourceDateEpoch();
 
 // The one conversion to local time (the process's TZ; UTC when it is unset or
 // unknown). A moment the system cannot convert gives 1970-01-01 00:00:00.

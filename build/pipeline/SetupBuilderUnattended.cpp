@@ -6,15 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-SetupBuilderUnattended::SetupBuilderUnattended() : CSetupBuilderBase(true)
-{
-    // A reproducible build stamps the setup with SOURCE_DATE_EPOCH; the build's
-    // own time lines keep the system time.
-    if (const auto epoch = pm::sourceDateEpoch()) {
-        m_SourceDateClock.set(*epoch);
-        m_BuildCopy.clock = &m_SourceDateClock;
-    }
-}
+SetupBuilderUnattended::SetupBuilderUnattended() : CSetupBuilderBase(true) {}
 
 void SetupBuilderUnattended::Configure(const pm::DesignApplication &application,
                                        CDesignDoc *document)

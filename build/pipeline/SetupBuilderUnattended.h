@@ -29,8 +29,4 @@ public:
     std::string m_LogPath;
     // Where echoed lines go; tests hand in a file of their own.
     std::FILE *m_Output = stdout;
-
-private:
-    // The build time of the setup configuration file, from SOURCE_DATE_EPOCH.
-    pm::FixedClock m_SourceDateClock;
 };

@@ -1,4 +1,3 @@
-#include "build/pipeline/SetupBuilderUnattended.h"
 #include "foundation/fonts/CBWTTFManager.h"
 #include "foundation/text/ArchiveWindows1252.h"
 #include "platform/Archive.h"
@@ -16,8 +15,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -164,24 +161,6 @@ TEST(SetupConfigFile, AFileThatCannotBeWrittenEndsTheBuild)
     EXPECT_EQ(builder.CreateSetupConfigFile(path), 3010);
     ASSERT_EQ(builder.lines.size(), 2u);
     EXPECT_EQ(builder.lines[1], "Error 3010: Failed to open config file for writing: " + path);
-}
-
-// A reproducible unattended build stamps the setup with SOURCE_DATE_EPOCH;
-// without it the system's time is taken.
-TEST(SetupConfigFile, AnUnattendedBuildTakesItsBuildTimeFromSourceDateEpoch)
-{
-    pm::test::TempDir dir;
-    ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
-    SetupBuilderUnattended reproducible;
-    ::unsetenv("SOURCE_DATE_EPOCH");
-    ASSERT_EQ(reproducible.CreateSetupConfigFile(dir.file("BWDATA.DAT")), 0);
-    const std::string bytes = pm::test::readBytes(dir.file("BWDATA.DAT"));
-    ASSERT_GE(bytes.size(), 24u);
-    const std::string time = pm::test::fromHex("0A 00 00 80 00 F1 53 65 00 00 00 00");
-    EXPECT_EQ(pm::test::toHex(bytes.substr(bytes.size() - 24)), pm::test::toHex(time + time));
-
-    SetupBuilderUnattended plain;
-    EXPECT_EQ(plain.GetBuildCopyData().clock, nullptr) << "the builder's own clock is taken";
 }
 
 } // namespace

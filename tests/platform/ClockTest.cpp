@@ -59,37 +59,4 @@ TEST(Clock, FixedClockStandsStillUntilSet)
     EXPECT_GT(pm::systemClock().now(), 1700000000);
 }
 
-TEST(Clock, SourceDateEpochIsADecimalNumberOfSeconds)
-{
-    struct Row
-    {
-        const char *value; // null: unset
-        std::optional<std::int64_t> expected;
-        const char *why;
-    };
-    const Row rows[] = {
-        {"1700000000", 1700000000, "a reproducible build's moment"},
-        {"0", 0, "the epoch itself"},
-        {nullptr, std::nullopt, "unset"},
-        {"", std::nullopt, "empty"},
-        {"17e8", std::nullopt, "no other notation"},
-        {" 1700000000", std::nullopt, "no blanks"},
-        {"-1", std::nullopt, "no sign"},
-        {"99999999999999999999", std::nullopt, "too large"},
-    };
-    const char *old = std::getenv("SOURCE_DATE_EPOCH");
-    const std::string saved = old ? old : "";
-    for (const Row &row : rows) {
-        if (row.value)
-            setenv("SOURCE_DATE_EPOCH", row.value, 1);
-        else
-            unsetenv("SOURCE_DATE_EPOCH");
-        EXPECT_EQ(pm::sourceDateEpoch(), row.expected) << row.why;
-    }
-    if (old)
-        setenv("SOURCE_DATE_EPOCH", saved.c_str(), 1);
-    else
-        unsetenv("SOURCE_DATE_EPOCH");
-}
-
 } // namespace
