@@ -3,7 +3,7 @@
 // file, installed under %AppFolder% in the payload's own folders, and three
 // build configurations, each with a 16 MB dictionary and word size 32:
 // "L2x8" (LZMA2_HIGH, 8 threads), "L1x2" (LZMA_HIGH, 2 threads) and "L1x1"
-// (LZMA_HIGH, 1 thread). Each writes "<name>.exe" into OUTPUTFOLDER.
+// (LZMA_HIGH, 1 thread). Each makes a 64-bit setup "<name>.exe" in OUTPUTFOLDER.
 //   bench_setup_project PAYLOAD PROJECT.pmr OUTPUTFOLDER
 #include "foundation/files/CDirectoryManager.h"
 #include "project/build/CBuildConfig.h"
@@ -74,6 +74,8 @@ int main(int argc, char **argv)
         config->m_Filename = std::string(c.name) + ".exe";
         config->m_OutputFolder = output;
         config->m_Compression = CCompressionType(c.type, Dictionary16MB, WordSize, c.threads);
+        // 64-bit: the x86 engine would also go through UPX, which measures UPX.
+        config->m_Platform = 1;
     }
     if (!document.SaveProjectFile(project, true)) {
         std::fprintf(stderr, "%s could not be saved\n", project.c_str());
