@@ -216,7 +216,9 @@ TEST_F(EndToEnd, ABuildErrorEndsWithItsCodeAndKeepsTheEarlierSetup)
     fs::create_directories(dir.file("out"));
     pm::test::writeBytes(dir.file("out/setup.exe"), "the setup of an earlier build");
 
-    const RunOutput r = run({project, "/BUILD", "/STDOUT"});
+    // The configuration is found in any case.
+    const RunOutput r = run({project, "/BUILD", "/STDOUT", "/CONFIG:dEFAULT"});
+    EXPECT_NE(r.out.find("> Using build configuration: Default\r\n"), std::string::npos) << r.out;
     // 2051: an archive file is missing; the status is its low 8 bits.
     EXPECT_EQ(r.status, 2051 & 0xFF);
     const std::vector<std::string> lines = crlfLines(r.out);
