@@ -124,7 +124,8 @@ bool CSetupArchiveWriter::ReadFileCRC(const std::string &path, std::uint32_t &re
 bool CSetupArchiveWriter::CopyFileTo(const std::string &source, const std::string &destination,
                                      std::string &message)
 {
-    const pm::Status status = pm::copyFileReplacing(source, destination);
+    // An entry's path may hold "\" between its folders, as a project names it.
+    const pm::Status status = pm::copyFileReplacing(pm::toNativePath(source), destination);
     if (status.ok())
         return true;
     const std::string reason =
