@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 #include "app/UnattendedRun.h"
 #include "platform/ProgramVersion.h"
+#ifdef PELLMOOR_WITH_DESIGNER
+#include "app/Designer.h"
+#endif
 
 #include <cstdio>
 #include <string>
@@ -23,6 +26,18 @@ int main(int argc, char **argv)
         return pm::exitStatusFor(pm::runUnattendedBuild(cl));
 
     // The desktop program starts here.
+#ifdef PELLMOOR_WITH_DESIGNER
+    if (!cl.showHelp) {
+        // Only the designer needs a display; "/BUILD" never opens a window.
+        if (!pm::hasDisplay()) {
+            std::fputs("The Pellmoor designer needs a display (DISPLAY, WAYLAND_DISPLAY or "
+                       "QT_QPA_PLATFORM); use /BUILD to build a project without one.\n",
+                       stderr);
+            return 1;
+        }
+        return pm::runDesigner(argc, argv, cl);
+    }
+#endif
     std::printf("Pellmoor %s: a design environment for Windows installers.\n\n", pm::kProgramVersion);
     std::fputs(pm::usageText().c_str(), stdout);
     if (!cl.projectFile.empty()) {
