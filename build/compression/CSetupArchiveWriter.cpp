@@ -127,8 +127,7 @@ bool CSetupArchiveWriter::ReadFileCRC(const std::string &path, std::uint32_t &re
 bool CSetupArchiveWriter::CopyFileTo(const std::string &source, const std::string &destination,
                                      std::string &message)
 {
-    // An entry's path may hold "\" between its folders, as a project names it.
-    const pm::Status status = pm::copyFileReplacing(pm::toNativePath(source), destination);
+    const pm::Status status = pm::copyFileReplacing(source, destination);
     if (status.ok())
         return true;
     const std::string reason =

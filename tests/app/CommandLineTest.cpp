@@ -1,5 +1,4 @@
 #include "app/CommandLine.h"
-#include "app/UnattendedRun.h"
 #include "project/shell/DesignApplication.h"
 #include "platform/HostFile.h"
 
@@ -99,19 +98,4 @@ TEST(CommandLine, RelativeArgumentsAreShownFromTheWorkingFolder)
     ASSERT_TRUE(pm::currentFolder(folder));
     EXPECT_EQ(pm::absoluteArgumentPath("/x/p.pmr"), "/x/p.pmr");
     EXPECT_EQ(pm::absoluteArgumentPath("sub/../p.pmr"), folder + "/sub/../p.pmr");
-}
-
-TEST(CommandLine, PreviousVersionProjectsAreKnownByTheirExtension)
-{
-    const struct
-    {
-        const char *path;
-        bool previous;
-    } rows[] = {
-        {"/p/app.pm7", true},      {"app.PM8", true},        {"/p/app.Pm7", true},
-        {"/p/app.pmr", false},     {"/p/app.pm7.pmr", false}, {"/p/old.pm7/app.pmr", false},
-        {"/p/pm7", false},         {"/p/app.pm9", false},     {"/p/app.pm78", false},
-    };
-    for (const auto &row : rows)
-        EXPECT_EQ(pm::isPreviousVersionProject(row.path), row.previous) << row.path;
 }

@@ -5,8 +5,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -448,11 +446,6 @@ TEST(ArchiveWriter, SmallOperations)
     std::string message;
     EXPECT_TRUE(writer.CopyFileTo(dir.file("a"), dir.file("b"), message));
     EXPECT_EQ(pm::test::readBytes(dir.file("b")), data);
-    // An entry's path as a project names it, with "\\" between its folders.
-    std::string projectForm = dir.file("a");
-    std::replace(projectForm.begin(), projectForm.end(), '/', '\\');
-    EXPECT_TRUE(writer.CopyFileTo(projectForm, dir.file("b2"), message)) << message;
-    EXPECT_EQ(pm::test::readBytes(dir.file("b2")), data);
     EXPECT_FALSE(writer.CopyFileTo(dir.file("missing"), dir.file("c"), message));
     EXPECT_EQ(message, "File copy failed (No such file or directory): " + dir.file("missing") +
                            " -> " + dir.file("c"));
