@@ -113,7 +113,10 @@ protected:
     {
         RunOutput result;
         pm::ChildProcess child;
-        EXPECT_EQ(child.start(kProgram, args, dir.path(), true), 0) << kProgram;
+        const int started = child.start(kProgram, args, dir.path(), true);
+        EXPECT_EQ(started, 0) << kProgram;
+        if (started != 0)
+            return result;
         auto drain = [&] {
             (void)child.readAvailable(pm::ChildProcess::Stream::Output, [&](std::string_view c) {
                 result.out += c;
