@@ -1,12 +1,12 @@
 #include "ui/common/CWorkingWithCancelDlg.h"
 
 #include "ui/common/EventPump.h"
+#include "ui/common/MessageBoxes.h"
 #include "ui/common/QtText.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -109,11 +109,8 @@ void CWorkingWithCancelDlg::placeControls()
 void CWorkingWithCancelDlg::OnCancel()
 {
     PumpMessages();
-    QMessageBox question(QMessageBox::Question, tr("Confirm"),
-                         tr("Are you sure that you want to stop this operation?"),
-                         QMessageBox::Yes | QMessageBox::No, this);
-    question.setDefaultButton(QMessageBox::No);
-    if (question.exec() != QMessageBox::Yes)
+    if (!pm::askYesNoBox(this, tr("Are you sure that you want to stop this operation?"),
+                         tr("Confirm"), false))
         return;
     m_bCancelled = 1;
     if (m_pCancelFlag)

@@ -2,6 +2,7 @@
 
 #include "ui/common/CWorkingWithCancelDlg.h"
 #include "ui/common/EventPump.h"
+#include "ui/common/MessageBoxes.h"
 #include "ui/common/QtText.h"
 #include "ui/common/core/FileFilters.h"
 
@@ -10,30 +11,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace pm {
-
-namespace {
-
-QMessageBox::Icon boxIcon(MessageIcon icon)
-{
-    switch (icon) {
-    case MessageIcon::Information:
-        return QMessageBox::Information;
-    case MessageIcon::Warning:
-        return QMessageBox::Warning;
-    case MessageIcon::Error:
-        return QMessageBox::Critical;
-    case MessageIcon::Question:
-        return QMessageBox::Question;
-    case MessageIcon::None:
-        break;
-    }
-    return QMessageBox::NoIcon;
-}
-
-} // namespace
 
 QWidget *QtUserInteraction::dialogParent() const
 {
@@ -46,17 +25,12 @@ QWidget *QtUserInteraction::dialogParent() const
 
 void QtUserInteraction::showMessage(std::string_view text, std::string_view caption, MessageIcon icon)
 {
-    QMessageBox box(boxIcon(icon), toQString(caption), toQString(text), QMessageBox::Ok,
-                    dialogParent());
-    box.exec();
+    showMessageBox(dialogParent(), toQString(text), toQString(caption), icon);
 }
 
 bool QtUserInteraction::askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer)
 {
-    QMessageBox box(QMessageBox::Question, toQString(caption), toQString(text),
-                    QMessageBox::Yes | QMessageBox::No, dialogParent());
-    box.setDefaultButton(defaultAnswer ? QMessageBox::Yes : QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return askYesNoBox(dialogParent(), toQString(text), toQString(caption), defaultAnswer);
 }
 
 std::string QtUserInteraction::chooseFile(std::string_view caption, std::string_view startPath,

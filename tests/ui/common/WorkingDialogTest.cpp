@@ -1,5 +1,8 @@
 #include "ui/common/CHistoryEdit.h"
 #include "ui/common/CWorkingWithCancelDlg.h"
+#include "ui/common/MessageBoxes.h"
+#include "ui/common/QtDesignApplication.h"
+#include "ui/common/QtFolderPicker.h"
 #include "ui/common/QtText.h"
 #include "ui/common/QtUserInteraction.h"
 
@@ -10,9 +13,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -41,6 +46,8 @@ struct MainWindow
     {
         button = new QPushButton(QStringLiteral("Build"), &window);
         button->resize(120, 30);
+        edit = new QLineEdit(&window);
+        edit->setGeometry(0, 40, 120, 24);
         QObject::connect(button, &QPushButton::clicked, &window, [this] { ++clicks; });
         window.resize(400, 300);
         window.show();
@@ -48,6 +55,7 @@ struct MainWindow
 
     QWidget window;
     QPushButton *button;
+    QLineEdit *edit;
     int clicks = 0;
 };
 
@@ -78,9 +86,12 @@ TEST(WorkingDialog, CancelAsksAndOnlyTheDialogTakesInput)
 
     // A click on the main window while the work runs is dropped, not kept.
     postClick(main.button);
+    QCoreApplication::postEvent(main.edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier,
+                                                         QStringLiteral("a")));
     working.PumpMessages();
     working.PumpMessages();
     EXPECT_EQ(main.clicks, 0);
+    EXPECT_EQ(main.edit->text(), QString()) << "keys to the main window are dropped too";
 
     // Cancel asks; No lets the work go on.
     {
@@ -184,6 +195,31 @@ TEST(QtUserInteraction, MessageBoxesCarryTheCoreCaptionsAndDefaults)
         EXPECT_EQ(caption.toStdString(), "Error");
         EXPECT_EQ(text.toStdString(), "Could not parse preferences file.  Using default settings.");
     }
+    // The fixed captions and icons of the program's own boxes.
+    const struct
+    {
+        std::function<void()> show;
+        const char *caption;
+        QMessageBox::Icon icon;
+    } boxes[] = {
+        {[] { pm::showNotice(nullptr, QStringLiteral("Enter a name.")); }, "Notice", QMessageBox::Warning},
+        {[] { pm::showError(nullptr, QStringLiteral("Disk full")); }, "Error", QMessageBox::Warning},
+        {[&] { ui.showMessage("Saved.", "Pellmoor", pm::MessageIcon::Information); }, "Pellmoor",
+         QMessageBox::Information},
+    };
+    for (const auto &b : boxes) {
+        QString caption;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        ModalDialogDriver driver([&](QWidget &dialog) {
+            caption = dialog.windowTitle();
+            icon = qobject_cast<QMessageBox *>(&dialog)->icon();
+        });
+        b.show();
+        EXPECT_TRUE(driver.ran()) << b.caption;
+        EXPECT_EQ(caption.toStdString(), b.caption);
+        EXPECT_EQ(icon, b.icon) << b.caption;
+    }
+
     const struct
     {
         bool defaultAnswer;
@@ -256,6 +292,47 @@ TEST(QtUserInteraction, ProgressAndCancelGoThroughTheWorkingWindow)
     ui.stayResponsive();
     EXPECT_TRUE(yes.ran());
     EXPECT_TRUE(ui.isCancelled());
+}
+
+TEST(QtFolderPicker, GivesTheChosenFolderOrNothing)
+{
+    pm::test::TempDir dir;
+    pm::QtFolderPicker picker;
+    QString title;
+    ModalDialogDriver choose([&](QWidget &dialog) {
+        auto *files = qobject_cast<QFileDialog *>(&dialog);
+        ASSERT_NE(files, nullptr);
+        title = files->windowTitle();
+        EXPECT_EQ(files->directory().absolutePath().toStdString(), dir.path());
+        files->selectFile(pm::toQString(dir.path()));
+        static_cast<QDialog *>(files)->accept();
+    });
+    EXPECT_EQ(picker.ChooseFolder("Select Theme Folder", dir.path()), dir.path());
+    EXPECT_TRUE(choose.ran());
+    EXPECT_EQ(title.toStdString(), "Select Theme Folder");
+
+    ModalDialogDriver cancel([](QWidget &dialog) { static_cast<QDialog &>(dialog).reject(); });
+    EXPECT_EQ(picker.ChooseFolder("Select Theme Folder", ""), "");
+    EXPECT_TRUE(cancel.ran());
+}
+
+TEST(QtDesignApplication, StatusTextAutosaveAndRecentFilesReachTheWindows)
+{
+    pm::QtDesignApplication app;
+    QSignalSpy status(&app, &pm::QtDesignApplication::statusTextChanged);
+    QSignalSpy recent(&app, &pm::QtDesignApplication::recentFilesChanged);
+    app.SetStatusText("Loading project...");
+    ASSERT_EQ(status.count(), 1);
+    EXPECT_EQ(status.at(0).at(0).toString(), QStringLiteral("Loading project..."));
+
+    app.SetAutoSaveTimer(15);
+    EXPECT_TRUE(app.AutoSaveTimer().isActive());
+    EXPECT_EQ(app.AutoSaveTimer().interval(), 15 * 60 * 1000);
+    app.SetAutoSaveTimer(0);
+    EXPECT_FALSE(app.AutoSaveTimer().isActive()) << "0 minutes stops the timer";
+
+    app.AddToRecentFileList("/projects/a.pmr");
+    EXPECT_EQ(recent.count(), 1);
 }
 
 } // namespace
