@@ -82,7 +82,7 @@ void QtUserInteraction::stayResponsive()
         working->PumpMessages();
         return;
     }
-    EventPump().pump();
+    m_pump.pump();
 }
 
 void QtUserInteraction::openDocument(std::string_view hostPath)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/UserInteraction.h"
+#include "ui/common/EventPump.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -21,6 +22,9 @@ public:
     void setParentWindow(QWidget *window) { m_parent = window; }
     // Where progress goes when no working window is up (the status bar).
     void setProgressSink(std::function<void(const QString &text)> sink) { m_progressSink = std::move(sink); }
+    // What takes input while the core works without a working window (during
+    // a build: Stop Build, help, the pane toggles); nothing by default.
+    void setResponsiveTargets(EventPump pump) { m_pump = std::move(pump); }
 
     void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
     bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) override;
@@ -31,7 +35,7 @@ public:
     // True once the user confirmed Cancel in the working window that is up.
     bool isCancelled() override;
     // The working window's pump when one is up; otherwise the windows repaint
-    // and all input is dropped.
+    // and only the responsive targets take input.
     void stayResponsive() override;
     void openDocument(std::string_view hostPath) override;
 
@@ -40,6 +44,7 @@ private:
 
     QPointer<QWidget> m_parent;
     std::function<void(const QString &)> m_progressSink;
+    EventPump m_pump;
 };
 
 } // namespace pm

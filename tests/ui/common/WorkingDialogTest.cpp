@@ -282,6 +282,18 @@ TEST(QtUserInteraction, ProgressAndCancelGoThroughTheWorkingWindow)
     postClick(main.button);
     ui.stayResponsive();
     EXPECT_EQ(main.clicks, 0);
+    // What the owner lets through (Stop Build during a build) still works.
+    QPushButton stop(QStringLiteral("Stop Build"), &main.window);
+    stop.setGeometry(200, 0, 100, 30);
+    stop.show();
+    int stops = 0;
+    QObject::connect(&stop, &QPushButton::clicked, &main.window, [&] { ++stops; });
+    ui.setResponsiveTargets(pm::EventPump({&stop}));
+    postClick(&stop);
+    postClick(main.button);
+    ui.stayResponsive();
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(main.clicks, 0);
 
     CWorkingWithCancelDlg working(&main.window);
     working.Start(QStringLiteral("Working"));
