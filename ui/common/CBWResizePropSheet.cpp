@@ -2,40 +2,13 @@
 
 #include "ui/common/ContextHelp.h"
 #include "ui/common/QtText.h"
-#include "ui/common/WindowProfile.h"
+#include "ui/common/SavedPlacement.h"
 #include "ui/common/core/WindowPlacement.h"
 
 #include <QDialogButtonBox>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-// The profile section of the sheets' placements, one key per placement name.
-constexpr const char *kPlacementSection = "Placement";
-
-pm::ScreenRect toScreenRect(const QRect &rect)
-{
-    return {rect.x(), rect.y(), rect.width(), rect.height()};
-}
-
-std::vector<pm::ScreenRect> workAreas()
-{
-    std::vector<pm::ScreenRect> areas;
-    // The primary screen first: a placement off every screen comes back there.
-    if (QScreen *primary = QGuiApplication::primaryScreen())
-        areas.push_back(toScreenRect(primary->availableGeometry()));
-    for (QScreen *screen : QGuiApplication::screens()) {
-        if (screen != QGuiApplication::primaryScreen())
-            areas.push_back(toScreenRect(screen->availableGeometry()));
-    }
-    return areas;
-}
-
-} // namespace
 
 CBWResizePropSheet::CBWResizePropSheet(const QString &caption, QWidget *parent, int startPage,
                                        int defaultWidth, int defaultHeight)
@@ -127,30 +100,16 @@ void CBWResizePropSheet::restorePlacement()
         return;
     if (m_strPlacementName.empty())
         m_strPlacementName = pm::placementNameFromCaption(pm::toUtf8(windowTitle()));
-    const std::vector<pm::ScreenRect> areas = workAreas();
-    const std::optional<pm::ScreenRect> saved = pm::parsePlacement(
-        pm::windowProfile().GetProfileString(kPlacementSection, m_strPlacementName));
-    pm::ScreenRect rect;
-    if (saved) {
-        rect = pm::keptOnScreen(*saved, areas);
-    } else {
-        const QSize hint = sizeHint().expandedTo(minimumSizeHint());
-        const int width = m_nDefaultWidth > 0 ? m_nDefaultWidth : hint.width();
-        const int height = m_nDefaultHeight > 0 ? m_nDefaultHeight : hint.height();
-        rect = areas.empty() ? pm::ScreenRect{x(), y(), width, height}
-                             : pm::centredPlacement(width, height, areas.front());
-    }
-    setGeometry(rect.x, rect.y, rect.width, rect.height);
+    const QSize hint = sizeHint().expandedTo(minimumSizeHint());
+    pm::restorePlacement(*this, m_strPlacementName,
+                         QSize(m_nDefaultWidth > 0 ? m_nDefaultWidth : hint.width(),
+                               m_nDefaultHeight > 0 ? m_nDefaultHeight : hint.height()));
 }
 
 void CBWResizePropSheet::savePlacement()
 {
-    if (!m_bKeepPlacement || m_strPlacementName.empty())
-        return;
-    const QRect rect = geometry();
-    pm::windowProfile().WriteProfileString(
-        kPlacementSection, m_strPlacementName,
-        pm::formatPlacement({rect.x(), rect.y(), rect.width(), rect.height()}));
+    if (m_bKeepPlacement)
+        pm::savePlacement(*this, m_strPlacementName);
 }
 
 void CBWResizePropSheet::done(int result)
