@@ -59,8 +59,6 @@ CWorkingWithCancelDlg *CWorkingWithCancelDlg::Running()
 
 void CWorkingWithCancelDlg::Start(const QString &text)
 {
-    m_cancel->setVisible(m_bShowCancel != 0);
-    m_bCancelled = 0;
     if (QWidget *owner = parentWidget()) {
         const QRect area = owner->window()->geometry();
         move(area.center() - rect().center());
@@ -125,6 +123,12 @@ void CWorkingWithCancelDlg::reject()
 
 void CWorkingWithCancelDlg::showEvent(QShowEvent *event)
 {
+    // The first show initialises the window, whoever shows it.
+    if (!m_initialised) {
+        m_initialised = true;
+        m_cancel->setVisible(m_bShowCancel != 0);
+        m_bCancelled = 0;
+    }
     forget(this);
     shownDialogs().emplace_back(this);
     QDialog::showEvent(event);

@@ -45,7 +45,7 @@ public:
     // The owner's cancel flag, set to 1 when the user confirms Cancel.
     int *m_pCancelFlag = nullptr;
     int m_bCancelled = 0;
-    // Set to 0 before Start to hide the Cancel button (Esc still asks).
+    // Set to 0 before the window is shown to hide the Cancel button (Esc still asks).
     int m_bShowCancel = 1;
     QString m_strMessage;
 
@@ -63,4 +63,5 @@ private:
 
     QLabel *m_message;
     QPushButton *m_cancel;
+    bool m_initialised = false;
 };
