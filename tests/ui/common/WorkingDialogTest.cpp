@@ -73,6 +73,18 @@ std::function<void(QWidget &)> answer(const char *button, QString *caption = nul
     };
 }
 
+// Looks at the file dialog, then chooses `name` in it.
+std::function<void(QWidget &)> choose(const QString &name, std::function<void(QFileDialog &)> look)
+{
+    return [=](QWidget &dialog) {
+        auto *files = qobject_cast<QFileDialog *>(&dialog);
+        ASSERT_NE(files, nullptr);
+        look(*files);
+        files->selectFile(name);
+        static_cast<QDialog *>(files)->accept();
+    };
+}
+
 TEST(WorkingDialog, CancelAsksAndOnlyTheDialogTakesInput)
 {
     ASSERT_NE(pm::test::testApplication(), nullptr);
@@ -249,13 +261,8 @@ TEST(QtUserInteraction, FileChoiceUsesTheConvertedFiltersAndSuffix)
     pm::test::TempDir dir;
     pm::QtUserInteraction ui;
     QStringList filters;
-    ModalDialogDriver driver([&](QWidget &dialog) {
-        auto *files = qobject_cast<QFileDialog *>(&dialog);
-        ASSERT_NE(files, nullptr);
-        filters = files->nameFilters();
-        files->selectFile(QStringLiteral("notes"));
-        static_cast<QDialog *>(files)->accept();
-    });
+    ModalDialogDriver driver(
+        choose(QStringLiteral("notes"), [&](QFileDialog &files) { filters = files.nameFilters(); }));
     const std::string chosen = ui.chooseFile("Save As", dir.path() + "/Untitled.pmr",
                                              "Text|*.txt|All files (*.*)|*.*||", true);
     EXPECT_TRUE(driver.ran());
@@ -311,16 +318,12 @@ TEST(QtFolderPicker, GivesTheChosenFolderOrNothing)
     pm::test::TempDir dir;
     pm::QtFolderPicker picker;
     QString title;
-    ModalDialogDriver choose([&](QWidget &dialog) {
-        auto *files = qobject_cast<QFileDialog *>(&dialog);
-        ASSERT_NE(files, nullptr);
-        title = files->windowTitle();
-        EXPECT_EQ(files->directory().absolutePath().toStdString(), dir.path());
-        files->selectFile(pm::toQString(dir.path()));
-        static_cast<QDialog *>(files)->accept();
-    });
+    ModalDialogDriver folder(choose(pm::toQString(dir.path()), [&](QFileDialog &files) {
+        title = files.windowTitle();
+        EXPECT_EQ(files.directory().absolutePath().toStdString(), dir.path());
+    }));
     EXPECT_EQ(picker.ChooseFolder("Select Theme Folder", dir.path()), dir.path());
-    EXPECT_TRUE(choose.ran());
+    EXPECT_TRUE(folder.ran());
     EXPECT_EQ(title.toStdString(), "Select Theme Folder");
 
     ModalDialogDriver cancel([](QWidget &dialog) { static_cast<QDialog &>(dialog).reject(); });
