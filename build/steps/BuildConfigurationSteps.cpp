@@ -75,6 +75,7 @@ void CSetupBuilderBase::FillBuildConstants(const CBuildConfig *config)
         projectPath = m_Document->GetPathName();
         sources.projectPath = projectPath;
         sources.sessionVariables = &m_Document->m_SessionVars;
+        sources.programFolder = m_Document->ProgramFolder();
     }
     pm::FillDesignTimeConstants(m_DesignTimeConstants, config, sources);
 }

@@ -248,7 +248,32 @@ bool CDesignDoc::OnNewDocument()
     m_modified = false;
     m_pathName.clear();
     InitNewProject();
+    m_changes.notify(pm::ContentsReplaced | pm::ModifiedChanged | pm::PathChanged);
     return true;
+}
+
+void CDesignDoc::SetPathName(std::string path)
+{
+    if (path == m_pathName)
+        return;
+    m_pathName = std::move(path);
+    m_changes.notify(pm::PathChanged);
+}
+
+void CDesignDoc::SetModifiedFlag(bool modified)
+{
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    m_changes.notify(pm::ModifiedChanged);
+}
+
+void CDesignDoc::SetBuilding(int building)
+{
+    if (building == m_Building)
+        return;
+    m_Building = building;
+    m_changes.notify(pm::BuildingChanged);
 }
 
 void CDesignDoc::InitNewProject()
@@ -433,6 +458,7 @@ pm::Status CDesignDoc::RestoreSnapshot(pm::MemoryFile &snapshot)
     m_ProjectData.m_UserPrivilegeLevel = privilegeLevel;
     m_ProjectData.m_RuntimeModules = std::move(runtimeModules);
     m_UninstallData.m_LFActionDetailLevel = uninstallLogDetail;
+    m_changes.notify(pm::ContentsReplaced);
     return status;
 }
 
@@ -515,6 +541,7 @@ bool CDesignDoc::OnOpenDocument(std::string_view path)
         if (pm::FileListView *view = FindViewById(id))
             view->Refresh();
     }
+    m_changes.notify(pm::ContentsReplaced | pm::ModifiedChanged | pm::PathChanged);
     return result;
 }
 
@@ -579,7 +606,7 @@ bool CDesignDoc::SaveProjectFile(std::string_view path, bool resetModified)
         return false;
     }
     if (resetModified)
-        m_modified = false;
+        SetModifiedFlag(false);
     return true;
 }
 
@@ -616,7 +643,7 @@ bool CDesignDoc::DoSave(std::string_view path, bool replace)
     if (!OnSaveDocument(name))
         return false;
     if (replace) {
-        m_pathName = name;
+        SetPathName(name);
         m_app.AddToRecentFileList(name);
     }
     return true;
@@ -851,13 +878,19 @@ int CDesignDoc::ValidatePath(std::string_view path, bool constants, bool mustExi
 
 void CDesignDoc::FillDesignTimeConstants()
 {
+    LoadDesignTimeConstants(nullptr);
+}
+
+void CDesignDoc::LoadDesignTimeConstants(const CBuildConfig *config)
+{
     pm::DesignTimeSources sources;
     sources.configurations = &m_BuildConfigs;
     sources.currentConfigName = m_CurrentBuildConfig;
     sources.projectPath = m_pathName;
     sources.sessionVariables = &m_SessionVars;
     sources.clock = &m_clock;
-    pm::FillDesignTimeConstants(m_Constants, nullptr, sources);
+    sources.programFolder = m_ProgramFolder;
+    pm::FillDesignTimeConstants(m_Constants, config, sources);
 }
 
 bool CDesignDoc::ReadFileVersionInfo(CSetupFileData &entry)

@@ -4,6 +4,7 @@
 #include "project/build/CBuildConfigManager.h"
 #include "project/build/CBuildConfigTransactionManager.h"
 #include "project/document/CUndo.h"
+#include "project/document/DocumentChanges.h"
 #include "project/files/CPMRFilterManager.h"
 #include "project/files/CPMRPackage.h"
 #include "project/files/CSetupFileData.h"
@@ -129,6 +130,9 @@ public:
     int ValidatePath(std::string_view path, bool constants, bool mustExist, bool variables,
                      bool fullPath, std::string &error);
     void FillDesignTimeConstants();
+    // The design-time constants of `config` (the current configuration's when
+    // none) and the built-in ones, for texts the Build command expands.
+    void LoadDesignTimeConstants(const CBuildConfig *config);
     // Refreshes the entry's size, attributes and times from its file, and its
     // versions when its extension is one of the preference's; false when the
     // file is not found (the entry is left as it was).
@@ -143,19 +147,29 @@ public:
     std::string programVersion() const override { return m_ProgramVersion; }
 
     // --- The framework's document state
-    void SetPathName(std::string path) { m_pathName = std::move(path); }
+    void SetPathName(std::string path);
     bool IsModified() const { return m_modified; }
-    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    void SetModifiedFlag(bool modified = true);
+
+    // --- What the windows that show the document subscribe to
+    pm::DocumentNotifier &Changes() { return m_changes; }
+    // Views that changed a list of the document say so here (a mask of
+    // pm::DocumentChange).
+    void NotifyChanged(unsigned changes) { m_changes.notify(changes); }
 
     // --- pm::ScreenProjectServices
     pm::SessionVariables *DesignVariables() override { return &m_SessionVars; }
     int IsBuilding() const override { return m_Building; }
     // The Build command sets the flag before a build; Stop Build clears it.
-    void SetBuilding(int building) { m_Building = building; }
+    void SetBuilding(int building);
     // Every screen wears the project's theme again (the build starts so).
     void ApplyProjectTheme();
     // The program's state: how it was started ("/BUILD", "/CONST:").
     pm::DesignApplication &Application() const { return m_app; }
+    // The folder of the program's own files ("#PMRDIR#"): its data folder.
+    const std::string &ProgramFolder() const { return m_ProgramFolder; }
+    // The program's folders (the user folder keeps what belongs to no project).
+    const CDirectoryManager &Folders() const { return m_folders; }
     std::uint8_t UserProfile() const override { return m_ProjectData.m_UserProfile; }
     std::vector<pm::PackageView *> Packages() override;
     std::string GetThemeFilePath(std::string_view imageName, int overrideProjTheme) override;
@@ -230,6 +244,7 @@ public:
 protected:
     // Keeps what the binary image does not hold as it was before the restore.
     pm::Status RestoreSnapshot(pm::MemoryFile &snapshot) override;
+    void OnHistoryChanged() override { m_changes.notify(pm::HistoryChanged); }
 
 private:
     void initSystemPaths();
@@ -244,4 +259,5 @@ private:
     std::string m_pathName;
     bool m_modified = false;
     std::vector<pm::FileListView *> m_views;
+    pm::DocumentNotifier m_changes;
 };

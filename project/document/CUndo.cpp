@@ -36,6 +36,7 @@ int CUndo::CheckPoint()
     trimTo(static_cast<std::size_t>(m_levels));
     m_undo.push_front(std::move(snapshot));
     m_redo.clear();
+    OnHistoryChanged();
     return 0;
 }
 
@@ -55,6 +56,7 @@ bool CUndo::Undo()
     m_redo.push_front(std::move(m_undo.front()));
     m_undo.pop_front();
     m_restoreStatus = RestoreSnapshot(*m_undo.front());
+    OnHistoryChanged();
     return m_restoreStatus.ok();
 }
 
@@ -67,6 +69,7 @@ bool CUndo::Redo()
     trimTo(static_cast<std::size_t>(m_levels));
     m_undo.push_front(std::move(snapshot));
     m_restoreStatus = RestoreSnapshot(*m_undo.front());
+    OnHistoryChanged();
     return m_restoreStatus.ok();
 }
 
@@ -77,6 +80,7 @@ void CUndo::SetUndoLevels(int levels)
         return;
     trimTo(static_cast<std::size_t>(levels) + 1);
     m_levels = levels;
+    OnHistoryChanged();
 }
 
 std::size_t CUndo::GetSnapshotMemory() const

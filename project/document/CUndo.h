@@ -34,8 +34,16 @@ public:
     bool CanUndo() const { return m_undo.size() > 1; }
     bool CanRedo() const { return !m_redo.empty(); }
 
-    void ClearUndoList() { m_undo.clear(); }
-    void ClearRedoList() { m_redo.clear(); }
+    void ClearUndoList()
+    {
+        m_undo.clear();
+        OnHistoryChanged();
+    }
+    void ClearRedoList()
+    {
+        m_redo.clear();
+        OnHistoryChanged();
+    }
 
     // Changes the number of undo steps. Lowering it deletes the oldest
     // snapshots while more than n + 1 remain, so the current state is kept.
@@ -71,6 +79,9 @@ protected:
     // Reads one snapshot back into the owner: clearing, then loading. Owners
     // that keep state outside their archive image wrap this.
     virtual pm::Status RestoreSnapshot(pm::MemoryFile &snapshot);
+    // Called after the undo or redo list changed (a checkpoint, an undo or
+    // redo step, a cleared list, fewer levels).
+    virtual void OnHistoryChanged() {}
 
 private:
     using Snapshot = std::unique_ptr<pm::MemoryFile>;

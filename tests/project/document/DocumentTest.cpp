@@ -12,6 +12,7 @@
 #include "project/document/AutosaveCopies.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,13 @@ TEST(Document, TheSampleProjectLoadsAndSavesTheSameBytes)
         const std::string path = doc->m_Constants.ExpandVariables(entry->m_FullName);
         EXPECT_TRUE(fs::is_regular_file(pm::toNativePath(path))) << path;
     }
+    // The first configuration builds without UPX or signing tools, and its
+    // output folder is a constant a constants file can replace.
+    const CBuildConfig &first = *doc->m_BuildConfigs.GetConfigs().front();
+    EXPECT_EQ(first.m_Platform, 1);
+    EXPECT_EQ(first.m_CodeSignSetups, 0u);
+    EXPECT_EQ(first.m_OutputFolder, "#OUTPUTDIR#");
+    EXPECT_EQ(doc->m_Constants.ExpandVariables(first.m_OutputFolder), samples + "\\Output");
 
     ASSERT_TRUE(doc->OnSaveDocument(f.file("first.pmr")));
     auto again = f.makeDocument();
@@ -183,6 +191,76 @@ TEST(Document, UndoGoesBack25ChangesAndKeepsWhatTheImageLacks)
     EXPECT_EQ(doc->m_ProjectData.m_ProjFileDesc, "change 6");
     EXPECT_EQ(doc->m_BuildConfigs.GetConfigs().size(), 1u) << "restoring clears the document first";
     EXPECT_EQ(doc->m_BeforeScreens.size(), 2u);
+}
+
+TEST(Document, TellsItsWindowsWhatChangedAndOnlyWhenItDid)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    std::vector<unsigned> heard;
+    pm::DocumentSubscription subscription(doc->Changes(),
+                                          [&heard](unsigned changes) { heard.push_back(changes); });
+    const auto take = [&heard] {
+        unsigned all = 0;
+        for (unsigned c : heard)
+            all |= c;
+        heard.clear();
+        return all;
+    };
+
+    doc->OnNewDocument();
+    EXPECT_EQ(take() & (pm::ContentsReplaced | pm::HistoryChanged),
+              pm::ContentsReplaced | pm::HistoryChanged);
+
+    const struct
+    {
+        const char *why;
+        std::function<void()> change;
+        unsigned expected;
+    } rows[] = {
+        {"an edit marks the document", [&] { doc->SetModifiedFlag(true); }, pm::ModifiedChanged},
+        {"marking it again changes nothing", [&] { doc->SetModifiedFlag(true); }, 0},
+        {"a checkpoint changes the undo count", [&] { doc->CheckPoint(); }, pm::HistoryChanged},
+        {"undo restores the contents",
+         [&] { ASSERT_TRUE(doc->Undo()); }, pm::HistoryChanged | pm::ContentsReplaced},
+        {"redo too", [&] { ASSERT_TRUE(doc->Redo()); }, pm::HistoryChanged | pm::ContentsReplaced},
+        {"undo with one snapshot left does nothing", [&] {
+             ASSERT_TRUE(doc->Undo());
+             heard.clear();
+             EXPECT_FALSE(doc->Undo());
+         }, 0},
+        {"a build starts", [&] { doc->SetBuilding(1); }, pm::BuildingChanged},
+        {"Stop Build clears the flag", [&] { doc->SetBuilding(0); }, pm::BuildingChanged},
+        {"a list changed by a view", [&] { doc->NotifyChanged(pm::ArchiveFilesChanged); },
+         pm::ArchiveFilesChanged},
+        {"a new path", [&] { doc->SetPathName(f.file("a.pmr")); }, pm::PathChanged},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        row.change();
+        EXPECT_EQ(take(), row.expected);
+    }
+
+    subscription.reset();
+    doc->SetModifiedFlag(false);
+    EXPECT_TRUE(heard.empty()) << "an ended subscription hears nothing";
+}
+
+TEST(Document, AListenerMayEndOtherSubscriptionsWhileItIsTold)
+{
+    pm::DocumentNotifier notifier;
+    std::vector<int> calls;
+    int second = 0;
+    notifier.subscribe([&](unsigned) {
+        calls.push_back(1);
+        notifier.unsubscribe(second);
+        notifier.subscribe([&](unsigned) { calls.push_back(3); });
+    });
+    second = notifier.subscribe([&](unsigned) { calls.push_back(2); });
+    notifier.notify(pm::ModifiedChanged);
+    EXPECT_EQ(calls, std::vector<int>{1}) << "neither the removed nor the added one is told";
+    notifier.notify(0);
+    EXPECT_EQ(calls, std::vector<int>{1}) << "no change, no call";
 }
 
 TEST(Document, EmptyMissingAndReadOnlyFiles)

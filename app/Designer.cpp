@@ -1,0 +1,164 @@
+#include "app/Designer.h"
+
+#include "app/CMainFrame.h"
+#include "app/CommandLine.h"
+#include "project/document/CDesignDoc.h"
+#include "ui/common/QtText.h"
+
+#include "foundation/files/CDirectoryManager.h"
+#include "platform/UserInteraction.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QIcon>
+#include <QMessageBox>
+#include <QStatusBar>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace pm {
+
+namespace {
+
+enum { AppDataFile = 12, CommandBarsFile = 16 };
+
+bool isSet(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// The designer's answers to the core's questions, with message boxes over the
+// main window.
+class DesignerInteraction final : public UserInteraction
+{
+public:
+    void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override
+    {
+        QMessageBox box(boxIcon(icon), toQString(caption), toQString(text), QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.exec();
+    }
+    bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) override
+    {
+        QMessageBox box(QMessageBox::Question, toQString(caption), toQString(text),
+                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        box.setDefaultButton(defaultAnswer ? QMessageBox::Yes : QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+    std::string chooseFile(std::string_view caption, std::string_view startPath,
+                           std::string_view filter, bool forSaving) override
+    {
+        const QString qfilter = toQString(filter);
+        const QString chosen =
+            forSaving ? QFileDialog::getSaveFileName(QApplication::activeWindow(), toQString(caption),
+                                                     toQString(startPath), qfilter)
+                      : QFileDialog::getOpenFileName(QApplication::activeWindow(), toQString(caption),
+                                                     toQString(startPath), qfilter);
+        return toUtf8(chosen);
+    }
+    void setProgress(std::string_view, std::int64_t, std::int64_t) override {}
+    bool isCancelled() override { return false; }
+    void stayResponsive() override { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }
+
+private:
+    static QMessageBox::Icon boxIcon(MessageIcon icon)
+    {
+        switch (icon) {
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::None:
+            break;
+        }
+        return QMessageBox::NoIcon;
+    }
+};
+
+} // namespace
+
+bool hasDisplay()
+{
+    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
+}
+
+void useDesignerIcons()
+{
+    QStringList folders;
+    const char *dataDirs = std::getenv("XDG_DATA_DIRS");
+    const QString dirs = dataDirs != nullptr && *dataDirs != '\0'
+                             ? QString::fromLocal8Bit(dataDirs)
+                             : QStringLiteral("/usr/local/share:/usr/share");
+    for (const QString &dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        folders.append(dir + QStringLiteral("/icons"));
+    QIcon::setThemeSearchPaths(folders);
+    QIcon::setThemeName(QStringLiteral("breeze"));
+    QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+}
+
+DesignerApplication::DesignerApplication(std::string profilePath) : m_profile(std::move(profilePath))
+{
+}
+
+void DesignerApplication::SetStatusText(std::string_view text)
+{
+    if (m_frame != nullptr)
+        m_frame->statusBar()->showMessage(toQString(text));
+}
+
+void DesignerApplication::SetAutoSaveTimer(int minutes)
+{
+    if (m_autoSaveTimer)
+        m_autoSaveTimer(minutes);
+}
+
+void DesignerApplication::AddToRecentFileList(std::string_view path)
+{
+    if (m_recentFiles)
+        m_recentFiles(path);
+}
+
+void DesignerApplication::WriteUnattendedLine(std::string_view line)
+{
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputs("\r\n", stdout);
+    std::fflush(stdout);
+}
+
+int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pellmoor"));
+    useDesignerIcons();
+    DesignerInteraction interaction;
+    const ScopedUserInteraction answers(interaction);
+
+    // The profile first, then the document, the main window and its views,
+    // then the project of the command line.
+    const CDirectoryManager &folders = *CDirectoryManager::GetInstance();
+    DesignerApplication app(folders.GetFilePath(AppDataFile));
+    if (const Status loaded = app.loadProfile(); !loaded.ok())
+        interaction.showMessage(loaded.message(), "Error", MessageIcon::Error);
+    CDesignDoc document(CDesignDoc::Environment{app, folders});
+    CMainFrame frame(CMainFrame::Environment{document, app.Profile(),
+                                             folders.GetFilePath(CommandBarsFile)});
+    app.m_frame = &frame;
+
+    if (commandLine.projectFile.empty())
+        document.OnNewDocument();
+    else if (!document.OnOpenDocument(absoluteArgumentPath(commandLine.projectFile)))
+        return 1;
+    frame.RestoreWindowPlacement();
+    const int status = QApplication::exec();
+    app.m_frame = nullptr;
+    return status;
+}
+
+} // namespace pm

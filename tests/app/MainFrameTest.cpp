@@ -1,0 +1,302 @@
+#include "ScriptedAnswers.h"
+#include "project/document/DocumentFixture.h"
+#include "support/ui/QtTestEnvironment.h"
+
+#include "app/CMainFrame.h"
+#include "app/CMainTabbedView.h"
+#include "app/CSelectBuildConfiguration.h"
+#include "app/CustomizeDialog.h"
+#include "app/Designer.h"
+#include "build/pipeline/CSetupBuilderGUI.h"
+#include "project/build/CBuildConfig.h"
+#include "project/document/CDesignDoc.h"
+
+#include "foundation/files/SettingsProfile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pm::test::DocumentFixture;
+using pm::test::ScriptedAnswers;
+
+// A main window over a new project, with its profile and "cmdbars.dat" in
+// the test's folder. The windows work while the core pumps.
+struct FrameFixture
+{
+    FrameFixture()
+    {
+        pm::useDesignerIcons();
+        ui.onResponsive = [] { QCoreApplication::processEvents(); };
+        doc->OnNewDocument();
+        frame = makeFrame();
+    }
+    std::unique_ptr<CMainFrame> makeFrame()
+    {
+        return std::make_unique<CMainFrame>(
+            CMainFrame::Environment{*doc, profile, f.file("cmdbars.dat")});
+    }
+    // Shows the window as the program does and makes it take the keys.
+    void show(CMainFrame &window)
+    {
+        window.RestoreWindowPlacement();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    QAction *action(int id) const { return frame->action(id); }
+    std::vector<std::string> visibleToolBars(CMainFrame &window) const
+    {
+        std::vector<std::string> names;
+        for (QToolBar *bar : window.findChildren<QToolBar *>()) {
+            if (bar->isVisibleTo(&window))
+                names.push_back(bar->objectName().toStdString());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    DocumentFixture f;
+    ScriptedAnswers ui;
+    pm::ScopedUserInteraction scope{ui};
+    pm::IniSettingsProfile profile{f.file("AppData.ini")};
+    std::unique_ptr<CDesignDoc> doc = f.makeDocument();
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST(MainFrame, FirstStartWithAnEmptyProfile)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    CMainFrame &frame = *t.frame;
+
+    EXPECT_EQ(t.visibleToolBars(frame), (std::vector<std::string>{"Filters", "Standard"}));
+    QToolBar *standard = frame.ToolBar(QStringLiteral("Standard"));
+    QToolBar *filters = frame.ToolBar(QStringLiteral("Filters"));
+    EXPECT_EQ(standard->iconSize(), QSize(24, 24));
+    EXPECT_EQ(frame.ToolBar(QStringLiteral("Edit"))->iconSize(), QSize(16, 16));
+    EXPECT_EQ(frame.toolBarArea(filters), Qt::TopToolBarArea);
+    EXPECT_EQ(filters->y(), standard->y()) << "on the row of Standard";
+    EXPECT_GT(filters->x(), standard->x()) << "to its right";
+
+    EXPECT_TRUE(frame.OutputPane()->isHidden()) << "Output starts closed";
+    EXPECT_FALSE(frame.TasksPane()->isHidden());
+    EXPECT_EQ(frame.dockWidgetArea(frame.TasksPane()), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(frame.dockWidgetArea(frame.OutputPane()), Qt::BottomDockWidgetArea);
+    EXPECT_TRUE(t.action(pm::ID_VIEW_TASKS)->isChecked());
+    EXPECT_FALSE(t.action(pm::ID_VIEW_OUTPUT)->isChecked());
+
+    EXPECT_EQ(frame.TabbedView()->currentIndex(), 0);
+    EXPECT_EQ(frame.TabbedView()->tabText(0).toStdString(), "Archive");
+    EXPECT_EQ(frame.TabbedView()->tabText(1).toStdString(), "External");
+    EXPECT_EQ(frame.StatusPane(59143)->text().toStdString(), "0 Selected");
+    EXPECT_EQ(frame.StatusPane(59144)->text().toStdString(), "0 Items");
+    EXPECT_EQ(frame.StatusMessage().toStdString(), "Ready");
+
+    // A new project: nothing to save or undo; commands whose windows come
+    // later are disabled.
+    EXPECT_TRUE(t.action(pm::ID_BUILD)->isEnabled());
+    EXPECT_FALSE(t.action(pm::ID_STOP_BUILD)->isEnabled());
+    EXPECT_FALSE(t.action(pm::ID_EDIT_UNDO)->isEnabled());
+    EXPECT_FALSE(t.action(pm::ID_PREFERENCES)->isEnabled());
+    EXPECT_FALSE(t.action(pm::ID_FILE_MRU_FIRST)->isEnabled());
+    EXPECT_EQ(frame.FilterCombo()->width(), 300);
+}
+
+TEST(MainFrame, KeysSwitchTabsAndPanes)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    CMainFrame &frame = *t.frame;
+    QTest::keyClick(&frame, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(frame.TabbedView()->currentIndex(), 1) << "Ctrl+2 shows External";
+    QTest::keyClick(&frame, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(frame.TabbedView()->currentIndex(), 0) << "Ctrl+1 shows Archive";
+
+    t.action(pm::ID_VIEW_OUTPUT)->trigger();
+    EXPECT_FALSE(frame.OutputPane()->isHidden());
+    EXPECT_TRUE(t.action(pm::ID_VIEW_OUTPUT)->isChecked());
+    t.action(pm::ID_VIEW_TASKS)->trigger();
+    EXPECT_TRUE(frame.TasksPane()->isHidden());
+    EXPECT_FALSE(t.action(pm::ID_VIEW_TASKS)->isChecked());
+
+    QTest::keyClick(&frame, Qt::Key_F6);
+    EXPECT_EQ(t.doc->IsBuilding(), 0) << "F6 does nothing";
+    t.action(pm::ID_HELP_CONTENTS)->trigger();
+    QTest::keyClick(&frame, Qt::Key_F1);
+    EXPECT_EQ(t.doc->m_Help.ShownTopics(), (std::vector<std::string>{"CONTENTS", "CONTENTS"}));
+}
+
+TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    CMainFrame &frame = *t.frame;
+    int builds = 0;
+    int f7DuringBuild = 0;
+    bool closedDuringBuild = true;
+    std::vector<std::pair<int, bool>> enabling;
+    frame.setBuildRunner([&](CSetupBuilderGUI &builder, CPMR7BuildSettings &) {
+        ++builds;
+        builder.AddLine("> Compressing files...");
+        for (int id : {pm::ID_BUILD, pm::ID_FILE_SAVE, pm::ID_EDIT_UNDO, pm::ID_APP_EXIT,
+                       pm::ID_VIEW_EXTERNAL, pm::ID_FILTER_ON, pm::ID_CUSTOMIZE, pm::ID_STOP_BUILD,
+                       pm::ID_HELP_CONTENTS, pm::ID_VIEW_OUTPUT, pm::ID_VIEW_TASKS})
+            enabling.emplace_back(id, t.action(id)->isEnabled());
+
+        // F7 again: nothing re-enters.
+        const int before = builds;
+        QTest::keyClick(&frame, Qt::Key_F7);
+        f7DuringBuild = builds - before;
+        frame.close();
+        closedDuringBuild = !frame.isVisible();
+
+        t.ui.answers.push_back(true);
+        QTest::keyClick(&frame, Qt::Key_F7, Qt::ControlModifier);
+        for (int i = 0; i < 100 && !builder.IsCancelled(); ++i)
+            builder.PumpMessages();
+        return builder.IsCancelled() ? 1000 : 0;
+    });
+    t.ui.answers = {true};
+    QTest::keyClick(&frame, Qt::Key_F7);
+
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(f7DuringBuild, 0);
+    EXPECT_FALSE(closedDuringBuild) << "the window refuses to close while building";
+    const std::vector<std::pair<int, bool>> expected = {
+        {pm::ID_BUILD, false},        {pm::ID_FILE_SAVE, false},   {pm::ID_EDIT_UNDO, false},
+        {pm::ID_APP_EXIT, false},     {pm::ID_VIEW_EXTERNAL, false}, {pm::ID_FILTER_ON, false},
+        {pm::ID_CUSTOMIZE, false},    {pm::ID_STOP_BUILD, true},   {pm::ID_HELP_CONTENTS, true},
+        {pm::ID_VIEW_OUTPUT, true},   {pm::ID_VIEW_TASKS, true},
+    };
+    EXPECT_EQ(enabling, expected);
+    ASSERT_EQ(t.ui.questions.size(), 2u);
+    EXPECT_EQ(t.ui.questions[1].text, "Are you sure that you want to abort the build?");
+    EXPECT_EQ(t.ui.questions[1].caption, "Confirm");
+
+    EXPECT_EQ(t.doc->IsBuilding(), 0);
+    EXPECT_TRUE(t.action(pm::ID_BUILD)->isEnabled());
+    EXPECT_FALSE(t.action(pm::ID_STOP_BUILD)->isEnabled());
+    EXPECT_FALSE(frame.OutputPane()->isHidden()) << "the build opened the Output pane";
+    EXPECT_EQ(frame.OutputEdit()->toPlainText().toStdString(), "> Compressing files...");
+    EXPECT_TRUE(frame.OutputEdit()->isReadOnly());
+    frame.close();
+    EXPECT_FALSE(frame.isVisible()) << "after the build the window closes";
+}
+
+TEST(MainFrame, UndoAndRedoGoThroughTheDocumentsHistory)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    CMainFrame &frame = *t.frame;
+    const std::string original = t.doc->m_ProjectData.m_ProjFileDesc;
+    EXPECT_FALSE(t.action(pm::ID_EDIT_UNDO)->isEnabled()) << "one snapshot: nothing to undo";
+
+    t.doc->m_ProjectData.m_ProjFileDesc = "An edited description";
+    t.doc->CheckPoint();
+    t.doc->SetModifiedFlag(true);
+    EXPECT_TRUE(t.action(pm::ID_EDIT_UNDO)->isEnabled());
+    EXPECT_FALSE(t.action(pm::ID_FILE_SAVE)->isEnabled())
+        << "Save waits for the project-file commands";
+    EXPECT_TRUE(frame.isWindowModified());
+
+    QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(t.doc->m_ProjectData.m_ProjFileDesc, original);
+    EXPECT_FALSE(t.action(pm::ID_EDIT_UNDO)->isEnabled());
+    EXPECT_TRUE(t.action(pm::ID_EDIT_REDO)->isEnabled());
+    EXPECT_TRUE(t.doc->IsModified());
+
+    QTest::keyClick(&frame, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(t.doc->m_ProjectData.m_ProjFileDesc, "An edited description");
+    EXPECT_FALSE(t.action(pm::ID_EDIT_REDO)->isEnabled());
+    EXPECT_TRUE(t.action(pm::ID_EDIT_UNDO)->isEnabled());
+}
+
+TEST(MainFrame, LayoutsAreKeptAcrossWindowsOfOneProfile)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    t.frame->ToolBar(QStringLiteral("Edit"))->show();
+    t.frame->ToolBar(QStringLiteral("Filters"))->hide();
+    t.action(pm::ID_VIEW_OUTPUT)->trigger();
+    t.frame->resize(900, 650);
+    ASSERT_TRUE(t.frame->close());
+    t.frame.reset();
+
+    auto second = t.makeFrame();
+    t.show(*second);
+    EXPECT_EQ(t.visibleToolBars(*second), (std::vector<std::string>{"Edit", "Standard"}));
+    EXPECT_FALSE(second->OutputPane()->isHidden());
+    EXPECT_EQ(second->size(), QSize(900, 650));
+    second.reset();
+
+    // Values that do not read back keep what the window starts with.
+    t.profile.WriteProfileString("NormalLayout", "State", "not a layout!");
+    t.profile.WriteProfileString("CommandBars", "Toolbars", "Standard=maybe;Nowhere=1;Edit");
+    t.profile.WriteProfileString("Settings", "Window Position", "AAAA");
+    auto third = t.makeFrame();
+    t.show(*third);
+    EXPECT_EQ(t.visibleToolBars(*third), (std::vector<std::string>{"Filters", "Standard"}));
+    EXPECT_TRUE(third->OutputPane()->isHidden());
+    EXPECT_EQ(third->size(), QSize(1024, 720));
+}
+
+TEST(MainFrame, CustomizedKeysAreKeptInCmdbarsDat)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    QTimer::singleShot(0, t.frame.get(), [] {
+        auto *dialog = qobject_cast<CustomizeDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->assignKeys(pm::ID_BUILD, QKeySequence(QStringLiteral("Ctrl+B")));
+        dialog->assignKeys(pm::ID_REFRESH, QKeySequence(QStringLiteral("F7")));
+        dialog->ToolBarList()->item(2)->setCheckState(Qt::Checked);
+        dialog->accept();
+    });
+    t.frame->ShowCustomize(1);
+    EXPECT_FALSE(t.frame->ToolBar(QStringLiteral("Edit"))->isHidden());
+    EXPECT_EQ(t.action(pm::ID_REFRESH)->shortcut(), QKeySequence(QStringLiteral("F7")));
+    EXPECT_EQ(pm::test::readBytes(t.f.file("cmdbars.dat")), "32777=Ctrl+B\n32837=F7\n")
+        << "only the keys that differ from the commands' own are kept";
+
+    auto second = t.makeFrame();
+    EXPECT_EQ(second->action(pm::ID_BUILD)->shortcut(), QKeySequence(QStringLiteral("Ctrl+B")));
+    EXPECT_EQ(second->action(pm::ID_STOP_BUILD)->shortcut(), QKeySequence(QStringLiteral("Ctrl+F7")));
+}
+
+TEST(MainFrame, TheConfigurationDialogPreselectsTheLastChoice)
+{
+    FrameFixture t;
+    for (const char *name : {"Release", "Debug"}) {
+        auto config = std::make_unique<CBuildConfig>(t.doc.get());
+        config->m_Name = name;
+        t.doc->m_BuildConfigs.GetConfigs().push_back(std::move(config));
+    }
+    std::string preselected;
+    QTimer::singleShot(0, t.frame.get(), [&preselected] {
+        auto *dialog = qobject_cast<CSelectBuildConfiguration *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        preselected = dialog->Combo()->currentText().toStdString();
+        dialog->Combo()->setCurrentIndex(2);
+        dialog->accept();
+    });
+    CBuildConfig *chosen = t.frame->SelectBuildConfiguration(t.doc->m_BuildConfigs, "RELEASE");
+    EXPECT_EQ(preselected, "Release");
+    EXPECT_EQ(chosen, t.doc->m_BuildConfigs.GetConfigs()[2].get());
+
+    QTimer::singleShot(0, t.frame.get(), [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(t.frame->SelectBuildConfiguration(t.doc->m_BuildConfigs, ""), nullptr)
+        << "a cancelled choice chooses nothing";
+}
+
+} // namespace
