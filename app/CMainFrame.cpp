@@ -262,6 +262,8 @@ void CMainFrame::createToolBars()
                         [this] { runCommand(ID_FILTER_COMBO); });
             } else if (id == ID_FILTERS) {
                 auto *button = new QToolButton(toolBar);
+                // The button shows its caption whole, dots and all.
+                m_actions.value(id)->setIconText(QStringLiteral("Filters..."));
                 button->setDefaultAction(m_actions.value(id));
                 button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
                 toolBar->addWidget(button);
@@ -476,10 +478,7 @@ void CMainFrame::runCommand(int id)
         m_tabs->setCurrentIndex(1);
         return;
     case ID_REFRESH:
-        for (int view : {0, 1}) {
-            if (FileListView *list = m_doc.FindViewById(view))
-                list->Refresh();
-        }
+        updateAllViews();
         return;
     case ID_CUSTOMIZE:
     case ID_CUSTOMIZE_TOOLBARS:
@@ -497,12 +496,15 @@ void CMainFrame::runCommand(int id)
     case ID_FILTER_ON:
         m_doc.m_FilterOn = m_doc.m_FilterOn != 0 ? 0 : 1;
         m_doc.NotifyChanged(FiltersChanged);
+        updateAllViews();
         return;
     case ID_FILTER_COMBO:
         if (m_pFilterCombo->currentIndex() >= 0)
             m_doc.m_CurrentFilter = toUtf8(m_pFilterCombo->currentText());
-        if (m_doc.m_FilterOn != 0)
+        if (m_doc.m_FilterOn != 0) {
             m_doc.NotifyChanged(FiltersChanged);
+            updateAllViews();
+        }
         return;
     default:
         break;
@@ -510,6 +512,14 @@ void CMainFrame::runCommand(int id)
     const auto handler = m_handlers.constFind(id);
     if (handler != m_handlers.constEnd() && *handler)
         (*handler)();
+}
+
+void CMainFrame::updateAllViews()
+{
+    for (int view : {0, 1}) {
+        if (FileListView *list = m_doc.FindViewById(view))
+            list->Refresh();
+    }
 }
 
 void CMainFrame::togglePane(QDockWidget *pane)
@@ -596,6 +606,7 @@ void CMainFrame::OnEditUndo()
     if (m_doc.GetUndoSnapshotCount() < 2)
         return;
     m_doc.Undo();
+    updateAllViews();
     m_doc.SetModifiedFlag(true);
 }
 
@@ -604,6 +615,7 @@ void CMainFrame::OnEditRedo()
     if (m_doc.GetRedoSnapshotCount() < 1)
         return;
     m_doc.Redo();
+    updateAllViews();
     m_doc.SetModifiedFlag(true);
 }
 

@@ -109,6 +109,7 @@ private:
     void restoreLayouts();
     void runCommand(int id);
     void togglePane(QDockWidget *pane);
+    void updateAllViews();
     void onDocumentChanged(unsigned changes);
     void updateTitle();
     QIcon commandIcon(std::string_view name) const;
