@@ -119,6 +119,41 @@ private:
     QPointer<QPlainTextEdit> m_edit;
 };
 
+// The answers during a build: those of the program, but the pump lets only
+// the main window's bars and panes take input (where the enabled commands are
+// Stop Build, help and the pane switches); the file lists wait for the end.
+class CMainFrame::BuildTimeInteraction final : public UserInteraction
+{
+public:
+    BuildTimeInteraction(UserInteraction &outer, CMainFrame &frame) : m_outer(outer), m_frame(frame)
+    {
+    }
+    void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override
+    {
+        m_outer.showMessage(text, caption, icon);
+    }
+    bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) override
+    {
+        return m_outer.askYesNo(text, caption, defaultAnswer);
+    }
+    std::string chooseFile(std::string_view caption, std::string_view startPath,
+                           std::string_view filter, bool forSaving) override
+    {
+        return m_outer.chooseFile(caption, startPath, filter, forSaving);
+    }
+    void setProgress(std::string_view text, std::int64_t done, std::int64_t total) override
+    {
+        m_outer.setProgress(text, done, total);
+    }
+    bool isCancelled() override { return m_outer.isCancelled(); }
+    void stayResponsive() override { m_frame.pumpDuringBuild(); }
+    void openDocument(std::string_view hostPath) override { m_outer.openDocument(hostPath); }
+
+private:
+    UserInteraction &m_outer;
+    CMainFrame &m_frame;
+};
+
 CMainFrame::CMainFrame(const Environment &environment, QWidget *parent)
     : QMainWindow(parent), m_doc(environment.document), m_profile(environment.profile),
       m_customizationFile(environment.customizationFile)
@@ -589,7 +624,14 @@ void CMainFrame::FillFilterCombo()
 
 void CMainFrame::OnBuild()
 {
+    BuildTimeInteraction duringBuild(userInteraction(), *this);
+    const ScopedUserInteraction scope(duringBuild);
     runInteractiveBuild(m_doc, *this, m_buildRunner);
+}
+
+void CMainFrame::pumpDuringBuild()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void CMainFrame::OnStopBuild()

@@ -100,6 +100,7 @@ protected:
 
 private:
     class OutputLogWindow;
+    class BuildTimeInteraction;
 
     void createActions();
     void createMenus();
@@ -110,6 +111,8 @@ private:
     void runCommand(int id);
     void togglePane(QDockWidget *pane);
     void updateAllViews();
+    // Lets the windows work while a build runs.
+    void pumpDuringBuild();
     void onDocumentChanged(unsigned changes);
     void updateTitle();
     QIcon commandIcon(std::string_view name) const;
