@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+
 namespace {
 
 using pm::test::DocumentFixture;
