@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds Pellmoor and runs it with the given arguments.
+# Sets up what is missing, builds Pellmoor and its data folder, and runs it.
+# Without arguments it builds the sample project into <build>/sample-output:
+#     pellmoor samples/Sample.pmr /BUILD /STDOUT /CONST:<build>/sample-constants.ini
+# With arguments it runs pellmoor with them. Either way it ends with pellmoor's status.
 set -euo pipefail
 source "$(dirname "$0")/scripts/env.sh"
 "$top/scripts/install-deps" >&2
-configure_and_build pellmoor >&2
-exec "$build_dir/app/pellmoor" "$@"
+configure_and_build pellmoor pellmoor_data >&2
+if [[ $# -gt 0 ]]; then
+    exec "$build_dir/app/pellmoor" "$@"
+fi
+constants="$build_dir/sample-constants.ini"
+printf '[Constants]\r\n#OUTPUTDIR#=%s\r\n' "$build_dir/sample-output" > "$constants"
+exec "$build_dir/app/pellmoor" "$top/samples/Sample.pmr" /BUILD /STDOUT "/CONST:$constants"

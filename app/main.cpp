@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/UnattendedRun.h"
 #include "platform/ProgramVersion.h"
 #ifdef PELLMOOR_WITH_DESIGNER
 #include "app/Designer.h"
@@ -17,21 +18,16 @@ int main(int argc, char **argv)
         std::printf("Pellmoor %s\n", pm::kProgramVersion);
         return 0;
     }
+    // An initialisation run reads nothing else and opens nothing.
     if (cl.registryInit)
         return 0;
-    if (cl.build && cl.projectFile.empty()) {
-        // Nothing is built without a project; the reason goes to standard
-        // output only when it was asked for.
-        if (cl.toStdout) {
-            std::fputs("Error (-4): Unattended build failed.  No project file was given.\r\n", stdout);
-            std::fputs("Result: -4\r\n", stdout);
-            std::fflush(stdout);
-        }
-        return pm::exitStatusFor(-4);
-    }
+    // The unattended build is over before any window could exist.
+    if (cl.build)
+        return pm::exitStatusFor(pm::runUnattendedBuild(cl));
 
+    // The desktop program starts here.
 #ifdef PELLMOOR_WITH_DESIGNER
-    if (!cl.build && !cl.showHelp) {
+    if (!cl.showHelp) {
         // Only the designer needs a display; "/BUILD" never opens a window.
         if (!pm::hasDisplay()) {
             std::fputs("The Pellmoor designer needs a display (DISPLAY, WAYLAND_DISPLAY or "
@@ -44,8 +40,8 @@ int main(int argc, char **argv)
 #endif
     std::printf("Pellmoor %s: a design environment for Windows installers.\n\n", pm::kProgramVersion);
     std::fputs(pm::usageText().c_str(), stdout);
-    if (cl.build || !cl.projectFile.empty()) {
-        std::fputs("\nOpening and building projects is not available in this version yet.\n", stderr);
+    if (!cl.projectFile.empty()) {
+        std::fputs("\nOpening projects in a window is not available in this version yet.\n", stderr);
         return pm::exitStatusFor(-4);
     }
     return 0;

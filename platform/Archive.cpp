@@ -2,6 +2,7 @@
 
 #include "platform/SoftAssert.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace pm {
@@ -134,6 +135,18 @@ Archive &Archive::operator>>(float &value)
 Archive &Archive::operator>>(double &value)
 {
     value = std::bit_cast<double>(readUnsigned(8));
+    return *this;
+}
+
+Archive &Archive::operator<<(HostPathField field)
+{
+    if (!m_hostPathsInWindowsForm) {
+        writeString(field.path);
+        return *this;
+    }
+    std::string windows(field.path);
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    writeString(windows);
     return *this;
 }
 

@@ -52,6 +52,12 @@ struct ArchiveTextWarning
     std::string message() const;
 };
 
+// A host path of this machine, as a record writes it: `ar << HostPathField{m_Source}`.
+struct HostPathField
+{
+    std::string_view path;
+};
+
 // The archive: records write their fields into it and read them back, in the
 // byte layout the setup runtime reads (docs/formats/archive.md).
 //
@@ -89,6 +95,11 @@ public:
     }
     const std::vector<ArchiveTextWarning> &textWarnings() const { return m_warnings; }
 
+    // The setup's runtime takes the name after the last backslash of a path,
+    // so the setup configuration file carries host paths with every "/" turned
+    // into "\". Only what is written changes: the records keep their paths.
+    void setHostPathsInWindowsForm(bool on) { m_hostPathsInWindowsForm = on; }
+
     // Names the item whose texts are written while it lives (for warnings).
     class ItemScope
     {
@@ -123,6 +134,8 @@ public:
     Archive &operator<<(const std::string &text) { writeString(text); return *this; }
     // Without it a literal would be written as a bool.
     Archive &operator<<(const char *text) { writeString(text); return *this; }
+    // A string, in Windows form when the archive asks for it.
+    Archive &operator<<(HostPathField field);
 
     Archive &operator>>(bool &value);
     Archive &operator>>(char &value) { return readInto(value); }
@@ -255,6 +268,7 @@ private:
     std::function<void(const ArchiveTextWarning &)> m_warningSink;
     std::vector<ArchiveTextWarning> m_warnings;
     std::string m_item;
+    bool m_hostPathsInWindowsForm = false;
 
     // One counter for classes and objects; 0 stands for null.
     std::uint32_t m_nextIndex = 1;

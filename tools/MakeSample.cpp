@@ -1,6 +1,8 @@
 // Writes samples/Sample.pmr with the program's own writer, together with the
 // files it installs. The project names its files through "#PROJECTFILEDIR#",
-// so it opens and builds from wherever the samples folder lies.
+// so it opens and builds from wherever the samples folder lies; its output
+// folder is the constant "#OUTPUTDIR#" (beside the project unless a constants
+// file says otherwise).
 //
 //     pellmoor_make_sample <samples folder> <data folder>
 
@@ -43,7 +45,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: pellmoor_make_sample <samples folder> <data folder>\n");
         return 2;
     }
-    const std::string samples = argv[1];
+    // Whole paths: the project names its files by its own folder.
+    const std::string samples = std::filesystem::absolute(argv[1]).string();
+    const std::string data = std::filesystem::absolute(argv[2]).string();
     pm::HeadlessInteraction quiet;
     pm::ScopedUserInteraction scope(quiet);
     pm::HeadlessApplication app;
@@ -51,7 +55,7 @@ int main(int argc, char **argv)
     char user[] = "/tmp/pellmoor-sample-XXXXXX";
     if (!::mkdtemp(user))
         return 1;
-    CDirectoryManager folders(CDirectoryManager::Roots{argv[2], user, user});
+    CDirectoryManager folders(CDirectoryManager::Roots{data, user, user});
     pm::FixedClock clock(1704067200); // 2024-01-01: the sample does not change with the day
     CDesignDoc doc(CDesignDoc::Environment{app, folders, clock});
     doc.OnNewDocument();
@@ -82,9 +86,18 @@ int main(int argc, char **argv)
         doc.m_Languages.push_back(std::move(copy));
     }
     doc.SyncLanguages();
-    // The output goes beside the project, wherever it lies.
-    for (const auto &config : doc.m_BuildConfigs.GetConfigs())
-        config->m_OutputFolder = "#PROJECTFILEDIR#\\Output";
+    // The output folder is a design-time constant, so a command-line build
+    // can send the setup elsewhere ("/CONST:"); its own value is a folder
+    // beside the project, wherever that lies.
+    for (const auto &config : doc.m_BuildConfigs.GetConfigs()) {
+        config->m_Vars.push_back(std::make_unique<CBCVar>("#OUTPUTDIR#", "#PROJECTFILEDIR#\\Output"));
+        config->m_OutputFolder = "#OUTPUTDIR#";
+    }
+    // The first configuration makes a 64-bit setup and signs nothing, so it
+    // builds without UPX or a signing tool; "Full" stays a 32-bit setup.
+    CBuildConfig &first = *doc.m_BuildConfigs.GetConfigs().front();
+    first.m_Platform = 1;
+    first.m_CodeSignSetups = 0;
 
     CProjectData &project = doc.m_ProjectData;
     project.m_ProjFileDesc = "Pellmoor sample project";

@@ -51,9 +51,12 @@ std::string ratioLine(std::uint64_t size, std::uint64_t compSize)
     return line;
 }
 
+// The build copy's entries and the temporary files are host paths as they are
+// on disk: a "\" in a scanned name is part of the name, so they are used as
+// they stand (paths from projects were converted where they came in).
 void removeFile(const std::string &hostPath)
 {
-    ::unlink(pm::toNativePath(hostPath).c_str());
+    ::unlink(hostPath.c_str());
 }
 
 } // namespace
@@ -100,7 +103,7 @@ std::uint32_t CSetupArchiveWriter::CalculateFileCRC(const std::string &path)
 
 bool CSetupArchiveWriter::ReadFileCRC(const std::string &path, std::uint32_t &result)
 {
-    const int fd = ::open(pm::toNativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     uLong crc = ::crc32(0L, Z_NULL, 0);
@@ -143,8 +146,8 @@ int CSetupArchiveWriter::CompressFile(const std::string &source, const std::stri
         if (builder)
             builder->PumpMessages();
     });
-    const int code = codec.CompressFile(pm::toNativePath(source), pm::toNativePath(destination),
-                                        true, EncoderSettings(settings), m_Allocator);
+    const int code =
+        codec.CompressFile(source, destination, true, EncoderSettings(settings), m_Allocator);
     if (code != LzmaNoError)
         m_LastErrorText = LzmaCodecErrorText(code);
     m_LastCRC = codec.GetInputCrc();
@@ -267,8 +270,7 @@ int CSetupArchiveWriter::CompressFiles(const CCompressionType &configured)
         const pm::LzmaEncoderSettings encoder = EncoderSettings(settings);
         for (std::size_t i = first; i < list.size(); ++i)
             if (list[i]->m_Compress)
-                queue.add(pm::toNativePath(list[i]->m_FullName),
-                          pm::toNativePath(list[i]->m_DataPath), encoder);
+                queue.add(list[i]->m_FullName, list[i]->m_DataPath, encoder);
     };
     queueFrom(0);
 

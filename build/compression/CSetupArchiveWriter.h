@@ -9,7 +9,35 @@
 #include <string>
 #include <vector>
 
+class CBuildConfig;
 class CSetupBuilderBase;
+
+namespace pm {
+
+// What the header part takes from the build besides the writer's own lists:
+// the configuration, the project's skin and privilege level, and the
+// designer's preferences.
+struct SetupHeaderOptions
+{
+    const CBuildConfig *config = nullptr;
+    bool useSkinFile = false;
+    std::string skinFile;
+    int privilegeLevel = 2;
+    bool noUpx = false;
+    bool suppressStampErrors = false;
+    // The program's data folder, where UPX lies.
+    std::string dataFolder;
+};
+
+// One file of the setup as it is being written: `partPath` beside the
+// target until the build succeeded, then renamed to `path`.
+struct SetupOutputFile
+{
+    std::string partPath;
+    std::string path;
+};
+
+} // namespace pm
 
 // The object through which a build turns the project's files into the pieces
 // of the setup executable. One writer lives for the whole build; the archive
@@ -81,6 +109,50 @@ public:
     // "%s/tmp%d.tmp" of the temporary folder.
     std::string TempFilePath(std::size_t number) const;
 
+    // The setup executable (SetupExecutableWriter.cpp). Result codes: 0, or
+    // the first error, already reported through the builder.
+
+    void SetHeaderOptions(const pm::SetupHeaderOptions &options) { m_HeaderOptions = options; }
+    // Empties the temporary archive: 0, or 1 when it cannot be created.
+    int CreateArchive();
+    // Launcher, marker, flags, sizes, engine, Lua runtime and header files
+    // into the temporary archive.
+    int WriteArchiveHeader();
+    // 0, or 1 when the file cannot be compressed or its name cannot be
+    // stored (over 255 bytes, or outside Windows-1252).
+    int AddHeaderFile(const std::string &source, const std::string &name, int archiveFd,
+                      int type);
+    // The temporary archive copied to "<folder>/<name>.part", then the data
+    // part, split into "<base>.<n>.part" segments when `segmentSize` is not 0.
+    int WriteOutput(const std::string &outputFolder, const std::string &fileName,
+                    std::uint64_t segmentSize);
+    int AppendFileToArchive(const std::string &path);
+    // Appends at the archive's end; `offset` receives where the bytes begin.
+    int AppendBytesToArchive(const void *bytes, std::size_t count,
+                             std::uint64_t *offset = nullptr);
+    // Appends a whole file to the open file `fd` (the file at `fdPath`).
+    int CopyFileInto(const std::string &path, int fd, const std::string &fdPath);
+    // Appends `length` bytes of a file from `offset` on to the open output.
+    int AppendFileRange(const std::string &path, int fd, const std::string &fdPath,
+                        std::uint64_t offset, std::uint64_t length);
+
+    // The files WriteOutput wrote, the setup first.
+    const std::vector<pm::SetupOutputFile> &GetOutputFiles() const { return m_OutputFiles; }
+    // Where the setup-size field lies; false before the header part was written.
+    bool GetSetupSizeOffset(std::uint64_t &offset) const;
+    // Writes the first output file's size into its setup-size field: 0, or
+    // the system's error number.
+    int WriteSetupSize(std::uint64_t *written = nullptr);
+    // Renames every written file into place, then deletes the old segments
+    // this build did not write. 0 or 3020.
+    int CommitOutput();
+    // Deletes every file WriteOutput wrote that was not renamed into place.
+    void DiscardOutput();
+    // True for "<base>.<n>": n decimal, from 2, without leading zeros.
+    static bool IsSegmentName(const std::string &name, const std::string &base);
+    // The setup file name up to its last dot, or all of it.
+    static std::string SegmentBaseName(const std::string &fileName);
+
 private:
     int CompressDependencyFiles();
     // Steps the dictionary down until one encoder fits the memory budget.
@@ -88,6 +160,12 @@ private:
     pm::LzmaEncoderSettings EncoderSettings(const CCompressionType &settings) const;
     bool PumpAndPoll(int &result);
     void DeleteNumberedTempFiles();
+    int HeaderStep(int code, const std::string &text);
+    bool PollBuilder(int &result);
+    int OpenOutputPart(const std::string &path, int &fd);
+    int PlaceItem(const std::string &path, std::uint64_t size, int &fd, std::uint64_t &current,
+                  std::uint64_t segmentSize, const std::string &base, int &segment);
+    void DeleteOldSegments();
 
     std::string m_ArchivePath;
     std::string m_TempFolder;
@@ -106,6 +184,12 @@ private:
     std::string m_LuaRuntimePath;
     CSetupBuilderBase *m_Builder = nullptr;
     std::uint64_t m_SetupSizeOffset = 0;
+    bool m_HasSetupSizeOffset = false;
+    pm::SetupHeaderOptions m_HeaderOptions;
+    std::vector<pm::SetupOutputFile> m_OutputFiles;
+    std::string m_OutputFolder;
+    std::string m_SegmentBase;
+    bool m_OutputCommitted = false;
     std::vector<unsigned char> m_CopyBuffer;
     const pm::EncoderAllocator *m_Allocator = nullptr;
     std::uint64_t m_MemoryBudget = 0;

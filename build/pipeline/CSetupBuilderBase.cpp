@@ -121,26 +121,10 @@ void CSetupBuilderBase::ClearBuildData()
     m_ConvertedImages.clear();
 }
 
-// The steps of other parts of the engine answer 0 here; the builder of the
-// archive and the executable fill them in.
-int CSetupBuilderBase::GenerateSetupExecutable(CSetupArchiveWriter *, std::uint64_t) { return 0; }
 int CSetupBuilderBase::CompressArchiveFiles(CSetupArchiveWriter *writer,
                                             const CCompressionType &settings)
 {
     return writer != nullptr ? writer->CompressFiles(settings) : 0;
-}
-int CSetupBuilderBase::CreateArchive(CSetupArchiveWriter *) { return 0; }
-int CSetupBuilderBase::WriteArchiveHeader(CSetupArchiveWriter *) { return 0; }
-int CSetupBuilderBase::SignSetup(CSetupArchiveWriter *)
-{
-    // The setup-size field is the archive writer's; it is written before
-    // this signature once the writer builds the setup.
-    const CBuildConfig *config = Config();
-    if (config == nullptr)
-        return 0;
-    CSetupBuilderReceiver receiver(this);
-    return pm::codeSign(pm::CodeSignSettings::fromConfig(*config),
-                        ExpandedOutputFolder() + "/" + config->m_Filename, *this, receiver);
 }
 void CSetupBuilderBase::DeleteArchiveTempFiles(CSetupArchiveWriter *writer)
 {
@@ -353,6 +337,9 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
     m_FirstErrorCode = 0;
     int result = 0;
     const std::int64_t startTime = m_Clock->now();
+    // One writer per build; it lives until the build's files are cleaned up.
+    auto writer = std::make_unique<CSetupArchiveWriter>();
+    m_Writer = writer.get();
 
     // A build that runs through every step goes on to the next block; any
     // other ends at `finish`.
@@ -457,7 +444,8 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
         if ((result = WriteArchiveHeader(m_Writer)) != 0)
             break;
         std::uint64_t archiveSize = 0;
-        if (m_Writer != nullptr) {
+        // A builder whose own steps made no temporary archive has none to measure.
+        if (m_Writer != nullptr && !GetArchivePath(m_Writer).empty()) {
             pm::FileStatus status;
             if (!GetFileStatus(GetArchivePath(m_Writer), status)) {
                 result = 3021;
@@ -471,13 +459,23 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
         if (settings->m_pBuildConfig->m_CodeSignSetups != 0 &&
             (result = SignSetup(m_Writer)) != 0)
             break;
+        // A step that wrote an error line but answered 0 still fails the build,
+        // and its setup never replaces the earlier one.
+        if (m_ErrorCount > 0) {
+            result = m_FirstErrorCode != 0 ? m_FirstErrorCode : 1;
+            break;
+        }
+        if ((result = CommitSetupFiles(m_Writer)) != 0)
+            break;
         // The setup is written: a post-build program that fails leaves it.
         if ((result = RunBuildProgram(false)) != 0)
             break;
     } while (false);
 
+    if (result != 0)
+        DiscardSetupFiles(m_Writer);
     DeleteArchiveTempFiles(m_Writer);
-    if (m_Writer != nullptr)
+    if (m_Writer != nullptr && !GetArchivePath(m_Writer).empty())
         std::remove(GetArchivePath(m_Writer).c_str());
 
     // A step that wrote an error line but answered 0 still fails the build.
@@ -493,5 +491,6 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
             " Warning(s)");
     if (!m_TempBuildFolder.empty())
         ::rmdir(m_TempBuildFolder.c_str());
+    m_Writer = nullptr;
     return result;
 }

@@ -19,6 +19,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -173,6 +175,18 @@ public:
     virtual int WriteArchiveHeader(CSetupArchiveWriter *writer);
     // The setup-size field and the signature of the finished setup.
     virtual int SignSetup(CSetupArchiveWriter *writer);
+    // Puts the setup files in place once the build succeeded; then deletes the
+    // old segments. 0 or 3020.
+    virtual int CommitSetupFiles(CSetupArchiveWriter *writer);
+    // Deletes the setup files of a build that failed; the earlier setup stays.
+    virtual void DiscardSetupFiles(CSetupArchiveWriter *writer);
+    // Bytes per output file for a segment choice (0: one file); a custom size
+    // beyond 64 bits stops at the largest value.
+    static std::uint64_t SegmentSizeBytes(std::int32_t mode, std::uint64_t customSize,
+                                          std::int32_t customUnit);
+    // What waits between attempts at the setup-size field (milliseconds);
+    // the thread sleeps when none is set.
+    void SetRetryWait(std::function<void(int)> wait) { m_RetryWait = std::move(wait); }
     virtual void DeleteArchiveTempFiles(CSetupArchiveWriter *writer);
     // The temporary archive's path; empty while there is no writer.
     virtual std::string GetArchivePath(CSetupArchiveWriter *writer);
@@ -278,7 +292,9 @@ protected:
     CDesignDoc *m_Document = nullptr;
     const pm::Clock *m_Clock = &pm::systemClock();
     const CDirectoryManager *m_Folders = nullptr;
+    // The build's archive writer, made by Build for one build.
     CSetupArchiveWriter *m_Writer = nullptr;
+    std::function<void(int)> m_RetryWait;
     // The code of the first error line of this build: a build that wrote an
     // error never reports success.
     int m_FirstErrorCode = 0;

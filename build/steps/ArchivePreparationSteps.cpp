@@ -107,7 +107,7 @@ bool CSetupBuilderBase::ReadFileVersionInfo(CSetupFileData &entry)
     if (CDesignDoc *document = m_BuildCopy.document ? m_BuildCopy.document : m_Document)
         return document->ReadFileVersionInfo(entry);
     struct stat st{};
-    if (::stat(pm::toNativePath(entry.m_FullName).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (::stat(entry.m_FullName.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
     entry.m_Size = static_cast<std::uint64_t>(st.st_size);
     entry.m_TmModify = st.st_mtime;

@@ -16,21 +16,9 @@
 #include "screens/model/screens/CDuringInstallingScreenData.h"
 #include "scripting/scripts/CGlobalIncludeLuaFileList.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr int ConfigFileCode = 3010;
-
-} // namespace
-
-namespace {
-
-// The runtime takes the part after the last backslash of these paths.
-void toWindowsForm(std::string &path)
-{
-    std::replace(path.begin(), path.end(), '/', '\\');
-}
 
 } // namespace
 
@@ -40,31 +28,11 @@ int CSetupBuilderBase::CreateSetupConfigFile(const std::string &path)
     const pm::BuildCopyData &copy = m_BuildCopy;
     const std::int64_t buildTime = (copy.clock != nullptr ? *copy.clock : *m_Clock).now();
 
-    // Host paths travel in Windows form; every reader of the disk accepts both.
-    for (CSetupFileDataList *list : {copy.archiveFiles, copy.externalFiles})
-        if (list)
-            for (const auto &entry : *list) {
-                toWindowsForm(entry->m_Source);
-                toWindowsForm(entry->m_FullName);
-            }
-    if (copy.imageList)
-        for (const auto &image : copy.imageList->m_images) {
-            toWindowsForm(image->m_source);
-            toWindowsForm(image->m_target);
-        }
-    if (copy.projectData) {
-        for (const auto &primer : copy.projectData->m_PrimerFiles)
-            toWindowsForm(primer->m_SourcePath);
-        for (const auto &module : copy.projectData->m_DependencyModules)
-            for (const auto &support : module->m_SupportFiles) {
-                toWindowsForm(support->m_File);
-                toWindowsForm(support->m_DataPath);
-            }
-    }
-
     pm::MemoryFile bytes;
     pm::Archive ar(bytes, pm::Archive::Store);
     ar.setTextCodec(&pm::windows1252ArchiveCodec());
+    // Host paths travel in Windows form; the build copy keeps its own.
+    ar.setHostPathsInWindowsForm(true);
     CSetupFileDataList noFiles;
     CPMRScreenList noScreens;
     CPMRPackageList noPackages;

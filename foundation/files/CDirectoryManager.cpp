@@ -237,10 +237,12 @@ CDirectoryManager::Roots CDirectoryManager::RootsFromEnvironment()
                                                 PathStyle::Host));
         const std::string installed = below(prefix, "share/pellmoor/data");
         roots.dataFolder = installed;
-#ifdef PELLMOOR_SOURCE_DATA_DIR
-        // Run from a build tree: the source tree's data folder.
-        if (!pm::isFolder(installed) && pm::isFolder(PELLMOOR_SOURCE_DATA_DIR))
-            roots.dataFolder = PELLMOOR_SOURCE_DATA_DIR;
+#ifdef PELLMOOR_BUILD_DATA_DIR
+        // Run from a build tree: the build tree's data folder (the source
+        // tree's, with the placeholder runtime files and the images made at
+        // build time).
+        if (!pm::isFolder(installed) && pm::isFolder(PELLMOOR_BUILD_DATA_DIR))
+            roots.dataFolder = PELLMOOR_BUILD_DATA_DIR;
 #endif
     }
 

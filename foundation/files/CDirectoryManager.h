@@ -13,7 +13,7 @@
 // then (a failure is reported once and never stops start-up).
 //
 // Folder 0 is the data folder ("/" at its end): $PELLMOOR_DATA, else
-// share/pellmoor/data of the install prefix, else the source tree's data/.
+// share/pellmoor/data of the install prefix, else the build tree's data/.
 // Folder 5 is the user folder ($XDG_DATA_HOME or ~/.local/share, then
 // Brackwater/Pellmoor/9.0), folder 6 the shared folder <data>/Common (never
 // created), folders 11 and 18 "Pellmoor 9/Projects" and ".../Output" in the

@@ -889,6 +889,7 @@ void CDesignDoc::LoadDesignTimeConstants(const CBuildConfig *config)
     sources.projectPath = m_pathName;
     sources.sessionVariables = &m_SessionVars;
     sources.clock = &m_clock;
+    sources.programFolder = m_ProgramFolder;
     pm::FillDesignTimeConstants(m_Constants, config, sources);
 }
 

@@ -110,6 +110,8 @@ public:
     // --- Queries
     pm::FileListView *FindViewById(int viewId) const;
     void AddView(pm::FileListView *view) { m_views.push_back(view); }
+    // A view that closes before the document leaves it.
+    void RemoveView(pm::FileListView *view) { std::erase(m_views, view); }
     void GetFileStatistics(double &files, double &folderRefs, double &totalSize) const;
     std::uint64_t GetTotalFileSize() const;
     void GetDestinationFolderList(std::vector<std::string> &list) const;
@@ -164,6 +166,10 @@ public:
     void ApplyProjectTheme();
     // The program's state: how it was started ("/BUILD", "/CONST:").
     pm::DesignApplication &Application() const { return m_app; }
+    // The folder of the program's own files ("#PMRDIR#"): its data folder.
+    const std::string &ProgramFolder() const { return m_ProgramFolder; }
+    // The program's folders (the user folder keeps what belongs to no project).
+    const CDirectoryManager &Folders() const { return m_folders; }
     std::uint8_t UserProfile() const override { return m_ProjectData.m_UserProfile; }
     std::vector<pm::PackageView *> Packages() override;
     std::string GetThemeFilePath(std::string_view imageName, int overrideProjTheme) override;

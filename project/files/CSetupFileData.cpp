@@ -218,7 +218,8 @@ void CSetupFileData::Serialize(pm::Archive &ar)
     ar.serializeRecordVersion();
     if (ar.isStoring()) {
         pm::Archive::ItemScope item(ar, "File \"" + m_FullName + "\"");
-        ar << m_FldRef << m_FullName << m_FileName << m_Source << m_Ext << m_RTSource << m_Desc
+        ar << m_FldRef << pm::HostPathField{m_FullName} << m_FileName
+           << pm::HostPathField{m_Source} << m_Ext << m_RTSource << m_Desc
            << m_Recurse << m_MatchMode << m_Size << m_Attrib;
         storeTime(ar, m_TmCreate);
         storeTime(ar, m_TmAccess);

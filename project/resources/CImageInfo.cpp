@@ -1,7 +1,6 @@
 #include "project/resources/CImageInfo.h"
 
 #include "platform/Archive.h"
-#include "platform/PathNames.h"
 
 const pm::ArchiveClass &CImageInfo::archiveClass()
 {
@@ -16,7 +15,7 @@ void CImageInfo::Serialize(pm::Archive &ar)
 {
     if (ar.isStoring()) {
         pm::Archive::ItemScope item(ar, "Image \"" + m_source + "\"");
-        ar << m_source << m_target << m_kind;
+        ar << pm::HostPathField{m_source} << pm::HostPathField{m_target} << m_kind;
     } else {
         ar >> m_source >> m_target >> m_kind;
     }
@@ -24,5 +23,8 @@ void CImageInfo::Serialize(pm::Archive &ar)
 
 std::string CImageInfo::GetTargetFileName() const
 {
-    return std::string(pm::fileNamePart(m_target, pm::PathStyle::Target));
+    // Target is the converted file's host path in the build, its Windows form
+    // in the setup: the name follows the last separator of either.
+    const std::size_t separator = m_target.find_last_of("\\/");
+    return separator == std::string::npos ? m_target : m_target.substr(separator + 1);
 }

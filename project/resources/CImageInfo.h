@@ -19,10 +19,10 @@ public:
     // Source, Target and Kind; the record has no version number of its own.
     void Serialize(pm::Archive &ar) override;
 
-    // The part of Target after its last backslash; Target itself without one.
+    // The part of Target after its last "\" or "/"; Target itself without one.
     std::string GetTargetFileName() const;
 
     std::string m_source; // host path of the image
-    std::string m_target; // path or name inside the setup
+    std::string m_target; // the converted file; its name is the name inside the setup
     std::int32_t m_kind = 0;
 };

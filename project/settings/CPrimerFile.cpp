@@ -44,7 +44,7 @@ void CPrimerFile::Serialize(pm::Archive &ar)
     ar.serializeRecordVersion();
     if (ar.isStoring()) {
         pm::Archive::ItemScope item(ar, "Primer file \"" + m_SourcePath + "\"");
-        ar << m_SourcePath << m_DeleteOnExit << m_NeededByUninstall;
+        ar << pm::HostPathField{m_SourcePath} << m_DeleteOnExit << m_NeededByUninstall;
         ar.writeStringList(m_BuildConfigs);
     } else {
         ar >> m_SourcePath >> m_DeleteOnExit >> m_NeededByUninstall;

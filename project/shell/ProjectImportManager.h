@@ -29,6 +29,10 @@ public:
         (void)extension;
         return nullptr;
     }
+    bool HasImporterFor(std::string_view path) const;
+    // The Open dialog's filter ("Description|patterns|...|"): project files,
+    // the two previous versions, each importer's format and all files.
+    std::string GetOpenFilter() const;
 
 private:
     std::string m_folder;

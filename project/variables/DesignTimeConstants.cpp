@@ -65,7 +65,9 @@ void FillDesignTimeConstants(CSessionVariableManager &constants, const CBuildCon
     };
     set("#WINDIR#", machine.specialFolder(csidl::Windows));
     set("#SYSDIR#", machine.specialFolder(csidl::System));
-    set("#PMRDIR#", folderPart(machine.programPath(), PathStyle::Host));
+    set("#PMRDIR#", sources.programFolder.empty()
+                        ? folderPart(machine.programPath(), PathStyle::Host)
+                        : sources.programFolder);
 
     std::string value = machine.specialFolder(csidl::ProgramFiles);
     if (value.empty()

@@ -24,6 +24,9 @@ struct DesignTimeSources
     const CSessionVariableManager *sessionVariables = nullptr;
     const DesignMachine *machine = &designMachine();
     const Clock *clock = &systemClock();
+    // The folder "#PMRDIR#" names: where the program's own files lie (its
+    // data folder). Empty: the folder of the program file.
+    std::string_view programFolder;
 };
 
 // Empties `constants` and fills it with the constants of `config` (or of the

@@ -354,6 +354,64 @@ TEST(ArchiveWriter, DependencySupportFilesTravelRawOrAreMissing)
     }
 }
 
+// A "\" in a name found on disk is part of that name: "a\b.txt" beside the
+// folder "a" with its own "b.txt" is a different file, and each entry is read
+// from its own file when compressed or checksummed.
+TEST(ArchiveWriter, ABackslashInAFileNameIsPartOfTheName)
+{
+    pm::test::TempDir dir;
+    ::mkdir(dir.file("a").c_str(), 0755);
+    ::mkdir(dir.file("tmp").c_str(), 0755);
+    const std::string inFolder = pm::test::makeData(DataKind::Text, 20000, 1);
+    const std::string backslashed = pm::test::makeData(DataKind::Text, 30000, 2);
+    pm::test::writeBytes(dir.file("a/b.txt"), inFolder);
+    pm::test::writeBytes(dir.file("a\\b.txt"), backslashed);
+    struct Entry
+    {
+        std::string name;
+        const std::string &data;
+        bool compress;
+    };
+    const Entry entries[] = {
+        {"a\\b.txt", backslashed, true},
+        {"a/b.txt", inFolder, true},
+        {"a\\b.txt", backslashed, false},
+    };
+    CSetupFileDataList list;
+    for (const Entry &e : entries) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = dir.file(e.name);
+        entry->m_Size = e.data.size();
+        entry->m_Compress = e.compress ? 1 : 0;
+        list.push_back(std::move(entry));
+    }
+    RecordingBuilder builder;
+    CSetupArchiveWriter writer;
+    writer.SetTempFolder(dir.file("tmp"));
+    writer.SetFileList(&list);
+    writer.SetBuilder(&builder);
+    writer.SetMemoryBudget(std::uint64_t(1) << 40);
+    ASSERT_EQ(writer.CompressFiles(CCompressionType(1, 16, 32, 2)), 0);
+    for (std::size_t n = 0; n < list.size(); ++n) {
+        const CSetupFileData &e = *list[n];
+        EXPECT_EQ(e.m_FullName, dir.file(entries[n].name)) << n;
+        EXPECT_EQ(e.m_CRC, zipCrc(entries[n].data)) << n;
+        if (entries[n].compress) {
+            EXPECT_EQ(pm::test::decodeStream(pm::test::readBytes(e.m_DataPath), false),
+                      entries[n].data)
+                << n;
+        } else {
+            EXPECT_EQ(e.m_DataPath, dir.file("a\\b.txt"));
+        }
+    }
+    EXPECT_EQ(builder.lines[1], "> Compressing: " + dir.file("a\\b.txt"));
+
+    writer.DeleteTempFiles();
+    EXPECT_FALSE(exists(writer.TempFilePath(0)));
+    EXPECT_TRUE(exists(dir.file("a/b.txt")));
+    EXPECT_TRUE(exists(dir.file("a\\b.txt")));
+}
+
 TEST(ArchiveWriter, SmallOperations)
 {
     CSetupArchiveWriter writer;

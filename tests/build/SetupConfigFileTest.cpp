@@ -40,6 +40,12 @@ TEST(SetupConfigFile, ItemsFollowInTheRuntimesOrderWithWindowsPathsAndTheBuildTi
     images.AddImage("/home/author/banner.jpg", 1);
     images.m_images[0]->m_target = dir.path() + "/BWIMG1.JPG";
     CProjectData project;
+    project.m_PrimerFiles.push_back(std::make_unique<CPrimerFile>());
+    project.m_PrimerFiles[0]->m_SourcePath = "/home/author/licence.txt";
+    project.m_DependencyModules.push_back(std::make_unique<CSetupDependency>());
+    project.m_DependencyModules[0]->m_SupportFiles.push_back(
+        std::make_unique<CDependencyFile>("/opt/runtime/vc.dll"));
+    project.m_DependencyModules[0]->m_SupportFiles[0]->m_DataPath = "/opt/runtime/vc.dll";
     CUninstallData uninstall;
     CDuringInstallingScreenData during;
     CSessionVariableManager variables;
@@ -69,6 +75,13 @@ TEST(SetupConfigFile, ItemsFollowInTheRuntimesOrderWithWindowsPathsAndTheBuildTi
     builder.SetBuildCopyData(data);
     ASSERT_EQ(builder.CreateSetupConfigFile(dir.file("BWDATA.DAT")), 0);
     EXPECT_EQ(builder.lines, std::vector<std::string>{"Creating setup configuration file..."});
+    // The build copy keeps its host paths: later steps read the files by them.
+    EXPECT_EQ(archive[0]->m_FullName, "/home/author/app/licence.txt");
+    EXPECT_EQ(archive[0]->m_Source, "/home/author/app");
+    EXPECT_EQ(images.m_images[0]->m_source, "/home/author/banner.jpg");
+    EXPECT_EQ(images.m_images[0]->m_target, dir.path() + "/BWIMG1.JPG");
+    EXPECT_EQ(project.m_PrimerFiles[0]->m_SourcePath, "/home/author/licence.txt");
+    EXPECT_EQ(project.m_DependencyModules[0]->m_SupportFiles[0]->m_File, "/opt/runtime/vc.dll");
 
     // Read back item by item: every item must be where the runtime looks.
     const std::string bytes = pm::test::readBytes(dir.file("BWDATA.DAT"));
@@ -111,6 +124,14 @@ TEST(SetupConfigFile, ItemsFollowInTheRuntimesOrderWithWindowsPathsAndTheBuildTi
     EXPECT_EQ(readAfter.size(), 1u);
     ASSERT_EQ(readPackages.size(), 1u);
     EXPECT_EQ(readPackages[0]->m_ID, "Core");
+    ASSERT_EQ(readProject.m_PrimerFiles.size(), 1u);
+    EXPECT_EQ(readProject.m_PrimerFiles[0]->m_SourcePath, "\\home\\author\\licence.txt");
+    ASSERT_EQ(readProject.m_DependencyModules.size(), 1u);
+    ASSERT_EQ(readProject.m_DependencyModules[0]->m_SupportFiles.size(), 1u);
+    EXPECT_EQ(readProject.m_DependencyModules[0]->m_SupportFiles[0]->m_File,
+              "\\opt\\runtime\\vc.dll");
+    EXPECT_EQ(readProject.m_DependencyModules[0]->m_SupportFiles[0]->m_DataPath,
+              "\\opt\\runtime\\vc.dll");
     ASSERT_EQ(readImages.m_images.size(), 1u);
     EXPECT_EQ(readImages.m_images[0]->m_source, "\\home\\author\\banner.jpg");
     EXPECT_EQ(readImages.m_images[0]->GetTargetFileName(), "BWIMG1.JPG");

@@ -271,6 +271,19 @@ TEST(Archive, StringLengthPrefixes)
     }
 }
 
+TEST(Archive, HostPathsTakeTheWindowsFormOnlyWhereTheArchiveAsksForIt)
+{
+    const std::string path = "/home/a\\b/c.txt";
+    const std::string host = store([&](Archive &ar) { ar << HostPathField{path} << path; });
+    EXPECT_EQ(host, "\x0F" + path + "\x0F" + path) << "paths stay as they are by default";
+    const std::string windows = store([&](Archive &ar) {
+        ar.setHostPathsInWindowsForm(true);
+        ar << HostPathField{path} << path;
+    });
+    EXPECT_EQ(windows, "\x0F\\home\\a\\b\\c.txt\x0F" + path)
+        << "only the fields written as host paths change";
+}
+
 TEST(Archive, CollectionCountsAndLists)
 {
     const struct

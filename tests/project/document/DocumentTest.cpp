@@ -101,6 +101,13 @@ TEST(Document, TheSampleProjectLoadsAndSavesTheSameBytes)
         const std::string path = doc->m_Constants.ExpandVariables(entry->m_FullName);
         EXPECT_TRUE(fs::is_regular_file(pm::toNativePath(path))) << path;
     }
+    // The first configuration builds without UPX or signing tools, and its
+    // output folder is a constant a constants file can replace.
+    const CBuildConfig &first = *doc->m_BuildConfigs.GetConfigs().front();
+    EXPECT_EQ(first.m_Platform, 1);
+    EXPECT_EQ(first.m_CodeSignSetups, 0u);
+    EXPECT_EQ(first.m_OutputFolder, "#OUTPUTDIR#");
+    EXPECT_EQ(doc->m_Constants.ExpandVariables(first.m_OutputFolder), samples + "\\Output");
 
     ASSERT_TRUE(doc->OnSaveDocument(f.file("first.pmr")));
     auto again = f.makeDocument();

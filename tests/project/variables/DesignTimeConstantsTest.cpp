@@ -65,6 +65,7 @@ protected:
         sources.sessionVariables = &variables;
         sources.machine = &machine;
         sources.clock = &clock;
+        sources.programFolder = programFolder;
         CBuiltInConstExpander constants;
         constants.SetVariable("#STALE#", "x", 10);
         pm::FillDesignTimeConstants(constants, config, sources);
@@ -77,6 +78,7 @@ protected:
     }
 
     pm::test::ScopedTimeZone utc;
+    std::string programFolder;
     FakeMachine machine;
     pm::FixedClock clock;
     CBuildConfigManager configs;
@@ -155,6 +157,14 @@ TEST_F(DesignTimeConstants, FoldersFallBackAsTheMachineAllows)
         for (const auto &[name, value] : row.expected)
             EXPECT_EQ(values.at(name), value) << name << ": " << row.why;
     }
+}
+
+TEST_F(DesignTimeConstants, ProgramFolderIsTheDataFolderWhenGiven)
+{
+    // The program's own files (the global functions script) lie in its data
+    // folder, not beside the program file.
+    programFolder = "/usr/share/pellmoor/data";
+    EXPECT_EQ(fill(nullptr, 0).at("#PMRDIR#"), "/usr/share/pellmoor/data");
 }
 
 TEST_F(DesignTimeConstants, ConfigurationConstantsComeFirst)

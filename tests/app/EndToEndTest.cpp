@@ -1,0 +1,296 @@
+// Runs the built program as its own process, the way a build server calls it:
+// the statuses, the lines on standard output and in the log, and what the run
+// leaves in the output folder. Each run gets the test's sandbox (HOME, XDG,
+// TMPDIR), a data folder of its own with stub tools, a fixed build time and no
+// display.
+
+#include "foundation/files/CDirectoryManager.h"
+#include "platform/ChildProcess.h"
+#include "platform/UserInteraction.h"
+#include "project/document/CDesignDoc.h"
+#include "project/shell/DesignApplication.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kProgram = std::string(PELLMOOR_BINARY_DIR) + "/app/pellmoor";
+
+struct RunOutput
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// A copy of the build tree's data folder with stub tools in place of the
+// ones a real build machine has: UPX that leaves the file as it is.
+std::string makeDataFolder(const std::string &root)
+{
+    const std::string data = root + "/data";
+    fs::copy(std::string(PELLMOOR_BINARY_DIR) + "/data", data, fs::copy_options::recursive);
+    const std::string upx = data + "/Data/upx";
+    pm::test::writeBytes(upx, "#!/bin/sh\nexit 0\n");
+    ::chmod(upx.c_str(), 0755);
+    return data;
+}
+
+// Lines separated by CR LF; a text that does not end with CR LF leaves its
+// rest as a last line.
+std::vector<std::string> crlfLines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+class EndToEnd : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_data = new std::string(makeDataFolder(pm::test::sandboxRoot()));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_data;
+        s_data = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ::setenv("PELLMOOR_DATA", s_data->c_str(), 1);
+        ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+        ::setenv("TZ", "UTC", 1);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+    }
+    void TearDown() override
+    {
+        ::unsetenv("PELLMOOR_DATA");
+        ::unsetenv("SOURCE_DATE_EPOCH");
+    }
+
+    // Runs the program in the test's folder.
+    RunOutput run(const std::vector<std::string> &args) const
+    {
+        RunOutput result;
+        pm::ChildProcess child;
+        EXPECT_EQ(child.start(kProgram, args, dir.path(), true), 0) << kProgram;
+        auto drain = [&] {
+            (void)child.readAvailable(pm::ChildProcess::Stream::Output, [&](std::string_view c) {
+                result.out += c;
+                return true;
+            });
+            (void)child.readAvailable(pm::ChildProcess::Stream::Error, [&](std::string_view c) {
+                result.err += c;
+                return true;
+            });
+        };
+        while (!child.finished() || !child.outputClosed()) {
+            child.waitForActivity(100);
+            drain();
+        }
+        drain();
+        result.status = child.exitCode();
+        return result;
+    }
+
+    // A project saved with the program's own writer. `change` shapes it
+    // before it is saved; its files lie in "files/" beside it.
+    std::string makeProject(const std::string &name,
+                            const std::function<void(CDesignDoc &, const std::string &)> &change)
+    {
+        pm::HeadlessInteraction quiet(true);
+        pm::ScopedUserInteraction scope(quiet);
+        pm::HeadlessApplication app;
+        const std::string user = dir.file("maker");
+        CDirectoryManager folders(CDirectoryManager::Roots{*s_data, user, user});
+        pm::FixedClock clock(1700000000);
+        CDesignDoc doc(CDesignDoc::Environment{app, folders, clock});
+        doc.OnNewDocument();
+        const std::string project = dir.file(name);
+        const std::string files = dir.file("files");
+        fs::create_directories(files);
+        change(doc, files);
+        EXPECT_TRUE(doc.OnSaveDocument(project)) << project;
+        return project;
+    }
+
+    // One archive file and one configuration whose setup goes to "out/".
+    std::string makeSimpleProject(const std::string &name, const std::string &fileName,
+                                  bool fileExists)
+    {
+        return makeProject(name, [&](CDesignDoc &doc, const std::string &files) {
+            if (fileExists)
+                pm::test::writeBytes(files + "/" + fileName, "installed text\r\n");
+            auto entry = std::make_unique<CSetupFileData>();
+            entry->m_FileName = fileName;
+            entry->m_Source = files;
+            entry->m_FullName = files + "/" + fileName;
+            entry->m_Ext = "txt";
+            entry->m_Dest = "%AppFolder%";
+            doc.m_ArchiveFiles.push_back(std::move(entry));
+            for (const auto &config : doc.m_BuildConfigs.GetConfigs()) {
+                config->m_OutputFolder = dir.file("out");
+                config->m_Platform = 1;
+            }
+        });
+    }
+
+    pm::test::TempDir dir;
+    static std::string *s_data;
+};
+
+std::string *EndToEnd::s_data = nullptr;
+
+const std::string kNoProject = "Error (-4): Unattended build failed.  No project file was given.";
+const std::string kCannotOpen = "Error (-4): Unattended build failed.  Could not open project file: ";
+const std::string kOlderVersion = "Error (-5): Projects from previous versions of Pellmoor must be "
+                                  "converted before use in the current version: ";
+const std::string kNoConfig =
+    "Error (-3): Unattended build failed.  Could not find build configuration: ";
+
+TEST_F(EndToEnd, RunsThatStopBeforeABuildEndWithTheirStatusAndText)
+{
+    const std::string damaged = dir.file("damaged.pmr");
+    pm::test::writeBytes(damaged, "<?xml version=\"1.0\"?><NotAProject>");
+    pm::test::writeBytes(dir.file("old.PM8"), "not read at all");
+    const std::string sample = makeSimpleProject("app.pmr", "readme.txt", true);
+
+    const struct
+    {
+        std::vector<std::string> args;
+        int status;
+        std::string text;
+        const char *why;
+    } rows[] = {
+        {{"/BUILD", "/STDOUT"}, 252, kNoProject, "no project: nothing is built"},
+        {{"missing.pmr", "/BUILD", "/STDOUT"}, 252, kCannotOpen + dir.file("missing.pmr"),
+         "a relative path is shown joined to the working folder"},
+        {{damaged, "/BUILD", "/STDOUT"}, 252, kCannotOpen + damaged, "a file that is no project"},
+        {{"old.PM8", "/build", "/stdout"}, 251, kOlderVersion + dir.file("old.PM8"),
+         "an older project, known by its name in any case"},
+        {{"app.pmr", "/BUILD", "/STDOUT", "/CONFIG:NoSuch"}, 253, kNoConfig + "NoSuch",
+         "the configuration's name as typed"},
+    };
+    for (const auto &row : rows) {
+        const RunOutput r = run(row.args);
+        EXPECT_EQ(r.status, row.status) << row.why;
+        const int result = row.status - 256;
+        EXPECT_EQ(r.out, row.text + "\r\nResult: " + std::to_string(result) + "\r\n") << row.why;
+    }
+    // The stopped runs built nothing.
+    EXPECT_FALSE(fs::exists(dir.file("out")));
+}
+
+TEST_F(EndToEnd, NothingReachesStandardOutputWithoutTheSwitch)
+{
+    const std::string project = makeSimpleProject("app.pmr", "gone.txt", false);
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
+             {"/BUILD"}, {"missing.pmr", "/BUILD"}, {"old.pm7", "/BUILD"},
+             {project, "/BUILD", "/CONFIG:NoSuch"}, {project, "/BUILD"}}) {
+        const RunOutput r = run(args);
+        EXPECT_NE(r.status, 0) << args.front();
+        EXPECT_EQ(r.out, "") << args.front();
+    }
+}
+
+TEST_F(EndToEnd, ABuildErrorEndsWithItsCodeAndKeepsTheEarlierSetup)
+{
+    const std::string project = makeSimpleProject("app.pmr", "gone.txt", false);
+    fs::create_directories(dir.file("out"));
+    pm::test::writeBytes(dir.file("out/setup.exe"), "the setup of an earlier build");
+
+    const RunOutput r = run({project, "/BUILD", "/STDOUT"});
+    // 2051: an archive file is missing; the status is its low 8 bits.
+    EXPECT_EQ(r.status, 2051 & 0xFF);
+    const std::vector<std::string> lines = crlfLines(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Result: 2051");
+    EXPECT_NE(r.out.find("Error 2051: File missing: " + dir.file("files/gone.txt")),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Build failed - 1 Error(s), 0 Warning(s)\r\n"), std::string::npos);
+    EXPECT_EQ(pm::test::readBytes(dir.file("out/setup.exe")), "the setup of an earlier build");
+}
+
+TEST_F(EndToEnd, AProjectWithoutConfigurationsFailsWithoutOne)
+{
+    const std::string project = makeProject("bare.pmr", [](CDesignDoc &doc, const std::string &) {
+        doc.m_BuildConfigs.DeleteAllConfigs();
+    });
+    const RunOutput r = run({project, "/BUILD", "/STDOUT", "/CONFIG:"});
+    EXPECT_EQ(r.status, 242);
+    EXPECT_NE(r.out.find("> Build configuration not specified\r\n"), std::string::npos) << r.out;
+    EXPECT_EQ(crlfLines(r.out).back(), "Result: 1010");
+}
+
+TEST_F(EndToEnd, TheLogIsAppendedToAndNeverGetsTheStopTexts)
+{
+    const std::string project = makeSimpleProject("app.pmr", "gone.txt", false);
+    pm::test::writeBytes(dir.file("build.log"), "kept from before\r\n");
+
+    // A relative log path is taken in the working folder.
+    const RunOutput first = run({project, "/BUILD", "/LOG:build.log"});
+    EXPECT_EQ(first.status, 2051 & 0xFF);
+    EXPECT_EQ(first.out, "");
+    const RunOutput second = run({"missing.pmr", "/BUILD", "/STDOUT", "/LOG:build.log"});
+    EXPECT_EQ(second.status, 252);
+
+    const std::string log = pm::test::readBytes(dir.file("build.log"));
+    const std::vector<std::string> lines = crlfLines(log);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines.front(), "kept from before");
+    EXPECT_EQ(lines[1], "Starting build...");
+    EXPECT_EQ(lines[2], "14-Nov-23  10:13:20 PM") << "the build time is SOURCE_DATE_EPOCH's";
+    EXPECT_EQ(lines[lines.size() - 2], "Result: 2051");
+    EXPECT_EQ(lines.back(), "Result: -4");
+    EXPECT_EQ(log.find("Error (-4)"), std::string::npos);
+    EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
+    EXPECT_EQ(log.find("\r\r"), std::string::npos);
+
+    // A log that cannot be opened is given up quietly; the run goes on.
+    fs::create_directories(dir.file("folder.log"));
+    const RunOutput third = run({project, "/BUILD", "/STDOUT", "/LOG:folder.log"});
+    EXPECT_EQ(third.status, 2051 & 0xFF);
+    EXPECT_EQ(crlfLines(third.out).back(), "Result: 2051");
+}
+
+TEST_F(EndToEnd, TheRunKeepsTheDesignersSettingsInTheUserFolder)
+{
+    const std::string project = makeSimpleProject("app.pmr", "gone.txt", false);
+    (void)run({project, "/BUILD"});
+    const char *dataHome = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(dataHome, nullptr);
+    const std::string user = std::string(dataHome) + "/Brackwater/Pellmoor/9.0";
+    EXPECT_TRUE(fs::exists(user + "/Preferences.xml"));
+    const std::string profile = pm::test::readBytes(user + "/AppData.ini");
+    EXPECT_NE(profile.find("File1=" + project), std::string::npos) << profile;
+}
+
+TEST_F(EndToEnd, RegistryInitReadsNothingAndBuildsNothing)
+{
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    const RunOutput r = run({project, "/BUILD", "/STDOUT", "/REGISTRYINIT", "/LOG:build.log"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(dir.file("build.log")));
+    EXPECT_FALSE(fs::exists(dir.file("out")));
+}
+
+} // namespace

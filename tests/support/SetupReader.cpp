@@ -1,0 +1,363 @@
+#include "support/SetupReader.h"
+
+#include "foundation/text/ArchiveWindows1252.h"
+#include "platform/Archive.h"
+#include "platform/MemoryFile.h"
+#include "project/files/CSetupFileData.h"
+#include "project/settings/CProjectData.h"
+#include "project/settings/CUninstallData.h"
+#include "project/variables/CSessionVariableManager.h"
+#include "project/files/CPMRPackage.h"
+#include "screens/model/screens/CDuringInstallingScreenData.h"
+#include "screens/model/screens/ScreenListXml.h"
+#include "scripting/scripts/CGlobalIncludeLuaFileList.h"
+
+#include <lzma.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace pm::test {
+
+namespace {
+
+constexpr unsigned char Marker[16] = {0xE0, 0xE0, 0xE1, 0xE1, 0xE2, 0xE2, 0xE3, 0xE3,
+                                      0xE4, 0xE4, 0xE5, 0xE5, 0xE6, 0xE6, 0xE7, 0xE7};
+constexpr std::size_t RecordBytes = 280;
+constexpr std::size_t NameBytes = 264;
+
+bool readWhole(const std::string &path, std::string &bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream out;
+    out << in.rdbuf();
+    bytes = out.str();
+    return true;
+}
+
+std::uint64_t le(const std::string &bytes, std::size_t offset, int width)
+{
+    std::uint64_t value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[offset + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+// The end of the last section's raw data: the launcher's size.
+bool peEnd(const std::string &file, std::uint64_t &end)
+{
+    if (file.size() < 0x40 || file.compare(0, 2, "MZ") != 0)
+        return false;
+    const std::size_t pe = static_cast<std::size_t>(le(file, 0x3C, 4));
+    if (pe + 24 > file.size() || file.compare(pe, 4, std::string("PE\0\0", 4)) != 0)
+        return false;
+    const std::size_t sections = static_cast<std::size_t>(le(file, pe + 6, 2));
+    const std::size_t optional = static_cast<std::size_t>(le(file, pe + 20, 2));
+    const std::size_t table = pe + 24 + optional;
+    if (table + sections * 40 > file.size())
+        return false;
+    end = 0;
+    for (std::size_t i = 0; i < sections; ++i) {
+        const std::size_t s = table + i * 40;
+        const std::uint64_t last = le(file, s + 20, 4) + le(file, s + 16, 4);
+        end = std::max(end, last);
+    }
+    return end > 0;
+}
+
+struct Cursor
+{
+    const std::string &bytes;
+    std::size_t at = 0;
+    bool take(std::size_t count, std::string *out = nullptr)
+    {
+        if (count > bytes.size() - at)
+            return false;
+        if (out)
+            *out = bytes.substr(at, count);
+        at += count;
+        return true;
+    }
+    bool number(int width, std::uint64_t &value)
+    {
+        if (static_cast<std::size_t>(width) > bytes.size() - at)
+            return false;
+        value = le(bytes, at, width);
+        at += static_cast<std::size_t>(width);
+        return true;
+    }
+};
+
+std::string baseName(const std::string &fileName)
+{
+    const std::size_t dot = fileName.rfind('.');
+    return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+} // namespace
+
+std::uint32_t crc32Of(const std::string &bytes)
+{
+    uLong crc = ::crc32(0L, Z_NULL, 0);
+    crc = ::crc32(crc, reinterpret_cast<const Bytef *>(bytes.data()), static_cast<uInt>(bytes.size()));
+    return static_cast<std::uint32_t>(crc);
+}
+
+bool decodeCodecStream(const std::string &stream, int type, std::string &out, std::string &error)
+{
+    const bool lzma2 = type == 2 || type == 3;
+    const std::size_t headerBytes = lzma2 ? 9 : 13;
+    if (stream.size() < headerBytes) {
+        error = "stream shorter than its header";
+        return false;
+    }
+    const std::uint64_t size = le(stream, headerBytes - 8, 8);
+    lzma_stream strm = LZMA_STREAM_INIT;
+    lzma_filter filters[2];
+    filters[0].id = LZMA_FILTER_LZMA2;
+    filters[0].options = nullptr;
+    filters[1].id = LZMA_VLI_UNKNOWN;
+    std::size_t skip = 0;
+    if (lzma2) {
+        if (lzma_properties_decode(&filters[0], nullptr,
+                                   reinterpret_cast<const std::uint8_t *>(stream.data()), 1) !=
+                LZMA_OK ||
+            lzma_raw_decoder(&strm, filters) != LZMA_OK) {
+            std::free(filters[0].options);
+            error = "bad LZMA2 properties";
+            return false;
+        }
+        skip = 9;
+    } else if (lzma_alone_decoder(&strm, UINT64_MAX) != LZMA_OK) {
+        error = "no .lzma decoder";
+        return false;
+    }
+    out.clear();
+    std::string buffer(65536, '\0');
+    strm.next_in = reinterpret_cast<const std::uint8_t *>(stream.data()) + skip;
+    strm.avail_in = stream.size() - skip;
+    lzma_ret ret = LZMA_OK;
+    while (ret == LZMA_OK) {
+        strm.next_out = reinterpret_cast<std::uint8_t *>(buffer.data());
+        strm.avail_out = buffer.size();
+        ret = lzma_code(&strm, LZMA_FINISH);
+        out.append(buffer.data(), buffer.size() - strm.avail_out);
+    }
+    const bool consumedAll = strm.avail_in == 0;
+    lzma_end(&strm);
+    std::free(filters[0].options);
+    if (ret != LZMA_STREAM_END || !consumedAll) {
+        error = "stream does not decode to its end (liblzma " + std::to_string(ret) + ")";
+        return false;
+    }
+    if (out.size() != size) {
+        error = "decoded " + std::to_string(out.size()) + " bytes, header says " +
+                std::to_string(size);
+        return false;
+    }
+    return true;
+}
+
+bool certificateTable(const std::string &file, std::uint64_t &offset, std::uint64_t &size)
+{
+    offset = size = 0;
+    if (file.size() < 0x40)
+        return false;
+    const std::size_t pe = static_cast<std::size_t>(le(file, 0x3C, 4));
+    if (pe + 26 > file.size())
+        return false;
+    const std::size_t optional = pe + 24;
+    const bool plus = le(file, optional, 2) == 0x20B;
+    const std::size_t directories = optional + (plus ? 112 : 96);
+    const std::size_t entry = directories + 4 * 8;
+    if (entry + 8 > file.size())
+        return false;
+    offset = le(file, entry, 4); // a file offset, not an address
+    size = le(file, entry + 4, 4);
+    return true;
+}
+
+std::string SetupContents::headerFile(const std::string &name, bool *found) const
+{
+    for (const SetupHeaderFile &file : headerFiles)
+        if (file.name == name) {
+            if (found)
+                *found = true;
+            return file.data;
+        }
+    if (found)
+        *found = false;
+    return {};
+}
+
+SetupContents readSetup(const std::string &setupPath, bool decodeItems)
+{
+    SetupContents setup;
+    const auto fail = [&](const std::string &why) {
+        setup.ok = false;
+        setup.error = why;
+        return setup;
+    };
+    std::string first;
+    if (!readWhole(setupPath, first))
+        return fail("cannot read " + setupPath);
+    setup.files.push_back(setupPath);
+    setup.fileSizes.push_back(first.size());
+
+    std::uint64_t launcher = 0;
+    if (!peEnd(first, launcher) || launcher + 16 > first.size() ||
+        std::memcmp(first.data() + launcher, Marker, 16) != 0)
+        return fail("no data marker right after the launcher");
+    setup.launcherSize = launcher;
+    Cursor at{first, static_cast<std::size_t>(launcher) + 16};
+    std::uint64_t value = 0;
+    if (!at.number(1, value) || value > 1)
+        return fail("bad multi-segment byte");
+    setup.segmented = value == 1;
+    if (!at.number(1, value) || value > 3)
+        return fail("bad compression type byte");
+    setup.compressionType = static_cast<int>(value);
+    setup.setupSizeOffset = at.at;
+    if (!at.number(8, setup.setupSizeField))
+        return fail("no setup-size field");
+    if (!at.number(8, value) || !at.take(static_cast<std::size_t>(value), &setup.engine))
+        return fail("engine size beyond the file");
+    if (!at.number(8, value) || !at.take(static_cast<std::size_t>(value), &setup.luaRuntime))
+        return fail("Lua runtime size beyond the file");
+    std::uint64_t count = 0;
+    if (!at.number(4, count))
+        return fail("no header-file count");
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::string record;
+        if (!at.take(RecordBytes, &record))
+            return fail("header record " + std::to_string(i) + " beyond the file");
+        SetupHeaderFile file;
+        const std::size_t end = record.find('\0');
+        if (end == std::string::npos || end >= NameBytes)
+            return fail("header name " + std::to_string(i) + " not terminated");
+        file.name = record.substr(0, end);
+        if (record.find_first_not_of('\0', end) < NameBytes)
+            return fail("bytes after the name of " + file.name);
+        file.storedSize = le(record, NameBytes, 8);
+        file.crc = static_cast<std::uint32_t>(le(record, NameBytes + 8, 4));
+        if (le(record, NameBytes + 12, 4) != 0)
+            return fail("reserved field of " + file.name + " not zero");
+        if (!at.take(static_cast<std::size_t>(file.storedSize), &file.stream))
+            return fail("stream of " + file.name + " beyond the file");
+        std::string why;
+        if (!decodeCodecStream(file.stream, setup.compressionType, file.data, why))
+            return fail(file.name + ": " + why);
+        if (crc32Of(file.data) != file.crc)
+            return fail(file.name + ": CRC differs");
+        setup.headerFiles.push_back(std::move(file));
+    }
+    setup.dataOffset = at.at;
+
+    // The data part: the rest of the first file, then the segments. A signed
+    // setup ends at the size it recorded before signing; the certificate table
+    // follows after at most 7 bytes of padding.
+    std::size_t firstEnd = first.size();
+    std::uint64_t tableOffset = 0, tableSize = 0;
+    if (certificateTable(first, tableOffset, tableSize) && tableSize != 0) {
+        if (setup.setupSizeField == 0 || tableOffset < setup.setupSizeField ||
+            tableOffset - setup.setupSizeField > 7 || tableOffset + tableSize != first.size())
+            return fail("a signed setup without its size before the signature");
+        firstEnd = static_cast<std::size_t>(setup.setupSizeField);
+    }
+    if (firstEnd < at.at)
+        return fail("the recorded setup size ends inside the header part");
+    std::string data = first.substr(at.at, firstEnd - at.at);
+    if (setup.segmented) {
+        const std::string folder = setupPath.substr(0, setupPath.rfind('/') + 1);
+        const std::string base = baseName(setupPath.substr(setupPath.rfind('/') + 1));
+        for (int n = 2;; ++n) {
+            const std::string path = folder + base + "." + std::to_string(n);
+            std::string segment;
+            if (!readWhole(path, segment))
+                break;
+            setup.files.push_back(path);
+            setup.fileSizes.push_back(segment.size());
+            data += segment;
+        }
+    }
+
+    bool found = false;
+    const std::string config = setup.headerFile("bwsetup.dat", &found);
+    if (!found)
+        return fail("no bwsetup.dat");
+    pm::MemoryFile file(config);
+    pm::Archive ar(file, pm::Archive::Load);
+    ar.setTextCodec(&pm::windows1252ArchiveCodec());
+    CGlobalIncludeLuaFileList includes;
+    includes.Serialize(ar);
+    CSetupFileDataList archive, external;
+    ar.readObjectList(archive);
+    ar.readObjectList(external);
+    CPMRScreenList before, after;
+    ar.readObjectList(before);
+    CDuringInstallingScreenData during;
+    during.Serialize(ar);
+    ar.readObjectList(after);
+    CSessionVariableManager variables;
+    variables.Serialize(ar);
+    CPMRPackageList packages;
+    ar.readObjectList(packages);
+    CUninstallData uninstall;
+    uninstall.Serialize(ar);
+    CProjectData project;
+    project.Serialize(ar);
+    if (!ar.ok())
+        return fail("bwsetup.dat does not parse: " + ar.status().message());
+
+    std::size_t offset = 0;
+    const auto cut = [&](SetupDataItem &item) {
+        if (item.size > data.size() - offset)
+            return false;
+        item.bytes = data.substr(offset, static_cast<std::size_t>(item.size));
+        offset += static_cast<std::size_t>(item.size);
+        return true;
+    };
+    for (const auto &module : project.m_DependencyModules)
+        for (const auto &support : module->m_SupportFiles) {
+            SetupDataItem item;
+            item.supportFile = true;
+            item.name = support->m_File;
+            item.size = support->m_ArchiveSize;
+            item.originalSize = support->m_ArchiveSize;
+            if (!cut(item))
+                return fail("support file " + item.name + " beyond the data part");
+            item.decoded = item.bytes;
+            setup.items.push_back(std::move(item));
+        }
+    for (const auto &entry : archive) {
+        SetupDataItem item;
+        item.name = entry->m_FullName;
+        item.stored = entry->m_StoreOnly != 0;
+        item.size = entry->m_CompSize;
+        item.originalSize = entry->m_Size;
+        item.crc = entry->m_CRC;
+        if (!cut(item))
+            return fail("entry " + item.name + " beyond the data part");
+        if (item.stored) {
+            item.decoded = item.bytes;
+        } else if (decodeItems) {
+            std::string why;
+            if (!decodeCodecStream(item.bytes, setup.compressionType, item.decoded, why))
+                return fail(item.name + ": " + why);
+            if (entry->m_CRC != 0 && crc32Of(item.decoded) != entry->m_CRC)
+                return fail(item.name + ": CRC differs");
+        }
+        setup.items.push_back(std::move(item));
+    }
+    if (offset != data.size())
+        return fail(std::to_string(data.size() - offset) + " bytes after the last item");
+    setup.ok = true;
+    return setup;
+}
+
+} // namespace pm::test

@@ -1,0 +1,94 @@
+#pragma once
+
+// A reader of finished setups for the tests, written apart from the build's
+// writer so that a fault in one is not mirrored by the other.
+//
+//     pm::test::SetupContents setup = pm::test::readSetup(outputFolder + "/setup.exe");
+//     ASSERT_TRUE(setup.ok) << setup.error;
+//     setup.headerFile("bwsetup.dat")      // decoded bytes of a header file
+//     setup.items[n].bytes                  // the data part, item by item
+//
+// What it checks while reading (any failure sets `ok` false with a reason):
+//   - the 16-byte marker right after the launcher (the launcher's size is the
+//     end of its last PE section), the two flag bytes and the size fields;
+//   - every header record: a zero-terminated name, its byte count, and its
+//     codec stream decoded by liblzma's own decoders (the .lzma decoder for
+//     types 0 and 1, the raw LZMA2 decoder for types 2 and 3), with the
+//     decoded size equal to the stream's header and the CRC-32 equal to the
+//     record's;
+//   - bwsetup.dat, parsed with the product's record readers: the data part
+//     is cut by the support files' ArchiveSize and the entries' CompSize, and
+//     must end exactly where the last file (or segment) ends;
+//   - segments: a setup whose segment indicator is set is followed by
+//     "<base>.2", "<base>.3", ... for as long as those files exist, joined in
+//     order to the data part of the first file.
+//
+// Compressed entries are decoded when `decodeItems` is set (a stored entry's
+// bytes are its file). The setup-size field is given as read; signed setups
+// are checked with `certificateTableOffset`.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pm::test {
+
+struct SetupHeaderFile
+{
+    std::string name;           // as stored (Windows-1252)
+    std::uint64_t storedSize = 0; // the record's byte count
+    std::uint32_t crc = 0;      // the record's CRC-32
+    std::string stream;         // codec header and stream, as stored
+    std::string data;           // decoded
+};
+
+struct SetupDataItem
+{
+    bool supportFile = false;   // a dependency support file (always raw)
+    std::string name;           // support file's File, entry's FullName (as in bwsetup.dat)
+    bool stored = true;         // raw bytes (StoreOnly, or a support file)
+    std::uint64_t size = 0;     // ArchiveSize or CompSize
+    std::uint64_t originalSize = 0; // the entry's Size (support files: size)
+    std::uint32_t crc = 0;      // the entry's CRC
+    std::string bytes;          // as stored in the data part
+    std::string decoded;        // the file's bytes (when decodeItems)
+};
+
+struct SetupContents
+{
+    bool ok = false;
+    std::string error;
+
+    std::uint64_t launcherSize = 0;     // L: the marker's offset
+    bool segmented = false;             // the multi-segment byte
+    int compressionType = -1;           // 0 to 3
+    std::uint64_t setupSizeOffset = 0;  // L + 18
+    std::uint64_t setupSizeField = 0;
+    std::string engine;
+    std::string luaRuntime;
+    std::vector<SetupHeaderFile> headerFiles;
+    std::uint64_t dataOffset = 0;       // where the data part starts in the first file
+    std::vector<SetupDataItem> items;   // support files first, then entries
+    std::vector<std::string> files;     // the setup file, then each segment read
+    std::vector<std::uint64_t> fileSizes;
+
+    // The decoded header file of that name, or "" (and `found` false).
+    std::string headerFile(const std::string &name, bool *found = nullptr) const;
+};
+
+// Reads a setup and its segments (in the setup's folder). With `decodeItems`
+// every compressed entry is decoded and its CRC compared.
+SetupContents readSetup(const std::string &setupPath, bool decodeItems = true);
+
+// Decodes one codec stream of the given type (0 to 3): 13-byte LZMA header
+// or 9-byte LZMA2 header, then the data. False with a reason in `error`.
+bool decodeCodecStream(const std::string &stream, int type, std::string &out, std::string &error);
+
+// The certificate table's file offset and size of a signed PE file (0 when
+// it has none).
+bool certificateTable(const std::string &file, std::uint64_t &offset, std::uint64_t &size);
+
+// CRC-32 of the zip format.
+std::uint32_t crc32Of(const std::string &bytes);
+
+} // namespace pm::test

@@ -1,0 +1,51 @@
+#include "ui/files/core/FileListRows.h"
+
+#include "project/files/CSetupFileData.h"
+#include "ui/files/core/CDVColumnData.h"
+#include "ui/files/core/FileListColumns.h"
+
+#include <algorithm>
+
+namespace pm {
+
+int FileListRows::InsertFileRow(CSetupFileData *entry, bool passesFilter)
+{
+    if (!entry || !passesFilter)
+        return -1;
+    m_rows.push_back(entry);
+    return static_cast<int>(m_rows.size()) - 1;
+}
+
+void FileListRows::SortByColumn(CDVColumnData &column)
+{
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [&](const CSetupFileData *a, const CSetupFileData *b) {
+                         return CompareFileEntries(*a, *b, column) < 0;
+                     });
+    column.m_SortAsc = column.m_SortAsc ? 0 : 1;
+}
+
+void FileListRows::GetSelectionSize(const std::vector<int> &rows, double &count,
+                                    double &bytes) const
+{
+    count = bytes = 0;
+    for (int row : rows) {
+        if (const CSetupFileData *entry = GetEntry(row)) {
+            count += 1;
+            bytes += static_cast<double>(entry->m_Size);
+        }
+    }
+}
+
+CSetupFileData *FileListRows::GetEntry(int row) const
+{
+    return row >= 0 && row < GetCount() ? m_rows[static_cast<std::size_t>(row)] : nullptr;
+}
+
+int FileListRows::FindRow(const CSetupFileData *entry) const
+{
+    const auto found = std::find(m_rows.begin(), m_rows.end(), entry);
+    return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
+}
+
+} // namespace pm
