@@ -8,6 +8,8 @@
 #include "project/document/CDesignDoc.h"
 #include "project/shell/FileListView.h"
 #include "ui/common/QtText.h"
+#include "ui/files/CColumnsSheet.h"
+#include "ui/files/CDesignView.h"
 
 #include "foundation/files/SettingsProfile.h"
 #include "foundation/text/CaseFold.h"
@@ -358,6 +360,41 @@ void CMainFrame::createPanes()
 
     for (QDockWidget *pane : {m_outputPane, m_tasksPane})
         connect(pane, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandStates(); });
+}
+
+void CMainFrame::CreateFileViews()
+{
+    if (m_views[0] != nullptr)
+        return;
+    for (int tab : {0, 1}) {
+        auto *view = new CDesignView(tab);
+        m_views[tab] = view;
+        m_tabs->SetListWidget(tab, view);
+        view->SetDocument(&m_doc, m_doc.Folders());
+        connect(view, &CDesignView::rowsChanged, this, [this] { updateStatusPanes(); });
+        connect(view, &CDesignView::projectStatusTextChanged, this,
+                [this](const QString &text) { m_statusPanes.value(kTotalsPane)->setText(text); });
+    }
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { updateStatusPanes(); });
+    setCommandHandler(ID_VIEW_COLUMNS,
+                      [this] { pm::showColumnsSheet(m_views[0], m_views[1], this); });
+    m_statusPanes.value(kTotalsPane)->setText(m_views[0]->GetProjectStatusText());
+    updateStatusPanes();
+}
+
+CDesignView *CMainFrame::FileView(int tab) const
+{
+    return tab == 0 || tab == 1 ? m_views[tab] : nullptr;
+}
+
+void CMainFrame::updateStatusPanes()
+{
+    // The active list's selection and rows; "0 Selected" and "0 Items" without one.
+    const CDesignView *view = qobject_cast<const CDesignView *>(m_tabs->currentWidget());
+    m_statusPanes.value(kSelectionPane)
+        ->setText(view != nullptr ? view->GetSelectionStatusText() : QStringLiteral("0 Selected"));
+    m_statusPanes.value(kItemsPane)
+        ->setText(view != nullptr ? view->GetItemsStatusText() : QStringLiteral("0 Items"));
 }
 
 QToolBar *CMainFrame::ToolBar(const QString &name) const
@@ -711,10 +748,18 @@ CBuildConfig *CMainFrame::SelectBuildConfiguration(CBuildConfigManager &configur
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
     // The build runs inside this window's commands: it must end first.
-    if (m_doc.IsBuilding() != 0 || (m_closeQuestion && !m_closeQuestion())) {
+    if (m_doc.IsBuilding() != 0) {
         event->ignore();
         return;
     }
-    SaveLayouts();
+    // The close question saves the layouts before it asks about the project.
+    if (m_closeQuestion) {
+        if (!m_closeQuestion()) {
+            event->ignore();
+            return;
+        }
+    } else {
+        SaveLayouts();
+    }
     event->accept();
 }
