@@ -442,4 +442,21 @@ TEST_F(EndToEnd, AFailedBuildLeavesTheSetupOfTheLastGoodOne)
     EXPECT_EQ(filesIn(dir.file("out")), std::vector<std::string>{"setup.exe"});
 }
 
+TEST_F(EndToEnd, WithoutADisplayOnlyTheDesignerRefusesToStart)
+{
+    const char *platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string saved = platform != nullptr ? platform : "";
+    ::unsetenv("QT_QPA_PLATFORM");
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    const RunOutput designer = run({project});
+    const RunOutput build = run({project, "/BUILD"});
+    if (platform != nullptr)
+        ::setenv("QT_QPA_PLATFORM", saved.c_str(), 1);
+
+    EXPECT_NE(designer.status, 0);
+    EXPECT_NE(designer.err.find("The Pellmoor designer needs a display"), std::string::npos)
+        << designer.err;
+    EXPECT_EQ(build.status, 0) << "the unattended build needs no display: " << build.err;
+}
+
 } // namespace
