@@ -261,6 +261,16 @@ TEST(ColumnsSheet, HidingAColumnAndRevertingToTheDefaults)
         page->OnMoveDown();
         EXPECT_EQ(list->item(1)->text(), QStringLiteral("Name"));
         EXPECT_EQ(list->currentRow(), 1);
+        // Ctrl+Down and Ctrl+Up move the selected column too; the last one goes no further.
+        QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(list->item(2)->text(), QStringLiteral("Name"));
+        QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(list->item(1)->text(), QStringLiteral("Name"));
+        list->setCurrentRow(list->count() - 1);
+        EXPECT_FALSE(page->GetMoveDownButton()->isEnabled());
+        const QString last = list->item(list->count() - 1)->text();
+        QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(list->item(list->count() - 1)->text(), last);
         sheet.accept();
     }
     EXPECT_EQ(s.section(*s.archive, "Size"), -1);
