@@ -125,6 +125,11 @@ int CSetupBuilderBase::ExpandDesignTimeConstants(CBuildConfig *config)
         if (result != 0)
             break;
         entry->ExpandVariables(constants);
+        // An archive entry names a file of this machine: "#PMRDIR#\files\a.txt"
+        // became "/home/u/p\files\a.txt". It is a host path from here on, so the
+        // steps that read it (and the scanned files that join the list later)
+        // take every name exactly as it stands.
+        entry->m_FullName = pm::toNativePath(entry->m_FullName);
         CancelCheck(result);
     }
     for (auto &entry : m_ExternalFiles) {

@@ -535,6 +535,8 @@ public:
             paths.push_back(primer->m_SourcePath);
         return paths;
     }
+    const CSetupFileDataList &archiveFiles() const { return m_ArchiveFiles; }
+    const CSetupFileDataList &externalFiles() const { return m_ExternalFiles; }
     CPMRScreenBase *screen = nullptr;
 };
 
@@ -627,6 +629,35 @@ TEST_F(ConfigSteps, ItemsOfOtherConfigurationsAreExcludedAndConstantsComeFirst)
           std::string("> Script File Excluded: skipped.lua"),
           "> Script file included: " + script})
         EXPECT_TRUE(hasLine(line)) << line;
+}
+
+TEST_F(ConfigSteps, ArchiveEntriesBecomeHostPathsOnceTheirConstantsAreExpanded)
+{
+    doc->SetPathName(fixture.file("proj/Project.pmr"));
+    const auto add = [](CSetupFileDataList &list, const std::string &fullName) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = fullName;
+        entry->m_BuildConfigs = {"All"};
+        list.push_back(std::move(entry));
+    };
+    add(doc->m_ArchiveFiles, "#PROJECTFILEDIR#\\files\\readme.txt");
+    add(doc->m_ArchiveFiles, "/abs/already/host.txt");
+    // An external file lives on the end user's machine: its path stays Windows form.
+    add(doc->m_ExternalFiles, "%SystemFolder%\\shell32.dll");
+    std::vector<std::string> archive, external;
+    builder2.hooks["PreBuildChecks"] = [&] {
+        for (const auto &entry : builder2.archiveFiles())
+            archive.push_back(entry->m_FullName);
+        for (const auto &entry : builder2.externalFiles())
+            external.push_back(entry->m_FullName);
+        return 0;
+    };
+    ASSERT_EQ(builder2.Build(&settings), 0) << builder2.lines.back();
+    EXPECT_EQ(archive, (std::vector<std::string>{fixture.file("proj") + "/files/readme.txt",
+                                                  "/abs/already/host.txt"}));
+    EXPECT_EQ(external, std::vector<std::string>{"%SystemFolder%\\shell32.dll"});
+    // The project itself still names the file as it was written.
+    EXPECT_EQ(doc->m_ArchiveFiles.front()->m_FullName, "#PROJECTFILEDIR#\\files\\readme.txt");
 }
 
 TEST_F(ConfigSteps, GlobalScriptsGetTheConstantDefinitionsFirst)
