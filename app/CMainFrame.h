@@ -14,6 +14,7 @@
 #include <string>
 
 class CDesignDoc;
+class CDesignView;
 class CMainTabbedView;
 class QAction;
 class QComboBox;
@@ -63,6 +64,11 @@ public:
     // What runs the build of the Build command (the builder's own by default).
     void setBuildRunner(pm::BuildRunner runner) { m_buildRunner = std::move(runner); }
 
+    // Puts the "Archive" and "External" file lists into the tabs, over the
+    // document; their totals, row counts and selections go to the status bar.
+    void CreateFileViews();
+    CDesignView *FileView(int tab) const;
+
     void UpdateCommandStates();
     void FillFilterCombo();
     // Applies the stored window placement and shows the window.
@@ -100,6 +106,7 @@ protected:
 
 private:
     class OutputLogWindow;
+    class BuildTimeInteraction;
 
     void createActions();
     void createMenus();
@@ -109,6 +116,10 @@ private:
     void restoreLayouts();
     void runCommand(int id);
     void togglePane(QDockWidget *pane);
+    void updateAllViews();
+    void updateStatusPanes();
+    // Lets the windows work while a build runs.
+    void pumpDuringBuild();
     void onDocumentChanged(unsigned changes);
     void updateTitle();
     QIcon commandIcon(std::string_view name) const;
@@ -128,6 +139,7 @@ private:
     QDockWidget *m_tasksPane = nullptr;
     QPlainTextEdit *m_wndOutput = nullptr;
     CMainTabbedView *m_tabs = nullptr;
+    CDesignView *m_views[2] = {nullptr, nullptr};
     std::unique_ptr<OutputLogWindow> m_outputLog;
     std::function<bool()> m_closeQuestion;
     pm::BuildRunner m_buildRunner;

@@ -2,6 +2,8 @@
 
 #include "app/CMainFrame.h"
 #include "app/CommandLine.h"
+#include "app/CommandTable.h"
+#include "app/ProjectFileController.h"
 #include "project/document/CDesignDoc.h"
 #include "ui/common/QtText.h"
 
@@ -9,6 +11,8 @@
 #include "platform/UserInteraction.h"
 
 #include <QApplication>
+#include <QSessionManager>
+#include <QTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QIcon>
@@ -150,12 +154,34 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     CMainFrame frame(CMainFrame::Environment{document, app.Profile(),
                                              folders.GetFilePath(CommandBarsFile)});
     app.m_frame = &frame;
+    ProjectFileController files(&frame, document);
+    app.m_autoSaveTimer = [&files](int minutes) { files.setAutoSaveTimer(minutes); };
+    app.m_recentFiles = [&files](std::string_view path) { files.addToRecentFiles(std::string(path)); };
+    frame.setCommandHandler(ID_FILE_NEW, [&files] { files.newProject(); });
+    frame.setCommandHandler(ID_FILE_OPEN, [&files] { files.openProject(); });
+    frame.setCommandHandler(ID_FILE_SAVE, [&files] { files.save(); });
+    frame.setCommandHandler(ID_FILE_SAVE_AS, [&files] { files.saveAs(); });
+    frame.setRecentFileHandler([&files](int index) { files.openRecent(index); });
+    frame.setRecentFiles(files.recentFiles());
+    QObject::connect(&files, &ProjectFileController::recentFilesChanged, &frame,
+                     [&frame, &files] { frame.setRecentFiles(files.recentFiles()); });
+    QObject::connect(&files, &ProjectFileController::closing, &frame,
+                     [&frame] { frame.SaveLayouts(); });
+    frame.setCloseQuestion([&files] { return files.queryClose(); });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &files,
+                     &ProjectFileController::commitData, Qt::DirectConnection);
+    frame.CreateFileViews();
 
-    if (commandLine.projectFile.empty())
+    if (commandLine.projectFile.empty()) {
         document.OnNewDocument();
-    else if (!document.OnOpenDocument(absoluteArgumentPath(commandLine.projectFile)))
-        return 1;
+    } else {
+        files.setOpenedWithFile(true);
+        if (!files.openPath(absoluteArgumentPath(commandLine.projectFile)))
+            return 1;
+    }
     frame.RestoreWindowPlacement();
+    // The start-up choice (or the last project) once the window is up.
+    QTimer::singleShot(0, &frame, [&files] { files.showStartup(); });
     const int status = QApplication::exec();
     app.m_frame = nullptr;
     return status;

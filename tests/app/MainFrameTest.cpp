@@ -7,10 +7,12 @@
 #include "app/CSelectBuildConfiguration.h"
 #include "app/CustomizeDialog.h"
 #include "app/Designer.h"
+#include "ui/files/CDesignView.h"
 #include "build/pipeline/CSetupBuilderGUI.h"
 #include "project/build/CBuildConfig.h"
 #include "project/document/CDesignDoc.h"
 
+#include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/SettingsProfile.h"
 
 #include <QAction>
@@ -25,6 +27,9 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
 
 namespace {
 
@@ -297,6 +302,63 @@ TEST(MainFrame, TheConfigurationDialogPreselectsTheLastChoice)
     QTimer::singleShot(0, t.frame.get(), [] { QApplication::activeModalWidget()->close(); });
     EXPECT_EQ(t.frame->SelectBuildConfiguration(t.doc->m_BuildConfigs, ""), nullptr)
         << "a cancelled choice chooses nothing";
+}
+
+TEST(MainFrame, TheSampleShowsItsFilesAndBuildsItsSetup)
+{
+    namespace fs = std::filesystem;
+    pm::test::TempDir dir;
+    fs::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"), fs::copy_options::recursive);
+    CDirectoryManager folders(CDirectoryManager::Roots{PELLMOOR_BINARY_DIR "/data", dir.file("user"),
+                                                       dir.file("documents")});
+    pm::ScopedOverride<CDirectoryManager> inUse(folders);
+    ScriptedAnswers ui;
+    ui.onResponsive = [] { QCoreApplication::processEvents(); };
+    pm::ScopedUserInteraction scope(ui);
+    pm::HeadlessApplication app;
+    pm::useDesignerIcons();
+    auto doc = std::make_unique<CDesignDoc>(CDesignDoc::Environment{app, folders});
+    ASSERT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")));
+    doc->m_Preferences.m_BuildConfirm = 0;
+    doc->m_Preferences.m_AutoSaveEnabled = 0;
+    doc->m_Preferences.m_ReportStatusDuringBuild = 1;
+    doc->m_Preferences.m_TempFilesFolder = dir.file("temp");
+    fs::create_directories(dir.file("temp"));
+    auto frame = std::make_unique<CMainFrame>(CMainFrame::Environment{*doc, app.Profile(), {}});
+    frame->CreateFileViews();
+    frame->RestoreWindowPlacement();
+    QApplication::processEvents();
+    ASSERT_NE(frame->FileView(0), nullptr);
+    EXPECT_EQ(frame->TabbedView()->widget(0), frame->FileView(0));
+    EXPECT_EQ(frame->FileView(0)->GetRowCount(), 3);
+    EXPECT_EQ(frame->StatusPane(59144)->text().toStdString(), "3 Items");
+    EXPECT_EQ(frame->StatusPane(59143)->text().toStdString(),
+              frame->FileView(0)->GetSelectionStatusText().toStdString());
+    EXPECT_FALSE(frame->StatusPane(59142)->text().isEmpty()) << "the project's totals";
+    QTest::keyClick(frame.get(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(frame->StatusPane(59144)->text().toStdString(),
+              frame->FileView(1)->GetItemsStatusText().toStdString())
+        << "the panes follow the visible list";
+
+    // The sample has two configurations: the dialog offers them, the first is taken.
+    std::string offered;
+    QTimer::singleShot(0, frame.get(), [&offered] {
+        auto *dialog = qobject_cast<CSelectBuildConfiguration *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->Combo()->currentText().toStdString();
+        dialog->accept();
+    });
+    frame->action(pm::ID_BUILD)->trigger();
+    EXPECT_FALSE(offered.empty());
+
+    const std::string log = frame->OutputEdit()->toPlainText().toStdString();
+    EXPECT_NE(log.find("Build Summary:"), std::string::npos) << log;
+    EXPECT_NE(log.find("Build completed successfully - 0 Error(s)"), std::string::npos) << log;
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(doc->IsBuilding(), 0);
+    EXPECT_FALSE(doc->IsModified()) << "the build works on its own copy";
+    ASSERT_EQ(ui.openedDocuments.size(), 1u) << "the output folder opens after the build";
+    EXPECT_TRUE(fs::exists(dir.file("project/Output/setup.exe"))) << "the setup is on disk";
 }
 
 } // namespace
