@@ -197,7 +197,9 @@ int CDesignView::InsertFileRow(CSetupFileData *entry, bool refresh, bool select)
     }
     if (refresh)
         RefreshRow(index, true, false);
-    emit rowsChanged();
+    // A fill tells the panes once, at its end.
+    if (!m_filling)
+        emit rowsChanged();
     return index;
 }
 
@@ -229,12 +231,14 @@ void CDesignView::FillList(bool refresh)
     m_model->DeleteAllRows();
     m_rowsDropped = false;
     m_list->setUpdatesEnabled(false);
+    m_filling = true;
     for (const auto &entry : *GetFileList()) {
         if (m_doc->PassesCurrentFilter(*entry)) {
             m_doc->Application().SetStatusText(pm::addingToFileListText(entry->m_FullName));
             InsertFileRow(entry.get(), false, false);
         }
     }
+    m_filling = false;
     m_doc->Application().SetStatusText("Ready");
     m_list->setUpdatesEnabled(true);
     m_list->viewport()->update();

@@ -124,5 +124,6 @@ private:
     QString m_projectStatusText;
     // Set when the document took the rows away; the next fill clears it.
     bool m_rowsDropped = false;
+    bool m_filling = false;
     pm::DocumentSubscription m_subscription;
 };
