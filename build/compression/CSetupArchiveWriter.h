@@ -161,7 +161,6 @@ private:
     bool PumpAndPoll(int &result);
     void DeleteNumberedTempFiles();
     int HeaderStep(int code, const std::string &text);
-    bool PollBuilder(int &result);
     int OpenOutputPart(const std::string &path, int &fd);
     int PlaceItem(const std::string &path, std::uint64_t size, int &fd, std::uint64_t &current,
                   std::uint64_t segmentSize, const std::string &base, int &segment);

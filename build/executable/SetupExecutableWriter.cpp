@@ -7,6 +7,7 @@
 
 #include "build/executable/CManifestInjection.h"
 #include "build/executable/CodeSigning.h"
+#include "build/executable/ResourceEditing.h"
 #include "build/executable/ResourceStamping.h"
 #include "build/executable/UpxCompression.h"
 #include "build/pipeline/CSetupBuilderBase.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr int CancelledCode = 1000;
 constexpr int NoBufferCode = 1010;
 constexpr int OpenOutputCode = 3012;
 constexpr int RuntimeCode = 3013;
@@ -130,18 +130,6 @@ std::string joinFolder(const std::string &folder, const std::string &name)
 }
 
 } // namespace
-
-bool CSetupArchiveWriter::PollBuilder(int &result)
-{
-    m_Builder->PumpMessages();
-    if (!m_Builder->IsCancelled())
-        return true;
-    if (result == 0) {
-        m_Builder->Error("Build cancelled by user", CancelledCode);
-        result = CancelledCode;
-    }
-    return false;
-}
 
 int CSetupArchiveWriter::HeaderStep(int code, const std::string &text)
 {
@@ -297,6 +285,10 @@ int CSetupArchiveWriter::WriteArchiveHeader()
     if (AppendFileToArchive(m_LauncherPath) != 0)
         return HeaderStep(RuntimeCode, "Failed to add launcher file to archive header: " +
                                            m_LauncherPath);
+    // A signed launcher's signature would lie stale inside the setup that
+    // grows behind it. A launcher that is no PE file keeps its bytes: the
+    // manifest and stamping steps below say what is wrong with it.
+    (void)pm::clearExecutableSignature(m_ArchivePath);
     builder.AddLine("> Launcher manifest");
     CManifestInjection injection;
     if (!injection.InjectManifest(m_ArchivePath,
@@ -314,7 +306,7 @@ int CSetupArchiveWriter::WriteArchiveHeader()
         builder.AddLine("> Code signing Launcher");
     if (AppendBytesToArchive(DataMarker.data(), DataMarker.size()) != 0)
         return HeaderStep(HeaderFieldCode, "Could not add the data marker to the archive header");
-    if (!PollBuilder(result))
+    if (!PumpAndPoll(result))
         return result;
 
     // The engine is prepared in a temporary copy, which never outlives this step.
@@ -378,7 +370,7 @@ int CSetupArchiveWriter::WriteArchiveHeader()
     if (engineAppended != 0)
         return HeaderStep(RuntimeCode,
                           "Failed to add setup engine file to archive header: " + m_EnginePath);
-    if (!PollBuilder(result))
+    if (!PumpAndPoll(result))
         return result;
 
     std::uint64_t luaSize = 0;
@@ -386,7 +378,7 @@ int CSetupArchiveWriter::WriteArchiveHeader()
     putLe(size, luaSize, 8);
     if (AppendBytesToArchive(size, sizeof size) != 0)
         return HeaderStep(HeaderFieldCode, "Could not add the lua dll file size to the archive header");
-    if (!PollBuilder(result))
+    if (!PumpAndPoll(result))
         return result;
     if (AppendFileToArchive(m_LuaRuntimePath) != 0)
         return HeaderStep(RuntimeCode,
@@ -395,7 +387,7 @@ int CSetupArchiveWriter::WriteArchiveHeader()
     putLe(countBytes, count, 4);
     if (AppendBytesToArchive(countBytes, sizeof countBytes) != 0)
         return HeaderStep(FileCountCode, "Error adding file number token to archive header");
-    if (!PollBuilder(result))
+    if (!PumpAndPoll(result))
         return result;
 
     const int fd = ::open(native(m_ArchivePath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
@@ -410,7 +402,7 @@ int CSetupArchiveWriter::WriteArchiveHeader()
                                 "Error adding config file to archive header: " + m_ConfigFilePath);
             break;
         }
-        if (!PollBuilder(result))
+        if (!PumpAndPoll(result))
             break;
         if (!m_IconPath.empty()) {
             builder.AddLine("> Setup icon");
@@ -419,7 +411,7 @@ int CSetupArchiveWriter::WriteArchiveHeader()
                                     "Error adding icon file to archive header: " + m_IconPath);
                 break;
             }
-            if (!PollBuilder(result))
+            if (!PumpAndPoll(result))
                 break;
         }
         builder.AddLine("> Images");
@@ -432,7 +424,7 @@ int CSetupArchiveWriter::WriteArchiveHeader()
                 result = HeaderStep(ImageRecordCode,
                                     "Error adding image file to archive header: " + image);
         }
-        if (result != 0 || !PollBuilder(result))
+        if (result != 0 || !PumpAndPoll(result))
             break;
         if (options.useSkinFile) {
             builder.AddLine("> Skin file");
@@ -441,7 +433,7 @@ int CSetupArchiveWriter::WriteArchiveHeader()
                                     "Error adding skin file to archive header: " + options.skinFile);
                 break;
             }
-            if (!PollBuilder(result))
+            if (!PumpAndPoll(result))
                 break;
         }
         for (std::size_t i = 0; i < primers && result == 0; ++i) {
@@ -453,7 +445,7 @@ int CSetupArchiveWriter::WriteArchiveHeader()
                                     "Error adding primer file to archive header: " + primer);
                 break;
             }
-            PollBuilder(result);
+            PumpAndPoll(result);
         }
     } while (false);
     if (::close(fd) != 0 && result == 0)
@@ -540,7 +532,7 @@ int CSetupArchiveWriter::AppendFileRange(const std::string &path, int fd,
             break;
         }
         length -= chunk;
-        PollBuilder(result);
+        PumpAndPoll(result);
     }
     ::close(in);
     return result;
@@ -578,7 +570,7 @@ int CSetupArchiveWriter::PlaceItem(const std::string &path, std::uint64_t size, 
         current = chunk;
         offset += chunk;
         rest -= chunk;
-        PollBuilder(result);
+        PumpAndPoll(result);
     }
     return result;
 }
@@ -593,7 +585,7 @@ int CSetupArchiveWriter::WriteOutput(const std::string &outputFolder, const std:
     int result = 0;
     if (m_DependencyList != nullptr)
         for (std::size_t i = 0; i < m_DependencyList->size(); ++i)
-            if (!PollBuilder(result))
+            if (!PumpAndPoll(result))
                 return result;
 
     DiscardOutput();
@@ -636,9 +628,9 @@ int CSetupArchiveWriter::WriteOutput(const std::string &outputFolder, const std:
                 result = PlaceItem(support->m_DataPath, support->m_ArchiveSize, fd, current,
                                    segmentSize, m_SegmentBase, segment);
                 if (result == 0)
-                    PollBuilder(result);
+                    PumpAndPoll(result);
             }
-            if (result != 0 || !PollBuilder(result))
+            if (result != 0 || !PumpAndPoll(result))
                 break;
         }
     }
@@ -651,7 +643,7 @@ int CSetupArchiveWriter::WriteOutput(const std::string &outputFolder, const std:
             result = PlaceItem(entry->m_DataPath, entry->m_CompSize, fd, current, segmentSize,
                                m_SegmentBase, segment);
             if (result == 0)
-                PollBuilder(result);
+                PumpAndPoll(result);
         }
     }
     if (fd >= 0 && ::close(fd) != 0 && result == 0) {

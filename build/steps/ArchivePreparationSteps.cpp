@@ -107,7 +107,7 @@ bool CSetupBuilderBase::ReadFileVersionInfo(CSetupFileData &entry)
     if (CDesignDoc *document = m_BuildCopy.document ? m_BuildCopy.document : m_Document)
         return document->ReadFileVersionInfo(entry);
     struct stat st{};
-    if (::stat(entry.m_FullName.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (::stat(pm::toNativePath(entry.m_FullName).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
     entry.m_Size = static_cast<std::uint64_t>(st.st_size);
     entry.m_TmModify = st.st_mtime;
@@ -150,7 +150,9 @@ int CSetupBuilderBase::CalculateExternalFileCRCs()
             AddLine(entry->m_FullName);
             // A CRC of 0 would make the check fail on the end user's machine:
             // a file that cannot be read ends the build instead.
-            if (!writer.ReadFileCRC(entry->m_FullName, entry->m_CRC)) {
+            // An external file keeps the project's form of its path (the setup
+            // looks for it on the end user's machine); here it is read on this one.
+            if (!writer.ReadFileCRC(pm::toNativePath(entry->m_FullName), entry->m_CRC)) {
                 Error("Could not read file: " + entry->m_FullName, ExternalMissingCode);
                 return ExternalMissingCode;
             }

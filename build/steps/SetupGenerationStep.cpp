@@ -120,7 +120,9 @@ int CSetupBuilderBase::GenerateSetupExecutable(CSetupArchiveWriter *writer,
     AddLine("> Calculating disk space requirements");
     int result = 0;
     std::uint64_t required = fileSizeOrZero(GetArchivePath(writer));
-    for (const auto &entry : m_ArchiveFiles) {
+    const CSetupFileDataList &entries =
+        m_BuildCopy.archiveFiles != nullptr ? *m_BuildCopy.archiveFiles : m_ArchiveFiles;
+    for (const auto &entry : entries) {
         const std::uint64_t sum = required + entry->m_CompSize;
         required = sum < required ? std::numeric_limits<std::uint64_t>::max() : sum;
         if (CancelCheck(result))

@@ -156,6 +156,9 @@ TEST(ArchivePreparation, ExternalFilesGetTheirCrcOrFailTheBuild)
     const Row rows[] = {
         {"read", dir.file("ext.txt"), false, 0, pm::test::zipCrc("external bytes"),
          {"Calculating CRC values for external files...", dir.file("ext.txt")}},
+        {"the project's own form of the path", dir.path() + "\\ext.txt", false, 0,
+         pm::test::zipCrc("external bytes"),
+         {"Calculating CRC values for external files...", dir.path() + "\\ext.txt"}},
         {"NoCRC keeps its value and writes no line", dir.file("gone"), true, 0, 0xABCD,
          {"Calculating CRC values for external files..."}},
         {"a file that cannot be read is no silent 0", dir.file("folder"), false, 2052, 0xABCD,

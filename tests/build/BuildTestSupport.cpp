@@ -131,4 +131,13 @@ ReaderLines readWithWrestool(const std::string &path)
     return result;
 }
 
+int makeSigningCertificate(const std::string &key, const std::string &certificate,
+                           std::string *output)
+{
+    return runProgram("openssl",
+                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
+                       certificate, "-days", "2", "-subj", "/CN=Pellmoor Test Signer"},
+                      output);
+}
+
 } // namespace pm::test

@@ -48,4 +48,10 @@ int runProgram(const std::string &program, const std::vector<std::string> &argum
 // True when the program is on PATH (or, with a "/", exists and is executable).
 bool haveProgram(const std::string &program);
 
+// A throwaway self-signed certificate and its key, made by openssl in the
+// test's folder (no private key is ever committed); 0 or openssl's exit code,
+// its output in `output`.
+int makeSigningCertificate(const std::string &key, const std::string &certificate,
+                           std::string *output = nullptr);
+
 } // namespace pm::test

@@ -328,12 +328,7 @@ TEST(CodeSigning, RealOsslsigncodeSignatureAndItsClearing)
     TempDir dir;
     const std::string key = dir.file("key.pem"), certificate = dir.file("cert.pem");
     std::string output;
-    ASSERT_EQ(runProgram("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
-                                     key, "-out", certificate, "-days", "2", "-subj",
-                                     "/CN=Pellmoor Test Signer"},
-                         &output),
-              0)
-        << output;
+    ASSERT_EQ(makeSigningCertificate(key, certificate, &output), 0) << output;
 
     for (bool is64 : {false, true}) {
         SCOPED_TRACE(is64 ? "PE32+" : "PE32");

@@ -36,7 +36,18 @@ public:
         SetRetryWait([this](int ms) { waits.push_back(ms); });
     }
     void AddLine(std::string_view line) override { lines.emplace_back(line); }
+    bool IsCancelled() override { return cancelled; }
     void UseSettings(CPMR7BuildSettings *settings) { m_BuildSettings = settings; }
+    // With a code, the build fails right after its files were written.
+    int GenerateSetupExecutable(CSetupArchiveWriter *writer, std::uint64_t minimum) override
+    {
+        const int result = CSetupBuilderBase::GenerateSetupExecutable(writer, minimum);
+        if (result != 0 || failAfterOutput == 0)
+            return result;
+        Error("failed after writing", failAfterOutput);
+        return failAfterOutput;
+    }
+    int failAfterOutput = 0;
     using CSetupBuilderBase::m_ArchiveFiles;
     using CSetupBuilderBase::m_ProjectData;
 
@@ -55,6 +66,7 @@ public:
 
     std::vector<std::string> lines;
     std::vector<int> waits;
+    bool cancelled = false;
 };
 
 // Placeholder runtime files: small PE images that only have to be well formed.
@@ -269,6 +281,81 @@ TEST_F(SetupExecutable, TheLayoutHoldsTheRuntimeHeaderFilesAndDataInOrderForBoth
     }
 }
 
+TEST_F(SetupExecutable, ASignedLauncherLeavesNoSignatureInsideTheSetup)
+{
+    pm::test::PeRecipe recipe;
+    recipe.is64 = true;
+    recipe.certificate = std::string(24, 'S');
+    writeBytes(dir.file("data/Data/x64/w32wiz.da1"), pm::test::buildPe(recipe));
+    // Without a manifest to write and nothing to stamp, no resource is rebuilt:
+    // the signature is cleared on its own.
+    std::filesystem::remove(dir.file("data/Data/x64/requireadminmanifest.bin"));
+    addEntry("one.txt", "one", true);
+    ASSERT_EQ(prepare(0), 0);
+    ASSERT_EQ(generate(), 0);
+    EXPECT_EQ(builder.messages(),
+              std::vector<std::string>(
+                  2, "Warning 7250: Warning: Failed to write permissions manifest to setup."));
+    const std::string file = readBytes(output("setup.exe"));
+    std::uint64_t offset = 1, size = 1;
+    ASSERT_TRUE(pm::test::certificateTable(file, offset, size));
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(offset, 0u);
+    const auto setup = pm::test::readSetup(output("setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    EXPECT_EQ(file.find(std::string(24, 'S')), std::string::npos);
+}
+
+TEST_F(SetupExecutable, OnlyAnX86EngineWithoutASkinGoesThroughUpx)
+{
+    // A stand-in UPX that notes the file it was given and leaves it alone.
+    const std::string upx = dir.file("data/Data/upx");
+    writeBytes(upx, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/upx-args.txt\"\n");
+    ::chmod(upx.c_str(), 0755);
+    const std::string skin = dir.file("src/look.skin");
+    writeBytes(skin, "skin bytes");
+    addEntry("one.txt", "one", true);
+    struct Case
+    {
+        const char *why;
+        int platform;
+        bool useSkin;
+        bool upxRuns;
+    };
+    const Case cases[] = {
+        {"x86 without a skin", 0, false, true},
+        {"x86 with a skin", 0, true, false},
+        {"x64", 1, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove(dir.file("data/Data/upx-args.txt"));
+        config.m_Platform = c.platform;
+        builder.m_ProjectData.m_UseSkinFile = c.useSkin ? 1 : 0;
+        builder.m_ProjectData.m_SkinFilename = skin;
+        builder.lines.clear();
+        ASSERT_EQ(prepare(0), 0) << ::testing::PrintToString(builder.messages());
+        ASSERT_EQ(generate(), 0);
+        EXPECT_EQ(builder.logged("> Compressing setup"), c.upxRuns);
+        EXPECT_EQ(exists(dir.file("data/Data/upx-args.txt")), c.upxRuns);
+        if (c.upxRuns) {
+            EXPECT_EQ(readBytes(dir.file("data/Data/upx-args.txt")),
+                      "--best\n" + dir.file("tmp/bw_tmp_rtm.tmp") + "\n");
+        }
+        const auto setup = pm::test::readSetup(output("setup.exe"));
+        ASSERT_TRUE(setup.ok) << setup.error;
+        bool hasSkin = false;
+        EXPECT_EQ(setup.headerFile("bwsetup.skin", &hasSkin), c.useSkin ? "skin bytes" : "");
+        EXPECT_EQ(hasSkin, c.useSkin);
+        EXPECT_TRUE(setup.luaRuntime ==
+                    readBytes(dir.file(std::string("data/Data/") +
+                                       (c.platform == 1 ? "x64" : "x86") + "/lua5.1.dll")))
+            << "the platform's own runtime files";
+        EXPECT_FALSE(exists(dir.file("tmp/bw_tmp_rtm.tmp"))) << "the prepared engine is deleted";
+        builder.DeleteArchiveTempFiles(&writer);
+    }
+}
+
 TEST_F(SetupExecutable, SegmentsAreCutBySizeAndReassembleByTheRecordedLengths)
 {
     // Incompressible data so the compressed sizes are near the originals.
@@ -448,6 +535,18 @@ TEST_F(SetupExecutable, AFailedBuildLeavesTheEarlierSetupAndNoPartFiles)
     EXPECT_EQ(filesIn(dir.file("out")), (std::vector<std::string>{"setup.2", "setup.exe"}));
 }
 
+TEST_F(SetupExecutable, ACancelWhileWritingStopsWithOneErrorAndLeavesNoFiles)
+{
+    addEntry("one.bin", std::string(300000, 'c'), false);
+    ASSERT_EQ(prepare(0), 0);
+    builder.lines.clear();
+    builder.cancelled = true;
+    EXPECT_EQ(writer.WriteOutput(dir.file("out"), "setup.exe", 0), 1000);
+    EXPECT_EQ(builder.messages(), std::vector<std::string>{"Error 1000: Build cancelled by user"});
+    builder.DiscardSetupFiles(&writer);
+    EXPECT_TRUE(filesIn(dir.file("out")).empty());
+}
+
 TEST_F(SetupExecutable, AFailedWriteNamesTheFileBeingWritten)
 {
     addEntry("one.bin", std::string(200000, 'z'), false);
@@ -593,6 +692,7 @@ TEST_F(SetupExecutable, TheSetupSizeFieldIsWrittenBeforeSigningAndRetried)
 TEST_F(SetupExecutable, ASignedSetupCarriesItsSizeBeforeTheSignature)
 {
     using pm::test::haveProgram;
+    using pm::test::makeSigningCertificate;
     using pm::test::runProgram;
     if (!haveProgram("osslsigncode"))
         GTEST_SKIP() << "osslsigncode is not installed";
@@ -600,12 +700,7 @@ TEST_F(SetupExecutable, ASignedSetupCarriesItsSizeBeforeTheSignature)
         GTEST_SKIP() << "openssl is not installed";
     const std::string key = dir.file("key.pem"), certificate = dir.file("cert.pem");
     std::string text;
-    ASSERT_EQ(runProgram("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
-                                     key, "-out", certificate, "-days", "2", "-subj",
-                                     "/CN=Pellmoor Test Signer"},
-                         &text),
-              0)
-        << text;
+    ASSERT_EQ(makeSigningCertificate(key, certificate, &text), 0) << text;
     config.m_CodeSignSetups = 1;
     config.m_CodeSignLocation = haveProgram("/usr/bin/osslsigncode") ? "/usr/bin/osslsigncode"
                                                                       : "osslsigncode";
@@ -724,6 +819,23 @@ TEST_F(WholeBuild, AFailedBuildKeepsTheEarlierSetup)
         << ::testing::PrintToString(builder.messages());
     EXPECT_EQ(readBytes(fixture.file("out/setup.exe")), "earlier setup");
     EXPECT_EQ(filesIn(fixture.file("out")), std::vector<std::string>{"setup.exe"});
+}
+
+TEST_F(WholeBuild, ABuildThatFailsAfterWritingLeavesTheEarlierSetupAndItsSegments)
+{
+    writeBytes(fixture.file("out/setup.exe"), "earlier setup");
+    writeBytes(fixture.file("out/setup.2"), "earlier segment");
+    config->m_SegmentSizeMode = 5;
+    config->m_CustomSegSize = 1;
+    config->m_CustomSegSizeMode = 0;
+    builder.failAfterOutput = 4303;
+    EXPECT_EQ(builder.Build(&settings), 4303);
+    EXPECT_EQ(readBytes(fixture.file("out/setup.exe")), "earlier setup");
+    EXPECT_EQ(readBytes(fixture.file("out/setup.2")), "earlier segment");
+    EXPECT_EQ(filesIn(fixture.file("out")), (std::vector<std::string>{"setup.2", "setup.exe"}))
+        << "no temporary file stays";
+    EXPECT_TRUE(builder.logged("> Setup segment created: setup.2"))
+        << "the new setup had a segment of its own";
 }
 
 TEST_F(WholeBuild, AProjectWithoutAConfigurationEndsWithAnInternalPointerError)

@@ -78,18 +78,32 @@ CDesignView::~CDesignView()
     }
     // The list outlives this destructor's body; the definitions do not.
     m_model->SetColumns({});
+    m_subscription = {};
     if (m_doc)
         m_doc->RemoveView(this);
 }
 
+void CDesignView::SetDocument(CDesignDoc *doc)
+{
+    if (doc)
+        SetDocument(doc, doc->Folders());
+    else
+        SetDocument(nullptr, *CDirectoryManager::GetInstance());
+}
+
 void CDesignView::SetDocument(CDesignDoc *doc, const CDirectoryManager &folders)
 {
+    m_subscription = {};
     if (m_doc)
         m_doc->RemoveView(this);
     m_doc = doc;
-    if (!m_doc)
+    if (!m_doc) {
+        DeleteAllRows();
         return;
+    }
     m_doc->AddView(this);
+    m_subscription = pm::DocumentSubscription(
+        m_doc->Changes(), [this](unsigned changes) { OnDocumentChanged(changes); });
     if (!m_initialised) {
         m_iconCache.SetFallbackFile(
             pm::joinPath(m_doc->m_SystemFolder, "kernel32.dll", pm::PathStyle::Host));
@@ -117,7 +131,21 @@ void CDesignView::OnInitialUpdate()
 void CDesignView::DeleteAllRows()
 {
     m_model->DeleteAllRows();
+    m_rowsDropped = true;
     emit rowsChanged();
+}
+
+void CDesignView::OnDocumentChanged(unsigned changes)
+{
+    if (!m_initialised)
+        return;
+    const unsigned ownList = m_external ? pm::ExternalFilesChanged : pm::ArchiveFilesChanged;
+    if ((changes & pm::ContentsReplaced) != 0 && m_rowsDropped)
+        OnUpdate(0);
+    else if ((changes & (ownList | pm::FiltersChanged)) != 0)
+        OnUpdate(1);
+    else if ((changes & (pm::ArchiveFilesChanged | pm::ExternalFilesChanged)) != 0)
+        UpdateProjectStatusText();
 }
 
 CSetupFileDataList *CDesignView::GetFileList() const
@@ -200,6 +228,7 @@ void CDesignView::FillList(bool refresh)
     m_doc->FillDesignTimeConstants();
     m_model->SetMissingColour(fromColorRef(m_doc->m_Preferences.m_MissingFile));
     m_model->DeleteAllRows();
+    m_rowsDropped = false;
     m_list->setUpdatesEnabled(false);
     for (const auto &entry : *GetFileList()) {
         if (m_doc->PassesCurrentFilter(*entry)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/document/DocumentChanges.h"
 #include "project/files/CSetupFileData.h"
 #include "project/shell/FileListView.h"
 #include "ui/files/FileIconImages.h"
@@ -38,6 +39,8 @@ public:
     // the first time the columns are loaded, then the rows are filled and
     // every file read again. The column files are those `folders` names.
     void SetDocument(CDesignDoc *doc, const CDirectoryManager &folders);
+    // The same with the document's own folders.
+    void SetDocument(CDesignDoc *doc);
     CDesignDoc *GetDocument() const { return m_doc; }
 
     // --- What the document asks of its views
@@ -101,6 +104,10 @@ signals:
 
 private:
     void OnInitialUpdate();
+    // The document's change notification: a changed list or filter refills
+    // the rows; replaced contents (new project, undo step) fill them again
+    // and read the files.
+    void OnDocumentChanged(unsigned changes);
     void ShowWorkingDialog(bool show);
     void SetWorkingMessage(const QString &text);
     int IconIndexOf(const CSetupFileData &entry);
@@ -116,4 +123,7 @@ private:
     QTableView *m_list = nullptr;
     pm::FileListModel *m_model = nullptr;
     QString m_projectStatusText;
+    // Set when the document took the rows away; the next fill clears it.
+    bool m_rowsDropped = false;
+    pm::DocumentSubscription m_subscription;
 };

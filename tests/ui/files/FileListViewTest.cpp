@@ -215,6 +215,32 @@ TEST(FileListView, AnEntryOutsideTheFilterHasNoRow)
     EXPECT_EQ(s.archive->GetRowCount(), 4);
 }
 
+TEST(FileListView, ChangesOfTheDocumentReachTheRows)
+{
+    SampleLists s;
+    // An edit of the list (after its checkpoint), told through the notification.
+    s.doc->m_ArchiveFiles.erase(s.doc->m_ArchiveFiles.begin());
+    s.doc->CheckPoint();
+    s.doc->NotifyChanged(pm::ArchiveFilesChanged);
+    EXPECT_EQ(s.column(*s.archive, "Name"), "license.txt;notes.txt;gone.txt;");
+    EXPECT_EQ(s.archive->GetProjectStatusText(),
+              QStringLiteral("Project: 3 Files (91 bytes), 0 Folders"));
+    EXPECT_EQ(s.external->GetProjectStatusText(), s.archive->GetProjectStatusText());
+
+    // An undo step replaces every entry: the rows show the new ones, files read again.
+    ASSERT_TRUE(s.doc->Undo());
+    EXPECT_EQ(s.column(*s.archive, "Name"), "readme.txt;license.txt;notes.txt;");
+    EXPECT_EQ(s.column(*s.archive, "Status"), "OK;OK;OK;");
+    ASSERT_TRUE(s.doc->Redo());
+    EXPECT_EQ(s.column(*s.archive, "Name"), "license.txt;notes.txt;gone.txt;");
+    EXPECT_EQ(s.column(*s.archive, "Status"), "OK;OK;Missing;");
+
+    s.doc->OnNewDocument();
+    EXPECT_EQ(s.archive->GetRowCount(), 0);
+    EXPECT_EQ(s.archive->GetProjectStatusText(),
+              QStringLiteral("Project: 0 Files (0 bytes), 0 Folders"));
+}
+
 TEST(ColumnsSheet, HidingAColumnAndRevertingToTheDefaults)
 {
     SampleLists s;
