@@ -7,6 +7,7 @@
 #include "app/CSelectBuildConfiguration.h"
 #include "app/CustomizeDialog.h"
 #include "app/Designer.h"
+#include "ui/common/CHistoryEdit.h"
 #include "ui/files/CDesignView.h"
 #include "build/pipeline/CSetupBuilderGUI.h"
 #include "project/build/CBuildConfig.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -150,6 +152,7 @@ TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
     int builds = 0;
     int f7DuringBuild = 0;
     bool closedDuringBuild = true;
+    int tabDuringBuild = -1;
     std::vector<std::pair<int, bool>> enabling;
     frame.setBuildRunner([&](CSetupBuilderGUI &builder, CPMR7BuildSettings &) {
         ++builds;
@@ -166,10 +169,17 @@ TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
         frame.close();
         closedDuringBuild = !frame.isVisible();
 
+        // What arrives while the build pumps: a click on the other tab is
+        // dropped, Ctrl+F7 reaches Stop Build.
         t.ui.answers.push_back(true);
-        QTest::keyClick(&frame, Qt::Key_F7, Qt::ControlModifier);
+        QTimer::singleShot(0, &frame, [&frame] {
+            QTabBar *tabs = frame.TabbedView()->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            QTest::keyClick(&frame, Qt::Key_F7, Qt::ControlModifier);
+        });
         for (int i = 0; i < 100 && !builder.IsCancelled(); ++i)
             builder.PumpMessages();
+        tabDuringBuild = frame.TabbedView()->currentIndex();
         return builder.IsCancelled() ? 1000 : 0;
     });
     t.ui.answers = {true};
@@ -178,6 +188,7 @@ TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(f7DuringBuild, 0);
     EXPECT_FALSE(closedDuringBuild) << "the window refuses to close while building";
+    EXPECT_EQ(tabDuringBuild, 0) << "the file lists take no input during the build";
     const std::vector<std::pair<int, bool>> expected = {
         {pm::ID_BUILD, false},        {pm::ID_FILE_SAVE, false},   {pm::ID_EDIT_UNDO, false},
         {pm::ID_APP_EXIT, false},     {pm::ID_VIEW_EXTERNAL, false}, {pm::ID_FILTER_ON, false},
@@ -193,7 +204,7 @@ TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
     EXPECT_TRUE(t.action(pm::ID_BUILD)->isEnabled());
     EXPECT_FALSE(t.action(pm::ID_STOP_BUILD)->isEnabled());
     EXPECT_FALSE(frame.OutputPane()->isHidden()) << "the build opened the Output pane";
-    EXPECT_EQ(frame.OutputEdit()->toPlainText().toStdString(), "> Compressing files...");
+    EXPECT_EQ(frame.OutputEdit()->toPlainText().toStdString(), "> Compressing files...\n");
     EXPECT_TRUE(frame.OutputEdit()->isReadOnly());
     frame.close();
     EXPECT_FALSE(frame.isVisible()) << "after the build the window closes";
