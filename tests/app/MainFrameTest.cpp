@@ -1,5 +1,6 @@
 #include "ScriptedAnswers.h"
 #include "project/document/DocumentFixture.h"
+#include "support/ui/GoldenImage.h"
 #include "support/ui/QtTestEnvironment.h"
 
 #include "app/CMainFrame.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 
@@ -315,30 +317,50 @@ TEST(MainFrame, TheConfigurationDialogPreselectsTheLastChoice)
         << "a cancelled choice chooses nothing";
 }
 
+// The sample project, copied into the test's folder with fixed file times,
+// opened in a main window with its file lists over the build tree's data.
+struct SampleFrame
+{
+    SampleFrame()
+    {
+        namespace fs = std::filesystem;
+        ::setenv("TZ", "UTC", 1);
+        fs::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"), fs::copy_options::recursive);
+        // The "Date" column shows the files' own times.
+        const auto fixed = std::chrono::file_clock::from_sys(std::chrono::sys_seconds{
+            std::chrono::sys_days{std::chrono::year{2024} / 3 / 1}});
+        for (const auto &entry : fs::recursive_directory_iterator(dir.file("project")))
+            fs::last_write_time(entry.path(), fixed);
+        ui.onResponsive = [] { QCoreApplication::processEvents(); };
+        pm::useDesignerIcons();
+        EXPECT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")));
+        doc->m_Preferences.m_BuildConfirm = 0;
+        doc->m_Preferences.m_AutoSaveEnabled = 0;
+        doc->m_Preferences.m_ReportStatusDuringBuild = 1;
+        doc->m_Preferences.m_TempFilesFolder = dir.file("temp");
+        fs::create_directories(dir.file("temp"));
+        frame = std::make_unique<CMainFrame>(CMainFrame::Environment{*doc, app.Profile(), {}});
+        frame->CreateFileViews();
+        frame->RestoreWindowPlacement();
+        QApplication::processEvents();
+    }
+
+    pm::test::TempDir dir;
+    CDirectoryManager folders{CDirectoryManager::Roots{PELLMOOR_BINARY_DIR "/data", dir.file("user"),
+                                                       dir.file("documents")}};
+    pm::ScopedOverride<CDirectoryManager> inUse{folders};
+    ScriptedAnswers ui;
+    pm::ScopedUserInteraction scope{ui};
+    pm::HeadlessApplication app;
+    std::unique_ptr<CDesignDoc> doc = std::make_unique<CDesignDoc>(CDesignDoc::Environment{app, folders});
+    std::unique_ptr<CMainFrame> frame;
+};
+
 TEST(MainFrame, TheSampleShowsItsFilesAndBuildsItsSetup)
 {
     namespace fs = std::filesystem;
-    pm::test::TempDir dir;
-    fs::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"), fs::copy_options::recursive);
-    CDirectoryManager folders(CDirectoryManager::Roots{PELLMOOR_BINARY_DIR "/data", dir.file("user"),
-                                                       dir.file("documents")});
-    pm::ScopedOverride<CDirectoryManager> inUse(folders);
-    ScriptedAnswers ui;
-    ui.onResponsive = [] { QCoreApplication::processEvents(); };
-    pm::ScopedUserInteraction scope(ui);
-    pm::HeadlessApplication app;
-    pm::useDesignerIcons();
-    auto doc = std::make_unique<CDesignDoc>(CDesignDoc::Environment{app, folders});
-    ASSERT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")));
-    doc->m_Preferences.m_BuildConfirm = 0;
-    doc->m_Preferences.m_AutoSaveEnabled = 0;
-    doc->m_Preferences.m_ReportStatusDuringBuild = 1;
-    doc->m_Preferences.m_TempFilesFolder = dir.file("temp");
-    fs::create_directories(dir.file("temp"));
-    auto frame = std::make_unique<CMainFrame>(CMainFrame::Environment{*doc, app.Profile(), {}});
-    frame->CreateFileViews();
-    frame->RestoreWindowPlacement();
-    QApplication::processEvents();
+    SampleFrame t;
+    CMainFrame *frame = t.frame.get();
     ASSERT_NE(frame->FileView(0), nullptr);
     EXPECT_EQ(frame->TabbedView()->widget(0), frame->FileView(0));
     EXPECT_EQ(frame->FileView(0)->GetRowCount(), 3);
@@ -346,14 +368,14 @@ TEST(MainFrame, TheSampleShowsItsFilesAndBuildsItsSetup)
     EXPECT_EQ(frame->StatusPane(59143)->text().toStdString(),
               frame->FileView(0)->GetSelectionStatusText().toStdString());
     EXPECT_FALSE(frame->StatusPane(59142)->text().isEmpty()) << "the project's totals";
-    QTest::keyClick(frame.get(), Qt::Key_2, Qt::ControlModifier);
+    QTest::keyClick(frame, Qt::Key_2, Qt::ControlModifier);
     EXPECT_EQ(frame->StatusPane(59144)->text().toStdString(),
               frame->FileView(1)->GetItemsStatusText().toStdString())
         << "the panes follow the visible list";
 
     // The sample has two configurations: the dialog offers them, the first is taken.
     std::string offered;
-    QTimer::singleShot(0, frame.get(), [&offered] {
+    QTimer::singleShot(0, frame, [&offered] {
         auto *dialog = qobject_cast<CSelectBuildConfiguration *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         offered = dialog->Combo()->currentText().toStdString();
@@ -365,11 +387,19 @@ TEST(MainFrame, TheSampleShowsItsFilesAndBuildsItsSetup)
     const std::string log = frame->OutputEdit()->toPlainText().toStdString();
     EXPECT_NE(log.find("Build Summary:"), std::string::npos) << log;
     EXPECT_NE(log.find("Build completed successfully - 0 Error(s)"), std::string::npos) << log;
-    EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(doc->IsBuilding(), 0);
-    EXPECT_FALSE(doc->IsModified()) << "the build works on its own copy";
-    ASSERT_EQ(ui.openedDocuments.size(), 1u) << "the output folder opens after the build";
-    EXPECT_TRUE(fs::exists(dir.file("project/Output/setup.exe"))) << "the setup is on disk";
+    EXPECT_TRUE(t.ui.messages.empty());
+    EXPECT_EQ(t.doc->IsBuilding(), 0);
+    EXPECT_FALSE(t.doc->IsModified()) << "the build works on its own copy";
+    ASSERT_EQ(t.ui.openedDocuments.size(), 1u) << "the output folder opens after the build";
+    EXPECT_TRUE(fs::exists(t.dir.file("project/Output/setup.exe"))) << "the setup is on disk";
+}
+
+TEST(MainFrame, TheMainWindowWithTheSampleLooksAsBefore)
+{
+    SampleFrame t;
+    t.frame->resize(1000, 700);
+    QApplication::processEvents();
+    expectMatchesGolden(t.frame->grab().toImage(), "main_window_sample");
 }
 
 } // namespace
