@@ -146,6 +146,33 @@ TEST(MainFrame, KeysSwitchTabsAndPanes)
     EXPECT_EQ(t.doc->m_Help.ShownTopics(), (std::vector<std::string>{"CONTENTS", "CONTENTS"}));
 }
 
+TEST(MainFrame, TheRecentFilesFillTheFileMenu)
+{
+    FrameFixture t;
+    CMainFrame &frame = *t.frame;
+    std::vector<int> opened;
+    frame.setRecentFileHandler([&opened](int index) { opened.push_back(index); });
+    QAction *first = frame.action(pm::ID_FILE_MRU_FIRST);
+    EXPECT_FALSE(first->isEnabled()) << "an empty list";
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->text().toStdString(), "Recent File");
+
+    frame.setRecentFiles({QStringLiteral("/p/a&b.pmr"), QStringLiteral("/p/c.pmr")});
+    EXPECT_TRUE(first->isEnabled());
+    EXPECT_EQ(first->text().toStdString(), "&1 /p/a&&b.pmr") << "an ampersand is no menu letter";
+    EXPECT_TRUE(frame.action(pm::ID_FILE_MRU_FIRST + 1)->isVisible());
+    EXPECT_FALSE(frame.action(pm::ID_FILE_MRU_FIRST + 2)->isVisible());
+    frame.action(pm::ID_FILE_MRU_FIRST + 1)->trigger();
+    EXPECT_EQ(opened, std::vector<int>{1});
+
+    t.doc->SetBuilding(1);
+    EXPECT_FALSE(first->isEnabled()) << "no project is opened during a build";
+    t.doc->SetBuilding(0);
+    frame.setRecentFiles({});
+    EXPECT_FALSE(frame.action(pm::ID_FILE_MRU_FIRST + 1)->isVisible());
+    EXPECT_FALSE(first->isEnabled());
+}
+
 TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
 {
     FrameFixture t;
