@@ -13,6 +13,7 @@
 #include "build/pipeline/CSetupBuilderGUI.h"
 #include "project/build/CBuildConfig.h"
 #include "project/document/CDesignDoc.h"
+#include "project/files/CPMRFilesFilter.h"
 
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/SettingsProfile.h"
@@ -171,6 +172,34 @@ TEST(MainFrame, TheRecentFilesFillTheFileMenu)
     frame.setRecentFiles({});
     EXPECT_FALSE(frame.action(pm::ID_FILE_MRU_FIRST + 1)->isVisible());
     EXPECT_FALSE(first->isEnabled());
+}
+
+TEST(MainFrame, TheFilterComboListsTheDocumentsFilters)
+{
+    FrameFixture t;
+    CMainFrame &frame = *t.frame;
+    EXPECT_EQ(frame.FilterCombo()->count(), 0) << "a document without filters";
+    for (const char *name : {"Programs", "Images", "Texts"}) {
+        auto filter = std::make_unique<CPMRFilesFilter>();
+        filter->m_Name = name;
+        t.doc->m_Filters.GetFilters().push_back(std::move(filter));
+    }
+    t.doc->m_CurrentFilter = "IMAGES";
+    t.doc->NotifyChanged(pm::FiltersChanged);
+    EXPECT_EQ(frame.FilterCombo()->count(), 3);
+    EXPECT_EQ(frame.FilterCombo()->currentText().toStdString(), "Images")
+        << "the current filter, its name compared without case";
+    t.doc->m_CurrentFilter = "Gone";
+    frame.FillFilterCombo();
+    EXPECT_EQ(frame.FilterCombo()->currentIndex(), 0) << "no such filter: the first";
+
+    EXPECT_FALSE(frame.action(pm::ID_FILTER_ON)->isChecked());
+    frame.action(pm::ID_FILTER_ON)->trigger();
+    EXPECT_EQ(t.doc->m_FilterOn, 1);
+    EXPECT_TRUE(frame.action(pm::ID_FILTER_ON)->isChecked());
+    frame.FilterCombo()->setCurrentIndex(2);
+    emit frame.FilterCombo()->activated(2);
+    EXPECT_EQ(t.doc->m_CurrentFilter, "Texts");
 }
 
 TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
