@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -424,11 +425,20 @@ TEST_F(EndToEnd, ASplitSetupIsWholeAgainFromItsSegments)
 TEST_F(EndToEnd, AFailedBuildLeavesTheSetupOfTheLastGoodOne)
 {
     const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    // The setup records the file's times, access time included, and reading
+    // the file to compress it may move that (relatime): both builds start
+    // from the same times.
+    const auto fixTimes = [&] {
+        const struct timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("files/readme.txt").c_str(), times, 0), 0);
+    };
+    fixTimes();
     ASSERT_EQ(run({project, "/BUILD"}).status, 0);
     const std::string good = pm::test::readBytes(dir.file("out/setup.exe"));
     ASSERT_TRUE(pm::test::readSetup(dir.file("out/setup.exe")).ok);
 
     // The same build again makes the same bytes: the build time is fixed.
+    fixTimes();
     ASSERT_EQ(run({project, "/BUILD"}).status, 0);
     EXPECT_TRUE(pm::test::readBytes(dir.file("out/setup.exe")) == good);
 
