@@ -7,6 +7,8 @@
 #include "build/pipeline/BuildWindows.h"
 #include "project/document/CDesignDoc.h"
 #include "project/shell/FileListView.h"
+#include "ui/common/CHistoryEdit.h"
+#include "ui/common/EventPump.h"
 #include "ui/common/QtText.h"
 #include "ui/files/CColumnsSheet.h"
 #include "ui/files/CDesignView.h"
@@ -107,18 +109,18 @@ QString withoutCarriageReturns(std::string_view text)
 class CMainFrame::OutputLogWindow : public BuildLogWindow
 {
 public:
-    explicit OutputLogWindow(QPlainTextEdit *edit) : m_edit(edit) {}
+    explicit OutputLogWindow(CHistoryEdit *edit) : m_edit(edit) {}
     bool Exists() const override { return !m_edit.isNull(); }
     void AppendLine(std::string_view line) override
     {
         if (m_edit.isNull())
             return;
-        m_edit->appendPlainText(withoutCarriageReturns(line));
+        m_edit->AppendLine(withoutCarriageReturns(line));
         userInteraction().stayResponsive();
     }
 
 private:
-    QPointer<QPlainTextEdit> m_edit;
+    QPointer<CHistoryEdit> m_edit;
 };
 
 // The answers during a build: those of the program, but the pump lets only
@@ -237,8 +239,8 @@ void CMainFrame::createActions()
     }
 
     // F1 in the main window shows the help's contents.
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { m_doc.m_Help.ShowTopic("CONTENTS"); });
+    m_helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(m_helpKey, &QShortcut::activated, this, [this] { m_doc.m_Help.ShowTopic("CONTENTS"); });
 }
 
 void CMainFrame::createMenus()
@@ -336,9 +338,11 @@ void CMainFrame::createStatusBar()
 
 void CMainFrame::createPanes()
 {
-    m_wndOutput = new QPlainTextEdit;
+    m_wndOutput = new CHistoryEdit;
     m_wndOutput->setObjectName(QStringLiteral("9000"));
     m_wndOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The Output log takes the keyboard focus (to select and copy its lines).
+    m_wndOutput->SetAllowFocus(true);
     m_outputLog = std::make_unique<OutputLogWindow>(m_wndOutput);
 
     m_outputPane = new QDockWidget(QStringLiteral("Output"), this);
@@ -668,7 +672,20 @@ void CMainFrame::OnBuild()
 
 void CMainFrame::pumpDuringBuild()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The bars and panes take their input, where only Stop Build, help and the
+    // pane switches are enabled; the file lists and the tabs wait.
+    EventPump pump;
+    pump.allow(menuBar());
+    pump.allow(statusBar());
+    for (QToolBar *toolBar : std::as_const(m_toolBars))
+        pump.allow(toolBar);
+    for (QDockWidget *pane : {m_outputPane, m_tasksPane})
+        pump.allow(pane);
+    for (int id : {ID_STOP_BUILD, ID_HELP_CONTENTS, ID_USERS_GUIDE, ID_VIEW_TASKS, ID_VIEW_OUTPUT,
+                   ID_VIEW_STATUS_BAR})
+        pump.allow(m_actions.value(id));
+    pump.allow(m_helpKey);
+    pump.pump();
 }
 
 void CMainFrame::OnStopBuild()

@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -21,7 +20,8 @@ class QComboBox;
 class QDockWidget;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
+class CHistoryEdit;
+class QShortcut;
 class QToolBar;
 
 namespace pm {
@@ -86,7 +86,7 @@ public:
     CMainTabbedView *TabbedView() const { return m_tabs; }
     QDockWidget *OutputPane() const { return m_outputPane; }
     QDockWidget *TasksPane() const { return m_tasksPane; }
-    QPlainTextEdit *OutputEdit() const { return m_wndOutput; }
+    CHistoryEdit *OutputEdit() const { return m_wndOutput; }
     QComboBox *FilterCombo() const { return m_pFilterCombo; }
     QToolBar *ToolBar(const QString &name) const;
     QLabel *StatusPane(int id) const { return m_statusPanes.value(id); }
@@ -137,7 +137,8 @@ private:
     QComboBox *m_pFilterCombo = nullptr;
     QDockWidget *m_outputPane = nullptr;
     QDockWidget *m_tasksPane = nullptr;
-    QPlainTextEdit *m_wndOutput = nullptr;
+    CHistoryEdit *m_wndOutput = nullptr;
+    QShortcut *m_helpKey = nullptr;
     CMainTabbedView *m_tabs = nullptr;
     CDesignView *m_views[2] = {nullptr, nullptr};
     std::unique_ptr<OutputLogWindow> m_outputLog;
