@@ -7,7 +7,11 @@
 #include "build/pipeline/BuildWindows.h"
 #include "project/document/CDesignDoc.h"
 #include "project/shell/FileListView.h"
+#include "ui/common/CHistoryEdit.h"
+#include "ui/common/EventPump.h"
 #include "ui/common/QtText.h"
+#include "ui/files/CColumnsSheet.h"
+#include "ui/files/CDesignView.h"
 
 #include "foundation/files/SettingsProfile.h"
 #include "foundation/text/CaseFold.h"
@@ -105,18 +109,53 @@ QString withoutCarriageReturns(std::string_view text)
 class CMainFrame::OutputLogWindow : public BuildLogWindow
 {
 public:
-    explicit OutputLogWindow(QPlainTextEdit *edit) : m_edit(edit) {}
+    explicit OutputLogWindow(CHistoryEdit *edit) : m_edit(edit) {}
     bool Exists() const override { return !m_edit.isNull(); }
     void AppendLine(std::string_view line) override
     {
         if (m_edit.isNull())
             return;
-        m_edit->appendPlainText(withoutCarriageReturns(line));
+        m_edit->AppendLine(withoutCarriageReturns(line));
         userInteraction().stayResponsive();
     }
 
 private:
-    QPointer<QPlainTextEdit> m_edit;
+    QPointer<CHistoryEdit> m_edit;
+};
+
+// The answers during a build: those of the program, but the pump lets only
+// the main window's bars and panes take input (where the enabled commands are
+// Stop Build, help and the pane switches); the file lists wait for the end.
+class CMainFrame::BuildTimeInteraction final : public UserInteraction
+{
+public:
+    BuildTimeInteraction(UserInteraction &outer, CMainFrame &frame) : m_outer(outer), m_frame(frame)
+    {
+    }
+    void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override
+    {
+        m_outer.showMessage(text, caption, icon);
+    }
+    bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) override
+    {
+        return m_outer.askYesNo(text, caption, defaultAnswer);
+    }
+    std::string chooseFile(std::string_view caption, std::string_view startPath,
+                           std::string_view filter, bool forSaving) override
+    {
+        return m_outer.chooseFile(caption, startPath, filter, forSaving);
+    }
+    void setProgress(std::string_view text, std::int64_t done, std::int64_t total) override
+    {
+        m_outer.setProgress(text, done, total);
+    }
+    bool isCancelled() override { return m_outer.isCancelled(); }
+    void stayResponsive() override { m_frame.pumpDuringBuild(); }
+    void openDocument(std::string_view hostPath) override { m_outer.openDocument(hostPath); }
+
+private:
+    UserInteraction &m_outer;
+    CMainFrame &m_frame;
 };
 
 CMainFrame::CMainFrame(const Environment &environment, QWidget *parent)
@@ -200,8 +239,8 @@ void CMainFrame::createActions()
     }
 
     // F1 in the main window shows the help's contents.
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { m_doc.m_Help.ShowTopic("CONTENTS"); });
+    m_helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(m_helpKey, &QShortcut::activated, this, [this] { m_doc.m_Help.ShowTopic("CONTENTS"); });
 }
 
 void CMainFrame::createMenus()
@@ -262,6 +301,8 @@ void CMainFrame::createToolBars()
                         [this] { runCommand(ID_FILTER_COMBO); });
             } else if (id == ID_FILTERS) {
                 auto *button = new QToolButton(toolBar);
+                // The button shows its caption whole, dots and all.
+                m_actions.value(id)->setIconText(QStringLiteral("Filters..."));
                 button->setDefaultAction(m_actions.value(id));
                 button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
                 toolBar->addWidget(button);
@@ -297,9 +338,11 @@ void CMainFrame::createStatusBar()
 
 void CMainFrame::createPanes()
 {
-    m_wndOutput = new QPlainTextEdit;
+    m_wndOutput = new CHistoryEdit;
     m_wndOutput->setObjectName(QStringLiteral("9000"));
     m_wndOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The Output log takes the keyboard focus (to select and copy its lines).
+    m_wndOutput->SetAllowFocus(true);
     m_outputLog = std::make_unique<OutputLogWindow>(m_wndOutput);
 
     m_outputPane = new QDockWidget(QStringLiteral("Output"), this);
@@ -321,6 +364,41 @@ void CMainFrame::createPanes()
 
     for (QDockWidget *pane : {m_outputPane, m_tasksPane})
         connect(pane, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandStates(); });
+}
+
+void CMainFrame::CreateFileViews()
+{
+    if (m_views[0] != nullptr)
+        return;
+    for (int tab : {0, 1}) {
+        auto *view = new CDesignView(tab);
+        m_views[tab] = view;
+        m_tabs->SetListWidget(tab, view);
+        view->SetDocument(&m_doc, m_doc.Folders());
+        connect(view, &CDesignView::rowsChanged, this, [this] { updateStatusPanes(); });
+        connect(view, &CDesignView::projectStatusTextChanged, this,
+                [this](const QString &text) { m_statusPanes.value(kTotalsPane)->setText(text); });
+    }
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { updateStatusPanes(); });
+    setCommandHandler(ID_VIEW_COLUMNS,
+                      [this] { pm::showColumnsSheet(m_views[0], m_views[1], this); });
+    m_statusPanes.value(kTotalsPane)->setText(m_views[0]->GetProjectStatusText());
+    updateStatusPanes();
+}
+
+CDesignView *CMainFrame::FileView(int tab) const
+{
+    return tab == 0 || tab == 1 ? m_views[tab] : nullptr;
+}
+
+void CMainFrame::updateStatusPanes()
+{
+    // The active list's selection and rows; "0 Selected" and "0 Items" without one.
+    const CDesignView *view = qobject_cast<const CDesignView *>(m_tabs->currentWidget());
+    m_statusPanes.value(kSelectionPane)
+        ->setText(view != nullptr ? view->GetSelectionStatusText() : QStringLiteral("0 Selected"));
+    m_statusPanes.value(kItemsPane)
+        ->setText(view != nullptr ? view->GetItemsStatusText() : QStringLiteral("0 Items"));
 }
 
 QToolBar *CMainFrame::ToolBar(const QString &name) const
@@ -476,10 +554,7 @@ void CMainFrame::runCommand(int id)
         m_tabs->setCurrentIndex(1);
         return;
     case ID_REFRESH:
-        for (int view : {0, 1}) {
-            if (FileListView *list = m_doc.FindViewById(view))
-                list->Refresh();
-        }
+        updateAllViews();
         return;
     case ID_CUSTOMIZE:
     case ID_CUSTOMIZE_TOOLBARS:
@@ -497,12 +572,15 @@ void CMainFrame::runCommand(int id)
     case ID_FILTER_ON:
         m_doc.m_FilterOn = m_doc.m_FilterOn != 0 ? 0 : 1;
         m_doc.NotifyChanged(FiltersChanged);
+        updateAllViews();
         return;
     case ID_FILTER_COMBO:
         if (m_pFilterCombo->currentIndex() >= 0)
             m_doc.m_CurrentFilter = toUtf8(m_pFilterCombo->currentText());
-        if (m_doc.m_FilterOn != 0)
+        if (m_doc.m_FilterOn != 0) {
             m_doc.NotifyChanged(FiltersChanged);
+            updateAllViews();
+        }
         return;
     default:
         break;
@@ -510,6 +588,14 @@ void CMainFrame::runCommand(int id)
     const auto handler = m_handlers.constFind(id);
     if (handler != m_handlers.constEnd() && *handler)
         (*handler)();
+}
+
+void CMainFrame::updateAllViews()
+{
+    for (int view : {0, 1}) {
+        if (FileListView *list = m_doc.FindViewById(view))
+            list->Refresh();
+    }
 }
 
 void CMainFrame::togglePane(QDockWidget *pane)
@@ -579,7 +665,27 @@ void CMainFrame::FillFilterCombo()
 
 void CMainFrame::OnBuild()
 {
+    BuildTimeInteraction duringBuild(userInteraction(), *this);
+    const ScopedUserInteraction scope(duringBuild);
     runInteractiveBuild(m_doc, *this, m_buildRunner);
+}
+
+void CMainFrame::pumpDuringBuild()
+{
+    // The bars and panes take their input, where only Stop Build, help and the
+    // pane switches are enabled; the file lists and the tabs wait.
+    EventPump pump;
+    pump.allow(menuBar());
+    pump.allow(statusBar());
+    for (QToolBar *toolBar : std::as_const(m_toolBars))
+        pump.allow(toolBar);
+    for (QDockWidget *pane : {m_outputPane, m_tasksPane})
+        pump.allow(pane);
+    for (int id : {ID_STOP_BUILD, ID_HELP_CONTENTS, ID_USERS_GUIDE, ID_VIEW_TASKS, ID_VIEW_OUTPUT,
+                   ID_VIEW_STATUS_BAR})
+        pump.allow(m_actions.value(id));
+    pump.allow(m_helpKey);
+    pump.pump();
 }
 
 void CMainFrame::OnStopBuild()
@@ -596,6 +702,7 @@ void CMainFrame::OnEditUndo()
     if (m_doc.GetUndoSnapshotCount() < 2)
         return;
     m_doc.Undo();
+    updateAllViews();
     m_doc.SetModifiedFlag(true);
 }
 
@@ -604,6 +711,7 @@ void CMainFrame::OnEditRedo()
     if (m_doc.GetRedoSnapshotCount() < 1)
         return;
     m_doc.Redo();
+    updateAllViews();
     m_doc.SetModifiedFlag(true);
 }
 
@@ -657,10 +765,18 @@ CBuildConfig *CMainFrame::SelectBuildConfiguration(CBuildConfigManager &configur
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
     // The build runs inside this window's commands: it must end first.
-    if (m_doc.IsBuilding() != 0 || (m_closeQuestion && !m_closeQuestion())) {
+    if (m_doc.IsBuilding() != 0) {
         event->ignore();
         return;
     }
-    SaveLayouts();
+    // The close question saves the layouts before it asks about the project.
+    if (m_closeQuestion) {
+        if (!m_closeQuestion()) {
+            event->ignore();
+            return;
+        }
+    } else {
+        SaveLayouts();
+    }
     event->accept();
 }

@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -14,13 +13,15 @@
 #include <string>
 
 class CDesignDoc;
+class CDesignView;
 class CMainTabbedView;
 class QAction;
 class QComboBox;
 class QDockWidget;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
+class CHistoryEdit;
+class QShortcut;
 class QToolBar;
 
 namespace pm {
@@ -63,6 +64,11 @@ public:
     // What runs the build of the Build command (the builder's own by default).
     void setBuildRunner(pm::BuildRunner runner) { m_buildRunner = std::move(runner); }
 
+    // Puts the "Archive" and "External" file lists into the tabs, over the
+    // document; their totals, row counts and selections go to the status bar.
+    void CreateFileViews();
+    CDesignView *FileView(int tab) const;
+
     void UpdateCommandStates();
     void FillFilterCombo();
     // Applies the stored window placement and shows the window.
@@ -80,7 +86,7 @@ public:
     CMainTabbedView *TabbedView() const { return m_tabs; }
     QDockWidget *OutputPane() const { return m_outputPane; }
     QDockWidget *TasksPane() const { return m_tasksPane; }
-    QPlainTextEdit *OutputEdit() const { return m_wndOutput; }
+    CHistoryEdit *OutputEdit() const { return m_wndOutput; }
     QComboBox *FilterCombo() const { return m_pFilterCombo; }
     QToolBar *ToolBar(const QString &name) const;
     QLabel *StatusPane(int id) const { return m_statusPanes.value(id); }
@@ -100,6 +106,7 @@ protected:
 
 private:
     class OutputLogWindow;
+    class BuildTimeInteraction;
 
     void createActions();
     void createMenus();
@@ -109,6 +116,10 @@ private:
     void restoreLayouts();
     void runCommand(int id);
     void togglePane(QDockWidget *pane);
+    void updateAllViews();
+    void updateStatusPanes();
+    // Lets the windows work while a build runs.
+    void pumpDuringBuild();
     void onDocumentChanged(unsigned changes);
     void updateTitle();
     QIcon commandIcon(std::string_view name) const;
@@ -126,8 +137,10 @@ private:
     QComboBox *m_pFilterCombo = nullptr;
     QDockWidget *m_outputPane = nullptr;
     QDockWidget *m_tasksPane = nullptr;
-    QPlainTextEdit *m_wndOutput = nullptr;
+    CHistoryEdit *m_wndOutput = nullptr;
+    QShortcut *m_helpKey = nullptr;
     CMainTabbedView *m_tabs = nullptr;
+    CDesignView *m_views[2] = {nullptr, nullptr};
     std::unique_ptr<OutputLogWindow> m_outputLog;
     std::function<bool()> m_closeQuestion;
     pm::BuildRunner m_buildRunner;

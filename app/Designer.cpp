@@ -2,17 +2,22 @@
 
 #include "app/CMainFrame.h"
 #include "app/CommandLine.h"
+#include "app/CommandTable.h"
+#include "app/ProjectFileController.h"
 #include "project/document/CDesignDoc.h"
+#include "ui/common/ContextHelp.h"
+#include "ui/common/HelpWindow.h"
 #include "ui/common/QtText.h"
+#include "ui/common/QtUserInteraction.h"
+#include "ui/common/WindowProfile.h"
 
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/UserInteraction.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QFileDialog>
+#include <QSessionManager>
+#include <QTimer>
 #include <QIcon>
-#include <QMessageBox>
 #include <QStatusBar>
 
 #include <cstdio>
@@ -29,58 +34,6 @@ bool isSet(const char *name)
     const char *value = std::getenv(name);
     return value != nullptr && *value != '\0';
 }
-
-// The designer's answers to the core's questions, with message boxes over the
-// main window.
-class DesignerInteraction final : public UserInteraction
-{
-public:
-    void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override
-    {
-        QMessageBox box(boxIcon(icon), toQString(caption), toQString(text), QMessageBox::Ok,
-                        QApplication::activeWindow());
-        box.exec();
-    }
-    bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) override
-    {
-        QMessageBox box(QMessageBox::Question, toQString(caption), toQString(text),
-                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-        box.setDefaultButton(defaultAnswer ? QMessageBox::Yes : QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
-    }
-    std::string chooseFile(std::string_view caption, std::string_view startPath,
-                           std::string_view filter, bool forSaving) override
-    {
-        const QString qfilter = toQString(filter);
-        const QString chosen =
-            forSaving ? QFileDialog::getSaveFileName(QApplication::activeWindow(), toQString(caption),
-                                                     toQString(startPath), qfilter)
-                      : QFileDialog::getOpenFileName(QApplication::activeWindow(), toQString(caption),
-                                                     toQString(startPath), qfilter);
-        return toUtf8(chosen);
-    }
-    void setProgress(std::string_view, std::int64_t, std::int64_t) override {}
-    bool isCancelled() override { return false; }
-    void stayResponsive() override { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }
-
-private:
-    static QMessageBox::Icon boxIcon(MessageIcon icon)
-    {
-        switch (icon) {
-        case MessageIcon::Information:
-            return QMessageBox::Information;
-        case MessageIcon::Warning:
-            return QMessageBox::Warning;
-        case MessageIcon::Error:
-            return QMessageBox::Critical;
-        case MessageIcon::Question:
-            return QMessageBox::Question;
-        case MessageIcon::None:
-            break;
-        }
-        return QMessageBox::NoIcon;
-    }
-};
 
 } // namespace
 
@@ -137,7 +90,7 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellmoor"));
     useDesignerIcons();
-    DesignerInteraction interaction;
+    QtUserInteraction interaction;
     const ScopedUserInteraction answers(interaction);
 
     // The profile first, then the document, the main window and its views,
@@ -146,16 +99,44 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     DesignerApplication app(folders.GetFilePath(AppDataFile));
     if (const Status loaded = app.loadProfile(); !loaded.ok())
         interaction.showMessage(loaded.message(), "Error", MessageIcon::Error);
+    const ScopedOverride<SettingsProfile> windowsProfile(app.Profile());
     CDesignDoc document(CDesignDoc::Environment{app, folders});
+    const ScopedOverride<CPMRHelpTopicDisplayer> help(document.m_Help);
+    HelpWindow helpWindow;
+    const ScopedHelpViewer helpPages(helpWindow);
     CMainFrame frame(CMainFrame::Environment{document, app.Profile(),
                                              folders.GetFilePath(CommandBarsFile)});
     app.m_frame = &frame;
+    interaction.setParentWindow(&frame);
+    interaction.setProgressSink([&frame](const QString &text) { frame.statusBar()->showMessage(text); });
+    ProjectFileController files(&frame, document);
+    app.m_autoSaveTimer = [&files](int minutes) { files.setAutoSaveTimer(minutes); };
+    app.m_recentFiles = [&files](std::string_view path) { files.addToRecentFiles(std::string(path)); };
+    frame.setCommandHandler(ID_FILE_NEW, [&files] { files.newProject(); });
+    frame.setCommandHandler(ID_FILE_OPEN, [&files] { files.openProject(); });
+    frame.setCommandHandler(ID_FILE_SAVE, [&files] { files.save(); });
+    frame.setCommandHandler(ID_FILE_SAVE_AS, [&files] { files.saveAs(); });
+    frame.setRecentFileHandler([&files](int index) { files.openRecent(index); });
+    frame.setRecentFiles(files.recentFiles());
+    QObject::connect(&files, &ProjectFileController::recentFilesChanged, &frame,
+                     [&frame, &files] { frame.setRecentFiles(files.recentFiles()); });
+    QObject::connect(&files, &ProjectFileController::closing, &frame,
+                     [&frame] { frame.SaveLayouts(); });
+    frame.setCloseQuestion([&files] { return files.queryClose(); });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &files,
+                     &ProjectFileController::commitData, Qt::DirectConnection);
+    frame.CreateFileViews();
 
-    if (commandLine.projectFile.empty())
+    if (commandLine.projectFile.empty()) {
         document.OnNewDocument();
-    else if (!document.OnOpenDocument(absoluteArgumentPath(commandLine.projectFile)))
-        return 1;
+    } else {
+        files.setOpenedWithFile(true);
+        if (!files.openPath(absoluteArgumentPath(commandLine.projectFile)))
+            return 1;
+    }
     frame.RestoreWindowPlacement();
+    // The start-up choice (or the last project) once the window is up.
+    QTimer::singleShot(0, &frame, [&files] { files.showStartup(); });
     const int status = QApplication::exec();
     app.m_frame = nullptr;
     return status;

@@ -5,11 +5,11 @@
 #include "build/pipeline/SetupBuilderUnattended.h"
 #include "build/steps/SetupImageConverter.h"
 #include "foundation/files/CDirectoryManager.h"
-#include "foundation/text/CaseFold.h"
 #include "platform/Clock.h"
-#include "platform/PathNames.h"
 #include "project/document/CDesignDoc.h"
+#include "project/document/SaveAsCurrentVersion.h"
 #include "project/shell/DesignApplication.h"
+#include "project/shell/RecentFileList.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -52,10 +52,8 @@ void reportFailure(DesignApplication &app, int result, const std::string &text)
 bool openProject(CDesignDoc &doc, DesignApplication &app, const std::string &path)
 {
     // Older projects are refused by their name alone, before anything is read.
-    if (isPreviousVersionProject(path)) {
-        reportFailure(app, -5,
-                      "Error (-5): Projects from previous versions of Pellmoor must be converted "
-                      "before use in the current version: " + path);
+    if (!previousVersionName(path).empty()) {
+        reportFailure(app, -5, previousVersionRefusal(path));
         return false;
     }
     if (doc.OnOpenDocument(path))
@@ -100,12 +98,6 @@ int buildProject(CDesignDoc &doc, DesignApplication &app, SetupBuilderUnattended
 
 } // namespace
 
-bool isPreviousVersionProject(const std::string &path)
-{
-    const std::string_view extension = fileExtensionPart(path, PathStyle::Host);
-    return equalsNoCase(extension, ".pm7") || equalsNoCase(extension, ".pm8");
-}
-
 int runUnattendedBuild(const CommandLine &commandLine)
 {
     const CDirectoryManager &folders = *CDirectoryManager::GetInstance();
@@ -125,15 +117,18 @@ int runUnattendedBuild(const CommandLine &commandLine)
         // nobody asked for.
         reportFailure(app, -4, "Error (-4): Unattended build failed.  No project file was given.");
     } else {
-        app.LoadRecentFileList();
         CDesignDoc doc(CDesignDoc::Environment{app, folders, clock, nullptr,
                                                makeSetupImageConverter});
         if (openProject(doc, app, absoluteArgumentPath(commandLine.projectFile)))
             app.m_exitCode = buildProject(doc, app, builder, clock);
         builder.SetDocument(nullptr);
-        // What the designer keeps between runs is written as the run ends.
+        // What the designer keeps between runs is written as the run ends:
+        // the preferences, and the opened project first in the recent files.
         doc.m_Preferences.Save();
-        app.SaveRecentFileList();
+        RecentFileList recent(app.Profile());
+        recent.Load();
+        for (auto path = app.m_recentFiles.rbegin(); path != app.m_recentFiles.rend(); ++path)
+            recent.Add(*path);
     }
 
     builder.AddLine("Result: " + std::to_string(app.m_exitCode));

@@ -13,8 +13,4 @@ struct CommandLine;
 // exits with pm::exitStatusFor of it.
 int runUnattendedBuild(const CommandLine &commandLine);
 
-// A projects file of Pellmoor 7 or 8 (".pm7", ".pm8", any case): an unattended
-// run refuses it before reading it.
-bool isPreviousVersionProject(const std::string &path);
-
 } // namespace pm

@@ -221,6 +221,10 @@ void CDesignDoc::showError(const std::string &text, const std::string &caption)
 
 void CDesignDoc::DeleteContents()
 {
+    // The file lists' rows show entries that are about to go (a new project,
+    // an open, an undo step): they let go of them first.
+    for (pm::FileListView *view : m_views)
+        view->DeleteAllRows();
     pm::SettingsProfile &profile = m_app.Profile();
     profile.WriteProfileString("Preferences", "CurrentFilter", m_CurrentFilter);
     profile.WriteProfileInt("Preferences", "FilterOn", m_FilterOn);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
 
 namespace pm {
 
@@ -28,32 +27,6 @@ void HeadlessApplication::WriteUnattendedLine(std::string_view line)
         std::fputs("\r\n", stdout);
         std::fflush(stdout);
     }
-}
-
-namespace {
-
-std::string recentFileKey(std::size_t index)
-{
-    return "File" + std::to_string(index + 1);
-}
-
-} // namespace
-
-void HeadlessApplication::LoadRecentFileList()
-{
-    m_recentFiles.clear();
-    for (std::size_t i = 0; i < kRecentFiles; ++i) {
-        std::string path = m_profile.GetProfileString("Recent File List", recentFileKey(i));
-        if (!path.empty() && std::find(m_recentFiles.begin(), m_recentFiles.end(), path)
-                                 == m_recentFiles.end())
-            m_recentFiles.push_back(std::move(path));
-    }
-}
-
-void HeadlessApplication::SaveRecentFileList()
-{
-    for (std::size_t i = 0; i < m_recentFiles.size() && i < kRecentFiles; ++i)
-        m_profile.WriteProfileString("Recent File List", recentFileKey(i), m_recentFiles[i]);
 }
 
 } // namespace pm

@@ -61,10 +61,6 @@ public:
     void AddToRecentFileList(std::string_view path) override;
     // Kept, and written to standard output with "/STDOUT" (CR LF, flushed).
     void WriteUnattendedLine(std::string_view line) override;
-    // The recent-file list from and to the profile ("Recent File List",
-    // "File1" on), as the program reads it at start and writes it at exit.
-    void LoadRecentFileList();
-    void SaveRecentFileList();
 
     IniSettingsProfile m_profile;
     std::string m_statusText;

@@ -1,24 +1,75 @@
 #include "project/shell/HelpTopicDisplayer.h"
 
-#include "foundation/files/PathFunctions.h"
+#include "project/shell/HelpViewer.h"
+
+#include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlValues.h"
 #include "platform/HostFile.h"
+#include "platform/UserInteraction.h"
 
 #include <filesystem>
+
+namespace {
+
+bool refuseMap(std::string_view text)
+{
+    pm::userInteraction().showMessage(text, "Error", pm::MessageIcon::Warning);
+    return false;
+}
+
+} // namespace
 
 bool CPMRHelpTopicDisplayer::LoadTopicMap(std::string_view topicMapFile,
                                           std::string_view helpFileName,
                                           std::string_view helpFilePath)
 {
+    m_Topics.clear();
+    m_HelpFileName = helpFileName;
+    m_HelpFilePath = helpFilePath;
     m_topicMapFile = topicMapFile;
-    m_helpFile = std::string(helpFilePath);
-    if (!m_helpFile.empty() && m_helpFile.back() != '\\' && m_helpFile.back() != '/')
-        m_helpFile += '\\';
-    m_helpFile += helpFileName;
+
+    if (topicMapFile.empty())
+        return refuseMap("Help topic ID filename is empty");
+    const std::string path(topicMapFile);
     std::error_code ec;
-    return std::filesystem::is_regular_file(pm::toNativePath(topicMapFile), ec);
+    if (!std::filesystem::is_regular_file(pm::toNativePath(path), ec))
+        return refuseMap("Help topic ID file does not exist: " + path);
+    CXmlDocument doc;
+    if (!doc.LoadFile(pm::toNativePath(path)))
+        return refuseMap("Invalid XML file: " + path);
+    doc.RewindDocument();
+    if (!doc.FindNextElement("PMR7TopicIDMap"))
+        return refuseMap("Invalid help topic ID file: " + path);
+
+    while (doc.FindNextChildElement("Topic")) {
+        CPMRHelpTopicID topic;
+        if (doc.EnterElement()) {
+            ReadXmlString(doc, "ID", topic.m_ID);
+            ReadXmlString(doc, "Path", topic.m_Path);
+            doc.LeaveElement();
+        }
+        m_Topics.push_back(std::move(topic));
+    }
+    return true;
 }
 
-void CPMRHelpTopicDisplayer::ShowTopic(std::string_view key)
+const CPMRHelpTopicID *CPMRHelpTopicDisplayer::FindTopic(std::string_view key) const
+{
+    for (const CPMRHelpTopicID &topic : m_Topics) {
+        if (topic.m_ID == key)
+            return &topic;
+    }
+    return nullptr;
+}
+
+bool CPMRHelpTopicDisplayer::ShowTopic(std::string_view key)
 {
     m_shown.emplace_back(key);
+    const CPMRHelpTopicID *topic = FindTopic(key);
+    return topic && ShowTopicPath(topic->m_Path);
+}
+
+bool CPMRHelpTopicDisplayer::ShowTopicPath(std::string_view pagePath)
+{
+    return pm::helpViewer().ShowHelpPage(m_HelpFilePath, pagePath);
 }

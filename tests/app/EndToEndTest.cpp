@@ -9,14 +9,17 @@
 #include "platform/UserInteraction.h"
 #include "project/document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"
+#include "support/SetupReader.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -47,6 +50,27 @@ std::string makeDataFolder(const std::string &root)
 
 // Lines separated by CR LF; a text that does not end with CR LF leaves its
 // rest as a last line.
+// Bytes that no codec makes smaller, the same on every run.
+std::string noise(std::size_t size, std::uint32_t seed)
+{
+    std::string bytes(size, '\0');
+    for (char &c : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>(seed >> 24);
+    }
+    return bytes;
+}
+
+// The names of the regular files of a folder, sorted.
+std::vector<std::string> filesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::vector<std::string> crlfLines(const std::string &text)
 {
     std::vector<std::string> lines;
@@ -90,7 +114,10 @@ protected:
     {
         RunOutput result;
         pm::ChildProcess child;
-        EXPECT_EQ(child.start(kProgram, args, dir.path(), true), 0) << kProgram;
+        const int started = child.start(kProgram, args, dir.path(), true);
+        EXPECT_EQ(started, 0) << kProgram;
+        if (started != 0)
+            return result;
         auto drain = [&] {
             (void)child.readAvailable(pm::ChildProcess::Stream::Output, [&](std::string_view c) {
                 result.out += c;
@@ -131,6 +158,19 @@ protected:
         return project;
     }
 
+    // An archive file of the project; `source` is its folder as the project
+    // names it.
+    static void addFile(CDesignDoc &doc, const std::string &source, const std::string &name)
+    {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FileName = name;
+        entry->m_Source = source;
+        entry->m_FullName = source + (source.find('\\') != std::string::npos ? "\\" : "/") + name;
+        entry->m_Ext = name.substr(name.rfind('.') + 1);
+        entry->m_Dest = "%AppFolder%";
+        doc.m_ArchiveFiles.push_back(std::move(entry));
+    }
+
     // One archive file and one configuration whose setup goes to "out/".
     std::string makeSimpleProject(const std::string &name, const std::string &fileName,
                                   bool fileExists)
@@ -138,13 +178,7 @@ protected:
         return makeProject(name, [&](CDesignDoc &doc, const std::string &files) {
             if (fileExists)
                 pm::test::writeBytes(files + "/" + fileName, "installed text\r\n");
-            auto entry = std::make_unique<CSetupFileData>();
-            entry->m_FileName = fileName;
-            entry->m_Source = files;
-            entry->m_FullName = files + "/" + fileName;
-            entry->m_Ext = "txt";
-            entry->m_Dest = "%AppFolder%";
-            doc.m_ArchiveFiles.push_back(std::move(entry));
+            addFile(doc, files, fileName);
             for (const auto &config : doc.m_BuildConfigs.GetConfigs()) {
                 config->m_OutputFolder = dir.file("out");
                 config->m_Platform = 1;
@@ -216,7 +250,9 @@ TEST_F(EndToEnd, ABuildErrorEndsWithItsCodeAndKeepsTheEarlierSetup)
     fs::create_directories(dir.file("out"));
     pm::test::writeBytes(dir.file("out/setup.exe"), "the setup of an earlier build");
 
-    const RunOutput r = run({project, "/BUILD", "/STDOUT"});
+    // The configuration is found in any case.
+    const RunOutput r = run({project, "/BUILD", "/STDOUT", "/CONFIG:dEFAULT"});
+    EXPECT_NE(r.out.find("> Using build configuration: Default\r\n"), std::string::npos) << r.out;
     // 2051: an archive file is missing; the status is its low 8 bits.
     EXPECT_EQ(r.status, 2051 & 0xFF);
     const std::vector<std::string> lines = crlfLines(r.out);
@@ -249,8 +285,12 @@ TEST_F(EndToEnd, TheLogIsAppendedToAndNeverGetsTheStopTexts)
     const RunOutput first = run({project, "/BUILD", "/LOG:build.log"});
     EXPECT_EQ(first.status, 2051 & 0xFF);
     EXPECT_EQ(first.out, "");
-    const RunOutput second = run({"missing.pmr", "/BUILD", "/STDOUT", "/LOG:build.log"});
-    EXPECT_EQ(second.status, 252);
+    // The stop texts go to standard output only; the log gets the result.
+    for (const std::vector<std::string> &stop : std::vector<std::vector<std::string>>{
+             {project, "/BUILD", "/STDOUT", "/CONFIG:NoSuch", "/LOG:build.log"},
+             {"old.pm7", "/BUILD", "/STDOUT", "/LOG:build.log"},
+             {"missing.pmr", "/BUILD", "/STDOUT", "/LOG:build.log"}})
+        EXPECT_NE(run(stop).out.find("Error ("), std::string::npos);
 
     const std::string log = pm::test::readBytes(dir.file("build.log"));
     const std::vector<std::string> lines = crlfLines(log);
@@ -258,9 +298,10 @@ TEST_F(EndToEnd, TheLogIsAppendedToAndNeverGetsTheStopTexts)
     EXPECT_EQ(lines.front(), "kept from before");
     EXPECT_EQ(lines[1], "Starting build...");
     EXPECT_EQ(lines[2], "14-Nov-23  10:13:20 PM") << "the build time is SOURCE_DATE_EPOCH's";
-    EXPECT_EQ(lines[lines.size() - 2], "Result: 2051");
-    EXPECT_EQ(lines.back(), "Result: -4");
-    EXPECT_EQ(log.find("Error (-4)"), std::string::npos);
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+              (std::vector<std::string>{"Result: 2051", "Result: -3", "Result: -5", "Result: -4"}));
+    EXPECT_EQ(log.find("Error ("), std::string::npos);
     EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
     EXPECT_EQ(log.find("\r\r"), std::string::npos);
 
@@ -291,6 +332,146 @@ TEST_F(EndToEnd, RegistryInitReadsNothingAndBuildsNothing)
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(fs::exists(dir.file("build.log")));
     EXPECT_FALSE(fs::exists(dir.file("out")));
+}
+
+TEST_F(EndToEnd, ABuiltSetupCarriesTheProjectsFilesInOrder)
+{
+    const std::string text = "A text that the setup installs.\r\n";
+    const std::string bigText = std::string(20000, 'x') + "\r\n";
+    const std::string project = makeProject("app.pmr", [&](CDesignDoc &doc, const std::string &files) {
+        pm::test::writeBytes(files + "/small.txt", text);
+        pm::test::writeBytes(files + "/big.txt", bigText);
+        // Named as projects name their files: through the project's folder, with "\\".
+        addFile(doc, "#PROJECTFILEDIR#\\files", "small.txt");
+        addFile(doc, files, "big.txt");
+        CBuildConfig &config = *doc.m_BuildConfigs.GetConfigs().front();
+        config.m_OutputFolder = dir.file("out");
+        config.m_Platform = 1;
+    });
+    pm::test::writeBytes(dir.file("out.log"), "");
+    const RunOutput r = run({project, "/BUILD", "/STDOUT", "/LOG:out.log"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::vector<std::string> lines = crlfLines(r.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "Build completed successfully - 0 Error(s), 0 Warning(s)");
+    EXPECT_EQ(lines.back(), "Result: 0");
+    EXPECT_EQ(pm::test::readBytes(dir.file("out.log")), r.out) << "the log has every line";
+    EXPECT_EQ(filesIn(dir.file("out")), std::vector<std::string>{"setup.exe"});
+
+    const pm::test::SetupContents setup = pm::test::readSetup(dir.file("out/setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    EXPECT_FALSE(setup.segmented);
+    EXPECT_EQ(setup.luaRuntime, pm::test::readBytes(*s_data + "/Data/x64/lua5.1.dll"));
+    bool found = false;
+    (void)setup.headerFile("bwsetup.dat", &found);
+    EXPECT_TRUE(found);
+    std::vector<std::string> installed;
+    for (const pm::test::SetupDataItem &item : setup.items) {
+        if (!item.supportFile)
+            installed.push_back(item.decoded);
+    }
+    EXPECT_EQ(installed, (std::vector<std::string>{text, bigText}));
+}
+
+TEST_F(EndToEnd, TheSampleBuildsWhereItsConstantsFileSays)
+{
+    // The sample as ./run.sh builds it, from a copy beside this test.
+    const std::string samples = std::string(PELLMOOR_SOURCE_DIR) + "/samples";
+    fs::create_directories(dir.file("samples"));
+    fs::copy(samples + "/Sample.pmr", dir.file("samples/Sample.pmr"));
+    fs::copy(samples + "/files", dir.file("samples/files"), fs::copy_options::recursive);
+    pm::test::writeBytes(dir.file("constants.ini"),
+                         "[Constants]\r\n#OUTPUTDIR#=" + dir.file("sample-output") + "\r\n");
+    const RunOutput r = run({dir.file("samples/Sample.pmr"), "/BUILD", "/STDOUT",
+                             "/CONST:" + dir.file("constants.ini")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("> Constant set: #OUTPUTDIR# = " + dir.file("sample-output") + "\r\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("> Target platform: 64-bit (x64)\r\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.file("samples/Output")));
+
+    const pm::test::SetupContents setup = pm::test::readSetup(dir.file("sample-output/setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    std::vector<std::string> installed;
+    for (const pm::test::SetupDataItem &item : setup.items) {
+        if (!item.supportFile)
+            installed.push_back(item.decoded);
+    }
+    // "Default" leaves out the notes that only "Full" installs.
+    EXPECT_EQ(installed,
+              (std::vector<std::string>{pm::test::readBytes(dir.file("samples/files/readme.txt")),
+                                        pm::test::readBytes(dir.file("samples/files/license.txt"))}));
+}
+
+TEST_F(EndToEnd, ASplitSetupIsWholeAgainFromItsSegments)
+{
+    const std::string payload = noise(96 * 1024, 7);
+    const std::string project = makeProject("app.pmr", [&](CDesignDoc &doc, const std::string &files) {
+        pm::test::writeBytes(files + "/payload.bin", payload);
+        addFile(doc, files, "payload.bin");
+        CBuildConfig &config = *doc.m_BuildConfigs.GetConfigs().front();
+        config.m_OutputFolder = dir.file("out");
+        config.m_Platform = 1;
+        config.m_SegmentSizeMode = CBuildConfig::SegmentsCustom;
+        config.m_CustomSegSize = 40;
+        config.m_CustomSegSizeMode = CBuildConfig::UnitKB;
+    });
+    const RunOutput r = run({project, "/BUILD", "/STDOUT"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const pm::test::SetupContents setup = pm::test::readSetup(dir.file("out/setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    EXPECT_TRUE(setup.segmented);
+    EXPECT_GE(setup.files.size(), 3u);
+    for (std::size_t i = 0; i < setup.fileSizes.size(); ++i)
+        EXPECT_LE(setup.fileSizes[i], 40u * 1024) << setup.files[i];
+    ASSERT_FALSE(setup.items.empty());
+    EXPECT_EQ(setup.items.back().decoded, payload);
+    for (const std::string &file : filesIn(dir.file("out")))
+        EXPECT_EQ(file.find(".part"), std::string::npos) << file;
+}
+
+TEST_F(EndToEnd, AFailedBuildLeavesTheSetupOfTheLastGoodOne)
+{
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    // The setup records the file's times, access time included, and reading
+    // the file to compress it may move that (relatime): both builds start
+    // from the same times.
+    const auto fixTimes = [&] {
+        const struct timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("files/readme.txt").c_str(), times, 0), 0);
+    };
+    fixTimes();
+    ASSERT_EQ(run({project, "/BUILD"}).status, 0);
+    const std::string good = pm::test::readBytes(dir.file("out/setup.exe"));
+    ASSERT_TRUE(pm::test::readSetup(dir.file("out/setup.exe")).ok);
+
+    // The same build again makes the same bytes: the build time is fixed.
+    fixTimes();
+    ASSERT_EQ(run({project, "/BUILD"}).status, 0);
+    EXPECT_TRUE(pm::test::readBytes(dir.file("out/setup.exe")) == good);
+
+    fs::remove(dir.file("files/readme.txt"));
+    const RunOutput failed = run({project, "/BUILD", "/STDOUT"});
+    EXPECT_EQ(failed.status, 2051 & 0xFF);
+    EXPECT_TRUE(pm::test::readBytes(dir.file("out/setup.exe")) == good);
+    EXPECT_EQ(filesIn(dir.file("out")), std::vector<std::string>{"setup.exe"});
+}
+
+TEST_F(EndToEnd, WithoutADisplayOnlyTheDesignerRefusesToStart)
+{
+    const char *platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string saved = platform != nullptr ? platform : "";
+    ::unsetenv("QT_QPA_PLATFORM");
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    const RunOutput designer = run({project});
+    const RunOutput build = run({project, "/BUILD"});
+    if (platform != nullptr)
+        ::setenv("QT_QPA_PLATFORM", saved.c_str(), 1);
+
+    EXPECT_NE(designer.status, 0);
+    EXPECT_NE(designer.err.find("The Pellmoor designer needs a display"), std::string::npos)
+        << designer.err;
+    EXPECT_EQ(build.status, 0) << "the unattended build needs no display: " << build.err;
 }
 
 } // namespace

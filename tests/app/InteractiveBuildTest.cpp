@@ -220,6 +220,16 @@ TEST(InteractiveBuild, TheConfigurationIsRestoredAndTheCollectedLogShown)
     EXPECT_EQ(b.windows.outputText, "> building\r\nDone - 0 Error(s), 0 Warning(s)\r\n");
     EXPECT_TRUE(b.ui.openedDocuments.empty()) << "a failed build opens no folder";
 
+    BuildFixture many;
+    many.doc->m_Preferences.m_ReportStatusDuringBuild = 0;
+    pm::runInteractiveBuild(*many.doc, many.windows, [](CSetupBuilderGUI &builder,
+                                                       CPMR7BuildSettings &) {
+        for (int i = 0; i < 250; ++i)
+            builder.AddLine("> line");
+        return 0;
+    });
+    EXPECT_EQ(many.ui.responsiveCalls, 2) << "collected lines pump once every 100 lines";
+
     BuildFixture refused;
     refused.doc->m_Preferences.m_ReportStatusDuringBuild = 0;
     refused.ui.answers = {false};

@@ -1,5 +1,6 @@
 #include "ScriptedAnswers.h"
 #include "project/document/DocumentFixture.h"
+#include "support/ui/GoldenImage.h"
 #include "support/ui/QtTestEnvironment.h"
 
 #include "app/CMainFrame.h"
@@ -7,10 +8,14 @@
 #include "app/CSelectBuildConfiguration.h"
 #include "app/CustomizeDialog.h"
 #include "app/Designer.h"
+#include "ui/common/CHistoryEdit.h"
+#include "ui/files/CDesignView.h"
 #include "build/pipeline/CSetupBuilderGUI.h"
 #include "project/build/CBuildConfig.h"
 #include "project/document/CDesignDoc.h"
+#include "project/files/CPMRFilesFilter.h"
 
+#include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/SettingsProfile.h"
 
 #include <QAction>
@@ -20,11 +25,16 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
 
 namespace {
 
@@ -137,6 +147,61 @@ TEST(MainFrame, KeysSwitchTabsAndPanes)
     EXPECT_EQ(t.doc->m_Help.ShownTopics(), (std::vector<std::string>{"CONTENTS", "CONTENTS"}));
 }
 
+TEST(MainFrame, TheRecentFilesFillTheFileMenu)
+{
+    FrameFixture t;
+    CMainFrame &frame = *t.frame;
+    std::vector<int> opened;
+    frame.setRecentFileHandler([&opened](int index) { opened.push_back(index); });
+    QAction *first = frame.action(pm::ID_FILE_MRU_FIRST);
+    EXPECT_FALSE(first->isEnabled()) << "an empty list";
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->text().toStdString(), "Recent File");
+
+    frame.setRecentFiles({QStringLiteral("/p/a&b.pmr"), QStringLiteral("/p/c.pmr")});
+    EXPECT_TRUE(first->isEnabled());
+    EXPECT_EQ(first->text().toStdString(), "&1 /p/a&&b.pmr") << "an ampersand is no menu letter";
+    EXPECT_TRUE(frame.action(pm::ID_FILE_MRU_FIRST + 1)->isVisible());
+    EXPECT_FALSE(frame.action(pm::ID_FILE_MRU_FIRST + 2)->isVisible());
+    frame.action(pm::ID_FILE_MRU_FIRST + 1)->trigger();
+    EXPECT_EQ(opened, std::vector<int>{1});
+
+    t.doc->SetBuilding(1);
+    EXPECT_FALSE(first->isEnabled()) << "no project is opened during a build";
+    t.doc->SetBuilding(0);
+    frame.setRecentFiles({});
+    EXPECT_FALSE(frame.action(pm::ID_FILE_MRU_FIRST + 1)->isVisible());
+    EXPECT_FALSE(first->isEnabled());
+}
+
+TEST(MainFrame, TheFilterComboListsTheDocumentsFilters)
+{
+    FrameFixture t;
+    CMainFrame &frame = *t.frame;
+    EXPECT_EQ(frame.FilterCombo()->count(), 0) << "a document without filters";
+    for (const char *name : {"Programs", "Images", "Texts"}) {
+        auto filter = std::make_unique<CPMRFilesFilter>();
+        filter->m_Name = name;
+        t.doc->m_Filters.GetFilters().push_back(std::move(filter));
+    }
+    t.doc->m_CurrentFilter = "IMAGES";
+    t.doc->NotifyChanged(pm::FiltersChanged);
+    EXPECT_EQ(frame.FilterCombo()->count(), 3);
+    EXPECT_EQ(frame.FilterCombo()->currentText().toStdString(), "Images")
+        << "the current filter, its name compared without case";
+    t.doc->m_CurrentFilter = "Gone";
+    frame.FillFilterCombo();
+    EXPECT_EQ(frame.FilterCombo()->currentIndex(), 0) << "no such filter: the first";
+
+    EXPECT_FALSE(frame.action(pm::ID_FILTER_ON)->isChecked());
+    frame.action(pm::ID_FILTER_ON)->trigger();
+    EXPECT_EQ(t.doc->m_FilterOn, 1);
+    EXPECT_TRUE(frame.action(pm::ID_FILTER_ON)->isChecked());
+    frame.FilterCombo()->setCurrentIndex(2);
+    emit frame.FilterCombo()->activated(2);
+    EXPECT_EQ(t.doc->m_CurrentFilter, "Texts");
+}
+
 TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
 {
     FrameFixture t;
@@ -145,6 +210,7 @@ TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
     int builds = 0;
     int f7DuringBuild = 0;
     bool closedDuringBuild = true;
+    int tabDuringBuild = -1;
     std::vector<std::pair<int, bool>> enabling;
     frame.setBuildRunner([&](CSetupBuilderGUI &builder, CPMR7BuildSettings &) {
         ++builds;
@@ -161,10 +227,17 @@ TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
         frame.close();
         closedDuringBuild = !frame.isVisible();
 
+        // What arrives while the build pumps: a click on the other tab is
+        // dropped, Ctrl+F7 reaches Stop Build.
         t.ui.answers.push_back(true);
-        QTest::keyClick(&frame, Qt::Key_F7, Qt::ControlModifier);
+        QTimer::singleShot(0, &frame, [&frame] {
+            QTabBar *tabs = frame.TabbedView()->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            QTest::keyClick(&frame, Qt::Key_F7, Qt::ControlModifier);
+        });
         for (int i = 0; i < 100 && !builder.IsCancelled(); ++i)
             builder.PumpMessages();
+        tabDuringBuild = frame.TabbedView()->currentIndex();
         return builder.IsCancelled() ? 1000 : 0;
     });
     t.ui.answers = {true};
@@ -173,6 +246,7 @@ TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(f7DuringBuild, 0);
     EXPECT_FALSE(closedDuringBuild) << "the window refuses to close while building";
+    EXPECT_EQ(tabDuringBuild, 0) << "the file lists take no input during the build";
     const std::vector<std::pair<int, bool>> expected = {
         {pm::ID_BUILD, false},        {pm::ID_FILE_SAVE, false},   {pm::ID_EDIT_UNDO, false},
         {pm::ID_APP_EXIT, false},     {pm::ID_VIEW_EXTERNAL, false}, {pm::ID_FILTER_ON, false},
@@ -188,7 +262,7 @@ TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
     EXPECT_TRUE(t.action(pm::ID_BUILD)->isEnabled());
     EXPECT_FALSE(t.action(pm::ID_STOP_BUILD)->isEnabled());
     EXPECT_FALSE(frame.OutputPane()->isHidden()) << "the build opened the Output pane";
-    EXPECT_EQ(frame.OutputEdit()->toPlainText().toStdString(), "> Compressing files...");
+    EXPECT_EQ(frame.OutputEdit()->toPlainText().toStdString(), "> Compressing files...\n");
     EXPECT_TRUE(frame.OutputEdit()->isReadOnly());
     frame.close();
     EXPECT_FALSE(frame.isVisible()) << "after the build the window closes";
@@ -297,6 +371,91 @@ TEST(MainFrame, TheConfigurationDialogPreselectsTheLastChoice)
     QTimer::singleShot(0, t.frame.get(), [] { QApplication::activeModalWidget()->close(); });
     EXPECT_EQ(t.frame->SelectBuildConfiguration(t.doc->m_BuildConfigs, ""), nullptr)
         << "a cancelled choice chooses nothing";
+}
+
+// The sample project, copied into the test's folder with fixed file times,
+// opened in a main window with its file lists over the build tree's data.
+struct SampleFrame
+{
+    SampleFrame()
+    {
+        namespace fs = std::filesystem;
+        ::setenv("TZ", "UTC", 1);
+        fs::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"), fs::copy_options::recursive);
+        // The "Date" column shows the files' own times.
+        const auto fixed = std::chrono::file_clock::from_sys(std::chrono::sys_seconds{
+            std::chrono::sys_days{std::chrono::year{2024} / 3 / 1}});
+        for (const auto &entry : fs::recursive_directory_iterator(dir.file("project")))
+            fs::last_write_time(entry.path(), fixed);
+        ui.onResponsive = [] { QCoreApplication::processEvents(); };
+        pm::useDesignerIcons();
+        EXPECT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")));
+        doc->m_Preferences.m_BuildConfirm = 0;
+        doc->m_Preferences.m_AutoSaveEnabled = 0;
+        doc->m_Preferences.m_ReportStatusDuringBuild = 1;
+        doc->m_Preferences.m_TempFilesFolder = dir.file("temp");
+        fs::create_directories(dir.file("temp"));
+        frame = std::make_unique<CMainFrame>(CMainFrame::Environment{*doc, app.Profile(), {}});
+        frame->CreateFileViews();
+        frame->RestoreWindowPlacement();
+        QApplication::processEvents();
+    }
+
+    pm::test::TempDir dir;
+    CDirectoryManager folders{CDirectoryManager::Roots{PELLMOOR_BINARY_DIR "/data", dir.file("user"),
+                                                       dir.file("documents")}};
+    pm::ScopedOverride<CDirectoryManager> inUse{folders};
+    ScriptedAnswers ui;
+    pm::ScopedUserInteraction scope{ui};
+    pm::HeadlessApplication app;
+    std::unique_ptr<CDesignDoc> doc = std::make_unique<CDesignDoc>(CDesignDoc::Environment{app, folders});
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST(MainFrame, TheSampleShowsItsFilesAndBuildsItsSetup)
+{
+    namespace fs = std::filesystem;
+    SampleFrame t;
+    CMainFrame *frame = t.frame.get();
+    ASSERT_NE(frame->FileView(0), nullptr);
+    EXPECT_EQ(frame->TabbedView()->widget(0), frame->FileView(0));
+    EXPECT_EQ(frame->FileView(0)->GetRowCount(), 3);
+    EXPECT_EQ(frame->StatusPane(59144)->text().toStdString(), "3 Items");
+    EXPECT_EQ(frame->StatusPane(59143)->text().toStdString(),
+              frame->FileView(0)->GetSelectionStatusText().toStdString());
+    EXPECT_FALSE(frame->StatusPane(59142)->text().isEmpty()) << "the project's totals";
+    QTest::keyClick(frame, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(frame->StatusPane(59144)->text().toStdString(),
+              frame->FileView(1)->GetItemsStatusText().toStdString())
+        << "the panes follow the visible list";
+
+    // The sample has two configurations: the dialog offers them, the first is taken.
+    std::string offered;
+    QTimer::singleShot(0, frame, [&offered] {
+        auto *dialog = qobject_cast<CSelectBuildConfiguration *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->Combo()->currentText().toStdString();
+        dialog->accept();
+    });
+    frame->action(pm::ID_BUILD)->trigger();
+    EXPECT_FALSE(offered.empty());
+
+    const std::string log = frame->OutputEdit()->toPlainText().toStdString();
+    EXPECT_NE(log.find("Build Summary:"), std::string::npos) << log;
+    EXPECT_NE(log.find("Build completed successfully - 0 Error(s)"), std::string::npos) << log;
+    EXPECT_TRUE(t.ui.messages.empty());
+    EXPECT_EQ(t.doc->IsBuilding(), 0);
+    EXPECT_FALSE(t.doc->IsModified()) << "the build works on its own copy";
+    ASSERT_EQ(t.ui.openedDocuments.size(), 1u) << "the output folder opens after the build";
+    EXPECT_TRUE(fs::exists(t.dir.file("project/Output/setup.exe"))) << "the setup is on disk";
+}
+
+TEST(MainFrame, TheMainWindowWithTheSampleLooksAsBefore)
+{
+    SampleFrame t;
+    t.frame->resize(1000, 700);
+    QApplication::processEvents();
+    expectMatchesGolden(t.frame->grab().toImage(), "main_window_sample");
 }
 
 } // namespace

@@ -4,15 +4,14 @@
 #include "platform/PathNames.h"
 #include "project/document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"
+#include "ui/common/CWorkingWithCancelDlg.h"
 #include "ui/common/QtText.h"
 #include "ui/files/FileListModel.h"
 #include "ui/files/core/FileListStatus.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QProgressDialog>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -78,18 +77,32 @@ CDesignView::~CDesignView()
     }
     // The list outlives this destructor's body; the definitions do not.
     m_model->SetColumns({});
+    m_subscription = {};
     if (m_doc)
         m_doc->RemoveView(this);
 }
 
+void CDesignView::SetDocument(CDesignDoc *doc)
+{
+    if (doc)
+        SetDocument(doc, doc->Folders());
+    else
+        SetDocument(nullptr, *CDirectoryManager::GetInstance());
+}
+
 void CDesignView::SetDocument(CDesignDoc *doc, const CDirectoryManager &folders)
 {
+    m_subscription = {};
     if (m_doc)
         m_doc->RemoveView(this);
     m_doc = doc;
-    if (!m_doc)
+    if (!m_doc) {
+        DeleteAllRows();
         return;
+    }
     m_doc->AddView(this);
+    m_subscription = pm::DocumentSubscription(
+        m_doc->Changes(), [this](unsigned changes) { OnDocumentChanged(changes); });
     if (!m_initialised) {
         m_iconCache.SetFallbackFile(
             pm::joinPath(m_doc->m_SystemFolder, "kernel32.dll", pm::PathStyle::Host));
@@ -117,7 +130,21 @@ void CDesignView::OnInitialUpdate()
 void CDesignView::DeleteAllRows()
 {
     m_model->DeleteAllRows();
+    m_rowsDropped = true;
     emit rowsChanged();
+}
+
+void CDesignView::OnDocumentChanged(unsigned changes)
+{
+    if (!m_initialised)
+        return;
+    const unsigned ownList = m_external ? pm::ExternalFilesChanged : pm::ArchiveFilesChanged;
+    if ((changes & pm::ContentsReplaced) != 0 && m_rowsDropped)
+        OnUpdate(0);
+    else if ((changes & (ownList | pm::FiltersChanged)) != 0)
+        OnUpdate(1);
+    else if ((changes & (pm::ArchiveFilesChanged | pm::ExternalFilesChanged)) != 0)
+        UpdateProjectStatusText();
 }
 
 CSetupFileDataList *CDesignView::GetFileList() const
@@ -170,7 +197,9 @@ int CDesignView::InsertFileRow(CSetupFileData *entry, bool refresh, bool select)
     }
     if (refresh)
         RefreshRow(index, true, false);
-    emit rowsChanged();
+    // A fill tells the panes once, at its end.
+    if (!m_filling)
+        emit rowsChanged();
     return index;
 }
 
@@ -200,13 +229,16 @@ void CDesignView::FillList(bool refresh)
     m_doc->FillDesignTimeConstants();
     m_model->SetMissingColour(fromColorRef(m_doc->m_Preferences.m_MissingFile));
     m_model->DeleteAllRows();
+    m_rowsDropped = false;
     m_list->setUpdatesEnabled(false);
+    m_filling = true;
     for (const auto &entry : *GetFileList()) {
         if (m_doc->PassesCurrentFilter(*entry)) {
             m_doc->Application().SetStatusText(pm::addingToFileListText(entry->m_FullName));
             InsertFileRow(entry.get(), false, false);
         }
     }
+    m_filling = false;
     m_doc->Application().SetStatusText("Ready");
     m_list->setUpdatesEnabled(true);
     m_list->viewport()->update();
@@ -223,8 +255,9 @@ void CDesignView::RefreshFileInfo()
     const int count = m_model->rowCount();
     if (count == 0)
         return;
-    ShowWorkingDialog(true);
+    // Cleared first: a Cancel while the dialog comes up counts.
     m_cancel = 0;
+    ShowWorkingDialog(true);
     // The pump may let the rows change; the loop never reads past them.
     for (int i = 0; i < count && i < m_model->rowCount() && !m_cancel; ++i) {
         SetWorkingMessage(pm::toQString(pm::refreshingFileText(m_external, i + 1, count)));
@@ -238,27 +271,22 @@ void CDesignView::RefreshFileInfo()
 void CDesignView::ShowWorkingDialog(bool show)
 {
     if (show && !m_workingDialog) {
-        m_workingDialog = new QProgressDialog(this);
-        m_workingDialog->setWindowTitle(QStringLiteral("Working..."));
-        m_workingDialog->setRange(0, 0);
-        m_workingDialog->setMinimumDuration(0);
-        m_workingDialog->setAutoReset(false);
-        m_workingDialog->setAutoClose(false);
-        connect(m_workingDialog, &QProgressDialog::canceled, this, [this] { m_cancel = 1; });
-        m_workingDialog->show();
+        m_workingDialog = new CWorkingWithCancelDlg(this);
+        // Cancel (confirmed) sets the flag the refresh loop polls.
+        m_workingDialog->m_pCancelFlag = &m_cancel;
+        m_workingDialog->Start(QString());
     } else if (!show && m_workingDialog) {
-        m_workingDialog->close();
-        m_workingDialog->deleteLater();
-        m_workingDialog = nullptr;
+        m_workingDialog->hide();
+        delete m_workingDialog.data();
     }
 }
 
 void CDesignView::SetWorkingMessage(const QString &text)
 {
-    if (!m_workingDialog)
-        return;
-    m_workingDialog->setLabelText(text);
-    QCoreApplication::processEvents();
+    // Sets the text and pumps: the dialog repaints and takes its Cancel,
+    // input to every other window is dropped.
+    if (m_workingDialog)
+        m_workingDialog->SetMessageText(text);
 }
 
 void CDesignView::UpdateProjectStatusText()

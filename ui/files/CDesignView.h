@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/document/DocumentChanges.h"
 #include "project/files/CSetupFileData.h"
 #include "project/shell/FileListView.h"
 #include "ui/files/FileIconImages.h"
@@ -14,7 +15,7 @@
 
 class CDesignDoc;
 class CDirectoryManager;
-class QProgressDialog;
+class CWorkingWithCancelDlg;
 class QTableView;
 
 namespace pm {
@@ -38,6 +39,8 @@ public:
     // the first time the columns are loaded, then the rows are filled and
     // every file read again. The column files are those `folders` names.
     void SetDocument(CDesignDoc *doc, const CDirectoryManager &folders);
+    // The same with the document's own folders.
+    void SetDocument(CDesignDoc *doc);
     CDesignDoc *GetDocument() const { return m_doc; }
 
     // --- What the document asks of its views
@@ -88,8 +91,6 @@ public:
     QString GetItemsStatusText() const;
     QTableView *GetListControl() const { return m_list; }
     pm::FileListModel *GetModel() const { return m_model; }
-    // The cancel flag of the working dialog's loops.
-    void SetCancel(bool cancel) { m_cancel = cancel ? 1 : 0; }
 
 signals:
     void projectStatusTextChanged(const QString &text);
@@ -101,6 +102,10 @@ signals:
 
 private:
     void OnInitialUpdate();
+    // The document's change notification: a changed list or filter refills
+    // the rows; replaced contents (new project, undo step) fill them again
+    // and read the files.
+    void OnDocumentChanged(unsigned changes);
     void ShowWorkingDialog(bool show);
     void SetWorkingMessage(const QString &text);
     int IconIndexOf(const CSetupFileData &entry);
@@ -111,9 +116,14 @@ private:
     pm::FileIconImages m_images;
     CSysListInfoList m_iconCache;
     int m_cancel = 0;
-    QPointer<QProgressDialog> m_workingDialog;
+    // The working dialog while the files are read again, else null.
+    QPointer<CWorkingWithCancelDlg> m_workingDialog;
     CDesignViewColumnsManager m_columns;
     QTableView *m_list = nullptr;
     pm::FileListModel *m_model = nullptr;
     QString m_projectStatusText;
+    // Set when the document took the rows away; the next fill clears it.
+    bool m_rowsDropped = false;
+    bool m_filling = false;
+    pm::DocumentSubscription m_subscription;
 };

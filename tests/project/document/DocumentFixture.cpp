@@ -50,6 +50,8 @@ std::string makeDataFolder(const TempDir &dir)
                "<PMR7SessionVars><SessionVar><Name>%ProductName%</Name><Value>My Product</Value>"
                "<Type>1</Type></SessionVar></PMR7SessionVars>");
     writeBytes(data + "/Data/_def_filters.xml", "<PMRListFilters></PMRListFilters>");
+    fs::copy_file(std::string(PELLMOOR_SOURCE_DIR) + "/data/Data/_help_map.xml",
+                  data + "/Data/_help_map.xml");
     return data;
 }
 

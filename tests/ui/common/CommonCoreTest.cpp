@@ -1,0 +1,107 @@
+#include "ui/common/core/FileFilters.h"
+#include "ui/common/core/WindowPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string joined(const std::vector<std::string> &filters)
+{
+    std::string text;
+    for (const std::string &filter : filters)
+        text += (text.empty() ? "" : ";;") + filter;
+    return text;
+}
+
+TEST(FileFilters, ProductFiltersBecomeDialogFilters)
+{
+    const struct
+    {
+        const char *product;
+        const char *dialog;
+        const char *suffix;
+        const char *why;
+    } cases[] = {
+        {"Project Files (*.pmr)|*.pmr|All files (*.*)|*.*||",
+         "Project Files (*.pmr);;All files (*.*)", "pmr", "descriptions that name their masks stay"},
+        {"Text|*.txt|", "Text (*.txt)", "txt", "a bare description gets its masks"},
+        {"Images|*.bmp;*.jpg; *.png|", "Images (*.bmp *.jpg *.png)", "bmp",
+         "masks of one pair are separated by blanks"},
+        {"Images (bmp, jpg)|*.bmp;*.jpg|", "Images (bmp, jpg) (*.bmp *.jpg)", "bmp",
+         "brackets that are no mask list get the masks after them"},
+        {"Any|*.*||", "Any (*.*)", "", "no single extension: no suffix"},
+        {"Setup|setup*.exe|", "Setup (setup*.exe)", "", "a mask with a name part gives no suffix"},
+        {"Pictures|*.jp?|", "Pictures (*.jp?)", "", "a wildcard extension gives no suffix"},
+        {"|*.ini|", "", "", "an empty description ends the list"},
+        {"Nothing||", "Nothing (*)", "", "no mask: every file"},
+        {"Project (*.pmr)|*.pmr||Ignored|*.x|", "Project (*.pmr)", "pmr", "\"||\" ends the list"},
+        {"", "", "", "no filter"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(joined(pm::toDialogNameFilters(c.product)), c.dialog) << c.why;
+        EXPECT_EQ(pm::defaultSuffixOf(c.product), c.suffix) << c.why;
+    }
+}
+
+TEST(WindowPlacement, PlacementNamesAndTheirProfileForm)
+{
+    EXPECT_EQ(pm::placementNameFromCaption("Multiple Folder Reference Properties"),
+              "Multiple_Folder_Reference_Properties");
+    EXPECT_EQ(pm::placementNameFromCaption("Columns"), "Columns");
+
+    const struct
+    {
+        const char *text;
+        bool valid;
+        pm::ScreenRect rect;
+    } cases[] = {
+        {"10,20,300,200", true, {10, 20, 300, 200}},
+        {"-1280,0,640,480", true, {-1280, 0, 640, 480}},
+        {"10,20,0,200", false, {}},
+        {"10,20,300", false, {}},
+        {"10,20,300,200,5", false, {}},
+        {"a,b,c,d", false, {}},
+        {"", false, {}},
+    };
+    for (const auto &c : cases) {
+        const auto parsed = pm::parsePlacement(c.text);
+        ASSERT_EQ(parsed.has_value(), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(*parsed, c.rect) << c.text;
+            EXPECT_EQ(pm::formatPlacement(*parsed), c.text);
+        }
+    }
+}
+
+TEST(WindowPlacement, SheetsStayOnScreen)
+{
+    const pm::ScreenRect left{0, 0, 1920, 1040};
+    const pm::ScreenRect right{1920, 0, 1280, 984};
+    const std::vector<pm::ScreenRect> both{left, right};
+    const struct
+    {
+        pm::ScreenRect saved;
+        std::vector<pm::ScreenRect> areas;
+        pm::ScreenRect expected;
+        const char *why;
+    } cases[] = {
+        {{100, 100, 400, 300}, both, {100, 100, 400, 300}, "on screen: unchanged"},
+        {{2000, 50, 400, 300}, both, {2000, 50, 400, 300}, "on the second screen: unchanged"},
+        {{1700, 100, 400, 300}, both, {1520, 100, 400, 300}, "across two screens: onto the one with most of it"},
+        {{1900, 100, 400, 300}, both, {1920, 100, 400, 300}, "mostly on the second screen: onto it"},
+        {{5000, 3000, 400, 300}, both, {1520, 740, 400, 300}, "off every screen: back on the first"},
+        {{-500, -20, 400, 300}, both, {0, 0, 400, 300}, "partly above and left"},
+        {{100, 100, 2500, 1500}, {left}, {0, 0, 1920, 1040}, "larger than the screen: clipped"},
+        {{100, 100, 400, 300}, {}, {100, 100, 400, 300}, "no screens known"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pm::keptOnScreen(c.saved, c.areas), c.expected) << c.why;
+
+    EXPECT_EQ(pm::centredPlacement(400, 300, {0, 0, 800, 600}), (pm::ScreenRect{200, 150, 400, 300}));
+    EXPECT_EQ(pm::centredPlacement(1000, 300, {100, 0, 800, 600}), (pm::ScreenRect{100, 150, 800, 300}));
+}
+
+} // namespace

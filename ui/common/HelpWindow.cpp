@@ -1,0 +1,107 @@
+#include "ui/common/HelpWindow.h"
+
+#include "ui/common/QtText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace pm {
+
+namespace {
+
+const QString kContentsPage = QStringLiteral("index.htm");
+
+QToolButton *toolButton(QWidget *parent, const QString &text, const QString &themeIcon,
+                        QStyle::StandardPixmap fallback)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(text);
+    button->setToolTip(text);
+    button->setIcon(QIcon::fromTheme(themeIcon, parent->style()->standardIcon(fallback)));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return button;
+}
+
+} // namespace
+
+HelpWindow::HelpWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window),
+      m_browser(new QTextBrowser(this)),
+      m_back(toolButton(this, tr("Back"), QStringLiteral("go-previous"), QStyle::SP_ArrowBack)),
+      m_forward(toolButton(this, tr("Forward"), QStringLiteral("go-next"), QStyle::SP_ArrowForward)),
+      m_contents(toolButton(this, tr("Contents"), QStringLiteral("go-home"), QStyle::SP_DirHomeIcon))
+{
+    setWindowTitle(tr("Pellmoor Help"));
+    m_browser->setOpenExternalLinks(true);
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(m_back);
+    tools->addWidget(m_forward);
+    tools->addWidget(m_contents);
+    tools->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(m_browser, 1);
+    m_back->setEnabled(false);
+    m_forward->setEnabled(false);
+    connect(m_back, &QToolButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_forward, &QToolButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(m_contents, &QToolButton::clicked, this, &HelpWindow::showContents);
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QToolButton::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QToolButton::setEnabled);
+    resize(720, 540);
+}
+
+QString HelpWindow::helpFolderOf(std::string_view helpFilePath)
+{
+    // The product names its help file with Windows separators.
+    QString file = toQString(helpFilePath);
+    file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QFileInfo(file).absolutePath() + QStringLiteral("/help");
+}
+
+bool HelpWindow::ShowHelpPage(std::string_view helpFilePath, std::string_view pagePath)
+{
+    m_folder = helpFolderOf(helpFilePath);
+    QString page = toQString(pagePath);
+    page.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (page.startsWith(QLatin1Char('/')))
+        page.remove(0, 1);
+    // An anchor ("page.htm#part") names a place in the page.
+    const QString file = page.section(QLatin1Char('#'), 0, 0);
+    const QString anchor = page.section(QLatin1Char('#'), 1);
+    if (file.isEmpty())
+        return false;
+    const QString path = QDir(m_folder).absoluteFilePath(file);
+    // The page must lie inside the help folder and exist.
+    if (!QDir::cleanPath(path).startsWith(QDir::cleanPath(m_folder) + QLatin1Char('/'))
+        || !QFileInfo(path).isFile())
+        return false;
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!anchor.isEmpty())
+        url.setFragment(anchor);
+    m_browser->setSource(url);
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
+QString HelpWindow::currentPage() const
+{
+    return m_browser->source().toLocalFile();
+}
+
+void HelpWindow::showContents()
+{
+    const QString path = QDir(m_folder).absoluteFilePath(kContentsPage);
+    if (!m_folder.isEmpty() && QFileInfo(path).isFile())
+        m_browser->setSource(QUrl::fromLocalFile(path));
+}
+
+} // namespace pm

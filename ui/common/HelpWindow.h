@@ -1,0 +1,45 @@
+#pragma once
+
+#include "project/shell/HelpViewer.h"
+
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+class QToolButton;
+
+namespace pm {
+
+// The program's help: HTML pages in the data folder's "Docs/help/" (beside
+// the help file's place), shown with Back, Forward and Contents. Installed
+// for the run as the help viewer (ScopedHelpViewer); it opens with the first
+// page asked for.
+class HelpWindow : public QWidget, public HelpViewer
+{
+    Q_OBJECT
+
+public:
+    explicit HelpWindow(QWidget *parent = nullptr);
+
+    // `helpFilePath` ".../Docs/pmrhelp.chm", `pagePath` "/Dialogs/Columns.htm":
+    // shows ".../Docs/help/Dialogs/Columns.htm". False when there is no such page.
+    bool ShowHelpPage(std::string_view helpFilePath, std::string_view pagePath) override;
+    // The folder of the pages for a help file path.
+    static QString helpFolderOf(std::string_view helpFilePath);
+
+    // The page on show (a local file path), empty before the first.
+    QString currentPage() const;
+    QTextBrowser *browser() const { return m_browser; }
+
+public slots:
+    void showContents();
+
+private:
+    QTextBrowser *m_browser;
+    QToolButton *m_back;
+    QToolButton *m_forward;
+    QToolButton *m_contents;
+    QString m_folder;
+};
+
+} // namespace pm

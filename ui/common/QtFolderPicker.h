@@ -1,0 +1,22 @@
+#pragma once
+
+#include "project/shell/FolderPicker.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace pm {
+
+// The document's folder picker answered with the folder dialog.
+class QtFolderPicker final : public FolderPicker
+{
+public:
+    explicit QtFolderPicker(QWidget *owner = nullptr) : m_owner(owner) {}
+
+    std::string ChooseFolder(std::string_view title, std::string_view initialFolder) override;
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
+} // namespace pm
