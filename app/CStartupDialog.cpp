@@ -4,7 +4,9 @@
 #include "platform/UserInteraction.h"
 #include "project/shell/HelpTopicDisplayer.h"
 #include "project/shell/RecentFileList.h"
+#include "ui/common/MessageBoxes.h"
 #include "ui/common/QtText.h"
+#include "ui/common/SavedPlacement.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -13,13 +15,18 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+const std::string kPlacementName = "StartupDialog";
+
+} // namespace
 
 CStartupDialog::CStartupDialog(int startOption, bool useWizard, pm::SettingsProfile &profile,
                                std::string openFilter, CPMRHelpTopicDisplayer *help,
@@ -104,8 +111,14 @@ CStartupDialog::CStartupDialog(int startOption, bool useWizard, pm::SettingsProf
     auto *helpKey = new QShortcut(QKeySequence::HelpContents, this);
     connect(helpKey, &QShortcut::activated, this, showHelp);
 
-    resize(420, 340);
+    pm::restorePlacement(*this, kPlacementName, QSize(420, 340));
     UpdateControls();
+}
+
+void CStartupDialog::done(int result)
+{
+    pm::savePlacement(*this, kPlacementName);
+    QDialog::done(result);
 }
 
 void CStartupDialog::readControls()
@@ -139,8 +152,7 @@ void CStartupDialog::accept()
         if (m_strSelectedFile.empty()) {
             QListWidgetItem *row = m_lstRecent->currentItem();
             if (!row) {
-                QMessageBox::warning(this, QStringLiteral("Notice"),
-                                     QStringLiteral("Select a file to open."));
+                pm::showNotice(this, QStringLiteral("Select a file to open."));
                 return;
             }
             m_strSelectedFile = pm::toUtf8(row->text());

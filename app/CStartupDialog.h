@@ -34,6 +34,8 @@ public:
 
     // OK: an open needs a file; a new project keeps the wizard choice.
     void accept() override;
+    // The size and position are kept for the next time.
+    void done(int result) override;
 
     void UpdateControls();
     void OnBrowse();

@@ -15,8 +15,10 @@
 #include "project/shell/DesignApplication.h"
 #include "project/shell/FileListView.h"
 #include "project/shell/RecentFileList.h"
+#include "ui/common/MessageBoxes.h"
 #include "ui/common/QtText.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -249,10 +251,12 @@ bool ProjectFileController::saveModified()
     const std::string path = m_doc.GetPathName();
     const std::string name =
         path.empty() ? std::string("Untitled") : std::string(fileNamePart(path, PathStyle::Host));
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-        m_window, QStringLiteral("Pellmoor"),
-        QStringLiteral("Save changes to %1?").arg(toQString(name)),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Pellmoor"),
+                    QStringLiteral("Save changes to %1?").arg(toQString(name)),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_window);
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Don't Save"));
+    box.setDefaultButton(QMessageBox::Save);
+    const int answer = box.exec();
     if (answer == QMessageBox::Save)
         return save();
     return answer == QMessageBox::Discard;
@@ -300,9 +304,10 @@ void ProjectFileController::autosave()
 bool ProjectFileController::queryClose()
 {
     if (m_doc.IsBuilding()) {
-        QMessageBox::warning(m_window, QStringLiteral("Notice"),
-                             QStringLiteral("You cannot exit while your setup is being generated.\n"
-                                            "Select Publish | Stop Build to stop the build first."));
+        showMessageBox(m_window,
+                       QStringLiteral("You cannot exit while your setup is being generated.\n"
+                                      "Select Publish | Stop Build to stop the build first."),
+                       QStringLiteral("Notice"), MessageIcon::Warning);
         return false;
     }
     emit closing();

@@ -114,7 +114,10 @@ protected:
     {
         RunOutput result;
         pm::ChildProcess child;
-        EXPECT_EQ(child.start(kProgram, args, dir.path(), true), 0) << kProgram;
+        const int started = child.start(kProgram, args, dir.path(), true);
+        EXPECT_EQ(started, 0) << kProgram;
+        if (started != 0)
+            return result;
         auto drain = [&] {
             (void)child.readAvailable(pm::ChildProcess::Stream::Output, [&](std::string_view c) {
                 result.out += c;
@@ -282,8 +285,12 @@ TEST_F(EndToEnd, TheLogIsAppendedToAndNeverGetsTheStopTexts)
     const RunOutput first = run({project, "/BUILD", "/LOG:build.log"});
     EXPECT_EQ(first.status, 2051 & 0xFF);
     EXPECT_EQ(first.out, "");
-    const RunOutput second = run({"missing.pmr", "/BUILD", "/STDOUT", "/LOG:build.log"});
-    EXPECT_EQ(second.status, 252);
+    // The stop texts go to standard output only; the log gets the result.
+    for (const std::vector<std::string> &stop : std::vector<std::vector<std::string>>{
+             {project, "/BUILD", "/STDOUT", "/CONFIG:NoSuch", "/LOG:build.log"},
+             {"old.pm7", "/BUILD", "/STDOUT", "/LOG:build.log"},
+             {"missing.pmr", "/BUILD", "/STDOUT", "/LOG:build.log"}})
+        EXPECT_NE(run(stop).out.find("Error ("), std::string::npos);
 
     const std::string log = pm::test::readBytes(dir.file("build.log"));
     const std::vector<std::string> lines = crlfLines(log);
@@ -291,9 +298,10 @@ TEST_F(EndToEnd, TheLogIsAppendedToAndNeverGetsTheStopTexts)
     EXPECT_EQ(lines.front(), "kept from before");
     EXPECT_EQ(lines[1], "Starting build...");
     EXPECT_EQ(lines[2], "14-Nov-23  10:13:20 PM") << "the build time is SOURCE_DATE_EPOCH's";
-    EXPECT_EQ(lines[lines.size() - 2], "Result: 2051");
-    EXPECT_EQ(lines.back(), "Result: -4");
-    EXPECT_EQ(log.find("Error (-4)"), std::string::npos);
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+              (std::vector<std::string>{"Result: 2051", "Result: -3", "Result: -5", "Result: -4"}));
+    EXPECT_EQ(log.find("Error ("), std::string::npos);
     EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
     EXPECT_EQ(log.find("\r\r"), std::string::npos);
 

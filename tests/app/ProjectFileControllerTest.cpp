@@ -5,6 +5,8 @@
 #include "foundation/files/SettingsProfile.h"
 #include "project/document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"
+#include "support/ui/GoldenImage.h"
+#include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
 #include "ui/common/QtText.h"
 
@@ -15,7 +17,6 @@
 #include <QPushButton>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPointer>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -56,58 +57,28 @@ public:
     std::vector<std::string> filters;
 };
 
-// Drives the modal dialogs a command opens: each one that appears gets the
-// next action; one that nobody expected is rejected and counted, so a test
-// never hangs on a window.
-class ModalDriver : public QObject
+// Runs `command` and answers the message box it shows with the button of
+// that text; gives the box's "caption: text", "" when none showed.
+std::string answerBox(const QString &button, const std::function<void()> &command)
 {
-public:
-    using Action = std::function<void(QWidget *)>;
+    std::string seen;
+    pm::test::ModalDialogDriver driver([&](QWidget &dialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(&dialog))
+            seen = pm::toUtf8(box->windowTitle() + QStringLiteral(": ") + box->text());
+        EXPECT_TRUE(pm::test::clickButton(dialog, button)) << pm::toUtf8(button);
+    });
+    command();
+    return seen;
+}
 
-    ModalDriver()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
-        m_timer.start(5);
-    }
-
-    void then(Action action) { m_actions.push_back(std::move(action)); }
-    void thenPress(QMessageBox::StandardButton button)
-    {
-        then([button](QWidget *w) {
-            auto *box = qobject_cast<QMessageBox *>(w);
-            ASSERT_NE(box, nullptr);
-            box->button(button)->click();
-        });
-    }
-    bool allUsed() const { return m_actions.empty(); }
-
-    std::vector<std::string> texts;
-    int unexpected = 0;
-
-private:
-    void poll()
-    {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || w == m_handled)
-            return;
-        m_handled = w;
-        if (auto *box = qobject_cast<QMessageBox *>(w))
-            texts.push_back(pm::toUtf8(box->windowTitle() + QStringLiteral(": ") + box->text()));
-        if (m_actions.empty()) {
-            ++unexpected;
-            if (auto *dialog = qobject_cast<QDialog *>(w))
-                dialog->reject();
-            return;
-        }
-        Action action = std::move(m_actions.front());
-        m_actions.pop_front();
-        action(w);
-    }
-
-    QTimer m_timer;
-    std::deque<Action> m_actions;
-    QPointer<QWidget> m_handled;
-};
+// Runs `command` with `action` on the one modal dialog it shows; false when
+// it showed none.
+bool withDialog(const std::function<void(QWidget &)> &action, const std::function<void()> &command)
+{
+    pm::test::ModalDialogDriver driver(action);
+    command();
+    return driver.ran();
+}
 
 class ProjectFiles : public ::testing::Test
 {
@@ -134,7 +105,6 @@ protected:
     std::unique_ptr<CDesignDoc> doc;
     QWidget window;
     std::unique_ptr<pm::ProjectFileController> controller;
-    ModalDriver driver;
 };
 
 TEST_F(ProjectFiles, TheStartUpDialogListsTheRecentFilesThatStillExist)
@@ -166,14 +136,21 @@ TEST_F(ProjectFiles, TheStartUpDialogListsTheRecentFilesThatStillExist)
         << "opening writes nothing";
 }
 
+TEST_F(ProjectFiles, TheStartUpDialogLooksAsItShould)
+{
+    CStartupDialog dialog(0, true, profile(), "", nullptr, &window);
+    dialog.resize(420, 340);
+    dialog.show();
+    expectMatchesGolden(dialog.grab().toImage(), "startup_dialog");
+}
+
 TEST_F(ProjectFiles, TheStartUpDialogNeedsAFileToOpenAndKeepsTheWizardChoice)
 {
     // Open with nothing listed: the notice, and the dialog stays.
     CStartupDialog open(1, true, profile(), "", nullptr, &window);
     open.show();
-    driver.thenPress(QMessageBox::Ok);
-    open.accept();
-    EXPECT_EQ(driver.texts, std::vector<std::string>{"Notice: Select a file to open."});
+    EXPECT_EQ(answerBox(QStringLiteral("OK"), [&] { open.accept(); }),
+              "Notice: Select a file to open.");
     EXPECT_TRUE(open.isVisible());
 
     // The browse button's choice wins at once.
@@ -191,7 +168,6 @@ TEST_F(ProjectFiles, TheStartUpDialogNeedsAFileToOpenAndKeepsTheWizardChoice)
     create.accept();
     EXPECT_FALSE(create.GetUseWizard());
     EXPECT_EQ(profile().GetProfileInt("StartupOptions", "ShowWizard", -1), 0);
-    EXPECT_EQ(driver.unexpected, 0);
 }
 
 TEST_F(ProjectFiles, TheStartUpChoiceOpensTheProjectChosenAndRemembersTheOption)
@@ -203,12 +179,12 @@ TEST_F(ProjectFiles, TheStartUpChoiceOpensTheProjectChosenAndRemembersTheOption)
     doc->m_Preferences.m_AutoSaveInterval = 3;
     const std::string b = projectFile("b.pmr");
     ui.answers.push_back(b);
-    driver.then([](QWidget *w) {
-        w->findChild<QRadioButton *>(QStringLiteral("openProject"))->click();
-        w->findChild<QToolButton *>(QStringLiteral("browse"))->click();
-    });
-    controller->showStartup();
-    EXPECT_TRUE(driver.allUsed());
+    EXPECT_TRUE(withDialog(
+        [](QWidget &w) {
+            w.findChild<QRadioButton *>(QStringLiteral("openProject"))->click();
+            w.findChild<QToolButton *>(QStringLiteral("browse"))->click();
+        },
+        [&] { controller->showStartup(); }));
     EXPECT_EQ(doc->GetPathName(), b) << "the file chosen with the browse button wins";
     // The browse dialog offers what opens, and no format that does not.
     ASSERT_EQ(ui.filters.size(), 1u);
@@ -221,24 +197,23 @@ TEST_F(ProjectFiles, TheStartUpChoiceOpensTheProjectChosenAndRemembersTheOption)
     // File > New shows the choice again with "new" preselected and leaves
     // the remembered option alone; Cancel keeps the project.
     bool newPreselected = false;
-    driver.then([&](QWidget *w) {
-        newPreselected = w->findChild<QRadioButton *>(QStringLiteral("newProject"))->isChecked();
-        static_cast<QDialog *>(w)->reject();
-    });
-    controller->newProject();
+    EXPECT_TRUE(withDialog(
+        [&](QWidget &w) {
+            newPreselected = w.findChild<QRadioButton *>(QStringLiteral("newProject"))->isChecked();
+            static_cast<QDialog &>(w).reject();
+        },
+        [&] { controller->newProject(); }));
     EXPECT_TRUE(newPreselected);
     EXPECT_EQ(profile().GetProfileInt("Value", "StartOption", -1), 1);
     EXPECT_EQ(doc->GetPathName(), b);
-    EXPECT_EQ(driver.unexpected, 0);
 }
 
 TEST_F(ProjectFiles, AStartWithAProjectFileShowsNoChoiceAndStartsNoTimer)
 {
     doc->m_Preferences.m_StartupOption = 0;
     controller->setOpenedWithFile(true);
-    controller->showStartup();
+    EXPECT_FALSE(withDialog([](QWidget &) {}, [&] { controller->showStartup(); }));
     EXPECT_FALSE(controller->isAutoSaveTimerActive());
-    EXPECT_EQ(driver.unexpected, 0);
 
     // A zero interval runs no timer; the last project reopens with option 1.
     const std::string a = projectFile("a.pmr");
@@ -338,14 +313,14 @@ TEST_F(ProjectFiles, SaveDontSaveAndCancelDecideTheClose)
 {
     const struct
     {
-        QMessageBox::StandardButton answer;
+        const char *answer;
         bool closes;
         bool written;
         const char *why;
     } cases[] = {
-        {QMessageBox::Cancel, false, false, "Cancel keeps the window and the changes"},
-        {QMessageBox::Discard, true, false, "Don't Save closes without writing"},
-        {QMessageBox::Save, true, true, "Save writes the project, then closes"},
+        {"Cancel", false, false, "Cancel keeps the window and the changes"},
+        {"Don't Save", true, false, "Don't Save closes without writing"},
+        {"Save", true, true, "Save writes the project, then closes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
@@ -354,36 +329,38 @@ TEST_F(ProjectFiles, SaveDontSaveAndCancelDecideTheClose)
         doc->SetPathName(path);
         doc->SetModifiedFlag(true);
         QSignalSpy closing(controller.get(), &pm::ProjectFileController::closing);
-        driver.thenPress(c.answer);
-        EXPECT_EQ(controller->queryClose(), c.closes);
+        bool closes = false;
+        EXPECT_EQ(answerBox(QString::fromUtf8(c.answer), [&] { closes = controller->queryClose(); }),
+                  "Pellmoor: Save changes to project.pmr?");
+        EXPECT_EQ(closes, c.closes);
         EXPECT_EQ(fs::exists(path), c.written);
         EXPECT_EQ(doc->IsModified(), !c.written);
         EXPECT_EQ(closing.count(), 1) << "the layouts are saved before the question";
-        ASSERT_EQ(driver.texts.size(), 1u);
-        EXPECT_EQ(driver.texts[0], "Pellmoor: Save changes to project.pmr?");
-        driver.texts.clear();
     }
     // Nothing modified: no question.
-    EXPECT_TRUE(controller->queryClose());
+    bool closes = false;
+    EXPECT_FALSE(withDialog([](QWidget &) {}, [&] { closes = controller->queryClose(); }));
+    EXPECT_TRUE(closes);
 
     // New after Cancel in the question leaves the project as it was.
     doc->SetModifiedFlag(true);
-    driver.thenPress(QMessageBox::Cancel);
-    EXPECT_FALSE(controller->createNewProject(false));
+    bool created = true;
+    EXPECT_NE(answerBox(QStringLiteral("Cancel"), [&] { created = controller->createNewProject(false); }),
+              "");
+    EXPECT_FALSE(created);
     EXPECT_EQ(doc->GetPathName(), f.file("project.pmr"));
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(driver.unexpected, 0);
 }
 
 TEST_F(ProjectFiles, CloseIsRefusedWhileBuildingAndRemovesOnlyItsOwnScratchFolder)
 {
     doc->SetBuilding(1);
     QSignalSpy closing(controller.get(), &pm::ProjectFileController::closing);
-    driver.thenPress(QMessageBox::Ok);
-    EXPECT_FALSE(controller->queryClose());
-    EXPECT_EQ(driver.texts, std::vector<std::string>{
-                                "Notice: You cannot exit while your setup is being generated.\n"
-                                "Select Publish | Stop Build to stop the build first."});
+    bool closes = true;
+    EXPECT_EQ(answerBox(QStringLiteral("OK"), [&] { closes = controller->queryClose(); }),
+              "Notice: You cannot exit while your setup is being generated.\n"
+              "Select Publish | Stop Build to stop the build first.");
+    EXPECT_FALSE(closes);
     EXPECT_EQ(closing.count(), 0);
     doc->SetBuilding(0);
 
@@ -403,7 +380,6 @@ TEST_F(ProjectFiles, CloseIsRefusedWhileBuildingAndRemovesOnlyItsOwnScratchFolde
     fs::create_directory_symlink(elsewhere, temp + "/pmrscrn_preview_data");
     EXPECT_TRUE(controller->queryClose());
     EXPECT_TRUE(fs::exists(elsewhere + "/keep.txt"));
-    EXPECT_EQ(driver.unexpected, 0);
 }
 
 TEST_F(ProjectFiles, TheEndOfASessionSavesWithoutAQuestionAndNeverIntoTheCurrentFolder)
@@ -429,7 +405,6 @@ TEST_F(ProjectFiles, TheEndOfASessionSavesWithoutAQuestionAndNeverIntoTheCurrent
     EXPECT_TRUE(fs::exists(own));
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(controller->saveForSessionEnd(), "") << "nothing left to save";
-    EXPECT_EQ(driver.unexpected, 0);
 }
 
 TEST_F(ProjectFiles, APreviousVersionIsOpenedThroughItsCopy)
@@ -439,15 +414,17 @@ TEST_F(ProjectFiles, APreviousVersionIsOpenedThroughItsCopy)
     fs::copy_file(current, old);
 
     // Cancel in the notice: nothing opens, nothing is copied.
-    driver.thenPress(QMessageBox::Cancel);
-    EXPECT_FALSE(controller->openPath(old));
-    ASSERT_EQ(driver.texts.size(), 1u);
-    EXPECT_NE(driver.texts[0].find("created with Pellmoor 7.0"), std::string::npos);
+    bool opened = true;
+    const std::string notice =
+        answerBox(QStringLiteral("Cancel"), [&] { opened = controller->openPath(old); });
+    EXPECT_FALSE(opened);
+    EXPECT_NE(notice.find("Notice: The project you are opening was created with Pellmoor 7.0"),
+              std::string::npos);
     EXPECT_TRUE(ui.chooseCalls.empty());
 
     ui.answers.push_back(f.file("Converted.pmr"));
-    driver.thenPress(QMessageBox::Ok);
-    EXPECT_TRUE(controller->openPath(old));
+    EXPECT_NE(answerBox(QStringLiteral("OK"), [&] { opened = controller->openPath(old); }), "");
+    EXPECT_TRUE(opened);
     EXPECT_EQ(doc->GetPathName(), f.file("Converted.pmr"));
     EXPECT_EQ(controller->recentFiles().front(), pm::toQString(f.file("Converted.pmr")));
     EXPECT_EQ(readBytes(old), readBytes(current)) << "the old file is not changed";
@@ -459,7 +436,6 @@ TEST_F(ProjectFiles, APreviousVersionIsOpenedThroughItsCopy)
     EXPECT_FALSE(controller->openPath(old));
     EXPECT_EQ(doc->Application().m_exitCode, -5);
     doc->Application().m_unattended = false;
-    EXPECT_EQ(driver.unexpected, 0);
 }
 
 } // namespace

@@ -4,12 +4,8 @@
 #include "ui/files/CColumnsPropertyPage.h"
 #include "ui/files/CDesignView.h"
 
-#include <QDialogButtonBox>
 #include <QIcon>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -22,10 +18,10 @@ void copyPaths(const CDesignViewColumnsManager &from, CDesignViewColumnsManager 
 } // namespace
 
 CColumnsSheet::CColumnsSheet(CDesignView &archive, CDesignView &external, QWidget *parent)
-    : QDialog(parent), m_archive(archive), m_external(external)
+    : CBWResizePropSheet(QStringLiteral("Columns"), parent), m_archive(archive), m_external(external)
 {
-    setWindowTitle(QStringLiteral("Columns"));
     setObjectName(QStringLiteral("Columns"));
+    SetPlacementName("Columns");
     for (CDesignView *view : {&m_archive, &m_external}) {
         view->ReadFromList();
         (void)view->GetColumnsManager().Save();
@@ -33,7 +29,6 @@ CColumnsSheet::CColumnsSheet(CDesignView &archive, CDesignView &external, QWidge
     copyPaths(m_archive.GetColumnsManager(), m_archiveColumns);
     copyPaths(m_external.GetColumnsManager(), m_externalColumns);
 
-    m_tabs = new QTabWidget(this);
     const struct
     {
         CDesignViewColumnsManager *columns;
@@ -41,37 +36,28 @@ CColumnsSheet::CColumnsSheet(CDesignView &archive, CDesignView &external, QWidge
         const char *help;
     } pages[] = {{&m_archiveColumns, "Archive", "COLUMNS_ARCHIVE"},
                  {&m_externalColumns, "External", "COLUMNS_EXTERNAL"}};
-    const QIcon tabIcon = QIcon::fromTheme(QStringLiteral("view-file-columns"));
+    QList<QIcon> icons;
     for (const auto &p : pages) {
-        auto *page = new CColumnsPropertyPage(m_tabs);
+        auto *page = new CColumnsPropertyPage(this);
         page->SetColumns(p.columns);
         page->SetHelpKey(QString::fromLatin1(p.help));
-        m_tabs->addTab(page, tabIcon, QString::fromLatin1(p.title));
+        AddPage(page, QString::fromLatin1(p.title), p.help);
+        icons.push_back(QIcon::fromTheme(QStringLiteral("view-file-columns")));
     }
-
-    auto *buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CColumnsSheet::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CColumnsSheet::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
-        if (auto *page = qobject_cast<CColumnsPropertyPage *>(m_tabs->currentWidget()))
-            emit helpRequested(page->GetHelpKey());
-    });
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_tabs);
-    layout->addWidget(buttons);
+    SetTabIcons(icons);
 }
 
 CColumnsSheet::~CColumnsSheet()
 {
     // The pages read their check marks back into the copies, which must
     // still be there.
-    delete m_tabs;
+    while (GetPageCount() > 0)
+        delete GetPage(0);
 }
 
-CColumnsPropertyPage *CColumnsSheet::GetPage(int index) const
+CColumnsPropertyPage *CColumnsSheet::GetColumnsPage(int index) const
 {
-    return qobject_cast<CColumnsPropertyPage *>(m_tabs->widget(index));
+    return qobject_cast<CColumnsPropertyPage *>(GetPage(index));
 }
 
 void CColumnsSheet::accept()
@@ -88,7 +74,7 @@ void CColumnsSheet::accept()
         view->FillList(true);
         view->GetListControl()->setUpdatesEnabled(true);
     }
-    QDialog::accept();
+    CBWResizePropSheet::accept();
 }
 
 namespace pm {

@@ -1,18 +1,16 @@
 #pragma once
 
+#include "ui/common/CBWResizePropSheet.h"
 #include "ui/files/core/CDesignViewColumnsManager.h"
-
-#include <QDialog>
 
 class CColumnsPropertyPage;
 class CDesignView;
-class QTabWidget;
 
 // The "Columns" sheet of the View menu: one Columns page for the "Archive"
 // list and one for the "External" list. The pages edit copies loaded from the
 // views' column files; OK saves them and makes both views show the new
 // columns, Cancel changes nothing.
-class CColumnsSheet : public QDialog
+class CColumnsSheet : public CBWResizePropSheet
 {
     Q_OBJECT
 
@@ -21,22 +19,17 @@ public:
     CColumnsSheet(CDesignView &archive, CDesignView &external, QWidget *parent = nullptr);
     ~CColumnsSheet() override;
 
-    CColumnsPropertyPage *GetPage(int index) const;
-    QTabWidget *GetTabs() const { return m_tabs; }
+    CColumnsPropertyPage *GetColumnsPage(int index) const;
 
     void accept() override;
-
-signals:
-    // The page's help key ("COLUMNS_ARCHIVE", "COLUMNS_EXTERNAL").
-    void helpRequested(const QString &key);
 
 private:
     CDesignView &m_archive;
     CDesignView &m_external;
-    // Declared before the pages' tab widget, so they outlive the pages.
+    // The pages read their check marks back into these until they go, so
+    // the destructor removes the pages first.
     CDesignViewColumnsManager m_archiveColumns;
     CDesignViewColumnsManager m_externalColumns;
-    QTabWidget *m_tabs = nullptr;
 };
 
 namespace pm {

@@ -4,15 +4,14 @@
 #include "platform/PathNames.h"
 #include "project/document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"
+#include "ui/common/CWorkingWithCancelDlg.h"
 #include "ui/common/QtText.h"
 #include "ui/files/FileListModel.h"
 #include "ui/files/core/FileListStatus.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QProgressDialog>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -198,7 +197,9 @@ int CDesignView::InsertFileRow(CSetupFileData *entry, bool refresh, bool select)
     }
     if (refresh)
         RefreshRow(index, true, false);
-    emit rowsChanged();
+    // A fill tells the panes once, at its end.
+    if (!m_filling)
+        emit rowsChanged();
     return index;
 }
 
@@ -230,12 +231,14 @@ void CDesignView::FillList(bool refresh)
     m_model->DeleteAllRows();
     m_rowsDropped = false;
     m_list->setUpdatesEnabled(false);
+    m_filling = true;
     for (const auto &entry : *GetFileList()) {
         if (m_doc->PassesCurrentFilter(*entry)) {
             m_doc->Application().SetStatusText(pm::addingToFileListText(entry->m_FullName));
             InsertFileRow(entry.get(), false, false);
         }
     }
+    m_filling = false;
     m_doc->Application().SetStatusText("Ready");
     m_list->setUpdatesEnabled(true);
     m_list->viewport()->update();
@@ -252,8 +255,9 @@ void CDesignView::RefreshFileInfo()
     const int count = m_model->rowCount();
     if (count == 0)
         return;
-    ShowWorkingDialog(true);
+    // Cleared first: a Cancel while the dialog comes up counts.
     m_cancel = 0;
+    ShowWorkingDialog(true);
     // The pump may let the rows change; the loop never reads past them.
     for (int i = 0; i < count && i < m_model->rowCount() && !m_cancel; ++i) {
         SetWorkingMessage(pm::toQString(pm::refreshingFileText(m_external, i + 1, count)));
@@ -267,27 +271,22 @@ void CDesignView::RefreshFileInfo()
 void CDesignView::ShowWorkingDialog(bool show)
 {
     if (show && !m_workingDialog) {
-        m_workingDialog = new QProgressDialog(this);
-        m_workingDialog->setWindowTitle(QStringLiteral("Working..."));
-        m_workingDialog->setRange(0, 0);
-        m_workingDialog->setMinimumDuration(0);
-        m_workingDialog->setAutoReset(false);
-        m_workingDialog->setAutoClose(false);
-        connect(m_workingDialog, &QProgressDialog::canceled, this, [this] { m_cancel = 1; });
-        m_workingDialog->show();
+        m_workingDialog = new CWorkingWithCancelDlg(this);
+        // Cancel (confirmed) sets the flag the refresh loop polls.
+        m_workingDialog->m_pCancelFlag = &m_cancel;
+        m_workingDialog->Start(QString());
     } else if (!show && m_workingDialog) {
-        m_workingDialog->close();
-        m_workingDialog->deleteLater();
-        m_workingDialog = nullptr;
+        m_workingDialog->hide();
+        delete m_workingDialog.data();
     }
 }
 
 void CDesignView::SetWorkingMessage(const QString &text)
 {
-    if (!m_workingDialog)
-        return;
-    m_workingDialog->setLabelText(text);
-    QCoreApplication::processEvents();
+    // Sets the text and pumps: the dialog repaints and takes its Cancel,
+    // input to every other window is dropped.
+    if (m_workingDialog)
+        m_workingDialog->SetMessageText(text);
 }
 
 void CDesignView::UpdateProjectStatusText()

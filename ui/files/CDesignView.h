@@ -15,7 +15,7 @@
 
 class CDesignDoc;
 class CDirectoryManager;
-class QProgressDialog;
+class CWorkingWithCancelDlg;
 class QTableView;
 
 namespace pm {
@@ -91,8 +91,6 @@ public:
     QString GetItemsStatusText() const;
     QTableView *GetListControl() const { return m_list; }
     pm::FileListModel *GetModel() const { return m_model; }
-    // The cancel flag of the working dialog's loops.
-    void SetCancel(bool cancel) { m_cancel = cancel ? 1 : 0; }
 
 signals:
     void projectStatusTextChanged(const QString &text);
@@ -118,12 +116,14 @@ private:
     pm::FileIconImages m_images;
     CSysListInfoList m_iconCache;
     int m_cancel = 0;
-    QPointer<QProgressDialog> m_workingDialog;
+    // The working dialog while the files are read again, else null.
+    QPointer<CWorkingWithCancelDlg> m_workingDialog;
     CDesignViewColumnsManager m_columns;
     QTableView *m_list = nullptr;
     pm::FileListModel *m_model = nullptr;
     QString m_projectStatusText;
     // Set when the document took the rows away; the next fill clears it.
     bool m_rowsDropped = false;
+    bool m_filling = false;
     pm::DocumentSubscription m_subscription;
 };

@@ -1,7 +1,9 @@
 #include "DocumentFixture.h"
 
 #include "project/document/CDesignDoc.h"
+#include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "ui/common/CWorkingWithCancelDlg.h"
 #include "ui/common/QtText.h"
 #include "ui/files/CColumnsPropertyPage.h"
 #include "ui/files/CColumnsSheet.h"
@@ -17,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -152,6 +155,33 @@ TEST(FileListView, AFileIsFoundOrMissedAtTheNextRefreshButNotUnattended)
     EXPECT_EQ(s.column(*s.archive, "Status"), "OK;OK;OK;Missing;");
 }
 
+TEST(FileListView, CancelInTheWorkingDialogStopsTheRefresh)
+{
+    SampleLists s;
+    s.archive->show();
+    for (const auto &entry : s.doc->m_ArchiveFiles)
+        entry->m_Missing = 1;
+    pm::test::ModalDialogDriver yes(
+        [](QWidget &box) { pm::test::clickButton(box, QStringLiteral("Yes")); });
+    bool clicked = false;
+    QTimer::singleShot(0, s.archive.get(), [&] {
+        if (CWorkingWithCancelDlg *dialog = CWorkingWithCancelDlg::Running()) {
+            EXPECT_TRUE(dialog->isVisible());
+            clicked = true;
+            dialog->CancelButton()->click();
+        }
+    });
+    s.archive->RefreshFileInfo();
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(yes.ran()) << "Cancel asks first";
+    EXPECT_EQ(s.column(*s.archive, "Status"), "Missing;Missing;Missing;Missing;")
+        << "no file was read after Cancel";
+    EXPECT_EQ(CWorkingWithCancelDlg::Running(), nullptr) << "the dialog is gone";
+
+    s.archive->RefreshFileInfo();
+    EXPECT_EQ(s.column(*s.archive, "Status"), "OK;OK;OK;Missing;");
+}
+
 TEST(FileListView, HeaderClicksSortOneWayThenTheOtherAndTheNextWayIsKept)
 {
     SampleLists s;
@@ -248,8 +278,11 @@ TEST(ColumnsSheet, HidingAColumnAndRevertingToTheDefaults)
     {
         CColumnsSheet sheet(*s.archive, *s.external);
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Columns"));
-        EXPECT_EQ(sheet.GetPage(1)->GetHelpKey(), QStringLiteral("COLUMNS_EXTERNAL"));
-        CColumnsPropertyPage *page = sheet.GetPage(0);
+        sheet.SetActivePage(1);
+        EXPECT_EQ(sheet.ActiveHelpKey(), "COLUMNS_EXTERNAL");
+        sheet.SetActivePage(0);
+        EXPECT_EQ(sheet.ActiveHelpKey(), "COLUMNS_ARCHIVE");
+        CColumnsPropertyPage *page = sheet.GetColumnsPage(0);
         QListWidget *list = page->GetCheckList();
         const auto sizeRows = list->findItems(QStringLiteral("Size"), Qt::MatchExactly);
         ASSERT_EQ(sizeRows.size(), 1);
@@ -261,6 +294,16 @@ TEST(ColumnsSheet, HidingAColumnAndRevertingToTheDefaults)
         page->OnMoveDown();
         EXPECT_EQ(list->item(1)->text(), QStringLiteral("Name"));
         EXPECT_EQ(list->currentRow(), 1);
+        // Ctrl+Down and Ctrl+Up move the selected column too; the last one goes no further.
+        QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(list->item(2)->text(), QStringLiteral("Name"));
+        QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(list->item(1)->text(), QStringLiteral("Name"));
+        list->setCurrentRow(list->count() - 1);
+        EXPECT_FALSE(page->GetMoveDownButton()->isEnabled());
+        const QString last = list->item(list->count() - 1)->text();
+        QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(list->item(list->count() - 1)->text(), last);
         sheet.accept();
     }
     EXPECT_EQ(s.section(*s.archive, "Size"), -1);
@@ -272,7 +315,7 @@ TEST(ColumnsSheet, HidingAColumnAndRevertingToTheDefaults)
     {
         // Unchecking everything and cancelling changes nothing.
         CColumnsSheet sheet(*s.archive, *s.external);
-        CColumnsPropertyPage *page = sheet.GetPage(0);
+        CColumnsPropertyPage *page = sheet.GetColumnsPage(0);
         page->OnUncheckAll();
         EXPECT_TRUE(page->GetCheckAllButton()->isEnabled());
         EXPECT_FALSE(page->GetUncheckAllButton()->isEnabled());
@@ -285,7 +328,7 @@ TEST(ColumnsSheet, HidingAColumnAndRevertingToTheDefaults)
 
     {
         CColumnsSheet sheet(*s.archive, *s.external);
-        CColumnsPropertyPage *page = sheet.GetPage(0);
+        CColumnsPropertyPage *page = sheet.GetColumnsPage(0);
         page->OnRevert();  // the fixture answers No
         EXPECT_TRUE(fs::exists(s.userColumnFile()));
         ASSERT_EQ(s.f.m_ui.questions.size(), 1u);
