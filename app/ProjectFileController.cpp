@@ -17,6 +17,7 @@
 #include "project/shell/RecentFileList.h"
 #include "ui/common/MessageBoxes.h"
 #include "ui/common/QtText.h"
+#include "ui/common/WaitCursor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,15 +42,6 @@ bool fileExists(const std::string &path)
     return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
-// The wait cursor for one scope.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "project/shell/DesignApplication.h"
 #include "ui/common/CWorkingWithCancelDlg.h"
 #include "ui/common/QtText.h"
+#include "ui/common/WaitCursor.h"
 #include "ui/files/FileListModel.h"
 #include "ui/files/core/FileListStatus.h"
 
@@ -17,16 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The wait cursor for the length of a scope.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 QColor fromColorRef(std::uint32_t colour)
 {
@@ -225,7 +216,7 @@ void CDesignView::FillList(bool refresh)
 {
     if (!m_doc)
         return;
-    WaitCursor wait;
+    pm::WaitCursor wait;
     m_doc->FillDesignTimeConstants();
     m_model->SetMissingColour(fromColorRef(m_doc->m_Preferences.m_MissingFile));
     m_model->DeleteAllRows();
@@ -251,7 +242,7 @@ void CDesignView::RefreshFileInfo()
 {
     if (!m_doc || m_doc->Application().m_unattended)
         return;
-    WaitCursor wait;
+    pm::WaitCursor wait;
     const int count = m_model->rowCount();
     if (count == 0)
         return;
@@ -320,7 +311,7 @@ void CDesignView::SortByColumn(int section)
     const CDVColumnData *column = m_model->GetColumn(section);
     if (!column)
         return;
-    WaitCursor wait;
+    pm::WaitCursor wait;
     const bool ascending = column->m_SortAsc != 0;
     m_model->SortByColumn(section);
     m_list->horizontalHeader()->setSortIndicatorShown(true);
