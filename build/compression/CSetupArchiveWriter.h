@@ -162,6 +162,7 @@ private:
     void DeleteNumberedTempFiles();
     int HeaderStep(int code, const std::string &text);
     int OpenOutputPart(const std::string &path, int &fd);
+    // Appends one item of the data part, read from `path` exactly as given.
     int PlaceItem(const std::string &path, std::uint64_t size, int &fd, std::uint64_t &current,
                   std::uint64_t segmentSize, const std::string &base, int &segment);
     void DeleteOldSegments();

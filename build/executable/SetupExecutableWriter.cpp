@@ -106,13 +106,19 @@ ssize_t readFull(int fd, void *data, std::size_t count)
     return static_cast<ssize_t>(got);
 }
 
-bool fileSize(const std::string &hostPath, std::uint64_t &size)
+// The size of a regular file named exactly as given.
+bool exactFileSize(const std::string &path, std::uint64_t &size)
 {
     struct stat info{};
-    if (::stat(native(hostPath).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     size = static_cast<std::uint64_t>(info.st_size);
     return true;
+}
+
+bool fileSize(const std::string &hostPath, std::uint64_t &size)
+{
+    return exactFileSize(native(hostPath), size);
 }
 
 void putLe(unsigned char *out, std::uint64_t value, int bytes)
@@ -497,7 +503,7 @@ int CSetupArchiveWriter::AppendFileRange(const std::string &path, int fd,
 {
     if (fd < 0)
         return NoOutputCode;
-    const int in = ::open(native(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         const int error = errno;
         m_Builder->Error("Could not open compressed file for reading: " + path + " (" +
@@ -545,7 +551,7 @@ int CSetupArchiveWriter::PlaceItem(const std::string &path, std::uint64_t size, 
     // The runtime cuts the data part by the sizes bwsetup.dat records: a file
     // of another size would shift every later item.
     std::uint64_t onDisk = 0;
-    if (!fileSize(path, onDisk) || onDisk != size) {
+    if (!exactFileSize(path, onDisk) || onDisk != size) {
         m_Builder->Error("Failed to read compressed file: " + path, ReadSourceCode);
         return ReadSourceCode;
     }
@@ -625,7 +631,10 @@ int CSetupArchiveWriter::WriteOutput(const std::string &outputFolder, const std:
                     break;
                 builder.StepProgress();
                 builder.AddLine("> Adding dependency file: " + support->m_File);
-                result = PlaceItem(support->m_DataPath, support->m_ArchiveSize, fd, current,
+                // A module's support file is named as its data file names it;
+                // archive entries below are host paths already (a stored
+                // entry's data is the author's own file, read by its exact name).
+                result = PlaceItem(native(support->m_DataPath), support->m_ArchiveSize, fd, current,
                                    segmentSize, m_SegmentBase, segment);
                 if (result == 0)
                     PumpAndPoll(result);

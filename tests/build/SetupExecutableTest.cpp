@@ -281,6 +281,23 @@ TEST_F(SetupExecutable, TheLayoutHoldsTheRuntimeHeaderFilesAndDataInOrderForBoth
     }
 }
 
+TEST_F(SetupExecutable, AStoredEntryIsReadUnderItsExactName)
+{
+    // A scanned file may hold "\\" in its name; the folder "a" beside it must
+    // not stand in for it, although it has a file of the same size there.
+    ::mkdir(dir.file("src/a").c_str(), 0755);
+    writeBytes(dir.file("src/a/b.txt"), "the wrong file");
+    const std::string entry = addEntry("a\\b.txt", "the right file", false);
+    ASSERT_EQ(prepare(1), 0) << ::testing::PrintToString(builder.messages());
+    ASSERT_EQ(generate(), 0) << ::testing::PrintToString(builder.messages());
+    const pm::test::SetupContents setup = pm::test::readSetup(output("setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    ASSERT_EQ(setup.items.size(), 1u);
+    EXPECT_TRUE(setup.items[0].stored);
+    EXPECT_EQ(setup.items[0].bytes, "the right file");
+    builder.DeleteArchiveTempFiles(&writer);
+}
+
 TEST_F(SetupExecutable, ASignedLauncherLeavesNoSignatureInsideTheSetup)
 {
     pm::test::PeRecipe recipe;
