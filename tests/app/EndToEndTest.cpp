@@ -465,13 +465,23 @@ TEST_F(EndToEnd, WithoutADisplayOnlyTheDesignerRefusesToStart)
     const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
     const RunOutput designer = run({project});
     const RunOutput build = run({project, "/BUILD"});
+    // A platform that cannot exist: any Qt object made on the way would end the run.
+    ::setenv("QT_QPA_PLATFORM", "none", 1);
+    const RunOutput noPlatform = run({project, "/BUILD", "/STDOUT"});
+    const RunOutput registryInit = run({"/REGISTRYINIT"});
     if (platform != nullptr)
         ::setenv("QT_QPA_PLATFORM", saved.c_str(), 1);
+    else
+        ::unsetenv("QT_QPA_PLATFORM");
 
     EXPECT_NE(designer.status, 0);
     EXPECT_NE(designer.err.find("The Pellmoor designer needs a display"), std::string::npos)
         << designer.err;
     EXPECT_EQ(build.status, 0) << "the unattended build needs no display: " << build.err;
+    EXPECT_EQ(noPlatform.status, 0) << noPlatform.out << noPlatform.err;
+    EXPECT_EQ(crlfLines(noPlatform.out).back(), "Result: 0");
+    EXPECT_EQ(registryInit.status, 0) << registryInit.err;
+    EXPECT_EQ(registryInit.out, "");
 }
 
 } // namespace
