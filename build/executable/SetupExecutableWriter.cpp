@@ -29,6 +29,16 @@
 
 namespace {
 
+// A header file's name in the setup: the part after the last "\\" or "/".
+// The runtime looks a file up by the part after the last backslash of the
+// path bwsetup.dat gives it, and that path travels in Windows form, so a
+// "\\" inside a host file name separates there too.
+std::string setupName(const std::string &hostPath)
+{
+    const std::size_t slash = hostPath.find_last_of("\\/");
+    return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
 constexpr int NoBufferCode = 1010;
 constexpr int OpenOutputCode = 3012;
 constexpr int RuntimeCode = 3013;
@@ -423,7 +433,7 @@ int CSetupArchiveWriter::WriteArchiveHeader()
         builder.AddLine("> Images");
         for (std::size_t i = 0; i < images && result == 0; ++i) {
             const std::string &image = (*m_ImageList)[i];
-            const std::string name(pm::fileNamePart(image, pm::PathStyle::Host));
+            const std::string name = setupName(image);
             const int added = AddHeaderFile(image, name, fd, type);
             removeFile(image);
             if (added != 0)
@@ -445,7 +455,7 @@ int CSetupArchiveWriter::WriteArchiveHeader()
         for (std::size_t i = 0; i < primers && result == 0; ++i) {
             const std::string &primer = (*m_PrimerList)[i];
             builder.AddLine("> Primer file: " + primer);
-            const std::string name(pm::fileNamePart(primer, pm::PathStyle::Host));
+            const std::string name = setupName(primer);
             if (AddHeaderFile(primer, name, fd, type) != 0) {
                 result = HeaderStep(PrimerRecordCode,
                                     "Error adding primer file to archive header: " + primer);

@@ -298,6 +298,22 @@ TEST_F(SetupExecutable, AStoredEntryIsReadUnderItsExactName)
     builder.DeleteArchiveTempFiles(&writer);
 }
 
+TEST_F(SetupExecutable, AHeaderFileIsNamedAsTheSetupWillLookItUp)
+{
+    // bwsetup.dat gives the licence as "...\\src\\notes\\licence.txt"; the
+    // runtime looks for "licence.txt".
+    primers = {dir.file("src/notes\\licence.txt")};
+    writeBytes(primers[0], "licence");
+    ASSERT_EQ(prepare(1), 0) << ::testing::PrintToString(builder.messages());
+    ASSERT_EQ(generate(), 0) << ::testing::PrintToString(builder.messages());
+    const pm::test::SetupContents setup = pm::test::readSetup(output("setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    bool found = false;
+    EXPECT_EQ(setup.headerFile("licence.txt", &found), "licence");
+    EXPECT_TRUE(found);
+    builder.DeleteArchiveTempFiles(&writer);
+}
+
 TEST_F(SetupExecutable, ASignedLauncherLeavesNoSignatureInsideTheSetup)
 {
     pm::test::PeRecipe recipe;
