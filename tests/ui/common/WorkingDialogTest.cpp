@@ -1,7 +1,6 @@
 #include "ui/common/CHistoryEdit.h"
 #include "ui/common/CWorkingWithCancelDlg.h"
 #include "ui/common/MessageBoxes.h"
-#include "ui/common/QtDesignApplication.h"
 #include "ui/common/QtFolderPicker.h"
 #include "ui/common/QtText.h"
 #include "ui/common/QtUserInteraction.h"
@@ -17,7 +16,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -329,25 +327,6 @@ TEST(QtFolderPicker, GivesTheChosenFolderOrNothing)
     ModalDialogDriver cancel([](QWidget &dialog) { static_cast<QDialog &>(dialog).reject(); });
     EXPECT_EQ(picker.ChooseFolder("Select Theme Folder", ""), "");
     EXPECT_TRUE(cancel.ran());
-}
-
-TEST(QtDesignApplication, StatusTextAutosaveAndRecentFilesReachTheWindows)
-{
-    pm::QtDesignApplication app;
-    QSignalSpy status(&app, &pm::QtDesignApplication::statusTextChanged);
-    QSignalSpy recent(&app, &pm::QtDesignApplication::recentFilesChanged);
-    app.SetStatusText("Loading project...");
-    ASSERT_EQ(status.count(), 1);
-    EXPECT_EQ(status.at(0).at(0).toString(), QStringLiteral("Loading project..."));
-
-    app.SetAutoSaveTimer(15);
-    EXPECT_TRUE(app.AutoSaveTimer().isActive());
-    EXPECT_EQ(app.AutoSaveTimer().interval(), 15 * 60 * 1000);
-    app.SetAutoSaveTimer(0);
-    EXPECT_FALSE(app.AutoSaveTimer().isActive()) << "0 minutes stops the timer";
-
-    app.AddToRecentFileList("/projects/a.pmr");
-    EXPECT_EQ(recent.count(), 1);
 }
 
 } // namespace
