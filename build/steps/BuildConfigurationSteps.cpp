@@ -10,8 +10,8 @@
 #include "foundation/files/CBWTextFile.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/text/CrtNumbers.h"
-#include "foundation/xml/XmlDocument.h"
 #include "screens/model/controls/CPMRCtrlBase.h"
+#include "screens/model/controls/ControlConstants.h"
 #include "screens/model/controls/CPMRCtrlScrollingText.h"
 #include "screens/model/screens/CPMRScreenBase.h"
 #include "platform/HostFile.h"
@@ -33,22 +33,12 @@ bool pathExists(const std::string &path)
 // the file is no XML or has no "Constants" root.
 bool appendConstantDefinitions(const std::string &path, std::string &script)
 {
-    CXmlDocument doc;
-    if (path.empty() || !doc.LoadFile(pm::toNativePath(path)))
+    pm::ControlConstants constants;
+    if (!constants.LoadFile(path))
         return false;
-    doc.RewindDocument();
-    if (!doc.FindNextElement("Constants"))
-        return false;
-    while (doc.FindNextChildElement("Constant")) {
-        doc.EnterElement();
-        if (doc.FindNextChildElement("Name")) {
-            const std::string name = doc.GetChildText();
-            doc.RewindChildren();
-            if (doc.FindNextChildElement("Value"))
-                script += name + "=" + doc.GetChildText() + ";\r\n";
-        }
-        doc.LeaveElement();
-    }
+    for (const auto &constant : constants.Entries())
+        if (constant.value)
+            script += constant.name + "=" + constant.valueText + ";\r\n";
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/pe/PeWriter.h"
 #include "project/build/CBuildConfig.h"
 #include "project/settings/CDependencyFile.h"
+#include "RecordingBuilder.h"
 #include "support/SetupReader.h"
 #include "support/TestSupport.h"
 
@@ -51,14 +52,7 @@ public:
     using CSetupBuilderBase::m_ArchiveFiles;
     using CSetupBuilderBase::m_ProjectData;
 
-    std::vector<std::string> messages() const
-    {
-        std::vector<std::string> result;
-        for (const std::string &line : lines)
-            if (line.rfind("Warning", 0) == 0 || line.rfind("Error", 0) == 0)
-                result.push_back(line);
-        return result;
-    }
+    std::vector<std::string> messages() const { return pm::test::warningsAndErrors(lines); }
     bool logged(const std::string &line) const
     {
         return std::find(lines.begin(), lines.end(), line) != lines.end();

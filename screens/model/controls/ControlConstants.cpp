@@ -29,8 +29,10 @@ bool ControlConstants::LoadXml(CXmlDocument &doc)
             Constant constant;
             constant.name = doc.GetChildText();
             doc.RewindChildren();
-            if (doc.FindNextChildElement("Value"))
-                constant.value = crtAtoi(doc.GetChildText());
+            if (doc.FindNextChildElement("Value")) {
+                constant.valueText = doc.GetChildText();
+                constant.value = crtAtoi(constant.valueText);
+            }
             m_entries.push_back(std::move(constant));
         }
         doc.LeaveElement();

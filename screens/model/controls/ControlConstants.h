@@ -12,10 +12,10 @@ class CXmlDocument;
 
 namespace pm {
 
-// The control-identifier constants the installer's scripts know ("Constants"
-// with one "Constant" per name and value), read from the data folder's
-// "_ctrl_IDs.xml". The screens name their controls for the action editor from
-// it. The file is read once; every screen shares that copy and only reads it.
+// A constants file the installer's scripts know ("Constants" with one
+// "Constant" per name and value): the data folder's "_ctrl_IDs.xml", from
+// which the screens name their controls for the action editor, and
+// "_constants.xml", which a build puts in front of the global scripts. The file is read once; every screen shares that copy and only reads it.
 class ControlConstants
 {
 public:
@@ -24,6 +24,8 @@ public:
         std::string name;
         // Absent when the element has no "Value".
         std::optional<std::int32_t> value;
+        // The "Value" text as written (scripts take string constants too).
+        std::string valueText;
     };
 
     ControlConstants() = default;
