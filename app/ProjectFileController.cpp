@@ -36,12 +36,6 @@ namespace {
 
 constexpr int kUserFolder = 5;
 
-bool fileExists(const std::string &path)
-{
-    struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0;
-}
-
 
 } // namespace
 
@@ -133,7 +127,7 @@ void ProjectFileController::openProject()
     std::string folder = profile.GetProfileString("Defaults", "LastFileOpenDir", "NONE");
     if (folder == "NONE")
         folder = m_doc.m_Preferences.m_ProjectsFolder;
-    if (!folder.empty() && !fileExists(folder))
+    if (!folder.empty() && !pathExists(folder))
         (void)createFolderLevels(folder);
     const std::string path =
         userInteraction().chooseFile("Open", folder, m_doc.m_Importers.GetOpenFilter(), false);
@@ -160,7 +154,7 @@ void ProjectFileController::openRecent(int index)
     if (index < 0 || static_cast<std::size_t>(index) >= m_recent->GetCount())
         return;
     const std::string path = m_recent->Get(static_cast<std::size_t>(index));
-    if (!fileExists(path)) {
+    if (!pathExists(path)) {
         userInteraction().showMessage("Failed to find project file: " + path, "Notice",
                                       MessageIcon::Warning);
         (void)m_recent->Remove(static_cast<std::size_t>(index));

@@ -43,39 +43,6 @@ Status failure(const char *what, const std::string &path, int err)
     return Status::failure(std::string(what) + " \"" + path + "\": " + errorText(err), err);
 }
 
-bool writeAll(int fd, const char *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-// Reads until the block is full or the file ends, so that only the last block
-// is short. Gives the bytes read, or -1.
-ssize_t readBlock(int fd, char *buffer, std::size_t size)
-{
-    std::size_t filled = 0;
-    while (filled < size) {
-        const ssize_t got = ::read(fd, buffer + filled, size - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    return static_cast<ssize_t>(filled);
-}
-
 } // namespace
 
 bool isSameFile(const std::string &a, const std::string &b)
@@ -138,7 +105,7 @@ Status copyFileReplacing(const std::string &sourcePath, const std::string &targe
 
     char buffer[CopyBlockSize];
     for (;;) {
-        const ssize_t filled = readBlock(in.get(), buffer, sizeof buffer);
+        const long long filled = readUpTo(in.get(), buffer, sizeof buffer);
         if (filled < 0)
             return abandon(failure("Cannot read", sourcePath, errno));
         const auto size = static_cast<std::size_t>(filled);

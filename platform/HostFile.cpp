@@ -134,4 +134,45 @@ Status readWholeFile(std::string_view hostPath, std::string &bytes)
     return Status::success();
 }
 
+bool pathExists(std::string_view nativePath)
+{
+    struct stat info {};
+    return !nativePath.empty() && ::stat(std::string(nativePath).c_str(), &info) == 0;
+}
+
+bool writeAll(int fd, const void *data, std::size_t count)
+{
+    const auto *bytes = static_cast<const unsigned char *>(data);
+    while (count > 0) {
+        const ssize_t done = ::write(fd, bytes, count);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) {
+            if (done == 0)
+                errno = EIO;
+            return false;
+        }
+        bytes += done;
+        count -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+long long readUpTo(int fd, void *data, std::size_t count)
+{
+    auto *bytes = static_cast<unsigned char *>(data);
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t done = ::read(fd, bytes + got, count - got);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0)
+            return -1;
+        if (done == 0)
+            break;
+        got += static_cast<std::size_t>(done);
+    }
+    return static_cast<long long>(got);
+}
+
 } // namespace pm

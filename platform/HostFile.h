@@ -38,4 +38,16 @@ std::string temporaryNameBeside(std::string_view name, std::string_view tag);
 // name). The message is the system's text for the error.
 Status readWholeFile(std::string_view hostPath, std::string &bytes);
 
+// True when something is found at the native path (links followed); false for
+// an empty path.
+bool pathExists(std::string_view nativePath);
+
+// Writes every byte, going on after interrupted and partial writes; false
+// with errno set on failure (EIO when the file takes nothing).
+bool writeAll(int fd, const void *data, std::size_t count);
+
+// Reads up to `count` bytes, fewer only at the end of the file; -1 with errno
+// set on failure.
+long long readUpTo(int fd, void *data, std::size_t count);
+
 } // namespace pm

@@ -1,6 +1,7 @@
 #include "build/executable/CodeSigning.h"
 
 #include "foundation/text/CaseFold.h"
+#include "platform/HostFile.h"
 #include "project/build/CBuildConfig.h"
 
 #include <atomic>
@@ -14,11 +15,6 @@ namespace pm {
 
 namespace {
 
-bool fileExists(std::string_view path)
-{
-    struct stat info {};
-    return !path.empty() && ::stat(std::string(path).c_str(), &info) == 0;
-}
 
 std::string withPath(const char *pattern, std::string_view path)
 {
@@ -68,7 +64,7 @@ std::string newSignedName(std::string_view file)
         std::snprintf(suffix, sizeof suffix, ".signing-%d-%u-%08x", static_cast<int>(::getpid()),
                       counter++, static_cast<unsigned>(random()));
         std::string name = std::string(file) + suffix;
-        if (!fileExists(name))
+        if (!pm::pathExists(name))
             return name;
     }
 }
@@ -153,12 +149,12 @@ int codeSign(const CodeSignSettings &settings, std::string_view file,
 {
     if (!settings.codeSignSetups)
         return 0;
-    if (!fileExists(settings.tool)) {
+    if (!pm::pathExists(settings.tool)) {
         builder.Error(withPath("Code sign tool executable does not exist: %s\r\n", settings.tool),
                        4300);
         return 4300;
     }
-    if (!settings.certificateFile.empty() && !fileExists(settings.certificateFile)) {
+    if (!settings.certificateFile.empty() && !pm::pathExists(settings.certificateFile)) {
         builder.Error(withPath("Code signing certificate file does not exist: %s\r\n",
                                 settings.certificateFile),
                        4301);
@@ -171,7 +167,7 @@ int codeSign(const CodeSignSettings &settings, std::string_view file,
     const bool oss = isOsslsigncode(settings.tool);
     const bool needsKey = oss ? !isPkcs12(settings.certificateFile) : settings.kind == 1;
     if (needsKey) {
-        if (!settings.privateKeyFile.empty() && !fileExists(settings.privateKeyFile)) {
+        if (!settings.privateKeyFile.empty() && !pm::pathExists(settings.privateKeyFile)) {
             builder.Error(withPath("Code sign private key file does not exist: %s\r\n",
                                     settings.privateKeyFile),
                            4302);
@@ -182,7 +178,7 @@ int codeSign(const CodeSignSettings &settings, std::string_view file,
             return 4302;
         }
     }
-    if (!fileExists(file)) {
+    if (!pm::pathExists(file)) {
         builder.Error(withPath("Code sign output file does not exist: %s\r\n", file), 4303);
         return 4303;
     }

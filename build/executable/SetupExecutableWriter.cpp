@@ -80,42 +80,6 @@ void removeFile(const std::string &hostPath)
     ::unlink(native(hostPath).c_str());
 }
 
-bool writeAll(int fd, const void *data, std::size_t count)
-{
-    const auto *bytes = static_cast<const unsigned char *>(data);
-    while (count > 0) {
-        const ssize_t done = ::write(fd, bytes, count);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0) {
-            if (done == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes += done;
-        count -= static_cast<std::size_t>(done);
-    }
-    return true;
-}
-
-// Reads up to `count` bytes; fewer only at the end of the file. -1 on error.
-ssize_t readFull(int fd, void *data, std::size_t count)
-{
-    auto *bytes = static_cast<unsigned char *>(data);
-    std::size_t got = 0;
-    while (got < count) {
-        const ssize_t done = ::read(fd, bytes + got, count - got);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done < 0)
-            return -1;
-        if (done == 0)
-            break;
-        got += static_cast<std::size_t>(done);
-    }
-    return static_cast<ssize_t>(got);
-}
-
 // The size of a regular file named exactly as given.
 bool exactFileSize(const std::string &path, std::uint64_t &size)
 {
@@ -182,12 +146,12 @@ int CSetupArchiveWriter::AppendFileToArchive(const std::string &path)
     std::vector<unsigned char> buffer(ArchiveChunkBytes);
     int result = 0;
     for (;;) {
-        const ssize_t got = readFull(in, buffer.data(), buffer.size());
-        if (got < 0 || (got > 0 && !writeAll(out, buffer.data(), static_cast<std::size_t>(got)))) {
+        const long long got = pm::readUpTo(in, buffer.data(), buffer.size());
+        if (got < 0 || (got > 0 && !pm::writeAll(out, buffer.data(), static_cast<std::size_t>(got)))) {
             result = 1;
             break;
         }
-        if (got < static_cast<ssize_t>(buffer.size()))
+        if (got < static_cast<long long>(buffer.size()))
             break;
     }
     ::close(in);
@@ -208,7 +172,7 @@ int CSetupArchiveWriter::AppendBytesToArchive(const void *bytes, std::size_t cou
     bool ok = end >= 0;
     if (ok && offset != nullptr)
         *offset = static_cast<std::uint64_t>(end);
-    ok = ok && writeAll(out, bytes, count);
+    ok = ok && pm::writeAll(out, bytes, count);
     if (::close(out) != 0)
         ok = false;
     return ok ? 0 : 1;
@@ -224,12 +188,12 @@ int CSetupArchiveWriter::CopyFileInto(const std::string &path, int fd, const std
     std::vector<unsigned char> buffer(ArchiveChunkBytes);
     int result = 0;
     for (;;) {
-        const ssize_t got = readFull(in, buffer.data(), buffer.size());
+        const long long got = pm::readUpTo(in, buffer.data(), buffer.size());
         if (got < 0) {
             result = 1;
             break;
         }
-        if (got > 0 && !writeAll(fd, buffer.data(), static_cast<std::size_t>(got))) {
+        if (got > 0 && !pm::writeAll(fd, buffer.data(), static_cast<std::size_t>(got))) {
             // The file being written is named, never a fixed word.
             m_Builder->Error("Could not write to archive file: " + fdPath + " (" +
                                  pm::errorText(errno) + ")",
@@ -237,7 +201,7 @@ int CSetupArchiveWriter::CopyFileInto(const std::string &path, int fd, const std
             result = 1;
             break;
         }
-        if (got < static_cast<ssize_t>(buffer.size()))
+        if (got < static_cast<long long>(buffer.size()))
             break;
     }
     ::close(in);
@@ -268,7 +232,7 @@ int CSetupArchiveWriter::AddHeaderFile(const std::string &source, const std::str
     putLe(record.data() + HeaderNameBytes, m_LastCompressedSize, 8);
     putLe(record.data() + HeaderNameBytes + 8, m_LastCRC, 4);
     int result = 0;
-    if (!writeAll(archiveFd, record.data(), record.size())) {
+    if (!pm::writeAll(archiveFd, record.data(), record.size())) {
         m_Builder->Error("Could not write to Header info file. (" + pm::errorText(errno) + ")",
                          WriteOutputCode);
         result = 1;
@@ -534,13 +498,13 @@ int CSetupArchiveWriter::AppendFileRange(const std::string &path, int fd,
     while (length > 0 && result == 0) {
         const std::size_t chunk =
             static_cast<std::size_t>(std::min<std::uint64_t>(length, DataChunkBytes));
-        const ssize_t got = readFull(in, m_CopyBuffer.data(), chunk);
-        if (got != static_cast<ssize_t>(chunk)) {
+        const long long got = pm::readUpTo(in, m_CopyBuffer.data(), chunk);
+        if (got != static_cast<long long>(chunk)) {
             m_Builder->Error("Failed to read compressed file: " + path, ReadSourceCode);
             result = ReadSourceCode;
             break;
         }
-        if (!writeAll(fd, m_CopyBuffer.data(), chunk)) {
+        if (!pm::writeAll(fd, m_CopyBuffer.data(), chunk)) {
             m_Builder->Error("Could not write to archive file: " + fdPath + " (" +
                                  pm::errorText(errno) + ")",
                              WriteOutputCode);

@@ -23,11 +23,6 @@ namespace {
 constexpr int kDataFileControlIds = 19;
 constexpr int kDataFileConstants = 20;
 
-bool pathExists(const std::string &path)
-{
-    struct stat info{};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0;
-}
 
 // "%s=%s;\r\n" for every "Constant" with a "Name" and a "Value"; false when
 // the file is no XML or has no "Constants" root.
@@ -285,7 +280,7 @@ void CSetupBuilderBase::AddScrollingTextPrimerFiles(CPMRScreenBase *screen, int 
                 std::find(ids.begin(), ids.end(), message->m_id) == ids.end())
                 continue;
             const std::string path = message->m_text;
-            if (!pathExists(path)) {
+            if (!pm::pathExists(path)) {
                 Warning("Screen \"" + screen->m_Name +
                             "\" uses a scrolling text control with the 'load from file' option "
                             "enabled but the file does not exist: \"" +
@@ -316,7 +311,7 @@ int CSetupBuilderBase::CollectPrimerFiles()
     for (auto it = primers.begin(); it != primers.end() && result == 0;) {
         if (IsInConfig((*it)->m_BuildConfigs)) {
             m_HeaderFiles.push_back((*it)->m_SourcePath);
-            if (!pathExists((*it)->m_SourcePath)) {
+            if (!pm::pathExists((*it)->m_SourcePath)) {
                 result = 2050;
                 Error("Primer file not found: " + (*it)->m_SourcePath, result);
                 break;

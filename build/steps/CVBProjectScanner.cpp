@@ -33,11 +33,6 @@ std::string withoutTrailingSeparators(std::string path)
     return path;
 }
 
-bool exists(const std::string &path)
-{
-    struct stat info{};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0;
-}
 
 bool equalsNoCase(std::string_view a, std::string_view b)
 {
@@ -114,7 +109,7 @@ std::string CVBProjectScanner::ReadIni(const std::string &iniFile, const std::st
 
 bool CVBProjectScanner::Scan()
 {
-    if (!exists(m_DataFile)) {
+    if (!pm::pathExists(m_DataFile)) {
         pm::userInteraction().showMessage("The VB dependency file does not exist!\n\n" + m_DataFile,
                                           "Notice", pm::MessageIcon::Warning);
         return false;
@@ -284,7 +279,7 @@ void CVBProjectScanner::ProcessEntry(const std::string &entry)
         const std::string destination = MapDestination(iniFile, name);
         const std::string localPath = localFolder + "/" + name;
         CSetupFileData *added = AddFileToProject(localFolder, destination, false, localPath);
-        if (added != nullptr && !exists(localPath))
+        if (added != nullptr && !pm::pathExists(localPath))
             m_MissingFiles.push_back(added);
         return;
     }
@@ -295,7 +290,7 @@ void CVBProjectScanner::ProcessEntry(const std::string &entry)
     CSetupFileData *added =
         AddFileToProject(folder, ReplaceSystemFoldersWithConstants(folder, "%SystemFolder%"), false,
                          entry);
-    if (added != nullptr && !exists(entry))
+    if (added != nullptr && !pm::pathExists(entry))
         m_MissingFiles.push_back(added);
 }
 
