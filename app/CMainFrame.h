@@ -2,7 +2,7 @@
 
 #include "app/CommandTable.h"
 #include "app/InteractiveBuild.h"
-#include "project/document/DocumentChanges.h"
+#include "document/DocumentChanges.h"
 
 #include <QHash>
 #include <QMainWindow>

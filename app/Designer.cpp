@@ -4,7 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/CommandTable.h"
 #include "app/ProjectFileController.h"
-#include "project/document/CDesignDoc.h"
+#include "document/CDesignDoc.h"
 #include "ui/common/ContextHelp.h"
 #include "ui/common/HelpWindow.h"
 #include "ui/common/QtText.h"

@@ -1,9 +1,9 @@
 #include "app/InteractiveBuild.h"
 
-#include "build/pipeline/CSetupBuilderGUI.h"
+#include "builder/pipeline/CSetupBuilderGUI.h"
 #include "project/build/BuildConfigSnapshot.h"
 #include "project/build/CBuildConfig.h"
-#include "project/document/CDesignDoc.h"
+#include "document/CDesignDoc.h"
 
 #include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"

@@ -2,12 +2,12 @@
 
 #include "app/CommandLine.h"
 
-#include "build/pipeline/SetupBuilderUnattended.h"
-#include "build/steps/SetupImageConverter.h"
+#include "builder/pipeline/SetupBuilderUnattended.h"
+#include "builder/steps/SetupImageConverter.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/Clock.h"
-#include "project/document/CDesignDoc.h"
-#include "project/document/SaveAsCurrentVersion.h"
+#include "document/CDesignDoc.h"
+#include "document/SaveAsCurrentVersion.h"
 #include "project/shell/DesignApplication.h"
 #include "project/shell/RecentFileList.h"
 

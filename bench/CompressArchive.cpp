@@ -9,8 +9,8 @@
 // largest files are also compressed by xz with the same settings, and the
 // throughput of "L1x1" on them is compared.
 //   bench_compress_archive PAYLOAD TEMPFOLDER [runs] [--xz]
-#include "build/compression/CSetupArchiveWriter.h"
-#include "build/pipeline/CSetupBuilderBase.h"
+#include "builder/compression/CSetupArchiveWriter.h"
+#include "builder/pipeline/CSetupBuilderBase.h"
 
 #include <algorithm>
 #include <chrono>

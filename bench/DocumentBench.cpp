@@ -5,9 +5,9 @@
 // open (headless, with its checkpoint), pugixml's parse of the same file, save
 // with and without the final flush to the disk, one checkpoint, one undo, one
 // redo; then the snapshots' memory after 30 checkpoints.
-#include "project/document/CDesignDoc.h"
-#include "project/document/CPMRDocSerializeData.h"
-#include "project/document/CPMRXMLDocumentSerializer.h"
+#include "document/CDesignDoc.h"
+#include "document/CPMRDocSerializeData.h"
+#include "document/CPMRXMLDocumentSerializer.h"
 
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/xml/XmlDocument.h"

@@ -7,7 +7,7 @@
 //   bench_setup_project PAYLOAD PROJECT.pmr OUTPUTFOLDER
 #include "foundation/files/CDirectoryManager.h"
 #include "project/build/CBuildConfig.h"
-#include "project/document/CDesignDoc.h"
+#include "document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "foundation/images/BitmapWriter.h"
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
-#include "project/document/ScreenFiles.h"
+#include "project/storage/ScreenFiles.h"
 #include "project/files/CPMRFilesFilter.h"
 #include "project/files/CPMRFilterManager.h"
 #include "project/resources/CPMRThemeManager.h"

@@ -6,7 +6,7 @@
 //
 //     pellmoor_make_sample <samples folder> <data folder>
 
-#include "project/document/CDesignDoc.h"
+#include "document/CDesignDoc.h"
 
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/SaveFile.h"

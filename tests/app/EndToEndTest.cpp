@@ -7,7 +7,7 @@
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/ChildProcess.h"
 #include "platform/UserInteraction.h"
-#include "project/document/CDesignDoc.h"
+#include "document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"
 #include "support/SetupReader.h"
 #include "support/TestSupport.h"

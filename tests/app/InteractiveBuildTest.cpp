@@ -1,11 +1,11 @@
 #include "ScriptedAnswers.h"
-#include "project/document/DocumentFixture.h"
+#include "document/DocumentFixture.h"
 
 #include "app/InteractiveBuild.h"
-#include "build/pipeline/BuildWindows.h"
-#include "build/pipeline/CSetupBuilderGUI.h"
+#include "builder/pipeline/BuildWindows.h"
+#include "builder/pipeline/CSetupBuilderGUI.h"
 #include "project/build/CBuildConfig.h"
-#include "project/document/CDesignDoc.h"
+#include "document/CDesignDoc.h"
 
 #include <gtest/gtest.h>
 

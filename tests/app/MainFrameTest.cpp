@@ -1,5 +1,5 @@
 #include "ScriptedAnswers.h"
-#include "project/document/DocumentFixture.h"
+#include "document/DocumentFixture.h"
 #include "support/ui/GoldenImage.h"
 #include "support/ui/QtTestEnvironment.h"
 
@@ -10,9 +10,9 @@
 #include "app/Designer.h"
 #include "ui/common/CHistoryEdit.h"
 #include "ui/files/CDesignView.h"
-#include "build/pipeline/CSetupBuilderGUI.h"
+#include "builder/pipeline/CSetupBuilderGUI.h"
 #include "project/build/CBuildConfig.h"
-#include "project/document/CDesignDoc.h"
+#include "document/CDesignDoc.h"
 #include "project/files/CPMRFilesFilter.h"
 
 #include "foundation/files/CDirectoryManager.h"

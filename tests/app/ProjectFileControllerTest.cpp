@@ -3,7 +3,7 @@
 #include "app/CStartupDialog.h"
 #include "app/ProjectFileController.h"
 #include "foundation/files/SettingsProfile.h"
-#include "project/document/CDesignDoc.h"
+#include "document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"

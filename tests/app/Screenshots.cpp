@@ -8,7 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/CStartupDialog.h"
 #include "app/Designer.h"
-#include "project/document/CDesignDoc.h"
+#include "document/CDesignDoc.h"
 
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/UserInteraction.h"

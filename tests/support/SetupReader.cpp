@@ -4,7 +4,7 @@
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 #include "project/files/CSetupFileData.h"
-#include "project/settings/CProjectData.h"
+#include "document/CProjectData.h"
 #include "project/settings/CUninstallData.h"
 #include "project/variables/CSessionVariableManager.h"
 #include "project/files/CPMRPackage.h"

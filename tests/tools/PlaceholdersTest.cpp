@@ -2,7 +2,7 @@
 // build made from a build tree puts into its setup: they must be Windows
 // images of the width of their folder that the build's own steps can change.
 
-#include "build/executable/CManifestInjection.h"
+#include "builder/executable/CManifestInjection.h"
 #include "foundation/text/TextCodec.h"
 #include "platform/pe/PeFile.h"
 #include "platform/pe/VersionResource.h"

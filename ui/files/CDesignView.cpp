@@ -2,7 +2,7 @@
 
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/PathNames.h"
-#include "project/document/CDesignDoc.h"
+#include "document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"
 #include "ui/common/CWorkingWithCancelDlg.h"
 #include "ui/common/QtText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/document/DocumentChanges.h"
+#include "document/DocumentChanges.h"
 #include "project/files/CSetupFileData.h"
 #include "project/shell/FileListView.h"
 #include "ui/files/FileIconImages.h"

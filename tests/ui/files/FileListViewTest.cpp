@@ -1,6 +1,6 @@
 #include "DocumentFixture.h"
 
-#include "project/document/CDesignDoc.h"
+#include "document/CDesignDoc.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
 #include "ui/common/CWorkingWithCancelDlg.h"

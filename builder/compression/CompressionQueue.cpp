@@ -1,0 +1,295 @@
+#include "builder/compression/CompressionQueue.h"
+
+#include "foundation/files/SaveFile.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace pm {
+
+namespace {
+
+struct FileJob
+{
+    std::string source;
+    std::string destination;
+    LzmaEncoderSettings settings;
+    std::uint64_t size = 0;
+    std::uint64_t pieces = 1;
+    std::uint64_t generation = 0;
+
+    // Guarded by the queue's mutex.
+    std::uint64_t started = 0;
+    std::uint64_t finished = 0;
+    bool complete = false;
+    CompressionQueue::Result result;
+
+    // Guarded by `writing`: the destination is written in block order.
+    std::mutex writing;
+    std::unique_ptr<SaveFile> output;
+    int outputCode = LzmaNoError;
+    std::uint64_t flushed = 0;
+    std::vector<std::string> buffered;
+    std::vector<int> codes;
+    std::vector<std::uint32_t> crcs;
+    std::vector<char> done;
+};
+
+} // namespace
+
+struct CompressionQueue::Shared
+{
+    std::mutex mutex;
+    std::condition_variable workChanged;
+    std::condition_variable resultReady;
+    std::deque<std::shared_ptr<FileJob>> files; // not yet taken, in archive order
+    std::size_t nextFile = 0;                   // index in `files` of the first unstarted piece
+    int running = 0;
+    int bufferedBlocks = 0; // started blocks that may have to wait in memory
+    int encoders = 1;
+    std::uint64_t generation = 0;
+    bool stopping = false;
+    std::atomic<bool> cancel{false};
+    const EncoderAllocator *allocator = nullptr;
+    std::vector<std::thread> threads;
+
+    // Blocks after the first of their file wait in memory until the blocks
+    // before them are written; this bounds how many may be under way.
+    int bufferedLimit() const { return encoders * 2; }
+
+    void work();
+    void encodePiece(LzmaBlockEncoder &encoder, const std::shared_ptr<FileJob> &job,
+                     std::uint64_t piece);
+};
+
+CompressionQueue::CompressionQueue(int encoders, const EncoderAllocator *allocator)
+    : m_shared(new Shared)
+{
+    m_shared->encoders = std::max(1, encoders);
+    m_shared->allocator = allocator;
+    for (int i = 0; i < m_shared->encoders; ++i)
+        m_shared->threads.emplace_back([s = m_shared.get()] { s->work(); });
+}
+
+CompressionQueue::~CompressionQueue()
+{
+    clear();
+    {
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->stopping = true;
+    }
+    m_shared->workChanged.notify_all();
+    for (std::thread &t : m_shared->threads)
+        t.join();
+}
+
+void CompressionQueue::add(const std::string &source, const std::string &destination,
+                           const LzmaEncoderSettings &settings)
+{
+    auto job = std::make_shared<FileJob>();
+    job->source = source;
+    job->destination = destination;
+    job->settings = settings;
+    struct stat st{};
+    if (::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        job->size = static_cast<std::uint64_t>(st.st_size);
+    job->pieces = lzmaBlockCount(settings, job->size);
+    job->buffered.resize(job->pieces);
+    job->codes.assign(job->pieces, LzmaNoError);
+    job->crcs.assign(job->pieces, 0);
+    job->done.assign(job->pieces, 0);
+    {
+        std::lock_guard lock(m_shared->mutex);
+        job->generation = m_shared->generation;
+        m_shared->files.push_back(std::move(job));
+    }
+    m_shared->workChanged.notify_all();
+}
+
+std::optional<CompressionQueue::Result> CompressionQueue::takeNext(std::chrono::milliseconds wait)
+{
+    std::unique_lock lock(m_shared->mutex);
+    Shared &s = *m_shared;
+    const bool ready = s.resultReady.wait_for(
+        lock, wait, [&] { return !s.files.empty() && s.files.front()->complete; });
+    if (!ready)
+        return std::nullopt;
+    Result result = s.files.front()->result;
+    s.files.pop_front();
+    if (s.nextFile > 0)
+        --s.nextFile;
+    lock.unlock();
+    s.workChanged.notify_all();
+    return result;
+}
+
+void CompressionQueue::clear()
+{
+    Shared &s = *m_shared;
+    std::unique_lock lock(s.mutex);
+    s.cancel = true;
+    s.files.clear();
+    s.nextFile = 0;
+    ++s.generation;
+    s.resultReady.wait(lock, [&] { return s.running == 0; });
+    s.bufferedBlocks = 0;
+    s.cancel = false;
+}
+
+void CompressionQueue::Shared::work()
+{
+    LzmaBlockEncoder encoder(allocator);
+    std::unique_lock lock(mutex);
+    for (;;) {
+        std::shared_ptr<FileJob> job;
+        std::uint64_t piece = 0;
+        workChanged.wait(lock, [&] {
+            if (stopping)
+                return true;
+            while (nextFile < files.size() &&
+                   files[nextFile]->started == files[nextFile]->pieces)
+                ++nextFile;
+            if (nextFile >= files.size())
+                return false;
+            const FileJob &next = *files[nextFile];
+            // A block after the first waits in memory until the blocks before
+            // it are written, so only a few of them may be under way.
+            return next.started == 0 || bufferedBlocks < bufferedLimit();
+        });
+        if (stopping)
+            return;
+        job = files[nextFile];
+        piece = job->started++;
+        if (piece > 0)
+            ++bufferedBlocks;
+        ++running;
+        lock.unlock();
+        encodePiece(encoder, job, piece);
+        lock.lock();
+        --running;
+        if (piece > 0 && job->generation == generation)
+            --bufferedBlocks;
+        if (++job->finished == job->pieces && job->generation == generation)
+            job->complete = true;
+        resultReady.notify_all();
+        workChanged.notify_all();
+    }
+}
+
+void CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder,
+                                           const std::shared_ptr<FileJob> &job,
+                                           std::uint64_t piece)
+{
+    FileJob &f = *job;
+    const bool first = piece == 0;
+    const bool last = piece + 1 == f.pieces;
+    LzmaBlockEncoder::Piece p;
+    p.offset = lzmaPieceOffset(f.settings, piece);
+    p.length = lzmaPieceLength(f.settings, f.size, piece);
+    p.lastPiece = last;
+    p.dropEndByte = !last;
+
+    std::uint64_t written = 0;
+    std::string memory;
+    auto toFile = [&](const std::uint8_t *bytes, std::size_t count) {
+        written += count;
+        return f.output->write(std::string_view(reinterpret_cast<const char *>(bytes), count)).ok();
+    };
+    auto toMemory = [&](const std::uint8_t *bytes, std::size_t count) {
+        memory.append(reinterpret_cast<const char *>(bytes), count);
+        return true;
+    };
+
+    int code = LzmaNoError;
+    std::uint32_t crc = 0;
+    const int input = ::open(f.source.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st{};
+    if (input < 0 || ::fstat(input, &st) != 0 || !S_ISREG(st.st_mode)) {
+        code = LzmaOpenInputError;
+    } else if (static_cast<std::uint64_t>(st.st_size) < f.size) {
+        // The file shrank after its size went into the header.
+        code = LzmaInputEndError;
+    } else {
+        p.input = input;
+        if (first) {
+            // The first piece streams straight into the destination; the
+            // others are written behind it in order.
+            std::lock_guard lock(f.writing);
+            f.output = std::make_unique<SaveFile>(f.destination);
+            if (!f.output->open().ok()) {
+                f.outputCode = LzmaOpenOutputError;
+            } else {
+                const std::string header = lzmaStreamHeader(f.settings, f.size);
+                if (!toFile(reinterpret_cast<const std::uint8_t *>(header.data()), header.size()))
+                    f.outputCode = LzmaWriteError;
+            }
+        }
+        if (first && f.outputCode != LzmaNoError)
+            code = f.outputCode;
+        else
+            code = encoder.encode(f.settings, p, first ? LzmaBlockEncoder::Output(toFile)
+                                                       : LzmaBlockEncoder::Output(toMemory),
+                                  crc, &cancel);
+    }
+    if (input >= 0)
+        ::close(input);
+
+    std::lock_guard lock(f.writing);
+    f.codes[piece] = code;
+    f.crcs[piece] = crc;
+    f.done[piece] = 1;
+    if (first)
+        f.result.outputSize = written;
+    else
+        f.buffered[piece] = std::move(memory);
+    // Write every finished block that now follows the written ones.
+    while (f.flushed < f.pieces && f.done[f.flushed]) {
+        const std::uint64_t b = f.flushed++;
+        if (b == 0)
+            continue;
+        if (f.outputCode == LzmaNoError && f.codes[0] == LzmaNoError && f.output) {
+            if (!f.output->write(f.buffered[b]).ok())
+                f.outputCode = LzmaWriteError;
+            f.result.outputSize += f.buffered[b].size();
+        }
+        std::string().swap(f.buffered[b]);
+    }
+    if (f.flushed < f.pieces)
+        return;
+
+    CompressionQueue::Result &r = f.result;
+    r.inputSize = f.size;
+    r.code = LzmaNoError;
+    for (int c : f.codes)
+        if (c != LzmaNoError) {
+            r.code = c;
+            break;
+        }
+    if (r.code == LzmaNoError && f.outputCode != LzmaNoError)
+        r.code = f.outputCode;
+    std::uint32_t whole = static_cast<std::uint32_t>(::crc32(0L, Z_NULL, 0));
+    for (std::uint64_t b = 0; b < f.pieces; ++b) {
+        const std::uint64_t length = lzmaPieceLength(f.settings, f.size, b);
+        whole = static_cast<std::uint32_t>(
+            ::crc32_combine(whole, f.crcs[b], static_cast<z_off_t>(length)));
+    }
+    r.crc = whole;
+    if (f.output) {
+        if (r.code == LzmaNoError && !f.output->commit().ok())
+            r.code = LzmaWriteError;
+        if (r.code != LzmaNoError)
+            f.output->discard();
+        f.output.reset();
+    }
+}
+
+} // namespace pm

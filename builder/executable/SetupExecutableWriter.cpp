@@ -1,0 +1,713 @@
+// The setup executable: the header part in the temporary archive, then the
+// output files with the data part and its segments. The layout is a wire
+// format read by the launcher and the runtime engine
+// (docs/formats/setup-executable.md).
+
+#include "builder/compression/CSetupArchiveWriter.h"
+
+#include "builder/executable/CManifestInjection.h"
+#include "builder/executable/CodeSigning.h"
+#include "builder/executable/ResourceEditing.h"
+#include "builder/executable/ResourceStamping.h"
+#include "builder/executable/UpxCompression.h"
+#include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/pipeline/CSetupBuilderReceiver.h"
+#include "foundation/text/TextCodec.h"
+#include "platform/HostFile.h"
+#include "platform/PathNames.h"
+#include "project/build/CBuildConfig.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A header file's name in the setup: the part after the last "\\" or "/".
+// The runtime looks a file up by the part after the last backslash of the
+// path bwsetup.dat gives it, and that path travels in Windows form, so a
+// "\\" inside a host file name separates there too.
+std::string setupName(const std::string &hostPath)
+{
+    const std::size_t slash = hostPath.find_last_of("\\/");
+    return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+constexpr int NoBufferCode = 1010;
+constexpr int OpenOutputCode = 3012;
+constexpr int RuntimeCode = 3013;
+constexpr int HeaderFieldCode = 3014;
+constexpr int FileCountCode = 3015;
+constexpr int ConfigRecordCode = 3017;
+constexpr int ImageRecordCode = 3018;
+constexpr int PrimerRecordCode = 3019;
+constexpr int CopyOutputCode = 3020;
+constexpr int IconSkinRecordCode = 3026;
+constexpr int NoOutputCode = 3032;
+constexpr int OpenSourceCode = 3037;
+constexpr int SeekSourceCode = 3038;
+constexpr int ReadSourceCode = 3039;
+constexpr int WriteOutputCode = 3040;
+constexpr int ManifestWarningCode = 7250;
+
+constexpr std::size_t ArchiveChunkBytes = 32768;
+constexpr std::size_t DataChunkBytes = 65536;
+constexpr std::size_t HeaderRecordBytes = 280;
+constexpr std::size_t HeaderNameBytes = 264;
+constexpr std::size_t LongestHeaderName = 255;
+constexpr std::array<unsigned char, 16> DataMarker = {0xE0, 0xE0, 0xE1, 0xE1, 0xE2, 0xE2,
+                                                      0xE3, 0xE3, 0xE4, 0xE4, 0xE5, 0xE5,
+                                                      0xE6, 0xE6, 0xE7, 0xE7};
+// The header files' own settings, whatever the configuration's are: 16 MB
+// dictionary, word size 32, 2 threads.
+constexpr int HeaderDictionaryCode = 24;
+constexpr int HeaderWordSize = 32;
+constexpr int HeaderThreads = 2;
+
+std::string native(const std::string &hostPath)
+{
+    return pm::toNativePath(hostPath);
+}
+
+void removeFile(const std::string &hostPath)
+{
+    ::unlink(native(hostPath).c_str());
+}
+
+// The size of a regular file named exactly as given.
+bool exactFileSize(const std::string &path, std::uint64_t &size)
+{
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    size = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}
+
+bool fileSize(const std::string &hostPath, std::uint64_t &size)
+{
+    return exactFileSize(native(hostPath), size);
+}
+
+void putLe(unsigned char *out, std::uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+std::string joinFolder(const std::string &folder, const std::string &name)
+{
+    std::string path = folder;
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
+    return path + "/" + name;
+}
+
+} // namespace
+
+int CSetupArchiveWriter::HeaderStep(int code, const std::string &text)
+{
+    m_Builder->Error(text, code);
+    return code;
+}
+
+int CSetupArchiveWriter::CreateArchive()
+{
+    if (m_ArchivePath.empty())
+        return 1;
+    const std::string path = native(m_ArchivePath);
+    ::chmod(path.c_str(), 0600);
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return 1;
+    ::close(fd);
+    m_HasSetupSizeOffset = false;
+    m_SetupSizeOffset = 0;
+    return 0;
+}
+
+int CSetupArchiveWriter::AppendFileToArchive(const std::string &path)
+{
+    const int in = ::open(native(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return 1;
+    const int out = ::open(native(m_ArchivePath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (out < 0) {
+        ::close(in);
+        return 1;
+    }
+    std::vector<unsigned char> buffer(ArchiveChunkBytes);
+    int result = 0;
+    for (;;) {
+        const long long got = pm::readUpTo(in, buffer.data(), buffer.size());
+        if (got < 0 || (got > 0 && !pm::writeAll(out, buffer.data(), static_cast<std::size_t>(got)))) {
+            result = 1;
+            break;
+        }
+        if (got < static_cast<long long>(buffer.size()))
+            break;
+    }
+    ::close(in);
+    if (::close(out) != 0)
+        result = 1;
+    return result;
+}
+
+int CSetupArchiveWriter::AppendBytesToArchive(const void *bytes, std::size_t count,
+                                              std::uint64_t *offset)
+{
+    if (offset != nullptr)
+        *offset = 0;
+    const int out = ::open(native(m_ArchivePath).c_str(), O_WRONLY | O_CLOEXEC);
+    if (out < 0)
+        return 1;
+    const off_t end = ::lseek(out, 0, SEEK_END);
+    bool ok = end >= 0;
+    if (ok && offset != nullptr)
+        *offset = static_cast<std::uint64_t>(end);
+    ok = ok && pm::writeAll(out, bytes, count);
+    if (::close(out) != 0)
+        ok = false;
+    return ok ? 0 : 1;
+}
+
+int CSetupArchiveWriter::CopyFileInto(const std::string &path, int fd, const std::string &fdPath)
+{
+    if (fd < 0)
+        return 1;
+    const int in = ::open(native(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return 1;
+    std::vector<unsigned char> buffer(ArchiveChunkBytes);
+    int result = 0;
+    for (;;) {
+        const long long got = pm::readUpTo(in, buffer.data(), buffer.size());
+        if (got < 0) {
+            result = 1;
+            break;
+        }
+        if (got > 0 && !pm::writeAll(fd, buffer.data(), static_cast<std::size_t>(got))) {
+            // The file being written is named, never a fixed word.
+            m_Builder->Error("Could not write to archive file: " + fdPath + " (" +
+                                 pm::errorText(errno) + ")",
+                             WriteOutputCode);
+            result = 1;
+            break;
+        }
+        if (got < static_cast<long long>(buffer.size()))
+            break;
+    }
+    ::close(in);
+    return result;
+}
+
+int CSetupArchiveWriter::AddHeaderFile(const std::string &source, const std::string &name,
+                                       int archiveFd, int type)
+{
+    if (archiveFd < 0)
+        return 1;
+    // The runtime reads the name as Windows-1252 in a 264-byte field: a name
+    // it could not hold whole is refused, never cut or replaced.
+    std::size_t unmappable = 0;
+    const std::string stored = pm::utf8ToWindows1252(name, &unmappable);
+    if (unmappable != 0 || stored.empty() || stored.size() > LongestHeaderName)
+        return 1;
+
+    const std::string compressed = m_TempFolder + "/tempfile.tmp";
+    removeFile(compressed);
+    const CCompressionType settings(type, HeaderDictionaryCode, HeaderWordSize, HeaderThreads);
+    if (CompressFile(source, compressed, settings) != LzmaNoError) {
+        removeFile(compressed);
+        return 1;
+    }
+    std::array<unsigned char, HeaderRecordBytes> record{};
+    std::memcpy(record.data(), stored.data(), stored.size());
+    putLe(record.data() + HeaderNameBytes, m_LastCompressedSize, 8);
+    putLe(record.data() + HeaderNameBytes + 8, m_LastCRC, 4);
+    int result = 0;
+    if (!pm::writeAll(archiveFd, record.data(), record.size())) {
+        m_Builder->Error("Could not write to Header info file. (" + pm::errorText(errno) + ")",
+                         WriteOutputCode);
+        result = 1;
+    } else {
+        result = CopyFileInto(compressed, archiveFd, m_ArchivePath);
+    }
+    removeFile(compressed);
+    return result;
+}
+
+int CSetupArchiveWriter::WriteArchiveHeader()
+{
+    if (m_Builder == nullptr || m_HeaderOptions.config == nullptr)
+        return NoBufferCode;
+    CSetupBuilderBase &builder = *m_Builder;
+    const CBuildConfig &config = *m_HeaderOptions.config;
+    const pm::SetupHeaderOptions &options = m_HeaderOptions;
+    const int type = config.m_Compression.GetType();
+    int result = 0;
+
+    const std::size_t images = m_ImageList != nullptr ? m_ImageList->size() : 0;
+    const std::size_t primers = m_PrimerList != nullptr ? m_PrimerList->size() : 0;
+    const std::uint32_t count = static_cast<std::uint32_t>(
+        1 + (m_IconPath.empty() ? 0 : 1) + images + (options.useSkinFile ? 1 : 0) + primers);
+
+    // The launcher, alone in the archive while it is stamped.
+    std::uint64_t launcherSize = 0;
+    if (!fileSize(m_LauncherPath, launcherSize))
+        return HeaderStep(RuntimeCode, "Failed to find launcher file: " + m_LauncherPath);
+    if (AppendFileToArchive(m_LauncherPath) != 0)
+        return HeaderStep(RuntimeCode, "Failed to add launcher file to archive header: " +
+                                           m_LauncherPath);
+    // A signed launcher's signature would lie stale inside the setup that
+    // grows behind it. A launcher that is no PE file keeps its bytes: the
+    // manifest and stamping steps below say what is wrong with it.
+    (void)pm::clearExecutableSignature(m_ArchivePath);
+    builder.AddLine("> Launcher manifest");
+    CManifestInjection injection;
+    if (!injection.InjectManifest(m_ArchivePath,
+                                  pm::getManifestFile(config.m_CollectLaunchUserInfo != 0,
+                                                      config.m_Platform, options.privilegeLevel)))
+        builder.Warning("Warning: Failed to write permissions manifest to setup.",
+                        ManifestWarningCode);
+    builder.AddLine("> Writing version information");
+    if ((result = pm::stampSetupResources(
+             m_ArchivePath,
+             pm::ResourceStampSettings::fromConfig(config, options.suppressStampErrors),
+             builder)) != 0)
+        return result;
+    if (config.m_CodeSignSetups != 0)
+        builder.AddLine("> Code signing Launcher");
+    if (AppendBytesToArchive(DataMarker.data(), DataMarker.size()) != 0)
+        return HeaderStep(HeaderFieldCode, "Could not add the data marker to the archive header");
+    if (!PumpAndPoll(result))
+        return result;
+
+    // The engine is prepared in a temporary copy, which never outlives this step.
+    builder.AddLine("> Setup engine");
+    const std::string engine = m_TempFolder + "/bw_tmp_rtm.tmp";
+    removeFile(engine);
+    const auto engineFailed = [&](int code) {
+        removeFile(engine);
+        return code;
+    };
+    std::string copyMessage;
+    if (!CopyFileTo(m_EnginePath, engine, copyMessage))
+        return engineFailed(HeaderStep(RuntimeCode, "Failed to prepare setup engine file: " +
+                                                        m_EnginePath + " (" + copyMessage + ")"));
+    builder.AddLine("> Setup manifest");
+    if (!injection.InjectManifest(engine, pm::getManifestFile(false, config.m_Platform,
+                                                              options.privilegeLevel)))
+        builder.Warning("Warning: Failed to write permissions manifest to setup.",
+                        ManifestWarningCode);
+    CSetupBuilderReceiver receiver(&builder);
+    if (config.m_Platform != 1 && !options.useSkinFile && !options.noUpx) {
+        builder.AddLine("> Compressing setup");
+        if ((result = pm::compressWithUpx(options.dataFolder, engine, builder, receiver)) != 0)
+            return engineFailed(result);
+    }
+    if (config.m_CodeSignSetups != 0) {
+        builder.AddLine("> Code signing setup runtime");
+        if ((result = pm::codeSign(pm::CodeSignSettings::fromConfig(config), engine, builder,
+                                   receiver)) != 0)
+            return engineFailed(result);
+    }
+    // The engine is used as it was prepared: opening it only proves it is
+    // still there and writable.
+    if (const int fd = ::open(native(engine).c_str(), O_RDWR | O_CLOEXEC); fd >= 0)
+        ::close(fd);
+    else
+        return engineFailed(HeaderStep(RuntimeCode, "Failed to open setup executable: " + engine));
+
+    const unsigned char segmented = config.m_SegmentSizeMode != 0 ? 1 : 0;
+    if (AppendBytesToArchive(&segmented, 1) != 0)
+        return engineFailed(HeaderStep(
+            HeaderFieldCode, "Could not add the multi-segment indicator to the archive header"));
+    const unsigned char typeByte = static_cast<unsigned char>(type);
+    if (AppendBytesToArchive(&typeByte, 1) != 0)
+        return engineFailed(HeaderStep(
+            HeaderFieldCode, "Could not add the compression type indicator to the archive header"));
+    const unsigned char zeros[8] = {};
+    if (AppendBytesToArchive(zeros, sizeof zeros, &m_SetupSizeOffset) != 0)
+        return engineFailed(HeaderStep(HeaderFieldCode,
+                                       "Could not add the setup engine size to the archive header"));
+    m_HasSetupSizeOffset = true;
+    std::uint64_t engineSize = 0;
+    unsigned char size[8];
+    fileSize(engine, engineSize);
+    putLe(size, engineSize, 8);
+    if (AppendBytesToArchive(size, sizeof size) != 0)
+        return engineFailed(HeaderStep(HeaderFieldCode,
+                                       "Could not add the setup engine size to the archive header"));
+    const int engineAppended = AppendFileToArchive(engine);
+    removeFile(engine);
+    if (engineAppended != 0)
+        return HeaderStep(RuntimeCode,
+                          "Failed to add setup engine file to archive header: " + m_EnginePath);
+    if (!PumpAndPoll(result))
+        return result;
+
+    std::uint64_t luaSize = 0;
+    fileSize(m_LuaRuntimePath, luaSize);
+    putLe(size, luaSize, 8);
+    if (AppendBytesToArchive(size, sizeof size) != 0)
+        return HeaderStep(HeaderFieldCode, "Could not add the lua dll file size to the archive header");
+    if (!PumpAndPoll(result))
+        return result;
+    if (AppendFileToArchive(m_LuaRuntimePath) != 0)
+        return HeaderStep(RuntimeCode,
+                          "Failed to add Lua 5.1 DLL  file to archive header: " + m_LuaRuntimePath);
+    unsigned char countBytes[4];
+    putLe(countBytes, count, 4);
+    if (AppendBytesToArchive(countBytes, sizeof countBytes) != 0)
+        return HeaderStep(FileCountCode, "Error adding file number token to archive header");
+    if (!PumpAndPoll(result))
+        return result;
+
+    const int fd = ::open(native(m_ArchivePath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return NoOutputCode;
+    do {
+        builder.AddLine("> Configuration file");
+        const int added = AddHeaderFile(m_ConfigFilePath, "bwsetup.dat", fd, type);
+        removeFile(m_ConfigFilePath);
+        if (added != 0) {
+            result = HeaderStep(ConfigRecordCode,
+                                "Error adding config file to archive header: " + m_ConfigFilePath);
+            break;
+        }
+        if (!PumpAndPoll(result))
+            break;
+        if (!m_IconPath.empty()) {
+            builder.AddLine("> Setup icon");
+            if (AddHeaderFile(m_IconPath, "bwsetup.ico", fd, type) != 0) {
+                result = HeaderStep(IconSkinRecordCode,
+                                    "Error adding icon file to archive header: " + m_IconPath);
+                break;
+            }
+            if (!PumpAndPoll(result))
+                break;
+        }
+        builder.AddLine("> Images");
+        for (std::size_t i = 0; i < images && result == 0; ++i) {
+            const std::string &image = (*m_ImageList)[i];
+            const std::string name = setupName(image);
+            const int added = AddHeaderFile(image, name, fd, type);
+            removeFile(image);
+            if (added != 0)
+                result = HeaderStep(ImageRecordCode,
+                                    "Error adding image file to archive header: " + image);
+        }
+        if (result != 0 || !PumpAndPoll(result))
+            break;
+        if (options.useSkinFile) {
+            builder.AddLine("> Skin file");
+            if (AddHeaderFile(options.skinFile, "bwsetup.skin", fd, type) != 0) {
+                result = HeaderStep(IconSkinRecordCode,
+                                    "Error adding skin file to archive header: " + options.skinFile);
+                break;
+            }
+            if (!PumpAndPoll(result))
+                break;
+        }
+        for (std::size_t i = 0; i < primers && result == 0; ++i) {
+            const std::string &primer = (*m_PrimerList)[i];
+            builder.AddLine("> Primer file: " + primer);
+            const std::string name = setupName(primer);
+            if (AddHeaderFile(primer, name, fd, type) != 0) {
+                result = HeaderStep(PrimerRecordCode,
+                                    "Error adding primer file to archive header: " + primer);
+                break;
+            }
+            PumpAndPoll(result);
+        }
+    } while (false);
+    if (::close(fd) != 0 && result == 0)
+        result = HeaderStep(WriteOutputCode, "Could not write to archive file: " + m_ArchivePath +
+                                                 " (" + pm::errorText(errno) + ")");
+    return result;
+}
+
+bool CSetupArchiveWriter::GetSetupSizeOffset(std::uint64_t &offset) const
+{
+    offset = m_SetupSizeOffset;
+    return m_HasSetupSizeOffset;
+}
+
+std::string CSetupArchiveWriter::SegmentBaseName(const std::string &fileName)
+{
+    const std::size_t dot = fileName.rfind('.');
+    return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+bool CSetupArchiveWriter::IsSegmentName(const std::string &name, const std::string &base)
+{
+    if (name.size() <= base.size() + 1 || name.compare(0, base.size(), base) != 0 ||
+        name[base.size()] != '.')
+        return false;
+    const std::string_view number = std::string_view(name).substr(base.size() + 1);
+    if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    // Numbers start at 2 and are written without leading zeros.
+    return number[0] != '0' && number != "1";
+}
+
+int CSetupArchiveWriter::OpenOutputPart(const std::string &path, int &fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+    const std::string part = path + ".part";
+    m_OutputFiles.push_back({part, path});
+    const std::string nativePart = native(part);
+    ::unlink(nativePart.c_str());
+    fd = ::open(nativePart.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return fd >= 0 ? 0 : OpenOutputCode;
+}
+
+int CSetupArchiveWriter::AppendFileRange(const std::string &path, int fd,
+                                         const std::string &fdPath, std::uint64_t offset,
+                                         std::uint64_t length)
+{
+    if (fd < 0)
+        return NoOutputCode;
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        const int error = errno;
+        m_Builder->Error("Could not open compressed file for reading: " + path + " (" +
+                             pm::errorText(error) + ")",
+                         OpenSourceCode);
+        return OpenSourceCode;
+    }
+    int result = 0;
+    if (::lseek(in, static_cast<off_t>(offset), SEEK_SET) < 0) {
+        m_Builder->Error("Could not seek in compressed file: " + path + " (" +
+                             pm::errorText(errno) + ")",
+                         SeekSourceCode);
+        ::close(in);
+        return SeekSourceCode;
+    }
+    if (m_CopyBuffer.size() != DataChunkBytes)
+        m_CopyBuffer.resize(DataChunkBytes);
+    while (length > 0 && result == 0) {
+        const std::size_t chunk =
+            static_cast<std::size_t>(std::min<std::uint64_t>(length, DataChunkBytes));
+        const long long got = pm::readUpTo(in, m_CopyBuffer.data(), chunk);
+        if (got != static_cast<long long>(chunk)) {
+            m_Builder->Error("Failed to read compressed file: " + path, ReadSourceCode);
+            result = ReadSourceCode;
+            break;
+        }
+        if (!pm::writeAll(fd, m_CopyBuffer.data(), chunk)) {
+            m_Builder->Error("Could not write to archive file: " + fdPath + " (" +
+                                 pm::errorText(errno) + ")",
+                             WriteOutputCode);
+            result = WriteOutputCode;
+            break;
+        }
+        length -= chunk;
+        PumpAndPoll(result);
+    }
+    ::close(in);
+    return result;
+}
+
+int CSetupArchiveWriter::PlaceItem(const std::string &path, std::uint64_t size, int &fd,
+                                   std::uint64_t &current, std::uint64_t segmentSize,
+                                   const std::string &base, int &segment)
+{
+    // The runtime cuts the data part by the sizes bwsetup.dat records: a file
+    // of another size would shift every later item.
+    std::uint64_t onDisk = 0;
+    if (!exactFileSize(path, onDisk) || onDisk != size) {
+        m_Builder->Error("Failed to read compressed file: " + path, ReadSourceCode);
+        return ReadSourceCode;
+    }
+    const std::string *target = &m_OutputFiles.back().partPath;
+    if (segmentSize == 0 || current + size <= segmentSize) {
+        current += size;
+        return AppendFileRange(path, fd, *target, 0, size);
+    }
+    const std::uint64_t first = current < segmentSize ? segmentSize - current : 0;
+    int result = AppendFileRange(path, fd, *target, 0, first);
+    std::uint64_t offset = first;
+    std::uint64_t rest = size - first;
+    while (result == 0 && rest > 0) {
+        const std::uint64_t chunk = std::min(segmentSize, rest);
+        ++segment;
+        const std::string name = base + "." + std::to_string(segment);
+        m_Builder->AddSegmentCreated(name);
+        if ((result = OpenOutputPart(joinFolder(m_OutputFolder, name), fd)) != 0)
+            break;
+        target = &m_OutputFiles.back().partPath;
+        result = AppendFileRange(path, fd, *target, offset, chunk);
+        current = chunk;
+        offset += chunk;
+        rest -= chunk;
+        PumpAndPoll(result);
+    }
+    return result;
+}
+
+int CSetupArchiveWriter::WriteOutput(const std::string &outputFolder, const std::string &fileName,
+                                     std::uint64_t segmentSize)
+{
+    if (m_Builder == nullptr)
+        return NoBufferCode;
+    CSetupBuilderBase &builder = *m_Builder;
+    builder.AddLine("Adding files to archive...");
+    int result = 0;
+    if (m_DependencyList != nullptr)
+        for (std::size_t i = 0; i < m_DependencyList->size(); ++i)
+            if (!PumpAndPoll(result))
+                return result;
+
+    DiscardOutput();
+    m_OutputCommitted = false;
+    m_OutputFolder = outputFolder;
+    m_SegmentBase = SegmentBaseName(fileName);
+    const std::string outputPath = joinFolder(outputFolder, fileName);
+    builder.AddLine("> Adding archive header");
+    builder.AddSegmentCreated(fileName);
+
+    // The setup is written beside its target and takes its place only when
+    // the whole build succeeded: a failed build leaves the earlier setup.
+    int fd = -1;
+    if (OpenOutputPart(outputPath, fd) != 0) {
+        const int error = errno;
+        builder.Error("Error adding file to archive: " + outputPath + " (" + m_ArchivePath +
+                          ") (" + std::to_string(error) + ")",
+                      CopyOutputCode);
+        return CopyOutputCode;
+    }
+    if (CopyFileInto(m_ArchivePath, fd, m_OutputFiles.back().partPath) != 0) {
+        const int error = errno;
+        ::close(fd);
+        builder.Error("Error adding file to archive: " + outputPath + " (" + m_ArchivePath +
+                          ") (" + std::to_string(error) + ")",
+                      CopyOutputCode);
+        return CopyOutputCode;
+    }
+    std::uint64_t current = 0;
+    fileSize(m_ArchivePath, current);
+    int segment = 1;
+
+    if (m_DependencyList != nullptr) {
+        for (const auto &module : *m_DependencyList) {
+            for (const auto &support : module->m_SupportFiles) {
+                if (result != 0)
+                    break;
+                builder.StepProgress();
+                builder.AddLine("> Adding dependency file: " + support->m_File);
+                // A module's support file is named as its data file names it;
+                // archive entries below are host paths already (a stored
+                // entry's data is the author's own file, read by its exact name).
+                result = PlaceItem(native(support->m_DataPath), support->m_ArchiveSize, fd, current,
+                                   segmentSize, m_SegmentBase, segment);
+                if (result == 0)
+                    PumpAndPoll(result);
+            }
+            if (result != 0 || !PumpAndPoll(result))
+                break;
+        }
+    }
+    if (m_FileList != nullptr) {
+        for (const auto &entry : *m_FileList) {
+            if (result != 0)
+                break;
+            builder.StepProgress();
+            builder.AddLine("> Adding file: " + entry->m_FullName);
+            result = PlaceItem(entry->m_DataPath, entry->m_CompSize, fd, current, segmentSize,
+                               m_SegmentBase, segment);
+            if (result == 0)
+                PumpAndPoll(result);
+        }
+    }
+    if (fd >= 0 && ::close(fd) != 0 && result == 0) {
+        builder.Error("Could not write to archive file: " + m_OutputFiles.back().partPath + " (" +
+                          pm::errorText(errno) + ")",
+                      WriteOutputCode);
+        result = WriteOutputCode;
+    }
+    return result;
+}
+
+int CSetupArchiveWriter::WriteSetupSize(std::uint64_t *written)
+{
+    if (m_OutputFiles.empty())
+        return ENOENT;
+    const std::string path = native(m_OutputFiles.front().partPath);
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    unsigned char size[8];
+    putLe(size, static_cast<std::uint64_t>(info.st_size), 8);
+    int error = 0;
+    if (::pwrite(fd, size, sizeof size, static_cast<off_t>(m_SetupSizeOffset)) !=
+        static_cast<ssize_t>(sizeof size))
+        error = errno != 0 ? errno : EIO;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && written != nullptr)
+        *written = static_cast<std::uint64_t>(info.st_size);
+    return error;
+}
+
+int CSetupArchiveWriter::CommitOutput()
+{
+    for (const pm::SetupOutputFile &file : m_OutputFiles) {
+        if (::rename(native(file.partPath).c_str(), native(file.path).c_str()) != 0) {
+            const int error = errno;
+            m_Builder->Error("Error adding file to archive: " + file.path + " (" + file.partPath +
+                                 ") (" + std::to_string(error) + ")",
+                             CopyOutputCode);
+            return CopyOutputCode;
+        }
+    }
+    m_OutputCommitted = true;
+    DeleteOldSegments();
+    return 0;
+}
+
+void CSetupArchiveWriter::DeleteOldSegments()
+{
+    DIR *dir = ::opendir(native(m_OutputFolder).c_str());
+    if (dir == nullptr)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsSegmentName(name, m_SegmentBase))
+            continue;
+        const std::string path = joinFolder(m_OutputFolder, name);
+        const bool written = std::any_of(m_OutputFiles.begin(), m_OutputFiles.end(),
+                                         [&](const pm::SetupOutputFile &f) { return f.path == path; });
+        struct stat info{};
+        // lstat: a link is never followed, and is not a segment.
+        if (!written && ::lstat(native(path).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            stale.push_back(path);
+    }
+    ::closedir(dir);
+    std::sort(stale.begin(), stale.end());
+    for (const std::string &path : stale) {
+        m_Builder->AddLine("> Deleting existing archive segment: " + path);
+        removeFile(path);
+    }
+}
+
+void CSetupArchiveWriter::DiscardOutput()
+{
+    if (!m_OutputCommitted)
+        for (const pm::SetupOutputFile &file : m_OutputFiles)
+            removeFile(file.partPath);
+    m_OutputFiles.clear();
+}

@@ -1,0 +1,36 @@
+#include "builder/executable/UpxCompression.h"
+
+#include "platform/PathNames.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace pm {
+
+std::string upxProgram(std::string_view dataFolder)
+{
+    return joinPath(joinPath(dataFolder, "Data", PathStyle::Host), "upx", PathStyle::Host);
+}
+
+int compressWithUpx(std::string_view dataFolder, std::string_view file,
+                    CSetupBuilderBase &builder, CBWExecute::CRedirectReceiver &receiver)
+{
+    const std::string program = upxProgram(dataFolder);
+    if (::access(program.c_str(), F_OK) != 0) {
+        builder.Error("Error UPX executable not found.", 4200);
+        return 4200;
+    }
+    int exitCode = 0;
+    const int result =
+        CBWExecute::Execute(receiver, {program, "--best", std::string(file)}, {}, &exitCode);
+    if (result != 0 || exitCode != 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, "Error UPX compression failed - %d (%d)", result,
+                      exitCode);
+        builder.Error(text, 4201);
+        return 4201;
+    }
+    return 0;
+}
+
+} // namespace pm

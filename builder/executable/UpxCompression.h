@@ -1,0 +1,20 @@
+#pragma once
+
+#include "builder/pipeline/CSetupBuilderBase.h"
+#include "foundation/process/CBWExecute.h"
+
+#include <string>
+#include <string_view>
+
+namespace pm {
+
+// The UPX program of the data folder ("Data/upx"); the project ships none.
+std::string upxProgram(std::string_view dataFolder);
+
+// Compresses the executable `file` in place with the data folder's UPX, its
+// output going to `receiver`. Gives 0, 4200 (no UPX) or 4201 (the run failed
+// or UPX gave a non-zero exit code).
+int compressWithUpx(std::string_view dataFolder, std::string_view file,
+                    CSetupBuilderBase &builder, CBWExecute::CRedirectReceiver &receiver);
+
+} // namespace pm

@@ -1,0 +1,496 @@
+#include "builder/pipeline/CSetupBuilderBase.h"
+
+#include "builder/steps/CBuildTimeFolderRefExpander.h"
+#include "builder/compression/CSetupArchiveWriter.h"
+#include "builder/pipeline/CSetupBuilderReceiver.h"
+#include "builder/executable/CodeSigning.h"
+
+#include "document/CDesignDoc.h"
+
+#include "foundation/files/CDirectoryManager.h"
+#include "foundation/files/FileSystemInfo.h"
+#include "foundation/process/CBWExecute.h"
+#include "foundation/text/CrtNumbers.h"
+#include "foundation/text/EnglishTime.h"
+#include "platform/Archive.h"
+#include "platform/HostFile.h"
+#include "platform/MemoryFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+
+namespace {
+
+constexpr int kCancelled = 1000;
+constexpr const char *kCancelText = "Build cancelled by user";
+
+std::string trimTrailingSeparators(std::string path)
+{
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
+    return path;
+}
+
+std::string systemTempFolder()
+{
+    const char *tmp = std::getenv("TMPDIR");
+    if (tmp != nullptr && *tmp != '\0')
+        return tmp;
+    return "/tmp";
+}
+
+bool folderExists(const std::string &path)
+{
+    struct stat info{};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+CSetupBuilderBase::CSetupBuilderBase(bool reportStatus) : m_ReportStatus(reportStatus)
+{
+    ClearBuildData();
+    BindBuildCopy();
+}
+
+CSetupBuilderBase::~CSetupBuilderBase()
+{
+    DeleteTempFolder();
+    ClearBuildData();
+}
+
+void CSetupBuilderBase::AddLine(std::string_view) {}
+
+void CSetupBuilderBase::Warning(std::string_view text, int code)
+{
+    ++m_WarningCount;
+    AddLine("Warning " + pm::formatInt(code) + ": " + std::string(text));
+}
+
+void CSetupBuilderBase::Error(std::string_view text, int code)
+{
+    ++m_ErrorCount;
+    if (m_FirstErrorCode == 0)
+        m_FirstErrorCode = code;
+    AddLine("Error " + pm::formatInt(code) + ": " + std::string(text));
+}
+
+bool CSetupBuilderBase::IsCancelled()
+{
+    return false;
+}
+
+void CSetupBuilderBase::PumpMessages() {}
+
+void CSetupBuilderBase::SetProgressRange(int) {}
+
+void CSetupBuilderBase::StepProgress() {}
+
+void CSetupBuilderBase::AddSummaryLine(std::string_view line)
+{
+    AddLine(line);
+}
+
+void CSetupBuilderBase::AddSegmentCreated(std::string_view fileName)
+{
+    AddLine("> Setup segment created: " + std::string(fileName));
+    m_CreatedFiles.emplace_back(fileName);
+}
+
+void CSetupBuilderBase::ClearBuildData()
+{
+    m_ArchiveFiles.clear();
+    m_ExternalFiles.clear();
+    m_ProjectData.SetDefaults();
+    m_BeforeScreens.clear();
+    m_AfterScreens.clear();
+    m_Packages.clear();
+    m_DuringInstScreenData.Reset();
+    m_UninstallData.ClearLists();
+    m_SessionVars.DeleteAll();
+    m_GlobalIncludes.RemoveAll();
+    m_BuildConfigs.DeleteAllConfigs();
+    m_Languages.clear();
+    m_SetupLanguageFiles.clear();
+    m_DesignTimeConstants.DeleteAll();
+    m_Images.RemoveAll();
+    m_ConvertedImages.clear();
+}
+
+int CSetupBuilderBase::CompressArchiveFiles(CSetupArchiveWriter *writer,
+                                            const CCompressionType &settings)
+{
+    return writer != nullptr ? writer->CompressFiles(settings) : 0;
+}
+void CSetupBuilderBase::DeleteArchiveTempFiles(CSetupArchiveWriter *writer)
+{
+    if (writer != nullptr)
+        writer->DeleteTempFiles();
+}
+std::string CSetupBuilderBase::GetArchivePath(CSetupArchiveWriter *writer)
+{
+    return writer != nullptr ? writer->GetArchivePath() : std::string();
+}
+std::string CSetupBuilderBase::GetSetupConfigFilePath(CSetupArchiveWriter *writer)
+{
+    return writer != nullptr ? writer->GetConfigFilePath() : std::string();
+}
+void CSetupBuilderBase::SetWriterPrimerList(CSetupArchiveWriter *writer,
+                                            const std::vector<std::string> *list)
+{
+    if (writer != nullptr)
+        writer->SetPrimerList(list);
+}
+
+int CSetupBuilderBase::ExpandFolderReferences()
+{
+    AddLine("Expanding folder references...");
+    CBuildTimeFolderRefExpander expander;
+    int result = expander.ExpandFolderReferences(&m_ArchiveFiles, this);
+    if (result == 0)
+        result = expander.ExpandFolderReferences(&m_ExternalFiles, this);
+    return result;
+}
+
+bool CSetupBuilderBase::CancelCheck(int &result)
+{
+    PumpMessages();
+    if (!IsCancelled())
+        return false;
+    // One cancel error per build: a step that already failed keeps its code.
+    if (result == 0) {
+        result = kCancelled;
+        Error(kCancelText, kCancelled);
+    }
+    return true;
+}
+
+std::string CSetupBuilderBase::CreateUniqueNumberedFolder(const std::string &base,
+                                                          std::string_view stem)
+{
+    // mkdir itself decides whether a name is free: a test before it would
+    // leave a window in which another process takes the name.
+    for (unsigned n = 0; n < 1000000; ++n) {
+        std::string candidate = base + "/" + std::string(stem) + "_" + std::to_string(n);
+        if (::mkdir(candidate.c_str(), 0700) == 0)
+            return candidate;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+bool CSetupBuilderBase::MakeTempBuildFolder()
+{
+    std::string base;
+    if (m_Document != nullptr && m_Document->preferences() != nullptr)
+        base = m_Document->preferences()->m_TempFilesFolder;
+    if (!base.empty())
+        CreateFolderPath(base);
+    if (!folderExists(base))
+        base = systemTempFolder();
+    base = trimTrailingSeparators(base);
+    m_TempBuildFolder = CreateUniqueNumberedFolder(base, "_bw_pm_build");
+    if (m_TempBuildFolder.empty() && base != trimTrailingSeparators(systemTempFolder()))
+        m_TempBuildFolder =
+            CreateUniqueNumberedFolder(trimTrailingSeparators(systemTempFolder()), "_bw_pm_build");
+    return !m_TempBuildFolder.empty();
+}
+
+void CSetupBuilderBase::DeleteTempFolder()
+{
+    if (m_TempBuildFolder.empty())
+        return;
+    // remove_all removes a symbolic link itself, never what it points to.
+    std::error_code error;
+    std::filesystem::remove_all(m_TempBuildFolder, error);
+    m_TempBuildFolder.clear();
+}
+
+bool CSetupBuilderBase::LoadBuildCopy()
+{
+    if (m_Document == nullptr)
+        return false;
+    pm::MemoryFile copy(32768);
+    {
+        pm::Archive store(copy, pm::Archive::Store);
+        m_Document->Serialize(store);
+        if (!store.ok())
+            return false;
+    }
+    copy.seekToBegin();
+    pm::Archive load(copy, pm::Archive::Load);
+    std::int32_t format = 0, revision = 0;
+    std::string product;
+    load >> format >> revision >> product;
+    load.readObjectList(m_ArchiveFiles);
+    load.readObjectList(m_ExternalFiles);
+    load.readObjectList(m_BeforeScreens);
+    m_DuringInstScreenData.Serialize(load);
+    load.readObjectList(m_AfterScreens);
+    load.readObjectList(m_Packages);
+    m_SessionVars.Serialize(load);
+    m_BuildConfigs.Serialize(load);
+    m_UninstallData.Serialize(load);
+    m_ProjectData.Serialize(load);
+    m_GlobalIncludes.Serialize(load);
+    load.readObjectList(m_Languages);
+    return load.ok();
+}
+
+int CSetupBuilderBase::RunBuildProgram(bool before)
+{
+    CBuildConfig *config = m_BuildSettings != nullptr ? m_BuildSettings->m_pBuildConfig : nullptr;
+    if (config == nullptr)
+        return 0;
+    const std::string &program = before ? config->m_PreBuildProg : config->m_PostBuildProg;
+    if (program.empty())
+        return 0;
+    const std::string &arguments = before ? config->m_PreBuildCmdLine : config->m_PostBuildCmdLine;
+    const bool wait = (before ? config->m_PreBuildWait : config->m_PostBuildWait) != 0;
+    const char *which = before ? "before" : "after";
+    AddLine(std::string(before ? "Running pre-build program: " : "Running post-build program: ") +
+            program);
+    int exitCode = 0;
+    const int started = CBWExecute::RunProcess(program, arguments, {}, wait, 1, &exitCode);
+    if (started != 0) {
+        const int code = before ? 2001 : 2002;
+        Error(std::string("Run ") + which + " build program \"" + program +
+                  "\" could not be started (" + pm::errorText(started) + ").",
+              code);
+        return code;
+    }
+    // Some tools end with a non-zero code on success: the build goes on.
+    if (wait && exitCode != 0)
+        Warning(std::string("Run ") + which + " build program \"" + program +
+                    "\" ended with exit code " + pm::formatInt(exitCode) + ".",
+                before ? 7001 : 7002);
+    return 0;
+}
+
+std::string CSetupBuilderBase::FormatFileSizeLine(std::string_view name, std::uint64_t size)
+{
+    const std::string bytes = std::to_string(size);
+    if (size < 1024)
+        return "> " + std::string(name) + "  - " + bytes + " bytes";
+    if (size < 1048576)
+        return "> " + std::string(name) + " - " + std::to_string(size / 1024) + " KB (" + bytes +
+               " bytes)";
+    char megabytes[64];
+    std::snprintf(megabytes, sizeof megabytes, "%2.2f", static_cast<double>(size) / 1048576.0);
+    return "> " + std::string(name) + " - " + megabytes + " MB (" + bytes + " bytes)";
+}
+
+std::string CSetupBuilderBase::FormatTimeSpan(std::int64_t seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>((seconds % 86400) / 3600),
+                  static_cast<int>((seconds % 3600) / 60), static_cast<int>(seconds % 60));
+    return text;
+}
+
+std::string CSetupBuilderBase::ExpandedOutputFolder() const
+{
+    const CBuildConfig *config =
+        m_BuildSettings != nullptr ? m_BuildSettings->m_pBuildConfig : nullptr;
+    if (config == nullptr)
+        return {};
+    std::string folder = config->m_OutputFolder;
+    if (m_Document != nullptr)
+        folder = m_Document->m_Constants.ExpandVariables(folder);
+    return trimTrailingSeparators(folder);
+}
+
+void CSetupBuilderBase::WriteSummary(std::int64_t startTime)
+{
+    AddSummaryLine("\r\nBuild Summary:");
+    const std::string folder = ExpandedOutputFolder();
+    AddSummaryLine("Output folder: " + folder);
+    AddSummaryLine("Setup files created:");
+    const CBuildConfig *config = m_BuildSettings->m_pBuildConfig;
+    for (const std::string &name : m_CreatedFiles) {
+        pm::FileStatus status;
+        std::uint64_t size = 0;
+        if (GetFileStatus(folder + "/" + name, status))
+            size = status.size;
+        AddSummaryLine(FormatFileSizeLine(name, size));
+        if (size > 2147483648ULL && config != nullptr &&
+            config->m_SegmentSizeMode == 0)
+            Warning("Your setup is over 2GB in size. For maximum compatibility  it is highly "
+                    "recommended that you split your executable up into 2GB segments.",
+                    7300);
+    }
+    AddSummaryLine("Total build time: " + FormatTimeSpan(m_Clock->now() - startTime));
+}
+
+int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
+{
+    m_BuildSettings = settings;
+    m_WarningCount = 0;
+    m_ErrorCount = 0;
+    m_FirstErrorCode = 0;
+    int result = 0;
+    const std::int64_t startTime = m_Clock->now();
+    // One writer per build; it lives until the build's files are cleaned up.
+    auto writer = std::make_unique<CSetupArchiveWriter>();
+    m_Writer = writer.get();
+
+    // A build that runs through every step goes on to the next block; any
+    // other ends at `finish`.
+    do {
+        if (!MakeTempBuildFolder()) {
+            result = 1001;
+            Error("Failed to create the temporary build folder", result);
+            break;
+        }
+        AddLine("Starting build...");
+        AddLine(pm::formatEnglishTime(pm::toLocalTime(startTime), "%d-%b-%y  %I:%M:%S %p"));
+        const std::string projectPath = m_Document != nullptr ? m_Document->GetPathName() : "";
+        AddLine("Project file: " + (projectPath.empty() ? std::string("Unsaved Document")
+                                                        : projectPath));
+        AddLine("");
+        if (CancelCheck(result))
+            break;
+
+        AddLine("Updating screen themes");
+        AddLine("");
+        if (m_Document != nullptr)
+            m_Document->ApplyProjectTheme();
+        if (CancelCheck(result))
+            break;
+
+        AddLine("Creating build copy of data");
+        if (CancelCheck(result))
+            break;
+        if (!LoadBuildCopy()) {
+            result = 1010;
+            Error("Error invalide internal pointer", result);
+            break;
+        }
+        if (CancelCheck(result))
+            break;
+
+        if ((result = ReadUnattendedConstantsFile()) != 0)
+            break;
+        if ((result = LocateBuildConfiguration()) != 0)
+            break;
+        if ((result = ExcludeFilesNotInBuildConfig()) != 0)
+            break;
+        if ((result = ExcludeDependencyModulesNotInBuildConfig()) != 0)
+            break;
+
+        if ((result = RunBuildProgram(true)) != 0)
+            break;
+
+        if ((result = PreBuildChecks()) != 0)
+            break;
+        if ((result = VerifyFiles(m_ArchiveFiles, true)) != 0)
+            break;
+        if ((result = VerifyFiles(m_ExternalFiles, false)) != 0)
+            break;
+        if ((result = OrderFileList(m_ArchiveFiles)) != 0)
+            break;
+        if ((result = OrderFileList(m_ExternalFiles)) != 0)
+            break;
+        if ((result = ExpandFolderReferences()) != 0)
+            break;
+        SetProgressRange(static_cast<int>(2 * m_ArchiveFiles.size()));
+        if ((result = CalculatePackageSizes()) != 0)
+            break;
+        if ((result = CalculateExternalFileCRCs()) != 0)
+            break;
+        if ((result = ExcludeGlobalScriptsNotInBuildConfig()) != 0)
+            break;
+        if ((result = IncludeGlobalScriptFiles()) != 0)
+            break;
+        if ((result = InitializeArchive(m_Writer, m_TempBuildFolder)) != 0)
+            break;
+        if ((result = GatherPrimerFiles(m_Writer)) != 0)
+            break;
+        if ((result = IncludeActionPlugins(m_Writer)) != 0)
+            break;
+        if ((result = CollectFonts()) != 0)
+            break;
+        if ((result = BuildImageFiles(m_TempBuildFolder)) != 0)
+            break;
+        if ((result = ProcessLanguageModules(m_TempBuildFolder)) != 0)
+            break;
+
+        if (settings == nullptr || settings->m_pBuildConfig == nullptr) {
+            result = 1010;
+            Error("Error invalide internal pointer", result);
+            break;
+        }
+        if ((result = CompressArchiveFiles(m_Writer, settings->m_pBuildConfig->m_Compression)) != 0)
+            break;
+        if ((result = ProcessWhileInstallingScreens(m_DuringInstScreenData)) != 0)
+            break;
+        if ((result = CreateSetupConfigFile(GetSetupConfigFilePath(m_Writer))) != 0)
+            break;
+
+        AddLine("Initializing archive file...");
+        if (CreateArchive(m_Writer) != 0) {
+            result = 3012;
+            Error("Failed to open setup archive for writing: " + GetArchivePath(m_Writer), result);
+            break;
+        }
+        AddLine("Creating archive header...");
+        if ((result = WriteArchiveHeader(m_Writer)) != 0)
+            break;
+        std::uint64_t archiveSize = 0;
+        // A builder whose own steps made no temporary archive has none to measure.
+        if (m_Writer != nullptr && !GetArchivePath(m_Writer).empty()) {
+            pm::FileStatus status;
+            if (!GetFileStatus(GetArchivePath(m_Writer), status)) {
+                result = 3021;
+                Error("Failed to determine size of archive", result);
+                break;
+            }
+            archiveSize = status.size;
+        }
+        if ((result = GenerateSetupExecutable(m_Writer, archiveSize)) != 0)
+            break;
+        if (settings->m_pBuildConfig->m_CodeSignSetups != 0 &&
+            (result = SignSetup(m_Writer)) != 0)
+            break;
+        // A step that wrote an error line but answered 0 still fails the build,
+        // and its setup never replaces the earlier one.
+        if (m_ErrorCount > 0) {
+            result = m_FirstErrorCode != 0 ? m_FirstErrorCode : 1;
+            break;
+        }
+        if ((result = CommitSetupFiles(m_Writer)) != 0)
+            break;
+        // The setup is written: a post-build program that fails leaves it.
+        if ((result = RunBuildProgram(false)) != 0)
+            break;
+    } while (false);
+
+    if (result != 0)
+        DiscardSetupFiles(m_Writer);
+    DeleteArchiveTempFiles(m_Writer);
+    if (m_Writer != nullptr && !GetArchivePath(m_Writer).empty())
+        std::remove(GetArchivePath(m_Writer).c_str());
+
+    // A step that wrote an error line but answered 0 still fails the build.
+    if (result == 0 && m_ErrorCount > 0)
+        result = m_FirstErrorCode != 0 ? m_FirstErrorCode : 1;
+    if (result == 0)
+        WriteSummary(startTime);
+
+    AddLine("");
+    ClearBuildData();
+    AddLine(std::string(result == 0 ? "Build completed successfully" : "Build failed") + " - " +
+            pm::formatInt(m_ErrorCount) + " Error(s), " + pm::formatInt(m_WarningCount) +
+            " Warning(s)");
+    if (!m_TempBuildFolder.empty())
+        ::rmdir(m_TempBuildFolder.c_str());
+    m_Writer = nullptr;
+    return result;
+}

@@ -1,0 +1,311 @@
+#pragma once
+
+#include "project/build/CBuildConfigManager.h"
+#include "project/files/CPMRPackage.h"
+#include "project/files/CSetupFileData.h"
+#include "project/settings/CSetupDependency.h"
+#include "project/resources/CImageInfoList.h"
+#include "document/CProjectData.h"
+#include "project/settings/CUninstallData.h"
+#include "project/variables/CDTSessionVarMgr.h"
+
+#include "foundation/fonts/CBWTTFManager.h"
+#include "platform/Clock.h"
+#include "screens/model/languages/CPMRLanguageFile.h"
+#include "screens/model/languages/CPMRLanguageMap.h"
+#include "screens/model/screens/CDuringInstallingScreenData.h"
+#include "screens/model/screens/ScreenListXml.h"
+#include "scripting/scripts/CGlobalIncludeLuaFileList.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CActionPluginInfo;
+class CBuildConfig;
+class CCompressionType;
+class CDesignDoc;
+class CDirectoryManager;
+class CPMRScreenBase;
+class CSetupArchiveWriter;
+class CMainWindowSettings;
+class CSessionVariableManager;
+
+namespace pm {
+
+// The parts of the build copy that the archive steps read and change. A
+// builder points them at its own build copy; a caller may point them at
+// lists of its own. Config, document and clock fall back to the builder's.
+struct BuildCopyData
+{
+    CSetupFileDataList *archiveFiles = nullptr;
+    CSetupFileDataList *externalFiles = nullptr;
+    CPMRPackageList *packages = nullptr;
+    CSetupDependencyList *dependencies = nullptr;
+    CMainWindowSettings *mainWindow = nullptr;
+    // The project data's flag, replaced by the configuration's choice.
+    std::uint8_t *verifyArchive = nullptr;
+    const CBuildConfig *config = nullptr;
+    // The document that refreshes file entries from their files.
+    CDesignDoc *document = nullptr;
+    // Host paths of the setup's converted images.
+    const std::vector<std::string> *images = nullptr;
+
+    // The six screen lists of the setup and its uninstaller.
+    enum ScreenStage {
+        BeforeInstalling,
+        DuringInstalling,
+        AfterInstalling,
+        BeforeUninstalling,
+        DuringUninstalling,
+        AfterUninstalling,
+        StageCount
+    };
+    std::array<CPMRScreenList *, StageCount> screens{};
+    // The setup's font collection and the faces the preferences exclude.
+    CBWTTFManager *fonts = nullptr;
+    std::vector<std::string> excludedFonts;
+    // The project's languages and the setup's message tables.
+    const CPMRLanguageMapList *projectLanguages = nullptr;
+    CPMRLanguageFileList *setupLanguages = nullptr;
+
+    // The rest of what the setup configuration file carries.
+    CGlobalIncludeLuaFileList *globalIncludes = nullptr;
+    CDuringInstallingScreenData *duringScreens = nullptr;
+    CSessionVariableManager *sessionVars = nullptr;
+    CUninstallData *uninstallData = nullptr;
+    CProjectData *projectData = nullptr;
+    CImageInfoList *imageList = nullptr;
+    const Clock *clock = nullptr;
+};
+
+} // namespace pm
+
+// What the caller hands to a build: the chosen configuration (not owned).
+struct CPMR7BuildSettings
+{
+    CBuildConfig *m_pBuildConfig = nullptr;
+};
+
+// Turns the open project into a setup executable. The steps report through the
+// virtual sinks below; the variants send the lines to the Output pane, to
+// standard output and a log file, or to the publish wizard. Every sink of the
+// base does nothing but count and format.
+//
+// Build runs the steps in a fixed order on a private copy of the project; the
+// first step that answers non-zero ends the build. Result codes: 0 built,
+// 1000 cancelled, 1xxx internal and input, 2xxx project content, 3xxx output,
+// archive and script, 4xxx stamping, compressing and signing tools, 7xxx
+// warnings.
+class CSetupBuilderBase
+{
+public:
+    explicit CSetupBuilderBase(bool reportStatus = false);
+    virtual ~CSetupBuilderBase();
+    CSetupBuilderBase(const CSetupBuilderBase &) = delete;
+    CSetupBuilderBase &operator=(const CSetupBuilderBase &) = delete;
+
+    // The project to build (not owned) and the clock of the time lines.
+    void SetDocument(CDesignDoc *document) { m_Document = document; }
+    CDesignDoc *GetDocument() const { return m_Document; }
+    void SetClock(const pm::Clock &clock) { m_Clock = &clock; }
+    // The program's folders (data files); the one in use when none is set.
+    void SetFolders(const CDirectoryManager &folders) { m_Folders = &folders; }
+
+    // 0 when the setup was built, else the first non-zero result code.
+    int Build(CPMR7BuildSettings *settings);
+
+    virtual void AddLine(std::string_view line);
+    // Counts the warning and writes "Warning %d: %s".
+    virtual void Warning(std::string_view text, int code);
+    // Counts the error and writes "Error %d: %s".
+    virtual void Error(std::string_view text, int code);
+    virtual bool IsCancelled();
+    virtual void PumpMessages();
+    virtual void SetProgressRange(int steps);
+    virtual void StepProgress();
+    virtual void AddSummaryLine(std::string_view line);
+    // Writes "> Setup segment created: %s" and remembers the name.
+    virtual void AddSegmentCreated(std::string_view fileName);
+    virtual void ClearBuildData();
+
+    // The steps, in the order Build calls them.
+    virtual int ReadUnattendedConstantsFile();
+    virtual int LocateBuildConfiguration();
+    virtual int ExpandDesignTimeConstants(CBuildConfig *config);
+    virtual int ExcludeFilesNotInBuildConfig();
+    virtual int ExcludeDependencyModulesNotInBuildConfig();
+    virtual int PreBuildChecks();
+    virtual int VerifyFiles(CSetupFileDataList &files, bool archive);
+    virtual int OrderFileList(CSetupFileDataList &files);
+    virtual int ExpandFolderReferences();
+    virtual int CalculatePackageSizes();
+    virtual int CalculateExternalFileCRCs();
+    virtual int ExcludeGlobalScriptsNotInBuildConfig();
+    virtual int IncludeGlobalScriptFiles();
+    virtual int InitializeArchive(CSetupArchiveWriter *writer, const std::string &tempFolder);
+    virtual int GatherPrimerFiles(CSetupArchiveWriter *writer);
+    virtual int IncludeActionPlugins(CSetupArchiveWriter *writer);
+    virtual int CollectFonts();
+    // Fonts of the screens with their own fonts, in the runtime's order.
+    virtual int AddFont(CPMRScreenList *screens);
+    virtual int BuildImageFiles(const std::string &tempFolder);
+    // The images of one screen list into the image list; raises the largest
+    // width and height to the largest screen met. 1010 for a null list.
+    virtual int CollectImages(CPMRScreenList *screens, std::string_view label, int &largestWidth,
+                              int &largestHeight);
+    virtual int ProcessLanguageModules(const std::string &tempFolder);
+    virtual int ProcessWhileInstallingScreens(CDuringInstallingScreenData &data);
+    virtual int CreateSetupConfigFile(const std::string &path);
+    virtual int GenerateSetupExecutable(CSetupArchiveWriter *writer, std::uint64_t minimumSegment);
+    virtual int AddPluginSupportFiles(const std::string &pluginPath,
+                                      const std::string &pluginsFolder,
+                                      std::vector<std::string> &headerFiles);
+    virtual int MergeRuntimeModules(const std::string &runtimeModulePath);
+    virtual int CheckEventScripts(const CBWEventList &events, std::string_view location);
+    virtual int CheckScriptSyntax(std::string_view script, std::string_view chunkName);
+
+    // What the build asks of the archive writer. Each answers 0 when done.
+    virtual int CompressArchiveFiles(CSetupArchiveWriter *writer, const CCompressionType &settings);
+    virtual int CreateArchive(CSetupArchiveWriter *writer);
+    virtual int WriteArchiveHeader(CSetupArchiveWriter *writer);
+    // The setup-size field and the signature of the finished setup.
+    virtual int SignSetup(CSetupArchiveWriter *writer);
+    // Puts the setup files in place once the build succeeded; then deletes the
+    // old segments. 0 or 3020.
+    virtual int CommitSetupFiles(CSetupArchiveWriter *writer);
+    // Deletes the setup files of a build that failed; the earlier setup stays.
+    virtual void DiscardSetupFiles(CSetupArchiveWriter *writer);
+    // Bytes per output file for a segment choice (0: one file); a custom size
+    // beyond 64 bits stops at the largest value.
+    static std::uint64_t SegmentSizeBytes(std::int32_t mode, std::uint64_t customSize,
+                                          std::int32_t customUnit);
+    // What waits between attempts at the setup-size field (milliseconds);
+    // the thread sleeps when none is set.
+    void SetRetryWait(std::function<void(int)> wait) { m_RetryWait = std::move(wait); }
+    virtual void DeleteArchiveTempFiles(CSetupArchiveWriter *writer);
+    // The temporary archive's path; empty while there is no writer.
+    virtual std::string GetArchivePath(CSetupArchiveWriter *writer);
+    virtual std::string GetSetupConfigFilePath(CSetupArchiveWriter *writer);
+    // Hands the header-file list to the writer's primer list.
+    virtual void SetWriterPrimerList(CSetupArchiveWriter *writer,
+                                     const std::vector<std::string> *list);
+
+    // The build copy the archive steps work on (the builder's own unless
+    // pointed elsewhere).
+    void SetBuildCopyData(const pm::BuildCopyData &data) { m_BuildCopy = data; }
+    const pm::BuildCopyData &GetBuildCopyData() const { return m_BuildCopy; }
+    // Puts the entry after the last one whose install order is not greater.
+    void InsertByInstallOrder(CSetupFileDataList &list, std::unique_ptr<CSetupFileData> entry);
+    // Refreshes an entry from its source file through the document (size and
+    // times only without one); false when the file does not exist.
+    virtual bool ReadFileVersionInfo(CSetupFileData &entry);
+
+    // The plugin installed with the designer under that relative path; null
+    // when there is none.
+    virtual const CActionPluginInfo *FindInstalledPlugin(const std::string &relativePath) const;
+
+    // True when the list already holds the entry's file: full names expanded
+    // with the configuration's constants, letter case ignored.
+    bool IsFileInList(const CSetupFileDataList &list, const CSetupFileData &entry);
+
+    // Checks the event scripts of every screen of the list, located by
+    // `label` and the screen's name.
+    int CheckScreenListScripts(const CPMRScreenList &screens, std::string_view label);
+    // Reads the library's compile error: the line number that follows the
+    // chunk's "]" (the last "]" before ":<digits>:", so a name holding "]"
+    // still gives its line), the detail after it, and that line of the script
+    // without its leading blanks.
+    static void ParseLuaError(std::string_view message, std::string_view script, int &line,
+                              std::string &detail, std::string &sourceLine);
+
+    // Adds the files that scrolling-text controls load as primer files, with
+    // `neededByUninstall` for each.
+    void AddScrollingTextPrimerFiles(CPMRScreenBase *screen, int neededByUninstall);
+    // The primer files of the configuration into the header-file list; the
+    // part of GatherPrimerFiles that needs no writer.
+    int CollectPrimerFiles();
+
+    std::string GetLogText() const { return m_LogText; }
+    int GetErrorCount() const { return m_ErrorCount; }
+    int GetWarningCount() const { return m_WarningCount; }
+    bool GetReportStatus() const { return m_ReportStatus; }
+    const std::vector<std::string> &GetCreatedFiles() const { return m_CreatedFiles; }
+    const std::string &GetTempBuildFolder() const { return m_TempBuildFolder; }
+
+    // "%s/%s_%d" for n = 0, 1, ... : the first folder that mkdir could make
+    // (mode 0700). Empty when a failure other than "exists" stops it.
+    static std::string CreateUniqueNumberedFolder(const std::string &base, std::string_view stem);
+    // "> %s  - %u bytes", "> %s - %u KB (%u bytes)" or "> %s - %2.2f MB (%u bytes)".
+    static std::string FormatFileSizeLine(std::string_view name, std::uint64_t size);
+    // A time span as "%H:%M:%S", hours within a day.
+    static std::string FormatTimeSpan(std::int64_t seconds);
+
+protected:
+    bool CancelCheck(int &result);
+    std::string ExpandedOutputFolder() const;
+    CBuildConfig *Config() const
+    {
+        return m_BuildSettings != nullptr ? m_BuildSettings->m_pBuildConfig : nullptr;
+    }
+    bool IsInConfig(const std::vector<std::string> &configs) const;
+    std::string DataFilePath(int index) const;
+    // The build's design-time constants, of `config` and the built-in ones.
+    void FillBuildConstants(const CBuildConfig *config);
+
+    // The build copy of the project.
+    CSetupFileDataList m_ArchiveFiles;
+    CSetupFileDataList m_ExternalFiles;
+    CProjectData m_ProjectData;
+    CPMRScreenList m_BeforeScreens;
+    CDuringInstallingScreenData m_DuringInstScreenData;
+    CPMRScreenList m_AfterScreens;
+    CPMRPackageList m_Packages;
+    CUninstallData m_UninstallData;
+    CDTSessionVarMgr m_SessionVars;
+    CGlobalIncludeLuaFileList m_GlobalIncludes;
+    CBuildConfigManager m_BuildConfigs;
+    CPMRLanguageMapList m_Languages;
+    std::vector<std::unique_ptr<CPMRLanguageFile>> m_SetupLanguageFiles;
+    CBWTTFManager m_Fonts;
+    CImageInfoList m_Images;
+    // Host paths of the converted image files, which the writer adds to the
+    // setup's header files.
+    std::vector<std::string> m_ConvertedImages;
+    CBuiltInConstExpander m_DesignTimeConstants;
+    pm::BuildCopyData m_BuildCopy;
+
+    int m_WarningCount = 0;
+    int m_ErrorCount = 0;
+    CPMR7BuildSettings *m_BuildSettings = nullptr;
+    std::vector<std::string> m_HeaderFiles;
+    std::vector<std::string> m_CreatedFiles;
+    std::string m_TempBuildFolder;
+    bool m_ReportStatus = false;
+    std::string m_LogText;
+    std::int32_t m_CollectedLines = 0;
+
+    CDesignDoc *m_Document = nullptr;
+    const pm::Clock *m_Clock = &pm::systemClock();
+    const CDirectoryManager *m_Folders = nullptr;
+    // The build's archive writer, made by Build for one build.
+    CSetupArchiveWriter *m_Writer = nullptr;
+    std::function<void(int)> m_RetryWait;
+    // The code of the first error line of this build: a build that wrote an
+    // error never reports success.
+    int m_FirstErrorCode = 0;
+
+private:
+    // Points the build copy view at this builder's own lists.
+    void BindBuildCopy();
+    const CBuildConfig *CopyConfig() const;
+    bool MakeTempBuildFolder();
+    void DeleteTempFolder();
+    bool LoadBuildCopy();
+    int RunBuildProgram(bool before);
+    void WriteSummary(std::int64_t startTime);
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "builder/pipeline/CSetupBuilderBase.h"
+
+#include <cstdio>
+#include <string>
+
+namespace pm {
+class DesignApplication;
+}
+
+// The command-line build: every line goes at once to standard output
+// ("/STDOUT") and to the end of a log file ("/LOG:"). Nothing is collected.
+class SetupBuilderUnattended : public CSetupBuilderBase
+{
+public:
+    SetupBuilderUnattended();
+
+    // Echo from "/STDOUT", the log from a non-empty "/LOG:" path, and the
+    // document whose building flag cancels.
+    void Configure(const pm::DesignApplication &application, CDesignDoc *document);
+
+    void AddLine(std::string_view line) override;
+    // Cancelled once the document's building flag is cleared.
+    bool IsCancelled() override;
+
+    std::int32_t m_Echo = 0;
+    std::int32_t m_LogOn = 0;
+    std::string m_LogPath;
+    // Where echoed lines go; tests hand in a file of their own.
+    std::FILE *m_Output = stdout;
+};

@@ -1,0 +1,357 @@
+// The steps that make the build copy fit the chosen configuration: its
+// constants, the exclusion of what belongs to other configurations, the
+// global script files and the primer files of the setup's header part.
+
+#include "builder/pipeline/CSetupBuilderBase.h"
+
+#include "document/CDesignDoc.h"
+#include "project/variables/DesignTimeConstants.h"
+
+#include "foundation/files/CBWTextFile.h"
+#include "foundation/files/CDirectoryManager.h"
+#include "foundation/text/CrtNumbers.h"
+#include "screens/model/controls/CPMRCtrlBase.h"
+#include "screens/model/controls/ControlConstants.h"
+#include "screens/model/controls/CPMRCtrlScrollingText.h"
+#include "screens/model/screens/CPMRScreenBase.h"
+#include "platform/HostFile.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kDataFileControlIds = 19;
+constexpr int kDataFileConstants = 20;
+
+
+// "%s=%s;\r\n" for every "Constant" with a "Name" and a "Value"; false when
+// the file is no XML or has no "Constants" root.
+bool appendConstantDefinitions(const std::string &path, std::string &script)
+{
+    pm::ControlConstants constants;
+    if (!constants.LoadFile(path))
+        return false;
+    for (const auto &constant : constants.Entries())
+        if (constant.value)
+            script += constant.name + "=" + constant.valueText + ";\r\n";
+    return true;
+}
+
+} // namespace
+
+bool CSetupBuilderBase::IsInConfig(const std::vector<std::string> &configs) const
+{
+    const CBuildConfig *config = Config();
+    return config != nullptr && m_BuildConfigs.IsInConfig(config->m_Name, configs);
+}
+
+std::string CSetupBuilderBase::DataFilePath(int index) const
+{
+    return m_Folders != nullptr ? m_Folders->GetFilePath(index) : CDirectoryManager::GetFile(index);
+}
+
+void CSetupBuilderBase::FillBuildConstants(const CBuildConfig *config)
+{
+    pm::DesignTimeSources sources;
+    sources.configurations = &m_BuildConfigs;
+    sources.clock = m_Clock;
+    std::string projectPath;
+    if (m_Document != nullptr) {
+        projectPath = m_Document->GetPathName();
+        sources.projectPath = projectPath;
+        sources.sessionVariables = &m_Document->m_SessionVars;
+        sources.programFolder = m_Document->ProgramFolder();
+    }
+    pm::FillDesignTimeConstants(m_DesignTimeConstants, config, sources);
+}
+
+int CSetupBuilderBase::LocateBuildConfiguration()
+{
+    AddLine("Locating build configuration");
+    CBuildConfig *config = Config();
+    if (config == nullptr) {
+        AddLine("> Build configuration not specified");
+        return 0;
+    }
+    AddLine("> Using build configuration: " + config->m_Name);
+    if (config->m_Platform == 0)
+        AddLine("> Target platform: 32-bit (x86)");
+    else if (config->m_Platform == 1)
+        AddLine("> Target platform: 64-bit (x64)");
+    AddLine("Expanding design time constants");
+    (void)ExpandDesignTimeConstants(config);
+    int result = 0;
+    CancelCheck(result);
+    return result;
+}
+
+int CSetupBuilderBase::ExpandDesignTimeConstants(CBuildConfig *config)
+{
+    if (config == nullptr)
+        return 1010;
+    FillBuildConstants(config);
+    const CBuiltInConstExpander &constants = m_DesignTimeConstants;
+    for (std::string *field :
+         {&config->m_OutputFolder, &config->m_Filename, &config->m_PreBuildProg,
+          &config->m_PreBuildCmdLine, &config->m_PostBuildProg, &config->m_PostBuildCmdLine,
+          &config->m_CodeSignLocation, &config->m_CodeSignCertificateFile,
+          &config->m_CodeSignPVKFile, &config->m_CodeSignTimeStampURL,
+          &config->m_CodeSignDescription, &config->m_CodeSignDescriptionURL,
+          &config->m_Arguments, &config->m_CustomIconFile, &config->m_ResourceCompanyName,
+          &config->m_ResourceCopyright, &config->m_ResourceFileDescription,
+          &config->m_ResourceFileVersion, &config->m_ResourceInternalName,
+          &config->m_ResourcePrivateBuild, &config->m_ResourceProductName,
+          &config->m_ResourceComments, &config->m_ResourceProductVersion,
+          &config->m_ResourceSpecialBuild, &config->m_ResourceTrademarks})
+        *field = constants.ExpandVariables(*field);
+
+    int result = 0;
+    for (auto &entry : m_ArchiveFiles) {
+        if (result != 0)
+            break;
+        entry->ExpandVariables(constants);
+        // An archive entry names a file of this machine: "#PMRDIR#\files\a.txt"
+        // became "/home/u/p\files\a.txt". It is a host path from here on, so the
+        // steps that read it (and the scanned files that join the list later)
+        // take every name exactly as it stands.
+        entry->m_FullName = pm::toNativePath(entry->m_FullName);
+        CancelCheck(result);
+    }
+    for (auto &entry : m_ExternalFiles) {
+        if (result != 0)
+            break;
+        entry->ExpandVariables(constants);
+        CancelCheck(result);
+    }
+    for (auto *screens : {&m_BeforeScreens, &m_DuringInstScreenData.m_Screens, &m_AfterScreens}) {
+        for (auto &screen : *screens) {
+            if (result != 0)
+                break;
+            screen->ExpandVariables(constants);
+            CancelCheck(result);
+        }
+    }
+    for (auto &event : m_ProjectData.m_Events) {
+        if (result != 0)
+            break;
+        event->m_script = constants.ExpandVariables(event->m_script);
+        CancelCheck(result);
+    }
+    for (auto &package : m_Packages) {
+        if (result != 0)
+            break;
+        package->ExpandVariables(constants);
+        CancelCheck(result);
+    }
+    // These carry no cancel check: they are short and the cancel error, if
+    // any, is already written.
+    m_UninstallData.ExpandVariables(constants);
+    m_ProjectData.ExpandVariables(constants);
+    m_SessionVars.ExpandValues(constants);
+    for (auto &file : m_GlobalIncludes.GetFiles())
+        file->ExpandFilename(constants);
+    CancelCheck(result);
+    return result;
+}
+
+int CSetupBuilderBase::ExcludeFilesNotInBuildConfig()
+{
+    AddLine("Excluding files not in current build configuration...");
+    int result = 0;
+    int count = 0;
+    const auto exclude = [&](CSetupFileDataList &list, const char *label) {
+        for (auto it = list.begin(); it != list.end() && result == 0;) {
+            if (!IsInConfig((*it)->m_BuildConfigs)) {
+                AddLine(std::string("> ") + label + " File Excluded: " + (*it)->m_Source + "\\" +
+                        (*it)->m_FileName);
+                it = list.erase(it);
+                ++count;
+            } else {
+                ++it;
+            }
+            CancelCheck(result);
+        }
+    };
+    exclude(m_ArchiveFiles, "Archive");
+    if (result == 0)
+        exclude(m_ExternalFiles, "External");
+    AddLine("> " + pm::formatInt(count) + " files excluded from build");
+    return result;
+}
+
+int CSetupBuilderBase::ExcludeDependencyModulesNotInBuildConfig()
+{
+    AddLine("Excluding dependency modules not in current build configuration...");
+    int result = 0;
+    auto &modules = m_ProjectData.m_DependencyModules;
+    for (auto it = modules.begin(); it != modules.end() && result == 0;) {
+        if (!IsInConfig((*it)->m_BuildConfigs)) {
+            AddLine("> Dependency Module Excluded: " + (*it)->m_Name);
+            it = modules.erase(it);
+        } else {
+            ++it;
+        }
+        CancelCheck(result);
+    }
+    return result;
+}
+
+int CSetupBuilderBase::ExcludeGlobalScriptsNotInBuildConfig()
+{
+    AddLine("Excluding global script files for build configuration...");
+    auto &files = m_GlobalIncludes.GetFiles();
+    for (std::size_t i = files.size(); i-- > 0;) {
+        if (!IsInConfig(files[i]->m_BuildConfigs)) {
+            AddLine("> Script File Excluded: " + files[i]->m_Filename);
+            files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    return 0;
+}
+
+int CSetupBuilderBase::IncludeGlobalScriptFiles()
+{
+    AddLine("Including global script files...");
+    int result = 0;
+    const std::string programFolder = m_Folders != nullptr ? m_Folders->GetFolderPath(0)
+                                                           : CDirectoryManager::GetFolder(0);
+    for (auto &file : m_GlobalIncludes.GetFiles()) {
+        if (result != 0)
+            break;
+        std::string text;
+        if (CBWTextFile::ReadFile(file->m_Filename, text) != CBWTextFile::ReadOk) {
+            // A file named relative to the scripts folder.
+            const std::string folder =
+                m_GlobalIncludes.GetBrowseFolder([&programFolder] { return programFolder; });
+            if (CBWTextFile::ReadFile(folder + "/" + file->m_Filename, text) !=
+                CBWTextFile::ReadOk) {
+                result = 1022;
+                Error("Failed to load global include file: " + file->m_Filename, result);
+                break;
+            }
+        }
+        AddLine("> Script file included: " + file->m_Filename);
+        file->m_scriptText = text;
+    }
+    if (result != 0)
+        return result;
+
+    auto definitions = std::make_unique<CGlobalIncludeLuaFile>();
+    definitions->m_Filename = "Constant Definitions";
+    for (int index : {kDataFileConstants, kDataFileControlIds}) {
+        const std::string path = DataFilePath(index);
+        if (!appendConstantDefinitions(path, definitions->m_scriptText)) {
+            result = 1023;
+            Error("Could not locate constants file: " + path, result);
+            return result;
+        }
+    }
+    auto &files = m_GlobalIncludes.GetFiles();
+    files.insert(files.begin(), std::move(definitions));
+    return 0;
+}
+
+void CSetupBuilderBase::AddScrollingTextPrimerFiles(CPMRScreenBase *screen, int neededByUninstall)
+{
+    if (screen == nullptr)
+        return;
+    const int type = screen->m_Type;
+    const bool numbered = type == 170 || type == 175;
+    std::vector<std::string> ids;
+    if (type == 105 || type == 125 || type == 155) {
+        auto *control = dynamic_cast<CPMRCtrlScrollingText *>(screen->FindControlById(400));
+        if (control != nullptr && control->m_SpecifyType != 1)
+            ids.emplace_back("IDS_CTRL_SCROLLTEXT_FILE");
+    } else if (numbered) {
+        for (const auto &base : screen->GetControlList()) {
+            auto *control = dynamic_cast<CPMRCtrlScrollingText *>(base.get());
+            if (control == nullptr || control->GetType() != 3 || control->m_SpecifyType == 1)
+                continue;
+            char id[64];
+            std::snprintf(id, sizeof id, "IDS_CTRL_SCROLLTEXT_FILE_%02d", control->GetItemNumber());
+            ids.emplace_back(id);
+        }
+    }
+    if (ids.empty())
+        return;
+    for (const auto &table : screen->GetLanguages()) {
+        for (auto &message : table->m_messages) {
+            if (message->m_id.find("IDS_CTRL_SCROLLTEXT_FILE") == std::string::npos ||
+                std::find(ids.begin(), ids.end(), message->m_id) == ids.end())
+                continue;
+            const std::string path = message->m_text;
+            if (!pm::pathExists(path)) {
+                Warning("Screen \"" + screen->m_Name +
+                            "\" uses a scrolling text control with the 'load from file' option "
+                            "enabled but the file does not exist: \"" +
+                            path + "\" Language: " + table->m_map.m_name,
+                        7010);
+            } else {
+                auto primer = std::make_unique<CPrimerFile>();
+                primer->m_SourcePath = path;
+                primer->m_DeleteOnExit = 1;
+                primer->m_NeededByUninstall = neededByUninstall;
+                m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
+                // The setup reads the file where the launcher unpacked it.
+                const std::size_t slash = path.find_last_of("\\/");
+                if (slash != std::string::npos)
+                    message->m_text = "%TempLaunchFolder%\\" + path.substr(slash + 1);
+            }
+            if (!numbered)
+                break;
+        }
+    }
+}
+
+int CSetupBuilderBase::CollectPrimerFiles()
+{
+    int result = 0;
+    m_HeaderFiles.clear();
+    auto &primers = m_ProjectData.m_PrimerFiles;
+    for (auto it = primers.begin(); it != primers.end() && result == 0;) {
+        if (IsInConfig((*it)->m_BuildConfigs)) {
+            m_HeaderFiles.push_back((*it)->m_SourcePath);
+            if (!pm::pathExists((*it)->m_SourcePath)) {
+                result = 2050;
+                Error("Primer file not found: " + (*it)->m_SourcePath, result);
+                break;
+            }
+            ++it;
+        } else {
+            AddLine("> Primer File Excluded: " + (*it)->m_SourcePath);
+            it = primers.erase(it);
+        }
+        CancelCheck(result);
+    }
+    return result;
+}
+
+int CSetupBuilderBase::GatherPrimerFiles(CSetupArchiveWriter *writer)
+{
+    if (writer == nullptr)
+        return 1010;
+    AddLine("Gathering primer files...");
+    int result = 0;
+    const auto scan = [&](CPMRScreenList &screens, int neededByUninstall) {
+        for (auto &screen : screens) {
+            if (result != 0)
+                break;
+            const int type = screen->m_Type;
+            if (type == 105 || type == 125 || type == 170 || type == 175)
+                AddScrollingTextPrimerFiles(screen.get(), neededByUninstall);
+            CancelCheck(result);
+        }
+    };
+    scan(m_BeforeScreens, 0);
+    if (result == 0)
+        scan(m_AfterScreens, 0);
+    if (result == 0 && m_UninstallData.m_CreateUninstall != 0) {
+        scan(m_UninstallData.m_BeforeScreens, 1);
+        if (result == 0)
+            scan(m_UninstallData.m_AfterScreens, 1);
+    }
+    if (result == 0)
+        result = CollectPrimerFiles();
+    SetWriterPrimerList(writer, &m_HeaderFiles);
+    return result;
+}

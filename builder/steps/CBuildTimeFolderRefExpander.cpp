@@ -1,0 +1,189 @@
+#include "builder/steps/CBuildTimeFolderRefExpander.h"
+
+#include "builder/pipeline/CSetupBuilderBase.h"
+
+#include "foundation/executables/SelfRegisteringFile.h"
+#include "foundation/files/CDirectoryManager.h"
+#include "foundation/files/CFileInfo.h"
+#include "foundation/files/CFileInfoArray.h"
+#include "foundation/files/CFileMask.h"
+#include "foundation/fonts/FontFileName.h"
+#include "foundation/text/CaseFold.h"
+#include "foundation/text/MatchWildcard.h"
+
+#include <unordered_set>
+
+namespace {
+
+std::string withoutTrailingSeparators(std::string path)
+{
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
+    return path;
+}
+
+// `path` (a host folder with its trailing "/") with the part that lies in
+// `folder` replaced by `replacement`; the sub-folders below it follow with
+// "\", the target's separator. Whole components only.
+std::string replaceFolder(const std::string &path, const std::string &folder,
+                          const std::string &replacement)
+{
+    std::string rest;
+    if (!GetPathBelowFolder(withoutTrailingSeparators(folder), path, rest))
+        return replacement;
+    while (!rest.empty() && (rest.front() == '/' || rest.front() == '\\'))
+        rest.erase(rest.begin());
+    for (char &c : rest)
+        if (c == '/')
+            c = '\\';
+    if (rest.empty())
+        return replacement;
+    std::string result = withoutTrailingSeparators(replacement);
+    return result + "\\" + rest;
+}
+
+std::string folderOf(const std::string &reference)
+{
+    return withoutTrailingSeparators(reference) + "/";
+}
+
+} // namespace
+
+int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list,
+                                                        CSetupBuilderBase *build)
+{
+    m_Build = build;
+    if (list == nullptr || build == nullptr)
+        return 1010;
+    // Every full name already in the list, folded once: a look-up per found
+    // file instead of a walk of the list.
+    std::unordered_set<std::string> names;
+    for (const auto &entry : *list)
+        names.insert(pm::toUpperCase(entry->m_FullName));
+
+    int result = 0;
+    for (std::size_t index = 0; index < list->size() && result == 0;) {
+        if ((*list)[index]->m_FldRef == 0) {
+            ++index;
+            continue;
+        }
+        std::unique_ptr<CSetupFileData> reference = std::move((*list)[index]);
+        list->erase(list->begin() + static_cast<std::ptrdiff_t>(index));
+        build->AddLine("> Expanding folder reference: " +
+                       withoutTrailingSeparators(reference->m_Source) + "\\" +
+                       reference->m_FileName);
+        CFileInfoArray files;
+        if (reference->m_MatchMode == 0)
+            FindMatchingFiles(files, *reference);
+        else
+            FindNonMatchingFiles(files, *reference);
+        for (int i = 0; i < files.GetSize() && result == 0; ++i) {
+            const CFileInfo &file = files[i];
+            const std::string key = pm::toUpperCase(file.GetFilePath());
+            std::unique_ptr<CSetupFileData> entry = GetNewFileEntry(file, *reference);
+            if (names.count(key) != 0) {
+                if (entry != nullptr)
+                    build->Warning("File Skipped - Folder reference source file already exists "
+                                   "in file list: \"" +
+                                       entry->m_Source + entry->m_FileName + "\"",
+                                   7500);
+            } else if (entry != nullptr) {
+                names.insert(key);
+                build->AddLine(">> File added: " + withoutTrailingSeparators(entry->m_Source) +
+                               "\\" + entry->m_FileName);
+                list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
+                ++index;
+            }
+            build->PumpMessages();
+            if (build->IsCancelled()) {
+                result = 1000;
+                build->Error("Build cancelled by user", 1000);
+            }
+        }
+        build->PumpMessages();
+        if (result == 0 && build->IsCancelled()) {
+            result = 1000;
+            build->Error("Build cancelled by user", 1000);
+        }
+    }
+    return result;
+}
+
+void CBuildTimeFolderRefExpander::FindMatchingFiles(CFileInfoArray &files,
+                                                    const CSetupFileData &reference)
+{
+    const CFileMask masks(reference.m_FileName);
+    for (int i = 0; i < masks.GetCount(); ++i)
+        files.AddDir(folderOf(reference.m_Source), masks.GetAt(i), reference.m_Recurse != 0, 0,
+                     false);
+}
+
+void CBuildTimeFolderRefExpander::FindNonMatchingFiles(CFileInfoArray &files,
+                                                       const CSetupFileData &reference)
+{
+    const CFileMask masks(reference.m_FileName);
+    CFileInfoArray all;
+    all.AddDir(folderOf(reference.m_Source), "*.*", reference.m_Recurse != 0, 0, false);
+    for (int i = 0; i < all.GetSize(); ++i) {
+        bool matched = false;
+        for (int m = 0; m < masks.GetCount() && !matched; ++m)
+            matched = MatchWildcard(all[i].GetFileName(), masks.GetAt(m));
+        if (!matched)
+            files.AddFileInfo(all[i], 0);
+    }
+}
+
+std::unique_ptr<CSetupFileData> CBuildTimeFolderRefExpander::GetNewFileEntry(
+    const CFileInfo &file, const CSetupFileData &reference)
+{
+    auto entry = std::make_unique<CSetupFileData>();
+    entry->m_FullName = file.GetFilePath();
+    entry->m_FileName = file.GetFileName();
+    const std::size_t slash = entry->m_FullName.find_last_of('/');
+    entry->m_Source = slash == std::string::npos ? "" : entry->m_FullName.substr(0, slash + 1);
+    entry->m_Ext = file.GetFileExt();
+    if (!entry->m_Ext.empty() && entry->m_Ext.front() != '.')
+        entry->m_Ext.insert(entry->m_Ext.begin(), '.');
+    entry->m_RTSource = replaceFolder(entry->m_Source, reference.m_Source, reference.m_RTSource);
+    entry->m_Dest = replaceFolder(entry->m_Source, reference.m_Source, reference.m_Dest);
+    entry->m_Desc = reference.m_Desc;
+    entry->m_Overwrite = reference.m_Overwrite;
+    entry->m_Compress = reference.m_Compress;
+    entry->m_SupInUse = reference.m_SupInUse;
+    entry->m_Protect = reference.m_Protect;
+    entry->m_Backup = reference.m_Backup;
+    entry->m_NoCRC = reference.m_NoCRC;
+    entry->m_UseOrigAttr = reference.m_UseOrigAttr;
+    entry->m_NoRemove = reference.m_NoRemove;
+    entry->m_Shared = reference.m_Shared;
+    entry->m_InstallOrder = reference.m_InstallOrder;
+    entry->m_OS = reference.m_OS;
+    entry->m_RTCond = reference.m_RTCond;
+    entry->m_BuildConfigs = reference.m_BuildConfigs;
+    entry->m_Packages = reference.m_Packages;
+    entry->m_Notes = reference.m_Notes;
+
+    const std::string extension = pm::toUpperCase(
+        entry->m_Ext.empty() ? std::string() : entry->m_Ext.substr(1));
+    if (reference.m_RegTTF != 0 && extension == "TTF") {
+        const std::string face = GetFontNameFromFile(entry->m_FullName);
+        if (face != "Unknown") {
+            entry->m_RegTTF = 1;
+            entry->m_TTFName = face;
+            entry->m_Dest = "%FontsFolder%";
+        }
+    }
+    if (reference.m_RegOCX != 0 && (extension == "OCX" || extension == "DLL")) {
+        unsigned error = 0;
+        entry->m_RegOCX = IsSelfRegisteringFile(entry->m_FullName, error) ? 1 : 0;
+    }
+    if (reference.m_RegTLB != 0)
+        entry->m_RegTLB = extension == "TLB" ? 1 : 0;
+    ReadFileFacts(*entry);
+    return entry;
+}
+
+bool CBuildTimeFolderRefExpander::ReadFileFacts(CSetupFileData &entry)
+{
+    return entry.ReadFileFacts(entry.m_FullName, true);
+}

@@ -1,0 +1,150 @@
+// The command-line build's constants file, and the action plugins with their
+// support files that go into the setup's header part.
+
+#include "builder/pipeline/CSetupBuilderBase.h"
+
+#include "document/CDesignDoc.h"
+#include "project/shell/DesignApplication.h"
+
+#include "foundation/files/CBWIniFile.h"
+#include "foundation/files/CBWTextFile.h"
+#include "foundation/files/CDirectoryManager.h"
+#include "scripting/plugins/CActionPluginInfo.h"
+#include "platform/HostFile.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPluginsFolder = 7;
+
+bool isFile(const std::string &path)
+{
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+int CSetupBuilderBase::ReadUnattendedConstantsFile()
+{
+    if (m_Document == nullptr)
+        return 0;
+    const pm::DesignApplication &application = m_Document->Application();
+    const std::string &path = application.m_constantsFile;
+    if (!application.m_unattended || path.empty())
+        return 0;
+    AddLine("Reading in unattended build constants file...");
+    if (::access(path.c_str(), F_OK) != 0) {
+        Error("Could not find unattended build constants file: " + path, 1026);
+        return 1026;
+    }
+    CBWIniFile ini;
+    std::vector<std::string> keys;
+    if (ini.SetFile(path, true) || !ini.GetSectionKeys("Constants", keys)) {
+        Error("Could not read build constants file: " + path, 1027);
+        return 1027;
+    }
+    CBuildConfig *config = Config();
+    for (const std::string &name : keys) {
+        const std::string value = ini.GetString("Constants", name, "__NONE__");
+        if (config != nullptr)
+            config->SetConstantValue(name, value);
+        AddLine("> Constant set: " + name + " = " + value);
+    }
+    return 0;
+}
+
+const CActionPluginInfo *CSetupBuilderBase::FindInstalledPlugin(const std::string &relativePath) const
+{
+    return m_Document != nullptr ? m_Document->m_Plugins.FindPlugin(relativePath) : nullptr;
+}
+
+int CSetupBuilderBase::IncludeActionPlugins(CSetupArchiveWriter *)
+{
+    auto &plugins = m_ProjectData.m_ActionPlugins;
+    if (plugins.empty())
+        return 0;
+    AddLine("Including Action Plugins...");
+    const CBuildConfig *config = Config();
+    const std::string pluginsFolder = m_Folders != nullptr
+                                          ? m_Folders->GetFolderPath(kPluginsFolder)
+                                          : CDirectoryManager::GetFolder(kPluginsFolder);
+    int result = 0;
+    for (auto it = plugins.begin(); it != plugins.end() && result == 0;) {
+        if (*it == nullptr) {
+            result = 3051;
+            Error("Error: Plugin \"\" is not available", result);
+            break;
+        }
+        const CActionPluginInfo &reference = **it;
+        if (!IsInConfig(reference.m_BuildConfigs)) {
+            AddLine("> Plugin Excluded: " + reference.m_RelativePath);
+            it = plugins.erase(it);
+            continue;
+        }
+        const CActionPluginInfo *installed = FindInstalledPlugin(reference.m_RelativePath);
+        if (installed == nullptr) {
+            result = 3051;
+            Error("Error: Plugin \"" + reference.m_RelativePath + "\" is not available", result);
+            break;
+        }
+        AddLine("> Adding plugin: " + installed->m_Path);
+        if (config != nullptr && installed->m_Platform != config->m_Platform) {
+            result = 3052;
+            Error("Error: \"" + reference.m_RelativePath +
+                      "\" plugin platform is not compatible with output platform.",
+                  result);
+            break;
+        }
+        m_HeaderFiles.push_back(installed->m_Path);
+        result = AddPluginSupportFiles(installed->m_Path, pluginsFolder, m_HeaderFiles);
+        ++it;
+    }
+    return result;
+}
+
+int CSetupBuilderBase::AddPluginSupportFiles(const std::string &pluginPath, const std::string &,
+                                             std::vector<std::string> &list)
+{
+    if (!isFile(pluginPath))
+        return 3051;
+    // A plugin is a Windows library, which cannot be loaded here to ask for
+    // its support files: they are named beside it, in "<plugin>.deps", in the
+    // form the library answers ("|" between the names).
+    std::string names;
+    if (CBWTextFile::ReadFile(pluginPath + ".deps", names) != CBWTextFile::ReadOk) {
+        Warning("Support files of plugin \"" + pluginPath +
+                    "\" cannot be determined on this platform.",
+                7110);
+        return 0;
+    }
+    while (!names.empty() && (names.back() == '\n' || names.back() == '\r'))
+        names.pop_back();
+    const std::size_t slash = pluginPath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : pluginPath.substr(0, slash);
+    std::size_t begin = 0;
+    while (begin <= names.size()) {
+        std::size_t end = names.find('|', begin);
+        if (end == std::string::npos)
+            end = names.size();
+        std::string item = names.substr(begin, end - begin);
+        begin = end + 1;
+        if (item.empty())
+            continue;
+        // Names are relative to the plugin's folder, in either separator.
+        item = pm::toNativePath(item);
+        const std::string path = folder + "/" + item;
+        if (!isFile(path)) {
+            Error("Plugin support file: \"" + path + "\" not found.", 1033);
+            return 1033;
+        }
+        if (std::find(list.begin(), list.end(), path) == list.end()) {
+            AddLine("> Adding plugin support file: " + path);
+            list.push_back(path);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,87 @@
+// Merging a runtime module (a project file of its own files and event
+// scripts) into the build copy.
+
+#include "builder/pipeline/CSetupBuilderBase.h"
+
+#include "document/CDesignDoc.h"
+#include "document/CPMRXMLDocumentSerializer.h"
+
+#include "foundation/text/CaseFold.h"
+#include "foundation/xml/XmlDocument.h"
+#include "platform/HostFile.h"
+
+bool CSetupBuilderBase::IsFileInList(const CSetupFileDataList &list, const CSetupFileData &entry)
+{
+    if (const CBuildConfig *config = Config())
+        FillBuildConstants(config);
+    const std::string name =
+        pm::toUpperCase(m_DesignTimeConstants.ExpandVariables(entry.m_FullName));
+    for (const auto &item : list)
+        if (pm::toUpperCase(m_DesignTimeConstants.ExpandVariables(item->m_FullName)) == name)
+            return true;
+    return false;
+}
+
+int CSetupBuilderBase::MergeRuntimeModules(const std::string &path)
+{
+    CXmlDocument doc;
+    if (!doc.LoadFile(pm::toNativePath(path))) {
+        Error("Runtime module file not found: " + path, 3060);
+        return 3060;
+    }
+    doc.RewindDocument();
+    CPMRXMLDocumentSerializer headers;
+    bool valid = doc.FindNextElement("DocumentData") && headers.CheckHeaders(doc);
+    if (valid) {
+        doc.RewindChildren();
+        valid = doc.FindNextChildElement("ArchiveFiles");
+    }
+    if (!valid) {
+        Error("Invalid runtime module file: " + path, 3061);
+        return 3061;
+    }
+    if (doc.EnterElement()) {
+        while (doc.FindNextChildElement("FileData")) {
+            auto entry = std::make_unique<CSetupFileData>();
+            if (entry->ReadXml(doc) == 0)
+                continue;
+            if (IsFileInList(m_ArchiveFiles, *entry)) {
+                Warning("Warning: Runtime module file: " + entry->m_FullName +
+                            " already in file list - leaving existing file.",
+                        7100);
+                continue;
+            }
+            m_ArchiveFiles.push_back(std::move(entry));
+        }
+        doc.LeaveElement();
+    }
+    doc.RewindChildren();
+    if (doc.FindNextChildElement("ProjectData") && doc.EnterElement()) {
+        if (doc.FindNextChildElement("Events") && doc.EnterElement()) {
+            while (doc.FindNextChildElement("Event")) {
+                doc.EnterElement();
+                std::string name, script;
+                const bool hasName = doc.FindNextChildElement("Name");
+                if (hasName)
+                    name = doc.GetChildText();
+                doc.RewindChildren();
+                if (doc.FindNextChildElement("Script"))
+                    script = doc.GetChildText();
+                doc.LeaveElement();
+                if (!hasName || script.empty())
+                    continue;
+                CBWEvent *event = m_ProjectData.FindEvent(name);
+                if (event == nullptr)
+                    continue;
+                // A module script marked so runs before the project's own.
+                if (script.find("PMR7_RTMERGE_ADDSTART") != std::string::npos)
+                    event->m_script = script + "\r\n" + event->m_script;
+                else
+                    event->m_script = event->m_script + "\r\n" + script;
+            }
+            doc.LeaveElement();
+        }
+        doc.LeaveElement();
+    }
+    return 0;
+}

@@ -1,0 +1,86 @@
+// The setup configuration file: the build copy's runtime data in the order
+// the runtime reads it.
+
+#include "builder/pipeline/CSetupBuilderBase.h"
+
+#include "foundation/files/SaveFile.h"
+#include "foundation/fonts/CBWTTFManager.h"
+#include "foundation/text/ArchiveWindows1252.h"
+#include "platform/Archive.h"
+#include "platform/Clock.h"
+#include "platform/MemoryFile.h"
+#include "project/resources/CImageInfoList.h"
+#include "document/CProjectData.h"
+#include "project/settings/CUninstallData.h"
+#include "project/variables/CSessionVariableManager.h"
+#include "screens/model/screens/CDuringInstallingScreenData.h"
+#include "scripting/scripts/CGlobalIncludeLuaFileList.h"
+
+namespace {
+
+constexpr int ConfigFileCode = 3010;
+
+} // namespace
+
+int CSetupBuilderBase::CreateSetupConfigFile(const std::string &path)
+{
+    AddLine("Creating setup configuration file...");
+    const pm::BuildCopyData &copy = m_BuildCopy;
+    const std::int64_t buildTime = (copy.clock != nullptr ? *copy.clock : *m_Clock).now();
+
+    pm::MemoryFile bytes;
+    pm::Archive ar(bytes, pm::Archive::Store);
+    ar.setTextCodec(&pm::windows1252ArchiveCodec());
+    // Host paths travel in Windows form; the build copy keeps its own.
+    ar.setHostPathsInWindowsForm(true);
+    CSetupFileDataList noFiles;
+    CPMRScreenList noScreens;
+    CPMRPackageList noPackages;
+    CPMRLanguageFileList noLanguages;
+    using Stage = pm::BuildCopyData::ScreenStage;
+    auto screens = [&](Stage stage) -> CPMRScreenList & {
+        return copy.screens[stage] ? *copy.screens[stage] : noScreens;
+    };
+    if (copy.globalIncludes)
+        copy.globalIncludes->Serialize(ar);
+    else
+        ar.writeObjectList(std::vector<std::unique_ptr<CGlobalIncludeLuaFile>>());
+    ar.writeObjectList(copy.archiveFiles ? *copy.archiveFiles : noFiles);
+    ar.writeObjectList(copy.externalFiles ? *copy.externalFiles : noFiles);
+    ar.writeObjectList(screens(Stage::BeforeInstalling));
+    CDuringInstallingScreenData noDuring;
+    (copy.duringScreens ? *copy.duringScreens : noDuring).Serialize(ar);
+    ar.writeObjectList(screens(Stage::AfterInstalling));
+    CSessionVariableManager noVariables;
+    (copy.sessionVars ? *copy.sessionVars : noVariables).Serialize(ar);
+    ar.writeObjectList(copy.packages ? *copy.packages : noPackages);
+    CUninstallData noUninstall;
+    (copy.uninstallData ? *copy.uninstallData : noUninstall).Serialize(ar);
+    CProjectData noProject;
+    (copy.projectData ? *copy.projectData : noProject).Serialize(ar);
+    CImageInfoList noImages;
+    (copy.imageList ? *copy.imageList : noImages).Serialize(ar);
+    CBWTTFManager noFonts;
+    (copy.fonts ? *copy.fonts : noFonts).Serialize(ar);
+    ar.writeObjectList(copy.setupLanguages ? *copy.setupLanguages : noLanguages);
+    for (int i = 0; i < 2; ++i)
+        ar << std::uint32_t(0x8000000A) << buildTime;
+
+    pm::SaveFile file(path);
+    if (!file.open().ok()) {
+        Error("Failed to open config file for writing: " + path, ConfigFileCode);
+        return ConfigFileCode;
+    }
+    pm::Status status = ar.status();
+    if (status.ok())
+        status = file.write(bytes.bytes());
+    if (status.ok())
+        status = file.commit();
+    if (!status.ok()) {
+        file.discard();
+        Error("Failed to write config file: " + path + " (" + status.message() + ")",
+              ConfigFileCode);
+        return ConfigFileCode;
+    }
+    return 0;
+}

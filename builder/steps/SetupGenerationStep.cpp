@@ -1,0 +1,213 @@
+// The last steps of a build: the temporary archive's header part, the output
+// folder and its free space, the segment size, the output files, the
+// setup-size field and the signature.
+
+#include "builder/compression/CSetupArchiveWriter.h"
+#include "builder/executable/CodeSigning.h"
+#include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/pipeline/CSetupBuilderReceiver.h"
+
+#include "foundation/files/CDirectoryManager.h"
+#include "foundation/files/PathFunctions.h"
+#include "foundation/system/SystemFunctions.h"
+#include "foundation/text/NumberTextHelpers.h"
+#include "project/build/CBuildConfig.h"
+#include "document/CDesignDoc.h"
+
+#include <chrono>
+#include <cstdio>
+#include <limits>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+constexpr int CancelledCode = 1000;
+constexpr int CreateFolderCode = 3031;
+constexpr int FreeSpaceUnknownCode = 3033;
+constexpr int NoFreeSpaceCode = 3035;
+constexpr int SetupSizeCode = 3023;
+constexpr int SegmentRaisedWarning = 7003;
+constexpr int SetupSizeRetryWarning = 7005;
+constexpr int SetupSizeAttempts = 3;
+
+std::uint64_t saturatingProduct(std::uint64_t value, std::uint64_t unit)
+{
+    if (unit != 0 && value > std::numeric_limits<std::uint64_t>::max() / unit)
+        return std::numeric_limits<std::uint64_t>::max();
+    return value * unit;
+}
+
+std::uint64_t fileSizeOrZero(const std::string &path)
+{
+    struct stat info{};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size)
+                                                            : 0;
+}
+
+} // namespace
+
+std::uint64_t CSetupBuilderBase::SegmentSizeBytes(std::int32_t mode, std::uint64_t customSize,
+                                                  std::int32_t customUnit)
+{
+    switch (mode) {
+    case 1:
+        return 1457644;
+    case 2:
+        return 681574400;
+    case 3:
+        return 737148928;
+    case 4:
+        return 2000000000;
+    case 5:
+        return saturatingProduct(customSize, customUnit == 1   ? 1024
+                                             : customUnit == 2 ? 1048576
+                                                               : 1);
+    default:
+        return 0;
+    }
+}
+
+int CSetupBuilderBase::CreateArchive(CSetupArchiveWriter *writer)
+{
+    return writer != nullptr ? writer->CreateArchive() : 0;
+}
+
+int CSetupBuilderBase::WriteArchiveHeader(CSetupArchiveWriter *writer)
+{
+    if (writer == nullptr)
+        return 0;
+    pm::SetupHeaderOptions options;
+    options.config = Config();
+    options.useSkinFile = m_ProjectData.m_UseSkinFile != 0;
+    options.skinFile = m_ProjectData.m_SkinFilename;
+    // The privilege level is not in the build copy: the project says it.
+    options.privilegeLevel = m_Document != nullptr ? m_Document->m_ProjectData.m_UserPrivilegeLevel
+                                                   : m_ProjectData.m_UserPrivilegeLevel;
+    if (m_Document != nullptr && m_Document->preferences() != nullptr) {
+        options.noUpx = m_Document->preferences()->m_NoUPX != 0;
+        options.suppressStampErrors = m_Document->preferences()->m_SupressResourceStampError != 0;
+    }
+    options.dataFolder =
+        m_Folders != nullptr ? m_Folders->GetFolderPath(0) : CDirectoryManager::GetFolder(0);
+    writer->SetHeaderOptions(options);
+    return writer->WriteArchiveHeader();
+}
+
+int CSetupBuilderBase::GenerateSetupExecutable(CSetupArchiveWriter *writer,
+                                               std::uint64_t minimumSegment)
+{
+    CBuildConfig *config = Config();
+    if (writer == nullptr || config == nullptr)
+        return 1010;
+    AddLine("Generating setup executable...");
+    std::string folder = m_DesignTimeConstants.ExpandVariables(config->m_OutputFolder);
+    if (m_Document != nullptr)
+        folder = m_Document->m_Constants.ExpandVariables(folder);
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    folder += '/';
+    config->m_OutputFolder = folder;
+
+    // A host path has no drive or share: the created output folder itself is
+    // the root whose free space counts. A folder that is not an absolute host
+    // path is never created relative to the working folder.
+    if (!CreateDriveFolderPath(folder)) {
+        Error("Failed to create output folder: " + folder, CreateFolderCode);
+        return CreateFolderCode;
+    }
+
+    AddLine("> Calculating disk space requirements");
+    int result = 0;
+    std::uint64_t required = fileSizeOrZero(GetArchivePath(writer));
+    const CSetupFileDataList &entries =
+        m_BuildCopy.archiveFiles != nullptr ? *m_BuildCopy.archiveFiles : m_ArchiveFiles;
+    for (const auto &entry : entries) {
+        const std::uint64_t sum = required + entry->m_CompSize;
+        required = sum < required ? std::numeric_limits<std::uint64_t>::max() : sum;
+        if (CancelCheck(result))
+            break;
+    }
+    if (result == 0) {
+        std::uint64_t freeBytes = 0;
+        if (GetDiskFreeSpace64(folder, freeBytes) != 0) {
+            result = FreeSpaceUnknownCode;
+            Error("Could not determine amount of free space on drive: " + folder, result);
+        } else if (required > freeBytes) {
+            result = NoFreeSpaceCode;
+            Error("There is not enough free space on the drive: " + folder + " Required: " +
+                      FormatUInt64WithSeparators(required) + " bytes - Available: " +
+                      FormatUInt64WithSeparators(freeBytes) + " bytes",
+                  result);
+        }
+    }
+    if (result == 0)
+        CancelCheck(result);
+    if (result != 0)
+        return result;
+
+    std::uint64_t segmentSize = SegmentSizeBytes(config->m_SegmentSizeMode,
+                                                 config->m_CustomSegSize,
+                                                 config->m_CustomSegSizeMode);
+    if (segmentSize != 0 && segmentSize < minimumSegment) {
+        config->m_SegmentSizeMode = 5;
+        config->m_CustomSegSize = minimumSegment;
+        config->m_CustomSegSizeMode = 0;
+        segmentSize = minimumSegment;
+        Warning("Custom output file segment size smaller than space needed for primer file(s) "
+                "and setup executable. Output file segment size has been increased to: " +
+                    std::to_string(segmentSize) + " bytes",
+                SegmentRaisedWarning);
+    }
+    return writer->WriteOutput(folder, config->m_Filename, segmentSize);
+}
+
+int CSetupBuilderBase::SignSetup(CSetupArchiveWriter *writer)
+{
+    const CBuildConfig *config = Config();
+    if (config == nullptr)
+        return 0;
+    std::string path = ExpandedOutputFolder() + "/" + config->m_Filename;
+    std::uint64_t offset = 0;
+    if (writer != nullptr && !writer->GetOutputFiles().empty() &&
+        writer->GetSetupSizeOffset(offset)) {
+        // The setup is signed under its temporary name, before it takes its place.
+        path = writer->GetOutputFiles().front().partPath;
+        int error = 0;
+        for (int attempt = 1; attempt <= SetupSizeAttempts; ++attempt) {
+            if ((error = writer->WriteSetupSize()) == 0)
+                break;
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "Failed writing setup size to archive prior to code signing (%d) "
+                          "attempt %d retrying.",
+                          error, attempt);
+            Warning(text, SetupSizeRetryWarning);
+            if (m_RetryWait)
+                m_RetryWait(100);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (error != 0) {
+            char text[128];
+            std::snprintf(text, sizeof text,
+                          "Failed writing setup size to archive prior to code signing (%d).", error);
+            Error(text, SetupSizeCode);
+            return SetupSizeCode;
+        }
+    }
+    AddLine("Code signing setup...");
+    CSetupBuilderReceiver receiver(this);
+    return pm::codeSign(pm::CodeSignSettings::fromConfig(*config), path, *this, receiver);
+}
+
+int CSetupBuilderBase::CommitSetupFiles(CSetupArchiveWriter *writer)
+{
+    return writer != nullptr ? writer->CommitOutput() : 0;
+}
+
+void CSetupBuilderBase::DiscardSetupFiles(CSetupArchiveWriter *writer)
+{
+    if (writer != nullptr)
+        writer->DiscardOutput();
+}

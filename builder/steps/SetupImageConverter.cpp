@@ -1,0 +1,143 @@
+#include "builder/steps/SetupImageConverter.h"
+
+#include "foundation/files/SaveFile.h"
+#include "foundation/images/ImageFiles.h"
+#include "platform/HostFile.h"
+#include "screens/model/drawing/HeadlessImage.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pm {
+
+namespace {
+
+constexpr int kFormatDetect = 22;
+constexpr int kSaveJpeg = 0;
+constexpr int kSaveBmp = 2;
+
+std::string outputFolderFor(std::string folder)
+{
+    struct stat info {};
+    if (folder.empty() || ::stat(toNativePath(folder).c_str(), &info) != 0 ||
+        !S_ISDIR(info.st_mode)) {
+        std::error_code error;
+        folder = std::filesystem::temp_directory_path(error).string();
+    }
+    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
+        folder.pop_back();
+    return folder;
+}
+
+} // namespace
+
+bool SetupImageConverter::ImageFileExists(std::string_view path)
+{
+    struct stat info {};
+    return !path.empty() && ::stat(toNativePath(path).c_str(), &info) == 0 &&
+           !S_ISDIR(info.st_mode);
+}
+
+std::string SetupImageConverter::ClaimNumberedFile(const std::string &folder,
+                                                   std::string_view extension, std::string &error)
+{
+    for (unsigned number = 1; number != 0; ++number) {
+        std::string path = folder + "/BWIMG" + std::to_string(number) + "." + std::string(extension);
+        const int fd = ::open(toNativePath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST) {
+            error = errorText(errno);
+            return {};
+        }
+    }
+    error = errorText(EEXIST);
+    return {};
+}
+
+bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string &outputPath,
+                                       int kind, int maxWidth, int maxHeight)
+{
+    outputPath.clear();
+    if (sourcePath.empty()) {
+        m_ErrorText = "Source path is empty.";
+        return false;
+    }
+    if (!ImageFileExists(sourcePath)) {
+        m_ErrorText = "File not found.";
+        return false;
+    }
+    HeadlessImage image;
+    if (const int code = image.LoadFile(sourcePath, kFormatDetect, 0); code != 0) {
+        m_ErrorText = "Failed to load image. Code " + std::to_string(unsigned(code));
+        return false;
+    }
+    const std::string folder = outputFolderFor(m_OutputFolder);
+    const bool jpeg = image.GetFormat() == 0 || image.GetFormat() == 1;
+    bool changed = false;
+    if (image.BitsPerPixel() != 24) {
+        if (const int code = image.ConvertTo24Bit(); code != 0) {
+            m_ErrorText = GetImageErrorText(unsigned(code));
+            return false;
+        }
+        changed = true;
+    }
+    const auto width = unsigned(image.Width());
+    const auto height = unsigned(image.Height());
+    const auto largestWidth = unsigned(maxWidth);
+    const auto largestHeight = unsigned(maxHeight);
+    if ((width > largestWidth || height > largestHeight) && kind >= KindTopBanner &&
+        kind <= KindBodyFill) {
+        const int keptWidth = int(std::min(width, largestWidth));
+        const int keptHeight = int(std::min(height, largestHeight));
+        // A top banner is right-aligned on the screen: its right-hand part shows.
+        const int left = kind == KindTopBanner ? int(width) - keptWidth : 0;
+        if (const int code = image.Crop({left, 0, left + keptWidth, keptHeight}); code != 0) {
+            m_ErrorText = GetImageErrorText(unsigned(code));
+            return false;
+        }
+        changed = true;
+    }
+    std::string error;
+    const std::string target = ClaimNumberedFile(folder, jpeg ? "JPG" : "BMP", error);
+    if (target.empty()) {
+        m_ErrorText = error;
+        return false;
+    }
+    bool saved = false;
+    if (jpeg && !changed) {
+        // An untouched JPEG keeps its own bytes: saving again would lose quality.
+        std::string bytes;
+        Status status = readWholeFile(sourcePath, bytes);
+        if (status.ok())
+            status = saveFileContents(target, bytes);
+        saved = status.ok();
+        if (!saved)
+            m_ErrorText = status.message();
+    } else if (const int code = image.SaveFile(target, jpeg ? kSaveJpeg : kSaveBmp); code != 0) {
+        m_ErrorText = GetImageErrorText(unsigned(code));
+    } else {
+        saved = true;
+    }
+    if (!saved) {
+        // The claimed name is released, so no empty image travels in the setup.
+        ::unlink(toNativePath(target).c_str());
+        return false;
+    }
+    outputPath = target;
+    return true;
+}
+
+std::unique_ptr<CBuildTimeImageConverter> makeSetupImageConverter()
+{
+    return std::make_unique<SetupImageConverter>();
+}
+
+} // namespace pm

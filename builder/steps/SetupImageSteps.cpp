@@ -1,0 +1,206 @@
+// The images the setup's screens and background windows show, collected with
+// their kinds and converted into the build's temporary folder.
+
+#include "builder/pipeline/CSetupBuilderBase.h"
+
+#include "builder/steps/SetupImageConverter.h"
+#include "platform/HostFile.h"
+#include "document/CDesignDoc.h"
+#include "project/settings/CMainWindowSettings.h"
+#include "screens/model/controls/CPMRCtrlSlideShow.h"
+#include "screens/model/screens/CPMRScreenBase.h"
+#include "foundation/text/CaseFold.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int NoObjectCode = 1010;
+constexpr int ImageNotFoundCode = 2053;
+constexpr int BackgroundNotFoundCode = 2054;
+constexpr int ConversionFailedCode = 2057;
+constexpr int SlideShowControlType = 13;
+
+// Removes the folder's "BWIMG*<extension>" files (letter case ignored, as on
+// the runtime's file system). Only regular files are removed.
+void deleteConvertedImages(const std::string &folder, std::string_view extension)
+{
+    DIR *dir = ::opendir(pm::toNativePath(folder).c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (pm::startsWithNoCase(name, "BWIMG") && name.size() >= extension.size() &&
+            pm::equalsNoCase(name.substr(name.size() - extension.size()), extension))
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string &name : names) {
+        const std::string path = pm::toNativePath(folder + "/" + name);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(path.c_str());
+    }
+}
+
+} // namespace
+
+int CSetupBuilderBase::BuildImageFiles(const std::string &tempFolder)
+{
+    AddLine("Building graphic image files into setup...");
+    CImageInfoList *images = m_BuildCopy.imageList;
+    if (!images)
+        return NoObjectCode;
+    images->RemoveAll();
+    m_ConvertedImages.clear();
+
+    AddLine("> Deleting temporary image files from previous builds...");
+    std::string folder = tempFolder;
+    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
+        folder.pop_back();
+    int result = 0;
+    deleteConvertedImages(folder, ".jpg");
+    if (CancelCheck(result))
+        return result;
+    deleteConvertedImages(folder, ".bmp");
+    if (CancelCheck(result))
+        return result;
+
+    int largestWidth = 0;
+    int largestHeight = 0;
+    using Stage = pm::BuildCopyData::ScreenStage;
+    const CDuringInstallingScreenData *during = m_BuildCopy.duringScreens;
+    const CUninstallData *uninstall = m_BuildCopy.uninstallData;
+    struct ListToCollect
+    {
+        Stage stage;
+        const char *label;
+        bool wanted;
+    };
+    const bool withUninstaller = uninstall && uninstall->m_CreateUninstall;
+    const ListToCollect lists[] = {
+        {Stage::BeforeInstalling, "Before Installing Screens", true},
+        {Stage::DuringInstalling, "During Installiation Screens",
+         !during || during->m_ShowProgress},
+        {Stage::AfterInstalling, "After Installing Screens", true},
+        {Stage::AfterUninstalling, "After Uninstalling Screens", withUninstaller},
+        {Stage::DuringUninstalling, "During Uninstalliation Screens",
+         withUninstaller && uninstall->m_DuringInstScreenData.m_ShowProgress},
+        {Stage::BeforeUninstalling, "Before Uninstalling Screens", withUninstaller},
+    };
+    for (const ListToCollect &list : lists) {
+        if (!list.wanted)
+            continue;
+        result = CollectImages(m_BuildCopy.screens[list.stage], list.label, largestWidth,
+                               largestHeight);
+        if (result != 0)
+            return result;
+    }
+
+    AddLine("> Collecting other images");
+    const auto addBackground = [&](const CMainWindowSettings *window, const char *message) {
+        if (!window || !window->m_ShowBackGroundWindow || window->m_WindowAppearance != 2)
+            return;
+        if (!pm::SetupImageConverter::ImageFileExists(window->m_ImageFile)) {
+            Error(message + window->m_ImageFile, BackgroundNotFoundCode);
+            result = BackgroundNotFoundCode;
+        } else {
+            images->AddImage(window->m_ImageFile, CBuildTimeImageConverter::KindUncropped);
+        }
+    };
+    addBackground(m_BuildCopy.mainWindow, "Background image was not found: ");
+    addBackground(uninstall ? &uninstall->m_MainWindowSettings : nullptr,
+                  "Uninstall Background image was not found: ");
+    if (result != 0)
+        return result;
+
+    AddLine("> Converting images...");
+    pm::SetupImageConverter converter(tempFolder);
+    for (const auto &image : images->m_images) {
+        AddLine(">> Image: " + image->m_source);
+        std::string converted;
+        if (converter.Convert(image->m_source, converted, image->m_kind, largestWidth,
+                              largestHeight)) {
+            image->m_target = converted;
+            m_ConvertedImages.push_back(converted);
+        } else {
+            // The other images are still converted, so one build reports them all.
+            Error("Error saving converted image: " + image->m_source + " :: " +
+                      converter.GetLastError(),
+                  ConversionFailedCode);
+        }
+        if (CancelCheck(result))
+            break;
+    }
+    return result;
+}
+
+int CSetupBuilderBase::CollectImages(CPMRScreenList *screens, std::string_view label,
+                                     int &largestWidth, int &largestHeight)
+{
+    if (!screens)
+        return NoObjectCode;
+    CImageInfoList *images = m_BuildCopy.imageList;
+    if (!images)
+        return NoObjectCode;
+    AddLine("> Collecting images from " + std::string(label));
+    CDesignDoc *document = m_BuildCopy.document != nullptr ? m_BuildCopy.document : m_Document;
+    int result = 0;
+    for (const auto &screen : *screens) {
+        const CStyleData &style = screen->GetStyle();
+        largestWidth = std::max(largestWidth, int(style.m_ScreenW));
+        largestHeight = std::max(largestHeight, int(style.m_ScreenH));
+        const int banner = screen->GetBannerStyle();
+        using Image = CPMRScreenBase::StyleImage;
+        // A name found in the project theme's folder becomes that file's path.
+        const auto resolve = [&](Image which, const std::string &stored) {
+            if (document == nullptr)
+                return stored;
+            std::string name = document->GetThemeFilePath(stored, screen->GetOverrideProjTheme());
+            screen->SetStyleImageName(which, name);
+            return name;
+        };
+        // A missing image is an error only where the banner style shows it;
+        // otherwise its conversion reports it.
+        const auto collect = [&](Image which, const std::string &stored, int shownWith, int kind) {
+            const std::string name = resolve(which, stored);
+            if (name.empty())
+                return false;
+            if (!pm::SetupImageConverter::ImageFileExists(name) && banner == shownWith)
+                Error("Image file not found (screen: " + screen->m_Name + "): " + name,
+                      ImageNotFoundCode);
+            else
+                images->AddImage(name, kind);
+            return true;
+        };
+        if (!collect(Image::TopBanner, style.m_TBIMG, 2, CBuildTimeImageConverter::KindTopBanner) && banner == 2)
+            Warning("Screen \"" + screen->m_Name +
+                        "\" uses top banner style but no image file specified",
+                    7000);
+        if (!collect(Image::SideBanner, style.m_SBIMG, 1, CBuildTimeImageConverter::KindSideBanner) && banner == 1)
+            Warning("Screen \"" + screen->m_Name +
+                        "\" uses side banner style but no image file specified",
+                    7001);
+        collect(Image::Body, style.m_BDIMG, 0,
+                style.m_BDFILL ? CBuildTimeImageConverter::KindBodyFill
+                               : CBuildTimeImageConverter::KindBody);
+        for (const auto &control : screen->GetControlList()) {
+            if (control->GetType() != SlideShowControlType)
+                continue;
+            if (const auto *show = dynamic_cast<const CPMRCtrlSlideShow *>(control.get())) {
+                // The show's pictures up to the first missing one.
+                for (const std::string &file : show->m_ImageFiles) {
+                    if (!pm::SetupImageConverter::ImageFileExists(file))
+                        break;
+                    images->AddImage(file, CPMRCtrlSlideShow::kImageKind);
+                }
+            }
+        }
+        if (CancelCheck(result))
+            break;
+    }
+    return result;
+}

@@ -1,0 +1,158 @@
+// The setup's fonts, collected in the order the runtime reads them, and its
+// message tables with the default language first.
+
+#include "builder/pipeline/CSetupBuilderBase.h"
+
+#include "foundation/fonts/CBWTTFManager.h"
+#include "document/CDesignDoc.h"
+#include "project/preferences/CPreferences.h"
+#include "project/settings/CMainWindowSettings.h"
+#include "screens/model/screens/CPMRScreenBase.h"
+
+namespace {
+
+constexpr int NoObjectCode = 1010;
+
+} // namespace
+
+namespace {
+
+// "> Font added: " for every font the collection takes as new.
+void addFontOf(CSetupBuilderBase &builder, CBWTTFManager &fonts, const CBWFont &font)
+{
+    if (fonts.AddFont(CBWTTFInfo(font.m_faceName, font.m_weight, font.m_italic != 0,
+                                 font.m_charSet)))
+        builder.AddLine("> Font added: " + font.m_faceName);
+}
+
+} // namespace
+
+int CSetupBuilderBase::CollectFonts()
+{
+    AddLine("Collecting fonts...");
+    CBWTTFManager *fonts = m_BuildCopy.fonts;
+    if (!fonts)
+        return NoObjectCode;
+    fonts->RemoveAllFonts();
+    // The faces the designer's preferences exclude, and those of the caller.
+    std::vector<std::string> excluded;
+    if (m_Document != nullptr && m_Document->preferences() != nullptr)
+        m_Document->preferences()->GetExcludedFonts(excluded);
+    excluded.insert(excluded.end(), m_BuildCopy.excludedFonts.begin(),
+                    m_BuildCopy.excludedFonts.end());
+    for (const std::string &face : excluded)
+        fonts->AddSkippedFace(face);
+    if (const CMainWindowSettings *window = m_BuildCopy.mainWindow;
+        window && window->m_ShowBackGroundWindow) {
+        const std::pair<const std::string *, const CBWFont *> texts[] = {
+            {&window->m_Headline, &window->m_HeadingFont},
+            {&window->m_SubHeading, &window->m_SubHeadingFont},
+            {&window->m_Footer, &window->m_FooterFont},
+        };
+        for (const auto &[text, font] : texts)
+            if (!text->empty())
+                addFontOf(*this, *fonts, *font);
+    }
+    // This order is part of the setup configuration file.
+    using Stage = pm::BuildCopyData::ScreenStage;
+    const Stage order[] = {Stage::BeforeInstalling,   Stage::DuringInstalling,
+                           Stage::AfterInstalling,    Stage::AfterUninstalling,
+                           Stage::DuringUninstalling, Stage::BeforeUninstalling};
+    for (Stage stage : order) {
+        int result = AddFont(m_BuildCopy.screens[stage]);
+        if (result == 0)
+            CancelCheck(result);
+        if (result != 0)
+            return result;
+    }
+    return 0;
+}
+
+int CSetupBuilderBase::AddFont(CPMRScreenList *screens)
+{
+    CBWTTFManager *fonts = m_BuildCopy.fonts;
+    if (!screens || !fonts)
+        return 0;
+    int result = 0;
+    for (const auto &screen : *screens) {
+        const CStyleData &style = screen->GetStyle();
+        if (style.m_CstFnts) {
+            // Third, first, second, fourth, fifth: the order the runtime
+            // expects in the setup configuration file.
+            for (int number : {3, 1, 2, 4, 5})
+                addFontOf(*this, *fonts, style.GetFont(number));
+        }
+        if (CancelCheck(result))
+            break;
+    }
+    return result;
+}
+
+int CSetupBuilderBase::ProcessLanguageModules(const std::string &)
+{
+    CPMRLanguageFileList *tables = m_BuildCopy.setupLanguages;
+    if (!tables)
+        return NoObjectCode;
+    tables->clear();
+    AddLine("Processing language modules...");
+    const CPMRLanguageMap *defaultLanguage = nullptr;
+    int result = 0;
+    if (m_BuildCopy.projectLanguages) {
+        for (const auto &language : *m_BuildCopy.projectLanguages) {
+            if (language->m_default)
+                defaultLanguage = language.get();
+            if (CancelCheck(result) || defaultLanguage)
+                break;
+        }
+    }
+    if (!defaultLanguage) {
+        Error("There is no default language specified for the project.", 2080);
+        return 2080;
+    }
+    if (result != 0)
+        return result;
+    if (defaultLanguage->m_msgFile.empty()) {
+        Error("Default language \"" + defaultLanguage->m_name +
+                  "\" does not have a messages file specified.",
+              2081);
+        return 2081;
+    }
+    auto table = std::make_unique<CPMRLanguageFile>();
+    if (!LoadLanguageFileXml(defaultLanguage->m_msgFile, table.get())) {
+        Error("Failed to read default messages file: " + defaultLanguage->m_msgFile + ".", 2082);
+        return 2082;
+    }
+    table->m_map.m_default = 1;
+    AddLine("> Default language added: " + table->m_map.m_name + " (" +
+            defaultLanguage->m_msgFile + ")");
+    const CPMRLanguageFile &defaults = *table;
+    tables->push_back(std::move(table));
+
+    for (const auto &language : *m_BuildCopy.projectLanguages) {
+        if (language->m_default)
+            continue;
+        auto other = std::make_unique<CPMRLanguageFile>();
+        if (!language->m_msgFile.empty() &&
+            LoadLanguageFileXml(language->m_msgFile, other.get())) {
+            other->m_map.m_default = 0;
+            AddLine("> Language added: " + other->m_map.m_name + " (" + language->m_msgFile +
+                    ")");
+        } else {
+            // Without its own texts the language shows the default ones.
+            other = std::make_unique<CPMRLanguageFile>();
+            CopyLanguageMap(language.get(), &other->m_map);
+            other->m_map.m_default = 0;
+            for (const auto &message : defaults.m_messages) {
+                auto copy = std::make_unique<CPMRMessageID>();
+                copy->m_id = message->m_id;
+                copy->m_text = message->m_text;
+                other->m_messages.push_back(std::move(copy));
+            }
+            AddLine("> Language added: " + other->m_map.m_name +
+                    " (Using default language strings)");
+        }
+        tables->push_back(std::move(other));
+    }
+    return result;
+}
+

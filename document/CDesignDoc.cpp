@@ -1,0 +1,974 @@
+#include "document/CDesignDoc.h"
+
+#include "project/storage/AutosaveCopies.h"
+#include "document/CPMRDocSerializeData.h"
+#include "document/CPMRXMLDocumentSerializer.h"
+#include "project/storage/DocumentPaths.h"
+#include "project/storage/ScreenFiles.h"
+#include "project/shell/DesignApplication.h"
+#include "project/shell/FileListView.h"
+#include "project/shell/ScreenController.h"
+#include "project/variables/DesignTimeConstants.h"
+
+#include "foundation/files/CDirectoryManager.h"
+#include "foundation/executables/CBWGetFileVersionInfo.h"
+#include "foundation/files/FileSystemInfo.h"
+#include "foundation/files/PathFunctions.h"
+#include "foundation/text/CBWDelimitedString.h"
+#include "foundation/system/WinePrefix.h"
+#include "foundation/text/CaseFold.h"
+#include "foundation/text/VersionStrings.h"
+#include "foundation/xml/XmlDocument.h"
+#include "platform/Archive.h"
+#include "platform/HostFile.h"
+#include "platform/PathNames.h"
+#include "platform/ProgramVersion.h"
+#include "platform/UserInteraction.h"
+#include "screens/model/screens/CPMRScreenBase.h"
+#include "screens/model/screens/ScreenFactory.h"
+#include "scripting/conversion/CPMRHTMLLua50ToLua51Checker.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kFormatNumber = 9;
+constexpr int kRevision = 0;
+constexpr const char *kProductName = "Pellmoor";
+
+// Folder manager indexes.
+enum Folders {
+    ProductThemesFolder = 1,
+    CommonThemesFolder = 2,
+    ScreensFolder = 3,
+    PluginsFolder = 7,
+    ImportersFolder = 8,
+    RuntimesFolder = 10,
+    LanguagesFolder = 16,
+    ActionsFolder = 17,
+};
+enum Files {
+    HelpFile = 0,
+    HelpMapFile = 1,
+    DefaultScreensFile = 2,
+    UserFiltersFile = 7,
+    DefaultFiltersFile = 8,
+    DefaultSessionVarsFile = 14,
+    LanguageMapFile = 15,
+};
+
+constexpr const char *kBuiltInFolders[] = {
+    "%AppFolder%", "%ApplicationDataFolder%", "%ApplicationDataFolderCommon%",
+    "%AppShortcutFolderName%", "%AppDrive%", "%CommonDocumentsFolder%", "%CommonFilesFolder%",
+    "%CompanyName%", "%Copyright%", "%DAOPath%", "%DesktopFolder%", "%DesktopFolderCommon%",
+    "%FontsFolder%", "%MyDocumentsFolder%", "%MyMusicFolder%", "%MyMusicFolderCommon%",
+    "%MyPicturesFolder%", "%MyPicturesFolderCommon%", "%MyVideosFolder%",
+    "%MyVideosFolderCommon%", "%SourceFolder%", "%SourceDrive%", "%SourceFilename%",
+    "%StartFolder%", "%StartFolderCommon%", "%StartProgramsFolder%",
+    "%StartProgramsFolderCommon%", "%StartupFolder%", "%StartupFolderCommon%",
+    "%SystemFolder%", "%SystemDrive%", "%TempFolder%", "%TempLaunchFolder%", "%WindowsFolder%"};
+
+bool fileExists(std::string_view path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(pm::toNativePath(path), ec);
+}
+
+void appendUnique(std::vector<std::string> &list, const std::string &text)
+{
+    for (const std::string &item : list) {
+        if (item == text)
+            return;
+    }
+    list.push_back(text);
+}
+
+template <class List>
+void renameInLists(List &list, std::string_view oldName, std::string_view newName)
+{
+    for (auto &item : list)
+        CBuildConfigManager::RenameConfigInList(oldName, newName, item->m_BuildConfigs);
+}
+
+template <class List>
+void removeFromLists(List &list, std::string_view name)
+{
+    for (auto &item : list)
+        CBuildConfigManager::RemoveNameFromList(name, item->m_BuildConfigs);
+}
+
+// The designer's folders as this document's folder manager has them.
+CPreferences::Folders preferenceFolders(const CDirectoryManager &folders)
+{
+    const auto folder = [&](int index) {
+        return pm::withoutTrailingSeparators(folders.GetFolderPath(index), pm::PathStyle::Host);
+    };
+    CPreferences::Folders result;
+    const char *temp = std::getenv("TMPDIR");
+    result.tempFolder = pm::withoutTrailingSeparators(temp && *temp ? temp : "/tmp", pm::PathStyle::Host);
+    result.userFolder = folder(5);
+    result.outputFolder = folder(18);
+    result.projectsFolder = folder(11);
+    result.dataFolder = folder(0);
+    return result;
+}
+
+} // namespace
+
+CDesignDoc::CDesignDoc(const Environment &environment)
+    : CUndo(25, 32768),
+      m_Preferences(environment.application.Profile(), preferenceFolders(environment.folders),
+                    environment.clock),
+      m_Plugins(CActionPluginInfo::kRequiredSdkLevel, environment.folders.GetFolderPath(PluginsFolder)),
+      m_app(environment.application),
+      m_folders(environment.folders),
+      m_imageConverters(environment.imageConverters),
+      m_clock(environment.clock)
+{
+    pm::SettingsProfile &profile = m_app.Profile();
+    m_CurrentFilter = profile.GetProfileString("Preferences", "CurrentFilter", "");
+    m_FilterOn = profile.GetProfileInt("Preferences", "FilterOn", 0);
+    initSystemPaths();
+
+    m_Preferences.Load();
+
+    std::vector<std::string> themeFolders;
+    SplitString(m_Preferences.m_AdditionalThemesFolder, ';', themeFolders);
+    themeFolders.insert(themeFolders.begin(), m_folders.GetFolderPath(CommonThemesFolder));
+    themeFolders.insert(themeFolders.begin(), m_folders.GetFolderPath(ProductThemesFolder));
+    m_Themes.SetProject(this);
+    m_Themes.SetAllUsersFolder(m_folders.GetFolderPath(CommonThemesFolder));
+    m_Themes.SetFolderPicker(environment.folderPicker);
+    m_Themes.LoadThemes(themeFolders);
+
+    m_SessionVars.m_DefaultsFile = m_folders.GetFilePath(DefaultSessionVarsFile);
+
+    if (!m_LanguageMapManager.LoadMapFile(m_folders.GetFilePath(LanguageMapFile))) {
+        pm::userInteraction().showMessage(m_LanguageMapManager.GetLastError(),
+                                          "Failed to Read Language Map", pm::MessageIcon::Error);
+    } else {
+        m_LanguageMapManager.LocateMessageFiles(m_folders.GetFolderPath(LanguagesFolder));
+    }
+
+    if (!m_ActionTemplates.LoadFolder(m_folders.GetFolderPath(ActionsFolder)))
+        pm::userInteraction().showMessage("Failed to initialize action templates.", "Error",
+                                          pm::MessageIcon::Warning);
+
+    m_Help.LoadTopicMap(m_folders.GetFilePath(HelpMapFile), "pmrhelp.chm",
+                        m_folders.GetFilePath(HelpFile));
+    m_Fonts.SetFileNamePattern("setup%d.ttf");
+    m_Plugins.ScanPluginFolder();
+    loadFilters();
+    m_Importers.LoadFolder(m_folders.GetFolderPath(ImportersFolder));
+    m_RuntimeModules.LoadModules(m_folders.GetFolderPath(RuntimesFolder));
+
+    m_Building = 0;
+    m_LastActionCategory.clear();
+    m_CapturingScreenshot = 0;
+    m_LuaCheckPending = m_app.m_pendingLuaCheck ? 1 : 0;
+}
+
+CDesignDoc::~CDesignDoc()
+{
+    DeleteContents();
+}
+
+void CDesignDoc::initSystemPaths()
+{
+    const pm::DesignMachine &machine = pm::designMachine();
+    m_SystemFolder = pm::withoutTrailingSeparators(machine.systemFolder(),
+                                                   pm::PathStyle::Host);
+    m_WindowsFolder = pm::withoutTrailingSeparators(machine.specialFolder(pm::csidl::Windows),
+                                                    pm::PathStyle::Host);
+    // The program's own folder is its data folder ("#PMRDIR#").
+    m_ProgramFolder = pm::withoutTrailingSeparators(m_folders.GetFolderPath(0), pm::PathStyle::Host);
+    m_ProgramVersion = pm::kProgramVersion;
+}
+
+void CDesignDoc::loadFilters()
+{
+    const std::string userFile = m_folders.GetFilePath(UserFiltersFile);
+    const std::string defaultFile = m_folders.GetFilePath(DefaultFiltersFile);
+    if (fileExists(userFile) && !m_Filters.LoadFromFile(userFile)) {
+        // A damaged filters file is kept aside for the user, never overwritten.
+        const std::string aside = userFile + ".bad";
+        std::error_code ec;
+        std::filesystem::rename(pm::toNativePath(userFile), pm::toNativePath(aside), ec);
+        pm::userInteraction().showMessage("Failed to initialize user filters: " + userFile, "Error",
+                                          pm::MessageIcon::Error);
+    }
+    if (fileExists(userFile))
+        return;
+    if (!m_Filters.LoadFromFile(defaultFile)) {
+        pm::userInteraction().showMessage("Failed to initialize default filters: " + defaultFile,
+                                          "Error", pm::MessageIcon::Error);
+        return;
+    }
+    // The user's own copy; the product's file stays as it is.
+    m_Filters.SaveToFile(userFile);
+}
+
+void CDesignDoc::showError(const std::string &text, const std::string &caption)
+{
+    pm::userInteraction().showMessage(text, caption, pm::MessageIcon::Error);
+}
+
+// ---------------------------------------------------------------------------
+// New, clear, languages
+
+void CDesignDoc::DeleteContents()
+{
+    // The file lists' rows show entries that are about to go (a new project,
+    // an open, an undo step): they let go of them first.
+    for (pm::FileListView *view : m_views)
+        view->DeleteAllRows();
+    pm::SettingsProfile &profile = m_app.Profile();
+    profile.WriteProfileString("Preferences", "CurrentFilter", m_CurrentFilter);
+    profile.WriteProfileInt("Preferences", "FilterOn", m_FilterOn);
+    m_ArchiveFiles.clear();
+    m_ExternalFiles.clear();
+    m_ProjectData.SetDefaults();
+    m_BeforeScreens.clear();
+    m_AfterScreens.clear();
+    m_Packages.clear();
+    m_UninstallData.ClearLists();
+    m_SessionVars.DeleteAll();
+    m_GlobalIncludes.RemoveAll();
+    m_BuildConfigs.DeleteAllConfigs();
+    m_Languages.clear();
+    m_Fonts.RemoveAll();
+    m_Constants.DeleteAll();
+    m_Images.RemoveAll();
+    m_Building = 0;
+    m_DuringInstScreenData.Reset();
+}
+
+bool CDesignDoc::OnNewDocument()
+{
+    DeleteContents();
+    m_modified = false;
+    m_pathName.clear();
+    InitNewProject();
+    m_changes.notify(pm::ContentsReplaced | pm::ModifiedChanged | pm::PathChanged);
+    return true;
+}
+
+void CDesignDoc::SetPathName(std::string path)
+{
+    if (path == m_pathName)
+        return;
+    m_pathName = std::move(path);
+    m_changes.notify(pm::PathChanged);
+}
+
+void CDesignDoc::SetModifiedFlag(bool modified)
+{
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    m_changes.notify(pm::ModifiedChanged);
+}
+
+void CDesignDoc::SetBuilding(int building)
+{
+    if (building == m_Building)
+        return;
+    m_Building = building;
+    m_changes.notify(pm::BuildingChanged);
+}
+
+void CDesignDoc::InitNewProject()
+{
+    {
+        CUndo::Suspension quiet(*this);
+        SetDefaultLanguages();
+        // The configuration takes the designer's defaults from this document.
+        auto config = std::make_unique<CBuildConfig>(this);
+        config->m_Name = "Default";
+        m_BuildConfigs.GetConfigs().push_back(std::move(config));
+        m_UninstallData.SetDefaults();
+        m_SessionVars.LoadVariablesFile();
+        m_SessionVars.InitBuiltInValues();
+        m_GlobalIncludes.AddAutomaticIncludes();
+        AddDefaultScreens();
+        // New screens wear the project's theme.
+        ForEachScreen([this](CPMRScreenBase &screen) { m_Themes.ApplyTheme(&screen, nullptr); });
+        m_ActionTemplates.LoadPluginActions(m_ProjectData.m_ActionPlugins, m_Plugins);
+        SetNewProjectInfo();
+    }
+    // The new project is the first snapshot.
+    ClearUndoList();
+    CheckPoint();
+    m_ScreenSheetPositions = {-1, -1, -1, -1};
+    if (m_Preferences.m_AutoSaveEnabled)
+        m_app.SetAutoSaveTimer(m_Preferences.m_AutoSaveInterval);
+}
+
+void CDesignDoc::SetDefaultLanguages()
+{
+    m_Languages.clear();
+    m_Preferences.Load();
+    for (const auto &map : m_LanguageMapManager.GetMaps()) {
+        bool wanted = false;
+        for (const std::string &name : m_Preferences.m_DefaultLanguages)
+            wanted = wanted || name == map->m_name;
+        if (!wanted)
+            continue;
+        auto copy = std::make_unique<CPMRLanguageMap>();
+        CopyLanguageMap(map.get(), copy.get());
+        copy->m_default = map->m_name == m_Preferences.m_DefaultLang ? 1 : 0;
+        m_Languages.push_back(std::move(copy));
+    }
+}
+
+void CDesignDoc::SetNewProjectInfo()
+{
+    pm::SettingsProfile &profile = m_app.Profile();
+    CProjectData &p = m_ProjectData;
+    p.m_ProjFileDesc = "New Project";
+    p.m_ProjFileAuthor = profile.GetProfileString("Preferences", "LastAuthor", "");
+    p.m_ProjFileCompany = profile.GetProfileString("Preferences", "LastCompany", "");
+    p.m_ProjFileNotes.clear();
+    p.m_ProjFileCopyright = "Copyright " + std::to_string(pm::toLocalTime(m_clock.now()).year) + " "
+                            + p.m_ProjFileCompany;
+    p.m_ProjFileURL = profile.GetProfileString("Preferences", "LastURL", "");
+    p.m_ProjFileEmail = profile.GetProfileString("Preferences", "LastEmail", "");
+    p.m_ProjFileCreatedVer = m_ProgramVersion;
+    p.m_ProjFileSavedVer.clear();
+}
+
+void CDesignDoc::EnsureProjectLanguages()
+{
+    if (m_Languages.empty()) {
+        const CPMRLanguageMap *english = m_LanguageMapManager.FindMap(9, CSecondaryIds{1});
+        if (!english) {
+            pm::userInteraction().showMessage(
+                "There are no languages in your project and the English language map\r\ncould "
+                "not be found. Please re-install Pellmoor and try again.",
+                "Error", pm::MessageIcon::Warning);
+            return;
+        }
+        auto copy = std::make_unique<CPMRLanguageMap>();
+        CopyLanguageMap(english, copy.get());
+        copy->m_default = 1;
+        m_Languages.push_back(std::move(copy));
+    }
+    bool hasDefault = false;
+    for (const auto &language : m_Languages)
+        hasDefault = hasDefault || language->m_default != 0;
+    if (!hasDefault)
+        m_Languages.front()->m_default = 1;
+    for (auto &language : m_Languages) {
+        if (const CPMRLanguageMap *installed =
+                m_LanguageMapManager.FindMap(language->m_primary, language->m_secondary)) {
+            const std::int32_t isDefault = language->m_default;
+            CopyLanguageMap(installed, language.get());
+            language->m_default = isDefault;
+        }
+    }
+}
+
+void CDesignDoc::SyncLanguages()
+{
+    for (CPMRScreenList *list : {&m_BeforeScreens, &m_AfterScreens, &m_DuringInstScreenData.m_Screens,
+                                 &m_UninstallData.m_BeforeScreens, &m_UninstallData.m_AfterScreens,
+                                 &m_UninstallData.m_DuringInstScreenData.m_Screens}) {
+        for (auto &screen : *list) {
+            screen->SyncLanguages(&m_Languages);
+            screen->AddItemMessages();
+        }
+    }
+    for (auto &package : m_Packages)
+        package->SyncLanguages(m_Languages, m_LanguageMapManager);
+}
+
+void CDesignDoc::CheckLuaConversion()
+{
+    if (!m_LuaCheckPending)
+        return;
+    CPMRHTMLLua50ToLua51Checker checker(this, m_clock);
+    checker.CheckProject();
+    if (checker.HasFindings())
+        checker.ShowReport();
+    m_LuaCheckPending = 0;
+    m_app.m_pendingLuaCheck = false;
+}
+
+// ---------------------------------------------------------------------------
+// The binary image
+
+void CDesignDoc::Serialize(pm::Archive &ar)
+{
+    if (ar.isStoring()) {
+        ar << std::int32_t(kFormatNumber) << std::int32_t(kRevision) << kProductName;
+        ar.writeObjectList(m_ArchiveFiles);
+        ar.writeObjectList(m_ExternalFiles);
+        ar.writeObjectList(m_BeforeScreens);
+        m_DuringInstScreenData.Serialize(ar);
+        ar.writeObjectList(m_AfterScreens);
+        ar.writeObjectList(m_Packages);
+        m_SessionVars.Serialize(ar);
+        m_BuildConfigs.Serialize(ar);
+        m_UninstallData.Serialize(ar);
+        m_ProjectData.Serialize(ar);
+        m_GlobalIncludes.Serialize(ar);
+        ar.writeObjectList(m_Languages);
+        return;
+    }
+    std::int32_t format = 0, revision = 0;
+    std::string product;
+    ar >> format >> revision >> product;
+    if (format != kFormatNumber) {
+        showError("This is not a valid Pellmoor 9 project file.\nUse the Project Converter to "
+                  "update your project.",
+                  "Error");
+        ar.fail(pm::ArchiveBadSchema, "This is not a valid Pellmoor 9 project file.");
+        return;
+    }
+    if (revision != kRevision) {
+        showError("Unrecognized project file version.", "Error");
+        ar.fail(pm::ArchiveBadSchema, "Unrecognized project file version.");
+        return;
+    }
+    ar.readObjectList(m_ArchiveFiles);
+    ar.readObjectList(m_ExternalFiles);
+    ar.readObjectList(m_BeforeScreens);
+    m_DuringInstScreenData.Serialize(ar);
+    ar.readObjectList(m_AfterScreens);
+    ar.readObjectList(m_Packages);
+    m_SessionVars.Serialize(ar);
+    m_BuildConfigs.Serialize(ar);
+    m_UninstallData.Serialize(ar);
+    m_ProjectData.Serialize(ar);
+    m_GlobalIncludes.Serialize(ar);
+    ar.readObjectList(m_Languages);
+}
+
+void CDesignDoc::ApplyProjectTheme()
+{
+    ForEachScreen([this](CPMRScreenBase &screen) { m_Themes.ApplyTheme(&screen, nullptr); });
+}
+
+pm::Status CDesignDoc::RestoreSnapshot(pm::MemoryFile &snapshot)
+{
+    // Neither is part of the binary image: an undo step keeps them as they are.
+    const std::int32_t privilegeLevel = m_ProjectData.m_UserPrivilegeLevel;
+    std::vector<std::string> runtimeModules = m_ProjectData.m_RuntimeModules;
+    const std::uint8_t uninstallLogDetail = m_UninstallData.m_LFActionDetailLevel;
+    pm::Status status = CUndo::RestoreSnapshot(snapshot);
+    m_ProjectData.m_UserPrivilegeLevel = privilegeLevel;
+    m_ProjectData.m_RuntimeModules = std::move(runtimeModules);
+    m_UninstallData.m_LFActionDetailLevel = uninstallLogDetail;
+    m_changes.notify(pm::ContentsReplaced);
+    return status;
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+void CDesignDoc::fillSerializeData(CPMRDocSerializeData &data)
+{
+    data.m_archiveFiles = &m_ArchiveFiles;
+    data.m_duringScreens = &m_DuringInstScreenData;
+    data.m_externalFiles = &m_ExternalFiles;
+    data.m_beforeScreens = &m_BeforeScreens;
+    data.m_afterScreens = &m_AfterScreens;
+    data.m_packages = &m_Packages;
+    data.m_uninstallData = &m_UninstallData;
+    data.m_projectData = &m_ProjectData;
+    data.m_languages = &m_Languages;
+    data.m_sessionVars = &m_SessionVars;
+    data.m_buildConfigs = &m_BuildConfigs;
+    data.m_globalIncludes = &m_GlobalIncludes;
+    data.m_fileOptions = CSetupFileData::OptionsFrom(m_Preferences);
+    data.m_installedPlugins = &m_Plugins;
+}
+
+bool CDesignDoc::OnOpenDocument(std::string_view path)
+{
+    struct stat info {};
+    const std::string native = pm::toNativePath(path);
+    const bool exists = ::stat(native.c_str(), &info) == 0;
+    if (exists && !m_app.m_unattended && (info.st_mode & S_IWUSR) == 0) {
+        const std::string question =
+            "The file \"" + std::string(path)
+            + "\" is read-only.\nYou will not be able to save changes made to this file.  Are you "
+              "sure that you want to open this file?";
+        if (!pm::userInteraction().askYesNo(question, "File is Read-Only", true))
+            return false;
+    }
+    for (int id : {0, 1}) {
+        if (pm::FileListView *view = FindViewById(id))
+            view->DeleteAllRows();
+    }
+    DeleteContents();
+    m_app.SetStatusText("Loading project...");
+
+    bool result = false;
+    {
+        CUndo::Suspension quiet(*this);
+        if (exists && info.st_size > 0) {
+            result = ReadProjectFile(path);
+            if (!result)
+                m_app.SetStatusText("Ready");
+        } else if (exists) {
+            // An empty file opens as a new project under its own name.
+            InitNewProject();
+            result = true;
+        } else {
+            pm::userInteraction().showMessage("Failed to find project file: " + std::string(path),
+                                              "Notice", pm::MessageIcon::Warning);
+            m_app.SetStatusText("Ready");
+            InitNewProject();
+        }
+        m_SessionVars.InitBuiltInValues();
+        if (result) {
+            m_pathName = path;
+            m_app.AddToRecentFileList(path);
+        } else {
+            m_pathName.clear();
+        }
+        m_Themes.UpdateScreenThemes(true, {});
+        m_ActionTemplates.LoadPluginActions(m_ProjectData.m_ActionPlugins, m_Plugins);
+        EnsureProjectLanguages();
+        SyncLanguages();
+    }
+    m_app.SetStatusText("Ready");
+    m_modified = false;
+    ClearUndoList();
+    CheckPoint();
+    m_ScreenSheetPositions = {-1, -1, -1, -1};
+    for (int id : {0, 1}) {
+        if (pm::FileListView *view = FindViewById(id))
+            view->Refresh();
+    }
+    m_changes.notify(pm::ContentsReplaced | pm::ModifiedChanged | pm::PathChanged);
+    return result;
+}
+
+bool CDesignDoc::ReadProjectFile(std::string_view path)
+{
+    CPMRDocSerializeData data;
+    fillSerializeData(data);
+    CPMRXMLDocumentSerializer serializer;
+    serializer.SetData(&data);
+    const bool ok = serializer.LoadFromFile(path);
+    if (!ok) {
+        if (m_app.m_unattended) {
+            if (m_app.m_standardOutput)
+                m_app.WriteUnattendedLine(
+                    "Error (-4): Unattended build failed.  Could not open project file: "
+                    + std::string(path));
+            m_app.m_exitCode = -4;
+        } else {
+            std::string text = serializer.GetErrorText();
+            if (text.empty())
+                text = "Failed to read the \"" + serializer.GetFailedSection()
+                       + "\" section of the project file.";
+            showError(text, "Error Loading Document");
+        }
+    } else {
+        if (serializer.GetProductVersion() == "7.0.0.0" && m_ProjectData.m_LFActionDetailLevel == 0)
+            m_ProjectData.m_LFActionDetailLevel = 1;
+        if (CompareVersionStrings(m_ProjectData.m_ProjFileSavedVer, "7.0.2.0") <= 0)
+            UpdateCancelScripts();
+    }
+    m_modified = false;
+    return ok;
+}
+
+void CDesignDoc::UpdateCancelScripts()
+{
+    for (CPMRScreenList *list : {&m_BeforeScreens, &m_DuringInstScreenData.m_Screens, &m_AfterScreens,
+                                 &m_UninstallData.m_BeforeScreens,
+                                 &m_UninstallData.m_DuringInstScreenData.m_Screens,
+                                 &m_UninstallData.m_AfterScreens}) {
+        for (auto &screen : *list)
+            UpgradeExitCalls(*screen);
+    }
+}
+
+bool CDesignDoc::OnSaveDocument(std::string_view path)
+{
+    // The save helper replaces the file whatever its permissions: a read-only
+    // project is saved like any other.
+    m_ProjectData.m_ProjFileSavedVer = m_ProgramVersion;
+    return SaveProjectFile(path, true);
+}
+
+bool CDesignDoc::SaveProjectFile(std::string_view path, bool resetModified)
+{
+    CPMRDocSerializeData data;
+    fillSerializeData(data);
+    CPMRXMLDocumentSerializer serializer;
+    serializer.SetData(&data);
+    if (!serializer.SaveToFile(path)) {
+        showError(serializer.GetErrorText(), "Error Saving Document");
+        return false;
+    }
+    if (resetModified)
+        SetModifiedFlag(false);
+    return true;
+}
+
+bool CDesignDoc::WriteProjectFile(std::string_view path)
+{
+    CPMRDocSerializeData data;
+    fillSerializeData(data);
+    CPMRXMLDocumentSerializer serializer;
+    serializer.SetData(&data);
+    return serializer.SaveToFile(path);
+}
+
+bool CDesignDoc::DoSave(std::string_view path, bool replace)
+{
+    std::string name(path);
+    if (name.empty()) {
+        pm::SettingsProfile &profile = m_app.Profile();
+        std::string folder = profile.GetProfileString("Defaults", "LastFileOpenDir", "NONE");
+        if (folder == "NONE")
+            folder = m_Preferences.m_ProjectsFolder;
+        if (!folder.empty())
+            (void)pm::createFolderLevels(folder);
+        const std::string start = m_pathName.empty() ? pm::joinPath(folder, "Untitled.pmr", pm::PathStyle::Host)
+                                                     : m_pathName;
+        name = pm::userInteraction().chooseFile(replace ? "Save As" : "Save a Copy", start,
+                                                "Project Files (*.pmr)|*.pmr|All files (*.*)|*.*||",
+                                                true);
+        if (name.empty())
+            return false;
+        profile.WriteProfileString("Defaults", "LastFileOpenDir",
+                                   std::string(pm::folderPart(name, pm::PathStyle::Host)));
+    }
+    // A failed save leaves the file that was there; nothing to delete.
+    if (!OnSaveDocument(name))
+        return false;
+    if (replace) {
+        SetPathName(name);
+        m_app.AddToRecentFileList(name);
+    }
+    return true;
+}
+
+bool CDesignDoc::Autosave()
+{
+    const std::string folder = pm::autosaveFolderFor(m_pathName);
+    if (m_pathName.empty() || folder.empty())
+        return false;
+    if (!fileExists(folder)) {
+        if (!pm::createFolderLevels(folder).ok())
+            return false;
+    } else {
+        pm::purgeAutosaveCopies(folder, m_Preferences.m_AutoSavePurgeLevel);
+    }
+    const std::string copy = pm::joinPath(folder, pm::autosaveFileName(m_clock), pm::PathStyle::Host);
+    return SaveProjectFile(copy, false);
+}
+
+// ---------------------------------------------------------------------------
+// Screens
+
+bool CDesignDoc::LoadScreenFile(CPMRScreenList *list, std::string_view path, int whileInstallingMode)
+{
+    return ::LoadScreenFile(list, path, whileInstallingMode, &m_Languages);
+}
+
+void CDesignDoc::AddDefaultScreens()
+{
+    ::AddDefaultScreens(m_folders.GetFilePath(DefaultScreensFile), m_folders.GetFolderPath(ScreensFolder),
+                        {&m_BeforeScreens, &m_DuringInstScreenData.m_Screens, &m_AfterScreens,
+                         &m_UninstallData.m_BeforeScreens,
+                         &m_UninstallData.m_DuringInstScreenData.m_Screens,
+                         &m_UninstallData.m_AfterScreens},
+                        &m_Languages);
+}
+
+void CDesignDoc::PreviewScreen(const CPMRScreenBase *screen, CScreenController &controller)
+{
+    if (!screen)
+        return;
+    pm::MemoryFile image(8192);
+    {
+        pm::Archive ar(image, pm::Archive::Store);
+        const_cast<CPMRScreenBase *>(screen)->Serialize(ar);
+    }
+    std::unique_ptr<CPMRScreenBase> copy =
+        CreateScreenOfType(screen->m_Type, screen->IsWhileInstallingMode());
+    if (!copy)
+        return;
+    image.seekToBegin();
+    {
+        pm::Archive ar(image, pm::Archive::Load);
+        copy->Serialize(ar);
+    }
+    FillDesignTimeConstants();
+    copy->ExpandVariables(m_Constants);
+    m_Themes.ApplyTheme(copy.get(), nullptr);
+    // The design language when one is chosen, else the copy's first table,
+    // else US English.
+    CStaticLanguageManager &languages = copy->m_LanguageManager;
+    const CPMRLanguageFileList *tables = languages.GetLanguageList();
+    if (m_CurrentDesignLanguage.m_primary != -1)
+        languages.SelectLanguage(m_CurrentDesignLanguage.m_primary, m_CurrentDesignLanguage.m_secondary);
+    else if (tables && !tables->empty())
+        languages.SelectLanguageFile(tables->front().get());
+    else
+        languages.SelectLanguage(9, CSecondaryIds{1});
+    copy->PreparePreviewData();
+    CPMRScreenList list;
+    list.push_back(std::move(copy));
+    controller.Run(list, {});
+    list.front()->DestroyControlWindows();
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+pm::FileListView *CDesignDoc::FindViewById(int viewId) const
+{
+    for (pm::FileListView *view : m_views) {
+        if (view->GetViewId() == viewId)
+            return view;
+    }
+    return nullptr;
+}
+
+void CDesignDoc::GetFileStatistics(double &files, double &folderRefs, double &totalSize) const
+{
+    files = folderRefs = totalSize = 0;
+    for (const CSetupFileDataList *list : {&m_ArchiveFiles, &m_ExternalFiles}) {
+        for (const auto &entry : *list) {
+            if (entry->m_FldRef) {
+                folderRefs += 1;
+            } else {
+                files += 1;
+                totalSize += static_cast<double>(entry->m_Size);
+            }
+        }
+    }
+}
+
+std::uint64_t CDesignDoc::GetTotalFileSize() const
+{
+    std::uint64_t total = 0;
+    for (const CSetupFileDataList *list : {&m_ArchiveFiles, &m_ExternalFiles})
+        for (const auto &entry : *list)
+            total += entry->m_Size;
+    return total;
+}
+
+void CDesignDoc::GetDestinationFolderList(std::vector<std::string> &list) const
+{
+    for (const CSetupFileDataList *files : {&m_ArchiveFiles, &m_ExternalFiles})
+        for (const auto &entry : *files)
+            appendUnique(list, entry->m_Dest);
+    for (const char *folder : kBuiltInFolders)
+        list.emplace_back(folder);
+}
+
+void CDesignDoc::GetFileDescriptions(std::vector<std::string> &list) const
+{
+    for (const CSetupFileDataList *files : {&m_ArchiveFiles, &m_ExternalFiles})
+        for (const auto &entry : *files)
+            appendUnique(list, entry->m_Desc);
+}
+
+void CDesignDoc::GetFileDestinationPaths(std::vector<std::string> &list, bool archive) const
+{
+    for (const auto &entry : archive ? m_ArchiveFiles : m_ExternalFiles)
+        appendUnique(list, entry->m_Dest + "\\" + entry->m_FileName);
+}
+
+std::string CDesignDoc::GetBaseFolder(int which) const
+{
+    return which == 1 ? m_ProjectData.m_BaseFolderExternal : m_ProjectData.m_BaseFolderArchive;
+}
+
+bool CDesignDoc::PassesCurrentFilter(const CSetupFileData &entry) const
+{
+    const CPMRFilesFilter *filter = m_Filters.FindFilter(m_CurrentFilter);
+    return !filter || !m_FilterOn || filter->Matches(entry);
+}
+
+CPMRLanguageMap *CDesignDoc::GetDefaultLanguage() const
+{
+    for (const auto &language : m_Languages) {
+        if (language->m_default)
+            return language.get();
+    }
+    return nullptr;
+}
+
+void CDesignDoc::AddSessionVariableNames(std::vector<std::string> &list) const
+{
+    for (const auto &variable : m_SessionVars.GetVariables())
+        list.push_back(variable->m_name);
+}
+
+void CDesignDoc::AddBuiltInConstantNames(std::vector<std::string> &list) const
+{
+    for (const auto &constant : m_Constants.GetVariables())
+        list.push_back(constant->m_name);
+}
+
+void CDesignDoc::GetVariableNames(std::vector<std::string> &list) const
+{
+    AddSessionVariableNames(list);
+    AddBuiltInConstantNames(list);
+}
+
+void CDesignDoc::GetGlobalVariableNames(std::vector<std::string> &list)
+{
+    if (m_GlobalVarNames.empty()) {
+        CXmlDocument doc;
+        const std::string file = pm::joinPath(pm::joinPath(m_ProgramFolder, "Data", pm::PathStyle::Host),
+                                              "_globalvars.xml", pm::PathStyle::Host);
+        if (doc.LoadFile(pm::toNativePath(file))) {
+            doc.RewindDocument();
+            if (doc.FindNextElement("Globals")) {
+                while (doc.FindNextChildElement("GlobalVar")) {
+                    doc.EnterElement();
+                    if (doc.FindNextChildElement("Name"))
+                        m_GlobalVarNames.push_back(doc.GetChildText());
+                    doc.LeaveElement();
+                }
+            }
+        }
+    }
+    list.insert(list.end(), m_GlobalVarNames.begin(), m_GlobalVarNames.end());
+}
+
+bool CDesignDoc::IsShortcutExtension(std::string_view extension) const
+{
+    std::vector<std::string> extensions;
+    SplitString(m_Preferences.m_CreateSCExtensions, ';', extensions);
+    for (const std::string &item : extensions) {
+        if (pm::equalsNoCase(item, extension))
+            return true;
+    }
+    return false;
+}
+
+bool CDesignDoc::IsInWindowsOrSystemFolder(std::string_view path) const
+{
+    return IsPathInFolder(path, m_WindowsFolder, pm::PathStyle::Host)
+           || IsPathInFolder(path, m_SystemFolder, pm::PathStyle::Host);
+}
+
+std::string CDesignDoc::MapToFolderVariable(std::string_view path) const
+{
+    if (IsPathInFolder(path, m_SystemFolder, pm::PathStyle::Host))
+        return ReplaceFolderWithVariable(path, m_SystemFolder, "%SystemFolder%", pm::PathStyle::Host);
+    if (IsPathInFolder(path, m_WindowsFolder, pm::PathStyle::Host))
+        return ReplaceFolderWithVariable(path, m_WindowsFolder, "%WindowsFolder%", pm::PathStyle::Host);
+    return std::string(path);
+}
+
+int CDesignDoc::ValidatePath(std::string_view path, bool constants, bool mustExist, bool variables,
+                             bool fullPath, std::string &error)
+{
+    std::vector<std::string> names;
+    if (constants) {
+        FillDesignTimeConstants();
+        AddBuiltInConstantNames(names);
+    }
+    if (variables)
+        AddSessionVariableNames(names);
+    return ValidatePathText(path, names, mustExist, variables, fullPath, error);
+}
+
+void CDesignDoc::FillDesignTimeConstants()
+{
+    LoadDesignTimeConstants(nullptr);
+}
+
+void CDesignDoc::LoadDesignTimeConstants(const CBuildConfig *config)
+{
+    pm::DesignTimeSources sources;
+    sources.configurations = &m_BuildConfigs;
+    sources.currentConfigName = m_CurrentBuildConfig;
+    sources.projectPath = m_pathName;
+    sources.sessionVariables = &m_SessionVars;
+    sources.clock = &m_clock;
+    sources.programFolder = m_ProgramFolder;
+    pm::FillDesignTimeConstants(m_Constants, config, sources);
+}
+
+bool CDesignDoc::ReadFileVersionInfo(CSetupFileData &entry)
+{
+    const CBWDelimitedString extensions(m_Preferences.m_VersionFileExtensions, ",", false, true);
+    FillDesignTimeConstants();
+    const std::string path = pm::toNativePath(
+        m_Constants.ExpandVariables(entry.m_FldRef ? entry.m_Source : entry.m_FullName));
+    return entry.ReadFileFacts(path, extensions.Find(entry.m_Ext, false) >= 0);
+}
+
+void CDesignDoc::RenameBuildConfiguration(std::string_view oldName, std::string_view newName)
+{
+    renameInLists(m_ArchiveFiles, oldName, newName);
+    renameInLists(m_ExternalFiles, oldName, newName);
+    renameInLists(m_ProjectData.m_PrimerFiles, oldName, newName);
+    renameInLists(m_GlobalIncludes.GetFiles(), oldName, newName);
+    renameInLists(m_ProjectData.m_DependencyModules, oldName, newName);
+    renameInLists(m_ProjectData.m_ActionPlugins, oldName, newName);
+}
+
+void CDesignDoc::RemoveBuildConfiguration(std::string_view name)
+{
+    removeFromLists(m_ArchiveFiles, name);
+    removeFromLists(m_ExternalFiles, name);
+    removeFromLists(m_ProjectData.m_PrimerFiles, name);
+    removeFromLists(m_GlobalIncludes.GetFiles(), name);
+    removeFromLists(m_ProjectData.m_DependencyModules, name);
+    removeFromLists(m_ProjectData.m_ActionPlugins, name);
+}
+
+// ---------------------------------------------------------------------------
+// Views the document gives of itself
+
+std::vector<pm::PackageView *> CDesignDoc::Packages()
+{
+    std::vector<pm::PackageView *> views;
+    for (auto &package : m_Packages)
+        views.push_back(package.get());
+    return views;
+}
+
+std::string CDesignDoc::GetThemeFilePath(std::string_view imageName, int overrideProjTheme)
+{
+    return m_Themes.GetThemeFilePath(imageName, overrideProjTheme != 0);
+}
+
+const CPMRScreenList *CDesignDoc::GetScreens(ScreenPhase phase) const
+{
+    switch (phase) {
+    case ScreenPhase::BeforeInstalling: return &m_BeforeScreens;
+    case ScreenPhase::WhileInstalling: return &m_DuringInstScreenData.m_Screens;
+    case ScreenPhase::AfterInstalling: return &m_AfterScreens;
+    case ScreenPhase::BeforeUninstalling: return &m_UninstallData.m_BeforeScreens;
+    case ScreenPhase::WhileUninstalling: return &m_UninstallData.m_DuringInstScreenData.m_Screens;
+    case ScreenPhase::AfterUninstalling: return &m_UninstallData.m_AfterScreens;
+    }
+    return nullptr;
+}
+
+std::vector<pm::DependencyModuleScripts> CDesignDoc::GetDependencyModules() const
+{
+    std::vector<pm::DependencyModuleScripts> modules;
+    for (const auto &module : m_ProjectData.m_DependencyModules)
+        modules.push_back({module->m_Name, module->m_DetectScript, module->m_InstallScript});
+    return modules;
+}
+
+void CDesignDoc::ForEachScreen(const std::function<void(CPMRScreenBase &)> &visit)
+{
+    for (CPMRScreenList *list : {&m_BeforeScreens, &m_AfterScreens, &m_DuringInstScreenData.m_Screens,
+                                 &m_UninstallData.m_BeforeScreens, &m_UninstallData.m_AfterScreens,
+                                 &m_UninstallData.m_DuringInstScreenData.m_Screens}) {
+        for (auto &screen : *list)
+            visit(*screen);
+    }
+}

@@ -1,0 +1,230 @@
+#include "document/SaveAsCurrentVersion.h"
+
+#include "foundation/files/SaveFile.h"
+#include "foundation/text/CaseFold.h"
+#include "foundation/xml/XmlDocument.h"
+#include "platform/FileCopy.h"
+#include "platform/HostFile.h"
+#include "platform/PathContainment.h"
+#include "platform/PathNames.h"
+#include "platform/UserInteraction.h"
+#include "document/CDesignDoc.h"
+#include "project/shell/DesignApplication.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pm {
+
+namespace {
+
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>";
+constexpr std::string_view kErrorCaption = "Error";
+constexpr std::string_view kNoNameText = "Failed to read the name of the project file.";
+constexpr std::string_view kCopyFailedText = "Failed to copy the project to the new project file.";
+
+bool hasExtension(std::string_view path, std::string_view extension)
+{
+    std::string_view ext = fileExtensionPart(path, PathStyle::Host);
+    if (!ext.empty())
+        ext.remove_prefix(1);
+    return equalsNoCase(ext, extension);
+}
+
+bool isXmlBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Removes every XML declaration at the start of the text, with the blanks and
+// the line end after it, so that only the one written in its place remains.
+// Returns the line end the file used ("\r\n" unless it has bare "\n" only).
+std::string stripDeclarations(std::string &text)
+{
+    const std::string lineEnd =
+        text.find("\r\n") == std::string::npos && text.find('\n') != std::string::npos ? "\n"
+                                                                                        : "\r\n";
+    std::size_t start = 0;
+    while (true) {
+        std::size_t at = start;
+        while (at < text.size() && isXmlBlank(text[at]))
+            ++at;
+        if (text.compare(at, 5, "<?xml") != 0 || at + 5 >= text.size()
+            || !(isXmlBlank(text[at + 5]) || text[at + 5] == '?'))
+            break;
+        const std::size_t close = text.find("?>", at + 5);
+        if (close == std::string::npos)
+            break;
+        start = close + 2;
+    }
+    if (start > 0) {
+        while (start < text.size() && isXmlBlank(text[start]))
+            ++start;
+        text.erase(0, start);
+    }
+    return lineEnd;
+}
+
+bool fileSize(std::string_view path, std::uint64_t &size)
+{
+    struct stat info {};
+    if (::stat(std::string(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    size = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}
+
+// Whether writing `target` would land on `source`: the same path once links
+// are followed, or another name of the same file.
+bool isSameProjectFile(std::string_view source, std::string_view target)
+{
+    std::string resolvedSource, resolvedTarget;
+    if (resolveHostPathLinks(source, resolvedSource).ok()
+        && resolveHostPathLinks(target, resolvedTarget).ok() && resolvedSource == resolvedTarget)
+        return true;
+    return isSameFile(std::string(source), std::string(target));
+}
+
+Status copyUnchanged(std::string_view oldPath, std::string_view newPath)
+{
+    const std::string source(oldPath);
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Status::failure(source + ": " + errorText(errno), errno);
+    SaveFile file(newPath);
+    Status status = file.open();
+    std::string block(1 << 16, '\0');
+    while (status.ok()) {
+        const ssize_t got = ::read(fd, block.data(), block.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            status = Status::failure(source + ": " + errorText(errno), errno);
+            break;
+        }
+        if (got == 0)
+            break;
+        status = file.write(std::string_view(block.data(), static_cast<std::size_t>(got)));
+    }
+    ::close(fd);
+    if (!status.ok()) {
+        file.discard();
+        return status;
+    }
+    return file.commit();
+}
+
+Status convertText(std::string_view oldPath, std::string_view newPath)
+{
+    std::string text, result;
+    int flags = 0;
+    if (!CXmlDocument::LoadTextFromFile(oldPath, text, result, flags))
+        return Status::failure(std::string(oldPath) + ": " + result);
+    const std::string lineEnd = stripDeclarations(text);
+    std::string converted;
+    converted.reserve(kDeclaration.size() + lineEnd.size() + text.size());
+    converted.append(kDeclaration).append(lineEnd).append(text);
+
+    // The copy keeps the old content as it is: the project loader reports
+    // what it cannot read. The declaration makes the writer use Windows-1252.
+    CXmlDocument document;
+    (void)document.SetDocumentString(std::move(converted));
+    document.SetDocumentFlags(0);
+    if (!document.SaveFile(newPath))
+        return Status::failure(std::string(newPath) + ": " + document.GetResult());
+    return Status::success();
+}
+
+} // namespace
+
+bool IsVersion7Project(std::string_view path)
+{
+    return hasExtension(path, "pm7");
+}
+
+bool IsVersion8Project(std::string_view path)
+{
+    return hasExtension(path, "pm8");
+}
+
+std::string previousVersionName(std::string_view path)
+{
+    if (IsVersion7Project(path))
+        return "Pellmoor 7.0";
+    if (IsVersion8Project(path))
+        return "Pellmoor 8.0";
+    return {};
+}
+
+std::string previousVersionNotice(std::string_view versionName)
+{
+    const std::string name(versionName);
+    return "The project you are opening was created with " + name
+           + ".\r\n\r\nIt is fully compatible with Pellmoor 9, but needs to be saved with the new "
+             "extension.\r\n\r\nThe original project file will not be modified.\r\n\r\n";
+}
+
+std::string previousVersionRefusal(std::string_view path)
+{
+    return "Error (-5): Projects from previous versions of Pellmoor must be converted before use "
+           "in the current version: "
+           + std::string(path);
+}
+
+bool isLargeProjectFile(std::string_view path)
+{
+    std::uint64_t size = 0;
+    return fileSize(path, size) && size > kLargeProjectFileSize;
+}
+
+Status copyProjectAsCurrentVersion(std::string_view oldPath, std::string_view newPath)
+{
+    if (oldPath.empty() || newPath.empty())
+        return Status::failure("No project file was named.");
+    std::uint64_t size = 0;
+    if (!fileSize(oldPath, size))
+        return Status::failure(std::string(oldPath) + ": " + errorText(ENOENT), ENOENT);
+    if (isSameProjectFile(oldPath, newPath))
+        return Status::failure("The copy cannot replace the original project file: "
+                               + std::string(newPath));
+    return size > kLargeProjectFileSize ? copyUnchanged(oldPath, newPath)
+                                        : convertText(oldPath, newPath);
+}
+
+bool SaveAsCurrentVersion(std::string_view oldPath, std::string &newPath, CDesignDoc *doc)
+{
+    newPath.clear();
+    UserInteraction &ui = userInteraction();
+    if (oldPath.empty()) {
+        ui.showMessage(kNoNameText, kErrorCaption, MessageIcon::Error);
+        return false;
+    }
+    const std::string start = joinPath(folderPart(oldPath, PathStyle::Host),
+                                       fileTitlePart(oldPath, PathStyle::Host), PathStyle::Host);
+    std::string chosen = ui.chooseFile("Save As", start,
+                                       "Project Files (*.pmr)|*.pmr|All Files (*.*)|*.*||", true);
+    if (chosen.empty())
+        return false;
+    if (fileExtensionPart(chosen, PathStyle::Host).empty())
+        chosen += "." + std::string(kProjectExtension);
+
+    if (isLargeProjectFile(oldPath))
+        ui.showMessage("Please be patient. The project file being imported is very large.",
+                       "Warning", MessageIcon::Warning);
+    const Status copied = copyProjectAsCurrentVersion(oldPath, chosen);
+    if (!copied.ok()) {
+        ui.showMessage(std::string(kCopyFailedText) + "\n\n" + copied.message(), kErrorCaption,
+                       MessageIcon::Error);
+        return false;
+    }
+    newPath = std::move(chosen);
+    if (doc) {
+        doc->m_LuaCheckPending = 1;
+        doc->Application().m_pendingLuaCheck = true;
+    }
+    return true;
+}
+
+} // namespace pm

@@ -1,0 +1,133 @@
+#include "project/storage/ScreenFiles.h"
+
+#include "foundation/text/CBWStringSearchReplace.h"
+#include "foundation/text/CBWUniqueNameGenerator.h"
+#include "foundation/text/CrtNumbers.h"
+#include "foundation/xml/XmlDocument.h"
+#include "platform/HostFile.h"
+#include "platform/PathNames.h"
+#include "platform/UserInteraction.h"
+#include "screens/model/screens/CPMRProgressScreenBase.h"
+#include "screens/model/screens/ScreenProjectServices.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr int kCustomProgress = 175;
+
+bool isFile(std::string_view path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(pm::toNativePath(path), ec);
+}
+
+void addPhase(CXmlDocument &doc, std::string_view phase, CPMRScreenList *list,
+              std::string_view screensFolder, const CPMRLanguageMapList *languages)
+{
+    doc.RewindChildren();
+    if (!doc.FindNextChildElement(phase) || !doc.EnterElement())
+        return;
+    const int mode = phase == "WhileInstalling" || phase == "WhileUnInstalling" ? 1 : 0;
+    const std::string folder = pm::withoutTrailingSeparators(screensFolder, pm::PathStyle::Host);
+    while (doc.FindNextChildElement("ScreenName")) {
+        const std::string name = doc.GetChildText();
+        const std::string path = pm::joinPath(pm::joinPath(folder, name, pm::PathStyle::Host),
+                                              name + ".dat", pm::PathStyle::Host);
+        // A screen that cannot be read is left out without a word.
+        LoadScreenFile(list, path, mode, languages);
+    }
+    doc.LeaveElement();
+}
+
+} // namespace
+
+bool LoadScreenFile(CPMRScreenList *list, std::string_view path, int whileInstallingMode,
+                    const CPMRLanguageMapList *languages)
+{
+    if (!list || !isFile(path))
+        return false;
+    CXmlDocument doc;
+    if (!doc.LoadFile(pm::toNativePath(path)))
+        return false;
+    doc.RewindDocument();
+    if (!doc.FindNextElement("PMR7ScreenData") || !doc.FindNextChildElement("Screen")
+        || !doc.EnterElement())
+        return false;
+    doc.RewindChildren();
+    const bool hasType = doc.FindNextChildElement("Type");
+    const auto type = static_cast<int>(hasType ? pm::crtStrtoul(doc.GetChildText(), 10) : 0);
+    doc.LeaveElement();
+    if (!hasType)
+        return false;
+    std::unique_ptr<CPMRScreenBase> screen =
+        pm::screenProjectServices().CreateScreenOfType(type, whileInstallingMode);
+    if (!screen)
+        return false;
+    auto *progress = type == kCustomProgress ? dynamic_cast<CPMRProgressScreenBase *>(screen.get())
+                                             : nullptr;
+    if (progress)
+        progress->SetWhileInstallingMode(whileInstallingMode);
+    if (!screen->LoadXml(doc, false))
+        return false;
+    if (progress)
+        progress->SetWhileInstallingMode(whileInstallingMode);
+
+    std::vector<std::string> names;
+    for (const auto &other : *list)
+        names.push_back(other->m_Name);
+    screen->m_Name = CBWUniqueNameGenerator(" ", "", 2).MakeUniqueName(screen->m_Name, names);
+    screen->m_TemplateName = std::string(pm::fileTitlePart(path, pm::PathStyle::Host));
+    screen->SyncLanguages(languages);
+    list->push_back(std::move(screen));
+    list->back()->AddItemMessages();
+    return true;
+}
+
+void AddDefaultScreens(std::string_view defaultScreensFile, std::string_view screensFolder,
+                       const DefaultScreenLists &lists, const CPMRLanguageMapList *languages)
+{
+    const auto warn = [&](const char *what) {
+        pm::userInteraction().showMessage(std::string("Could not add default screens. ") + what
+                                              + ":\r\n" + std::string(defaultScreensFile),
+                                          "Project Initialization Warning",
+                                          pm::MessageIcon::Warning);
+    };
+    if (!isFile(defaultScreensFile))
+        return warn("File not found");
+    CXmlDocument doc;
+    if (!doc.LoadFile(pm::toNativePath(defaultScreensFile)))
+        return warn("Invalid XML file");
+    doc.RewindDocument();
+    if (!doc.FindNextElement("PMR7DefaultScreens"))
+        return warn("Invalid default screens file");
+    addPhase(doc, "BeforeInstalling", lists.beforeInstalling, screensFolder, languages);
+    addPhase(doc, "WhileInstalling", lists.whileInstalling, screensFolder, languages);
+    KeepFirstItemOnly(lists.whileInstalling);
+    addPhase(doc, "AfterInstalling", lists.afterInstalling, screensFolder, languages);
+    addPhase(doc, "BeforeUnInstalling", lists.beforeUninstalling, screensFolder, languages);
+    addPhase(doc, "WhileUnInstalling", lists.whileUninstalling, screensFolder, languages);
+    KeepFirstItemOnly(lists.whileUninstalling);
+    addPhase(doc, "AfterUnInstalling", lists.afterUninstalling, screensFolder, languages);
+}
+
+void KeepFirstItemOnly(CPMRScreenList *list)
+{
+    if (list && list->size() > 1)
+        list->resize(1);
+}
+
+void UpgradeExitCalls(CPMRScreenBase &screen)
+{
+    for (auto &event : screen.m_Events)
+        CBWStringSearchReplace::ReplaceInPlace(event->m_script, "Application.Exit()",
+                                               "Application.Exit(EXIT_REASON_USER_ABORTED)", false);
+}
+
+bool WriteScreenFile(CPMRScreenBase &screen, std::string_view path)
+{
+    CXmlDocument doc;
+    if (!doc.AddElementEx("PMR7ScreenData") || !screen.SaveXml(doc, false))
+        return false;
+    return doc.SaveFile(path);
+}

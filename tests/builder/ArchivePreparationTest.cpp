@@ -1,0 +1,308 @@
+#include "builder/compression/CSetupArchiveWriter.h"
+#include "tests/builder/RecordingBuilder.h"
+#include "project/build/CBuildConfig.h"
+#include "project/settings/CMainWindowSettings.h"
+#include "tests/builder/LzmaTestData.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using pm::test::RecordingBuilder;
+
+std::unique_ptr<CSetupFileData> entry(const std::string &name, std::int32_t order = 1000,
+                                      std::uint64_t size = 0,
+                                      std::vector<std::string> packages = {})
+{
+    auto e = std::make_unique<CSetupFileData>();
+    e->m_FullName = name;
+    e->m_InstallOrder = order;
+    e->m_Size = size;
+    e->m_Packages = std::move(packages);
+    return e;
+}
+
+std::vector<std::string> names(const CSetupFileDataList &list)
+{
+    std::vector<std::string> result;
+    for (const auto &e : list)
+        result.push_back(e->m_FullName);
+    return result;
+}
+
+TEST(ArchivePreparation, FilesAreOrderedStablyByInstallOrder)
+{
+    struct Row
+    {
+        const char *why;
+        std::vector<std::pair<std::string, int>> given;
+        std::vector<std::string> expected;
+    };
+    const Row rows[] = {
+        {"equal orders keep their list order",
+         {{"A", 5}, {"1", 1}, {"B", 5}, {"3", 3}},
+         {"1", "3", "A", "B"}},
+        {"the default order keeps the list as it is",
+         {{"c", 1000}, {"a", 1000}, {"b", 1000}},
+         {"c", "a", "b"}},
+        {"a negative order comes before 0",
+         {{"zero", 0}, {"minus", -7}, {"big", 2147483647}, {"min", -2147483647 - 1}},
+         {"min", "minus", "zero", "big"}},
+    };
+    for (const Row &row : rows) {
+        RecordingBuilder builder;
+        CSetupFileDataList list;
+        for (const auto &[name, order] : row.given)
+            list.push_back(entry(name, order));
+        EXPECT_EQ(builder.OrderFileList(list), 0) << row.why;
+        EXPECT_EQ(names(list), row.expected) << row.why;
+        EXPECT_EQ(builder.lines, std::vector<std::string>{"Ordering file list..."}) << row.why;
+    }
+
+    RecordingBuilder quiet;
+    CSetupFileDataList empty;
+    EXPECT_EQ(quiet.OrderFileList(empty), 0);
+    EXPECT_TRUE(quiet.lines.empty()) << "an empty list writes no line";
+
+    RecordingBuilder stopped;
+    stopped.cancelAfterPumps = 0;
+    CSetupFileDataList list;
+    list.push_back(entry("first", 3));
+    list.push_back(entry("second", 1));
+    EXPECT_EQ(stopped.OrderFileList(list), 1000);
+    EXPECT_EQ(names(list), std::vector<std::string>{"first"});
+    EXPECT_EQ(stopped.lines.back(), "Error 1000: Build cancelled by user");
+}
+
+TEST(ArchivePreparation, EveryMissingFileIsListedAndFailsTheBuild)
+{
+    pm::test::TempDir dir;
+    pm::test::writeBytes(dir.file("here.txt"), "12345");
+    pm::test::writeBytes(dir.file("also.txt"), "");
+    struct Row
+    {
+        bool archive;
+        int code;
+        const char *heading;
+    };
+    for (const Row &row : {Row{true, 2051, "Verifying archive files..."},
+                           Row{false, 2052, "Verifying external files..."}}) {
+        RecordingBuilder builder;
+        CSetupFileDataList list;
+        for (const char *name : {"gone1", "here.txt", "gone2", "also.txt", "gone3"})
+            list.push_back(entry(dir.file(name)));
+        EXPECT_EQ(builder.VerifyFiles(list, row.archive), row.code);
+        const std::string code = std::to_string(row.code);
+        const std::vector<std::string> expected = {
+            row.heading,
+            "Error " + code + ": File missing: " + dir.file("gone1"),
+            "Error " + code + ": File missing: " + dir.file("gone2"),
+            "Error " + code + ": File missing: " + dir.file("gone3"),
+        };
+        EXPECT_EQ(builder.lines, expected);
+        std::vector<int> missing;
+        for (const auto &e : list)
+            missing.push_back(e->m_Missing);
+        EXPECT_EQ(missing, (std::vector<int>{1, 0, 1, 0, 1}));
+        EXPECT_EQ(list[1]->m_Size, 5u) << "the entry is refreshed from its file";
+    }
+}
+
+TEST(ArchivePreparation, PackageSizesAddTheFilesThatNameThePackage)
+{
+    RecordingBuilder builder;
+    CPMRPackageList packages;
+    for (auto [id, addSpace] : {std::pair{"Core", 10}, std::pair{"Docs", 0}, std::pair{"None", 1}}) {
+        packages.push_back(std::make_unique<CPMRPackage>());
+        packages.back()->m_ID = id;
+        packages.back()->m_AddSpace = addSpace;
+    }
+    CSetupFileDataList archive;
+    archive.push_back(entry("a", 1000, 1000, {"Core"}));
+    archive.push_back(entry("b", 1000, 5000000000ULL, {"Docs", "Core"}));
+    archive.push_back(entry("c", 1000, 7, {"core"})); // another letter case counts nowhere
+    CSetupFileDataList external;
+    external.push_back(entry("d", 1000, 2000, {"Core"}));
+    pm::BuildCopyData data;
+    data.archiveFiles = &archive;
+    data.externalFiles = &external;
+    data.packages = &packages;
+    builder.SetBuildCopyData(data);
+    EXPECT_EQ(builder.CalculatePackageSizes(), 0);
+    EXPECT_EQ(packages[0]->m_Size, 10240 + 1000 + 5000000000LL + 2000);
+    EXPECT_EQ(packages[1]->m_Size, 5000000000LL);
+    EXPECT_EQ(packages[2]->m_Size, 1024);
+    EXPECT_EQ(builder.lines, std::vector<std::string>{"Calculating package sizes..."});
+}
+
+TEST(ArchivePreparation, ExternalFilesGetTheirCrcOrFailTheBuild)
+{
+    pm::test::TempDir dir;
+    pm::test::writeBytes(dir.file("ext.txt"), "external bytes");
+    ::mkdir(dir.file("folder").c_str(), 0755);
+    struct Row
+    {
+        const char *why;
+        std::string file;
+        bool noCrc;
+        int result;
+        std::uint32_t crc;
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        {"read", dir.file("ext.txt"), false, 0, pm::test::zipCrc("external bytes"),
+         {"Calculating CRC values for external files...", dir.file("ext.txt")}},
+        {"the project's own form of the path", dir.path() + "\\ext.txt", false, 0,
+         pm::test::zipCrc("external bytes"),
+         {"Calculating CRC values for external files...", dir.path() + "\\ext.txt"}},
+        {"NoCRC keeps its value and writes no line", dir.file("gone"), true, 0, 0xABCD,
+         {"Calculating CRC values for external files..."}},
+        {"a file that cannot be read is no silent 0", dir.file("folder"), false, 2052, 0xABCD,
+         {"Calculating CRC values for external files...", dir.file("folder"),
+          "Error 2052: Could not read file: " + dir.file("folder")}},
+    };
+    for (const Row &row : rows) {
+        RecordingBuilder builder;
+        CSetupFileDataList external;
+        external.push_back(entry(row.file));
+        external[0]->m_NoCRC = row.noCrc;
+        external[0]->m_CRC = 0xABCD;
+        pm::BuildCopyData data;
+        data.externalFiles = &external;
+        builder.SetBuildCopyData(data);
+        EXPECT_EQ(builder.CalculateExternalFileCRCs(), row.result) << row.why;
+        EXPECT_EQ(external[0]->m_CRC, row.crc) << row.why;
+        EXPECT_EQ(builder.lines, row.lines) << row.why;
+    }
+}
+
+TEST(ArchivePreparation, InitializingTheArchiveGivesTheWriterItsPathsAndLists)
+{
+    pm::test::TempDir dir;
+    pm::test::writeBytes(dir.file("setup.ico"), "icon");
+    struct Row
+    {
+        const char *why;
+        std::int32_t segmentMode;
+        std::uint8_t projectVerify;
+        std::int32_t platform;
+        std::string icon;
+        std::uint8_t expectedVerify;
+        const char *runtimeFolder;
+        std::string expectedIcon;
+    };
+    const Row rows[] = {
+        {"one file verifies even when the project does not", 0, 0, 0, dir.file("setup.ico"), 1,
+         "/x86/", dir.file("setup.ico")},
+        {"segments never verify", 3, 1, 1, dir.file("gone.ico"), 0, "/x64/", ""},
+    };
+    for (const Row &row : rows) {
+        RecordingBuilder builder;
+        CSetupFileDataList archive;
+        CBuildConfig config;
+        config.m_SegmentSizeMode = row.segmentMode;
+        config.m_Platform = row.platform;
+        CMainWindowSettings window;
+        window.m_UseCustomIcon = 1;
+        window.m_CustomIcon = row.icon;
+        std::uint8_t verify = row.projectVerify;
+        pm::BuildCopyData data;
+        data.archiveFiles = &archive;
+        data.mainWindow = &window;
+        data.verifyArchive = &verify;
+        data.config = &config;
+        builder.SetBuildCopyData(data);
+        CSetupArchiveWriter writer;
+        EXPECT_EQ(builder.InitializeArchive(&writer, dir.path() + "/"), 0) << row.why;
+        EXPECT_EQ(verify, row.expectedVerify) << row.why;
+        EXPECT_EQ(writer.GetTempFolder(), dir.path()) << row.why;
+        EXPECT_EQ(writer.GetArchivePath(), dir.file("BWDATA.ARC")) << row.why;
+        EXPECT_EQ(writer.GetConfigFilePath(), dir.file("BWDATA.DAT")) << row.why;
+        EXPECT_EQ(writer.GetFileList(), &archive) << row.why;
+        EXPECT_EQ(writer.GetBuilder(), &builder) << row.why;
+        EXPECT_EQ(writer.GetIconPath(), row.expectedIcon) << row.why;
+        const std::string folder = row.runtimeFolder;
+        for (const auto &[path, name] :
+             {std::pair{writer.GetLauncherPath(), "w32wiz.da1"},
+              std::pair{writer.GetEnginePath(), "w32wiz.da2"},
+              std::pair{writer.GetLuaRuntimePath(), "lua5.1.dll"}})
+            EXPECT_NE(path.find(folder + name), std::string::npos) << path;
+        EXPECT_EQ(builder.lines, (std::vector<std::string>{
+                                     "Initializing archive...",
+                                     "> Using temporary build folder: " + dir.path() + "/"}));
+    }
+    RecordingBuilder builder;
+    EXPECT_EQ(builder.InitializeArchive(nullptr, "/tmp"), 1010);
+}
+
+// A builder whose own build copy the test fills, as the build does.
+class OwnCopyBuilder final : public CSetupBuilderBase
+{
+public:
+    void AddLine(std::string_view line) override { lines.emplace_back(line); }
+    using CSetupBuilderBase::m_ArchiveFiles;
+    using CSetupBuilderBase::m_Packages;
+    std::vector<std::string> lines;
+};
+
+bool exists(const std::string &path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+TEST(ArchivePreparation, TheStepsWorkOnTheBuildCopyAndHandItsFilesToTheWriter)
+{
+    pm::test::TempDir dir;
+    ::mkdir(dir.file("src").c_str(), 0755);
+    ::mkdir(dir.file("tmp").c_str(), 0755);
+    pm::test::writeBytes(dir.file("src/late.txt"), std::string(3000, 'l'));
+    pm::test::writeBytes(dir.file("src/early.txt"), "early");
+    OwnCopyBuilder builder;
+    builder.m_ArchiveFiles.push_back(entry(dir.file("src/late.txt"), 9, 0, {"Core"}));
+    builder.m_ArchiveFiles.push_back(entry(dir.file("src/early.txt"), 1, 0, {"Core"}));
+    for (const auto &e : builder.m_ArchiveFiles)
+        e->m_Compress = 1;
+    builder.m_Packages.push_back(std::make_unique<CPMRPackage>());
+    builder.m_Packages[0]->m_ID = "Core";
+
+    ASSERT_EQ(builder.VerifyFiles(builder.m_ArchiveFiles, true), 0);
+    ASSERT_EQ(builder.OrderFileList(builder.m_ArchiveFiles), 0);
+    EXPECT_EQ(names(builder.m_ArchiveFiles),
+              (std::vector<std::string>{dir.file("src/early.txt"), dir.file("src/late.txt")}));
+    ASSERT_EQ(builder.CalculatePackageSizes(), 0);
+    EXPECT_EQ(builder.m_Packages[0]->m_Size, 3005) << "sizes come from the verified files";
+
+    CSetupArchiveWriter writer;
+    writer.SetMemoryBudget(std::uint64_t(1) << 40);
+    ASSERT_EQ(builder.InitializeArchive(&writer, dir.file("tmp")), 0);
+    EXPECT_EQ(writer.GetFileList(), &builder.m_ArchiveFiles);
+    EXPECT_EQ(builder.GetArchivePath(&writer), dir.file("tmp/BWDATA.ARC"));
+    const std::string config = builder.GetSetupConfigFilePath(&writer);
+    EXPECT_EQ(config, dir.file("tmp/BWDATA.DAT"));
+
+    ASSERT_EQ(builder.CompressArchiveFiles(&writer, CCompressionType(1, 16, 32, 2)), 0);
+    std::vector<std::string> dataParts;
+    for (const auto &e : builder.m_ArchiveFiles) {
+        EXPECT_TRUE(exists(e->m_DataPath)) << e->m_FullName;
+        dataParts.push_back(e->m_DataPath);
+    }
+    ASSERT_EQ(builder.CreateSetupConfigFile(config), 0);
+    EXPECT_TRUE(exists(config));
+
+    builder.DeleteArchiveTempFiles(&writer);
+    for (const std::string &path : dataParts)
+        EXPECT_FALSE(exists(path)) << path;
+    EXPECT_FALSE(exists(config));
+    EXPECT_TRUE(exists(dir.file("src/early.txt"))) << "the sources stay";
+
+    // Without a writer there is nothing to hand over.
+    EXPECT_EQ(builder.GetArchivePath(nullptr), "");
+    EXPECT_EQ(builder.InitializeArchive(nullptr, dir.file("tmp")), 1010);
+}
+
+} // namespace

@@ -1,0 +1,457 @@
+#include "builder/compression/CSetupArchiveWriter.h"
+#include "tests/builder/RecordingBuilder.h"
+#include "platform/Clock.h"
+#include "tests/builder/LzmaTestData.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+using pm::test::DataKind;
+
+using pm::test::RecordingBuilder;
+
+using pm::test::zipCrc;
+
+bool exists(const std::string &path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// A folder of source files and the archive list that names them.
+struct Payload
+{
+    struct File
+    {
+        std::string name;
+        std::string data;
+        bool compress = true;
+        bool noCrc = false;
+    };
+
+    Payload(const std::string &base, const std::vector<File> &files) : m_files(files)
+    {
+        auto file = [&](const std::string &name) { return base + "/" + name; };
+        ::mkdir(file("src").c_str(), 0755);
+        ::mkdir(file("tmp").c_str(), 0755);
+        for (const File &f : files) {
+            pm::test::writeBytes(file("src/" + f.name), f.data);
+            auto entry = std::make_unique<CSetupFileData>();
+            entry->m_FullName = file("src/" + f.name);
+            entry->m_Size = f.data.size();
+            entry->m_Compress = f.compress ? 1 : 0;
+            entry->m_NoCRC = f.noCrc ? 1 : 0;
+            entry->m_CRC = 0xDEADBEEF;
+            list.push_back(std::move(entry));
+        }
+        writer.SetTempFolder(file("tmp") + "/");
+        writer.SetFileList(&list);
+        writer.SetBuilder(&builder);
+        writer.SetMemoryBudget(std::uint64_t(1) << 40);
+    }
+
+    const std::vector<File> &files() const { return m_files; }
+
+    CSetupFileDataList list;
+    RecordingBuilder builder;
+    CSetupArchiveWriter writer;
+
+private:
+    std::vector<File> m_files;
+};
+
+std::vector<Payload::File> variedFiles()
+{
+    std::vector<Payload::File> files = {
+        {"text.txt", pm::test::makeData(DataKind::Text, 200000)},
+        {"noise.bin", pm::test::makeData(DataKind::Random, 50000)},
+        {"empty.dat", ""},
+        {"stored.txt", pm::test::makeData(DataKind::Text, 3000), false},
+        {"nocrc.txt", "no crc wanted", false, true},
+        {"mixed.bin", pm::test::makeData(DataKind::Mixed, 400000, 3)},
+        {"zeros.bin", std::string(300000, '\0')},
+    };
+    for (int i = 0; i < 12; ++i)
+        files.push_back({"small" + std::to_string(i) + ".txt",
+                         pm::test::makeData(i % 2 ? DataKind::Text : DataKind::Mixed,
+                                            1000 + 9000 * i, i + 10)});
+    return files;
+}
+
+TEST(ArchiveWriter, EntriesAreCompressedStoredOrFallBackWithTheirCrcAndLines)
+{
+    for (int type : {1, 3}) {
+        pm::test::TempDir dir;
+        Payload p(dir.path(), variedFiles());
+        ASSERT_EQ(p.writer.CompressFiles(CCompressionType(type, 16, 32, 2)), 0);
+        const bool lzma2 = type == 3;
+
+        std::vector<std::string> expectedLines = {"Compressing files..."};
+        for (std::size_t n = 0; n < p.list.size(); ++n) {
+            const Payload::File &f = p.files()[n];
+            const CSetupFileData &e = *p.list[n];
+            const std::string why = f.name + " type " + std::to_string(type);
+            if (!f.compress) {
+                // Stored from the start: the author's own file travels.
+                EXPECT_EQ(e.m_DataPath, e.m_FullName) << why;
+                EXPECT_EQ(e.m_StoreOnly, 1) << why;
+                EXPECT_EQ(e.m_CompSize, f.data.size()) << why;
+                EXPECT_EQ(e.m_CRC, f.noCrc ? 0u : zipCrc(f.data)) << why;
+                expectedLines.push_back("> Copying (no compression): " + e.m_FullName);
+            } else {
+                EXPECT_EQ(e.m_DataPath, p.writer.TempFilePath(n)) << why;
+                EXPECT_EQ(e.m_CRC, zipCrc(f.data)) << why;
+                const std::string written = pm::test::readBytes(e.m_DataPath);
+                EXPECT_EQ(written.size(), e.m_CompSize) << why;
+                const bool shrinks = f.name != "noise.bin" && f.name != "empty.dat";
+                EXPECT_EQ(e.m_StoreOnly, shrinks ? 0 : 1) << why;
+                EXPECT_EQ(e.m_Compress, shrinks ? 1 : 0) << why;
+                if (shrinks) {
+                    EXPECT_LT(e.m_CompSize, f.data.size()) << why;
+                    EXPECT_EQ(pm::test::decodeStream(written, lzma2), f.data) << why;
+                } else {
+                    // Did not shrink: the temporary file is a plain copy.
+                    EXPECT_EQ(written, f.data) << why;
+                    EXPECT_EQ(e.m_CompSize, f.data.size()) << why;
+                }
+                expectedLines.push_back("> Compressing: " + e.m_FullName);
+            }
+            const int ratio =
+                f.data.empty() ? 0
+                               : int((double(f.data.size()) - double(e.m_CompSize)) /
+                                     double(f.data.size()) * 100.0);
+            expectedLines.push_back("... compression ratio: " + std::to_string(ratio) + "% (" +
+                                    std::to_string(f.data.size()) + " bytes -> " +
+                                    std::to_string(e.m_CompSize) + " bytes)");
+        }
+        EXPECT_EQ(p.builder.lines, expectedLines);
+        EXPECT_EQ(p.builder.steps, int(p.list.size()));
+
+        p.writer.DeleteTempFiles();
+        for (std::size_t n = 0; n < p.list.size(); ++n)
+            EXPECT_FALSE(exists(p.writer.TempFilePath(n)));
+    }
+}
+
+// Everything the build writes from the compression: the data part (the
+// temporary files), bwsetup.dat with the entries' fields, and the lines.
+std::string compressionResult(int type, int threads, std::uint64_t blockBytes)
+{
+    // The same folders every time: their paths are part of bwsetup.dat.
+    const std::string base = pm::test::sandboxRoot() + "/same-base";
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base);
+    std::vector<Payload::File> files = variedFiles();
+    files.push_back({"large.bin", pm::test::makeData(DataKind::Mixed, 1500000, 99)});
+    Payload p(base, files);
+    p.writer.SetLzma2BlockBytes(blockBytes);
+    EXPECT_EQ(p.writer.CompressFiles(CCompressionType(type, 16, 32, threads)), 0);
+    const pm::FixedClock clock(1700000000);
+    pm::BuildCopyData data;
+    data.archiveFiles = &p.list;
+    data.clock = &clock;
+    p.builder.SetBuildCopyData(data);
+    EXPECT_EQ(p.builder.CreateSetupConfigFile(base + "/tmp/BWDATA.DAT"), 0);
+    std::string all;
+    for (std::size_t n = 0; n < p.list.size(); ++n) {
+        if (!p.list[n]->m_StoreOnly) {
+            EXPECT_EQ(pm::test::decodeStream(pm::test::readBytes(p.list[n]->m_DataPath), type >= 2),
+                      files[n].data)
+                << files[n].name;
+        }
+    }
+    for (const auto &e : p.list)
+        all += pm::test::readBytes(e->m_DataPath);
+    all += pm::test::readBytes(base + "/tmp/BWDATA.DAT");
+    for (const std::string &line : p.builder.lines)
+        all += line + "\n";
+    return all;
+}
+
+TEST(ArchiveWriter, TheBytesDoNotDependOnTheNumberOfEncoders)
+{
+    struct Row
+    {
+        const char *why;
+        int type;
+        int threads;
+        std::uint64_t blockBytes;
+    };
+    const Row rows[] = {
+        {"LZMA2_HIGH, 8 encoders, large file in blocks", 3, 8, 131072},
+        {"LZMA2_LOW, 16 encoders", 2, 16, 65536},
+        {"LZMA_HIGH, 2 encoders", 1, 2, 131072},
+    };
+    for (const Row &row : rows) {
+        const std::string one = compressionResult(row.type, 1, row.blockBytes);
+        for (int run = 0; run < 2; ++run)
+            EXPECT_TRUE(compressionResult(row.type, row.threads, row.blockBytes) == one)
+                << row.why;
+    }
+}
+
+// Fails every request above a size, as an encoder's dictionary allocation
+// fails when memory runs out.
+void *failingAlloc(void *opaque, std::size_t count, std::size_t size)
+{
+    const auto limit = *static_cast<const std::size_t *>(opaque);
+    if (size != 0 && count > limit / size)
+        return nullptr;
+    return std::malloc(count * size);
+}
+
+void plainFree(void *, void *pointer)
+{
+    std::free(pointer);
+}
+
+TEST(ArchiveWriter, AnEncoderOutOfMemoryStepsTheDictionaryDownOrEndsTheBuild)
+{
+    struct Row
+    {
+        const char *why;
+        std::size_t allocationLimit;
+        int result;
+        std::vector<std::string> messages;
+    };
+    const Row rows[] = {
+        {"1 MB fails, 64 KB fits", std::size_t(1) << 20, 0,
+         {"Warning 7004: Memory allocation error. Scaling back dictionay size from: 1 MB to 64 KB"}},
+        {"64 KB fails too", std::size_t(64) << 10, 2091,
+         {"Warning 7004: Memory allocation error. Scaling back dictionay size from: 1 MB to 64 KB",
+          "Error 2091: Memory allocation error"}},
+    };
+    for (const Row &row : rows) {
+        for (int threads : {1, 8}) {
+            pm::test::TempDir dir;
+            std::vector<Payload::File> files = {
+                {"first.txt", pm::test::makeData(DataKind::Text, 1200000)},
+                {"second.bin", pm::test::makeData(DataKind::Mixed, 1100000)},
+                {"third.txt", pm::test::makeData(DataKind::Text, 2000, 5)},
+            };
+            Payload p(dir.path(), files);
+            std::size_t limit = row.allocationLimit;
+            pm::EncoderAllocator allocator{failingAlloc, plainFree, &limit};
+            p.writer.SetEncoderAllocator(&allocator);
+            EXPECT_EQ(p.writer.CompressFiles(CCompressionType(3, 20, 32, threads)), row.result)
+                << row.why;
+            EXPECT_EQ(p.builder.messages(), row.messages) << row.why;
+            if (row.result == 0) {
+                // The smaller dictionary holds for every later file.
+                for (std::size_t n = 0; n < files.size(); ++n)
+                    EXPECT_EQ(pm::test::decodeStream(pm::test::readBytes(p.list[n]->m_DataPath),
+                                                     true),
+                              files[n].data)
+                        << row.why;
+            } else {
+                for (std::size_t n = 0; n < files.size(); ++n)
+                    EXPECT_FALSE(exists(p.writer.TempFilePath(n))) << row.why;
+            }
+        }
+    }
+}
+
+TEST(ArchiveWriter, TheDictionaryIsFittedToTheMemoryBeforeTheFirstFile)
+{
+    const std::uint64_t at16 =
+        pm::lzmaEncoderMemoryUsage(pm::encoderSettingsFor(CCompressionType(1, 24, 32, 1)));
+    const std::uint64_t at64k =
+        pm::lzmaEncoderMemoryUsage(pm::encoderSettingsFor(CCompressionType(1, 16, 32, 1)));
+    struct Row
+    {
+        const char *why;
+        std::uint64_t budget;
+        int result;
+        std::vector<std::string> messages;
+    };
+    const Row rows[] = {
+        {"64 MB steps down to 16 MB", at16 + 1, 0,
+         {"Warning 7004: Memory allocation error. Scaling back dictionay size from: 64 MB to 32 MB",
+          "Warning 7004: Memory allocation error. Scaling back dictionay size from: 32 MB to 16 MB"}},
+        {"not even 64 KB fits", at64k - 1, 2091,
+         {"Warning 7004: Memory allocation error. Scaling back dictionay size from: 64 MB to 32 MB",
+          "Warning 7004: Memory allocation error. Scaling back dictionay size from: 32 MB to 16 MB",
+          "Warning 7004: Memory allocation error. Scaling back dictionay size from: 16 MB to 8 MB",
+          "Warning 7004: Memory allocation error. Scaling back dictionay size from: 8 MB to 4 MB",
+          "Warning 7004: Memory allocation error. Scaling back dictionay size from: 4 MB to 2 MB",
+          "Warning 7004: Memory allocation error. Scaling back dictionay size from: 2 MB to 1 MB",
+          "Warning 7004: Memory allocation error. Scaling back dictionay size from: 1 MB to 64 KB",
+          "Error 2091: Memory allocation error"}},
+    };
+    for (const Row &row : rows) {
+        pm::test::TempDir dir;
+        Payload p(dir.path(), {{"a.txt", pm::test::makeData(DataKind::Text, 5000)}});
+        p.writer.SetMemoryBudget(row.budget);
+        EXPECT_EQ(p.writer.CompressFiles(CCompressionType(1, 26, 32, 2)), row.result) << row.why;
+        EXPECT_EQ(p.builder.messages(), row.messages) << row.why;
+        if (row.result == 0) {
+            EXPECT_EQ(pm::test::readBytes(p.list[0]->m_DataPath).substr(0, 5),
+                      pm::lzmaStreamHeader(pm::encoderSettingsFor(CCompressionType(1, 24, 32, 2)),
+                                           0)
+                          .substr(0, 5))
+                << "the header names the reduced dictionary";
+        }
+    }
+}
+
+TEST(ArchiveWriter, FailuresAndCancelEndTheStepAndLeaveNoTemporaryFiles)
+{
+    struct Row
+    {
+        const char *why;
+        bool removeSecond;
+        int cancelAfterPumps;
+        int result;
+        std::string lastLine;
+    };
+    const Row rows[] = {
+        {"a source that vanished", true, -1, 2091, "Error 2091: Error opening input file"},
+        {"stopped by the author", false, 1, 1000, "Error 1000: Build cancelled by user"},
+    };
+    for (const Row &row : rows) {
+        pm::test::TempDir dir;
+        Payload p(dir.path(), variedFiles());
+        if (row.removeSecond)
+            ::unlink(p.list[1]->m_FullName.c_str());
+        p.builder.cancelAfterPumps = row.cancelAfterPumps;
+        EXPECT_EQ(p.writer.CompressFiles(CCompressionType(3, 16, 32, 4)), row.result) << row.why;
+        ASSERT_FALSE(p.builder.lines.empty());
+        EXPECT_EQ(p.builder.lines.back(), row.lastLine) << row.why;
+        p.writer.DeleteTempFiles();
+        for (std::size_t n = 0; n < p.list.size(); ++n)
+            EXPECT_FALSE(exists(p.writer.TempFilePath(n))) << row.why;
+    }
+}
+
+TEST(ArchiveWriter, DependencySupportFilesTravelRawOrAreMissing)
+{
+    pm::test::TempDir dir;
+    pm::test::writeBytes(dir.file("support.dll"), "MZ support");
+    for (bool missing : {false, true}) {
+        Payload p(dir.path(), {});
+        CSetupDependencyList modules;
+        modules.push_back(std::make_unique<CSetupDependency>());
+        modules[0]->m_SupportFiles.push_back(std::make_unique<CDependencyFile>(
+            missing ? dir.file("gone.dll") : dir.file("support.dll")));
+        p.writer.SetDependencyList(&modules);
+        const CDependencyFile &f = *modules[0]->m_SupportFiles[0];
+        EXPECT_EQ(p.writer.CompressFiles(CCompressionType()), missing ? 2090 : 0);
+        if (missing) {
+            EXPECT_EQ(p.builder.lines.back(),
+                      "Error 2090: Dependency file not found: " + dir.file("gone.dll"));
+        } else {
+            EXPECT_EQ(f.m_DataPath, f.m_File);
+            EXPECT_EQ(f.m_FileSize, 10u);
+            EXPECT_EQ(f.m_ArchiveSize, 10u);
+        }
+    }
+}
+
+// A "\" in a name found on disk is part of that name: "a\b.txt" beside the
+// folder "a" with its own "b.txt" is a different file, and each entry is read
+// from its own file when compressed or checksummed.
+TEST(ArchiveWriter, ABackslashInAFileNameIsPartOfTheName)
+{
+    pm::test::TempDir dir;
+    ::mkdir(dir.file("a").c_str(), 0755);
+    ::mkdir(dir.file("tmp").c_str(), 0755);
+    const std::string inFolder = pm::test::makeData(DataKind::Text, 20000, 1);
+    const std::string backslashed = pm::test::makeData(DataKind::Text, 30000, 2);
+    pm::test::writeBytes(dir.file("a/b.txt"), inFolder);
+    pm::test::writeBytes(dir.file("a\\b.txt"), backslashed);
+    struct Entry
+    {
+        std::string name;
+        const std::string &data;
+        bool compress;
+    };
+    const Entry entries[] = {
+        {"a\\b.txt", backslashed, true},
+        {"a/b.txt", inFolder, true},
+        {"a\\b.txt", backslashed, false},
+    };
+    CSetupFileDataList list;
+    for (const Entry &e : entries) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = dir.file(e.name);
+        entry->m_Size = e.data.size();
+        entry->m_Compress = e.compress ? 1 : 0;
+        list.push_back(std::move(entry));
+    }
+    RecordingBuilder builder;
+    CSetupArchiveWriter writer;
+    writer.SetTempFolder(dir.file("tmp"));
+    writer.SetFileList(&list);
+    writer.SetBuilder(&builder);
+    writer.SetMemoryBudget(std::uint64_t(1) << 40);
+    ASSERT_EQ(writer.CompressFiles(CCompressionType(1, 16, 32, 2)), 0);
+    for (std::size_t n = 0; n < list.size(); ++n) {
+        const CSetupFileData &e = *list[n];
+        EXPECT_EQ(e.m_FullName, dir.file(entries[n].name)) << n;
+        EXPECT_EQ(e.m_CRC, zipCrc(entries[n].data)) << n;
+        if (entries[n].compress) {
+            EXPECT_EQ(pm::test::decodeStream(pm::test::readBytes(e.m_DataPath), false),
+                      entries[n].data)
+                << n;
+        } else {
+            EXPECT_EQ(e.m_DataPath, dir.file("a\\b.txt"));
+        }
+    }
+    EXPECT_EQ(builder.lines[1], "> Compressing: " + dir.file("a\\b.txt"));
+
+    writer.DeleteTempFiles();
+    EXPECT_FALSE(exists(writer.TempFilePath(0)));
+    EXPECT_TRUE(exists(dir.file("a/b.txt")));
+    EXPECT_TRUE(exists(dir.file("a\\b.txt")));
+}
+
+TEST(ArchiveWriter, SmallOperations)
+{
+    CSetupArchiveWriter writer;
+    EXPECT_EQ(writer.CompressFiles(CCompressionType()), 1010) << "no builder";
+    EXPECT_EQ(writer.GetLastCRC(), 0xFFFFFFFFu);
+
+    struct FolderRow
+    {
+        const char *given;
+        const char *stored;
+    };
+    const FolderRow folders[] = {
+        {"C:\\Temp\\build\\", "C:\\Temp\\build"},
+        {"/tmp/build/", "/tmp/build"},
+        {"/tmp/build", "/tmp/build"},
+        {"", ""},
+    };
+    for (const FolderRow &row : folders) {
+        writer.SetTempFolder(row.given);
+        EXPECT_EQ(writer.GetTempFolder(), row.stored);
+    }
+
+    pm::test::TempDir dir;
+    const std::string data = pm::test::makeData(DataKind::Mixed, 100000);
+    pm::test::writeBytes(dir.file("a"), data);
+    pm::test::writeBytes(dir.file("empty"), "");
+    EXPECT_EQ(writer.CalculateFileCRC(dir.file("a")), zipCrc(data));
+    EXPECT_EQ(writer.CalculateFileCRC(dir.file("missing")), 0u);
+    EXPECT_EQ(writer.GetLastCRC(), zipCrc(data)) << "an unreadable file leaves the last CRC";
+    EXPECT_EQ(writer.CalculateFileCRC(dir.file("empty")), 0u);
+
+    std::string message;
+    EXPECT_TRUE(writer.CopyFileTo(dir.file("a"), dir.file("b"), message));
+    EXPECT_EQ(pm::test::readBytes(dir.file("b")), data);
+    EXPECT_FALSE(writer.CopyFileTo(dir.file("missing"), dir.file("c"), message));
+    EXPECT_EQ(message, "File copy failed (No such file or directory): " + dir.file("missing") +
+                           " -> " + dir.file("c"));
+
+    EXPECT_EQ(writer.CompressFile(dir.file("missing"), dir.file("d"), CCompressionType()), 2025);
+    EXPECT_EQ(writer.GetLastErrorText(), "Error opening input file");
+}
+
+} // namespace

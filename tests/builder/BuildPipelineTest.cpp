@@ -1,0 +1,1363 @@
+#include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/pipeline/CSetupBuilderReceiver.h"
+#include "builder/pipeline/SetupBuilderUnattended.h"
+#include "builder/steps/SetupImageConverter.h"
+#include "tests/builder/RecordingBuilder.h"
+#include "screens/model/screens/CPMRScreenCustom.h"
+#include "fixtures/ImageFixtures.h"
+#include "foundation/images/ImageFiles.h"
+
+#include "document/CDesignDoc.h"
+#include "screens/model/controls/CPMRCtrlScrollingText.h"
+#include "screens/model/languages/CPMRMessageID.h"
+#include "screens/model/screens/CPMRScreenBase.h"
+#include "screens/model/screens/ScreenFactory.h"
+#include "../document/DocumentFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records every line and every step, and lets a test act inside a step.
+class RecordingBuilder : public CSetupBuilderBase
+{
+public:
+    void AddLine(std::string_view line) override { lines.emplace_back(line); }
+    bool IsCancelled() override { return cancelled; }
+
+    using Hook = std::function<int()>;
+    std::vector<std::string> steps;
+    std::map<std::string, Hook> hooks;
+    std::vector<std::string> lines;
+    bool cancelled = false;
+
+    int step(const std::string &name)
+    {
+        steps.push_back(name);
+        auto hook = hooks.find(name);
+        return hook == hooks.end() ? 0 : hook->second();
+    }
+    bool cancelCheck(int &result) { return CancelCheck(result); }
+    const CSetupFileDataList &archiveFiles() const { return m_ArchiveFiles; }
+
+    int ReadUnattendedConstantsFile() override { return step("ReadUnattendedConstantsFile"); }
+    int LocateBuildConfiguration() override { return step("LocateBuildConfiguration"); }
+    int ExcludeFilesNotInBuildConfig() override { return step("ExcludeFilesNotInBuildConfig"); }
+    int ExcludeDependencyModulesNotInBuildConfig() override
+    {
+        return step("ExcludeDependencyModulesNotInBuildConfig");
+    }
+    int PreBuildChecks() override { return step("PreBuildChecks"); }
+    int VerifyFiles(CSetupFileDataList &, bool archive) override
+    {
+        return step(archive ? "VerifyFiles(archive)" : "VerifyFiles(external)");
+    }
+    int OrderFileList(CSetupFileDataList &list) override
+    {
+        return step(&list == &m_ArchiveFiles ? "OrderFileList(archive)" : "OrderFileList(external)");
+    }
+    int ExpandFolderReferences() override { return step("ExpandFolderReferences"); }
+    int CalculatePackageSizes() override { return step("CalculatePackageSizes"); }
+    int CalculateExternalFileCRCs() override { return step("CalculateExternalFileCRCs"); }
+    int ExcludeGlobalScriptsNotInBuildConfig() override
+    {
+        return step("ExcludeGlobalScriptsNotInBuildConfig");
+    }
+    int IncludeGlobalScriptFiles() override { return step("IncludeGlobalScriptFiles"); }
+    int InitializeArchive(CSetupArchiveWriter *, const std::string &) override
+    {
+        return step("InitializeArchive");
+    }
+    int GatherPrimerFiles(CSetupArchiveWriter *) override { return step("GatherPrimerFiles"); }
+    int IncludeActionPlugins(CSetupArchiveWriter *) override { return step("IncludeActionPlugins"); }
+    int CollectFonts() override { return step("CollectFonts"); }
+    int BuildImageFiles(const std::string &) override { return step("BuildImageFiles"); }
+    int ProcessLanguageModules(const std::string &) override
+    {
+        return step("ProcessLanguageModules");
+    }
+    int CompressArchiveFiles(CSetupArchiveWriter *, const CCompressionType &) override
+    {
+        return step("CompressFiles");
+    }
+    int ProcessWhileInstallingScreens(CDuringInstallingScreenData &) override
+    {
+        return step("ProcessWhileInstallingScreens");
+    }
+    int CreateSetupConfigFile(const std::string &) override { return step("CreateSetupConfigFile"); }
+    int CreateArchive(CSetupArchiveWriter *) override { return step("CreateArchive"); }
+    int WriteArchiveHeader(CSetupArchiveWriter *) override { return step("WriteArchiveHeader"); }
+    int GenerateSetupExecutable(CSetupArchiveWriter *, std::uint64_t) override
+    {
+        return step("GenerateSetupExecutable");
+    }
+    int SignSetup(CSetupArchiveWriter *) override { return step("SignSetup"); }
+};
+
+class BuildPipeline : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+        doc = fixture.makeDocument();
+        doc->OnNewDocument();
+        ASSERT_FALSE(doc->m_BuildConfigs.GetConfigs().empty());
+        config = doc->m_BuildConfigs.GetConfigs().front().get();
+        config->m_OutputFolder = fixture.file("out");
+        fs::create_directories(config->m_OutputFolder);
+        doc->m_Preferences.m_TempFilesFolder = fixture.file("temp");
+        settings.m_pBuildConfig = config;
+        builder.SetDocument(doc.get());
+        builder.SetClock(clock);
+    }
+
+    std::vector<std::string> tail(std::size_t count) const
+    {
+        const auto &lines = builder.lines;
+        return {lines.end() - static_cast<std::ptrdiff_t>(std::min(count, lines.size())),
+                lines.end()};
+    }
+
+    pm::test::DocumentFixture fixture;
+    std::unique_ptr<CDesignDoc> doc;
+    CBuildConfig *config = nullptr;
+    CPMR7BuildSettings settings;
+    pm::FixedClock clock{1700000000}; // 14 November 2023, 22:13:20 UTC
+    RecordingBuilder builder;
+};
+
+TEST_F(BuildPipeline, RunsTheStepsInTheirFixedOrderAndWritesTheTimeLines)
+{
+    config->m_CodeSignSetups = 1;
+    builder.hooks["GenerateSetupExecutable"] = [this] {
+        clock.advance(3725);
+        return 0;
+    };
+    ASSERT_EQ(builder.Build(&settings), 0);
+    const std::vector<std::string> expectedSteps = {
+        "ReadUnattendedConstantsFile", "LocateBuildConfiguration", "ExcludeFilesNotInBuildConfig",
+        "ExcludeDependencyModulesNotInBuildConfig", "PreBuildChecks", "VerifyFiles(archive)",
+        "VerifyFiles(external)", "OrderFileList(archive)", "OrderFileList(external)",
+        "ExpandFolderReferences", "CalculatePackageSizes", "CalculateExternalFileCRCs",
+        "ExcludeGlobalScriptsNotInBuildConfig", "IncludeGlobalScriptFiles", "InitializeArchive",
+        "GatherPrimerFiles", "IncludeActionPlugins", "CollectFonts", "BuildImageFiles",
+        "ProcessLanguageModules", "CompressFiles", "ProcessWhileInstallingScreens",
+        "CreateSetupConfigFile", "CreateArchive", "WriteArchiveHeader", "GenerateSetupExecutable",
+        "SignSetup"};
+    EXPECT_EQ(builder.steps, expectedSteps);
+    const std::vector<std::string> head(builder.lines.begin(), builder.lines.begin() + 4);
+    EXPECT_EQ(head, (std::vector<std::string>{"Starting build...", "14-Nov-23  10:13:20 PM",
+                                              "Project file: Unsaved Document", ""}));
+    EXPECT_EQ(tail(4), (std::vector<std::string>{"Setup files created:",
+                                                 "Total build time: 01:02:05", "",
+                                                 "Build completed successfully - 0 Error(s), 0 Warning(s)"}));
+}
+
+TEST_F(BuildPipeline, CancellingEndsTheBuildWithOneErrorAndNoLaterStep)
+{
+    struct Case
+    {
+        const char *why;
+        bool cancelledFromStart;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"cancelled before the build copy", true, {}},
+        {"the exclusion step notices the cancel", false,
+         {"ReadUnattendedConstantsFile", "LocateBuildConfiguration",
+          "ExcludeFilesNotInBuildConfig"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        RecordingBuilder cancelling;
+        cancelling.SetDocument(doc.get());
+        cancelling.SetClock(clock);
+        cancelling.cancelled = c.cancelledFromStart;
+        cancelling.hooks["ExcludeFilesNotInBuildConfig"] = [&cancelling] {
+            cancelling.cancelled = true;
+            int result = 0;
+            cancelling.cancelCheck(result);
+            return result;
+        };
+        config->m_PreBuildProg = fixture.file("never-run");
+        EXPECT_EQ(cancelling.Build(&settings), 1000);
+        EXPECT_EQ(cancelling.steps, c.steps);
+        const auto &lines = cancelling.lines;
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[lines.size() - 3], "Error 1000: Build cancelled by user");
+        EXPECT_EQ(lines.back(), "Build failed - 1 Error(s), 0 Warning(s)");
+        for (const std::string &line : lines)
+            EXPECT_EQ(line.find("Running pre-build program"), std::string::npos) << line;
+    }
+}
+
+TEST_F(BuildPipeline, AnErrorLineFailsTheBuildEvenWhenEveryStepAnswersZero)
+{
+    builder.hooks["BuildImageFiles"] = [this] {
+        builder.Error("File not found.", 2057);
+        builder.Error("Could not read image.", 2053);
+        return 0;
+    };
+    EXPECT_EQ(builder.Build(&settings), 2057);
+    // The remaining steps still run, so every missing image is reported.
+    EXPECT_EQ(builder.steps.back(), "GenerateSetupExecutable");
+    EXPECT_EQ(builder.lines.back(), "Build failed - 2 Error(s), 0 Warning(s)");
+    for (const std::string &line : builder.lines)
+        EXPECT_EQ(line.find("Build Summary"), std::string::npos);
+}
+
+// Runs the file-list steps themselves and keeps what they left in the build
+// copy, which the build clears at its end.
+class FileListBuilder : public RecordingBuilder
+{
+public:
+    int VerifyFiles(CSetupFileDataList &list, bool archive) override
+    {
+        return CSetupBuilderBase::VerifyFiles(list, archive);
+    }
+    int OrderFileList(CSetupFileDataList &list) override
+    {
+        return CSetupBuilderBase::OrderFileList(list);
+    }
+    int CalculatePackageSizes() override
+    {
+        const int result = CSetupBuilderBase::CalculatePackageSizes();
+        for (const auto &entry : m_ArchiveFiles)
+            archive.push_back(entry->m_FullName);
+        for (const auto &package : m_Packages)
+            packageSizes.push_back(package->m_Size);
+        return result;
+    }
+    std::vector<std::string> archive;
+    std::vector<std::int64_t> packageSizes;
+};
+
+TEST_F(BuildPipeline, TheFileListStepsWorkOnTheBuildCopy)
+{
+    FileListBuilder steps;
+    steps.SetDocument(doc.get());
+    steps.SetClock(clock);
+    fs::create_directories(fixture.file("src"));
+    std::ofstream(fixture.file("src/late.txt")) << "late file";
+    std::ofstream(fixture.file("src/early.txt")) << "early";
+    for (const auto &[name, order] : {std::pair{"late.txt", 9}, std::pair{"early.txt", 1}}) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = fixture.file("src/") + name;
+        entry->m_InstallOrder = order;
+        entry->m_Packages = {"Core"};
+        doc->m_ArchiveFiles.push_back(std::move(entry));
+    }
+    doc->m_Packages.push_back(std::make_unique<CPMRPackage>());
+    doc->m_Packages.back()->m_ID = "Core";
+    doc->m_Packages.back()->m_AddSpace = 1;
+
+    EXPECT_EQ(steps.Build(&settings), 0);
+    EXPECT_EQ(steps.archive, (std::vector<std::string>{fixture.file("src/early.txt"),
+                                                       fixture.file("src/late.txt")}));
+    EXPECT_EQ(steps.packageSizes, std::vector<std::int64_t>{1024 + 5 + 9})
+        << "sizes come from the files the build verified";
+    EXPECT_EQ(doc->m_ArchiveFiles.front()->m_FullName, fixture.file("src/late.txt"))
+        << "the project keeps its own order";
+
+    // A missing file ends the build after every file was checked.
+    doc->m_ArchiveFiles.front()->m_FullName = fixture.file("src/gone.txt");
+    FileListBuilder missing;
+    missing.SetDocument(doc.get());
+    missing.SetClock(clock);
+    EXPECT_EQ(missing.Build(&settings), 2051);
+    EXPECT_NE(std::find(missing.lines.begin(), missing.lines.end(),
+                        "Error 2051: File missing: " + fixture.file("src/gone.txt")),
+              missing.lines.end());
+}
+
+TEST_F(BuildPipeline, TheBuildWorksOnACopyOfTheProject)
+{
+    auto entry = std::make_unique<CSetupFileData>();
+    entry->m_FullName = "/data/readme.txt";
+    doc->m_ArchiveFiles.push_back(std::move(entry));
+    builder.hooks["PreBuildChecks"] = [this] {
+        EXPECT_EQ(builder.archiveFiles().size(), 1u);
+        if (!builder.archiveFiles().empty()) {
+            EXPECT_EQ(builder.archiveFiles().front()->m_FullName, "/data/readme.txt");
+        }
+        return 0;
+    };
+    doc->SetPathName(fixture.file("Project.pmr"));
+    EXPECT_EQ(builder.Build(&settings), 0);
+    EXPECT_EQ(builder.steps.size() > 5 ? builder.steps[4] : "", "PreBuildChecks");
+    EXPECT_EQ(builder.lines[2], "Project file: " + fixture.file("Project.pmr"));
+}
+
+TEST_F(BuildPipeline, BuildProgramsThatFailOrEndNonZero)
+{
+    struct Case
+    {
+        const char *why;
+        std::string pre, preArgs, post;
+        int result;
+        std::string line;
+    };
+    const std::string missing = fixture.file("no-such-tool");
+    const Case cases[] = {
+        {"a pre-build program that cannot start", missing, "", "", 2001,
+         "Error 2001: Run before build program \"" + missing +
+             "\" could not be started (No such file or directory)."},
+        {"a post-build program that cannot start", "", "", missing, 2002,
+         "Error 2002: Run after build program \"" + missing +
+             "\" could not be started (No such file or directory)."},
+        {"a waited-for program ending non-zero only warns", "/bin/sh", "-c \"exit 3\"", "", 0,
+         "Warning 7001: Run before build program \"/bin/sh\" ended with exit code 3."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        RecordingBuilder run;
+        run.SetDocument(doc.get());
+        run.SetClock(clock);
+        config->m_PreBuildProg = c.pre;
+        config->m_PreBuildCmdLine = c.preArgs;
+        config->m_PreBuildWait = 1;
+        config->m_PostBuildProg = c.post;
+        config->m_PostBuildWait = 1;
+        EXPECT_EQ(run.Build(&settings), c.result);
+        EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), c.line), run.lines.end());
+    }
+}
+
+TEST_F(BuildPipeline, TheSummaryListsEachCreatedFileWithItsSize)
+{
+    struct Row
+    {
+        const char *name;
+        std::uint64_t size;
+        std::string line;
+    };
+    const Row rows[] = {
+        {"a.exe", 1023, "> a.exe  - 1023 bytes"},
+        {"b.exe", 1024, "> b.exe - 1 KB (1024 bytes)"},
+        {"c.exe", 1048576, "> c.exe - 1.00 MB (1048576 bytes)"},
+        {"d.exe", 2147483648ULL, "> d.exe - 2048.00 MB (2147483648 bytes)"},
+        {"e.exe", 2147483649ULL, "> e.exe - 2048.00 MB (2147483649 bytes)"},
+        {"f.exe", 5368709120ULL, "> f.exe - 5120.00 MB (5368709120 bytes)"},
+        {"missing.exe", 0, "> missing.exe  - 0 bytes"},
+    };
+    builder.hooks["GenerateSetupExecutable"] = [&] {
+        for (const Row &row : rows) {
+            if (row.size > 0) {
+                // Sparse files: no data is written.
+                std::ofstream(config->m_OutputFolder + "/" + row.name).close();
+                fs::resize_file(config->m_OutputFolder + "/" + row.name, row.size);
+            }
+            builder.AddSegmentCreated(row.name);
+        }
+        return 0;
+    };
+    config->m_OutputFolder += "/";
+    ASSERT_EQ(builder.Build(&settings), 0);
+    std::vector<std::string> expected = {"\r\nBuild Summary:",
+                                         "Output folder: " + fixture.file("out"),
+                                         "Setup files created:"};
+    const std::string warning =
+        "Warning 7300: Your setup is over 2GB in size. For maximum compatibility  it is highly "
+        "recommended that you split your executable up into 2GB segments.";
+    for (const Row &row : rows) {
+        expected.push_back(row.line);
+        if (row.size > 2147483648ULL)
+            expected.push_back(warning);
+    }
+    expected.push_back("Total build time: 00:00:00");
+    auto first = std::find(builder.lines.begin(), builder.lines.end(), "\r\nBuild Summary:");
+    ASSERT_NE(first, builder.lines.end());
+    EXPECT_EQ(std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
+    EXPECT_EQ(builder.lines.back(), "Build completed successfully - 0 Error(s), 2 Warning(s)");
+}
+
+TEST_F(BuildPipeline, TheTemporaryBuildFolderTakesTheFirstFreeNumberAndIsCleanedUp)
+{
+    const std::string base = fixture.file("temp");
+    fs::create_directories(base);
+    // A taken name, whether by a folder or a file, moves on to the next number.
+    fs::create_directory(base + "/_bw_pm_build_0");
+    std::ofstream(base + "/_bw_pm_build_1") << "taken";
+    // Something outside the build folder that a link inside points to.
+    const std::string outside = fixture.file("keep.txt");
+    std::ofstream(outside) << "keep";
+    std::string used;
+    {
+        RecordingBuilder scoped;
+        scoped.SetDocument(doc.get());
+        scoped.hooks["InitializeArchive"] = [&] {
+            used = scoped.GetTempBuildFolder();
+            struct stat info{};
+            EXPECT_EQ(::stat(used.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0700u);
+            fs::create_symlink(outside, used + "/link");
+            fs::create_directory_symlink(fixture.file("out"), used + "/folderlink");
+            return 0;
+        };
+        ASSERT_EQ(scoped.Build(&settings), 0);
+        EXPECT_EQ(used, base + "/_bw_pm_build_2");
+        EXPECT_TRUE(fs::exists(fs::symlink_status(used)));
+    }
+    // The builder's end removes its folder and the links in it, not their targets.
+    EXPECT_FALSE(fs::exists(fs::symlink_status(used)));
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_TRUE(fs::exists(fixture.file("out")));
+}
+
+TEST(BuildTempFolder, FallsBackToTheSystemFolderWhenThePreferredOneCannotBeMade)
+{
+    EXPECT_EQ(CSetupBuilderBase::CreateUniqueNumberedFolder("/nonexistent-folder/x", "_bw"), "");
+}
+
+TEST(BuildTimeSpan, HoursWithinADay)
+{
+    const std::pair<std::int64_t, const char *> cases[] = {
+        {0, "00:00:00"}, {59, "00:00:59"}, {3725, "01:02:05"}, {86400 + 61, "00:01:01"}};
+    for (const auto &[seconds, text] : cases)
+        EXPECT_EQ(CSetupBuilderBase::FormatTimeSpan(seconds), text) << seconds;
+}
+
+TEST_F(BuildPipeline, UnattendedBuildEchoesAndAppendsToItsLog)
+{
+    SetupBuilderUnattended unattended;
+    const std::string echoPath = fixture.file("stdout.txt");
+    std::FILE *echo = std::fopen(echoPath.c_str(), "wb");
+    ASSERT_NE(echo, nullptr);
+    unattended.m_Echo = 1;
+    unattended.m_Output = echo;
+    unattended.m_LogOn = 1;
+    unattended.m_LogPath = fixture.file("build.log");
+    std::ofstream(unattended.m_LogPath) << "earlier run\r\n";
+    unattended.AddLine("100% done %s %d");
+    unattended.Warning("Check it.", 7500);
+    std::fclose(echo);
+    std::ifstream echoed(echoPath, std::ios::binary);
+    const std::string echoedText((std::istreambuf_iterator<char>(echoed)), {});
+    EXPECT_EQ(echoedText, "100% done %s %d\r\nWarning 7500: Check it.\r\n");
+    std::ifstream log(unattended.m_LogPath, std::ios::binary);
+    const std::string logText((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_EQ(logText, "earlier run\r\n100% done %s %d\r\nWarning 7500: Check it.\r\n");
+    EXPECT_EQ(unattended.GetLogText(), "");
+
+    // A log that cannot be opened is dropped silently; the echo goes on.
+    SetupBuilderUnattended noLog;
+    noLog.m_LogOn = 1;
+    noLog.m_LogPath = fixture.file("out"); // a folder
+    noLog.AddLine("line");
+    EXPECT_EQ(noLog.m_LogOn, 0);
+
+    // The switches of the command line set it up.
+    fixture.m_app.m_standardOutput = true;
+    fixture.m_app.m_logFile = fixture.file("run.log");
+    noLog.Configure(fixture.m_app, doc.get());
+    EXPECT_EQ(noLog.m_Echo, 1);
+    EXPECT_EQ(noLog.m_LogOn, 1);
+    EXPECT_EQ(noLog.m_LogPath, fixture.file("run.log"));
+    noLog.m_Echo = 0;
+
+    // The unattended build is cancelled only when the building flag is cleared.
+    doc->SetBuilding(1);
+    EXPECT_FALSE(noLog.IsCancelled());
+    doc->SetBuilding(0);
+    EXPECT_TRUE(noLog.IsCancelled());
+}
+
+TEST(BuildReceiver, EachChunkIsOneLineUntilTheBuildIsCancelled)
+{
+    RecordingBuilder builder;
+    CSetupBuilderReceiver receiver(&builder);
+    EXPECT_TRUE(receiver.OnStdout("UPX 4.0 packed\nline two"));
+    EXPECT_TRUE(receiver.OnStderr("warning: x"));
+    EXPECT_FALSE(receiver.IsCancelled());
+    builder.cancelled = true;
+    EXPECT_FALSE(receiver.OnStdout("more"));
+    EXPECT_TRUE(receiver.IsCancelled());
+    EXPECT_EQ(builder.lines, (std::vector<std::string>{"UPX 4.0 packed\nline two", "warning: x"}));
+}
+
+} // namespace
+
+namespace {
+
+// Runs the real configuration steps; the steps that need the archive writer
+// stay recorded.
+class ConfigBuilder : public RecordingBuilder
+{
+public:
+    int LocateBuildConfiguration() override { return CSetupBuilderBase::LocateBuildConfiguration(); }
+    int ExcludeFilesNotInBuildConfig() override
+    {
+        return CSetupBuilderBase::ExcludeFilesNotInBuildConfig();
+    }
+    int ExcludeDependencyModulesNotInBuildConfig() override
+    {
+        return CSetupBuilderBase::ExcludeDependencyModulesNotInBuildConfig();
+    }
+    int ExcludeGlobalScriptsNotInBuildConfig() override
+    {
+        return CSetupBuilderBase::ExcludeGlobalScriptsNotInBuildConfig();
+    }
+    int IncludeGlobalScriptFiles() override { return CSetupBuilderBase::IncludeGlobalScriptFiles(); }
+    int GatherPrimerFiles(CSetupArchiveWriter *) override
+    {
+        AddScrollingTextPrimerFiles(screen, 0);
+        return CollectPrimerFiles();
+    }
+    std::vector<std::string> globalScripts() const
+    {
+        std::vector<std::string> names;
+        for (const auto &file : m_GlobalIncludes.GetFiles())
+            names.push_back(file->m_Filename + (file->m_scriptText.empty() ? "" : ": ") +
+                            file->m_scriptText);
+        return names;
+    }
+    const std::vector<std::string> &headerFiles() const { return m_HeaderFiles; }
+    std::vector<std::string> primerFiles() const
+    {
+        std::vector<std::string> paths;
+        for (const auto &primer : m_ProjectData.m_PrimerFiles)
+            paths.push_back(primer->m_SourcePath);
+        return paths;
+    }
+    const CSetupFileDataList &archiveFiles() const { return m_ArchiveFiles; }
+    const CSetupFileDataList &externalFiles() const { return m_ExternalFiles; }
+    CPMRScreenBase *screen = nullptr;
+};
+
+class ConfigSteps : public BuildPipeline
+{
+protected:
+    void SetUp() override
+    {
+        BuildPipeline::SetUp();
+        other = doc->m_BuildConfigs.AddConfig("Other", config);
+        configName = config->m_Name;
+        builder2.SetDocument(doc.get());
+        builder2.SetClock(clock);
+        builder2.SetFolders(fixture.m_folders);
+        builder2.lines.clear();
+        // The product's own functions file is not part of these fixtures.
+        doc->m_GlobalIncludes.RemoveAll();
+        writeFile(fixture.m_dataFolder + "/Data/_constants.xml",
+                  "<Constants><Constant><Name>MB_OK</Name><Value>0</Value></Constant>"
+                  "<Constant><Name>NoValue</Name></Constant>"
+                  "<Constant><Name>PRODUCT</Name><Value>\"Pellmoor\"</Value></Constant>"
+                  "</Constants>");
+        writeFile(fixture.m_dataFolder + "/Data/_ctrl_IDs.xml",
+                  "<Constants><Constant><Name>CTRL_BUTTON_NEXT</Name><Value>100</Value>"
+                  "</Constant></Constants>");
+    }
+    static void writeFile(const std::string &path, const std::string &text)
+    {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    void addFile(CSetupFileDataList &list, const std::string &name,
+                 std::vector<std::string> configs)
+    {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_Source = "/src";
+        entry->m_FileName = name;
+        entry->m_FullName = "/src/" + name;
+        entry->m_BuildConfigs = std::move(configs);
+        list.push_back(std::move(entry));
+    }
+    bool hasLine(const std::string &line) const
+    {
+        return std::find(builder2.lines.begin(), builder2.lines.end(), line) !=
+               builder2.lines.end();
+    }
+
+    CBuildConfig *other = nullptr;
+    std::string configName;
+    ConfigBuilder builder2;
+};
+
+TEST_F(ConfigSteps, ItemsOfOtherConfigurationsAreExcludedAndConstantsComeFirst)
+{
+    config->m_Platform = 1;
+    config->m_OutputFolder = "#PROJECTFILEDIR#/out";
+    doc->SetPathName(fixture.file("proj/Project.pmr"));
+    addFile(doc->m_ArchiveFiles, "all.txt", {"All"});
+    addFile(doc->m_ArchiveFiles, "other.txt", {"Other"});
+    addFile(doc->m_ArchiveFiles, "none.txt", {});
+    addFile(doc->m_ArchiveFiles, "mine.txt", {configName});
+    addFile(doc->m_ExternalFiles, "ext.txt", {"Other"});
+    auto module = std::make_unique<CSetupDependency>();
+    module->m_Name = "Runtime X";
+    module->m_BuildConfigs = {"Other"};
+    doc->m_ProjectData.m_DependencyModules.push_back(std::move(module));
+    const std::string script = fixture.file("scripts/global.lua");
+    writeFile(script, "function f() end");
+    for (const auto &[name, configs] :
+         std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {script, {"All"}}, {"skipped.lua", {"Other"}}}) {
+        auto file = std::make_unique<CGlobalIncludeLuaFile>();
+        file->m_Filename = name;
+        file->m_BuildConfigs = configs;
+        doc->m_GlobalIncludes.GetFiles().push_back(std::move(file));
+    }
+    builder2.hooks["PreBuildChecks"] = [this] {
+        EXPECT_EQ(config->m_OutputFolder, fixture.file("proj") + "/out");
+        return 0;
+    };
+    ASSERT_EQ(builder2.Build(&settings), 0) << builder2.lines.back();
+    for (const std::string &line : std::vector<std::string>{
+             "Locating build configuration", "> Using build configuration: " + configName,
+          std::string("> Target platform: 64-bit (x64)"), std::string("Expanding design time constants"),
+          std::string("> Archive File Excluded: /src\\other.txt"),
+          std::string("> Archive File Excluded: /src\\none.txt"),
+          std::string("> External File Excluded: /src\\ext.txt"),
+          std::string("> 3 files excluded from build"),
+          std::string("> Dependency Module Excluded: Runtime X"),
+          std::string("> Script File Excluded: skipped.lua"),
+          "> Script file included: " + script})
+        EXPECT_TRUE(hasLine(line)) << line;
+}
+
+TEST_F(ConfigSteps, ArchiveEntriesBecomeHostPathsOnceTheirConstantsAreExpanded)
+{
+    doc->SetPathName(fixture.file("proj/Project.pmr"));
+    const auto add = [](CSetupFileDataList &list, const std::string &fullName) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = fullName;
+        entry->m_BuildConfigs = {"All"};
+        list.push_back(std::move(entry));
+    };
+    add(doc->m_ArchiveFiles, "#PROJECTFILEDIR#\\files\\readme.txt");
+    add(doc->m_ArchiveFiles, "/abs/already/host.txt");
+    // An external file lives on the end user's machine: its path stays Windows form.
+    add(doc->m_ExternalFiles, "%SystemFolder%\\shell32.dll");
+    std::vector<std::string> archive, external;
+    builder2.hooks["PreBuildChecks"] = [&] {
+        for (const auto &entry : builder2.archiveFiles())
+            archive.push_back(entry->m_FullName);
+        for (const auto &entry : builder2.externalFiles())
+            external.push_back(entry->m_FullName);
+        return 0;
+    };
+    ASSERT_EQ(builder2.Build(&settings), 0) << builder2.lines.back();
+    EXPECT_EQ(archive, (std::vector<std::string>{fixture.file("proj") + "/files/readme.txt",
+                                                  "/abs/already/host.txt"}));
+    EXPECT_EQ(external, std::vector<std::string>{"%SystemFolder%\\shell32.dll"});
+    // The project itself still names the file as it was written.
+    EXPECT_EQ(doc->m_ArchiveFiles.front()->m_FullName, "#PROJECTFILEDIR#\\files\\readme.txt");
+}
+
+TEST_F(ConfigSteps, GlobalScriptsGetTheConstantDefinitionsFirst)
+{
+    auto file = std::make_unique<CGlobalIncludeLuaFile>();
+    const std::string script = fixture.file("global.lua");
+    writeFile(script, "x = 1");
+    file->m_Filename = script;
+    doc->m_GlobalIncludes.GetFiles().push_back(std::move(file));
+    builder2.hooks["IncludeActionPlugins"] = [this, script] {
+        EXPECT_EQ(builder2.globalScripts(),
+                  (std::vector<std::string>{
+                      "Constant Definitions: MB_OK=0;\r\nPRODUCT=\"Pellmoor\";\r\n"
+                      "CTRL_BUTTON_NEXT=100;\r\n",
+                      script + ": x = 1"}));
+        return 0;
+    };
+    EXPECT_EQ(builder2.Build(&settings), 0);
+}
+
+TEST_F(ConfigSteps, MissingDataAndScriptFilesEndTheBuild)
+{
+    struct Case
+    {
+        const char *why;
+        const char *remove;
+        std::string globalScript;
+        int result;
+        std::string error;
+    };
+    const std::string data = fixture.m_dataFolder + "/Data/";
+    const Case cases[] = {
+        {"no constants file", "_constants.xml", "", 1023,
+         "Error 1023: Could not locate constants file: " + data + "_constants.xml"},
+        {"no control identifiers, though the constants were read", "_ctrl_IDs.xml", "", 1023,
+         "Error 1023: Could not locate constants file: " + data + "_ctrl_IDs.xml"},
+        {"a global script file found nowhere", nullptr, "nowhere.lua", 1022,
+         "Error 1022: Failed to load global include file: nowhere.lua"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        SetUp();
+        if (c.remove != nullptr)
+            fs::remove(data + c.remove);
+        if (!c.globalScript.empty()) {
+            auto file = std::make_unique<CGlobalIncludeLuaFile>();
+            file->m_Filename = c.globalScript;
+            doc->m_GlobalIncludes.GetFiles().push_back(std::move(file));
+        }
+        EXPECT_EQ(builder2.Build(&settings), c.result);
+        EXPECT_TRUE(hasLine(c.error));
+    }
+}
+
+TEST_F(ConfigSteps, PrimerFilesOfTheConfigurationMustExist)
+{
+    const std::string present = fixture.file("primer.dll");
+    writeFile(present, "MZ");
+    const std::string missing = fixture.file("missing.dll");
+    for (const auto &[path, configs] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {present, {"All"}}, {fixture.file("elsewhere.dll"), {"Other"}}, {missing, {configName}}}) {
+        auto primer = std::make_unique<CPrimerFile>();
+        primer->m_SourcePath = path;
+        primer->m_BuildConfigs = configs;
+        doc->m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
+    }
+    EXPECT_EQ(builder2.Build(&settings), 2050);
+    EXPECT_TRUE(hasLine("> Primer File Excluded: " + fixture.file("elsewhere.dll")));
+    EXPECT_TRUE(hasLine("Error 2050: Primer file not found: " + missing));
+    EXPECT_EQ(builder2.headerFiles(), (std::vector<std::string>{present, missing}));
+}
+
+} // namespace
+
+namespace {
+
+class PreBuildBuilder : public ConfigBuilder
+{
+public:
+    int PreBuildChecks() override { return CSetupBuilderBase::PreBuildChecks(); }
+};
+
+class PreBuild : public ConfigSteps
+{
+protected:
+    int build()
+    {
+        checker.lines.clear();
+        checker.SetDocument(doc.get());
+        checker.SetClock(clock);
+        checker.SetFolders(fixture.m_folders);
+        return checker.Build(&settings);
+    }
+    bool checkerHas(const std::string &line) const
+    {
+        return std::find(checker.lines.begin(), checker.lines.end(), line) != checker.lines.end();
+    }
+    PreBuildBuilder checker;
+};
+
+TEST_F(PreBuild, OutputSettingsProgramsAndLanguagesAreChecked)
+{
+    const std::string aFile = fixture.file("plain-file");
+    ConfigSteps::writeFile(aFile, "x");
+    struct Case
+    {
+        const char *why;
+        std::function<void()> change;
+        int result;
+        std::string error;
+    };
+    const std::string invalid = "Error 1025: The setup filename 'se?up.exe' contains one or more "
+                                "of the following invalid characters: \\, /, :, *, ?, \", <, >, |";
+    const Case cases[] = {
+        {"upper-case extension", [&] { config->m_Filename = "Setup.EXE"; }, 0, ""},
+        {"five characters", [&] { config->m_Filename = "a.exe"; }, 0, ""},
+        {"a missing output folder is made",
+         [&] { config->m_OutputFolder = fixture.file("made/here"); }, 0, ""},
+        {"no output folder", [&] { config->m_OutputFolder = ""; }, 1024,
+         "Error 1024: Output folder cannot be empty."},
+        {"an output folder below a file", [&] { config->m_OutputFolder = aFile + "/sub"; }, 1024,
+         "Error 1024: Output folder does not exist and cannot be created."},
+        {"no name", [&] { config->m_Filename = ""; }, 1025,
+         "Error 1025: Setup file name cannot be empty."},
+        {"too short", [&] { config->m_Filename = "x.ex"; }, 1025,
+         "Error 1025: Setup file name must be at least 5 characters."},
+        {"no extension", [&] { config->m_Filename = "setup1"; }, 1025,
+         "Error 1025: Setup file name must have the .exe file extension."},
+        {"a question mark", [&] { config->m_Filename = "se?up.exe"; }, 1025, invalid},
+        // The pre-build program runs before these checks: its start fails.
+        {"a missing pre-build program",
+         [&] { config->m_PreBuildProg = fixture.file("no-tool"); }, 2001,
+         "Error 2001: Run before build program \"" + fixture.file("no-tool") +
+             "\" could not be started (No such file or directory)."},
+        {"a missing post-build program",
+         [&] { config->m_PostBuildProg = fixture.file("no-tool"); }, 2002,
+         "Error 2002: Run after build program \"" + fixture.file("no-tool") +
+             "\" does not exist."},
+        {"no languages", [&] { doc->m_Languages.clear(); }, 2040,
+         "Error 2040: There are no language files included in the project."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        SetUp();
+        c.change();
+        EXPECT_EQ(build(), c.result);
+        if (!c.error.empty()) {
+            EXPECT_TRUE(checkerHas(c.error)) << checker.lines.back();
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(fixture.file("made/here")));
+}
+
+TEST_F(PreBuild, AScriptThatDoesNotCompileEndsTheBuildWithItsLocation)
+{
+    auto event = std::make_unique<CBWEvent>();
+    event->m_name = "On Startup";
+    event->m_script = "-- start\r\nlocal a = 1\r\n   if a then\r\nx = 2\r\n";
+    doc->m_ProjectData.m_Events.clear();
+    doc->m_ProjectData.m_Events.push_back(std::move(event));
+    EXPECT_EQ(build(), 3100);
+    EXPECT_TRUE(checkerHas("Error 3100: Script Error: [Location=\"Project Events\", Event \"On "
+                           "Startup\", Line=5] Error Detail: ['end' expected (to close 'if' at "
+                           "line 3) near '<eof>'] in []"))
+        << checker.lines[checker.lines.size() - 3];
+    EXPECT_EQ(checker.lines.back(), "Build failed - 1 Error(s), 0 Warning(s)");
+}
+
+TEST(LuaErrors, TheLineFollowsTheChunkNameEvenWhenTheNameHoldsABracket)
+{
+    struct Case
+    {
+        const char *why;
+        std::string message;
+        int line;
+        const char *detail;
+        const char *source;
+    };
+    const std::string script = "a = 1\r\n  b = = 2\nc = 3";
+    const Case cases[] = {
+        {"a plain chunk", "[string \"[Location=\\\"x\\\"\"]:2: unexpected symbol near '='", 2,
+         "unexpected symbol near '='", "b = = 2"},
+        {"a name holding ]", "[string \"[Location=\\\"S]creen\\\"\"]:3: '=' expected", 3,
+         "'=' expected", "c = 3"},
+        {"a detail holding ]:9:", "[string \"x\"]:1: near ']:9:'", 1, "near ']:9:'", "a = 1"},
+        {"no bracket", "out of memory", 0, "", ""},
+        {"a line past the end", "[string \"x\"]:7: oops", 7, "oops", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        int line = -1;
+        std::string detail, source;
+        CSetupBuilderBase::ParseLuaError(c.message, script, line, detail, source);
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(detail, c.detail);
+        EXPECT_EQ(source, c.source);
+    }
+}
+
+TEST(LuaErrors, CheckScriptSyntaxWritesTheExactErrorLine)
+{
+    struct Case
+    {
+        const char *why;
+        std::string script, chunk;
+        int result;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"an empty script compiles", "", "[Location=\"Project Events\", Event \"On Exit\"", 0, ""},
+        {"a chunk name holding ]", "x = 1\n\tlocal = 2\n", "[Location=\"Screen]A\", Event \"B\"",
+         3100,
+         "Error 3100: Script Error: [Location=\"Screen]A\", Event \"B\", Line=2] Error Detail: "
+         "['<name>' expected near '='] in [local = 2]"},
+        {"precompiled code is refused as line 1", "\x1BLua", "[Location=\"P\", Event \"E\"", 3100,
+         "Error 3100: Script Error: [Location=\"P\", Event \"E\", Line=1] Error Detail: "
+         "[precompiled Lua code is not accepted; a script must be Lua source text] in [\x1BLua]"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        RecordingBuilder builder;
+        EXPECT_EQ(builder.CheckScriptSyntax(c.script, c.chunk), c.result);
+        if (!c.line.empty()) {
+            ASSERT_EQ(builder.lines.size(), 1u);
+            EXPECT_EQ(builder.lines[0], c.line);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+class PluginBuilder : public ConfigBuilder
+{
+public:
+    int ReadUnattendedConstantsFile() override
+    {
+        return CSetupBuilderBase::ReadUnattendedConstantsFile();
+    }
+    int IncludeActionPlugins(CSetupArchiveWriter *writer) override
+    {
+        return CSetupBuilderBase::IncludeActionPlugins(writer);
+    }
+    const CActionPluginInfo *FindInstalledPlugin(const std::string &relativePath) const override
+    {
+        for (const auto &plugin : installed)
+            if (plugin->m_RelativePath == relativePath)
+                return plugin.get();
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<CActionPluginInfo>> installed;
+};
+
+class PluginSteps : public ConfigSteps
+{
+protected:
+    int build()
+    {
+        steps.lines.clear();
+        steps.SetDocument(doc.get());
+        steps.SetClock(clock);
+        steps.SetFolders(fixture.m_folders);
+        return steps.Build(&settings);
+    }
+    bool has(const std::string &line) const
+    {
+        return std::find(steps.lines.begin(), steps.lines.end(), line) != steps.lines.end();
+    }
+    void install(const std::string &relative, int platform, const char *deps)
+    {
+        auto plugin = std::make_unique<CActionPluginInfo>();
+        plugin->m_RelativePath = relative;
+        std::string host = relative;
+        std::replace(host.begin(), host.end(), '\\', '/');
+        plugin->m_Path = fixture.file("plugins/" + host);
+        plugin->m_Platform = platform;
+        writeFile(plugin->m_Path, "MZ");
+        if (deps != nullptr)
+            writeFile(plugin->m_Path + ".deps", deps);
+        steps.installed.push_back(std::move(plugin));
+    }
+    void use(const std::string &relative, std::vector<std::string> configs = {"All"})
+    {
+        auto reference = std::make_unique<CActionPluginInfo>();
+        reference->m_RelativePath = relative;
+        reference->m_BuildConfigs = std::move(configs);
+        doc->m_ProjectData.m_ActionPlugins.push_back(std::move(reference));
+    }
+    PluginBuilder steps;
+};
+
+TEST_F(PluginSteps, TheConstantsFileSetsTheConfigurationsConstantsOnlyInACommandLineBuild)
+{
+    const std::string path = fixture.file("consts.ini");
+    writeFile(path, "[Other]\nX=1\n[Constants]\n#VERSION#=2.0\n#EDITION#=\n#UNKNOWN#=z\n");
+    config->m_Vars.clear();
+    config->m_Vars.push_back(std::make_unique<CBCVar>("#VERSION#", "1.0"));
+    config->m_Vars.push_back(std::make_unique<CBCVar>("#EDITION#", "Pro"));
+    struct Case
+    {
+        const char *why;
+        bool unattended;
+        std::string file;
+        int result;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"an interactive build ignores the file", false, path, 0, {}},
+        {"a command-line build sets the constants", true, path, 0,
+         {"Reading in unattended build constants file...", "> Constant set: #VERSION# = 2.0",
+          "> Constant set: #EDITION# = ", "> Constant set: #UNKNOWN# = z"}},
+        {"a missing file", true, fixture.file("none.ini"), 1026,
+         {"Reading in unattended build constants file...",
+          "Error 1026: Could not find unattended build constants file: " + fixture.file("none.ini")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        fixture.m_app.m_unattended = c.unattended;
+        fixture.m_app.m_constantsFile = c.file;
+        EXPECT_EQ(build(), c.result);
+        for (const std::string &line : c.lines)
+            EXPECT_TRUE(has(line)) << line;
+        EXPECT_EQ(has("Reading in unattended build constants file..."), !c.lines.empty());
+    }
+    ASSERT_EQ(config->m_Vars.size(), 2u);
+    EXPECT_EQ(config->m_Vars[0]->m_Value, "2.0");
+    EXPECT_EQ(config->m_Vars[1]->m_Value, "");
+}
+
+TEST_F(PluginSteps, PluginsAndTheirSupportFilesJoinTheHeaderFiles)
+{
+    const std::string folder = fixture.file("plugins/Tools");
+    writeFile(folder + "/helper.dll", "MZ");
+    writeFile(folder + "/sub/data.bin", "x");
+    install("Tools\\tools.lua", 0, "helper.dll||sub\\data.bin\r\n");
+    install("Other\\other.lua", 0, "../Tools/helper.dll");
+    install("Nodeps\\nodeps.lua", 0, nullptr);
+    use("Tools\\tools.lua");
+    use("Excluded\\x.lua", {"Other"});
+    use("Other\\other.lua");
+    use("Nodeps\\nodeps.lua");
+    EXPECT_EQ(build(), 0);
+    const std::string other = fixture.file("plugins/Other/other.lua");
+    const std::string nodeps = fixture.file("plugins/Nodeps/nodeps.lua");
+    for (const std::string &line : std::vector<std::string>{
+             "Including Action Plugins...",
+             "> Adding plugin: " + fixture.file("plugins/Tools/tools.lua"),
+             "> Adding plugin support file: " + folder + "/helper.dll",
+             "> Plugin Excluded: Excluded\\x.lua",
+             "Warning 7110: Support files of plugin \"" + nodeps +
+                 "\" cannot be determined on this platform."})
+        EXPECT_TRUE(has(line)) << line;
+    EXPECT_EQ(steps.headerFiles(),
+              (std::vector<std::string>{fixture.file("plugins/Tools/tools.lua"),
+                                        folder + "/helper.dll", folder + "/sub/data.bin", other,
+                                        fixture.file("plugins/Other") + "/../Tools/helper.dll",
+                                        nodeps}));
+}
+
+TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
+{
+    struct Case
+    {
+        const char *why;
+        int platform;
+        const char *deps;
+        int result;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"a 32-bit plugin in a 64-bit build", 0, "", 3052,
+         "Error 3052: Error: \"A\\a.lua\" plugin platform is not compatible with output platform."},
+        {"a missing support file", 1, "gone.dll", 1033,
+         "Error 1033: Plugin support file: \"" + fixture.file("plugins/A") + "/gone.dll\" not found."},
+        {"a plugin no longer installed", -1, nullptr, 3051,
+         "Error 3051: Error: Plugin \"A\\a.lua\" is not available"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        SetUp();
+        steps.installed.clear();
+        config->m_Platform = 1;
+        if (c.platform >= 0)
+            install("A\\a.lua", c.platform, c.deps);
+        use("A\\a.lua");
+        use("B\\b.lua");
+        EXPECT_EQ(build(), c.result);
+        EXPECT_TRUE(has(c.error)) << steps.lines[steps.lines.size() - 3];
+        EXPECT_FALSE(has("> Adding plugin: " + fixture.file("plugins/B/b.lua")));
+    }
+}
+
+} // namespace
+
+namespace {
+
+class FolderRefBuilder : public RecordingBuilder
+{
+public:
+    int ExpandFolderReferences() override
+    {
+        const int result = CSetupBuilderBase::ExpandFolderReferences();
+        archive = describe(m_ArchiveFiles);
+        external = describe(m_ExternalFiles);
+        return result;
+    }
+    static std::vector<std::string> describe(const CSetupFileDataList &list)
+    {
+        std::vector<std::string> rows;
+        for (const auto &entry : list)
+            rows.push_back(entry->m_FullName + " | " + entry->m_Source + " | " + entry->m_Dest +
+                           " | " + entry->m_RTSource + " | " +
+                           std::to_string(entry->m_InstallOrder) + " | " + entry->m_Ext + " | " +
+                           std::to_string(entry->m_Size));
+        return rows;
+    }
+    std::vector<std::string> archive, external;
+};
+
+TEST_F(BuildPipeline, FolderReferencesBecomeOneEntryPerFoundFile)
+{
+    const std::string data = fixture.file("source");
+    fs::create_directories(data + "/sub");
+    std::ofstream(data + "/sub/a.txt") << "aaa";
+    std::ofstream(data + "/b.ini") << "b";
+    std::ofstream(data + "/keep.dat") << "k";
+    std::ofstream(data + "/old.Bak") << "o";
+    std::ofstream(data + "/hand.txt") << "h";
+
+    const auto file = [](const std::string &path) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = path;
+        return entry;
+    };
+    const auto reference = [&](const std::string &masks, int matchMode, int order) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FldRef = 1;
+        entry->m_Source = data + "/";
+        entry->m_FileName = masks;
+        entry->m_Recurse = 1;
+        entry->m_MatchMode = static_cast<std::uint8_t>(matchMode);
+        entry->m_Dest = "%AppFolder%\\Data";
+        entry->m_RTSource = "%SrcDir%\\Data";
+        entry->m_InstallOrder = order;
+        return entry;
+    };
+    doc->m_ArchiveFiles.push_back(file("/first.txt"));
+    doc->m_ArchiveFiles.push_back(reference("*.txt|*.ini|a.*", 0, 500));
+    doc->m_ArchiveFiles.push_back(file(pm::toUpperCase(data) + "/HAND.TXT"));
+    doc->m_ExternalFiles.push_back(reference("*.bak|*.txt|*.ini", 1, 700));
+
+    FolderRefBuilder folders;
+    folders.SetDocument(doc.get());
+    ASSERT_EQ(folders.Build(&settings), 0);
+    const std::string empty = " |  |  |  | 1000 |  | 0";
+    EXPECT_EQ(folders.archive,
+              (std::vector<std::string>{
+                  "/first.txt" + empty,
+                  data + "/sub/a.txt | " + data + "/sub/ | %AppFolder%\\Data\\sub\\ | "
+                      "%SrcDir%\\Data\\sub\\ | 500 | .txt | 3",
+                  data + "/b.ini | " + data + "/ | %AppFolder%\\Data | %SrcDir%\\Data | 500 | .ini | 1",
+                  pm::toUpperCase(data) + "/HAND.TXT" + empty}));
+    EXPECT_EQ(folders.external,
+              (std::vector<std::string>{data + "/keep.dat | " + data +
+                                        "/ | %AppFolder%\\Data | %SrcDir%\\Data | 700 | .dat | 1"}));
+    for (const std::string &line : std::vector<std::string>{
+             "Expanding folder references...",
+             "> Expanding folder reference: " + data + "\\*.txt|*.ini|a.*",
+             ">> File added: " + data + "/sub\\a.txt",
+             "Warning 7500: File Skipped - Folder reference source file already exists in file "
+             "list: \"" + data + "/hand.txt\"",
+             "Warning 7500: File Skipped - Folder reference source file already exists in file "
+             "list: \"" + data + "/sub/a.txt\""})
+        EXPECT_NE(std::find(folders.lines.begin(), folders.lines.end(), line), folders.lines.end())
+            << line;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConfigSteps, ScrollingTextFilesBecomePrimerFilesAndTheSetupReadsThemFromItsTempFolder)
+{
+    const std::string licence = fixture.file("texts/licence.txt");
+    const std::string readme = fixture.file("texts/readme.txt");
+    writeFile(licence, "terms");
+    writeFile(readme, "read me");
+    const auto table = [](const char *language, std::vector<std::pair<std::string, std::string>> messages) {
+        auto file = std::make_unique<CPMRLanguageFile>();
+        file->m_map.m_name = language;
+        for (auto &[id, text] : messages)
+            file->m_messages.push_back(std::make_unique<CPMRMessageID>(id, text));
+        return file;
+    };
+    const auto scrollingText = [](int id, int specifyType) {
+        auto control = std::make_unique<CPMRCtrlScrollingText>();
+        control->SetID(id);
+        control->m_SpecifyType = specifyType;
+        return control;
+    };
+
+    auto single = CreateScreenOfType(105, 0);
+    ASSERT_NE(single, nullptr);
+    single->m_Name = "License Agreement";
+    single->GetControlList().clear();
+    single->GetControlList().push_back(scrollingText(400, 0));
+    single->ClearLanguages();
+    single->AddLanguage(table("English", {{"IDS_CTRL_SCROLLTEXT_FILE", licence},
+                                          {"IDS_CTRL_SCROLLTEXT_FILE", readme}}));
+    single->AddLanguage(table("German", {{"IDS_CTRL_SCROLLTEXT_FILE", "/nowhere/lizenz.txt"}}));
+
+    auto custom = CreateScreenOfType(170, 0);
+    ASSERT_NE(custom, nullptr);
+    custom->m_Name = "Custom";
+    custom->GetControlList().clear();
+    auto first = scrollingText(0, 0);
+    first->SetItemNumber(1);
+    auto second = scrollingText(0, 0);
+    second->SetItemNumber(2);
+    auto typed = scrollingText(0, 1);
+    typed->SetItemNumber(3);
+    custom->GetControlList().push_back(std::move(first));
+    custom->GetControlList().push_back(std::move(second));
+    custom->GetControlList().push_back(std::move(typed));
+    custom->ClearLanguages();
+    custom->AddLanguage(table("English", {{"IDS_CTRL_SCROLLTEXT_FILE_01", licence},
+                                          {"IDS_CTRL_SCROLLTEXT_FILE_02", readme},
+                                          {"IDS_CTRL_SCROLLTEXT_FILE_03", readme}}));
+
+    builder2.AddScrollingTextPrimerFiles(single.get(), 0);
+    builder2.AddScrollingTextPrimerFiles(custom.get(), 1);
+    builder2.AddScrollingTextPrimerFiles(nullptr, 0);
+    EXPECT_EQ(builder2.primerFiles(), (std::vector<std::string>{licence, licence, readme}));
+    EXPECT_EQ(builder2.lines,
+              (std::vector<std::string>{
+                  "Warning 7010: Screen \"License Agreement\" uses a scrolling text control with "
+                  "the 'load from file' option enabled but the file does not exist: "
+                  "\"/nowhere/lizenz.txt\" Language: German"}));
+    const auto texts = [](const CPMRScreenBase &screen, std::size_t table) {
+        std::vector<std::string> result;
+        for (const auto &message : screen.GetLanguages()[table]->m_messages)
+            result.push_back(message->m_text);
+        return result;
+    };
+    // A screen with one scrolling text stops at its first file message.
+    EXPECT_EQ(texts(*single, 0),
+              (std::vector<std::string>{"%TempLaunchFolder%\\licence.txt", readme}));
+    EXPECT_EQ(texts(*custom, 0),
+              (std::vector<std::string>{"%TempLaunchFolder%\\licence.txt",
+                                        "%TempLaunchFolder%\\readme.txt", readme}));
+}
+
+} // namespace
+
+namespace {
+
+class MergeBuilder : public RecordingBuilder
+{
+public:
+    std::vector<std::string> files() const { return FolderRefBuilder::describe(m_ArchiveFiles); }
+    std::string script(const std::string &event) const
+    {
+        const CBWEvent *found = m_ProjectData.FindEvent(event);
+        return found != nullptr ? found->m_script : "<none>";
+    }
+};
+
+TEST_F(BuildPipeline, ARuntimeModuleAddsItsFilesAndScriptsToTheBuildCopy)
+{
+    auto module = fixture.makeDocument();
+    module->OnNewDocument();
+    for (const char *name : {"/rt/Runtime.dll", "/rt/extra.dat"}) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = name;
+        module->m_ArchiveFiles.push_back(std::move(entry));
+    }
+    ASSERT_GE(module->m_ProjectData.m_Events.size(), 2u);
+    const std::string first = module->m_ProjectData.m_Events[0]->m_name;
+    const std::string second = module->m_ProjectData.m_Events[1]->m_name;
+    module->m_ProjectData.m_Events[0]->m_script = "-- PMR7_RTMERGE_ADDSTART\r\nbefore()";
+    module->m_ProjectData.m_Events[1]->m_script = "after()";
+    const std::string path = fixture.file("Runtime.pmr");
+    ASSERT_TRUE(module->WriteProjectFile(path));
+
+    auto own = std::make_unique<CSetupFileData>();
+    own->m_FullName = "/RT/RUNTIME.DLL";
+    doc->m_ArchiveFiles.push_back(std::move(own));
+    doc->m_ProjectData.m_Events[0]->m_script = "mine1()";
+    doc->m_ProjectData.m_Events[1]->m_script = "mine2()";
+
+    MergeBuilder merging;
+    merging.SetDocument(doc.get());
+    std::vector<std::string> files;
+    merging.hooks["PreBuildChecks"] = [&] {
+        const int result = merging.MergeRuntimeModules(path);
+        files = merging.files();
+        EXPECT_EQ(merging.script(first), "-- PMR7_RTMERGE_ADDSTART\r\nbefore()\r\nmine1()");
+        EXPECT_EQ(merging.script(second), "mine2()\r\nafter()");
+        EXPECT_EQ(merging.MergeRuntimeModules(fixture.file("none.pmr")), 3060);
+        return result;
+    };
+    EXPECT_EQ(merging.Build(&settings), 3060);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].substr(0, 15), "/RT/RUNTIME.DLL");
+    EXPECT_EQ(files[1].substr(0, 13), "/rt/extra.dat");
+    EXPECT_NE(std::find(merging.lines.begin(), merging.lines.end(),
+                        "Warning 7100: Warning: Runtime module file: /rt/Runtime.dll already in "
+                        "file list - leaving existing file."),
+              merging.lines.end());
+}
+
+} // namespace
+
+namespace {
+
+class SigningBuilder : public RecordingBuilder
+{
+public:
+    int SignSetup(CSetupArchiveWriter *writer) override
+    {
+        step("SignSetup");
+        return CSetupBuilderBase::SignSetup(writer);
+    }
+};
+
+TEST_F(BuildPipeline, ASigningToolThatIsMissingFailsTheBuild)
+{
+    config->m_CodeSignSetups = 1;
+    config->m_CodeSignLocation = fixture.file("no-signtool");
+    config->m_Filename = "setup.exe";
+    std::ofstream(config->m_OutputFolder + "/setup.exe") << "MZ";
+    SigningBuilder signing;
+    signing.SetDocument(doc.get());
+    const int result = signing.Build(&settings);
+    EXPECT_GE(result, 4300);
+    EXPECT_LE(result, 4304);
+    EXPECT_EQ(signing.steps.back(), "SignSetup");
+    EXPECT_EQ(signing.lines.back(), "Build failed - 1 Error(s), 0 Warning(s)");
+}
+
+// The screens reach the build's converter through the project they belong to.
+TEST(ProjectImageConverter, ScreensOfADocumentConvertWithTheBuildsConverter)
+{
+    pm::test::DocumentFixture fixture;
+    const std::string picture = fixture.file("banner.bmp");
+    pm::test::writeBytes(picture, pm::test::encodedPicture(pm::test::gradientPicture(600, 58),
+                                                           ::ImageTypeBmp));
+    CDesignDoc withConverter(CDesignDoc::Environment{fixture.m_app, fixture.m_folders,
+                                                     fixture.m_clock, nullptr,
+                                                     pm::makeSetupImageConverter});
+    pm::ScopedScreenProjectServices scope(withConverter);
+    std::unique_ptr<CBuildTimeImageConverter> converter =
+        pm::screenProjectServices().CreateImageConverter();
+    ASSERT_NE(converter, nullptr);
+    converter->m_OutputFolder = fixture.m_dir.path();
+    std::string output;
+    ASSERT_TRUE(converter->ConvertImage(picture, output, CBuildTimeImageConverter::KindTopBanner,
+                                        497, 362))
+        << converter->m_ErrorText;
+    EXPECT_EQ(output, fixture.file("BWIMG1.BMP"));
+
+    std::unique_ptr<CDesignDoc> without = fixture.makeDocument();
+    EXPECT_EQ(without->CreateImageConverter(), nullptr);
+}
+
+// A banner named without a folder is the project theme's, unless the screen
+// overrides the theme.
+TEST(ProjectImageConverter, ThemeImagesAreCollectedFromTheThemeFolder)
+{
+    pm::test::DocumentFixture fixture;
+    std::unique_ptr<CDesignDoc> doc = fixture.makeDocument();
+    doc->OnNewDocument();
+    CPMRScreenList screens;
+    for (int overrides : {0, 1}) {
+        auto screen = std::make_unique<CPMRScreenCustom>();
+        screen->m_Name = overrides ? "Own" : "Themed";
+        screen->SetBannerStyle(2);
+        screen->SetOverrideProjTheme(overrides);
+        screen->SetStyleImageName(CPMRScreenBase::StyleImage::TopBanner, "top_banner.bmp");
+        screens.push_back(std::move(screen));
+    }
+    CImageInfoList images;
+    pm::BuildCopyData data;
+    data.imageList = &images;
+    data.document = doc.get();
+    pm::test::RecordingBuilder builder;
+    builder.SetBuildCopyData(data);
+    int width = 0, height = 0;
+    ASSERT_EQ(builder.CollectImages(&screens, "Before Installing Screens", width, height), 0);
+    ASSERT_EQ(images.m_images.size(), 1u);
+    const std::string themed = images.m_images[0]->m_source;
+    EXPECT_EQ(std::filesystem::path(themed).filename(), "top_banner.bmp");
+    EXPECT_TRUE(std::filesystem::is_regular_file(themed)) << themed;
+    EXPECT_EQ(screens[0]->GetStyle().m_TBIMG, themed);
+    EXPECT_EQ(builder.messages(),
+              (std::vector<std::string>{
+                  "Error 2053: Image file not found (screen: Own): top_banner.bmp"}));
+    EXPECT_EQ(width, 497);
+    EXPECT_EQ(height, 362);
+}
+
+} // namespace

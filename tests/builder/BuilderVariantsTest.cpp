@@ -1,0 +1,95 @@
+#include "builder/pipeline/CSetupBuilderGUI.h"
+#include "builder/pipeline/CSetupBuilderWizard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class FakeLog : public pm::BuildLogWindow
+{
+public:
+    bool Exists() const override { return exists; }
+    void AppendLine(std::string_view line) override { lines.emplace_back(line); }
+    bool exists = true;
+    std::vector<std::string> lines;
+};
+
+class FakeProgress : public pm::BuildProgressWindow
+{
+public:
+    bool Exists() const override { return true; }
+    void SetRange(int maximum) override { range = maximum; }
+    void StepIt() override { ++steps; }
+    int range = -1;
+    int steps = 0;
+};
+
+TEST(BuilderVariants, InteractiveBuildShowsOrCollectsItsLines)
+{
+    FakeLog pane;
+    CSetupBuilderGUI shown(true);
+    shown.m_OutputPane = &pane;
+    shown.AddLine("one");
+    shown.Warning("careful", 7600);
+    EXPECT_EQ(pane.lines, (std::vector<std::string>{"one", "Warning 7600: careful"}));
+    EXPECT_EQ(shown.GetLogText(), "");
+
+    CSetupBuilderGUI collected(false);
+    collected.m_OutputPane = &pane;
+    collected.AddLine("a 100% line");
+    collected.Error("bad", 2050);
+    EXPECT_EQ(collected.GetLogText(), "a 100% line\r\nError 2050: bad\r\n");
+    EXPECT_EQ(pane.lines.size(), 2u) << "nothing reaches the pane until the build ends";
+    // Without a document there is no building flag to clear.
+    EXPECT_FALSE(collected.IsCancelled());
+}
+
+TEST(BuilderVariants, WizardKeepsEachWarningAndErrorWithTheLineBeforeIt)
+{
+    struct Case
+    {
+        const char *why;
+        bool logWindow;
+        std::string warnings, errors;
+    };
+    const Case cases[] = {
+        {"with a log window", true,
+         "Checking\r\nWarning 7600: w1\r\nChecking\r\nWarning 7010: w2\r\n",
+         "Checking\r\nError 3100: e1\r\n"},
+        {"without one the saved line stays empty", false,
+         "\r\nWarning 7600: w1\r\n\r\nWarning 7010: w2\r\n", "\r\nError 3100: e1\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        FakeLog log;
+        log.exists = c.logWindow;
+        FakeProgress progress;
+        std::int32_t cancel = 0;
+        CSetupBuilderWizard wizard(true);
+        wizard.m_LogWindow = &log;
+        wizard.m_ProgressWindow = &progress;
+        wizard.m_CancelFlag = &cancel;
+        wizard.AddLine("Checking");
+        wizard.Warning("w1", 7600);
+        wizard.Warning("w2", 7010);
+        wizard.Error("e1", 3100);
+        wizard.AddSummaryLine("Output folder: /out");
+        wizard.SetProgressRange(8);
+        wizard.StepProgress();
+        EXPECT_EQ(wizard.m_WarningsText, c.warnings);
+        EXPECT_EQ(wizard.m_ErrorsText, c.errors);
+        EXPECT_EQ(wizard.m_SummaryText, "Output folder: /out\r\n");
+        EXPECT_EQ(wizard.GetWarningCount(), 2);
+        EXPECT_EQ(wizard.GetErrorCount(), 1);
+        EXPECT_EQ(progress.range, 8);
+        EXPECT_EQ(progress.steps, 1);
+        EXPECT_FALSE(wizard.IsCancelled());
+        cancel = 1;
+        EXPECT_TRUE(wizard.IsCancelled());
+    }
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "foundation/fonts/CBWTTFManager.h"
+#include "foundation/text/ArchiveWindows1252.h"
+#include "platform/Archive.h"
+#include "platform/Clock.h"
+#include "platform/MemoryFile.h"
+#include "project/resources/CImageInfoList.h"
+#include "document/CProjectData.h"
+#include "project/settings/CUninstallData.h"
+#include "project/variables/CSessionVariableManager.h"
+#include "screens/model/screens/CDuringInstallingScreenData.h"
+#include "screens/model/screens/CPMRScreenCustom.h"
+#include "scripting/scripts/CGlobalIncludeLuaFileList.h"
+#include "tests/builder/RecordingBuilder.h"
+#include "tests/support/HexBytes.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pm::test::RecordingBuilder;
+
+TEST(SetupConfigFile, ItemsFollowInTheRuntimesOrderWithWindowsPathsAndTheBuildTime)
+{
+    pm::test::TempDir dir;
+    CSetupFileDataList archive, external;
+    archive.push_back(std::make_unique<CSetupFileData>());
+    archive[0]->m_FullName = "/home/author/app/licence.txt";
+    archive[0]->m_Source = "/home/author/app";
+    archive[0]->m_Dest = "%AppFolder%/docs";
+    external.push_back(std::make_unique<CSetupFileData>());
+    external[0]->m_FullName = "/media/cd/extra.bin";
+    CPMRScreenList before, after;
+    before.push_back(std::make_unique<CPMRScreenCustom>());
+    after.push_back(std::make_unique<CPMRScreenCustom>());
+    CPMRPackageList packages;
+    packages.push_back(std::make_unique<CPMRPackage>());
+    packages[0]->m_ID = "Core";
+    CImageInfoList images;
+    images.AddImage("/home/author/banner.jpg", 1);
+    images.m_images[0]->m_target = dir.path() + "/BWIMG1.JPG";
+    CProjectData project;
+    project.m_PrimerFiles.push_back(std::make_unique<CPrimerFile>());
+    project.m_PrimerFiles[0]->m_SourcePath = "/home/author/licence.txt";
+    project.m_DependencyModules.push_back(std::make_unique<CSetupDependency>());
+    project.m_DependencyModules[0]->m_SupportFiles.push_back(
+        std::make_unique<CDependencyFile>("/opt/runtime/vc.dll"));
+    project.m_DependencyModules[0]->m_SupportFiles[0]->m_DataPath = "/opt/runtime/vc.dll";
+    CUninstallData uninstall;
+    CDuringInstallingScreenData during;
+    CSessionVariableManager variables;
+    CGlobalIncludeLuaFileList includes;
+    CBWTTFManager fonts;
+    CPMRLanguageFileList languages;
+    languages.push_back(std::make_unique<CPMRLanguageFile>());
+    languages[0]->m_map.m_name = "English";
+    const pm::FixedClock clock(1700000000);
+
+    pm::BuildCopyData data;
+    data.archiveFiles = &archive;
+    data.externalFiles = &external;
+    data.packages = &packages;
+    data.screens[pm::BuildCopyData::BeforeInstalling] = &before;
+    data.screens[pm::BuildCopyData::AfterInstalling] = &after;
+    data.imageList = &images;
+    data.projectData = &project;
+    data.uninstallData = &uninstall;
+    data.duringScreens = &during;
+    data.sessionVars = &variables;
+    data.globalIncludes = &includes;
+    data.fonts = &fonts;
+    data.setupLanguages = &languages;
+    data.clock = &clock;
+    RecordingBuilder builder;
+    builder.SetBuildCopyData(data);
+    ASSERT_EQ(builder.CreateSetupConfigFile(dir.file("BWDATA.DAT")), 0);
+    EXPECT_EQ(builder.lines, std::vector<std::string>{"Creating setup configuration file..."});
+    // The build copy keeps its host paths: later steps read the files by them.
+    EXPECT_EQ(archive[0]->m_FullName, "/home/author/app/licence.txt");
+    EXPECT_EQ(archive[0]->m_Source, "/home/author/app");
+    EXPECT_EQ(images.m_images[0]->m_source, "/home/author/banner.jpg");
+    EXPECT_EQ(images.m_images[0]->m_target, dir.path() + "/BWIMG1.JPG");
+    EXPECT_EQ(project.m_PrimerFiles[0]->m_SourcePath, "/home/author/licence.txt");
+    EXPECT_EQ(project.m_DependencyModules[0]->m_SupportFiles[0]->m_File, "/opt/runtime/vc.dll");
+
+    // Read back item by item: every item must be where the runtime looks.
+    const std::string bytes = pm::test::readBytes(dir.file("BWDATA.DAT"));
+    pm::MemoryFile file(bytes);
+    pm::Archive ar(file, pm::Archive::Load);
+    ar.setTextCodec(&pm::windows1252ArchiveCodec());
+    CGlobalIncludeLuaFileList readIncludes;
+    readIncludes.Serialize(ar);
+    CSetupFileDataList readArchive, readExternal;
+    ar.readObjectList(readArchive);
+    ar.readObjectList(readExternal);
+    CPMRScreenList readBefore, readAfter;
+    ar.readObjectList(readBefore);
+    CDuringInstallingScreenData readDuring;
+    readDuring.Serialize(ar);
+    ar.readObjectList(readAfter);
+    CSessionVariableManager readVariables;
+    readVariables.Serialize(ar);
+    CPMRPackageList readPackages;
+    ar.readObjectList(readPackages);
+    CUninstallData readUninstall;
+    readUninstall.Serialize(ar);
+    CProjectData readProject;
+    readProject.Serialize(ar);
+    CImageInfoList readImages;
+    (void)readImages.Serialize(ar);
+    CBWTTFManager readFonts;
+    readFonts.Serialize(ar);
+    CPMRLanguageFileList readLanguages;
+    ar.readObjectList(readLanguages);
+    ASSERT_TRUE(ar.ok()) << ar.status().message();
+
+    ASSERT_EQ(readArchive.size(), 1u);
+    EXPECT_EQ(readArchive[0]->m_FullName, "\\home\\author\\app\\licence.txt");
+    EXPECT_EQ(readArchive[0]->m_Source, "\\home\\author\\app");
+    EXPECT_EQ(readArchive[0]->m_Dest, "%AppFolder%/docs") << "target paths stay as they are";
+    ASSERT_EQ(readExternal.size(), 1u);
+    EXPECT_EQ(readExternal[0]->m_FullName, "\\media\\cd\\extra.bin");
+    EXPECT_EQ(readBefore.size(), 1u);
+    EXPECT_EQ(readAfter.size(), 1u);
+    ASSERT_EQ(readPackages.size(), 1u);
+    EXPECT_EQ(readPackages[0]->m_ID, "Core");
+    ASSERT_EQ(readProject.m_PrimerFiles.size(), 1u);
+    EXPECT_EQ(readProject.m_PrimerFiles[0]->m_SourcePath, "\\home\\author\\licence.txt");
+    ASSERT_EQ(readProject.m_DependencyModules.size(), 1u);
+    ASSERT_EQ(readProject.m_DependencyModules[0]->m_SupportFiles.size(), 1u);
+    EXPECT_EQ(readProject.m_DependencyModules[0]->m_SupportFiles[0]->m_File,
+              "\\opt\\runtime\\vc.dll");
+    EXPECT_EQ(readProject.m_DependencyModules[0]->m_SupportFiles[0]->m_DataPath,
+              "\\opt\\runtime\\vc.dll");
+    ASSERT_EQ(readImages.m_images.size(), 1u);
+    EXPECT_EQ(readImages.m_images[0]->m_source, "\\home\\author\\banner.jpg");
+    EXPECT_EQ(readImages.m_images[0]->GetTargetFileName(), "BWIMG1.JPG");
+    ASSERT_EQ(readLanguages.size(), 1u);
+    EXPECT_EQ(readLanguages[0]->m_map.m_name, "English");
+    // Items 14 and 15: the marker and the build time, twice, closing the file.
+    const std::string time = pm::test::fromHex("0A 00 00 80 00 F1 53 65 00 00 00 00");
+    EXPECT_EQ(file.remaining(), 24u);
+    EXPECT_EQ(pm::test::toHex(bytes.substr(bytes.size() - 24)), pm::test::toHex(time + time));
+
+    // The same build copy gives the same bytes.
+    RecordingBuilder again;
+    again.SetBuildCopyData(data);
+    ASSERT_EQ(again.CreateSetupConfigFile(dir.file("again.dat")), 0);
+    EXPECT_TRUE(pm::test::readBytes(dir.file("again.dat")) == bytes);
+}
+
+TEST(SetupConfigFile, AFileThatCannotBeWrittenEndsTheBuild)
+{
+    pm::test::TempDir dir;
+    RecordingBuilder builder;
+    const pm::FixedClock clock(0);
+    pm::BuildCopyData data;
+    data.clock = &clock;
+    builder.SetBuildCopyData(data);
+    const std::string path = dir.file("no/such/folder/BWDATA.DAT");
+    EXPECT_EQ(builder.CreateSetupConfigFile(path), 3010);
+    ASSERT_EQ(builder.lines.size(), 2u);
+    EXPECT_EQ(builder.lines[1], "Error 3010: Failed to open config file for writing: " + path);
+}
+
+} // namespace

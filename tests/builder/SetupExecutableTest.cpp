@@ -1,0 +1,878 @@
+#include "builder/compression/CSetupArchiveWriter.h"
+#include "builder/pipeline/CSetupBuilderBase.h"
+
+#include "BuildTestSupport.h"
+#include "fixtures/PeBuilder.h"
+#include "foundation/files/CDirectoryManager.h"
+#include "platform/HostFile.h"
+#include "platform/pe/PeWriter.h"
+#include "project/build/CBuildConfig.h"
+#include "project/settings/CDependencyFile.h"
+#include "RecordingBuilder.h"
+#include "support/SetupReader.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using pm::test::readBytes;
+using pm::test::writeBytes;
+
+namespace {
+
+// A builder that keeps its lines and the waits between attempts, and works on
+// its own build copy with a configuration given by the test.
+class SetupBuilder final : public CSetupBuilderBase
+{
+public:
+    SetupBuilder()
+    {
+        SetRetryWait([this](int ms) { waits.push_back(ms); });
+    }
+    void AddLine(std::string_view line) override { lines.emplace_back(line); }
+    bool IsCancelled() override { return cancelled; }
+    void UseSettings(CPMR7BuildSettings *settings) { m_BuildSettings = settings; }
+    // With a code, the build fails right after its files were written.
+    int GenerateSetupExecutable(CSetupArchiveWriter *writer, std::uint64_t minimum) override
+    {
+        const int result = CSetupBuilderBase::GenerateSetupExecutable(writer, minimum);
+        if (result != 0 || failAfterOutput == 0)
+            return result;
+        Error("failed after writing", failAfterOutput);
+        return failAfterOutput;
+    }
+    int failAfterOutput = 0;
+    using CSetupBuilderBase::m_ArchiveFiles;
+    using CSetupBuilderBase::m_ProjectData;
+
+    std::vector<std::string> messages() const { return pm::test::warningsAndErrors(lines); }
+    bool logged(const std::string &line) const
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    std::vector<std::string> lines;
+    std::vector<int> waits;
+    bool cancelled = false;
+};
+
+// Placeholder runtime files: small PE images that only have to be well formed.
+std::string placeholderPe(bool is64, bool dll, char fill)
+{
+    pm::PeImage image;
+    image.is64 = is64;
+    image.isDll = dll;
+    image.sections.push_back({".text", 0x1000, std::string(700, fill), 0x60000020});
+    return pm::writePeImage(image);
+}
+
+// The launcher, engine, Lua runtime and manifests of both platforms in a
+// data folder.
+void writeRuntimeFiles(const std::string &dataFolder)
+{
+    for (const char *platform : {"x86", "x64"}) {
+        const std::string folder = dataFolder + "/Data/" + platform;
+        std::filesystem::create_directories(folder);
+        const bool is64 = std::string(platform) == "x64";
+        writeBytes(folder + "/w32wiz.da1", placeholderPe(is64, false, 'L'));
+        writeBytes(folder + "/w32wiz.da2", placeholderPe(is64, false, 'E'));
+        writeBytes(folder + "/lua5.1.dll", placeholderPe(is64, true, 'D'));
+        for (const char *manifest : {"invokermanifest.bin", "highestavailablemanifest.bin",
+                                     "requireadminmanifest.bin"})
+            writeBytes(folder + "/" + manifest, "<assembly manifestVersion=\"1.0\"/>");
+    }
+}
+
+bool exists(const std::string &path)
+{
+    struct stat info{};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::vector<std::string> filesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class SetupExecutable : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        writeRuntimeFiles(dir.file("data"));
+        for (const char *folder : {"src", "tmp", "out"})
+            ::mkdir(dir.file(folder).c_str(), 0755);
+        config.m_OutputFolder = dir.file("out");
+        config.m_Filename = "setup.exe";
+        config.m_Platform = 1; // x64: the engine is never given to UPX
+        settings.m_pBuildConfig = &config;
+        builder.UseSettings(&settings);
+        builder.SetClock(clock);
+        writer.SetMemoryBudget(std::uint64_t(1) << 40);
+    }
+
+    std::string addEntry(const std::string &name, const std::string &bytes, bool compress)
+    {
+        const std::string path = dir.file("src/" + name);
+        writeBytes(path, bytes);
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = path;
+        entry->m_Compress = compress ? 1 : 0;
+        builder.m_ArchiveFiles.push_back(std::move(entry));
+        return path;
+    }
+    std::string addSupportFile(const std::string &name, const std::string &bytes)
+    {
+        const std::string path = dir.file("src/" + name);
+        writeBytes(path, bytes);
+        auto module = std::make_unique<CSetupDependency>(clock);
+        module->m_SupportFiles.push_back(std::make_unique<CDependencyFile>(path));
+        builder.m_ProjectData.m_DependencyModules.push_back(std::move(module));
+        return path;
+    }
+
+    // Everything up to the header part in the temporary archive.
+    int prepare(int type)
+    {
+        config.m_Compression = CCompressionType(type, 16, 32, 2);
+        int result = builder.VerifyFiles(builder.m_ArchiveFiles, true);
+        if (result == 0)
+            result = builder.InitializeArchive(&writer, dir.file("tmp"));
+        writer.SetPrimerList(&primers);
+        writer.SetImageList(&images);
+        if (!icon.empty())
+            writer.SetIconPath(icon);
+        if (result == 0)
+            result = builder.CompressArchiveFiles(&writer, config.m_Compression);
+        if (result == 0)
+            result = builder.CreateSetupConfigFile(writer.GetConfigFilePath());
+        if (result == 0)
+            result = builder.CreateArchive(&writer);
+        if (result == 0)
+            result = builder.WriteArchiveHeader(&writer);
+        return result;
+    }
+    std::uint64_t archiveSize() const
+    {
+        struct stat info{};
+        return ::stat(writer.GetArchivePath().c_str(), &info) == 0 ? std::uint64_t(info.st_size)
+                                                                   : 0;
+    }
+    // The generation step and, as the build does after it, putting the files in place.
+    int generate()
+    {
+        int result = builder.GenerateSetupExecutable(&writer, archiveSize());
+        if (result == 0)
+            result = builder.CommitSetupFiles(&writer);
+        else
+            builder.DiscardSetupFiles(&writer);
+        return result;
+    }
+    std::string output(const std::string &name) const { return dir.file("out/" + name); }
+
+    pm::test::TempDir dir;
+    CDirectoryManager folders{
+        CDirectoryManager::Roots{dir.file("data"), dir.file("user"), dir.file("documents")}};
+    pm::ScopedOverride<CDirectoryManager> scope{folders};
+    pm::FixedClock clock{1700000000};
+    CBuildConfig config;
+    CPMR7BuildSettings settings;
+    SetupBuilder builder;
+    CSetupArchiveWriter writer;
+    std::vector<std::string> primers;
+    std::vector<std::string> images;
+    std::string icon;
+};
+
+TEST_F(SetupExecutable, TheLayoutHoldsTheRuntimeHeaderFilesAndDataInOrderForBothCodecs)
+{
+    const std::string text(20000, 't');
+    const std::string entryA = addEntry("a.txt", text + "end", true);
+    const std::string entryB = addEntry("b.bin", "stored as it is", false);
+    const std::string support = addSupportFile("support.dll", "support bytes");
+    icon = dir.file("src/app.ico");
+    writeBytes(icon, "icon bytes");
+    primers = {dir.file("src/licence.txt")};
+    writeBytes(primers[0], "licence");
+    images = {dir.file("tmp/BWIMG1.BMP")};
+
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type == 1 ? "LZMA_HIGH" : "LZMA2_LOW");
+        writeBytes(images[0], "image bytes"); // the build deletes its converted images
+        builder.lines.clear();
+        ASSERT_EQ(prepare(type), 0) << ::testing::PrintToString(builder.messages());
+        ASSERT_EQ(generate(), 0) << ::testing::PrintToString(builder.messages());
+        EXPECT_TRUE(builder.messages().empty()) << ::testing::PrintToString(builder.messages());
+
+        const std::string file = readBytes(output("setup.exe"));
+        const pm::test::SetupContents setup = pm::test::readSetup(output("setup.exe"));
+        ASSERT_TRUE(setup.ok) << setup.error;
+        const std::string lua = readBytes(dir.file("data/Data/x64/lua5.1.dll"));
+        EXPECT_EQ(file.compare(0, 2, "MZ"), 0);
+        EXPECT_FALSE(setup.segmented);
+        EXPECT_EQ(setup.compressionType, type);
+        EXPECT_EQ(setup.setupSizeField, 0u) << "without signing the field stays 0";
+        EXPECT_EQ(setup.setupSizeOffset, setup.launcherSize + 18);
+        EXPECT_EQ(setup.engine.compare(0, 2, "MZ"), 0);
+        EXPECT_TRUE(setup.luaRuntime == lua) << "the Lua runtime is copied unchanged";
+
+        std::vector<std::string> names;
+        for (const auto &header : setup.headerFiles)
+            names.push_back(header.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"bwsetup.dat", "bwsetup.ico", "BWIMG1.BMP",
+                                                   "licence.txt"}));
+        EXPECT_EQ(setup.headerFile("bwsetup.ico"), "icon bytes");
+        EXPECT_EQ(setup.headerFile("BWIMG1.BMP"), "image bytes");
+        EXPECT_EQ(setup.headerFile("licence.txt"), "licence");
+        // The first record's bytes, field by field.
+        const std::size_t count = setup.launcherSize + 42 + setup.engine.size() + lua.size();
+        EXPECT_EQ(pm::test::get32(file, count), 4u);
+        const std::string record = file.substr(count + 4, 280);
+        EXPECT_EQ(record.substr(0, 12), std::string("bwsetup.dat\0", 12));
+        EXPECT_EQ(record.find_first_not_of('\0', 12), 264u);
+        EXPECT_EQ(pm::test::get32(record, 264), setup.headerFiles[0].stream.size());
+        EXPECT_EQ(pm::test::get32(record, 272),
+                  pm::test::crc32Of(setup.headerFiles[0].data));
+        EXPECT_EQ(record.substr(276), std::string(4, '\0'));
+        // Header streams carry the fixed 16 MB dictionary, whatever the entries use.
+        const std::string &stream = setup.headerFiles[1].stream;
+        if (type == 1)
+            EXPECT_EQ(stream.substr(0, 5), std::string("\x5D\x00\x00\x00\x01", 5));
+        else
+            EXPECT_EQ(stream.substr(0, 1), "\x18");
+
+        ASSERT_EQ(setup.items.size(), 3u);
+        EXPECT_TRUE(setup.items[0].supportFile);
+        EXPECT_EQ(setup.items[0].decoded, "support bytes");
+        EXPECT_FALSE(setup.items[1].stored);
+        EXPECT_EQ(setup.items[1].decoded, text + "end");
+        EXPECT_TRUE(setup.items[2].stored);
+        EXPECT_EQ(setup.items[2].bytes, "stored as it is");
+        EXPECT_EQ(filesIn(dir.file("out")), std::vector<std::string>{"setup.exe"});
+        EXPECT_TRUE(exists(support) && exists(entryA) && exists(entryB)) << "sources stay";
+        // Each entry is logged by its full name (in whichever separator form
+        // the build copy holds it).
+        EXPECT_EQ(std::count_if(builder.lines.begin(), builder.lines.end(),
+                                [](const std::string &line) {
+                                    return line.rfind("> Adding file: ", 0) == 0 &&
+                                           line.compare(line.size() - 6, 6, "/a.txt") != 0 &&
+                                           line.compare(line.size() - 6, 6, "\\a.txt") != 0;
+                                }),
+                  1)
+            << "one other entry";
+        builder.DeleteArchiveTempFiles(&writer);
+    }
+}
+
+TEST_F(SetupExecutable, AStoredEntryIsReadUnderItsExactName)
+{
+    // A scanned file may hold "\\" in its name; the folder "a" beside it must
+    // not stand in for it, although it has a file of the same size there.
+    ::mkdir(dir.file("src/a").c_str(), 0755);
+    writeBytes(dir.file("src/a/b.txt"), "the wrong file");
+    const std::string entry = addEntry("a\\b.txt", "the right file", false);
+    ASSERT_EQ(prepare(1), 0) << ::testing::PrintToString(builder.messages());
+    ASSERT_EQ(generate(), 0) << ::testing::PrintToString(builder.messages());
+    const pm::test::SetupContents setup = pm::test::readSetup(output("setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    ASSERT_EQ(setup.items.size(), 1u);
+    EXPECT_TRUE(setup.items[0].stored);
+    EXPECT_EQ(setup.items[0].bytes, "the right file");
+    builder.DeleteArchiveTempFiles(&writer);
+}
+
+TEST_F(SetupExecutable, AHeaderFileIsNamedAsTheSetupWillLookItUp)
+{
+    // bwsetup.dat gives the licence as "...\\src\\notes\\licence.txt"; the
+    // runtime looks for "licence.txt".
+    primers = {dir.file("src/notes\\licence.txt")};
+    writeBytes(primers[0], "licence");
+    ASSERT_EQ(prepare(1), 0) << ::testing::PrintToString(builder.messages());
+    ASSERT_EQ(generate(), 0) << ::testing::PrintToString(builder.messages());
+    const pm::test::SetupContents setup = pm::test::readSetup(output("setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    bool found = false;
+    EXPECT_EQ(setup.headerFile("licence.txt", &found), "licence");
+    EXPECT_TRUE(found);
+    builder.DeleteArchiveTempFiles(&writer);
+}
+
+TEST_F(SetupExecutable, ASignedLauncherLeavesNoSignatureInsideTheSetup)
+{
+    pm::test::PeRecipe recipe;
+    recipe.is64 = true;
+    recipe.certificate = std::string(24, 'S');
+    writeBytes(dir.file("data/Data/x64/w32wiz.da1"), pm::test::buildPe(recipe));
+    // Without a manifest to write and nothing to stamp, no resource is rebuilt:
+    // the signature is cleared on its own.
+    std::filesystem::remove(dir.file("data/Data/x64/requireadminmanifest.bin"));
+    addEntry("one.txt", "one", true);
+    ASSERT_EQ(prepare(0), 0);
+    ASSERT_EQ(generate(), 0);
+    EXPECT_EQ(builder.messages(),
+              std::vector<std::string>(
+                  2, "Warning 7250: Warning: Failed to write permissions manifest to setup."));
+    const std::string file = readBytes(output("setup.exe"));
+    std::uint64_t offset = 1, size = 1;
+    ASSERT_TRUE(pm::test::certificateTable(file, offset, size));
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(offset, 0u);
+    const auto setup = pm::test::readSetup(output("setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    EXPECT_EQ(file.find(std::string(24, 'S')), std::string::npos);
+}
+
+TEST_F(SetupExecutable, OnlyAnX86EngineWithoutASkinGoesThroughUpx)
+{
+    // A stand-in UPX that notes the file it was given and leaves it alone.
+    const std::string upx = dir.file("data/Data/upx");
+    writeBytes(upx, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/upx-args.txt\"\n");
+    ::chmod(upx.c_str(), 0755);
+    const std::string skin = dir.file("src/look.skin");
+    writeBytes(skin, "skin bytes");
+    addEntry("one.txt", "one", true);
+    struct Case
+    {
+        const char *why;
+        int platform;
+        bool useSkin;
+        bool upxRuns;
+    };
+    const Case cases[] = {
+        {"x86 without a skin", 0, false, true},
+        {"x86 with a skin", 0, true, false},
+        {"x64", 1, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove(dir.file("data/Data/upx-args.txt"));
+        config.m_Platform = c.platform;
+        builder.m_ProjectData.m_UseSkinFile = c.useSkin ? 1 : 0;
+        builder.m_ProjectData.m_SkinFilename = skin;
+        builder.lines.clear();
+        ASSERT_EQ(prepare(0), 0) << ::testing::PrintToString(builder.messages());
+        ASSERT_EQ(generate(), 0);
+        EXPECT_EQ(builder.logged("> Compressing setup"), c.upxRuns);
+        EXPECT_EQ(exists(dir.file("data/Data/upx-args.txt")), c.upxRuns);
+        if (c.upxRuns) {
+            EXPECT_EQ(readBytes(dir.file("data/Data/upx-args.txt")),
+                      "--best\n" + dir.file("tmp/bw_tmp_rtm.tmp") + "\n");
+        }
+        const auto setup = pm::test::readSetup(output("setup.exe"));
+        ASSERT_TRUE(setup.ok) << setup.error;
+        bool hasSkin = false;
+        EXPECT_EQ(setup.headerFile("bwsetup.skin", &hasSkin), c.useSkin ? "skin bytes" : "");
+        EXPECT_EQ(hasSkin, c.useSkin);
+        EXPECT_TRUE(setup.luaRuntime ==
+                    readBytes(dir.file(std::string("data/Data/") +
+                                       (c.platform == 1 ? "x64" : "x86") + "/lua5.1.dll")))
+            << "the platform's own runtime files";
+        EXPECT_FALSE(exists(dir.file("tmp/bw_tmp_rtm.tmp"))) << "the prepared engine is deleted";
+        builder.DeleteArchiveTempFiles(&writer);
+    }
+}
+
+TEST_F(SetupExecutable, SegmentsAreCutBySizeAndReassembleByTheRecordedLengths)
+{
+    // Incompressible data so the compressed sizes are near the originals.
+    std::string noise(30000, '\0');
+    std::uint32_t seed = 7;
+    for (char &c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 24);
+    }
+    addEntry("one.bin", noise.substr(0, 10000), false);
+    addEntry("two.bin", noise.substr(10000, 12000), false);
+    addEntry("three.bin", noise.substr(22000, 8000), false);
+    config.m_SegmentSizeMode = 5;
+    ASSERT_EQ(prepare(3), 0);
+    const std::uint64_t header = archiveSize();
+
+    struct Case
+    {
+        const char *why;
+        std::uint64_t segment;
+    };
+    const Case cases[] = {
+        {"the first item ends exactly at S", header + 10000},
+        {"the header part alone fills the first file", header},
+        {"an item spans several segments", header + 3000},
+        {"S larger than everything", header + 40000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        builder.lines.clear();
+        ASSERT_EQ(writer.WriteOutput(dir.file("out"), "my.setup.exe", c.segment), 0);
+        ASSERT_EQ(writer.CommitOutput(), 0);
+        const auto setup = pm::test::readSetup(output("my.setup.exe"));
+        ASSERT_TRUE(setup.ok) << setup.error;
+        EXPECT_TRUE(setup.segmented);
+        ASSERT_EQ(setup.items.size(), 3u);
+        EXPECT_TRUE(setup.items[0].bytes == noise.substr(0, 10000));
+        EXPECT_TRUE(setup.items[1].bytes == noise.substr(10000, 12000));
+        EXPECT_TRUE(setup.items[2].bytes == noise.substr(22000, 8000));
+        std::uint64_t total = 0;
+        for (std::size_t i = 0; i < setup.fileSizes.size(); ++i) {
+            EXPECT_LE(setup.fileSizes[i], c.segment) << setup.files[i];
+            total += setup.fileSizes[i];
+            if (i > 0) {
+                EXPECT_EQ(setup.files[i], output("my.setup." + std::to_string(i + 1)));
+            }
+        }
+        EXPECT_EQ(total, header + 30000);
+        EXPECT_EQ(setup.fileSizes.front(), std::min<std::uint64_t>(c.segment, header + 30000));
+        // Every segment but the last is full.
+        for (std::size_t i = 0; i + 1 < setup.fileSizes.size(); ++i)
+            EXPECT_EQ(setup.fileSizes[i], c.segment);
+        for (const std::string &name : filesIn(dir.file("out")))
+            std::filesystem::remove(output(name));
+    }
+}
+
+TEST_F(SetupExecutable, ASegmentSizeBelowTheHeaderPartIsRaisedWithAWarning)
+{
+    addEntry("one.txt", std::string(5000, 'x'), true);
+    config.m_SegmentSizeMode = 5;
+    config.m_CustomSegSize = 100;
+    config.m_CustomSegSizeMode = 0;
+    ASSERT_EQ(prepare(0), 0);
+    const std::uint64_t header = archiveSize();
+    ASSERT_EQ(generate(), 0);
+    EXPECT_EQ(builder.messages(),
+              std::vector<std::string>{
+                  "Warning 7003: Custom output file segment size smaller than space needed for "
+                  "primer file(s) and setup executable. Output file segment size has been "
+                  "increased to: " +
+                  std::to_string(header) + " bytes"});
+    EXPECT_EQ(config.m_SegmentSizeMode, 5);
+    EXPECT_EQ(config.m_CustomSegSize, header);
+    EXPECT_EQ(config.m_CustomSegSizeMode, 0);
+    const auto setup = pm::test::readSetup(output("setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    EXPECT_EQ(setup.fileSizes.front(), header);
+    EXPECT_EQ(setup.files.back(), output("setup.2"));
+}
+
+TEST(SegmentSize, EachModeGivesItsBytesAndACustomSizeSaturates)
+{
+    struct Row
+    {
+        std::int32_t mode;
+        std::uint64_t custom;
+        std::int32_t unit;
+        std::uint64_t bytes;
+        const char *why;
+    };
+    const std::uint64_t max = UINT64_MAX;
+    const Row rows[] = {
+        {0, 100, 2, 0, "one file"},
+        {1, 0, 0, 1457644, "floppy"},
+        {2, 0, 0, 681574400, "650 MB"},
+        {3, 0, 0, 737148928, "703 MB, not the settings page's 700 MB"},
+        {4, 0, 0, 2000000000, "2 GB"},
+        {5, 0, 2, 0, "custom 0 is one file"},
+        {5, 100, 1, 102400, "KB"},
+        {5, 700, 2, 734003200, "MB"},
+        {5, 123, 7, 123, "an unknown unit counts bytes"},
+        {5, max / 1024 + 1, 1, max, "KB beyond 64 bits saturates"},
+        {5, max, 2, max, "MB beyond 64 bits saturates"},
+        {6, 100, 0, 0, "unknown mode"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(CSetupBuilderBase::SegmentSizeBytes(row.mode, row.custom, row.unit), row.bytes)
+            << row.why;
+}
+
+TEST_F(SetupExecutable, OnlyOldSegmentsThisProgramCouldHaveWrittenAreDeletedAfterSuccess)
+{
+    addEntry("one.txt", "one", true);
+    struct Existing
+    {
+        const char *name;
+        bool deleted;
+    };
+    const Existing existing[] = {
+        {"setup.db", false},    {"setup.js", false}, {"setup.02", false}, {"setup.1", false},
+        {"setup.0", false},     {"setup.2", true},   {"setup.100", true},
+        {"setup.123456789012345678901234567890", true}, {"Setup.3", false},
+        {"setup.2.bak", false}, {"other.2", false},
+    };
+    for (const Existing &e : existing)
+        writeBytes(output(e.name), "old");
+    writeBytes(dir.file("target.txt"), "target");
+    ::symlink(dir.file("target.txt").c_str(), output("setup.4").c_str());
+    ::mkdir(output("setup.5").c_str(), 0755);
+    ASSERT_EQ(prepare(0), 0);
+
+    // A failed build deletes nothing of what was there.
+    const std::string entry = builder.m_ArchiveFiles[0]->m_DataPath;
+    const std::string keep = readBytes(entry);
+    writeBytes(entry, keep + "longer");
+    EXPECT_EQ(generate(), 3039);
+    for (const Existing &e : existing)
+        EXPECT_TRUE(exists(output(e.name))) << e.name;
+    writeBytes(entry, keep);
+
+    builder.lines.clear();
+    ASSERT_EQ(generate(), 0);
+    std::vector<std::string> logged;
+    for (const Existing &e : existing) {
+        EXPECT_EQ(exists(output(e.name)), !e.deleted) << e.name;
+        if (e.deleted)
+            logged.push_back("> Deleting existing archive segment: " + output(e.name));
+    }
+    std::vector<std::string> deletions;
+    for (const std::string &line : builder.lines)
+        if (line.rfind("> Deleting", 0) == 0)
+            deletions.push_back(line);
+    std::sort(logged.begin(), logged.end());
+    EXPECT_EQ(deletions, logged);
+    EXPECT_TRUE(exists(output("setup.4"))) << "a link is never a segment";
+    EXPECT_EQ(readBytes(dir.file("target.txt")), "target");
+    EXPECT_TRUE(exists(output("setup.5"))) << "a folder is never a segment";
+}
+
+TEST_F(SetupExecutable, AFailedBuildLeavesTheEarlierSetupAndNoPartFiles)
+{
+    addEntry("one.txt", std::string(4000, 'a'), true);
+    addEntry("two.txt", std::string(4000, 'b'), false);
+    writeBytes(output("setup.exe"), "earlier setup");
+    writeBytes(output("setup.2"), "earlier segment");
+    config.m_SegmentSizeMode = 5;
+    config.m_CustomSegSize = 1;
+    ASSERT_EQ(prepare(0), 0);
+    // The stored entry changed size after its length went into bwsetup.dat.
+    const std::string stored = builder.m_ArchiveFiles[1]->m_DataPath;
+    writeBytes(stored, "short");
+    EXPECT_EQ(generate(), 3039);
+    EXPECT_EQ(builder.messages().back(), "Error 3039: Failed to read compressed file: " + stored);
+    EXPECT_EQ(readBytes(output("setup.exe")), "earlier setup");
+    EXPECT_EQ(readBytes(output("setup.2")), "earlier segment");
+    EXPECT_EQ(filesIn(dir.file("out")), (std::vector<std::string>{"setup.2", "setup.exe"}));
+}
+
+TEST_F(SetupExecutable, ACancelWhileWritingStopsWithOneErrorAndLeavesNoFiles)
+{
+    addEntry("one.bin", std::string(300000, 'c'), false);
+    ASSERT_EQ(prepare(0), 0);
+    builder.lines.clear();
+    builder.cancelled = true;
+    EXPECT_EQ(writer.WriteOutput(dir.file("out"), "setup.exe", 0), 1000);
+    EXPECT_EQ(builder.messages(), std::vector<std::string>{"Error 1000: Build cancelled by user"});
+    builder.DiscardSetupFiles(&writer);
+    EXPECT_TRUE(filesIn(dir.file("out")).empty());
+}
+
+TEST_F(SetupExecutable, AFailedWriteNamesTheFileBeingWritten)
+{
+    addEntry("one.bin", std::string(200000, 'z'), false);
+    ASSERT_EQ(prepare(0), 0);
+    // The file size limit makes the data part's writes fail, also for root.
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = archiveSize() + 70000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int result = generate();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(result, 3040);
+    const std::string part = output("setup.exe.part");
+    EXPECT_EQ(builder.messages().back(),
+              "Error 3040: Could not write to archive file: " + part + " (" +
+                  pm::errorText(EFBIG) + ")");
+    EXPECT_FALSE(exists(part));
+    EXPECT_FALSE(exists(output("setup.exe")));
+}
+
+TEST_F(SetupExecutable, HeaderNamesAreStoredWholeInWindows1252OrRefused)
+{
+    ASSERT_EQ(prepare(0), 0);
+    const std::string source = dir.file("src/file.txt");
+    writeBytes(source, "content");
+    struct Case
+    {
+        std::string name;
+        int result;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {std::string(255, 'n'), 0, std::string(255, 'n')},
+        {std::string(256, 'n'), 1, ""},
+        {"caf\xC3\xA9.txt", 0, "caf\xE9.txt"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", 1, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("tmp/records.bin");
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(writer.AddHeaderFile(source, c.name, fd, 0), c.result);
+        ::close(fd);
+        const std::string bytes = readBytes(path);
+        if (c.result != 0) {
+            EXPECT_TRUE(bytes.empty()) << "nothing of a refused record is written";
+            continue;
+        }
+        ASSERT_GE(bytes.size(), 280u);
+        EXPECT_EQ(bytes.substr(0, c.stored.size()), c.stored);
+        EXPECT_EQ(bytes[c.stored.size()], '\0');
+    }
+}
+
+TEST_F(SetupExecutable, ANameTheSetupCannotHoldIsAnErrorOfItsKind)
+{
+    struct Case
+    {
+        bool image;
+        std::string name;
+        std::string message;
+    };
+    const Case cases[] = {
+        {false, "\xE6\x97\xA5.txt", "Error 3019: Error adding primer file to archive header: "},
+        {true, "\xE6\x97\xA5.bmp", "Error 3018: Error adding image file to archive header: "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("src/" + c.name);
+        writeBytes(path, "bytes");
+        primers.clear();
+        images.clear();
+        (c.image ? images : primers).push_back(path);
+        builder.lines.clear();
+        EXPECT_EQ(prepare(0), c.image ? 3018 : 3019);
+        EXPECT_EQ(builder.messages(), std::vector<std::string>{c.message + path});
+    }
+}
+
+TEST_F(SetupExecutable, TheOutputFolderMustBeAHostFolderWithRoomForTheSetup)
+{
+    addEntry("one.txt", "one", true);
+    ASSERT_EQ(prepare(0), 0);
+
+    config.m_OutputFolder = "C:\\Output\\\\\\";
+    EXPECT_EQ(builder.GenerateSetupExecutable(&writer, archiveSize()), 3031);
+    EXPECT_EQ(builder.messages().back(), "Error 3031: Failed to create output folder: C:\\Output/");
+    EXPECT_FALSE(exists("C:\\Output")) << "never made relative to the working folder";
+    builder.lines.clear();
+    config.m_OutputFolder = "C:\\Output";
+    EXPECT_EQ(builder.PreBuildChecks(), 1024);
+    EXPECT_EQ(builder.messages(),
+              std::vector<std::string>{
+                  "Error 1024: Output folder does not exist and cannot be created."});
+
+    // A setup larger than the disk: both numbers with commas.
+    builder.lines.clear();
+    config.m_OutputFolder = dir.file("out/new/level///");
+    builder.m_ArchiveFiles[0]->m_CompSize = std::uint64_t(1) << 62;
+    EXPECT_EQ(builder.GenerateSetupExecutable(&writer, archiveSize()), 3035);
+    EXPECT_EQ(config.m_OutputFolder, dir.file("out/new/level/"));
+    EXPECT_TRUE(exists(dir.file("out/new/level"))) << "the folder is made before its space is read";
+    const std::string message = builder.messages().back();
+    const std::string start = "Error 3035: There is not enough free space on the drive: " +
+                              dir.file("out/new/level/") + " Required: ";
+    ASSERT_EQ(message.substr(0, start.size()), start);
+    const std::uint64_t required = (std::uint64_t(1) << 62) + archiveSize();
+    std::string grouped = std::to_string(required);
+    for (int i = static_cast<int>(grouped.size()) - 3; i > 0; i -= 3)
+        grouped.insert(static_cast<std::size_t>(i), ",");
+    EXPECT_EQ(message.substr(start.size(), grouped.size() + 20),
+              grouped + " bytes - Available: ");
+    EXPECT_NE(message.find(',', start.size() + grouped.size() + 20), std::string::npos);
+    EXPECT_EQ(message.substr(message.size() - 6), " bytes");
+}
+
+TEST_F(SetupExecutable, TheSetupSizeFieldIsWrittenBeforeSigningAndRetried)
+{
+    addEntry("one.txt", std::string(3000, 'q'), true);
+    ASSERT_EQ(prepare(0), 0);
+    ASSERT_EQ(builder.GenerateSetupExecutable(&writer, archiveSize()), 0);
+
+    // The setup under its temporary name went away: three attempts, then 3023.
+    config.m_CodeSignSetups = 1;
+    const std::string part = writer.GetOutputFiles().front().partPath;
+    const std::string keep = readBytes(part);
+    ::unlink(part.c_str());
+    EXPECT_EQ(builder.SignSetup(&writer), 3023);
+    const std::string retry = "Warning 7005: Failed writing setup size to archive prior to code "
+                              "signing (2) attempt ";
+    EXPECT_EQ(builder.messages(),
+              (std::vector<std::string>{
+                  retry + "1 retrying.", retry + "2 retrying.", retry + "3 retrying.",
+                  "Error 3023: Failed writing setup size to archive prior to code signing (2)."}));
+    EXPECT_EQ(builder.waits, (std::vector<int>{100, 100, 100}));
+    builder.DiscardSetupFiles(&writer);
+}
+
+TEST_F(SetupExecutable, ASignedSetupCarriesItsSizeBeforeTheSignature)
+{
+    using pm::test::haveProgram;
+    using pm::test::makeSigningCertificate;
+    using pm::test::runProgram;
+    if (!haveProgram("osslsigncode"))
+        GTEST_SKIP() << "osslsigncode is not installed";
+    if (!haveProgram("openssl"))
+        GTEST_SKIP() << "openssl is not installed";
+    const std::string key = dir.file("key.pem"), certificate = dir.file("cert.pem");
+    std::string text;
+    ASSERT_EQ(makeSigningCertificate(key, certificate, &text), 0) << text;
+    config.m_CodeSignSetups = 1;
+    config.m_CodeSignLocation = haveProgram("/usr/bin/osslsigncode") ? "/usr/bin/osslsigncode"
+                                                                      : "osslsigncode";
+    config.m_CodeSignCertificateFile = certificate;
+    config.m_CodeSignPVKFile = key;
+    addEntry("one.txt", std::string(3000, 'q'), true);
+    config.m_SegmentSizeMode = 5;
+    config.m_CustomSegSize = 1;
+    config.m_CustomSegSizeMode = 0;
+    ASSERT_EQ(prepare(2), 0) << ::testing::PrintToString(builder.messages());
+    ASSERT_EQ(builder.GenerateSetupExecutable(&writer, archiveSize()), 0);
+    const std::string part = writer.GetOutputFiles().front().partPath;
+    const std::uint64_t unsignedSize = readBytes(part).size();
+    ASSERT_EQ(writer.GetOutputFiles().size(), 2u);
+    const std::string segment = readBytes(writer.GetOutputFiles()[1].partPath);
+    ASSERT_EQ(builder.SignSetup(&writer), 0) << ::testing::PrintToString(builder.lines);
+    ASSERT_EQ(builder.CommitSetupFiles(&writer), 0);
+
+    const std::string signedFile = readBytes(output("setup.exe"));
+    EXPECT_TRUE(readBytes(output("setup.2")) == segment) << "segments are never signed";
+    const auto setup = pm::test::readSetup(output("setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    EXPECT_EQ(setup.setupSizeField, unsignedSize);
+    std::uint64_t offset = 0, size = 0;
+    ASSERT_TRUE(pm::test::certificateTable(signedFile, offset, size));
+    EXPECT_GE(offset, unsignedSize);
+    EXPECT_LE(offset, unsignedSize + 7);
+    EXPECT_EQ(offset + size, signedFile.size());
+    EXPECT_EQ(runProgram("osslsigncode", {"verify", "-CAfile", certificate, "-in",
+                                          output("setup.exe")},
+                         &text),
+              0)
+        << text;
+}
+
+} // namespace
+
+#include "document/CDesignDoc.h"
+#include "../document/DocumentFixture.h"
+
+namespace {
+
+// A whole build of a small project: every step runs, the writer included.
+class WholeBuild : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        writeRuntimeFiles(fixture.m_dataFolder);
+        // The constants files the build's scripts start with.
+        for (const auto &entry :
+             std::filesystem::directory_iterator(PELLMOOR_SOURCE_DIR "/data/Data"))
+            if (entry.is_regular_file() && entry.path().filename().string()[0] == '_')
+                std::filesystem::copy_file(entry.path(),
+                                           fixture.m_dataFolder + "/Data/" +
+                                               entry.path().filename().string(),
+                                           std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::create_directories(fixture.file("out"));
+        doc = fixture.makeDocument();
+        doc->OnNewDocument();
+        // The global functions script lies in the program's folder, which a
+        // test program does not have.
+        doc->m_GlobalIncludes.RemoveAll();
+        ASSERT_FALSE(doc->m_BuildConfigs.GetConfigs().empty());
+        config = doc->m_BuildConfigs.GetConfigs().front().get();
+        config->m_OutputFolder = fixture.file("out");
+        config->m_Filename = "setup.exe";
+        config->m_Platform = 1;
+        doc->m_Preferences.m_TempFilesFolder = fixture.file("temp");
+        settings.m_pBuildConfig = config;
+        builder.SetDocument(doc.get());
+        builder.SetClock(fixture.m_clock);
+        readme = fixture.file("readme.txt");
+        writeBytes(readme, std::string(5000, 'r'));
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = readme;
+        entry->m_Compress = 1;
+        doc->m_ArchiveFiles.push_back(std::move(entry));
+    }
+
+    pm::test::DocumentFixture fixture;
+    pm::ScopedOverride<CDirectoryManager> scope{fixture.m_folders};
+    std::unique_ptr<CDesignDoc> doc;
+    CBuildConfig *config = nullptr;
+    CPMR7BuildSettings settings;
+    SetupBuilder builder;
+    std::string readme;
+};
+
+TEST_F(WholeBuild, AProjectBuildsIntoASetupThatReadsBack)
+{
+    writeBytes(fixture.file("out/setup.3"), "old segment");
+    ASSERT_EQ(builder.Build(&settings), 0) << ::testing::PrintToString(builder.lines);
+    const auto setup = pm::test::readSetup(fixture.file("out/setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    ASSERT_EQ(setup.items.size(), 1u);
+    EXPECT_EQ(setup.items[0].decoded, std::string(5000, 'r'));
+    EXPECT_EQ(setup.headerFiles.front().name, "bwsetup.dat");
+    EXPECT_EQ(filesIn(fixture.file("out")), std::vector<std::string>{"setup.exe"})
+        << "old segments go, no temporary file stays";
+    EXPECT_TRUE(builder.logged("> Deleting existing archive segment: " +
+                               fixture.file("out/setup.3")));
+    EXPECT_EQ(builder.lines.back(), "Build completed successfully - 0 Error(s), 0 Warning(s)");
+    // The temporary build folder, its archive included, is gone.
+    EXPECT_TRUE(!exists(fixture.file("temp")) || filesIn(fixture.file("temp")).empty());
+}
+
+TEST_F(WholeBuild, AFailedBuildKeepsTheEarlierSetup)
+{
+    writeBytes(fixture.file("out/setup.exe"), "earlier setup");
+    // The Lua runtime is missing: the header part cannot be written.
+    std::filesystem::remove(fixture.m_dataFolder + "/Data/x64/lua5.1.dll");
+    EXPECT_EQ(builder.Build(&settings), 3013);
+    EXPECT_TRUE(builder.logged("Error 3013: Failed to add Lua 5.1 DLL  file to archive header: " +
+                               fixture.m_dataFolder + "/Data/x64/lua5.1.dll"))
+        << ::testing::PrintToString(builder.messages());
+    EXPECT_EQ(readBytes(fixture.file("out/setup.exe")), "earlier setup");
+    EXPECT_EQ(filesIn(fixture.file("out")), std::vector<std::string>{"setup.exe"});
+}
+
+TEST_F(WholeBuild, ABuildThatFailsAfterWritingLeavesTheEarlierSetupAndItsSegments)
+{
+    writeBytes(fixture.file("out/setup.exe"), "earlier setup");
+    writeBytes(fixture.file("out/setup.2"), "earlier segment");
+    config->m_SegmentSizeMode = 5;
+    config->m_CustomSegSize = 1;
+    config->m_CustomSegSizeMode = 0;
+    builder.failAfterOutput = 4303;
+    EXPECT_EQ(builder.Build(&settings), 4303);
+    EXPECT_EQ(readBytes(fixture.file("out/setup.exe")), "earlier setup");
+    EXPECT_EQ(readBytes(fixture.file("out/setup.2")), "earlier segment");
+    EXPECT_EQ(filesIn(fixture.file("out")), (std::vector<std::string>{"setup.2", "setup.exe"}))
+        << "no temporary file stays";
+    EXPECT_TRUE(builder.logged("> Setup segment created: setup.2"))
+        << "the new setup had a segment of its own";
+}
+
+TEST_F(WholeBuild, AProjectWithoutAConfigurationEndsWithAnInternalPointerError)
+{
+    doc->m_BuildConfigs.DeleteAllConfigs();
+    CPMR7BuildSettings none;
+    EXPECT_EQ(builder.Build(&none), 1010);
+    EXPECT_TRUE(builder.logged("Error 1010: Error invalide internal pointer"))
+        << ::testing::PrintToString(builder.lines);
+    EXPECT_EQ(builder.Build(nullptr), 1010);
+}
+
+} // namespace

@@ -1,0 +1,374 @@
+#include "tests/builder/RecordingBuilder.h"
+
+#include "builder/steps/SetupImageConverter.h"
+#include "fixtures/ImageFixtures.h"
+#include "foundation/images/ImageFiles.h"
+#include "project/settings/CMainWindowSettings.h"
+#include "screens/model/controls/CPMRCtrlSlideShow.h"
+#include "screens/model/drawing/HeadlessImage.h"
+#include "screens/model/screens/CPMRScreenCustom.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+using pm::test::RecordingBuilder;
+namespace fs = std::filesystem;
+
+// Source pictures of every kind the converter meets, written once per folder.
+struct Pictures
+{
+    explicit Pictures(const std::string &folder)
+        : jpeg(folder + "/photo.jpg"), png(folder + "/logo.png"), grey(folder + "/grey.bmp"),
+          wideBanner(folder + "/wide.bmp"), tallBanner(folder + "/tall.bmp"),
+          bigJpeg(folder + "/big.jpg"), huge(folder + "/huge.bmp"), broken(folder + "/broken.bmp")
+    {
+        pm::test::writeBytes(jpeg, pm::test::encodedPicture(pm::test::gradientPicture(40, 30),
+                                                            ::ImageTypeJpeg));
+        pm::test::writeBytes(png, pm::test::encodedPicture(pm::test::gradientPicture(900, 700),
+                                                           ::ImageTypePng));
+        pm::test::writeBytes(grey, pm::test::encodedPicture(pm::test::greyPicture(20, 10),
+                                                            ::ImageTypeBmp8));
+        pm::test::writeBytes(wideBanner, pm::test::encodedPicture(
+                                             pm::test::gradientPicture(600, 58), ::ImageTypeBmp));
+        pm::test::writeBytes(tallBanner, pm::test::encodedPicture(
+                                             pm::test::gradientPicture(164, 600), ::ImageTypeBmp));
+        pm::test::writeBytes(bigJpeg, pm::test::encodedPicture(pm::test::gradientPicture(600, 400),
+                                                               ::ImageTypeJpeg));
+        pm::test::writeBytes(huge, pm::test::encodedPicture(pm::test::gradientPicture(600, 500),
+                                                            ::ImageTypeBmp));
+        pm::test::writeBytes(broken, "BM not really a bitmap");
+    }
+    std::string jpeg, png, grey, wideBanner, tallBanner, bigJpeg, huge, broken;
+};
+
+pm::HeadlessImage loaded(const std::string &path)
+{
+    pm::HeadlessImage image;
+    EXPECT_EQ(image.LoadFile(path, 22, 0), 0) << path;
+    return image;
+}
+
+// The part of the source a cropped image must show.
+std::vector<std::uint8_t> sourcePart(const std::string &path, const pm::Rect &rect)
+{
+    pm::HeadlessImage image = loaded(path);
+    EXPECT_EQ(image.Crop(rect), 0);
+    return image.Pixels().pixels;
+}
+
+TEST(SetupImageConverter, ConvertsCropsAndNamesImagesForTheSetup)
+{
+    pm::test::TempDir sources;
+    const Pictures pictures(sources.path());
+    struct Row
+    {
+        const char *why;
+        std::string source;
+        int kind;
+        bool converted;
+        const char *name;  // file name of the result
+        int width, height; // of the result
+        pm::Rect keeps;    // the source part the result shows (empty: the whole)
+        bool sameBytes;    // copied byte for byte
+    };
+    const Row rows[] = {
+        {"a 24-bit JPEG within the screen is copied as it is", pictures.jpeg, 3, true,
+         "BWIMG1.JPG", 40, 30, {}, true},
+        {"a PNG becomes a bitmap, cropped top-left", pictures.png, 3, true, "BWIMG1.BMP", 497,
+         362, {0, 0, 497, 362}, false},
+        {"an 8-bit bitmap becomes a 24-bit one", pictures.grey, 4, true, "BWIMG1.BMP", 20, 10,
+         {}, false},
+        {"a top banner keeps its right-most part", pictures.wideBanner, 1, true, "BWIMG1.BMP",
+         497, 58, {103, 0, 600, 58}, false},
+        {"a side banner keeps its top rows", pictures.tallBanner, 2, true, "BWIMG1.BMP", 164, 362,
+         {0, 0, 164, 362}, false},
+        {"a cropped JPEG is saved again as JPEG", pictures.bigJpeg, 4, true, "BWIMG1.JPG", 497,
+         362, {}, false},
+        {"a background image is never cropped", pictures.huge, 5, true, "BWIMG1.BMP", 600, 500,
+         {}, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        pm::test::TempDir out;
+        pm::SetupImageConverter converter(out.path() + "\\");
+        std::string output = "stale";
+        ASSERT_TRUE(converter.Convert(row.source, output, row.kind, 497, 362))
+            << converter.GetLastError();
+        EXPECT_EQ(output, out.file(row.name));
+        pm::HeadlessImage result = loaded(output);
+        EXPECT_EQ(result.Width(), row.width);
+        EXPECT_EQ(result.Height(), row.height);
+        EXPECT_EQ(result.BitsPerPixel(), 24);
+        if (row.sameBytes) {
+            EXPECT_EQ(pm::test::readBytes(output), pm::test::readBytes(row.source));
+        }
+        if (row.keeps.right != 0) {
+            EXPECT_EQ(result.Pixels().pixels, sourcePart(row.source, row.keeps));
+        }
+    }
+}
+
+TEST(SetupImageConverter, FailuresGiveTheirReasonAndLeaveNoFile)
+{
+    pm::test::TempDir sources;
+    const Pictures pictures(sources.path());
+    const struct
+    {
+        std::string source;
+        std::string text;
+    } rows[] = {
+        {"", "Source path is empty."},
+        {sources.file("missing.png"), "File not found."},
+        {sources.path(), "File not found."},
+        {pictures.broken, "Failed to load image. Code "},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.source);
+        pm::test::TempDir out;
+        pm::SetupImageConverter converter(out.path());
+        std::string output = "stale";
+        EXPECT_FALSE(converter.Convert(row.source, output, 1, 497, 362));
+        EXPECT_EQ(output, "");
+        EXPECT_EQ(converter.GetLastError().substr(0, row.text.size()), row.text);
+        EXPECT_TRUE(fs::is_empty(out.path()));
+    }
+}
+
+TEST(SetupImageConverter, NamesAreClaimedWithoutTouchingWhatIsThere)
+{
+    pm::test::TempDir sources;
+    const Pictures pictures(sources.path());
+    pm::test::TempDir out;
+    // A link in the way, even one to another file, is never written through.
+    pm::test::writeBytes(sources.file("victim"), "keep me");
+    ASSERT_EQ(::symlink(sources.file("victim").c_str(), out.file("BWIMG1.BMP").c_str()), 0);
+    ASSERT_EQ(::symlink(sources.file("nowhere").c_str(), out.file("BWIMG2.BMP").c_str()), 0);
+    fs::create_directory(out.file("BWIMG3.BMP"));
+    pm::test::writeBytes(out.file("BWIMG4.JPG"), "other");
+    pm::SetupImageConverter converter(out.path());
+    std::string first, second, jpeg;
+    ASSERT_TRUE(converter.Convert(pictures.grey, first, 3, 497, 362));
+    ASSERT_TRUE(converter.Convert(pictures.grey, second, 3, 497, 362));
+    ASSERT_TRUE(converter.Convert(pictures.jpeg, jpeg, 3, 497, 362));
+    EXPECT_EQ(first, out.file("BWIMG4.BMP"));
+    EXPECT_EQ(second, out.file("BWIMG5.BMP"));
+    EXPECT_EQ(jpeg, out.file("BWIMG1.JPG"));
+    EXPECT_EQ(pm::test::readBytes(sources.file("victim")), "keep me");
+    EXPECT_FALSE(fs::exists(sources.file("nowhere")));
+
+    // No output folder: the system's temporary folder takes the files.
+    pm::SetupImageConverter homeless(out.file("no such folder"));
+    std::string fallback;
+    ASSERT_TRUE(homeless.Convert(pictures.grey, fallback, 3, 497, 362));
+    EXPECT_EQ(fs::path(fallback).parent_path(), fs::temp_directory_path());
+    fs::remove(fallback);
+}
+
+std::unique_ptr<CPMRScreenBase> screen(const char *name, int banner, std::string top,
+                                       std::string side, std::string body, int fill = 0)
+{
+    auto s = std::make_unique<CPMRScreenCustom>();
+    s->m_Name = name;
+    s->SetBannerStyle(banner);
+    CStyleData style = s->GetStyle();
+    style.m_TBIMG = std::move(top);
+    style.m_SBIMG = std::move(side);
+    style.m_BDIMG = std::move(body);
+    style.m_BDFILL = fill;
+    s->SetStyle(style);
+    return s;
+}
+
+// The build copy's screen lists, background windows and image list.
+struct SetupImages
+{
+    using Stage = pm::BuildCopyData::ScreenStage;
+    SetupImages()
+    {
+        data.imageList = &images;
+        data.mainWindow = &window;
+        data.uninstallData = &uninstall;
+        data.duringScreens = &during;
+        for (int i = 0; i < Stage::StageCount; ++i)
+            data.screens[i] = &lists[i];
+    }
+    // (file name of the source, kind, file name of the converted file)
+    std::vector<std::string> listed() const
+    {
+        std::vector<std::string> result;
+        for (const auto &image : images.m_images)
+            result.push_back(fs::path(image->m_source).filename().string() + " " +
+                             std::to_string(image->m_kind) + " " +
+                             fs::path(image->m_target).filename().string());
+        return result;
+    }
+    std::array<CPMRScreenList, Stage::StageCount> lists;
+    CMainWindowSettings window;
+    CUninstallData uninstall;
+    CDuringInstallingScreenData during;
+    CImageInfoList images;
+    pm::BuildCopyData data;
+};
+
+TEST(SetupImages, ScreensAndWindowsGiveTheSetupItsConvertedImages)
+{
+    pm::test::TempDir sources;
+    const Pictures p(sources.path());
+    const std::string missing = sources.file("missing.bmp");
+    using Stage = SetupImages::Stage;
+    struct Row
+    {
+        const char *why;
+        std::function<void(SetupImages &)> arrange;
+        int result;
+        std::vector<std::string> messages;
+        std::vector<std::string> images;
+    };
+    const Row rows[] = {
+        {"one file per kind; the same file twice as banner is one image",
+         [&](SetupImages &s) {
+             s.lists[Stage::BeforeInstalling].push_back(
+                 screen("Welcome", 2, p.wideBanner, "", p.wideBanner));
+             s.lists[Stage::AfterInstalling].push_back(screen("Done", 2, p.wideBanner, "", ""));
+             s.lists[Stage::AfterInstalling].push_back(screen("Side", 1, "", p.tallBanner, p.jpeg, 1));
+         },
+         0,
+         {},
+         {"wide.bmp 1 BWIMG1.BMP", "wide.bmp 3 BWIMG2.BMP", "tall.bmp 2 BWIMG3.BMP",
+          "photo.jpg 4 BWIMG1.JPG"}},
+        {"a missing image is an error where the banner style shows it",
+         [&](SetupImages &s) {
+             s.lists[Stage::BeforeInstalling].push_back(screen("Top", 2, missing, "", ""));
+             s.lists[Stage::BeforeInstalling].push_back(screen("Plain", 0, missing, "", ""));
+             s.lists[Stage::AfterInstalling].push_back(screen("Body", 0, "", "", missing));
+         },
+         0,
+         {"Error 2053: Image file not found (screen: Top): " + missing,
+          "Error 2053: Image file not found (screen: Body): " + missing,
+          "Error 2057: Error saving converted image: " + missing + " :: File not found."},
+         {"missing.bmp 1 "}},
+        {"a banner style without its image is a warning",
+         [&](SetupImages &s) {
+             s.lists[Stage::BeforeInstalling].push_back(screen("Top", 2, "", "", missing));
+             s.lists[Stage::BeforeInstalling].push_back(screen("Side", 1, "", "", ""));
+         },
+         0,
+         {"Warning 7000: Screen \"Top\" uses top banner style but no image file specified",
+          "Warning 7001: Screen \"Side\" uses side banner style but no image file specified",
+          "Error 2057: Error saving converted image: " + missing + " :: File not found."},
+         {"missing.bmp 3 "}},
+        {"screens not shown give no images",
+         [&](SetupImages &s) {
+             s.during.m_ShowProgress = 0;
+             s.uninstall.m_CreateUninstall = 0;
+             s.lists[Stage::DuringInstalling].push_back(screen("A", 2, p.wideBanner, "", ""));
+             s.lists[Stage::BeforeUninstalling].push_back(screen("B", 2, p.wideBanner, "", ""));
+             s.lists[Stage::AfterUninstalling].push_back(screen("C", 2, p.wideBanner, "", ""));
+         },
+         0,
+         {},
+         {}},
+        {"uninstall screens and slide shows are collected when shown",
+         [&](SetupImages &s) {
+             s.uninstall.m_DuringInstScreenData.m_ShowProgress = 0;
+             s.lists[Stage::DuringUninstalling].push_back(screen("A", 0, "", "", p.png));
+             s.lists[Stage::BeforeUninstalling].push_back(screen("B", 0, "", "", p.grey));
+             auto show = std::make_unique<CPMRCtrlSlideShow>();
+             show->m_ImageFiles = {p.huge, p.jpeg, missing, p.grey};
+             auto shown = screen("C", 0, "", "", "");
+             shown->GetControlList().push_back(std::move(show));
+             s.lists[Stage::AfterUninstalling].push_back(std::move(shown));
+         },
+         0,
+         {},
+         {"huge.bmp 5 BWIMG1.BMP", "photo.jpg 5 BWIMG1.JPG", "grey.bmp 3 BWIMG2.BMP"}},
+        {"missing background images end the step before converting",
+         [&](SetupImages &s) {
+             s.window.m_ShowBackGroundWindow = 1;
+             s.window.m_WindowAppearance = 2;
+             s.window.m_ImageFile = missing;
+             s.uninstall.m_MainWindowSettings.m_ShowBackGroundWindow = 1;
+             s.uninstall.m_MainWindowSettings.m_WindowAppearance = 2;
+             s.lists[Stage::BeforeInstalling].push_back(screen("Top", 2, p.wideBanner, "", ""));
+         },
+         2054,
+         {"Error 2054: Background image was not found: " + missing,
+          "Error 2054: Uninstall Background image was not found: "},
+         {"wide.bmp 1 "}},
+        {"a background image is collected uncropped",
+         [&](SetupImages &s) {
+             s.window.m_ShowBackGroundWindow = 1;
+             s.window.m_WindowAppearance = 2;
+             s.window.m_ImageFile = p.huge;
+         },
+         0,
+         {},
+         {"huge.bmp 5 BWIMG1.BMP"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        pm::test::TempDir temp;
+        // Files of an earlier build go; other files stay.
+        pm::test::writeBytes(temp.file("BWIMG7.jpg"), "old");
+        pm::test::writeBytes(temp.file("bwimg1.BMP"), "old");
+        pm::test::writeBytes(temp.file("logo.bmp"), "mine");
+        SetupImages setup;
+        row.arrange(setup);
+        RecordingBuilder builder;
+        builder.SetBuildCopyData(setup.data);
+        EXPECT_EQ(builder.BuildImageFiles(temp.path()), row.result);
+        EXPECT_EQ(builder.messages(), row.messages);
+        EXPECT_EQ(setup.listed(), row.images);
+        EXPECT_FALSE(fs::exists(temp.file("BWIMG7.jpg")));
+        EXPECT_TRUE(fs::exists(temp.file("logo.bmp")));
+        const bool converting = std::find(builder.lines.begin(), builder.lines.end(),
+                                          "> Converting images...") != builder.lines.end();
+        EXPECT_EQ(converting, row.result == 0);
+    }
+}
+
+TEST(SetupImages, LabelsAndTheCancelEndTheStep)
+{
+    pm::test::TempDir sources;
+    const Pictures p(sources.path());
+    pm::test::TempDir temp;
+    SetupImages setup;
+    using Stage = SetupImages::Stage;
+    setup.lists[Stage::BeforeInstalling].push_back(screen("A", 2, p.wideBanner, "", ""));
+    RecordingBuilder builder;
+    builder.SetBuildCopyData(setup.data);
+    ASSERT_EQ(builder.BuildImageFiles(temp.path()), 0);
+    const std::vector<std::string> expected = {
+        "Building graphic image files into setup...",
+        "> Deleting temporary image files from previous builds...",
+        "> Collecting images from Before Installing Screens",
+        "> Collecting images from During Installiation Screens",
+        "> Collecting images from After Installing Screens",
+        "> Collecting images from After Uninstalling Screens",
+        "> Collecting images from During Uninstalliation Screens",
+        "> Collecting images from Before Uninstalling Screens",
+        "> Collecting other images",
+        "> Converting images...",
+        ">> Image: " + p.wideBanner,
+    };
+    EXPECT_EQ(builder.lines, expected);
+
+    int width = 0, height = 0;
+    EXPECT_EQ(builder.CollectImages(nullptr, "None", width, height), 1010);
+    for (int pumps : {0, 1, 2}) {
+        SCOPED_TRACE(pumps);
+        RecordingBuilder stopped;
+        stopped.SetBuildCopyData(setup.data);
+        stopped.cancelAfterPumps = pumps;
+        EXPECT_EQ(stopped.BuildImageFiles(temp.path()), 1000);
+        EXPECT_EQ(stopped.messages(),
+                  (std::vector<std::string>{"Error 1000: Build cancelled by user"}));
+    }
+}
+
+} // namespace

@@ -1,0 +1,464 @@
+#include "DocumentFixture.h"
+
+#include "document/CDesignDoc.h"
+
+#include "fixtures/PeBuilder.h"
+
+#include "platform/Archive.h"
+#include "platform/HostFile.h"
+#include "platform/MemoryFile.h"
+#include "platform/ProgramVersion.h"
+#include "project/shell/ScreenController.h"
+#include "project/storage/AutosaveCopies.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace {
+
+using pm::test::DocumentFixture;
+using pm::test::readBytes;
+using pm::test::writeBytes;
+namespace fs = std::filesystem;
+
+TEST(Document, ANewProjectHasItsDefaults)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    ASSERT_TRUE(doc->OnNewDocument());
+    EXPECT_TRUE(f.m_ui.messages.empty()) << f.m_ui.messages.front().text;
+
+    ASSERT_EQ(doc->m_BuildConfigs.GetConfigs().size(), 1u);
+    EXPECT_EQ(doc->m_BuildConfigs.GetConfigs()[0]->m_Name, "Default");
+    EXPECT_EQ(doc->GetUndoSnapshotCount(), 1u);
+    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_EQ(doc->m_BeforeScreens.size(), 2u);
+    EXPECT_EQ(doc->m_DuringInstScreenData.m_Screens.size(), 1u);
+    EXPECT_EQ(doc->m_UninstallData.m_AfterScreens.size(), 1u);
+    ASSERT_EQ(doc->m_Languages.size(), 1u);
+    EXPECT_EQ(doc->m_Languages[0]->m_default, 1);
+    EXPECT_EQ(doc->m_ProjectData.m_Events.size(), 6u);
+    EXPECT_EQ(doc->m_UninstallData.m_Events.size(), 5u);
+    EXPECT_EQ(doc->m_ProjectData.m_ProjFileCreatedVer, pm::kProgramVersion);
+    EXPECT_EQ(doc->m_ProjectData.m_ProjFileCopyright, "Copyright 2023 ");
+    EXPECT_EQ(doc->m_SessionVars.GetValue("%ProductName%"), "My Product");
+}
+
+TEST(Document, SavingALoadedProjectGivesTheSameBytes)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    doc->m_ProjectData.m_ProjFileNotes = "Caf\xC3\xA9 \xE2\x98\x83";
+    doc->m_ProjectData.m_UserPrivilegeLevel = 1;
+    doc->m_ProjectData.m_RuntimeModules = {"Visual Basic 6", "DAO"};
+    doc->m_UninstallData.m_LFActionDetailLevel = 2;
+    ASSERT_TRUE(doc->OnSaveDocument(f.file("first.pmr")));
+
+    auto reopened = f.makeDocument();
+    ASSERT_TRUE(reopened->OnOpenDocument(f.file("first.pmr")));
+    EXPECT_EQ(reopened->m_ProjectData.m_ProjFileNotes, "Caf\xC3\xA9 \xE2\x98\x83");
+    EXPECT_EQ(reopened->m_ProjectData.m_UserPrivilegeLevel, 1);
+    EXPECT_EQ(reopened->m_ProjectData.m_RuntimeModules,
+              (std::vector<std::string>{"Visual Basic 6", "DAO"}));
+    EXPECT_EQ(reopened->m_UninstallData.m_LFActionDetailLevel, 2);
+    EXPECT_EQ(reopened->GetUndoSnapshotCount(), 1u);
+    EXPECT_FALSE(reopened->IsModified());
+    ASSERT_TRUE(reopened->OnSaveDocument(f.file("second.pmr")));
+    EXPECT_EQ(readBytes(f.file("first.pmr")), readBytes(f.file("second.pmr")));
+    EXPECT_TRUE(f.m_ui.messages.empty()) << f.m_ui.messages.front().text;
+}
+
+TEST(Document, TheSampleProjectLoadsAndSavesTheSameBytes)
+{
+    DocumentFixture f;
+    const std::string samples = std::string(PELLMOOR_SOURCE_DIR) + "/samples";
+    auto doc = f.makeDocument();
+    ASSERT_TRUE(doc->OnOpenDocument(samples + "/Sample.pmr"));
+    EXPECT_TRUE(f.m_ui.messages.empty()) << f.m_ui.messages.front().text;
+
+    EXPECT_EQ(doc->m_BuildConfigs.GetConfigs().size(), 2u);
+    EXPECT_EQ(doc->m_Languages.size(), 2u);
+    for (auto phase : {pm::LuaConversionProject::ScreenPhase::BeforeInstalling,
+                       pm::LuaConversionProject::ScreenPhase::WhileInstalling,
+                       pm::LuaConversionProject::ScreenPhase::AfterInstalling,
+                       pm::LuaConversionProject::ScreenPhase::BeforeUninstalling,
+                       pm::LuaConversionProject::ScreenPhase::WhileUninstalling,
+                       pm::LuaConversionProject::ScreenPhase::AfterUninstalling})
+        EXPECT_FALSE(doc->GetScreens(phase)->empty());
+    EXPECT_EQ(doc->m_ProjectData.m_ProjFileNotes,
+              "Caf\xC3\xA9 \xE2\x98\x83: a Windows-1252 letter and a snowman.");
+    // Its files are found wherever the samples folder lies.
+    doc->FillDesignTimeConstants();
+    ASSERT_FALSE(doc->m_ArchiveFiles.empty());
+    for (const auto &entry : doc->m_ArchiveFiles) {
+        const std::string path = doc->m_Constants.ExpandVariables(entry->m_FullName);
+        EXPECT_TRUE(fs::is_regular_file(pm::toNativePath(path))) << path;
+    }
+    // The first configuration builds without UPX or signing tools, and its
+    // output folder is a constant a constants file can replace.
+    const CBuildConfig &first = *doc->m_BuildConfigs.GetConfigs().front();
+    EXPECT_EQ(first.m_Platform, 1);
+    EXPECT_EQ(first.m_CodeSignSetups, 0u);
+    EXPECT_EQ(first.m_OutputFolder, "#OUTPUTDIR#");
+    EXPECT_EQ(doc->m_Constants.ExpandVariables(first.m_OutputFolder), samples + "\\Output");
+
+    ASSERT_TRUE(doc->OnSaveDocument(f.file("first.pmr")));
+    auto again = f.makeDocument();
+    ASSERT_TRUE(again->OnOpenDocument(f.file("first.pmr")));
+    ASSERT_TRUE(again->OnSaveDocument(f.file("second.pmr")));
+    EXPECT_TRUE(readBytes(f.file("first.pmr")) == readBytes(f.file("second.pmr")));
+    EXPECT_TRUE(readBytes(f.file("first.pmr")) == readBytes(samples + "/Sample.pmr"))
+        << "the sample is what the program writes";
+}
+
+TEST(Document, AProjectThatCannotBeReadSaysWhy)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    ASSERT_TRUE(doc->OnSaveDocument(f.file("good.pmr")));
+    const std::string good = readBytes(f.file("good.pmr"));
+    const auto cut = [&](const char *element) {
+        const std::string open = std::string("<") + element + ">";
+        const std::string close = std::string("</") + element + ">";
+        const auto from = good.find(open);
+        const auto to = good.find(close, from) + close.size();
+        return good.substr(0, from) + good.substr(to);
+    };
+    const struct
+    {
+        const char *name;
+        std::string text;
+        const char *error;
+    } rows[] = {
+        {"damaged.pmr", good.substr(0, good.size() / 2), "Invalid XML file."},
+        {"no-project-data.pmr", cut("ProjectData"),
+         "Failed to read the \"ProjectData\" section of the project file."},
+        {"no-uninstall-data.pmr", cut("UninstallData"),
+         "Failed to read the \"UninstallData\" section of the project file."},
+        {"no-configurations.pmr", cut("BuildConfigurations"),
+         "Failed to read the \"BuildConfigurations\" section of the project file."},
+    };
+    for (const auto &row : rows) {
+        writeBytes(f.file(row.name), row.text);
+        f.m_ui.messages.clear();
+        EXPECT_FALSE(doc->OnOpenDocument(f.file(row.name))) << row.name;
+        ASSERT_EQ(f.m_ui.messages.size(), 1u) << row.name;
+        EXPECT_EQ(f.m_ui.messages[0].text, row.error);
+        EXPECT_EQ(f.m_ui.messages[0].caption, "Error Loading Document");
+        EXPECT_EQ(doc->GetPathName(), "");
+    }
+
+    // Unattended: the line on standard output and the exit code, no message.
+    f.m_app.m_unattended = true;
+    f.m_app.m_standardOutput = true;
+    f.m_ui.messages.clear();
+    EXPECT_FALSE(doc->OnOpenDocument(f.file("damaged.pmr")));
+    EXPECT_TRUE(f.m_ui.messages.empty());
+    EXPECT_EQ(f.m_app.m_exitCode, -4);
+    ASSERT_FALSE(f.m_app.m_unattendedLines.empty());
+    EXPECT_EQ(f.m_app.m_unattendedLines.back(),
+              "Error (-4): Unattended build failed.  Could not open project file: "
+                  + f.file("damaged.pmr"));
+}
+
+TEST(Document, UndoGoesBack25ChangesAndKeepsWhatTheImageLacks)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    for (int i = 1; i <= 30; ++i) {
+        doc->m_ProjectData.m_ProjFileDesc = "change " + std::to_string(i);
+        doc->CheckPoint();
+    }
+    EXPECT_EQ(doc->GetUndoSnapshotCount(), 26u);
+    doc->m_ProjectData.m_UserPrivilegeLevel = 0;
+    doc->m_ProjectData.m_RuntimeModules = {"DAO"};
+    for (int i = 0; i < 25; ++i)
+        ASSERT_TRUE(doc->Undo());
+    EXPECT_FALSE(doc->Undo());
+    EXPECT_EQ(doc->m_ProjectData.m_ProjFileDesc, "change 5");
+    EXPECT_EQ(doc->m_ProjectData.m_UserPrivilegeLevel, 0) << "the privilege level stays as it was";
+    EXPECT_EQ(doc->m_ProjectData.m_RuntimeModules, (std::vector<std::string>{"DAO"}));
+    ASSERT_TRUE(doc->Redo());
+    EXPECT_EQ(doc->m_ProjectData.m_ProjFileDesc, "change 6");
+    EXPECT_EQ(doc->m_BuildConfigs.GetConfigs().size(), 1u) << "restoring clears the document first";
+    EXPECT_EQ(doc->m_BeforeScreens.size(), 2u);
+}
+
+TEST(Document, TellsItsWindowsWhatChangedAndOnlyWhenItDid)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    std::vector<unsigned> heard;
+    pm::DocumentSubscription subscription(doc->Changes(),
+                                          [&heard](unsigned changes) { heard.push_back(changes); });
+    const auto take = [&heard] {
+        unsigned all = 0;
+        for (unsigned c : heard)
+            all |= c;
+        heard.clear();
+        return all;
+    };
+
+    doc->OnNewDocument();
+    EXPECT_EQ(take() & (pm::ContentsReplaced | pm::HistoryChanged),
+              pm::ContentsReplaced | pm::HistoryChanged);
+
+    const struct
+    {
+        const char *why;
+        std::function<void()> change;
+        unsigned expected;
+    } rows[] = {
+        {"an edit marks the document", [&] { doc->SetModifiedFlag(true); }, pm::ModifiedChanged},
+        {"marking it again changes nothing", [&] { doc->SetModifiedFlag(true); }, 0},
+        {"a checkpoint changes the undo count", [&] { doc->CheckPoint(); }, pm::HistoryChanged},
+        {"undo restores the contents",
+         [&] { ASSERT_TRUE(doc->Undo()); }, pm::HistoryChanged | pm::ContentsReplaced},
+        {"redo too", [&] { ASSERT_TRUE(doc->Redo()); }, pm::HistoryChanged | pm::ContentsReplaced},
+        {"undo with one snapshot left does nothing", [&] {
+             ASSERT_TRUE(doc->Undo());
+             heard.clear();
+             EXPECT_FALSE(doc->Undo());
+         }, 0},
+        {"a build starts", [&] { doc->SetBuilding(1); }, pm::BuildingChanged},
+        {"Stop Build clears the flag", [&] { doc->SetBuilding(0); }, pm::BuildingChanged},
+        {"a list changed by a view", [&] { doc->NotifyChanged(pm::ArchiveFilesChanged); },
+         pm::ArchiveFilesChanged},
+        {"a new path", [&] { doc->SetPathName(f.file("a.pmr")); }, pm::PathChanged},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        row.change();
+        EXPECT_EQ(take(), row.expected);
+    }
+
+    subscription.reset();
+    doc->SetModifiedFlag(false);
+    EXPECT_TRUE(heard.empty()) << "an ended subscription hears nothing";
+}
+
+TEST(Document, AListenerMayEndOtherSubscriptionsWhileItIsTold)
+{
+    pm::DocumentNotifier notifier;
+    std::vector<int> calls;
+    int second = 0;
+    notifier.subscribe([&](unsigned) {
+        calls.push_back(1);
+        notifier.unsubscribe(second);
+        notifier.subscribe([&](unsigned) { calls.push_back(3); });
+    });
+    second = notifier.subscribe([&](unsigned) { calls.push_back(2); });
+    notifier.notify(pm::ModifiedChanged);
+    EXPECT_EQ(calls, std::vector<int>{1}) << "neither the removed nor the added one is told";
+    notifier.notify(0);
+    EXPECT_EQ(calls, std::vector<int>{1}) << "no change, no call";
+}
+
+TEST(Document, EmptyMissingAndReadOnlyFiles)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    writeBytes(f.file("empty.pmr"), "");
+    ASSERT_TRUE(doc->OnOpenDocument(f.file("empty.pmr")));
+    EXPECT_EQ(doc->GetPathName(), f.file("empty.pmr")) << "an empty file opens as a new project";
+    EXPECT_EQ(doc->m_BuildConfigs.GetConfigs().size(), 1u);
+    EXPECT_EQ(doc->GetUndoSnapshotCount(), 1u);
+
+    EXPECT_FALSE(doc->OnOpenDocument(f.file("missing.pmr")));
+    ASSERT_EQ(f.m_ui.messages.size(), 1u);
+    EXPECT_EQ(f.m_ui.messages[0].text, "Failed to find project file: " + f.file("missing.pmr"));
+    EXPECT_EQ(f.m_ui.messages[0].caption, "Notice");
+    EXPECT_EQ(doc->GetPathName(), "");
+    EXPECT_EQ(doc->m_BuildConfigs.GetConfigs().size(), 1u) << "a new project in its place";
+
+    // A read-only project: the question's default is Yes; unattended nothing is asked.
+    ASSERT_TRUE(doc->OnSaveDocument(f.file("locked.pmr")));
+    fs::permissions(f.file("locked.pmr"), fs::perms::owner_read | fs::perms::group_read);
+    for (const bool unattended : {false, true}) {
+        f.m_app.m_unattended = unattended;
+        f.m_ui.questions.clear();
+        EXPECT_TRUE(doc->OnOpenDocument(f.file("locked.pmr")));
+        ASSERT_EQ(f.m_ui.questions.size(), unattended ? 0u : 1u);
+        if (!unattended) {
+            EXPECT_EQ(f.m_ui.questions[0].caption, "File is Read-Only");
+        }
+    }
+    // Saving over it replaces it.
+    EXPECT_TRUE(doc->OnSaveDocument(f.file("locked.pmr")));
+}
+
+TEST(Document, FileFactsComeFromTheFile)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    doc->m_Preferences.m_VersionFileExtensions = "exe, dll";
+    pm::test::PeRecipe recipe;
+    recipe.version = pm::test::PeVersionRecipe{};
+    recipe.version->file[0] = 2;
+    recipe.version->file[3] = 7;
+    recipe.version->product[0] = 3;
+    const std::string program = pm::test::buildPe(recipe);
+    writeBytes(f.file("tool.exe"), program);
+    writeBytes(f.file("tool.txt"), program);
+
+    const struct
+    {
+        const char *name;
+        const char *ext;
+        bool found;
+        int trueVersion;
+        std::uint32_t fileMS, fileLS, productMS;
+    } rows[] = {
+        {"tool.exe", "exe", true, 1, 0x20000, 7, 0x30000},
+        {"tool.txt", "txt", true, 0, 0, 0, 0},
+        {"none.exe", "exe", false, 9, 9, 9, 9},
+    };
+    for (const auto &row : rows) {
+        CSetupFileData entry;
+        entry.m_FullName = "#PROJECTFILEDIR#/" + std::string(row.name);
+        entry.m_Ext = row.ext;
+        entry.m_UseTrueVer = 9;
+        entry.m_FileVerMS = entry.m_FileVerLS = entry.m_ProdVerMS = 9;
+        doc->SetPathName(f.file("project.pmr"));
+        EXPECT_EQ(doc->ReadFileVersionInfo(entry), row.found) << row.name;
+        EXPECT_EQ(entry.m_UseTrueVer, row.trueVersion) << row.name;
+        EXPECT_EQ(entry.m_FileVerMS, row.fileMS) << row.name;
+        EXPECT_EQ(entry.m_FileVerLS, row.fileLS) << row.name;
+        EXPECT_EQ(entry.m_ProdVerMS, row.productMS) << row.name;
+        EXPECT_EQ(entry.m_Size, row.found ? program.size() : 0u) << row.name;
+    }
+}
+
+TEST(Document, APreviewShowsACopy)
+{
+    struct Recorder : CScreenController
+    {
+        void Run(const std::vector<std::unique_ptr<CPMRScreenBase>> &screens,
+                 std::string_view start) override
+        {
+            shown.push_back(screens.front().get());
+            names.push_back(screens.front()->m_Name);
+            banners.push_back(screens.front()->GetStyle().m_TBIMG);
+            EXPECT_TRUE(start.empty());
+        }
+        std::vector<const CPMRScreenBase *> shown;
+        std::vector<std::string> names, banners;
+    } controller;
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    CPMRScreenBase &screen = *doc->m_BeforeScreens.front();
+    CStyleData own = screen.GetStyle();
+    own.m_TBIMG = "own.bmp";
+    screen.SetStyle(own);
+    doc->PreviewScreen(&screen, controller);
+    doc->PreviewScreen(nullptr, controller);
+    ASSERT_EQ(controller.shown.size(), 1u);
+    EXPECT_NE(controller.shown[0], &screen);
+    EXPECT_EQ(controller.names[0], screen.m_Name);
+    EXPECT_EQ(controller.banners[0], "top_banner.bmp") << "the copy wears the project theme";
+    EXPECT_EQ(screen.GetStyle().m_TBIMG, "own.bmp") << "the previewed screen is not changed";
+}
+
+TEST(Document, TheBinaryImageIsStableAndChecksItsFormat)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    const auto image = [&] {
+        pm::MemoryFile file;
+        pm::Archive ar(file, pm::Archive::Store);
+        doc->Serialize(ar);
+        return std::string(file.bytes());
+    };
+    const std::string first = image();
+    EXPECT_TRUE(first == image()) << "storing twice gives the same bytes";
+    EXPECT_EQ(first.substr(0, 8), std::string("\x09\0\0\0\0\0\0\0", 8));
+    EXPECT_EQ(first.substr(8, 9), "\x08Pellmoor");
+
+    const struct
+    {
+        std::size_t at;
+        char value;
+        const char *message;
+    } rows[] = {
+        {0, 8, "This is not a valid Pellmoor 9 project file.\nUse the Project Converter to update your project."},
+        {4, 1, "Unrecognized project file version."},
+    };
+    for (const auto &row : rows) {
+        std::string bytes = first;
+        bytes[row.at] = row.value;
+        f.m_ui.messages.clear();
+        doc->DeleteContents();
+        pm::MemoryFile file(bytes);
+        pm::Archive ar(file, pm::Archive::Load);
+        doc->Serialize(ar);
+        EXPECT_FALSE(ar.ok());
+        ASSERT_EQ(f.m_ui.messages.size(), 1u);
+        EXPECT_EQ(f.m_ui.messages[0].text, row.message);
+        EXPECT_TRUE(doc->m_BuildConfigs.GetConfigs().empty()) << "nothing more is read";
+    }
+}
+
+TEST(Document, AFailedSaveLeavesTheOldFileWhole)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    writeBytes(f.file("project.pmr"), "the previous project");
+    // The new file may not grow past a few bytes: the write fails, also for root.
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = doc->OnSaveDocument(f.file("project.pmr"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readBytes(f.file("project.pmr")), "the previous project");
+    ASSERT_EQ(f.m_ui.messages.size(), 1u);
+    EXPECT_EQ(f.m_ui.messages[0].caption, "Error Saving Document");
+    EXPECT_EQ(f.m_ui.messages[0].text, "XML save to file failed.");
+}
+
+TEST(Document, AutosaveKeepsTheNewestCopies)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    EXPECT_FALSE(doc->Autosave()) << "a project never saved has no autosave folder";
+    fs::create_directories(f.file("p"));
+    ASSERT_TRUE(doc->DoSave(f.file("p/project.pmr")));
+    doc->m_Preferences.m_AutoSavePurgeLevel = 3;
+    std::vector<std::string> written;
+    for (int i = 0; i < 5; ++i) {
+        doc->SetModifiedFlag(true);
+        ASSERT_TRUE(doc->Autosave());
+        EXPECT_TRUE(doc->IsModified()) << "an autosave leaves the modified flag";
+        written.push_back(f.file("p/Autosave/") + pm::autosaveFileName(f.m_clock));
+        f.m_clock.advance(600);
+    }
+    std::vector<std::string> left;
+    for (const auto &entry : fs::directory_iterator(f.file("p/Autosave")))
+        left.push_back(entry.path().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, std::vector<std::string>(written.end() - 3, written.end()));
+    EXPECT_EQ(doc->GetPathName(), f.file("p/project.pmr"));
+}
+
+} // namespace

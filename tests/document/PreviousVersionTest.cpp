@@ -1,0 +1,265 @@
+#include "DocumentFixture.h"
+
+#include "foundation/files/SettingsProfile.h"
+#include "document/CDesignDoc.h"
+#include "document/SaveAsCurrentVersion.h"
+#include "project/shell/ProjectImportManager.h"
+#include "project/shell/RecentFileList.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using pm::test::readBytes;
+using pm::test::TempDir;
+using pm::test::writeBytes;
+namespace fs = std::filesystem;
+
+const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>";
+
+// Answers the Save dialog with a path of the test's choosing.
+class SavingInteraction : public pm::RecordingInteraction
+{
+public:
+    std::string chooseFile(std::string_view caption, std::string_view startPath, std::string_view,
+                           bool forSaving) override
+    {
+        chooseCalls.push_back({std::string(caption), std::string(startPath), forSaving});
+        return answer;
+    }
+
+    struct Call
+    {
+        std::string caption;
+        std::string startPath;
+        bool forSaving;
+    };
+    std::string answer;
+    std::vector<Call> chooseCalls;
+};
+
+TEST(PreviousVersion, TheExtensionNamesTheVersion)
+{
+    const struct
+    {
+        const char *path;
+        const char *version;
+        const char *why;
+    } cases[] = {
+        {"/p/setup.pm7", "Pellmoor 7.0", "version 7"},
+        {"/p/setup.PM8", "Pellmoor 8.0", "the extension ignores case"},
+        {"/p/setup.pmr", "", "the current version"},
+        {"/p.pm7/setup", "", "a dot in a folder is no extension"},
+        {"/p/setup.pm7.bak", "", "only the last extension counts"},
+        {"/p/pm8", "", "no extension at all"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(pm::previousVersionName(c.path), c.version);
+        EXPECT_EQ(pm::IsVersion7Project(c.path), std::string(c.version) == "Pellmoor 7.0");
+        EXPECT_EQ(pm::IsVersion8Project(c.path), std::string(c.version) == "Pellmoor 8.0");
+    }
+}
+
+// The copy is decoded by what the old file says of itself and always written
+// as Windows-1252 under one iso-8859-1 declaration.
+TEST(PreviousVersion, TheCopyHasExactlyOneDeclarationAndKeepsEveryCharacter)
+{
+    const std::string body = "<PMR7Project><Name>Caf\xC3\xA9 \xE2\x82\xAC \xC4\x89</Name></PMR7Project>";
+    const std::string written1252 = "<PMR7Project><Name>Caf\xE9 \x80 &#265;</Name></PMR7Project>";
+    const struct
+    {
+        const char *why;
+        std::string old;
+        std::string copy;
+    } cases[] = {
+        {"no declaration: one is put first", body, kDeclaration + "\r\n" + written1252},
+        {"a UTF-8 declaration is replaced, not kept beside the new one",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body + "\n",
+         kDeclaration + "\n" + written1252 + "\n"},
+        {"a UTF-8 byte-order mark is read, not copied", "\xEF\xBB\xBF" + body,
+         kDeclaration + "\r\n" + written1252},
+        {"an iso-8859-1 project stays byte for byte",
+         kDeclaration + "\r\n<PMR7Project><Name>Caf\xE9 \x80</Name></PMR7Project>\r\n",
+         kDeclaration + "\r\n<PMR7Project><Name>Caf\xE9 \x80</Name></PMR7Project>\r\n"},
+        {"a declaration in another form and case is replaced",
+         "  <?xml version='1.0' encoding='ISO-8859-1' standalone='yes'?>\r\n<A>\xE9</A>",
+         kDeclaration + "\r\n<A>\xE9</A>"},
+        {"two declarations leave one",
+         "<?xml version=\"1.0\"?>\r\n" + kDeclaration + "\r\n<A/>", kDeclaration + "\r\n<A/>"},
+        {"UTF-16LE with its mark is decoded",
+         std::string("\xFF\xFE<\0A\0>\0\xE9\0<\0/\0A\0>\0", 18), kDeclaration + "\r\n<A>\xE9</A>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        writeBytes(dir.file("old.pm7"), c.old);
+        const pm::Status copied =
+            pm::copyProjectAsCurrentVersion(dir.file("old.pm7"), dir.file("new.pmr"));
+        ASSERT_TRUE(copied.ok()) << copied.message();
+        EXPECT_EQ(readBytes(dir.file("new.pmr")), c.copy);
+        EXPECT_EQ(readBytes(dir.file("old.pm7")), c.old) << "the old file is only read";
+    }
+}
+
+TEST(PreviousVersion, ACopyOntoTheOldFileIsRefusedAndTheOldFileStays)
+{
+    TempDir dir;
+    const std::string old = dir.file("old.pm7");
+    const std::string content(pm::kLargeProjectFileSize + 1, 'x');
+    writeBytes(old, content);
+    ASSERT_EQ(::symlink(old.c_str(), dir.file("link.pmr").c_str()), 0);
+    ASSERT_EQ(::link(old.c_str(), dir.file("hard.pmr").c_str()), 0);
+    fs::create_directory(dir.file("sub"));
+
+    const struct
+    {
+        std::string target;
+        const char *why;
+    } cases[] = {
+        {old, "the same path"},
+        {dir.path() + "/sub/../old.pm7", "the same file by another spelling"},
+        {dir.file("link.pmr"), "a link to the old file"},
+        {dir.file("hard.pmr"), "another name of the same file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_FALSE(pm::copyProjectAsCurrentVersion(old, c.target).ok());
+        EXPECT_TRUE(readBytes(old) == content);
+    }
+}
+
+TEST(PreviousVersion, ALargeProjectIsCopiedUnchangedAndOverAnOlderCopy)
+{
+    TempDir dir;
+    std::string content = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><A>";
+    content.resize(pm::kLargeProjectFileSize + 1, ' ');
+    writeBytes(dir.file("big.pm8"), content);
+    writeBytes(dir.file("big.pmr"), "an older copy");
+    ASSERT_TRUE(pm::isLargeProjectFile(dir.file("big.pm8")));
+
+    ASSERT_TRUE(pm::copyProjectAsCurrentVersion(dir.file("big.pm8"), dir.file("big.pmr")).ok());
+    EXPECT_TRUE(readBytes(dir.file("big.pmr")) == content);
+    EXPECT_TRUE(readBytes(dir.file("big.pm8")) == content);
+}
+
+TEST(PreviousVersion, AFailedWriteKeepsThePreviousCopy)
+{
+    TempDir dir;
+    writeBytes(dir.file("old.pm7"), "<A>\xC4\x89</A>");
+    writeBytes(dir.file("file"), "a file, not a folder");
+    // A folder below a regular file cannot be written, also by root.
+    EXPECT_FALSE(pm::copyProjectAsCurrentVersion(dir.file("old.pm7"), dir.file("file/new.pmr")).ok());
+    // A character Windows-1252 lacks cannot stand in an element name: refused,
+    // and the copy already there stays.
+    writeBytes(dir.file("old.pm7"), "<A\xC4\x89/>");
+    writeBytes(dir.file("new.pmr"), "previous");
+    EXPECT_FALSE(pm::copyProjectAsCurrentVersion(dir.file("old.pm7"), dir.file("new.pmr")).ok());
+    EXPECT_EQ(readBytes(dir.file("new.pmr")), "previous");
+    EXPECT_FALSE(pm::copyProjectAsCurrentVersion(dir.file("missing.pm7"), dir.file("new.pmr")).ok());
+}
+
+TEST(PreviousVersion, TheCommandAsksForTheNameAndReportsFailures)
+{
+    pm::test::DocumentFixture f;
+    auto doc = f.makeDocument();
+    SavingInteraction ui;
+    pm::ScopedUserInteraction scope(ui);
+    fs::create_directory(f.file("projects"));
+    const std::string old = f.file("projects/Setup.pm7");
+    writeBytes(old, "<A/>");
+    std::string newPath = "stale";
+
+    // Cancel in the Save dialog: nothing copied, nothing said.
+    EXPECT_FALSE(pm::SaveAsCurrentVersion(old, newPath, doc.get()));
+    EXPECT_EQ(newPath, "");
+    ASSERT_EQ(ui.chooseCalls.size(), 1u);
+    EXPECT_EQ(ui.chooseCalls[0].startPath, f.file("projects/Setup"));
+    EXPECT_TRUE(ui.chooseCalls[0].forSaving);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(doc->m_LuaCheckPending, 0);
+
+    // A name without extension gets the project extension; the scripts are
+    // checked once the copy is open.
+    ui.answer = f.file("projects/Converted");
+    EXPECT_TRUE(pm::SaveAsCurrentVersion(old, newPath, doc.get()));
+    EXPECT_EQ(newPath, f.file("projects/Converted.pmr"));
+    EXPECT_EQ(readBytes(newPath), kDeclaration + "\r\n<A/>");
+    EXPECT_EQ(doc->m_LuaCheckPending, 1);
+    EXPECT_TRUE(ui.messages.empty());
+
+    // The old file chosen as the target: refused with the error.
+    ui.answer = old;
+    EXPECT_FALSE(pm::SaveAsCurrentVersion(old, newPath, doc.get()));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Error");
+    EXPECT_EQ(ui.messages[0].icon, pm::MessageIcon::Error);
+    EXPECT_EQ(readBytes(old), "<A/>");
+
+    // No old path at all.
+    EXPECT_FALSE(pm::SaveAsCurrentVersion("", newPath, doc.get()));
+    EXPECT_EQ(ui.messages.size(), 2u);
+
+    // A large file is announced before it is copied.
+    writeBytes(old, std::string(pm::kLargeProjectFileSize + 1, ' '));
+    ui.answer = f.file("projects/Large.pmr");
+    EXPECT_TRUE(pm::SaveAsCurrentVersion(old, newPath, nullptr));
+    ASSERT_EQ(ui.messages.size(), 3u);
+    EXPECT_EQ(ui.messages[2].text, "Please be patient. The project file being imported is very large.");
+    EXPECT_EQ(ui.messages[2].caption, "Warning");
+}
+
+TEST(RecentFiles, TheListKeepsSixteenNewestFirstWithoutDoubles)
+{
+    pm::IniSettingsProfile profile;
+    pm::RecentFileList list(profile);
+    for (int i = 1; i <= 18; ++i)
+        list.Add("/p/" + std::to_string(i) + ".pmr");
+    list.Add("/p/10.pmr");
+    ASSERT_EQ(list.GetCount(), pm::RecentFileList::kSize);
+    EXPECT_EQ(list.Get(0), "/p/10.pmr");
+    EXPECT_EQ(list.Get(1), "/p/18.pmr");
+    EXPECT_EQ(list.Get(15), "/p/3.pmr") << "moving a listed path drops nothing";
+    EXPECT_EQ(profile.GetProfileString("Recent File List", "File1"), "/p/10.pmr");
+    EXPECT_EQ(profile.GetProfileString("Recent File List", "File16"), "/p/3.pmr");
+
+    // Removing from the middle moves the rest up and leaves no old last entry.
+    EXPECT_TRUE(list.Remove(0));
+    EXPECT_FALSE(list.Remove(15));
+    EXPECT_EQ(profile.GetProfileString("Recent File List", "File1"), "/p/18.pmr");
+    EXPECT_EQ(profile.GetProfileString("Recent File List", "File16"), "");
+
+    pm::RecentFileList again(profile);
+    again.Load();
+    EXPECT_EQ(again.Paths(), list.Paths());
+}
+
+TEST(RecentFiles, TheStartUpListShowsExistingFilesUpToTheFirstEmptyEntry)
+{
+    TempDir dir;
+    writeBytes(dir.file("a.pmr"), "");
+    writeBytes(dir.file("c.pmr"), "");
+    writeBytes(dir.file("e.pmr"), "");
+    pm::IniSettingsProfile profile;
+    profile.WriteProfileString("Recent File List", "File1", dir.file("a.pmr"));
+    profile.WriteProfileString("Recent File List", "File2", dir.file("deleted.pmr"));
+    profile.WriteProfileString("Recent File List", "File3", dir.file("c.pmr"));
+    profile.WriteProfileString("Recent File List", "File5", dir.file("e.pmr"));
+    EXPECT_EQ(pm::RecentFileList::ExistingFiles(profile),
+              (std::vector<std::string>{dir.file("a.pmr"), dir.file("c.pmr")}));
+}
+
+TEST(OpenFilter, OffersWhatOpensAndNothingElse)
+{
+    CProjectImportManager importers;
+    const std::string filter = importers.GetOpenFilter();
+    EXPECT_EQ(filter, "Project Files (*.pmr)|*.pmr|Pellmoor 8.0 Projects (*.pm8)|*.pm8|"
+                      "Pellmoor 7.0 Projects (*.pm7)|*.pm7|All Files (*.*)|*.*||");
+    EXPECT_FALSE(importers.HasImporterFor("/p/x.pm6"));
+}
+
+} // namespace
