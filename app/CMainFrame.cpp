@@ -7,8 +7,10 @@
 #include "builder/pipeline/BuildWindows.h"
 #include "document/CDesignDoc.h"
 #include "project/shell/FileListView.h"
+#include "project/shell/HelpViewer.h"
 #include "ui/common/CHistoryEdit.h"
 #include "ui/common/EventPump.h"
+#include "ui/common/MessageBoxes.h"
 #include "ui/common/QtText.h"
 #include "ui/files/CColumnsSheet.h"
 #include "ui/files/CDesignView.h"
@@ -685,6 +687,9 @@ void CMainFrame::pumpDuringBuild()
                    ID_VIEW_STATUS_BAR})
         pump.allow(m_actions.value(id));
     pump.allow(m_helpKey);
+    // The help window only shows pages; the window's close meets the notice.
+    pump.allow(dynamic_cast<QObject *>(&pm::helpViewer()));
+    pump.allowClose(this);
     pump.pump();
 }
 
@@ -767,6 +772,10 @@ void CMainFrame::closeEvent(QCloseEvent *event)
     // The build runs inside this window's commands: it must end first.
     if (m_doc.IsBuilding() != 0) {
         event->ignore();
+        showMessageBox(this,
+                       QStringLiteral("You cannot exit while your setup is being generated.\n"
+                                      "Select Publish | Stop Build to stop the build first."),
+                       QStringLiteral("Notice"), MessageIcon::Warning);
         return;
     }
     // The close question saves the layouts before it asks about the project.

@@ -1,7 +1,9 @@
 #include "ScriptedAnswers.h"
 #include "document/DocumentFixture.h"
 #include "support/ui/GoldenImage.h"
+#include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include "app/CMainFrame.h"
 #include "app/CMainTabbedView.h"
@@ -9,6 +11,7 @@
 #include "app/CustomizeDialog.h"
 #include "app/Designer.h"
 #include "ui/common/CHistoryEdit.h"
+#include "ui/common/QtUserInteraction.h"
 #include "ui/files/CDesignView.h"
 #include "builder/pipeline/CSetupBuilderGUI.h"
 #include "project/build/CBuildConfig.h"
@@ -24,6 +27,8 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTest>
@@ -202,15 +207,76 @@ TEST(MainFrame, TheFilterComboListsTheDocumentsFilters)
     EXPECT_EQ(t.doc->m_CurrentFilter, "Texts");
 }
 
+// A main window as the program runs it: the program's own answers (real
+// message boxes owned by the window) and the user's input through the
+// windows, answered by the modal-dialog driver.
+struct RealWindowsFrame
+{
+    RealWindowsFrame()
+    {
+        pm::useDesignerIcons();
+        doc->OnNewDocument();
+        doc->m_Preferences.m_BuildConfirm = 0;
+        doc->m_Preferences.m_AutoSaveEnabled = 0;
+        doc->m_Preferences.m_OpenFolderAfterBuild = 0;
+        doc->m_Preferences.m_ReportStatusDuringBuild = 1;
+        frame = std::make_unique<CMainFrame>(CMainFrame::Environment{*doc, profile, {}});
+        ui.setParentWindow(frame.get());
+        frame->RestoreWindowPlacement();
+        QApplication::setActiveWindow(frame.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    }
+    QAction *action(int id) const { return frame->action(id); }
+
+    DocumentFixture f;
+    pm::QtUserInteraction ui;
+    pm::ScopedUserInteraction scope{ui};
+    pm::IniSettingsProfile profile{f.file("AppData.ini")};
+    std::unique_ptr<CDesignDoc> doc = f.makeDocument();
+    std::unique_ptr<CMainFrame> frame;
+};
+
+// What the driver saw of a message box, and the answer it gave.
+struct BoxSeen
+{
+    std::string caption;
+    std::string text;
+};
+
+std::function<void(QWidget &)> answerBox(BoxSeen &seen, std::function<void(QWidget &)> answer)
+{
+    return [&seen, answer = std::move(answer)](QWidget &dialog) {
+        seen.caption = dialog.windowTitle().toStdString();
+        if (auto *box = qobject_cast<QMessageBox *>(&dialog))
+            seen.text = box->text().toStdString();
+        answer(dialog);
+    };
+}
+
+std::function<void(QWidget &)> pressing(Qt::Key key)
+{
+    return [key](QWidget &dialog) { pm::test::pressKey(dialog, key); };
+}
+
+std::function<void(QWidget &)> clicking(const char *button)
+{
+    return [button](QWidget &dialog) {
+        QAbstractButton *found = pm::test::findButton(dialog, QString::fromLatin1(button));
+        ASSERT_NE(found, nullptr) << button;
+        pm::test::clickAsUser(*found);
+    };
+}
+
 TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
 {
-    FrameFixture t;
-    t.show(*t.frame);
+    RealWindowsFrame t;
     CMainFrame &frame = *t.frame;
     int builds = 0;
     int f7DuringBuild = 0;
-    bool closedDuringBuild = true;
     int tabDuringBuild = -1;
+    int result = -1;
+    BoxSeen stopQuestion;
+    bool asked = false;
     std::vector<std::pair<int, bool>> enabling;
     frame.setBuildRunner([&](CSetupBuilderGUI &builder, CPMR7BuildSettings &) {
         ++builds;
@@ -222,30 +288,32 @@ TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
 
         // F7 again: nothing re-enters.
         const int before = builds;
-        QTest::keyClick(&frame, Qt::Key_F7);
+        QTimer::singleShot(0, &frame, [&frame] { pm::test::pressKey(frame, Qt::Key_F7); });
+        builder.PumpMessages();
         f7DuringBuild = builds - before;
-        frame.close();
-        closedDuringBuild = !frame.isVisible();
 
-        // What arrives while the build pumps: a click on the other tab is
-        // dropped, Ctrl+F7 reaches Stop Build.
-        t.ui.answers.push_back(true);
+        // A click on the other tab while the build pumps is dropped.
         QTimer::singleShot(0, &frame, [&frame] {
             QTabBar *tabs = frame.TabbedView()->tabBar();
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-            QTest::keyClick(&frame, Qt::Key_F7, Qt::ControlModifier);
+            pm::test::clickAsUser(*tabs, tabs->tabRect(1).center());
         });
+        builder.PumpMessages();
+        tabDuringBuild = frame.TabbedView()->currentIndex();
+
+        // Ctrl+F7 reaches Stop Build, and Return reaches its question.
+        pm::test::ModalDialogDriver driver(answerBox(stopQuestion, pressing(Qt::Key_Return)));
+        QTimer::singleShot(0, &frame,
+                           [&frame] { pm::test::pressKey(frame, Qt::Key_F7, Qt::ControlModifier); });
         for (int i = 0; i < 100 && !builder.IsCancelled(); ++i)
             builder.PumpMessages();
-        tabDuringBuild = frame.TabbedView()->currentIndex();
-        return builder.IsCancelled() ? 1000 : 0;
+        asked = driver.ran() && !driver.timedOut();
+        result = builder.IsCancelled() ? 1000 : 0;
+        return result;
     });
-    t.ui.answers = {true};
-    QTest::keyClick(&frame, Qt::Key_F7);
+    pm::test::pressKey(frame, Qt::Key_F7);
 
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(f7DuringBuild, 0);
-    EXPECT_FALSE(closedDuringBuild) << "the window refuses to close while building";
     EXPECT_EQ(tabDuringBuild, 0) << "the file lists take no input during the build";
     const std::vector<std::pair<int, bool>> expected = {
         {pm::ID_BUILD, false},        {pm::ID_FILE_SAVE, false},   {pm::ID_EDIT_UNDO, false},
@@ -254,9 +322,10 @@ TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
         {pm::ID_VIEW_OUTPUT, true},   {pm::ID_VIEW_TASKS, true},
     };
     EXPECT_EQ(enabling, expected);
-    ASSERT_EQ(t.ui.questions.size(), 2u);
-    EXPECT_EQ(t.ui.questions[1].text, "Are you sure that you want to abort the build?");
-    EXPECT_EQ(t.ui.questions[1].caption, "Confirm");
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(stopQuestion.text, "Are you sure that you want to abort the build?");
+    EXPECT_EQ(stopQuestion.caption, "Confirm");
+    EXPECT_EQ(result, 1000) << "Yes stops the build";
 
     EXPECT_EQ(t.doc->IsBuilding(), 0);
     EXPECT_TRUE(t.action(pm::ID_BUILD)->isEnabled());
@@ -264,8 +333,86 @@ TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
     EXPECT_FALSE(frame.OutputPane()->isHidden()) << "the build opened the Output pane";
     EXPECT_EQ(frame.OutputEdit()->toPlainText().toStdString(), "> Compressing files...\n");
     EXPECT_TRUE(frame.OutputEdit()->isReadOnly());
-    frame.close();
-    EXPECT_FALSE(frame.isVisible()) << "after the build the window closes";
+}
+
+TEST(MainFrame, TheStopBuildQuestionTakesKeysAndClicks)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(QWidget &)> answer;
+        int result;
+    };
+    const Case cases[] = {
+        {"Return answers Yes", pressing(Qt::Key_Return), 1000},
+        {"Escape answers No", pressing(Qt::Key_Escape), 0},
+        {"a click on Yes", clicking("Yes"), 1000},
+        {"a click on No", clicking("No"), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RealWindowsFrame t;
+        CMainFrame &frame = *t.frame;
+        BoxSeen seen;
+        bool answered = false;
+        int result = -1;
+        bool buildingAfterAnswer = false;
+        frame.setBuildRunner([&](CSetupBuilderGUI &builder, CPMR7BuildSettings &) {
+            pm::test::ModalDialogDriver driver(answerBox(seen, c.answer));
+            QTimer::singleShot(0, &frame, [&frame] {
+                pm::test::pressKey(frame, Qt::Key_F7, Qt::ControlModifier);
+            });
+            // The build goes on pumping until it is stopped or its work is done.
+            for (int i = 0; i < 50 && !builder.IsCancelled(); ++i)
+                builder.PumpMessages();
+            answered = driver.ran() && !driver.timedOut();
+            buildingAfterAnswer = t.doc->IsBuilding() != 0;
+            result = builder.IsCancelled() ? 1000 : 0;
+            return result;
+        });
+        pm::test::pressKey(frame, Qt::Key_F7);
+        EXPECT_TRUE(answered) << "the question closed by its answer";
+        EXPECT_EQ(seen.text, "Are you sure that you want to abort the build?");
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(buildingAfterAnswer, c.result == 0) << "No lets the build go on";
+        EXPECT_EQ(t.doc->IsBuilding(), 0);
+    }
+}
+
+TEST(MainFrame, ClosingTheWindowDuringABuildIsRefusedWithANotice)
+{
+    RealWindowsFrame t;
+    CMainFrame &frame = *t.frame;
+    BoxSeen notice;
+    bool answered = false;
+    bool visibleDuringBuild = false;
+    frame.setBuildRunner([&](CSetupBuilderGUI &builder, CPMR7BuildSettings &) {
+        pm::test::ModalDialogDriver driver(answerBox(notice, pressing(Qt::Key_Return)));
+        // The title bar's close button while the build pumps.
+        pm::test::closeAsWindowManager(frame);
+        for (int i = 0; i < 50 && !driver.ran(); ++i)
+            builder.PumpMessages();
+        builder.PumpMessages();
+        answered = driver.ran() && !driver.timedOut();
+        visibleDuringBuild = frame.isVisible();
+        return builder.IsCancelled() ? 1000 : 0;
+    });
+    pm::test::pressKey(frame, Qt::Key_F7);
+
+    EXPECT_TRUE(visibleDuringBuild) << "the window stays while the build runs";
+    EXPECT_TRUE(answered) << "the notice took its OK";
+    EXPECT_EQ(notice.caption, "Notice");
+    EXPECT_EQ(notice.text, "You cannot exit while your setup is being generated.\n"
+                           "Select Publish | Stop Build to stop the build first.");
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(t.profile.GetProfileString("NormalLayout", "State"), "")
+        << "nothing of the close happened";
+
+    // Once the build has ended the same close closes the window and keeps its layouts.
+    pm::test::closeAsWindowManager(frame);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_NE(t.profile.GetProfileString("NormalLayout", "State"), "");
 }
 
 TEST(MainFrame, UndoAndRedoGoThroughTheDocumentsHistory)

@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -132,6 +133,21 @@ TEST(WorkingDialog, CancelAsksAndOnlyTheDialogTakesInput)
     postClick(main.button);
     QCoreApplication::processEvents();
     EXPECT_EQ(main.clicks, 1);
+}
+
+TEST(WorkingDialog, TheMainWindowsCloseIsRefusedWhileTheWorkRuns)
+{
+    MainWindow main;
+    CWorkingWithCancelDlg working(&main.window);
+    working.Start(QStringLiteral("Adding files..."));
+    // The window manager's close of the main window waits in the queue.
+    pm::test::closeAsWindowManager(main.window);
+    working.PumpMessages();
+    EXPECT_TRUE(main.window.isVisible()) << "the close is dropped, not taken as accepted";
+    working.hide();
+    pm::test::closeAsWindowManager(main.window);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(main.window.isVisible()) << "after the work the window closes";
 }
 
 TEST(WorkingDialog, EscAsksAlsoWithoutACancelButton)
