@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -94,6 +95,12 @@ QString displayName(const std::string &path)
     if (path.empty())
         return QStringLiteral("Untitled");
     return toQString(fileNamePart(path, PathStyle::Host));
+}
+
+// The check stored beside a saved layout: its SHA-256, in hex.
+std::string layoutCheck(const QByteArray &state)
+{
+    return QCryptographicHash::hash(state, QCryptographicHash::Sha256).toHex().toStdString();
 }
 
 QString withoutCarriageReturns(std::string_view text)
@@ -178,6 +185,12 @@ CMainFrame::CMainFrame(const Environment &environment, QWidget *parent)
     m_subscription = DocumentSubscription(m_doc.Changes(),
                                           [this](unsigned changes) { onDocumentChanged(changes); });
     FillFilterCombo();
+    // The idle text stands whenever no other text does: after a menu's
+    // prompts, after the progress of a long operation.
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &text) {
+        if (text.isEmpty())
+            statusBar()->showMessage(QStringLiteral("Ready"));
+    });
     statusBar()->showMessage(QStringLiteral("Ready"));
     updateTitle();
     UpdateCommandStates();
@@ -424,9 +437,12 @@ void CMainFrame::restoreLayouts()
                                                           QByteArray::AbortOnBase64DecodingErrors);
         return result ? *result : QByteArray();
     };
-    // A stored value that does not read back leaves the layout as created.
+    // A stored value that does not read back leaves the layout as created. The
+    // window trusts a layout it is handed, so only one whose check still
+    // matches (none was changed since this window wrote it) gets there.
     const QByteArray state = decode(m_profile.GetProfileString("NormalLayout", "State"));
-    if (!state.isEmpty())
+    if (!state.isEmpty()
+        && layoutCheck(state) == m_profile.GetProfileString("NormalLayout", "Check"))
         restoreState(state, kLayoutVersion);
     const QStringList visible =
         toQString(m_profile.GetProfileString("CommandBars", "Toolbars")).split(QLatin1Char(';'));
@@ -453,8 +469,9 @@ void CMainFrame::RestoreWindowPlacement()
 
 void CMainFrame::SaveLayouts()
 {
-    m_profile.WriteProfileString("NormalLayout", "State",
-                                 saveState(kLayoutVersion).toBase64().toStdString());
+    const QByteArray state = saveState(kLayoutVersion);
+    m_profile.WriteProfileString("NormalLayout", "State", state.toBase64().toStdString());
+    m_profile.WriteProfileString("NormalLayout", "Check", layoutCheck(state));
     QStringList visible;
     for (QToolBar *toolBar : std::as_const(m_toolBars))
         visible.append(toolBar->objectName() + (toolBar->isVisibleTo(this) ? QStringLiteral("=1")

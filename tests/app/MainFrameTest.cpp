@@ -27,6 +27,8 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QPlainTextEdit>
@@ -150,6 +152,33 @@ TEST(MainFrame, KeysSwitchTabsAndPanes)
     t.action(pm::ID_HELP_CONTENTS)->trigger();
     QTest::keyClick(&frame, Qt::Key_F1);
     EXPECT_EQ(t.doc->m_Help.ShownTopics(), (std::vector<std::string>{"CONTENTS", "CONTENTS"}));
+}
+
+TEST(MainFrame, ReadyComesBackWhenAMenuCloses)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    CMainFrame &frame = *t.frame;
+    ASSERT_EQ(frame.StatusMessage().toStdString(), "Ready");
+    QMenuBar *bar = frame.menuBar();
+    for (QAction *title : bar->actions()) {
+        SCOPED_TRACE(title->text().toStdString());
+        // Open the menu with a click on its title, point at its first
+        // command, close it with Escape.
+        pm::test::clickAsUser(*bar, bar->actionGeometry(title).center());
+        QMenu *menu = title->menu();
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        const QList<QAction *> entries = menu->actions();
+        ASSERT_FALSE(entries.isEmpty());
+        QTest::mouseMove(menu->windowHandle(), menu->actionGeometry(entries.first()).center());
+        QApplication::processEvents();
+        pm::test::pressKey(*menu, Qt::Key_Escape);
+        if (bar->activeAction())
+            pm::test::pressKey(frame, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(frame.StatusMessage().toStdString(), "Ready");
+    }
 }
 
 TEST(MainFrame, TheRecentFilesFillTheFileMenu)
@@ -470,6 +499,34 @@ TEST(MainFrame, LayoutsAreKeptAcrossWindowsOfOneProfile)
     EXPECT_EQ(t.visibleToolBars(*third), (std::vector<std::string>{"Filters", "Standard"}));
     EXPECT_TRUE(third->OutputPane()->isHidden());
     EXPECT_EQ(third->size(), QSize(1024, 720));
+}
+
+TEST(MainFrame, ADamagedWindowLayoutKeepsTheDefaults)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    t.action(pm::ID_VIEW_OUTPUT)->trigger();
+    ASSERT_TRUE(t.frame->close());
+    t.frame.reset();
+    const std::string stored = t.profile.GetProfileString("NormalLayout", "State");
+    const QByteArray state = QByteArray::fromBase64(QByteArray::fromStdString(stored));
+    ASSERT_GT(state.size(), 40);
+
+    // One changed byte (each of the head, where the window reads its sizes
+    // and counts, then some of the rest): the window starts with its defaults
+    // and never trips over the value.
+    for (qsizetype at = 0; at < state.size(); at += at < 48 ? 1 : 16) {
+        QByteArray damaged = state;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x5a);
+        t.profile.WriteProfileString("NormalLayout", "State", damaged.toBase64().toStdString());
+        auto window = t.makeFrame();
+        ASSERT_TRUE(window->OutputPane()->isHidden()) << "byte " << at;
+    }
+    // The layout as written comes back whole.
+    t.profile.WriteProfileString("NormalLayout", "State", stored);
+    auto window = t.makeFrame();
+    t.show(*window);
+    EXPECT_FALSE(window->OutputPane()->isHidden());
 }
 
 TEST(MainFrame, CustomizedKeysAreKeptInCmdbarsDat)
