@@ -28,6 +28,8 @@
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -38,6 +40,9 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +52,8 @@ using namespace pm;
 constexpr int kTotalsPane = 59142;
 constexpr int kSelectionPane = 59143;
 constexpr int kItemsPane = 59144;
+// Pixels between the texts of two status panes.
+constexpr int kPaneGap = 16;
 // The state blobs name their layout version: a blob of another version is
 // not applied.
 constexpr int kLayoutVersion = 1;
@@ -88,6 +95,39 @@ QStyle::StandardPixmap fallbackIcon(std::string_view name)
             return f.pixmap;
     }
     return QStyle::SP_CustomBase;
+}
+
+// The disabled form of a command's icon, drawn from the icon itself: grey
+// and faded, so a disabled button reads as one also where the icon is a grey
+// outline already.
+QPixmap fadedForm(const QPixmap &normal)
+{
+    QImage image = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = 128 + qGray(line[x]) / 2;
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 2 / 5);
+        }
+    }
+    QPixmap faded = QPixmap::fromImage(image);
+    faded.setDevicePixelRatio(normal.devicePixelRatio());
+    return faded;
+}
+
+QIcon withFadedDisabledForm(const QIcon &icon)
+{
+    if (icon.isNull())
+        return icon;
+    QIcon result;
+    for (int size : {16, 22, 24, 32, 48}) {
+        const QPixmap normal = icon.pixmap(QSize(size, size), 1.0);
+        if (normal.isNull())
+            continue;
+        result.addPixmap(normal, QIcon::Normal);
+        result.addPixmap(fadedForm(normal), QIcon::Disabled);
+    }
+    return result;
 }
 
 QString displayName(const std::string &path)
@@ -215,7 +255,7 @@ QIcon CMainFrame::commandIcon(std::string_view name) const
         if (pixmap != QStyle::SP_CustomBase)
             icon = style()->standardIcon(pixmap);
     }
-    return icon;
+    return withFadedDisabledForm(icon);
 }
 
 void CMainFrame::createActions()
@@ -329,6 +369,50 @@ void CMainFrame::createToolBars()
         toolBar->setVisible(info.visibleAtStart);
         m_toolBars.append(toolBar);
     }
+    // The rows are looked at once the window has laid the bars out.
+    m_arrangeToolBars = new QTimer(this);
+    m_arrangeToolBars->setSingleShot(true);
+    m_arrangeToolBars->setInterval(0);
+    connect(m_arrangeToolBars, &QTimer::timeout, this, &CMainFrame::arrangeToolBars);
+    for (QToolBar *toolBar : std::as_const(m_toolBars)) {
+        connect(toolBar, &QToolBar::visibilityChanged, m_arrangeToolBars,
+                qOverload<>(&QTimer::start));
+        connect(toolBar, &QToolBar::topLevelChanged, m_arrangeToolBars,
+                qOverload<>(&QTimer::start));
+    }
+}
+
+void CMainFrame::arrangeToolBars()
+{
+    if (layout() != nullptr)
+        layout()->activate();
+    QList<QToolBar *> docked;
+    for (QToolBar *toolBar : std::as_const(m_toolBars)) {
+        if (toolBar->isVisible() && !toolBar->isFloating()
+            && toolBarArea(toolBar) == Qt::TopToolBarArea)
+            docked.append(toolBar);
+    }
+    for (QToolBar *toolBar : std::as_const(docked)) {
+        // A bar narrower than its buttons hides some behind its extension.
+        if (toolBar->width() >= toolBar->sizeHint().width())
+            continue;
+        const bool firstInRow = std::none_of(docked.begin(), docked.end(), [toolBar](QToolBar *other) {
+            return other != toolBar && other->y() == toolBar->y() && other->x() < toolBar->x();
+        });
+        if (firstInRow)
+            continue;
+        insertToolBarBreak(toolBar);
+        // The next bar is judged once this row has been laid out again.
+        m_arrangeToolBars->start();
+        return;
+    }
+}
+
+void CMainFrame::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_arrangeToolBars != nullptr)
+        m_arrangeToolBars->start();
 }
 
 void CMainFrame::createStatusBar()
@@ -346,6 +430,8 @@ void CMainFrame::createStatusBar()
         auto *label = new QLabel(QString::fromLatin1(pane.text), bar);
         label->setObjectName(QString::number(pane.id));
         label->setMinimumWidth(pane.width);
+        // Neighbouring panes never run together, however long their texts.
+        label->setContentsMargins(kPaneGap / 2, 0, kPaneGap / 2, 0);
         bar->addPermanentWidget(label);
         m_statusPanes.insert(pane.id, label);
     }

@@ -11,6 +11,7 @@
 #include "app/CustomizeDialog.h"
 #include "app/Designer.h"
 #include "ui/common/CHistoryEdit.h"
+#include "ui/common/ProgramIcon.h"
 #include "ui/common/QtUserInteraction.h"
 #include "ui/files/CDesignView.h"
 #include "builder/pipeline/CSetupBuilderGUI.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QSet>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QAbstractButton>
@@ -40,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
 
@@ -179,6 +182,128 @@ TEST(MainFrame, ReadyComesBackWhenAMenuCloses)
         EXPECT_FALSE(menu->isVisible());
         EXPECT_EQ(frame.StatusMessage().toStdString(), "Ready");
     }
+}
+
+// How much a picture stands out from the window's background: the sum of
+// every pixel's opacity times its distance from the background's grey.
+double ink(const QImage &picture, QRgb background)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            sum += qAlpha(pixel) / 255.0 * std::abs(qGray(pixel) - qGray(background));
+        }
+    }
+    return sum;
+}
+
+TEST(MainFrame, ToolbarsThatDoNotFitStartANewRow)
+{
+    struct Case
+    {
+        const char *name;
+        QSize size;
+        bool allBars;
+    };
+    const Case cases[] = {
+        {"the first two at 800 x 600", {800, 600}, false},
+        {"all ten at 1024 x 720", {1024, 720}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameFixture t;
+        CMainFrame &frame = *t.frame;
+        t.profile.WriteProfileString("Settings", "Window Position", "");
+        t.show(frame);
+        frame.resize(c.size);
+        if (c.allBars) {
+            for (QToolBar *bar : frame.findChildren<QToolBar *>())
+                bar->show();
+        }
+        // Every bar shows all its buttons, none behind an extension.
+        const auto whole = [&frame] {
+            for (QToolBar *bar : frame.findChildren<QToolBar *>()) {
+                if (bar->isVisible() && bar->width() < bar->sizeHint().width())
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(whole, 2000));
+        for (QToolBar *bar : frame.findChildren<QToolBar *>()) {
+            if (bar->isVisible())
+                EXPECT_GE(bar->width(), bar->sizeHint().width()) << bar->objectName().toStdString();
+        }
+    }
+}
+
+TEST(MainFrame, EveryCommandIconHasAVisibleDisabledForm)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    const QRgb background = t.frame->palette().color(QPalette::Window).rgb();
+    int icons = 0;
+    for (QAction *action : t.frame->actions()) {
+        const QIcon icon = action->icon();
+        if (icon.isNull())
+            continue;
+        ++icons;
+        const double normal = ink(icon.pixmap(QSize(16, 16), QIcon::Normal).toImage(), background);
+        const double disabled = ink(icon.pixmap(QSize(16, 16), QIcon::Disabled).toImage(), background);
+        EXPECT_LT(disabled, normal * 0.6) << action->text().toStdString();
+    }
+    EXPECT_GT(icons, 20);
+
+    // The buttons of the project's file commands, disabled in a new project,
+    // look it next to an enabled one of the same picture.
+    QToolBar *standard = t.frame->ToolBar(QStringLiteral("Standard"));
+    for (int id : {pm::ID_ADD_FILES, pm::ID_ADD_FOLDER_REFERENCE, pm::ID_FILE_PROPERTIES}) {
+        QAction *action = t.action(id);
+        ASSERT_FALSE(action->isEnabled());
+        QWidget *button = standard->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        const double disabled = ink(button->grab().toImage(), background);
+        action->setEnabled(true);
+        const double enabled = ink(button->grab().toImage(), background);
+        action->setEnabled(false);
+        EXPECT_LT(disabled, enabled * 0.7) << action->text().toStdString();
+    }
+}
+
+TEST(MainFrame, EveryWindowShowsTheProgramsIcon)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    const QImage own = pm::programIcon().pixmap(QSize(32, 32)).toImage();
+    ASSERT_FALSE(own.isNull());
+    EXPECT_EQ(t.frame->windowIcon().pixmap(QSize(32, 32)).toImage(), own);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Notice"), QStringLiteral("Text"),
+                    QMessageBox::Ok, t.frame.get());
+    EXPECT_EQ(box.windowIcon().pixmap(QSize(32, 32)).toImage(), own);
+    // Drawn from its picture: opaque in the middle, in more than two colours.
+    EXPECT_EQ(qAlpha(own.pixel(16, 16)), 255);
+    QSet<QRgb> colours;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x)
+            colours.insert(own.pixel(x, y));
+    EXPECT_GT(colours.size(), 2);
+}
+
+TEST(MainFrame, TheStatusPanesKeepAGapBetweenTheirTexts)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    CMainFrame &frame = *t.frame;
+    QLabel *items = frame.StatusPane(59144);
+    QLabel *totals = frame.StatusPane(59142);
+    items->setText(QStringLiteral("1,234,567 Items (Filtered)"));
+    totals->setText(QStringLiteral("Project: 1,234,567 Files (1,234.56 MB), 12,345 Folders"));
+    QApplication::processEvents();
+    const int itemsTextEnd = items->x() + items->contentsMargins().left()
+                             + items->fontMetrics().horizontalAdvance(items->text());
+    const int totalsTextStart = totals->x() + totals->contentsMargins().left();
+    EXPECT_GE(totalsTextStart - itemsTextEnd, 8);
 }
 
 TEST(MainFrame, TheRecentFilesFillTheFileMenu)
