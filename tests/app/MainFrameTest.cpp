@@ -28,6 +28,8 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
+#include <QKeySequenceEdit>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSet>
 #include <QMenuBar>
@@ -489,6 +491,26 @@ TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
     EXPECT_TRUE(frame.OutputEdit()->isReadOnly());
 }
 
+TEST(MainFrame, TheOutputPaneDuringABuildLooksAsItsGolden)
+{
+    RealWindowsFrame t;
+    CMainFrame &frame = *t.frame;
+    frame.resize(1000, 700);
+    QImage picture;
+    frame.setBuildRunner([&](CSetupBuilderGUI &builder, CPMR7BuildSettings &) {
+        for (const char *line : {"Build started: Release", "> Checking the project...",
+                                 "> Checking the scripts...", "> Compressing files...",
+                                 "> readme.txt", "> license.txt", "Warning 7005: A warning line"})
+            builder.AddLine(line);
+        builder.PumpMessages();
+        picture = frame.OutputPane()->grab().toImage();
+        return 0;
+    });
+    pm::test::pressKey(frame, Qt::Key_F7);
+    ASSERT_FALSE(picture.isNull());
+    expectMatchesGolden(picture, "output_pane_building");
+}
+
 TEST(MainFrame, TheStopBuildQuestionTakesKeysAndClicks)
 {
     struct Case
@@ -661,6 +683,15 @@ TEST(MainFrame, CustomizedKeysAreKeptInCmdbarsDat)
     QTimer::singleShot(0, t.frame.get(), [] {
         auto *dialog = qobject_cast<CustomizeDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
+        // The key field shows its prompt whole.
+        auto *keyField = dialog->findChild<QKeySequenceEdit *>();
+        ASSERT_NE(keyField, nullptr);
+        auto *prompt = keyField->findChild<QLineEdit *>();
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_GE(prompt->width(),
+                  prompt->fontMetrics().horizontalAdvance(prompt->placeholderText()) + 8)
+            << prompt->placeholderText().toStdString();
+        expectMatchesGolden(dialog->grab().toImage(), "customize_keyboard");
         dialog->assignKeys(pm::ID_BUILD, QKeySequence(QStringLiteral("Ctrl+B")));
         dialog->assignKeys(pm::ID_REFRESH, QKeySequence(QStringLiteral("F7")));
         dialog->ToolBarList()->item(2)->setCheckState(Qt::Checked);
@@ -690,6 +721,7 @@ TEST(MainFrame, TheConfigurationDialogPreselectsTheLastChoice)
         auto *dialog = qobject_cast<CSelectBuildConfiguration *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         preselected = dialog->Combo()->currentText().toStdString();
+        expectMatchesGolden(dialog->grab().toImage(), "select_build_configuration");
         dialog->Combo()->setCurrentIndex(2);
         dialog->accept();
     });

@@ -6,12 +6,14 @@
 #include "ui/common/QtUserInteraction.h"
 
 #include "support/TestSupport.h"
+#include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
 #include "support/ui/UserInput.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -268,6 +270,27 @@ TEST(QtUserInteraction, MessageBoxesCarryTheCoreCaptionsAndDefaults)
         EXPECT_TRUE(driver.ran());
         EXPECT_EQ(caption.toStdString(), "Confirm Overwrite");
     }
+}
+
+TEST(MessageBoxes, ABoxIsAsWideAsItsCaptionAndLooksAsItsGolden)
+{
+    MainWindow main;
+    int width = 0;
+    QImage picture;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        width = dialog.width();
+        picture = dialog.grab().toImage();
+        pm::test::pressKey(dialog, Qt::Key_Return);
+    });
+    pm::showMessageBox(&main.window, QStringLiteral("Bad file."),
+                       QStringLiteral("Error Loading Document"), pm::MessageIcon::Error);
+    EXPECT_TRUE(driver.ran());
+    EXPECT_FALSE(driver.timedOut()) << "Return closes the box";
+    QFont title = QApplication::font();
+    title.setBold(true);
+    // The caption, and the window manager's icon and buttons beside it.
+    EXPECT_GE(width, QFontMetrics(title).horizontalAdvance(QStringLiteral("Error Loading Document")) + 100);
+    expectMatchesGolden(picture, "message_box");
 }
 
 TEST(QtUserInteraction, FileChoiceUsesTheConvertedFiltersAndSuffix)
