@@ -23,6 +23,12 @@ QWindow *platformWindow(QWidget &widget)
 
 void pressKey(QWidget &widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
+    // Keys go to the active window, as the user's do.
+    QWidget *window = widget.window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window, 2000);
+    }
     QTest::keyClick(platformWindow(widget), key, modifiers);
 }
 

@@ -13,7 +13,8 @@ namespace pm::test {
 // Qt's modality, the shortcuts and the application's event filters (the
 // event pump's) see it, never straight into a widget.
 
-// A key press and release in the window of `widget`, to its focus.
+// A key press and release in the window of `widget` (made the active
+// window first, as the one the user types into), to its focus.
 void pressKey(QWidget &widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A left click in the middle of `widget`, through its window.
 void clickAsUser(QWidget &widget);
