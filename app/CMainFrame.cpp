@@ -396,9 +396,10 @@ void CMainFrame::arrangeToolBars()
         // A bar narrower than its buttons hides some behind its extension.
         if (toolBar->width() >= toolBar->sizeHint().width())
             continue;
-        const bool firstInRow = std::none_of(docked.begin(), docked.end(), [toolBar](QToolBar *other) {
+        const auto before = [toolBar](QToolBar *other) {
             return other != toolBar && other->y() == toolBar->y() && other->x() < toolBar->x();
-        });
+        };
+        const bool firstInRow = std::none_of(docked.begin(), docked.end(), before);
         if (firstInRow)
             continue;
         insertToolBarBreak(toolBar);

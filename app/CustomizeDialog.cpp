@@ -71,8 +71,8 @@ CustomizeDialog::CustomizeDialog(const QList<QToolBar *> &toolBars,
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Press new shortcut key:")));
     // The field is wide enough for its prompt and for long keys.
-    m_keyEdit->setMinimumWidth(
-        m_keyEdit->fontMetrics().horizontalAdvance(QStringLiteral("Ctrl+Shift+Alt+Backspace")) + 24);
+    const QString longKeys = QStringLiteral("Ctrl+Shift+Alt+Backspace");
+    m_keyEdit->setMinimumWidth(m_keyEdit->fontMetrics().horizontalAdvance(longKeys) + 24);
     row->addWidget(m_keyEdit, 1);
     auto *assign = new QPushButton(QStringLiteral("&Assign"));
     auto *remove = new QPushButton(QStringLiteral("&Remove"));

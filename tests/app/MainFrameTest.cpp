@@ -234,8 +234,10 @@ TEST(MainFrame, ToolbarsThatDoNotFitStartANewRow)
         };
         EXPECT_TRUE(QTest::qWaitFor(whole, 2000));
         for (QToolBar *bar : frame.findChildren<QToolBar *>()) {
-            if (bar->isVisible())
-                EXPECT_GE(bar->width(), bar->sizeHint().width()) << bar->objectName().toStdString();
+            if (bar->isVisible()) {
+                EXPECT_GE(bar->width(), bar->sizeHint().width())
+                    << bar->objectName().toStdString();
+            }
         }
     }
 }
@@ -251,8 +253,9 @@ TEST(MainFrame, EveryCommandIconHasAVisibleDisabledForm)
         if (icon.isNull())
             continue;
         ++icons;
-        const double normal = ink(icon.pixmap(QSize(16, 16), QIcon::Normal).toImage(), background);
-        const double disabled = ink(icon.pixmap(QSize(16, 16), QIcon::Disabled).toImage(), background);
+        const QSize size(16, 16);
+        const double normal = ink(icon.pixmap(size, QIcon::Normal).toImage(), background);
+        const double disabled = ink(icon.pixmap(size, QIcon::Disabled).toImage(), background);
         EXPECT_LT(disabled, normal * 0.6) << action->text().toStdString();
     }
     EXPECT_GT(icons, 20);
@@ -458,8 +461,9 @@ TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
 
         // Ctrl+F7 reaches Stop Build, and Return reaches its question.
         pm::test::ModalDialogDriver driver(answerBox(stopQuestion, pressing(Qt::Key_Return)));
-        QTimer::singleShot(0, &frame,
-                           [&frame] { pm::test::pressKey(frame, Qt::Key_F7, Qt::ControlModifier); });
+        QTimer::singleShot(0, &frame, [&frame] {
+            pm::test::pressKey(frame, Qt::Key_F7, Qt::ControlModifier);
+        });
         for (int i = 0; i < 100 && !builder.IsCancelled(); ++i)
             builder.PumpMessages();
         asked = driver.ran() && !driver.timedOut();

@@ -178,7 +178,8 @@ TEST_F(ProjectFiles, HelpFromTheStartUpDialogStandsAboveItAndTakesInput)
 {
     const std::string data = std::string(PELLMOOR_SOURCE_DIR) + "/data";
     CPMRHelpTopicDisplayer help;
-    ASSERT_TRUE(help.LoadTopicMap(data + "/Data/_help_map.xml", "pmrhelp.chm", data + "/Docs/pmrhelp.chm"));
+    ASSERT_TRUE(help.LoadTopicMap(data + "/Data/_help_map.xml", "pmrhelp.chm",
+                                  data + "/Docs/pmrhelp.chm"));
     pm::HelpWindow helpWindow;
     pm::ScopedHelpViewer viewer(helpWindow);
     CStartupDialog dialog(0, true, profile(), "", &help, &window);

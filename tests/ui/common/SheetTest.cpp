@@ -179,7 +179,8 @@ TEST(Sheet, HelpFromTheRunningSheetStandsAboveItOnScreenAndTakesInput)
     pm::RecordingInteraction messages;
     pm::ScopedUserInteraction answering(messages);
     CPMRHelpTopicDisplayer help;
-    ASSERT_TRUE(help.LoadTopicMap(data + "/Data/_help_map.xml", "pmrhelp.chm", data + "/Docs/pmrhelp.chm"));
+    ASSERT_TRUE(help.LoadTopicMap(data + "/Data/_help_map.xml", "pmrhelp.chm",
+                                  data + "/Docs/pmrhelp.chm"));
     pm::ScopedOverride<CPMRHelpTopicDisplayer> displayer(help);
 
     struct Case
@@ -201,7 +202,8 @@ TEST(Sheet, HelpFromTheRunningSheetStandsAboveItOnScreenAndTakesInput)
         // The help window was open already, off to a side of the screen.
         window.move(workArea().right() - 100, workArea().bottom() - 80);
         CBWResizePropSheet sheet(QStringLiteral("Columns"), nullptr, 0, 360, 240);
-        sheet.AddPage(page(QStringLiteral("Archive")), QStringLiteral("Archive"), "COLUMNS_ARCHIVE");
+        sheet.AddPage(page(QStringLiteral("Archive")), QStringLiteral("Archive"),
+                      "COLUMNS_ARCHIVE");
 
         bool owned = false;
         bool onScreen = false;

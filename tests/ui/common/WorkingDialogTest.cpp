@@ -289,7 +289,8 @@ TEST(MessageBoxes, ABoxIsAsWideAsItsCaptionAndLooksAsItsGolden)
     QFont title = QApplication::font();
     title.setBold(true);
     // The caption, and the window manager's icon and buttons beside it.
-    EXPECT_GE(width, QFontMetrics(title).horizontalAdvance(QStringLiteral("Error Loading Document")) + 100);
+    const QString caption = QStringLiteral("Error Loading Document");
+    EXPECT_GE(width, QFontMetrics(title).horizontalAdvance(caption) + 100);
     expectMatchesGolden(picture, "message_box");
 }
 

@@ -387,7 +387,8 @@ TEST(FileListView, TheSizeColumnHoldsTheSizeOfALargeFileWhole)
     ASSERT_GE(column, 0);
     QTableView *table = s.archive->GetListControl();
     // Just under a terabyte, with its separators, and the cell's margins.
-    const int wanted = table->fontMetrics().horizontalAdvance(QStringLiteral("999,999,999,999")) + 12;
+    const QString largest = QStringLiteral("999,999,999,999");
+    const int wanted = table->fontMetrics().horizontalAdvance(largest) + 12;
     EXPECT_GE(table->columnWidth(column), wanted);
 }
 
