@@ -322,12 +322,15 @@ TEST_F(FormPost, FailedStepsGiveTheirResultsAndCurlNumbers)
         int result;
         const char *errorText;
         const char *why;
+        // Only the silent server is meant to time out; the others get time
+        // enough for a machine under load.
+        long transferSeconds = 30;
     };
     const Row rows[] = {
         {"http://127.0.0.1/x", closed.port(), CBWWinInetPOST::ConnectionFailed,
          "Could not create HTTP connection: 7", "nobody listens"},
         {"http://127.0.0.1/x", silent.port(), CBWWinInetPOST::SendFailed,
-         "Send request failed: 28", "the server never answers"},
+         "Send request failed: 28", "the server never answers", 1},
         {"https://127.0.0.1/x", plain.port(), CBWWinInetPOST::ConnectionFailed,
          "Could not create HTTP connection: 35", "https is never sent in the clear"},
         {"file:///etc/passwd", 0, CBWWinInetPOST::ConnectionFailed,
@@ -337,7 +340,7 @@ TEST_F(FormPost, FailedStepsGiveTheirResultsAndCurlNumbers)
     };
     for (const Row &row : rows) {
         CBWWinInetPOST post;
-        post.SetTimeouts(10, 1);
+        post.SetTimeouts(30, row.transferSeconds);
         EXPECT_EQ(post.SendPost(row.address, "a;;1", "", "", row.port), row.result) << row.why;
         EXPECT_EQ(post.GetErrorText(), row.errorText) << row.why;
         EXPECT_EQ(post.GetResponseText(), "") << row.why;
