@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pm {
 
@@ -90,6 +91,10 @@ public:
     bool hasKey(RegistryRoot root, std::string_view keyPath) const;
     const RegistryValue *findValue(RegistryRoot root, std::string_view keyPath,
                                    std::string_view valueName) const;
+    // The sub-keys and value names of a key under a root, as the same reads
+    // see it (HKCR the names of both hives, each once; HKU none).
+    std::vector<std::string> subKeyNames(RegistryRoot root, std::string_view keyPath) const;
+    std::vector<std::string> valueNames(RegistryRoot root, std::string_view keyPath) const;
 
 private:
     void loadRegistry() const;
