@@ -1,0 +1,350 @@
+#include "scripting/editor/CBWCodeEditorWnd.h"
+#include "scripting/editor/CFindReplaceDlg.h"
+#include "scripting/editor/CallTipPopup.h"
+#include "scripting/editor/CodeEditorSettingsDlg.h"
+#include "scripting/editor/CodeListPopup.h"
+#include "scripting/actions/ActionHelp.h"
+#include "scripting/actions/CActionTemplateManager.h"
+#include "scripting/plugins/CActionPluginManager.h"
+#include "scripting/settings/EditorCommands.h"
+#include "project/shell/HelpTopicDisplayer.h"
+
+#include "ui/common/CInsertFileReferenceDlg.h"
+#include "ui/common/HelpWindow.h"
+#include "ui/common/QtUserInteraction.h"
+#include "ui/common/core/FileReferences.h"
+
+#include "support/TestSupport.h"
+#include "support/ui/GoldenImage.h"
+#include "support/ui/ModalDialogDriver.h"
+#include "support/ui/QtTestEnvironment.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using pm::test::ModalDialogDriver;
+
+// An editor as a script page shows it, with two dialog actions, a tree
+// action, a constant and a global variable.
+struct Editor
+{
+    explicit Editor(std::string prefs = {})
+    {
+        editor.resize(520, 260);
+        editor.AddConstant("IDOK", "IDOK=1");
+        editor.AddGlobalVariable("_SourceFolder", "_SourceFolder=the setup's folder");
+        pm::CodeAssistant &assistant = const_cast<pm::CodeAssistant &>(editor.Assistant());
+        assistant.AddAction({"Dialog.Message", "number Dialog.Message(string Title, string Text)", true});
+        assistant.AddAction({"Dialog.Input", "string Dialog.Input(string Title, string Prompt)", true});
+        editor.BuildNameLists();
+        if (!prefs.empty()) {
+            editor.SetPreferencesPath(prefs);
+            editor.LoadPreferences();
+        }
+        editor.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        editor.setFocus();
+    }
+    void type(const char *text) { QTest::keyClicks(&editor, QString::fromUtf8(text)); }
+
+    CBWCodeEditorWnd editor;
+};
+
+// Answers the core's file questions with one path.
+class ChosenPath : public pm::HeadlessInteraction
+{
+public:
+    explicit ChosenPath(std::string path) : pm::HeadlessInteraction(true), m_path(std::move(path)) {}
+    std::string chooseFile(std::string_view, std::string_view, std::string_view, bool) override { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+TEST(ScriptEditor, DotOpensTheMemberListAndTabCompletes)
+{
+    ASSERT_NE(pm::test::testApplication(), nullptr);
+    Editor e;
+    e.type("Dialog.");
+    ASSERT_TRUE(e.editor.CodeList()->isVisible());
+    ASSERT_EQ(e.editor.CodeList()->count(), 2);
+    EXPECT_EQ(e.editor.CodeList()->item(0)->text().toStdString(), "Input");
+    QTest::keyClick(&e.editor, Qt::Key_Down);
+    QTest::keyClick(&e.editor, Qt::Key_Return);
+    EXPECT_EQ(e.editor.GetText(), "Dialog.Message");
+    EXPECT_FALSE(e.editor.CodeList()->isVisible());
+
+    Editor f;
+    f.type("Dia");
+    EXPECT_TRUE(f.editor.IsCompletionTipShown());
+    EXPECT_EQ(f.editor.CallTip()->text().toStdString(), "Dialog");
+    QTest::keyClick(&f.editor, Qt::Key_Tab);
+    EXPECT_EQ(f.editor.GetText(), "Dialog") << "the tab itself is not typed";
+    EXPECT_EQ(f.editor.CaretColumn(), 6);
+}
+
+TEST(ScriptEditor, CallTipFollowsTopLevelCommasOnly)
+{
+    Editor e;
+    e.type("x = Dialog.Message(");
+    ASSERT_TRUE(e.editor.CallTip()->isVisible());
+    EXPECT_EQ(e.editor.CallTip()->CurrentArgument(), 0);
+    EXPECT_NE(e.editor.CallTip()->text().indexOf(QStringLiteral("<b>string Title</b>")), -1);
+    e.type("\"a,b\"");
+    EXPECT_EQ(e.editor.CallTip()->CurrentArgument(), 0) << "a comma in a string";
+    e.type(", f(1, 2");
+    EXPECT_EQ(e.editor.CallTip()->CurrentArgument(), 1) << "commas of a nested call";
+    e.type(")");
+    EXPECT_NE(e.editor.CallTip()->text().indexOf(QStringLiteral("<b>string Text</b>")), -1);
+    e.type(")");
+    EXPECT_FALSE(e.editor.CallTip()->isVisible()) << "the call is closed";
+}
+
+TEST(ScriptEditor, NoAssistanceInCommentsAndStrings)
+{
+    Editor e;
+    e.type("-- Dia");
+    EXPECT_FALSE(e.editor.IsCompletionTipShown());
+    QTest::keyClick(&e.editor, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_FALSE(e.editor.CodeList()->isVisible());
+    e.editor.SetText("");
+    e.type("x = \"Dia");
+    EXPECT_FALSE(e.editor.IsCompletionTipShown());
+    e.editor.SetText("");
+    e.type("x = ");
+    QTest::keyClick(&e.editor, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(e.editor.CodeList()->isVisible()) << "in code the list opens";
+    EXPECT_EQ(e.editor.CodeList()->count(), 4);
+}
+
+TEST(ScriptEditor, CtrlF7LandsOnTheFaultyLine)
+{
+    pm::QtUserInteraction qt;
+    pm::ScopedUserInteraction scope(qt);
+    Editor e;
+    e.editor.SetText("a = 1\r\nb = 2\r\nif a then\r\n  c = 3\r\n");
+    QString caption, text;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        caption = dialog.windowTitle();
+        if (auto *box = qobject_cast<QMessageBox *>(&dialog))
+            text = box->text();
+        pm::test::clickButton(dialog, QStringLiteral("OK"));
+    });
+    QTest::keyClick(&e.editor, Qt::Key_F7, Qt::ControlModifier);
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(caption.toStdString(), "Syntax Error");
+    EXPECT_EQ(text.toStdString(), "Line=5: 'end' expected (to close 'if' at line 3) near '<eof>'");
+    EXPECT_EQ(e.editor.CaretLine(), 4);
+}
+
+TEST(ScriptEditor, DropsClipboardAndKeysTheEditorTakesFirst)
+{
+    pm::test::TempDir dir;
+    pm::test::writeBytes(dir.file("one.lua"), "a = 1");
+    pm::test::writeBytes(dir.file("two.LUA"), "b = 2");
+    pm::test::writeBytes(dir.file("three.txt"), "c = 3");
+    Editor e;
+    e.editor.DropFiles({dir.file("one.lua"), dir.file("three.txt"), dir.file("two.LUA")});
+    EXPECT_EQ(e.editor.GetText(), "a = 1\r\nb = 2");
+    EXPECT_EQ(e.editor.CaretLine(), 1);
+    EXPECT_EQ(e.editor.CaretColumn(), 5);
+    EXPECT_TRUE(e.editor.IsModified());
+
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    QTest::keyClick(&e.editor, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "kept");
+
+    // Ctrl+D is the folder path here, never QScintilla's line duplication.
+    const std::string before = e.editor.GetText();
+    ModalDialogDriver cancel([](QWidget &) {});
+    QTest::keyClick(&e.editor, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(cancel.ran());
+    EXPECT_EQ(e.editor.GetText(), before);
+
+    // Ctrl+L: the path escaped for a Lua string, without quotes.
+    ChosenPath chosen("C:\\Program Files\\My App\\it's.txt");
+    pm::ScopedUserInteraction scope(chosen);
+    e.editor.SetText("x = \"\"");
+    e.editor.SetCaret(0, 5);
+    QTest::keyClick(&e.editor, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(e.editor.GetText(), "x = \"C:\\\\Program Files\\\\My App\\\\it\\'s.txt\"");
+}
+
+class References : public pm::FileReferenceProject
+{
+public:
+    References()
+    {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_Dest = "%AppFolder%";
+        entry->m_FileName = "new.txt";
+        files.push_back(std::move(entry));
+    }
+    const CSetupFileDataList &Files(bool archive) const override { return archive ? files : none; }
+    CPrimerFileList &PrimerFiles() override { return primers; }
+    CSetupFileData *AddFileToList(bool, const std::string &) override { return nullptr; }
+
+    CSetupFileDataList files;
+    CSetupFileDataList none;
+    CPrimerFileList primers;
+};
+
+TEST(ScriptEditor, CtrlRInsertsTheExpandCall)
+{
+    Editor e;
+    References references;
+    e.editor.SetFileReferenceProject(&references);
+    ModalDialogDriver pick([](QWidget &dialog) {
+        auto *references = qobject_cast<CInsertFileReferenceDlg *>(&dialog);
+        ASSERT_NE(references, nullptr);
+        ASSERT_EQ(references->List()->count(), 1);
+        references->List()->setCurrentRow(0);
+        references->accept();
+    });
+    QTest::keyClick(&e.editor, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(pick.ran());
+    EXPECT_EQ(e.editor.GetText(), "SessionVar.Expand(\"%AppFolder%\\\\new.txt\")")
+        << "\\n of the reference never reaches the script as a line break";
+    EXPECT_EQ(e.editor.CaretColumn(), static_cast<int>(e.editor.GetText().size()));
+}
+
+TEST(ScriptEditor, MacroRecordedInOneEditorPlaysInAnotherAndReboundKeysRun)
+{
+    pm::test::TempDir dir;
+    const std::string prefs = dir.file("_codeprefs.xml");
+    {
+        Editor a(prefs);
+        QTest::keyClick(&a.editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_TRUE(a.editor.IsRecordingMacro());
+        a.type("ab");
+        QTest::keyClick(&a.editor, Qt::Key_Return);
+        QTest::keyClick(&a.editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_FALSE(a.editor.IsRecordingMacro());
+    }
+    // The settings file holds the macro; a rebound key is added to it.
+    pm::CodeEditorSettings settings;
+    ASSERT_TRUE(pm::LoadCodePreferences(prefs, settings));
+    pm::HotKeyTable keys = pm::HotKeyTable::FromBytes(settings.hotKeys);
+    keys.Register({pm::hotkeymod::Ctrl, 'Q'}, pm::editorcmd::UpperCase);
+    settings.hotKeys = keys.ToBytes();
+    ASSERT_TRUE(pm::SaveCodePreferences(prefs, settings).ok());
+
+    Editor b(prefs);
+    b.editor.OnCommand(CBWCodeEditorWnd::CmdPlayMacro1);
+    EXPECT_EQ(b.editor.GetText(), "ab\r\n");
+    b.editor.SetSel({0, 0, 0, 2});
+    QTest::keyClick(&b.editor, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(b.editor.GetText(), "AB\r\n");
+}
+
+TEST(ScriptEditor, FindAndReplace)
+{
+    Editor e;
+    e.editor.SetText("local a = 1\r\nlocal b = a\r\n");
+    ModalDialogDriver replace([](QWidget &dialog) {
+        auto *find = qobject_cast<CFindReplaceDlg *>(&dialog);
+        ASSERT_NE(find, nullptr);
+        find->FindEdit()->setText(QStringLiteral("local"));
+        find->ReplaceEdit()->setText(QStringLiteral("global"));
+        EXPECT_EQ(find->ReplaceAll(), 2);
+    });
+    QTest::keyClick(&e.editor, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(replace.ran());
+    EXPECT_EQ(e.editor.GetText(), "global a = 1\r\nglobal b = a\r\n");
+    ModalDialogDriver find([](QWidget &dialog) {
+        auto *find = qobject_cast<CFindReplaceDlg *>(&dialog);
+        ASSERT_NE(find, nullptr);
+        find->FindEdit()->setText(QStringLiteral("b ="));
+        EXPECT_TRUE(find->FindNext());
+    });
+    e.editor.SetCaret(0, 0);
+    QTest::keyClick(&e.editor, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(find.ran());
+    EXPECT_EQ(e.editor.selectedText().toStdString(), "b =");
+}
+
+TEST(ScriptEditor, ContextMenuFollowsTheText)
+{
+    Editor e;
+    e.editor.SetText("Dialog.Message(\"a\", \"b\")");
+    e.editor.SetCaret(0, 3);
+    std::unique_ptr<QMenu> menu(e.editor.BuildContextMenu(nullptr));
+    auto enabled = [&](int command) {
+        for (QAction *action : menu->actions()) {
+            if (action->data().toInt() == command)
+                return action->isEnabled();
+        }
+        return false;
+    };
+    EXPECT_FALSE(enabled(CBWCodeEditorWnd::CmdCopy));
+    EXPECT_FALSE(enabled(CBWCodeEditorWnd::CmdUpperCase));
+    EXPECT_TRUE(enabled(CBWCodeEditorWnd::CmdFind));
+    EXPECT_TRUE(enabled(CBWCodeEditorWnd::CmdEditAction));
+    e.editor.SetSel({0, 0, 0, 6});
+    menu.reset(e.editor.BuildContextMenu(nullptr));
+    EXPECT_TRUE(enabled(CBWCodeEditorWnd::CmdUpperCase));
+    for (QAction *action : menu->actions()) {
+        if (action->data().toInt() == CBWCodeEditorWnd::CmdUpperCase)
+            action->trigger();
+    }
+    EXPECT_EQ(e.editor.GetText().substr(0, 7), "DIALOG.");
+}
+
+TEST(ScriptEditor, F1ShowsTheActionsPage)
+{
+    pm::test::TempDir dir;
+    std::filesystem::create_directories(dir.file("Docs/help/Program_Reference/Actions"));
+    std::filesystem::create_directories(dir.file("Actions"));
+    pm::test::writeBytes(dir.file("Docs/help/Program_Reference/Actions/Dialog.Message.htm"),
+                         "<html><body><h1>Dialog.Message</h1></body></html>");
+    pm::test::writeBytes(dir.file("Actions/a.xml"),
+                         "<ActionTemplates><Action><Name>Dialog.Message</Name><Arguments/></Action></ActionTemplates>");
+    CActionTemplateManager templates;
+    ASSERT_TRUE(templates.LoadFolder(dir.file("Actions")));
+    CActionPluginManager plugins(2, dir.file("Plugins"));
+    CPMRHelpTopicDisplayer displayer;
+    displayer.m_HelpFilePath = dir.file("Docs/pmrhelp.chm");
+    pm::HelpWindow window;
+    pm::ScopedHelpViewer viewer(window);
+    Editor e;
+    e.editor.SetHelpCallback([&](const std::string &name) {
+        pm::ShowActionHelp(displayer, templates, plugins, name);
+    });
+    e.editor.SetText("Dialog.Message(\"a\", \"b\")");
+    e.editor.SetCaret(0, 2);
+    QTest::keyClick(&e.editor, Qt::Key_F1);
+    EXPECT_TRUE(window.currentPage().endsWith(QStringLiteral("Program_Reference/Actions/Dialog.Message.htm")));
+}
+
+TEST(ScriptEditor, Pictures)
+{
+    Editor e;
+    e.editor.SetText("-- Shows a greeting\r\nfunction Greet(name)\r\n    local text = \"Hello, \" .. name\r\n"
+                     "    if text ~= nil then\r\n        Dialog.Message(\"Notice\", text);\r\n    end\r\n"
+                     "    return 42;\r\nend\r\n");
+    e.editor.SetBookmarks({2});
+    e.editor.UpdateBookmarkMargin();
+    e.editor.SetCaret(7, 3);
+    QTest::qWait(50);
+    expectMatchesGolden(e.editor.grab().toImage(), "editor");
+
+    CFindReplaceDlg replace(e.editor, true);
+    replace.resize(420, 150);
+    expectMatchesGolden(replace.grab().toImage(), "replace_dialog");
+    CodeEditorSettingsDlg settings(pm::CodeEditorSettings::Defaults());
+    settings.resize(360, 320);
+    expectMatchesGolden(settings.grab().toImage(), "settings_dialog");
+}
+
+} // namespace
