@@ -4,7 +4,11 @@
 #include "scripting/assist/CodeScan.h"
 #include "scripting/editor/CallTipPopup.h"
 #include "scripting/editor/CodeListPopup.h"
+#include "scripting/editor/CImportRegistryValuesDlg.h"
 #include "scripting/editor/LuaLexer.h"
+#include "scripting/registry/CImportREGFile.h"
+#include "scripting/registry/RegistryValuesImport.h"
+#include "scripting/registry/WineRegistrySource.h"
 #include "scripting/scripts/LuaSyntaxCheck.h"
 #include "scripting/settings/EditorCommands.h"
 
@@ -16,8 +20,10 @@
 #include "ui/common/CInsertFileReferenceDlg.h"
 #include "ui/common/CShellFolderDialog.h"
 #include "ui/common/CVarListDlg.h"
+#include "ui/common/CWorkingWithCancelDlg.h"
 #include "ui/common/ContextHelp.h"
 #include "ui/common/QtText.h"
+#include "ui/common/WaitCursor.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -211,6 +217,8 @@ void CBWCodeEditorWnd::OnCommand(int command)
     case CmdInsertFolderPath: insertFolderPath(); break;
     case CmdInsertFileReference: insertFileReference(); break;
     case CmdDoubleClickEdits: SetDoubleClickEdits(GetDoubleClickEdits() ? 0 : 1); break;
+    case CmdImportRegistryValues: ImportRegistryValues(); break;
+    case CmdImportRegFile: ImportRegFile(); break;
     default:
         if (command >= CmdPlayMacro1 && command <= CmdPlayMacro10)
             ExecuteCommand(cmd::PlayMacro1 + (command - CmdPlayMacro1));
@@ -286,6 +294,71 @@ void CBWCodeEditorWnd::saveFile()
         return;
     if (!SaveFile(path))
         pm::userInteraction().showMessage("Failed to save text file:\n\n" + path, "Export Error", pm::MessageIcon::Warning);
+}
+
+void CBWCodeEditorWnd::ImportRegFile()
+{
+    const std::string path = pm::userInteraction().chooseFile(
+        "Import REG File", "*.reg", "Registration Entries (*.reg)|*.reg|All files (*.*)|*.*||", false);
+    if (path.empty())
+        return;
+    int cancelFlag = 0;
+    CWorkingWithCancelDlg working(this);
+    working.m_pCancelFlag = &cancelFlag;
+    working.ResizeDialog(500, 150);
+    working.Start(QStringLiteral("Importing REG values..."));
+    CImportREGFile importer(*this);
+    importer.m_Cancelled = [&] {
+        working.PumpMessages();
+        return cancelFlag != 0;
+    };
+    importer.m_Progress = [&](std::string_view text) { working.SetMessageText(text); };
+    const bool imported = importer.ImportFile(path);
+    working.hide();
+    if (!imported) {
+        pm::userInteraction().showMessage("Failed to import REG file:\r\n" + importer.GetErrorText(),
+                                          "Error", pm::MessageIcon::Warning);
+    }
+    setFocus();
+}
+
+void CBWCodeEditorWnd::ImportRegistryValues()
+{
+    const pm::WineRegistrySource registry;
+    if (!registry.available()) {
+        pm::userInteraction().showMessage(
+            "There is no registry to read: no Wine prefix was found on this machine. Set "
+            "WINEPREFIX to the prefix that stands for the design machine, or create ~/.wine.",
+            "Notice", pm::MessageIcon::Warning);
+        return;
+    }
+    CImportRegistryValuesDlg dialog(registry, this);
+    dialog.m_nImportMode = 2;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    pm::RegistryImportRequest request;
+    request.root = static_cast<pm::RegistryRoot>(dialog.m_nRoot);
+    request.keyPath = dialog.m_strKeyPath;
+    request.mode = dialog.m_nImportMode;
+    request.includeSubkeys = dialog.m_bIncludeSubkeys;
+
+    int cancelFlag = 0;
+    CWorkingWithCancelDlg working(this);
+    working.m_pCancelFlag = &cancelFlag;
+    working.ResizeDialog(500, 150);
+    working.Start(QStringLiteral("Importing Registry values..."));
+    {
+        const pm::WaitCursor wait;
+        pm::ImportRegistryValues(
+            registry, request, *this,
+            [&] {
+                working.PumpMessages();
+                return cancelFlag != 0;
+            },
+            [&](std::string_view text) { working.SetMessageText(text); });
+    }
+    working.hide();
+    setFocus();
 }
 
 void CBWCodeEditorWnd::print()

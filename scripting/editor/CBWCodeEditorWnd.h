@@ -39,7 +39,8 @@ public:
         CmdPlayMacro1 = 32996, CmdPlayMacro10 = 33005, CmdOpen = 33219, CmdSave = 33220,
         CmdPrint = 33221, CmdCheckSyntax = 33088, CmdAddAction = 33218, CmdEditAction = 33200,
         CmdInsertVariable = 32834, CmdInsertFilePath = 33240, CmdInsertFolderPath = 33241,
-        CmdInsertFileReference = 32885, CmdDoubleClickEdits = 33239
+        CmdInsertFileReference = 32885, CmdDoubleClickEdits = 33239,
+        CmdImportRegistryValues = 33080, CmdImportRegFile = 33089
     };
 
     explicit CBWCodeEditorWnd(QWidget *parent = nullptr);
@@ -79,6 +80,11 @@ public:
     bool CheckSyntax(bool showSuccess);
     std::string GetActionAtCaret(int *start = nullptr, int *end = nullptr) const;
     void UpdateQuickHelp();
+    // A ".reg" file's keys and values as script lines at the caret.
+    void ImportRegFile();
+    // Keys and values of the design machine's registry (the Wine prefix) as
+    // script lines at the end of the script.
+    void ImportRegistryValues();
     // pm::ScriptSink: the registry imports.
     void InsertText(std::string_view text) override;
     void AppendText(std::string_view text) override { AddText(text); }
