@@ -10,6 +10,7 @@
 #include "project/shell/HelpTopicDisplayer.h"
 
 #include "ui/common/CInsertFileReferenceDlg.h"
+#include "ui/common/ContextHelp.h"
 #include "ui/common/HelpWindow.h"
 #include "ui/common/QtUserInteraction.h"
 #include "ui/common/core/FileReferences.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -301,30 +303,45 @@ TEST(ScriptEditor, ContextMenuFollowsTheText)
     EXPECT_EQ(e.editor.GetText().substr(0, 7), "DIALOG.");
 }
 
+// The pages of the build tree's data folder, made from its action definitions.
 TEST(ScriptEditor, F1ShowsTheActionsPage)
 {
-    pm::test::TempDir dir;
-    std::filesystem::create_directories(dir.file("Docs/help/Program_Reference/Actions"));
-    std::filesystem::create_directories(dir.file("Actions"));
-    pm::test::writeBytes(dir.file("Docs/help/Program_Reference/Actions/Dialog.Message.htm"),
-                         "<html><body><h1>Dialog.Message</h1></body></html>");
-    pm::test::writeBytes(dir.file("Actions/a.xml"),
-                         "<ActionTemplates><Action><Name>Dialog.Message</Name><Arguments/></Action></ActionTemplates>");
+    const std::string data = std::string(PELLMOOR_BINARY_DIR) + "/data";
     CActionTemplateManager templates;
-    ASSERT_TRUE(templates.LoadFolder(dir.file("Actions")));
+    ASSERT_TRUE(templates.LoadFolder(data + "/Data/Actions"));
+    pm::test::TempDir dir;
     CActionPluginManager plugins(2, dir.file("Plugins"));
     CPMRHelpTopicDisplayer displayer;
-    displayer.m_HelpFilePath = dir.file("Docs/pmrhelp.chm");
+    ASSERT_TRUE(displayer.LoadTopicMap(data + "/Data/_help_map.xml", "pmrhelp.chm",
+                                       data + "/Docs/pmrhelp.chm"));
+    pm::ScopedOverride<CPMRHelpTopicDisplayer> help(displayer);
     pm::HelpWindow window;
     pm::ScopedHelpViewer viewer(window);
     Editor e;
+    ASSERT_TRUE(e.editor.LoadActionDefinitions(&templates.GetTemplates()));
+    e.editor.BuildNameLists();
     e.editor.SetHelpCallback([&](const std::string &name) {
         pm::ShowActionHelp(displayer, templates, plugins, name);
     });
-    e.editor.SetText("Dialog.Message(\"a\", \"b\")");
-    e.editor.SetCaret(0, 2);
-    QTest::keyClick(&e.editor, Qt::Key_F1);
-    EXPECT_TRUE(window.currentPage().endsWith(QStringLiteral("Program_Reference/Actions/Dialog.Message.htm")));
+    struct Row
+    {
+        int column;
+        const char *page;
+        const char *shows;
+    };
+    const Row rows[] = {
+        {2, "/Program_Reference/Actions/Dialog.Message.htm", "Shows a message box"},
+        {33, "/Program_Reference/Actions/Tree_CollapseNode.htm", "Collapses one node"},
+        {58, "/Scripting/Script_Editor.htm", "The script editor"},
+    };
+    e.editor.SetText("Dialog.Message(\"a\", \"b\"); Tree.CollapseNode(1, \"1\"); x = 1");
+    for (const Row &row : rows) {
+        e.editor.SetCaret(0, row.column);
+        QTest::keyClick(&e.editor, Qt::Key_F1);
+        EXPECT_TRUE(window.currentPage().endsWith(QString::fromLatin1(row.page)))
+            << window.currentPage().toStdString();
+        EXPECT_TRUE(window.browser()->toPlainText().contains(QString::fromLatin1(row.shows)));
+    }
 }
 
 TEST(ScriptEditor, Pictures)
