@@ -1,9 +1,5 @@
 #pragma once
 
-#include <string>
-
-class CSetupFileData;
-
 namespace pm {
 
 // One of the two file-list views ("Archive" and "External"), as the document
@@ -19,14 +15,6 @@ public:
     virtual void DeleteAllRows() = 0;
     // Shows the document's list again.
     virtual void Refresh() = 0;
-    // Adds one file with default settings and shows it: the new entry, or
-    // none when the list holds a file of that folder and name already (case
-    // ignored) or the view cannot add files.
-    virtual CSetupFileData *AddFileToList(const std::string &path)
-    {
-        (void)path;
-        return nullptr;
-    }
 };
 
 } // namespace pm

@@ -3,6 +3,7 @@
 #include "ui/common/ContextHelp.h"
 #include "ui/common/MessageBoxes.h"
 #include "ui/common/QtText.h"
+#include "ui/common/SavedPlacement.h"
 #include "ui/common/core/FileReferences.h"
 
 #include "platform/UserInteraction.h"
@@ -76,7 +77,25 @@ CInsertFileReferenceDlg::CInsertFileReferenceDlg(pm::FileReferenceProject &proje
     layout->addWidget(m_add, 0, Qt::AlignLeft);
     layout->addWidget(separator);
     layout->addWidget(buttons);
-    resize(420, 360);
+}
+
+namespace {
+constexpr const char *kPlacement = "InsertFileRef";
+}
+
+void CInsertFileReferenceDlg::showEvent(QShowEvent *event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        pm::restorePlacement(*this, kPlacement, QSize(420, 360));
+    }
+    QDialog::showEvent(event);
+}
+
+void CInsertFileReferenceDlg::done(int result)
+{
+    pm::savePlacement(*this, kPlacement);
+    QDialog::done(result);
 }
 
 int CInsertFileReferenceDlg::exec()

@@ -17,7 +17,8 @@ class FileReferenceProject;
 // Lets the author pick a file of the project and gives the text by which a
 // script or setting refers to it at install time: the destination path of an
 // archive or external file, or the temporary path of a primer file. A file
-// can be added to the project on the spot.
+// can be added to the project on the spot. The dialog keeps its size and
+// place ("InsertFileRef").
 class CInsertFileReferenceDlg : public QDialog
 {
     Q_OBJECT
@@ -46,6 +47,10 @@ public:
 
 public slots:
     void accept() override;
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void takeData();
@@ -57,4 +62,5 @@ private:
     QLineEdit *m_filter;
     QToolButton *m_refresh;
     QToolButton *m_add;
+    bool m_placed = false;
 };

@@ -19,13 +19,11 @@ void appendUnique(std::vector<std::string> &list, std::string text)
 
 std::string primerFileReference(std::string_view sourcePath)
 {
-    const std::size_t slash = sourcePath.rfind('\\');
+    // A host path may be native or written on Windows: both separators count.
+    const std::size_t slash = sourcePath.find_last_of("\\/");
     if (slash == std::string_view::npos)
         return std::string(sourcePath);
-    std::string_view name = sourcePath.substr(slash + 1);
-    while (!name.empty() && name.front() == '\\')
-        name.remove_prefix(1);
-    return "%TempLaunchFolder%\\" + std::string(name);
+    return "%TempLaunchFolder%\\" + std::string(sourcePath.substr(slash + 1));
 }
 
 std::vector<std::string> fileReferences(const CSetupFileDataList &files)
@@ -44,10 +42,10 @@ std::vector<std::string> fileReferences(const CPrimerFileList &primers)
     return list;
 }
 
-std::vector<std::string> fileReferences(const FileReferenceProject &project, FileReferenceSource source)
+std::vector<std::string> fileReferences(FileReferenceProject &project, FileReferenceSource source)
 {
     if (source == FileReferenceSource::Primer)
-        return fileReferences(const_cast<FileReferenceProject &>(project).PrimerFiles());
+        return fileReferences(project.PrimerFiles());
     return fileReferences(project.Files(source == FileReferenceSource::Archive));
 }
 

@@ -25,12 +25,12 @@ public:
 // Where a file of each source is found at install time.
 enum class FileReferenceSource { Archive = 0, External = 1, Primer = 2 };
 
-// "%TempLaunchFolder%\\setup.ini" for a primer file "C:\\files\\setup.ini"; a
-// path without a backslash stays as it is.
+// "%TempLaunchFolder%\\setup.ini" for a primer file "/home/me/setup.ini" or
+// "C:\\files\\setup.ini"; a bare file name stays as it is.
 std::string primerFileReference(std::string_view sourcePath);
 // The references of a source in list order, each text once: the destination
 // folder and name of each file, or each primer file's reference.
-std::vector<std::string> fileReferences(const FileReferenceProject &project, FileReferenceSource source);
+std::vector<std::string> fileReferences(FileReferenceProject &project, FileReferenceSource source);
 std::vector<std::string> fileReferences(const CSetupFileDataList &files);
 std::vector<std::string> fileReferences(const CPrimerFileList &primers);
 // The references whose file name (after the last backslash) matches one of
