@@ -652,7 +652,9 @@ void CBWCodeEditorWnd::onCharTyped(QChar c)
         if (m_completionTip)
             hideCallTip();
         OnCodeTipWanted();
-    } else if (c == QLatin1Char(')')) {
+    } else {
+        // The control tells of caret moves only when it repaints; a comma
+        // typed moves the highlighted argument at once.
         updateCallTip();
     }
     const bool wasCompletion = m_completionTip;

@@ -105,7 +105,9 @@ TEST(ScriptEditor, CallTipFollowsTopLevelCommasOnly)
     EXPECT_NE(e.editor.CallTip()->text().indexOf(QStringLiteral("<b>string Title</b>")), -1);
     e.type("\"a,b\"");
     EXPECT_EQ(e.editor.CallTip()->CurrentArgument(), 0) << "a comma in a string";
-    e.type(", f(1, 2");
+    e.type(", ");
+    EXPECT_EQ(e.editor.CallTip()->CurrentArgument(), 1) << "the comma itself moves the highlight";
+    e.type("f(1, 2");
     EXPECT_EQ(e.editor.CallTip()->CurrentArgument(), 1) << "commas of a nested call";
     e.type(")");
     EXPECT_NE(e.editor.CallTip()->text().indexOf(QStringLiteral("<b>string Text</b>")), -1);
@@ -362,6 +364,18 @@ TEST(ScriptEditor, Pictures)
     CodeEditorSettingsDlg settings(pm::CodeEditorSettings::Defaults());
     settings.resize(360, 320);
     expectMatchesGolden(settings.grab().toImage(), "settings_dialog");
+
+    // The popups of the code assistance: the code list and the call tip.
+    Editor popups;
+    popups.type("x = ");
+    QTest::keyClick(&popups.editor, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(popups.editor.CodeList()->isVisible());
+    expectMatchesGolden(popups.editor.CodeList()->grab().toImage(), "code_list");
+    QTest::keyClick(&popups.editor, Qt::Key_Escape);
+    popups.type("Dialog.Message(\"Notice\", ");
+    ASSERT_TRUE(popups.editor.CallTip()->isVisible());
+    EXPECT_EQ(popups.editor.CallTip()->CurrentArgument(), 1) << popups.editor.GetText();
+    expectMatchesGolden(popups.editor.CallTip()->grab().toImage(), "call_tip");
 }
 
 } // namespace
