@@ -331,46 +331,36 @@ std::vector<std::string> mergedNames(std::vector<std::string> first,
 
 } // namespace
 
-std::vector<std::string> WinePrefix::subKeyNames(RegistryRoot root, std::string_view keyPath) const
+std::vector<std::string> WinePrefix::namesUnder(RegistryRoot root, std::string_view keyPath,
+                                                NameList list) const
 {
     loadRegistry();
     switch (root) {
     case RegistryRoot::LocalMachine:
-        return m_machine.subKeyNames(machineKeyPath(keyPath));
+        return (m_machine.*list)(machineKeyPath(keyPath));
     case RegistryRoot::CurrentUser:
-        return m_user.subKeyNames(keyPath);
+        return (m_user.*list)(keyPath);
     case RegistryRoot::ClassesRoot: {
         const std::string path = joinPath("Software\\Classes", keyPath, PathStyle::Target);
-        return mergedNames(m_user.subKeyNames(path), m_machine.subKeyNames(path));
+        return mergedNames((m_user.*list)(path), (m_machine.*list)(path));
     }
     case RegistryRoot::CurrentConfig:
-        return m_machine.subKeyNames(joinPath("System\\CurrentControlSet\\Hardware Profiles\\Current",
-                                              keyPath, PathStyle::Target));
+        return (m_machine.*list)(joinPath("System\\CurrentControlSet\\Hardware Profiles\\Current",
+                                          keyPath, PathStyle::Target));
     case RegistryRoot::Users:
         break;
     }
     return {};
 }
 
+std::vector<std::string> WinePrefix::subKeyNames(RegistryRoot root, std::string_view keyPath) const
+{
+    return namesUnder(root, keyPath, &WineRegistry::subKeyNames);
+}
+
 std::vector<std::string> WinePrefix::valueNames(RegistryRoot root, std::string_view keyPath) const
 {
-    loadRegistry();
-    switch (root) {
-    case RegistryRoot::LocalMachine:
-        return m_machine.valueNames(machineKeyPath(keyPath));
-    case RegistryRoot::CurrentUser:
-        return m_user.valueNames(keyPath);
-    case RegistryRoot::ClassesRoot: {
-        const std::string path = joinPath("Software\\Classes", keyPath, PathStyle::Target);
-        return mergedNames(m_user.valueNames(path), m_machine.valueNames(path));
-    }
-    case RegistryRoot::CurrentConfig:
-        return m_machine.valueNames(joinPath("System\\CurrentControlSet\\Hardware Profiles\\Current",
-                                             keyPath, PathStyle::Target));
-    case RegistryRoot::Users:
-        break;
-    }
-    return {};
+    return namesUnder(root, keyPath, &WineRegistry::valueNames);
 }
 
 std::shared_ptr<const WinePrefix> currentWinePrefix()

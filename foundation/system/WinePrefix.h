@@ -97,6 +97,10 @@ public:
     std::vector<std::string> valueNames(RegistryRoot root, std::string_view keyPath) const;
 
 private:
+    using NameList = std::vector<std::string> (WineRegistry::*)(std::string_view) const;
+    // The names one of the hive's lists gives for a key under a root.
+    std::vector<std::string> namesUnder(RegistryRoot root, std::string_view keyPath,
+                                        NameList list) const;
     void loadRegistry() const;
     std::string machineKeyPath(std::string_view keyPath) const;
 

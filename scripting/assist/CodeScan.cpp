@@ -183,6 +183,40 @@ std::string wordBeforeCaret(std::string_view line, int caret, int *wordStartColu
     return end > c + 1 ? std::string(line.substr(c + 1, end - c - 1)) : std::string();
 }
 
+namespace {
+
+// The commas of one level of a call's arguments from `from` on, strings,
+// comments and nested brackets skipped; `close` receives where the ")" that
+// ends the level stands (the text's length when it has none).
+std::vector<int> topLevelCommas(std::string_view text, int from, int &close)
+{
+    std::vector<int> commas;
+    int depth = 0;
+    for (int i = from; i < len(text);) {
+        const int past = skipStringOrComment(text, i);
+        if (past != i) {
+            i = past;
+            continue;
+        }
+        const char c = text[i];
+        if (c == '(' || c == '{' || c == '[') {
+            ++depth;
+        } else if ((c == ')' || c == '}' || c == ']') && depth > 0) {
+            --depth;
+        } else if (c == ')') {
+            close = i;
+            return commas;
+        } else if (c == ',' && depth == 0) {
+            commas.push_back(i);
+        }
+        ++i;
+    }
+    close = len(text);
+    return commas;
+}
+
+} // namespace
+
 int argumentIndex(const std::vector<std::string> &lines, int tipColumn)
 {
     if (lines.empty())
@@ -202,30 +236,12 @@ int argumentIndex(const std::vector<std::string> &lines, int tipColumn)
     for (std::size_t l = 1; l < lines.size(); ++l)
         text += '\n' + lines[l];
 
-    int depth = 0;
-    int commas = 0;
-    for (int i = 0; i < len(text);) {
-        const int past = skipStringOrComment(text, i);
-        if (past != i) {
-            i = past;
-            continue;
-        }
-        const char c = text[i];
-        if (c == '(' || c == '{' || c == '[') {
-            ++depth;
-        } else if (c == ')' || c == '}' || c == ']') {
-            if (depth == 0) {
-                if (c == ')')
-                    return -1;
-            } else {
-                --depth;
-            }
-        } else if (c == ',' && depth == 0) {
-            ++commas;
-        }
-        ++i;
-    }
-    return commas;
+    int close = 0;
+    const std::vector<int> commas = topLevelCommas(text, 0, close);
+    // The caret is behind the call's ")".
+    if (close < len(text))
+        return -1;
+    return static_cast<int>(commas.size());
 }
 
 std::string cutTooltip(std::string_view text)
@@ -259,32 +275,16 @@ SignatureParts splitSignature(std::string_view signature)
         return parts;
     }
     parts.head = std::string(signature.substr(0, open + 1));
-    int depth = 0;
+    int close = 0;
     int argStart = static_cast<int>(open) + 1;
-    int i = argStart;
-    for (; i < len(signature);) {
-        const int past = skipStringOrComment(signature, i);
-        if (past != i) {
-            i = past;
-            continue;
-        }
-        const char c = signature[i];
-        if (c == '(' || c == '{' || c == '[') {
-            ++depth;
-        } else if ((c == ')' || c == '}' || c == ']') && depth > 0) {
-            --depth;
-        } else if (c == ')') {
-            break;
-        } else if (c == ',' && depth == 0) {
-            parts.arguments.push_back(trimmed(signature.substr(argStart, i - argStart)));
-            argStart = i + 1;
-        }
-        ++i;
+    for (int comma : topLevelCommas(signature, argStart, close)) {
+        parts.arguments.push_back(trimmed(signature.substr(argStart, comma - argStart)));
+        argStart = comma + 1;
     }
-    const std::string last = trimmed(signature.substr(argStart, i - argStart));
+    const std::string last = trimmed(signature.substr(argStart, close - argStart));
     if (!last.empty() || !parts.arguments.empty())
         parts.arguments.push_back(last);
-    parts.tail = std::string(signature.substr(i < len(signature) ? i : len(signature)));
+    parts.tail = std::string(signature.substr(close));
     return parts;
 }
 

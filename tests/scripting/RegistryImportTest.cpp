@@ -300,6 +300,23 @@ TEST(RegistryValues, WinePrefixRegistry)
               (std::vector<std::string>{"", "Count"}));
     EXPECT_EQ(source.SubKeys(pm::RegistryRoot::CurrentUser, ""), std::vector<std::string>{"Software"});
 
+    // The classes of both hives, each once; the current hardware profile.
+    writeBytes(prefix.file("system.reg"), "WINE REGISTRY Version 2\n\n"
+                                          "[Software\\\\Classes\\\\.LUA] 1600000000\n"
+                                          "[Software\\\\Classes\\\\.txt] 1600000000\n"
+                                          "[System\\\\CurrentControlSet\\\\Hardware Profiles\\\\Current"
+                                          "\\\\Software\\\\Fonts] 1600000000\n"
+                                          "\"LogPixels\"=dword:00000060\n");
+    writeBytes(prefix.file("user.reg"), "WINE REGISTRY Version 2\n\n"
+                                        "[Software\\\\Classes\\\\.lua] 1600000000\n");
+    pm::WineRegistrySource both(std::make_shared<pm::WinePrefix>(prefix.path()));
+    EXPECT_EQ(both.SubKeys(pm::RegistryRoot::ClassesRoot, ""), (std::vector<std::string>{".lua", ".txt"}));
+    EXPECT_EQ(both.SubKeys(pm::RegistryRoot::CurrentConfig, ""), std::vector<std::string>{"Software"});
+    EXPECT_EQ(both.ValueNames(pm::RegistryRoot::CurrentConfig, "Software\\Fonts"),
+              std::vector<std::string>{"LogPixels"});
+    EXPECT_EQ(both.SubKeys(pm::RegistryRoot::LocalMachine, ""), (std::vector<std::string>{"Software", "System"}));
+    EXPECT_EQ(both.SubKeys(pm::RegistryRoot::Users, ""), std::vector<std::string>{}) << "not kept";
+
     pm::WineRegistrySource none(std::make_shared<pm::WinePrefix>(""));
     EXPECT_FALSE(none.available());
 }

@@ -1,7 +1,7 @@
 // The reference pages that pellmoor_make_data writes from the action
 // definitions: F1 on an action in the script editor opens one of them.
 
-#include "foundation/process/CBWExecute.h"
+#include "builder/BuildTestSupport.h"
 #include "platform/HostFile.h"
 #include "scripting/actions/ActionHelp.h"
 #include "scripting/actions/CActionTemplateManager.h"
@@ -21,19 +21,10 @@ std::string readText(const std::string &path)
     return text;
 }
 
-// Runs the tool; its exit code and what it wrote to its error stream.
-int makeData(const std::vector<std::string> &arguments, std::string *errors = nullptr)
+// Runs the tool; its exit code and what it wrote.
+int makeData(const std::vector<std::string> &arguments, std::string *output = nullptr)
 {
-    std::vector<std::string> words{PELLMOOR_MAKE_DATA};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::string out, err;
-    CBWExecute::CStringReceiver receiver(&out, &err);
-    int exitCode = -1;
-    if (CBWExecute::Execute(receiver, words, {}, &exitCode) != 0)
-        return -1;
-    if (errors)
-        *errors = err;
-    return exitCode;
+    return pm::test::runProgram(PELLMOOR_MAKE_DATA, arguments, output);
 }
 
 TEST(ActionHelpPages, EveryActionOfTheBuildsDataFolderHasItsPage)
