@@ -523,8 +523,15 @@ bool CCodeSenseCtrl::LoadFile(const std::string &path)
 
 bool CCodeSenseCtrl::SaveFile(const std::string &path)
 {
-    const std::string text = GetText();
-    return pm::saveFileContents(pm::toNativePath(path), m_windows1252 ? pm::utf8ToWindows1252(text) : text).ok();
+    std::string bytes = GetText();
+    if (m_windows1252) {
+        // A character the code page lacks is never lost: the file becomes UTF-8.
+        std::size_t unmappable = 0;
+        std::string narrow = pm::utf8ToWindows1252(bytes, &unmappable);
+        if (unmappable == 0)
+            bytes = std::move(narrow);
+    }
+    return pm::saveFileContents(pm::toNativePath(path), bytes).ok();
 }
 
 void CCodeSenseCtrl::Print(QPrinter &printer)

@@ -92,7 +92,8 @@ public:
     static QFont FontOf(const pm::EditorFont &font);
 
     // --- Files and printing: the text is read as UTF-8, else Windows-1252,
-    // and written back in the encoding it was read in.
+    // and written back in the encoding it was read in (UTF-8 when it holds
+    // characters Windows-1252 lacks).
     bool LoadFile(const std::string &path);
     bool SaveFile(const std::string &path);
     void Print(QPrinter &printer);

@@ -10,7 +10,7 @@ class ScriptSink
 {
 public:
     virtual ~ScriptSink() = default;
-    // At the caret (replacing the selection), the caret ending behind it.
+    // At the start of the selection, the caret ending behind the text.
     virtual void InsertText(std::string_view text) = 0;
     // At the end of the script.
     virtual void AppendText(std::string_view text) = 0;

@@ -12,9 +12,11 @@
 #include "ui/common/CInsertFileReferenceDlg.h"
 #include "ui/common/ContextHelp.h"
 #include "ui/common/HelpWindow.h"
+#include "ui/common/QtText.h"
 #include "ui/common/QtUserInteraction.h"
 #include "ui/common/core/FileReferences.h"
 
+#include "platform/HostFile.h"
 #include "support/TestSupport.h"
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
@@ -22,6 +24,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -250,6 +253,69 @@ TEST(ScriptEditor, MacroRecordedInOneEditorPlaysInAnotherAndReboundKeysRun)
     b.editor.SetSel({0, 0, 0, 2});
     QTest::keyClick(&b.editor, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(b.editor.GetText(), "AB\r\n");
+}
+
+// Chooses `path` in the file dialog.
+std::function<void(QWidget &)> chooseFile(const std::string &path)
+{
+    return [path](QWidget &dialog) {
+        auto *files = qobject_cast<QFileDialog *>(&dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(pm::toQString(path));
+        static_cast<QDialog *>(files)->accept();
+    };
+}
+
+TEST(ScriptEditor, OpenAsksBeforeReplacingAndSaveKeepsTheEncoding)
+{
+    pm::QtUserInteraction qt;
+    pm::ScopedUserInteraction scope(qt);
+    pm::test::TempDir dir;
+    const std::string windows1252 = "x = \"Gr\xFC\xDF" "e\"\r\n";
+    pm::test::writeBytes(dir.file("old.lua"), windows1252);
+    Editor e;
+    e.editor.SetText("local changed = 1");
+    e.editor.SetModified(true);
+
+    QString question;
+    ModalDialogDriver no([&](QWidget &dialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(&dialog))
+            question = box->text();
+        EXPECT_TRUE(pm::test::clickButton(dialog, QStringLiteral("No")));
+    });
+    e.editor.OnCommand(CBWCodeEditorWnd::CmdOpen);
+    EXPECT_TRUE(no.ran());
+    EXPECT_EQ(question.toStdString(),
+              "The script has changed. Do you want to replace it with the text of another file?");
+    EXPECT_EQ(e.editor.GetText(), "local changed = 1") << "No keeps the author's text";
+
+    std::unique_ptr<ModalDialogDriver> open;
+    ModalDialogDriver yes([&](QWidget &dialog) {
+        open = std::make_unique<ModalDialogDriver>(chooseFile(dir.file("old.lua")));
+        EXPECT_TRUE(pm::test::clickButton(dialog, QStringLiteral("Yes")));
+    });
+    e.editor.OnCommand(CBWCodeEditorWnd::CmdOpen);
+    ASSERT_TRUE(open && open->ran());
+    EXPECT_EQ(e.editor.GetText(), "x = \"Grüße\"\r\n");
+
+    // Saved in the code page it was read in, unless a character would be lost.
+    struct Row
+    {
+        const char *text;
+        std::string bytes;
+    };
+    const Row rows[] = {{"x = \"Grüße\"\r\n", windows1252}, {"x = \"Grüße Ω\"\r\n", "x = \"Grüße Ω\"\r\n"}};
+    for (const Row &row : rows) {
+        e.editor.SetText(row.text);
+        const std::string saved = dir.file("saved.lua");
+        std::filesystem::remove(saved);
+        ModalDialogDriver save(chooseFile(saved));
+        e.editor.OnCommand(CBWCodeEditorWnd::CmdSave);
+        EXPECT_TRUE(save.ran());
+        std::string bytes;
+        ASSERT_TRUE(pm::readWholeFile(saved, bytes).ok());
+        EXPECT_EQ(bytes, row.bytes) << row.text;
+    }
 }
 
 TEST(ScriptEditor, FindAndReplace)
