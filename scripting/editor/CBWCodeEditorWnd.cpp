@@ -492,11 +492,6 @@ void CBWCodeEditorWnd::mouseDoubleClickEvent(QMouseEvent *event)
         editAction();
 }
 
-void CBWCodeEditorWnd::focusOutEvent(QFocusEvent *event)
-{
-    CCodeSenseCtrl::focusOutEvent(event);
-}
-
 void CBWCodeEditorWnd::showHelp()
 {
     if (!m_helpCallback)

@@ -108,7 +108,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     void OnCodeListWanted() override;
     void OnCodeTipWanted() override;
 

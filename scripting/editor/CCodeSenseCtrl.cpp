@@ -487,8 +487,7 @@ void CCodeSenseCtrl::ApplySettings(const pm::CodeEditorSettings &s)
     setLexer(nullptr);
     setLexer(m_lexer);
     auto colour = [&](int index) {
-        const std::uint32_t v = s.colours[static_cast<std::size_t>(index)];
-        return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+        return LuaLexer::ColourOf(s.colours[static_cast<std::size_t>(index)]);
     };
     setMarginsFont(font);
     setMarginsForegroundColor(colour(S::LineNumberForeground));

@@ -2,22 +2,10 @@
 
 #include "scripting/settings/CodeEditorSettings.h"
 
-#include <QColor>
 #include <QFont>
 
 const char *const kLuaKeywords = "and end in local return break false for nil then do function not "
                                  "until else if or while elseif in repeat true this";
-
-namespace {
-
-// A Windows colour value 0x00BBGGRR.
-QColor toColour(std::uint32_t value)
-{
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                  static_cast<int>((value >> 16) & 0xFF));
-}
-
-} // namespace
 
 LuaLexer::LuaLexer(QObject *parent) : QsciLexerLua(parent)
 {
@@ -28,6 +16,12 @@ const char *LuaLexer::keywords(int set) const
 {
     // Only the first set: the library names of the Lua lexer are no keywords here.
     return set == 1 ? kLuaKeywords : nullptr;
+}
+
+QColor LuaLexer::ColourOf(std::uint32_t value)
+{
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
 }
 
 int LuaLexer::TokenKindOfStyle(int style)
@@ -80,13 +74,13 @@ void LuaLexer::ApplySettings(const pm::CodeEditorSettings &s, const QFont &font)
         {Label, S::PlainTextForeground, S::PlainTextBackground, S::PlainTextStyle},
     };
     const bool colour = s.colorSyntax != 0;
-    setDefaultPaper(toColour(s.colours[S::WindowBackground]));
-    setDefaultColor(toColour(s.colours[S::PlainTextForeground]));
+    setDefaultPaper(ColourOf(s.colours[S::WindowBackground]));
+    setDefaultColor(ColourOf(s.colours[S::PlainTextForeground]));
     for (const StyleColours &st : styles) {
         const int foreground = colour ? st.foreground : S::PlainTextForeground;
         const int fontStyle = colour ? st.fontStyle : S::PlainTextStyle;
-        setColor(toColour(s.colours[static_cast<std::size_t>(foreground)]), st.style);
-        setPaper(toColour(s.colours[static_cast<std::size_t>(st.background)]), st.style);
+        setColor(ColourOf(s.colours[static_cast<std::size_t>(foreground)]), st.style);
+        setPaper(ColourOf(s.colours[static_cast<std::size_t>(st.background)]), st.style);
         setEolFill(true, st.style);
         QFont styled = font;
         const std::uint8_t bits = s.fontStyles[static_cast<std::size_t>(fontStyle)];

@@ -2,6 +2,10 @@
 
 #include <Qsci/qscilexerlua.h>
 
+#include <QColor>
+
+#include <cstdint>
+
 namespace pm {
 struct CodeEditorSettings;
 }
@@ -23,6 +27,8 @@ public:
     // The token kind the editor's code assistance asks for, by style: 3 a
     // comment, 4 a quoted string, 5 a long-bracket string, 1 any code.
     static int TokenKindOfStyle(int style);
+    // The colour a Windows colour value 0x00BBGGRR of the settings stands for.
+    static QColor ColourOf(std::uint32_t windowsColour);
 };
 
 // The 23 keywords, "in" twice.
