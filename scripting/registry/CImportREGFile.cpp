@@ -129,12 +129,17 @@ void CImportREGFile::progress(std::string_view text)
         m_Progress(text);
 }
 
-bool CImportREGFile::ImportFile(const std::string &path)
+void CImportREGFile::begin()
 {
     m_error.clear();
     m_failed = false;
     m_skippedDeletions = 0;
     progress("Loading REG file...");
+}
+
+bool CImportREGFile::ImportFile(const std::string &path)
+{
+    begin();
     if (!pm::pathExists(pm::toNativePath(path))) {
         m_error = "The specified file does not exist: " + path;
         return false;
@@ -147,6 +152,18 @@ bool CImportREGFile::ImportFile(const std::string &path)
         m_error = "Failed to read file: " + path;
         return false;
     }
+    return importLines(path);
+}
+
+bool CImportREGFile::ImportBytes(std::string_view bytes, const std::string &name)
+{
+    begin();
+    m_lines.LoadBytes(bytes);
+    return importLines(name);
+}
+
+bool CImportREGFile::importLines(const std::string &path)
+{
     if (m_lines.GetCount() < 2) {
         m_error = "Not a valid REG file.  Must have at least two lines.";
         return false;

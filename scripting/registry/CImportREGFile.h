@@ -29,6 +29,8 @@ public:
 
     // True when the whole file was processed; false with the error text set.
     bool ImportFile(const std::string &path);
+    // The same for a file's bytes; `name` stands for its path in the lines.
+    bool ImportBytes(std::string_view bytes, const std::string &name);
     std::string GetErrorText() const { return m_error; }
     // Deletion sections and entries met (and skipped).
     int GetSkippedDeletions() const { return m_skippedDeletions; }
@@ -42,6 +44,8 @@ public:
     virtual void ParseValue(const std::string &data, std::string &type, std::string &value);
 
 private:
+    void begin();
+    bool importLines(const std::string &path);
     bool cancelled();
     void progress(std::string_view text);
 

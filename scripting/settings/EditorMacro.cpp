@@ -48,6 +48,8 @@ std::vector<MacroStep> decodeMacro(std::string_view bytes)
                 break;
             const std::string_view text = bytes.substr(at, value);
             at += value;
+            if (text.empty())
+                continue;
             if (!steps.empty() && steps.back().kind == MacroStep::Kind::Text)
                 steps.back().text += text;
             else

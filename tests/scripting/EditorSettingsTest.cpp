@@ -176,6 +176,9 @@ TEST(Macros, BytesRoundTripAndDamage)
     EXPECT_EQ(pm::decodeMacro(bytes + std::string(7, '\0')), steps) << "zero fill ends the macro";
     EXPECT_EQ(pm::decodeMacro(std::string("\x01\x09\x00" "abc", 6)).size(), 0u) << "text cut short";
     EXPECT_EQ(pm::decodeMacro(bytes + "\x07\x01\x02").size(), 2u) << "an unknown kind ends reading";
+    EXPECT_EQ(pm::decodeMacro(std::string("\x01\x00\x00\x02\x6A\x00", 6)),
+              (std::vector<pm::MacroStep>{steps[1]}))
+        << "empty text types nothing and reads as no step, as it is written";
 }
 
 class Editor : public pm::ScriptTextSource

@@ -165,6 +165,13 @@ TEST(RegFileImport, HeaderWithByteOrderMarkAndHexDigits)
     bool ok = false;
     import("\xEF\xBB\xBFWindows Registry Editor Version 5.00\n[HKEY_USERS\\a]\n", &ok);
     EXPECT_TRUE(ok);
+    // The bytes of a file without the file: the lines name the source given.
+    StringSink sink;
+    CImportREGFile fromBytes(sink);
+    EXPECT_TRUE(fromBytes.ImportBytes("REGEDIT4\n[HKEY_USERS\\a]\n", "C:\\in.reg"));
+    EXPECT_EQ(sink.inserted,
+              "\r\n--Imported from REG file: C:\\\\in.reg\r\nRegistry.CreateKey(HKEY_USERS,\"a\");\r\n");
+
     EXPECT_EQ(ParseHexDigits("ff"), 0xFFu);
     EXPECT_EQ(ParseHexDigits("12345"), 0x1234u);
     EXPECT_EQ(ParseHexDigits("xz"), 0u);
