@@ -10,6 +10,7 @@
 #include "project/shell/HelpTopicDisplayer.h"
 
 #include "ui/common/CInsertFileReferenceDlg.h"
+#include "ui/common/CVarListDlg.h"
 #include "ui/common/ContextHelp.h"
 #include "ui/common/HelpWindow.h"
 #include "ui/common/QtText.h"
@@ -29,7 +30,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSpinBox>
 #include <QTest>
+
+#include <Qsci/qsciprinter.h>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -186,6 +190,87 @@ TEST(ScriptEditor, DropsClipboardAndKeysTheEditorTakesFirst)
     e.editor.SetCaret(0, 5);
     QTest::keyClick(&e.editor, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(e.editor.GetText(), "x = \"C:\\\\Program Files\\\\My App\\\\it\\'s.txt\"");
+}
+
+TEST(ScriptEditor, CtrlBInsertsTheChosenNameUnchanged)
+{
+    Editor e;
+    e.editor.SetVariableNames([] {
+        return std::vector<std::string>{"%ProductName%", "strName", "_SourceFolder"};
+    });
+    e.editor.SetText("x = ");
+    e.editor.SetCaret(0, 4);
+    QString title;
+    ModalDialogDriver pick([&](QWidget &dialog) {
+        auto *names = qobject_cast<CVarListDlg *>(&dialog);
+        ASSERT_NE(names, nullptr);
+        title = names->windowTitle();
+        ASSERT_EQ(names->List()->count(), 3);
+        names->List()->setCurrentRow(0);
+        names->accept();
+    });
+    QTest::keyClick(&e.editor, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(pick.ran());
+    EXPECT_EQ(title.toStdString(), "Insert Variable");
+    EXPECT_EQ(e.editor.GetText(), "x = %ProductName%") << "no quotes, no escapes";
+    EXPECT_EQ(e.editor.CaretColumn(), 17);
+}
+
+TEST(ScriptEditor, BookmarksShowTheirMarginOnlyWhileOneExists)
+{
+    Editor e;
+    e.editor.SetText("a = 1\r\nb = 2\r\nc = 3");
+    EXPECT_FALSE(e.editor.IsLeftMarginShown());
+    e.editor.SetCaret(1, 0);
+    QTest::keyClick(&e.editor, Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(e.editor.GetBookmarks(), std::vector<int>{1});
+    EXPECT_TRUE(e.editor.IsLeftMarginShown());
+    e.editor.SetCaret(2, 0);
+    e.editor.OnCommand(CBWCodeEditorWnd::CmdToggleBookmark);
+    e.editor.SetCaret(0, 0);
+    QTest::keyClick(&e.editor, Qt::Key_F2);
+    EXPECT_EQ(e.editor.CaretLine(), 1) << "F2: the next bookmark";
+    e.editor.OnCommand(CBWCodeEditorWnd::CmdLastBookmark);
+    EXPECT_EQ(e.editor.CaretLine(), 2);
+    QTest::keyClick(&e.editor, Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(e.editor.GetBookmarks(), std::vector<int>{1});
+    EXPECT_TRUE(e.editor.IsLeftMarginShown());
+    e.editor.OnCommand(CBWCodeEditorWnd::CmdClearBookmarks);
+    EXPECT_TRUE(e.editor.GetBookmarks().empty());
+    EXPECT_FALSE(e.editor.IsLeftMarginShown());
+}
+
+TEST(ScriptEditor, TheSettingsDialogSavesTheSettingsFile)
+{
+    pm::test::TempDir dir;
+    const std::string prefs = dir.file("_codeprefs.xml");
+    Editor e(prefs);
+    ModalDialogDriver change([](QWidget &dialog) {
+        auto *settings = qobject_cast<CodeEditorSettingsDlg *>(&dialog);
+        ASSERT_NE(settings, nullptr);
+        settings->TabSize()->setValue(7);
+        settings->accept();
+    });
+    e.editor.OnCommand(CBWCodeEditorWnd::CmdProperties);
+    EXPECT_TRUE(change.ran());
+    EXPECT_EQ(e.editor.tabWidth(), 7);
+    pm::CodeEditorSettings saved;
+    ASSERT_TRUE(pm::LoadCodePreferences(prefs, saved));
+    EXPECT_EQ(saved.tabSize, 7) << "the change is in the file at once";
+}
+
+TEST(ScriptEditor, PrintsThroughQScintilla)
+{
+    pm::test::TempDir dir;
+    Editor e;
+    e.editor.SetText("-- printed\r\nDialog.Message(\"a\", \"b\");\r\n");
+    QsciPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pm::toQString(dir.file("script.pdf")));
+    e.editor.Print(printer);
+    std::string pdf;
+    ASSERT_TRUE(pm::readWholeFile(dir.file("script.pdf"), pdf).ok());
+    EXPECT_TRUE(pdf.starts_with("%PDF"));
 }
 
 class References : public pm::FileReferenceProject
