@@ -235,6 +235,9 @@ TEST(RegistryImportCommands, RegistryValuesFromTheLazyTree)
 
         tree->setCurrentItem(brackwater);
         dialog->IncludeSubkeysBox()->setChecked(true);
+        // The selection's colour depends on the window being active.
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
         expectMatchesGolden(dialog->grab().toImage(), "registry_values_dialog");
         EXPECT_TRUE(pm::test::clickButton(*dialog, QStringLiteral("OK")));
     });

@@ -100,6 +100,9 @@ TEST(VarListDlg, AWideEntryScrollsIntoViewAndTheDialogLooksAsItsGolden)
     dialog.m_List = {"%AppFolder%", "%ProductName%", "%ProductVer%", "%CompanyName%",
                      "%AppShortcutFolderName%", "%WindowTitle%"};
     ModalDialogDriver look([&](QWidget &) {
+        // The selection's colour depends on the window being active.
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         expectMatchesGolden(dialog.grab().toImage(), "var_list_dialog");
         dialog.m_List.clear();
     });
