@@ -7,8 +7,10 @@
 #include "builder/pipeline/BuildWindows.h"
 #include "document/CDesignDoc.h"
 #include "project/shell/FileListView.h"
+#include "project/shell/HelpViewer.h"
 #include "ui/common/CHistoryEdit.h"
 #include "ui/common/EventPump.h"
+#include "ui/common/MessageBoxes.h"
 #include "ui/common/QtText.h"
 #include "ui/files/CColumnsSheet.h"
 #include "ui/files/CDesignView.h"
@@ -22,9 +24,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,6 +40,9 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +52,8 @@ using namespace pm;
 constexpr int kTotalsPane = 59142;
 constexpr int kSelectionPane = 59143;
 constexpr int kItemsPane = 59144;
+// Pixels between the texts of two status panes.
+constexpr int kPaneGap = 16;
 // The state blobs name their layout version: a blob of another version is
 // not applied.
 constexpr int kLayoutVersion = 1;
@@ -87,11 +97,50 @@ QStyle::StandardPixmap fallbackIcon(std::string_view name)
     return QStyle::SP_CustomBase;
 }
 
+// The disabled form of a command's icon, drawn from the icon itself: grey
+// and faded, so a disabled button reads as one also where the icon is a grey
+// outline already.
+QPixmap fadedForm(const QPixmap &normal)
+{
+    QImage image = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = 128 + qGray(line[x]) / 2;
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 2 / 5);
+        }
+    }
+    QPixmap faded = QPixmap::fromImage(image);
+    faded.setDevicePixelRatio(normal.devicePixelRatio());
+    return faded;
+}
+
+QIcon withFadedDisabledForm(const QIcon &icon)
+{
+    if (icon.isNull())
+        return icon;
+    QIcon result;
+    for (int size : {16, 22, 24, 32, 48}) {
+        const QPixmap normal = icon.pixmap(QSize(size, size), 1.0);
+        if (normal.isNull())
+            continue;
+        result.addPixmap(normal, QIcon::Normal);
+        result.addPixmap(fadedForm(normal), QIcon::Disabled);
+    }
+    return result;
+}
+
 QString displayName(const std::string &path)
 {
     if (path.empty())
         return QStringLiteral("Untitled");
     return toQString(fileNamePart(path, PathStyle::Host));
+}
+
+// The check stored beside a saved layout: its SHA-256, in hex.
+std::string layoutCheck(const QByteArray &state)
+{
+    return QCryptographicHash::hash(state, QCryptographicHash::Sha256).toHex().toStdString();
 }
 
 QString withoutCarriageReturns(std::string_view text)
@@ -176,6 +225,12 @@ CMainFrame::CMainFrame(const Environment &environment, QWidget *parent)
     m_subscription = DocumentSubscription(m_doc.Changes(),
                                           [this](unsigned changes) { onDocumentChanged(changes); });
     FillFilterCombo();
+    // The idle text stands whenever no other text does: after a menu's
+    // prompts, after the progress of a long operation.
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &text) {
+        if (text.isEmpty())
+            statusBar()->showMessage(QStringLiteral("Ready"));
+    });
     statusBar()->showMessage(QStringLiteral("Ready"));
     updateTitle();
     UpdateCommandStates();
@@ -200,7 +255,7 @@ QIcon CMainFrame::commandIcon(std::string_view name) const
         if (pixmap != QStyle::SP_CustomBase)
             icon = style()->standardIcon(pixmap);
     }
-    return icon;
+    return withFadedDisabledForm(icon);
 }
 
 void CMainFrame::createActions()
@@ -314,6 +369,51 @@ void CMainFrame::createToolBars()
         toolBar->setVisible(info.visibleAtStart);
         m_toolBars.append(toolBar);
     }
+    // The rows are looked at once the window has laid the bars out.
+    m_arrangeToolBars = new QTimer(this);
+    m_arrangeToolBars->setSingleShot(true);
+    m_arrangeToolBars->setInterval(0);
+    connect(m_arrangeToolBars, &QTimer::timeout, this, &CMainFrame::arrangeToolBars);
+    for (QToolBar *toolBar : std::as_const(m_toolBars)) {
+        connect(toolBar, &QToolBar::visibilityChanged, m_arrangeToolBars,
+                qOverload<>(&QTimer::start));
+        connect(toolBar, &QToolBar::topLevelChanged, m_arrangeToolBars,
+                qOverload<>(&QTimer::start));
+    }
+}
+
+void CMainFrame::arrangeToolBars()
+{
+    if (layout() != nullptr)
+        layout()->activate();
+    QList<QToolBar *> docked;
+    for (QToolBar *toolBar : std::as_const(m_toolBars)) {
+        if (toolBar->isVisible() && !toolBar->isFloating()
+            && toolBarArea(toolBar) == Qt::TopToolBarArea)
+            docked.append(toolBar);
+    }
+    for (QToolBar *toolBar : std::as_const(docked)) {
+        // A bar narrower than its buttons hides some behind its extension.
+        if (toolBar->width() >= toolBar->sizeHint().width())
+            continue;
+        const auto before = [toolBar](QToolBar *other) {
+            return other != toolBar && other->y() == toolBar->y() && other->x() < toolBar->x();
+        };
+        const bool firstInRow = std::none_of(docked.begin(), docked.end(), before);
+        if (firstInRow)
+            continue;
+        insertToolBarBreak(toolBar);
+        // The next bar is judged once this row has been laid out again.
+        m_arrangeToolBars->start();
+        return;
+    }
+}
+
+void CMainFrame::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_arrangeToolBars != nullptr)
+        m_arrangeToolBars->start();
 }
 
 void CMainFrame::createStatusBar()
@@ -331,6 +431,8 @@ void CMainFrame::createStatusBar()
         auto *label = new QLabel(QString::fromLatin1(pane.text), bar);
         label->setObjectName(QString::number(pane.id));
         label->setMinimumWidth(pane.width);
+        // Neighbouring panes never run together, however long their texts.
+        label->setContentsMargins(kPaneGap / 2, 0, kPaneGap / 2, 0);
         bar->addPermanentWidget(label);
         m_statusPanes.insert(pane.id, label);
     }
@@ -422,9 +524,12 @@ void CMainFrame::restoreLayouts()
                                                           QByteArray::AbortOnBase64DecodingErrors);
         return result ? *result : QByteArray();
     };
-    // A stored value that does not read back leaves the layout as created.
+    // A stored value that does not read back leaves the layout as created. The
+    // window trusts a layout it is handed, so only one whose check still
+    // matches (none was changed since this window wrote it) gets there.
     const QByteArray state = decode(m_profile.GetProfileString("NormalLayout", "State"));
-    if (!state.isEmpty())
+    if (!state.isEmpty()
+        && layoutCheck(state) == m_profile.GetProfileString("NormalLayout", "Check"))
         restoreState(state, kLayoutVersion);
     const QStringList visible =
         toQString(m_profile.GetProfileString("CommandBars", "Toolbars")).split(QLatin1Char(';'));
@@ -451,8 +556,9 @@ void CMainFrame::RestoreWindowPlacement()
 
 void CMainFrame::SaveLayouts()
 {
-    m_profile.WriteProfileString("NormalLayout", "State",
-                                 saveState(kLayoutVersion).toBase64().toStdString());
+    const QByteArray state = saveState(kLayoutVersion);
+    m_profile.WriteProfileString("NormalLayout", "State", state.toBase64().toStdString());
+    m_profile.WriteProfileString("NormalLayout", "Check", layoutCheck(state));
     QStringList visible;
     for (QToolBar *toolBar : std::as_const(m_toolBars))
         visible.append(toolBar->objectName() + (toolBar->isVisibleTo(this) ? QStringLiteral("=1")
@@ -685,6 +791,9 @@ void CMainFrame::pumpDuringBuild()
                    ID_VIEW_STATUS_BAR})
         pump.allow(m_actions.value(id));
     pump.allow(m_helpKey);
+    // The help window only shows pages; the window's close meets the notice.
+    pump.allow(dynamic_cast<QObject *>(&pm::helpViewer()));
+    pump.allowClose(this);
     pump.pump();
 }
 
@@ -767,6 +876,10 @@ void CMainFrame::closeEvent(QCloseEvent *event)
     // The build runs inside this window's commands: it must end first.
     if (m_doc.IsBuilding() != 0) {
         event->ignore();
+        showMessageBox(this,
+                       QStringLiteral("You cannot exit while your setup is being generated.\n"
+                                      "Select Publish | Stop Build to stop the build first."),
+                       QStringLiteral("Notice"), MessageIcon::Warning);
         return;
     }
     // The close question saves the layouts before it asks about the project.

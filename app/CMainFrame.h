@@ -22,6 +22,7 @@ class QLabel;
 class QMenu;
 class CHistoryEdit;
 class QShortcut;
+class QTimer;
 class QToolBar;
 
 namespace pm {
@@ -103,6 +104,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     class OutputLogWindow;
@@ -114,6 +116,8 @@ private:
     void createStatusBar();
     void createPanes();
     void restoreLayouts();
+    // A toolbar that does not fit beside those before it starts a new row.
+    void arrangeToolBars();
     void runCommand(int id);
     void togglePane(QDockWidget *pane);
     void updateAllViews();
@@ -145,4 +149,5 @@ private:
     std::function<bool()> m_closeQuestion;
     pm::BuildRunner m_buildRunner;
     pm::DocumentSubscription m_subscription;
+    QTimer *m_arrangeToolBars = nullptr;
 };

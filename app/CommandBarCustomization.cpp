@@ -16,7 +16,9 @@ CommandBarCustomization CommandBarCustomization::parse(std::string_view text)
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
+        // Every carriage return at the end: a key text that kept one would be
+        // written back with it and read without it.
+        while (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos)

@@ -70,7 +70,10 @@ CustomizeDialog::CustomizeDialog(const QList<QToolBar *> &toolBars,
     keyLayout->addWidget(m_commandList);
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Press new shortcut key:")));
-    row->addWidget(m_keyEdit);
+    // The field is wide enough for its prompt and for long keys.
+    const QString longKeys = QStringLiteral("Ctrl+Shift+Alt+Backspace");
+    m_keyEdit->setMinimumWidth(m_keyEdit->fontMetrics().horizontalAdvance(longKeys) + 24);
+    row->addWidget(m_keyEdit, 1);
     auto *assign = new QPushButton(QStringLiteral("&Assign"));
     auto *remove = new QPushButton(QStringLiteral("&Remove"));
     auto *reset = new QPushButton(QStringLiteral("Reset &All"));
@@ -99,7 +102,7 @@ CustomizeDialog::CustomizeDialog(const QList<QToolBar *> &toolBars,
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(520, 420);
+    resize(sizeHint().expandedTo(QSize(520, 420)));
 }
 
 void CustomizeDialog::setCurrentPage(int page)

@@ -7,6 +7,7 @@
 #include "document/CDesignDoc.h"
 #include "ui/common/ContextHelp.h"
 #include "ui/common/HelpWindow.h"
+#include "ui/common/ProgramIcon.h"
 #include "ui/common/QtText.h"
 #include "ui/common/QtUserInteraction.h"
 #include "ui/common/WindowProfile.h"
@@ -54,6 +55,7 @@ void useDesignerIcons()
     QIcon::setThemeSearchPaths(folders);
     QIcon::setThemeName(QStringLiteral("breeze"));
     QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+    QApplication::setWindowIcon(programIcon());
 }
 
 DesignerApplication::DesignerApplication(std::string profilePath) : m_profile(std::move(profilePath))

@@ -16,7 +16,8 @@ struct CommandLine;
 bool hasDisplay();
 
 // The icons of the designer's windows: the breeze theme from the system's
-// icon folders ($XDG_DATA_DIRS, else /usr/local/share and /usr/share).
+// icon folders ($XDG_DATA_DIRS, else /usr/local/share and /usr/share), and
+// the program's own icon on every window.
 void useDesignerIcons();
 
 // The application object of the designer: the profile "AppData.ini", the

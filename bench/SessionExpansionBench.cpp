@@ -1,6 +1,9 @@
 // Session variable expansion of 1 MB texts with 1,000 variables, next to a
 // plain version of the same loop (every pass: each variable's occurrences
-// found with memmem and the text rebuilt; stop when a pass changes nothing).
+// found with memmem and the text rebuilt; stop when a pass changes nothing,
+// or after as many passes that lengthen the text as there are variables plus
+// one). The self-growing row adds a variable whose value holds its own name
+// with other text, in a short text: every pass lengthens it.
 #include "project/variables/CSessionVariableManager.h"
 
 #include <benchmark/benchmark.h>
@@ -28,14 +31,34 @@ const Variables &variables()
     return list;
 }
 
+// The 1,000 and one more whose value is its own name after one character.
+const Variables &growingVariables()
+{
+    static const Variables list = [] {
+        Variables v = variables();
+        v.emplace_back("%Grow%", "x%Grow%");
+        return v;
+    }();
+    return list;
+}
+
+CSessionVariableManager *makeManager(const Variables &list)
+{
+    auto *made = new CSessionVariableManager;
+    for (const auto &[name, value] : list)
+        made->SetVariable(name, value, CSessionVar::Custom);
+    return made;
+}
+
 const CSessionVariableManager &manager()
 {
-    static CSessionVariableManager *m = [] {
-        auto *made = new CSessionVariableManager;
-        for (const auto &[name, value] : variables())
-            made->SetVariable(name, value, CSessionVar::Custom);
-        return made;
-    }();
+    static CSessionVariableManager *m = makeManager(variables());
+    return *m;
+}
+
+const CSessionVariableManager &growingManager()
+{
+    static CSessionVariableManager *m = makeManager(growingVariables());
     return *m;
 }
 
@@ -57,8 +80,15 @@ const std::string &percentText()
     return text;
 }
 
+const std::string &growingText()
+{
+    static const std::string text = "%ProgramFiles%\\%Var7%\\%Grow%\\%Var999%\\setup.log";
+    return text;
+}
+
 std::string referenceExpand(std::string text, const Variables &vars)
 {
+    std::size_t lengthening = 0;
     while (true) {
         const std::string before = text;
         for (const auto &[name, value] : vars) {
@@ -81,16 +111,24 @@ std::string referenceExpand(std::string text, const Variables &vars)
         }
         if (text == before)
             return text;
+        if (text.size() > before.size() && ++lengthening >= vars.size() + 1)
+            return text;
     }
 }
 
-void run(benchmark::State &state, const std::string &text, bool reference)
+void run(benchmark::State &state, const std::string &text, bool reference,
+         bool growing = false)
 {
+    const Variables &list = growing ? growingVariables() : variables();
+    const CSessionVariableManager &expander = growing ? growingManager() : manager();
+    std::size_t size = 0;
     for (auto _ : state) {
-        std::string result = reference ? referenceExpand(text, variables())
-                                       : manager().ExpandVariables(text);
+        std::string result = reference ? referenceExpand(text, list)
+                                       : expander.ExpandVariables(text);
+        size = result.size();
         benchmark::DoNotOptimize(result);
     }
+    state.counters["result_bytes"] = static_cast<double>(size);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
@@ -98,6 +136,8 @@ void BM_WordsExpand(benchmark::State &state) { run(state, wordsText(), false); }
 void BM_WordsReference(benchmark::State &state) { run(state, wordsText(), true); }
 void BM_PercentExpand(benchmark::State &state) { run(state, percentText(), false); }
 void BM_PercentReference(benchmark::State &state) { run(state, percentText(), true); }
+void BM_SelfGrowingExpand(benchmark::State &state) { run(state, growingText(), false, true); }
+void BM_SelfGrowingReference(benchmark::State &state) { run(state, growingText(), true, true); }
 
 } // namespace
 
@@ -105,4 +145,6 @@ BENCHMARK(BM_WordsExpand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WordsReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PercentExpand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PercentReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelfGrowingExpand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelfGrowingReference)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -14,6 +14,7 @@
 #include "foundation/executables/CBWGetFileVersionInfo.h"
 #include "foundation/files/FileSystemInfo.h"
 #include "foundation/files/PathFunctions.h"
+#include "foundation/files/SaveFile.h"
 #include "foundation/text/CBWDelimitedString.h"
 #include "foundation/system/WinePrefix.h"
 #include "foundation/text/CaseFold.h"
@@ -194,9 +195,7 @@ void CDesignDoc::loadFilters()
     const std::string defaultFile = m_folders.GetFilePath(DefaultFiltersFile);
     if (fileExists(userFile) && !m_Filters.LoadFromFile(userFile)) {
         // A damaged filters file is kept aside for the user, never overwritten.
-        const std::string aside = userFile + ".bad";
-        std::error_code ec;
-        std::filesystem::rename(pm::toNativePath(userFile), pm::toNativePath(aside), ec);
+        (void)pm::setAsideFile(userFile);
         pm::userInteraction().showMessage("Failed to initialize user filters: " + userFile, "Error",
                                           pm::MessageIcon::Error);
     }

@@ -52,8 +52,9 @@ Status IniDocument::load(std::string_view hostPath)
     CBWTextFile::Format format;
     const int read = CBWTextFile::ReadFile(hostPath, text, &format);
     if (read != CBWTextFile::ReadOk && read != CBWTextFile::ReadNotFound) {
-        return Status::failure("Cannot read the INI file \"" + std::string(hostPath) + "\"",
-                               read);
+        const char *why = read == CBWTextFile::ReadTooLarge ? ": larger than 10 MiB" : "";
+        return Status::failure(
+            "Cannot read the INI file \"" + std::string(hostPath) + "\"" + why, read);
     }
     m_existed = read == CBWTextFile::ReadOk;
     parse(m_existed ? std::string_view(text) : std::string_view(), format);

@@ -3,6 +3,7 @@
 #include "platform/HostFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,29 @@
 namespace pm {
 
 namespace {
+
+// Renames `from` to `to` unless something is there already (EEXIST then).
+bool renameExclusively(const std::string &from, const std::string &to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the exclusive rename: a second name, then the first
+    // goes (should that fail, a later save replaces the name, not the kept bytes).
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        (void)::unlink(from.c_str());
+        return true;
+    }
+    if (errno != EPERM && errno != ENOTSUP)
+        return false;
+    struct stat there {};
+    if (::lstat(to.c_str(), &there) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
 
 std::string folderOf(const std::string &path)
 {
@@ -129,6 +153,24 @@ Status saveFileContents(std::string_view hostPath, std::string_view bytes, unsig
     if (Status s = file.write(bytes); !s.ok())
         return s;
     return file.commit();
+}
+
+Status setAsideFile(std::string_view hostPath, std::string *aside)
+{
+    const std::string path = toNativePath(hostPath);
+    constexpr int kMaxCopies = 1000;
+    for (int copy = 1; copy <= kMaxCopies; ++copy) {
+        const std::string name = path + ".bad" + (copy > 1 ? std::to_string(copy) : "");
+        if (renameExclusively(path, name)) {
+            if (aside)
+                *aside = name;
+            return Status::success();
+        }
+        if (errno != EEXIST)
+            return Status::failure("Cannot set aside \"" + path + "\": " + errorText(errno),
+                                   errno);
+    }
+    return Status::failure("Cannot set aside \"" + path + "\": " + errorText(EEXIST), EEXIST);
 }
 
 } // namespace pm

@@ -1,5 +1,6 @@
 #include "foundation/files/SettingsProfile.h"
 
+#include "foundation/files/SaveFile.h"
 #include "foundation/text/CrtNumbers.h"
 
 namespace pm {
@@ -8,9 +9,22 @@ IniSettingsProfile::IniSettingsProfile(std::string hostPath) : m_path(std::move(
 
 Status IniSettingsProfile::load()
 {
+    m_keepFile = false;
     if (m_path.empty())
         return {};
-    return m_document.load(m_path);
+    const Status loaded = m_document.load(m_path);
+    if (loaded.ok())
+        return loaded;
+    // The user's profile is never replaced by an empty one: it is set aside,
+    // and should that fail, this run keeps its settings in memory only.
+    m_document.parse({});
+    std::string aside;
+    if (const Status moved = setAsideFile(m_path, &aside); moved.ok())
+        return Status::failure(loaded.message() + "; it is kept as \"" + aside + "\"",
+                               loaded.code());
+    m_keepFile = true;
+    return Status::failure(loaded.message() + "; the settings of this run are not saved",
+                           loaded.code());
 }
 
 std::string IniSettingsProfile::GetProfileString(std::string_view section, std::string_view key,
@@ -39,7 +53,7 @@ bool IniSettingsProfile::WriteProfileString(std::string_view section, std::strin
     if (auto stored = m_document.rawValue(section, key); stored && *stored == value)
         return true;
     m_document.setValue(section, key, value);
-    if (m_path.empty())
+    if (m_path.empty() || m_keepFile)
         return true;
     m_lastWrite = m_document.save(m_path);
     return m_lastWrite.ok();

@@ -34,7 +34,11 @@ class IniSettingsProfile final : public SettingsProfile
 public:
     explicit IniSettingsProfile(std::string hostPath = {});
 
-    // Reads the file; a missing file is an empty profile.
+    // Reads the file; a missing file is an empty profile. A file that cannot be
+    // read (larger than the text files' limit, say) is set aside as
+    // "<name>.bad" (".bad2", ... when taken) and the profile starts empty; when
+    // it cannot be moved, it stays untouched and the run's values stay in
+    // memory. Either way the result says what happened.
     [[nodiscard]] Status load();
     const std::string &path() const { return m_path; }
     // The reason the last write failed, if any.
@@ -52,6 +56,7 @@ private:
     std::string m_path;
     IniDocument m_document;
     Status m_lastWrite;
+    bool m_keepFile = false;
 };
 
 } // namespace pm

@@ -212,7 +212,11 @@ int decodePcxFile(ByteView file, PixelImage &image, ImageFileInfo &info)
     PcxHeader h;
     if (!probePcxFile(file, info) || !readPcxHeader(file, h))
         return ImageCodeBadPcx;
-    const std::uint32_t outBits = h.planes >= 3 ? 24 : h.bitsPerPlane == 1 && h.planes == 1 ? 1 : 8;
+    // Three or four planes of 8 bits are full colour; one bit in four planes
+    // is a 16-colour palette picture.
+    const std::uint32_t outBits = h.bitsPerPlane == 8 && h.planes >= 3      ? 24
+                                  : h.bitsPerPlane == 1 && h.planes == 1 ? 1
+                                                                          : 8;
     const std::uint64_t lineBytes = std::uint64_t(h.planes) * h.bytesPerLine;
     if (!imageSizeAllowed(h.width, h.height, outBits) ||
         lineBytes > 4 * std::uint64_t(kMaxImageSide) * 8)

@@ -157,6 +157,25 @@ bool isValidUtf8(std::string_view text)
     return true;
 }
 
+bool isDamagedUtf8(std::string_view bytes)
+{
+    bool invalid = false;
+    bool multiByte = false;
+    std::size_t pos = 0;
+    while (pos < bytes.size() && !(invalid && multiByte)) {
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        if (decodeUtf8(bytes, pos) == kReplacement && pos - start == 1)
+            invalid = true;
+        else
+            multiByte = true;
+    }
+    return invalid && multiByte;
+}
+
 std::size_t utf8Length(std::string_view text)
 {
     std::size_t count = 0;

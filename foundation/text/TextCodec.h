@@ -30,6 +30,10 @@ std::string utf16leToUtf8(std::string_view bytes);
 std::string utf8ToUtf16le(std::string_view utf8);
 
 bool isValidUtf8(std::string_view text);
+// True when the bytes are no valid UTF-8 but hold valid multi-byte UTF-8
+// characters as well: UTF-8 text with damaged bytes in it, which read as
+// Windows-1252 would turn each of its characters into two or three others.
+bool isDamagedUtf8(std::string_view bytes);
 
 // Decodes the character at `pos` and moves `pos` past it; an invalid or
 // truncated sequence yields U+FFFD and moves one byte.

@@ -5,6 +5,7 @@
 #include "platform/HostFile.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 CPMRFilesFilter *CPMRFilterManager::FindFilter(std::string_view name) const
 {
@@ -29,9 +30,12 @@ int CPMRFilterManager::LoadFromFile(std::string_view hostPath)
         return 0;
     DeleteAll();
     m_filePath = std::string(hostPath);
+    // The names taken so far, in the one case form: a file of many thousand
+    // filters loads in one look-up per filter.
+    std::unordered_set<std::string> names;
     while (doc.FindNextChildElement("Filter")) {
         auto filter = std::make_unique<CPMRFilesFilter>();
-        if (filter->ReadXml(doc) && !FindFilter(filter->m_Name))
+        if (filter->ReadXml(doc) && names.insert(pm::toUpperCase(filter->m_Name)).second)
             m_filters.push_back(std::move(filter));
     }
     return 1;

@@ -7,14 +7,19 @@
 #include "foundation/files/SettingsProfile.h"
 #include "foundation/text/CBWDelimitedString.h"
 #include "foundation/text/EnglishTime.h"
+#include "foundation/text/TextCodec.h"
 #include "foundation/xml/XmlValues.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <unordered_set>
 
 using pm::PathStyle;
 
@@ -38,10 +43,12 @@ std::vector<std::string> splitUnique(std::string_view text, std::string_view del
 {
     const CBWDelimitedString items(text, delimiter, false, true, " ");
     std::vector<std::string> list;
-    for (int i = 0; i < items.GetCount(); ++i) {
-        std::string item = items.GetAt(i);
-        if (!item.empty() && std::find(list.begin(), list.end(), item) == list.end())
-            list.push_back(std::move(item));
+    // Lists of many thousand names are read at every start: one look-up each.
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(items.GetItems().size());
+    for (const std::string &item : items.GetItems()) {
+        if (!item.empty() && seen.insert(item).second)
+            list.push_back(item);
     }
     return list;
 }
@@ -86,6 +93,40 @@ std::string langKey(int index)
     char key[16];
     std::snprintf(key, sizeof key, "Lang%02d", index);
     return key;
+}
+
+// The languages "Lang00" up to the count that are present, in index order.
+// One walk over the group's elements: the count is the file's word and may
+// name far more languages than the file holds.
+std::vector<std::string> readLanguages(CXmlDocument &doc, std::int32_t count)
+{
+    std::map<std::int32_t, std::string> present;
+    doc.RewindChildren();
+    while (doc.FindNextChildElement()) {
+        const std::string name = doc.GetChildElementName();
+        if (name.size() < 6 || name.compare(0, 4, "Lang") != 0)
+            continue;
+        std::int32_t index = -1;
+        const char *digits = name.data() + 4;
+        const auto [end, error] = std::from_chars(digits, name.data() + name.size(), index);
+        if (error != std::errc() || end != name.data() + name.size() || index < 0
+            || index >= count || langKey(index) != name)
+            continue;
+        // The first element of a name counts, as a look-up by name finds it.
+        present.emplace(index, doc.GetChildText());
+    }
+    std::vector<std::string> languages;
+    for (auto &entry : present)
+        languages.push_back(std::move(entry.second));
+    return languages;
+}
+
+// Moves a preferences file the program cannot use out of the way, so that
+// writing the defaults never destroys it.
+void setAsideDamagedFile(const std::string &path)
+{
+    (void)pm::setAsideFile(path);
+    pm::userInteraction().showMessage(kParseFailure, "Notice", pm::MessageIcon::Information);
 }
 
 } // namespace
@@ -200,14 +241,18 @@ bool CPreferences::Load()
     SetDefaults();
     const std::string path = GetFilePath();
     std::string bytes;
-    if (path.empty() || !pm::readWholeFile(path, bytes).ok()) {
+    const pm::Status read =
+        path.empty() ? pm::Status::failure("", ENOENT) : pm::readWholeFile(path, bytes);
+    if (!read.ok()) {
+        // A file that is there but cannot be read is kept for the user too.
+        if (read.code() != ENOENT && read.code() != ENOTDIR)
+            setAsideDamagedFile(path);
         Save();
         return true;
     }
     if (!readFile(bytes)) {
         // Kept aside for the user; the next save writes a sound file.
-        (void)std::rename(path.c_str(), (path + ".bad").c_str());
-        pm::userInteraction().showMessage(kParseFailure, "Notice", pm::MessageIcon::Information);
+        setAsideDamagedFile(path);
         return true;
     }
     createStoredFolder(m_ProjectsFolder);
@@ -221,8 +266,14 @@ bool CPreferences::readFile(const std::string &bytes)
     std::string result;
     int flags = 0;
     CXmlDocument doc;
-    if (!CXmlDocument::DecodeFileBytes(std::string(bytes), text, result, flags)
-        || !doc.SetDocumentString(std::move(text)) || !enterGroup(doc, {}))
+    if (!CXmlDocument::DecodeFileBytes(std::string(bytes), text, result, flags))
+        return false;
+    // The program writes this file as UTF-8. Undeclared 8-bit text is taken for
+    // Windows-1252, but UTF-8 with a damaged byte in it is not that: read so,
+    // every character the program wrote would turn into others.
+    if ((flags & CXmlDocument::DocWindows1252) && pm::isDamagedUtf8(bytes))
+        return false;
+    if (!doc.SetDocumentString(std::move(text)) || !enterGroup(doc, {}))
         return false;
 
     if (enterGroup(doc, "AddingFiles")) {
@@ -280,14 +331,8 @@ bool CPreferences::readFile(const std::string &bytes)
     }
     if (enterGroup(doc, "Languages")) {
         std::int32_t count = 0;
-        if (ReadXmlInt(doc, "NumDefLangs", count) && count > 0) {
-            m_DefaultLanguages.clear();
-            for (int i = 0; i < count; ++i) {
-                std::string language;
-                if (ReadXmlString(doc, langKey(i), language))
-                    m_DefaultLanguages.push_back(std::move(language));
-            }
-        }
+        if (ReadXmlInt(doc, "NumDefLangs", count) && count > 0)
+            m_DefaultLanguages = readLanguages(doc, count);
         ReadXmlString(doc, "DefaultLang", m_DefaultLang);
         leaveGroup(doc, "Languages");
     }

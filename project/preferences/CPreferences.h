@@ -51,8 +51,10 @@ public:
     // when missing.
     std::string GetFilePath();
     // The defaults, then the file. A missing file is written with the
-    // defaults; a damaged one is renamed to "Preferences.xml.bad", reported
-    // once, and the defaults are used. Always true.
+    // defaults; one that cannot be read or is damaged (no XML, another root,
+    // UTF-8 with damaged bytes) is set aside as "Preferences.xml.bad" (".bad2",
+    // ... when that is taken), reported once, and the defaults are used.
+    // Always true.
     bool Load();
     // Writes the file (a new one readable by its owner alone: it may hold the
     // signing password). False, reported to the user, when it cannot be written.

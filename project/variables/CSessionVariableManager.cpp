@@ -113,6 +113,12 @@ std::string CSessionVariableManager::ExpandVariables(std::string_view input) con
     // Values that lead back to their own names never settle: a pass that gives
     // the text of an earlier pass would go round for ever.
     std::unordered_set<std::size_t> seen{std::hash<std::string_view>{}(text)};
+    // Each pass of an acyclic set of variables resolves one more step of the
+    // longest chain, so it never lengthens the text more often than it has
+    // variables. A value that holds its own name with other text lengthens it
+    // at every pass: one pass more than that ends the expansion.
+    const std::size_t lengtheningLimit = m_variables.size() + 1;
+    std::size_t lengthening = 0;
     std::string before;
     std::string rebuilt;
     std::vector<std::size_t> found;
@@ -132,6 +138,8 @@ std::string CSessionVariableManager::ExpandVariables(std::string_view input) con
             replaced = true;
         }
         if (!replaced || text == before)
+            break;
+        if (text.size() > before.size() && ++lengthening >= lengtheningLimit)
             break;
         if (!seen.insert(std::hash<std::string_view>{}(text)).second)
             break;

@@ -60,8 +60,10 @@ public:
     // variable in list order, pass after pass until a pass changes nothing.
     // Names are matched exactly. Values that lead back to their own name end
     // too: when a pass gives the text of an earlier pass, that text is
-    // returned; before the text would grow past its size limit, the text of
-    // the last complete pass is returned.
+    // returned; after as many passes that lengthen the text as there are
+    // variables plus one, the text of that pass is returned; before the text
+    // would grow past its size limit, the text of the last complete pass is
+    // returned.
     std::string ExpandVariables(std::string_view text) const override;
     // Expands every value of this list with the other manager's variables.
     void ExpandValues(const CSessionVariableManager &other);

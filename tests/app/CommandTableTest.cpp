@@ -145,4 +145,16 @@ TEST(CommandBarCustomization, KeepsChangedKeysAndSkipsWhatItCannotRead)
     EXPECT_EQ(pm::CommandBarCustomization::load(path).m_shortcuts, custom.m_shortcuts);
 }
 
+TEST(CommandBarCustomization, WhatIsReadIsWrittenAndReadBackTheSame)
+{
+    // Line ends of more than one carriage return belong to no key.
+    const auto custom = pm::CommandBarCustomization::parse("32777=Ctrl+B\r\r\n57603=F\r2\r\r\r\n");
+    EXPECT_EQ(custom.m_shortcuts,
+              (std::map<int, std::string>{{32777, "Ctrl+B"}, {57603, "F\r2"}}));
+    pm::test::TempDir dir;
+    const std::string path = dir.file("cmdbars.dat");
+    ASSERT_TRUE(custom.save(path).ok());
+    EXPECT_EQ(pm::CommandBarCustomization::load(path).m_shortcuts, custom.m_shortcuts);
+}
+
 } // namespace

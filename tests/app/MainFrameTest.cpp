@@ -1,7 +1,9 @@
 #include "ScriptedAnswers.h"
 #include "document/DocumentFixture.h"
 #include "support/ui/GoldenImage.h"
+#include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include "app/CMainFrame.h"
 #include "app/CMainTabbedView.h"
@@ -9,6 +11,8 @@
 #include "app/CustomizeDialog.h"
 #include "app/Designer.h"
 #include "ui/common/CHistoryEdit.h"
+#include "ui/common/ProgramIcon.h"
+#include "ui/common/QtUserInteraction.h"
 #include "ui/files/CDesignView.h"
 #include "builder/pipeline/CSetupBuilderGUI.h"
 #include "project/build/CBuildConfig.h"
@@ -24,6 +28,13 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
+#include <QKeySequenceEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSet>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTest>
@@ -33,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
 
@@ -147,6 +159,158 @@ TEST(MainFrame, KeysSwitchTabsAndPanes)
     EXPECT_EQ(t.doc->m_Help.ShownTopics(), (std::vector<std::string>{"CONTENTS", "CONTENTS"}));
 }
 
+TEST(MainFrame, ReadyComesBackWhenAMenuCloses)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    CMainFrame &frame = *t.frame;
+    ASSERT_EQ(frame.StatusMessage().toStdString(), "Ready");
+    QMenuBar *bar = frame.menuBar();
+    for (QAction *title : bar->actions()) {
+        SCOPED_TRACE(title->text().toStdString());
+        // Open the menu with a click on its title, point at its first
+        // command, close it with Escape.
+        pm::test::clickAsUser(*bar, bar->actionGeometry(title).center());
+        QMenu *menu = title->menu();
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        const QList<QAction *> entries = menu->actions();
+        ASSERT_FALSE(entries.isEmpty());
+        QTest::mouseMove(menu->windowHandle(), menu->actionGeometry(entries.first()).center());
+        QApplication::processEvents();
+        pm::test::pressKey(*menu, Qt::Key_Escape);
+        if (bar->activeAction())
+            pm::test::pressKey(frame, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(frame.StatusMessage().toStdString(), "Ready");
+    }
+}
+
+// How much a picture stands out from the window's background: the sum of
+// every pixel's opacity times its distance from the background's grey.
+double ink(const QImage &picture, QRgb background)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            sum += qAlpha(pixel) / 255.0 * std::abs(qGray(pixel) - qGray(background));
+        }
+    }
+    return sum;
+}
+
+TEST(MainFrame, ToolbarsThatDoNotFitStartANewRow)
+{
+    struct Case
+    {
+        const char *name;
+        QSize size;
+        bool allBars;
+    };
+    const Case cases[] = {
+        {"the first two at 800 x 600", {800, 600}, false},
+        {"all ten at 1024 x 720", {1024, 720}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameFixture t;
+        CMainFrame &frame = *t.frame;
+        t.profile.WriteProfileString("Settings", "Window Position", "");
+        t.show(frame);
+        frame.resize(c.size);
+        if (c.allBars) {
+            for (QToolBar *bar : frame.findChildren<QToolBar *>())
+                bar->show();
+        }
+        // Every bar shows all its buttons, none behind an extension.
+        const auto whole = [&frame] {
+            for (QToolBar *bar : frame.findChildren<QToolBar *>()) {
+                if (bar->isVisible() && bar->width() < bar->sizeHint().width())
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(whole, 2000));
+        for (QToolBar *bar : frame.findChildren<QToolBar *>()) {
+            if (bar->isVisible()) {
+                EXPECT_GE(bar->width(), bar->sizeHint().width())
+                    << bar->objectName().toStdString();
+            }
+        }
+    }
+}
+
+TEST(MainFrame, EveryCommandIconHasAVisibleDisabledForm)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    const QRgb background = t.frame->palette().color(QPalette::Window).rgb();
+    int icons = 0;
+    for (QAction *action : t.frame->actions()) {
+        const QIcon icon = action->icon();
+        if (icon.isNull())
+            continue;
+        ++icons;
+        const QSize size(16, 16);
+        const double normal = ink(icon.pixmap(size, QIcon::Normal).toImage(), background);
+        const double disabled = ink(icon.pixmap(size, QIcon::Disabled).toImage(), background);
+        EXPECT_LT(disabled, normal * 0.6) << action->text().toStdString();
+    }
+    EXPECT_GT(icons, 20);
+
+    // The buttons of the project's file commands, disabled in a new project,
+    // look it next to an enabled one of the same picture.
+    QToolBar *standard = t.frame->ToolBar(QStringLiteral("Standard"));
+    for (int id : {pm::ID_ADD_FILES, pm::ID_ADD_FOLDER_REFERENCE, pm::ID_FILE_PROPERTIES}) {
+        QAction *action = t.action(id);
+        ASSERT_FALSE(action->isEnabled());
+        QWidget *button = standard->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        const double disabled = ink(button->grab().toImage(), background);
+        action->setEnabled(true);
+        const double enabled = ink(button->grab().toImage(), background);
+        action->setEnabled(false);
+        EXPECT_LT(disabled, enabled * 0.7) << action->text().toStdString();
+    }
+}
+
+TEST(MainFrame, EveryWindowShowsTheProgramsIcon)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    const QImage own = pm::programIcon().pixmap(QSize(32, 32)).toImage();
+    ASSERT_FALSE(own.isNull());
+    EXPECT_EQ(t.frame->windowIcon().pixmap(QSize(32, 32)).toImage(), own);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Notice"), QStringLiteral("Text"),
+                    QMessageBox::Ok, t.frame.get());
+    EXPECT_EQ(box.windowIcon().pixmap(QSize(32, 32)).toImage(), own);
+    // Drawn from its picture: opaque in the middle, in more than two colours.
+    EXPECT_EQ(qAlpha(own.pixel(16, 16)), 255);
+    QSet<QRgb> colours;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x)
+            colours.insert(own.pixel(x, y));
+    EXPECT_GT(colours.size(), 2);
+}
+
+TEST(MainFrame, TheStatusPanesKeepAGapBetweenTheirTexts)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    CMainFrame &frame = *t.frame;
+    QLabel *items = frame.StatusPane(59144);
+    QLabel *totals = frame.StatusPane(59142);
+    items->setText(QStringLiteral("1,234,567 Items (Filtered)"));
+    totals->setText(QStringLiteral("Project: 1,234,567 Files (1,234.56 MB), 12,345 Folders"));
+    QApplication::processEvents();
+    const int itemsTextEnd = items->x() + items->contentsMargins().left()
+                             + items->fontMetrics().horizontalAdvance(items->text());
+    const int totalsTextStart = totals->x() + totals->contentsMargins().left();
+    EXPECT_GE(totalsTextStart - itemsTextEnd, 8);
+}
+
 TEST(MainFrame, TheRecentFilesFillTheFileMenu)
 {
     FrameFixture t;
@@ -202,15 +366,76 @@ TEST(MainFrame, TheFilterComboListsTheDocumentsFilters)
     EXPECT_EQ(t.doc->m_CurrentFilter, "Texts");
 }
 
+// A main window as the program runs it: the program's own answers (real
+// message boxes owned by the window) and the user's input through the
+// windows, answered by the modal-dialog driver.
+struct RealWindowsFrame
+{
+    RealWindowsFrame()
+    {
+        pm::useDesignerIcons();
+        doc->OnNewDocument();
+        doc->m_Preferences.m_BuildConfirm = 0;
+        doc->m_Preferences.m_AutoSaveEnabled = 0;
+        doc->m_Preferences.m_OpenFolderAfterBuild = 0;
+        doc->m_Preferences.m_ReportStatusDuringBuild = 1;
+        frame = std::make_unique<CMainFrame>(CMainFrame::Environment{*doc, profile, {}});
+        ui.setParentWindow(frame.get());
+        frame->RestoreWindowPlacement();
+        QApplication::setActiveWindow(frame.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    }
+    QAction *action(int id) const { return frame->action(id); }
+
+    DocumentFixture f;
+    pm::QtUserInteraction ui;
+    pm::ScopedUserInteraction scope{ui};
+    pm::IniSettingsProfile profile{f.file("AppData.ini")};
+    std::unique_ptr<CDesignDoc> doc = f.makeDocument();
+    std::unique_ptr<CMainFrame> frame;
+};
+
+// What the driver saw of a message box, and the answer it gave.
+struct BoxSeen
+{
+    std::string caption;
+    std::string text;
+};
+
+std::function<void(QWidget &)> answerBox(BoxSeen &seen, std::function<void(QWidget &)> answer)
+{
+    return [&seen, answer = std::move(answer)](QWidget &dialog) {
+        seen.caption = dialog.windowTitle().toStdString();
+        if (auto *box = qobject_cast<QMessageBox *>(&dialog))
+            seen.text = box->text().toStdString();
+        answer(dialog);
+    };
+}
+
+std::function<void(QWidget &)> pressing(Qt::Key key)
+{
+    return [key](QWidget &dialog) { pm::test::pressKey(dialog, key); };
+}
+
+std::function<void(QWidget &)> clicking(const char *button)
+{
+    return [button](QWidget &dialog) {
+        QAbstractButton *found = pm::test::findButton(dialog, QString::fromLatin1(button));
+        ASSERT_NE(found, nullptr) << button;
+        pm::test::clickAsUser(*found);
+    };
+}
+
 TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
 {
-    FrameFixture t;
-    t.show(*t.frame);
+    RealWindowsFrame t;
     CMainFrame &frame = *t.frame;
     int builds = 0;
     int f7DuringBuild = 0;
-    bool closedDuringBuild = true;
     int tabDuringBuild = -1;
+    int result = -1;
+    BoxSeen stopQuestion;
+    bool asked = false;
     std::vector<std::pair<int, bool>> enabling;
     frame.setBuildRunner([&](CSetupBuilderGUI &builder, CPMR7BuildSettings &) {
         ++builds;
@@ -222,30 +447,33 @@ TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
 
         // F7 again: nothing re-enters.
         const int before = builds;
-        QTest::keyClick(&frame, Qt::Key_F7);
+        QTimer::singleShot(0, &frame, [&frame] { pm::test::pressKey(frame, Qt::Key_F7); });
+        builder.PumpMessages();
         f7DuringBuild = builds - before;
-        frame.close();
-        closedDuringBuild = !frame.isVisible();
 
-        // What arrives while the build pumps: a click on the other tab is
-        // dropped, Ctrl+F7 reaches Stop Build.
-        t.ui.answers.push_back(true);
+        // A click on the other tab while the build pumps is dropped.
         QTimer::singleShot(0, &frame, [&frame] {
             QTabBar *tabs = frame.TabbedView()->tabBar();
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-            QTest::keyClick(&frame, Qt::Key_F7, Qt::ControlModifier);
+            pm::test::clickAsUser(*tabs, tabs->tabRect(1).center());
+        });
+        builder.PumpMessages();
+        tabDuringBuild = frame.TabbedView()->currentIndex();
+
+        // Ctrl+F7 reaches Stop Build, and Return reaches its question.
+        pm::test::ModalDialogDriver driver(answerBox(stopQuestion, pressing(Qt::Key_Return)));
+        QTimer::singleShot(0, &frame, [&frame] {
+            pm::test::pressKey(frame, Qt::Key_F7, Qt::ControlModifier);
         });
         for (int i = 0; i < 100 && !builder.IsCancelled(); ++i)
             builder.PumpMessages();
-        tabDuringBuild = frame.TabbedView()->currentIndex();
-        return builder.IsCancelled() ? 1000 : 0;
+        asked = driver.ran() && !driver.timedOut();
+        result = builder.IsCancelled() ? 1000 : 0;
+        return result;
     });
-    t.ui.answers = {true};
-    QTest::keyClick(&frame, Qt::Key_F7);
+    pm::test::pressKey(frame, Qt::Key_F7);
 
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(f7DuringBuild, 0);
-    EXPECT_FALSE(closedDuringBuild) << "the window refuses to close while building";
     EXPECT_EQ(tabDuringBuild, 0) << "the file lists take no input during the build";
     const std::vector<std::pair<int, bool>> expected = {
         {pm::ID_BUILD, false},        {pm::ID_FILE_SAVE, false},   {pm::ID_EDIT_UNDO, false},
@@ -254,9 +482,10 @@ TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
         {pm::ID_VIEW_OUTPUT, true},   {pm::ID_VIEW_TASKS, true},
     };
     EXPECT_EQ(enabling, expected);
-    ASSERT_EQ(t.ui.questions.size(), 2u);
-    EXPECT_EQ(t.ui.questions[1].text, "Are you sure that you want to abort the build?");
-    EXPECT_EQ(t.ui.questions[1].caption, "Confirm");
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(stopQuestion.text, "Are you sure that you want to abort the build?");
+    EXPECT_EQ(stopQuestion.caption, "Confirm");
+    EXPECT_EQ(result, 1000) << "Yes stops the build";
 
     EXPECT_EQ(t.doc->IsBuilding(), 0);
     EXPECT_TRUE(t.action(pm::ID_BUILD)->isEnabled());
@@ -264,8 +493,106 @@ TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
     EXPECT_FALSE(frame.OutputPane()->isHidden()) << "the build opened the Output pane";
     EXPECT_EQ(frame.OutputEdit()->toPlainText().toStdString(), "> Compressing files...\n");
     EXPECT_TRUE(frame.OutputEdit()->isReadOnly());
-    frame.close();
-    EXPECT_FALSE(frame.isVisible()) << "after the build the window closes";
+}
+
+TEST(MainFrame, TheOutputPaneDuringABuildLooksAsItsGolden)
+{
+    RealWindowsFrame t;
+    CMainFrame &frame = *t.frame;
+    frame.resize(1000, 700);
+    QImage picture;
+    frame.setBuildRunner([&](CSetupBuilderGUI &builder, CPMR7BuildSettings &) {
+        for (const char *line : {"Build started: Release", "> Checking the project...",
+                                 "> Checking the scripts...", "> Compressing files...",
+                                 "> readme.txt", "> license.txt", "Warning 7005: A warning line"})
+            builder.AddLine(line);
+        builder.PumpMessages();
+        picture = frame.OutputPane()->grab().toImage();
+        return 0;
+    });
+    pm::test::pressKey(frame, Qt::Key_F7);
+    ASSERT_FALSE(picture.isNull());
+    expectMatchesGolden(picture, "output_pane_building");
+}
+
+TEST(MainFrame, TheStopBuildQuestionTakesKeysAndClicks)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(QWidget &)> answer;
+        int result;
+    };
+    const Case cases[] = {
+        {"Return answers Yes", pressing(Qt::Key_Return), 1000},
+        {"Escape answers No", pressing(Qt::Key_Escape), 0},
+        {"a click on Yes", clicking("Yes"), 1000},
+        {"a click on No", clicking("No"), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RealWindowsFrame t;
+        CMainFrame &frame = *t.frame;
+        BoxSeen seen;
+        bool answered = false;
+        int result = -1;
+        bool buildingAfterAnswer = false;
+        frame.setBuildRunner([&](CSetupBuilderGUI &builder, CPMR7BuildSettings &) {
+            pm::test::ModalDialogDriver driver(answerBox(seen, c.answer));
+            QTimer::singleShot(0, &frame, [&frame] {
+                pm::test::pressKey(frame, Qt::Key_F7, Qt::ControlModifier);
+            });
+            // The build goes on pumping until it is stopped or its work is done.
+            for (int i = 0; i < 50 && !builder.IsCancelled(); ++i)
+                builder.PumpMessages();
+            answered = driver.ran() && !driver.timedOut();
+            buildingAfterAnswer = t.doc->IsBuilding() != 0;
+            result = builder.IsCancelled() ? 1000 : 0;
+            return result;
+        });
+        pm::test::pressKey(frame, Qt::Key_F7);
+        EXPECT_TRUE(answered) << "the question closed by its answer";
+        EXPECT_EQ(seen.text, "Are you sure that you want to abort the build?");
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(buildingAfterAnswer, c.result == 0) << "No lets the build go on";
+        EXPECT_EQ(t.doc->IsBuilding(), 0);
+    }
+}
+
+TEST(MainFrame, ClosingTheWindowDuringABuildIsRefusedWithANotice)
+{
+    RealWindowsFrame t;
+    CMainFrame &frame = *t.frame;
+    BoxSeen notice;
+    bool answered = false;
+    bool visibleDuringBuild = false;
+    frame.setBuildRunner([&](CSetupBuilderGUI &builder, CPMR7BuildSettings &) {
+        pm::test::ModalDialogDriver driver(answerBox(notice, pressing(Qt::Key_Return)));
+        // The title bar's close button while the build pumps.
+        pm::test::closeAsWindowManager(frame);
+        for (int i = 0; i < 50 && !driver.ran(); ++i)
+            builder.PumpMessages();
+        builder.PumpMessages();
+        answered = driver.ran() && !driver.timedOut();
+        visibleDuringBuild = frame.isVisible();
+        return builder.IsCancelled() ? 1000 : 0;
+    });
+    pm::test::pressKey(frame, Qt::Key_F7);
+
+    EXPECT_TRUE(visibleDuringBuild) << "the window stays while the build runs";
+    EXPECT_TRUE(answered) << "the notice took its OK";
+    EXPECT_EQ(notice.caption, "Notice");
+    EXPECT_EQ(notice.text, "You cannot exit while your setup is being generated.\n"
+                           "Select Publish | Stop Build to stop the build first.");
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(t.profile.GetProfileString("NormalLayout", "State"), "")
+        << "nothing of the close happened";
+
+    // Once the build has ended the same close closes the window and keeps its layouts.
+    pm::test::closeAsWindowManager(frame);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_NE(t.profile.GetProfileString("NormalLayout", "State"), "");
 }
 
 TEST(MainFrame, UndoAndRedoGoThroughTheDocumentsHistory)
@@ -325,6 +652,34 @@ TEST(MainFrame, LayoutsAreKeptAcrossWindowsOfOneProfile)
     EXPECT_EQ(third->size(), QSize(1024, 720));
 }
 
+TEST(MainFrame, ADamagedWindowLayoutKeepsTheDefaults)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    t.action(pm::ID_VIEW_OUTPUT)->trigger();
+    ASSERT_TRUE(t.frame->close());
+    t.frame.reset();
+    const std::string stored = t.profile.GetProfileString("NormalLayout", "State");
+    const QByteArray state = QByteArray::fromBase64(QByteArray::fromStdString(stored));
+    ASSERT_GT(state.size(), 40);
+
+    // One changed byte (each of the head, where the window reads its sizes
+    // and counts, then some of the rest): the window starts with its defaults
+    // and never trips over the value.
+    for (qsizetype at = 0; at < state.size(); at += at < 48 ? 1 : 16) {
+        QByteArray damaged = state;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x5a);
+        t.profile.WriteProfileString("NormalLayout", "State", damaged.toBase64().toStdString());
+        auto window = t.makeFrame();
+        ASSERT_TRUE(window->OutputPane()->isHidden()) << "byte " << at;
+    }
+    // The layout as written comes back whole.
+    t.profile.WriteProfileString("NormalLayout", "State", stored);
+    auto window = t.makeFrame();
+    t.show(*window);
+    EXPECT_FALSE(window->OutputPane()->isHidden());
+}
+
 TEST(MainFrame, CustomizedKeysAreKeptInCmdbarsDat)
 {
     FrameFixture t;
@@ -332,6 +687,15 @@ TEST(MainFrame, CustomizedKeysAreKeptInCmdbarsDat)
     QTimer::singleShot(0, t.frame.get(), [] {
         auto *dialog = qobject_cast<CustomizeDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
+        // The key field shows its prompt whole.
+        auto *keyField = dialog->findChild<QKeySequenceEdit *>();
+        ASSERT_NE(keyField, nullptr);
+        auto *prompt = keyField->findChild<QLineEdit *>();
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_GE(prompt->width(),
+                  prompt->fontMetrics().horizontalAdvance(prompt->placeholderText()) + 8)
+            << prompt->placeholderText().toStdString();
+        expectMatchesGolden(dialog->grab().toImage(), "customize_keyboard");
         dialog->assignKeys(pm::ID_BUILD, QKeySequence(QStringLiteral("Ctrl+B")));
         dialog->assignKeys(pm::ID_REFRESH, QKeySequence(QStringLiteral("F7")));
         dialog->ToolBarList()->item(2)->setCheckState(Qt::Checked);
@@ -361,6 +725,7 @@ TEST(MainFrame, TheConfigurationDialogPreselectsTheLastChoice)
         auto *dialog = qobject_cast<CSelectBuildConfiguration *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         preselected = dialog->Combo()->currentText().toStdString();
+        expectMatchesGolden(dialog->grab().toImage(), "select_build_configuration");
         dialog->Combo()->setCurrentIndex(2);
         dialog->accept();
     });

@@ -8,6 +8,9 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
+#include "ui/common/HelpWindow.h"
+#include "project/shell/HelpTopicDisplayer.h"
 #include "ui/common/QtText.h"
 
 #include <QAbstractButton>
@@ -22,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +172,33 @@ TEST_F(ProjectFiles, TheStartUpDialogNeedsAFileToOpenAndKeepsTheWizardChoice)
     create.accept();
     EXPECT_FALSE(create.GetUseWizard());
     EXPECT_EQ(profile().GetProfileInt("StartupOptions", "ShowWizard", -1), 0);
+}
+
+TEST_F(ProjectFiles, HelpFromTheStartUpDialogStandsAboveItAndTakesInput)
+{
+    const std::string data = std::string(PELLMOOR_SOURCE_DIR) + "/data";
+    CPMRHelpTopicDisplayer help;
+    ASSERT_TRUE(help.LoadTopicMap(data + "/Data/_help_map.xml", "pmrhelp.chm",
+                                  data + "/Docs/pmrhelp.chm"));
+    pm::HelpWindow helpWindow;
+    pm::ScopedHelpViewer viewer(helpWindow);
+    CStartupDialog dialog(0, true, profile(), "", &help, &window);
+    bool owned = false;
+    QString page;
+    pm::test::ModalDialogDriver driver([&](QWidget &running) {
+        pm::test::pressKey(running, Qt::Key_F1);
+        ASSERT_TRUE(helpWindow.isVisible());
+        owned = helpWindow.windowHandle()->transientParent() == running.windowHandle();
+        // The help's Contents button takes a click while the dialog runs.
+        QAbstractButton *contents = pm::test::findButton(helpWindow, QStringLiteral("Contents"));
+        ASSERT_NE(contents, nullptr);
+        pm::test::clickAsUser(*contents);
+        page = helpWindow.currentPage();
+    });
+    dialog.exec();
+    EXPECT_TRUE(driver.ran());
+    EXPECT_TRUE(owned) << "the help belongs to the dialog and stands above it";
+    EXPECT_TRUE(page.endsWith(QStringLiteral("/Docs/help/index.htm"))) << page.toStdString();
 }
 
 TEST_F(ProjectFiles, TheStartUpChoiceOpensTheProjectChosenAndRemembersTheOption)

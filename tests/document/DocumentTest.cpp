@@ -296,6 +296,25 @@ TEST(Document, EmptyMissingAndReadOnlyFiles)
     EXPECT_TRUE(doc->OnSaveDocument(f.file("locked.pmr")));
 }
 
+TEST(Document, EveryDamagedFiltersFileOfTheUserIsKept)
+{
+    DocumentFixture f;
+    const std::string userFilters = f.m_folders.GetFilePath(7);
+    fs::create_directories(fs::path(userFilters).parent_path());
+    const char *damaged[] = {"<Filters/>", "no XML at all"};
+    for (const char *bytes : damaged) {
+        writeBytes(userFilters, bytes);
+        f.m_ui.messages.clear();
+        auto doc = f.makeDocument();
+        ASSERT_FALSE(f.m_ui.messages.empty());
+        EXPECT_EQ(f.m_ui.messages[0].text, "Failed to initialize user filters: " + userFilters);
+        EXPECT_EQ(readBytes(userFilters), "<PMRListFilters/>\r\n")
+            << "the user's copy is made again from the product's";
+    }
+    EXPECT_EQ(readBytes(userFilters + ".bad"), damaged[0]) << "the first copy stays";
+    EXPECT_EQ(readBytes(userFilters + ".bad2"), damaged[1]);
+}
+
 TEST(Document, FileFactsComeFromTheFile)
 {
     DocumentFixture f;

@@ -1,8 +1,9 @@
 #include "ui/common/EventPump.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QObject>
+#include <QWidget>
 
 namespace pm {
 
@@ -49,7 +50,13 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        return m_pump.drops(watched, event->type());
+        if (!m_pump.drops(watched, event->type()))
+            return false;
+        // A close that is only swallowed counts as accepted, and the window
+        // would go; refused, it stays.
+        if (event->type() == QEvent::Close)
+            event->ignore();
+        return true;
     }
 
 private:
@@ -70,11 +77,29 @@ void EventPump::allow(QObject *target)
         m_allowed.append(QPointer<QObject>(target));
 }
 
+void EventPump::allowClose(QObject *window)
+{
+    if (window)
+        m_closable.append(QPointer<QObject>(window));
+}
+
 bool EventPump::drops(QObject *receiver, int eventType) const
 {
     // A window's platform half passes its input on to the widget, where it is
     // judged; a dialog's own close goes that way too.
     if (!isUserInput(eventType) || !receiver || receiver->isWindowType())
+        return false;
+    if (eventType == QEvent::Close) {
+        for (const QPointer<QObject> &closable : m_closable) {
+            if (closable == receiver)
+                return false;
+        }
+    }
+    // A dialog that a command opened inside the pump takes its input, and
+    // the windows it owns too; Qt keeps every other window from it while it
+    // is up.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != m_modalBefore)
         return false;
     // The parent chain crosses windows: a question the working dialog asks
     // belongs to it and takes its input too.
@@ -93,11 +118,14 @@ void EventPump::pump() const
     if (!application)
         return;
     // One filter per pump, so a pump inside a pump (a question asked while
-    // pumping) removes only its own.
+    // pumping) removes only its own; the same pump may run inside itself.
+    const QPointer<QObject> outerModal = m_modalBefore;
+    m_modalBefore = QApplication::activeModalWidget();
     InputFilter filter(*this);
     application->installEventFilter(&filter);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     application->removeEventFilter(&filter);
+    m_modalBefore = outerModal;
 }
 
 } // namespace pm

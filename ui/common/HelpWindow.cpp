@@ -2,6 +2,7 @@
 
 #include "ui/common/QtText.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -10,6 +11,10 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace pm {
 
@@ -86,10 +91,46 @@ bool HelpWindow::ShowHelpPage(std::string_view helpFilePath, std::string_view pa
     if (!anchor.isEmpty())
         url.setFragment(anchor);
     m_browser->setSource(url);
+    showFor(QApplication::activeModalWidget());
+    return true;
+}
+
+void HelpWindow::showFor(QWidget *owner)
+{
+    if (owner == this || (owner && !owner->isVisible()))
+        owner = nullptr;
+    // A dialog that runs modally lets only the windows it owns take input,
+    // so the help asked for from a dialog belongs to that dialog and stays
+    // above it; asked for from the main window it stands on its own.
+    winId();
+    QWindow *ownerWindow = owner ? owner->window()->windowHandle() : nullptr;
+    if (windowHandle()->transientParent() != ownerWindow) {
+        // The window manager reads the owner when the window is mapped.
+        if (isVisible())
+            hide();
+        windowHandle()->setTransientParent(ownerWindow);
+    }
+    const QWidget *near = owner ? owner->window() : QApplication::activeWindow();
+    if (near == this)
+        near = nullptr;
+    QScreen *screen = near ? near->screen() : this->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    if (!isVisible() && area.isValid()) {
+        // Whole on the screen of the window that asked: over its middle when
+        // it is new or was left where it no longer fits.
+        QRect placed(pos(), size().boundedTo(area.size()));
+        if (!m_placed || !area.contains(placed)) {
+            placed.moveCenter(near ? near->frameGeometry().center() : area.center());
+            m_placed = true;
+        }
+        placed.moveLeft(std::clamp(placed.left(), area.left(), area.right() - placed.width() + 1));
+        placed.moveTop(std::clamp(placed.top(), area.top(), area.bottom() - placed.height() + 1));
+        resize(placed.size());
+        move(placed.topLeft());
+    }
     show();
     raise();
     activateWindow();
-    return true;
 }
 
 QString HelpWindow::currentPage() const

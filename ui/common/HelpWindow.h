@@ -35,11 +35,16 @@ public slots:
     void showContents();
 
 private:
+    // Shows the window above `owner` (the dialog that asked; none: the main
+    // window's help), whole on its screen.
+    void showFor(QWidget *owner);
+
     QTextBrowser *m_browser;
     QToolButton *m_back;
     QToolButton *m_forward;
     QToolButton *m_contents;
     QString m_folder;
+    bool m_placed = false;
 };
 
 } // namespace pm

@@ -1,6 +1,9 @@
 #include "ui/common/MessageBoxes.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 
 namespace pm {
@@ -29,11 +32,24 @@ QWidget *owner(QWidget *parent)
     return parent ? parent : QApplication::activeWindow();
 }
 
+// A box is at least as wide as its caption in the title bar, with room for
+// the window manager's icon and buttons, so a short text never cuts it.
+void fitCaption(QMessageBox &box)
+{
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 160;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 void showMessageBox(QWidget *parent, const QString &text, const QString &caption, MessageIcon icon)
 {
     QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, owner(parent));
+    fitCaption(box);
     box.exec();
 }
 
@@ -52,6 +68,7 @@ bool askYesNoBox(QWidget *parent, const QString &text, const QString &caption, b
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                     owner(parent));
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+    fitCaption(box);
     return box.exec() == QMessageBox::Yes;
 }
 

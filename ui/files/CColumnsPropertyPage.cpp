@@ -111,6 +111,18 @@ void CColumnsPropertyPage::FillCheckList()
     m_filling = false;
 }
 
+QSize CColumnsPropertyPage::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (m_list->count() == 0)
+        return hint;
+    const int rows = m_list->sizeHintForRow(0) * m_list->count() + 2 * m_list->frameWidth();
+    const int extra = rows - m_list->sizeHint().height();
+    if (extra > 0)
+        hint.rheight() += extra;
+    return hint;
+}
+
 void CColumnsPropertyPage::ReadCheckMarks()
 {
     if (!m_columns || m_filling)

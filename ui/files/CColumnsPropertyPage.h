@@ -41,6 +41,9 @@ public:
     QToolButton *GetMoveDownButton() const { return m_moveDown; }
     QPushButton *GetRevertButton() const { return m_revert; }
 
+    // Room for every column's row, so the sheet opens showing them all.
+    QSize sizeHint() const override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

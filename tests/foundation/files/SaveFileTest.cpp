@@ -129,3 +129,24 @@ TEST(SaveFile, NamesUpToTheLimitAreSaved)
         EXPECT_EQ(entriesIn(dir.path()), 1u) << row.why;
     }
 }
+
+TEST(SaveFile, EveryFileSetAsideKeepsACopyOfItsOwn)
+{
+    TempDir dir;
+    const std::string target = dir.file("Preferences.xml");
+    const char *versions[] = {"first damage", "second damage", "third damage"};
+    const char *names[] = {"Preferences.xml.bad", "Preferences.xml.bad2", "Preferences.xml.bad3"};
+    for (int i = 0; i < 3; ++i) {
+        pm::test::writeBytes(target, versions[i]);
+        std::string aside;
+        ASSERT_TRUE(pm::setAsideFile(target, &aside).ok()) << versions[i];
+        EXPECT_EQ(aside, dir.file(names[i]));
+        EXPECT_FALSE(fs::exists(target)) << "the name is free for a sound file";
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pm::test::readBytes(dir.file(names[i])), versions[i]) << "never replaced";
+
+    const pm::Status missing = pm::setAsideFile(dir.file("none.xml"));
+    EXPECT_FALSE(missing.ok());
+    EXPECT_NE(missing.message().find(dir.file("none.xml")), std::string::npos);
+}

@@ -46,6 +46,27 @@ TEST(SettingsProfile, WritesOnlyWhenAValueChanges)
               "; kept\r\n[Preferences]\r\nA=2\r\n[Directories]\r\nLastFileOpenDir=/home/u/p\r\n");
 }
 
+TEST(SettingsProfile, AProfileTooLargeToReadIsSetAsideNeverReplaced)
+{
+    pm::test::TempDir dir;
+    const std::string path = dir.file("AppData.ini");
+    std::string large = "[Recent File List]\r\nFile1=/home/u/a.pmr\r\n";
+    large.resize(10 * 1024 * 1024 + 1, ';');
+    for (const char *aside : {".bad", ".bad2"}) {
+        writeBytes(path, large);
+        pm::IniSettingsProfile profile(path);
+        const pm::Status loaded = profile.load();
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_NE(loaded.message().find("larger than 10 MiB"), std::string::npos)
+            << loaded.message();
+        EXPECT_NE(loaded.message().find(path + aside), std::string::npos) << loaded.message();
+        EXPECT_EQ(profile.GetProfileString("Recent File List", "File1", "none"), "none");
+        EXPECT_TRUE(profile.WriteProfileString("Preferences", "FolderLocation", "/home/u"));
+        EXPECT_EQ(readBytes(path), "[Preferences]\r\nFolderLocation=/home/u\r\n");
+        EXPECT_EQ(readBytes(path + aside), large) << "the user's profile, whole";
+    }
+}
+
 TEST(SettingsProfile, RefusesEntriesThatWouldAddLines)
 {
     pm::IniSettingsProfile profile;

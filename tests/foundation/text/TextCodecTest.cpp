@@ -89,3 +89,21 @@ TEST(TextCodec, Utf8Validation)
         EXPECT_EQ(pm::isValidUtf8(row.text), row.valid) << row.why;
     EXPECT_EQ(pm::utf8Length("a\xC3\xA9\xE4\xB8\xAD"), 3u);
 }
+
+TEST(TextCodec, DamagedUtf8IsToldFromWindows1252)
+{
+    const struct
+    {
+        std::string bytes;
+        bool damaged;
+        const char *why;
+    } rows[] = {
+        {"Projets Jos\xC3\xA9 \xFF", true, "UTF-8 text with one stray byte"},
+        {"\xE9t\xE9 caf\xE9", false, "Windows-1252 text"},
+        {"Jos\xC3\xA9", false, "valid UTF-8"},
+        {"plain \x80", false, "one stray byte among plain letters"},
+        {"\xE4\xB8\xAD\xC3", true, "a character cut short after a whole one"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(pm::isDamagedUtf8(row.bytes), row.damaged) << row.why;
+}

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the ".reg" import as a file's contents. Whatever
 // the file holds, the lines it gives the script must compile as Lua: no text
 // of the file may end a string or a comment early.
+#include "FuzzSupport.h"
+
 #include "scripting/registry/CImportREGFile.h"
 #include "scripting/registry/ScriptSink.h"
 #include "scripting/scripts/LuaSyntaxCheck.h"
@@ -23,6 +25,7 @@ struct Script : pm::ScriptSink
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    (void)pm::fuzz::privateFolder();
     Script script;
     CImportREGFile importer(script);
     (void)importer.ImportBytes(std::string_view(reinterpret_cast<const char *>(data), size),

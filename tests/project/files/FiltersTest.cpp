@@ -170,3 +170,23 @@ TEST(FileFilters, FileArchiveFormsAndTheUsersFile)
     EXPECT_EQ(toHex(pm::test::storeObject(filter)), toHex(expected.bytes()));
     pm::test::expectObjectRoundTrip(filter);
 }
+
+TEST(FileFilters, ALongFiltersFileLoadsEachNameOnce)
+{
+    // 40 000 filters, then each name again in other letters: the first wins.
+    pm::test::TempDir dir;
+    std::string text = "<PMRListFilters>";
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 40000; ++i)
+            text += "<Filter><Name>" + std::string(round ? "FILTER " : "Filter ") +
+                    std::to_string(i) + "</Name><Property>" + std::to_string(round ? 1 : 26) +
+                    "</Property></Filter>";
+    }
+    text += "</PMRListFilters>";
+    pm::test::writeBytes(dir.file("_filters.xml"), text);
+    CPMRFilterManager manager;
+    ASSERT_EQ(manager.LoadFromFile(dir.file("_filters.xml")), 1);
+    ASSERT_EQ(manager.GetFilters().size(), 40000u);
+    EXPECT_EQ(manager.GetFilters().back()->m_Name, "Filter 39999");
+    EXPECT_EQ(manager.GetFilters().back()->m_Property, 26);
+}

@@ -116,12 +116,17 @@ TEST_F(PreferencesTest, DamagedFilesAreSetAsideAndTheDefaultsUsed)
     struct Row
     {
         const char *text;
+        const char *aside;
         const char *why;
     };
     const Row rows[] = {
-        {"<Preferences><AddingFiles><ScanDLL>1</ScanDLL>", "a file that does not parse"},
-        {"<Settings><AddingFiles><ScanDLL>1</ScanDLL></AddingFiles></Settings>",
-         "a file without the root Preferences"},
+        {"<Preferences><AddingFiles><ScanDLL>1</ScanDLL>", ".bad", "a file that does not parse"},
+        {"<Settings><AddingFiles><ScanDLL>1</ScanDLL></AddingFiles></Settings>", ".bad2",
+         "a file without the root Preferences, set aside beside the first copy"},
+        {"<Preferences><AddingFiles><ScanDLL>1</ScanDLL></AddingFiles><Folders><ProjectsFolder>"
+         "/p/Projets Jos\xC3\xA9</ProjectsFolder></Folders><Build><ExcludeFonts>\xFF"
+         "</ExcludeFonts></Build></Preferences>",
+         ".bad3", "UTF-8 with one stray byte, never read as Windows-1252"},
     };
     for (const Row &row : rows) {
         interaction.messages.clear();
@@ -129,14 +134,43 @@ TEST_F(PreferencesTest, DamagedFilesAreSetAsideAndTheDefaultsUsed)
         CPreferences prefs(profile, folders, clock);
         ASSERT_TRUE(prefs.Load()) << row.why;
         EXPECT_EQ(prefs.m_ScanDLL, 0) << row.why;
+        EXPECT_EQ(prefs.m_ProjectsFolder, folders.projectsFolder) << row.why;
         ASSERT_EQ(interaction.messages.size(), 1u) << row.why;
         EXPECT_EQ(interaction.messages[0].text,
                   "Could not parse preferences file.  Using default settings.");
         EXPECT_EQ(interaction.messages[0].caption, "Notice");
-        EXPECT_EQ(pm::test::readBytes(prefsFile() + ".bad"), row.text) << row.why;
         struct stat info {};
         EXPECT_NE(::stat(prefsFile().c_str(), &info), 0) << "not rewritten until the next save";
     }
+    for (const Row &row : rows)
+        EXPECT_EQ(pm::test::readBytes(prefsFile() + row.aside), row.text)
+            << row.why << ": every copy kept";
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsSetAsideBeforeTheDefaultsAreWritten)
+{
+    // A folder in the file's place cannot be read as a file, also by root.
+    ASSERT_EQ(::mkdir(prefsFile().c_str(), 0700), 0);
+    pm::test::writeBytes(prefsFile() + "/kept.txt", "the user's");
+    CPreferences prefs(profile, folders, clock);
+    ASSERT_TRUE(prefs.Load());
+    EXPECT_EQ(pm::test::readBytes(prefsFile() + ".bad/kept.txt"), "the user's");
+    EXPECT_EQ(pm::test::readBytes(prefsFile()).find("<Preferences>"), 0u)
+        << "the defaults are written in its place";
+    EXPECT_EQ(interaction.messages.size(), 1u);
+}
+
+TEST_F(PreferencesTest, AnEightBitFileWrittenOnWindowsIsReadAsWindows1252)
+{
+    pm::test::writeBytes(prefsFile(), "<Preferences><Languages><DefaultLang>Fran\xE7" "ais"
+                                      "</DefaultLang></Languages></Preferences>");
+    CPreferences prefs(profile, folders, clock);
+    prefs.Load();
+    EXPECT_EQ(prefs.m_DefaultLang, "Fran\xC3\xA7" "ais");
+    EXPECT_TRUE(interaction.messages.empty());
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_NE(pm::test::readBytes(prefsFile()).find("Fran\xC3\xA7" "ais"), std::string::npos)
+        << "saved as UTF-8";
 }
 
 TEST_F(PreferencesTest, ReadingRulesOfTheLists)
@@ -156,6 +190,13 @@ TEST_F(PreferencesTest, ReadingRulesOfTheLists)
          "a.dll; a.dll ;;b.dll</IgnoreDLLs></AddingFiles>",
          {"English"}, {"a.dll", "b.dll"}, "0 languages keeps English; names once, trimmed"},
         {"<AddingFiles><IgnoreDLLs/></AddingFiles>", {"English"}, {}, "an empty list"},
+        {"<Languages><NumDefLangs>2147483647</NumDefLangs><Lang01>B</Lang01><Lang1>no</Lang1>"
+         "<Lang00>A</Lang00><Lang00>second</Lang00><Lang-1>no</Lang-1></Languages>",
+         {"A", "B"}, {"msvcr80d.dll", "msvcm80d.dll", "msvcp80d.dll"},
+         "a count far beyond the file: what the file holds, in index order, first of a name"},
+        {"<Languages><NumDefLangs>1</NumDefLangs><Lang01>B</Lang01><Lang00>A</Lang00>"
+         "</Languages>",
+         {"A"}, {"msvcr80d.dll", "msvcm80d.dll", "msvcp80d.dll"}, "no language past the count"},
     };
     for (const Row &row : rows) {
         pm::test::writeBytes(prefsFile(), std::string("<Preferences>") + row.inner + "</Preferences>");
@@ -171,6 +212,30 @@ TEST_F(PreferencesTest, ReadingRulesOfTheLists)
     std::vector<std::string> fonts{"stale"};
     prefs.GetExcludedFonts(fonts);
     EXPECT_EQ(fonts, (std::vector<std::string>{"Arial", "Tahoma"}));
+}
+
+TEST_F(PreferencesTest, LongListsAreSplitOnceWithoutRepeats)
+{
+    // 100 000 names and each again with spaces: read at every start.
+    std::string text;
+    std::string fonts;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 100000; ++i) {
+            const std::string name = "lib" + std::to_string(i) + ".dll";
+            text += round ? " " + name + " ;" : name + ";";
+            fonts += round ? " F" + std::to_string(i) + " ," : "F" + std::to_string(i) + ",";
+        }
+    }
+    CPreferences prefs(profile, folders, clock);
+    prefs.SetIgnoreDLLs(text);
+    ASSERT_EQ(prefs.m_IgnoreDLLs.size(), 100000u);
+    EXPECT_EQ(prefs.m_IgnoreDLLs.front(), "lib0.dll");
+    EXPECT_EQ(prefs.m_IgnoreDLLs.back(), "lib99999.dll");
+    prefs.m_ExcludeFonts = fonts;
+    std::vector<std::string> excluded;
+    prefs.GetExcludedFonts(excluded);
+    ASSERT_EQ(excluded.size(), 100000u);
+    EXPECT_EQ(excluded[12345], "F12345");
 }
 
 TEST_F(PreferencesTest, TheStoredFolderMustBeAnAbsoluteHostPath)

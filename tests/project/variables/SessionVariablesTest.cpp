@@ -75,7 +75,9 @@ TEST(SessionVariables, ExpansionRows)
     std::vector<Var> growingWithFillers;
     for (int i = 0; i < 30; ++i)
         growingWithFillers.push_back({"%Filler" + std::to_string(i) + "%", "x"});
+    std::vector<Var> growingByOneWithFillers = growingWithFillers;
     growingWithFillers.push_back({"%A%", "%A%%A%"});
+    growingByOneWithFillers.push_back({"%A%", "x%A%"});
 
     struct Row
     {
@@ -104,8 +106,13 @@ TEST(SessionVariables, ExpansionRows)
         {"a variable that is its own name stops at once", {{"%A%", "%A%"}}, "%A%", "%A%"},
         {"a chain of 30 listed in reverse expands fully", reversedChain(30), "[%V1%]",
          "[end]"},
-        {"a value that doubles its own name grows to the size limit",
-         {{"%A%", "%A%%A%"}}, "%A%", repeated("%A%", 1u << 18)},
+        {"a value that doubles its own name stops after as many lengthening passes as there "
+         "are variables plus one",
+         {{"%A%", "%A%%A%"}}, "%A%", repeated("%A%", 4)},
+        {"a value that adds a character a pass stops as soon", {{"%A%", "x%A%"}}, "%A%",
+         "xx%A%"},
+        {"and so with 31 variables, after 32 passes", growingByOneWithFillers, "%A%",
+         repeated("x", 32) + "%A%"},
         {"a value that shortens the text ends by itself, however many passes it takes",
          {{"%A%", "%A"}}, "%A%%%%%", "%A"},
         {"a pass that gives an earlier pass's text ends with it",
@@ -113,7 +120,7 @@ TEST(SessionVariables, ExpansionRows)
         {"growing past 1 MB gives the last complete pass", growingWithFillers, "%A%",
          repeated("%A%", 1u << 18)},
         {"a growing value leaves the others replaced",
-         {{"%A%", "%A%%A%"}, {"%B%", "b"}}, "%B%%A%", "b" + repeated("%A%", 1u << 18)},
+         {{"%A%", "%A%%A%"}, {"%B%", "b"}}, "%B%%A%", "b" + repeated("%A%", 8)},
     };
     for (const Row &row : rows) {
         CSessionVariableManager manager;

@@ -122,6 +122,25 @@ TEST(ImageFiles, RoundTripsEveryWrittenFormat)
     }
 }
 
+TEST(ImageFiles, SixteenColourPcxIsReadPlaneByPlane)
+{
+    // One bit in each of four planes: read as a palette picture, and as full
+    // colour, never past the end of a line.
+    const PixelImage picture = stripedPicture(21, 9);
+    const std::string file = sixteenColourPcx(picture);
+    HeadlessImage palette;
+    ASSERT_EQ(palette.LoadMemory(file.data(), file.size(), 22, 0), 0);
+    EXPECT_EQ(std::uint32_t(palette.GetFormat()), ImageTypePcx8);
+    EXPECT_EQ(palette.BitsPerPixel(), 8);
+    EXPECT_EQ(palette.GetColorCount(), 16u);
+    EXPECT_EQ(rgbOf(palette.Pixels()), rgbOf(picture));
+
+    HeadlessImage colour;
+    ASSERT_EQ(colour.LoadMemory(file.data(), file.size(), ImageTypePcx, 0), 0);
+    EXPECT_EQ(colour.BitsPerPixel(), 24);
+    EXPECT_EQ(rgbOf(colour.Pixels()), rgbOf(picture));
+}
+
 TEST(ImageFiles, FailuresGiveTheFormatsCodes)
 {
     TempDir dir;

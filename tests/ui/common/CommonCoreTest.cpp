@@ -97,6 +97,10 @@ TEST(WindowPlacement, SheetsStayOnScreen)
         {{-500, -20, 400, 300}, both, {0, 0, 400, 300}, "partly above and left"},
         {{100, 100, 2500, 1500}, {left}, {0, 0, 1920, 1040}, "larger than the screen: clipped"},
         {{100, 100, 400, 300}, {}, {100, 100, 400, 300}, "no screens known"},
+        {{2147483000, 2147483000, 2147483647, 2147483647}, both, {0, 0, 1920, 1040},
+         "a profile's placement at the end of the numbers: no overflow, back on the first"},
+        {{-2147483647, -2147483647, 2147483647, 2147483647}, both, {0, 0, 1920, 1040},
+         "one that spans every screen: onto the first"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(pm::keptOnScreen(c.saved, c.areas), c.expected) << c.why;

@@ -10,8 +10,11 @@
 
 #include "support/RecordingInteraction.h"
 #include "support/ui/GoldenImage.h"
+#include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -25,6 +28,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +171,61 @@ TEST(Sheet, F1AndHelpShowTheActivePagesMappedPage)
     EXPECT_FALSE(help.ShowTopicPath("/Missing.htm"));
     EXPECT_FALSE(help.ShowTopicPath("/../Data/_help_map.xml"));
     EXPECT_TRUE(window.currentPage().endsWith(QStringLiteral("/Docs/help/index.htm")));
+}
+
+TEST(Sheet, HelpFromTheRunningSheetStandsAboveItOnScreenAndTakesInput)
+{
+    const std::string data = std::string(PELLMOOR_SOURCE_DIR) + "/data";
+    pm::RecordingInteraction messages;
+    pm::ScopedUserInteraction answering(messages);
+    CPMRHelpTopicDisplayer help;
+    ASSERT_TRUE(help.LoadTopicMap(data + "/Data/_help_map.xml", "pmrhelp.chm",
+                                  data + "/Docs/pmrhelp.chm"));
+    pm::ScopedOverride<CPMRHelpTopicDisplayer> displayer(help);
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(CBWResizePropSheet &)> ask;
+    };
+    const Case cases[] = {
+        {"F1", [](CBWResizePropSheet &sheet) { pm::test::pressKey(sheet, Qt::Key_F1); }},
+        {"the Help button",
+         [](CBWResizePropSheet &sheet) {
+             pm::test::clickAsUser(*sheet.Buttons()->button(QDialogButtonBox::Help));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pm::HelpWindow window;
+        pm::ScopedHelpViewer viewer(window);
+        // The help window was open already, off to a side of the screen.
+        window.move(workArea().right() - 100, workArea().bottom() - 80);
+        CBWResizePropSheet sheet(QStringLiteral("Columns"), nullptr, 0, 360, 240);
+        sheet.AddPage(page(QStringLiteral("Archive")), QStringLiteral("Archive"),
+                      "COLUMNS_ARCHIVE");
+
+        bool owned = false;
+        bool onScreen = false;
+        QString pageAfterClick;
+        pm::test::ModalDialogDriver driver([&](QWidget &dialog) {
+            c.ask(sheet);
+            ASSERT_TRUE(window.isVisible());
+            owned = window.windowHandle()->transientParent() == dialog.windowHandle();
+            onScreen = workArea().contains(window.frameGeometry());
+            // A click on the help's Contents button while the sheet runs.
+            QAbstractButton *contents = pm::test::findButton(window, QStringLiteral("Contents"));
+            ASSERT_NE(contents, nullptr);
+            pm::test::clickAsUser(*contents);
+            pageAfterClick = window.currentPage();
+        });
+        sheet.exec();
+        EXPECT_TRUE(driver.ran());
+        EXPECT_TRUE(owned) << "the help belongs to the sheet and stands above it";
+        EXPECT_TRUE(onScreen) << window.frameGeometry().x() << "," << window.frameGeometry().y();
+        EXPECT_TRUE(pageAfterClick.endsWith(QStringLiteral("/Docs/help/index.htm")))
+            << "the help takes input: " << pageAfterClick.toStdString();
+    }
 }
 
 TEST(Sheet, LooksAsItsGolden)

@@ -6,11 +6,14 @@
 #include "ui/common/QtUserInteraction.h"
 
 #include "support/TestSupport.h"
+#include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -134,6 +137,21 @@ TEST(WorkingDialog, CancelAsksAndOnlyTheDialogTakesInput)
     EXPECT_EQ(main.clicks, 1);
 }
 
+TEST(WorkingDialog, TheMainWindowsCloseIsRefusedWhileTheWorkRuns)
+{
+    MainWindow main;
+    CWorkingWithCancelDlg working(&main.window);
+    working.Start(QStringLiteral("Adding files..."));
+    // The window manager's close of the main window waits in the queue.
+    pm::test::closeAsWindowManager(main.window);
+    working.PumpMessages();
+    EXPECT_TRUE(main.window.isVisible()) << "the close is dropped, not taken as accepted";
+    working.hide();
+    pm::test::closeAsWindowManager(main.window);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(main.window.isVisible()) << "after the work the window closes";
+}
+
 TEST(WorkingDialog, EscAsksAlsoWithoutACancelButton)
 {
     MainWindow main;
@@ -252,6 +270,28 @@ TEST(QtUserInteraction, MessageBoxesCarryTheCoreCaptionsAndDefaults)
         EXPECT_TRUE(driver.ran());
         EXPECT_EQ(caption.toStdString(), "Confirm Overwrite");
     }
+}
+
+TEST(MessageBoxes, ABoxIsAsWideAsItsCaptionAndLooksAsItsGolden)
+{
+    MainWindow main;
+    int width = 0;
+    QImage picture;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        width = dialog.width();
+        picture = dialog.grab().toImage();
+        pm::test::pressKey(dialog, Qt::Key_Return);
+    });
+    pm::showMessageBox(&main.window, QStringLiteral("Bad file."),
+                       QStringLiteral("Error Loading Document"), pm::MessageIcon::Error);
+    EXPECT_TRUE(driver.ran());
+    EXPECT_FALSE(driver.timedOut()) << "Return closes the box";
+    QFont title = QApplication::font();
+    title.setBold(true);
+    // The caption, and the window manager's icon and buttons beside it.
+    const QString caption = QStringLiteral("Error Loading Document");
+    EXPECT_GE(width, QFontMetrics(title).horizontalAdvance(caption) + 100);
+    expectMatchesGolden(picture, "message_box");
 }
 
 TEST(QtUserInteraction, FileChoiceUsesTheConvertedFiltersAndSuffix)

@@ -2,9 +2,11 @@
 
 #include "document/CDesignDoc.h"
 #include "support/ui/ModalDialogDriver.h"
+#include "support/ui/GoldenImage.h"
 #include "support/ui/QtTestEnvironment.h"
 #include "ui/common/CWorkingWithCancelDlg.h"
 #include "ui/common/QtText.h"
+#include "ui/common/WindowProfile.h"
 #include "ui/files/CColumnsPropertyPage.h"
 #include "ui/files/CColumnsSheet.h"
 #include "ui/files/CDesignView.h"
@@ -12,7 +14,9 @@
 #include "ui/files/CPMR7MultipleFilePropsEditButton.h"
 #include "ui/files/FileListModel.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -345,6 +349,47 @@ TEST(ColumnsSheet, HidingAColumnAndRevertingToTheDefaults)
     }
     EXPECT_EQ(s.section(*s.archive, "Name"), 0);
     EXPECT_GE(s.section(*s.archive, "Size"), 0);
+}
+
+TEST(ColumnsSheet, OpensWithRoomForEveryColumnAndLooksAsItsGolden)
+{
+    SampleLists s;
+    // No placement kept from another sheet: the sheet opens at its own size.
+    pm::IniSettingsProfile profile;
+    pm::ScopedOverride<pm::SettingsProfile> placements(profile);
+    CColumnsSheet sheet(*s.archive, *s.external);
+    CColumnsPropertyPage *page = sheet.GetColumnsPage(0);
+    QListWidget *list = page->GetCheckList();
+    ASSERT_EQ(list->count(), 29);
+    // The page asks for a row of every column; the sheet opens that tall
+    // unless the screen is smaller.
+    EXPECT_GE(page->sizeHint().height(), list->count() * list->sizeHintForRow(0));
+    sheet.show();
+    QApplication::processEvents();
+    const QRect area = sheet.screen()->availableGeometry();
+    if (sheet.sizeHint().height() <= area.height()) {
+        for (int i = 0; i < list->count(); ++i)
+            EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(i))))
+                << list->item(i)->text().toStdString();
+    } else {
+        EXPECT_EQ(sheet.frameGeometry().height() >= area.height() - 40, true)
+            << "as tall as the screen allows";
+    }
+    // The picture: the page itself, with the sample's columns ticked as the
+    // product starts them.
+    expectMatchesGolden(page->grab().toImage(), "columns_page");
+}
+
+TEST(FileListView, TheSizeColumnHoldsTheSizeOfALargeFileWhole)
+{
+    SampleLists s;
+    const int column = s.section(*s.archive, "Size");
+    ASSERT_GE(column, 0);
+    QTableView *table = s.archive->GetListControl();
+    // Just under a terabyte, with its separators, and the cell's margins.
+    const QString largest = QStringLiteral("999,999,999,999");
+    const int wanted = table->fontMetrics().horizontalAdvance(largest) + 12;
+    EXPECT_GE(table->columnWidth(column), wanted);
 }
 
 TEST(ColumnsSheet, WithoutBothListsItSaysSo)

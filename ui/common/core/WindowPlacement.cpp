@@ -7,10 +7,12 @@ namespace pm {
 
 namespace {
 
+// In 64 bits: a placement read from the profile may lie at the end of the numbers.
 long long overlap(const ScreenRect &a, const ScreenRect &b)
 {
-    const long long w = std::min<long long>(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-    const long long h = std::min<long long>(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    const auto end = [](int start, int size) { return static_cast<long long>(start) + size; };
+    const long long w = std::min(end(a.x, a.width), end(b.x, b.width)) - std::max(a.x, b.x);
+    const long long h = std::min(end(a.y, a.height), end(b.y, b.height)) - std::max(a.y, b.y);
     return w > 0 && h > 0 ? w * h : 0;
 }
 

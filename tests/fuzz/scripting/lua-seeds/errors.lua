@@ -1,0 +1,3 @@
+function broken(
+  if x then
+end

@@ -1,0 +1,5 @@
+local t = [[
+for k, v in t do
+]] .. [==[ ]] ]==]
+-- comment
+return #t

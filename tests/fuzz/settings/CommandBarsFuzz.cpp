@@ -1,0 +1,28 @@
+// Feeds arbitrary bytes to the keyboard customisations of "cmdbars.dat": the
+// file is read, written again and read back, and what the second reading
+// gives must survive a third.
+#include "FuzzSupport.h"
+
+#include "app/CommandBarCustomization.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string path = pm::fuzz::writeInput("cmdbars/cmdbars.dat", data, size);
+    const pm::CommandBarCustomization read = pm::CommandBarCustomization::load(path);
+    const std::string saved = pm::fuzz::privateFolder() + "/cmdbars/saved.dat";
+    if (!read.save(saved).ok())
+        std::abort();
+    const pm::CommandBarCustomization again = pm::CommandBarCustomization::load(saved);
+    const pm::CommandBarCustomization third = pm::CommandBarCustomization::parse(again.text());
+    if (third.m_shortcuts != again.m_shortcuts) {
+        std::fprintf(stderr, "saved customisations do not read back\n");
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <Qt>
+
+class QAbstractButton;
+class QWidget;
+
+namespace pm::test {
+
+// Input as the user gives it: through the window's platform half, where
+// Qt's modality, the shortcuts and the application's event filters (the
+// event pump's) see it, never straight into a widget.
+
+// A key press and release in the window of `widget` (made the active
+// window first, as the one the user types into), to its focus.
+void pressKey(QWidget &widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A left click in the middle of `widget`, through its window.
+void clickAsUser(QWidget &widget);
+// A left click at `position` of `widget`.
+void clickAsUser(QWidget &widget, QPoint position);
+// The window manager's close (the title bar's button, Alt+F4): queued for
+// the window of `widget`, as the platform queues it, and delivered by the
+// next pass of whatever event loop runs.
+void closeAsWindowManager(QWidget &widget);
+// The visible, enabled button of `dialog` with this text (mnemonics
+// ignored); null when there is none.
+QAbstractButton *findButton(QWidget &dialog, const QString &text);
+
+} // namespace pm::test
