@@ -1,12 +1,13 @@
 #pragma once
 
+#include "screens/model/controls/CScreenCtrlMsg.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 class CPMRCtrlBase;
-class CScreenCtrlMsg;
 
 namespace pm {
 
