@@ -1,6 +1,7 @@
 #include "screens/editor/preview/CScreenCanvasWnd.h"
 
 #include "screens/editor/canvas/QtScreenCanvas.h"
+#include "screens/editor/canvas/ThemePainter.h"
 #include "screens/editor/core/controls/ControlMessages.h"
 #include "screens/editor/core/preview/PreviewHtml.h"
 #include "screens/editor/core/preview/PreviewKeys.h"
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyle>
 
 namespace pm {
 
@@ -61,6 +63,8 @@ CScreenCanvasWnd::CScreenCanvasWnd(QWidget *owner)
       m_metrics(std::make_shared<QtTextMetrics>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setStyle(&ThemePainter::Style());
+    setPalette(ThemePainter::Style().standardPalette());
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -226,8 +230,15 @@ void CScreenCanvasWnd::closeEvent(QCloseEvent *event)
 void CScreenCanvasWnd::focusInEvent(QFocusEvent *event)
 {
     ScreenParentWidget::focusInEvent(event);
-    if (m_screen && m_screen->m_FocusWindow && m_screen->m_FocusWindow->IsWindow())
-        m_screen->m_FocusWindow->SetFocus();
+    if (!m_screen || !m_screen->m_FocusWindow)
+        return;
+    // Only a window that is still one of this canvas's children.
+    for (ScreenWidgetLink *child : Children()) {
+        if (&child->Window() == m_screen->m_FocusWindow && child->Window().IsWindow()) {
+            child->Window().SetFocus();
+            return;
+        }
+    }
 }
 
 void CScreenCanvasWnd::mousePressEvent(QMouseEvent *event)

@@ -138,19 +138,25 @@ void QtScreenController::Close()
         return;
     CScreenCanvasWnd *canvas = m_canvas;
     m_canvas = nullptr;
-    if (CPMRScreenBase *current = m_navigator.Current())
-        current->DestroyControlWindows();
-    m_navigator.Forget();
     canvas->StopTimer();
     canvas->SetScreen(nullptr);
     canvas->hide();
+    if (CPMRScreenBase *current = m_navigator.Current()) {
+        current->DestroyControlWindows();
+        current->m_FocusWindow = nullptr;
+    }
+    m_navigator.Forget();
     canvas->DestroyWindow();
     canvas->deleteLater();
 }
 
 void QtScreenController::LeaveScreen(CPMRScreenBase &screen)
 {
+    if (m_canvas)
+        m_canvas->SetScreen(nullptr);
     screen.DestroyControlWindows();
+    // The windows it remembered are gone with them.
+    screen.m_FocusWindow = nullptr;
 }
 
 void QtScreenController::EnterScreen(CPMRScreenBase &screen)

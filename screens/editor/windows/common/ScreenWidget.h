@@ -2,6 +2,7 @@
 
 #include "screens/editor/canvas/MeasureCanvas.h"
 #include "screens/editor/canvas/ScreenFonts.h"
+#include "screens/editor/canvas/ThemePainter.h"
 #include "screens/editor/windows/common/ControlEventFilter.h"
 #include "screens/editor/windows/common/ScreenParentWidget.h"
 #include "screens/editor/windows/common/ScreenWidgetLink.h"
@@ -9,6 +10,7 @@
 
 #include "ui/common/QtText.h"
 
+#include <QStyle>
 #include <QWidget>
 
 namespace pm {
@@ -25,6 +27,9 @@ public:
     ScreenWidget() : QtBase(nullptr), m_filter(*this, *this)
     {
         QtBase::hide();
+        // The screens' fixed look, whatever the desktop's style and colours.
+        QtBase::setStyle(&ThemePainter::Style());
+        QtBase::setPalette(ThemePainter::Style().standardPalette());
         m_filter.designMode = [this] { return IsDesignModeNow(); };
         m_filter.hasModel = [this] { return m_owner != nullptr; };
         m_filter.tab = [this](bool backwards) {
@@ -61,6 +66,8 @@ public:
         m_created = true;
         AttachTo(parent);
         OnCreate(params);
+        for (QWidget *part : QtBase::template findChildren<QWidget *>())
+            part->setStyle(&ThemePainter::Style());
         QtBase::setEnabled(!(m_style & WS_DISABLED));
         QtBase::setVisible((m_style & WS_VISIBLE) != 0);
         m_filter.Install();

@@ -88,12 +88,8 @@ void MaskedLineEdit::keyPressEvent(QKeyEvent *event)
 void MaskedLineEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (selectAllOnFocus) {
+    if (selectAllOnFocus)
         selectAll();
-        end(true);
-        home(true);
-        setSelection(0, static_cast<int>(text().size()));
-    }
 }
 
 } // namespace pm

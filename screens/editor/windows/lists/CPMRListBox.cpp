@@ -192,6 +192,15 @@ void CPMRListBox::ReportItem(int index)
         model->NotifyItemChange(index, kMsgClick);
 }
 
+void CPMRListBox::mousePressEvent(QMouseEvent *event)
+{
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+}
+
 void CPMRListBox::mouseReleaseEvent(QMouseEvent *event)
 {
     QListWidget::mouseReleaseEvent(event);

@@ -47,6 +47,8 @@ public:
 
 protected:
     void OnCreate(const WindowCreateParams &params) override;
+    // A press below the last item keeps the selection, as a list box does.
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     // Whether a programmatic change runs now (it reports nothing).
     bool Programmatic() const { return m_programmatic > 0; }
