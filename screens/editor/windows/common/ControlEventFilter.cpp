@@ -147,7 +147,11 @@ bool ControlEventFilter::eventFilter(QObject *watched, QEvent *event)
             tab(key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier));
         return true;
     }
-    return runKey && runKey(key);
+    if (runKey && runKey(key))
+        return true;
+    // A letter with Alt that no control took as its mnemonic types nothing.
+    const bool alt = (key.modifiers() & Qt::AltModifier) && !(key.modifiers() & Qt::ControlModifier);
+    return alt && !key.text().isEmpty() && key.text().front().isPrint();
 }
 
 } // namespace pm

@@ -72,6 +72,11 @@ void EditBox::BuildEditor(const Setup &setup)
                                                       : QPlainTextEdit::WidgetWidth);
         multi->setTabChangesFocus(false);
         QObject::connect(multi, &QPlainTextEdit::textChanged, this, [this] {
+            // Only a real change of the text counts, not a change of format.
+            const std::string now = EditText();
+            if (now == m_lastText)
+                return;
+            m_lastText = now;
             if (m_programmatic == 0 && onUserEdit)
                 onUserEdit();
         });
@@ -129,6 +134,7 @@ void EditBox::SetEditText(std::string_view text)
         m_multi->setPlainText(toEditor(text));
     else if (m_line)
         m_line->setText(toQString(text));
+    m_lastText = EditText();
     --m_programmatic;
 }
 
@@ -182,6 +188,7 @@ void EditBox::ReplaceSelection(std::string_view text)
         m_multi->textCursor().insertText(toEditor(text));
     else if (m_line)
         m_line->insert(toQString(text));
+    m_lastText = EditText();
     --m_programmatic;
 }
 

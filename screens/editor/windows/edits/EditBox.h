@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -72,6 +74,7 @@ private:
     Colour m_background = 0xFFFFFF;
     Colour m_text = 0;
     int m_programmatic = 0;
+    std::string m_lastText;
     bool m_selectAllOnFocus = false;
 };
 

@@ -100,6 +100,7 @@ CPMRSelectPackageTree::CPMRSelectPackageTree() : m_items(new PackageTreeItemMode
     setHeaderHidden(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
     setMouseTracking(true);
     setUniformRowHeights(true);
     applyPalette();
@@ -131,6 +132,9 @@ void CPMRSelectPackageTree::applyPalette()
     QPalette p = palette();
     p.setColor(QPalette::Base, ToQColor(m_background));
     p.setColor(QPalette::Text, ToQColor(m_textColour));
+    // The items draw their own selection on the label; the view's own
+    // highlight (over the branches) stays the background.
+    p.setColor(QPalette::Highlight, ToQColor(m_background));
     setPalette(p);
 }
 
@@ -296,6 +300,12 @@ void CPMRSelectPackageTree::mouseDoubleClickEvent(QMouseEvent *event)
         && clickCell(event->position().toPoint()))
         return;
     QTreeView::mouseDoubleClickEvent(event);
+}
+
+void CPMRSelectPackageTree::initViewItemOption(QStyleOptionViewItem *option) const
+{
+    QTreeView::initViewItemOption(option);
+    option->showDecorationSelected = false;
 }
 
 void CPMRSelectPackageTree::notifyItem(const Item *item, int messageId)

@@ -53,6 +53,8 @@ protected:
     void OnCreate(const WindowCreateParams &params) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // The selection shows on the label only, not on the branches before it.
+    void initViewItemOption(QStyleOptionViewItem *option) const override;
 
 private:
     using Item = PackageCheckModel::Item;
