@@ -22,6 +22,7 @@
 #include "screens/model/controls/CPMRCtrlListBox.h"
 #include "screens/model/controls/CPMRCtrlScrollingText.h"
 #include "screens/model/controls/CPMRListBoxItem.h"
+#include "screens/model/controls/CPMRCtrlSlideShow.h"
 #include "screens/model/controls/CustomCtrlRecords.h"
 #include "screens/model/drawing/HeadlessImage.h"
 #include "screens/model/packages/CBWTreeNode.h"
@@ -195,6 +196,12 @@ TEST_F(RunMode, ListBoxesReportItemsAndGiveThemBackWhenClosed)
 
     auto *list = dynamic_cast<QListWidget *>(WidgetOf(*plain));
     ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    dynamic_cast<ListWindow *>(plain->GetWnd())->AddString(std::string(80, 'W'));
+    dynamic_cast<ListWindow *>(plain->GetWnd())->UpdateHorizontalExtent();
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0)
+        << "a wide item widens the horizontal scroll range";
+    dynamic_cast<ListWindow *>(plain->GetWnd())->DeleteString(3);
     EXPECT_EQ(list->palette().color(QPalette::Text), QColor(0, 0, 0)) << "dark text on light";
     const QRect two = list->visualItemRect(list->item(1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, two.center());
@@ -336,6 +343,25 @@ TEST_F(RunMode, HtmlTextLoadsNothingAndFollowsNoLink)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, link.center() - QPoint(10, 0));
     EXPECT_TRUE(view->source().isEmpty()) << "no link is followed";
     EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("Local")));
+}
+
+TEST_F(RunMode, ABillboardShowsItsFirstPicture)
+{
+    TempDir dir;
+    HeadlessImage picture;
+    picture.Create(40, 20, 24);
+    picture.Fill(rgb(200, 30, 40));
+    ASSERT_EQ(picture.SaveFile(dir.file("slide.png"), CISImageEx::kFormatAuto), 0);
+    auto *board = dynamic_cast<CPMRCtrlSlideShow *>(Place(screen(), 13, {20, 90, 120, 160}));
+    ASSERT_NE(board, nullptr);
+    board->m_ImageFiles = {dir.file("slide.png")};
+    board->m_ShowBorder = 1;
+    board->m_BorderColor = rgb(0, 0, 255);
+    show();
+    const QImage shot = rig.Canvas().grab().toImage();
+    EXPECT_EQ(shot.pixelColor(70, 125), QColor(200, 30, 40)) << "the picture, fitted";
+    EXPECT_EQ(shot.pixelColor(20, 90), QColor(0, 0, 255)) << "the border";
+    EXPECT_NE(board->GetSlideShow(), nullptr);
 }
 
 TEST_F(RunMode, TabMovesThroughTheTabStops)

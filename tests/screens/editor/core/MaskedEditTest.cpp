@@ -21,13 +21,17 @@ TEST(MaskedEdit, TheMaskShowsLiteralsAndPrompts)
         {">?\?-9999", U'*', "**-****"},
         {"\\#&&", U'.', "#.."},
         {"", U'_', ""},
+        // Damaged masks from a project file still make a field.
+        {"##\\", U'_', "__\\"},
+        {"><!", U'_', ""},
+        {"\xff\xfe#", U'_', "\xc3\xbf\xc3\xbe_"},
     };
     for (const Row &row : rows) {
         MaskedEditModel model;
         model.SetMask(row.mask);
         model.SetPromptSymbol(row.prompt);
         EXPECT_EQ(model.DisplayText(), row.shown) << row.mask;
-        EXPECT_EQ(model.HasMask(), *row.mask != '\0') << row.mask;
+        EXPECT_EQ(model.HasMask(), *row.shown != '\0') << row.mask;
     }
 }
 
