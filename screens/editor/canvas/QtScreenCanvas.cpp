@@ -65,7 +65,8 @@ QImage viewOf(const HeadlessImage &image)
 } // namespace
 
 QtScreenCanvas::QtScreenCanvas(QPainter &painter, std::shared_ptr<QtTextMetrics> metrics)
-    : m_painter(painter), m_metrics(metrics ? std::move(metrics) : std::make_shared<QtTextMetrics>())
+    : m_painter(painter),
+      m_metrics(metrics ? std::move(metrics) : std::make_shared<QtTextMetrics>())
 {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
 }
@@ -197,9 +198,8 @@ void QtScreenCanvas::PaintTextLine(const DrawTextLine &line, const Rect &clip, s
         std::size_t start = 0;
         while (true) {
             const std::size_t tab = line.text.find('\t', start);
-            const std::string_view piece =
-                std::string_view(line.text).substr(start, tab == std::string::npos ? std::string::npos
-                                                                                      : tab - start);
+            const std::string_view piece = std::string_view(line.text).substr(
+                start, tab == std::string::npos ? std::string::npos : tab - start);
             drawRun(x, baseline, piece, flags);
             if (tab == std::string::npos)
                 break;

@@ -14,9 +14,9 @@ namespace {
 // A key that tells logical fonts apart.
 std::string fontKey(const LogFont &f)
 {
-    return f.faceName + "|" + std::to_string(f.height) + "|" + std::to_string(f.weight) + "|"
-           + std::to_string(f.italic) + std::to_string(f.underline) + std::to_string(f.strikeOut)
-           + "|" + std::to_string(f.quality);
+    return f.faceName + "|" + std::to_string(f.height) + "|" + std::to_string(f.weight) + "|" +
+           std::to_string(f.italic) + std::to_string(f.underline) + std::to_string(f.strikeOut) +
+           "|" + std::to_string(f.quality);
 }
 
 } // namespace

@@ -55,7 +55,8 @@ std::string matchFamily(const std::string &family)
     std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
     if (!pattern)
         return family;
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    FcPatternAddString(pattern.get(), FC_FAMILY,
+                       reinterpret_cast<const FcChar8 *>(family.c_str()));
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
@@ -93,7 +94,8 @@ QFont ToQFont(const LogFont &font)
     QFont q(toQString(ResolveFontFamily(font.faceName)));
     q.setKerning(false);
     q.setStyleStrategy(font.quality == 3 ? QFont::NoAntialias : QFont::PreferDefault);
-    q.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight > 0 ? font.weight : 400, 1, 1000)));
+    q.setWeight(
+        static_cast<QFont::Weight>(std::clamp(font.weight > 0 ? font.weight : 400, 1, 1000)));
     q.setItalic(font.italic != 0);
     q.setUnderline(font.underline != 0);
     q.setStrikeOut(font.strikeOut != 0);
@@ -104,7 +106,8 @@ QFont ToQFont(const LogFont &font)
         QFont probe = q;
         probe.setPixelSize(100);
         const int cell = QFontMetrics(probe).height();
-        const int pixels = cell > 0 ? static_cast<int>(std::lround(font.height * 100.0 / cell)) : font.height;
+        const int pixels =
+            cell > 0 ? static_cast<int>(std::lround(font.height * 100.0 / cell)) : font.height;
         q.setPixelSize(std::max(1, pixels));
     } else {
         q.setPixelSize(kDefaultPixels);

@@ -57,11 +57,11 @@ bool paintButton(QPainter &painter, int part, int state, const QRect &rect)
         return false;
     option.state = stateFlags(state);
     const int group = (state - 1) / 4;
-    option.state |= group == 0 ? QStyle::State_Off : group == 1 ? QStyle::State_On
-                                                                 : QStyle::State_NoChange;
-    const QStyle::PrimitiveElement element = part == BP_RADIOBUTTON
-                                                 ? QStyle::PE_IndicatorRadioButton
-                                                 : QStyle::PE_IndicatorCheckBox;
+    option.state |= group == 0   ? QStyle::State_Off
+                    : group == 1 ? QStyle::State_On
+                                 : QStyle::State_NoChange;
+    const QStyle::PrimitiveElement element =
+        part == BP_RADIOBUTTON ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox;
     style.drawPrimitive(element, &option, &painter, nullptr);
     return true;
 }
@@ -110,7 +110,7 @@ bool ThemePainter::Paint(QPainter &painter, std::string_view themeClass, int par
         return false;
     painter.save();
     const bool painted = themeClass == "BUTTON" ? paintButton(painter, part, state, rect)
-                                                 : paintProgress(painter, part, rect);
+                                                : paintProgress(painter, part, rect);
     painter.restore();
     return painted;
 }

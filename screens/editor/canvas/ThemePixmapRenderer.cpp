@@ -12,9 +12,9 @@ bool ThemePixmapRenderer::HasThemeData(std::string_view themeClass)
 }
 
 std::unique_ptr<CCtrlThemeCacheItem> ThemePixmapRenderer::Render(std::string_view themeClass,
-                                                                  const Rect &drawing,
-                                                                  const Rect &part, int partId,
-                                                                  int stateId)
+                                                                 const Rect &drawing,
+                                                                 const Rect &part, int partId,
+                                                                 int stateId)
 {
     if (drawing.isEmpty())
         return nullptr;

@@ -28,8 +28,8 @@ void paintThemed(QPainter &p, const QRect &outer, const QString &caption)
     p.fillRect(outer, QColor(255, 255, 255));
     p.setPen(QPen(QColor(112, 112, 112), 0));
     p.drawRect(outer.adjusted(0, 0, -1, -1));
-    const QRect bar(outer.left() + f.frameX, outer.top() + f.frameY,
-                    outer.width() - 2 * f.frameX, f.caption);
+    const QRect bar(outer.left() + f.frameX, outer.top() + f.frameY, outer.width() - 2 * f.frameX,
+                    f.caption);
     p.setFont(captionFont(false));
     p.setPen(QColor(0, 0, 0));
     p.drawText(bar.adjusted(8, 0, -52, 0), Qt::AlignVCenter | Qt::AlignLeft, caption);
@@ -50,8 +50,8 @@ void paintClassic(QPainter &p, const QRect &outer, const QString &caption)
     ClassicPainter::DrawRaisedEdge(p, outer, GetSysColor(COLOR_3DLIGHT),
                                    GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW),
                                    GetSysColor(COLOR_3DDKSHADOW));
-    const QRect bar(outer.left() + f.frameX, outer.top() + f.frameY,
-                    outer.width() - 2 * f.frameX, f.caption - 1);
+    const QRect bar(outer.left() + f.frameX, outer.top() + f.frameY, outer.width() - 2 * f.frameX,
+                    f.caption - 1);
     QLinearGradient gradient(bar.topLeft(), bar.topRight());
     gradient.setColorAt(0.0, QColor(10, 36, 106));
     gradient.setColorAt(1.0, QColor(166, 202, 240));

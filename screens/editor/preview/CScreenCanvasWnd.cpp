@@ -57,9 +57,9 @@ std::unique_ptr<CScreenCtrlMsg> CScreenCanvasWnd::PrivateEvent::takeControlMessa
 }
 
 CScreenCanvasWnd::CScreenCanvasWnd(QWidget *owner)
-    : ScreenParentWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
-                                    | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : ScreenParentWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                                    Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_metrics(std::make_shared<QtTextMetrics>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -131,8 +131,8 @@ void CScreenCanvasWnd::pressDefaultButton()
         const ScreenWidgetLink *holder = ChildHolding(focus);
         for (const auto &control : m_screen->m_Controls) {
             const auto *field = dynamic_cast<const CPMRCtrlEditField *>(control.get());
-            if (!field || control->GetType() != kEditFieldType || !holder
-                || control->GetWnd() != &const_cast<ScreenWidgetLink *>(holder)->Window())
+            if (!field || control->GetType() != kEditFieldType || !holder ||
+                control->GetWnd() != &const_cast<ScreenWidgetLink *>(holder)->Window())
                 continue;
             // A multi-line field of a Custom screen took Enter for its new line.
             if (!EnterPressesDefaultButton(m_screen->m_Type, field->m_Style == 1))
@@ -189,8 +189,8 @@ void CScreenCanvasWnd::OnDocumentComplete(int controlId)
         return;
     for (const auto &control : m_screen->m_Controls) {
         auto *text = dynamic_cast<CPMRCtrlScrollingText *>(control.get());
-        if (!text || control->GetType() != kScrollingTextType || control->GetID() != controlId
-            || !text->GetBrowserWindow())
+        if (!text || control->GetType() != kScrollingTextType || control->GetID() != controlId ||
+            !text->GetBrowserWindow())
             continue;
         if (text->m_bHtmlPending) {
             text->m_bHtmlPending = 0;

@@ -86,7 +86,8 @@ int QtScreenController::Run(const ScreenList *screens, QWidget *owner,
     QSize desktop(1024, 768);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         desktop = screen->geometry().size();
-    const Rect window = PreviewWindowRect(client, {desktop.width(), desktop.height()}, kDialogFrame);
+    const Rect window =
+        PreviewWindowRect(client, {desktop.width(), desktop.height()}, kDialogFrame);
     canvas->move(window.left, window.top);
     canvas->SetWindowText(PreviewCaption(screenProjectServices().DesignVariables()));
     QObject::connect(canvas, &CScreenCanvasWnd::closed, canvas, [this] {

@@ -35,8 +35,7 @@ public:
     // 1 without a list or an owner, 3 when the window cannot be made, else
     // the loop's result (0, or what EndPreview gave); 0 at once without a
     // loop.
-    int Run(const ScreenList *screens, QWidget *owner, std::string_view startScreen,
-            bool noLoop);
+    int Run(const ScreenList *screens, QWidget *owner, std::string_view startScreen, bool noLoop);
 
     int ShowScreen(CPMRScreenBase *screen, bool addToHistory);
     int ShowStartScreen();

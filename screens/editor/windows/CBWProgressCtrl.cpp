@@ -61,10 +61,9 @@ void CBWProgressCtrl::SetColours(const ProgressBarColours &colours)
 
 ProgressBarColours CBWProgressCtrl::GetColours() const
 {
-    const WindowColours c = m_customColours
-                                ? m_colours
-                                : DefaultWindowColours(WindowKind::ProgressBar,
-                                                       m_useTheme && IsAppThemed());
+    const WindowColours c = m_customColours ? m_colours
+                                            : DefaultWindowColours(WindowKind::ProgressBar,
+                                                                   m_useTheme && IsAppThemed());
     return {c.background, c.progress, c.progressBorder, c.text};
 }
 

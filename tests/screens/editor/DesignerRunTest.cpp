@@ -61,7 +61,8 @@ CMainFrame *mainFrame()
 pm::CScreenCanvasWnd *previewWindow()
 {
     for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *canvas = qobject_cast<pm::CScreenCanvasWnd *>(top); canvas && canvas->isVisible())
+        auto *canvas = qobject_cast<pm::CScreenCanvasWnd *>(top);
+        if (canvas && canvas->isVisible())
             return canvas;
     }
     return nullptr;

@@ -146,7 +146,8 @@ struct ControlSheets : ::testing::TestWithParam<int>
 const std::vector<Kind> &kinds()
 {
     static const std::vector<Kind> all{
-        {"button", [](CPMRScreenBase &s) { return Place(s, 1, {100, 100, 175, 123}, "&Install"); }},
+        {"button",
+         [](CPMRScreenBase &s) { return Place(s, 1, {100, 100, 175, 123}, "&Install"); }},
         {"check_box",
          [](CPMRScreenBase &s) {
              CPMRCtrlBase *c = Place(s, 10, {100, 100, 260, 117}, "&Desktop shortcut");
@@ -214,7 +215,8 @@ TEST_P(ControlSheets, EachKindInItsStates)
 INSTANTIATE_TEST_SUITE_P(Screens, ControlSheets,
                          ::testing::Range(0, static_cast<int>(kinds().size())),
                          [](const ::testing::TestParamInfo<int> &info) {
-                             return std::string(kinds()[static_cast<std::size_t>(info.param)].name);
+                             const auto at = static_cast<std::size_t>(info.param);
+                             return std::string(kinds()[at].name);
                          });
 
 // The progress bar's own painter: its styles at 60 %, themed and classic.
@@ -297,7 +299,8 @@ std::unique_ptr<CPMRScreenBase> copyOf(CPMRScreenBase &screen)
         Archive ar(image, Archive::Store);
         screen.Serialize(ar);
     }
-    std::unique_ptr<CPMRScreenBase> copy = CreateScreenOfType(screen.m_Type, screen.IsWhileInstallingMode());
+    std::unique_ptr<CPMRScreenBase> copy =
+        CreateScreenOfType(screen.m_Type, screen.IsWhileInstallingMode());
     image.seekToBegin();
     Archive ar(image, Archive::Load);
     copy->Serialize(ar);
@@ -308,8 +311,8 @@ TEST_P(ScreenPictures, FramedThemedAndClassic)
 {
     const int type = GetParam();
     TempDir dir;
-    CDirectoryManager folders{CDirectoryManager::Roots{PELLMOOR_BINARY_DIR "/data", dir.file("user"),
-                                                       dir.file("documents")}};
+    CDirectoryManager folders{CDirectoryManager::Roots{PELLMOOR_BINARY_DIR "/data",
+                                                       dir.file("user"), dir.file("documents")}};
     const ScopedOverride<CDirectoryManager> inUse(folders);
     HeadlessApplication app;
     CDesignDoc doc(CDesignDoc::Environment{app, folders});

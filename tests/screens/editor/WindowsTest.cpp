@@ -297,10 +297,12 @@ TEST_F(RunMode, PackageTreesCheckAndReportAndGoBackIntoTheScreen)
     EXPECT_EQ(view->Checks().TopItems().front()->children[1]->index, 1)
         << "unchecking the category unchecks its packages";
     const QRect docsLabel = view->visualRect(docs);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, {docsLabel.right() - 2, docsLabel.center().y()});
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      {docsLabel.right() - 2, docsLabel.center().y()});
     EXPECT_EQ(recorder.messages,
               (Messages{id(tree) + ":135 Type=0 nCtrlID=1100 strCtrlID= State=1 Size=0 "
-                                   "Description=All the \\\"tools\\\" Expanded=true TotalSizeVisible=false",
+                                   "Description=All the \\\"tools\\\" Expanded=true "
+                                   "TotalSizeVisible=false",
                         id(tree) + ":130 Type=1 nCtrlID=0 strCtrlID=docs State=1 Size=1024 "
                                    "Description=IDS_PACKAGE_DESCRIPTION Expanded=false "
                                    "TotalSizeVisible=false"}))

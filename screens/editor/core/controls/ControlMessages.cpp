@@ -15,7 +15,8 @@ void ControlMessages::AddText(CScreenCtrlMsg &message, std::string name, std::st
 
 void ControlMessages::AddBoolean(CScreenCtrlMsg &message, std::string name, bool value)
 {
-    message.AddDetail(CScreenCtrlMsgDetail::KindBoolean, std::move(name), value ? "true" : "false");
+    message.AddDetail(CScreenCtrlMsgDetail::KindBoolean, std::move(name),
+                      value ? "true" : "false");
 }
 
 void ControlMessages::AddNumber(CScreenCtrlMsg &message, std::string name, std::int64_t value)
@@ -62,9 +63,8 @@ bool ControlMessages::LastPageInView(const ScrollPosition &scroll)
     return std::int64_t{scroll.max} < std::int64_t{scroll.pos} + scroll.page;
 }
 
-std::unique_ptr<CScreenCtrlMsg> ControlMessages::Scrolled(int controlId,
-                                                          const ScrollPosition &scroll,
-                                                          std::string_view text)
+std::unique_ptr<CScreenCtrlMsg>
+ControlMessages::Scrolled(int controlId, const ScrollPosition &scroll, std::string_view text)
 {
     const int id = LastPageInView(scroll) ? kMsgScrolledToEnd : kMsgScrolled;
     auto message = std::make_unique<CScreenCtrlMsg>(controlId, id);

@@ -74,8 +74,8 @@ Point ToParentClient(Point inControl, Point controlOriginInParent)
 
 std::uint32_t PackPoint(Point point)
 {
-    return (static_cast<std::uint32_t>(point.x) & 0xFFFFu)
-           | ((static_cast<std::uint32_t>(point.y) & 0xFFFFu) << 16);
+    return (static_cast<std::uint32_t>(point.x) & 0xFFFFu) |
+           ((static_cast<std::uint32_t>(point.y) & 0xFFFFu) << 16);
 }
 
 Point UnpackPoint(std::uint32_t packed)

@@ -223,8 +223,8 @@ std::string MaskedEditModel::InputText() const
 
 bool MaskedEditModel::IsInputPosition(int position) const
 {
-    return position >= 0 && position < Length()
-           && m_slots[static_cast<std::size_t>(position)].kind != Kind::Literal;
+    return position >= 0 && position < Length() &&
+           m_slots[static_cast<std::size_t>(position)].kind != Kind::Literal;
 }
 
 int MaskedEditModel::NextInputPosition(int from) const

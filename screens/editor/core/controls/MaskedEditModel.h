@@ -60,7 +60,7 @@ private:
         Kind kind = Kind::Literal;
         Case letterCase = Case::Keep;
         char32_t literal = 0;
-        char32_t value = 0;  // 0: empty
+        char32_t value = 0; // 0: empty
     };
 
     static bool fits(const Slot &slot, char32_t ch);

@@ -15,9 +15,10 @@ namespace {
 
 constexpr int kSelectPackagesScreen = 145;
 
-// The tree is written level by level into its nodes without recursion over
-// the levels' lengths: each level's nodes are chained as they are made.
-std::unique_ptr<CBWTreeNode> writeLevel(const std::vector<std::unique_ptr<PackageCheckModel::Item>> &items);
+// One level of the tree as nodes: each item's node chained after the one
+// before it, its children below it (a package tree is a few levels deep).
+std::unique_ptr<CBWTreeNode>
+writeLevel(const std::vector<std::unique_ptr<PackageCheckModel::Item>> &items);
 
 std::unique_ptr<CPackageTreeData> storedCopy(const PackageCheckModel::Item &item)
 {
@@ -51,7 +52,8 @@ std::unique_ptr<CPackageTreeData> storedCopy(const PackageCheckModel::Item &item
     return data;
 }
 
-std::unique_ptr<CBWTreeNode> writeLevel(const std::vector<std::unique_ptr<PackageCheckModel::Item>> &items)
+std::unique_ptr<CBWTreeNode>
+writeLevel(const std::vector<std::unique_ptr<PackageCheckModel::Item>> &items)
 {
     std::unique_ptr<CBWTreeNode> first;
     CBWTreeNode *last = nullptr;
@@ -115,9 +117,8 @@ int PackageCheckModel::RowOf(const Item *item) const
 bool PackageCheckModel::Contains(const Item *item) const
 {
     bool found = false;
-    const_cast<PackageCheckModel *>(this)->forEach(m_top, [&](Item *each) {
-        found = found || each == item;
-    });
+    const_cast<PackageCheckModel *>(this)->forEach(
+        m_top, [&](Item *each) { found = found || each == item; });
     return found;
 }
 
@@ -187,9 +188,9 @@ void PackageCheckModel::setDuplicates(Item *changed)
         return;
     std::vector<Item *> others;
     forEach(m_top, [&](Item *each) {
-        if (each != changed && each->children.empty() && each->data && each->data->type == 1
-            && each->data->CtrlID == changed->data->CtrlID && each->index != changed->index
-            && !IsDisabled(each->index))
+        if (each != changed && each->children.empty() && each->data && each->data->type == 1 &&
+            each->data->CtrlID == changed->data->CtrlID && each->index != changed->index &&
+            !IsDisabled(each->index))
             others.push_back(each);
     });
     for (Item *other : others) {

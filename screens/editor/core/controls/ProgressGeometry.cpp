@@ -86,8 +86,8 @@ ProgressBlocks HorizontalBlocks(const Rect &client, double fraction, bool xpStyl
         next += size + kGap;
     }
     if (fraction >= 1.0) {
-        const int from = result.blocks.empty() ? client.left + kFrame
-                                               : result.blocks.back().right + kGap;
+        const int from =
+            result.blocks.empty() ? client.left + kFrame : result.blocks.back().right + kGap;
         if (from < limit)
             result.remainder = Rect{from, top, limit, bottom};
     }
@@ -104,8 +104,8 @@ ProgressBlocks VerticalBlocks(const Rect &client, double fraction, bool xpStyle)
         const int top = client.bottom - 1 - size - k * (size + kGap);
         if (top + size <= client.top + 1)
             break;
-        result.blocks.push_back({client.left, std::max(top, client.top + 1), client.right,
-                                 top + size});
+        result.blocks.push_back(
+            {client.left, std::max(top, client.top + 1), client.right, top + size});
     }
     if (fraction >= 1.0) {
         const int to = result.blocks.empty() ? client.bottom - 1 : result.blocks.back().top - kGap;

@@ -4,9 +4,7 @@
 
 namespace pm {
 
-PreviewNavigator::PreviewNavigator(PreviewStage &stage) : m_stage(stage)
-{
-}
+PreviewNavigator::PreviewNavigator(PreviewStage &stage) : m_stage(stage) {}
 
 void PreviewNavigator::Start(const ScreenList *list, std::string startScreen)
 {

@@ -9,8 +9,8 @@ CDIBSMemDC::CDIBSMemDC(const Rect &rect) : m_rect(rect)
     if (rect.isEmpty())
         return;
     m_rowLength = RowLength(rect.width());
-    m_pixels.assign(static_cast<std::size_t>(m_rowLength) * static_cast<std::size_t>(rect.height()),
-                    0);
+    m_pixels.assign(
+        static_cast<std::size_t>(m_rowLength) * static_cast<std::size_t>(rect.height()), 0);
 }
 
 int CDIBSMemDC::RowLength(int width)
@@ -35,8 +35,8 @@ void CDIBSMemDC::Fill(Colour colour)
 
 std::uint8_t *CDIBSMemDC::pixel(int x, int y)
 {
-    return m_pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_rowLength)
-           + static_cast<std::size_t>(x) * 3;
+    return m_pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_rowLength) +
+           static_cast<std::size_t>(x) * 3;
 }
 
 Colour CDIBSMemDC::PixelAt(Point point) const
@@ -68,10 +68,10 @@ bool CDIBSMemDC::CopyToRGB(std::uint8_t *rgbBuffer, int width, int height, Point
     for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) {
             const std::uint8_t *s = self->pixel(x - m_rect.left, y - m_rect.top);
-            std::uint8_t *d = rgbBuffer
-                              + (static_cast<std::size_t>(y - at.y) * static_cast<std::size_t>(width)
-                                 + static_cast<std::size_t>(x - at.x))
-                                    * 3;
+            std::uint8_t *d =
+                rgbBuffer + (static_cast<std::size_t>(y - at.y) * static_cast<std::size_t>(width) +
+                             static_cast<std::size_t>(x - at.x)) *
+                                3;
             d[0] = s[2];
             d[1] = s[1];
             d[2] = s[0];
@@ -89,10 +89,10 @@ bool CDIBSMemDC::DrawRGB(const std::uint8_t *rgbBuffer, int width, int height, P
     const Rect r = overlap(width, height, at);
     for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) {
-            const std::uint8_t *s = rgbBuffer
-                                    + (static_cast<std::size_t>(y - at.y) * static_cast<std::size_t>(width)
-                                       + static_cast<std::size_t>(x - at.x))
-                                          * 3;
+            const std::uint8_t *s =
+                rgbBuffer + (static_cast<std::size_t>(y - at.y) * static_cast<std::size_t>(width) +
+                             static_cast<std::size_t>(x - at.x)) *
+                                3;
             std::uint8_t *d = pixel(x - m_rect.left, y - m_rect.top);
             d[0] = s[2];
             d[1] = s[1];
@@ -119,10 +119,10 @@ bool CDIBSMemDC::AlphaBlendRGBAOpacity(const std::uint8_t *rgba, int width, int 
     const Rect r = overlap(width, height, at);
     for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) {
-            const std::uint8_t *s = rgba
-                                    + (static_cast<std::size_t>(y - at.y) * static_cast<std::size_t>(width)
-                                       + static_cast<std::size_t>(x - at.x))
-                                          * 4;
+            const std::uint8_t *s =
+                rgba + (static_cast<std::size_t>(y - at.y) * static_cast<std::size_t>(width) +
+                        static_cast<std::size_t>(x - at.x)) *
+                           4;
             int alpha = s[3];
             if (opacity < 255)
                 alpha = (alpha * opacity) >> 8;

@@ -20,9 +20,8 @@ constexpr int kGifFormat = 21;
 } // namespace
 
 SlideShow::SlideShow(std::unique_ptr<SlideShowClock> clock)
-    : m_clock(std::move(clock)),
-      m_masks{"*.bmp", "*.jpg", "*.pcx", "*.png", "*.tga", "*.tif",
-              "*.wmf", "*.apm", "*.emf", "*.psd", "*.pcd", "*.gif"}
+    : m_clock(std::move(clock)), m_masks{"*.bmp", "*.jpg", "*.pcx", "*.png", "*.tga", "*.tif",
+                                         "*.wmf", "*.apm", "*.emf", "*.psd", "*.pcd", "*.gif"}
 {
 }
 
@@ -181,8 +180,8 @@ void SlideShow::LoadSlide(int index)
         placement = PlaceSlide(m_resizeMode, m_pictureArea, natural, m_noEnlarge);
         if (m_resizeMode == kSlideNatural) {
             picture->Crop({0, 0, placement.width(), placement.height()});
-        } else if (placement.width() > 0 && placement.height() > 0
-                   && (placement.width() != natural.cx || placement.height() != natural.cy)) {
+        } else if (placement.width() > 0 && placement.height() > 0 &&
+                   (placement.width() != natural.cx || placement.height() != natural.cy)) {
             picture->Resize({placement.width(), placement.height()}, 0, false);
         }
     } else {
@@ -264,8 +263,8 @@ void SlideShow::Draw(ScreenWindow *, ScreenCanvas &canvas)
     if (m_painting)
         return;
     m_painting = true;
-    const bool blending = m_transitions && m_nextBlendAt.has_value() && m_previous >= 0
-                          && m_previous != m_current;
+    const bool blending =
+        m_transitions && m_nextBlendAt.has_value() && m_previous >= 0 && m_previous != m_current;
     // The slide being left goes first; the new one is blended in over it and
     // ends on top.
     if (blending && m_blendOut > 0)
@@ -279,8 +278,8 @@ void SlideShow::drawPicture(ScreenCanvas &canvas, int index, int opacity)
     const std::string path = GetFileAt(index);
     const auto picture = m_pictures.find(path);
     const auto placement = m_placements.find(path);
-    if (picture == m_pictures.end() || placement == m_placements.end()
-        || !picture->second->IsLoaded())
+    if (picture == m_pictures.end() || placement == m_placements.end() ||
+        !picture->second->IsLoaded())
         return;
     HeadlessImage &image = *picture->second;
     const Point at = placement->second.topLeft();

@@ -132,7 +132,8 @@ void ButtonKit::paintEvent(QPaintEvent *)
         textRect.translate(1, 1);
     painter.setFont(font());
     painter.setPen(ToQColor(fore));
-    painter.drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, text());
+    painter.drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine,
+                     text());
 
     if (hasFocus() && m_flatFocus) {
         QPen dotted(ToQColor(GetSysColor(COLOR_WINDOWTEXT)), 0, Qt::DotLine);

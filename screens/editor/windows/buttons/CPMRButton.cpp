@@ -67,7 +67,8 @@ void CPMRButton::SetFlatFocus(bool drawFocus, bool repaint)
 
 void CPMRButton::SetDefaultButtonStyle(bool isDefault, bool redraw)
 {
-    m_style = isDefault ? (m_style | BS_DEFPUSHBUTTON) : (m_style & ~std::uint32_t{BS_DEFPUSHBUTTON});
+    m_style =
+        isDefault ? (m_style | BS_DEFPUSHBUTTON) : (m_style & ~std::uint32_t{BS_DEFPUSHBUTTON});
     SetDefault(isDefault, redraw);
 }
 
@@ -81,7 +82,8 @@ void CPMRButton::PostClick()
 
 void CPMRButton::DrawThemedBackground(QPainter &painter, const Rect &rect)
 {
-    const int state = PushButtonThemeState(hasFocus(), IsHot(), !isEnabled(), isDown(), IsDefault());
+    const int state =
+        PushButtonThemeState(hasFocus(), IsHot(), !isEnabled(), isDown(), IsDefault());
     const std::uint64_t background = Screen() ? Screen()->BackgroundGeneration() : 0;
     if (!ThemePixmapRenderer::DrawCached(m_cache, painter, rect, rect, BP_PUSHBUTTON, state,
                                          background))

@@ -65,7 +65,8 @@ void CPMRCheckBox::clicked()
         return;
     if (auto *model = dynamic_cast<CPMRCtrlCheckBox *>(m_owner))
         model->m_Checked = StoredCheck();
-    ControlMessages::Deliver(m_owner, ControlMessages::Checked(m_owner->GetID(), StoredCheck() != 0));
+    ControlMessages::Deliver(m_owner,
+                             ControlMessages::Checked(m_owner->GetID(), StoredCheck() != 0));
 }
 
 void CPMRCheckBox::DestroyWindow()

@@ -115,7 +115,8 @@ void CPMRRadioButton::clicked()
             StoreCheck(1);
     }
     if (Reporting())
-        ControlMessages::Deliver(m_owner, ControlMessages::Checked(m_owner->GetID(), StoredCheck() != 0));
+        ControlMessages::Deliver(m_owner,
+                                 ControlMessages::Checked(m_owner->GetID(), StoredCheck() != 0));
 }
 
 } // namespace pm

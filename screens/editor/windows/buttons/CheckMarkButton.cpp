@@ -141,9 +141,8 @@ void CheckMarkButton::paintEvent(QPaintEvent *)
     if (!drawn) {
         const QRect mark = toQRect(layout.mark);
         if (m_useTheme || disabled) {
-            ClassicPainter::DrawFrameControl(painter,
-                                             mark, CheckMarkFrameFlags(m_radio, pressed, checked,
-                                                                       disabled));
+            ClassicPainter::DrawFrameControl(
+                painter, mark, CheckMarkFrameFlags(m_radio, pressed, checked, disabled));
         } else if (m_radio) {
             GlyphPainter::Draw(painter, mark, 'n', ToQColor(m_colours.background));
             if (checked)
@@ -185,7 +184,8 @@ void CheckMarkButton::paintEvent(QPaintEvent *)
     if (hasFocus()) {
         painter.setPen(QPen(ToQColor(GetSysColor(COLOR_WINDOWTEXT)), 0, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRect(label.left - 1, label.top, label.width() + 2, label.height()).adjusted(0, 0, -1, -1));
+        painter.drawRect(QRect(label.left - 1, label.top, label.width() + 2, label.height())
+                             .adjusted(0, 0, -1, -1));
     }
 }
 

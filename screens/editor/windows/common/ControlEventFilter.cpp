@@ -150,7 +150,8 @@ bool ControlEventFilter::eventFilter(QObject *watched, QEvent *event)
     if (runKey && runKey(key))
         return true;
     // A letter with Alt that no control took as its mnemonic types nothing.
-    const bool alt = (key.modifiers() & Qt::AltModifier) && !(key.modifiers() & Qt::ControlModifier);
+    const bool alt =
+        (key.modifiers() & Qt::AltModifier) && !(key.modifiers() & Qt::ControlModifier);
     return alt && !key.text().isEmpty() && key.text().front().isPrint();
 }
 

@@ -146,8 +146,8 @@ bool ScreenParentWidget::isTabStop(const ScreenWidgetLink *child) const
 {
     auto &link = const_cast<ScreenWidgetLink &>(*child);
     ScreenWindow &window = link.Window();
-    return window.IsWindow() && !link.Widget().isHidden() && link.Widget().isEnabled()
-           && (window.GetStyle() & WS_TABSTOP);
+    return window.IsWindow() && !link.Widget().isHidden() && link.Widget().isEnabled() &&
+           (window.GetStyle() & WS_TABSTOP);
 }
 
 ScreenWindow *ScreenParentWidget::GetNextDlgTabItem(ScreenWindow *from, bool previous)

@@ -43,9 +43,7 @@ QString toEditor(std::string_view text)
 
 } // namespace
 
-EditBox::EditBox(QWidget *parent) : QWidget(parent)
-{
-}
+EditBox::EditBox(QWidget *parent) : QWidget(parent) {}
 
 QWidget *EditBox::Editor() const
 {
@@ -58,7 +56,7 @@ void EditBox::BuildEditor(const Setup &setup)
     delete m_multi;
     m_line = nullptr;
     m_multi = nullptr;
-    Qt::Alignment align = setup.align == 1 ? Qt::AlignHCenter
+    Qt::Alignment align = setup.align == 1   ? Qt::AlignHCenter
                           : setup.align == 2 ? Qt::AlignRight
                                              : Qt::AlignLeft;
     if (setup.multiline) {

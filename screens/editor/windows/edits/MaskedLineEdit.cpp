@@ -78,7 +78,8 @@ void MaskedLineEdit::keyPressEvent(QKeyEvent *event)
         break;
     }
     const QString typed = event->text();
-    if (!typed.isEmpty() && typed.front().isPrint() && !(event->modifiers() & Qt::ControlModifier)) {
+    if (!typed.isEmpty() && typed.front().isPrint() &&
+        !(event->modifiers() & Qt::ControlModifier)) {
         typeText(typed);
         return;
     }

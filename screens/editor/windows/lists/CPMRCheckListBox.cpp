@@ -32,15 +32,17 @@ QColor sys(int index)
 class CheckListDelegate final : public QStyledItemDelegate
 {
 public:
-    explicit CheckListDelegate(CPMRCheckListBox &list) : QStyledItemDelegate(&list), m_list(list) {}
+    explicit CheckListDelegate(CPMRCheckListBox &list) : QStyledItemDelegate(&list), m_list(list)
+    {
+    }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const QFontMetrics metrics(option.font);
         const int cell = std::max(kGlyphMetrics.cellWidth, 13);
-        const int width = cell + kCellGap
-                          + metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString())
-                          + 3 * GetSystemMetrics(SM_CXBORDER);
+        const int width = cell + kCellGap +
+                          metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) +
+                          3 * GetSystemMetrics(SM_CXBORDER);
         return {width, std::max(metrics.height(), 13)};
     }
 
@@ -56,12 +58,13 @@ public:
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, false);
         const QColor background = ToQColor(m_list.BackgroundColour());
-        painter->fillRect(QRect(item.left(), item.top(), cell.width() + kCellGap + 1, item.height()),
-                          selected ? sys(COLOR_HIGHLIGHT) : background);
+        painter->fillRect(
+            QRect(item.left(), item.top(), cell.width() + kCellGap + 1, item.height()),
+            selected ? sys(COLOR_HIGHLIGHT) : background);
         const bool themed = m_list.UsesTheme() && IsAppThemed();
-        const bool drawn = themed
-                           && ThemePainter::Paint(*painter, "BUTTON", BP_CHECKBOX,
-                                                  CheckListThemeState(check, !enabled, hot), cell);
+        const bool drawn =
+            themed && ThemePainter::Paint(*painter, "BUTTON", BP_CHECKBOX,
+                                          CheckListThemeState(check, !enabled, hot), cell);
         if (!drawn) {
             if (m_list.UsesTheme() || !enabled) {
                 std::uint32_t flags = CheckListFrameFlags(check);
@@ -111,8 +114,8 @@ CPMRCheckListBox::CPMRCheckListBox()
 
 QRect CPMRCheckListBox::CheckCell(const QRect &item) const
 {
-    const Rect cell =
-        CheckListCell({item.left(), item.top(), item.right() + 1, item.bottom() + 1}, kGlyphMetrics);
+    const Rect cell = CheckListCell({item.left(), item.top(), item.right() + 1, item.bottom() + 1},
+                                    kGlyphMetrics);
     return QRect(cell.left + 1, cell.top, cell.width(), cell.height());
 }
 

@@ -37,8 +37,8 @@ void CPMRComboBox::OnCreate(const WindowCreateParams &params)
         setCompleter(nullptr);
         QObject::connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
             if (Reporting())
-                ControlMessages::Deliver(m_owner,
-                                         ControlMessages::TextChanged(m_owner->GetID(), toUtf8(text)));
+                ControlMessages::Deliver(
+                    m_owner, ControlMessages::TextChanged(m_owner->GetID(), toUtf8(text)));
         });
     }
     MoveWindow(params.rect, false);
@@ -50,8 +50,8 @@ void CPMRComboBox::reportSelection(int index)
         return;
     if (auto *model = dynamic_cast<CPMRCtrlComboBox *>(m_owner))
         model->EmptyCtrlNotifyHook(0);
-    ControlMessages::Deliver(m_owner,
-                             ControlMessages::ComboSelection(m_owner->GetID(), index, GetLBText(index)));
+    ControlMessages::Deliver(
+        m_owner, ControlMessages::ComboSelection(m_owner->GetID(), index, GetLBText(index)));
 }
 
 void CPMRComboBox::applyPalette()

@@ -48,9 +48,9 @@ void CPMRListBox::applyPalette()
 {
     QPalette p = palette();
     p.setColor(QPalette::Text, ToQColor(m_textColour));
-    p.setColor(QPalette::Base, ToQColor(m_brush ? m_background
-                                                : DefaultWindowColours(WindowKind::List, false)
-                                                      .background));
+    p.setColor(QPalette::Base,
+               ToQColor(m_brush ? m_background
+                                : DefaultWindowColours(WindowKind::List, false).background));
     p.setColor(QPalette::Highlight, ToQColor(GetSysColor(COLOR_HIGHLIGHT)));
     p.setColor(QPalette::HighlightedText, ToQColor(GetSysColor(COLOR_HIGHLIGHTTEXT)));
     setPalette(p);

@@ -37,13 +37,17 @@ QColor sys(int index)
 class PackageTreeDelegate final : public QStyledItemDelegate
 {
 public:
-    explicit PackageTreeDelegate(CPMRSelectPackageTree &tree) : QStyledItemDelegate(&tree), m_tree(tree) {}
+    explicit PackageTreeDelegate(CPMRSelectPackageTree &tree)
+        : QStyledItemDelegate(&tree), m_tree(tree)
+    {
+    }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const QFontMetrics metrics(option.font);
         const int text = metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
-        return {kGlyphMetrics.cellWidth + kLabelGap + text + 4, std::max(metrics.height(), 13) + 2};
+        return {kGlyphMetrics.cellWidth + kLabelGap + text + 4,
+                std::max(metrics.height(), 13) + 2};
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -61,8 +65,8 @@ public:
         const bool hot = option.state & QStyle::State_MouseOver;
         const int shown = PackageCheckModel::DisplayIndex(*item);
         const TreeCheckLook look = TreeItemCheckLook(shown, hot);
-        if (!(IsAppThemed()
-              && ThemePainter::Paint(*painter, "BUTTON", BP_CHECKBOX, look.themeState, cell)))
+        if (!(IsAppThemed() &&
+              ThemePainter::Paint(*painter, "BUTTON", BP_CHECKBOX, look.themeState, cell)))
             ClassicPainter::DrawFrameControl(*painter, cell, DFCS_BUTTONCHECK | look.frameFlags);
 
         QRect text = label;
@@ -76,8 +80,8 @@ public:
             behind = sys(COLOR_HIGHLIGHT);
         }
         const QString caption = index.data(Qt::DisplayRole).toString().left(128);
-        QRect extent = painter->fontMetrics().boundingRect(text, Qt::AlignLeft | Qt::AlignVCenter,
-                                                           caption);
+        QRect extent =
+            painter->fontMetrics().boundingRect(text, Qt::AlignLeft | Qt::AlignVCenter, caption);
         painter->fillRect(extent.adjusted(-2, 0, 2, 0), behind);
         painter->setPen(ink);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
@@ -153,9 +157,8 @@ void CPMRSelectPackageTree::SetBackgroundBrush(Colour colour)
 
 QRect CPMRSelectPackageTree::CheckCell(const QRect &label) const
 {
-    const Rect cell = CheckListCell({label.left(), label.top(), label.right() + 1,
-                                     label.bottom() + 1},
-                                    kGlyphMetrics);
+    const Rect cell = CheckListCell(
+        {label.left(), label.top(), label.right() + 1, label.bottom() + 1}, kGlyphMetrics);
     return QRect(cell.left, cell.top, cell.width(), cell.height());
 }
 
@@ -288,16 +291,16 @@ bool CPMRSelectPackageTree::clickCell(const QPoint &point)
 
 void CPMRSelectPackageTree::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && !IsDesignModeNow()
-        && clickCell(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && !IsDesignModeNow() &&
+        clickCell(event->position().toPoint()))
         return;
     QTreeView::mousePressEvent(event);
 }
 
 void CPMRSelectPackageTree::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && !IsDesignModeNow()
-        && clickCell(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && !IsDesignModeNow() &&
+        clickCell(event->position().toPoint()))
         return;
     QTreeView::mouseDoubleClickEvent(event);
 }
@@ -313,9 +316,9 @@ void CPMRSelectPackageTree::notifyItem(const Item *item, int messageId)
     auto *model = dynamic_cast<CPMRCtrlSelectPackageTree *>(m_owner);
     if (!item || !model || !model->GetScreen() || IsDesignModeNow())
         return;
-    ControlMessages::Deliver(m_owner, ControlMessages::PackageItem(
-                                          m_owner->GetID(), messageId,
-                                          PackageCheckModel::Report(*model, *item)));
+    ControlMessages::Deliver(
+        m_owner, ControlMessages::PackageItem(m_owner->GetID(), messageId,
+                                              PackageCheckModel::Report(*model, *item)));
 }
 
 void CPMRSelectPackageTree::saveTreeToModel()

@@ -393,7 +393,8 @@ TEST(ProgressGeometry, BandsFillTheThicknessAndNeverGoNegative)
 
 TEST(ProgressGeometry, GradientStripesCoverTheLengthFromStartToEnd)
 {
-    const std::vector<GradientStripe> stripes = GradientStripes(512, rgb(0, 0, 0), rgb(255, 0, 255));
+    const std::vector<GradientStripe> stripes =
+        GradientStripes(512, rgb(0, 0, 0), rgb(255, 0, 255));
     ASSERT_EQ(stripes.size(), 256u);
     EXPECT_EQ(stripes.front(), (GradientStripe{0, 2, rgb(0, 0, 0)}));
     EXPECT_EQ(stripes[128], (GradientStripe{256, 258, rgb(128, 0, 128)}));

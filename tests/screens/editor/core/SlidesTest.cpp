@@ -47,7 +47,8 @@ TEST(SlidePlacement, FitStretchAndNaturalSize)
          false, {5, 5, 55, 25}},
     };
     for (const Row &row : rows)
-        EXPECT_EQ(PlaceSlide(row.mode, row.area, row.picture, row.noEnlarge), row.placed) << row.why;
+        EXPECT_EQ(PlaceSlide(row.mode, row.area, row.picture, row.noEnlarge), row.placed)
+            << row.why;
 }
 
 TEST(CDIBSMemDC, RowLengthsAndTransfers)
