@@ -8,7 +8,10 @@
 #include "FakeProjectServices.h"
 #include "support/TestSupport.h"
 
+#include "screens/editor/canvas/QtScreenCanvas.h"
+#include "screens/editor/canvas/ScreenFonts.h"
 #include "screens/editor/core/controls/DesignModeForwarding.h"
+#include "screens/editor/core/controls/ScreenLook.h"
 #include "screens/editor/preview/CScreenCanvasWnd.h"
 #include "screens/editor/windows/buttons/CPMRCheckBox.h"
 #include "screens/editor/windows/edits/CPMRHtmlView.h"
@@ -31,7 +34,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -416,6 +421,47 @@ TEST_F(RunMode, TheCheckBoxFitsItsLabelAndShowsTheMouseOverIt)
     QTest::mouseMove(&rig.Canvas(), {400, 300});
     QTRY_VERIFY(!mark->IsHover());
     EXPECT_FALSE(mark->HoverTimerRunning());
+}
+
+TEST(Canvas, FontsMetricsThemesAndTheBufferedCanvas)
+{
+    EXPECT_EQ(ResolveFontFamily("Arial"), "Liberation Sans");
+    EXPECT_EQ(ResolveFontFamily("MS Shell Dlg"), "Liberation Sans");
+    EXPECT_EQ(ResolveFontFamily("Courier New"), "Liberation Mono");
+    LogFont font;
+    font.height = -11;
+    font.weight = 700;
+    font.faceName = "Arial";
+    const QFont q = ToQFont(font);
+    EXPECT_EQ(q.family().toStdString(), "Liberation Sans");
+    EXPECT_EQ(q.pixelSize(), 11);
+    EXPECT_EQ(font.faceName, "Arial") << "the stored name stays";
+
+    QImage target(120, 60, QImage::Format_ARGB32);
+    target.fill(Qt::white);
+    {
+        QPainter painter(&target);
+        QtScreenCanvas canvas(painter);
+        canvas.SelectFont(font);
+        Rect r{0, 0, 200, 0};
+        canvas.DrawText("Next >", r, DT_CALCRECT | DT_SINGLELINE);
+        EXPECT_EQ(r.width(), canvas.Metrics().textWidth(font, "Next >"));
+        EXPECT_EQ(r.height(), QFontMetrics(q).height());
+        {
+            const ScopedScreenLook classic(false);
+            EXPECT_FALSE(canvas.DrawThemeBackground("BUTTON", 1, 1, {0, 0, 75, 23}))
+                << "the classic look draws its own parts";
+        }
+        EXPECT_TRUE(canvas.DrawThemeBackground("BUTTON", 1, 1, {0, 0, 75, 23}));
+        EXPECT_FALSE(canvas.DrawThemeBackground("WINDOW", 1, 1, {0, 0, 75, 23}));
+        std::unique_ptr<ScreenCanvas> buffer = canvas.CreateBufferedCanvas({80, 20, 100, 40});
+        ASSERT_NE(buffer, nullptr);
+        buffer->FillSolidRect({85, 25, 95, 35}, rgb(10, 200, 30));
+        EXPECT_EQ(target.pixelColor(90, 30), QColor(Qt::white)) << "not before it goes";
+        buffer.reset();
+    }
+    EXPECT_EQ(target.pixelColor(90, 30), QColor(10, 200, 30));
+    EXPECT_EQ(target.pixelColor(81, 21), QColor(Qt::white)) << "the buffer starts white";
 }
 
 // A screen in the screen editor's place: a window of its own, the controls
