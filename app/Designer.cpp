@@ -5,6 +5,7 @@
 #include "app/CommandTable.h"
 #include "app/ProjectFileController.h"
 #include "document/CDesignDoc.h"
+#include "screens/editor/preview/ScreenDisplayServices.h"
 #include "ui/common/ContextHelp.h"
 #include "ui/common/HelpWindow.h"
 #include "ui/common/ProgramIcon.h"
@@ -94,6 +95,8 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     useDesignerIcons();
     QtUserInteraction interaction;
     const ScopedUserInteraction answers(interaction);
+    // The screens' windows and the one preview of the run.
+    const ScreenDisplayServices screens;
 
     // The profile first, then the document, the main window and its views,
     // then the project of the command line.
