@@ -3,7 +3,7 @@
 #include "app/InteractiveBuild.h"
 #include "project/build/CBuildConfig.h"
 #include "project/build/CBuildConfigManager.h"
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

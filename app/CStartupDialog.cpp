@@ -4,9 +4,9 @@
 #include "platform/UserInteraction.h"
 #include "project/shell/HelpTopicDisplayer.h"
 #include "project/shell/RecentFileList.h"
-#include "ui/common/MessageBoxes.h"
-#include "ui/common/QtText.h"
-#include "ui/common/SavedPlacement.h"
+#include "ui/common/interaction/MessageBoxes.h"
+#include "ui/common/interaction/QtText.h"
+#include "ui/common/interaction/SavedPlacement.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

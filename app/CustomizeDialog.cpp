@@ -1,7 +1,7 @@
 #include "app/CustomizeDialog.h"
 
 #include "app/CommandTable.h"
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

@@ -15,9 +15,9 @@
 #include "project/shell/DesignApplication.h"
 #include "project/shell/FileListView.h"
 #include "project/shell/RecentFileList.h"
-#include "ui/common/MessageBoxes.h"
-#include "ui/common/QtText.h"
-#include "ui/common/WaitCursor.h"
+#include "ui/common/interaction/MessageBoxes.h"
+#include "ui/common/interaction/QtText.h"
+#include "ui/common/interaction/WaitCursor.h"
 
 #include <QAbstractButton>
 #include <QApplication>

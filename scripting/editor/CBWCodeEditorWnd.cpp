@@ -17,13 +17,13 @@
 #include "foundation/text/TextCodec.h"
 #include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
-#include "ui/common/CInsertFileReferenceDlg.h"
-#include "ui/common/CShellFolderDialog.h"
-#include "ui/common/CVarListDlg.h"
-#include "ui/common/CWorkingWithCancelDlg.h"
-#include "ui/common/ContextHelp.h"
-#include "ui/common/QtText.h"
-#include "ui/common/WaitCursor.h"
+#include "ui/common/dialogs/CInsertFileReferenceDlg.h"
+#include "ui/common/dialogs/CShellFolderDialog.h"
+#include "ui/common/dialogs/CVarListDlg.h"
+#include "ui/common/dialogs/CWorkingWithCancelDlg.h"
+#include "ui/common/help/ContextHelp.h"
+#include "ui/common/interaction/QtText.h"
+#include "ui/common/interaction/WaitCursor.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>

@@ -8,7 +8,7 @@
 #include "foundation/files/SaveFile.h"
 #include "foundation/text/TextCodec.h"
 #include "platform/HostFile.h"
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qsciprinter.h>

@@ -2,11 +2,11 @@
 
 #include "scripting/registry/RegistrySource.h"
 
-#include "ui/common/CWorkingWithCancelDlg.h"
-#include "ui/common/ContextHelp.h"
-#include "ui/common/MessageBoxes.h"
-#include "ui/common/QtText.h"
-#include "ui/common/WaitCursor.h"
+#include "ui/common/dialogs/CWorkingWithCancelDlg.h"
+#include "ui/common/help/ContextHelp.h"
+#include "ui/common/interaction/MessageBoxes.h"
+#include "ui/common/interaction/QtText.h"
+#include "ui/common/interaction/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

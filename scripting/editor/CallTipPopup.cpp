@@ -1,7 +1,7 @@
 #include "scripting/editor/CallTipPopup.h"
 
 #include "scripting/assist/CodeScan.h"
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 
 CallTipPopup::CallTipPopup(QWidget *parent) : QLabel(parent)
 {

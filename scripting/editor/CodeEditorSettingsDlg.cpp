@@ -1,6 +1,6 @@
 #include "scripting/editor/CodeEditorSettingsDlg.h"
 
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

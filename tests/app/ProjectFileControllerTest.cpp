@@ -9,9 +9,9 @@
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
 #include "support/ui/UserInput.h"
-#include "ui/common/HelpWindow.h"
+#include "ui/common/help/HelpWindow.h"
 #include "project/shell/HelpTopicDisplayer.h"
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "screens/editor/canvas/ThemePainter.h"
 
 #include "screens/model/drawing/HeadlessImage.h"
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <QFontMetrics>
 #include <QImage>

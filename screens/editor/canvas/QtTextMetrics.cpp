@@ -3,7 +3,7 @@
 #include "screens/editor/canvas/ScreenFonts.h"
 #include "screens/editor/core/controls/CheckGlyphLayout.h"
 
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <QFontMetrics>
 

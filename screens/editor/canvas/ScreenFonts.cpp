@@ -1,6 +1,6 @@
 #include "screens/editor/canvas/ScreenFonts.h"
 
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <QFontMetrics>
 

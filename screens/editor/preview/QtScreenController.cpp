@@ -8,7 +8,7 @@
 #include "screens/model/screens/CPMRProgressScreenBase.h"
 #include "screens/model/screens/CPMRScreenBase.h"
 #include "screens/model/screens/ScreenProjectServices.h"
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -3,8 +3,8 @@
 
 #include "foundation/system/WinePrefix.h"
 #include "foundation/text/LuaStrings.h"
-#include "ui/common/CWorkingWithCancelDlg.h"
-#include "ui/common/QtUserInteraction.h"
+#include "ui/common/dialogs/CWorkingWithCancelDlg.h"
+#include "ui/common/interaction/QtUserInteraction.h"
 
 #include "support/TestSupport.h"
 #include "support/ui/GoldenImage.h"

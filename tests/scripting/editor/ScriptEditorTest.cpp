@@ -9,12 +9,12 @@
 #include "scripting/settings/EditorCommands.h"
 #include "project/shell/HelpTopicDisplayer.h"
 
-#include "ui/common/CInsertFileReferenceDlg.h"
-#include "ui/common/CVarListDlg.h"
-#include "ui/common/ContextHelp.h"
-#include "ui/common/HelpWindow.h"
-#include "ui/common/QtText.h"
-#include "ui/common/QtUserInteraction.h"
+#include "ui/common/dialogs/CInsertFileReferenceDlg.h"
+#include "ui/common/dialogs/CVarListDlg.h"
+#include "ui/common/help/ContextHelp.h"
+#include "ui/common/help/HelpWindow.h"
+#include "ui/common/interaction/QtText.h"
+#include "ui/common/interaction/QtUserInteraction.h"
 #include "ui/common/core/FileReferences.h"
 
 #include "platform/HostFile.h"

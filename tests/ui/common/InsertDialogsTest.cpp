@@ -2,11 +2,11 @@
 // reference: run as their callers run them, answered through the modal-dialog
 // driver.
 
-#include "ui/common/CInsertFileReferenceDlg.h"
-#include "ui/common/CVarListDlg.h"
-#include "ui/common/QtText.h"
-#include "ui/common/QtUserInteraction.h"
-#include "ui/common/WindowProfile.h"
+#include "ui/common/dialogs/CInsertFileReferenceDlg.h"
+#include "ui/common/dialogs/CVarListDlg.h"
+#include "ui/common/interaction/QtText.h"
+#include "ui/common/interaction/QtUserInteraction.h"
+#include "ui/common/interaction/WindowProfile.h"
 #include "ui/common/core/FileReferences.h"
 
 #include "support/TestSupport.h"

@@ -6,7 +6,7 @@
 #include "screens/model/windows/CheckBoxWindow.h"
 #include "screens/model/windows/RadioButtonWindow.h"
 
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <QApplication>
 

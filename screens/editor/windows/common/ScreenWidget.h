@@ -8,7 +8,7 @@
 #include "screens/editor/windows/common/ScreenWidgetLink.h"
 #include "screens/model/controls/CPMRCtrlBase.h"
 
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <QStyle>
 #include <QWidget>

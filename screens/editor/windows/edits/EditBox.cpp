@@ -4,7 +4,7 @@
 #include "screens/editor/windows/edits/MaskedLineEdit.h"
 
 #include "screens/model/drawing/ScreenSystemMetrics.h"
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>

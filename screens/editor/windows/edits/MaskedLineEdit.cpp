@@ -1,6 +1,6 @@
 #include "screens/editor/windows/edits/MaskedLineEdit.h"
 
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 
 #include "screens/model/packages/CPackageTreeData.h"
 
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 
 namespace pm {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/CBWResizePropSheet.h"
+#include "ui/common/sheets/CBWResizePropSheet.h"
 
 // A sheet with a white banner across its top (the wizards): the pages and
 // buttons sit below the banner. It keeps no placement.

@@ -1,4 +1,4 @@
-#include "ui/common/CShellFolderDialog.h"
+#include "ui/common/dialogs/CShellFolderDialog.h"
 
 #include <QDir>
 #include <QFileDialog>

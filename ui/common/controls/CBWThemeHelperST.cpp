@@ -1,4 +1,4 @@
-#include "ui/common/CBWThemeHelperST.h"
+#include "ui/common/controls/CBWThemeHelperST.h"
 
 #include <QApplication>
 #include <QPalette>

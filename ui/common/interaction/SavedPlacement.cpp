@@ -1,6 +1,6 @@
-#include "ui/common/SavedPlacement.h"
+#include "ui/common/interaction/SavedPlacement.h"
 
-#include "ui/common/WindowProfile.h"
+#include "ui/common/interaction/WindowProfile.h"
 #include "ui/common/core/WindowPlacement.h"
 
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "ui/common/MessageBoxes.h"
+#include "ui/common/interaction/MessageBoxes.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
-#include "ui/common/CHistoryEdit.h"
+#include "ui/common/controls/CHistoryEdit.h"
 
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <QCoreApplication>
 #include <QTextBlock>

@@ -1,4 +1,4 @@
-#include "ui/common/EventPump.h"
+#include "ui/common/interaction/EventPump.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,8 +1,8 @@
-#include "ui/common/CBWResizePropSheet.h"
+#include "ui/common/sheets/CBWResizePropSheet.h"
 
-#include "ui/common/ContextHelp.h"
-#include "ui/common/QtText.h"
-#include "ui/common/SavedPlacement.h"
+#include "ui/common/help/ContextHelp.h"
+#include "ui/common/interaction/QtText.h"
+#include "ui/common/interaction/SavedPlacement.h"
 #include "ui/common/core/WindowPlacement.h"
 
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "ui/common/CBWXTPopupButton.h"
+#include "ui/common/controls/CBWXTPopupButton.h"
 
 #include <QFontMetrics>
 #include <QPainter>

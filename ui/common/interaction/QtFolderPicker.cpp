@@ -1,7 +1,7 @@
-#include "ui/common/QtFolderPicker.h"
+#include "ui/common/interaction/QtFolderPicker.h"
 
-#include "ui/common/CShellFolderDialog.h"
-#include "ui/common/QtText.h"
+#include "ui/common/dialogs/CShellFolderDialog.h"
+#include "ui/common/interaction/QtText.h"
 
 namespace pm {
 

@@ -1,4 +1,4 @@
-#include "ui/common/ProgramIcon.h"
+#include "ui/common/interaction/ProgramIcon.h"
 
 #include <QIcon>
 

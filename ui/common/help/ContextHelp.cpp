@@ -1,4 +1,4 @@
-#include "ui/common/ContextHelp.h"
+#include "ui/common/help/ContextHelp.h"
 
 #include <QKeySequence>
 #include <QShortcut>

@@ -1,6 +1,6 @@
-#include "ui/common/HelpWindow.h"
+#include "ui/common/help/HelpWindow.h"
 
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "ui/common/CInsertFileReferenceDlg.h"
+#include "ui/common/dialogs/CInsertFileReferenceDlg.h"
 
-#include "ui/common/ContextHelp.h"
-#include "ui/common/MessageBoxes.h"
-#include "ui/common/QtText.h"
-#include "ui/common/SavedPlacement.h"
+#include "ui/common/help/ContextHelp.h"
+#include "ui/common/interaction/MessageBoxes.h"
+#include "ui/common/interaction/QtText.h"
+#include "ui/common/interaction/SavedPlacement.h"
 #include "ui/common/core/FileReferences.h"
 
 #include "platform/UserInteraction.h"

@@ -1,4 +1,4 @@
-#include "ui/common/WindowProfile.h"
+#include "ui/common/interaction/WindowProfile.h"
 
 namespace pm {
 

@@ -1,4 +1,4 @@
-#include "ui/common/CBWTopBannerPropSheet.h"
+#include "ui/common/sheets/CBWTopBannerPropSheet.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

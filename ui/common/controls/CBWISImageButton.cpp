@@ -1,4 +1,4 @@
-#include "ui/common/CBWISImageButton.h"
+#include "ui/common/controls/CBWISImageButton.h"
 
 #include <QMouseEvent>
 #include <QPainter>

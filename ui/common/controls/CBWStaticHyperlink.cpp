@@ -1,4 +1,4 @@
-#include "ui/common/CBWStaticHyperlink.h"
+#include "ui/common/controls/CBWStaticHyperlink.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
-#include "ui/common/CVarListDlg.h"
+#include "ui/common/dialogs/CVarListDlg.h"
 
-#include "ui/common/MessageBoxes.h"
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/MessageBoxes.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <QDialogButtonBox>
 #include <QFontMetrics>

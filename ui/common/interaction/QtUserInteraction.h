@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/UserInteraction.h"
-#include "ui/common/EventPump.h"
+#include "ui/common/interaction/EventPump.h"
 
 #include <QPointer>
 #include <QWidget>

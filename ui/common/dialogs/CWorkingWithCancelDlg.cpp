@@ -1,8 +1,8 @@
-#include "ui/common/CWorkingWithCancelDlg.h"
+#include "ui/common/dialogs/CWorkingWithCancelDlg.h"
 
-#include "ui/common/EventPump.h"
-#include "ui/common/MessageBoxes.h"
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/EventPump.h"
+#include "ui/common/interaction/MessageBoxes.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
-#include "ui/common/QtUserInteraction.h"
+#include "ui/common/interaction/QtUserInteraction.h"
 
-#include "ui/common/CWorkingWithCancelDlg.h"
-#include "ui/common/EventPump.h"
-#include "ui/common/MessageBoxes.h"
-#include "ui/common/QtText.h"
+#include "ui/common/dialogs/CWorkingWithCancelDlg.h"
+#include "ui/common/interaction/EventPump.h"
+#include "ui/common/interaction/MessageBoxes.h"
+#include "ui/common/interaction/QtText.h"
 #include "ui/common/core/FileFilters.h"
 
 #include "platform/DesktopOpen.h"
