@@ -134,6 +134,9 @@ protected:
         }
         drain();
         result.status = child.exitCode();
+        // A failed check of the program (a service it forgot to install, ...)
+        // fails every run, whatever else the run did.
+        EXPECT_EQ(result.err.find("pellmoor: assertion"), std::string::npos) << result.err;
         return result;
     }
 
@@ -401,6 +404,41 @@ TEST_F(EndToEnd, TheSampleBuildsWhereItsConstantsFileSays)
     EXPECT_EQ(installed,
               (std::vector<std::string>{pm::test::readBytes(dir.file("samples/files/readme.txt")),
                                         pm::test::readBytes(dir.file("samples/files/license.txt"))}));
+}
+
+TEST_F(EndToEnd, EveryScreenOfTheSetupCarriesItsTextsInBothLanguages)
+{
+    const std::string samples = std::string(PELLMOOR_SOURCE_DIR) + "/samples";
+    fs::create_directories(dir.file("samples"));
+    fs::copy(samples + "/Sample.pmr", dir.file("samples/Sample.pmr"));
+    fs::copy(samples + "/files", dir.file("samples/files"), fs::copy_options::recursive);
+    pm::test::writeBytes(dir.file("constants.ini"),
+                         "[Constants]\r\n#OUTPUTDIR#=" + dir.file("out") + "\r\n");
+    const RunOutput r = run({dir.file("samples/Sample.pmr"), "/BUILD", "/STDOUT",
+                             "/CONST:" + dir.file("constants.ini")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const pm::test::SetupContents setup = pm::test::readSetup(dir.file("out/setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+
+    // Each message of the project file, one a line, is a screen's.
+    std::size_t inProject = 0;
+    for (const std::string &line : crlfLines(pm::test::readBytes(samples + "/Sample.pmr")))
+        inProject += line.rfind("<IDS_", 0) == 0 ? 1 : 0;
+    ASSERT_GT(inProject, 0u);
+
+    std::size_t inSetup = 0;
+    ASSERT_FALSE(setup.screens.empty());
+    for (const pm::test::SetupScreen &screen : setup.screens) {
+        const std::string where = screen.stage + ": " + screen.name;
+        ASSERT_EQ(screen.languages.size(), 2u) << where;
+        EXPECT_EQ(screen.languages[0].first, "English") << where;
+        EXPECT_EQ(screen.languages[1].first, "German") << where;
+        EXPECT_FALSE(screen.languages[0].second.empty()) << where;
+        EXPECT_EQ(screen.languages[0].second.size(), screen.languages[1].second.size()) << where;
+        for (const auto &language : screen.languages)
+            inSetup += language.second.size();
+    }
+    EXPECT_EQ(inSetup, inProject) << "every message of every screen reaches the setup";
 }
 
 TEST_F(EndToEnd, ASplitSetupIsWholeAgainFromItsSegments)

@@ -835,6 +835,45 @@ TEST_F(WholeBuild, AProjectBuildsIntoASetupThatReadsBack)
     EXPECT_TRUE(!exists(fixture.file("temp")) || filesIn(fixture.file("temp")).empty());
 }
 
+// The build copy is the setup's: the screens see the build running, so no
+// editor state of the designer goes into the setup, and every screen keeps
+// its texts in every language of the project.
+TEST_F(WholeBuild, TheSetupsScreensHaveTheirTextsAndNoEditorState)
+{
+    if (const CPMRLanguageMap *german = doc->m_LanguageMapManager.FindMap(7, CSecondaryIds{1})) {
+        auto copy = std::make_unique<CPMRLanguageMap>();
+        CopyLanguageMap(german, copy.get());
+        copy->m_default = 0;
+        doc->m_Languages.push_back(std::move(copy));
+    }
+    ASSERT_EQ(doc->m_Languages.size(), 2u);
+    doc->SyncLanguages();
+    ASSERT_FALSE(doc->m_BeforeScreens.empty());
+    for (auto &screen : doc->m_BeforeScreens) {
+        screen->m_LastEventsTab = 2;
+        screen->m_LastPropertyPage = 3;
+    }
+    // As the Build command and the unattended run do.
+    doc->SetBuilding(1);
+    ASSERT_EQ(builder.Build(&settings), 0) << ::testing::PrintToString(builder.lines);
+    doc->SetBuilding(0);
+
+    const auto setup = pm::test::readSetup(fixture.file("out/setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    ASSERT_FALSE(setup.screens.empty());
+    for (const pm::test::SetupScreen &screen : setup.screens) {
+        const std::string where = screen.stage + ": " + screen.name;
+        EXPECT_EQ(screen.lastEventsTab, 0) << where;
+        EXPECT_EQ(screen.lastPropertyPage, 0) << where;
+        ASSERT_EQ(screen.languages.size(), 2u) << where;
+        EXPECT_EQ(screen.languages[0].first, "English") << where;
+        EXPECT_EQ(screen.languages[1].first, "German") << where;
+        EXPECT_FALSE(screen.languages[1].second.empty()) << where;
+    }
+    EXPECT_EQ(doc->m_BeforeScreens.front()->m_LastPropertyPage, 3)
+        << "the designer's own screens keep their state";
+}
+
 TEST_F(WholeBuild, AFailedBuildKeepsTheEarlierSetup)
 {
     writeBytes(fixture.file("out/setup.exe"), "earlier setup");

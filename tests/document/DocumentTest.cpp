@@ -90,8 +90,14 @@ TEST(Document, TheSampleProjectLoadsAndSavesTheSameBytes)
                        pm::LuaConversionProject::ScreenPhase::AfterInstalling,
                        pm::LuaConversionProject::ScreenPhase::BeforeUninstalling,
                        pm::LuaConversionProject::ScreenPhase::WhileUninstalling,
-                       pm::LuaConversionProject::ScreenPhase::AfterUninstalling})
+                       pm::LuaConversionProject::ScreenPhase::AfterUninstalling}) {
         EXPECT_FALSE(doc->GetScreens(phase)->empty());
+        // Each screen keeps its texts in both of the project's languages.
+        for (const auto &screen : *doc->GetScreens(phase)) {
+            ASSERT_EQ(screen->GetLanguages().size(), 2u) << screen->m_Name;
+            EXPECT_FALSE(screen->GetLanguages()[1]->m_messages.empty()) << screen->m_Name;
+        }
+    }
     EXPECT_EQ(doc->m_ProjectData.m_ProjFileNotes,
               "Caf\xC3\xA9 \xE2\x98\x83: a Windows-1252 letter and a snowman.");
     // Its files are found wherever the samples folder lies.
@@ -167,6 +173,28 @@ TEST(Document, AProjectThatCannotBeReadSaysWhy)
     EXPECT_EQ(f.m_app.m_unattendedLines.back(),
               "Error (-4): Unattended build failed.  Could not open project file: "
                   + f.file("damaged.pmr"));
+}
+
+// A configuration the project file does not describe whole takes what it
+// lacks from the designer's preferences, whoever reads it.
+TEST(Document, ConfigurationsReadFromAFileTakeTheDesignersDefaults)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    ASSERT_TRUE(doc->OnSaveDocument(f.file("project.pmr")));
+    std::string text = readBytes(f.file("project.pmr"));
+    const std::string element = "<CodeSignTimeStampURL/>\r\n";
+    const auto at = text.find(element);
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at, element.size());
+    writeBytes(f.file("project.pmr"), text);
+
+    doc->m_Preferences.m_CodeSignTimeStampURL = "http://stamp.example/designer";
+    ASSERT_TRUE(doc->OnOpenDocument(f.file("project.pmr")));
+    ASSERT_FALSE(doc->m_BuildConfigs.GetConfigs().empty());
+    EXPECT_EQ(doc->m_BuildConfigs.GetConfigs().front()->m_CodeSignTimeStampURL,
+              "http://stamp.example/designer");
 }
 
 TEST(Document, UndoGoesBack25ChangesAndKeepsWhatTheImageLacks)
