@@ -19,6 +19,10 @@
 namespace {
 
 constexpr int ConfigFileCode = 3010;
+// A file or folder name of the setup that Windows-1252 cannot hold.
+constexpr int SetupNameCode = 3011;
+// Any other text of the setup that Windows-1252 cannot hold.
+constexpr int SetupTextCode = 7011;
 
 } // namespace
 
@@ -65,6 +69,20 @@ int CSetupBuilderBase::CreateSetupConfigFile(const std::string &path)
     ar.writeObjectList(copy.setupLanguages ? *copy.setupLanguages : noLanguages);
     for (int i = 0; i < 2; ++i)
         ar << std::uint32_t(0x8000000A) << buildTime;
+
+    // A text the runtime cannot read whole is told, item by item; a name the
+    // setup would create wrongly (or two names made one) ends the build.
+    int nameError = 0;
+    for (const pm::ArchiveTextWarning &text : ar.textWarnings()) {
+        if (text.setupName) {
+            Error(text.message(), SetupNameCode);
+            nameError = SetupNameCode;
+        } else {
+            Warning(text.message(), SetupTextCode);
+        }
+    }
+    if (nameError != 0)
+        return nameError;
 
     pm::SaveFile file(path);
     if (!file.open().ok()) {
