@@ -61,9 +61,15 @@ void removeFile(const std::string &hostPath)
 
 } // namespace
 
-CSetupArchiveWriter::CSetupArchiveWriter() : m_WorkBuffer(WorkBufferBytes) {}
+CSetupArchiveWriter::CSetupArchiveWriter()
+    : m_WorkBuffer(WorkBufferBytes), m_PartTag(pm::randomNameSuffix())
+{
+}
 
-CSetupArchiveWriter::~CSetupArchiveWriter() = default;
+CSetupArchiveWriter::~CSetupArchiveWriter()
+{
+    ReleaseOutput();
+}
 
 void CSetupArchiveWriter::SetTempFolder(const std::string &folder)
 {

@@ -198,7 +198,13 @@ int CSetupBuilderBase::SignSetup(CSetupArchiveWriter *writer)
     }
     AddLine("Code signing setup...");
     CSetupBuilderReceiver receiver(this);
-    return pm::codeSign(pm::CodeSignSettings::fromConfig(*config), path, *this, receiver);
+    const int result =
+        pm::codeSign(pm::CodeSignSettings::fromConfig(*config), path, *this, receiver);
+    // The signed setup is a new file in the part's place: the build holds it
+    // as it held the one before.
+    if (writer != nullptr && !writer->GetOutputFiles().empty())
+        (void)writer->HoldOutput();
+    return result;
 }
 
 int CSetupBuilderBase::CommitSetupFiles(CSetupArchiveWriter *writer)

@@ -112,12 +112,19 @@ protected:
     // Runs the program in the test's folder.
     RunOutput run(const std::vector<std::string> &args) const
     {
-        RunOutput result;
         pm::ChildProcess child;
-        const int started = child.start(kProgram, args, dir.path(), true);
-        EXPECT_EQ(started, 0) << kProgram;
-        if (started != 0)
-            return result;
+        return finish(child, args);
+    }
+    // Starts the program in the test's folder; `finish` waits for its end.
+    RunOutput finish(pm::ChildProcess &child, const std::vector<std::string> &args = {}) const
+    {
+        RunOutput result;
+        if (!child.started()) {
+            const int started = child.start(kProgram, args, dir.path(), true);
+            EXPECT_EQ(started, 0) << kProgram;
+            if (started != 0)
+                return result;
+        }
         auto drain = [&] {
             (void)child.readAvailable(pm::ChildProcess::Stream::Output, [&](std::string_view c) {
                 result.out += c;
@@ -492,6 +499,60 @@ TEST_F(EndToEnd, AFailedBuildLeavesTheSetupOfTheLastGoodOne)
     const RunOutput failed = run({project, "/BUILD", "/STDOUT"});
     EXPECT_EQ(failed.status, 2051 & 0xFF);
     EXPECT_TRUE(pm::test::readBytes(dir.file("out/setup.exe")) == good);
+    EXPECT_EQ(filesIn(dir.file("out")), std::vector<std::string>{"setup.exe"});
+}
+
+// Two builds of one project at once: the second finds the first writing the
+// setup and stops with its error, leaving the first one's files alone; the
+// first puts its own setup in place.
+TEST_F(EndToEnd, ASecondBuildOfTheSameSetupLeavesTheFirstOneAlone)
+{
+    // Signing holds the first build with its setup written but not in place:
+    // the stub tool waits for "release" when it signs the setup's part.
+    const std::string tool = dir.file("sign.sh");
+    pm::test::writeBytes(tool, "#!/bin/sh\n"
+                               "for a; do last=$a; done\n"
+                               "case \"$last\" in *.part)\n"
+                               "  : > signing\n"
+                               "  n=0\n"
+                               "  while [ ! -e release ] && [ $n -lt 2400 ]; do sleep 0.05; n=$((n+1)); done;;\n"
+                               "esac\n"
+                               "exit 0\n");
+    ::chmod(tool.c_str(), 0755);
+    pm::test::writeBytes(dir.file("test.cer"), "certificate");
+    const std::string project = makeProject("app.pmr", [&](CDesignDoc &doc, const std::string &files) {
+        pm::test::writeBytes(files + "/readme.txt", "installed text\r\n");
+        addFile(doc, files, "readme.txt");
+        CBuildConfig &config = *doc.m_BuildConfigs.GetConfigs().front();
+        config.m_OutputFolder = dir.file("out");
+        config.m_Platform = 1;
+        config.m_CodeSignSetups = 1;
+        config.m_CodeSignLocation = tool;
+        config.m_CodeSigningTool = 0;
+        config.m_CodeSignCertificateFile = dir.file("test.cer");
+    });
+    fs::create_directories(dir.file("out"));
+    pm::test::writeBytes(dir.file("out/setup.exe"), "the setup of an earlier build");
+
+    pm::ChildProcess first;
+    ASSERT_EQ(first.start(kProgram, {project, "/BUILD", "/LOG:first.log"}, dir.path(), true), 0);
+    // Bounded: the stub gives up after two minutes, and so does this wait.
+    for (int i = 0; i < 2400 && !fs::exists(dir.file("signing")) && !first.finished(); ++i)
+        first.waitForActivity(50);
+    ASSERT_TRUE(fs::exists(dir.file("signing"))) << pm::test::readBytes(dir.file("first.log"));
+
+    const RunOutput second = run({project, "/BUILD", "/STDOUT"});
+    EXPECT_EQ(second.status, 3041 & 0xFF);
+    EXPECT_NE(second.out.find("Error 3041: Another build is writing the same setup: " +
+                              dir.file("out/setup.exe") + " ("),
+              std::string::npos)
+        << second.out;
+    EXPECT_EQ(pm::test::readBytes(dir.file("out/setup.exe")), "the setup of an earlier build");
+
+    pm::test::writeBytes(dir.file("release"), "");
+    const RunOutput done = finish(first);
+    EXPECT_EQ(done.status, 0) << pm::test::readBytes(dir.file("first.log"));
+    EXPECT_TRUE(pm::test::readSetup(dir.file("out/setup.exe")).ok) << "the first build's setup";
     EXPECT_EQ(filesIn(dir.file("out")), std::vector<std::string>{"setup.exe"});
 }
 

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -562,6 +563,67 @@ TEST_F(SetupExecutable, AFailedBuildLeavesTheEarlierSetupAndNoPartFiles)
     EXPECT_EQ(filesIn(dir.file("out")), (std::vector<std::string>{"setup.2", "setup.exe"}));
 }
 
+// The parts of other builds of the same setup: one that a running build
+// holds stops this build and is left alone; those of builds that ended
+// without cleaning up go once they are a minute old; the parts of other
+// setups in the folder are never touched.
+TEST_F(SetupExecutable, PartsOfOtherBuildsAreLeftToTheirBuildOrDeletedWhenStale)
+{
+    addEntry("one.txt", std::string(4000, 'a'), true);
+    writeBytes(output("setup.exe"), "earlier setup");
+    ASSERT_EQ(prepare(0), 0);
+    const auto age = [&](const std::string &name, long long seconds) {
+        const std::time_t when = std::time(nullptr) - seconds;
+        const struct timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, output(name).c_str(), times, 0), 0);
+    };
+    const std::vector<std::string> kept = {
+        "other.exe.a1b2c3d4e5.part",    // another setup's part
+        "setup.exe.backup.part",        // no tag of a build
+        "setup.exe.ABCDEFGHIJ.part",    // not one either (capitals)
+        "setup.exe.0123456789.part",    // a build that ended a moment ago
+    };
+    for (const std::string &name : kept) {
+        writeBytes(output(name), name);
+        age(name, 3600);
+    }
+    age("setup.exe.0123456789.part", 5);
+    for (const char *name : {"setup.exe.stale00001.part", "setup.2.stale00001.part",
+                             "setup.3.stale00002.part"}) {
+        writeBytes(output(name), name);
+        age(name, 3600);
+    }
+
+    // A running build holds its part locked.
+    writeBytes(output("setup.exe.running001.part"), "being written");
+    const int held = ::open(output("setup.exe.running001.part").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    builder.lines.clear();
+    EXPECT_EQ(generate(), 3041);
+    EXPECT_EQ(builder.messages().back(),
+              "Error 3041: Another build is writing the same setup: " + output("setup.exe") + " (" +
+                  output("setup.exe.running001.part") + ")");
+    EXPECT_EQ(readBytes(output("setup.exe")), "earlier setup");
+    EXPECT_EQ(readBytes(output("setup.exe.running001.part")), "being written");
+    EXPECT_FALSE(exists(output("setup.exe." + writer.GetPartTag() + ".part")));
+
+    // Once it has ended, this build writes the setup.
+    ::close(held);
+    age("setup.exe.running001.part", 3600);
+    builder.lines.clear();
+    ASSERT_EQ(generate(), 0) << ::testing::PrintToString(builder.lines);
+    EXPECT_TRUE(pm::test::readSetup(output("setup.exe")).ok);
+    std::vector<std::string> expected = kept;
+    expected.push_back("setup.exe");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(filesIn(dir.file("out")), expected);
+    for (const char *name : {"setup.exe.running001.part", "setup.exe.stale00001.part",
+                             "setup.2.stale00001.part", "setup.3.stale00002.part"})
+        EXPECT_TRUE(builder.logged("> Deleting part of an unfinished build: " + output(name)))
+            << name;
+}
+
 TEST_F(SetupExecutable, ACancelWhileWritingStopsWithOneErrorAndLeavesNoFiles)
 {
     addEntry("one.bin", std::string(300000, 'c'), false);
@@ -589,7 +651,7 @@ TEST_F(SetupExecutable, AFailedWriteNamesTheFileBeingWritten)
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(result, 3040);
-    const std::string part = output("setup.exe.part");
+    const std::string part = output("setup.exe." + writer.GetPartTag() + ".part");
     EXPECT_EQ(builder.messages().back(),
               "Error 3040: Could not write to archive file: " + part + " (" +
                   pm::errorText(EFBIG) + ")");
