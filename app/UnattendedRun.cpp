@@ -6,16 +6,19 @@
 #include "builder/steps/SetupImageConverter.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/Clock.h"
+#include "platform/HostFile.h"
 #include "document/CDesignDoc.h"
 #include "document/SaveAsCurrentVersion.h"
 #include "project/shell/DesignApplication.h"
 #include "project/shell/RecentFileList.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 namespace pm {
 
@@ -59,10 +62,13 @@ bool openProject(CDesignDoc &doc, DesignApplication &app, const std::string &pat
     if (doc.OnOpenDocument(path))
         return true;
     // A file that could not be read has been reported by the document; one
-    // that does not exist has not.
-    if (app.m_exitCode != -4)
+    // that does not exist has not: the system says why.
+    if (app.m_exitCode != -4) {
+        struct stat info{};
+        const int error = ::stat(path.c_str(), &info) != 0 ? errno : ENOENT;
         reportFailure(app, -4, "Error (-4): Unattended build failed.  Could not open project file: "
-                                   + path);
+                                   + path + " (" + errorText(error) + ")");
+    }
     return false;
 }
 

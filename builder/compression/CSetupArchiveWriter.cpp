@@ -319,7 +319,7 @@ int CSetupArchiveWriter::CompressFiles(const CCompressionType &configured)
             if (done->code != LzmaNoError) {
                 queue.clear();
                 m_LastErrorText = LzmaCodecErrorText(done->code);
-                builder.Error(m_LastErrorText, CompressionCode);
+                builder.Error(m_LastErrorText + ": " + entry.m_FullName, CompressionCode);
                 DeleteNumberedTempFiles();
                 return CompressionCode;
             }

@@ -710,7 +710,7 @@ int CSetupArchiveWriter::WriteOutput(const std::string &outputFolder, const std:
     if (OpenOutputPart(outputPath, fd) != 0) {
         const int error = errno;
         builder.Error("Error adding file to archive: " + outputPath + " (" + m_ArchivePath +
-                          ") (" + std::to_string(error) + ")",
+                          ") (" + pm::errorText(error) + ")",
                       CopyOutputCode);
         return CopyOutputCode;
     }
@@ -735,7 +735,7 @@ int CSetupArchiveWriter::WriteOutput(const std::string &outputFolder, const std:
         const int error = errno;
         ::close(fd);
         builder.Error("Error adding file to archive: " + outputPath + " (" + m_ArchivePath +
-                          ") (" + std::to_string(error) + ")",
+                          ") (" + pm::errorText(error) + ")",
                       CopyOutputCode);
         return CopyOutputCode;
     }
@@ -816,7 +816,7 @@ int CSetupArchiveWriter::CommitOutput()
         if (::rename(native(file.partPath).c_str(), native(file.path).c_str()) != 0) {
             const int error = errno;
             m_Builder->Error("Error adding file to archive: " + file.path + " (" + file.partPath +
-                                 ") (" + std::to_string(error) + ")",
+                                 ") (" + pm::errorText(error) + ")",
                              CopyOutputCode);
             return CopyOutputCode;
         }

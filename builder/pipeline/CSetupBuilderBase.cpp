@@ -304,7 +304,7 @@ std::string CSetupBuilderBase::ExpandedOutputFolder() const
     std::string folder = config->m_OutputFolder;
     if (m_Document != nullptr)
         folder = m_Document->m_Constants.ExpandVariables(folder);
-    return trimTrailingSeparators(folder);
+    return trimTrailingSeparators(pm::toNativePath(folder));
 }
 
 void CSetupBuilderBase::WriteSummary(std::int64_t startTime)

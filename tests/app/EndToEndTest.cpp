@@ -224,9 +224,13 @@ TEST_F(EndToEnd, RunsThatStopBeforeABuildEndWithTheirStatusAndText)
         const char *why;
     } rows[] = {
         {{"/BUILD", "/STDOUT"}, 252, kNoProject, "no project: nothing is built"},
-        {{"missing.pmr", "/BUILD", "/STDOUT"}, 252, kCannotOpen + dir.file("missing.pmr"),
-         "a relative path is shown joined to the working folder"},
-        {{damaged, "/BUILD", "/STDOUT"}, 252, kCannotOpen + damaged, "a file that is no project"},
+        {{"missing.pmr", "/BUILD", "/STDOUT"}, 252,
+         kCannotOpen + dir.file("missing.pmr") + " (No such file or directory)",
+         "a relative path is shown joined to the working folder, with the system's reason"},
+        {{damaged, "/BUILD", "/STDOUT"}, 252,
+         kCannotOpen + damaged + " (Invalid XML file: 34 bytes, Element 'NotAProject' at offset "
+                                 "21 not ended.)",
+         "a file that is no project: what the XML document found, and where"},
         {{"old.PM8", "/build", "/stdout"}, 251, kOlderVersion + dir.file("old.PM8"),
          "an older project, known by its name in any case"},
         {{"app.pmr", "/BUILD", "/STDOUT", "/CONFIG:NoSuch"}, 253, kNoConfig + "NoSuch",
@@ -240,6 +244,21 @@ TEST_F(EndToEnd, RunsThatStopBeforeABuildEndWithTheirStatusAndText)
     }
     // The stopped runs built nothing.
     EXPECT_FALSE(fs::exists(dir.file("out")));
+}
+
+// A path typed by the user is a host path: a "\\" in it is part of a
+// folder's name.
+TEST_F(EndToEnd, AProjectPathIsTakenAsTheUserTypedIt)
+{
+    const std::string made = makeSimpleProject("app.pmr", "readme.txt", true);
+    fs::create_directories(dir.file("we\\ird"));
+    fs::copy(made, dir.file("we\\ird/app.pmr"));
+    const RunOutput r = run({"we\\ird/app.pmr", "/BUILD", "/STDOUT"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Project file: " + dir.file("we\\ird/app.pmr") + "\r\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_TRUE(pm::test::readSetup(dir.file("out/setup.exe")).ok);
 }
 
 TEST_F(EndToEnd, NothingReachesStandardOutputWithoutTheSwitch)
@@ -446,6 +465,33 @@ TEST_F(EndToEnd, EveryScreenOfTheSetupCarriesItsTextsInBothLanguages)
             inSetup += language.second.size();
     }
     EXPECT_EQ(inSetup, inProject) << "every message of every screen reaches the setup";
+}
+
+// The sample names its files and its output folder through
+// "#PROJECTFILEDIR#\\...": every host path the build logs is in host form,
+// and the summary finds the setup to give its size.
+TEST_F(EndToEnd, TheSummaryNamesTheOutputInHostFormWithItsSize)
+{
+    const std::string samples = std::string(PELLMOOR_SOURCE_DIR) + "/samples";
+    fs::create_directories(dir.file("samples"));
+    fs::copy(samples + "/Sample.pmr", dir.file("samples/Sample.pmr"));
+    fs::copy(samples + "/files", dir.file("samples/files"), fs::copy_options::recursive);
+    const RunOutput r = run({dir.file("samples/Sample.pmr"), "/BUILD", "/STDOUT"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string setup = dir.file("samples/Output/setup.exe");
+    const std::uint64_t size = fs::file_size(setup);
+    EXPECT_NE(r.out.find("\r\nOutput folder: " + dir.file("samples/Output") + "\r\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\r\n> setup.exe - " + std::to_string(size / 1024) + " KB (" +
+                         std::to_string(size) + " bytes)\r\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("> Archive File Excluded: " + dir.file("samples/files/notes.txt")),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find(dir.path() + "/samples\\"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(*s_data + "\\"), std::string::npos) << r.out;
 }
 
 TEST_F(EndToEnd, ASplitSetupIsWholeAgainFromItsSegments)

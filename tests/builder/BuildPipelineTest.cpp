@@ -621,9 +621,10 @@ TEST_F(ConfigSteps, ItemsOfOtherConfigurationsAreExcludedAndConstantsComeFirst)
     for (const std::string &line : std::vector<std::string>{
              "Locating build configuration", "> Using build configuration: " + configName,
           std::string("> Target platform: 64-bit (x64)"), std::string("Expanding design time constants"),
-          std::string("> Archive File Excluded: /src\\other.txt"),
-          std::string("> Archive File Excluded: /src\\none.txt"),
-          std::string("> External File Excluded: /src\\ext.txt"),
+          // Host paths are logged in host form.
+          std::string("> Archive File Excluded: /src/other.txt"),
+          std::string("> Archive File Excluded: /src/none.txt"),
+          std::string("> External File Excluded: /src/ext.txt"),
           std::string("> 3 files excluded from build"),
           std::string("> Dependency Module Excluded: Runtime X"),
           std::string("> Script File Excluded: skipped.lua"),
@@ -845,6 +846,10 @@ TEST(LuaErrors, TheLineFollowsTheChunkNameEvenWhenTheNameHoldsABracket)
         {"a detail holding ]:9:", "[string \"x\"]:1: near ']:9:'", 1, "near ']:9:'", "a = 1"},
         {"no bracket", "out of memory", 0, "", ""},
         {"a line past the end", "[string \"x\"]:7: oops", 7, "oops", ""},
+        {"a name holding a line no number holds",
+         "[string \"[Location=\\\"]:99999999999:\\\"\"]:2: unexpected symbol near '='", 2,
+         "unexpected symbol near '='", "b = = 2"},
+        {"a line no number holds", "[string \"x\"]:99999999999: oops", 0, "oops", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -986,6 +991,49 @@ TEST_F(PluginSteps, TheConstantsFileSetsTheConfigurationsConstantsOnlyInACommand
     ASSERT_EQ(config->m_Vars.size(), 2u);
     EXPECT_EQ(config->m_Vars[0]->m_Value, "2.0");
     EXPECT_EQ(config->m_Vars[1]->m_Value, "");
+}
+
+// The names of the section are one list of at most 0xFFFE characters; a line
+// without "=" names no constant and is told once.
+TEST_F(PluginSteps, TheConstantsFileIsReadWithinItsLimitAndTellsLinesWithoutAValue)
+{
+    // 254 names of 256 characters and one of 254: with their terminators
+    // and the list's own, 0xFFFE characters.
+    std::string names;
+    for (int n = 0; n < 254; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "#%06d#", n);
+        names += std::string(name) + std::string(248, 'x') + "=1\n";
+    }
+    const std::string last = "#" + std::string(252, 'y') + "#";
+    const struct
+    {
+        const char *why;
+        std::string text;
+        int result;
+        std::vector<std::string> lines;
+    } rows[] = {
+        {"lines without a value", "[Constants]\nFOO\n#VERSION#=3.0\nBAR\n", 0,
+         {"> Constants line without \"=\" ignored: FOO", "> Constant set: #VERSION# = 3.0",
+          "> Constants line without \"=\" ignored: BAR"}},
+        {"names that just fit", "[Constants]\n" + names + last + "=1\n", 0,
+         {"> Constant set: " + last + " = 1"}},
+        {"one character more", "[Constants]\n" + names + "y" + last + "=1\n", 1027,
+         {"Error 1027: Could not read build constants file: " + fixture.file("consts.ini")}},
+    };
+    fixture.m_app.m_unattended = true;
+    fixture.m_app.m_constantsFile = fixture.file("consts.ini");
+    config->m_Vars.clear();
+    config->m_Vars.push_back(std::make_unique<CBCVar>("#VERSION#", "1.0"));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        writeFile(fixture.file("consts.ini"), row.text);
+        EXPECT_EQ(build(), row.result);
+        for (const std::string &line : row.lines)
+            EXPECT_TRUE(has(line)) << line;
+        EXPECT_FALSE(has("> Constant set:  = __NONE__"));
+    }
+    EXPECT_EQ(config->m_Vars[0]->m_Value, "3.0");
 }
 
 TEST_F(PluginSteps, PluginsAndTheirSupportFilesJoinTheHeaderFiles)

@@ -624,6 +624,24 @@ TEST_F(SetupExecutable, PartsOfOtherBuildsAreLeftToTheirBuildOrDeletedWhenStale)
             << name;
 }
 
+// A setup that cannot take its place says why in the system's words.
+TEST_F(SetupExecutable, ASetupThatCannotTakeItsPlaceSaysWhy)
+{
+    addEntry("one.txt", std::string(4000, 'a'), true);
+    ASSERT_EQ(prepare(0), 0);
+    // A folder holds the setup's name: no file can be renamed over it.
+    ASSERT_TRUE(std::filesystem::create_directories(output("setup.exe/kept")));
+    builder.lines.clear();
+    EXPECT_EQ(generate(), 3020);
+    builder.DiscardSetupFiles(&writer);
+    const std::string part = output("setup.exe." + writer.GetPartTag() + ".part");
+    EXPECT_EQ(builder.messages().back(), "Error 3020: Error adding file to archive: " +
+                                             output("setup.exe") + " (" + part + ") (" +
+                                             pm::errorText(EISDIR) + ")");
+    EXPECT_TRUE(exists(output("setup.exe/kept")));
+    EXPECT_FALSE(exists(part));
+}
+
 TEST_F(SetupExecutable, ACancelWhileWritingStopsWithOneErrorAndLeavesNoFiles)
 {
     addEntry("one.bin", std::string(300000, 'c'), false);
@@ -726,8 +744,10 @@ TEST_F(SetupExecutable, TheOutputFolderMustBeAHostFolderWithRoomForTheSetup)
 
     config.m_OutputFolder = "C:\\Output\\\\\\";
     EXPECT_EQ(builder.GenerateSetupExecutable(&writer, archiveSize()), 3031);
-    EXPECT_EQ(builder.messages().back(), "Error 3031: Failed to create output folder: C:\\Output/");
+    // A host path in host form, whoever wrote it.
+    EXPECT_EQ(builder.messages().back(), "Error 3031: Failed to create output folder: C:/Output/");
     EXPECT_FALSE(exists("C:\\Output")) << "never made relative to the working folder";
+    EXPECT_FALSE(exists("C:/Output")) << "never made relative to the working folder";
     builder.lines.clear();
     config.m_OutputFolder = "C:\\Output";
     EXPECT_EQ(builder.PreBuildChecks(), 1024);

@@ -144,7 +144,7 @@ TEST(Document, AProjectThatCannotBeReadSaysWhy)
         std::string text;
         const char *error;
     } rows[] = {
-        {"damaged.pmr", good.substr(0, good.size() / 2), "Invalid XML file."},
+        {"damaged.pmr", good.substr(0, good.size() / 2), "Invalid XML file: "},
         {"no-project-data.pmr", cut("ProjectData"),
          "Failed to read the \"ProjectData\" section of the project file."},
         {"no-uninstall-data.pmr", cut("UninstallData"),
@@ -157,7 +157,14 @@ TEST(Document, AProjectThatCannotBeReadSaysWhy)
         f.m_ui.messages.clear();
         EXPECT_FALSE(doc->OnOpenDocument(f.file(row.name))) << row.name;
         ASSERT_EQ(f.m_ui.messages.size(), 1u) << row.name;
-        EXPECT_EQ(f.m_ui.messages[0].text, row.error);
+        const std::string &text = f.m_ui.messages[0].text;
+        if (std::string_view(row.error).back() == ' ') {
+            // A file that does not parse: what the XML document found, and where.
+            EXPECT_EQ(text.rfind(row.error, 0), 0u) << text;
+            EXPECT_NE(text.find(" at offset "), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text, row.error);
+        }
         EXPECT_EQ(f.m_ui.messages[0].caption, "Error Loading Document");
         EXPECT_EQ(doc->GetPathName(), "");
     }
@@ -170,9 +177,11 @@ TEST(Document, AProjectThatCannotBeReadSaysWhy)
     EXPECT_TRUE(f.m_ui.messages.empty());
     EXPECT_EQ(f.m_app.m_exitCode, -4);
     ASSERT_FALSE(f.m_app.m_unattendedLines.empty());
-    EXPECT_EQ(f.m_app.m_unattendedLines.back(),
-              "Error (-4): Unattended build failed.  Could not open project file: "
-                  + f.file("damaged.pmr"));
+    const std::string line = f.m_app.m_unattendedLines.back();
+    const std::string start = "Error (-4): Unattended build failed.  Could not open project file: "
+                              + f.file("damaged.pmr") + " (Invalid XML file: ";
+    EXPECT_EQ(line.rfind(start, 0), 0u) << line;
+    EXPECT_NE(line.find(" at offset "), std::string::npos) << line;
 }
 
 // A configuration the project file does not describe whole takes what it
