@@ -27,21 +27,6 @@ namespace {
 // The file of the user's settings profile ("AppData.ini").
 constexpr int kProfileFile = 12;
 
-// SOURCE_DATE_EPOCH, when it holds a plain count of seconds: a build made
-// again from the same sources then shows the same time.
-std::optional<std::int64_t> sourceDateEpoch()
-{
-    const char *text = std::getenv("SOURCE_DATE_EPOCH");
-    if (text == nullptr || *text == '\0')
-        return std::nullopt;
-    std::int64_t seconds = 0;
-    const char *end = text + std::strlen(text);
-    const auto [stop, error] = std::from_chars(text, end, seconds);
-    if (error != std::errc() || stop != end || seconds < 0)
-        return std::nullopt;
-    return seconds;
-}
-
 // Writes a failure that ends the run before a build: on standard output with
 // "/STDOUT" only, never into the log.
 void reportFailure(DesignApplication &app, int result, const std::string &text)
@@ -94,6 +79,7 @@ int buildProject(CDesignDoc &doc, DesignApplication &app, SetupBuilderUnattended
 
     builder.SetDocument(&doc);
     builder.SetClock(clock);
+    builder.SetLatestFileTime(sourceDateEpoch());
     // The builder reads a cleared flag as a cancel request, so the flag is
     // set for exactly the time of the build.
     doc.SetBuilding(1);

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,9 @@ public:
     void SetDocument(CDesignDoc *document) { m_Document = document; }
     CDesignDoc *GetDocument() const { return m_Document; }
     void SetClock(const pm::Clock &clock) { m_Clock = &clock; }
+    // No file time the setup records is later than this (a reproducible
+    // build's SOURCE_DATE_EPOCH); none: the times as the files have them.
+    void SetLatestFileTime(std::optional<std::int64_t> seconds) { m_LatestFileTime = seconds; }
     // The program's folders (data files); the one in use when none is set.
     void SetFolders(const CDirectoryManager &folders) { m_Folders = &folders; }
 
@@ -291,6 +295,7 @@ protected:
 
     CDesignDoc *m_Document = nullptr;
     const pm::Clock *m_Clock = &pm::systemClock();
+    std::optional<std::int64_t> m_LatestFileTime;
     const CDirectoryManager *m_Folders = nullptr;
     // The build's archive writer, made by Build for one build.
     CSetupArchiveWriter *m_Writer = nullptr;

@@ -16,6 +16,8 @@
 #include "screens/model/screens/CDuringInstallingScreenData.h"
 #include "scripting/scripts/CGlobalIncludeLuaFileList.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ConfigFileCode = 3010;
@@ -31,6 +33,21 @@ int CSetupBuilderBase::CreateSetupConfigFile(const std::string &path)
     AddLine("Creating setup configuration file...");
     const pm::BuildCopyData &copy = m_BuildCopy;
     const std::int64_t buildTime = (copy.clock != nullptr ? *copy.clock : *m_Clock).now();
+
+    // A reproducible build records no file time later than its own: reading
+    // the files (and copying the sources) moves their times, the setup's
+    // bytes do not move with them.
+    if (m_LatestFileTime) {
+        const std::int64_t latest = *m_LatestFileTime;
+        for (CSetupFileDataList *list : {copy.archiveFiles, copy.externalFiles}) {
+            if (list == nullptr)
+                continue;
+            for (auto &entry : *list)
+                for (std::int64_t *time : {&entry->m_TmCreate, &entry->m_TmAccess,
+                                           &entry->m_TmModify})
+                    *time = std::min(*time, latest);
+        }
+    }
 
     pm::MemoryFile bytes;
     pm::Archive ar(bytes, pm::Archive::Store);

@@ -602,6 +602,23 @@ TEST_F(EndToEnd, ASecondBuildOfTheSameSetupLeavesTheFirstOneAlone)
     EXPECT_EQ(filesIn(dir.file("out")), std::vector<std::string>{"setup.exe"});
 }
 
+// With SOURCE_DATE_EPOCH the same sources build the same bytes, even after
+// they were copied (new times) and read by a build (a new access time).
+TEST_F(EndToEnd, TheSameSourcesBuildTheSameBytesWhateverTheirTimes)
+{
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    ASSERT_EQ(run({project, "/BUILD"}).status, 0);
+    const std::string first = pm::test::readBytes(dir.file("out/setup.exe"));
+
+    // A fresh copy of the sources, with times of now.
+    fs::remove(dir.file("files/readme.txt"));
+    pm::test::writeBytes(dir.file("files/readme.txt"), "installed text\r\n");
+    const struct timespec later[2] = {{1900000000, 0}, {1900000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("files/readme.txt").c_str(), later, 0), 0);
+    ASSERT_EQ(run({project, "/BUILD"}).status, 0);
+    EXPECT_TRUE(pm::test::readBytes(dir.file("out/setup.exe")) == first);
+}
+
 TEST_F(EndToEnd, WithoutADisplayOnlyTheDesignerRefusesToStart)
 {
     const char *platform = std::getenv("QT_QPA_PLATFORM");

@@ -218,6 +218,50 @@ TEST(SetupConfigFile, TextsTheSetupCannotHoldAreToldAndNamesEndTheBuild)
     }
 }
 
+// A reproducible build records no file time later than SOURCE_DATE_EPOCH;
+// earlier times stay as the file has them.
+TEST(SetupConfigFile, FileTimesAreClampedToTheLatestTimeGiven)
+{
+    pm::test::TempDir dir;
+    CSetupFileDataList archive, external;
+    for (CSetupFileDataList *list : {&archive, &external}) {
+        list->push_back(std::make_unique<CSetupFileData>());
+        CSetupFileData &entry = *list->back();
+        entry.m_FullName = "/src/a.txt";
+        entry.m_TmCreate = 1600000000;  // before the limit: kept
+        entry.m_TmAccess = 1800000000;  // read by the build itself: clamped
+        entry.m_TmModify = 1700000001;
+    }
+    const pm::FixedClock clock(0);
+    pm::BuildCopyData data;
+    data.archiveFiles = &archive;
+    data.externalFiles = &external;
+    data.clock = &clock;
+    for (const bool limited : {false, true}) {
+        SCOPED_TRACE(limited ? "with a limit" : "without one");
+        RecordingBuilder builder;
+        builder.SetBuildCopyData(data);
+        if (limited)
+            builder.SetLatestFileTime(1700000000);
+        ASSERT_EQ(builder.CreateSetupConfigFile(dir.file("BWDATA.DAT")), 0);
+        pm::MemoryFile file(pm::test::readBytes(dir.file("BWDATA.DAT")));
+        pm::Archive ar(file, pm::Archive::Load);
+        ar.setTextCodec(&pm::windows1252ArchiveCodec());
+        CGlobalIncludeLuaFileList includes;
+        includes.Serialize(ar);
+        CSetupFileDataList readArchive, readExternal;
+        ar.readObjectList(readArchive);
+        ar.readObjectList(readExternal);
+        ASSERT_TRUE(ar.ok()) << ar.status().message();
+        for (const CSetupFileDataList *list : {&readArchive, &readExternal}) {
+            ASSERT_EQ(list->size(), 1u);
+            EXPECT_EQ(list->front()->m_TmCreate, 1600000000);
+            EXPECT_EQ(list->front()->m_TmAccess, limited ? 1700000000 : 1800000000);
+            EXPECT_EQ(list->front()->m_TmModify, limited ? 1700000000 : 1700000001);
+        }
+    }
+}
+
 TEST(SetupConfigFile, AFileThatCannotBeWrittenEndsTheBuild)
 {
     pm::test::TempDir dir;
