@@ -7,6 +7,7 @@
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/Clock.h"
 #include "platform/HostFile.h"
+#include "platform/StopSignals.h"
 #include "document/CDesignDoc.h"
 #include "document/SaveAsCurrentVersion.h"
 #include "project/shell/DesignApplication.h"
@@ -92,6 +93,10 @@ int buildProject(CDesignDoc &doc, DesignApplication &app, SetupBuilderUnattended
 
 int runUnattendedBuild(const CommandLine &commandLine)
 {
+    // A runner's timeout or Ctrl+C stops the build as the Stop command does:
+    // its temporary folder and parts go, the earlier setup stays, and the
+    // run ends with the cancel code.
+    const ScopedStopSignals stopSignals;
     const CDirectoryManager &folders = *CDirectoryManager::GetInstance();
     HeadlessApplication app(folders.GetFilePath(kProfileFile));
     applyCommandLine(commandLine, app);

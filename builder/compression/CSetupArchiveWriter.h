@@ -125,15 +125,16 @@ public:
     // The temporary archive copied to "<folder>/<name>.<tag>.part", then the
     // data part, split into "<base>.<n>.<tag>.part" segments when
     // `segmentSize` is not 0. The tag is this writer's own, so two builds
-    // never write into one file; the setup's part is locked while the build
-    // holds it, and a build that finds the part of another running build of
-    // the same setup stops with 3041. Parts of builds that ended without
-    // cleaning up (killed) are deleted once they are a minute old.
+    // never write into one file; the setup's part is locked from before it
+    // has its name until the build lets it go, and a build that finds the
+    // part of another running build of the same setup stops with 3041. The
+    // parts no running build holds (of killed builds) are deleted.
     int WriteOutput(const std::string &outputFolder, const std::string &fileName,
                     std::uint64_t segmentSize);
-    // Locks the setup's part again after a tool replaced the file (signing
-    // writes a new file in its place). False when it cannot be locked.
-    bool HoldOutput();
+    // Holds `path` instead of the setup's part: the file a tool is about to
+    // put in its place (signing writes a new file). False when it cannot be
+    // locked.
+    bool HoldOutput(const std::string &path);
     // This writer's tag in the names of its parts.
     const std::string &GetPartTag() const { return m_PartTag; }
     int AppendFileToArchive(const std::string &path);
@@ -206,8 +207,9 @@ private:
     std::string m_SegmentBase;
     bool m_OutputCommitted = false;
     std::string m_PartTag;
-    // The lock on the setup's part while this build holds it; -1 without one.
-    int m_OutputLock = -1;
+    // The locks on the setup's part (and on a signed file that took its
+    // place) while this build holds it.
+    std::vector<int> m_OutputLocks;
     std::vector<unsigned char> m_CopyBuffer;
     const pm::EncoderAllocator *m_Allocator = nullptr;
     std::uint64_t m_MemoryBudget = 0;

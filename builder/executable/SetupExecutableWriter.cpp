@@ -57,11 +57,6 @@ constexpr int SeekSourceCode = 3038;
 constexpr int ReadSourceCode = 3039;
 constexpr int WriteOutputCode = 3040;
 constexpr int OutputTakenCode = 3041;
-// A part whose build no longer holds it is deleted only when it is this much
-// older than the new part: a build holds its part but for a moment (while
-// creating it, while the signing tool replaces it), and it has just been
-// written then.
-constexpr long long StalePartSeconds = 60;
 constexpr int ManifestWarningCode = 7250;
 
 constexpr std::size_t ArchiveChunkBytes = 32768;
@@ -107,6 +102,17 @@ void putLe(unsigned char *out, std::uint64_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         out[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// Takes the exclusive lock that shows a build holding a file; waits only for
+// another build's look at it, which is brief. A file system without locks
+// counts as held: the build still writes only its own parts, the others
+// merely cannot see it running.
+bool lockHeld(int fd)
+{
+    if (::flock(fd, LOCK_EX) == 0)
+        return true;
+    return errno == ENOLCK || errno == EOPNOTSUPP;
 }
 
 // The tag of a part's name: ten letters and digits.
@@ -501,60 +507,74 @@ int CSetupArchiveWriter::OpenOutputPart(const std::string &path, int &fd)
     // A name of this build's own, made by this open alone: no other build
     // writes into it, and this build renames nothing but its own.
     const std::string part = path + "." + m_PartTag + ".part";
-    const std::string nativePart = native(part);
-    fd = ::open(nativePart.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const bool setup = m_OutputFiles.empty();
+    // The setup's part is locked before it has its name, so that it shows
+    // its build running for as long as it exists (its segments follow it).
+    const std::string made = setup ? path + "." + m_PartTag + ".claim" : part;
+    fd = ::open(native(made).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return OpenOutputCode;
+    if (setup) {
+        const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        const bool locked = lock >= 0 && lockHeld(lock);
+        if (!locked || ::rename(native(made).c_str(), native(part).c_str()) != 0) {
+            const int error = errno;
+            if (lock >= 0)
+                ::close(lock);
+            ::close(fd);
+            fd = -1;
+            ::unlink(native(made).c_str());
+            errno = error;
+            return OpenOutputCode;
+        }
+        ReleaseOutput();
+        m_OutputLocks.push_back(lock);
+    }
     m_OutputFiles.push_back({part, path});
     return 0;
 }
 
-bool CSetupArchiveWriter::HoldOutput()
+bool CSetupArchiveWriter::HoldOutput(const std::string &path)
 {
-    if (m_OutputFiles.empty())
-        return false;
-    const int fd = ::open(native(m_OutputFiles.front().partPath).c_str(),
-                          O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(native(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
-    // A tool that changed the file in place left it what this build holds.
-    struct stat now{}, held{};
-    if (m_OutputLock >= 0 && ::fstat(fd, &now) == 0 && ::fstat(m_OutputLock, &held) == 0 &&
-        now.st_dev == held.st_dev && now.st_ino == held.st_ino) {
+    // A file this build holds already (a tool that signs in place).
+    struct stat now{};
+    if (::fstat(fd, &now) != 0) {
         ::close(fd);
-        return true;
+        return false;
     }
-    // Waits only for another build's look at the part, which is brief.
-    if (::flock(fd, LOCK_EX) != 0) {
-        const int error = errno;
+    for (const int lock : m_OutputLocks) {
+        struct stat held{};
+        if (::fstat(lock, &held) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino) {
+            ::close(fd);
+            return true;
+        }
+    }
+    if (!lockHeld(fd)) {
         ::close(fd);
-        errno = error;
-        // A file system without locks still lets the build write its own
-        // parts; only the other builds cannot see it running.
-        return error == ENOLCK || error == EOPNOTSUPP;
+        return false;
     }
-    ReleaseOutput();
-    m_OutputLock = fd;
+    // The file it replaces stays held too: the part's name is never free of
+    // this build's lock until the build lets it go.
+    m_OutputLocks.push_back(fd);
     return true;
 }
 
 void CSetupArchiveWriter::ReleaseOutput()
 {
-    if (m_OutputLock >= 0)
-        ::close(m_OutputLock);
-    m_OutputLock = -1;
+    for (const int lock : m_OutputLocks)
+        ::close(lock);
+    m_OutputLocks.clear();
 }
 
 std::string CSetupArchiveWriter::FindOtherBuild(const std::string &fileName)
 {
-    struct stat own{};
-    if (m_OutputFiles.empty() || ::stat(native(m_OutputFiles.front().partPath).c_str(), &own) != 0)
-        return {};
     struct Parts
     {
         std::string setup;
         std::vector<std::string> all;
-        long long newest = 0;
     };
     std::map<std::string, Parts> others;
     DIR *dir = ::opendir(native(m_OutputFolder).c_str());
@@ -575,7 +595,6 @@ std::string CSetupArchiveWriter::FindOtherBuild(const std::string &fileName)
         if (setup)
             parts.setup = path;
         parts.all.push_back(path);
-        parts.newest = std::max<long long>(parts.newest, info.st_mtim.tv_sec);
     }
     ::closedir(dir);
     for (const auto &[tag, parts] : others) {
@@ -589,8 +608,8 @@ std::string CSetupArchiveWriter::FindOtherBuild(const std::string &fileName)
                     return parts.setup;
             }
         }
-        if (own.st_mtim.tv_sec - parts.newest < StalePartSeconds)
-            continue;
+        // No build holds the tag's setup part (or it is gone): the build
+        // that wrote these ended without cleaning up.
         for (const std::string &path : parts.all) {
             m_Builder->AddLine("> Deleting part of an unfinished build: " + path);
             removeFile(path);
@@ -716,14 +735,6 @@ int CSetupArchiveWriter::WriteOutput(const std::string &outputFolder, const std:
     }
     // The lock shows this build running to the others; one that found
     // another build writing the same setup leaves it to that build.
-    if (!HoldOutput()) {
-        const int error = errno;
-        ::close(fd);
-        builder.Error("Could not lock the setup being written: " + m_OutputFiles.front().partPath +
-                          " (" + pm::errorText(error) + ")",
-                      OutputTakenCode);
-        return OutputTakenCode;
-    }
     if (const std::string other = FindOtherBuild(fileName); !other.empty()) {
         ::close(fd);
         builder.Error("Another build is writing the same setup: " + outputPath + " (" + other +

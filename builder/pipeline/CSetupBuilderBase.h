@@ -244,6 +244,16 @@ public:
     // "%s/%s_%d" for n = 0, 1, ... : the first folder that mkdir could make
     // (mode 0700). Empty when a failure other than "exists" stops it.
     static std::string CreateUniqueNumberedFolder(const std::string &base, std::string_view stem);
+    // As CreateUniqueNumberedFolder, but the folder is locked (flock, on the
+    // descriptor `lock` receives) before it has its name, so that no other
+    // build ever sees it unlocked.
+    static std::string ClaimNumberedFolder(const std::string &base, std::string_view stem,
+                                           int &lock);
+    // Removes the "<stem>_<n>" folders of `base` that this user's builds left
+    // behind: those no running build holds locked. Gives their paths.
+    static std::vector<std::string> RemoveUnheldFolders(const std::string &base,
+                                                        std::string_view stem,
+                                                        const std::string &keep);
     // "> %s  - %u bytes", "> %s - %u KB (%u bytes)" or "> %s - %2.2f MB (%u bytes)".
     static std::string FormatFileSizeLine(std::string_view name, std::uint64_t size);
     // A time span as "%H:%M:%S", hours within a day.
@@ -289,6 +299,11 @@ protected:
     std::vector<std::string> m_HeaderFiles;
     std::vector<std::string> m_CreatedFiles;
     std::string m_TempBuildFolder;
+    // The lock that shows the temporary build folder's build running; -1
+    // without one.
+    int m_TempFolderLock = -1;
+    // Folders of builds that ended without cleaning up, removed by this one.
+    std::vector<std::string> m_RemovedTempFolders;
     bool m_ReportStatus = false;
     std::string m_LogText;
     std::int32_t m_CollectedLines = 0;

@@ -202,13 +202,14 @@ int CSetupBuilderBase::SignSetup(CSetupArchiveWriter *writer)
     }
     AddLine("Code signing setup...");
     CSetupBuilderReceiver receiver(this);
-    const int result =
-        pm::codeSign(pm::CodeSignSettings::fromConfig(*config), path, *this, receiver);
-    // The signed setup is a new file in the part's place: the build holds it
-    // as it held the one before.
-    if (writer != nullptr && !writer->GetOutputFiles().empty())
-        (void)writer->HoldOutput();
-    return result;
+    // A signed setup that takes the part's place is held before it does, as
+    // the part was.
+    const auto holdSigned = [writer](const std::string &signedFile) {
+        if (writer != nullptr && !writer->GetOutputFiles().empty())
+            (void)writer->HoldOutput(signedFile);
+    };
+    return pm::codeSign(pm::CodeSignSettings::fromConfig(*config), path, *this, receiver,
+                        holdSigned);
 }
 
 int CSetupBuilderBase::CommitSetupFiles(CSetupArchiveWriter *writer)

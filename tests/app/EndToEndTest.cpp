@@ -6,6 +6,7 @@
 
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/ChildProcess.h"
+#include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
 #include "document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -115,10 +118,12 @@ protected:
         pm::ChildProcess child;
         return finish(child, args);
     }
-    // Starts the program in the test's folder; `finish` waits for its end.
-    RunOutput finish(pm::ChildProcess &child, const std::vector<std::string> &args = {}) const
+    // Starts the program in the test's folder (unless it runs already) and
+    // waits for its end, adding what it writes to `soFar`.
+    RunOutput finish(pm::ChildProcess &child, const std::vector<std::string> &args = {},
+                     RunOutput soFar = {}) const
     {
-        RunOutput result;
+        RunOutput result = std::move(soFar);
         if (!child.started()) {
             const int started = child.start(kProgram, args, dir.path(), true);
             EXPECT_EQ(started, 0) << kProgram;
@@ -194,6 +199,69 @@ protected:
                 config->m_Platform = 1;
             }
         });
+    }
+
+    // A project whose build stops while its setup is signed, with the setup
+    // written but not in place: the stub signing tool says "signing" (and its
+    // process id in "signing.pid") and waits for "release", two minutes at
+    // most.
+    std::string makeProjectThatWaitsWhileSigning()
+    {
+        const std::string tool = dir.file("sign.sh");
+        pm::test::writeBytes(tool, "#!/bin/sh\n"
+                                   "for a; do last=$a; done\n"
+                                   "case \"$last\" in *.part)\n"
+                                   "  echo $$ > signing.pid\n"
+                                   "  : > signing\n"
+                                   "  n=0\n"
+                                   "  while [ ! -e release ] && [ $n -lt 2400 ]; do\n"
+                                   "    sleep 0.05; n=$((n+1))\n"
+                                   "  done;;\n"
+                                   "esac\n"
+                                   "exit 0\n");
+        ::chmod(tool.c_str(), 0755);
+        pm::test::writeBytes(dir.file("test.cer"), "certificate");
+        return makeProject("app.pmr", [&](CDesignDoc &doc, const std::string &files) {
+            pm::test::writeBytes(files + "/readme.txt", "installed text\r\n");
+            addFile(doc, files, "readme.txt");
+            CBuildConfig &config = *doc.m_BuildConfigs.GetConfigs().front();
+            config.m_OutputFolder = dir.file("out");
+            config.m_Platform = 1;
+            config.m_CodeSignSetups = 1;
+            config.m_CodeSignLocation = tool;
+            config.m_CodeSigningTool = 0;
+            config.m_CodeSignCertificateFile = dir.file("test.cer");
+        });
+    }
+    // Waits (two minutes at most) until the build's signing tool runs,
+    // keeping what the build writes meanwhile.
+    bool waitUntilSigning(pm::ChildProcess &build, RunOutput *output = nullptr) const
+    {
+        RunOutput ignored;
+        RunOutput &kept = output != nullptr ? *output : ignored;
+        const auto keep = [&](std::string &into) {
+            return [&into](std::string_view chunk) {
+                into += chunk;
+                return true;
+            };
+        };
+        for (int i = 0; i < 2400 && !fs::exists(dir.file("signing")) && !build.finished(); ++i) {
+            build.waitForActivity(50);
+            (void)build.readAvailable(pm::ChildProcess::Stream::Output, keep(kept.out));
+            (void)build.readAvailable(pm::ChildProcess::Stream::Error, keep(kept.err));
+        }
+        return fs::exists(dir.file("signing"));
+    }
+    // The temporary build folders in the test's TMPDIR.
+    static std::vector<std::string> tempBuildFolders()
+    {
+        std::vector<std::string> found;
+        for (const auto &entry : fs::directory_iterator(std::getenv("TMPDIR"))) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("_bw_pm_build_", 0) == 0)
+                found.push_back(entry.path().string());
+        }
+        return found;
     }
 
     pm::test::TempDir dir;
@@ -339,6 +407,24 @@ TEST_F(EndToEnd, TheLogIsAppendedToAndNeverGetsTheStopTexts)
     const RunOutput third = run({project, "/BUILD", "/STDOUT", "/LOG:folder.log"});
     EXPECT_EQ(third.status, 2051 & 0xFF);
     EXPECT_EQ(crlfLines(third.out).back(), "Result: 2051");
+}
+
+// Only a regular file is a log: a FIFO without a reader would hold the build
+// for ever, one with a reader is no file either. The run says so and goes on.
+TEST_F(EndToEnd, ALogThatIsNoRegularFileIsToldAndTheBuildGoesOn)
+{
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    const std::string fifo = dir.file("log.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const RunOutput r = run({project, "/BUILD", "/STDOUT", "/LOG:" + fifo});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string told =
+        "The build log is not written: " + fifo + " (" + pm::errorText(ENXIO) + ")";
+    EXPECT_NE(r.err.find("pellmoor: " + told + "\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("> " + told + "\r\n"), std::string::npos) << r.out;
+    EXPECT_EQ(crlfLines(r.out).back(), "Result: 0");
+    // It is told once, not at every line of the build.
+    EXPECT_EQ(r.err.find(told, r.err.find(told) + 1), std::string::npos) << r.err;
 }
 
 TEST_F(EndToEnd, TheRunKeepsTheDesignersSettingsInTheUserFolder)
@@ -553,39 +639,13 @@ TEST_F(EndToEnd, AFailedBuildLeavesTheSetupOfTheLastGoodOne)
 // first puts its own setup in place.
 TEST_F(EndToEnd, ASecondBuildOfTheSameSetupLeavesTheFirstOneAlone)
 {
-    // Signing holds the first build with its setup written but not in place:
-    // the stub tool waits for "release" when it signs the setup's part.
-    const std::string tool = dir.file("sign.sh");
-    pm::test::writeBytes(tool, "#!/bin/sh\n"
-                               "for a; do last=$a; done\n"
-                               "case \"$last\" in *.part)\n"
-                               "  : > signing\n"
-                               "  n=0\n"
-                               "  while [ ! -e release ] && [ $n -lt 2400 ]; do sleep 0.05; n=$((n+1)); done;;\n"
-                               "esac\n"
-                               "exit 0\n");
-    ::chmod(tool.c_str(), 0755);
-    pm::test::writeBytes(dir.file("test.cer"), "certificate");
-    const std::string project = makeProject("app.pmr", [&](CDesignDoc &doc, const std::string &files) {
-        pm::test::writeBytes(files + "/readme.txt", "installed text\r\n");
-        addFile(doc, files, "readme.txt");
-        CBuildConfig &config = *doc.m_BuildConfigs.GetConfigs().front();
-        config.m_OutputFolder = dir.file("out");
-        config.m_Platform = 1;
-        config.m_CodeSignSetups = 1;
-        config.m_CodeSignLocation = tool;
-        config.m_CodeSigningTool = 0;
-        config.m_CodeSignCertificateFile = dir.file("test.cer");
-    });
+    const std::string project = makeProjectThatWaitsWhileSigning();
     fs::create_directories(dir.file("out"));
     pm::test::writeBytes(dir.file("out/setup.exe"), "the setup of an earlier build");
 
     pm::ChildProcess first;
     ASSERT_EQ(first.start(kProgram, {project, "/BUILD", "/LOG:first.log"}, dir.path(), true), 0);
-    // Bounded: the stub gives up after two minutes, and so does this wait.
-    for (int i = 0; i < 2400 && !fs::exists(dir.file("signing")) && !first.finished(); ++i)
-        first.waitForActivity(50);
-    ASSERT_TRUE(fs::exists(dir.file("signing"))) << pm::test::readBytes(dir.file("first.log"));
+    ASSERT_TRUE(waitUntilSigning(first)) << pm::test::readBytes(dir.file("first.log"));
 
     const RunOutput second = run({project, "/BUILD", "/STDOUT"});
     EXPECT_EQ(second.status, 3041 & 0xFF);
@@ -617,6 +677,72 @@ TEST_F(EndToEnd, TheSameSourcesBuildTheSameBytesWhateverTheirTimes)
     ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("files/readme.txt").c_str(), later, 0), 0);
     ASSERT_EQ(run({project, "/BUILD"}).status, 0);
     EXPECT_TRUE(pm::test::readBytes(dir.file("out/setup.exe")) == first);
+}
+
+// A runner's timeout (SIGTERM), Ctrl+C (SIGINT) or a closed terminal (SIGHUP)
+// stops the build as the Stop command does: no temporary folder or part is
+// left, the earlier setup stays, and the run ends with the cancel code.
+TEST_F(EndToEnd, AStopSignalEndsTheBuildAsACancelDoes)
+{
+    const std::string project = makeProjectThatWaitsWhileSigning();
+    fs::create_directories(dir.file("out"));
+    pm::test::writeBytes(dir.file("out/setup.exe"), "the setup of an earlier build");
+    ASSERT_TRUE(tempBuildFolders().empty());
+    for (const auto &[signal, name] : std::vector<std::pair<int, std::string>>{
+             {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(name);
+        fs::remove(dir.file("signing"));
+        pm::ChildProcess build;
+        ASSERT_EQ(build.start(kProgram, {project, "/BUILD", "/STDOUT"}, dir.path(), true), 0);
+        RunOutput before;
+        ASSERT_TRUE(waitUntilSigning(build, &before)) << before.out;
+        ASSERT_EQ(::kill(build.pid(), signal), 0);
+        const RunOutput r = finish(build, {}, std::move(before));
+        EXPECT_EQ(r.status, 1000 & 0xFF) << r.out << r.err;
+        EXPECT_NE(r.out.find("> Stop requested by " + name + "\r\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Error 1000: Build cancelled by user\r\n"), std::string::npos) << r.out;
+        ASSERT_FALSE(crlfLines(r.out).empty());
+        EXPECT_EQ(crlfLines(r.out).back(), "Result: 1000");
+        EXPECT_EQ(pm::test::readBytes(dir.file("out/setup.exe")), "the setup of an earlier build");
+        EXPECT_EQ(filesIn(dir.file("out")), std::vector<std::string>{"setup.exe"});
+        EXPECT_EQ(tempBuildFolders(), std::vector<std::string>{});
+    }
+}
+
+// A build killed outright (SIGKILL, a power cut) cleans up nothing: the next
+// build removes the temporary folder and the parts no running build holds.
+TEST_F(EndToEnd, WhatAKilledBuildLeftIsRemovedByTheNextOne)
+{
+    const std::string project = makeProjectThatWaitsWhileSigning();
+    pm::ChildProcess killed;
+    ASSERT_EQ(killed.start(kProgram, {project, "/BUILD"}, dir.path(), true), 0);
+    ASSERT_TRUE(waitUntilSigning(killed));
+    ASSERT_EQ(::kill(killed.pid(), SIGKILL), 0);
+    (void)finish(killed);
+    // The stub signing tool runs in a group of its own: it ends too.
+    const int stub = std::atoi(pm::test::readBytes(dir.file("signing.pid")).c_str());
+    ASSERT_GT(stub, 0);
+    ::kill(stub, SIGKILL);
+    const std::vector<std::string> left = tempBuildFolders();
+    ASSERT_EQ(left.size(), 1u);
+    std::vector<std::string> parts;
+    for (const std::string &name : filesIn(dir.file("out")))
+        if (name.size() > 5 && name.substr(name.size() - 5) == ".part")
+            parts.push_back(dir.file("out/" + name));
+    ASSERT_EQ(parts.size(), 1u);
+
+    pm::test::writeBytes(dir.file("release"), "");
+    const RunOutput next = run({project, "/BUILD", "/STDOUT"});
+    EXPECT_EQ(next.status, 0) << next.out;
+    EXPECT_NE(next.out.find("> Removed the temporary folder of an unfinished build: " +
+                            left.front() + "\r\n"),
+              std::string::npos)
+        << next.out;
+    EXPECT_NE(next.out.find("> Deleting part of an unfinished build: " + parts.front() + "\r\n"),
+              std::string::npos)
+        << next.out;
+    EXPECT_EQ(filesIn(dir.file("out")), std::vector<std::string>{"setup.exe"});
+    EXPECT_EQ(tempBuildFolders(), std::vector<std::string>{});
 }
 
 TEST_F(EndToEnd, WithoutADisplayOnlyTheDesignerRefusesToStart)

@@ -24,7 +24,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -418,6 +421,57 @@ TEST_F(BuildPipeline, TheTemporaryBuildFolderTakesTheFirstFreeNumberAndIsCleaned
     EXPECT_FALSE(fs::exists(fs::symlink_status(used)));
     EXPECT_TRUE(fs::exists(outside));
     EXPECT_TRUE(fs::exists(fixture.file("out")));
+}
+
+// A build holds its temporary folder locked while it runs: the folders no
+// running build holds were left by builds that were killed, and the next
+// build removes them. The folders a build makes for its temporary files are
+// its user's alone (0700), the levels above its own included.
+TEST_F(BuildPipeline, TemporaryFoldersNoBuildHoldsAreRemovedAndNewOnesArePrivate)
+{
+    const std::string base = fixture.file("made/for/builds");
+    doc->m_Preferences.m_TempFilesFolder = base;
+    fs::create_directories(base + "/_bw_pm_build_0");
+    std::ofstream(base + "/_bw_pm_build_0/BWDATA.DAT") << "left by a killed build";
+    fs::create_directories(base + "/_bw_pm_build_1");
+    fs::create_directories(base + "/_bw_pm_build_x");
+    fs::create_directories(fixture.file("elsewhere"));
+    std::ofstream(fixture.file("elsewhere/keep.txt")) << "keep";
+    fs::create_directory_symlink(fixture.file("elsewhere"), base + "/_bw_pm_build_7");
+    // A running build holds its folder.
+    const int held = ::open((base + "/_bw_pm_build_1").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    std::string used;
+    builder.hooks["InitializeArchive"] = [&] {
+        used = builder.GetTempBuildFolder();
+        return 0;
+    };
+    ASSERT_EQ(builder.Build(&settings), 0) << builder.lines.back();
+    ::close(held);
+    EXPECT_EQ(used, base + "/_bw_pm_build_2") << "the numbers were taken when it began";
+    EXPECT_TRUE(std::find(builder.lines.begin(), builder.lines.end(),
+                          "> Removed the temporary folder of an unfinished build: " + base +
+                              "/_bw_pm_build_0") != builder.lines.end())
+        << ::testing::PrintToString(builder.lines);
+    EXPECT_FALSE(fs::exists(base + "/_bw_pm_build_0"));
+    EXPECT_TRUE(fs::exists(base + "/_bw_pm_build_1")) << "held by its build";
+    EXPECT_TRUE(fs::exists(base + "/_bw_pm_build_x")) << "no build's name";
+    EXPECT_TRUE(fs::is_symlink(base + "/_bw_pm_build_7")) << "a link is never a build's folder";
+    EXPECT_TRUE(fs::exists(fixture.file("elsewhere/keep.txt")));
+
+    // A temporary-files folder that is not there (deleted since) is made
+    // again, as private as the build's own folder.
+    doc->m_Preferences.m_TempFilesFolder = fixture.file("new/levels");
+    used.clear();
+    ASSERT_EQ(builder.Build(&settings), 0) << builder.lines.back();
+    EXPECT_EQ(used, fixture.file("new/levels/_bw_pm_build_0"));
+    for (const char *level : {"new", "new/levels"}) {
+        struct stat info{};
+        ASSERT_EQ(::stat(fixture.file(level).c_str(), &info), 0) << level;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << level;
+    }
 }
 
 TEST(BuildTempFolder, FallsBackToTheSystemFolderWhenThePreferredOneCannotBeMade)

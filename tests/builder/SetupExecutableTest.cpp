@@ -564,38 +564,32 @@ TEST_F(SetupExecutable, AFailedBuildLeavesTheEarlierSetupAndNoPartFiles)
 }
 
 // The parts of other builds of the same setup: one that a running build
-// holds stops this build and is left alone; those of builds that ended
-// without cleaning up go once they are a minute old; the parts of other
-// setups in the folder are never touched.
-TEST_F(SetupExecutable, PartsOfOtherBuildsAreLeftToTheirBuildOrDeletedWhenStale)
+// holds stops this build and is left alone; those no running build holds
+// (of builds that were killed) go; other files of the folder are never
+// touched.
+TEST_F(SetupExecutable, PartsOfOtherBuildsAreLeftToTheirBuildOrDeletedWhenNoneHoldsThem)
 {
     addEntry("one.txt", std::string(4000, 'a'), true);
     writeBytes(output("setup.exe"), "earlier setup");
     ASSERT_EQ(prepare(0), 0);
-    const auto age = [&](const std::string &name, long long seconds) {
-        const std::time_t when = std::time(nullptr) - seconds;
-        const struct timespec times[2] = {{when, 0}, {when, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, output(name).c_str(), times, 0), 0);
-    };
     const std::vector<std::string> kept = {
-        "other.exe.a1b2c3d4e5.part",    // another setup's part
-        "setup.exe.backup.part",        // no tag of a build
-        "setup.exe.ABCDEFGHIJ.part",    // not one either (capitals)
-        "setup.exe.0123456789.part",    // a build that ended a moment ago
+        "other.exe.a1b2c3d4e5.part",  // another setup's part
+        "setup.exe.backup.part",      // no tag of a build
+        "setup.exe.ABCDEFGHIJ.part",  // not one either (capitals)
+        "setup.exe.a1b2c3d4e5.claim", // a part being made
     };
-    for (const std::string &name : kept) {
+    for (const std::string &name : kept)
         writeBytes(output(name), name);
-        age(name, 3600);
-    }
-    age("setup.exe.0123456789.part", 5);
-    for (const char *name : {"setup.exe.stale00001.part", "setup.2.stale00001.part",
-                             "setup.3.stale00002.part"}) {
+    const std::vector<std::string> stale = {
+        "setup.exe.stale00001.part", "setup.2.stale00001.part", // a killed build
+        "setup.3.stale00002.part", // a segment whose setup part is gone
+    };
+    for (const std::string &name : stale)
         writeBytes(output(name), name);
-        age(name, 3600);
-    }
 
-    // A running build holds its part locked.
+    // A running build holds its setup part locked; its segments go with it.
     writeBytes(output("setup.exe.running001.part"), "being written");
+    writeBytes(output("setup.2.running001.part"), "its segment");
     const int held = ::open(output("setup.exe.running001.part").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
@@ -606,11 +600,11 @@ TEST_F(SetupExecutable, PartsOfOtherBuildsAreLeftToTheirBuildOrDeletedWhenStale)
                   output("setup.exe.running001.part") + ")");
     EXPECT_EQ(readBytes(output("setup.exe")), "earlier setup");
     EXPECT_EQ(readBytes(output("setup.exe.running001.part")), "being written");
+    EXPECT_EQ(readBytes(output("setup.2.running001.part")), "its segment");
     EXPECT_FALSE(exists(output("setup.exe." + writer.GetPartTag() + ".part")));
 
     // Once it has ended, this build writes the setup.
     ::close(held);
-    age("setup.exe.running001.part", 3600);
     builder.lines.clear();
     ASSERT_EQ(generate(), 0) << ::testing::PrintToString(builder.lines);
     EXPECT_TRUE(pm::test::readSetup(output("setup.exe")).ok);
@@ -618,8 +612,9 @@ TEST_F(SetupExecutable, PartsOfOtherBuildsAreLeftToTheirBuildOrDeletedWhenStale)
     expected.push_back("setup.exe");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(filesIn(dir.file("out")), expected);
-    for (const char *name : {"setup.exe.running001.part", "setup.exe.stale00001.part",
-                             "setup.2.stale00001.part", "setup.3.stale00002.part"})
+    std::vector<std::string> deleted = stale;
+    deleted.insert(deleted.end(), {"setup.exe.running001.part", "setup.2.running001.part"});
+    for (const std::string &name : deleted)
         EXPECT_TRUE(builder.logged("> Deleting part of an unfinished build: " + output(name)))
             << name;
 }
