@@ -599,8 +599,8 @@ std::string CSetupArchiveWriter::FindOtherBuild(const std::string &fileName)
     ::closedir(dir);
     for (const auto &[tag, parts] : others) {
         if (!parts.setup.empty()) {
-            const int fd =
-                ::open(native(parts.setup).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+            const int fd = ::open(native(parts.setup).c_str(),
+                                  O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
             if (fd >= 0) {
                 const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
                 ::close(fd);

@@ -700,7 +700,8 @@ TEST_F(EndToEnd, AStopSignalEndsTheBuildAsACancelDoes)
         const RunOutput r = finish(build, {}, std::move(before));
         EXPECT_EQ(r.status, 1000 & 0xFF) << r.out << r.err;
         EXPECT_NE(r.out.find("> Stop requested by " + name + "\r\n"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("Error 1000: Build cancelled by user\r\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Error 1000: Build cancelled by user\r\n"), std::string::npos)
+            << r.out;
         ASSERT_FALSE(crlfLines(r.out).empty());
         EXPECT_EQ(crlfLines(r.out).back(), "Result: 1000");
         EXPECT_EQ(pm::test::readBytes(dir.file("out/setup.exe")), "the setup of an earlier build");

@@ -596,8 +596,8 @@ TEST_F(SetupExecutable, PartsOfOtherBuildsAreLeftToTheirBuildOrDeletedWhenNoneHo
     builder.lines.clear();
     EXPECT_EQ(generate(), 3041);
     EXPECT_EQ(builder.messages().back(),
-              "Error 3041: Another build is writing the same setup: " + output("setup.exe") + " (" +
-                  output("setup.exe.running001.part") + ")");
+              "Error 3041: Another build is writing the same setup: " + output("setup.exe") +
+                  " (" + output("setup.exe.running001.part") + ")");
     EXPECT_EQ(readBytes(output("setup.exe")), "earlier setup");
     EXPECT_EQ(readBytes(output("setup.exe.running001.part")), "being written");
     EXPECT_EQ(readBytes(output("setup.2.running001.part")), "its segment");
