@@ -1,11 +1,14 @@
 #include "app/InteractiveBuild.h"
 
+#include "platform/Clock.h"
+
 #include "builder/pipeline/CSetupBuilderGUI.h"
 #include "project/build/BuildConfigSnapshot.h"
 #include "project/build/CBuildConfig.h"
 #include "document/CDesignDoc.h"
 
 #include "foundation/text/CaseFold.h"
+#include "platform/Clock.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
@@ -103,6 +106,7 @@ int runInteractiveBuild(CDesignDoc &document, BuildCommandWindows &windows,
     const CPreferences &prefs = document.m_Preferences;
     InteractiveBuilder builder(prefs.m_ReportStatusDuringBuild != 0);
     builder.SetDocument(&document);
+    builder.SetLatestFileTime(sourceDateEpoch());
     builder.m_OutputPane = windows.OutputLog();
     CPMR7BuildSettings settings;
 

@@ -6,16 +6,20 @@
 #include "builder/steps/SetupImageConverter.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/Clock.h"
+#include "platform/HostFile.h"
+#include "platform/StopSignals.h"
 #include "document/CDesignDoc.h"
 #include "document/SaveAsCurrentVersion.h"
 #include "project/shell/DesignApplication.h"
 #include "project/shell/RecentFileList.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 namespace pm {
 
@@ -23,21 +27,6 @@ namespace {
 
 // The file of the user's settings profile ("AppData.ini").
 constexpr int kProfileFile = 12;
-
-// SOURCE_DATE_EPOCH, when it holds a plain count of seconds: a build made
-// again from the same sources then shows the same time.
-std::optional<std::int64_t> sourceDateEpoch()
-{
-    const char *text = std::getenv("SOURCE_DATE_EPOCH");
-    if (text == nullptr || *text == '\0')
-        return std::nullopt;
-    std::int64_t seconds = 0;
-    const char *end = text + std::strlen(text);
-    const auto [stop, error] = std::from_chars(text, end, seconds);
-    if (error != std::errc() || stop != end || seconds < 0)
-        return std::nullopt;
-    return seconds;
-}
 
 // Writes a failure that ends the run before a build: on standard output with
 // "/STDOUT" only, never into the log.
@@ -59,10 +48,13 @@ bool openProject(CDesignDoc &doc, DesignApplication &app, const std::string &pat
     if (doc.OnOpenDocument(path))
         return true;
     // A file that could not be read has been reported by the document; one
-    // that does not exist has not.
-    if (app.m_exitCode != -4)
+    // that does not exist has not: the system says why.
+    if (app.m_exitCode != -4) {
+        struct stat info{};
+        const int error = ::stat(path.c_str(), &info) != 0 ? errno : ENOENT;
         reportFailure(app, -4, "Error (-4): Unattended build failed.  Could not open project file: "
-                                   + path);
+                                   + path + " (" + errorText(error) + ")");
+    }
     return false;
 }
 
@@ -88,6 +80,7 @@ int buildProject(CDesignDoc &doc, DesignApplication &app, SetupBuilderUnattended
 
     builder.SetDocument(&doc);
     builder.SetClock(clock);
+    builder.SetLatestFileTime(sourceDateEpoch());
     // The builder reads a cleared flag as a cancel request, so the flag is
     // set for exactly the time of the build.
     doc.SetBuilding(1);
@@ -100,6 +93,10 @@ int buildProject(CDesignDoc &doc, DesignApplication &app, SetupBuilderUnattended
 
 int runUnattendedBuild(const CommandLine &commandLine)
 {
+    // A runner's timeout or Ctrl+C stops the build as the Stop command does:
+    // its temporary folder and parts go, the earlier setup stays, and the
+    // run ends with the cancel code.
+    const ScopedStopSignals stopSignals;
     const CDirectoryManager &folders = *CDirectoryManager::GetInstance();
     HeadlessApplication app(folders.GetFilePath(kProfileFile));
     applyCommandLine(commandLine, app);
