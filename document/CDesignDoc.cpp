@@ -488,9 +488,9 @@ void CDesignDoc::fillSerializeData(CPMRDocSerializeData &data)
 
 bool CDesignDoc::OnOpenDocument(std::string_view path)
 {
+    // A host path as the user gave it (a "\\" in it is part of a name).
     struct stat info {};
-    const std::string native = pm::toNativePath(path);
-    const bool exists = ::stat(native.c_str(), &info) == 0;
+    const bool exists = ::stat(std::string(path).c_str(), &info) == 0;
     if (exists && !m_app.m_unattended && (info.st_mode & S_IWUSR) == 0) {
         const std::string question =
             "The file \"" + std::string(path)
@@ -556,17 +556,24 @@ bool CDesignDoc::ReadProjectFile(std::string_view path)
     serializer.SetData(&data);
     const bool ok = serializer.LoadFromFile(path);
     if (!ok) {
+        std::string text = serializer.GetErrorText();
+        if (text.empty())
+            text = "Failed to read the \"" + serializer.GetFailedSection()
+                   + "\" section of the project file.";
+        // What the XML document knows of a damaged file: the problem and its
+        // byte offset.
+        if (!serializer.GetXmlProblem().empty()) {
+            if (!text.empty() && text.back() == '.')
+                text.pop_back();
+            text += ": " + serializer.GetXmlProblem() + ".";
+        }
         if (m_app.m_unattended) {
             if (m_app.m_standardOutput)
                 m_app.WriteUnattendedLine(
                     "Error (-4): Unattended build failed.  Could not open project file: "
-                    + std::string(path));
+                    + std::string(path) + " (" + text + ")");
             m_app.m_exitCode = -4;
         } else {
-            std::string text = serializer.GetErrorText();
-            if (text.empty())
-                text = "Failed to read the \"" + serializer.GetFailedSection()
-                       + "\" section of the project file.";
             showError(text, "Error Loading Document");
         }
     } else {

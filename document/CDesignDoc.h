@@ -48,6 +48,9 @@ class FolderPicker;
 // the managers of the data folder's content and the designer's preferences,
 // with its undo history and its project file. The core is handed the document
 // (or one of the views it gives of itself); only the program makes one global.
+// For as long as it lives the document is what the screens ask of their
+// project (pm::screenProjectServices()) and where new build configurations
+// take their defaults: whoever makes a document gets both.
 class CDesignDoc : public CUndo,
                    public pm::ScreenProjectServices,
                    public pm::LuaConversionProject,
@@ -260,4 +263,9 @@ private:
     bool m_modified = false;
     std::vector<pm::FileListView *> m_views;
     pm::DocumentNotifier m_changes;
+    // What the document gives the screens and every new build configuration,
+    // installed for the document's whole life (last: made after everything
+    // it answers from, gone before it).
+    pm::ScopedOverride<pm::ScreenProjectServices> m_installedServices{*this};
+    pm::ScopedOverride<BuildConfigDefaults> m_installedDefaults{*this};
 };

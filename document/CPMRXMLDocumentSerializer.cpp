@@ -245,6 +245,7 @@ void CPMRXMLDocumentSerializer::SetData(CPMRDocSerializeData *data)
     m_data = data;
     m_errorText.clear();
     m_failedSection.clear();
+    m_xmlProblem.clear();
 }
 
 bool CPMRXMLDocumentSerializer::fail(std::string text)
@@ -300,12 +301,19 @@ bool CPMRXMLDocumentSerializer::LoadFromFile(std::string_view path)
 {
     if (path.empty())
         return fail("Filename cannot be empty.");
+    // The project's path is a host path as the user gave it: a "\\" in it
+    // is part of a name.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(pm::toNativePath(path), ec))
+    if (!std::filesystem::is_regular_file(std::string(path), ec))
         return fail("File not found.");
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::toNativePath(path)))
+    if (!doc.LoadFile(path)) {
+        const pm::Status why = pm::xmlLoadStatus(doc, path);
+        m_xmlProblem = doc.GetResult();
+        if (why.offset() != 0 && m_xmlProblem.find(" at offset ") == std::string::npos)
+            m_xmlProblem += " at offset " + std::to_string(why.offset());
         return fail("Invalid XML file.");
+    }
     doc.RewindDocument();
     if (doc.FindNextNode(CXmlDocument::NodeProcessingInstruction) == 0) {
         // An undeclared file is read with the declaration in front of its text.

@@ -34,6 +34,9 @@ public:
     bool CheckHeaders(CXmlDocument &doc);
 
     std::string GetErrorText() const { return m_errorText; }
+    // What the XML document said of a file that would not parse, with its
+    // byte offset ("Root element has sibling at offset 18"); "" otherwise.
+    const std::string &GetXmlProblem() const { return m_xmlProblem; }
     // The "ProductVersion" of the file read last.
     const std::string &GetProductVersion() const { return m_productVersion; }
     // The section whose reading failed last ("" when none did); names the
@@ -48,4 +51,5 @@ private:
     CPMRDocSerializeData *m_data = nullptr;
     std::string m_errorText;
     std::string m_failedSection;
+    std::string m_xmlProblem;
 };

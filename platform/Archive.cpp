@@ -35,10 +35,12 @@ static std::string atOffset(std::uint64_t offset)
 
 std::string ArchiveTextWarning::message() const
 {
-    return (item.empty() ? std::string("A text") : quoted(item)) + ": " + std::to_string(unmappable)
-        + (unmappable == 1 ? " character" : " characters") + " of " + quoted(text)
-        + " cannot be held in the setup's character set (Windows-1252) and"
-        + (unmappable == 1 ? " was" : " were") + " written as \"?\".";
+    const std::string start = (item.empty() ? std::string("A text") : quoted(item)) + ": "
+        + std::to_string(unmappable) + (unmappable == 1 ? " character" : " characters") + " of "
+        + quoted(text) + " cannot be held in the setup's character set (Windows-1252)";
+    if (setupName)
+        return start + ", so the setup could not create a file or folder of that name.";
+    return start + " and" + (unmappable == 1 ? " was" : " were") + " written as \"?\".";
 }
 
 Archive::Archive(ArchiveStream &stream, Mode mode, const ArchiveRegistry &registry)
@@ -140,13 +142,23 @@ Archive &Archive::operator>>(double &value)
 
 Archive &Archive::operator<<(HostPathField field)
 {
+    m_writingSetupName = field.setupName;
     if (!m_hostPathsInWindowsForm) {
         writeString(field.path);
-        return *this;
+    } else {
+        std::string windows(field.path);
+        std::replace(windows.begin(), windows.end(), '/', '\\');
+        writeString(windows);
     }
-    std::string windows(field.path);
-    std::replace(windows.begin(), windows.end(), '/', '\\');
-    writeString(windows);
+    m_writingSetupName = false;
+    return *this;
+}
+
+Archive &Archive::operator<<(SetupNameField field)
+{
+    m_writingSetupName = true;
+    writeString(field.name);
+    m_writingSetupName = false;
     return *this;
 }
 
@@ -159,7 +171,8 @@ void Archive::writeString(std::string_view text)
         encoded = m_codec->encode(text, unmappable);
         bytes = encoded;
         if (unmappable > 0) {
-            ArchiveTextWarning warning{m_item, std::string(text), unmappable};
+            ArchiveTextWarning warning{m_item, std::string(text), unmappable,
+                                       m_writingSetupName};
             if (m_warningSink)
                 m_warningSink(warning);
             else

@@ -48,14 +48,26 @@ struct ArchiveTextWarning
     std::string item;  // what was being written, as the writer named it
     std::string text;  // the text as the program holds it
     std::size_t unmappable = 0;
+    // The text is the name of a file or folder that the setup creates (or the
+    // path that ends in one): a name it cannot hold is a fault, not a warning.
+    bool setupName = false;
 
     std::string message() const;
 };
 
 // A host path of this machine, as a record writes it: `ar << HostPathField{m_Source}`.
+// `setupName`: the setup creates a file of the path's name.
 struct HostPathField
 {
     std::string_view path;
+    bool setupName = false;
+};
+
+// The name of a file or folder that the setup creates on the end user's
+// machine (a target path ends in one): `ar << SetupNameField{m_Dest}`.
+struct SetupNameField
+{
+    std::string_view name;
 };
 
 // The archive: records write their fields into it and read them back, in the
@@ -136,6 +148,7 @@ public:
     Archive &operator<<(const char *text) { writeString(text); return *this; }
     // A string, in Windows form when the archive asks for it.
     Archive &operator<<(HostPathField field);
+    Archive &operator<<(SetupNameField field);
 
     Archive &operator>>(bool &value);
     Archive &operator>>(char &value) { return readInto(value); }
@@ -269,6 +282,7 @@ private:
     std::vector<ArchiveTextWarning> m_warnings;
     std::string m_item;
     bool m_hostPathsInWindowsForm = false;
+    bool m_writingSetupName = false;
 
     // One counter for classes and objects; 0 stands for null.
     std::uint32_t m_nextIndex = 1;

@@ -1,5 +1,8 @@
 #include "platform/Clock.h"
 
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace pm {
@@ -13,6 +16,19 @@ const Clock &systemClock()
 {
     static const SystemClock clock;
     return clock;
+}
+
+std::optional<std::int64_t> sourceDateEpoch()
+{
+    const char *text = std::getenv("SOURCE_DATE_EPOCH");
+    if (text == nullptr || *text == '\0')
+        return std::nullopt;
+    std::int64_t seconds = 0;
+    const char *end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, seconds);
+    if (error != std::errc() || stop != end || seconds < 0)
+        return std::nullopt;
+    return seconds;
 }
 
 LocalTime toLocalTime(std::int64_t unixSeconds)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace pm {
 
@@ -50,6 +51,11 @@ private:
 
 // The one system clock, for callers that are given none.
 const Clock &systemClock();
+
+// SOURCE_DATE_EPOCH, when it holds a plain count of seconds: a build made
+// again from the same sources then shows the same time, and no file time it
+// records is later than that.
+std::optional<std::int64_t> sourceDateEpoch();
 
 // The one conversion to local time (the process's TZ; UTC when it is unset or
 // unknown). A moment the system cannot convert gives 1970-01-01 00:00:00.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 namespace pm {
 
@@ -12,12 +15,15 @@ namespace pm {
 // file defines as `defaultService<Service>()`. The code that uses it asks
 // `Replaceable<Service>::current()`, usually through the service's own
 // accessor (pm::userInteraction(), ...). Whoever replaces it, the desktop
-// program for the whole run or a test for one case, does so for a scope:
+// program for the whole run, an object for its own life or a test for one
+// case, does so for a scope:
 //
 //     pm::ScopedOverride<pm::UserInteraction> answering(recorder);
 //
-// The installed object is not owned and must outlive the scope. Scopes nest;
-// the end of one restores what was installed before it.
+// The installed object is not owned and must outlive the scope. The newest
+// scope that still lives is the one in use. Scopes may end in any order (a
+// document replaced by a new one ends after the new one began): the end of one
+// takes only that one away, so a scope that has ended is never used again.
 template <class Service>
 Service &defaultService();
 
@@ -42,10 +48,40 @@ public:
 private:
     friend class ScopedOverride<Service>;
 
+    struct Installed
+    {
+        std::mutex lock;
+        // The living scopes' services, oldest first.
+        std::vector<Service *> scopes;
+    };
+
     static std::atomic<Service *> &slot()
     {
         static std::atomic<Service *> installed{nullptr};
         return installed;
+    }
+    static Installed &installed()
+    {
+        static Installed list;
+        return list;
+    }
+    static void push(Service &service)
+    {
+        Installed &list = installed();
+        const std::lock_guard<std::mutex> hold(list.lock);
+        list.scopes.push_back(&service);
+        slot().store(&service, std::memory_order_release);
+    }
+    static void remove(Service &service)
+    {
+        Installed &list = installed();
+        const std::lock_guard<std::mutex> hold(list.lock);
+        // The newest entry of this service is the one its scope added.
+        const auto newest = std::find(list.scopes.rbegin(), list.scopes.rend(), &service);
+        if (newest != list.scopes.rend())
+            list.scopes.erase(std::next(newest).base());
+        slot().store(list.scopes.empty() ? nullptr : list.scopes.back(),
+                     std::memory_order_release);
     }
 };
 
@@ -53,19 +89,16 @@ template <class Service>
 class ScopedOverride
 {
 public:
-    explicit ScopedOverride(Service &service)
-        : m_previous(Replaceable<Service>::slot().exchange(&service, std::memory_order_acq_rel))
+    explicit ScopedOverride(Service &service) : m_service(service)
     {
+        Replaceable<Service>::push(service);
     }
-    ~ScopedOverride()
-    {
-        Replaceable<Service>::slot().store(m_previous, std::memory_order_release);
-    }
+    ~ScopedOverride() { Replaceable<Service>::remove(m_service); }
     ScopedOverride(const ScopedOverride &) = delete;
     ScopedOverride &operator=(const ScopedOverride &) = delete;
 
 private:
-    Service *m_previous;
+    Service &m_service;
 };
 
 } // namespace pm

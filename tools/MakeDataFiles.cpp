@@ -1,12 +1,17 @@
 // Writes the data folder's files that the program itself makes: the default
 // screens file and its screen files, the Default theme with its banner images,
-// the default session variables, the default filters and the global variable
-// names. `--images` writes the theme's images only (the build does that, since
-// no image is kept in the sources); without it every file is written.
+// the default session variables, the default filters, the global variable
+// names and a reference page per built-in action. `--images` writes the
+// theme's images only, `--action-help` the action pages only, from the
+// folder's action definitions (the build does both, since neither is kept in
+// the sources); without an option every file is written.
 //
-//     pellmoor_make_data [--images] <data folder>
+//     pellmoor_make_data [--images | --action-help] <data folder>
 
 #include "foundation/files/SaveFile.h"
+#include "scripting/actions/ActionHelp.h"
+#include "scripting/actions/CActionTemplateManager.h"
+#include "scripting/conversion/HtmlText.h"
 #include "foundation/images/BitmapWriter.h"
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
@@ -188,20 +193,85 @@ bool writeGlobalVariables(const std::string &data)
     return doc.SaveFile(data + "/Data/_globalvars.xml") || fail("cannot write _globalvars.xml");
 }
 
+// The reference page of a built-in action, made from its definition: the
+// call with its types, what it does, each argument and what it returns.
+std::string actionPage(const CActionTemplate &action)
+{
+    using pm::escapeHtmlText;
+    const std::string name = escapeHtmlText(action.m_Name);
+    std::string page = "<html><head><meta charset=\"utf-8\"><title>" + name
+                       + "</title></head><body>\n<h1>" + name + "</h1>\n<pre>"
+                       + escapeHtmlText(action.GetPrototype()) + "</pre>\n<p>"
+                       + escapeHtmlText(action.m_Description) + "</p>\n";
+    page += "<h2>Arguments</h2>\n";
+    if (action.m_Arguments.empty()) {
+        page += "<p>None.</p>\n";
+    } else {
+        page += "<table border=\"1\" cellpadding=\"3\">\n"
+                "<tr><th>Name</th><th>Type</th><th>Description</th></tr>\n";
+        for (const auto &argument : action.m_Arguments) {
+            std::string description = escapeHtmlText(argument->m_Description);
+            if (!argument->m_Required) {
+                description += argument->m_Default.empty()
+                                   ? std::string(" (optional)")
+                                   : " (optional; " + escapeHtmlText(argument->m_Default)
+                                         + " when left out)";
+            }
+            page += "<tr><td>" + escapeHtmlText(argument->m_Name) + "</td><td>"
+                    + escapeHtmlText(argument->m_Type) + "</td><td>" + description
+                    + "</td></tr>\n";
+        }
+        page += "</table>\n";
+    }
+    page += "<h2>Returns</h2>\n<p>"
+            + (action.m_ReturnValueType == "nil" ? std::string("Nothing.")
+                                                  : escapeHtmlText(action.m_ReturnValueType))
+            + "</p>\n</body></html>\n";
+    return page;
+}
+
+// A name that can stand in a file name as it is ("Dialog.Message").
+bool isPlainName(const std::string &name)
+{
+    return !name.empty() && name.front() != '.'
+           && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                     "0123456789_.")
+                  == std::string::npos;
+}
+
+bool writeActionHelp(const std::string &data)
+{
+    CActionTemplateManager actions;
+    if (!actions.LoadFolder(data + "/Data/Actions"))
+        return fail("cannot read the action definitions in " + data + "/Data/Actions");
+    fs::create_directories(data + "/Docs/help/Program_Reference/Actions");
+    for (const auto &action : actions.GetTemplates()) {
+        if (!isPlainName(action->m_Name))
+            return fail("the action name \"" + action->m_Name + "\" cannot name a help page");
+        const std::string path = data + "/Docs/help" + pm::actionHelpPagePath(action->m_Name);
+        if (!pm::saveFileContents(path, actionPage(*action)).ok())
+            return fail("cannot write " + path);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const bool imagesOnly = argc == 3 && std::string(argv[1]) == "--images";
-    if (argc != 2 && !imagesOnly) {
-        std::fprintf(stderr, "usage: pellmoor_make_data [--images] <data folder>\n");
+    const std::string option = argc == 3 ? argv[1] : "";
+    if (argc != 2 && option != "--images" && option != "--action-help") {
+        std::fprintf(stderr, "usage: pellmoor_make_data [--images | --action-help] <data folder>\n");
         return 2;
     }
     const std::string data = argv[argc - 1];
     fs::create_directories(data + "/Data");
-    bool ok = writeImages(data);
-    if (!imagesOnly)
-        ok = writeTheme(data) && writeScreens(data) && writeSessionVariables(data)
-             && writeFilters(data) && writeGlobalVariables(data) && ok;
+    if (option == "--images")
+        return writeImages(data) ? 0 : 1;
+    if (option == "--action-help")
+        return writeActionHelp(data) ? 0 : 1;
+    const bool ok = writeImages(data) && writeTheme(data) && writeScreens(data)
+                    && writeSessionVariables(data) && writeFilters(data)
+                    && writeGlobalVariables(data) && writeActionHelp(data);
     return ok ? 0 : 1;
 }

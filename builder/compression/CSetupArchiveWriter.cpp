@@ -61,9 +61,15 @@ void removeFile(const std::string &hostPath)
 
 } // namespace
 
-CSetupArchiveWriter::CSetupArchiveWriter() : m_WorkBuffer(WorkBufferBytes) {}
+CSetupArchiveWriter::CSetupArchiveWriter()
+    : m_WorkBuffer(WorkBufferBytes), m_PartTag(pm::randomNameSuffix())
+{
+}
 
-CSetupArchiveWriter::~CSetupArchiveWriter() = default;
+CSetupArchiveWriter::~CSetupArchiveWriter()
+{
+    ReleaseOutput();
+}
 
 void CSetupArchiveWriter::SetTempFolder(const std::string &folder)
 {
@@ -313,7 +319,7 @@ int CSetupArchiveWriter::CompressFiles(const CCompressionType &configured)
             if (done->code != LzmaNoError) {
                 queue.clear();
                 m_LastErrorText = LzmaCodecErrorText(done->code);
-                builder.Error(m_LastErrorText, CompressionCode);
+                builder.Error(m_LastErrorText + ": " + entry.m_FullName, CompressionCode);
                 DeleteNumberedTempFiles();
                 return CompressionCode;
             }

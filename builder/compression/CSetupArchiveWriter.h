@@ -122,10 +122,21 @@ public:
     // stored (over 255 bytes, or outside Windows-1252).
     int AddHeaderFile(const std::string &source, const std::string &name, int archiveFd,
                       int type);
-    // The temporary archive copied to "<folder>/<name>.part", then the data
-    // part, split into "<base>.<n>.part" segments when `segmentSize` is not 0.
+    // The temporary archive copied to "<folder>/<name>.<tag>.part", then the
+    // data part, split into "<base>.<n>.<tag>.part" segments when
+    // `segmentSize` is not 0. The tag is this writer's own, so two builds
+    // never write into one file; the setup's part is locked from before it
+    // has its name until the build lets it go, and a build that finds the
+    // part of another running build of the same setup stops with 3041. The
+    // parts no running build holds (of killed builds) are deleted.
     int WriteOutput(const std::string &outputFolder, const std::string &fileName,
                     std::uint64_t segmentSize);
+    // Holds `path` instead of the setup's part: the file a tool is about to
+    // put in its place (signing writes a new file). False when it cannot be
+    // locked.
+    bool HoldOutput(const std::string &path);
+    // This writer's tag in the names of its parts.
+    const std::string &GetPartTag() const { return m_PartTag; }
     int AppendFileToArchive(const std::string &path);
     // Appends at the archive's end; `offset` receives where the bytes begin.
     int AppendBytesToArchive(const void *bytes, std::size_t count,
@@ -143,7 +154,8 @@ public:
     // Writes the first output file's size into its setup-size field: 0, or
     // the system's error number.
     int WriteSetupSize(std::uint64_t *written = nullptr);
-    // Renames every written file into place, then deletes the old segments
+    // Renames every written file into place, the setup last (its locked part
+    // shows the build running until then), then deletes the old segments
     // this build did not write. 0 or 3020.
     int CommitOutput();
     // Deletes every file WriteOutput wrote that was not renamed into place.
@@ -166,6 +178,10 @@ private:
     int PlaceItem(const std::string &path, std::uint64_t size, int &fd, std::uint64_t &current,
                   std::uint64_t segmentSize, const std::string &base, int &segment);
     void DeleteOldSegments();
+    // The setup's part of another running build of the same setup, or "";
+    // deletes the parts of builds that ended long enough ago.
+    std::string FindOtherBuild(const std::string &fileName);
+    void ReleaseOutput();
 
     std::string m_ArchivePath;
     std::string m_TempFolder;
@@ -190,6 +206,10 @@ private:
     std::string m_OutputFolder;
     std::string m_SegmentBase;
     bool m_OutputCommitted = false;
+    std::string m_PartTag;
+    // The locks on the setup's part (and on a signed file that took its
+    // place) while this build holds it.
+    std::vector<int> m_OutputLocks;
     std::vector<unsigned char> m_CopyBuffer;
     const pm::EncoderAllocator *m_Allocator = nullptr;
     std::uint64_t m_MemoryBudget = 0;

@@ -145,7 +145,8 @@ std::vector<std::string> codeSignArguments(const CodeSignSettings &settings,
 }
 
 int codeSign(const CodeSignSettings &settings, std::string_view file,
-             CSetupBuilderBase &builder, CBWExecute::CRedirectReceiver &receiver)
+             CSetupBuilderBase &builder, CBWExecute::CRedirectReceiver &receiver,
+             const std::function<void(const std::string &)> &beforeReplace)
 {
     if (!settings.codeSignSetups)
         return 0;
@@ -189,11 +190,19 @@ int codeSign(const CodeSignSettings &settings, std::string_view file,
     int exitCode = 0;
     int result = CBWExecute::Execute(receiver, command, {}, &exitCode);
     if (oss) {
-        if (result == 0 && exitCode == 0 &&
-            ::rename(signedFile.c_str(), std::string(file).c_str()) != 0)
-            result = errno;
+        if (result == 0 && exitCode == 0) {
+            if (beforeReplace)
+                beforeReplace(signedFile);
+            if (::rename(signedFile.c_str(), std::string(file).c_str()) != 0)
+                result = errno;
+        }
         if (result != 0 || exitCode != 0)
             ::unlink(signedFile.c_str());
+    }
+    // The build was stopped while the tool ran: the tool's group was ended.
+    if (result == CBWExecute::Cancelled) {
+        builder.Error("Build cancelled by user", 1000);
+        return 1000;
     }
     if (result != 0 || exitCode != 0)
         return failedRun(builder, result, exitCode);

@@ -3,6 +3,7 @@
 #include "builder/pipeline/CSetupBuilderBase.h"
 #include "foundation/process/CBWExecute.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,11 @@ std::vector<std::string> codeSignArguments(const CodeSignSettings &settings,
 // Gives 0 (also when signing is off), or 4300 to 4304. osslsigncode signs into
 // a new file beside `file` that replaces it only after a successful run. The
 // arguments are never shown: passwords travel in them.
+// `beforeReplace` is told the signed file's path just before it takes the
+// place of `file` (osslsigncode signs into a new file), so that a build can
+// hold it as it held the file. A cancel while the tool runs is 1000.
 int codeSign(const CodeSignSettings &settings, std::string_view file,
-             CSetupBuilderBase &builder, CBWExecute::CRedirectReceiver &receiver);
+             CSetupBuilderBase &builder, CBWExecute::CRedirectReceiver &receiver,
+             const std::function<void(const std::string &)> &beforeReplace = {});
 
 } // namespace pm

@@ -23,6 +23,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <sys/file.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +56,7 @@ constexpr int OpenSourceCode = 3037;
 constexpr int SeekSourceCode = 3038;
 constexpr int ReadSourceCode = 3039;
 constexpr int WriteOutputCode = 3040;
+constexpr int OutputTakenCode = 3041;
 constexpr int ManifestWarningCode = 7250;
 
 constexpr std::size_t ArchiveChunkBytes = 32768;
@@ -99,6 +102,44 @@ void putLe(unsigned char *out, std::uint64_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         out[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// Takes the exclusive lock that shows a build holding a file; waits only for
+// another build's look at it, which is brief. A file system without locks
+// counts as held: the build still writes only its own parts, the others
+// merely cannot see it running.
+bool lockHeld(int fd)
+{
+    if (::flock(fd, LOCK_EX) == 0)
+        return true;
+    return errno == ENOLCK || errno == EOPNOTSUPP;
+}
+
+// The tag of a part's name: ten letters and digits.
+bool isPartTag(std::string_view tag)
+{
+    return tag.size() == 10 && std::all_of(tag.begin(), tag.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+           });
+}
+
+// The tag of "<fileName>.<tag>.part" (the setup's part; `setup` true) or of
+// "<base>.<n>.<tag>.part" (a segment's); "" for any other name.
+std::string partTagOf(std::string_view name, const std::string &fileName, const std::string &base,
+                      bool &setup)
+{
+    constexpr std::string_view suffix = ".part";
+    if (name.size() <= suffix.size() || name.substr(name.size() - suffix.size()) != suffix)
+        return {};
+    const std::string_view stem = name.substr(0, name.size() - suffix.size());
+    const std::size_t dot = stem.rfind('.');
+    if (dot == std::string_view::npos || !isPartTag(stem.substr(dot + 1)))
+        return {};
+    const std::string target(stem.substr(0, dot));
+    setup = target == fileName;
+    if (!setup && !CSetupArchiveWriter::IsSegmentName(target, base))
+        return {};
+    return std::string(stem.substr(dot + 1));
 }
 
 std::string joinFolder(const std::string &folder, const std::string &name)
@@ -463,12 +504,118 @@ int CSetupArchiveWriter::OpenOutputPart(const std::string &path, int &fd)
     if (fd >= 0)
         ::close(fd);
     fd = -1;
-    const std::string part = path + ".part";
+    // A name of this build's own, made by this open alone: no other build
+    // writes into it, and this build renames nothing but its own.
+    const std::string part = path + "." + m_PartTag + ".part";
+    const bool setup = m_OutputFiles.empty();
+    // The setup's part is locked before it has its name, so that it shows
+    // its build running for as long as it exists (its segments follow it).
+    const std::string made = setup ? path + "." + m_PartTag + ".claim" : part;
+    fd = ::open(native(made).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return OpenOutputCode;
+    if (setup) {
+        const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        const bool locked = lock >= 0 && lockHeld(lock);
+        if (!locked || ::rename(native(made).c_str(), native(part).c_str()) != 0) {
+            const int error = errno;
+            if (lock >= 0)
+                ::close(lock);
+            ::close(fd);
+            fd = -1;
+            ::unlink(native(made).c_str());
+            errno = error;
+            return OpenOutputCode;
+        }
+        ReleaseOutput();
+        m_OutputLocks.push_back(lock);
+    }
     m_OutputFiles.push_back({part, path});
-    const std::string nativePart = native(part);
-    ::unlink(nativePart.c_str());
-    fd = ::open(nativePart.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    return fd >= 0 ? 0 : OpenOutputCode;
+    return 0;
+}
+
+bool CSetupArchiveWriter::HoldOutput(const std::string &path)
+{
+    const int fd = ::open(native(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    // A file this build holds already (a tool that signs in place).
+    struct stat now{};
+    if (::fstat(fd, &now) != 0) {
+        ::close(fd);
+        return false;
+    }
+    for (const int lock : m_OutputLocks) {
+        struct stat held{};
+        if (::fstat(lock, &held) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino) {
+            ::close(fd);
+            return true;
+        }
+    }
+    if (!lockHeld(fd)) {
+        ::close(fd);
+        return false;
+    }
+    // The file it replaces stays held too: the part's name is never free of
+    // this build's lock until the build lets it go.
+    m_OutputLocks.push_back(fd);
+    return true;
+}
+
+void CSetupArchiveWriter::ReleaseOutput()
+{
+    for (const int lock : m_OutputLocks)
+        ::close(lock);
+    m_OutputLocks.clear();
+}
+
+std::string CSetupArchiveWriter::FindOtherBuild(const std::string &fileName)
+{
+    struct Parts
+    {
+        std::string setup;
+        std::vector<std::string> all;
+    };
+    std::map<std::string, Parts> others;
+    DIR *dir = ::opendir(native(m_OutputFolder).c_str());
+    if (dir == nullptr)
+        return {};
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        bool setup = false;
+        const std::string tag = partTagOf(name, fileName, m_SegmentBase, setup);
+        if (tag.empty() || tag == m_PartTag)
+            continue;
+        const std::string path = joinFolder(m_OutputFolder, name);
+        struct stat info{};
+        // lstat: a link is never followed, and is no part.
+        if (::lstat(native(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        Parts &parts = others[tag];
+        if (setup)
+            parts.setup = path;
+        parts.all.push_back(path);
+    }
+    ::closedir(dir);
+    for (const auto &[tag, parts] : others) {
+        if (!parts.setup.empty()) {
+            const int fd = ::open(native(parts.setup).c_str(),
+                                  O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+            if (fd >= 0) {
+                const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+                ::close(fd);
+                if (held)
+                    return parts.setup;
+            }
+        }
+        // No build holds the tag's setup part (or it is gone): the build
+        // that wrote these ended without cleaning up.
+        for (const std::string &path : parts.all) {
+            m_Builder->AddLine("> Deleting part of an unfinished build: " + path);
+            removeFile(path);
+        }
+    }
+    return {};
 }
 
 int CSetupArchiveWriter::AppendFileRange(const std::string &path, int fd,
@@ -582,15 +729,24 @@ int CSetupArchiveWriter::WriteOutput(const std::string &outputFolder, const std:
     if (OpenOutputPart(outputPath, fd) != 0) {
         const int error = errno;
         builder.Error("Error adding file to archive: " + outputPath + " (" + m_ArchivePath +
-                          ") (" + std::to_string(error) + ")",
+                          ") (" + pm::errorText(error) + ")",
                       CopyOutputCode);
         return CopyOutputCode;
+    }
+    // The lock shows this build running to the others; one that found
+    // another build writing the same setup leaves it to that build.
+    if (const std::string other = FindOtherBuild(fileName); !other.empty()) {
+        ::close(fd);
+        builder.Error("Another build is writing the same setup: " + outputPath + " (" + other +
+                          ")",
+                      OutputTakenCode);
+        return OutputTakenCode;
     }
     if (CopyFileInto(m_ArchivePath, fd, m_OutputFiles.back().partPath) != 0) {
         const int error = errno;
         ::close(fd);
         builder.Error("Error adding file to archive: " + outputPath + " (" + m_ArchivePath +
-                          ") (" + std::to_string(error) + ")",
+                          ") (" + pm::errorText(error) + ")",
                       CopyOutputCode);
         return CopyOutputCode;
     }
@@ -664,16 +820,20 @@ int CSetupArchiveWriter::WriteSetupSize(std::uint64_t *written)
 
 int CSetupArchiveWriter::CommitOutput()
 {
-    for (const pm::SetupOutputFile &file : m_OutputFiles) {
+    // The segments first: the setup's locked part shows the build running
+    // until its last file is in place.
+    for (std::size_t i = m_OutputFiles.size(); i-- > 0;) {
+        const pm::SetupOutputFile &file = m_OutputFiles[i];
         if (::rename(native(file.partPath).c_str(), native(file.path).c_str()) != 0) {
             const int error = errno;
             m_Builder->Error("Error adding file to archive: " + file.path + " (" + file.partPath +
-                                 ") (" + std::to_string(error) + ")",
+                                 ") (" + pm::errorText(error) + ")",
                              CopyOutputCode);
             return CopyOutputCode;
         }
     }
     m_OutputCommitted = true;
+    ReleaseOutput();
     DeleteOldSegments();
     return 0;
 }
@@ -710,4 +870,5 @@ void CSetupArchiveWriter::DiscardOutput()
         for (const pm::SetupOutputFile &file : m_OutputFiles)
             removeFile(file.partPath);
     m_OutputFiles.clear();
+    ReleaseOutput();
 }

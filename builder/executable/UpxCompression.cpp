@@ -23,6 +23,11 @@ int compressWithUpx(std::string_view dataFolder, std::string_view file,
     int exitCode = 0;
     const int result =
         CBWExecute::Execute(receiver, {program, "--best", std::string(file)}, {}, &exitCode);
+    // The build was stopped while UPX ran: its group was ended.
+    if (result == CBWExecute::Cancelled) {
+        builder.Error("Build cancelled by user", 1000);
+        return 1000;
+    }
     if (result != 0 || exitCode != 0) {
         char text[96];
         std::snprintf(text, sizeof text, "Error UPX compression failed - %d (%d)", result,

@@ -9,6 +9,7 @@
 
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/FileSystemInfo.h"
+#include "foundation/files/PathFunctions.h"
 #include "foundation/process/CBWExecute.h"
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/text/EnglishTime.h"
@@ -16,11 +17,16 @@
 #include "platform/HostFile.h"
 #include "platform/MemoryFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <system_error>
 
 namespace {
@@ -184,31 +190,128 @@ std::string CSetupBuilderBase::CreateUniqueNumberedFolder(const std::string &bas
     return {};
 }
 
+std::string CSetupBuilderBase::ClaimNumberedFolder(const std::string &base, std::string_view stem,
+                                                   int &lock)
+{
+    lock = -1;
+    // Made and locked under a name no build looks at, then given its number:
+    // a folder with the number is always held by its build while it runs.
+    std::string claim = base + "/" + std::string(stem) + "_claim-XXXXXX";
+    if (::mkdtemp(claim.data()) == nullptr)
+        return {};
+    const int fd = ::open(claim.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        ::rmdir(claim.c_str());
+        return {};
+    }
+    for (unsigned n = 0; n < 1000000; ++n) {
+        std::string candidate = base + "/" + std::string(stem) + "_" + std::to_string(n);
+        if (::renameat2(AT_FDCWD, claim.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) ==
+            0) {
+            lock = fd;
+            return candidate;
+        }
+        const int error = errno;
+        if (error == EEXIST)
+            continue;
+        // A file system that cannot rename without replacing: the folder is
+        // made under its number and locked right after.
+        ::close(fd);
+        ::rmdir(claim.c_str());
+        if (error != EINVAL && error != ENOSYS)
+            return {};
+        std::string made = CreateUniqueNumberedFolder(base, stem);
+        const int madeFd =
+            made.empty() ? -1 : ::open(made.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (madeFd >= 0 && ::flock(madeFd, LOCK_EX) == 0)
+            lock = madeFd;
+        else if (madeFd >= 0)
+            ::close(madeFd);
+        return made;
+    }
+    ::close(fd);
+    ::rmdir(claim.c_str());
+    return {};
+}
+
+std::vector<std::string> CSetupBuilderBase::RemoveUnheldFolders(const std::string &base,
+                                                                std::string_view stem,
+                                                                const std::string &keep)
+{
+    std::vector<std::string> removed;
+    DIR *dir = ::opendir(base.c_str());
+    if (dir == nullptr)
+        return removed;
+    const std::string prefix = std::string(stem) + "_";
+    std::vector<std::string> candidates;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix ||
+            !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        candidates.push_back(base + "/" + std::string(name));
+    }
+    ::closedir(dir);
+    std::sort(candidates.begin(), candidates.end());
+    for (const std::string &path : candidates) {
+        struct stat info{};
+        // Only this user's own folders, never through a link.
+        if (path == keep || ::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::geteuid())
+            continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // remove_all removes a symbolic link itself, never what it points to.
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+            if (!error)
+                removed.push_back(path);
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
 bool CSetupBuilderBase::MakeTempBuildFolder()
 {
+    DeleteTempFolder();
     std::string base;
     if (m_Document != nullptr && m_Document->preferences() != nullptr)
         base = m_Document->preferences()->m_TempFilesFolder;
+    // The folders the build makes for its temporary files are its own.
     if (!base.empty())
-        CreateFolderPath(base);
+        (void)pm::createFolderLevels(base, 0700);
     if (!folderExists(base))
         base = systemTempFolder();
     base = trimTrailingSeparators(base);
-    m_TempBuildFolder = CreateUniqueNumberedFolder(base, "_bw_pm_build");
-    if (m_TempBuildFolder.empty() && base != trimTrailingSeparators(systemTempFolder()))
-        m_TempBuildFolder =
-            CreateUniqueNumberedFolder(trimTrailingSeparators(systemTempFolder()), "_bw_pm_build");
-    return !m_TempBuildFolder.empty();
+    m_TempBuildFolder = ClaimNumberedFolder(base, "_bw_pm_build", m_TempFolderLock);
+    if (m_TempBuildFolder.empty() && base != trimTrailingSeparators(systemTempFolder())) {
+        base = trimTrailingSeparators(systemTempFolder());
+        m_TempBuildFolder = ClaimNumberedFolder(base, "_bw_pm_build", m_TempFolderLock);
+    }
+    if (m_TempBuildFolder.empty())
+        return false;
+    // A build that was killed left its folder: no build holds it any more.
+    m_RemovedTempFolders = RemoveUnheldFolders(base, "_bw_pm_build", m_TempBuildFolder);
+    return true;
 }
 
 void CSetupBuilderBase::DeleteTempFolder()
 {
-    if (m_TempBuildFolder.empty())
-        return;
-    // remove_all removes a symbolic link itself, never what it points to.
-    std::error_code error;
-    std::filesystem::remove_all(m_TempBuildFolder, error);
-    m_TempBuildFolder.clear();
+    if (!m_TempBuildFolder.empty()) {
+        // remove_all removes a symbolic link itself, never what it points to.
+        std::error_code error;
+        std::filesystem::remove_all(m_TempBuildFolder, error);
+        m_TempBuildFolder.clear();
+    }
+    if (m_TempFolderLock >= 0)
+        ::close(m_TempFolderLock);
+    m_TempFolderLock = -1;
 }
 
 bool CSetupBuilderBase::LoadBuildCopy()
@@ -304,7 +407,7 @@ std::string CSetupBuilderBase::ExpandedOutputFolder() const
     std::string folder = config->m_OutputFolder;
     if (m_Document != nullptr)
         folder = m_Document->m_Constants.ExpandVariables(folder);
-    return trimTrailingSeparators(folder);
+    return trimTrailingSeparators(pm::toNativePath(folder));
 }
 
 void CSetupBuilderBase::WriteSummary(std::int64_t startTime)
@@ -354,6 +457,8 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
         const std::string projectPath = m_Document != nullptr ? m_Document->GetPathName() : "";
         AddLine("Project file: " + (projectPath.empty() ? std::string("Unsaved Document")
                                                         : projectPath));
+        for (const std::string &folder : m_RemovedTempFolders)
+            AddLine("> Removed the temporary folder of an unfinished build: " + folder);
         AddLine("");
         if (CancelCheck(result))
             break;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,9 @@ public:
     void SetDocument(CDesignDoc *document) { m_Document = document; }
     CDesignDoc *GetDocument() const { return m_Document; }
     void SetClock(const pm::Clock &clock) { m_Clock = &clock; }
+    // No file time the setup records is later than this (a reproducible
+    // build's SOURCE_DATE_EPOCH); none: the times as the files have them.
+    void SetLatestFileTime(std::optional<std::int64_t> seconds) { m_LatestFileTime = seconds; }
     // The program's folders (data files); the one in use when none is set.
     void SetFolders(const CDirectoryManager &folders) { m_Folders = &folders; }
 
@@ -240,6 +244,16 @@ public:
     // "%s/%s_%d" for n = 0, 1, ... : the first folder that mkdir could make
     // (mode 0700). Empty when a failure other than "exists" stops it.
     static std::string CreateUniqueNumberedFolder(const std::string &base, std::string_view stem);
+    // As CreateUniqueNumberedFolder, but the folder is locked (flock, on the
+    // descriptor `lock` receives) before it has its name, so that no other
+    // build ever sees it unlocked.
+    static std::string ClaimNumberedFolder(const std::string &base, std::string_view stem,
+                                           int &lock);
+    // Removes the "<stem>_<n>" folders of `base` that this user's builds left
+    // behind: those no running build holds locked. Gives their paths.
+    static std::vector<std::string> RemoveUnheldFolders(const std::string &base,
+                                                        std::string_view stem,
+                                                        const std::string &keep);
     // "> %s  - %u bytes", "> %s - %u KB (%u bytes)" or "> %s - %2.2f MB (%u bytes)".
     static std::string FormatFileSizeLine(std::string_view name, std::uint64_t size);
     // A time span as "%H:%M:%S", hours within a day.
@@ -285,12 +299,18 @@ protected:
     std::vector<std::string> m_HeaderFiles;
     std::vector<std::string> m_CreatedFiles;
     std::string m_TempBuildFolder;
+    // The lock that shows the temporary build folder's build running; -1
+    // without one.
+    int m_TempFolderLock = -1;
+    // Folders of builds that ended without cleaning up, removed by this one.
+    std::vector<std::string> m_RemovedTempFolders;
     bool m_ReportStatus = false;
     std::string m_LogText;
     std::int32_t m_CollectedLines = 0;
 
     CDesignDoc *m_Document = nullptr;
     const pm::Clock *m_Clock = &pm::systemClock();
+    std::optional<std::int64_t> m_LatestFileTime;
     const CDirectoryManager *m_Folders = nullptr;
     // The build's archive writer, made by Build for one build.
     CSetupArchiveWriter *m_Writer = nullptr;

@@ -3,7 +3,12 @@
 #include "document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"
 
+#include "platform/HostFile.h"
+#include "platform/StopSignals.h"
+
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 SetupBuilderUnattended::SetupBuilderUnattended() : CSetupBuilderBase(true) {}
@@ -28,12 +33,25 @@ void SetupBuilderUnattended::AddLine(std::string_view line)
     if (m_LogOn == 0)
         return;
     // The log is opened for each line and only ever appended to, so several
-    // runs naming one log file keep adding to it.
-    const int fd = ::open(m_LogPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    // runs naming one log file keep adding to it. Only a regular file is a
+    // log: the open never waits (a FIFO without a reader would hold the
+    // build for ever), and anything else is given up, as a log that cannot
+    // be written is.
+    const int fd =
+        ::open(m_LogPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
+    struct stat info{};
+    const int error = fd < 0 ? errno : ::fstat(fd, &info) != 0 ? errno : 0;
+    if (fd < 0 || error != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
         m_LogOn = 0;
+        const std::string why = error != 0 ? pm::errorText(error) : "not a regular file";
+        const std::string text = "The build log is not written: " + m_LogPath + " (" + why + ")";
+        std::fprintf(stderr, "pellmoor: %s\n", text.c_str());
+        AddLine("> " + text);
         return;
     }
+    ::fcntl(fd, F_SETFL, O_APPEND);
     std::string text(line);
     text += "\r\n";
     const char *data = text.data();
@@ -50,5 +68,13 @@ void SetupBuilderUnattended::AddLine(std::string_view line)
 
 bool SetupBuilderUnattended::IsCancelled()
 {
+    // A stop asked by a signal ends the build as the user's Stop does.
+    if (const int signal = pm::ScopedStopSignals::received(); signal != 0) {
+        if (!m_StopTold) {
+            m_StopTold = true;
+            AddLine(std::string("> Stop requested by ") + pm::ScopedStopSignals::name(signal));
+        }
+        return true;
+    }
     return m_Document != nullptr && m_Document->IsBuilding() == 0;
 }

@@ -10,7 +10,9 @@ class DesignApplication;
 }
 
 // The command-line build: every line goes at once to standard output
-// ("/STDOUT") and to the end of a log file ("/LOG:"). Nothing is collected.
+// ("/STDOUT") and to the end of a log file ("/LOG:"), which must be a regular
+// file (any other, or one that cannot be written, is told once on standard
+// error and in the echo, and given up). Nothing is collected.
 class SetupBuilderUnattended : public CSetupBuilderBase
 {
 public:
@@ -21,7 +23,8 @@ public:
     void Configure(const pm::DesignApplication &application, CDesignDoc *document);
 
     void AddLine(std::string_view line) override;
-    // Cancelled once the document's building flag is cleared.
+    // Cancelled once the document's building flag is cleared, or a signal
+    // asked the run to stop (pm::ScopedStopSignals).
     bool IsCancelled() override;
 
     std::int32_t m_Echo = 0;
@@ -29,4 +32,7 @@ public:
     std::string m_LogPath;
     // Where echoed lines go; tests hand in a file of their own.
     std::FILE *m_Output = stdout;
+
+private:
+    bool m_StopTold = false;
 };

@@ -15,6 +15,7 @@
 #include "screens/model/controls/CPMRCtrlScrollingText.h"
 #include "screens/model/screens/CPMRScreenBase.h"
 #include "platform/HostFile.h"
+#include "platform/PathNames.h"
 
 #include <sys/stat.h>
 
@@ -147,6 +148,9 @@ int CSetupBuilderBase::ExpandDesignTimeConstants(CBuildConfig *config)
     // any, is already written.
     m_UninstallData.ExpandVariables(constants);
     m_ProjectData.ExpandVariables(constants);
+    // Primer files are read on this machine, as archive entries are.
+    for (auto &primer : m_ProjectData.m_PrimerFiles)
+        primer->m_SourcePath = pm::toNativePath(primer->m_SourcePath);
     m_SessionVars.ExpandValues(constants);
     for (auto &file : m_GlobalIncludes.GetFiles())
         file->ExpandFilename(constants);
@@ -162,8 +166,9 @@ int CSetupBuilderBase::ExcludeFilesNotInBuildConfig()
     const auto exclude = [&](CSetupFileDataList &list, const char *label) {
         for (auto it = list.begin(); it != list.end() && result == 0;) {
             if (!IsInConfig((*it)->m_BuildConfigs)) {
-                AddLine(std::string("> ") + label + " File Excluded: " + (*it)->m_Source + "\\" +
-                        (*it)->m_FileName);
+                AddLine(std::string("> ") + label + " File Excluded: " +
+                        pm::toNativePath(pm::joinPath((*it)->m_Source, (*it)->m_FileName,
+                                                      pm::PathStyle::Host)));
                 it = list.erase(it);
                 ++count;
             } else {
@@ -219,18 +224,21 @@ int CSetupBuilderBase::IncludeGlobalScriptFiles()
         if (result != 0)
             break;
         std::string text;
-        if (CBWTextFile::ReadFile(file->m_Filename, text) != CBWTextFile::ReadOk) {
+        // The name the setup carries stays as the project wrote it; the file
+        // is a host file ("#PMRDIR#\Includes\..." expanded).
+        const std::string path = pm::toNativePath(file->m_Filename);
+        if (CBWTextFile::ReadFile(path, text) != CBWTextFile::ReadOk) {
             // A file named relative to the scripts folder.
             const std::string folder =
                 m_GlobalIncludes.GetBrowseFolder([&programFolder] { return programFolder; });
-            if (CBWTextFile::ReadFile(folder + "/" + file->m_Filename, text) !=
+            if (CBWTextFile::ReadFile(pm::toNativePath(folder + "/" + file->m_Filename), text) !=
                 CBWTextFile::ReadOk) {
                 result = 1022;
-                Error("Failed to load global include file: " + file->m_Filename, result);
+                Error("Failed to load global include file: " + path, result);
                 break;
             }
         }
-        AddLine("> Script file included: " + file->m_Filename);
+        AddLine("> Script file included: " + path);
         file->m_scriptText = text;
     }
     if (result != 0)

@@ -6,7 +6,7 @@
 #include "document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"
 
-#include "foundation/files/CBWIniFile.h"
+#include "foundation/files/IniDocument.h"
 #include "foundation/files/CBWTextFile.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "scripting/plugins/CActionPluginInfo.h"
@@ -19,6 +19,16 @@
 namespace {
 
 constexpr int kPluginsFolder = 7;
+// The characters the list of constant names may take.
+constexpr std::size_t kLongestNameList = 0xFFFE;
+
+// Characters, not bytes, of a UTF-8 text.
+std::size_t characterCount(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
 
 bool isFile(const std::string &path)
 {
@@ -41,15 +51,35 @@ int CSetupBuilderBase::ReadUnattendedConstantsFile()
         Error("Could not find unattended build constants file: " + path, 1026);
         return 1026;
     }
-    CBWIniFile ini;
-    std::vector<std::string> keys;
-    if (ini.SetFile(path, true) || !ini.GetSectionKeys("Constants", keys)) {
+    // Read once: every name and value comes from the same text.
+    pm::IniDocument ini;
+    if (!ini.load(path).ok()) {
+        Error("Could not read build constants file: " + path, 1027);
+        return 1027;
+    }
+    const std::vector<std::string> lines = ini.sectionLines("Constants");
+    // The names are read as one list of at most 0xFFFE characters (each name
+    // and its terminator, and the list's own): a longer one is not read.
+    std::size_t listLength = 1;
+    for (const std::string &line : lines) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            listLength += characterCount(std::string_view(line).substr(0, equals)) + 1;
+    }
+    if (listLength > kLongestNameList) {
         Error("Could not read build constants file: " + path, 1027);
         return 1027;
     }
     CBuildConfig *config = Config();
-    for (const std::string &name : keys) {
-        const std::string value = ini.GetString("Constants", name, "__NONE__");
+    for (const std::string &line : lines) {
+        const std::size_t equals = line.find('=');
+        // A line that names no constant sets nothing; it is told once, as it stands.
+        if (equals == std::string::npos) {
+            AddLine("> Constants line without \"=\" ignored: " + line);
+            continue;
+        }
+        const std::string name = line.substr(0, equals);
+        const std::string value = ini.value("Constants", name).value_or("__NONE__");
         if (config != nullptr)
             config->SetConstantValue(name, value);
         AddLine("> Constant set: " + name + " = " + value);

@@ -9,6 +9,7 @@
 #include "scripting/scripts/LuaSyntaxCheck.h"
 
 #include <cctype>
+#include <charconv>
 #include <unistd.h>
 
 namespace {
@@ -154,17 +155,23 @@ void CSetupBuilderBase::ParseLuaError(std::string_view message, std::string_view
     line = 0;
     detail.clear();
     sourceLine.clear();
-    // The chunk's identification ends at a "]" followed by ":<digits>:"; a
-    // "]" inside the name is not followed by that.
+    // The chunk's identification ends at a "]" followed by ":<line>:", the
+    // line a number the library can count to; a "]" inside the name is not
+    // followed by that (a name may hold "]:99999999999:", which is no line).
     std::size_t close = std::string_view::npos;
+    int found = 0;
     for (std::size_t at = message.find(']'); at != std::string_view::npos;
          at = message.find(']', at + 1)) {
-        std::size_t digits = at + 2;
-        while (digits < message.size() && std::isdigit(static_cast<unsigned char>(message[digits])))
-            ++digits;
-        if (at + 1 < message.size() && message[at + 1] == ':' && digits > at + 2 &&
-            digits < message.size() && message[digits] == ':') {
+        if (at + 2 >= message.size() || message[at + 1] != ':')
+            continue;
+        const char *first = message.data() + at + 2;
+        const char *last = message.data() + message.size();
+        int number = 0;
+        const auto [stop, error] = std::from_chars(first, last, number);
+        if (error == std::errc() && stop != first && stop < last && *stop == ':' &&
+            std::isdigit(static_cast<unsigned char>(*first))) {
             close = at;
+            found = number;
             break;
         }
     }
@@ -178,8 +185,7 @@ void CSetupBuilderBase::ParseLuaError(std::string_view message, std::string_view
     const std::size_t colon = rest.find(':');
     if (colon == std::string_view::npos)
         return;
-    for (std::size_t i = 0; i < colon && std::isdigit(static_cast<unsigned char>(rest[i])); ++i)
-        line = line * 10 + (rest[i] - '0');
+    line = found;
     std::size_t start = colon;
     while (start < rest.size() && (rest[start] == ':' || rest[start] == ' '))
         ++start;

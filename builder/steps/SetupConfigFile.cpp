@@ -16,9 +16,15 @@
 #include "screens/model/screens/CDuringInstallingScreenData.h"
 #include "scripting/scripts/CGlobalIncludeLuaFileList.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ConfigFileCode = 3010;
+// A file or folder name of the setup that Windows-1252 cannot hold.
+constexpr int SetupNameCode = 3011;
+// Any other text of the setup that Windows-1252 cannot hold.
+constexpr int SetupTextCode = 7011;
 
 } // namespace
 
@@ -27,6 +33,21 @@ int CSetupBuilderBase::CreateSetupConfigFile(const std::string &path)
     AddLine("Creating setup configuration file...");
     const pm::BuildCopyData &copy = m_BuildCopy;
     const std::int64_t buildTime = (copy.clock != nullptr ? *copy.clock : *m_Clock).now();
+
+    // A reproducible build records no file time later than its own: reading
+    // the files (and copying the sources) moves their times, the setup's
+    // bytes do not move with them.
+    if (m_LatestFileTime) {
+        const std::int64_t latest = *m_LatestFileTime;
+        for (CSetupFileDataList *list : {copy.archiveFiles, copy.externalFiles}) {
+            if (list == nullptr)
+                continue;
+            for (auto &entry : *list)
+                for (std::int64_t *time : {&entry->m_TmCreate, &entry->m_TmAccess,
+                                           &entry->m_TmModify})
+                    *time = std::min(*time, latest);
+        }
+    }
 
     pm::MemoryFile bytes;
     pm::Archive ar(bytes, pm::Archive::Store);
@@ -65,6 +86,20 @@ int CSetupBuilderBase::CreateSetupConfigFile(const std::string &path)
     ar.writeObjectList(copy.setupLanguages ? *copy.setupLanguages : noLanguages);
     for (int i = 0; i < 2; ++i)
         ar << std::uint32_t(0x8000000A) << buildTime;
+
+    // A text the runtime cannot read whole is told, item by item; a name the
+    // setup would create wrongly (or two names made one) ends the build.
+    int nameError = 0;
+    for (const pm::ArchiveTextWarning &text : ar.textWarnings()) {
+        if (text.setupName) {
+            Error(text.message(), SetupNameCode);
+            nameError = SetupNameCode;
+        } else {
+            Warning(text.message(), SetupTextCode);
+        }
+    }
+    if (nameError != 0)
+        return nameError;
 
     pm::SaveFile file(path);
     if (!file.open().ok()) {

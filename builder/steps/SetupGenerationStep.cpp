@@ -11,6 +11,7 @@
 #include "foundation/files/PathFunctions.h"
 #include "foundation/system/SystemFunctions.h"
 #include "foundation/text/NumberTextHelpers.h"
+#include "platform/HostFile.h"
 #include "project/build/CBuildConfig.h"
 #include "document/CDesignDoc.h"
 
@@ -104,6 +105,9 @@ int CSetupBuilderBase::GenerateSetupExecutable(CSetupArchiveWriter *writer,
     std::string folder = m_DesignTimeConstants.ExpandVariables(config->m_OutputFolder);
     if (m_Document != nullptr)
         folder = m_Document->m_Constants.ExpandVariables(folder);
+    // "#PROJECTFILEDIR#\Output" named a folder of this machine: from here on
+    // it is a host path, in every line and every file the build opens.
+    folder = pm::toNativePath(folder);
     while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
         folder.pop_back();
     folder += '/';
@@ -198,7 +202,14 @@ int CSetupBuilderBase::SignSetup(CSetupArchiveWriter *writer)
     }
     AddLine("Code signing setup...");
     CSetupBuilderReceiver receiver(this);
-    return pm::codeSign(pm::CodeSignSettings::fromConfig(*config), path, *this, receiver);
+    // A signed setup that takes the part's place is held before it does, as
+    // the part was.
+    const auto holdSigned = [writer](const std::string &signedFile) {
+        if (writer != nullptr && !writer->GetOutputFiles().empty())
+            (void)writer->HoldOutput(signedFile);
+    };
+    return pm::codeSign(pm::CodeSignSettings::fromConfig(*config), path, *this, receiver,
+                        holdSigned);
 }
 
 int CSetupBuilderBase::CommitSetupFiles(CSetupArchiveWriter *writer)

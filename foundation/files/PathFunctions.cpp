@@ -327,7 +327,7 @@ bool IsUrl(std::string_view text)
 
 namespace pm {
 
-Status createFolderLevels(std::string_view path)
+Status createFolderLevels(std::string_view path, unsigned mode)
 {
     constexpr std::string_view blanks = " \t\r\n";
     const std::size_t begin = path.find_first_not_of(blanks);
@@ -354,7 +354,7 @@ Status createFolderLevels(std::string_view path)
                 return Status::failure(level + ": " + errorText(ENOTDIR), ENOTDIR);
             continue;
         }
-        if (::mkdir(level.c_str(), 0777) != 0 && errno != EEXIST)
+        if (::mkdir(level.c_str(), static_cast<mode_t>(mode & 07777)) != 0 && errno != EEXIST)
             return Status::failure(level + ": " + errorText(errno), errno);
     }
     struct stat info {};

@@ -72,8 +72,9 @@ namespace pm {
 // Creates every missing level of an absolute host folder path without changing
 // the current folder; succeeds when every level exists afterwards. Blanks around
 // the path and trailing separators do not count. A path that is not absolute, or
-// that begins with two backslashes (a Windows network path), fails.
-Status createFolderLevels(std::string_view path);
+// that begins with two backslashes (a Windows network path), fails. The levels
+// it makes get `mode` less the umask (0700: folders only their owner may see).
+Status createFolderLevels(std::string_view path, unsigned mode = 0777);
 // The program's own file, from /proc/self/exe; "" when it cannot be read.
 std::string executablePath();
 } // namespace pm

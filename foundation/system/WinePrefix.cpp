@@ -312,6 +312,57 @@ const RegistryValue *WinePrefix::findValue(RegistryRoot root, std::string_view k
     return nullptr;
 }
 
+namespace {
+
+// Both lists, each name once (case ignored), in the order of their upper-cased names.
+std::vector<std::string> mergedNames(std::vector<std::string> first,
+                                     const std::vector<std::string> &second)
+{
+    for (const std::string &name : second) {
+        if (std::none_of(first.begin(), first.end(),
+                         [&](const std::string &have) { return equalsNoCase(have, name); }))
+            first.push_back(name);
+    }
+    std::stable_sort(first.begin(), first.end(), [](const std::string &a, const std::string &b) {
+        return toUpperCase(a) < toUpperCase(b);
+    });
+    return first;
+}
+
+} // namespace
+
+std::vector<std::string> WinePrefix::namesUnder(RegistryRoot root, std::string_view keyPath,
+                                                NameList list) const
+{
+    loadRegistry();
+    switch (root) {
+    case RegistryRoot::LocalMachine:
+        return (m_machine.*list)(machineKeyPath(keyPath));
+    case RegistryRoot::CurrentUser:
+        return (m_user.*list)(keyPath);
+    case RegistryRoot::ClassesRoot: {
+        const std::string path = joinPath("Software\\Classes", keyPath, PathStyle::Target);
+        return mergedNames((m_user.*list)(path), (m_machine.*list)(path));
+    }
+    case RegistryRoot::CurrentConfig:
+        return (m_machine.*list)(joinPath("System\\CurrentControlSet\\Hardware Profiles\\Current",
+                                          keyPath, PathStyle::Target));
+    case RegistryRoot::Users:
+        break;
+    }
+    return {};
+}
+
+std::vector<std::string> WinePrefix::subKeyNames(RegistryRoot root, std::string_view keyPath) const
+{
+    return namesUnder(root, keyPath, &WineRegistry::subKeyNames);
+}
+
+std::vector<std::string> WinePrefix::valueNames(RegistryRoot root, std::string_view keyPath) const
+{
+    return namesUnder(root, keyPath, &WineRegistry::valueNames);
+}
+
 std::shared_ptr<const WinePrefix> currentWinePrefix()
 {
     std::lock_guard lock(currentPrefixMutex);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pm {
 
@@ -90,8 +91,16 @@ public:
     bool hasKey(RegistryRoot root, std::string_view keyPath) const;
     const RegistryValue *findValue(RegistryRoot root, std::string_view keyPath,
                                    std::string_view valueName) const;
+    // The sub-keys and value names of a key under a root, as the same reads
+    // see it (HKCR the names of both hives, each once; HKU none).
+    std::vector<std::string> subKeyNames(RegistryRoot root, std::string_view keyPath) const;
+    std::vector<std::string> valueNames(RegistryRoot root, std::string_view keyPath) const;
 
 private:
+    using NameList = std::vector<std::string> (WineRegistry::*)(std::string_view) const;
+    // The names one of the hive's lists gives for a key under a root.
+    std::vector<std::string> namesUnder(RegistryRoot root, std::string_view keyPath,
+                                        NameList list) const;
     void loadRegistry() const;
     std::string machineKeyPath(std::string_view keyPath) const;
 

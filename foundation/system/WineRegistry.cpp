@@ -304,13 +304,24 @@ Status WineRegistry::parse(std::string_view text, std::string_view sourceName)
             current = nullptr;
             if (!parseEscaped(line, pos, ']', name))
                 continue;
-            const std::string path = toUpperCase(normaliseRegistryKeyPath(utf16ToUtf8(name)));
+            const std::string spelled = normaliseRegistryKeyPath(utf16ToUtf8(name));
+            // The case helper keeps byte lengths, so both spellings split alike.
+            const std::string path = toUpperCase(spelled);
+            auto lastPart = [&](std::size_t end) {
+                const std::size_t sep = spelled.rfind('\\', end == std::string::npos ? end : end - 1);
+                const std::size_t begin = sep == std::string::npos ? 0 : sep + 1;
+                return spelled.substr(begin, end == std::string::npos ? end : end - begin);
+            };
             // Wine leaves out keys that hold only sub-keys; they exist all the same.
             for (std::size_t sep = path.find('\\'); sep != std::string::npos;
                  sep = path.find('\\', sep + 1)) {
-                m_keys.try_emplace(path.substr(0, sep));
+                Key &level = m_keys[path.substr(0, sep)];
+                if (level.name.empty())
+                    level.name = lastPart(sep);
             }
             current = &m_keys[path];
+            if (current->name.empty())
+                current->name = lastPart(std::string::npos);
             continue;
         }
         if (!current || (line.front() != '"' && line.front() != '@'))
@@ -353,7 +364,8 @@ const WineRegistry::Key *WineRegistry::findExactKey(const std::string &normalise
     return it == m_keys.end() ? nullptr : &it->second;
 }
 
-const WineRegistry::Key *WineRegistry::findKey(std::string_view keyPath) const
+const WineRegistry::Key *WineRegistry::findKey(std::string_view keyPath,
+                                               std::string *resolved) const
 {
     std::string path = normaliseRegistryKeyPath(keyPath);
     for (int hop = 0; hop <= maxLinkHops; ++hop) {
@@ -376,8 +388,11 @@ const WineRegistry::Key *WineRegistry::findKey(std::string_view keyPath) const
             followed = true;
             break;
         }
-        if (!followed)
+        if (!followed) {
+            if (resolved)
+                *resolved = toUpperCase(path);
             return findExactKey(path);
+        }
     }
     return nullptr;
 }
@@ -395,6 +410,33 @@ const RegistryValue *WineRegistry::findValue(std::string_view keyPath,
         return nullptr;
     const auto it = key->values.find(valueName);
     return it == key->values.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> WineRegistry::subKeyNames(std::string_view keyPath) const
+{
+    std::vector<std::string> names;
+    std::string parent;
+    if (!normaliseRegistryKeyPath(keyPath).empty()) {
+        if (!findKey(keyPath, &parent))
+            return names;
+        parent += '\\';
+    }
+    for (auto it = m_keys.lower_bound(parent); it != m_keys.end() && it->first.starts_with(parent);
+         ++it) {
+        if (it->first.find('\\', parent.size()) == std::string::npos)
+            names.push_back(it->second.name);
+    }
+    return names;
+}
+
+std::vector<std::string> WineRegistry::valueNames(std::string_view keyPath) const
+{
+    std::vector<std::string> names;
+    if (const Key *key = findKey(keyPath)) {
+        for (const auto &[name, value] : key->values)
+            names.push_back(name);
+    }
+    return names;
 }
 
 } // namespace pm

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pm {
 
@@ -63,14 +64,23 @@ public:
     bool hasKey(std::string_view keyPath) const;
     // Null when the key or the value is missing. "" names the default value.
     const RegistryValue *findValue(std::string_view keyPath, std::string_view valueName) const;
+    // The names of a key's direct sub-keys as the file spells them, in the
+    // order of their upper-cased names; "" lists the top-level keys.
+    std::vector<std::string> subKeyNames(std::string_view keyPath) const;
+    // The names of a key's values ("" is the default value), case ignored in
+    // their order.
+    std::vector<std::string> valueNames(std::string_view keyPath) const;
 
 private:
     struct Key
     {
+        // The last part of the key's path as the file spells it.
+        std::string name;
         std::map<std::string, RegistryValue, LessNoCase> values;
     };
 
-    const Key *findKey(std::string_view keyPath) const;
+    // `resolved`, when given, receives the upper-cased path of the key found.
+    const Key *findKey(std::string_view keyPath, std::string *resolved = nullptr) const;
     const Key *findExactKey(const std::string &normalisedPath) const;
 
     // Upper-cased key path -> key.

@@ -218,17 +218,20 @@ void CSetupFileData::Serialize(pm::Archive &ar)
     ar.serializeRecordVersion();
     if (ar.isStoring()) {
         pm::Archive::ItemScope item(ar, "File \"" + m_FullName + "\"");
-        ar << m_FldRef << pm::HostPathField{m_FullName} << m_FileName
+        // The setup creates the file under its name, in its destination
+        // folder, and its shortcuts under their description and folder.
+        ar << m_FldRef << pm::HostPathField{m_FullName, true} << pm::SetupNameField{m_FileName}
            << pm::HostPathField{m_Source} << m_Ext << m_RTSource << m_Desc
            << m_Recurse << m_MatchMode << m_Size << m_Attrib;
         storeTime(ar, m_TmCreate);
         storeTime(ar, m_TmAccess);
         storeTime(ar, m_TmModify);
         ar << m_UseTrueVer << m_ProdVerMS << m_ProdVerLS << m_FileVerMS << m_FileVerLS
-           << m_FileDateMS << m_FileDateLS << m_Dest << m_Overwrite << m_Backup << m_Protect
-           << m_SCStartRoot << m_SCStartProgs << m_SCAppFld << m_SCStartup << m_SCDesk
-           << m_SCQLaunch << m_SCCust << m_CustSCPath << m_SCComment << m_SCDesc << m_SCArgs
-           << m_SCWork << m_UseExtIco << m_IcoFN << m_IcoIdx << m_IcoShowMd << m_IcoHK
+           << m_FileDateMS << m_FileDateLS << pm::SetupNameField{m_Dest} << m_Overwrite
+           << m_Backup << m_Protect << m_SCStartRoot << m_SCStartProgs << m_SCAppFld
+           << m_SCStartup << m_SCDesk << m_SCQLaunch << m_SCCust
+           << pm::SetupNameField{m_CustSCPath} << m_SCComment << pm::SetupNameField{m_SCDesc}
+           << m_SCArgs << m_SCWork << m_UseExtIco << m_IcoFN << m_IcoIdx << m_IcoShowMd << m_IcoHK
            << m_RegTTF << m_TTFName << m_RegOCX << m_RegTLB << m_SupInUse << m_Compress
            << m_UseOrigAttr << m_Attr << m_NoCRC << m_InstallOrder << m_NoRemove << m_Shared;
         COSConditionManager().Serialize(ar, m_OS);

@@ -16,7 +16,8 @@ void CDependencyFile::Serialize(pm::Archive &ar)
     ar.serializeRecordVersion();
     if (ar.isStoring()) {
         pm::Archive::ItemScope item(ar, "Dependency file \"" + m_File + "\"");
-        ar << pm::HostPathField{m_File} << m_FileSize << m_ArchiveSize
+        // The setup extracts the support file under its name.
+        ar << pm::HostPathField{m_File, true} << m_FileSize << m_ArchiveSize
            << pm::HostPathField{m_DataPath};
     } else {
         ar >> m_File >> m_FileSize >> m_ArchiveSize >> m_DataPath;

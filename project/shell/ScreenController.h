@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Replaceable.h"
+
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -20,3 +22,16 @@ public:
         (void)startScreen;
     }
 };
+
+// The default shows nothing; the designer installs its preview for the run.
+template <>
+CScreenController &pm::defaultService<CScreenController>();
+
+namespace pm {
+
+// The preview every page runs its screens in (CDesignDoc::PreviewScreen).
+CScreenController &screenController();
+
+using ScopedScreenController = ScopedOverride<CScreenController>;
+
+} // namespace pm

@@ -7,6 +7,7 @@
 
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/ChildProcess.h"
+#include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
 #include "document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -127,12 +130,21 @@ protected:
     // Runs the program in the test's folder.
     RunOutput run(const std::vector<std::string> &args) const
     {
-        RunOutput result;
         pm::ChildProcess child;
-        const int started = child.start(kProgram, args, dir.path(), true);
-        EXPECT_EQ(started, 0) << kProgram;
-        if (started != 0)
-            return result;
+        return finish(child, args);
+    }
+    // Starts the program in the test's folder (unless it runs already) and
+    // waits for its end, adding what it writes to `soFar`.
+    RunOutput finish(pm::ChildProcess &child, const std::vector<std::string> &args = {},
+                     RunOutput soFar = {}) const
+    {
+        RunOutput result = std::move(soFar);
+        if (!child.started()) {
+            const int started = child.start(kProgram, args, dir.path(), true);
+            EXPECT_EQ(started, 0) << kProgram;
+            if (started != 0)
+                return result;
+        }
         auto drain = [&] {
             (void)child.readAvailable(pm::ChildProcess::Stream::Output, [&](std::string_view c) {
                 result.out += c;
@@ -149,6 +161,9 @@ protected:
         }
         drain();
         result.status = child.exitCode();
+        // A failed check of the program (a service it forgot to install, ...)
+        // fails every run, whatever else the run did.
+        EXPECT_EQ(result.err.find("pellmoor: assertion"), std::string::npos) << result.err;
         return result;
     }
 
@@ -201,6 +216,69 @@ protected:
         });
     }
 
+    // A project whose build stops while its setup is signed, with the setup
+    // written but not in place: the stub signing tool says "signing" (and its
+    // process id in "signing.pid") and waits for "release", two minutes at
+    // most.
+    std::string makeProjectThatWaitsWhileSigning()
+    {
+        const std::string tool = dir.file("sign.sh");
+        pm::test::writeBytes(tool, "#!/bin/sh\n"
+                                   "for a; do last=$a; done\n"
+                                   "case \"$last\" in *.part)\n"
+                                   "  echo $$ > signing.pid\n"
+                                   "  : > signing\n"
+                                   "  n=0\n"
+                                   "  while [ ! -e release ] && [ $n -lt 2400 ]; do\n"
+                                   "    sleep 0.05; n=$((n+1))\n"
+                                   "  done;;\n"
+                                   "esac\n"
+                                   "exit 0\n");
+        ::chmod(tool.c_str(), 0755);
+        pm::test::writeBytes(dir.file("test.cer"), "certificate");
+        return makeProject("app.pmr", [&](CDesignDoc &doc, const std::string &files) {
+            pm::test::writeBytes(files + "/readme.txt", "installed text\r\n");
+            addFile(doc, files, "readme.txt");
+            CBuildConfig &config = *doc.m_BuildConfigs.GetConfigs().front();
+            config.m_OutputFolder = dir.file("out");
+            config.m_Platform = 1;
+            config.m_CodeSignSetups = 1;
+            config.m_CodeSignLocation = tool;
+            config.m_CodeSigningTool = 0;
+            config.m_CodeSignCertificateFile = dir.file("test.cer");
+        });
+    }
+    // Waits (two minutes at most) until the build's signing tool runs,
+    // keeping what the build writes meanwhile.
+    bool waitUntilSigning(pm::ChildProcess &build, RunOutput *output = nullptr) const
+    {
+        RunOutput ignored;
+        RunOutput &kept = output != nullptr ? *output : ignored;
+        const auto keep = [&](std::string &into) {
+            return [&into](std::string_view chunk) {
+                into += chunk;
+                return true;
+            };
+        };
+        for (int i = 0; i < 2400 && !fs::exists(dir.file("signing")) && !build.finished(); ++i) {
+            build.waitForActivity(50);
+            (void)build.readAvailable(pm::ChildProcess::Stream::Output, keep(kept.out));
+            (void)build.readAvailable(pm::ChildProcess::Stream::Error, keep(kept.err));
+        }
+        return fs::exists(dir.file("signing"));
+    }
+    // The temporary build folders in the test's TMPDIR.
+    static std::vector<std::string> tempBuildFolders()
+    {
+        std::vector<std::string> found;
+        for (const auto &entry : fs::directory_iterator(std::getenv("TMPDIR"))) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("_bw_pm_build_", 0) == 0)
+                found.push_back(entry.path().string());
+        }
+        return found;
+    }
+
     pm::test::TempDir dir;
     pm::test::ScopedEnvironment m_environment;
     static std::string *s_data;
@@ -230,9 +308,13 @@ TEST_F(EndToEnd, RunsThatStopBeforeABuildEndWithTheirStatusAndText)
         const char *why;
     } rows[] = {
         {{"/BUILD", "/STDOUT"}, 252, kNoProject, "no project: nothing is built"},
-        {{"missing.pmr", "/BUILD", "/STDOUT"}, 252, kCannotOpen + dir.file("missing.pmr"),
-         "a relative path is shown joined to the working folder"},
-        {{damaged, "/BUILD", "/STDOUT"}, 252, kCannotOpen + damaged, "a file that is no project"},
+        {{"missing.pmr", "/BUILD", "/STDOUT"}, 252,
+         kCannotOpen + dir.file("missing.pmr") + " (No such file or directory)",
+         "a relative path is shown joined to the working folder, with the system's reason"},
+        {{damaged, "/BUILD", "/STDOUT"}, 252,
+         kCannotOpen + damaged + " (Invalid XML file: 34 bytes, Element 'NotAProject' at offset "
+                                 "21 not ended.)",
+         "a file that is no project: what the XML document found, and where"},
         {{"old.PM8", "/build", "/stdout"}, 251, kOlderVersion + dir.file("old.PM8"),
          "an older project, known by its name in any case"},
         {{"app.pmr", "/BUILD", "/STDOUT", "/CONFIG:NoSuch"}, 253, kNoConfig + "NoSuch",
@@ -246,6 +328,21 @@ TEST_F(EndToEnd, RunsThatStopBeforeABuildEndWithTheirStatusAndText)
     }
     // The stopped runs built nothing.
     EXPECT_FALSE(fs::exists(dir.file("out")));
+}
+
+// A path typed by the user is a host path: a "\\" in it is part of a
+// folder's name.
+TEST_F(EndToEnd, AProjectPathIsTakenAsTheUserTypedIt)
+{
+    const std::string made = makeSimpleProject("app.pmr", "readme.txt", true);
+    fs::create_directories(dir.file("we\\ird"));
+    fs::copy(made, dir.file("we\\ird/app.pmr"));
+    const RunOutput r = run({"we\\ird/app.pmr", "/BUILD", "/STDOUT"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Project file: " + dir.file("we\\ird/app.pmr") + "\r\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_TRUE(pm::test::readSetup(dir.file("out/setup.exe")).ok);
 }
 
 TEST_F(EndToEnd, NothingReachesStandardOutputWithoutTheSwitch)
@@ -326,6 +423,24 @@ TEST_F(EndToEnd, TheLogIsAppendedToAndNeverGetsTheStopTexts)
     const RunOutput third = run({project, "/BUILD", "/STDOUT", "/LOG:folder.log"});
     EXPECT_EQ(third.status, 2051 & 0xFF);
     EXPECT_EQ(crlfLines(third.out).back(), "Result: 2051");
+}
+
+// Only a regular file is a log: a FIFO without a reader would hold the build
+// for ever, one with a reader is no file either. The run says so and goes on.
+TEST_F(EndToEnd, ALogThatIsNoRegularFileIsToldAndTheBuildGoesOn)
+{
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    const std::string fifo = dir.file("log.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const RunOutput r = run({project, "/BUILD", "/STDOUT", "/LOG:" + fifo});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string told =
+        "The build log is not written: " + fifo + " (" + pm::errorText(ENXIO) + ")";
+    EXPECT_NE(r.err.find("pellmoor: " + told + "\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("> " + told + "\r\n"), std::string::npos) << r.out;
+    EXPECT_EQ(crlfLines(r.out).back(), "Result: 0");
+    // It is told once, not at every line of the build.
+    EXPECT_EQ(r.err.find(told, r.err.find(told) + 1), std::string::npos) << r.err;
 }
 
 TEST_F(EndToEnd, TheRunKeepsTheDesignersSettingsInTheUserFolder)
@@ -419,6 +534,68 @@ TEST_F(EndToEnd, TheSampleBuildsWhereItsConstantsFileSays)
                                         pm::test::readBytes(dir.file("samples/files/license.txt"))}));
 }
 
+TEST_F(EndToEnd, EveryScreenOfTheSetupCarriesItsTextsInBothLanguages)
+{
+    const std::string samples = std::string(PELLMOOR_SOURCE_DIR) + "/samples";
+    fs::create_directories(dir.file("samples"));
+    fs::copy(samples + "/Sample.pmr", dir.file("samples/Sample.pmr"));
+    fs::copy(samples + "/files", dir.file("samples/files"), fs::copy_options::recursive);
+    pm::test::writeBytes(dir.file("constants.ini"),
+                         "[Constants]\r\n#OUTPUTDIR#=" + dir.file("out") + "\r\n");
+    const RunOutput r = run({dir.file("samples/Sample.pmr"), "/BUILD", "/STDOUT",
+                             "/CONST:" + dir.file("constants.ini")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const pm::test::SetupContents setup = pm::test::readSetup(dir.file("out/setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+
+    // Each message of the project file, one a line, is a screen's.
+    std::size_t inProject = 0;
+    for (const std::string &line : crlfLines(pm::test::readBytes(samples + "/Sample.pmr")))
+        inProject += line.rfind("<IDS_", 0) == 0 ? 1 : 0;
+    ASSERT_GT(inProject, 0u);
+
+    std::size_t inSetup = 0;
+    ASSERT_FALSE(setup.screens.empty());
+    for (const pm::test::SetupScreen &screen : setup.screens) {
+        const std::string where = screen.stage + ": " + screen.name;
+        ASSERT_EQ(screen.languages.size(), 2u) << where;
+        EXPECT_EQ(screen.languages[0].first, "English") << where;
+        EXPECT_EQ(screen.languages[1].first, "German") << where;
+        EXPECT_FALSE(screen.languages[0].second.empty()) << where;
+        EXPECT_EQ(screen.languages[0].second.size(), screen.languages[1].second.size()) << where;
+        for (const auto &language : screen.languages)
+            inSetup += language.second.size();
+    }
+    EXPECT_EQ(inSetup, inProject) << "every message of every screen reaches the setup";
+}
+
+// The sample names its files and its output folder through
+// "#PROJECTFILEDIR#\\...": every host path the build logs is in host form,
+// and the summary finds the setup to give its size.
+TEST_F(EndToEnd, TheSummaryNamesTheOutputInHostFormWithItsSize)
+{
+    const std::string samples = std::string(PELLMOOR_SOURCE_DIR) + "/samples";
+    fs::create_directories(dir.file("samples"));
+    fs::copy(samples + "/Sample.pmr", dir.file("samples/Sample.pmr"));
+    fs::copy(samples + "/files", dir.file("samples/files"), fs::copy_options::recursive);
+    const RunOutput r = run({dir.file("samples/Sample.pmr"), "/BUILD", "/STDOUT"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string setup = dir.file("samples/Output/setup.exe");
+    const std::uint64_t size = fs::file_size(setup);
+    EXPECT_NE(r.out.find("\r\nOutput folder: " + dir.file("samples/Output") + "\r\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\r\n> setup.exe - " + std::to_string(size / 1024) + " KB (" +
+                         std::to_string(size) + " bytes)\r\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("> Archive File Excluded: " + dir.file("samples/files/notes.txt")),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find(dir.path() + "/samples\\"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(*s_data + "\\"), std::string::npos) << r.out;
+}
+
 TEST_F(EndToEnd, ASplitSetupIsWholeAgainFromItsSegments)
 {
     const std::string payload = noise(96 * 1024, 7);
@@ -471,6 +648,118 @@ TEST_F(EndToEnd, AFailedBuildLeavesTheSetupOfTheLastGoodOne)
     EXPECT_EQ(failed.status, 2051 & 0xFF);
     EXPECT_TRUE(pm::test::readBytes(dir.file("out/setup.exe")) == good);
     EXPECT_EQ(filesIn(dir.file("out")), std::vector<std::string>{"setup.exe"});
+}
+
+// Two builds of one project at once: the second finds the first writing the
+// setup and stops with its error, leaving the first one's files alone; the
+// first puts its own setup in place.
+TEST_F(EndToEnd, ASecondBuildOfTheSameSetupLeavesTheFirstOneAlone)
+{
+    const std::string project = makeProjectThatWaitsWhileSigning();
+    fs::create_directories(dir.file("out"));
+    pm::test::writeBytes(dir.file("out/setup.exe"), "the setup of an earlier build");
+
+    pm::ChildProcess first;
+    ASSERT_EQ(first.start(kProgram, {project, "/BUILD", "/LOG:first.log"}, dir.path(), true), 0);
+    ASSERT_TRUE(waitUntilSigning(first)) << pm::test::readBytes(dir.file("first.log"));
+
+    const RunOutput second = run({project, "/BUILD", "/STDOUT"});
+    EXPECT_EQ(second.status, 3041 & 0xFF);
+    EXPECT_NE(second.out.find("Error 3041: Another build is writing the same setup: " +
+                              dir.file("out/setup.exe") + " ("),
+              std::string::npos)
+        << second.out;
+    EXPECT_EQ(pm::test::readBytes(dir.file("out/setup.exe")), "the setup of an earlier build");
+
+    pm::test::writeBytes(dir.file("release"), "");
+    const RunOutput done = finish(first);
+    EXPECT_EQ(done.status, 0) << pm::test::readBytes(dir.file("first.log"));
+    EXPECT_TRUE(pm::test::readSetup(dir.file("out/setup.exe")).ok) << "the first build's setup";
+    EXPECT_EQ(filesIn(dir.file("out")), std::vector<std::string>{"setup.exe"});
+}
+
+// With SOURCE_DATE_EPOCH the same sources build the same bytes, even after
+// they were copied (new times) and read by a build (a new access time).
+TEST_F(EndToEnd, TheSameSourcesBuildTheSameBytesWhateverTheirTimes)
+{
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    ASSERT_EQ(run({project, "/BUILD"}).status, 0);
+    const std::string first = pm::test::readBytes(dir.file("out/setup.exe"));
+
+    // A fresh copy of the sources, with times of now.
+    fs::remove(dir.file("files/readme.txt"));
+    pm::test::writeBytes(dir.file("files/readme.txt"), "installed text\r\n");
+    const struct timespec later[2] = {{1900000000, 0}, {1900000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("files/readme.txt").c_str(), later, 0), 0);
+    ASSERT_EQ(run({project, "/BUILD"}).status, 0);
+    EXPECT_TRUE(pm::test::readBytes(dir.file("out/setup.exe")) == first);
+}
+
+// A runner's timeout (SIGTERM), Ctrl+C (SIGINT) or a closed terminal (SIGHUP)
+// stops the build as the Stop command does: no temporary folder or part is
+// left, the earlier setup stays, and the run ends with the cancel code.
+TEST_F(EndToEnd, AStopSignalEndsTheBuildAsACancelDoes)
+{
+    const std::string project = makeProjectThatWaitsWhileSigning();
+    fs::create_directories(dir.file("out"));
+    pm::test::writeBytes(dir.file("out/setup.exe"), "the setup of an earlier build");
+    ASSERT_TRUE(tempBuildFolders().empty());
+    for (const auto &[signal, name] : std::vector<std::pair<int, std::string>>{
+             {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(name);
+        fs::remove(dir.file("signing"));
+        pm::ChildProcess build;
+        ASSERT_EQ(build.start(kProgram, {project, "/BUILD", "/STDOUT"}, dir.path(), true), 0);
+        RunOutput before;
+        ASSERT_TRUE(waitUntilSigning(build, &before)) << before.out;
+        ASSERT_EQ(::kill(build.pid(), signal), 0);
+        const RunOutput r = finish(build, {}, std::move(before));
+        EXPECT_EQ(r.status, 1000 & 0xFF) << r.out << r.err;
+        EXPECT_NE(r.out.find("> Stop requested by " + name + "\r\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Error 1000: Build cancelled by user\r\n"), std::string::npos)
+            << r.out;
+        ASSERT_FALSE(crlfLines(r.out).empty());
+        EXPECT_EQ(crlfLines(r.out).back(), "Result: 1000");
+        EXPECT_EQ(pm::test::readBytes(dir.file("out/setup.exe")), "the setup of an earlier build");
+        EXPECT_EQ(filesIn(dir.file("out")), std::vector<std::string>{"setup.exe"});
+        EXPECT_EQ(tempBuildFolders(), std::vector<std::string>{});
+    }
+}
+
+// A build killed outright (SIGKILL, a power cut) cleans up nothing: the next
+// build removes the temporary folder and the parts no running build holds.
+TEST_F(EndToEnd, WhatAKilledBuildLeftIsRemovedByTheNextOne)
+{
+    const std::string project = makeProjectThatWaitsWhileSigning();
+    pm::ChildProcess killed;
+    ASSERT_EQ(killed.start(kProgram, {project, "/BUILD"}, dir.path(), true), 0);
+    ASSERT_TRUE(waitUntilSigning(killed));
+    ASSERT_EQ(::kill(killed.pid(), SIGKILL), 0);
+    (void)finish(killed);
+    // The stub signing tool runs in a group of its own: it ends too.
+    const int stub = std::atoi(pm::test::readBytes(dir.file("signing.pid")).c_str());
+    ASSERT_GT(stub, 0);
+    ::kill(stub, SIGKILL);
+    const std::vector<std::string> left = tempBuildFolders();
+    ASSERT_EQ(left.size(), 1u);
+    std::vector<std::string> parts;
+    for (const std::string &name : filesIn(dir.file("out")))
+        if (name.size() > 5 && name.substr(name.size() - 5) == ".part")
+            parts.push_back(dir.file("out/" + name));
+    ASSERT_EQ(parts.size(), 1u);
+
+    pm::test::writeBytes(dir.file("release"), "");
+    const RunOutput next = run({project, "/BUILD", "/STDOUT"});
+    EXPECT_EQ(next.status, 0) << next.out;
+    EXPECT_NE(next.out.find("> Removed the temporary folder of an unfinished build: " +
+                            left.front() + "\r\n"),
+              std::string::npos)
+        << next.out;
+    EXPECT_NE(next.out.find("> Deleting part of an unfinished build: " + parts.front() + "\r\n"),
+              std::string::npos)
+        << next.out;
+    EXPECT_EQ(filesIn(dir.file("out")), std::vector<std::string>{"setup.exe"});
+    EXPECT_EQ(tempBuildFolders(), std::vector<std::string>{});
 }
 
 TEST_F(EndToEnd, WithoutADisplayOnlyTheDesignerRefusesToStart)

@@ -224,9 +224,10 @@ TEST(ArchiveWriter, AnEncoderOutOfMemoryStepsTheDictionaryDownOrEndsTheBuild)
     const Row rows[] = {
         {"1 MB fails, 64 KB fits", std::size_t(1) << 20, 0,
          {"Warning 7004: Memory allocation error. Scaling back dictionay size from: 1 MB to 64 KB"}},
+        // The error names the file that could not be compressed (added below).
         {"64 KB fails too", std::size_t(64) << 10, 2091,
          {"Warning 7004: Memory allocation error. Scaling back dictionay size from: 1 MB to 64 KB",
-          "Error 2091: Memory allocation error"}},
+          "Error 2091: Memory allocation error: "}},
     };
     for (const Row &row : rows) {
         for (int threads : {1, 8}) {
@@ -242,7 +243,10 @@ TEST(ArchiveWriter, AnEncoderOutOfMemoryStepsTheDictionaryDownOrEndsTheBuild)
             p.writer.SetEncoderAllocator(&allocator);
             EXPECT_EQ(p.writer.CompressFiles(CCompressionType(3, 20, 32, threads)), row.result)
                 << row.why;
-            EXPECT_EQ(p.builder.messages(), row.messages) << row.why;
+            std::vector<std::string> expected = row.messages;
+            if (row.result != 0)
+                expected.back() += p.list[0]->m_FullName;
+            EXPECT_EQ(p.builder.messages(), expected) << row.why;
             if (row.result == 0) {
                 // The smaller dictionary holds for every later file.
                 for (std::size_t n = 0; n < files.size(); ++n)
@@ -312,7 +316,7 @@ TEST(ArchiveWriter, FailuresAndCancelEndTheStepAndLeaveNoTemporaryFiles)
         std::string lastLine;
     };
     const Row rows[] = {
-        {"a source that vanished", true, -1, 2091, "Error 2091: Error opening input file"},
+        {"a source that vanished", true, -1, 2091, "Error 2091: Error opening input file: "},
         {"stopped by the author", false, 1, 1000, "Error 1000: Build cancelled by user"},
     };
     for (const Row &row : rows) {
@@ -323,7 +327,10 @@ TEST(ArchiveWriter, FailuresAndCancelEndTheStepAndLeaveNoTemporaryFiles)
         p.builder.cancelAfterPumps = row.cancelAfterPumps;
         EXPECT_EQ(p.writer.CompressFiles(CCompressionType(3, 16, 32, 4)), row.result) << row.why;
         ASSERT_FALSE(p.builder.lines.empty());
-        EXPECT_EQ(p.builder.lines.back(), row.lastLine) << row.why;
+        // The file that could not be compressed is named.
+        EXPECT_EQ(p.builder.lines.back(),
+                  row.lastLine + (row.result == 2091 ? p.list[1]->m_FullName : std::string()))
+            << row.why;
         p.writer.DeleteTempFiles();
         for (std::size_t n = 0; n < p.list.size(); ++n)
             EXPECT_FALSE(exists(p.writer.TempFilePath(n))) << row.why;

@@ -24,7 +24,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -418,6 +421,57 @@ TEST_F(BuildPipeline, TheTemporaryBuildFolderTakesTheFirstFreeNumberAndIsCleaned
     EXPECT_TRUE(fs::exists(fixture.file("out")));
 }
 
+// A build holds its temporary folder locked while it runs: the folders no
+// running build holds were left by builds that were killed, and the next
+// build removes them. The folders a build makes for its temporary files are
+// its user's alone (0700), the levels above its own included.
+TEST_F(BuildPipeline, TemporaryFoldersNoBuildHoldsAreRemovedAndNewOnesArePrivate)
+{
+    const std::string base = fixture.file("made/for/builds");
+    doc->m_Preferences.m_TempFilesFolder = base;
+    fs::create_directories(base + "/_bw_pm_build_0");
+    std::ofstream(base + "/_bw_pm_build_0/BWDATA.DAT") << "left by a killed build";
+    fs::create_directories(base + "/_bw_pm_build_1");
+    fs::create_directories(base + "/_bw_pm_build_x");
+    fs::create_directories(fixture.file("elsewhere"));
+    std::ofstream(fixture.file("elsewhere/keep.txt")) << "keep";
+    fs::create_directory_symlink(fixture.file("elsewhere"), base + "/_bw_pm_build_7");
+    // A running build holds its folder.
+    const int held = ::open((base + "/_bw_pm_build_1").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    std::string used;
+    builder.hooks["InitializeArchive"] = [&] {
+        used = builder.GetTempBuildFolder();
+        return 0;
+    };
+    ASSERT_EQ(builder.Build(&settings), 0) << builder.lines.back();
+    ::close(held);
+    EXPECT_EQ(used, base + "/_bw_pm_build_2") << "the numbers were taken when it began";
+    EXPECT_TRUE(std::find(builder.lines.begin(), builder.lines.end(),
+                          "> Removed the temporary folder of an unfinished build: " + base +
+                              "/_bw_pm_build_0") != builder.lines.end())
+        << ::testing::PrintToString(builder.lines);
+    EXPECT_FALSE(fs::exists(base + "/_bw_pm_build_0"));
+    EXPECT_TRUE(fs::exists(base + "/_bw_pm_build_1")) << "held by its build";
+    EXPECT_TRUE(fs::exists(base + "/_bw_pm_build_x")) << "no build's name";
+    EXPECT_TRUE(fs::is_symlink(base + "/_bw_pm_build_7")) << "a link is never a build's folder";
+    EXPECT_TRUE(fs::exists(fixture.file("elsewhere/keep.txt")));
+
+    // A temporary-files folder that is not there (deleted since) is made
+    // again, as private as the build's own folder.
+    doc->m_Preferences.m_TempFilesFolder = fixture.file("new/levels");
+    used.clear();
+    ASSERT_EQ(builder.Build(&settings), 0) << builder.lines.back();
+    EXPECT_EQ(used, fixture.file("new/levels/_bw_pm_build_0"));
+    for (const char *level : {"new", "new/levels"}) {
+        struct stat info{};
+        ASSERT_EQ(::stat(fixture.file(level).c_str(), &info), 0) << level;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << level;
+    }
+}
+
 TEST(BuildTempFolder, FallsBackToTheSystemFolderWhenThePreferredOneCannotBeMade)
 {
     EXPECT_EQ(CSetupBuilderBase::CreateUniqueNumberedFolder("/nonexistent-folder/x", "_bw"), "");
@@ -619,9 +673,10 @@ TEST_F(ConfigSteps, ItemsOfOtherConfigurationsAreExcludedAndConstantsComeFirst)
     for (const std::string &line : std::vector<std::string>{
              "Locating build configuration", "> Using build configuration: " + configName,
           std::string("> Target platform: 64-bit (x64)"), std::string("Expanding design time constants"),
-          std::string("> Archive File Excluded: /src\\other.txt"),
-          std::string("> Archive File Excluded: /src\\none.txt"),
-          std::string("> External File Excluded: /src\\ext.txt"),
+          // Host paths are logged in host form.
+          std::string("> Archive File Excluded: /src/other.txt"),
+          std::string("> Archive File Excluded: /src/none.txt"),
+          std::string("> External File Excluded: /src/ext.txt"),
           std::string("> 3 files excluded from build"),
           std::string("> Dependency Module Excluded: Runtime X"),
           std::string("> Script File Excluded: skipped.lua"),
@@ -843,6 +898,10 @@ TEST(LuaErrors, TheLineFollowsTheChunkNameEvenWhenTheNameHoldsABracket)
         {"a detail holding ]:9:", "[string \"x\"]:1: near ']:9:'", 1, "near ']:9:'", "a = 1"},
         {"no bracket", "out of memory", 0, "", ""},
         {"a line past the end", "[string \"x\"]:7: oops", 7, "oops", ""},
+        {"a name holding a line no number holds",
+         "[string \"[Location=\\\"]:99999999999:\\\"\"]:2: unexpected symbol near '='", 2,
+         "unexpected symbol near '='", "b = = 2"},
+        {"a line no number holds", "[string \"x\"]:99999999999: oops", 0, "oops", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -984,6 +1043,49 @@ TEST_F(PluginSteps, TheConstantsFileSetsTheConfigurationsConstantsOnlyInACommand
     ASSERT_EQ(config->m_Vars.size(), 2u);
     EXPECT_EQ(config->m_Vars[0]->m_Value, "2.0");
     EXPECT_EQ(config->m_Vars[1]->m_Value, "");
+}
+
+// The names of the section are one list of at most 0xFFFE characters; a line
+// without "=" names no constant and is told once.
+TEST_F(PluginSteps, TheConstantsFileIsReadWithinItsLimitAndTellsLinesWithoutAValue)
+{
+    // 254 names of 256 characters and one of 254: with their terminators
+    // and the list's own, 0xFFFE characters.
+    std::string names;
+    for (int n = 0; n < 254; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "#%06d#", n);
+        names += std::string(name) + std::string(248, 'x') + "=1\n";
+    }
+    const std::string last = "#" + std::string(252, 'y') + "#";
+    const struct
+    {
+        const char *why;
+        std::string text;
+        int result;
+        std::vector<std::string> lines;
+    } rows[] = {
+        {"lines without a value", "[Constants]\nFOO\n#VERSION#=3.0\nBAR\n", 0,
+         {"> Constants line without \"=\" ignored: FOO", "> Constant set: #VERSION# = 3.0",
+          "> Constants line without \"=\" ignored: BAR"}},
+        {"names that just fit", "[Constants]\n" + names + last + "=1\n", 0,
+         {"> Constant set: " + last + " = 1"}},
+        {"one character more", "[Constants]\n" + names + "y" + last + "=1\n", 1027,
+         {"Error 1027: Could not read build constants file: " + fixture.file("consts.ini")}},
+    };
+    fixture.m_app.m_unattended = true;
+    fixture.m_app.m_constantsFile = fixture.file("consts.ini");
+    config->m_Vars.clear();
+    config->m_Vars.push_back(std::make_unique<CBCVar>("#VERSION#", "1.0"));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        writeFile(fixture.file("consts.ini"), row.text);
+        EXPECT_EQ(build(), row.result);
+        for (const std::string &line : row.lines)
+            EXPECT_TRUE(has(line)) << line;
+        EXPECT_FALSE(has("> Constant set:  = __NONE__"));
+    }
+    EXPECT_EQ(config->m_Vars[0]->m_Value, "3.0");
 }
 
 TEST_F(PluginSteps, PluginsAndTheirSupportFilesJoinTheHeaderFiles)

@@ -10,11 +10,14 @@
 #include "screens/model/screens/CDuringInstallingScreenData.h"
 #include "screens/model/screens/CPMRScreenCustom.h"
 #include "scripting/scripts/CGlobalIncludeLuaFileList.h"
+#include "tests/builder/BuildTestSupport.h"
 #include "tests/builder/RecordingBuilder.h"
 #include "tests/support/HexBytes.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -147,6 +150,116 @@ TEST(SetupConfigFile, ItemsFollowInTheRuntimesOrderWithWindowsPathsAndTheBuildTi
     again.SetBuildCopyData(data);
     ASSERT_EQ(again.CreateSetupConfigFile(dir.file("again.dat")), 0);
     EXPECT_TRUE(pm::test::readBytes(dir.file("again.dat")) == bytes);
+}
+
+// Windows-1252 holds "é" but not "☃" or "中": a name the setup creates with
+// such a character is an error naming the file (no "?" ever becomes a file
+// name), any other text a warning naming the item.
+TEST(SetupConfigFile, TextsTheSetupCannotHoldAreToldAndNamesEndTheBuild)
+{
+    const std::string snowman = "snow\xE2\x98\x83.txt";
+    const std::string chinese = "\xE4\xB8\xAD\xE6\x96\x87.txt";
+    const std::string source = "/home/author/app/";
+    const struct
+    {
+        const char *why;
+        std::function<void(CSetupFileData &)> change;
+        int result;
+        std::vector<std::string> messages;
+    } rows[] = {
+        {"a file name the setup holds", [](CSetupFileData &e) {
+             e.m_FullName = "/home/author/app/caf\xC3\xA9.txt";
+             e.m_FileName = "caf\xC3\xA9.txt";
+         },
+         0, {}},
+        {"a file name with a snowman", [&](CSetupFileData &e) {
+             e.m_FullName = source + snowman;
+             e.m_FileName = snowman;
+         },
+         3011,
+         {"E3011 \"File \"" + source + snowman + "\"\": 1 character of \"\\home\\author\\app\\"
+              + snowman + "\" cannot be held in the setup's character set (Windows-1252), so the "
+                          "setup could not create a file or folder of that name.",
+          "E3011 \"File \"" + source + snowman + "\"\": 1 character of \"" + snowman
+              + "\" cannot be held in the setup's character set (Windows-1252), so the setup "
+                "could not create a file or folder of that name."}},
+        {"a destination folder in Chinese", [&](CSetupFileData &e) {
+             e.m_FullName = source + "a.txt";
+             e.m_FileName = "a.txt";
+             e.m_Dest = "%AppFolder%\\" + chinese;
+         },
+         3011,
+         {"E3011 \"File \"" + source + "a.txt\"\": 2 characters of \"%AppFolder%\\" + chinese
+              + "\" cannot be held in the setup's character set (Windows-1252), so the setup "
+                "could not create a file or folder of that name."}},
+        {"a description with a snowman", [&](CSetupFileData &e) {
+             e.m_FullName = source + "a.txt";
+             e.m_FileName = "a.txt";
+             e.m_Desc = "Caf\xC3\xA9 \xE2\x98\x83";
+         },
+         0,
+         {"W7011 \"File \"" + source + "a.txt\"\": 1 character of \"Caf\xC3\xA9 \xE2\x98\x83\" "
+          "cannot be held in the setup's character set (Windows-1252) and was written as \"?\"."}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        pm::test::TempDir dir;
+        CSetupFileDataList archive;
+        archive.push_back(std::make_unique<CSetupFileData>());
+        row.change(*archive[0]);
+        const pm::FixedClock clock(0);
+        pm::BuildCopyData data;
+        data.archiveFiles = &archive;
+        data.clock = &clock;
+        pm::test::RecordedMessages builder;
+        builder.SetBuildCopyData(data);
+        EXPECT_EQ(builder.CreateSetupConfigFile(dir.file("BWDATA.DAT")), row.result);
+        EXPECT_EQ(builder.lines, row.messages);
+    }
+}
+
+// A reproducible build records no file time later than SOURCE_DATE_EPOCH;
+// earlier times stay as the file has them.
+TEST(SetupConfigFile, FileTimesAreClampedToTheLatestTimeGiven)
+{
+    pm::test::TempDir dir;
+    CSetupFileDataList archive, external;
+    for (CSetupFileDataList *list : {&archive, &external}) {
+        list->push_back(std::make_unique<CSetupFileData>());
+        CSetupFileData &entry = *list->back();
+        entry.m_FullName = "/src/a.txt";
+        entry.m_TmCreate = 1600000000;  // before the limit: kept
+        entry.m_TmAccess = 1800000000;  // read by the build itself: clamped
+        entry.m_TmModify = 1700000001;
+    }
+    const pm::FixedClock clock(0);
+    pm::BuildCopyData data;
+    data.archiveFiles = &archive;
+    data.externalFiles = &external;
+    data.clock = &clock;
+    for (const bool limited : {false, true}) {
+        SCOPED_TRACE(limited ? "with a limit" : "without one");
+        RecordingBuilder builder;
+        builder.SetBuildCopyData(data);
+        if (limited)
+            builder.SetLatestFileTime(1700000000);
+        ASSERT_EQ(builder.CreateSetupConfigFile(dir.file("BWDATA.DAT")), 0);
+        pm::MemoryFile file(pm::test::readBytes(dir.file("BWDATA.DAT")));
+        pm::Archive ar(file, pm::Archive::Load);
+        ar.setTextCodec(&pm::windows1252ArchiveCodec());
+        CGlobalIncludeLuaFileList includes;
+        includes.Serialize(ar);
+        CSetupFileDataList readArchive, readExternal;
+        ar.readObjectList(readArchive);
+        ar.readObjectList(readExternal);
+        ASSERT_TRUE(ar.ok()) << ar.status().message();
+        for (const CSetupFileDataList *list : {&readArchive, &readExternal}) {
+            ASSERT_EQ(list->size(), 1u);
+            EXPECT_EQ(list->front()->m_TmCreate, 1600000000);
+            EXPECT_EQ(list->front()->m_TmAccess, limited ? 1700000000 : 1800000000);
+            EXPECT_EQ(list->front()->m_TmModify, limited ? 1700000000 : 1700000001);
+        }
+    }
 }
 
 TEST(SetupConfigFile, AFileThatCannotBeWrittenEndsTheBuild)

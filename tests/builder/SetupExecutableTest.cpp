@@ -18,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -562,6 +563,80 @@ TEST_F(SetupExecutable, AFailedBuildLeavesTheEarlierSetupAndNoPartFiles)
     EXPECT_EQ(filesIn(dir.file("out")), (std::vector<std::string>{"setup.2", "setup.exe"}));
 }
 
+// The parts of other builds of the same setup: one that a running build
+// holds stops this build and is left alone; those no running build holds
+// (of builds that were killed) go; other files of the folder are never
+// touched.
+TEST_F(SetupExecutable, PartsOfOtherBuildsAreLeftToTheirBuildOrDeletedWhenNoneHoldsThem)
+{
+    addEntry("one.txt", std::string(4000, 'a'), true);
+    writeBytes(output("setup.exe"), "earlier setup");
+    ASSERT_EQ(prepare(0), 0);
+    const std::vector<std::string> kept = {
+        "other.exe.a1b2c3d4e5.part",  // another setup's part
+        "setup.exe.backup.part",      // no tag of a build
+        "setup.exe.ABCDEFGHIJ.part",  // not one either (capitals)
+        "setup.exe.a1b2c3d4e5.claim", // a part being made
+    };
+    for (const std::string &name : kept)
+        writeBytes(output(name), name);
+    const std::vector<std::string> stale = {
+        "setup.exe.stale00001.part", "setup.2.stale00001.part", // a killed build
+        "setup.3.stale00002.part", // a segment whose setup part is gone
+    };
+    for (const std::string &name : stale)
+        writeBytes(output(name), name);
+
+    // A running build holds its setup part locked; its segments go with it.
+    writeBytes(output("setup.exe.running001.part"), "being written");
+    writeBytes(output("setup.2.running001.part"), "its segment");
+    const int held = ::open(output("setup.exe.running001.part").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    builder.lines.clear();
+    EXPECT_EQ(generate(), 3041);
+    EXPECT_EQ(builder.messages().back(),
+              "Error 3041: Another build is writing the same setup: " + output("setup.exe") +
+                  " (" + output("setup.exe.running001.part") + ")");
+    EXPECT_EQ(readBytes(output("setup.exe")), "earlier setup");
+    EXPECT_EQ(readBytes(output("setup.exe.running001.part")), "being written");
+    EXPECT_EQ(readBytes(output("setup.2.running001.part")), "its segment");
+    EXPECT_FALSE(exists(output("setup.exe." + writer.GetPartTag() + ".part")));
+
+    // Once it has ended, this build writes the setup.
+    ::close(held);
+    builder.lines.clear();
+    ASSERT_EQ(generate(), 0) << ::testing::PrintToString(builder.lines);
+    EXPECT_TRUE(pm::test::readSetup(output("setup.exe")).ok);
+    std::vector<std::string> expected = kept;
+    expected.push_back("setup.exe");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(filesIn(dir.file("out")), expected);
+    std::vector<std::string> deleted = stale;
+    deleted.insert(deleted.end(), {"setup.exe.running001.part", "setup.2.running001.part"});
+    for (const std::string &name : deleted)
+        EXPECT_TRUE(builder.logged("> Deleting part of an unfinished build: " + output(name)))
+            << name;
+}
+
+// A setup that cannot take its place says why in the system's words.
+TEST_F(SetupExecutable, ASetupThatCannotTakeItsPlaceSaysWhy)
+{
+    addEntry("one.txt", std::string(4000, 'a'), true);
+    ASSERT_EQ(prepare(0), 0);
+    // A folder holds the setup's name: no file can be renamed over it.
+    ASSERT_TRUE(std::filesystem::create_directories(output("setup.exe/kept")));
+    builder.lines.clear();
+    EXPECT_EQ(generate(), 3020);
+    builder.DiscardSetupFiles(&writer);
+    const std::string part = output("setup.exe." + writer.GetPartTag() + ".part");
+    EXPECT_EQ(builder.messages().back(), "Error 3020: Error adding file to archive: " +
+                                             output("setup.exe") + " (" + part + ") (" +
+                                             pm::errorText(EISDIR) + ")");
+    EXPECT_TRUE(exists(output("setup.exe/kept")));
+    EXPECT_FALSE(exists(part));
+}
+
 TEST_F(SetupExecutable, ACancelWhileWritingStopsWithOneErrorAndLeavesNoFiles)
 {
     addEntry("one.bin", std::string(300000, 'c'), false);
@@ -589,7 +664,7 @@ TEST_F(SetupExecutable, AFailedWriteNamesTheFileBeingWritten)
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(result, 3040);
-    const std::string part = output("setup.exe.part");
+    const std::string part = output("setup.exe." + writer.GetPartTag() + ".part");
     EXPECT_EQ(builder.messages().back(),
               "Error 3040: Could not write to archive file: " + part + " (" +
                   pm::errorText(EFBIG) + ")");
@@ -664,8 +739,10 @@ TEST_F(SetupExecutable, TheOutputFolderMustBeAHostFolderWithRoomForTheSetup)
 
     config.m_OutputFolder = "C:\\Output\\\\\\";
     EXPECT_EQ(builder.GenerateSetupExecutable(&writer, archiveSize()), 3031);
-    EXPECT_EQ(builder.messages().back(), "Error 3031: Failed to create output folder: C:\\Output/");
+    // A host path in host form, whoever wrote it.
+    EXPECT_EQ(builder.messages().back(), "Error 3031: Failed to create output folder: C:/Output/");
     EXPECT_FALSE(exists("C:\\Output")) << "never made relative to the working folder";
+    EXPECT_FALSE(exists("C:/Output")) << "never made relative to the working folder";
     builder.lines.clear();
     config.m_OutputFolder = "C:\\Output";
     EXPECT_EQ(builder.PreBuildChecks(), 1024);
@@ -833,6 +910,45 @@ TEST_F(WholeBuild, AProjectBuildsIntoASetupThatReadsBack)
     EXPECT_EQ(builder.lines.back(), "Build completed successfully - 0 Error(s), 0 Warning(s)");
     // The temporary build folder, its archive included, is gone.
     EXPECT_TRUE(!exists(fixture.file("temp")) || filesIn(fixture.file("temp")).empty());
+}
+
+// The build copy is the setup's: the screens see the build running, so no
+// editor state of the designer goes into the setup, and every screen keeps
+// its texts in every language of the project.
+TEST_F(WholeBuild, TheSetupsScreensHaveTheirTextsAndNoEditorState)
+{
+    if (const CPMRLanguageMap *german = doc->m_LanguageMapManager.FindMap(7, CSecondaryIds{1})) {
+        auto copy = std::make_unique<CPMRLanguageMap>();
+        CopyLanguageMap(german, copy.get());
+        copy->m_default = 0;
+        doc->m_Languages.push_back(std::move(copy));
+    }
+    ASSERT_EQ(doc->m_Languages.size(), 2u);
+    doc->SyncLanguages();
+    ASSERT_FALSE(doc->m_BeforeScreens.empty());
+    for (auto &screen : doc->m_BeforeScreens) {
+        screen->m_LastEventsTab = 2;
+        screen->m_LastPropertyPage = 3;
+    }
+    // As the Build command and the unattended run do.
+    doc->SetBuilding(1);
+    ASSERT_EQ(builder.Build(&settings), 0) << ::testing::PrintToString(builder.lines);
+    doc->SetBuilding(0);
+
+    const auto setup = pm::test::readSetup(fixture.file("out/setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    ASSERT_FALSE(setup.screens.empty());
+    for (const pm::test::SetupScreen &screen : setup.screens) {
+        const std::string where = screen.stage + ": " + screen.name;
+        EXPECT_EQ(screen.lastEventsTab, 0) << where;
+        EXPECT_EQ(screen.lastPropertyPage, 0) << where;
+        ASSERT_EQ(screen.languages.size(), 2u) << where;
+        EXPECT_EQ(screen.languages[0].first, "English") << where;
+        EXPECT_EQ(screen.languages[1].first, "German") << where;
+        EXPECT_FALSE(screen.languages[1].second.empty()) << where;
+    }
+    EXPECT_EQ(doc->m_BeforeScreens.front()->m_LastPropertyPage, 3)
+        << "the designer's own screens keep their state";
 }
 
 TEST_F(WholeBuild, AFailedBuildKeepsTheEarlierSetup)

@@ -90,8 +90,14 @@ TEST(Document, TheSampleProjectLoadsAndSavesTheSameBytes)
                        pm::LuaConversionProject::ScreenPhase::AfterInstalling,
                        pm::LuaConversionProject::ScreenPhase::BeforeUninstalling,
                        pm::LuaConversionProject::ScreenPhase::WhileUninstalling,
-                       pm::LuaConversionProject::ScreenPhase::AfterUninstalling})
+                       pm::LuaConversionProject::ScreenPhase::AfterUninstalling}) {
         EXPECT_FALSE(doc->GetScreens(phase)->empty());
+        // Each screen keeps its texts in both of the project's languages.
+        for (const auto &screen : *doc->GetScreens(phase)) {
+            ASSERT_EQ(screen->GetLanguages().size(), 2u) << screen->m_Name;
+            EXPECT_FALSE(screen->GetLanguages()[1]->m_messages.empty()) << screen->m_Name;
+        }
+    }
     EXPECT_EQ(doc->m_ProjectData.m_ProjFileNotes,
               "Caf\xC3\xA9 \xE2\x98\x83: a Windows-1252 letter and a snowman.");
     // Its files are found wherever the samples folder lies.
@@ -138,7 +144,7 @@ TEST(Document, AProjectThatCannotBeReadSaysWhy)
         std::string text;
         const char *error;
     } rows[] = {
-        {"damaged.pmr", good.substr(0, good.size() / 2), "Invalid XML file."},
+        {"damaged.pmr", good.substr(0, good.size() / 2), "Invalid XML file: "},
         {"no-project-data.pmr", cut("ProjectData"),
          "Failed to read the \"ProjectData\" section of the project file."},
         {"no-uninstall-data.pmr", cut("UninstallData"),
@@ -151,7 +157,14 @@ TEST(Document, AProjectThatCannotBeReadSaysWhy)
         f.m_ui.messages.clear();
         EXPECT_FALSE(doc->OnOpenDocument(f.file(row.name))) << row.name;
         ASSERT_EQ(f.m_ui.messages.size(), 1u) << row.name;
-        EXPECT_EQ(f.m_ui.messages[0].text, row.error);
+        const std::string &text = f.m_ui.messages[0].text;
+        if (std::string_view(row.error).back() == ' ') {
+            // A file that does not parse: what the XML document found, and where.
+            EXPECT_EQ(text.rfind(row.error, 0), 0u) << text;
+            EXPECT_NE(text.find(" at offset "), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text, row.error);
+        }
         EXPECT_EQ(f.m_ui.messages[0].caption, "Error Loading Document");
         EXPECT_EQ(doc->GetPathName(), "");
     }
@@ -164,9 +177,33 @@ TEST(Document, AProjectThatCannotBeReadSaysWhy)
     EXPECT_TRUE(f.m_ui.messages.empty());
     EXPECT_EQ(f.m_app.m_exitCode, -4);
     ASSERT_FALSE(f.m_app.m_unattendedLines.empty());
-    EXPECT_EQ(f.m_app.m_unattendedLines.back(),
-              "Error (-4): Unattended build failed.  Could not open project file: "
-                  + f.file("damaged.pmr"));
+    const std::string line = f.m_app.m_unattendedLines.back();
+    const std::string start = "Error (-4): Unattended build failed.  Could not open project file: "
+                              + f.file("damaged.pmr") + " (Invalid XML file: ";
+    EXPECT_EQ(line.rfind(start, 0), 0u) << line;
+    EXPECT_NE(line.find(" at offset "), std::string::npos) << line;
+}
+
+// A configuration the project file does not describe whole takes what it
+// lacks from the designer's preferences, whoever reads it.
+TEST(Document, ConfigurationsReadFromAFileTakeTheDesignersDefaults)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    ASSERT_TRUE(doc->OnSaveDocument(f.file("project.pmr")));
+    std::string text = readBytes(f.file("project.pmr"));
+    const std::string element = "<CodeSignTimeStampURL/>\r\n";
+    const auto at = text.find(element);
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at, element.size());
+    writeBytes(f.file("project.pmr"), text);
+
+    doc->m_Preferences.m_CodeSignTimeStampURL = "http://stamp.example/designer";
+    ASSERT_TRUE(doc->OnOpenDocument(f.file("project.pmr")));
+    ASSERT_FALSE(doc->m_BuildConfigs.GetConfigs().empty());
+    EXPECT_EQ(doc->m_BuildConfigs.GetConfigs().front()->m_CodeSignTimeStampURL,
+              "http://stamp.example/designer");
 }
 
 TEST(Document, UndoGoesBack25ChangesAndKeepsWhatTheImageLacks)

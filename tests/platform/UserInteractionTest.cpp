@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 TEST(UserInteraction, RecordingAnswersDefaultsAndKeepsTexts)
@@ -44,6 +45,34 @@ TEST(UserInteraction, ScopeRestoresThePreviousAnswerer)
     EXPECT_FALSE(quiet.isCancelled());
     quiet.cancel();
     EXPECT_TRUE(quiet.isCancelled());
+}
+
+// A document replaced by a new one ends after the new one began: the scopes
+// end out of order, and an ended scope is never answered from again.
+TEST(UserInteraction, ScopesMayEndInAnyOrder)
+{
+    pm::UserInteraction *before = &pm::userInteraction();
+    pm::RecordingInteraction first, second, third;
+    auto a = std::make_unique<pm::ScopedUserInteraction>(first);
+    auto b = std::make_unique<pm::ScopedUserInteraction>(second);
+    a.reset();
+    EXPECT_EQ(&pm::userInteraction(), &second) << "the newest living scope answers";
+    {
+        pm::ScopedUserInteraction c(third);
+        b.reset();
+        EXPECT_EQ(&pm::userInteraction(), &third);
+    }
+    EXPECT_EQ(&pm::userInteraction(), before) << "no ended scope is left installed";
+
+    // The same answerer twice: each scope takes away its own.
+    {
+        pm::ScopedUserInteraction outer(first);
+        {
+            pm::ScopedUserInteraction inner(first);
+        }
+        EXPECT_EQ(&pm::userInteraction(), &first);
+    }
+    EXPECT_EQ(&pm::userInteraction(), before);
 }
 
 TEST(UserInteraction, HeadlessAnswersWithDefaultsAndWritesOneLineEach)

@@ -4,7 +4,10 @@
 #include "platform/UserInteraction.h"
 #include "project/actions/CPMRAction.h"
 #include "scripting/plugins/CActionPluginManager.h"
+#include "scripting/actions/ActionHelp.h"
 #include "scripting/actions/CActionTemplateManager.h"
+#include "project/shell/HelpTopicDisplayer.h"
+#include "project/shell/HelpViewer.h"
 #include "scripting/scripts/LuaSyntaxCheck.h"
 #include "support/TestSupport.h"
 #include "support/RecordingInteraction.h"
@@ -305,6 +308,52 @@ TEST(ActionDefinitions, PluginActionsFollowTheProjectsReferences)
         EXPECT_EQ(interaction.messages[i].caption, "Error Reading Plugin Actions");
         EXPECT_EQ(interaction.messages[i].icon, pm::MessageIcon::Warning);
     }
+}
+
+// The help window as the action help reaches it.
+struct PageRecorder : pm::HelpViewer
+{
+    bool ShowHelpPage(std::string_view, std::string_view page) override
+    {
+        pages.emplace_back(page);
+        return true;
+    }
+    std::vector<std::string> pages;
+};
+
+TEST(ActionDefinitions, ActionHelpShowsBuiltInPagesAndAsksPlugins)
+{
+    pm::test::TempDir dir;
+    const std::string plugins = dir.file("Plugins");
+    placePlugin(FAKE_GOOD_PATH, plugins, "Good.lmd");
+    CActionPluginManager installed(2, plugins);
+    installed.ScanPluginFolder();
+    placeText(dir.path(), "Actions/a.xml", "<ActionTemplates>" + action("Dialog.Message")
+                                               + action("Tree.CollapseNode") + "</ActionTemplates>");
+    CActionTemplateManager manager;
+    ASSERT_TRUE(manager.LoadFolder(dir.file("Actions")));
+    CActionPluginList references;
+    references.push_back(std::make_unique<CActionPluginInfo>());
+    references.back()->m_RelativePath = "Good.lmd";
+    ASSERT_TRUE(manager.LoadPluginActions(references, installed));
+
+    PageRecorder viewer;
+    pm::ScopedHelpViewer viewerScope(viewer);
+    pm::RecordingInteraction interaction;
+    pm::ScopedUserInteraction scope(interaction);
+    CPMRHelpTopicDisplayer help;
+    EXPECT_TRUE(pm::ShowActionHelp(help, manager, installed, "Dialog.Message"));
+    EXPECT_TRUE(pm::ShowActionHelp(help, manager, installed, "Tree.CollapseNode"));
+    EXPECT_EQ(viewer.pages, (std::vector<std::string>{"/Program_Reference/Actions/Dialog.Message.htm",
+                                                      "/Program_Reference/Actions/Tree_CollapseNode.htm"}));
+    EXPECT_TRUE(pm::ShowActionHelp(help, manager, installed, "Fake.Hello")) << "the plugin shows it";
+    EXPECT_EQ(viewer.pages.size(), 2u);
+    EXPECT_TRUE(interaction.messages.empty());
+
+    EXPECT_FALSE(pm::ShowActionHelp(help, manager, installed, "No.Such"));
+    ASSERT_EQ(interaction.messages.size(), 1u);
+    EXPECT_EQ(interaction.messages[0].text, "The action \"No.Such\" does not have a help topic");
+    EXPECT_EQ(interaction.messages[0].caption, "Error");
 }
 
 // The data folder's own definitions: each loads, and the action a new

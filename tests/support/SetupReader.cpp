@@ -313,6 +313,25 @@ SetupContents readSetup(const std::string &setupPath, bool decodeItems)
     project.Serialize(ar);
     if (!ar.ok())
         return fail("bwsetup.dat does not parse: " + ar.status().message());
+    const auto keepScreens = [&](const char *stage, const auto &list) {
+        for (const auto &screen : list) {
+            SetupScreen kept{stage, screen->m_Name, screen->m_LastEventsTab,
+                             screen->m_LastPropertyPage, {}};
+            for (const auto &language : screen->GetLanguages()) {
+                std::vector<std::string> messages;
+                for (const auto &message : language->m_messages)
+                    messages.push_back(message->m_id + "=" + message->m_text);
+                kept.languages.emplace_back(language->m_map.m_name, std::move(messages));
+            }
+            setup.screens.push_back(std::move(kept));
+        }
+    };
+    keepScreens("Before installing", before);
+    keepScreens("While installing", during.m_Screens);
+    keepScreens("After installing", after);
+    keepScreens("Before uninstalling", uninstall.m_BeforeScreens);
+    keepScreens("While uninstalling", uninstall.m_DuringInstScreenData.m_Screens);
+    keepScreens("After uninstalling", uninstall.m_AfterScreens);
 
     std::size_t offset = 0;
     const auto cut = [&](SetupDataItem &item) {

@@ -54,6 +54,19 @@ struct SetupDataItem
     std::string decoded;        // the file's bytes (when decodeItems)
 };
 
+// One screen of bwsetup.dat: its stage ("Before installing", "While
+// installing", "After installing", the same three for uninstalling), its
+// name, its editor state as stored, and its message tables in order: the
+// language's name and "id=text" for each message.
+struct SetupScreen
+{
+    std::string stage;
+    std::string name;
+    std::int32_t lastEventsTab = 0;
+    std::int32_t lastPropertyPage = 0;
+    std::vector<std::pair<std::string, std::vector<std::string>>> languages;
+};
+
 struct SetupContents
 {
     bool ok = false;
@@ -69,6 +82,7 @@ struct SetupContents
     std::vector<SetupHeaderFile> headerFiles;
     std::uint64_t dataOffset = 0;       // where the data part starts in the first file
     std::vector<SetupDataItem> items;   // support files first, then entries
+    std::vector<SetupScreen> screens;   // installing, then uninstalling
     std::vector<std::string> files;     // the setup file, then each segment read
     std::vector<std::uint64_t> fileSizes;
 

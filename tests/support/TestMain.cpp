@@ -1,6 +1,9 @@
 // Runs a test program inside a private folder: HOME, the XDG folders, TMPDIR,
 // WINEPREFIX and FONTCONFIG_FILE all point below it, and it is removed at the
 // end (kept when a test failed, or when PELLMOOR_KEEP_TEST_FILES is set).
+// A failed check of the program (PM_CHECK) fails the running test.
+
+#include "platform/SoftAssert.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +56,18 @@ void isolate(const std::string &root)
     ::unsetenv("PELLMOOR_DATA");
 }
 
+// A check that fails means a fault of the program or of the test's wiring
+// (a service a default answers where the program installs a real one).
+class FailingSoftAssert final : public pm::SoftAssertReport
+{
+public:
+    void failed(const char *condition, const char *file, int line) override
+    {
+        pm::SoftAssertReport::failed(condition, file, line);
+        ADD_FAILURE_AT(file, line) << "check failed: " << condition;
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -60,6 +75,8 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     const std::string root = makeSandbox();
     isolate(root);
+    FailingSoftAssert failing;
+    const pm::ScopedOverride<pm::SoftAssertReport> checks(failing);
     const int result = RUN_ALL_TESTS();
     const bool keep = result != 0 || std::getenv("PELLMOOR_KEEP_TEST_FILES");
     if (keep) {

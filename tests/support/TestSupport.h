@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SoftAssert.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,5 +105,24 @@ struct LongName
     const char *why;
 };
 std::vector<LongName> namesAtTheLengthLimit();
+
+// Keeps the program's failed checks (PM_CHECK) for one scope instead of
+// failing the test: for a test that expects one.
+class RecordedChecks final : public SoftAssertReport
+{
+public:
+    RecordedChecks() = default;
+    RecordedChecks(const RecordedChecks &) = delete;
+    RecordedChecks &operator=(const RecordedChecks &) = delete;
+
+    void failed(const char *condition, const char *, int) override
+    {
+        conditions.emplace_back(condition);
+    }
+    std::vector<std::string> conditions;
+
+private:
+    ScopedOverride<SoftAssertReport> m_scope{*this};
+};
 
 } // namespace pm::test

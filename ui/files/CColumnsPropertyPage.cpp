@@ -1,7 +1,7 @@
 #include "ui/files/CColumnsPropertyPage.h"
 
 #include "platform/UserInteraction.h"
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 #include "ui/files/core/CDesignViewColumnsManager.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/CBWResizePropSheet.h"
+#include "ui/common/sheets/CBWResizePropSheet.h"
 #include "ui/files/core/CDesignViewColumnsManager.h"
 
 class CColumnsPropertyPage;

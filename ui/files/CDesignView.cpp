@@ -4,9 +4,9 @@
 #include "platform/PathNames.h"
 #include "document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"
-#include "ui/common/CWorkingWithCancelDlg.h"
-#include "ui/common/QtText.h"
-#include "ui/common/WaitCursor.h"
+#include "ui/common/dialogs/CWorkingWithCancelDlg.h"
+#include "ui/common/interaction/QtText.h"
+#include "ui/common/interaction/WaitCursor.h"
 #include "ui/files/FileListModel.h"
 #include "ui/files/core/FileListStatus.h"
 

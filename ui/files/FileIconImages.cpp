@@ -1,6 +1,6 @@
 #include "ui/files/FileIconImages.h"
 
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <QFileInfo>
 

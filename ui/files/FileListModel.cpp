@@ -1,7 +1,7 @@
 #include "ui/files/FileListModel.h"
 
 #include "project/files/CSetupFileData.h"
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 #include "ui/files/FileIconImages.h"
 #include "ui/files/core/CDVColumnData.h"
 #include "ui/files/core/FileListColumns.h"

@@ -8,6 +8,7 @@
 
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/Archive.h"
+#include "platform/SoftAssert.h"
 
 #include <algorithm>
 
@@ -238,16 +239,17 @@ void CPMRScreenBase::SyncLanguages(const CPMRLanguageMapList *maps)
 {
     if (!maps)
         return;
-    // Without installed languages no table is known, so none is kept.
-    static const CPMRLanguageMapManager noLanguages;
+    // Without the project's installed languages every table would look
+    // unknown and be dropped: the tables stay as they are.
     const CPMRLanguageMapManager *installed = pm::screenProjectServices().LanguageMapManager();
+    PM_CHECK(installed != nullptr, return);
     ScreenLanguageSource source{
         m_Languages,
         m_LanguageManager,
         [this](const CPMRLanguageMap &map) { return FindMessagesFile(&map); },
         [this](CPMRMessageIDList &list) { GetDefaultMessages(list); },
     };
-    ::SyncLanguages(source, maps, installed ? *installed : noLanguages);
+    ::SyncLanguages(source, maps, *installed);
     if (m_Type == kScreenLicenseAgreement)
         AddMessageToAllLanguages("IDS_CTRL_SCROLLTEXT_FILE", "");
 }

@@ -48,10 +48,12 @@ public:
 };
 
 // What the screen model needs of the project it belongs to. The project
-// document sets its implementation once; without a project the defaults
+// document installs itself for its whole life; without a project the defaults
 // answer: no variables (texts unchanged), not building, "UserProfile" 1, no
 // packages, image names unchanged, no temporary-files folder, no image list,
-// no installed languages, no image converter.
+// no installed languages, no image converter. A screen asked to follow the
+// project's languages without installed languages keeps its tables and
+// reports a failed check (PM_CHECK): it would otherwise drop every text.
 class ScreenProjectServices
 {
 public:
@@ -72,7 +74,7 @@ public:
     virtual std::string TempFilesFolder() const;
     // Appends an image (path, kind) to the build's image list.
     virtual void AddImage(std::string_view path, int kind);
-    // The installed languages; null when none were loaded.
+    // The installed languages; null without a project.
     virtual const CPMRLanguageMapManager *LanguageMapManager() const;
     // A new screen of the type code; the screen model's own factory unless
     // the project makes its screens otherwise.

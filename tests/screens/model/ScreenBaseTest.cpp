@@ -23,6 +23,7 @@
 
 #include "support/HexBytes.h"
 #include "support/RecordingInteraction.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -752,7 +753,11 @@ TEST_F(ScreenFixture, LanguagesFollowTheProjectThroughTheInstalledMaps)
     EXPECT_NE(licence.GetLanguages()[0]->FindMessage("IDS_CTRL_SCROLLTEXT_FILE"), nullptr)
         << "a licence screen always has its file message";
 
+    // A project that installed no languages is a fault of the wiring: every
+    // table would look unknown. The texts stay, and the check reports it.
     m_project.installed = nullptr;
+    pm::test::RecordedChecks checks;
     screen.SyncLanguages(&project);
-    EXPECT_TRUE(screen.GetLanguages().empty()) << "without installed languages none is known";
+    EXPECT_EQ(screen.GetLanguages().size(), 1u) << "the tables are kept";
+    EXPECT_EQ(checks.conditions, std::vector<std::string>{"installed != nullptr"});
 }

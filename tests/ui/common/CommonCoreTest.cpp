@@ -1,4 +1,5 @@
 #include "ui/common/core/FileFilters.h"
+#include "ui/common/core/FileReferences.h"
 #include "ui/common/core/WindowPlacement.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,75 @@ TEST(WindowPlacement, SheetsStayOnScreen)
 
     EXPECT_EQ(pm::centredPlacement(400, 300, {0, 0, 800, 600}), (pm::ScreenRect{200, 150, 400, 300}));
     EXPECT_EQ(pm::centredPlacement(1000, 300, {100, 0, 800, 600}), (pm::ScreenRect{100, 150, 800, 300}));
+}
+
+CSetupFileDataList filesAt(std::initializer_list<std::pair<const char *, const char *>> entries)
+{
+    CSetupFileDataList files;
+    for (const auto &[dest, name] : entries) {
+        files.push_back(std::make_unique<CSetupFileData>());
+        files.back()->m_Dest = dest;
+        files.back()->m_FileName = name;
+    }
+    return files;
+}
+
+TEST(FileReferences, EachFileOnceWhereItIsAtInstallTime)
+{
+    const CSetupFileDataList files = filesAt({{"%AppFolder%", "app.exe"},
+                                              {"%AppFolder%\\Docs", "read me.txt"},
+                                              {"%AppFolder%", "app.exe"},
+                                              {"%SystemFolder%", "App.exe"}});
+    EXPECT_EQ(pm::fileReferences(files),
+              (std::vector<std::string>{"%AppFolder%\\app.exe", "%AppFolder%\\Docs\\read me.txt",
+                                        "%SystemFolder%\\App.exe"}))
+        << "list order; two entries of one destination and name give one line";
+
+    struct Row
+    {
+        const char *source;
+        const char *reference;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"C:\\files\\setup.ini", "%TempLaunchFolder%\\setup.ini", "the name after the last backslash"},
+        {"setup.ini", "setup.ini", "a bare name stays as it is"},
+        {"/home/me/files/setup.ini", "%TempLaunchFolder%\\setup.ini", "a native host path"},
+        {"\\\\server\\share\\x.dll", "%TempLaunchFolder%\\x.dll", "a network path"},
+    };
+    CPrimerFileList primers;
+    for (const Row &row : rows) {
+        EXPECT_EQ(pm::primerFileReference(row.source), row.reference) << row.why;
+        primers.push_back(std::make_unique<CPrimerFile>());
+        primers.back()->m_SourcePath = row.source;
+    }
+    EXPECT_EQ(pm::fileReferences(primers).size(), 3u) << "the two setup.ini give one line";
+    EXPECT_TRUE(pm::hasPrimerFile(primers, "c:\\FILES\\Setup.INI")) << "case ignored";
+    EXPECT_FALSE(pm::hasPrimerFile(primers, "C:\\files\\other.ini"));
+}
+
+TEST(FileReferences, FilterMasksMatchTheFileNameOnly)
+{
+    const std::vector<std::string> references{"%AppFolder%\\app.EXE", "%AppFolder%\\app.ico",
+                                              "%AppFolder%\\lib.dll", "%AppFolder%\\read.txt",
+                                              "%AppFolder%.exe\\notes", "bare.dll"};
+    struct Row
+    {
+        const char *filter;
+        std::vector<std::string> kept;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"*.ico|*.exe|*.dll",
+         {"%AppFolder%\\app.EXE", "%AppFolder%\\app.ico", "%AppFolder%\\lib.dll", "bare.dll"},
+         "any mask, case ignored, the folder not looked at"},
+        {"*.*", references, "the default filter lists every file"},
+        {"", {}, "an empty filter lists nothing"},
+        {"||", {}, "empty masks are dropped"},
+        {"[a-l]*.?ll", {"%AppFolder%\\lib.dll", "bare.dll"}, "bracketed sets and ?"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(pm::filterFileReferences(references, row.filter), row.kept) << row.why;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "ui/common/QtText.h"
+#include "ui/common/interaction/QtText.h"
 #include "support/ui/QtTestEnvironment.h"
 
 #include <QApplication>

@@ -1,0 +1,135 @@
+#include "app/core/UnattendedRun.h"
+
+#include "app/core/CommandLine.h"
+
+#include "builder/pipeline/SetupBuilderUnattended.h"
+#include "builder/steps/SetupImageConverter.h"
+#include "foundation/files/CDirectoryManager.h"
+#include "platform/Clock.h"
+#include "platform/HostFile.h"
+#include "platform/StopSignals.h"
+#include "document/CDesignDoc.h"
+#include "document/SaveAsCurrentVersion.h"
+#include "project/shell/DesignApplication.h"
+#include "project/shell/RecentFileList.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+
+namespace pm {
+
+namespace {
+
+// The file of the user's settings profile ("AppData.ini").
+constexpr int kProfileFile = 12;
+
+// Writes a failure that ends the run before a build: on standard output with
+// "/STDOUT" only, never into the log.
+void reportFailure(DesignApplication &app, int result, const std::string &text)
+{
+    if (app.m_standardOutput)
+        app.WriteUnattendedLine(text);
+    app.m_exitCode = result;
+}
+
+// Opens the project; false, with the result set, when the run cannot go on.
+bool openProject(CDesignDoc &doc, DesignApplication &app, const std::string &path)
+{
+    // Older projects are refused by their name alone, before anything is read.
+    if (!previousVersionName(path).empty()) {
+        reportFailure(app, -5, previousVersionRefusal(path));
+        return false;
+    }
+    if (doc.OnOpenDocument(path))
+        return true;
+    // A file that could not be read has been reported by the document; one
+    // that does not exist has not: the system says why.
+    if (app.m_exitCode != -4) {
+        struct stat info{};
+        const int error = ::stat(path.c_str(), &info) != 0 ? errno : ENOENT;
+        reportFailure(app, -4, "Error (-4): Unattended build failed.  Could not open project file: "
+                                   + path + " (" + errorText(error) + ")");
+    }
+    return false;
+}
+
+// Builds with the configuration of "/CONFIG:" (the first one when none was
+// named); gives -3 when the name matches no configuration.
+int buildProject(CDesignDoc &doc, DesignApplication &app, SetupBuilderUnattended &builder,
+                 const Clock &clock)
+{
+    CPMR7BuildSettings settings;
+    if (!app.m_configName.empty()) {
+        settings.m_pBuildConfig = doc.m_BuildConfigs.FindConfig(app.m_configName);
+        if (settings.m_pBuildConfig == nullptr) {
+            reportFailure(app, -3,
+                          "Error (-3): Unattended build failed.  Could not find build configuration: "
+                              + app.m_configName);
+            return -3;
+        }
+    } else if (!doc.m_BuildConfigs.GetConfigs().empty()) {
+        settings.m_pBuildConfig = doc.m_BuildConfigs.GetConfigs().front().get();
+    }
+    // Without any configuration the build runs all the same and fails with
+    // its own code.
+
+    builder.SetDocument(&doc);
+    builder.SetClock(clock);
+    builder.SetLatestFileTime(sourceDateEpoch());
+    // The builder reads a cleared flag as a cancel request, so the flag is
+    // set for exactly the time of the build.
+    doc.SetBuilding(1);
+    const int result = builder.Build(&settings);
+    doc.SetBuilding(0);
+    return result;
+}
+
+} // namespace
+
+int runUnattendedBuild(const CommandLine &commandLine)
+{
+    // A runner's timeout or Ctrl+C stops the build as the Stop command does:
+    // its temporary folder and parts go, the earlier setup stays, and the
+    // run ends with the cancel code.
+    const ScopedStopSignals stopSignals;
+    const CDirectoryManager &folders = *CDirectoryManager::GetInstance();
+    HeadlessApplication app(folders.GetFilePath(kProfileFile));
+    applyCommandLine(commandLine, app);
+    const std::optional<std::int64_t> epoch = sourceDateEpoch();
+    const FixedClock fixedClock(epoch.value_or(0));
+    const Clock &clock = epoch ? static_cast<const Clock &>(fixedClock) : systemClock();
+
+    // The builder writes the build's lines and the run's last one: on
+    // standard output with "/STDOUT", appended to the "/LOG:" file.
+    SetupBuilderUnattended builder;
+    builder.Configure(app, nullptr);
+
+    if (commandLine.projectFile.empty()) {
+        // Nothing is built: a new empty project would only make a setup that
+        // nobody asked for.
+        reportFailure(app, -4, "Error (-4): Unattended build failed.  No project file was given.");
+    } else {
+        CDesignDoc doc(CDesignDoc::Environment{app, folders, clock, nullptr,
+                                               makeSetupImageConverter});
+        if (openProject(doc, app, absoluteArgumentPath(commandLine.projectFile)))
+            app.m_exitCode = buildProject(doc, app, builder, clock);
+        builder.SetDocument(nullptr);
+        // What the designer keeps between runs is written as the run ends:
+        // the preferences, and the opened project first in the recent files.
+        doc.m_Preferences.Save();
+        RecentFileList recent(app.Profile());
+        recent.Load();
+        for (auto path = app.m_recentFiles.rbegin(); path != app.m_recentFiles.rend(); ++path)
+            recent.Add(*path);
+    }
+
+    builder.AddLine("Result: " + std::to_string(app.m_exitCode));
+    return app.m_exitCode;
+}
+
+} // namespace pm

@@ -1,0 +1,150 @@
+#include "app/designer/Designer.h"
+
+#include "app/designer/CMainFrame.h"
+#include "app/core/CommandLine.h"
+#include "app/core/CommandTable.h"
+#include "app/projectfiles/ProjectFileController.h"
+#include "document/CDesignDoc.h"
+#include "screens/editor/preview/ScreenDisplayServices.h"
+#include "ui/common/help/ContextHelp.h"
+#include "ui/common/help/HelpWindow.h"
+#include "ui/common/interaction/ProgramIcon.h"
+#include "ui/common/interaction/QtText.h"
+#include "ui/common/interaction/QtUserInteraction.h"
+#include "ui/common/interaction/WindowProfile.h"
+
+#include "foundation/files/CDirectoryManager.h"
+#include "platform/UserInteraction.h"
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QTimer>
+#include <QIcon>
+#include <QStatusBar>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace pm {
+
+namespace {
+
+enum { AppDataFile = 12, CommandBarsFile = 16 };
+
+bool isSet(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+} // namespace
+
+bool hasDisplay()
+{
+    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
+}
+
+void useDesignerIcons()
+{
+    QStringList folders;
+    const char *dataDirs = std::getenv("XDG_DATA_DIRS");
+    const QString dirs = dataDirs != nullptr && *dataDirs != '\0'
+                             ? QString::fromLocal8Bit(dataDirs)
+                             : QStringLiteral("/usr/local/share:/usr/share");
+    for (const QString &dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        folders.append(dir + QStringLiteral("/icons"));
+    QIcon::setThemeSearchPaths(folders);
+    QIcon::setThemeName(QStringLiteral("breeze"));
+    QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+    QApplication::setWindowIcon(programIcon());
+}
+
+DesignerApplication::DesignerApplication(std::string profilePath) : m_profile(std::move(profilePath))
+{
+}
+
+void DesignerApplication::SetStatusText(std::string_view text)
+{
+    if (m_frame != nullptr)
+        m_frame->statusBar()->showMessage(toQString(text));
+}
+
+void DesignerApplication::SetAutoSaveTimer(int minutes)
+{
+    if (m_autoSaveTimer)
+        m_autoSaveTimer(minutes);
+}
+
+void DesignerApplication::AddToRecentFileList(std::string_view path)
+{
+    if (m_recentFiles)
+        m_recentFiles(path);
+}
+
+void DesignerApplication::WriteUnattendedLine(std::string_view line)
+{
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputs("\r\n", stdout);
+    std::fflush(stdout);
+}
+
+int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pellmoor"));
+    useDesignerIcons();
+    QtUserInteraction interaction;
+    const ScopedUserInteraction answers(interaction);
+    // The screens' windows and the one preview of the run.
+    const ScreenDisplayServices screens;
+
+    // The profile first, then the document, the main window and its views,
+    // then the project of the command line.
+    const CDirectoryManager &folders = *CDirectoryManager::GetInstance();
+    DesignerApplication app(folders.GetFilePath(AppDataFile));
+    if (const Status loaded = app.loadProfile(); !loaded.ok())
+        interaction.showMessage(loaded.message(), "Error", MessageIcon::Error);
+    const ScopedOverride<SettingsProfile> windowsProfile(app.Profile());
+    CDesignDoc document(CDesignDoc::Environment{app, folders});
+    const ScopedOverride<CPMRHelpTopicDisplayer> help(document.m_Help);
+    HelpWindow helpWindow;
+    const ScopedHelpViewer helpPages(helpWindow);
+    CMainFrame frame(CMainFrame::Environment{document, app.Profile(),
+                                             folders.GetFilePath(CommandBarsFile)});
+    app.m_frame = &frame;
+    interaction.setParentWindow(&frame);
+    interaction.setProgressSink([&frame](const QString &text) { frame.statusBar()->showMessage(text); });
+    ProjectFileController files(&frame, document);
+    app.m_autoSaveTimer = [&files](int minutes) { files.setAutoSaveTimer(minutes); };
+    app.m_recentFiles = [&files](std::string_view path) { files.addToRecentFiles(std::string(path)); };
+    frame.setCommandHandler(ID_FILE_NEW, [&files] { files.newProject(); });
+    frame.setCommandHandler(ID_FILE_OPEN, [&files] { files.openProject(); });
+    frame.setCommandHandler(ID_FILE_SAVE, [&files] { files.save(); });
+    frame.setCommandHandler(ID_FILE_SAVE_AS, [&files] { files.saveAs(); });
+    frame.setRecentFileHandler([&files](int index) { files.openRecent(index); });
+    frame.setRecentFiles(files.recentFiles());
+    QObject::connect(&files, &ProjectFileController::recentFilesChanged, &frame,
+                     [&frame, &files] { frame.setRecentFiles(files.recentFiles()); });
+    QObject::connect(&files, &ProjectFileController::closing, &frame,
+                     [&frame] { frame.SaveLayouts(); });
+    frame.setCloseQuestion([&files] { return files.queryClose(); });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &files,
+                     &ProjectFileController::commitData, Qt::DirectConnection);
+    frame.CreateFileViews();
+
+    if (commandLine.projectFile.empty()) {
+        document.OnNewDocument();
+    } else {
+        files.setOpenedWithFile(true);
+        if (!files.openPath(absoluteArgumentPath(commandLine.projectFile)))
+            return 1;
+    }
+    frame.RestoreWindowPlacement();
+    // The start-up choice (or the last project) once the window is up.
+    QTimer::singleShot(0, &frame, [&files] { files.showStartup(); });
+    const int status = QApplication::exec();
+    app.m_frame = nullptr;
+    return status;
+}
+
+} // namespace pm

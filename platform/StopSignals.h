@@ -1,0 +1,27 @@
+#pragma once
+
+namespace pm {
+
+// A run that must end cleanly when it is asked to stop: a CI runner's
+// timeout (SIGTERM), Ctrl+C (SIGINT) or a closed terminal (SIGHUP). While an
+// object of this class lives, the first of these signals only records itself,
+// so that the run stops as the user's Stop would and cleans up; a second one
+// ends the process at once. The previous handlers come back with the scope's
+// end.
+class ScopedStopSignals
+{
+public:
+    ScopedStopSignals();
+    ~ScopedStopSignals();
+    ScopedStopSignals(const ScopedStopSignals &) = delete;
+    ScopedStopSignals &operator=(const ScopedStopSignals &) = delete;
+
+    // The signal that asked to stop, or 0.
+    static int received();
+    // Forgets a signal received (a run that starts again).
+    static void clear();
+    // "SIGTERM", "SIGINT", "SIGHUP"; "a signal" for any other.
+    static const char *name(int signal);
+};
+
+} // namespace pm

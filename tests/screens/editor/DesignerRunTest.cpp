@@ -1,0 +1,133 @@
+// The designer as it starts: its screens get the designer's own windows and
+// its pages preview through one controller, for the whole run.
+
+#include "app/designer/CMainFrame.h"
+#include "app/core/CommandLine.h"
+#include "app/designer/Designer.h"
+#include "document/CDesignDoc.h"
+#include "project/shell/ScreenController.h"
+#include "screens/editor/preview/CScreenCanvasWnd.h"
+#include "screens/editor/preview/QtScreenController.h"
+#include "screens/editor/windows/QtScreenWindowFactory.h"
+#include "screens/editor/windows/buttons/CPMRButton.h"
+#include "screens/model/windows/ScreenWindowFactory.h"
+
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+std::function<void()> started;
+
+// Runs when runDesigner has made its application object: `started` once the
+// main window is up and no dialog is open (the project of the command line is
+// read first).
+void whenTheApplicationExists()
+{
+    auto *wait = new QTimer(QCoreApplication::instance());
+    QObject::connect(wait, &QTimer::timeout, wait, [wait] {
+        QWidget *top = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->inherits("CMainFrame") && w->isVisible())
+                top = w;
+        }
+        if (!top || QApplication::activeModalWidget())
+            return;
+        wait->stop();
+        wait->deleteLater();
+        if (started)
+            started();
+    });
+    wait->start(20);
+}
+
+CMainFrame *mainFrame()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *frame = qobject_cast<CMainFrame *>(top))
+            return frame;
+    }
+    return nullptr;
+}
+
+pm::CScreenCanvasWnd *previewWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *canvas = qobject_cast<pm::CScreenCanvasWnd *>(top);
+        if (canvas && canvas->isVisible())
+            return canvas;
+    }
+    return nullptr;
+}
+
+TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("PELLMOOR_DATA", PELLMOOR_BINARY_DIR "/data", 1);
+    pm::test::TempDir dir;
+    std::filesystem::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"),
+                          std::filesystem::copy_options::recursive);
+
+    bool controllerInstalled = false;
+    bool factoryInstalled = false;
+    bool previewShown = false;
+    bool designerButtons = false;
+    std::string caption;
+    started = [&] {
+        controllerInstalled = dynamic_cast<pm::QtScreenController *>(&pm::screenController());
+        factoryInstalled = dynamic_cast<pm::QtScreenWindowFactory *>(&pm::screenWindowFactory());
+        CMainFrame *frame = mainFrame();
+        ASSERT_NE(frame, nullptr);
+        CDesignDoc &doc = frame->Document();
+        ASSERT_FALSE(doc.m_BeforeScreens.empty());
+        // While the preview runs its own loop: look at it, then close it. A
+        // message on the way (a screen without its languages) is answered.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, frame, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                modal->close();
+                return;
+            }
+            pm::CScreenCanvasWnd *canvas = previewWindow();
+            if (!canvas)
+                return;
+            previewShown = true;
+            caption = canvas->windowTitle().toStdString();
+            designerButtons = !canvas->findChildren<pm::CPMRButton *>().isEmpty();
+            canvas->close();
+        });
+        watch.start(20);
+        // A page previews a screen as every page does: through the document.
+        doc.PreviewScreen(doc.m_BeforeScreens.front().get(), pm::screenController());
+        watch.stop();
+        frame->close();
+    };
+    qAddPreRoutine(whenTheApplicationExists);
+
+    char program[] = "pellmoor";
+    char *argv[] = {program, nullptr};
+    int argc = 1;
+    pm::CommandLine commandLine;
+    commandLine.projectFile = dir.file("project/Sample.pmr");
+    const int status = pm::runDesigner(argc, argv, commandLine);
+    started = nullptr;
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(controllerInstalled) << "the designer's preview serves the run";
+    EXPECT_TRUE(factoryInstalled) << "the designer's windows serve the run";
+    EXPECT_TRUE(previewShown);
+    EXPECT_TRUE(designerButtons) << "the screen's buttons are the designer's windows";
+    EXPECT_FALSE(caption.empty());
+    EXPECT_FALSE(dynamic_cast<pm::QtScreenController *>(&pm::screenController()))
+        << "the run's services end with it";
+}
+
+} // namespace
