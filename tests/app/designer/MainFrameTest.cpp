@@ -745,7 +745,6 @@ struct SampleFrame
     SampleFrame()
     {
         namespace fs = std::filesystem;
-        ::setenv("TZ", "UTC", 1);
         fs::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"), fs::copy_options::recursive);
         // The "Date" column shows the files' own times.
         const auto fixed = std::chrono::file_clock::from_sys(std::chrono::sys_seconds{
@@ -766,6 +765,7 @@ struct SampleFrame
         QApplication::processEvents();
     }
 
+    pm::test::ScopedTimeZone utc{"UTC"};
     pm::test::TempDir dir;
     CDirectoryManager folders{CDirectoryManager::Roots{PELLMOOR_BINARY_DIR "/data", dir.file("user"),
                                                        dir.file("documents")}};
