@@ -195,11 +195,11 @@ TEST(FilterManagerPage, ADoubleClickOnOneRowEditsItsFilter)
     p.clickRow(0);
     p.clickRow(1, Qt::ControlModifier);
     QSignalSpy edits(p.page.List(), &CManagerListCtrl::editItem);
-    ModalDialogDriver none([](QWidget &) { ADD_FAILURE() << "no dialog expected"; }, 300);
+    // A dialog would run inside the double click, where the driver answers it.
+    ModalDialogDriver none([](QWidget &) { ADD_FAILURE() << "no dialog expected"; });
     QTest::mouseDClick(p.page.List()->viewport(), Qt::LeftButton, Qt::ControlModifier,
                        p.page.List()->visualRect(p.page.List()->GetModel()->index(0, 0)).center());
     EXPECT_EQ(edits.count(), 0);
-    QTest::qWait(400);
     EXPECT_FALSE(none.ran());
 }
 
