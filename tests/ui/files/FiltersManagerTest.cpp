@@ -298,6 +298,15 @@ TEST(FiltersManager, CancelBringsTheFiltersBackEvenWhenTheirFileCannotBeWritten)
     });
     EXPECT_FALSE(pm::showFiltersManager(*t.doc, nullptr));
     EXPECT_EQ(t.names(), "Programs;Texts;Damaged;");
+    EXPECT_TRUE(t.f.m_ui.messages.empty()) << "Cancel says nothing";
+
+    // OK keeps the edits for the run and says that they are not on disk.
+    ModalDialogDriver ok([](QWidget &sheet) { pm::test::clickButton(sheet, QStringLiteral("OK")); });
+    EXPECT_TRUE(pm::showFiltersManager(*t.doc, nullptr));
+    ASSERT_EQ(t.f.m_ui.messages.size(), 1u);
+    EXPECT_EQ(t.f.m_ui.messages[0].text,
+              "The filters could not be saved to \"" + t.f.file("plain/_filters.xml") + "\".");
+    EXPECT_EQ(t.names(), "Programs;Texts;Damaged;");
 }
 
 TEST(FiltersManager, TheSheetAndTheDialogLookAsTheirGoldens)

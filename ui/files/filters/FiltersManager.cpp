@@ -4,8 +4,6 @@
 #include "document/DocumentChanges.h"
 #include "platform/UserInteraction.h"
 #include "ui/common/core/ObjectLists.h"
-#include "ui/common/interaction/MessageBoxes.h"
-#include "ui/common/interaction/QtText.h"
 #include "ui/common/sheets/CBWResizePropSheet.h"
 #include "ui/files/filters/CFilterManagerPage.h"
 
@@ -15,10 +13,11 @@ namespace pm {
 
 namespace {
 
-void reportUnsaved(QWidget *parent, const CPMRFilterManager &filters)
+void reportUnsaved(const CPMRFilterManager &filters)
 {
-    showError(parent, toQString("The filters could not be saved to \"" + filters.GetFilePath()
-                                + "\"."));
+    userInteraction().showMessage("The filters could not be saved to \"" + filters.GetFilePath()
+                                          + "\".",
+                                  "Error", MessageIcon::Error);
 }
 
 } // namespace
@@ -48,7 +47,7 @@ bool showFiltersManager(CDesignDoc &doc, QWidget *parent)
 
     if (accepted) {
         if (filters.SaveToFile() == 0)
-            reportUnsaved(parent, filters);
+            reportUnsaved(filters);
     } else if (!saved || filters.LoadFromFile(filters.GetFilePath()) == 0) {
         if (copied)
             (void)CopyObjectListBySerialization(&beforeList, &filterList);
