@@ -16,6 +16,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStringListModel>
@@ -198,11 +200,22 @@ void CPMREdit::keyPressEvent(QKeyEvent *event)
 
 void CPMREdit::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::RightButton && !hasFocus()) {
+    // The press may have brought the focus already (focusInEvent noted it).
+    const bool takeFocus = event->button() == Qt::RightButton && (!hasFocus() || m_focusByRightClick);
+    m_focusByRightClick = false;
+    if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
-        selectAll();
-    }
     QLineEdit::mousePressEvent(event);
+    // Selected after the edit's own handling, which may place the caret.
+    if (takeFocus)
+        selectAll();
+}
+
+void CPMREdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    m_focusByRightClick = event->reason() == Qt::MouseFocusReason &&
+                          (QGuiApplication::mouseButtons() & Qt::RightButton);
 }
 
 void CPMREdit::insertText(const QString &text, int selectionStart, int selectionLength)

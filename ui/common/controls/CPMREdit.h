@@ -75,6 +75,7 @@ protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
@@ -85,4 +86,5 @@ private:
 
     QStringListModel *m_searchStrings;
     std::unique_ptr<pm::EditSpelling> m_spelling;
+    bool m_focusByRightClick = false;
 };
