@@ -22,7 +22,9 @@
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
 
+#include <QCompleter>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -258,6 +260,14 @@ TEST(StandardEdit, TheMenuFollowsTheFieldsStateAndFeatures)
     EXPECT_TRUE(menu->actions().back()->text().contains(QStringLiteral("Select")))
         << "nor the separator before it, nor Check Spelling";
 
+    // Suggestions: the owner's strings, or the folders of the disk.
+    edit.AddSearchStrings({"%AppFolder%", "%ProductName%"});
+    EXPECT_EQ(edit.completer()->model()->rowCount(), 2);
+    edit.SetFolderCompletion(true);
+    EXPECT_NE(qobject_cast<QFileSystemModel *>(edit.completer()->model()), nullptr);
+    edit.SetFolderCompletion(false);
+    EXPECT_EQ(edit.completer()->model()->rowCount(), 2);
+
     // Copy and paste go through the program's clipboard.
     edit.setText(QStringLiteral("abc"));
     edit.setSelection(0, 2);
@@ -464,6 +474,28 @@ TEST(TextEditor, PrintsPageAfterPageAndNoPageForAnEmptyText)
     EXPECT_TRUE(dialog.PrintText(nothing, QString()));
     struct stat info {};
     EXPECT_NE(::stat(empty.c_str(), &info), 0) << "no page, no document";
+}
+
+TEST(TextEditor, ReopensAtTheSizeItWasClosedAt)
+{
+    Installed setup;
+    {
+        CMLTextEditDlg dialog;
+        ModalDialogDriver grow([&](QWidget &) {
+            dialog.resize(640, 410);
+            pm::test::clickButton(dialog, QStringLiteral("Cancel"));
+        });
+        dialog.exec();
+        EXPECT_TRUE(grow.ran());
+    }
+    CMLTextEditDlg again;
+    QSize size;
+    ModalDialogDriver look([&](QWidget &) {
+        size = again.size();
+        pm::test::clickButton(again, QStringLiteral("Cancel"));
+    });
+    again.exec();
+    EXPECT_EQ(size, QSize(640, 410)) << "kept under \"MLTextEdit\"";
 }
 
 TEST(TextEditor, LooksAsItsGolden)
