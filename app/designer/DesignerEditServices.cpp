@@ -4,6 +4,12 @@
 
 namespace pm {
 
+DesignerEditServices::~DesignerEditServices()
+{
+    if (m_spellingChanged)
+        (void)m_document.m_Preferences.Save();
+}
+
 void DesignerEditServices::GetVariableNames(std::vector<std::string> &names)
 {
     m_document.GetVariableNames(names);

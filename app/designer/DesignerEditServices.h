@@ -17,6 +17,11 @@ class DesignerEditServices : public EditServices, public FileReferenceProject
 {
 public:
     explicit DesignerEditServices(CDesignDoc &document) : m_document(document) {}
+    // Saves the preferences once when a field's spell checker changed them
+    // (dictionaries opened, options), as the run ends.
+    ~DesignerEditServices() override;
+    DesignerEditServices(const DesignerEditServices &) = delete;
+    DesignerEditServices &operator=(const DesignerEditServices &) = delete;
 
     // How a file joins a list from the insert-file-reference dialog: the
     // file-list view of that kind adds it (nothing until the views say how).
@@ -27,6 +32,7 @@ public:
     FileReferenceProject *FileReferences() override { return this; }
     CPreferences *Preferences() override;
     SpellingFiles DictionaryFiles() override;
+    void SpellingStateChanged() override { m_spellingChanged = true; }
 
     // FileReferenceProject
     const CSetupFileDataList &Files(bool archive) const override;
@@ -35,6 +41,7 @@ public:
 
 private:
     CDesignDoc &m_document;
+    bool m_spellingChanged = false;
 };
 
 } // namespace pm

@@ -34,6 +34,8 @@ public:
     virtual SpellingFiles DictionaryFiles();
     // A checker that finds the system's dictionaries where they are installed.
     virtual std::unique_ptr<CSpellChecker> CreateSpellChecker();
+    // A field gave its checker's state back into Preferences().
+    virtual void SpellingStateChanged() {}
 };
 
 template <>

@@ -14,8 +14,11 @@ EditSpelling::EditSpelling(QWidget &field) : m_field(field) {}
 EditSpelling::~EditSpelling()
 {
     // The field that goes last decides what the preferences keep.
-    if (m_checker)
-        SaveSpellingState(*m_checker, editServices().Preferences());
+    if (m_checker) {
+        EditServices &services = editServices();
+        SaveSpellingState(*m_checker, services.Preferences());
+        services.SpellingStateChanged();
+    }
 }
 
 bool EditSpelling::ensureReady()
