@@ -16,7 +16,10 @@ namespace pm {
 class DesignerEditServices : public EditServices, public FileReferenceProject
 {
 public:
-    explicit DesignerEditServices(CDesignDoc &document) : m_document(document) {}
+    explicit DesignerEditServices(CDesignDoc &document)
+        : m_document(document)
+    {
+    }
     // Saves the preferences once when a field's spell checker changed them
     // (dictionaries opened, options), as the run ends.
     ~DesignerEditServices() override;

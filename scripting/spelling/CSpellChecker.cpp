@@ -17,13 +17,16 @@ namespace {
 
 bool isFile(const std::string &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool endsWithNoCase(std::string_view text, std::string_view tail)
 {
-    return text.size() >= tail.size() && pm::equalsNoCase(text.substr(text.size() - tail.size()), tail);
+    return text.size() >= tail.size() &&
+           pm::equalsNoCase(text.substr(text.size() - tail.size()), tail);
 }
 
 std::string_view fileName(std::string_view path)
@@ -113,7 +116,8 @@ int CSpellChecker::OpenDictionary(const std::string &path)
     for (const auto &open : m_main)
         if (encodingKey(open->encoding) != encodingKey(encoding))
             return IncompatibleLanguage;
-    m_main.push_back(std::make_unique<MainDictionary>(MainDictionary{path, std::move(speller), encoding}));
+    m_main.push_back(
+        std::make_unique<MainDictionary>(MainDictionary{path, std::move(speller), encoding}));
     return Ok;
 }
 

@@ -19,7 +19,7 @@ struct SpellQuestion
 {
     enum Kind { NotInDictionary, Capitalization };
     Kind kind = NotInDictionary;
-    std::string text;     // the whole text as it stands (corrections so far made)
+    std::string text;       // the whole text as it stands (corrections so far made)
     std::size_t offset = 0; // the word's place in `text`, in bytes
     std::string word;
     std::vector<std::string> suggestions; // empty unless suggestions are always offered
@@ -136,4 +136,3 @@ private:
     bool m_ignoreAddresses = true;
     bool m_capitalize = true;
 };
-

@@ -72,7 +72,9 @@ std::shared_ptr<CustomDictionary> CustomDictionary::open(const std::string &path
             return list;
         }
     }
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         result = NotFound;
         return nullptr;

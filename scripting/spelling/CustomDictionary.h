@@ -40,7 +40,10 @@ public:
     // The word stays known for the run even when the file cannot be written.
     Status add(std::string_view word);
 
-    explicit CustomDictionary(std::string path) : m_path(std::move(path)) {}
+    explicit CustomDictionary(std::string path)
+        : m_path(std::move(path))
+    {
+    }
 
 private:
     std::string m_path;

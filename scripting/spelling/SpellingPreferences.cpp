@@ -20,7 +20,9 @@ constexpr int kDataFolder = 12;
 
 bool exists(const std::string &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -29,7 +31,8 @@ bool copyWhole(const std::string &from, const std::string &to)
     std::ifstream in(from, std::ios::binary);
     if (!in)
         return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(in)),
+                            std::istreambuf_iterator<char>());
     if (in.bad())
         return false;
     return saveFileContents(to, bytes).ok();
@@ -117,7 +120,8 @@ void ApplySpellOptions(CSpellChecker &checker, const CPreferences *preferences)
     if (!preferences)
         return; // the checker's own defaults are the preferences' defaults
     checker.SetAlwaysSuggest(preferences->m_AlwaysSuggestCorrections != 0);
-    checker.SetSuggestFromMainDictionariesOnly(preferences->m_SuggestFromMainDictionariesOnly != 0);
+    checker.SetSuggestFromMainDictionariesOnly(preferences->m_SuggestFromMainDictionariesOnly !=
+                                               0);
     checker.SetIgnoreWordsInUppercase(preferences->m_IgnoreWordsInUppercase != 0);
     checker.SetIgnoreWordsWithNumbers(preferences->m_IgnoreWordsWithNumbers != 0);
     checker.SetIgnoreInternetAndFileAddresses(preferences->m_IgnoreInternetAddresses != 0);
@@ -149,7 +153,8 @@ void SaveSpellingState(const CSpellChecker &checker, CPreferences *preferences)
     preferences->m_CapitalizeSentences = checker.GetCapitalizeSentence();
 }
 
-void SetUpSpellChecker(CSpellChecker &checker, CPreferences *preferences, const SpellingFiles &files)
+void SetUpSpellChecker(CSpellChecker &checker, CPreferences *preferences,
+                       const SpellingFiles &files)
 {
     OpenMainDictionaries(checker, preferences, files);
     OpenCustomDictionaries(checker, preferences, files);

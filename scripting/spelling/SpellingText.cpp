@@ -28,14 +28,35 @@ bool isLetter(char32_t c)
     return true;
 }
 
-bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool isWordChar(char32_t c) { return isLetter(c) || isDigit(c); }
-bool isApostrophe(char32_t c) { return c == U'\'' || c == 0x2019; }
-bool isBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == 0xA0; }
-bool endsSentence(char32_t c) { return c == U'.' || c == U'!' || c == U'?'; }
+bool isDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+bool isWordChar(char32_t c)
+{
+    return isLetter(c) || isDigit(c);
+}
+bool isApostrophe(char32_t c)
+{
+    return c == U'\'' || c == 0x2019;
+}
+bool isBlank(char32_t c)
+{
+    return c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == 0xA0;
+}
+bool endsSentence(char32_t c)
+{
+    return c == U'.' || c == U'!' || c == U'?';
+}
 
-bool isLower(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7); }
-bool isUpper(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7); }
+bool isLower(char32_t c)
+{
+    return (c >= U'a' && c <= U'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7);
+}
+bool isUpper(char32_t c)
+{
+    return (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+}
 
 char32_t toLower(char32_t c)
 {
@@ -236,7 +257,8 @@ std::optional<std::string> toDictionaryEncoding(std::string_view utf8, const std
     return convert(utf8, iconvName(encoding).c_str(), "UTF-8");
 }
 
-std::optional<std::string> fromDictionaryEncoding(std::string_view bytes, const std::string &encoding)
+std::optional<std::string> fromDictionaryEncoding(std::string_view bytes,
+                                                  const std::string &encoding)
 {
     if (isUtf8Name(encoding)) {
         if (!isValidUtf8(bytes))
@@ -265,7 +287,8 @@ int wordDistance(std::string_view a, std::string_view b, int limit)
         int best = row[0];
         for (std::size_t j = 1; j <= y.size(); ++j) {
             const int above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
+            row[j] =
+                std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
             diagonal = above;
             best = std::min(best, row[j]);
         }

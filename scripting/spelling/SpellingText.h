@@ -25,16 +25,18 @@ std::vector<SpellingWord> spellingWords(std::string_view text, bool skipAddresse
 
 // Case of a word's letters (ASCII and Latin-1 letters; others count as neither).
 bool hasDigit(std::string_view word);
-bool isAllUpperCase(std::string_view word);   // at least one letter, none lower-case
+bool isAllUpperCase(std::string_view word); // at least one letter, none lower-case
 bool startsLowerCase(std::string_view word);
 std::string lowerCased(std::string_view word);
 std::string capitalized(std::string_view word); // the first letter upper-cased
 
 // The word in a dictionary's encoding (as Hunspell names it: "UTF-8",
 // "ISO8859-1", ...), or nothing when that encoding cannot hold it.
-std::optional<std::string> toDictionaryEncoding(std::string_view utf8, const std::string &encoding);
+std::optional<std::string> toDictionaryEncoding(std::string_view utf8,
+                                                const std::string &encoding);
 // A dictionary's word back to UTF-8 (nothing when it cannot be converted).
-std::optional<std::string> fromDictionaryEncoding(std::string_view bytes, const std::string &encoding);
+std::optional<std::string> fromDictionaryEncoding(std::string_view bytes,
+                                                  const std::string &encoding);
 
 // Levenshtein distance of two words by characters, case ignored; stops
 // counting above `limit` (returns limit + 1).

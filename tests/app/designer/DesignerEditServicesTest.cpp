@@ -37,7 +37,9 @@ TEST(DesignerEditServices, FieldsTakeTheDocumentsListsAndOnePreferencesObject)
         EXPECT_EQ(services.AddFileToList(true, fixture.file("x.txt")), nullptr)
             << "no view to add the file yet";
     }
-    struct stat info {};
+    struct stat info
+    {
+    };
     EXPECT_NE(::stat(prefsFile.c_str(), &info), 0) << "nothing changed, nothing written";
     {
         pm::DesignerEditServices services(*doc);

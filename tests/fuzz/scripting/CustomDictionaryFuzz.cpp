@@ -25,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         __builtin_trap();
     const pm::Status added = list->add("Pellmoor");
     std::vector<std::string> again;
-    if (added.ok() && (!pm::CustomDictionary::parse(pm::CustomDictionary::format(list->words()), again) ||
-                       again != list->words()))
+    if (added.ok() &&
+        (!pm::CustomDictionary::parse(pm::CustomDictionary::format(list->words()), again) ||
+         again != list->words()))
         __builtin_trap();
     return 0;
 }

@@ -132,7 +132,8 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
     EXPECT_TRUE(previewShown);
     EXPECT_TRUE(designerButtons) << "the screen's buttons are the designer's windows";
     EXPECT_FALSE(caption.empty());
-    EXPECT_TRUE(editFieldsServed) << "the edit fields take the document's variables and preferences";
+    EXPECT_TRUE(editFieldsServed)
+        << "the edit fields take the document's variables and preferences";
     EXPECT_FALSE(dynamic_cast<pm::DesignerEditServices *>(&pm::editServices()));
     EXPECT_FALSE(dynamic_cast<pm::QtScreenController *>(&pm::screenController()))
         << "the run's services end with it";

@@ -20,7 +20,9 @@ namespace {
 
 bool fileExists(const std::string &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::stat(path.c_str(), &info) == 0;
 }
 
@@ -43,7 +45,8 @@ struct ScriptedPrompt : pm::SpellPrompt
 class SpellCheckerTest : public ::testing::Test
 {
 protected:
-    SpellCheckerTest() : scoped(interaction)
+    SpellCheckerTest()
+        : scoped(interaction)
     {
         // A UTF-8 dictionary and a Latin-1 one, each an .aff/.dic pair.
         ::mkdir(dir.file("data").c_str(), 0755);
@@ -176,7 +179,8 @@ TEST_F(SpellCheckerTest, AMissingDictionaryIsReportedAndTheNextStillOpens)
     EXPECT_EQ(interaction.messages[0].text, "Specified dictionary file does not exist.");
     EXPECT_EQ(interaction.messages[0].caption, dir.file("missing.dic"));
     EXPECT_EQ(interaction.messages[0].icon, pm::MessageIcon::Warning);
-    EXPECT_EQ(interaction.messages[1].text, "Specified dictionary file is not a valid LEX dictionary.");
+    EXPECT_EQ(interaction.messages[1].text,
+              "Specified dictionary file is not a valid LEX dictionary.");
     EXPECT_TRUE(checker.IsKnown("hello")) << "the next one opened";
 
     // The open dictionaries go back in the checker's order; nothing is written.
@@ -249,7 +253,8 @@ TEST_F(SpellCheckerTest, TheInteractiveCheckAsksAboutEachWordThatNeedsIt)
     EXPECT_EQ(check(checker, "the stp is colr", changing), "the setup folder is colour");
     ASSERT_EQ(changing.questions.size(), 3u);
     EXPECT_EQ(changing.questions[1].word, "is");
-    EXPECT_EQ(changing.questions[2].text, "the setup folder is colr") << "asked on the text so far";
+    EXPECT_EQ(changing.questions[2].text, "the setup folder is colr")
+        << "asked on the text so far";
 
     // Cancel: nothing changes.
     ScriptedPrompt cancelling;
@@ -268,7 +273,8 @@ TEST_F(SpellCheckerTest, SentencesAndAddressesFollowTheirOptions)
 {
     CSpellChecker checker(dir.path());
     ASSERT_EQ(checker.OpenDictionary(dir.file("small.dic")), 0);
-    const std::string text = "hello world. the setup http://wrld.example/x C:\\wrld\\setup me@wrld.org";
+    const std::string text =
+        "hello world. the setup http://wrld.example/x C:\\wrld\\setup me@wrld.org";
     ScriptedPrompt prompt;
     check(checker, text, prompt);
     ASSERT_EQ(prompt.questions.size(), 2u);

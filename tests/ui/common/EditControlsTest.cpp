@@ -48,7 +48,8 @@ using pm::test::ModalDialogDriver;
 class Services : public pm::EditServices, public pm::FileReferenceProject
 {
 public:
-    Services() : preferences(profile, folders())
+    Services()
+        : preferences(profile, folders())
     {
         ::mkdir(dir.file("user").c_str(), 0755);
         ::mkdir(dir.file("data").c_str(), 0755);
@@ -71,7 +72,8 @@ public:
     CPreferences *Preferences() override { return &preferences; }
     pm::SpellingFiles DictionaryFiles() override
     {
-        return {dir.file("user/Custom.dic"), dir.file("data/Custom.dic"), dir.file("data/SpellUS.lex")};
+        return {dir.file("user/Custom.dic"), dir.file("data/Custom.dic"),
+                dir.file("data/SpellUS.lex")};
     }
     std::unique_ptr<CSpellChecker> CreateSpellChecker() override
     {
@@ -157,10 +159,12 @@ TEST(StandardEdit, InsertsASessionVariableInPlaceOfTheSelectionAsOneUndoStep)
     EXPECT_TRUE(pick.ran());
     EXPECT_EQ(edit.text().toStdString(), "Install to %ProductName% now");
     edit.undo();
-    EXPECT_EQ(edit.text().toStdString(), "Install to HERE now") << "the edit's own Undo takes it back";
+    EXPECT_EQ(edit.text().toStdString(), "Install to HERE now")
+        << "the edit's own Undo takes it back";
 
     // The names are taken once and kept for the control's life.
-    ModalDialogDriver again([&](QWidget &dialog) { pm::test::clickButton(dialog, QStringLiteral("Cancel")); });
+    ModalDialogDriver again(
+        [&](QWidget &dialog) { pm::test::clickButton(dialog, QStringLiteral("Cancel")); });
     edit.OnCommand(CPMREdit::ID_INSERT_VARIABLE);
     EXPECT_TRUE(again.ran());
     EXPECT_EQ(setup.services.variableCalls, 1);
@@ -222,17 +226,41 @@ TEST(StandardEdit, TheMenuFollowsTheFieldsStateAndFeatures)
     };
     using E = CPMREdit;
     const Row rows[] = {
-        {"", false, false, "", {{E::ID_EDIT_PASTE, false}, {E::ID_EDIT_SELECT_ALL, false},
-                                {E::ID_EDIT_COPY, false}, {E::ID_EDIT_UNDO, false}},
+        {"",
+         false,
+         false,
+         "",
+         {{E::ID_EDIT_PASTE, false},
+          {E::ID_EDIT_SELECT_ALL, false},
+          {E::ID_EDIT_COPY, false},
+          {E::ID_EDIT_UNDO, false}},
          "an empty field: nothing to select, copy or paste"},
-        {"text", false, false, "x", {{E::ID_EDIT_PASTE, true}, {E::ID_EDIT_SELECT_ALL, true},
-                                     {E::ID_EDIT_CUT, false}, {E::ID_EDIT_COPY, false}},
+        {"text",
+         false,
+         false,
+         "x",
+         {{E::ID_EDIT_PASTE, true},
+          {E::ID_EDIT_SELECT_ALL, true},
+          {E::ID_EDIT_CUT, false},
+          {E::ID_EDIT_COPY, false}},
          "text on the clipboard; no selection"},
-        {"text", false, true, "", {{E::ID_EDIT_SELECT_ALL, false}, {E::ID_EDIT_CUT, true},
-                                   {E::ID_EDIT_COPY, true}, {E::ID_EDIT_CLEAR, true}},
+        {"text",
+         false,
+         true,
+         "",
+         {{E::ID_EDIT_SELECT_ALL, false},
+          {E::ID_EDIT_CUT, true},
+          {E::ID_EDIT_COPY, true},
+          {E::ID_EDIT_CLEAR, true}},
          "all selected"},
-        {"text", true, true, "x", {{E::ID_EDIT_COPY, true}, {E::ID_EDIT_CUT, false},
-                                   {E::ID_EDIT_PASTE, false}, {E::ID_EDIT_CLEAR, false}},
+        {"text",
+         true,
+         true,
+         "x",
+         {{E::ID_EDIT_COPY, true},
+          {E::ID_EDIT_CUT, false},
+          {E::ID_EDIT_PASTE, false},
+          {E::ID_EDIT_CLEAR, false}},
          "read-only: Copy but no Cut, Paste or Delete"},
     };
     for (const Row &row : rows) {
@@ -319,7 +347,8 @@ TEST(SpellingDialog, ChangesAWordToALongerOneAndKeepsItWhole)
     ModalDialogDriver change([&](QWidget &dialog) {
         auto *spelling = qobject_cast<CSpellingDlg *>(&dialog);
         ASSERT_NE(spelling, nullptr);
-        EXPECT_NE(spelling->Context()->toPlainText().indexOf(QStringLiteral("The stp folder")), -1);
+        EXPECT_NE(spelling->Context()->toPlainText().indexOf(QStringLiteral("The stp folder")),
+                  -1);
         spelling->ChangeTo()->setText(QStringLiteral("setup program"));
         complete = std::make_unique<ModalDialogDriver>(answerOk(caption, text));
         spelling->Button(pm::SpellAnswer::Change)->click();
@@ -457,7 +486,8 @@ TEST(TextEditor, PrintsPageAfterPageAndNoPageForAnEmptyText)
     CMLTextEditDlg dialog;
     QString text;
     for (int line = 1; line <= 200; ++line)
-        text += QStringLiteral("Line %1 of the text that the author wrote to be printed.\n").arg(line);
+        text +=
+            QStringLiteral("Line %1 of the text that the author wrote to be printed.\n").arg(line);
     const std::string pdf = setup.services.dir.file("text.pdf");
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -472,7 +502,9 @@ TEST(TextEditor, PrintsPageAfterPageAndNoPageForAnEmptyText)
     nothing.setOutputFormat(QPrinter::PdfFormat);
     nothing.setOutputFileName(pm::toQString(empty));
     EXPECT_TRUE(dialog.PrintText(nothing, QString()));
-    struct stat info {};
+    struct stat info
+    {
+    };
     EXPECT_NE(::stat(empty.c_str(), &info), 0) << "no page, no document";
 }
 

@@ -23,8 +23,9 @@
 #include <QStringListModel>
 
 CPMREdit::CPMREdit(QWidget *parent)
-    : QLineEdit(parent), m_searchStrings(new QStringListModel(this)),
-      m_spelling(std::make_unique<pm::EditSpelling>(*this))
+    : QLineEdit(parent)
+    , m_searchStrings(new QStringListModel(this))
+    , m_spelling(std::make_unique<pm::EditSpelling>(*this))
 {
     auto *completer = new QCompleter(m_searchStrings, this);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
@@ -201,7 +202,8 @@ void CPMREdit::keyPressEvent(QKeyEvent *event)
 void CPMREdit::mousePressEvent(QMouseEvent *event)
 {
     // The press may have brought the focus already (focusInEvent noted it).
-    const bool takeFocus = event->button() == Qt::RightButton && (!hasFocus() || m_focusByRightClick);
+    const bool takeFocus =
+        event->button() == Qt::RightButton && (!hasFocus() || m_focusByRightClick);
     m_focusByRightClick = false;
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
@@ -264,7 +266,8 @@ void CPMREdit::InsertFolderPath()
         return;
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
     const int length = static_cast<int>(selectedText().size());
-    CShellFolderDialog dialog(QStringLiteral("Select Folder"), pm::toQString(GetLastBrowseFolder()), this);
+    CShellFolderDialog dialog(QStringLiteral("Select Folder"),
+                              pm::toQString(GetLastBrowseFolder()), this);
     if (dialog.DoModal() == 1)
         insertText(dialog.m_szPath, start, length);
 }

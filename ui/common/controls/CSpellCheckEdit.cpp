@@ -6,7 +6,8 @@
 #include <QTextCursor>
 
 CSpellCheckEdit::CSpellCheckEdit(QWidget *parent)
-    : QPlainTextEdit(parent), m_spelling(std::make_unique<pm::EditSpelling>(*this))
+    : QPlainTextEdit(parent)
+    , m_spelling(std::make_unique<pm::EditSpelling>(*this))
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }

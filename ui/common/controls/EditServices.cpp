@@ -15,8 +15,7 @@ std::unique_ptr<CSpellChecker> EditServices::CreateSpellChecker()
     return std::make_unique<CSpellChecker>();
 }
 
-template <>
-EditServices &defaultService<EditServices>()
+template <> EditServices &defaultService<EditServices>()
 {
     static EditServices none;
     return none;

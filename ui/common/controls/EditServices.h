@@ -38,8 +38,7 @@ public:
     virtual void SpellingStateChanged() {}
 };
 
-template <>
-EditServices &defaultService<EditServices>();
+template <> EditServices &defaultService<EditServices>();
 
 EditServices &editServices();
 

@@ -9,7 +9,10 @@
 
 namespace pm {
 
-EditSpelling::EditSpelling(QWidget &field) : m_field(field) {}
+EditSpelling::EditSpelling(QWidget &field)
+    : m_field(field)
+{
+}
 
 EditSpelling::~EditSpelling()
 {
@@ -60,7 +63,8 @@ bool EditSpelling::check(const QString &text, QString &corrected)
 void EditSpelling::showComplete()
 {
     showMessageBox(&m_field, QStringLiteral("The spelling check is complete."),
-                   QStringLiteral("Pellmoor %1").arg(QStringLiteral("9")), MessageIcon::Information);
+                   QStringLiteral("Pellmoor %1").arg(QStringLiteral("9")),
+                   MessageIcon::Information);
 }
 
 } // namespace pm

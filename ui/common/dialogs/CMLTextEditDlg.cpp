@@ -39,7 +39,8 @@ QToolButton *iconButton(QWidget *parent, const char *theme, QStyle::StandardPixm
                         const char *text, const char *tip)
 {
     auto *button = new QToolButton(parent);
-    button->setIcon(QIcon::fromTheme(QString::fromLatin1(theme), parent->style()->standardIcon(fallback)));
+    button->setIcon(
+        QIcon::fromTheme(QString::fromLatin1(theme), parent->style()->standardIcon(fallback)));
     button->setIconSize(QSize(16, 16));
     button->setText(QString::fromLatin1(text));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -50,13 +51,14 @@ QToolButton *iconButton(QWidget *parent, const char *theme, QStyle::StandardPixm
 } // namespace
 
 CMLTextEditDlg::CMLTextEditDlg(QWidget *parent)
-    : QDialog(parent), m_editText(new CSpellCheckEdit(this)),
-      m_btnLoad(iconButton(this, "document-open", QStyle::SP_DialogOpenButton, "&Load",
-                           "Load text from file")),
-      m_btnSave(iconButton(this, "document-save", QStyle::SP_DialogSaveButton, "&Save",
-                           "Save to text file")),
-      m_btnPrint(iconButton(this, "document-print", QStyle::SP_FileIcon, "&Print", "Print text")),
-      m_btnSpellCheck(iconButton(this, "tools-check-spelling", QStyle::SP_DialogApplyButton,
+    : QDialog(parent)
+    , m_editText(new CSpellCheckEdit(this))
+    , m_btnLoad(iconButton(this, "document-open", QStyle::SP_DialogOpenButton, "&Load",
+                           "Load text from file"))
+    , m_btnSave(iconButton(this, "document-save", QStyle::SP_DialogSaveButton, "&Save",
+                           "Save to text file"))
+    , m_btnPrint(iconButton(this, "document-print", QStyle::SP_FileIcon, "&Print", "Print text"))
+    , m_btnSpellCheck(iconButton(this, "tools-check-spelling", QStyle::SP_DialogApplyButton,
                                  "Spe&ll", "Spellcheck text"))
 {
     setWindowTitle(QStringLiteral("Text Editor"));
@@ -180,8 +182,10 @@ bool CMLTextEditDlg::PrintText(QPrinter &printer, const QString &text)
     const QRect page = painter.viewport();
     const QFontMetrics metrics(font, painter.device());
     const auto measure = [&](std::string_view part) {
-        return metrics.boundingRect(QRect(page.left(), page.top(), page.width(), 1), kWordWrap,
-                                    pm::toQString(part)).bottom();
+        return metrics
+            .boundingRect(QRect(page.left(), page.top(), page.width(), 1), kWordWrap,
+                          pm::toQString(part))
+            .bottom();
     };
     const auto pages = pm::paginateText(utf8, page.bottom(), measure);
     bool good = true;

@@ -19,9 +19,13 @@ constexpr int kContext = 60;
 } // namespace
 
 CSpellingDlg::CSpellingDlg(CSpellChecker &checker, QWidget *parent)
-    : QDialog(parent), m_checker(checker), m_reason(new QLabel(this)), m_context(new QTextEdit(this)),
-      m_changeTo(new QLineEdit(this)), m_suggestions(new QListWidget(this)),
-      m_suggest(new QPushButton(QStringLiteral("&Suggest"), this))
+    : QDialog(parent)
+    , m_checker(checker)
+    , m_reason(new QLabel(this))
+    , m_context(new QTextEdit(this))
+    , m_changeTo(new QLineEdit(this))
+    , m_suggestions(new QListWidget(this))
+    , m_suggest(new QPushButton(QStringLiteral("&Suggest"), this))
 {
     setWindowTitle(QStringLiteral("Spelling"));
     m_context->setReadOnly(true);
@@ -90,7 +94,8 @@ pm::SpellAnswer CSpellingDlg::ask(const pm::SpellQuestion &question)
 {
     m_word = question.word;
     const bool capital = question.kind == pm::SpellQuestion::Capitalization;
-    m_reason->setText(capital ? QStringLiteral("Capitalization:") : QStringLiteral("Not in dictionary:"));
+    m_reason->setText(capital ? QStringLiteral("Capitalization:")
+                              : QStringLiteral("Not in dictionary:"));
 
     // The word in red within its line of text.
     const QString text = pm::toQString(question.text);
@@ -98,8 +103,11 @@ pm::SpellAnswer CSpellingDlg::ask(const pm::SpellQuestion &question)
     const int length = pm::toQString(question.word).size();
     const int from = std::max(0, start - kContext);
     const int to = std::min(static_cast<int>(text.size()), start + length + kContext);
-    const auto plain = [](const QString &part) { return part.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1Char(' ')); };
-    m_context->setHtml(plain(text.mid(from, start - from)) + QStringLiteral("<b><font color=\"#c00000\">") +
+    const auto plain = [](const QString &part) {
+        return part.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    };
+    m_context->setHtml(plain(text.mid(from, start - from)) +
+                       QStringLiteral("<b><font color=\"#c00000\">") +
                        plain(text.mid(start, length)) + QStringLiteral("</font></b>") +
                        plain(text.mid(start + length, to - start - length)));
 
