@@ -1,6 +1,7 @@
 #include "app/designer/Designer.h"
 
 #include "app/designer/CMainFrame.h"
+#include "app/designer/DesignerEditServices.h"
 #include "app/core/CommandLine.h"
 #include "app/core/CommandTable.h"
 #include "app/projectfiles/ProjectFileController.h"
@@ -107,6 +108,9 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     const ScopedOverride<SettingsProfile> windowsProfile(app.Profile());
     CDesignDoc document(CDesignDoc::Environment{app, folders});
     const ScopedOverride<CPMRHelpTopicDisplayer> help(document.m_Help);
+    // Every edit field's variables, file references and spelling settings.
+    DesignerEditServices edits(document);
+    const ScopedEditServices editFields(edits);
     HelpWindow helpWindow;
     const ScopedHelpViewer helpPages(helpWindow);
     CMainFrame frame(CMainFrame::Environment{document, app.Profile(),

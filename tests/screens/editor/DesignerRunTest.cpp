@@ -4,6 +4,7 @@
 #include "app/designer/CMainFrame.h"
 #include "app/core/CommandLine.h"
 #include "app/designer/Designer.h"
+#include "app/designer/DesignerEditServices.h"
 #include "document/CDesignDoc.h"
 #include "project/shell/ScreenController.h"
 #include "screens/editor/preview/CScreenCanvasWnd.h"
@@ -11,6 +12,7 @@
 #include "screens/editor/windows/QtScreenWindowFactory.h"
 #include "screens/editor/windows/buttons/CPMRButton.h"
 #include "screens/model/windows/ScreenWindowFactory.h"
+#include "ui/common/controls/EditServices.h"
 
 #include "support/TestSupport.h"
 
@@ -80,6 +82,7 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
     bool factoryInstalled = false;
     bool previewShown = false;
     bool designerButtons = false;
+    bool editFieldsServed = false;
     std::string caption;
     started = [&] {
         controllerInstalled = dynamic_cast<pm::QtScreenController *>(&pm::screenController());
@@ -88,6 +91,9 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         ASSERT_NE(frame, nullptr);
         CDesignDoc &doc = frame->Document();
         ASSERT_FALSE(doc.m_BeforeScreens.empty());
+        // Every edit field shares the document's one preferences object.
+        editFieldsServed = dynamic_cast<pm::DesignerEditServices *>(&pm::editServices()) &&
+                           pm::editServices().Preferences() == &doc.m_Preferences;
         // While the preview runs its own loop: look at it, then close it. A
         // message on the way (a screen without its languages) is answered.
         QTimer watch;
@@ -126,6 +132,9 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
     EXPECT_TRUE(previewShown);
     EXPECT_TRUE(designerButtons) << "the screen's buttons are the designer's windows";
     EXPECT_FALSE(caption.empty());
+    EXPECT_TRUE(editFieldsServed)
+        << "the edit fields take the document's variables and preferences";
+    EXPECT_FALSE(dynamic_cast<pm::DesignerEditServices *>(&pm::editServices()));
     EXPECT_FALSE(dynamic_cast<pm::QtScreenController *>(&pm::screenController()))
         << "the run's services end with it";
 }

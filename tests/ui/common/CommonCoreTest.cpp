@@ -1,5 +1,6 @@
 #include "ui/common/core/FileFilters.h"
 #include "ui/common/core/FileReferences.h"
+#include "ui/common/core/TextPagination.h"
 #include "ui/common/core/WindowPlacement.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,81 @@ TEST(FileReferences, FilterMasksMatchTheFileNameOnly)
     };
     for (const Row &row : rows)
         EXPECT_EQ(pm::filterFileReferences(references, row.filter), row.kept) << row.why;
+}
+
+// A page of a printer with fixed-width characters: `columns` characters a line,
+// lines of 10 units; a line breaks after a blank that ends a word when the next
+// word does not fit, or inside a word longer than the line.
+pm::TextMeasurer gridMeasurer(std::size_t columns)
+{
+    return [columns](std::string_view text) {
+        int lines = 1;
+        std::size_t column = 0;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            if (text[at] == '\n') {
+                ++lines;
+                column = 0;
+                ++at;
+                continue;
+            }
+            std::size_t end = text.find_first_of(" \n", at);
+            if (end == std::string_view::npos)
+                end = text.size();
+            std::size_t word = end - at + (end < text.size() && text[end] == ' ' ? 1 : 0);
+            if (column > 0 && column + (end - at) > columns) {
+                ++lines;
+                column = 0;
+            }
+            while (word > columns) {
+                ++lines;
+                word -= columns;
+            }
+            column += word;
+            at = end + (end < text.size() && text[end] == ' ' ? 1 : 0);
+        }
+        return lines * 10;
+    };
+}
+
+TEST(TextPagination, EveryCharacterLandsOnOnePage)
+{
+    struct Row
+    {
+        std::string text;
+        std::size_t columns;
+        int bottom;
+        std::vector<std::string> pages;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"", 10, 25, {}, "an empty text prints no page"},
+        {"short", 10, 25, {"short"}, "one page takes it all"},
+        {"aaaa bbbb cccc dddd eeee", 10, 25, {"aaaa bbbb cccc dddd ", "eeee"},
+         "two lines a page; the next page begins with the first character that did not fit"},
+        {"abcdefghijklmnopqrstuvwxyz", 10, 25, {"abcdefghijklmnopqrst", "uvwxyz"},
+         "a break inside a word: the rest of the word begins the next page"},
+        {"one\ntwo\nthree\nfour\nfive", 10, 25, {"one\ntwo", "\nthree", "\nfour", "\nfive"},
+         "a line break that would open a third line goes to the next page"},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9", 1, 15, {"\xC3\xA9", "\xC3\xA9", "\xC3\xA9"},
+         "never half a character"},
+        {"xyz", 10, 5, {"x", "y", "z"}, "a page too small still takes one character"},
+    };
+    for (const Row &row : rows) {
+        const auto pages = pm::paginateText(row.text, row.bottom, gridMeasurer(row.columns));
+        std::vector<std::string> texts(pages.begin(), pages.end());
+        EXPECT_EQ(texts, row.pages) << row.why;
+        std::string joined;
+        for (const auto &page : pages)
+            joined += page;
+        EXPECT_EQ(joined, row.text) << "no character lost or repeated: " << row.why;
+    }
+    // Damaged bytes never stop the pages from moving on.
+    const std::string damaged = "\x80\x80ab\xC3";
+    std::string joined;
+    for (const auto &page : pm::paginateText(damaged, 5, gridMeasurer(1)))
+        joined += page;
+    EXPECT_EQ(joined, damaged);
 }
 
 } // namespace
