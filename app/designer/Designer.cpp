@@ -1,6 +1,8 @@
 #include "app/designer/Designer.h"
 
 #include "app/designer/CMainFrame.h"
+#include "app/designer/DesktopClipboard.h"
+#include "app/designer/FileListCommands.h"
 #include "app/core/CommandLine.h"
 #include "app/core/CommandTable.h"
 #include "app/projectfiles/ProjectFileController.h"
@@ -97,6 +99,9 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     const ScopedUserInteraction answers(interaction);
     // The screens' windows and the one preview of the run.
     const ScreenDisplayServices screens;
+    // The desktop's clipboard is the program's for the whole run.
+    DesktopClipboard clipboard;
+    const ScopedClipboard clipboardScope(clipboard);
 
     // The profile first, then the document, the main window and its views,
     // then the project of the command line.
@@ -131,6 +136,8 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &files,
                      &ProjectFileController::commitData, Qt::DirectConnection);
     frame.CreateFileViews();
+    FileListCommands fileCommands(
+        frame, [&files](const std::string &path) { return files.openPath(path); }, &clipboard);
 
     if (commandLine.projectFile.empty()) {
         document.OnNewDocument();
