@@ -18,6 +18,7 @@
 #include "foundation/files/SettingsProfile.h"
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/ClipboardText.h"
+#include "platform/Clipboard.h"
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
 
@@ -733,7 +734,14 @@ void CMainFrame::UpdateCommandStates()
         state.listRows = static_cast<std::size_t>(view->GetRowCount());
         state.selectedRows = static_cast<std::size_t>(view->GetSelectedCount());
     }
-    state.clipboardHasFiles = IsClipboardXmlOf("PMR7_CB_FILES");
+    // The clipboard is looked at again only after it changed.
+    if (const unsigned long changes = clipboard().changeCount();
+        !m_clipboardChecked || changes != m_clipboardChanges) {
+        m_clipboardHasFiles = IsClipboardXmlOf("PMR7_CB_FILES");
+        m_clipboardChanges = changes;
+        m_clipboardChecked = true;
+    }
+    state.clipboardHasFiles = m_clipboardHasFiles;
 
     for (const CommandInfo &command : commandTable()) {
         bool handled = m_handlers.contains(command.id);

@@ -73,10 +73,16 @@ void CAddTreeFileDialog::setMode(int mode)
     case FolderFiles:
     case FolderTree:
         // The placeholder names no file: the dialog does not look for it.
+    {
         setFileMode(QFileDialog::AnyFile);
-        selectFile(QString::fromLatin1(mode == FolderFiles ? kFolderPlaceholder
-                                                           : kTreePlaceholder));
+        const QString placeholder =
+            QString::fromLatin1(mode == FolderFiles ? kFolderPlaceholder : kTreePlaceholder);
+        selectFile(placeholder);
+        // The dialog leaves the name box alone while it has the focus.
+        if (name != nullptr && name->text() != placeholder)
+            name->setText(placeholder);
         break;
+    }
     default:
         setFileMode(QFileDialog::ExistingFiles);
         if (name != nullptr)

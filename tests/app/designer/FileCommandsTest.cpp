@@ -376,9 +376,14 @@ TEST(FileCommands, AFolderTreeWithALinkLoopIsAddedOnceAndCancelKeepsWhatWasAdded
         t.choose(pm::ID_ADD_FILES);
         EXPECT_TRUE(choose.ran());
     };
+    // The base folder lies elsewhere: the top folder's files map by it (to
+    // "%AppFolder%" alone), the folders below from the top folder, and the
+    // base folder is put back.
+    t.view(0).SetBaseFolder(t.f.file("elsewhere"));
     addTree();
     EXPECT_EQ(t.names(0),
               (std::vector<std::string>{"a.txt", "b1.txt", "b2.txt", "b3.txt", "c.txt"}));
+    EXPECT_EQ(t.view(0).GetBaseFolder(), t.f.file("elsewhere"));
     EXPECT_EQ(t.view(0).GetRowEntry(0)->m_Dest, "%AppFolder%");
     EXPECT_EQ(t.view(0).GetRowEntry(1)->m_Dest, "%AppFolder%\\sub1");
     EXPECT_EQ(t.view(0).GetRowEntry(4)->m_Dest, "%AppFolder%\\sub2");
@@ -548,6 +553,8 @@ TEST(FileCommands, DamagedFileTextOnTheClipboardIsRefusedWithAMessage)
 TEST(FileDialogs, QuestionAnswersAndTheirPictures)
 {
     pm::test::DocumentFixture f;
+    // The program's icons, whichever test ran before.
+    pm::useDesignerIcons();
     {
         CBWConfirmQuestionDlg two;
         two.m_strQuestion = QStringLiteral("Replace the file?");
