@@ -22,17 +22,19 @@ constexpr CommandInfo kCommands[] = {
     // Edit
     {ID_EDIT_UNDO, "&Undo", "Ctrl+Z", "edit-undo", E::IdleUndo},
     {ID_EDIT_REDO, "&Redo", "Ctrl+Y", "edit-redo", E::IdleRedo},
-    {ID_EDIT_CUT, "Cu&t", "Ctrl+X", "edit-cut", E::Idle},
-    {ID_EDIT_COPY, "&Copy", "Ctrl+C", "edit-copy", E::Idle},
-    {ID_EDIT_PASTE, "&Paste", "Ctrl+V", "edit-paste", E::Idle},
-    {ID_SELECT_ALL, "Select &All", "Ctrl+A", "edit-select-all", E::Idle},
-    {ID_INVERT_SELECTION, "&Invert Selection", "Ctrl+I", "edit-select-invert", E::Idle},
+    {ID_EDIT_CUT, "Cu&t", "Ctrl+X", "edit-cut", E::CopyRows},
+    {ID_EDIT_COPY, "&Copy", "Ctrl+C", "edit-copy", E::CopyRows},
+    {ID_EDIT_PASTE, "&Paste", "Ctrl+V", "edit-paste", E::PasteFiles},
+    {ID_SELECT_ALL, "Select &All", "Ctrl+A", "edit-select-all", E::ListRows},
+    {ID_INVERT_SELECTION, "&Invert Selection", "Ctrl+I", "edit-select-invert",
+     E::ListRows},
     {ID_PREFERENCES, "Pr&eferences...", "", "configure", E::Idle},
     // Project
     {ID_ADD_FILES, "&Add Files...", "Ins", "list-add", E::Idle},
     {ID_ADD_FOLDER_REFERENCE, "Add &Folder Reference...", "Ctrl+Ins", "folder-new", E::Idle},
-    {ID_DELETE, "&Delete", "Del", "edit-delete", E::Idle},
-    {ID_FILE_PROPERTIES, "File P&roperties...", "Ctrl+Return", "document-properties", E::Idle},
+    {ID_DELETE, "&Delete", "Del", "edit-delete", E::SelectedRows},
+    {ID_FILE_PROPERTIES, "File P&roperties...", "Ctrl+Return", "document-properties",
+     E::SelectedRows},
     {33069, "&Session Variables...", "", "code-variable", E::Idle},
     {33070, "&Background Window...", "", "preferences-desktop-wallpaper", E::Idle},
     {33071, "System Re&quirements...", "", "computer", E::Idle},
@@ -75,8 +77,8 @@ constexpr CommandInfo kCommands[] = {
     {32805, "Project &Report...", "", "document-print-preview", E::Idle},
     {32912, "Scan File &Dependencies...", "", "edit-find", E::Idle},
     {32911, "Scan &Visual Basic Project...", "", "document-import", E::Idle},
-    {32947, "Calculate File &CRC", "", "accessories-calculator", E::Idle},
-    {32892, "&Open File", "Ctrl+D", "document-open-folder", E::Idle},
+    {ID_CALCULATE_CRC, "Calculate File &CRC", "", "accessories-calculator", E::Idle},
+    {ID_OPEN_FILE, "&Open File", "Ctrl+D", "document-open-folder", E::OneSelectedRow},
     {ID_CUSTOMIZE, "C&ustomize...", "", "configure-toolbars", E::NotBuilding},
     {ID_CUSTOMIZE_TOOLBARS, "Customize Toolbars...", "", "configure-toolbars", E::NotBuilding},
     {ID_CUSTOMIZE_KEYBOARD, "Customize Keyboard...", "", "configure-shortcuts", E::NotBuilding},
@@ -148,6 +150,11 @@ constexpr int kToolsButtons[] = {32805, 32912, 32911, 32947, 32813};
 constexpr int kHelpButtons[] = {32816, 32888, 33010, 33011, 57664};
 constexpr int kFiltersButtons[] = {33050, 0, 33053, 33051};
 
+constexpr int kFileListContextMenu[] = {
+    ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_DELETE, 0,
+    ID_ADD_FILES, ID_ADD_FOLDER_REFERENCE, 0, ID_OPEN_FILE, ID_FILE_PROPERTIES,
+};
+
 constexpr ToolBarInfo kToolBars[] = {
     {"Standard", "Standard", true, 24, kStandardButtons},
     {"File", "File", false, 16, kFileButtons},
@@ -185,6 +192,11 @@ std::span<const ToolBarInfo> toolBars()
     return kToolBars;
 }
 
+std::span<const int> fileListContextMenu()
+{
+    return kFileListContextMenu;
+}
+
 bool isCommandEnabled(const CommandInfo &command, const DocumentState &state, bool handled)
 {
     if (!handled)
@@ -208,6 +220,16 @@ bool isCommandEnabled(const CommandInfo &command, const DocumentState &state, bo
         return idle && state.redoSnapshots > 0;
     case Enabling::Building:
         return state.hasDocument && state.building;
+    case Enabling::SelectedRows:
+        return !state.building && state.selectedRows > 0;
+    case Enabling::ListRows:
+        return idle && state.listRows > 0;
+    case Enabling::OneSelectedRow:
+        return state.selectedRows == 1;
+    case Enabling::CopyRows:
+        return !state.hasDocument || (!state.building && state.selectedRows > 0);
+    case Enabling::PasteFiles:
+        return !state.hasDocument || (!state.building && state.clipboardHasFiles);
     case Enabling::Never:
         return false;
     }

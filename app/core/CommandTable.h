@@ -48,6 +48,8 @@ enum CommandId : int {
     ID_FILTER_COMBO = 33050,
     ID_FILTERS = 33051,
     ID_FILTER_ON = 33053,
+    ID_OPEN_FILE = 32892,
+    ID_CALCULATE_CRC = 32947,
     // F6 is bound to this command, which nothing handles: F6 does nothing.
     ID_NOTHING = 32886,
 };
@@ -63,6 +65,12 @@ enum class Enabling {
     IdleRedo,    // idle and the redo list holds a snapshot
     Building,    // a document exists and a build runs (Stop Build)
     PaneToggle,  // always; checked while the pane is open
+    // The active file list's commands:
+    SelectedRows,    // no build and at least one row selected (Delete, File Properties)
+    ListRows,        // idle and the list has rows (Select All, Invert Selection)
+    OneSelectedRow,  // exactly one row selected (Open File)
+    CopyRows,        // no document, or no build and at least one row selected (Copy, Cut)
+    PasteFiles,      // no document, or no build and the clipboard holds copied files
     Never,       // bound to nothing
 };
 
@@ -106,6 +114,10 @@ struct ToolBarInfo
 // The ten toolbars in creation order.
 std::span<const ToolBarInfo> toolBars();
 
+// The file lists' context menu (menu 135, "OneSelected"): command ids in
+// order, 0 for a separator.
+std::span<const int> fileListContextMenu();
+
 // What enabling reads of the document and the main window.
 struct DocumentState
 {
@@ -115,6 +127,11 @@ struct DocumentState
     std::size_t undoSnapshots = 0;
     std::size_t redoSnapshots = 0;
     bool hasRecentFile = false;
+    // The active file list: its rows and selected rows.
+    std::size_t listRows = 0;
+    std::size_t selectedRows = 0;
+    // The clipboard holds copied file entries ("PMR7_CB_FILES").
+    bool clipboardHasFiles = false;
 };
 
 // Whether the command can be chosen now. `handled` says whether its window or

@@ -18,6 +18,8 @@
 
 #include "foundation/files/SettingsProfile.h"
 #include "foundation/text/CaseFold.h"
+#include "foundation/text/ClipboardText.h"
+#include "platform/Clipboard.h"
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
 
@@ -479,11 +481,17 @@ void CMainFrame::CreateFileViews()
         m_views[tab] = view;
         m_tabs->SetListWidget(tab, view);
         view->SetDocument(&m_doc, m_doc.Folders());
-        connect(view, &CDesignView::rowsChanged, this, [this] { updateStatusPanes(); });
+        connect(view, &CDesignView::rowsChanged, this, [this] {
+            updateStatusPanes();
+            UpdateCommandStates();
+        });
         connect(view, &CDesignView::projectStatusTextChanged, this,
                 [this](const QString &text) { m_statusPanes.value(kTotalsPane)->setText(text); });
     }
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { updateStatusPanes(); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        updateStatusPanes();
+        UpdateCommandStates();
+    });
     setCommandHandler(ID_VIEW_COLUMNS,
                       [this] { pm::showColumnsSheet(m_views[0], m_views[1], this); });
     m_statusPanes.value(kTotalsPane)->setText(m_views[0]->GetProjectStatusText());
@@ -721,6 +729,21 @@ void CMainFrame::UpdateCommandStates()
     state.undoSnapshots = m_doc.GetUndoSnapshotCount();
     state.redoSnapshots = m_doc.GetRedoSnapshotCount();
     state.hasRecentFile = !m_recentFiles.isEmpty();
+    // The active list's rows and selection, and copied files on the clipboard.
+    if (const auto *view = m_tabs != nullptr
+                               ? qobject_cast<const CDesignView *>(m_tabs->currentWidget())
+                               : nullptr) {
+        state.listRows = static_cast<std::size_t>(view->GetRowCount());
+        state.selectedRows = static_cast<std::size_t>(view->GetSelectedCount());
+    }
+    // The clipboard is looked at again only after it changed.
+    if (const unsigned long changes = clipboard().changeCount();
+        !m_clipboardChecked || changes != m_clipboardChanges) {
+        m_clipboardHasFiles = IsClipboardXmlOf("PMR7_CB_FILES");
+        m_clipboardChanges = changes;
+        m_clipboardChecked = true;
+    }
+    state.clipboardHasFiles = m_clipboardHasFiles;
 
     for (const CommandInfo &command : commandTable()) {
         bool handled = m_handlers.contains(command.id);

@@ -150,4 +150,8 @@ private:
     pm::BuildRunner m_buildRunner;
     pm::DocumentSubscription m_subscription;
     QTimer *m_arrangeToolBars = nullptr;
+    // Whether the clipboard held copied files when it last changed.
+    bool m_clipboardChecked = false;
+    bool m_clipboardHasFiles = false;
+    unsigned long m_clipboardChanges = 0;
 };

@@ -2,9 +2,12 @@
 
 #include "app/designer/CMainFrame.h"
 #include "app/designer/DesignerEditServices.h"
+#include "app/designer/DesktopClipboard.h"
+#include "app/designer/FileListCommands.h"
 #include "app/core/CommandLine.h"
 #include "app/core/CommandTable.h"
 #include "app/projectfiles/ProjectFileController.h"
+#include "ui/files/CDesignView.h"
 #include "document/CDesignDoc.h"
 #include "screens/editor/preview/ScreenDisplayServices.h"
 #include "ui/common/help/ContextHelp.h"
@@ -98,6 +101,9 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     const ScopedUserInteraction answers(interaction);
     // The screens' windows and the one preview of the run.
     const ScreenDisplayServices screens;
+    // The desktop's clipboard is the program's for the whole run.
+    DesktopClipboard clipboard;
+    const ScopedClipboard clipboardScope(clipboard);
 
     // The profile first, then the document, the main window and its views,
     // then the project of the command line.
@@ -135,6 +141,13 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &files,
                      &ProjectFileController::commitData, Qt::DirectConnection);
     frame.CreateFileViews();
+    // The edit fields' insert-file-reference dialog adds files to the lists.
+    edits.m_addFile = [&frame](bool archive, const std::string &path) -> CSetupFileData * {
+        CDesignView *view = frame.FileView(archive ? 0 : 1);
+        return view ? view->AddFileFromOtherWindow(path) : nullptr;
+    };
+    FileListCommands fileCommands(
+        frame, [&files](const std::string &path) { return files.openPath(path); }, &clipboard);
 
     if (commandLine.projectFile.empty()) {
         document.OnNewDocument();

@@ -30,7 +30,8 @@ QColor fromColorRef(std::uint32_t colour)
 CDesignView::CDesignView(int externalFlag, QWidget *parent)
     : QWidget(parent),
       m_external(externalFlag ? 1 : 0),
-      m_iconCache([this](const std::string &path, bool folder) { return m_images.Add(path, folder); })
+      m_iconCache([this](const std::string &path, bool folder) { return m_images.Add(path, folder); }),
+      m_addFiles(*this, externalFlag == 0)
 {
     m_list = new QTableView(this);
     m_model = new pm::FileListModel(m_images, this);
@@ -58,6 +59,12 @@ CDesignView::CDesignView(int externalFlag, QWidget *parent)
             &CDesignView::SortByColumn);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { emit rowsChanged(); });
+    // Files and folders dropped from the desktop, and the context menu.
+    m_list->setAcceptDrops(true);
+    m_list->viewport()->setAcceptDrops(true);
+    m_list->setDragDropMode(QAbstractItemView::DropOnly);
+    m_list->viewport()->installEventFilter(this);
+    m_list->setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
 CDesignView::~CDesignView()
@@ -129,6 +136,11 @@ void CDesignView::OnDocumentChanged(unsigned changes)
 {
     if (!m_initialised)
         return;
+    // This view's own change: its rows are up to date already.
+    if (m_notifying) {
+        UpdateProjectStatusText();
+        return;
+    }
     const unsigned ownList = m_external ? pm::ExternalFilesChanged : pm::ArchiveFilesChanged;
     if ((changes & pm::ContentsReplaced) != 0 && m_rowsDropped)
         OnUpdate(0);
@@ -265,7 +277,7 @@ void CDesignView::ShowWorkingDialog(bool show)
         m_workingDialog = new CWorkingWithCancelDlg(this);
         // Cancel (confirmed) sets the flag the refresh loop polls.
         m_workingDialog->m_pCancelFlag = &m_cancel;
-        m_workingDialog->Start(QString());
+        m_workingDialog->Start(QStringLiteral("Adding files to project..."));
     } else if (!show && m_workingDialog) {
         m_workingDialog->hide();
         delete m_workingDialog.data();

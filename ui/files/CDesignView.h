@@ -4,18 +4,25 @@
 #include "project/files/CSetupFileData.h"
 #include "project/shell/FileListView.h"
 #include "ui/files/FileIconImages.h"
+#include "ui/files/core/CAddFilesToProjectManager.h"
 #include "ui/files/core/CDesignViewColumnsManager.h"
 #include "ui/files/core/CSysListInfoList.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDesignDoc;
 class CDirectoryManager;
 class CWorkingWithCancelDlg;
+class QAction;
+class QMenu;
+class QMimeData;
 class QTableView;
 
 namespace pm {
@@ -26,7 +33,7 @@ class FileListModel;
 // flag 0) or the "External" list (1). A row stands for an entry of the
 // document's list that passes the current filter; its cells come from the
 // column table, a missing file's row is red, a header click sorts.
-class CDesignView : public QWidget, public pm::FileListView
+class CDesignView : public QWidget, public pm::FileListView, private AddFilesProject
 {
     Q_OBJECT
 
@@ -92,6 +99,59 @@ public:
     QTableView *GetListControl() const { return m_list; }
     pm::FileListModel *GetModel() const { return m_model; }
 
+    // --- The list's commands (the main window routes them to the active list)
+    void OnEditAddFiles();
+    void OnEditAddFolderReference();
+    void OnEditDelete();
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditSelectAll();
+    void OnEditInvertSelection();
+    void OnOpenFile();
+    void OnCalculateCRC();
+    // What a drop of these host paths onto the list does.
+    void DropPaths(const QStringList &paths);
+
+    // The selected rows, in row order.
+    std::vector<int> GetSelectedRows() const;
+    int GetSelectedCount() const;
+    void SelectRow(int row);
+    void DeselectAllListItems();
+
+    // --- Adding files
+    // 1 when the list holds the file already; else 0 with the destination and
+    // runtime folder a new file there gets (recorded as added now).
+    int QueryAddFile(const std::string &path, std::string &destination, std::string &runtime);
+    // The new entry, selected in its row; null when the list holds the file
+    // already or there is no such file.
+    CSetupFileData *AddFileToList(const std::string &path);
+    // A file added from another window (the edit fields' insert-file-reference
+    // dialog): as AddFileToList, and an added file ends as every change of the
+    // list does (checkpoint, modified, the other windows told).
+    CSetupFileData *AddFileFromOtherWindow(const std::string &path);
+    // Every file of the folder (not its sub-folders), in name order.
+    void AddFilesInFolder(const std::string &folder, bool redrawOff, bool rebuild);
+    // Every file in the folders below `top`, folder by folder in name order;
+    // folders whose name starts with "." are passed over, and a folder
+    // reached again through a link is not walked twice.
+    void AddFolderTree(const std::string &top, bool rebuild, bool redrawOff);
+    void AddFolderReferenceToList(std::unique_ptr<CSetupFileData> entry);
+    // Lets the user choose the referenced folder: 1 when one was chosen.
+    int SelectReferencedFolder(CSetupFileData &entry);
+    CAddFilesToProjectManager &GetAddFilesMemory() { return m_addFiles; }
+    void ShowWorkingDialog(bool show);
+    CWorkingWithCancelDlg *GetWorkingDialog() const;
+
+    // The context menu (menu 135) is built from these actions (null: a separator).
+    void SetContextMenuActions(QList<QAction *> actions) { m_menuActions = std::move(actions); }
+    QMenu *CreateContextMenu();
+    // Opens a dropped project file as the project; false when it was not opened.
+    void SetProjectOpener(std::function<bool(const std::string &)> opener)
+    {
+        m_openProject = std::move(opener);
+    }
+
 signals:
     void projectStatusTextChanged(const QString &text);
     // The rows or the selection changed: the frame's item and selection panes.
@@ -100,13 +160,33 @@ signals:
     // choice or unattended build follows.
     void firstUpdateDone();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // AddFilesProject
+    void RefillDesignTimeConstants() override;
+    std::string ExpandDesignTimeConstants(std::string_view text) const override;
+    std::string GetBaseFolder(bool external) const override;
+    bool IsInWindowsOrSystemFolder(std::string_view folder) const override;
+    std::string MapToFolderVariable(std::string_view folder) const override;
+
+    // The end of every change: the status text, the modified flag, one undo
+    // checkpoint and the other windows told.
+    void FinishChange();
+    void DeleteSelectedRows();
+    std::string DestinationOfFolder(const std::string &folder) const;
+    void MakePastedNameUnique(CSetupFileData &entry);
+    void AddDroppedFolder(const std::string &folder, const std::string &parent, bool asReference);
+    void AddFolderFiles(const std::string &folder, const std::string &parent);
+    void AddFileRecords(const std::vector<std::string> &paths);
+    static bool HasDroppableUrls(const QMimeData *data);
+
     void OnInitialUpdate();
     // The document's change notification: a changed list or filter refills
     // the rows; replaced contents (new project, undo step) fill them again
     // and read the files.
     void OnDocumentChanged(unsigned changes);
-    void ShowWorkingDialog(bool show);
     void SetWorkingMessage(const QString &text);
     int IconIndexOf(const CSetupFileData &entry);
 
@@ -125,5 +205,10 @@ private:
     // Set when the document took the rows away; the next fill clears it.
     bool m_rowsDropped = false;
     bool m_filling = false;
+    // Set while this view tells the others of its own change.
+    bool m_notifying = false;
+    CAddFilesToProjectManager m_addFiles;
+    QList<QAction *> m_menuActions;
+    std::function<bool(const std::string &)> m_openProject;
     pm::DocumentSubscription m_subscription;
 };

@@ -85,6 +85,16 @@ int FileListModel::InsertFileRow(CSetupFileData *entry, bool passesFilter)
     return inserted;
 }
 
+void FileListModel::DeleteRow(int row)
+{
+    if (row < 0 || row >= m_rows.GetCount())
+        return;
+    beginRemoveRows({}, row, row);
+    m_icons.erase(m_rows.GetEntry(row));
+    m_rows.DeleteRow(row);
+    endRemoveRows();
+}
+
 void FileListModel::SetIconIndex(const CSetupFileData *entry, int index)
 {
     m_icons[entry] = index;

@@ -39,6 +39,8 @@ public:
     void DeleteAllRows();
     // The new row's index, or -1 when the entry does not pass the filter.
     int InsertFileRow(CSetupFileData *entry, bool passesFilter);
+    // Removes the row; its entry must be deleted by its owner afterwards.
+    void DeleteRow(int row);
     void SetIconIndex(const CSetupFileData *entry, int index);
     int GetIconIndex(const CSetupFileData *entry) const;
     // Redraws the row (after its file was read again).

@@ -126,6 +126,64 @@ TEST(CommandTable, EnablingFollowsTheDocumentAndTheBuild)
         << "nothing to build without a document";
 }
 
+TEST(CommandTable, FileListCommandsFollowTheSelectionTheRowsAndTheClipboard)
+{
+    DocumentState none;
+    DocumentState empty;
+    empty.hasDocument = true;
+    DocumentState one = empty;
+    one.listRows = 3;
+    one.selectedRows = 1;
+    DocumentState two = one;
+    two.selectedRows = 2;
+    DocumentState rows = one;
+    rows.selectedRows = 0;
+    DocumentState copied = empty;
+    copied.clipboardHasFiles = true;
+    DocumentState building = two;
+    building.building = true;
+    building.clipboardHasFiles = true;
+
+    struct Row
+    {
+        int id;
+        bool none, empty, rows, one, two, copied, building;
+    };
+    // Columns: no document; no rows; rows, none selected; one selected; two
+    // selected; no rows but files on the clipboard; building with two selected
+    // and files on the clipboard.
+    const Row table[] = {
+        {pm::ID_ADD_FILES, false, true, true, true, true, true, false},
+        {pm::ID_ADD_FOLDER_REFERENCE, false, true, true, true, true, true, false},
+        {pm::ID_DELETE, false, false, false, true, true, false, false},
+        {pm::ID_FILE_PROPERTIES, false, false, false, true, true, false, false},
+        {pm::ID_SELECT_ALL, false, false, true, true, true, false, false},
+        {pm::ID_INVERT_SELECTION, false, false, true, true, true, false, false},
+        {pm::ID_OPEN_FILE, false, false, false, true, false, false, false},
+        {pm::ID_CALCULATE_CRC, false, true, true, true, true, true, false},
+        {pm::ID_EDIT_COPY, true, false, false, true, true, false, false},
+        {pm::ID_EDIT_CUT, true, false, false, true, true, false, false},
+        {pm::ID_EDIT_PASTE, true, false, false, false, false, true, false},
+    };
+    for (const Row &row : table) {
+        const pm::CommandInfo &command = *findCommand(row.id);
+        SCOPED_TRACE(std::string(command.text));
+        EXPECT_EQ(isCommandEnabled(command, none, true), row.none);
+        EXPECT_EQ(isCommandEnabled(command, empty, true), row.empty);
+        EXPECT_EQ(isCommandEnabled(command, rows, true), row.rows);
+        EXPECT_EQ(isCommandEnabled(command, one, true), row.one);
+        EXPECT_EQ(isCommandEnabled(command, two, true), row.two);
+        EXPECT_EQ(isCommandEnabled(command, copied, true), row.copied);
+        EXPECT_EQ(isCommandEnabled(command, building, true), row.building);
+        EXPECT_FALSE(isCommandEnabled(command, two, false)) << "without a handler";
+    }
+
+    const auto menu = pm::fileListContextMenu();
+    EXPECT_EQ(std::vector<int>(menu.begin(), menu.end()),
+              (std::vector<int>{57643, 57644, 0, 57635, 57634, 57637, 32774, 0, 32773, 32952, 0,
+                                32892, 32775}));
+}
+
 TEST(CommandBarCustomization, KeepsChangedKeysAndSkipsWhatItCannotRead)
 {
     const auto custom = pm::CommandBarCustomization::parse(

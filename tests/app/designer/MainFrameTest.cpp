@@ -10,6 +10,7 @@
 #include "app/designer/CSelectBuildConfiguration.h"
 #include "app/designer/CustomizeDialog.h"
 #include "app/designer/Designer.h"
+#include "app/designer/FileListCommands.h"
 #include "ui/common/controls/CHistoryEdit.h"
 #include "ui/common/interaction/ProgramIcon.h"
 #include "ui/common/interaction/QtUserInteraction.h"
@@ -764,6 +765,8 @@ struct SampleFrame
         fs::create_directories(dir.file("temp"));
         frame = std::make_unique<CMainFrame>(CMainFrame::Environment{*doc, app.Profile(), {}});
         frame->CreateFileViews();
+        // The file lists' commands, as the program gives them.
+        commands = std::make_unique<pm::FileListCommands>(*frame, nullptr, nullptr);
         frame->RestoreWindowPlacement();
         QApplication::processEvents();
     }
@@ -778,6 +781,7 @@ struct SampleFrame
     pm::HeadlessApplication app;
     std::unique_ptr<CDesignDoc> doc = std::make_unique<CDesignDoc>(CDesignDoc::Environment{app, folders});
     std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<pm::FileListCommands> commands;
 };
 
 TEST(MainFrame, TheSampleShowsItsFilesAndBuildsItsSetup)

@@ -16,6 +16,12 @@ int FileListRows::InsertFileRow(CSetupFileData *entry, bool passesFilter)
     return static_cast<int>(m_rows.size()) - 1;
 }
 
+void FileListRows::DeleteRow(int row)
+{
+    if (row >= 0 && row < GetCount())
+        m_rows.erase(m_rows.begin() + row);
+}
+
 void FileListRows::SortByColumn(CDVColumnData &column)
 {
     std::stable_sort(m_rows.begin(), m_rows.end(),

@@ -17,6 +17,8 @@ public:
     // Appends a row for the entry: its index, or -1 when the entry does not
     // pass the filter and so has no row (0 would name the first row).
     int InsertFileRow(CSetupFileData *entry, bool passesFilter);
+    // Removes the row (its entry stays the document's); nothing out of range.
+    void DeleteRow(int row);
     // Sorts by the column (rows that compare equal keep their order) and
     // reverses the direction of the column's next sort.
     void SortByColumn(CDVColumnData &column);
