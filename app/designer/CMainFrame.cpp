@@ -14,6 +14,7 @@
 #include "ui/common/interaction/QtText.h"
 #include "ui/files/CColumnsSheet.h"
 #include "ui/files/CDesignView.h"
+#include "ui/files/filters/FiltersManager.h"
 
 #include "foundation/files/SettingsProfile.h"
 #include "foundation/text/CaseFold.h"
@@ -225,6 +226,7 @@ CMainFrame::CMainFrame(const Environment &environment, QWidget *parent)
     m_subscription = DocumentSubscription(m_doc.Changes(),
                                           [this](unsigned changes) { onDocumentChanged(changes); });
     FillFilterCombo();
+    setCommandHandler(ID_FILTERS, [this] { pm::showFiltersManager(m_doc, this); });
     // The idle text stands whenever no other text does: after a menu's
     // prompts, after the progress of a long operation.
     connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &text) {

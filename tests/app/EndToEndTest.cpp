@@ -1,8 +1,9 @@
 // Runs the built program as its own process, the way a build server calls it:
 // the statuses, the lines on standard output and in the log, and what the run
-// leaves in the output folder. Each run gets the test's sandbox (HOME, XDG,
-// TMPDIR), a data folder of its own with stub tools, a fixed build time and no
-// display.
+// leaves in the output folder. Each test's runs get a home, XDG folders, TMPDIR
+// and Wine prefix of the test's own (what one test's runs write there, such as
+// the preferences and the profile, no other test sees), a data folder with
+// stub tools, a fixed build time and no display.
 
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/ChildProcess.h"
@@ -100,17 +101,31 @@ protected:
 
     void SetUp() override
     {
-        ::setenv("PELLMOOR_DATA", s_data->c_str(), 1);
-        ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
-        ::setenv("TZ", "UTC", 1);
-        ::unsetenv("DISPLAY");
-        ::unsetenv("WAYLAND_DISPLAY");
+        setEnv("PELLMOOR_DATA", s_data->c_str());
+        setEnv("SOURCE_DATE_EPOCH", "1700000000");
+        setEnv("TZ", "UTC");
+        setEnv("DISPLAY", nullptr);
+        setEnv("WAYLAND_DISPLAY", nullptr);
+        const struct
+        {
+            const char *variable;
+            const char *folder;
+        } folders[] = {
+            {"HOME", "home"},
+            {"XDG_DATA_HOME", "home/.local/share"},
+            {"XDG_CONFIG_HOME", "home/.config"},
+            {"XDG_CACHE_HOME", "home/.cache"},
+            {"TMPDIR", "tmp"},
+            {"WINEPREFIX", "wine"},
+        };
+        for (const auto &f : folders) {
+            fs::create_directories(dir.file(f.folder));
+            setEnv(f.variable, dir.file(f.folder).c_str());
+        }
     }
-    void TearDown() override
-    {
-        ::unsetenv("PELLMOOR_DATA");
-        ::unsetenv("SOURCE_DATE_EPOCH");
-    }
+
+    // Sets (or removes, given nullptr) a variable until the test ends.
+    void setEnv(const char *name, const char *value) { m_environment.set(name, value); }
 
     // Runs the program in the test's folder.
     RunOutput run(const std::vector<std::string> &args) const
@@ -265,6 +280,7 @@ protected:
     }
 
     pm::test::TempDir dir;
+    pm::test::ScopedEnvironment m_environment;
     static std::string *s_data;
 };
 
@@ -748,20 +764,14 @@ TEST_F(EndToEnd, WhatAKilledBuildLeftIsRemovedByTheNextOne)
 
 TEST_F(EndToEnd, WithoutADisplayOnlyTheDesignerRefusesToStart)
 {
-    const char *platform = std::getenv("QT_QPA_PLATFORM");
-    const std::string saved = platform != nullptr ? platform : "";
-    ::unsetenv("QT_QPA_PLATFORM");
+    setEnv("QT_QPA_PLATFORM", nullptr);
     const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
     const RunOutput designer = run({project});
     const RunOutput build = run({project, "/BUILD"});
     // A platform that cannot exist: any Qt object made on the way would end the run.
-    ::setenv("QT_QPA_PLATFORM", "none", 1);
+    setEnv("QT_QPA_PLATFORM", "none");
     const RunOutput noPlatform = run({project, "/BUILD", "/STDOUT"});
     const RunOutput registryInit = run({"/REGISTRYINIT"});
-    if (platform != nullptr)
-        ::setenv("QT_QPA_PLATFORM", saved.c_str(), 1);
-    else
-        ::unsetenv("QT_QPA_PLATFORM");
 
     EXPECT_NE(designer.status, 0);
     EXPECT_NE(designer.err.find("The Pellmoor designer needs a display"), std::string::npos)

@@ -115,8 +115,6 @@ class BuildPipeline : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
         doc = fixture.makeDocument();
         doc->OnNewDocument();
         ASSERT_FALSE(doc->m_BuildConfigs.GetConfigs().empty());

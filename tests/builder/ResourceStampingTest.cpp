@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 using namespace pm::test;
 
@@ -301,7 +302,8 @@ TEST(ResourceStamping, VersionTextsBecomeWords)
 TEST(ManifestInjection, ChoosesTheLevelsFileAndFailsWithoutChanging)
 {
     TempDir dir;
-    ::setenv("PELLMOOR_DATA", dir.path().c_str(), 1);
+    std::optional<ScopedEnv> data;
+    data.emplace("PELLMOOR_DATA", dir.path());
     CDirectoryManager::DeleteInstance();
     struct Pick
     {
@@ -330,7 +332,7 @@ TEST(ManifestInjection, ChoosesTheLevelsFileAndFailsWithoutChanging)
         }
     }
     CDirectoryManager::DeleteInstance();
-    ::unsetenv("PELLMOOR_DATA");
+    data.reset();
 
     writeBytes(dir.file("manifest.bin"), "<assembly/>");
     writeBytes(dir.file("text.exe"), "not an executable");

@@ -37,6 +37,7 @@ protected:
                                  pm::test::makeTrueTypeFont({family}));
         pm::test::useFontFolder(folder);
     }
+    static void TearDownTestSuite() { pm::test::useStartingFonts(); }
 
     static std::unique_ptr<CPMRScreenBase> screen(bool ownFonts,
                                                   std::array<const char *, 5> faces)

@@ -61,7 +61,6 @@ DocumentFixture::DocumentFixture()
     : m_dataFolder(makeDataFolder(m_dir)),
       m_folders(CDirectoryManager::Roots{m_dataFolder, m_dir.file("user"), m_dir.file("documents")})
 {
-    ::setenv("TZ", "UTC", 1);
 }
 
 DocumentFixture::~DocumentFixture() = default;

@@ -27,6 +27,7 @@ public:
     std::unique_ptr<CDesignDoc> makeDocument();
     std::string file(std::string_view name) const { return m_dir.file(name); }
 
+    ScopedTimeZone m_utc{"UTC"};
     TempDir m_dir;
     std::string m_dataFolder;
     CDirectoryManager m_folders;

@@ -1,9 +1,8 @@
 #include "platform/Clock.h"
 
-#include <gtest/gtest.h>
+#include "support/TestSupport.h"
 
-#include <cstdlib>
-#include <ctime>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -11,16 +10,8 @@ namespace {
 template <typename Body>
 void withZone(const char *zone, Body body)
 {
-    const char *old = std::getenv("TZ");
-    const std::string saved = old ? old : "";
-    setenv("TZ", zone, 1);
-    tzset();
+    const pm::test::ScopedTimeZone inZone(zone);
     body();
-    if (old)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
 
 TEST(Clock, LocalTimeFollowsTheZone)

@@ -74,10 +74,10 @@ TEST(PathContainment, ResolvesLinksAndRelativePaths)
     ASSERT_TRUE(pm::resolveHostPathLinks(dir.file("short/../x/./y"), resolved).ok());
     EXPECT_EQ(resolved, fs::canonical(dir.path()).string() + "/real/x/y");
 
-    const std::string previous = fs::current_path();
-    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-    const pm::Status relative = pm::resolveHostPathLinks("short", resolved);
-    ASSERT_EQ(::chdir(previous.c_str()), 0);
+    const pm::Status relative = [&] {
+        const pm::test::ScopedWorkingDirectory inside(dir.path());
+        return pm::resolveHostPathLinks("short", resolved);
+    }();
     ASSERT_TRUE(relative.ok());
     EXPECT_EQ(resolved, fs::canonical(dir.path()).string() + "/real/deep");
 

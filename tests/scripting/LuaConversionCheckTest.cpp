@@ -153,13 +153,12 @@ class LuaConversionCheck : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
         m_path = m_dir.file("Conv Project.pmr");
         pm::test::writeBytes(m_path, pm::utf8ToWindows1252(withCrLf(kProjectFile)));
         ASSERT_TRUE(m_view.Load(m_path));
     }
 
+    pm::test::ScopedTimeZone m_utc{"UTC0"};
     pm::test::TempDir m_dir;
     std::string m_path;
     ProjectFileView m_view;
@@ -277,8 +276,7 @@ TEST(LuaConversionLines, OnlyGenericForLoopsAreReported)
 
 TEST(LuaConversionReports, WhatIsWrittenDependsOnFindingsAndPlugins)
 {
-    ::setenv("TZ", "UTC0", 1);
-    ::tzset();
+    const pm::test::ScopedTimeZone utc("UTC0");
     pm::FixedClock clock(kNow);
     pm::test::TempDir dir;
 

@@ -84,15 +84,17 @@ TEST(CodeTemplates, ShippedTemplatesMakeValidLua)
     ASSERT_FALSE(templates.empty());
 
     // The folder manager leads to the same files.
-    ::setenv("PELLMOOR_DATA", (std::string(PELLMOOR_SOURCE_DIR) + "/data").c_str(), 1);
-    CDirectoryManager::DeleteInstance();
-    CCodeTemplateManager byIndex;
-    byIndex.LoadDataFile();
-    EXPECT_EQ(byIndex.GetTemplates().size(), templates.size());
-    CActionTemplateManager actions;
-    EXPECT_TRUE(actions.LoadDataFolder());
-    EXPECT_NE(actions.FindTemplate("Tree.CollapseNode"), nullptr);
-    ::unsetenv("PELLMOOR_DATA");
+    {
+        const pm::test::ScopedEnv data("PELLMOOR_DATA",
+                                       std::string(PELLMOOR_SOURCE_DIR) + "/data");
+        CDirectoryManager::DeleteInstance();
+        CCodeTemplateManager byIndex;
+        byIndex.LoadDataFile();
+        EXPECT_EQ(byIndex.GetTemplates().size(), templates.size());
+        CActionTemplateManager actions;
+        EXPECT_TRUE(actions.LoadDataFolder());
+        EXPECT_NE(actions.FindTemplate("Tree.CollapseNode"), nullptr);
+    }
     CDirectoryManager::DeleteInstance();
 
     for (const TemplateView &t : templates) {
@@ -106,11 +108,11 @@ TEST(GlobalScriptFiles, NewProjectIncludesTheGlobalFunctionsFileWhateverTheCurre
 {
     pm::test::TempDir dir;
     pm::test::writeBytes(dir.file("_PMR70_Global_Functions.lua"), "-- a file of that name here\n");
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
     CGlobalIncludeLuaFileList list;
-    list.AddAutomaticIncludes();
-    std::filesystem::current_path(previous);
+    {
+        const pm::test::ScopedWorkingDirectory inside(dir.path());
+        list.AddAutomaticIncludes();
+    }
 
     ASSERT_EQ(list.GetFiles().size(), 1u);
     const CGlobalIncludeLuaFile &file = *list.GetFiles()[0];

@@ -2,6 +2,8 @@
 
 #include "support/TestSupport.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdlib>
 #include <map>
 #include <string_view>
@@ -196,13 +198,42 @@ std::string makeTrueTypeCollection(const std::vector<std::string> &fonts)
     return header.data + directoryBytes + tableBytes;
 }
 
+namespace {
+
+// FONTCONFIG_FILE as the program started, before any fixture fonts.
+const std::string &startingFontConfiguration()
+{
+    static const std::string file = [] {
+        const char *conf = std::getenv("FONTCONFIG_FILE");
+        return std::string(conf ? conf : "");
+    }();
+    return file;
+}
+
+void readFontConfiguration(const std::string &file)
+{
+    if (file.empty())
+        ::unsetenv("FONTCONFIG_FILE");
+    else
+        ::setenv("FONTCONFIG_FILE", file.c_str(), 1);
+    FcInitReinitialize();
+}
+
+} // namespace
+
 void useFontFolder(const std::string &fontFolder, const std::string &extra)
 {
+    (void)startingFontConfiguration();
     const std::string conf = sandboxRoot() + "/fixture-fonts.conf";
     writeBytes(conf,
                "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" + fontFolder + "</dir>\n<cachedir>"
                    + sandboxRoot() + "/fontconfig-cache</cachedir>\n" + extra + "</fontconfig>\n");
-    ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    readFontConfiguration(conf);
+}
+
+void useStartingFonts()
+{
+    readFontConfiguration(startingFontConfiguration());
 }
 
 } // namespace pm::test

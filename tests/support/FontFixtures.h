@@ -24,8 +24,13 @@ std::string makeTrueTypeFont(const FontFixture &fixture);
 std::string makeTrueTypeCollection(const std::vector<std::string> &fonts);
 
 // Writes a fonts.conf that lists only `fontFolder` (plus `extra` lines inside
-// <fontconfig>), with its cache in the sandbox, and points FONTCONFIG_FILE at it.
-// Call before the first font lookup of the test program.
+// <fontconfig>), with its cache in the sandbox, points FONTCONFIG_FILE at it and
+// has fontconfig read it again: the fonts are the program's from then on,
+// whatever was looked up before.
 void useFontFolder(const std::string &fontFolder, const std::string &extra = {});
+
+// Back to the font configuration the program started with (no fonts at all):
+// a suite that installed fixture fonts calls it as it ends.
+void useStartingFonts();
 
 } // namespace pm::test

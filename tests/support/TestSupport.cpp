@@ -11,6 +11,37 @@
 
 namespace pm::test {
 
+ScopedEnv::ScopedEnv(const char *name, const char *value) : m_name(name)
+{
+    const char *old = std::getenv(name);
+    m_had = old != nullptr;
+    if (old)
+        m_previous = old;
+    if (value)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (m_had)
+        ::setenv(m_name.c_str(), m_previous.c_str(), 1);
+    else
+        ::unsetenv(m_name.c_str());
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    while (!m_changes.empty())
+        m_changes.pop_back();
+}
+
+void ScopedEnvironment::set(const char *name, const char *value)
+{
+    m_changes.push_back(std::make_unique<ScopedEnv>(name, value));
+}
+
 ScopedTimeZone::ScopedTimeZone(const char *zone)
 {
     const char *tz = std::getenv("TZ");
@@ -28,6 +59,18 @@ ScopedTimeZone::~ScopedTimeZone()
     else
         ::unsetenv("TZ");
     ::tzset();
+}
+
+ScopedWorkingDirectory::ScopedWorkingDirectory(const std::string &folder)
+    : m_previous(std::filesystem::current_path().string())
+{
+    std::filesystem::current_path(folder);
+}
+
+ScopedWorkingDirectory::~ScopedWorkingDirectory()
+{
+    std::error_code ec;
+    std::filesystem::current_path(m_previous, ec);
 }
 
 const std::string &sandboxRoot()

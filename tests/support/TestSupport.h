@@ -2,6 +2,7 @@
 
 #include "platform/SoftAssert.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,43 @@ namespace pm::test {
 
 // The folder every test of this program may write in (the isolated TMPDIR).
 const std::string &sandboxRoot();
+
+// The tests of a program share one process: whatever a test changes in it
+// (environment, time zone, working folder) it changes for a scope, and the
+// scope's end puts it back, also when a failed assertion ends the test early.
+
+// Sets one environment variable (or removes it, given nullptr) for one scope.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const char *value);
+    ScopedEnv(const char *name, const std::string &value) : ScopedEnv(name, value.c_str()) {}
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    std::string m_name;
+    bool m_had = false;
+    std::string m_previous;
+};
+
+// Any number of variables set (or removed, given nullptr) for one scope; its end
+// puts them back in the reverse order, so a variable set twice ends as it began.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment() = default;
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+
+    void set(const char *name, const char *value);
+    void set(const char *name, const std::string &value) { set(name, value.c_str()); }
+
+private:
+    std::vector<std::unique_ptr<ScopedEnv>> m_changes;
+};
 
 // Sets the process's time zone (TZ) for one scope, as a test of local dates
 // needs it, and restores the previous one.
@@ -23,6 +61,19 @@ public:
 
 private:
     bool m_had = false;
+    std::string m_previous;
+};
+
+// Makes `folder` the working folder for one scope.
+class ScopedWorkingDirectory
+{
+public:
+    explicit ScopedWorkingDirectory(const std::string &folder);
+    ~ScopedWorkingDirectory();
+    ScopedWorkingDirectory(const ScopedWorkingDirectory &) = delete;
+    ScopedWorkingDirectory &operator=(const ScopedWorkingDirectory &) = delete;
+
+private:
     std::string m_previous;
 };
 

@@ -14,6 +14,8 @@
 #include "ui/common/interaction/ProgramIcon.h"
 #include "ui/common/interaction/QtUserInteraction.h"
 #include "ui/files/CDesignView.h"
+#include "ui/files/filters/CFilterManagerPage.h"
+#include "ui/files/filters/CFilterPropertiesDialog.h"
 #include "builder/pipeline/CSetupBuilderGUI.h"
 #include "project/build/CBuildConfig.h"
 #include "document/CDesignDoc.h"
@@ -36,6 +38,7 @@
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -745,7 +748,6 @@ struct SampleFrame
     SampleFrame()
     {
         namespace fs = std::filesystem;
-        ::setenv("TZ", "UTC", 1);
         fs::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"), fs::copy_options::recursive);
         // The "Date" column shows the files' own times.
         const auto fixed = std::chrono::file_clock::from_sys(std::chrono::sys_seconds{
@@ -766,6 +768,7 @@ struct SampleFrame
         QApplication::processEvents();
     }
 
+    pm::test::ScopedTimeZone utc{"UTC"};
     pm::test::TempDir dir;
     CDirectoryManager folders{CDirectoryManager::Roots{PELLMOOR_BINARY_DIR "/data", dir.file("user"),
                                                        dir.file("documents")}};
@@ -813,6 +816,43 @@ TEST(MainFrame, TheSampleShowsItsFilesAndBuildsItsSetup)
     EXPECT_FALSE(t.doc->IsModified()) << "the build works on its own copy";
     ASSERT_EQ(t.ui.openedDocuments.size(), 1u) << "the output folder opens after the build";
     EXPECT_TRUE(fs::exists(t.dir.file("project/Output/setup.exe"))) << "the setup is on disk";
+}
+
+TEST(MainFrame, AFilterAddedInTheManagerAndSwitchedOnFiltersTheFileList)
+{
+    SampleFrame t;
+    CMainFrame *frame = t.frame.get();
+    ASSERT_TRUE(frame->action(pm::ID_FILTERS)->isEnabled());
+    const int before = frame->FilterCombo()->count();
+    pm::test::ModalDialogDriver sheet([](QWidget &window) {
+        auto *page = window.findChild<CFilterManagerPage *>();
+        ASSERT_NE(page, nullptr);
+        pm::test::ModalDialogDriver properties([](QWidget &dialog) {
+            auto *filter = qobject_cast<CFilterPropertiesDialog *>(&dialog);
+            ASSERT_NE(filter, nullptr);
+            filter->NameEdit()->setText(QStringLiteral("Read me"));
+            filter->PropertyCombo()->setCurrentIndex(CPMRFilesFilter::Filename);
+            filter->RuleCombo()->setCurrentIndex(CPMRFilesFilter::MatchesPattern);
+            filter->CriteriaEdit()->setText(QStringLiteral("readme*"));
+            filter->accept();
+        });
+        page->AddButton()->click();
+        EXPECT_TRUE(properties.ran());
+        pm::test::clickButton(window, QStringLiteral("OK"));
+    });
+    frame->action(pm::ID_FILTERS)->trigger();
+    ASSERT_TRUE(sheet.ran());
+    ASSERT_EQ(frame->FilterCombo()->count(), before + 1) << "the combo is filled again";
+    const int added = frame->FilterCombo()->findText(QStringLiteral("Read me"));
+    ASSERT_GE(added, 0);
+
+    frame->FilterCombo()->setCurrentIndex(added);
+    emit frame->FilterCombo()->activated(added);
+    frame->action(pm::ID_FILTER_ON)->trigger();
+    EXPECT_EQ(frame->FileView(0)->GetRowCount(), 1) << "only readme.txt passes";
+    EXPECT_FALSE(t.doc->IsModified()) << "filters are the user's, not the project's";
+    frame->action(pm::ID_FILTER_ON)->trigger();
+    EXPECT_EQ(frame->FileView(0)->GetRowCount(), 3);
 }
 
 TEST(MainFrame, TheMainWindowWithTheSampleLooksAsBefore)

@@ -417,12 +417,11 @@ TEST_F(ProjectFiles, TheEndOfASessionSavesWithoutAQuestionAndNeverIntoTheCurrent
 {
     const std::string work = f.file("work");
     fs::create_directories(work);
-    const fs::path previous = fs::current_path();
-    fs::current_path(work);
-
     doc->SetModifiedFlag(true);
-    const std::string written = controller->saveForSessionEnd();
-    fs::current_path(previous);
+    const std::string written = [&] {
+        const pm::test::ScopedWorkingDirectory inWork(work);
+        return controller->saveForSessionEnd();
+    }();
 
     EXPECT_TRUE(fs::is_empty(work)) << "nothing lands in the current folder";
     EXPECT_EQ(fs::path(written).parent_path(), fs::path(doc->Folders().GetFolderPath(5)) / "Autosave");

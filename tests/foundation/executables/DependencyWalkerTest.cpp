@@ -95,14 +95,15 @@ TEST(DependencyWalker, FollowsImportsThroughTheProgramFolderAndThePrefix)
     TempDir onPath;
     writeBytes(onPath.file("pathonly.dll"), library(false, {}));
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", (onPath.path() + ":" + oldPath).c_str(), 1);
     // A name found that is not an executable adds nothing, not even a missing name.
     writeBytes(app.file("gone.dll"),
                "not an executable at all, but long enough to be looked at.......");
 
     CPEDependencyWalker walker;
-    EXPECT_EQ(walker.Scan(app.file("program.exe")), 0);
-    ::setenv("PATH", oldPath.c_str(), 1);
+    {
+        const ScopedEnv path("PATH", onPath.path() + ":" + oldPath);
+        EXPECT_EQ(walker.Scan(app.file("program.exe")), 0);
+    }
     EXPECT_EQ(walkOrder(walker),
               (std::vector<std::string>{"shared.dll", "ntdll.dll", "kernel32.dll", "HELPER.DLL",
                                         "program.exe"}));
@@ -167,11 +168,11 @@ TEST(DependencyWalker, ARelativePathGivesFullPaths)
     TempDir app;
     writeBytes(app.file("a.dll"), library(false, {"b.dll"}));
     writeBytes(app.file("b.dll"), library(false, {}));
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(app.path());
     CPEDependencyWalker walker;
-    const int result = walker.Scan("./a.dll");
-    std::filesystem::current_path(before);
+    const int result = [&] {
+        const ScopedWorkingDirectory inside(app.path());
+        return walker.Scan("./a.dll");
+    }();
     ASSERT_EQ(result, 0);
     const std::string folder = std::filesystem::canonical(app.path()).string();
     for (const char *name : {"a.dll", "b.dll"}) {

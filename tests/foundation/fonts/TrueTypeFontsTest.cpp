@@ -59,6 +59,7 @@ protected:
                                 "<alias binding=\"same\"><family>Arial</family>"
                                 "<prefer><family>Pellmoor Sans</family></prefer></alias>\n");
     }
+    static void TearDownTestSuite() { pm::test::useStartingFonts(); }
 
     pm::RecordingInteraction m_interaction;
     pm::ScopedUserInteraction m_scope{m_interaction};

@@ -1,5 +1,7 @@
 #include "foundation/net/CBWWinInetPOST.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -138,24 +140,21 @@ std::string bodyOf(const std::string &request)
 }
 
 // Every post goes to this machine: the environment's proxies are set by each
-// test, and loopback is never sent through one.
+// test, and loopback is never sent through one. The proxies of the environment
+// come back when the test ends.
 class FormPost : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
-                                 "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
-            ::unsetenv(name);
-        ::setenv("no_proxy", "127.0.0.1,localhost", 1);
+                                 "all_proxy", "ALL_PROXY", "NO_PROXY"})
+            m_proxies.set(name, nullptr);
+        m_proxies.set("no_proxy", "127.0.0.1,localhost");
         m_post.SetTimeouts(10, 20);
     }
-    void TearDown() override
-    {
-        ::unsetenv("http_proxy");
-        ::unsetenv("no_proxy");
-    }
 
+    pm::test::ScopedEnvironment m_proxies;
     CBWWinInetPOST m_post;
 };
 

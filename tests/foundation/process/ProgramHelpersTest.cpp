@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 using pm::test::readBytes;
+using pm::test::ScopedEnv;
 using pm::test::TempDir;
 using pm::test::writeBytes;
 
@@ -30,16 +31,16 @@ std::string script(const std::string &path, const std::string &body)
 class PathPrefix
 {
 public:
-    explicit PathPrefix(const std::string &folder)
-    {
-        const char *old = std::getenv("PATH");
-        m_old = old ? old : "";
-        ::setenv("PATH", (folder + ":" + m_old).c_str(), 1);
-    }
-    ~PathPrefix() { ::setenv("PATH", m_old.c_str(), 1); }
+    explicit PathPrefix(const std::string &folder) : m_path("PATH", folder + ":" + current()) {}
 
 private:
-    std::string m_old;
+    static std::string current()
+    {
+        const char *path = std::getenv("PATH");
+        return path ? path : "";
+    }
+
+    ScopedEnv m_path;
 };
 
 } // namespace
@@ -107,11 +108,8 @@ TEST(ShellOpen, DesktopOpenerCodesBecomeShellCodesAndTexts)
 
     // No opener at all: nothing is there to open the document.
     std::filesystem::remove(opener);
-    const char *oldPath = std::getenv("PATH");
-    const std::string saved = oldPath ? oldPath : "";
-    ::setenv("PATH", dir.file("bin").c_str(), 1);
+    const ScopedEnv onlyBin("PATH", dir.file("bin"));
     EXPECT_EQ(pm::openWithDesktop(document), 31);
-    ::setenv("PATH", saved.c_str(), 1);
 }
 
 TEST(RunProgram, StartsWaitsAndRefusesLongCommandLines)

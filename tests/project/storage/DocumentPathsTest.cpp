@@ -127,7 +127,7 @@ TEST(DocumentPaths, ValidatingTypedPaths)
 
 TEST(Autosave, CopiesAreNamedByTheClockAndTheOldestArePurged)
 {
-    ::setenv("TZ", "UTC", 1);
+    const pm::test::ScopedTimeZone utc("UTC");
     pm::FixedClock clock(1700000000); // 2023-11-14 22:13:20 UTC
     EXPECT_EQ(pm::autosaveFileName(clock), "autosave_2023-11-14_22-13-20.pmr");
     EXPECT_EQ(pm::autosaveFolderFor("/p/x/Setup.pmr"), "/p/x/Autosave");

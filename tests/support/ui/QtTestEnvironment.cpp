@@ -2,17 +2,20 @@
 
 #include "support/FontFixtures.h"
 #include "support/TestSupport.h"
+#include "ui/common/interaction/WindowProfile.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 
 namespace pm::test {
@@ -74,8 +77,49 @@ public:
     }
 };
 
+// The tests of a program share the application, so each test starts as a
+// program of its own would: with an empty window profile (no placements saved
+// by an earlier test), no deletion left pending and no window left open.
+class WidgetTestIsolation : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        m_profile = std::make_unique<IniSettingsProfile>();
+        m_placements = std::make_unique<ScopedOverride<SettingsProfile>>(*m_profile);
+    }
+
+    // Runs when the test's fixture is gone: a window still shown belongs to no
+    // one the test knew, and would take the focus and the keys of the next test.
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        if (application) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            for (QWidget *window : windows) {
+                if (!window->isVisible())
+                    continue;
+                ADD_FAILURE() << "the test left a window open: "
+                              << window->metaObject()->className() << " \""
+                              << window->windowTitle().toStdString() << "\"";
+                window->hide();
+            }
+        }
+        m_placements.reset();
+        m_profile.reset();
+    }
+
+private:
+    std::unique_ptr<IniSettingsProfile> m_profile;
+    std::unique_ptr<ScopedOverride<SettingsProfile>> m_placements;
+};
+
 // Registering makes no Qt object; SetUp runs when the tests start.
 const auto *registered = ::testing::AddGlobalTestEnvironment(new QtTestEnvironment);
+const bool isolated = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new WidgetTestIsolation);
+    return true;
+}();
 
 } // namespace
 

@@ -89,3 +89,27 @@ std::string defaultSuffixOf(std::string_view productFilter)
 }
 
 } // namespace pm
+
+namespace pm {
+
+std::string joinFilterFileLines(const std::vector<std::string> &lines)
+{
+    std::string text;
+    for (std::string_view line : lines) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+            line.remove_suffix(1);
+        if (line.empty())
+            continue;
+        while (!line.empty() && line.back() == '|')
+            line.remove_suffix(1);
+        text.append(line);
+        text += '|';
+    }
+    if (text.empty())
+        return {};
+    while (!text.empty() && text.back() == '|')
+        text.pop_back();
+    return text + "||";
+}
+
+} // namespace pm

@@ -18,4 +18,10 @@ std::vector<std::string> toDialogNameFilters(std::string_view productFilter);
 // else empty.
 std::string defaultSuffixOf(std::string_view productFilter);
 
+// The filter text of a filters file that holds one or more pairs per line
+// ("_add_files_filters.txt"): its non-empty lines, each ended by one "|",
+// joined, and the whole ended by "||". Empty when no line holds anything, so
+// that the caller keeps its built-in filter.
+std::string joinFilterFileLines(const std::vector<std::string> &lines);
+
 } // namespace pm

@@ -1,0 +1,15 @@
+#pragma once
+
+class CDesignDoc;
+class QWidget;
+
+namespace pm {
+
+// The "Filters Manager" sheet over the user's filters (not the project's):
+// they are saved to the user's filters file before it opens; OK saves them
+// again and tells the windows (the filter combo is filled again, the lists
+// filter anew); Cancel reads them back. Neither marks the project modified or
+// takes a checkpoint. True when the author pressed OK.
+bool showFiltersManager(CDesignDoc &doc, QWidget *parent);
+
+} // namespace pm
