@@ -426,6 +426,14 @@ bool CPMRCtrlBase::CreateChildWindow(pm::ScreenWindow &window, pm::WindowCreateP
     return false;
 }
 
+const CStyleData &CPMRCtrlBase::PrepareOwnWindow(pm::ScreenWindow &window, pm::ScreenFont &font,
+                                                 CPMRScreenBase &screen)
+{
+    window.SetOwner(this);
+    MakeCommonFont(font, &screen);
+    return screen.GetStyle();
+}
+
 std::unique_ptr<CScreenCtrlMsg> CPMRCtrlBase::MakeCheckedClickMessage(int checkState) const
 {
     auto message = std::make_unique<CScreenCtrlMsg>(m_ID, CScreenCtrlMsg::kClick);

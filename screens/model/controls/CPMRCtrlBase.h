@@ -152,6 +152,39 @@ protected:
     // when that fails the control's windows are destroyed (DestroyWnd).
     bool CreateChildWindow(pm::ScreenWindow &window, pm::WindowCreateParams &params,
                            pm::ScreenParentWindow *parent, const pm::Rect &rect);
+    // The CreateWnd body of the controls shown by one window of their own
+    // (button, check box, radio button, group box, progress bar, package
+    // tree), once the control is attached to its screen: the old window is
+    // destroyed; `make()` makes the new one, which the control owns in
+    // `window`; `font` is made by the common rule; `beforeCreate(window,
+    // style)` gives the window what it takes before it exists (the custom
+    // colours); the window is created as the control's child of `parent` at
+    // `rect` with `params`; `afterCreate(window, style)` finishes it. False,
+    // with the control's windows destroyed, when no window could be made or
+    // created.
+    template <class Window, class Make, class BeforeCreate, class AfterCreate>
+    bool CreateOwnWindow(std::unique_ptr<Window> &window, pm::ScreenFont &font,
+                         CPMRScreenBase &screen, Make make, pm::WindowCreateParams &params,
+                         pm::ScreenParentWindow *parent, const pm::Rect &rect,
+                         BeforeCreate beforeCreate, AfterCreate afterCreate)
+    {
+        DestroyWnd();
+        window = make();
+        if (!window) {
+            DestroyWnd();
+            return false;
+        }
+        const CStyleData &style = PrepareOwnWindow(*window, font, screen);
+        beforeCreate(*window, style);
+        if (!CreateChildWindow(*window, params, parent, rect))
+            return false;
+        afterCreate(*window, style);
+        return true;
+    }
+    // CreateOwnWindow's steps that need no window type: this control becomes
+    // the window's owner and `font` is made; the screen's style is returned.
+    const CStyleData &PrepareOwnWindow(pm::ScreenWindow &window, pm::ScreenFont &font,
+                                       CPMRScreenBase &screen);
     // The mnemonic of a captioned button window of a visible, enabled
     // control: a click is posted when the caption answers the key.
     template <class Window>

@@ -61,41 +61,34 @@ bool CPMRCtrlButton::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase *s
 {
     if (!AttachToScreen(screen, offset))
         return false;
-    DestroyWnd();
-    GetFont(screen);
     // A footer button stands where its Rect says in the parent window.
     const pm::Rect rect = m_FTButton ? m_Rect : GetDisplayRect(origin);
-    m_pWnd = pm::screenWindowFactory().CreateButtonWindow();
-    if (!m_pWnd) {
-        DestroyWnd();
-        return false;
-    }
-    m_pWnd->SetOwner(this);
     pm::WindowCreateParams params;
     params.className = "BUTTON";
     params.text = m_Text;
     params.style = pm::WS_CHILD | pm::WS_TABSTOP;
-    if (!CreateChildWindow(*m_pWnd, params, parent, rect))
-        return false;
-    if (m_ID == kNextButtonId)
-        m_pWnd->SetDefaultButtonStyle(true, true);
-    const CStyleData &style = screen->GetStyle();
-    if (style.m_CstClrs) {
-        const pm::Colour face = style.m_colors[CStyleData::C3DFACE];
-        const pm::Colour text = style.m_colors[CStyleData::CBTNTXT];
-        m_pWnd->SetStateColours({face, text, face, text, face, text});
-        m_pWnd->SetEdgeColours({style.m_colors[CStyleData::C3DHLT],
-                                style.m_colors[CStyleData::C3DLIT],
-                                style.m_colors[CStyleData::C3DSH],
-                                style.m_colors[CStyleData::C3DSHDK]});
-    } else {
-        m_pWnd->SetThemeHelper(true);
-    }
-    m_pWnd->SetFlat(false, true);
-    m_pWnd->SetFlatFocus(true, true);
-    m_pWnd->SetFont(m_Font.logFont(), true);
-    SetEnabled(m_Enabled != 0);
-    return true;
+    return CreateOwnWindow(
+        m_pWnd, m_Font, *screen, [] { return pm::screenWindowFactory().CreateButtonWindow(); },
+        params, parent, rect, [](pm::ButtonWindow &, const CStyleData &) {},
+        [this](pm::ButtonWindow &window, const CStyleData &style) {
+            if (m_ID == kNextButtonId)
+                window.SetDefaultButtonStyle(true, true);
+            if (style.m_CstClrs) {
+                const pm::Colour face = style.m_colors[CStyleData::C3DFACE];
+                const pm::Colour text = style.m_colors[CStyleData::CBTNTXT];
+                window.SetStateColours({face, text, face, text, face, text});
+                window.SetEdgeColours({style.m_colors[CStyleData::C3DHLT],
+                                       style.m_colors[CStyleData::C3DLIT],
+                                       style.m_colors[CStyleData::C3DSH],
+                                       style.m_colors[CStyleData::C3DSHDK]});
+            } else {
+                window.SetThemeHelper(true);
+            }
+            window.SetFlat(false, true);
+            window.SetFlatFocus(true, true);
+            window.SetFont(m_Font.logFont(), true);
+            SetEnabled(m_Enabled != 0);
+        });
 }
 
 void CPMRCtrlButton::DestroyWnd()

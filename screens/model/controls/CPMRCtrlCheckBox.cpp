@@ -66,37 +66,32 @@ bool CPMRCtrlCheckBox::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase 
     if (!AttachToScreen(screen, offset))
         return false;
     m_pParentWnd = parent;
-    DestroyWnd();
-    m_pWnd = pm::screenWindowFactory().CreateCheckBoxWindow();
-    if (!m_pWnd) {
-        DestroyWnd();
-        return false;
-    }
-    m_pWnd->SetOwner(this);
-    GetFont(screen);
-    const CStyleData &style = screen->GetStyle();
-    if (style.m_CstClrs) {
-        m_pWnd->SetColours({style.m_colors[CStyleData::CBG], style.m_colors[CStyleData::CTEXT],
-                            style.m_colors[CStyleData::BDYTXT],
-                            style.m_colors[CStyleData::CDISTXT],
-                            {style.m_colors[CStyleData::C3DHLT],
-                             style.m_colors[CStyleData::C3DLIT],
-                             style.m_colors[CStyleData::C3DSH],
-                             style.m_colors[CStyleData::C3DSHDK]}});
-    }
     pm::WindowCreateParams params;
     params.className = "BUTTON";
     params.text = m_Text;
     params.style = pm::WS_CHILD | pm::WS_TABSTOP | pm::BS_OWNERDRAW;
-    if (!CreateChildWindow(*m_pWnd, params, parent, GetDisplayRect(origin)))
-        return false;
-    m_pWnd->SetCaptionCopy(m_Text);
-    m_pWnd->SetControlArea(screen->GetControlArea());
-    m_pWnd->SetFont(m_Font.logFont(), true);
-    m_pWnd->SetUseSystemColours(style.m_CstClrs == 0);
-    SetEnabled(m_Enabled != 0);
-    m_pWnd->SetCheck(m_Checked);
-    return true;
+    return CreateOwnWindow(
+        m_pWnd, m_Font, *screen, [] { return pm::screenWindowFactory().CreateCheckBoxWindow(); },
+        params, parent, GetDisplayRect(origin),
+        [](pm::CheckBoxWindow &window, const CStyleData &style) {
+            if (!style.m_CstClrs)
+                return;
+            window.SetColours({style.m_colors[CStyleData::CBG], style.m_colors[CStyleData::CTEXT],
+                               style.m_colors[CStyleData::BDYTXT],
+                               style.m_colors[CStyleData::CDISTXT],
+                               {style.m_colors[CStyleData::C3DHLT],
+                                style.m_colors[CStyleData::C3DLIT],
+                                style.m_colors[CStyleData::C3DSH],
+                                style.m_colors[CStyleData::C3DSHDK]}});
+        },
+        [this, screen](pm::CheckBoxWindow &window, const CStyleData &style) {
+            window.SetCaptionCopy(m_Text);
+            window.SetControlArea(screen->GetControlArea());
+            window.SetFont(m_Font.logFont(), true);
+            window.SetUseSystemColours(style.m_CstClrs == 0);
+            SetEnabled(m_Enabled != 0);
+            window.SetCheck(m_Checked);
+        });
 }
 
 void CPMRCtrlCheckBox::DestroyWnd()

@@ -29,24 +29,20 @@ bool CPMRCtrlGroupBox::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase 
 {
     if (!AttachToScreen(screen, offset))
         return false;
-    DestroyWnd();
-    GetFont(screen);
-    m_pWnd = pm::screenWindowFactory().CreateGroupBoxWindow(m_DesignMode != 0);
-    if (!m_pWnd) {
-        DestroyWnd();
-        return false;
-    }
-    m_pWnd->SetOwner(this);
     pm::WindowCreateParams params;
     params.exStyle = pm::WS_EX_WINDOWEDGE;
     params.className = "BUTTON";
     params.text = m_Text;
     params.style = pm::WS_CHILD | pm::WS_TABSTOP | pm::BS_FLAT | pm::BS_GROUPBOX;
-    if (!CreateChildWindow(*m_pWnd, params, parent, GetDisplayRect(origin)))
-        return false;
-    m_pWnd->SetFont(m_Font.logFont(), true);
-    SetEnabled(m_Enabled != 0);
-    return true;
+    const bool designMode = m_DesignMode != 0;
+    return CreateOwnWindow(
+        m_pWnd, m_Font, *screen,
+        [designMode] { return pm::screenWindowFactory().CreateGroupBoxWindow(designMode); },
+        params, parent, GetDisplayRect(origin), [](pm::GroupBoxWindow &, const CStyleData &) {},
+        [this](pm::GroupBoxWindow &window, const CStyleData &) {
+            window.SetFont(m_Font.logFont(), true);
+            SetEnabled(m_Enabled != 0);
+        });
 }
 
 void CPMRCtrlGroupBox::DestroyWnd()

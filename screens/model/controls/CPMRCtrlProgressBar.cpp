@@ -79,36 +79,33 @@ bool CPMRCtrlProgressBar::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBa
 {
     if (!AttachToScreen(screen, offset))
         return false;
-    DestroyWnd();
-    m_pWnd = pm::screenWindowFactory().CreateProgressBarWindow();
-    if (!m_pWnd) {
-        DestroyWnd();
-        return false;
-    }
-    m_pWnd->SetOwner(this);
-    GetFont(screen);
-    const CStyleData &style = screen->GetStyle();
-    // Without custom colours a window that follows the visual style takes the
-    // style's bar and chunk colours itself (SetFollowTheme below).
-    if (style.m_CstClrs) {
-        m_pWnd->SetColours({style.m_colors[CStyleData::CBG], style.m_colors[CStyleData::CPRGRS],
-                            style.m_colors[CStyleData::C3DSH],
-                            style.m_colors[CStyleData::CTEXT]});
-    }
     pm::WindowCreateParams params;
     params.style = pm::WS_CHILD | (m_Style == 1 ? kSmoothStyle : 0);
-    if (!CreateChildWindow(*m_pWnd, params, parent, GetDisplayRect(origin)))
-        return false;
-    m_pWnd->ModifyStyleEx(pm::WS_EX_CLIENTEDGE, 0);
-    m_pWnd->SetWindowText(m_Text);
-    SetText(m_Text);
-    m_pWnd->SetFont(m_Font.logFont(), true);
-    m_pWnd->SetFollowTheme(style.m_CstClrs == 0);
-    m_pWnd->SetRange(GetPackedRange());
-    m_pWnd->SetXPStyleBars(m_XPStyleBars);
-    if (!m_Enabled)
-        m_pWnd->EnableWindow(false);
-    return true;
+    return CreateOwnWindow(
+        m_pWnd, m_Font, *screen,
+        [] { return pm::screenWindowFactory().CreateProgressBarWindow(); }, params, parent,
+        GetDisplayRect(origin),
+        // Without custom colours a window that follows the visual style takes
+        // the style's bar and chunk colours itself (SetFollowTheme below).
+        [](pm::ProgressBarWindow &window, const CStyleData &style) {
+            if (!style.m_CstClrs)
+                return;
+            window.SetColours({style.m_colors[CStyleData::CBG],
+                               style.m_colors[CStyleData::CPRGRS],
+                               style.m_colors[CStyleData::C3DSH],
+                               style.m_colors[CStyleData::CTEXT]});
+        },
+        [this](pm::ProgressBarWindow &window, const CStyleData &style) {
+            window.ModifyStyleEx(pm::WS_EX_CLIENTEDGE, 0);
+            window.SetWindowText(m_Text);
+            SetText(m_Text);
+            window.SetFont(m_Font.logFont(), true);
+            window.SetFollowTheme(style.m_CstClrs == 0);
+            window.SetRange(GetPackedRange());
+            window.SetXPStyleBars(m_XPStyleBars);
+            if (!m_Enabled)
+                window.EnableWindow(false);
+        });
 }
 
 void CPMRCtrlProgressBar::DestroyWnd()

@@ -73,41 +73,38 @@ bool CPMRCtrlRadioButton::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBa
     if (!AttachToScreen(screen, offset))
         return false;
     m_pParentWnd = parent;
-    DestroyWnd();
-    m_pWnd = pm::screenWindowFactory().CreateRadioButtonWindow();
-    if (!m_pWnd) {
-        DestroyWnd();
-        return false;
-    }
-    m_pWnd->SetOwner(this);
-    GetFont(screen);
-    const CStyleData &style = screen->GetStyle();
-    if (style.m_CstClrs) {
-        m_pWnd->SetColours({style.m_colors[CStyleData::CBG], style.m_colors[CStyleData::CTEXT],
-                            style.m_colors[CStyleData::BDYTXT],
-                            style.m_colors[CStyleData::C3DSHDK],
-                            style.m_colors[CStyleData::C3DHLT],
-                            style.m_colors[CStyleData::C3DLIT], style.m_colors[CStyleData::C3DSH],
-                            style.m_colors[CStyleData::CDISTXT]});
-    }
     pm::WindowCreateParams params;
     params.className = "BUTTON";
     params.text = m_Text;
     params.style = pm::WS_CHILD | pm::WS_TABSTOP | pm::BS_OWNERDRAW;
     if (m_Group)
         params.style |= pm::WS_GROUP;
-    if (!CreateChildWindow(*m_pWnd, params, parent, GetDisplayRect(origin)))
-        return false;
-    m_pWnd->SetWindowText(m_Text);
-    m_pWnd->SetControlArea(screen->GetControlArea());
-    m_pWnd->SetFont(m_Font.logFont(), true);
-    m_pWnd->SetFollowTheme(style.m_CstClrs == 0);
-    if (!m_Enabled)
-        m_pWnd->EnableWindow(false);
-    // The screen editor shows every button unchecked.
-    if (!m_DesignMode)
-        m_pWnd->SetCheck(m_CheckState);
-    return true;
+    return CreateOwnWindow(
+        m_pWnd, m_Font, *screen,
+        [] { return pm::screenWindowFactory().CreateRadioButtonWindow(); }, params, parent,
+        GetDisplayRect(origin),
+        [](pm::RadioButtonWindow &window, const CStyleData &style) {
+            if (!style.m_CstClrs)
+                return;
+            window.SetColours({style.m_colors[CStyleData::CBG], style.m_colors[CStyleData::CTEXT],
+                               style.m_colors[CStyleData::BDYTXT],
+                               style.m_colors[CStyleData::C3DSHDK],
+                               style.m_colors[CStyleData::C3DHLT],
+                               style.m_colors[CStyleData::C3DLIT],
+                               style.m_colors[CStyleData::C3DSH],
+                               style.m_colors[CStyleData::CDISTXT]});
+        },
+        [this, screen](pm::RadioButtonWindow &window, const CStyleData &style) {
+            window.SetWindowText(m_Text);
+            window.SetControlArea(screen->GetControlArea());
+            window.SetFont(m_Font.logFont(), true);
+            window.SetFollowTheme(style.m_CstClrs == 0);
+            if (!m_Enabled)
+                window.EnableWindow(false);
+            // The screen editor shows every button unchecked.
+            if (!m_DesignMode)
+                window.SetCheck(m_CheckState);
+        });
 }
 
 void CPMRCtrlRadioButton::DestroyWnd()

@@ -129,36 +129,31 @@ bool CPMRCtrlSelectPackageTree::CreateWnd(pm::ScreenParentWindow *parent, CPMRSc
     AttachToScreen(screen, offset);
     if (!hasPackageTrees(*this) || !parent)
         return false;
-    DestroyWnd();
     m_pParentWnd = parent;
-    m_pWnd = pm::screenWindowFactory().CreatePackageTreeWindow();
-    if (!m_pWnd) {
-        DestroyWnd();
-        return false;
-    }
-    m_pWnd->SetOwner(this);
-    GetFont(screen);
-    const CStyleData &style = screen->GetStyle();
-    if (style.m_CstClrs)
-        m_pWnd->SetColours(style.m_colors[CStyleData::CBG], style.m_colors[CStyleData::CTEXT]);
-
     pm::WindowCreateParams params;
     params.style = pm::WS_CHILD | pm::WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES
                    | TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS;
-    if (!CreateChildWindow(*m_pWnd, params, parent, GetDisplayRect(origin)))
-        return false;
-    m_pWnd->SetFont(m_Font.logFont(), true);
-    m_pWnd->SetFollowTheme(style.m_CstClrs == 0);
-    if (m_pWnd->HasBackgroundBrush())
-        m_pWnd->SetBackgroundBrush(m_pWnd->GetBackgroundColour());
-    if (!m_Enabled)
-        m_pWnd->EnableWindow(false);
-
-    if (CBWTreeNode *root = GetPackageTree()) {
-        FillTree(0, root);
-        m_pWnd->SelectItem(m_pWnd->GetRootItem());
-    }
-    return true;
+    return CreateOwnWindow(
+        m_pWnd, m_Font, *screen,
+        [] { return pm::screenWindowFactory().CreatePackageTreeWindow(); }, params, parent,
+        GetDisplayRect(origin),
+        [](pm::PackageTreeWindow &window, const CStyleData &style) {
+            if (style.m_CstClrs)
+                window.SetColours(style.m_colors[CStyleData::CBG],
+                                  style.m_colors[CStyleData::CTEXT]);
+        },
+        [this](pm::PackageTreeWindow &window, const CStyleData &style) {
+            window.SetFont(m_Font.logFont(), true);
+            window.SetFollowTheme(style.m_CstClrs == 0);
+            if (window.HasBackgroundBrush())
+                window.SetBackgroundBrush(window.GetBackgroundColour());
+            if (!m_Enabled)
+                window.EnableWindow(false);
+            if (CBWTreeNode *root = GetPackageTree()) {
+                FillTree(0, root);
+                window.SelectItem(window.GetRootItem());
+            }
+        });
 }
 
 void CPMRCtrlSelectPackageTree::DestroyWnd()

@@ -13,7 +13,6 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -150,24 +149,34 @@ void CPMRScreenInstallFolder::layOut()
 
     pm::ScreenWindow *window = m_pScreenWnd;
     const pm::Rect b = m_ControlArea;
-    const int areaHeight = b.height();
     const int cy = pm::GetSystemMetrics(pm::SM_CYBORDER);
     auto heightOf = [&](CPMRCtrlStaticText &text) {
         return pm::MeasureStaticText(*this, window, text, b);
     };
 
-    int hT = heightOf(*top);
-    int hL = heightOf(*label);
-    int hE = pm::MeasureTextHeight(window, edit->GetFont(this), "||", b) + 2 * cy + 8;
+    // A space line not shown takes no room: the first one shown stands 45
+    // pixels below the edit field.
     const bool requiredShown = required->m_Visible != 0;
     const bool availableShown = available->m_Visible != 0;
-    int hS = requiredShown ? heightOf(*required) : 0;
-    int hA = availableShown ? heightOf(*available) : 0;
+    pm::FolderColumn column;
+    int &hT = column.heights[pm::FolderColumn::kTop];
+    int &hL = column.heights[pm::FolderColumn::kLabel];
+    int &hE = column.heights[pm::FolderColumn::kField];
+    int &hS = column.heights[pm::FolderColumn::kFirstBelow];
+    int &hA = column.heights[pm::FolderColumn::kSecondBelow];
+    hT = heightOf(*top);
+    hL = heightOf(*label);
+    hE = pm::FolderFieldHeight(window, edit->GetFont(this), b);
+    hS = requiredShown ? heightOf(*required) : 0;
+    hA = availableShown ? heightOf(*available) : 0;
+    column.gaps = {30, 5, requiredShown ? 45 : 0,
+                   availableShown ? (requiredShown ? 10 : 45) : 0};
 
-    pm::Rect t{b.left, b.top, b.right, b.top + hT};
-    pm::Rect l{b.left, t.bottom + 30, b.right, t.bottom + 30 + hL};
-    pm::Rect e{b.left, l.bottom + 5, b.right, l.bottom + 5 + hE};
-    pm::Rect n;
+    // The browse button stands at the right of the edit field, a border
+    // higher and two borders taller.
+    int editRight = b.right;
+    pm::Rect n{b.right, 0, b.right, 0};
+    int buttonRaise = 0;
     if (browse->m_Visible) {
         pm::Rect textRect = b;
         CScreenCrtrMeasure().CalcTextRect(window, browse->GetFont(this).logFont(), textRect,
@@ -175,51 +184,28 @@ void CPMRScreenInstallFolder::layOut()
         const int width = std::max(textRect.width() + 2 * cy + 20, hE + 2 * cy);
         // Never left of the middle of the control area.
         const int middle = b.right - b.width() / 2;
-        n = {std::max(b.right - width, middle), e.top - cy, b.right, e.top - cy + hE + 2 * cy};
-        e.right = n.left - 5;
-    } else {
-        n = {e.right, e.top, e.right, e.top};
+        n = {std::max(b.right - width, middle), 0, b.right, hE + 2 * cy};
+        editRight = n.left - 5;
+        buttonRaise = cy;
     }
-    pm::Rect s = requiredShown ? pm::Rect{b.left, e.bottom + 45, b.right, e.bottom + 45 + hS}
-                               : pm::Rect{b.left, e.bottom, b.right, e.bottom};
-    const int availableTop = requiredShown ? s.bottom + 10 : s.bottom + 45;
-    pm::Rect a = availableShown
-                     ? pm::Rect{b.left, availableTop, b.right, availableTop + hA}
-                     : pm::Rect{b.left, s.bottom, b.right, s.bottom};
 
-    if (a.bottom - t.top > areaHeight - 5) {
-        std::array<int, 4> gaps{30, 5, 45, 10};
-        const int avail = areaHeight - hE - 5;
-        if (avail <= 0) {
-            // Only the edit field has room: it takes the whole area.
-            hT = hL = hS = hA = 0;
-            hE = areaHeight;
-            gaps = {0, 0, 0, 0};
-        } else if (!pm::ShrinkGaps(gaps, avail - (hA + hS + hL + hE + hT))) {
+    const bool fitted = pm::FitFolderColumn(
+        column, b.height(), 5, {30, 5, 45, 10}, [&](int avail) {
             auto textsFit = [&] { return hT + hL + hS + hA <= avail; };
             pm::ShrinkTextHeight(hT, 0.60, avail, textsFit)
                 || pm::ShrinkTextHeight(hL, 0.13, avail, textsFit)
                 || pm::ShrinkTextHeight(hS, 0.13, avail, textsFit)
                 || pm::ShrinkTextHeight(hA, 0.13, avail, textsFit);
-        }
-        t.bottom = t.top + hT;
-        l.top = t.bottom + gaps[0];
-        l.bottom = l.top + hL;
-        e.top = l.bottom + gaps[1];
-        e.bottom = e.top + hE;
-        // The button keeps its height and moves to the edit field's top.
-        n.bottom = e.top + n.height();
-        n.top = e.top;
-        s.top = e.bottom + gaps[2];
-        s.bottom = s.top + hS;
-        a.top = s.bottom + gaps[3];
-        a.bottom = a.top + hA;
-    }
-
-    top->m_Rect = t;
-    label->m_Rect = l;
-    edit->m_Rect = e;
+        });
+    const auto y = column.Tops(b.top);
+    top->m_Rect = {b.left, y[0], b.right, y[0] + hT};
+    label->m_Rect = {b.left, y[1], b.right, y[1] + hL};
+    edit->m_Rect = {b.left, y[2], editRight, y[2] + hE};
+    // In a fitted column the button keeps its height at the edit field's top.
+    const int buttonHeight = n.height();
+    n.top = y[2] - (fitted ? 0 : buttonRaise);
+    n.bottom = n.top + buttonHeight;
     browse->m_Rect = n;
-    required->m_Rect = s;
-    available->m_Rect = a;
+    required->m_Rect = {b.left, y[3], b.right, y[3] + hS};
+    available->m_Rect = {b.left, y[4], b.right, y[4] + hA};
 }

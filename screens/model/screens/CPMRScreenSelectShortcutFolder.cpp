@@ -4,7 +4,6 @@
 #include "screens/model/controls/CPMRCtrlRadioButton.h"
 #include "screens/model/controls/CPMRCtrlStaticText.h"
 #include "screens/model/screens/FixedScreenControls.h"
-#include "screens/model/drawing/ScreenSystemMetrics.h"
 #include "screens/model/windows/ScreenWindow.h"
 
 #include "foundation/xml/XmlDocument.h"
@@ -140,11 +139,6 @@ void CPMRScreenSelectShortcutFolder::layOut()
 
     pm::ScreenWindow *window = m_pScreenWnd;
     const pm::Rect b = m_ControlArea;
-    const int areaHeight = b.height();
-    const int cy = pm::GetSystemMetrics(pm::SM_CYBORDER);
-    auto heightOf = [&](CPMRCtrlStaticText &text) {
-        return pm::MeasureStaticText(*this, window, text, b);
-    };
     auto radioHeight = [&](CPMRCtrlRadioButton &radio) {
         return std::max(pm::MeasureTextHeight(window, radio.GetFont(this), "|", b), 10) + 2;
     };
@@ -152,53 +146,41 @@ void CPMRScreenSelectShortcutFolder::layOut()
         return std::min(std::max(radio.GetIdealSize(window, this).cx, 10), b.width());
     };
 
-    int hT = heightOf(*top);
-    int hL = heightOf(*label);
-    int hC = pm::MeasureTextHeight(window, combo->GetFont(this), "||", b) + 2 * cy + 8;
-    int hP = radioHeight(*perUser);
-    int hA = radioHeight(*allUsers);
+    pm::FolderColumn column;
+    int &hT = column.heights[pm::FolderColumn::kTop];
+    int &hL = column.heights[pm::FolderColumn::kLabel];
+    int &hC = column.heights[pm::FolderColumn::kField];
+    int &hP = column.heights[pm::FolderColumn::kFirstBelow];
+    int &hA = column.heights[pm::FolderColumn::kSecondBelow];
+    hT = pm::MeasureStaticText(*this, window, *top, b);
+    hL = pm::MeasureStaticText(*this, window, *label, b);
+    hC = pm::FolderFieldHeight(window, combo->GetFont(this), b);
+    hP = radioHeight(*perUser);
+    hA = radioHeight(*allUsers);
     const int wP = radioWidth(*perUser);
     const int wA = radioWidth(*allUsers);
-    std::array<int, 4> gaps{30, 5, 45, 5};
+    const std::array<int, 4> gaps{30, 5, 45, 5};
+    column.gaps = gaps;
 
-    auto stack = [&] {
-        top->m_Rect = {b.left, b.top, b.right, b.top + hT};
-        const int labelTop = top->m_Rect.bottom + gaps[0];
-        label->m_Rect = {b.left, labelTop, b.right, labelTop + hL};
-        const int comboTop = label->m_Rect.bottom + gaps[1];
-        combo->m_Rect = {b.left, comboTop, b.right, comboTop + hC};
-        const int perUserTop = combo->m_Rect.bottom + gaps[2];
-        perUser->m_Rect = {b.left, perUserTop, b.left + wP, perUserTop + hP};
-        const int allUsersTop = perUser->m_Rect.bottom + gaps[3];
-        allUsers->m_Rect = {b.left, allUsersTop, b.left + wA, allUsersTop + hA};
-    };
-    stack();
-    if (allUsers->m_Rect.bottom - top->m_Rect.top <= areaHeight)
-        return;
-
-    const int avail = areaHeight - hC;
-    if (avail <= 0) {
-        // Only the combo box has room: it takes the whole area.
-        hT = hL = hP = hA = 0;
-        hC = areaHeight;
-        gaps = {0, 0, 0, 0};
-        stack();
-        return;
-    }
-    if (!pm::ShrinkGaps(gaps, avail - (hT + hL + hC + hP + hA))) {
+    pm::FitFolderColumn(column, b.height(), 0, gaps, [&](int avail) {
         auto allFit = [&] { return hT + hL + hC + hP + hA <= avail; };
         auto radiosFit = [&] { return hP + hA + hC + hL + hT < avail - 1; };
         auto lastFits = [&] { return hA + hP + hL + hT <= avail; };
-        if (!pm::ShrinkTextHeight(hT, 0.40, avail, allFit)
-            && !pm::ShrinkTextHeight(hL, 0.15, avail, allFit)) {
-            // The two radio buttons give way together.
-            while (hP > 0.10 * avail && !radiosFit()) {
-                --hP;
-                --hA;
-            }
-            if (!radiosFit())
-                pm::ShrinkTextHeight(hA, 0.10, avail, lastFits);
+        if (pm::ShrinkTextHeight(hT, 0.40, avail, allFit)
+            || pm::ShrinkTextHeight(hL, 0.15, avail, allFit))
+            return;
+        // The two radio buttons give way together.
+        while (hP > 0.10 * avail && !radiosFit()) {
+            --hP;
+            --hA;
         }
-    }
-    stack();
+        if (!radiosFit())
+            pm::ShrinkTextHeight(hA, 0.10, avail, lastFits);
+    });
+    const auto y = column.Tops(b.top);
+    top->m_Rect = {b.left, y[0], b.right, y[0] + hT};
+    label->m_Rect = {b.left, y[1], b.right, y[1] + hL};
+    combo->m_Rect = {b.left, y[2], b.right, y[2] + hC};
+    perUser->m_Rect = {b.left, y[3], b.left + wP, y[3] + hP};
+    allUsers->m_Rect = {b.left, y[4], b.left + wA, y[4] + hA};
 }

@@ -6,6 +6,7 @@
 #include "screens/model/controls/CPMRCtrlStaticText.h"
 #include "screens/model/drawing/CScreenCrtrMeasure.h"
 #include "screens/model/drawing/ScreenFont.h"
+#include "screens/model/drawing/ScreenSystemMetrics.h"
 
 #include <algorithm>
 
@@ -36,6 +37,36 @@ bool ShrinkGaps(std::array<int, 4> &gaps, int room)
             gap = std::max(gap - 1, 5);
     }
     return sum() <= room;
+}
+
+int FolderColumn::PiecesHeight() const
+{
+    int sum = 0;
+    for (int height : heights)
+        sum += height;
+    return sum;
+}
+
+int FolderColumn::Height() const
+{
+    int sum = PiecesHeight();
+    for (int gap : gaps)
+        sum += gap;
+    return sum;
+}
+
+std::array<int, 5> FolderColumn::Tops(int top) const
+{
+    std::array<int, 5> tops{};
+    tops[0] = top;
+    for (std::size_t i = 1; i < tops.size(); ++i)
+        tops[i] = tops[i - 1] + heights[i - 1] + gaps[i - 1];
+    return tops;
+}
+
+int FolderFieldHeight(ScreenWindow *window, const ScreenFont &font, const Rect &area)
+{
+    return MeasureTextHeight(window, font, "||", area) + 2 * GetSystemMetrics(SM_CYBORDER) + 8;
 }
 
 template <class Control>

@@ -51,6 +51,37 @@ int MeasureStaticText(CPMRScreenBase &screen, ScreenWindow *window, CPMRCtrlStat
 // until together they fit in `room` or come to 20; whether they fit.
 bool ShrinkGaps(std::array<int, 4> &gaps, int room);
 
+// The column of the two folder screens (Install Folder, Select Shortcut
+// Folder) in their control area: the instructions, a label, the field that
+// holds the folder and two lines below it, one under the other from the
+// area's top, each a gap below the piece above.
+struct FolderColumn
+{
+    enum Piece { kTop, kLabel, kField, kFirstBelow, kSecondBelow };
+    std::array<int, 5> heights{};
+    std::array<int, 4> gaps{};
+
+    // The pieces' heights together, without the gaps.
+    int PiecesHeight() const;
+    // From the first piece's top to the last one's bottom.
+    int Height() const;
+    // The top of each piece when the column starts at `top`.
+    std::array<int, 5> Tops(int top) const;
+};
+
+// The height of the folder screens' field in its font: a line, its border
+// and the room around it.
+int FolderFieldHeight(ScreenWindow *window, const ScreenFont &font, const Rect &area);
+
+// Fits a column taller than the control area less `margin`: the gaps start
+// again from `gaps` and shrink together; when that is not enough,
+// `shrinkTexts(avail)` makes the texts give way in the room the field leaves
+// (`avail`). When not even the field has room, it takes the whole area
+// alone. Whether the column had to be fitted.
+template <class ShrinkTexts>
+bool FitFolderColumn(FolderColumn &column, int areaHeight, int margin,
+                     const std::array<int, 4> &gaps, ShrinkTexts shrinkTexts);
+
 // Takes a pixel at a time off a text's height while it is above its share of
 // the room and the heights do not fit; whether they fit.
 template <class Fits>
@@ -59,6 +90,25 @@ bool ShrinkTextHeight(int &height, double share, int room, Fits fits)
     while (height > share * room && !fits())
         --height;
     return fits();
+}
+
+template <class ShrinkTexts>
+bool FitFolderColumn(FolderColumn &column, int areaHeight, int margin,
+                     const std::array<int, 4> &gaps, ShrinkTexts shrinkTexts)
+{
+    const int room = areaHeight - margin;
+    if (column.Height() <= room)
+        return false;
+    const int avail = room - column.heights[FolderColumn::kField];
+    if (avail <= 0) {
+        column.heights = {0, 0, areaHeight, 0, 0};
+        column.gaps = {0, 0, 0, 0};
+        return true;
+    }
+    column.gaps = gaps;
+    if (!ShrinkGaps(column.gaps, avail - column.PiecesHeight()))
+        shrinkTexts(avail);
+    return true;
 }
 
 // The screen's control with the ID when it is of the class, else null.

@@ -273,6 +273,61 @@ TEST_F(ChoiceScreens, ShortcutFolderLayoutAndItsRadioGroup)
     screen.OnCtrlMessage(nullptr);
 }
 
+// When the gaps cannot shrink enough, the texts give way by their shares of
+// the room the field leaves: the instructions first, the lines below last.
+TEST_F(ChoiceScreens, FolderScreensTextsGiveWayWhenTheAreaIsLow)
+{
+    std::string longTop;
+    for (int i = 0; i < 60; ++i)
+        longTop += "Many words ";
+    const struct
+    {
+        int areaHeight;
+        const char *top, *label, *field, *below1, *below2;
+    } installRows[] = {
+        {70, "(15,79,482,104)", "(15,109,482,114)", "(15,119,401,142)", "(15,147,482,152)",
+         "(15,157,482,164)"},
+        {110, "(15,79,482,128)", "(15,133,482,143)", "(15,148,401,171)", "(15,176,482,186)",
+         "(15,191,482,204)"},
+    };
+    for (const auto &row : installRows) {
+        SCOPED_TRACE("Install Folder, area " + std::to_string(row.areaHeight));
+        CPMRScreenInstallFolder screen;
+        giveLanguage(screen, {{"IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS", longTop}});
+        setAreaHeight(screen, row.areaHeight);
+        show(screen);
+        EXPECT_EQ(rectOf(screen, 203), row.top);
+        EXPECT_EQ(rectOf(screen, 211), row.label);
+        EXPECT_EQ(rectOf(screen, 801), row.field);
+        EXPECT_EQ(rectOf(screen, 208), row.below1);
+        EXPECT_EQ(rectOf(screen, 207), row.below2);
+    }
+    const struct
+    {
+        int areaHeight;
+        const char *top, *label, *field, *below1, *below2;
+    } shortcutRows[] = {
+        {60, "(15,79,482,93)", "(15,98,482,103)", "(15,108,482,131)", "(15,136,278,139)",
+         "(15,144,266,147)"},
+        {80, "(15,79,482,101)", "(15,106,482,114)", "(15,119,482,142)", "(15,147,278,152)",
+         "(15,157,266,162)"},
+        {110, "(15,79,482,113)", "(15,118,482,131)", "(15,136,482,159)", "(15,164,278,172)",
+         "(15,177,266,185)"},
+    };
+    for (const auto &row : shortcutRows) {
+        SCOPED_TRACE("Select Shortcut Folder, area " + std::to_string(row.areaHeight));
+        CPMRScreenSelectShortcutFolder screen;
+        giveLanguage(screen, {{"IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS", longTop}});
+        setAreaHeight(screen, row.areaHeight);
+        show(screen);
+        EXPECT_EQ(rectOf(screen, 203), row.top);
+        EXPECT_EQ(rectOf(screen, 211), row.label);
+        EXPECT_EQ(rectOf(screen, 501), row.field);
+        EXPECT_EQ(rectOf(screen, 600), row.below1);
+        EXPECT_EQ(rectOf(screen, 601), row.below2);
+    }
+}
+
 // --- License Agreement ------------------------------------------------------
 
 TEST_F(ChoiceScreens, LicenseLayoutAndRememberedChoice)
