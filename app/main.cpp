@@ -1,8 +1,8 @@
-#include "app/CommandLine.h"
-#include "app/UnattendedRun.h"
+#include "app/core/CommandLine.h"
+#include "app/core/UnattendedRun.h"
 #include "platform/ProgramVersion.h"
 #ifdef PELLMOOR_WITH_DESIGNER
-#include "app/Designer.h"
+#include "app/designer/Designer.h"
 #endif
 
 #include <cstdio>

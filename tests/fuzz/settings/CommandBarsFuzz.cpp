@@ -3,7 +3,7 @@
 // gives must survive a third.
 #include "FuzzSupport.h"
 
-#include "app/CommandBarCustomization.h"
+#include "app/core/CommandBarCustomization.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The designer as it starts: its screens get the designer's own windows and
 // its pages preview through one controller, for the whole run.
 
-#include "app/CMainFrame.h"
-#include "app/CommandLine.h"
-#include "app/Designer.h"
+#include "app/designer/CMainFrame.h"
+#include "app/core/CommandLine.h"
+#include "app/designer/Designer.h"
 #include "document/CDesignDoc.h"
 #include "project/shell/ScreenController.h"
 #include "screens/editor/preview/CScreenCanvasWnd.h"

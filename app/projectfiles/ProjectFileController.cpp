@@ -1,6 +1,6 @@
-#include "app/ProjectFileController.h"
+#include "app/projectfiles/ProjectFileController.h"
 
-#include "app/CStartupDialog.h"
+#include "app/projectfiles/CStartupDialog.h"
 #include "foundation/files/CBWDeleteFiles.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/PathFunctions.h"

@@ -1,6 +1,6 @@
-#include "app/CSelectBuildConfiguration.h"
+#include "app/designer/CSelectBuildConfiguration.h"
 
-#include "app/InteractiveBuild.h"
+#include "app/core/InteractiveBuild.h"
 #include "project/build/CBuildConfig.h"
 #include "project/build/CBuildConfigManager.h"
 #include "ui/common/interaction/QtText.h"

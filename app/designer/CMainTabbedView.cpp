@@ -1,4 +1,4 @@
-#include "app/CMainTabbedView.h"
+#include "app/designer/CMainTabbedView.h"
 
 #include <QIcon>
 #include <QLabel>

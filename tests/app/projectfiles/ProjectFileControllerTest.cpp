@@ -1,7 +1,7 @@
 #include "DocumentFixture.h"
 
-#include "app/CStartupDialog.h"
-#include "app/ProjectFileController.h"
+#include "app/projectfiles/CStartupDialog.h"
+#include "app/projectfiles/ProjectFileController.h"
 #include "foundation/files/SettingsProfile.h"
 #include "document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"

@@ -1,6 +1,6 @@
-#include "app/CommandBarCustomization.h"
+#include "app/core/CommandBarCustomization.h"
 
-#include "app/CommandTable.h"
+#include "app/core/CommandTable.h"
 
 #include "foundation/files/SaveFile.h"
 #include "platform/HostFile.h"

@@ -1,7 +1,7 @@
-#include "ScriptedAnswers.h"
+#include "support/ScriptedAnswers.h"
 #include "document/DocumentFixture.h"
 
-#include "app/InteractiveBuild.h"
+#include "app/core/InteractiveBuild.h"
 #include "builder/pipeline/BuildWindows.h"
 #include "builder/pipeline/CSetupBuilderGUI.h"
 #include "project/build/CBuildConfig.h"

@@ -1,6 +1,6 @@
-#include "app/CustomizeDialog.h"
+#include "app/designer/CustomizeDialog.h"
 
-#include "app/CommandTable.h"
+#include "app/core/CommandTable.h"
 #include "ui/common/interaction/QtText.h"
 
 #include <QAction>

@@ -5,9 +5,9 @@
 #include "support/TestSupport.h"
 #include "support/ui/QtTestEnvironment.h"
 
-#include "app/CMainFrame.h"
-#include "app/CStartupDialog.h"
-#include "app/Designer.h"
+#include "app/designer/CMainFrame.h"
+#include "app/projectfiles/CStartupDialog.h"
+#include "app/designer/Designer.h"
 #include "document/CDesignDoc.h"
 
 #include "foundation/files/CDirectoryManager.h"

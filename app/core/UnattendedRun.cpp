@@ -1,6 +1,6 @@
-#include "app/UnattendedRun.h"
+#include "app/core/UnattendedRun.h"
 
-#include "app/CommandLine.h"
+#include "app/core/CommandLine.h"
 
 #include "builder/pipeline/SetupBuilderUnattended.h"
 #include "builder/steps/SetupImageConverter.h"

@@ -1,4 +1,4 @@
-#include "app/InteractiveBuild.h"
+#include "app/core/InteractiveBuild.h"
 
 #include "platform/Clock.h"
 

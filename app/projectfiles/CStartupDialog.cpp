@@ -1,4 +1,4 @@
-#include "app/CStartupDialog.h"
+#include "app/projectfiles/CStartupDialog.h"
 
 #include "foundation/files/SettingsProfile.h"
 #include "platform/UserInteraction.h"

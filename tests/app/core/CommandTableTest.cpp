@@ -1,5 +1,5 @@
-#include "app/CommandBarCustomization.h"
-#include "app/CommandTable.h"
+#include "app/core/CommandBarCustomization.h"
+#include "app/core/CommandTable.h"
 
 #include "support/TestSupport.h"
 

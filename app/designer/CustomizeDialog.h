@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CommandBarCustomization.h"
+#include "app/core/CommandBarCustomization.h"
 
 #include <QDialog>
 #include <QHash>

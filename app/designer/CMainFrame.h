@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CommandTable.h"
-#include "app/InteractiveBuild.h"
+#include "app/core/CommandTable.h"
+#include "app/core/InteractiveBuild.h"
 #include "document/DocumentChanges.h"
 
 #include <QHash>
