@@ -3,7 +3,6 @@
 #include "platform/Clock.h"
 
 #include "builder/pipeline/CSetupBuilderGUI.h"
-#include "project/build/BuildConfigSnapshot.h"
 #include "project/build/CBuildConfig.h"
 #include "document/CDesignDoc.h"
 
@@ -156,12 +155,9 @@ int runInteractiveBuild(CDesignDoc &document, BuildCommandWindows &windows,
     if (prefs.m_AutoSaveEnabled != 0)
         document.Autosave();
 
-    int result = 0;
-    {
-        BuildConfigSnapshot snapshot(config);
-        settings.m_pBuildConfig = config;
-        result = runner ? runner(builder, settings) : builder.Build(&settings);
-    }
+    // The build works on its own copy of the configuration.
+    settings.m_pBuildConfig = config;
+    const int result = runner ? runner(builder, settings) : builder.Build(&settings);
     if (result == 0 && prefs.m_OpenFolderAfterBuild != 0)
         ui.openDocument(expandedOutputFolder(document, *config));
     return result;

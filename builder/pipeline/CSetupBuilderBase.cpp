@@ -5,8 +5,6 @@
 #include "builder/pipeline/CSetupBuilderReceiver.h"
 #include "builder/executable/CodeSigning.h"
 
-#include "document/CDesignDoc.h"
-
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/FileSystemInfo.h"
 #include "foundation/files/PathFunctions.h"
@@ -60,6 +58,16 @@ bool folderExists(const std::string &path)
 CSetupBuilderBase::CSetupBuilderBase(bool reportStatus) : m_ReportStatus(reportStatus)
 {
     ClearBuildData();
+}
+
+void CSetupBuilderBase::SetDocument(CDesignDoc *document)
+{
+    m_Document = document;
+    // Single steps run before a build see the project as Build would.
+    if (document != nullptr)
+        pm::takeDocumentEnvironment(*document, m_Context.environment);
+    else
+        m_Context.environment.ForgetProject();
 }
 
 CSetupBuilderBase::~CSetupBuilderBase()
@@ -266,8 +274,7 @@ bool CSetupBuilderBase::MakeTempBuildFolder()
 {
     DeleteTempFolder();
     std::string base;
-    if (m_Document != nullptr && m_Document->preferences() != nullptr)
-        base = m_Document->preferences()->m_TempFilesFolder;
+    base = m_Context.environment.tempFilesFolder;
     // The folders the build makes for its temporary files are its own.
     if (!base.empty())
         (void)pm::createFolderLevels(base, 0700);
@@ -301,7 +308,8 @@ void CSetupBuilderBase::DeleteTempFolder()
 
 bool CSetupBuilderBase::LoadBuildCopy()
 {
-    return m_Document != nullptr && m_Document->m_Content.CopyTo(m_Context.project);
+    const auto &copyProject = m_Context.environment.copyProject;
+    return copyProject && copyProject(m_Context.project);
 }
 
 int CSetupBuilderBase::RunBuildProgram(bool before)
@@ -363,8 +371,8 @@ std::string CSetupBuilderBase::ExpandedOutputFolder() const
     if (config == nullptr)
         return {};
     std::string folder = config->m_OutputFolder;
-    if (m_Document != nullptr)
-        folder = m_Document->m_Constants.ExpandVariables(folder);
+    if (m_Context.environment.designConstants != nullptr)
+        folder = m_Context.environment.designConstants->ExpandVariables(folder);
     return trimTrailingSeparators(pm::toNativePath(folder));
 }
 
@@ -387,17 +395,21 @@ void CSetupBuilderBase::WriteSummary(std::int64_t startTime)
                     "recommended that you split your executable up into 2GB segments.",
                     7300);
     }
-    AddSummaryLine("Total build time: " + FormatTimeSpan(m_Clock->now() - startTime));
+    AddSummaryLine("Total build time: " + FormatTimeSpan(m_Context.environment.clock->now() - startTime));
 }
 
 int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
 {
-    m_Context.config = settings != nullptr ? settings->m_pBuildConfig : nullptr;
+    // The build works on copies: the chosen configuration and, once the
+    // screens have their theme, the project are never written by it.
+    m_Context.UseConfiguration(settings != nullptr ? settings->m_pBuildConfig : nullptr);
+    if (m_Document != nullptr)
+        pm::takeDocumentEnvironment(*m_Document, m_Context.environment);
     m_WarningCount = 0;
     m_ErrorCount = 0;
     m_FirstErrorCode = 0;
     int result = 0;
-    const std::int64_t startTime = m_Clock->now();
+    const std::int64_t startTime = m_Context.environment.clock->now();
     // One writer per build; it lives until the build's files are cleaned up.
     auto writer = std::make_unique<CSetupArchiveWriter>();
     m_Writer = writer.get();
@@ -412,7 +424,7 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
         }
         AddLine("Starting build...");
         AddLine(pm::formatEnglishTime(pm::toLocalTime(startTime), "%d-%b-%y  %I:%M:%S %p"));
-        const std::string projectPath = m_Document != nullptr ? m_Document->GetPathName() : "";
+        const std::string &projectPath = m_Context.environment.projectPath;
         AddLine("Project file: " + (projectPath.empty() ? std::string("Unsaved Document")
                                                         : projectPath));
         for (const std::string &folder : m_RemovedTempFolders)
@@ -423,8 +435,8 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
 
         AddLine("Updating screen themes");
         AddLine("");
-        if (m_Document != nullptr)
-            m_Document->ApplyProjectTheme();
+        if (m_Context.environment.applyProjectTheme)
+            m_Context.environment.applyProjectTheme();
         if (CancelCheck(result))
             break;
 

@@ -46,15 +46,21 @@ public:
     CSetupBuilderBase(const CSetupBuilderBase &) = delete;
     CSetupBuilderBase &operator=(const CSetupBuilderBase &) = delete;
 
-    // The project to build (not owned) and the clock of the time lines.
-    void SetDocument(CDesignDoc *document) { m_Document = document; }
+    // The project to build (not owned): Build takes its copy and what the
+    // build needs of the designer from it when it starts, and never reads it
+    // again but for the Stop Build.
+    void SetDocument(CDesignDoc *document);
     CDesignDoc *GetDocument() const { return m_Document; }
-    void SetClock(const pm::Clock &clock) { m_Clock = &clock; }
+    // The clock of the time lines.
+    void SetClock(const pm::Clock &clock) { m_Context.environment.clock = &clock; }
     // No file time the setup records is later than this (a reproducible
     // build's SOURCE_DATE_EPOCH); none: the times as the files have them.
-    void SetLatestFileTime(std::optional<std::int64_t> seconds) { m_LatestFileTime = seconds; }
+    void SetLatestFileTime(std::optional<std::int64_t> seconds)
+    {
+        m_Context.environment.latestFileTime = seconds;
+    }
     // The program's folders (data files); the one in use when none is set.
-    void SetFolders(const CDirectoryManager &folders) { m_Folders = &folders; }
+    void SetFolders(const CDirectoryManager &folders) { m_Context.environment.folders = &folders; }
 
     // 0 when the setup was built, else the first non-zero result code.
     int Build(CPMR7BuildSettings *settings);
@@ -201,6 +207,11 @@ public:
 
 protected:
     bool CancelCheck(int &result);
+    // True once the designer's Stop Build ended the build of the project.
+    bool StopRequested() const
+    {
+        return m_Context.environment.stopRequested && m_Context.environment.stopRequested();
+    }
     std::string ExpandedOutputFolder() const;
     CBuildConfig *Config() const { return m_Context.config; }
     bool IsInConfig(const std::vector<std::string> &configs) const;
@@ -224,9 +235,6 @@ protected:
     std::int32_t m_CollectedLines = 0;
 
     CDesignDoc *m_Document = nullptr;
-    const pm::Clock *m_Clock = &pm::systemClock();
-    std::optional<std::int64_t> m_LatestFileTime;
-    const CDirectoryManager *m_Folders = nullptr;
     // The build's archive writer, made by Build for one build.
     CSetupArchiveWriter *m_Writer = nullptr;
     std::function<void(int)> m_RetryWait;

@@ -8,7 +8,6 @@
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/HostFile.h"
 #include "project/build/CBuildConfig.h"
-#include "document/CDesignDoc.h"
 #include "project/settings/CMainWindowSettings.h"
 
 #include <algorithm>
@@ -70,8 +69,8 @@ int CSetupBuilderBase::InitializeArchive(CSetupArchiveWriter *writer, const std:
 
 bool CSetupBuilderBase::ReadFileVersionInfo(CSetupFileData &entry)
 {
-    if (CDesignDoc *document = m_Document)
-        return document->ReadFileVersionInfo(entry);
+    if (m_Context.environment.readFileVersionInfo)
+        return m_Context.environment.readFileVersionInfo(entry);
     struct stat st{};
     if (::stat(pm::toNativePath(entry.m_FullName).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;

@@ -4,7 +4,6 @@
 
 #include "builder/pipeline/CSetupBuilderBase.h"
 
-#include "document/CDesignDoc.h"
 #include "project/variables/DesignTimeConstants.h"
 
 #include "foundation/files/CBWTextFile.h"
@@ -49,20 +48,20 @@ bool CSetupBuilderBase::IsInConfig(const std::vector<std::string> &configs) cons
 
 std::string CSetupBuilderBase::DataFilePath(int index) const
 {
-    return m_Folders != nullptr ? m_Folders->GetFilePath(index) : CDirectoryManager::GetFile(index);
+    const CDirectoryManager *folders = m_Context.environment.folders;
+    return folders != nullptr ? folders->GetFilePath(index) : CDirectoryManager::GetFile(index);
 }
 
 void CSetupBuilderBase::FillBuildConstants(const CBuildConfig *config)
 {
     pm::DesignTimeSources sources;
     sources.configurations = &m_Context.project.m_BuildConfigs;
-    sources.clock = m_Clock;
-    std::string projectPath;
-    if (m_Document != nullptr) {
-        projectPath = m_Document->GetPathName();
-        sources.projectPath = projectPath;
-        sources.sessionVariables = &m_Document->m_Content.m_SessionVars;
-        sources.programFolder = m_Document->ProgramFolder();
+    const pm::BuildEnvironment &environment = m_Context.environment;
+    sources.clock = environment.clock;
+    if (environment.sessionVariables != nullptr) {
+        sources.projectPath = environment.projectPath;
+        sources.sessionVariables = environment.sessionVariables.get();
+        sources.programFolder = environment.programFolder;
     }
     pm::FillDesignTimeConstants(m_DesignTimeConstants, config, sources);
 }
@@ -221,7 +220,8 @@ int CSetupBuilderBase::IncludeGlobalScriptFiles()
 {
     AddLine("Including global script files...");
     int result = 0;
-    const std::string programFolder = m_Folders != nullptr ? m_Folders->GetFolderPath(0)
+    const CDirectoryManager *folders = m_Context.environment.folders;
+    const std::string programFolder = folders != nullptr ? folders->GetFolderPath(0)
                                                            : CDirectoryManager::GetFolder(0);
     for (auto &file : m_Context.project.m_GlobalIncludes.GetFiles()) {
         if (result != 0)

@@ -3,13 +3,12 @@
 
 #include "builder/pipeline/CSetupBuilderBase.h"
 
-#include "document/CDesignDoc.h"
-#include "project/shell/DesignApplication.h"
 
 #include "foundation/files/IniDocument.h"
 #include "foundation/files/CBWTextFile.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "scripting/plugins/CActionPluginInfo.h"
+#include "scripting/plugins/CActionPluginManager.h"
 #include "platform/HostFile.h"
 
 #include <algorithm>
@@ -40,11 +39,8 @@ bool isFile(const std::string &path)
 
 int CSetupBuilderBase::ReadUnattendedConstantsFile()
 {
-    if (m_Document == nullptr)
-        return 0;
-    const pm::DesignApplication &application = m_Document->Application();
-    const std::string &path = application.m_constantsFile;
-    if (!application.m_unattended || path.empty())
+    const std::string &path = m_Context.environment.unattendedConstantsFile;
+    if (path.empty())
         return 0;
     AddLine("Reading in unattended build constants file...");
     if (::access(path.c_str(), F_OK) != 0) {
@@ -89,7 +85,8 @@ int CSetupBuilderBase::ReadUnattendedConstantsFile()
 
 const CActionPluginInfo *CSetupBuilderBase::FindInstalledPlugin(const std::string &relativePath) const
 {
-    return m_Document != nullptr ? m_Document->m_Plugins.FindPlugin(relativePath) : nullptr;
+    const CActionPluginManager *installed = m_Context.environment.installedPlugins;
+    return installed != nullptr ? installed->FindPlugin(relativePath) : nullptr;
 }
 
 int CSetupBuilderBase::IncludeActionPlugins(CSetupArchiveWriter *)
@@ -99,8 +96,9 @@ int CSetupBuilderBase::IncludeActionPlugins(CSetupArchiveWriter *)
         return 0;
     AddLine("Including Action Plugins...");
     const CBuildConfig *config = Config();
-    const std::string pluginsFolder = m_Folders != nullptr
-                                          ? m_Folders->GetFolderPath(kPluginsFolder)
+    const CDirectoryManager *folders = m_Context.environment.folders;
+    const std::string pluginsFolder = folders != nullptr
+                                          ? folders->GetFolderPath(kPluginsFolder)
                                           : CDirectoryManager::GetFolder(kPluginsFolder);
     int result = 0;
     for (auto it = plugins.begin(); it != plugins.end() && result == 0;) {

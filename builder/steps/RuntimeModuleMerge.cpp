@@ -3,7 +3,6 @@
 
 #include "builder/pipeline/CSetupBuilderBase.h"
 
-#include "document/CDesignDoc.h"
 #include "document/CPMRXMLDocumentSerializer.h"
 
 #include "foundation/text/CaseFold.h"

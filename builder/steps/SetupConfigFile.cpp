@@ -32,13 +32,13 @@ int CSetupBuilderBase::CreateSetupConfigFile(const std::string &path)
 {
     AddLine("Creating setup configuration file...");
     pm::ProjectContent &copy = m_Context.project;
-    const std::int64_t buildTime = m_Clock->now();
+    const std::int64_t buildTime = m_Context.environment.clock->now();
 
     // A reproducible build records no file time later than its own: reading
     // the files (and copying the sources) moves their times, the setup's
     // bytes do not move with them.
-    if (m_LatestFileTime) {
-        const std::int64_t latest = *m_LatestFileTime;
+    if (m_Context.environment.latestFileTime) {
+        const std::int64_t latest = *m_Context.environment.latestFileTime;
         for (CSetupFileDataList *list : {&copy.m_ArchiveFiles, &copy.m_ExternalFiles})
             for (auto &entry : *list)
                 for (std::int64_t *time : {&entry->m_TmCreate, &entry->m_TmAccess,

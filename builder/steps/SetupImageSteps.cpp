@@ -5,7 +5,6 @@
 
 #include "builder/steps/SetupImageConverter.h"
 #include "platform/HostFile.h"
-#include "document/CDesignDoc.h"
 #include "project/settings/CMainWindowSettings.h"
 #include "screens/model/controls/CPMRCtrlSlideShow.h"
 #include "screens/model/screens/CPMRScreenBase.h"
@@ -143,7 +142,7 @@ int CSetupBuilderBase::CollectImages(CPMRScreenList *screens, std::string_view l
         return NoObjectCode;
     CImageInfoList *images = &m_Context.outputs.images;
     AddLine("> Collecting images from " + std::string(label));
-    CDesignDoc *document = m_Document;
+    const auto &themeFilePath = m_Context.environment.themeFilePath;
     int result = 0;
     for (const auto &screen : *screens) {
         const CStyleData &style = screen->GetStyle();
@@ -153,9 +152,9 @@ int CSetupBuilderBase::CollectImages(CPMRScreenList *screens, std::string_view l
         using Image = CPMRScreenBase::StyleImage;
         // A name found in the project theme's folder becomes that file's path.
         const auto resolve = [&](Image which, const std::string &stored) {
-            if (document == nullptr)
+            if (!themeFilePath)
                 return stored;
-            std::string name = document->GetThemeFilePath(stored, screen->GetOverrideProjTheme());
+            std::string name = themeFilePath(stored, screen->GetOverrideProjTheme());
             screen->SetStyleImageName(which, name);
             return name;
         };

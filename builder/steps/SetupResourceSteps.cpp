@@ -4,7 +4,6 @@
 #include "builder/pipeline/CSetupBuilderBase.h"
 
 #include "foundation/fonts/CBWTTFManager.h"
-#include "document/CDesignDoc.h"
 #include "project/preferences/CPreferences.h"
 #include "project/settings/CMainWindowSettings.h"
 #include "screens/model/screens/CPMRScreenBase.h"
@@ -27,9 +26,7 @@ int CSetupBuilderBase::CollectFonts()
     CBWTTFManager *fonts = &m_Context.outputs.fonts;
     fonts->RemoveAllFonts();
     // The faces the designer's preferences exclude, and those of the caller.
-    std::vector<std::string> excluded;
-    if (m_Document != nullptr && m_Document->preferences() != nullptr)
-        m_Document->preferences()->GetExcludedFonts(excluded);
+    std::vector<std::string> excluded = m_Context.environment.preferenceExcludedFonts;
     const std::vector<std::string> &more = m_Context.environment.excludedFonts;
     excluded.insert(excluded.end(), more.begin(), more.end());
     for (const std::string &face : excluded)

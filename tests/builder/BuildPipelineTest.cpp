@@ -667,11 +667,16 @@ TEST_F(ConfigSteps, ItemsOfOtherConfigurationsAreExcludedAndConstantsComeFirst)
         file->m_BuildConfigs = configs;
         doc->m_Content.m_GlobalIncludes.GetFiles().push_back(std::move(file));
     }
+    // The build's own configuration takes the constants; the project's
+    // stays as the author wrote it.
     builder2.hooks["PreBuildChecks"] = [this] {
-        EXPECT_EQ(config->m_OutputFolder, fixture.file("proj") + "/out");
+        EXPECT_EQ(builder2.Context().config->m_OutputFolder, fixture.file("proj") + "/out");
+        EXPECT_NE(builder2.Context().config, config);
+        EXPECT_EQ(config->m_OutputFolder, "#PROJECTFILEDIR#/out");
         return 0;
     };
     ASSERT_EQ(builder2.Build(&settings), 0) << builder2.lines.back();
+    EXPECT_EQ(config->m_OutputFolder, "#PROJECTFILEDIR#/out");
     for (const std::string &line : std::vector<std::string>{
              "Locating build configuration", "> Using build configuration: " + configName,
           std::string("> Target platform: 64-bit (x64)"), std::string("Expanding design time constants"),
@@ -1041,10 +1046,17 @@ TEST_F(PluginSteps, TheConstantsFileSetsTheConfigurationsConstantsOnlyInACommand
         for (const std::string &line : c.lines)
             EXPECT_TRUE(has(line)) << line;
         EXPECT_EQ(has("Reading in unattended build constants file..."), !c.lines.empty());
+        if (c.unattended && c.result == 0) {
+            // The build's own configuration takes them; the project's keeps its own.
+            const CBuildConfig &used = *steps.Context().config;
+            ASSERT_EQ(used.m_Vars.size(), 2u);
+            EXPECT_EQ(used.m_Vars[0]->m_Value, "2.0");
+            EXPECT_EQ(used.m_Vars[1]->m_Value, "");
+        }
     }
     ASSERT_EQ(config->m_Vars.size(), 2u);
-    EXPECT_EQ(config->m_Vars[0]->m_Value, "2.0");
-    EXPECT_EQ(config->m_Vars[1]->m_Value, "");
+    EXPECT_EQ(config->m_Vars[0]->m_Value, "1.0");
+    EXPECT_EQ(config->m_Vars[1]->m_Value, "Pro");
 }
 
 // The names of the section are one list of at most 0xFFFE characters; a line
@@ -1066,14 +1078,17 @@ TEST_F(PluginSteps, TheConstantsFileIsReadWithinItsLimitAndTellsLinesWithoutAVal
         std::string text;
         int result;
         std::vector<std::string> lines;
+        // The value of "#VERSION#" the build used.
+        const char *version;
     } rows[] = {
         {"lines without a value", "[Constants]\nFOO\n#VERSION#=3.0\nBAR\n", 0,
          {"> Constants line without \"=\" ignored: FOO", "> Constant set: #VERSION# = 3.0",
-          "> Constants line without \"=\" ignored: BAR"}},
+          "> Constants line without \"=\" ignored: BAR"}, "3.0"},
         {"names that just fit", "[Constants]\n" + names + last + "=1\n", 0,
-         {"> Constant set: " + last + " = 1"}},
+         {"> Constant set: " + last + " = 1"}, "1.0"},
         {"one character more", "[Constants]\n" + names + "y" + last + "=1\n", 1027,
-         {"Error 1027: Could not read build constants file: " + fixture.file("consts.ini")}},
+         {"Error 1027: Could not read build constants file: " + fixture.file("consts.ini")},
+         "1.0"},
     };
     fixture.m_app.m_unattended = true;
     fixture.m_app.m_constantsFile = fixture.file("consts.ini");
@@ -1086,8 +1101,9 @@ TEST_F(PluginSteps, TheConstantsFileIsReadWithinItsLimitAndTellsLinesWithoutAVal
         for (const std::string &line : row.lines)
             EXPECT_TRUE(has(line)) << line;
         EXPECT_FALSE(has("> Constant set:  = __NONE__"));
+        EXPECT_EQ(steps.Context().config->m_Vars[0]->m_Value, row.version);
     }
-    EXPECT_EQ(config->m_Vars[0]->m_Value, "3.0");
+    EXPECT_EQ(config->m_Vars[0]->m_Value, "1.0") << "the project's configuration stays";
 }
 
 TEST_F(PluginSteps, PluginsAndTheirSupportFilesJoinTheHeaderFiles)
