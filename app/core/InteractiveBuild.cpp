@@ -31,26 +31,6 @@ std::string expandedOutputFolder(CDesignDoc &document, const CBuildConfig &confi
     return toNativePath(document.m_Constants.ExpandVariables(config.m_OutputFolder));
 }
 
-// The main window's builder: lines go to the Output pane as they come, or
-// are collected and the windows pumped once every 100 lines.
-class InteractiveBuilder final : public CSetupBuilderGUI
-{
-public:
-    using CSetupBuilderGUI::CSetupBuilderGUI;
-
-    void AddLine(std::string_view line) override
-    {
-        if (m_ReportStatus) {
-            CSetupBuilderGUI::AddLine(line);
-            return;
-        }
-        m_LogText.append(line);
-        m_LogText += "\r\n";
-        if (++m_CollectedLines % 100 == 0)
-            PumpMessages();
-    }
-};
-
 // Clears the building flag and shows the collected log however the command ends.
 class BuildCommandEnd
 {
@@ -103,7 +83,7 @@ int runInteractiveBuild(CDesignDoc &document, BuildCommandWindows &windows,
     if (document.IsBuilding() != 0)
         return -1;
     const CPreferences &prefs = document.m_Preferences;
-    InteractiveBuilder builder(prefs.m_ReportStatusDuringBuild != 0);
+    CSetupBuilderGUI builder(prefs.m_ReportStatusDuringBuild != 0);
     builder.SetDocument(&document);
     builder.SetLatestFileTime(sourceDateEpoch());
     builder.m_OutputPane = windows.OutputLog();

@@ -1,5 +1,5 @@
 #include "builder/compression/CSetupArchiveWriter.h"
-#include "tests/builder/RecordingBuilder.h"
+#include "tests/support/RecordingBuilder.h"
 #include "project/build/CBuildConfig.h"
 #include "project/settings/CMainWindowSettings.h"
 #include "tests/builder/LzmaTestData.h"
@@ -227,12 +227,7 @@ TEST(ArchivePreparation, InitializingTheArchiveGivesTheWriterItsPathsAndLists)
 }
 
 // A builder whose own build copy the test fills, as the build does.
-class OwnCopyBuilder final : public CSetupBuilderBase
-{
-public:
-    void AddLine(std::string_view line) override { lines.emplace_back(line); }
-    std::vector<std::string> lines;
-};
+using OwnCopyBuilder = RecordingBuilder;
 
 bool exists(const std::string &path)
 {

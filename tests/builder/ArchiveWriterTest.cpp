@@ -1,5 +1,5 @@
 #include "builder/compression/CSetupArchiveWriter.h"
-#include "tests/builder/RecordingBuilder.h"
+#include "tests/support/RecordingBuilder.h"
 #include "platform/Clock.h"
 #include "tests/builder/LzmaTestData.h"
 #include "tests/support/TestSupport.h"
@@ -132,7 +132,7 @@ TEST(ArchiveWriter, EntriesAreCompressedStoredOrFallBackWithTheirCrcAndLines)
                                     std::to_string(e.m_CompSize) + " bytes)");
         }
         EXPECT_EQ(p.builder.lines, expectedLines);
-        EXPECT_EQ(p.builder.steps, int(p.list.size()));
+        EXPECT_EQ(p.builder.progressSteps, int(p.list.size()));
 
         p.writer.DeleteTempFiles();
         for (std::size_t n = 0; n < p.list.size(); ++n)

@@ -2,7 +2,7 @@
 #include "builder/pipeline/CSetupBuilderReceiver.h"
 #include "builder/pipeline/SetupBuilderUnattended.h"
 #include "builder/steps/SetupImageConverter.h"
-#include "tests/builder/RecordingBuilder.h"
+#include "tests/support/RecordingBuilder.h"
 #include "screens/model/screens/CPMRScreenCustom.h"
 #include "fixtures/ImageFixtures.h"
 #include "foundation/images/ImageFiles.h"
@@ -35,17 +35,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Records every line and every step, and lets a test act inside a step.
-class RecordingBuilder : public CSetupBuilderBase
+class StepRecorder : public pm::test::RecordingBuilder
 {
 public:
-    void AddLine(std::string_view line) override { lines.emplace_back(line); }
-    bool IsCancelled() override { return cancelled; }
-
     using Hook = std::function<int()>;
     std::vector<std::string> steps;
     std::map<std::string, Hook> hooks;
-    std::vector<std::string> lines;
-    bool cancelled = false;
 
     int step(const std::string &name)
     {
@@ -141,7 +136,7 @@ protected:
     CBuildConfig *config = nullptr;
     CPMR7BuildSettings settings;
     pm::FixedClock clock{1700000000}; // 14 November 2023, 22:13:20 UTC
-    RecordingBuilder builder;
+    StepRecorder builder;
 };
 
 TEST_F(BuildPipeline, RunsTheStepsInTheirFixedOrderAndWritesTheTimeLines)
@@ -187,7 +182,7 @@ TEST_F(BuildPipeline, CancellingEndsTheBuildWithOneErrorAndNoLaterStep)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        RecordingBuilder cancelling;
+        StepRecorder cancelling;
         cancelling.SetDocument(doc.get());
         cancelling.SetClock(clock);
         cancelling.cancelled = c.cancelledFromStart;
@@ -226,7 +221,7 @@ TEST_F(BuildPipeline, AnErrorLineFailsTheBuildEvenWhenEveryStepAnswersZero)
 
 // Runs the file-list steps themselves and keeps what they left in the build
 // copy, which the build clears at its end.
-class FileListBuilder : public RecordingBuilder
+class FileListBuilder : public StepRecorder
 {
 public:
     int VerifyFiles(CSetupFileDataList &list, bool archive) override
@@ -328,7 +323,7 @@ TEST_F(BuildPipeline, BuildProgramsThatFailOrEndNonZero)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        RecordingBuilder run;
+        StepRecorder run;
         run.SetDocument(doc.get());
         run.SetClock(clock);
         config->m_PreBuildProg = c.pre;
@@ -402,7 +397,7 @@ TEST_F(BuildPipeline, TheTemporaryBuildFolderTakesTheFirstFreeNumberAndIsCleaned
     std::ofstream(outside) << "keep";
     std::string used;
     {
-        RecordingBuilder scoped;
+        StepRecorder scoped;
         scoped.SetDocument(doc.get());
         scoped.hooks["InitializeArchive"] = [&] {
             used = scoped.GetTempBuildFolder();
@@ -534,7 +529,7 @@ TEST_F(BuildPipeline, UnattendedBuildEchoesAndAppendsToItsLog)
 
 TEST(BuildReceiver, EachChunkIsOneLineUntilTheBuildIsCancelled)
 {
-    RecordingBuilder builder;
+    StepRecorder builder;
     CSetupBuilderReceiver receiver(&builder);
     EXPECT_TRUE(receiver.OnStdout("UPX 4.0 packed\nline two"));
     EXPECT_TRUE(receiver.OnStderr("warning: x"));
@@ -551,7 +546,7 @@ namespace {
 
 // Runs the real configuration steps; the steps that need the archive writer
 // stay recorded.
-class ConfigBuilder : public RecordingBuilder
+class ConfigBuilder : public StepRecorder
 {
 public:
     int LocateBuildConfiguration() override { return CSetupBuilderBase::LocateBuildConfiguration(); }
@@ -942,7 +937,7 @@ TEST(LuaErrors, CheckScriptSyntaxWritesTheExactErrorLine)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        RecordingBuilder builder;
+        StepRecorder builder;
         EXPECT_EQ(builder.CheckScriptSyntax(c.script, c.chunk), c.result);
         if (!c.line.empty()) {
             ASSERT_EQ(builder.lines.size(), 1u);
@@ -1173,7 +1168,7 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
 
 namespace {
 
-class FolderRefBuilder : public RecordingBuilder
+class FolderRefBuilder : public StepRecorder
 {
 public:
     int ExpandFolderReferences() override
@@ -1333,7 +1328,7 @@ TEST_F(ConfigSteps, ScrollingTextFilesBecomePrimerFilesAndTheSetupReadsThemFromI
 
 namespace {
 
-class MergeBuilder : public RecordingBuilder
+class MergeBuilder : public StepRecorder
 {
 public:
     std::vector<std::string> files() const { return FolderRefBuilder::describe(Context().project.m_ArchiveFiles); }
@@ -1392,7 +1387,7 @@ TEST_F(BuildPipeline, ARuntimeModuleAddsItsFilesAndScriptsToTheBuildCopy)
 
 namespace {
 
-class SigningBuilder : public RecordingBuilder
+class SigningBuilder : public StepRecorder
 {
 public:
     int SignSetup(CSetupArchiveWriter *writer) override

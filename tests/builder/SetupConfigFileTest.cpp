@@ -11,7 +11,7 @@
 #include "screens/model/screens/CPMRScreenCustom.h"
 #include "scripting/scripts/CGlobalIncludeLuaFileList.h"
 #include "tests/builder/BuildTestSupport.h"
-#include "tests/builder/RecordingBuilder.h"
+#include "tests/support/RecordingBuilder.h"
 #include "tests/support/HexBytes.h"
 #include "tests/support/TestSupport.h"
 

@@ -23,6 +23,8 @@
 #include "tests/support/HexBytes.h"
 #include "tests/support/TestSupport.h"
 
+#include "tests/support/RecordingBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,15 +50,7 @@ std::string windowsForm(std::string path)
     return path;
 }
 
-// The builder with its own build copy open to the test.
-class GoldenBuilder final : public CSetupBuilderBase
-{
-public:
-    void AddLine(std::string_view line) override { lines.emplace_back(line); }
-
-
-    std::vector<std::string> lines;
-};
+using GoldenBuilder = pm::test::RecordingBuilder;
 
 void setFonts(CPMRScreenBase &screen, std::array<const char *, 5> faces)
 {

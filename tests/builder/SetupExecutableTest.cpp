@@ -8,7 +8,7 @@
 #include "platform/pe/PeWriter.h"
 #include "project/build/CBuildConfig.h"
 #include "project/settings/CDependencyFile.h"
-#include "RecordingBuilder.h"
+#include "tests/support/RecordingBuilder.h"
 #include "support/SetupReader.h"
 #include "support/TestSupport.h"
 

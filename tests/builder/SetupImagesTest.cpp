@@ -1,4 +1,4 @@
-#include "tests/builder/RecordingBuilder.h"
+#include "tests/support/RecordingBuilder.h"
 
 #include "builder/steps/SetupImageConverter.h"
 #include "fixtures/ImageFixtures.h"

@@ -1,4 +1,4 @@
-#include "tests/builder/RecordingBuilder.h"
+#include "tests/support/RecordingBuilder.h"
 #include "foundation/fonts/CBWTTFManager.h"
 #include "platform/UserInteraction.h"
 #include "project/settings/CMainWindowSettings.h"

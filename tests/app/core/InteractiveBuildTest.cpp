@@ -226,7 +226,7 @@ TEST(InteractiveBuild, TheCollectedLogIsShownAndASecondBuildReturnsAtOnce)
             builder.AddLine("> line");
         return 0;
     });
-    EXPECT_EQ(many.ui.responsiveCalls, 2) << "collected lines pump once every 100 lines";
+    EXPECT_EQ(many.ui.responsiveCalls, 151) << "collected lines pump from the 100th on";
 
     BuildFixture refused;
     refused.doc->m_Preferences.m_ReportStatusDuringBuild = 0;
