@@ -395,7 +395,8 @@ void CSetupBuilderBase::WriteSummary(std::int64_t startTime)
                     "recommended that you split your executable up into 2GB segments.",
                     7300);
     }
-    AddSummaryLine("Total build time: " + FormatTimeSpan(m_Context.environment.clock->now() - startTime));
+    const std::int64_t elapsed = m_Context.environment.clock->now() - startTime;
+    AddSummaryLine("Total build time: " + FormatTimeSpan(elapsed));
 }
 
 int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
