@@ -3,7 +3,6 @@
 #include "platform/Clock.h"
 
 #include "builder/pipeline/CSetupBuilderGUI.h"
-#include "project/build/BuildConfigSnapshot.h"
 #include "project/build/CBuildConfig.h"
 #include "document/CDesignDoc.h"
 
@@ -31,26 +30,6 @@ std::string expandedOutputFolder(CDesignDoc &document, const CBuildConfig &confi
 {
     return toNativePath(document.m_Constants.ExpandVariables(config.m_OutputFolder));
 }
-
-// The main window's builder: lines go to the Output pane as they come, or
-// are collected and the windows pumped once every 100 lines.
-class InteractiveBuilder final : public CSetupBuilderGUI
-{
-public:
-    using CSetupBuilderGUI::CSetupBuilderGUI;
-
-    void AddLine(std::string_view line) override
-    {
-        if (m_ReportStatus) {
-            CSetupBuilderGUI::AddLine(line);
-            return;
-        }
-        m_LogText.append(line);
-        m_LogText += "\r\n";
-        if (++m_CollectedLines % 100 == 0)
-            PumpMessages();
-    }
-};
 
 // Clears the building flag and shows the collected log however the command ends.
 class BuildCommandEnd
@@ -104,7 +83,7 @@ int runInteractiveBuild(CDesignDoc &document, BuildCommandWindows &windows,
     if (document.IsBuilding() != 0)
         return -1;
     const CPreferences &prefs = document.m_Preferences;
-    InteractiveBuilder builder(prefs.m_ReportStatusDuringBuild != 0);
+    CSetupBuilderGUI builder(prefs.m_ReportStatusDuringBuild != 0);
     builder.SetDocument(&document);
     builder.SetLatestFileTime(sourceDateEpoch());
     builder.m_OutputPane = windows.OutputLog();
@@ -119,7 +98,7 @@ int runInteractiveBuild(CDesignDoc &document, BuildCommandWindows &windows,
         && !ui.askYesNo("Are you sure you want to start the build process?", "Confirm", true))
         return -1;
 
-    CBuildConfigManager &configurations = document.m_BuildConfigs;
+    CBuildConfigManager &configurations = document.m_Content.m_BuildConfigs;
     CBuildConfig *config = nullptr;
     if (configurations.GetConfigs().empty()) {
         ui.showMessage("Invalid project - no build configurations", "Error", MessageIcon::Error);
@@ -156,12 +135,9 @@ int runInteractiveBuild(CDesignDoc &document, BuildCommandWindows &windows,
     if (prefs.m_AutoSaveEnabled != 0)
         document.Autosave();
 
-    int result = 0;
-    {
-        BuildConfigSnapshot snapshot(config);
-        settings.m_pBuildConfig = config;
-        result = runner ? runner(builder, settings) : builder.Build(&settings);
-    }
+    // The build works on its own copy of the configuration.
+    settings.m_pBuildConfig = config;
+    const int result = runner ? runner(builder, settings) : builder.Build(&settings);
     if (result == 0 && prefs.m_OpenFolderAfterBuild != 0)
         ui.openDocument(expandedOutputFolder(document, *config));
     return result;

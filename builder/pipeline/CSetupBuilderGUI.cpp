@@ -1,6 +1,5 @@
 #include "builder/pipeline/CSetupBuilderGUI.h"
 
-#include "document/CDesignDoc.h"
 
 #include "foundation/process/ProgramHelpers.h"
 
@@ -21,7 +20,7 @@ void CSetupBuilderGUI::AddLine(std::string_view line)
 
 bool CSetupBuilderGUI::IsCancelled()
 {
-    return m_Document != nullptr && m_Document->IsBuilding() == 0;
+    return StopRequested();
 }
 
 void CSetupBuilderGUI::PumpMessages()

@@ -1,6 +1,5 @@
 #include "builder/pipeline/SetupBuilderUnattended.h"
 
-#include "document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"
 
 #include "platform/HostFile.h"
@@ -76,5 +75,5 @@ bool SetupBuilderUnattended::IsCancelled()
         }
         return true;
     }
-    return m_Document != nullptr && m_Document->IsBuilding() == 0;
+    return StopRequested();
 }

@@ -3,13 +3,12 @@
 
 #include "builder/pipeline/CSetupBuilderBase.h"
 
-#include "document/CDesignDoc.h"
-#include "project/shell/DesignApplication.h"
 
 #include "foundation/files/IniDocument.h"
 #include "foundation/files/CBWTextFile.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "scripting/plugins/CActionPluginInfo.h"
+#include "scripting/plugins/CActionPluginManager.h"
 #include "platform/HostFile.h"
 
 #include <algorithm>
@@ -40,11 +39,8 @@ bool isFile(const std::string &path)
 
 int CSetupBuilderBase::ReadUnattendedConstantsFile()
 {
-    if (m_Document == nullptr)
-        return 0;
-    const pm::DesignApplication &application = m_Document->Application();
-    const std::string &path = application.m_constantsFile;
-    if (!application.m_unattended || path.empty())
+    const std::string &path = m_Context.environment.unattendedConstantsFile;
+    if (path.empty())
         return 0;
     AddLine("Reading in unattended build constants file...");
     if (::access(path.c_str(), F_OK) != 0) {
@@ -89,18 +85,20 @@ int CSetupBuilderBase::ReadUnattendedConstantsFile()
 
 const CActionPluginInfo *CSetupBuilderBase::FindInstalledPlugin(const std::string &relativePath) const
 {
-    return m_Document != nullptr ? m_Document->m_Plugins.FindPlugin(relativePath) : nullptr;
+    const CActionPluginManager *installed = m_Context.environment.installedPlugins;
+    return installed != nullptr ? installed->FindPlugin(relativePath) : nullptr;
 }
 
 int CSetupBuilderBase::IncludeActionPlugins(CSetupArchiveWriter *)
 {
-    auto &plugins = m_ProjectData.m_ActionPlugins;
+    auto &plugins = m_Context.project.m_ProjectData.m_ActionPlugins;
     if (plugins.empty())
         return 0;
     AddLine("Including Action Plugins...");
     const CBuildConfig *config = Config();
-    const std::string pluginsFolder = m_Folders != nullptr
-                                          ? m_Folders->GetFolderPath(kPluginsFolder)
+    const CDirectoryManager *folders = m_Context.environment.folders;
+    const std::string pluginsFolder = folders != nullptr
+                                          ? folders->GetFolderPath(kPluginsFolder)
                                           : CDirectoryManager::GetFolder(kPluginsFolder);
     int result = 0;
     for (auto it = plugins.begin(); it != plugins.end() && result == 0;) {
@@ -129,8 +127,9 @@ int CSetupBuilderBase::IncludeActionPlugins(CSetupArchiveWriter *)
                   result);
             break;
         }
-        m_HeaderFiles.push_back(installed->m_Path);
-        result = AddPluginSupportFiles(installed->m_Path, pluginsFolder, m_HeaderFiles);
+        m_Context.outputs.headerFiles.push_back(installed->m_Path);
+        result = AddPluginSupportFiles(installed->m_Path, pluginsFolder,
+                                       m_Context.outputs.headerFiles);
         ++it;
     }
     return result;

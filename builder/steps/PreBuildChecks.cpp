@@ -60,32 +60,33 @@ int CSetupBuilderBase::PreBuildChecks()
                             "\" does not exist.",
                         2002);
     }
-    if (m_Languages.empty())
+    if (m_Context.project.m_Languages.empty())
         return fail("There are no language files included in the project.", 2040);
 
-    int result = CheckEventScripts(m_ProjectData.m_Events, "Project Events");
+    int result = CheckEventScripts(m_Context.project.m_ProjectData.m_Events, "Project Events");
     if (result == 0)
-        result = CheckEventScripts(m_UninstallData.m_Events, "Uninstall Events");
+        result = CheckEventScripts(m_Context.project.m_UninstallData.m_Events, "Uninstall Events");
     if (result != 0)
         return result;
     const std::pair<const CPMRScreenList *, const char *> lists[] = {
-        {&m_BeforeScreens, "Before Installing Screens"},
-        {&m_DuringInstScreenData.m_Screens, "While Installing Screens"},
-        {&m_AfterScreens, "After Installing Screens"},
-        {&m_UninstallData.m_BeforeScreens, "Before Uninstalling Screens"},
-        {&m_UninstallData.m_DuringInstScreenData.m_Screens, "While Uninstalling Screens"},
-        {&m_UninstallData.m_AfterScreens, "After Uninstalling Screens"},
+        {&m_Context.project.m_BeforeScreens, "Before Installing Screens"},
+        {&m_Context.project.m_DuringInstScreenData.m_Screens, "While Installing Screens"},
+        {&m_Context.project.m_AfterScreens, "After Installing Screens"},
+        {&m_Context.project.m_UninstallData.m_BeforeScreens, "Before Uninstalling Screens"},
+        {&m_Context.project.m_UninstallData.m_DuringInstScreenData.m_Screens,
+         "While Uninstalling Screens"},
+        {&m_Context.project.m_UninstallData.m_AfterScreens, "After Uninstalling Screens"},
     };
     for (const auto &[screens, label] : lists) {
         if ((result = CheckScreenListScripts(*screens, label)) != 0)
             return result;
     }
     const COSConditionManager conditions;
-    if (conditions.IsNone(m_ProjectData.m_SetupRequirements.m_OSCond))
+    if (conditions.IsNone(m_Context.project.m_ProjectData.m_SetupRequirements.m_OSCond))
         Warning("This setup has no operating systems selected on the Requirements tab of Project "
                 "Settings.",
                 7600);
-    for (const auto &module : m_ProjectData.m_DependencyModules) {
+    for (const auto &module : m_Context.project.m_ProjectData.m_DependencyModules) {
         if (result != 0)
             break;
         if (IsInConfig(module->m_BuildConfigs)) {
@@ -155,41 +156,8 @@ void CSetupBuilderBase::ParseLuaError(std::string_view message, std::string_view
     line = 0;
     detail.clear();
     sourceLine.clear();
-    // The chunk's identification ends at a "]" followed by ":<line>:", the
-    // line a number the library can count to; a "]" inside the name is not
-    // followed by that (a name may hold "]:99999999999:", which is no line).
-    std::size_t close = std::string_view::npos;
-    int found = 0;
-    for (std::size_t at = message.find(']'); at != std::string_view::npos;
-         at = message.find(']', at + 1)) {
-        if (at + 2 >= message.size() || message[at + 1] != ':')
-            continue;
-        const char *first = message.data() + at + 2;
-        const char *last = message.data() + message.size();
-        int number = 0;
-        const auto [stop, error] = std::from_chars(first, last, number);
-        if (error == std::errc() && stop != first && stop < last && *stop == ':' &&
-            std::isdigit(static_cast<unsigned char>(*first))) {
-            close = at;
-            found = number;
-            break;
-        }
-    }
-    if (close == std::string_view::npos)
-        close = message.find(']');
-    if (close == std::string_view::npos)
+    if (!ParseSyntaxError(message, line, detail))
         return;
-    const std::string_view rest = message.substr(std::min(message.size(), close + 2));
-    if (rest.empty())
-        return;
-    const std::size_t colon = rest.find(':');
-    if (colon == std::string_view::npos)
-        return;
-    line = found;
-    std::size_t start = colon;
-    while (start < rest.size() && (rest[start] == ':' || rest[start] == ' '))
-        ++start;
-    detail = std::string(rest.substr(start));
 
     // Lines end with CR LF or LF alone, as the library counts them.
     int number = 1;

@@ -13,7 +13,6 @@
 #include "foundation/text/NumberTextHelpers.h"
 #include "platform/HostFile.h"
 #include "project/build/CBuildConfig.h"
-#include "document/CDesignDoc.h"
 
 #include <chrono>
 #include <cstdio>
@@ -80,17 +79,16 @@ int CSetupBuilderBase::WriteArchiveHeader(CSetupArchiveWriter *writer)
         return 0;
     pm::SetupHeaderOptions options;
     options.config = Config();
-    options.useSkinFile = m_ProjectData.m_UseSkinFile != 0;
-    options.skinFile = m_ProjectData.m_SkinFilename;
+    options.useSkinFile = m_Context.project.m_ProjectData.m_UseSkinFile != 0;
+    options.skinFile = m_Context.project.m_ProjectData.m_SkinFilename;
     // The privilege level is not in the build copy: the project says it.
-    options.privilegeLevel = m_Document != nullptr ? m_Document->m_ProjectData.m_UserPrivilegeLevel
-                                                   : m_ProjectData.m_UserPrivilegeLevel;
-    if (m_Document != nullptr && m_Document->preferences() != nullptr) {
-        options.noUpx = m_Document->preferences()->m_NoUPX != 0;
-        options.suppressStampErrors = m_Document->preferences()->m_SupressResourceStampError != 0;
-    }
-    options.dataFolder =
-        m_Folders != nullptr ? m_Folders->GetFolderPath(0) : CDirectoryManager::GetFolder(0);
+    const pm::BuildEnvironment &environment = m_Context.environment;
+    options.privilegeLevel = environment.privilegeLevel.value_or(
+        m_Context.project.m_ProjectData.m_UserPrivilegeLevel);
+    options.noUpx = environment.noUpx;
+    options.suppressStampErrors = environment.suppressStampErrors;
+    options.dataFolder = environment.folders != nullptr ? environment.folders->GetFolderPath(0)
+                                                        : CDirectoryManager::GetFolder(0);
     writer->SetHeaderOptions(options);
     return writer->WriteArchiveHeader();
 }
@@ -103,8 +101,8 @@ int CSetupBuilderBase::GenerateSetupExecutable(CSetupArchiveWriter *writer,
         return 1010;
     AddLine("Generating setup executable...");
     std::string folder = m_DesignTimeConstants.ExpandVariables(config->m_OutputFolder);
-    if (m_Document != nullptr)
-        folder = m_Document->m_Constants.ExpandVariables(folder);
+    if (m_Context.environment.designConstants != nullptr)
+        folder = m_Context.environment.designConstants->ExpandVariables(folder);
     // "#PROJECTFILEDIR#\Output" named a folder of this machine: from here on
     // it is a host path, in every line and every file the build opens.
     folder = pm::toNativePath(folder);
@@ -124,8 +122,7 @@ int CSetupBuilderBase::GenerateSetupExecutable(CSetupArchiveWriter *writer,
     AddLine("> Calculating disk space requirements");
     int result = 0;
     std::uint64_t required = fileSizeOrZero(GetArchivePath(writer));
-    const CSetupFileDataList &entries =
-        m_BuildCopy.archiveFiles != nullptr ? *m_BuildCopy.archiveFiles : m_ArchiveFiles;
+    const CSetupFileDataList &entries = m_Context.project.m_ArchiveFiles;
     for (const auto &entry : entries) {
         const std::uint64_t sum = required + entry->m_CompSize;
         required = sum < required ? std::numeric_limits<std::uint64_t>::max() : sum;

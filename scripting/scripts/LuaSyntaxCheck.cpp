@@ -5,6 +5,9 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <charconv>
+
 namespace pm {
 
 namespace {
@@ -88,22 +91,36 @@ bool reportLuaSyntax(const LuaSyntaxResult &result, bool showSuccess)
 
 bool ParseSyntaxError(std::string_view errorText, int &line, std::string &message)
 {
-    const std::size_t bracket = errorText.find(']');
-    if (bracket == std::string_view::npos)
+    // The chunk's identification ends at a "]" followed by ":<line>:", the
+    // line a number the library can count to; a "]" inside the name is not
+    // followed by that (a name may hold "]:99999999999:", which is no line).
+    std::size_t close = std::string_view::npos;
+    int found = 0;
+    for (std::size_t at = errorText.find(']'); at != std::string_view::npos;
+         at = errorText.find(']', at + 1)) {
+        if (at + 2 >= errorText.size() || errorText[at + 1] != ':')
+            continue;
+        const char *first = errorText.data() + at + 2;
+        const char *last = errorText.data() + errorText.size();
+        int number = 0;
+        const auto [stop, error] = std::from_chars(first, last, number);
+        if (error == std::errc() && stop != first && stop < last && *stop == ':'
+            && pm::isDecimalDigit(*first)) {
+            close = at;
+            found = number;
+            break;
+        }
+    }
+    if (close == std::string_view::npos)
+        close = errorText.find(']');
+    if (close == std::string_view::npos)
         return false;
     // The "]" of the chunk name and the colon behind it.
-    const std::size_t restStart = bracket + 2;
-    if (restStart >= errorText.size())
-        return false;
-    const std::string_view rest = errorText.substr(restStart);
+    const std::string_view rest = errorText.substr(std::min(errorText.size(), close + 2));
     const std::size_t colon = rest.find(':');
-    if (colon == std::string_view::npos)
+    if (rest.empty() || colon == std::string_view::npos)
         return false;
-    const std::string_view number = rest.substr(0, colon);
-    std::size_t digits = 0;
-    while (digits < number.size() && pm::isDecimalDigit(number[digits]))
-        ++digits;
-    line = digits ? pm::crtAtoi(number.substr(0, digits)) : 0;
+    line = found;
     std::string_view text = rest.substr(colon);
     while (!text.empty() && (text.front() == ':' || text.front() == ' '))
         text.remove_prefix(1);

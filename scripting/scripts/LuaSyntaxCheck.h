@@ -41,8 +41,9 @@ bool reportLuaSyntax(const LuaSyntaxResult &result, bool showSuccess);
 } // namespace pm
 
 // Splits the library's error text "[string \"Syntax Check\"]:12: message" into
-// the line (leading digits after the first "]:"; none give 0) and the message
-// (the rest after that line's ":", leading colons and blanks removed). False,
-// leaving both as they were, when the text has no "]" or nothing with ":"
-// after it.
+// the line and the message. The chunk name ends at the first "]" followed by
+// ":<digits>:" (a name holding "]" still gives its line), else at the first
+// "]" with line 0; the message is the rest after that line's ":", leading
+// colons and blanks removed. False, leaving both as they were, when the text
+// has no "]" or nothing with ":" after it.
 bool ParseSyntaxError(std::string_view errorText, int &line, std::string &message);

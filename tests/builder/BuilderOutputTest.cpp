@@ -1,4 +1,4 @@
-#include "builder/pipeline/CSetupBuilderBase.h"
+#include "tests/support/RecordingBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,7 @@
 
 namespace {
 
-class RecordingBuilder final : public CSetupBuilderBase
-{
-public:
-    void AddLine(std::string_view line) override { lines.emplace_back(line); }
-    std::vector<std::string> lines;
-};
+using pm::test::RecordingBuilder;
 
 TEST(BuilderOutput, WarningsErrorsAndSegmentsAreCountedAndFormatted)
 {

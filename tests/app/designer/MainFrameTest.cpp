@@ -604,10 +604,10 @@ TEST(MainFrame, UndoAndRedoGoThroughTheDocumentsHistory)
     FrameFixture t;
     t.show(*t.frame);
     CMainFrame &frame = *t.frame;
-    const std::string original = t.doc->m_ProjectData.m_ProjFileDesc;
+    const std::string original = t.doc->m_Content.m_ProjectData.m_ProjFileDesc;
     EXPECT_FALSE(t.action(pm::ID_EDIT_UNDO)->isEnabled()) << "one snapshot: nothing to undo";
 
-    t.doc->m_ProjectData.m_ProjFileDesc = "An edited description";
+    t.doc->m_Content.m_ProjectData.m_ProjFileDesc = "An edited description";
     t.doc->CheckPoint();
     t.doc->SetModifiedFlag(true);
     EXPECT_TRUE(t.action(pm::ID_EDIT_UNDO)->isEnabled());
@@ -616,13 +616,13 @@ TEST(MainFrame, UndoAndRedoGoThroughTheDocumentsHistory)
     EXPECT_TRUE(frame.isWindowModified());
 
     QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(t.doc->m_ProjectData.m_ProjFileDesc, original);
+    EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_ProjFileDesc, original);
     EXPECT_FALSE(t.action(pm::ID_EDIT_UNDO)->isEnabled());
     EXPECT_TRUE(t.action(pm::ID_EDIT_REDO)->isEnabled());
     EXPECT_TRUE(t.doc->IsModified());
 
     QTest::keyClick(&frame, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(t.doc->m_ProjectData.m_ProjFileDesc, "An edited description");
+    EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_ProjFileDesc, "An edited description");
     EXPECT_FALSE(t.action(pm::ID_EDIT_REDO)->isEnabled());
     EXPECT_TRUE(t.action(pm::ID_EDIT_UNDO)->isEnabled());
 }
@@ -722,7 +722,7 @@ TEST(MainFrame, TheConfigurationDialogPreselectsTheLastChoice)
     for (const char *name : {"Release", "Debug"}) {
         auto config = std::make_unique<CBuildConfig>(t.doc.get());
         config->m_Name = name;
-        t.doc->m_BuildConfigs.GetConfigs().push_back(std::move(config));
+        t.doc->m_Content.m_BuildConfigs.GetConfigs().push_back(std::move(config));
     }
     std::string preselected;
     QTimer::singleShot(0, t.frame.get(), [&preselected] {
@@ -733,12 +733,12 @@ TEST(MainFrame, TheConfigurationDialogPreselectsTheLastChoice)
         dialog->Combo()->setCurrentIndex(2);
         dialog->accept();
     });
-    CBuildConfig *chosen = t.frame->SelectBuildConfiguration(t.doc->m_BuildConfigs, "RELEASE");
+    CBuildConfig *chosen = t.frame->SelectBuildConfiguration(t.doc->m_Content.m_BuildConfigs, "RELEASE");
     EXPECT_EQ(preselected, "Release");
-    EXPECT_EQ(chosen, t.doc->m_BuildConfigs.GetConfigs()[2].get());
+    EXPECT_EQ(chosen, t.doc->m_Content.m_BuildConfigs.GetConfigs()[2].get());
 
     QTimer::singleShot(0, t.frame.get(), [] { QApplication::activeModalWidget()->close(); });
-    EXPECT_EQ(t.frame->SelectBuildConfiguration(t.doc->m_BuildConfigs, ""), nullptr)
+    EXPECT_EQ(t.frame->SelectBuildConfiguration(t.doc->m_Content.m_BuildConfigs, ""), nullptr)
         << "a cancelled choice chooses nothing";
 }
 

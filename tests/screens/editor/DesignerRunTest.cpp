@@ -90,7 +90,7 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         CMainFrame *frame = mainFrame();
         ASSERT_NE(frame, nullptr);
         CDesignDoc &doc = frame->Document();
-        ASSERT_FALSE(doc.m_BeforeScreens.empty());
+        ASSERT_FALSE(doc.m_Content.m_BeforeScreens.empty());
         // Every edit field shares the document's one preferences object.
         editFieldsServed = dynamic_cast<pm::DesignerEditServices *>(&pm::editServices()) &&
                            pm::editServices().Preferences() == &doc.m_Preferences;
@@ -112,7 +112,7 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         });
         watch.start(20);
         // A page previews a screen as every page does: through the document.
-        doc.PreviewScreen(doc.m_BeforeScreens.front().get(), pm::screenController());
+        doc.PreviewScreen(doc.m_Content.m_BeforeScreens.front().get(), pm::screenController());
         watch.stop();
         frame->close();
     };

@@ -18,22 +18,27 @@ inline std::vector<std::string> warningsAndErrors(const std::vector<std::string>
     return result;
 }
 
-// A builder that keeps its lines, counts pumps and progress steps, and can be
-// told to report a cancel once it has pumped a given number of times.
-class RecordingBuilder final : public CSetupBuilderBase
+// The engine's tests' builder: it keeps its lines, counts pumps and progress
+// steps, and reports a cancel when told to, or once it has pumped a given
+// number of times. Its own build copy is open to the test (Context()).
+class RecordingBuilder : public CSetupBuilderBase
 {
 public:
     void AddLine(std::string_view line) override { lines.emplace_back(line); }
     void PumpMessages() override { ++pumps; }
-    bool IsCancelled() override { return cancelAfterPumps >= 0 && pumps > cancelAfterPumps; }
-    void StepProgress() override { ++steps; }
+    bool IsCancelled() override
+    {
+        return cancelled || (cancelAfterPumps >= 0 && pumps > cancelAfterPumps);
+    }
+    void StepProgress() override { ++progressSteps; }
 
     std::vector<std::string> messages() const { return warningsAndErrors(lines); }
 
     std::vector<std::string> lines;
     int pumps = 0;
-    int steps = 0;
+    int progressSteps = 0;
     int cancelAfterPumps = -1;
+    bool cancelled = false;
 };
 
 } // namespace pm::test
