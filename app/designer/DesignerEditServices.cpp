@@ -27,12 +27,12 @@ SpellingFiles DesignerEditServices::DictionaryFiles()
 
 const CSetupFileDataList &DesignerEditServices::Files(bool archive) const
 {
-    return archive ? m_document.m_ArchiveFiles : m_document.m_ExternalFiles;
+    return archive ? m_document.m_Content.m_ArchiveFiles : m_document.m_Content.m_ExternalFiles;
 }
 
 CPrimerFileList &DesignerEditServices::PrimerFiles()
 {
-    return m_document.m_ProjectData.m_PrimerFiles;
+    return m_document.m_Content.m_ProjectData.m_PrimerFiles;
 }
 
 CSetupFileData *DesignerEditServices::AddFileToList(bool archive, const std::string &path)
