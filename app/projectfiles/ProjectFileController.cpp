@@ -13,7 +13,6 @@
 #include "document/CDesignDoc.h"
 #include "document/SaveAsCurrentVersion.h"
 #include "project/shell/DesignApplication.h"
-#include "project/shell/FileListView.h"
 #include "project/shell/RecentFileList.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
@@ -105,16 +104,9 @@ bool ProjectFileController::createNewProject(bool useWizard)
 {
     if (!saveModified())
         return false;
-    for (int id : {FileListView::Archive, FileListView::External}) {
-        if (FileListView *view = m_doc.FindViewById(id))
-            view->DeleteAllRows();
-    }
+    // The lists follow the document's notification of the new contents.
     (void)m_doc.OnNewDocument();
     m_doc.SetModifiedFlag(false);
-    for (int id : {FileListView::Archive, FileListView::External}) {
-        if (FileListView *view = m_doc.FindViewById(id))
-            view->Refresh();
-    }
     emit documentReplaced();
     if (useWizard && m_window)
         emit projectWizardRequested();

@@ -14,7 +14,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -111,11 +110,6 @@ void CDesignView::OnInitialUpdate()
     }
     OnUpdate(0);
     UpdateProjectStatusText();
-    if (m_doc && m_doc->m_FirstUpdatePending) {
-        m_doc->m_FirstUpdatePending = 0;
-        // After the window is up, as a posted message would arrive.
-        QTimer::singleShot(0, this, [this] { emit firstUpdateDone(); });
-    }
 }
 
 void CDesignView::DeleteAllRows()
@@ -130,9 +124,14 @@ void CDesignView::OnDocumentChanged(unsigned changes)
     if (!m_initialised)
         return;
     const unsigned ownList = m_external ? pm::ExternalFilesChanged : pm::ArchiveFilesChanged;
+    // Replaced contents and another filter show other entries: the rows are
+    // filled and every file read again. An edited list is filled from what
+    // its entries already know.
     if ((changes & pm::ContentsReplaced) != 0 && m_rowsDropped)
         OnUpdate(0);
-    else if ((changes & (ownList | pm::FiltersChanged)) != 0)
+    else if ((changes & pm::FiltersChanged) != 0)
+        OnUpdate(0);
+    else if ((changes & ownList) != 0)
         OnUpdate(1);
     else if ((changes & (pm::ArchiveFilesChanged | pm::ExternalFilesChanged)) != 0)
         UpdateProjectStatusText();

@@ -96,15 +96,12 @@ signals:
     void projectStatusTextChanged(const QString &text);
     // The rows or the selection changed: the frame's item and selection panes.
     void rowsChanged();
-    // The first view's first update (once per run): the frame's start-up
-    // choice or unattended build follows.
-    void firstUpdateDone();
 
 private:
     void OnInitialUpdate();
-    // The document's change notification: a changed list or filter refills
-    // the rows; replaced contents (new project, undo step) fill them again
-    // and read the files.
+    // The document's change notification: a changed list refills the rows;
+    // another filter or replaced contents (new project, open, undo step) fill
+    // them again and read the files.
     void OnDocumentChanged(unsigned changes);
     void ShowWorkingDialog(bool show);
     void SetWorkingMessage(const QString &text);

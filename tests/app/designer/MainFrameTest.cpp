@@ -14,6 +14,7 @@
 #include "ui/common/interaction/ProgramIcon.h"
 #include "ui/common/interaction/QtUserInteraction.h"
 #include "ui/files/CDesignView.h"
+#include "ui/files/FileListModel.h"
 #include "builder/pipeline/CSetupBuilderGUI.h"
 #include "project/build/CBuildConfig.h"
 #include "document/CDesignDoc.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSet>
+#include <QSignalSpy>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QAbstractButton>
@@ -46,6 +48,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 
 namespace {
@@ -813,6 +816,59 @@ TEST(MainFrame, TheSampleShowsItsFilesAndBuildsItsSetup)
     EXPECT_FALSE(t.doc->IsModified()) << "the build works on its own copy";
     ASSERT_EQ(t.ui.openedDocuments.size(), 1u) << "the output folder opens after the build";
     EXPECT_TRUE(fs::exists(t.dir.file("project/Output/setup.exe"))) << "the setup is on disk";
+}
+
+// The lists follow the document's notification alone: a command that
+// changes what they show fills each of them once.
+TEST(MainFrame, EachListIsFilledOnceAfterAFilterOrUndoCommand)
+{
+    SampleFrame t;
+    CMainFrame &frame = *t.frame;
+    for (const char *name : {"Notes only", "Readme only"}) {
+        auto filter = std::make_unique<CPMRFilesFilter>();
+        filter->m_Name = name;
+        filter->m_Property = CPMRFilesFilter::Filename;
+        filter->m_Rule = CPMRFilesFilter::EqualTo;
+        filter->m_Criteria = std::string(name) == "Notes only" ? "NOTES.TXT" : "README.TXT";
+        t.doc->m_Filters.GetFilters().push_back(std::move(filter));
+    }
+    t.doc->m_CurrentFilter = "Notes only";
+    frame.FillFilterCombo();
+    // A snapshot without the first file, to go back and forth between.
+    t.doc->m_ArchiveFiles.erase(t.doc->m_ArchiveFiles.begin());
+    t.doc->CheckPoint();
+    t.doc->NotifyChanged(pm::ArchiveFilesChanged);
+
+    CDesignView *archive = frame.FileView(0);
+    CDesignView *external = frame.FileView(1);
+    QSignalSpy archiveRows(archive->GetModel(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy externalRows(external->GetModel(), &QAbstractItemModel::rowsInserted);
+    const struct
+    {
+        const char *what;
+        std::function<void()> command;
+        int rows;
+    } rows[] = {
+        {"the filter switched on", [&] { frame.action(pm::ID_FILTER_ON)->trigger(); }, 1},
+        {"another filter chosen while it is on",
+         [&] {
+             frame.FilterCombo()->setCurrentIndex(1);
+             emit frame.FilterCombo()->activated(1);
+         },
+         0},
+        {"the filter switched off", [&] { frame.action(pm::ID_FILTER_ON)->trigger(); }, 2},
+        {"undo", [&] { frame.action(pm::ID_EDIT_UNDO)->trigger(); }, 3},
+        {"redo", [&] { frame.action(pm::ID_EDIT_REDO)->trigger(); }, 2},
+    };
+    for (const auto &row : rows) {
+        archiveRows.clear();
+        externalRows.clear();
+        row.command();
+        QApplication::processEvents();
+        EXPECT_EQ(archive->GetRowCount(), row.rows) << row.what;
+        EXPECT_EQ(archiveRows.count(), row.rows) << row.what << ": one row inserted for each shown";
+        EXPECT_EQ(externalRows.count(), external->GetRowCount()) << row.what;
+    }
 }
 
 TEST(MainFrame, TheMainWindowWithTheSampleLooksAsBefore)
