@@ -67,11 +67,11 @@ void fill(CDesignDoc &doc)
     std::mt19937 random(20240101);
     doc.m_Preferences.m_SaveFileTimeStatInfo = 1;
     doc.m_Preferences.m_SaveFileVersionInfo = 1;
-    doc.m_BuildConfigs.AddConfig("Release", doc.m_BuildConfigs.FindConfig("Default"));
+    doc.m_Content.m_BuildConfigs.AddConfig("Release", doc.m_Content.m_BuildConfigs.FindConfig("Default"));
     for (int i = 0; i < 3; ++i) {
         auto package = std::make_unique<CPMRPackage>();
         package->m_ID = "Package" + std::to_string(i + 1);
-        doc.m_Packages.push_back(std::move(package));
+        doc.m_Content.m_Packages.push_back(std::move(package));
     }
     for (int i = 0; i < 20000; ++i) {
         auto entry = std::make_unique<CSetupFileData>();
@@ -83,18 +83,18 @@ void fill(CDesignDoc &doc)
         entry->m_TmModify = 1700000000 + i;
         entry->m_BuildConfigs = {i % 2 ? "Release" : "All"};
         entry->m_Package = "Package" + std::to_string(i % 3 + 1);
-        doc.m_ArchiveFiles.push_back(std::move(entry));
+        doc.m_Content.m_ArchiveFiles.push_back(std::move(entry));
     }
     if (const CPMRLanguageMap *german = doc.m_LanguageMapManager.FindMap(7, CSecondaryIds{1})) {
         auto copy = std::make_unique<CPMRLanguageMap>();
         CopyLanguageMap(german, copy.get());
-        doc.m_Languages.push_back(std::move(copy));
+        doc.m_Content.m_Languages.push_back(std::move(copy));
     }
     const int types[] = {100, 105, 110, 115, 120, 125, 135, 140, 145, 150, 160, 165};
-    while (doc.m_BeforeScreens.size() + doc.m_AfterScreens.size() < 60) {
+    while (doc.m_Content.m_BeforeScreens.size() + doc.m_Content.m_AfterScreens.size() < 60) {
         auto screen = CreateScreenOfType(types[random() % std::size(types)], 0);
-        screen->m_Name = "Screen " + std::to_string(doc.m_BeforeScreens.size() + doc.m_AfterScreens.size());
-        (doc.m_BeforeScreens.size() < 40 ? doc.m_BeforeScreens : doc.m_AfterScreens)
+        screen->m_Name = "Screen " + std::to_string(doc.m_Content.m_BeforeScreens.size() + doc.m_Content.m_AfterScreens.size());
+        (doc.m_Content.m_BeforeScreens.size() < 40 ? doc.m_Content.m_BeforeScreens : doc.m_Content.m_AfterScreens)
             .push_back(std::move(screen));
     }
     doc.SyncLanguages();
@@ -105,18 +105,18 @@ void fill(CDesignDoc &doc)
 void saveWithoutFlush(CDesignDoc &doc, const std::string &path)
 {
     CPMRDocSerializeData data;
-    data.m_archiveFiles = &doc.m_ArchiveFiles;
-    data.m_externalFiles = &doc.m_ExternalFiles;
-    data.m_beforeScreens = &doc.m_BeforeScreens;
-    data.m_duringScreens = &doc.m_DuringInstScreenData;
-    data.m_afterScreens = &doc.m_AfterScreens;
-    data.m_packages = &doc.m_Packages;
-    data.m_uninstallData = &doc.m_UninstallData;
-    data.m_projectData = &doc.m_ProjectData;
-    data.m_languages = &doc.m_Languages;
-    data.m_sessionVars = &doc.m_SessionVars;
-    data.m_buildConfigs = &doc.m_BuildConfigs;
-    data.m_globalIncludes = &doc.m_GlobalIncludes;
+    data.m_archiveFiles = &doc.m_Content.m_ArchiveFiles;
+    data.m_externalFiles = &doc.m_Content.m_ExternalFiles;
+    data.m_beforeScreens = &doc.m_Content.m_BeforeScreens;
+    data.m_duringScreens = &doc.m_Content.m_DuringInstScreenData;
+    data.m_afterScreens = &doc.m_Content.m_AfterScreens;
+    data.m_packages = &doc.m_Content.m_Packages;
+    data.m_uninstallData = &doc.m_Content.m_UninstallData;
+    data.m_projectData = &doc.m_Content.m_ProjectData;
+    data.m_languages = &doc.m_Content.m_Languages;
+    data.m_sessionVars = &doc.m_Content.m_SessionVars;
+    data.m_buildConfigs = &doc.m_Content.m_BuildConfigs;
+    data.m_globalIncludes = &doc.m_Content.m_GlobalIncludes;
     data.m_fileOptions = {true, true};
     CPMRXMLDocumentSerializer serializer;
     serializer.SetData(&data);

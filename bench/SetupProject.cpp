@@ -54,7 +54,7 @@ int main(int argc, char **argv)
         entry->m_Dest = folder == "." ? "%AppFolder%" : "%AppFolder%\\" + folder;
         entry->m_Size = fs::file_size(file);
         entry->m_Compress = 1;
-        document.m_ArchiveFiles.push_back(std::move(entry));
+        document.m_Content.m_ArchiveFiles.push_back(std::move(entry));
     }
 
     struct Config
@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     constexpr int Dictionary16MB = 24;
     constexpr int WordSize = 32;
     for (const Config &c : {Config{"L2x8", 3, 8}, Config{"L1x2", 1, 2}, Config{"L1x1", 1, 1}}) {
-        CBuildConfig *config = document.m_BuildConfigs.AddConfig(c.name);
+        CBuildConfig *config = document.m_Content.m_BuildConfigs.AddConfig(c.name);
         if (config == nullptr) {
             std::fprintf(stderr, "configuration %s could not be added\n", c.name);
             return 1;

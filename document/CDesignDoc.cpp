@@ -1,7 +1,6 @@
 #include "document/CDesignDoc.h"
 
 #include "project/storage/AutosaveCopies.h"
-#include "document/CPMRDocSerializeData.h"
 #include "document/CPMRXMLDocumentSerializer.h"
 #include "project/storage/DocumentPaths.h"
 #include "project/storage/ScreenFiles.h"
@@ -87,20 +86,6 @@ void appendUnique(std::vector<std::string> &list, const std::string &text)
     list.push_back(text);
 }
 
-template <class List>
-void renameInLists(List &list, std::string_view oldName, std::string_view newName)
-{
-    for (auto &item : list)
-        CBuildConfigManager::RenameConfigInList(oldName, newName, item->m_BuildConfigs);
-}
-
-template <class List>
-void removeFromLists(List &list, std::string_view name)
-{
-    for (auto &item : list)
-        CBuildConfigManager::RemoveNameFromList(name, item->m_BuildConfigs);
-}
-
 // The designer's folders as this document's folder manager has them.
 CPreferences::Folders preferenceFolders(const CDirectoryManager &folders)
 {
@@ -145,7 +130,7 @@ CDesignDoc::CDesignDoc(const Environment &environment)
     m_Themes.SetFolderPicker(environment.folderPicker);
     m_Themes.LoadThemes(themeFolders);
 
-    m_SessionVars.m_DefaultsFile = m_folders.GetFilePath(DefaultSessionVarsFile);
+    m_Content.m_SessionVars.m_DefaultsFile = m_folders.GetFilePath(DefaultSessionVarsFile);
 
     if (!m_LanguageMapManager.LoadMapFile(m_folders.GetFilePath(LanguageMapFile))) {
         pm::userInteraction().showMessage(m_LanguageMapManager.GetLastError(),
@@ -227,22 +212,11 @@ void CDesignDoc::DeleteContents()
     pm::SettingsProfile &profile = m_app.Profile();
     profile.WriteProfileString("Preferences", "CurrentFilter", m_CurrentFilter);
     profile.WriteProfileInt("Preferences", "FilterOn", m_FilterOn);
-    m_ArchiveFiles.clear();
-    m_ExternalFiles.clear();
-    m_ProjectData.SetDefaults();
-    m_BeforeScreens.clear();
-    m_AfterScreens.clear();
-    m_Packages.clear();
-    m_UninstallData.ClearLists();
-    m_SessionVars.DeleteAll();
-    m_GlobalIncludes.RemoveAll();
-    m_BuildConfigs.DeleteAllConfigs();
-    m_Languages.clear();
+    m_Content.Clear();
     m_Fonts.RemoveAll();
     m_Constants.DeleteAll();
     m_Images.RemoveAll();
     m_Building = 0;
-    m_DuringInstScreenData.Reset();
 }
 
 bool CDesignDoc::OnNewDocument()
@@ -287,15 +261,15 @@ void CDesignDoc::InitNewProject()
         // The configuration takes the designer's defaults from this document.
         auto config = std::make_unique<CBuildConfig>(this);
         config->m_Name = "Default";
-        m_BuildConfigs.GetConfigs().push_back(std::move(config));
-        m_UninstallData.SetDefaults();
-        m_SessionVars.LoadVariablesFile();
-        m_SessionVars.InitBuiltInValues();
-        m_GlobalIncludes.AddAutomaticIncludes();
+        m_Content.m_BuildConfigs.GetConfigs().push_back(std::move(config));
+        m_Content.m_UninstallData.SetDefaults();
+        m_Content.m_SessionVars.LoadVariablesFile();
+        m_Content.m_SessionVars.InitBuiltInValues();
+        m_Content.m_GlobalIncludes.AddAutomaticIncludes();
         AddDefaultScreens();
         // New screens wear the project's theme.
         ForEachScreen([this](CPMRScreenBase &screen) { m_Themes.ApplyTheme(&screen, nullptr); });
-        m_ActionTemplates.LoadPluginActions(m_ProjectData.m_ActionPlugins, m_Plugins);
+        m_ActionTemplates.LoadPluginActions(m_Content.m_ProjectData.m_ActionPlugins, m_Plugins);
         SetNewProjectInfo();
     }
     // The new project is the first snapshot.
@@ -308,7 +282,7 @@ void CDesignDoc::InitNewProject()
 
 void CDesignDoc::SetDefaultLanguages()
 {
-    m_Languages.clear();
+    m_Content.m_Languages.clear();
     m_Preferences.Load();
     for (const auto &map : m_LanguageMapManager.GetMaps()) {
         bool wanted = false;
@@ -319,14 +293,14 @@ void CDesignDoc::SetDefaultLanguages()
         auto copy = std::make_unique<CPMRLanguageMap>();
         CopyLanguageMap(map.get(), copy.get());
         copy->m_default = map->m_name == m_Preferences.m_DefaultLang ? 1 : 0;
-        m_Languages.push_back(std::move(copy));
+        m_Content.m_Languages.push_back(std::move(copy));
     }
 }
 
 void CDesignDoc::SetNewProjectInfo()
 {
     pm::SettingsProfile &profile = m_app.Profile();
-    CProjectData &p = m_ProjectData;
+    CProjectData &p = m_Content.m_ProjectData;
     p.m_ProjFileDesc = "New Project";
     p.m_ProjFileAuthor = profile.GetProfileString("Preferences", "LastAuthor", "");
     p.m_ProjFileCompany = profile.GetProfileString("Preferences", "LastCompany", "");
@@ -341,7 +315,7 @@ void CDesignDoc::SetNewProjectInfo()
 
 void CDesignDoc::EnsureProjectLanguages()
 {
-    if (m_Languages.empty()) {
+    if (m_Content.m_Languages.empty()) {
         const CPMRLanguageMap *english = m_LanguageMapManager.FindMap(9, CSecondaryIds{1});
         if (!english) {
             pm::userInteraction().showMessage(
@@ -353,14 +327,14 @@ void CDesignDoc::EnsureProjectLanguages()
         auto copy = std::make_unique<CPMRLanguageMap>();
         CopyLanguageMap(english, copy.get());
         copy->m_default = 1;
-        m_Languages.push_back(std::move(copy));
+        m_Content.m_Languages.push_back(std::move(copy));
     }
     bool hasDefault = false;
-    for (const auto &language : m_Languages)
+    for (const auto &language : m_Content.m_Languages)
         hasDefault = hasDefault || language->m_default != 0;
     if (!hasDefault)
-        m_Languages.front()->m_default = 1;
-    for (auto &language : m_Languages) {
+        m_Content.m_Languages.front()->m_default = 1;
+    for (auto &language : m_Content.m_Languages) {
         if (const CPMRLanguageMap *installed =
                 m_LanguageMapManager.FindMap(language->m_primary, language->m_secondary)) {
             const std::int32_t isDefault = language->m_default;
@@ -372,16 +346,12 @@ void CDesignDoc::EnsureProjectLanguages()
 
 void CDesignDoc::SyncLanguages()
 {
-    for (CPMRScreenList *list : {&m_BeforeScreens, &m_AfterScreens, &m_DuringInstScreenData.m_Screens,
-                                 &m_UninstallData.m_BeforeScreens, &m_UninstallData.m_AfterScreens,
-                                 &m_UninstallData.m_DuringInstScreenData.m_Screens}) {
-        for (auto &screen : *list) {
-            screen->SyncLanguages(&m_Languages);
-            screen->AddItemMessages();
-        }
-    }
-    for (auto &package : m_Packages)
-        package->SyncLanguages(m_Languages, m_LanguageMapManager);
+    m_Content.ForEachScreen([this](CPMRScreenBase &screen) {
+        screen.SyncLanguages(&m_Content.m_Languages);
+        screen.AddItemMessages();
+    });
+    for (auto &package : m_Content.m_Packages)
+        package->SyncLanguages(m_Content.m_Languages, m_LanguageMapManager);
 }
 
 void CDesignDoc::CheckLuaConversion()
@@ -403,18 +373,7 @@ void CDesignDoc::Serialize(pm::Archive &ar)
 {
     if (ar.isStoring()) {
         ar << std::int32_t(kFormatNumber) << std::int32_t(kRevision) << kProductName;
-        ar.writeObjectList(m_ArchiveFiles);
-        ar.writeObjectList(m_ExternalFiles);
-        ar.writeObjectList(m_BeforeScreens);
-        m_DuringInstScreenData.Serialize(ar);
-        ar.writeObjectList(m_AfterScreens);
-        ar.writeObjectList(m_Packages);
-        m_SessionVars.Serialize(ar);
-        m_BuildConfigs.Serialize(ar);
-        m_UninstallData.Serialize(ar);
-        m_ProjectData.Serialize(ar);
-        m_GlobalIncludes.Serialize(ar);
-        ar.writeObjectList(m_Languages);
+        m_Content.Serialize(ar);
         return;
     }
     std::int32_t format = 0, revision = 0;
@@ -432,18 +391,7 @@ void CDesignDoc::Serialize(pm::Archive &ar)
         ar.fail(pm::ArchiveBadSchema, "Unrecognized project file version.");
         return;
     }
-    ar.readObjectList(m_ArchiveFiles);
-    ar.readObjectList(m_ExternalFiles);
-    ar.readObjectList(m_BeforeScreens);
-    m_DuringInstScreenData.Serialize(ar);
-    ar.readObjectList(m_AfterScreens);
-    ar.readObjectList(m_Packages);
-    m_SessionVars.Serialize(ar);
-    m_BuildConfigs.Serialize(ar);
-    m_UninstallData.Serialize(ar);
-    m_ProjectData.Serialize(ar);
-    m_GlobalIncludes.Serialize(ar);
-    ar.readObjectList(m_Languages);
+    m_Content.Serialize(ar);
 }
 
 void CDesignDoc::ApplyProjectTheme()
@@ -454,13 +402,13 @@ void CDesignDoc::ApplyProjectTheme()
 pm::Status CDesignDoc::RestoreSnapshot(pm::MemoryFile &snapshot)
 {
     // Neither is part of the binary image: an undo step keeps them as they are.
-    const std::int32_t privilegeLevel = m_ProjectData.m_UserPrivilegeLevel;
-    std::vector<std::string> runtimeModules = m_ProjectData.m_RuntimeModules;
-    const std::uint8_t uninstallLogDetail = m_UninstallData.m_LFActionDetailLevel;
+    const std::int32_t privilegeLevel = m_Content.m_ProjectData.m_UserPrivilegeLevel;
+    std::vector<std::string> runtimeModules = m_Content.m_ProjectData.m_RuntimeModules;
+    const std::uint8_t uninstallLogDetail = m_Content.m_UninstallData.m_LFActionDetailLevel;
     pm::Status status = CUndo::RestoreSnapshot(snapshot);
-    m_ProjectData.m_UserPrivilegeLevel = privilegeLevel;
-    m_ProjectData.m_RuntimeModules = std::move(runtimeModules);
-    m_UninstallData.m_LFActionDetailLevel = uninstallLogDetail;
+    m_Content.m_ProjectData.m_UserPrivilegeLevel = privilegeLevel;
+    m_Content.m_ProjectData.m_RuntimeModules = std::move(runtimeModules);
+    m_Content.m_UninstallData.m_LFActionDetailLevel = uninstallLogDetail;
     m_changes.notify(pm::ContentsReplaced);
     return status;
 }
@@ -468,22 +416,12 @@ pm::Status CDesignDoc::RestoreSnapshot(pm::MemoryFile &snapshot)
 // ---------------------------------------------------------------------------
 // Files
 
-void CDesignDoc::fillSerializeData(CPMRDocSerializeData &data)
+pm::ProjectContent::XmlOptions CDesignDoc::xmlOptions() const
 {
-    data.m_archiveFiles = &m_ArchiveFiles;
-    data.m_duringScreens = &m_DuringInstScreenData;
-    data.m_externalFiles = &m_ExternalFiles;
-    data.m_beforeScreens = &m_BeforeScreens;
-    data.m_afterScreens = &m_AfterScreens;
-    data.m_packages = &m_Packages;
-    data.m_uninstallData = &m_UninstallData;
-    data.m_projectData = &m_ProjectData;
-    data.m_languages = &m_Languages;
-    data.m_sessionVars = &m_SessionVars;
-    data.m_buildConfigs = &m_BuildConfigs;
-    data.m_globalIncludes = &m_GlobalIncludes;
-    data.m_fileOptions = CSetupFileData::OptionsFrom(m_Preferences);
-    data.m_installedPlugins = &m_Plugins;
+    pm::ProjectContent::XmlOptions options;
+    options.files = CSetupFileData::OptionsFrom(m_Preferences);
+    options.installedPlugins = &m_Plugins;
+    return options;
 }
 
 bool CDesignDoc::OnOpenDocument(std::string_view path)
@@ -523,7 +461,7 @@ bool CDesignDoc::OnOpenDocument(std::string_view path)
             m_app.SetStatusText("Ready");
             InitNewProject();
         }
-        m_SessionVars.InitBuiltInValues();
+        m_Content.m_SessionVars.InitBuiltInValues();
         if (result) {
             m_pathName = path;
             m_app.AddToRecentFileList(path);
@@ -531,7 +469,7 @@ bool CDesignDoc::OnOpenDocument(std::string_view path)
             m_pathName.clear();
         }
         m_Themes.UpdateScreenThemes(true, {});
-        m_ActionTemplates.LoadPluginActions(m_ProjectData.m_ActionPlugins, m_Plugins);
+        m_ActionTemplates.LoadPluginActions(m_Content.m_ProjectData.m_ActionPlugins, m_Plugins);
         EnsureProjectLanguages();
         SyncLanguages();
     }
@@ -550,10 +488,8 @@ bool CDesignDoc::OnOpenDocument(std::string_view path)
 
 bool CDesignDoc::ReadProjectFile(std::string_view path)
 {
-    CPMRDocSerializeData data;
-    fillSerializeData(data);
     CPMRXMLDocumentSerializer serializer;
-    serializer.SetData(&data);
+    serializer.SetData(&m_Content, xmlOptions());
     const bool ok = serializer.LoadFromFile(path);
     if (!ok) {
         std::string text = serializer.GetErrorText();
@@ -577,9 +513,9 @@ bool CDesignDoc::ReadProjectFile(std::string_view path)
             showError(text, "Error Loading Document");
         }
     } else {
-        if (serializer.GetProductVersion() == "7.0.0.0" && m_ProjectData.m_LFActionDetailLevel == 0)
-            m_ProjectData.m_LFActionDetailLevel = 1;
-        if (CompareVersionStrings(m_ProjectData.m_ProjFileSavedVer, "7.0.2.0") <= 0)
+        if (serializer.GetProductVersion() == "7.0.0.0" && m_Content.m_ProjectData.m_LFActionDetailLevel == 0)
+            m_Content.m_ProjectData.m_LFActionDetailLevel = 1;
+        if (CompareVersionStrings(m_Content.m_ProjectData.m_ProjFileSavedVer, "7.0.2.0") <= 0)
             UpdateCancelScripts();
     }
     m_modified = false;
@@ -588,29 +524,21 @@ bool CDesignDoc::ReadProjectFile(std::string_view path)
 
 void CDesignDoc::UpdateCancelScripts()
 {
-    for (CPMRScreenList *list : {&m_BeforeScreens, &m_DuringInstScreenData.m_Screens, &m_AfterScreens,
-                                 &m_UninstallData.m_BeforeScreens,
-                                 &m_UninstallData.m_DuringInstScreenData.m_Screens,
-                                 &m_UninstallData.m_AfterScreens}) {
-        for (auto &screen : *list)
-            UpgradeExitCalls(*screen);
-    }
+    m_Content.ForEachScreen([](CPMRScreenBase &screen) { UpgradeExitCalls(screen); });
 }
 
 bool CDesignDoc::OnSaveDocument(std::string_view path)
 {
     // The save helper replaces the file whatever its permissions: a read-only
     // project is saved like any other.
-    m_ProjectData.m_ProjFileSavedVer = m_ProgramVersion;
+    m_Content.m_ProjectData.m_ProjFileSavedVer = m_ProgramVersion;
     return SaveProjectFile(path, true);
 }
 
 bool CDesignDoc::SaveProjectFile(std::string_view path, bool resetModified)
 {
-    CPMRDocSerializeData data;
-    fillSerializeData(data);
     CPMRXMLDocumentSerializer serializer;
-    serializer.SetData(&data);
+    serializer.SetData(&m_Content, xmlOptions());
     if (!serializer.SaveToFile(path)) {
         showError(serializer.GetErrorText(), "Error Saving Document");
         return false;
@@ -622,10 +550,8 @@ bool CDesignDoc::SaveProjectFile(std::string_view path, bool resetModified)
 
 bool CDesignDoc::WriteProjectFile(std::string_view path)
 {
-    CPMRDocSerializeData data;
-    fillSerializeData(data);
     CPMRXMLDocumentSerializer serializer;
-    serializer.SetData(&data);
+    serializer.SetData(&m_Content, xmlOptions());
     return serializer.SaveToFile(path);
 }
 
@@ -679,17 +605,13 @@ bool CDesignDoc::Autosave()
 
 bool CDesignDoc::LoadScreenFile(CPMRScreenList *list, std::string_view path, int whileInstallingMode)
 {
-    return ::LoadScreenFile(list, path, whileInstallingMode, &m_Languages);
+    return ::LoadScreenFile(list, path, whileInstallingMode, &m_Content.m_Languages);
 }
 
 void CDesignDoc::AddDefaultScreens()
 {
     ::AddDefaultScreens(m_folders.GetFilePath(DefaultScreensFile), m_folders.GetFolderPath(ScreensFolder),
-                        {&m_BeforeScreens, &m_DuringInstScreenData.m_Screens, &m_AfterScreens,
-                         &m_UninstallData.m_BeforeScreens,
-                         &m_UninstallData.m_DuringInstScreenData.m_Screens,
-                         &m_UninstallData.m_AfterScreens},
-                        &m_Languages);
+                        m_Content.ScreenLists(), &m_Content.m_Languages);
 }
 
 void CDesignDoc::PreviewScreen(const CPMRScreenBase *screen, CScreenController &controller)
@@ -745,7 +667,7 @@ pm::FileListView *CDesignDoc::FindViewById(int viewId) const
 void CDesignDoc::GetFileStatistics(double &files, double &folderRefs, double &totalSize) const
 {
     files = folderRefs = totalSize = 0;
-    for (const CSetupFileDataList *list : {&m_ArchiveFiles, &m_ExternalFiles}) {
+    for (const CSetupFileDataList *list : {&m_Content.m_ArchiveFiles, &m_Content.m_ExternalFiles}) {
         for (const auto &entry : *list) {
             if (entry->m_FldRef) {
                 folderRefs += 1;
@@ -760,7 +682,7 @@ void CDesignDoc::GetFileStatistics(double &files, double &folderRefs, double &to
 std::uint64_t CDesignDoc::GetTotalFileSize() const
 {
     std::uint64_t total = 0;
-    for (const CSetupFileDataList *list : {&m_ArchiveFiles, &m_ExternalFiles})
+    for (const CSetupFileDataList *list : {&m_Content.m_ArchiveFiles, &m_Content.m_ExternalFiles})
         for (const auto &entry : *list)
             total += entry->m_Size;
     return total;
@@ -768,7 +690,7 @@ std::uint64_t CDesignDoc::GetTotalFileSize() const
 
 void CDesignDoc::GetDestinationFolderList(std::vector<std::string> &list) const
 {
-    for (const CSetupFileDataList *files : {&m_ArchiveFiles, &m_ExternalFiles})
+    for (const CSetupFileDataList *files : {&m_Content.m_ArchiveFiles, &m_Content.m_ExternalFiles})
         for (const auto &entry : *files)
             appendUnique(list, entry->m_Dest);
     for (const char *folder : kBuiltInFolders)
@@ -777,20 +699,20 @@ void CDesignDoc::GetDestinationFolderList(std::vector<std::string> &list) const
 
 void CDesignDoc::GetFileDescriptions(std::vector<std::string> &list) const
 {
-    for (const CSetupFileDataList *files : {&m_ArchiveFiles, &m_ExternalFiles})
+    for (const CSetupFileDataList *files : {&m_Content.m_ArchiveFiles, &m_Content.m_ExternalFiles})
         for (const auto &entry : *files)
             appendUnique(list, entry->m_Desc);
 }
 
 void CDesignDoc::GetFileDestinationPaths(std::vector<std::string> &list, bool archive) const
 {
-    for (const auto &entry : archive ? m_ArchiveFiles : m_ExternalFiles)
+    for (const auto &entry : archive ? m_Content.m_ArchiveFiles : m_Content.m_ExternalFiles)
         appendUnique(list, entry->m_Dest + "\\" + entry->m_FileName);
 }
 
 std::string CDesignDoc::GetBaseFolder(int which) const
 {
-    return which == 1 ? m_ProjectData.m_BaseFolderExternal : m_ProjectData.m_BaseFolderArchive;
+    return which == 1 ? m_Content.m_ProjectData.m_BaseFolderExternal : m_Content.m_ProjectData.m_BaseFolderArchive;
 }
 
 bool CDesignDoc::PassesCurrentFilter(const CSetupFileData &entry) const
@@ -801,7 +723,7 @@ bool CDesignDoc::PassesCurrentFilter(const CSetupFileData &entry) const
 
 CPMRLanguageMap *CDesignDoc::GetDefaultLanguage() const
 {
-    for (const auto &language : m_Languages) {
+    for (const auto &language : m_Content.m_Languages) {
         if (language->m_default)
             return language.get();
     }
@@ -810,7 +732,7 @@ CPMRLanguageMap *CDesignDoc::GetDefaultLanguage() const
 
 void CDesignDoc::AddSessionVariableNames(std::vector<std::string> &list) const
 {
-    for (const auto &variable : m_SessionVars.GetVariables())
+    for (const auto &variable : m_Content.m_SessionVars.GetVariables())
         list.push_back(variable->m_name);
 }
 
@@ -894,10 +816,10 @@ void CDesignDoc::FillDesignTimeConstants()
 void CDesignDoc::LoadDesignTimeConstants(const CBuildConfig *config)
 {
     pm::DesignTimeSources sources;
-    sources.configurations = &m_BuildConfigs;
+    sources.configurations = &m_Content.m_BuildConfigs;
     sources.currentConfigName = m_CurrentBuildConfig;
     sources.projectPath = m_pathName;
-    sources.sessionVariables = &m_SessionVars;
+    sources.sessionVariables = &m_Content.m_SessionVars;
     sources.clock = &m_clock;
     sources.programFolder = m_ProgramFolder;
     pm::FillDesignTimeConstants(m_Constants, config, sources);
@@ -914,22 +836,12 @@ bool CDesignDoc::ReadFileVersionInfo(CSetupFileData &entry)
 
 void CDesignDoc::RenameBuildConfiguration(std::string_view oldName, std::string_view newName)
 {
-    renameInLists(m_ArchiveFiles, oldName, newName);
-    renameInLists(m_ExternalFiles, oldName, newName);
-    renameInLists(m_ProjectData.m_PrimerFiles, oldName, newName);
-    renameInLists(m_GlobalIncludes.GetFiles(), oldName, newName);
-    renameInLists(m_ProjectData.m_DependencyModules, oldName, newName);
-    renameInLists(m_ProjectData.m_ActionPlugins, oldName, newName);
+    m_Content.RenameBuildConfiguration(oldName, newName);
 }
 
 void CDesignDoc::RemoveBuildConfiguration(std::string_view name)
 {
-    removeFromLists(m_ArchiveFiles, name);
-    removeFromLists(m_ExternalFiles, name);
-    removeFromLists(m_ProjectData.m_PrimerFiles, name);
-    removeFromLists(m_GlobalIncludes.GetFiles(), name);
-    removeFromLists(m_ProjectData.m_DependencyModules, name);
-    removeFromLists(m_ProjectData.m_ActionPlugins, name);
+    m_Content.RemoveBuildConfiguration(name);
 }
 
 // ---------------------------------------------------------------------------
@@ -938,7 +850,7 @@ void CDesignDoc::RemoveBuildConfiguration(std::string_view name)
 std::vector<pm::PackageView *> CDesignDoc::Packages()
 {
     std::vector<pm::PackageView *> views;
-    for (auto &package : m_Packages)
+    for (auto &package : m_Content.m_Packages)
         views.push_back(package.get());
     return views;
 }
@@ -950,31 +862,18 @@ std::string CDesignDoc::GetThemeFilePath(std::string_view imageName, int overrid
 
 const CPMRScreenList *CDesignDoc::GetScreens(ScreenPhase phase) const
 {
-    switch (phase) {
-    case ScreenPhase::BeforeInstalling: return &m_BeforeScreens;
-    case ScreenPhase::WhileInstalling: return &m_DuringInstScreenData.m_Screens;
-    case ScreenPhase::AfterInstalling: return &m_AfterScreens;
-    case ScreenPhase::BeforeUninstalling: return &m_UninstallData.m_BeforeScreens;
-    case ScreenPhase::WhileUninstalling: return &m_UninstallData.m_DuringInstScreenData.m_Screens;
-    case ScreenPhase::AfterUninstalling: return &m_UninstallData.m_AfterScreens;
-    }
-    return nullptr;
+    return &m_Content.Screens(phase);
 }
 
 std::vector<pm::DependencyModuleScripts> CDesignDoc::GetDependencyModules() const
 {
     std::vector<pm::DependencyModuleScripts> modules;
-    for (const auto &module : m_ProjectData.m_DependencyModules)
+    for (const auto &module : m_Content.m_ProjectData.m_DependencyModules)
         modules.push_back({module->m_Name, module->m_DetectScript, module->m_InstallScript});
     return modules;
 }
 
 void CDesignDoc::ForEachScreen(const std::function<void(CPMRScreenBase &)> &visit)
 {
-    for (CPMRScreenList *list : {&m_BeforeScreens, &m_AfterScreens, &m_DuringInstScreenData.m_Screens,
-                                 &m_UninstallData.m_BeforeScreens, &m_UninstallData.m_AfterScreens,
-                                 &m_UninstallData.m_DuringInstScreenData.m_Screens}) {
-        for (auto &screen : *list)
-            visit(*screen);
-    }
+    m_Content.ForEachScreen(visit);
 }

@@ -13,7 +13,7 @@
 #include "project/resources/CImageInfoList.h"
 #include "project/resources/CPMR7RuntimeModuleManager.h"
 #include "project/resources/CPMRThemeManager.h"
-#include "document/CProjectData.h"
+#include "document/ProjectContent.h"
 #include "project/settings/CUninstallData.h"
 #include "project/shell/HelpTopicDisplayer.h"
 #include "project/shell/ProjectImportManager.h"
@@ -161,7 +161,7 @@ public:
     void NotifyChanged(unsigned changes) { m_changes.notify(changes); }
 
     // --- pm::ScreenProjectServices
-    pm::SessionVariables *DesignVariables() override { return &m_SessionVars; }
+    pm::SessionVariables *DesignVariables() override { return &m_Content.m_SessionVars; }
     int IsBuilding() const override { return m_Building; }
     // The Build command sets the flag before a build; Stop Build clears it.
     void SetBuilding(int building);
@@ -173,7 +173,10 @@ public:
     const std::string &ProgramFolder() const { return m_ProgramFolder; }
     // The program's folders (the user folder keeps what belongs to no project).
     const CDirectoryManager &Folders() const { return m_folders; }
-    std::uint8_t UserProfile() const override { return m_ProjectData.m_UserProfile; }
+    std::uint8_t UserProfile() const override
+    {
+        return m_Content.m_ProjectData.m_UserProfile;
+    }
     std::vector<pm::PackageView *> Packages() override;
     std::string GetThemeFilePath(std::string_view imageName, int overrideProjTheme) override;
     std::string TempFilesFolder() const override { return m_Preferences.m_TempFilesFolder; }
@@ -189,30 +192,34 @@ public:
 
     // --- pm::LuaConversionProject
     std::string GetPathName() const override { return m_pathName; }
-    const CBWEventList &GetProjectEvents() const override { return m_ProjectData.m_Events; }
-    const CBWEventList &GetUninstallEvents() const override { return m_UninstallData.m_Events; }
+    const CBWEventList &GetProjectEvents() const override
+    {
+        return m_Content.m_ProjectData.m_Events;
+    }
+    const CBWEventList &GetUninstallEvents() const override
+    {
+        return m_Content.m_UninstallData.m_Events;
+    }
     const CPMRScreenList *GetScreens(ScreenPhase phase) const override;
     std::vector<pm::DependencyModuleScripts> GetDependencyModules() const override;
-    const CActionPluginList &GetActionPlugins() const override { return m_ProjectData.m_ActionPlugins; }
+    const CActionPluginList &GetActionPlugins() const override
+    {
+        return m_Content.m_ProjectData.m_ActionPlugins;
+    }
 
     // --- pm::ThemedProject
-    std::string GetProjectTheme() const override { return m_ProjectData.m_ProjectTheme; }
-    void SetProjectTheme(const std::string &name) override { m_ProjectData.m_ProjectTheme = name; }
+    std::string GetProjectTheme() const override
+    {
+        return m_Content.m_ProjectData.m_ProjectTheme;
+    }
+    void SetProjectTheme(const std::string &name) override
+    {
+        m_Content.m_ProjectData.m_ProjectTheme = name;
+    }
     void ForEachScreen(const std::function<void(CPMRScreenBase &)> &visit) override;
 
     // The project.
-    CSetupFileDataList m_ArchiveFiles;
-    CSetupFileDataList m_ExternalFiles;
-    CProjectData m_ProjectData;
-    CPMRScreenList m_BeforeScreens;
-    CDuringInstallingScreenData m_DuringInstScreenData;
-    CPMRScreenList m_AfterScreens;
-    CPMRPackageList m_Packages;
-    CUninstallData m_UninstallData;
-    CDTSessionVarMgr m_SessionVars;
-    CGlobalIncludeLuaFileList m_GlobalIncludes;
-    CBuildConfigManager m_BuildConfigs;
-    CPMRLanguageMapList m_Languages;
+    pm::ProjectContent m_Content;
     CFontManager m_Fonts;
     CImageInfoList m_Images;
     // The data folder's content and the designer's settings.
@@ -252,7 +259,8 @@ protected:
 private:
     void initSystemPaths();
     void loadFilters();
-    void fillSerializeData(class CPMRDocSerializeData &data);
+    // What the project file's sections take from the designer.
+    pm::ProjectContent::XmlOptions xmlOptions() const;
     void showError(const std::string &text, const std::string &caption);
 
     pm::DesignApplication &m_app;

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "document/ProjectContent.h"
+
 #include <string>
 #include <string_view>
 
-class CPMRDocSerializeData;
 class CXmlDocument;
 
 // Writes and reads the project file: the declaration, the root
 // "DocumentData", the product headers and the project's sections in their
-// fixed order, each section's content written and read by the class that owns
-// it. Failures are results with their text in GetErrorText.
+// fixed order, which the project writes and reads itself. Failures are results
+// with their text in GetErrorText.
 class CPMRXMLDocumentSerializer
 {
 public:
@@ -18,9 +19,10 @@ public:
     CPMRXMLDocumentSerializer() = default;
     virtual ~CPMRXMLDocumentSerializer() = default;
 
-    // The parts to write or to read into (not owned); null leaves the
-    // serializer uninitialized. Clears the error text.
-    void SetData(CPMRDocSerializeData *data);
+    // The project to write or to read into (not owned) and what its sections
+    // take besides; null leaves the serializer uninitialized. Clears the
+    // error text.
+    void SetData(pm::ProjectContent *content, const pm::ProjectContent::XmlOptions &options = {});
 
     // Writes a new project file through the save helper: a failed save leaves
     // the previous file as it was.
@@ -48,7 +50,8 @@ private:
 
     std::string m_productVersion;
     bool m_initialized = false;
-    CPMRDocSerializeData *m_data = nullptr;
+    pm::ProjectContent *m_content = nullptr;
+    pm::ProjectContent::XmlOptions m_options;
     std::string m_errorText;
     std::string m_failedSection;
     std::string m_xmlProblem;

@@ -74,40 +74,40 @@ int main(int argc, char **argv)
         entry->m_Size = std::string(f.text).size();
         if (std::string(f.name) == "notes.txt")
             entry->m_BuildConfigs = {"Full"};
-        doc.m_ArchiveFiles.push_back(std::move(entry));
+        doc.m_Content.m_ArchiveFiles.push_back(std::move(entry));
     }
 
     // Two configurations and two languages; English is the default.
-    doc.m_BuildConfigs.AddConfig("Full", doc.m_BuildConfigs.FindConfig("Default"));
+    doc.m_Content.m_BuildConfigs.AddConfig("Full", doc.m_Content.m_BuildConfigs.FindConfig("Default"));
     if (const CPMRLanguageMap *german = doc.m_LanguageMapManager.FindMap(7, CSecondaryIds{1})) {
         auto copy = std::make_unique<CPMRLanguageMap>();
         CopyLanguageMap(german, copy.get());
         copy->m_default = 0;
-        doc.m_Languages.push_back(std::move(copy));
+        doc.m_Content.m_Languages.push_back(std::move(copy));
     }
     doc.SyncLanguages();
     // The output folder is a design-time constant, so a command-line build
     // can send the setup elsewhere ("/CONST:"); its own value is a folder
     // beside the project, wherever that lies.
-    for (const auto &config : doc.m_BuildConfigs.GetConfigs()) {
+    for (const auto &config : doc.m_Content.m_BuildConfigs.GetConfigs()) {
         config->m_Vars.push_back(std::make_unique<CBCVar>("#OUTPUTDIR#", "#PROJECTFILEDIR#\\Output"));
         config->m_OutputFolder = "#OUTPUTDIR#";
     }
     // The first configuration makes a 64-bit setup and signs nothing, so it
     // builds without UPX or a signing tool; "Full" stays a 32-bit setup.
-    CBuildConfig &first = *doc.m_BuildConfigs.GetConfigs().front();
+    CBuildConfig &first = *doc.m_Content.m_BuildConfigs.GetConfigs().front();
     first.m_Platform = 1;
     first.m_CodeSignSetups = 0;
 
-    CProjectData &project = doc.m_ProjectData;
+    CProjectData &project = doc.m_Content.m_ProjectData;
     project.m_ProjFileDesc = "Pellmoor sample project";
     project.m_ProjFileAuthor = "Pellmoor";
     project.m_ProjFileCompany = "Brackwater";
     project.m_ProjFileCopyright = "Copyright 2024 Brackwater";
     project.m_ProjFileNotes = "Caf\xC3\xA9 \xE2\x98\x83: a Windows-1252 letter and a snowman.";
     project.m_RuntimeModules = {};
-    doc.m_SessionVars.SetVariable("%ProductName%", "Pellmoor Sample", 1);
-    doc.m_SessionVars.SetVariable("%CompanyName%", "Brackwater", 1);
+    doc.m_Content.m_SessionVars.SetVariable("%ProductName%", "Pellmoor Sample", 1);
+    doc.m_Content.m_SessionVars.SetVariable("%CompanyName%", "Brackwater", 1);
 
     const bool saved = doc.OnSaveDocument(samples + "/Sample.pmr");
     std::error_code ec;

@@ -119,7 +119,7 @@ int runInteractiveBuild(CDesignDoc &document, BuildCommandWindows &windows,
         && !ui.askYesNo("Are you sure you want to start the build process?", "Confirm", true))
         return -1;
 
-    CBuildConfigManager &configurations = document.m_BuildConfigs;
+    CBuildConfigManager &configurations = document.m_Content.m_BuildConfigs;
     CBuildConfig *config = nullptr;
     if (configurations.GetConfigs().empty()) {
         ui.showMessage("Invalid project - no build configurations", "Error", MessageIcon::Error);

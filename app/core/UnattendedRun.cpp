@@ -65,15 +65,15 @@ int buildProject(CDesignDoc &doc, DesignApplication &app, SetupBuilderUnattended
 {
     CPMR7BuildSettings settings;
     if (!app.m_configName.empty()) {
-        settings.m_pBuildConfig = doc.m_BuildConfigs.FindConfig(app.m_configName);
+        settings.m_pBuildConfig = doc.m_Content.m_BuildConfigs.FindConfig(app.m_configName);
         if (settings.m_pBuildConfig == nullptr) {
             reportFailure(app, -3,
                           "Error (-3): Unattended build failed.  Could not find build configuration: "
                               + app.m_configName);
             return -3;
         }
-    } else if (!doc.m_BuildConfigs.GetConfigs().empty()) {
-        settings.m_pBuildConfig = doc.m_BuildConfigs.GetConfigs().front().get();
+    } else if (!doc.m_Content.m_BuildConfigs.GetConfigs().empty()) {
+        settings.m_pBuildConfig = doc.m_Content.m_BuildConfigs.GetConfigs().front().get();
     }
     // Without any configuration the build runs all the same and fails with
     // its own code.

@@ -60,7 +60,6 @@ bool folderExists(const std::string &path)
 CSetupBuilderBase::CSetupBuilderBase(bool reportStatus) : m_ReportStatus(reportStatus)
 {
     ClearBuildData();
-    BindBuildCopy();
 }
 
 CSetupBuilderBase::~CSetupBuilderBase()
@@ -104,27 +103,13 @@ void CSetupBuilderBase::AddSummaryLine(std::string_view line)
 void CSetupBuilderBase::AddSegmentCreated(std::string_view fileName)
 {
     AddLine("> Setup segment created: " + std::string(fileName));
-    m_CreatedFiles.emplace_back(fileName);
+    m_Context.outputs.createdFiles.emplace_back(fileName);
 }
 
 void CSetupBuilderBase::ClearBuildData()
 {
-    m_ArchiveFiles.clear();
-    m_ExternalFiles.clear();
-    m_ProjectData.SetDefaults();
-    m_BeforeScreens.clear();
-    m_AfterScreens.clear();
-    m_Packages.clear();
-    m_DuringInstScreenData.Reset();
-    m_UninstallData.ClearLists();
-    m_SessionVars.DeleteAll();
-    m_GlobalIncludes.RemoveAll();
-    m_BuildConfigs.DeleteAllConfigs();
-    m_Languages.clear();
-    m_SetupLanguageFiles.clear();
+    m_Context.Clear();
     m_DesignTimeConstants.DeleteAll();
-    m_Images.RemoveAll();
-    m_ConvertedImages.clear();
 }
 
 int CSetupBuilderBase::CompressArchiveFiles(CSetupArchiveWriter *writer,
@@ -156,9 +141,9 @@ int CSetupBuilderBase::ExpandFolderReferences()
 {
     AddLine("Expanding folder references...");
     CBuildTimeFolderRefExpander expander;
-    int result = expander.ExpandFolderReferences(&m_ArchiveFiles, this);
+    int result = expander.ExpandFolderReferences(&m_Context.project.m_ArchiveFiles, this);
     if (result == 0)
-        result = expander.ExpandFolderReferences(&m_ExternalFiles, this);
+        result = expander.ExpandFolderReferences(&m_Context.project.m_ExternalFiles, this);
     return result;
 }
 
@@ -316,38 +301,12 @@ void CSetupBuilderBase::DeleteTempFolder()
 
 bool CSetupBuilderBase::LoadBuildCopy()
 {
-    if (m_Document == nullptr)
-        return false;
-    pm::MemoryFile copy(32768);
-    {
-        pm::Archive store(copy, pm::Archive::Store);
-        m_Document->Serialize(store);
-        if (!store.ok())
-            return false;
-    }
-    copy.seekToBegin();
-    pm::Archive load(copy, pm::Archive::Load);
-    std::int32_t format = 0, revision = 0;
-    std::string product;
-    load >> format >> revision >> product;
-    load.readObjectList(m_ArchiveFiles);
-    load.readObjectList(m_ExternalFiles);
-    load.readObjectList(m_BeforeScreens);
-    m_DuringInstScreenData.Serialize(load);
-    load.readObjectList(m_AfterScreens);
-    load.readObjectList(m_Packages);
-    m_SessionVars.Serialize(load);
-    m_BuildConfigs.Serialize(load);
-    m_UninstallData.Serialize(load);
-    m_ProjectData.Serialize(load);
-    m_GlobalIncludes.Serialize(load);
-    load.readObjectList(m_Languages);
-    return load.ok();
+    return m_Document != nullptr && m_Document->m_Content.CopyTo(m_Context.project);
 }
 
 int CSetupBuilderBase::RunBuildProgram(bool before)
 {
-    CBuildConfig *config = m_BuildSettings != nullptr ? m_BuildSettings->m_pBuildConfig : nullptr;
+    const CBuildConfig *config = Config();
     if (config == nullptr)
         return 0;
     const std::string &program = before ? config->m_PreBuildProg : config->m_PostBuildProg;
@@ -400,8 +359,7 @@ std::string CSetupBuilderBase::FormatTimeSpan(std::int64_t seconds)
 
 std::string CSetupBuilderBase::ExpandedOutputFolder() const
 {
-    const CBuildConfig *config =
-        m_BuildSettings != nullptr ? m_BuildSettings->m_pBuildConfig : nullptr;
+    const CBuildConfig *config = Config();
     if (config == nullptr)
         return {};
     std::string folder = config->m_OutputFolder;
@@ -416,8 +374,8 @@ void CSetupBuilderBase::WriteSummary(std::int64_t startTime)
     const std::string folder = ExpandedOutputFolder();
     AddSummaryLine("Output folder: " + folder);
     AddSummaryLine("Setup files created:");
-    const CBuildConfig *config = m_BuildSettings->m_pBuildConfig;
-    for (const std::string &name : m_CreatedFiles) {
+    const CBuildConfig *config = Config();
+    for (const std::string &name : m_Context.outputs.createdFiles) {
         pm::FileStatus status;
         std::uint64_t size = 0;
         if (GetFileStatus(folder + "/" + name, status))
@@ -434,7 +392,7 @@ void CSetupBuilderBase::WriteSummary(std::int64_t startTime)
 
 int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
 {
-    m_BuildSettings = settings;
+    m_Context.config = settings != nullptr ? settings->m_pBuildConfig : nullptr;
     m_WarningCount = 0;
     m_ErrorCount = 0;
     m_FirstErrorCode = 0;
@@ -495,17 +453,17 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
 
         if ((result = PreBuildChecks()) != 0)
             break;
-        if ((result = VerifyFiles(m_ArchiveFiles, true)) != 0)
+        if ((result = VerifyFiles(m_Context.project.m_ArchiveFiles, true)) != 0)
             break;
-        if ((result = VerifyFiles(m_ExternalFiles, false)) != 0)
+        if ((result = VerifyFiles(m_Context.project.m_ExternalFiles, false)) != 0)
             break;
-        if ((result = OrderFileList(m_ArchiveFiles)) != 0)
+        if ((result = OrderFileList(m_Context.project.m_ArchiveFiles)) != 0)
             break;
-        if ((result = OrderFileList(m_ExternalFiles)) != 0)
+        if ((result = OrderFileList(m_Context.project.m_ExternalFiles)) != 0)
             break;
         if ((result = ExpandFolderReferences()) != 0)
             break;
-        SetProgressRange(static_cast<int>(2 * m_ArchiveFiles.size()));
+        SetProgressRange(static_cast<int>(2 * m_Context.project.m_ArchiveFiles.size()));
         if ((result = CalculatePackageSizes()) != 0)
             break;
         if ((result = CalculateExternalFileCRCs()) != 0)
@@ -527,14 +485,15 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
         if ((result = ProcessLanguageModules(m_TempBuildFolder)) != 0)
             break;
 
-        if (settings == nullptr || settings->m_pBuildConfig == nullptr) {
+        if (Config() == nullptr) {
             result = 1010;
             Error("Error invalide internal pointer", result);
             break;
         }
-        if ((result = CompressArchiveFiles(m_Writer, settings->m_pBuildConfig->m_Compression)) != 0)
+        if ((result = CompressArchiveFiles(m_Writer, Config()->m_Compression)) != 0)
             break;
-        if ((result = ProcessWhileInstallingScreens(m_DuringInstScreenData)) != 0)
+        if ((result = ProcessWhileInstallingScreens(m_Context.project.m_DuringInstScreenData))
+            != 0)
             break;
         if ((result = CreateSetupConfigFile(GetSetupConfigFilePath(m_Writer))) != 0)
             break;
@@ -561,7 +520,7 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
         }
         if ((result = GenerateSetupExecutable(m_Writer, archiveSize)) != 0)
             break;
-        if (settings->m_pBuildConfig->m_CodeSignSetups != 0 &&
+        if (Config()->m_CodeSignSetups != 0 &&
             (result = SignSetup(m_Writer)) != 0)
             break;
         // A step that wrote an error line but answered 0 still fails the build,

@@ -1,23 +1,9 @@
 #pragma once
 
-#include "project/build/CBuildConfigManager.h"
-#include "project/files/CPMRPackage.h"
-#include "project/files/CSetupFileData.h"
-#include "project/settings/CSetupDependency.h"
-#include "project/resources/CImageInfoList.h"
-#include "document/CProjectData.h"
-#include "project/settings/CUninstallData.h"
-#include "project/variables/CDTSessionVarMgr.h"
+#include "builder/pipeline/BuildContext.h"
 
-#include "foundation/fonts/CBWTTFManager.h"
 #include "platform/Clock.h"
-#include "screens/model/languages/CPMRLanguageFile.h"
-#include "screens/model/languages/CPMRLanguageMap.h"
-#include "screens/model/screens/CDuringInstallingScreenData.h"
-#include "screens/model/screens/ScreenListXml.h"
-#include "scripting/scripts/CGlobalIncludeLuaFileList.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,56 +21,6 @@ class CPMRScreenBase;
 class CSetupArchiveWriter;
 class CMainWindowSettings;
 class CSessionVariableManager;
-
-namespace pm {
-
-// The parts of the build copy that the archive steps read and change. A
-// builder points them at its own build copy; a caller may point them at
-// lists of its own. Config, document and clock fall back to the builder's.
-struct BuildCopyData
-{
-    CSetupFileDataList *archiveFiles = nullptr;
-    CSetupFileDataList *externalFiles = nullptr;
-    CPMRPackageList *packages = nullptr;
-    CSetupDependencyList *dependencies = nullptr;
-    CMainWindowSettings *mainWindow = nullptr;
-    // The project data's flag, replaced by the configuration's choice.
-    std::uint8_t *verifyArchive = nullptr;
-    const CBuildConfig *config = nullptr;
-    // The document that refreshes file entries from their files.
-    CDesignDoc *document = nullptr;
-    // Host paths of the setup's converted images.
-    const std::vector<std::string> *images = nullptr;
-
-    // The six screen lists of the setup and its uninstaller.
-    enum ScreenStage {
-        BeforeInstalling,
-        DuringInstalling,
-        AfterInstalling,
-        BeforeUninstalling,
-        DuringUninstalling,
-        AfterUninstalling,
-        StageCount
-    };
-    std::array<CPMRScreenList *, StageCount> screens{};
-    // The setup's font collection and the faces the preferences exclude.
-    CBWTTFManager *fonts = nullptr;
-    std::vector<std::string> excludedFonts;
-    // The project's languages and the setup's message tables.
-    const CPMRLanguageMapList *projectLanguages = nullptr;
-    CPMRLanguageFileList *setupLanguages = nullptr;
-
-    // The rest of what the setup configuration file carries.
-    CGlobalIncludeLuaFileList *globalIncludes = nullptr;
-    CDuringInstallingScreenData *duringScreens = nullptr;
-    CSessionVariableManager *sessionVars = nullptr;
-    CUninstallData *uninstallData = nullptr;
-    CProjectData *projectData = nullptr;
-    CImageInfoList *imageList = nullptr;
-    const Clock *clock = nullptr;
-};
-
-} // namespace pm
 
 // What the caller hands to a build: the chosen configuration (not owned).
 struct CPMR7BuildSettings
@@ -199,10 +135,11 @@ public:
     virtual void SetWriterPrimerList(CSetupArchiveWriter *writer,
                                      const std::vector<std::string> *list);
 
-    // The build copy the archive steps work on (the builder's own unless
-    // pointed elsewhere).
-    void SetBuildCopyData(const pm::BuildCopyData &data) { m_BuildCopy = data; }
-    const pm::BuildCopyData &GetBuildCopyData() const { return m_BuildCopy; }
+    // What the steps work on: the build copy, the configuration, what the
+    // build takes from the designer and what it makes. Build fills it; a
+    // caller may fill it to run single steps.
+    pm::BuildContext &Context() { return m_Context; }
+    const pm::BuildContext &Context() const { return m_Context; }
     // Puts the entry after the last one whose install order is not greater.
     void InsertByInstallOrder(CSetupFileDataList &list, std::unique_ptr<CSetupFileData> entry);
     // Refreshes an entry from its source file through the document (size and
@@ -238,7 +175,10 @@ public:
     int GetErrorCount() const { return m_ErrorCount; }
     int GetWarningCount() const { return m_WarningCount; }
     bool GetReportStatus() const { return m_ReportStatus; }
-    const std::vector<std::string> &GetCreatedFiles() const { return m_CreatedFiles; }
+    const std::vector<std::string> &GetCreatedFiles() const
+    {
+        return m_Context.outputs.createdFiles;
+    }
     const std::string &GetTempBuildFolder() const { return m_TempBuildFolder; }
 
     // "%s/%s_%d" for n = 0, 1, ... : the first folder that mkdir could make
@@ -262,42 +202,17 @@ public:
 protected:
     bool CancelCheck(int &result);
     std::string ExpandedOutputFolder() const;
-    CBuildConfig *Config() const
-    {
-        return m_BuildSettings != nullptr ? m_BuildSettings->m_pBuildConfig : nullptr;
-    }
+    CBuildConfig *Config() const { return m_Context.config; }
     bool IsInConfig(const std::vector<std::string> &configs) const;
     std::string DataFilePath(int index) const;
     // The build's design-time constants, of `config` and the built-in ones.
     void FillBuildConstants(const CBuildConfig *config);
 
-    // The build copy of the project.
-    CSetupFileDataList m_ArchiveFiles;
-    CSetupFileDataList m_ExternalFiles;
-    CProjectData m_ProjectData;
-    CPMRScreenList m_BeforeScreens;
-    CDuringInstallingScreenData m_DuringInstScreenData;
-    CPMRScreenList m_AfterScreens;
-    CPMRPackageList m_Packages;
-    CUninstallData m_UninstallData;
-    CDTSessionVarMgr m_SessionVars;
-    CGlobalIncludeLuaFileList m_GlobalIncludes;
-    CBuildConfigManager m_BuildConfigs;
-    CPMRLanguageMapList m_Languages;
-    std::vector<std::unique_ptr<CPMRLanguageFile>> m_SetupLanguageFiles;
-    CBWTTFManager m_Fonts;
-    CImageInfoList m_Images;
-    // Host paths of the converted image files, which the writer adds to the
-    // setup's header files.
-    std::vector<std::string> m_ConvertedImages;
+    pm::BuildContext m_Context;
     CBuiltInConstExpander m_DesignTimeConstants;
-    pm::BuildCopyData m_BuildCopy;
 
     int m_WarningCount = 0;
     int m_ErrorCount = 0;
-    CPMR7BuildSettings *m_BuildSettings = nullptr;
-    std::vector<std::string> m_HeaderFiles;
-    std::vector<std::string> m_CreatedFiles;
     std::string m_TempBuildFolder;
     // The lock that shows the temporary build folder's build running; -1
     // without one.
@@ -320,9 +235,6 @@ protected:
     int m_FirstErrorCode = 0;
 
 private:
-    // Points the build copy view at this builder's own lists.
-    void BindBuildCopy();
-    const CBuildConfig *CopyConfig() const;
     bool MakeTempBuildFolder();
     void DeleteTempFolder();
     bool LoadBuildCopy();

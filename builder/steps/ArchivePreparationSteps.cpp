@@ -38,73 +38,39 @@ bool isRegularFile(const std::string &hostPath)
 
 } // namespace
 
-void CSetupBuilderBase::BindBuildCopy()
-{
-    m_BuildCopy = pm::BuildCopyData();
-    m_BuildCopy.archiveFiles = &m_ArchiveFiles;
-    m_BuildCopy.externalFiles = &m_ExternalFiles;
-    m_BuildCopy.packages = &m_Packages;
-    m_BuildCopy.dependencies = &m_ProjectData.m_DependencyModules;
-    m_BuildCopy.mainWindow = &m_ProjectData.m_MainWindowSettings;
-    m_BuildCopy.verifyArchive = &m_ProjectData.m_VerifyArchive;
-    using Stage = pm::BuildCopyData::ScreenStage;
-    m_BuildCopy.screens[Stage::BeforeInstalling] = &m_BeforeScreens;
-    m_BuildCopy.screens[Stage::DuringInstalling] = &m_DuringInstScreenData.m_Screens;
-    m_BuildCopy.screens[Stage::AfterInstalling] = &m_AfterScreens;
-    m_BuildCopy.screens[Stage::BeforeUninstalling] = &m_UninstallData.m_BeforeScreens;
-    m_BuildCopy.screens[Stage::DuringUninstalling] =
-        &m_UninstallData.m_DuringInstScreenData.m_Screens;
-    m_BuildCopy.screens[Stage::AfterUninstalling] = &m_UninstallData.m_AfterScreens;
-    m_BuildCopy.fonts = &m_Fonts;
-    m_BuildCopy.projectLanguages = &m_Languages;
-    m_BuildCopy.setupLanguages = &m_SetupLanguageFiles;
-    m_BuildCopy.globalIncludes = &m_GlobalIncludes;
-    m_BuildCopy.duringScreens = &m_DuringInstScreenData;
-    m_BuildCopy.sessionVars = &m_SessionVars;
-    m_BuildCopy.uninstallData = &m_UninstallData;
-    m_BuildCopy.projectData = &m_ProjectData;
-    m_BuildCopy.imageList = &m_Images;
-    m_BuildCopy.images = &m_ConvertedImages;
-}
-
-const CBuildConfig *CSetupBuilderBase::CopyConfig() const
-{
-    return m_BuildCopy.config != nullptr ? m_BuildCopy.config : Config();
-}
-
 int CSetupBuilderBase::InitializeArchive(CSetupArchiveWriter *writer, const std::string &tempFolder)
 {
     if (!writer)
         return NoObjectCode;
     AddLine("Initializing archive...");
     AddLine("> Using temporary build folder: " + tempFolder);
-    const CBuildConfig *config = CopyConfig();
+    const CBuildConfig *config = Config();
+    CProjectData &project = m_Context.project.m_ProjectData;
     // Only a setup in one file can check its own archive.
-    if (m_BuildCopy.verifyArchive)
-        *m_BuildCopy.verifyArchive = config && config->m_SegmentSizeMode != 0 ? 0 : 1;
+    project.m_VerifyArchive = config && config->m_SegmentSizeMode != 0 ? 0 : 1;
     writer->SetTempFolder(tempFolder);
     writer->SetArchivePath(writer->GetTempFolder() + "/BWDATA.ARC");
-    writer->SetFileList(m_BuildCopy.archiveFiles);
-    writer->SetDependencyList(m_BuildCopy.dependencies);
+    writer->SetFileList(&m_Context.project.m_ArchiveFiles);
+    writer->SetDependencyList(&project.m_DependencyModules);
     const bool x64 = config && config->m_Platform == 1;
     writer->SetRuntimePaths(CDirectoryManager::GetFile(x64 ? LauncherX64 : LauncherX86),
                             CDirectoryManager::GetFile(x64 ? EngineX64 : EngineX86),
                             CDirectoryManager::GetFile(x64 ? LuaRuntimeX64 : LuaRuntimeX86));
     writer->SetConfigFilePath(writer->GetTempFolder() + "/BWDATA.DAT");
-    writer->SetImageList(m_BuildCopy.images);
+    writer->SetImageList(&m_Context.outputs.convertedImages);
     writer->SetBuilder(this);
     std::string icon;
-    if (const CMainWindowSettings *window = m_BuildCopy.mainWindow;
-        window && window->m_UseCustomIcon && !window->m_CustomIcon.empty() &&
-        isRegularFile(window->m_CustomIcon))
-        icon = window->m_CustomIcon;
+    if (const CMainWindowSettings &window = project.m_MainWindowSettings;
+        window.m_UseCustomIcon && !window.m_CustomIcon.empty() &&
+        isRegularFile(window.m_CustomIcon))
+        icon = window.m_CustomIcon;
     writer->SetIconPath(icon);
     return 0;
 }
 
 bool CSetupBuilderBase::ReadFileVersionInfo(CSetupFileData &entry)
 {
-    if (CDesignDoc *document = m_BuildCopy.document ? m_BuildCopy.document : m_Document)
+    if (CDesignDoc *document = m_Document)
         return document->ReadFileVersionInfo(entry);
     struct stat st{};
     if (::stat(pm::toNativePath(entry.m_FullName).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
@@ -139,8 +105,8 @@ int CSetupBuilderBase::VerifyFiles(CSetupFileDataList &list, bool archive)
 
 int CSetupBuilderBase::CalculateExternalFileCRCs()
 {
-    CSetupFileDataList *list = m_BuildCopy.externalFiles;
-    if (!list || list->empty())
+    CSetupFileDataList *list = &m_Context.project.m_ExternalFiles;
+    if (list->empty())
         return 0;
     AddLine("Calculating CRC values for external files...");
     CSetupArchiveWriter writer;
@@ -208,16 +174,15 @@ int CSetupBuilderBase::ProcessWhileInstallingScreens(CDuringInstallingScreenData
 
 int CSetupBuilderBase::CalculatePackageSizes()
 {
-    CPMRPackageList *packages = m_BuildCopy.packages;
-    if (!packages || packages->empty())
+    CPMRPackageList *packages = &m_Context.project.m_Packages;
+    if (packages->empty())
         return 0;
     AddLine("Calculating package sizes...");
     int result = 0;
     for (const auto &package : *packages) {
         std::int64_t size = std::int64_t(package->m_AddSpace) * 1024;
-        for (CSetupFileDataList *list : {m_BuildCopy.archiveFiles, m_BuildCopy.externalFiles}) {
-            if (!list)
-                continue;
+        for (CSetupFileDataList *list :
+             {&m_Context.project.m_ArchiveFiles, &m_Context.project.m_ExternalFiles}) {
             for (const auto &entry : *list) {
                 const auto &ids = entry->m_Packages;
                 if (std::find(ids.begin(), ids.end(), package->m_ID) != ids.end())

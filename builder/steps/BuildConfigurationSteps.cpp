@@ -43,7 +43,8 @@ bool appendConstantDefinitions(const std::string &path, std::string &script)
 bool CSetupBuilderBase::IsInConfig(const std::vector<std::string> &configs) const
 {
     const CBuildConfig *config = Config();
-    return config != nullptr && m_BuildConfigs.IsInConfig(config->m_Name, configs);
+    return config != nullptr
+           && m_Context.project.m_BuildConfigs.IsInConfig(config->m_Name, configs);
 }
 
 std::string CSetupBuilderBase::DataFilePath(int index) const
@@ -54,13 +55,13 @@ std::string CSetupBuilderBase::DataFilePath(int index) const
 void CSetupBuilderBase::FillBuildConstants(const CBuildConfig *config)
 {
     pm::DesignTimeSources sources;
-    sources.configurations = &m_BuildConfigs;
+    sources.configurations = &m_Context.project.m_BuildConfigs;
     sources.clock = m_Clock;
     std::string projectPath;
     if (m_Document != nullptr) {
         projectPath = m_Document->GetPathName();
         sources.projectPath = projectPath;
-        sources.sessionVariables = &m_Document->m_SessionVars;
+        sources.sessionVariables = &m_Document->m_Content.m_SessionVars;
         sources.programFolder = m_Document->ProgramFolder();
     }
     pm::FillDesignTimeConstants(m_DesignTimeConstants, config, sources);
@@ -107,7 +108,7 @@ int CSetupBuilderBase::ExpandDesignTimeConstants(CBuildConfig *config)
         *field = constants.ExpandVariables(*field);
 
     int result = 0;
-    for (auto &entry : m_ArchiveFiles) {
+    for (auto &entry : m_Context.project.m_ArchiveFiles) {
         if (result != 0)
             break;
         entry->ExpandVariables(constants);
@@ -118,13 +119,15 @@ int CSetupBuilderBase::ExpandDesignTimeConstants(CBuildConfig *config)
         entry->m_FullName = pm::toNativePath(entry->m_FullName);
         CancelCheck(result);
     }
-    for (auto &entry : m_ExternalFiles) {
+    for (auto &entry : m_Context.project.m_ExternalFiles) {
         if (result != 0)
             break;
         entry->ExpandVariables(constants);
         CancelCheck(result);
     }
-    for (auto *screens : {&m_BeforeScreens, &m_DuringInstScreenData.m_Screens, &m_AfterScreens}) {
+    pm::ProjectContent &copy = m_Context.project;
+    for (auto *screens : {&copy.m_BeforeScreens, &copy.m_DuringInstScreenData.m_Screens,
+                          &copy.m_AfterScreens}) {
         for (auto &screen : *screens) {
             if (result != 0)
                 break;
@@ -132,13 +135,13 @@ int CSetupBuilderBase::ExpandDesignTimeConstants(CBuildConfig *config)
             CancelCheck(result);
         }
     }
-    for (auto &event : m_ProjectData.m_Events) {
+    for (auto &event : m_Context.project.m_ProjectData.m_Events) {
         if (result != 0)
             break;
         event->m_script = constants.ExpandVariables(event->m_script);
         CancelCheck(result);
     }
-    for (auto &package : m_Packages) {
+    for (auto &package : m_Context.project.m_Packages) {
         if (result != 0)
             break;
         package->ExpandVariables(constants);
@@ -146,13 +149,13 @@ int CSetupBuilderBase::ExpandDesignTimeConstants(CBuildConfig *config)
     }
     // These carry no cancel check: they are short and the cancel error, if
     // any, is already written.
-    m_UninstallData.ExpandVariables(constants);
-    m_ProjectData.ExpandVariables(constants);
+    m_Context.project.m_UninstallData.ExpandVariables(constants);
+    m_Context.project.m_ProjectData.ExpandVariables(constants);
     // Primer files are read on this machine, as archive entries are.
-    for (auto &primer : m_ProjectData.m_PrimerFiles)
+    for (auto &primer : m_Context.project.m_ProjectData.m_PrimerFiles)
         primer->m_SourcePath = pm::toNativePath(primer->m_SourcePath);
-    m_SessionVars.ExpandValues(constants);
-    for (auto &file : m_GlobalIncludes.GetFiles())
+    m_Context.project.m_SessionVars.ExpandValues(constants);
+    for (auto &file : m_Context.project.m_GlobalIncludes.GetFiles())
         file->ExpandFilename(constants);
     CancelCheck(result);
     return result;
@@ -177,9 +180,9 @@ int CSetupBuilderBase::ExcludeFilesNotInBuildConfig()
             CancelCheck(result);
         }
     };
-    exclude(m_ArchiveFiles, "Archive");
+    exclude(m_Context.project.m_ArchiveFiles, "Archive");
     if (result == 0)
-        exclude(m_ExternalFiles, "External");
+        exclude(m_Context.project.m_ExternalFiles, "External");
     AddLine("> " + pm::formatInt(count) + " files excluded from build");
     return result;
 }
@@ -188,7 +191,7 @@ int CSetupBuilderBase::ExcludeDependencyModulesNotInBuildConfig()
 {
     AddLine("Excluding dependency modules not in current build configuration...");
     int result = 0;
-    auto &modules = m_ProjectData.m_DependencyModules;
+    auto &modules = m_Context.project.m_ProjectData.m_DependencyModules;
     for (auto it = modules.begin(); it != modules.end() && result == 0;) {
         if (!IsInConfig((*it)->m_BuildConfigs)) {
             AddLine("> Dependency Module Excluded: " + (*it)->m_Name);
@@ -204,7 +207,7 @@ int CSetupBuilderBase::ExcludeDependencyModulesNotInBuildConfig()
 int CSetupBuilderBase::ExcludeGlobalScriptsNotInBuildConfig()
 {
     AddLine("Excluding global script files for build configuration...");
-    auto &files = m_GlobalIncludes.GetFiles();
+    auto &files = m_Context.project.m_GlobalIncludes.GetFiles();
     for (std::size_t i = files.size(); i-- > 0;) {
         if (!IsInConfig(files[i]->m_BuildConfigs)) {
             AddLine("> Script File Excluded: " + files[i]->m_Filename);
@@ -220,7 +223,7 @@ int CSetupBuilderBase::IncludeGlobalScriptFiles()
     int result = 0;
     const std::string programFolder = m_Folders != nullptr ? m_Folders->GetFolderPath(0)
                                                            : CDirectoryManager::GetFolder(0);
-    for (auto &file : m_GlobalIncludes.GetFiles()) {
+    for (auto &file : m_Context.project.m_GlobalIncludes.GetFiles()) {
         if (result != 0)
             break;
         std::string text;
@@ -229,8 +232,8 @@ int CSetupBuilderBase::IncludeGlobalScriptFiles()
         const std::string path = pm::toNativePath(file->m_Filename);
         if (CBWTextFile::ReadFile(path, text) != CBWTextFile::ReadOk) {
             // A file named relative to the scripts folder.
-            const std::string folder =
-                m_GlobalIncludes.GetBrowseFolder([&programFolder] { return programFolder; });
+            const std::string folder = m_Context.project.m_GlobalIncludes.GetBrowseFolder(
+                [&programFolder] { return programFolder; });
             if (CBWTextFile::ReadFile(pm::toNativePath(folder + "/" + file->m_Filename), text) !=
                 CBWTextFile::ReadOk) {
                 result = 1022;
@@ -254,7 +257,7 @@ int CSetupBuilderBase::IncludeGlobalScriptFiles()
             return result;
         }
     }
-    auto &files = m_GlobalIncludes.GetFiles();
+    auto &files = m_Context.project.m_GlobalIncludes.GetFiles();
     files.insert(files.begin(), std::move(definitions));
     return 0;
 }
@@ -299,7 +302,7 @@ void CSetupBuilderBase::AddScrollingTextPrimerFiles(CPMRScreenBase *screen, int 
                 primer->m_SourcePath = path;
                 primer->m_DeleteOnExit = 1;
                 primer->m_NeededByUninstall = neededByUninstall;
-                m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
+                m_Context.project.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
                 // The setup reads the file where the launcher unpacked it.
                 const std::size_t slash = path.find_last_of("\\/");
                 if (slash != std::string::npos)
@@ -314,11 +317,11 @@ void CSetupBuilderBase::AddScrollingTextPrimerFiles(CPMRScreenBase *screen, int 
 int CSetupBuilderBase::CollectPrimerFiles()
 {
     int result = 0;
-    m_HeaderFiles.clear();
-    auto &primers = m_ProjectData.m_PrimerFiles;
+    m_Context.outputs.headerFiles.clear();
+    auto &primers = m_Context.project.m_ProjectData.m_PrimerFiles;
     for (auto it = primers.begin(); it != primers.end() && result == 0;) {
         if (IsInConfig((*it)->m_BuildConfigs)) {
-            m_HeaderFiles.push_back((*it)->m_SourcePath);
+            m_Context.outputs.headerFiles.push_back((*it)->m_SourcePath);
             if (!pm::pathExists((*it)->m_SourcePath)) {
                 result = 2050;
                 Error("Primer file not found: " + (*it)->m_SourcePath, result);
@@ -350,16 +353,16 @@ int CSetupBuilderBase::GatherPrimerFiles(CSetupArchiveWriter *writer)
             CancelCheck(result);
         }
     };
-    scan(m_BeforeScreens, 0);
+    scan(m_Context.project.m_BeforeScreens, 0);
     if (result == 0)
-        scan(m_AfterScreens, 0);
-    if (result == 0 && m_UninstallData.m_CreateUninstall != 0) {
-        scan(m_UninstallData.m_BeforeScreens, 1);
+        scan(m_Context.project.m_AfterScreens, 0);
+    if (result == 0 && m_Context.project.m_UninstallData.m_CreateUninstall != 0) {
+        scan(m_Context.project.m_UninstallData.m_BeforeScreens, 1);
         if (result == 0)
-            scan(m_UninstallData.m_AfterScreens, 1);
+            scan(m_Context.project.m_UninstallData.m_AfterScreens, 1);
     }
     if (result == 0)
         result = CollectPrimerFiles();
-    SetWriterPrimerList(writer, &m_HeaderFiles);
+    SetWriterPrimerList(writer, &m_Context.outputs.headerFiles);
     return result;
 }

@@ -94,7 +94,7 @@ const CActionPluginInfo *CSetupBuilderBase::FindInstalledPlugin(const std::strin
 
 int CSetupBuilderBase::IncludeActionPlugins(CSetupArchiveWriter *)
 {
-    auto &plugins = m_ProjectData.m_ActionPlugins;
+    auto &plugins = m_Context.project.m_ProjectData.m_ActionPlugins;
     if (plugins.empty())
         return 0;
     AddLine("Including Action Plugins...");
@@ -129,8 +129,9 @@ int CSetupBuilderBase::IncludeActionPlugins(CSetupArchiveWriter *)
                   result);
             break;
         }
-        m_HeaderFiles.push_back(installed->m_Path);
-        result = AddPluginSupportFiles(installed->m_Path, pluginsFolder, m_HeaderFiles);
+        m_Context.outputs.headerFiles.push_back(installed->m_Path);
+        result = AddPluginSupportFiles(installed->m_Path, pluginsFolder,
+                                       m_Context.outputs.headerFiles);
         ++it;
     }
     return result;

@@ -60,32 +60,33 @@ int CSetupBuilderBase::PreBuildChecks()
                             "\" does not exist.",
                         2002);
     }
-    if (m_Languages.empty())
+    if (m_Context.project.m_Languages.empty())
         return fail("There are no language files included in the project.", 2040);
 
-    int result = CheckEventScripts(m_ProjectData.m_Events, "Project Events");
+    int result = CheckEventScripts(m_Context.project.m_ProjectData.m_Events, "Project Events");
     if (result == 0)
-        result = CheckEventScripts(m_UninstallData.m_Events, "Uninstall Events");
+        result = CheckEventScripts(m_Context.project.m_UninstallData.m_Events, "Uninstall Events");
     if (result != 0)
         return result;
     const std::pair<const CPMRScreenList *, const char *> lists[] = {
-        {&m_BeforeScreens, "Before Installing Screens"},
-        {&m_DuringInstScreenData.m_Screens, "While Installing Screens"},
-        {&m_AfterScreens, "After Installing Screens"},
-        {&m_UninstallData.m_BeforeScreens, "Before Uninstalling Screens"},
-        {&m_UninstallData.m_DuringInstScreenData.m_Screens, "While Uninstalling Screens"},
-        {&m_UninstallData.m_AfterScreens, "After Uninstalling Screens"},
+        {&m_Context.project.m_BeforeScreens, "Before Installing Screens"},
+        {&m_Context.project.m_DuringInstScreenData.m_Screens, "While Installing Screens"},
+        {&m_Context.project.m_AfterScreens, "After Installing Screens"},
+        {&m_Context.project.m_UninstallData.m_BeforeScreens, "Before Uninstalling Screens"},
+        {&m_Context.project.m_UninstallData.m_DuringInstScreenData.m_Screens,
+         "While Uninstalling Screens"},
+        {&m_Context.project.m_UninstallData.m_AfterScreens, "After Uninstalling Screens"},
     };
     for (const auto &[screens, label] : lists) {
         if ((result = CheckScreenListScripts(*screens, label)) != 0)
             return result;
     }
     const COSConditionManager conditions;
-    if (conditions.IsNone(m_ProjectData.m_SetupRequirements.m_OSCond))
+    if (conditions.IsNone(m_Context.project.m_ProjectData.m_SetupRequirements.m_OSCond))
         Warning("This setup has no operating systems selected on the Requirements tab of Project "
                 "Settings.",
                 7600);
-    for (const auto &module : m_ProjectData.m_DependencyModules) {
+    for (const auto &module : m_Context.project.m_ProjectData.m_DependencyModules) {
         if (result != 0)
             break;
         if (IsInConfig(module->m_BuildConfigs)) {

@@ -45,13 +45,13 @@ int CSetupBuilderBase::MergeRuntimeModules(const std::string &path)
             auto entry = std::make_unique<CSetupFileData>();
             if (entry->ReadXml(doc) == 0)
                 continue;
-            if (IsFileInList(m_ArchiveFiles, *entry)) {
+            if (IsFileInList(m_Context.project.m_ArchiveFiles, *entry)) {
                 Warning("Warning: Runtime module file: " + entry->m_FullName +
                             " already in file list - leaving existing file.",
                         7100);
                 continue;
             }
-            m_ArchiveFiles.push_back(std::move(entry));
+            m_Context.project.m_ArchiveFiles.push_back(std::move(entry));
         }
         doc.LeaveElement();
     }
@@ -70,7 +70,7 @@ int CSetupBuilderBase::MergeRuntimeModules(const std::string &path)
                 doc.LeaveElement();
                 if (!hasName || script.empty())
                     continue;
-                CBWEvent *event = m_ProjectData.FindEvent(name);
+                CBWEvent *event = m_Context.project.m_ProjectData.FindEvent(name);
                 if (event == nullptr)
                     continue;
                 // A module script marked so runs before the project's own.

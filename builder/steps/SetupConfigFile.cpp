@@ -31,22 +31,19 @@ constexpr int SetupTextCode = 7011;
 int CSetupBuilderBase::CreateSetupConfigFile(const std::string &path)
 {
     AddLine("Creating setup configuration file...");
-    const pm::BuildCopyData &copy = m_BuildCopy;
-    const std::int64_t buildTime = (copy.clock != nullptr ? *copy.clock : *m_Clock).now();
+    pm::ProjectContent &copy = m_Context.project;
+    const std::int64_t buildTime = m_Clock->now();
 
     // A reproducible build records no file time later than its own: reading
     // the files (and copying the sources) moves their times, the setup's
     // bytes do not move with them.
     if (m_LatestFileTime) {
         const std::int64_t latest = *m_LatestFileTime;
-        for (CSetupFileDataList *list : {copy.archiveFiles, copy.externalFiles}) {
-            if (list == nullptr)
-                continue;
+        for (CSetupFileDataList *list : {&copy.m_ArchiveFiles, &copy.m_ExternalFiles})
             for (auto &entry : *list)
                 for (std::int64_t *time : {&entry->m_TmCreate, &entry->m_TmAccess,
                                            &entry->m_TmModify})
                     *time = std::min(*time, latest);
-        }
     }
 
     pm::MemoryFile bytes;
@@ -54,36 +51,19 @@ int CSetupBuilderBase::CreateSetupConfigFile(const std::string &path)
     ar.setTextCodec(&pm::windows1252ArchiveCodec());
     // Host paths travel in Windows form; the build copy keeps its own.
     ar.setHostPathsInWindowsForm(true);
-    CSetupFileDataList noFiles;
-    CPMRScreenList noScreens;
-    CPMRPackageList noPackages;
-    CPMRLanguageFileList noLanguages;
-    using Stage = pm::BuildCopyData::ScreenStage;
-    auto screens = [&](Stage stage) -> CPMRScreenList & {
-        return copy.screens[stage] ? *copy.screens[stage] : noScreens;
-    };
-    if (copy.globalIncludes)
-        copy.globalIncludes->Serialize(ar);
-    else
-        ar.writeObjectList(std::vector<std::unique_ptr<CGlobalIncludeLuaFile>>());
-    ar.writeObjectList(copy.archiveFiles ? *copy.archiveFiles : noFiles);
-    ar.writeObjectList(copy.externalFiles ? *copy.externalFiles : noFiles);
-    ar.writeObjectList(screens(Stage::BeforeInstalling));
-    CDuringInstallingScreenData noDuring;
-    (copy.duringScreens ? *copy.duringScreens : noDuring).Serialize(ar);
-    ar.writeObjectList(screens(Stage::AfterInstalling));
-    CSessionVariableManager noVariables;
-    (copy.sessionVars ? *copy.sessionVars : noVariables).Serialize(ar);
-    ar.writeObjectList(copy.packages ? *copy.packages : noPackages);
-    CUninstallData noUninstall;
-    (copy.uninstallData ? *copy.uninstallData : noUninstall).Serialize(ar);
-    CProjectData noProject;
-    (copy.projectData ? *copy.projectData : noProject).Serialize(ar);
-    CImageInfoList noImages;
-    (copy.imageList ? *copy.imageList : noImages).Serialize(ar);
-    CBWTTFManager noFonts;
-    (copy.fonts ? *copy.fonts : noFonts).Serialize(ar);
-    ar.writeObjectList(copy.setupLanguages ? *copy.setupLanguages : noLanguages);
+    copy.m_GlobalIncludes.Serialize(ar);
+    ar.writeObjectList(copy.m_ArchiveFiles);
+    ar.writeObjectList(copy.m_ExternalFiles);
+    ar.writeObjectList(copy.m_BeforeScreens);
+    copy.m_DuringInstScreenData.Serialize(ar);
+    ar.writeObjectList(copy.m_AfterScreens);
+    copy.m_SessionVars.Serialize(ar);
+    ar.writeObjectList(copy.m_Packages);
+    copy.m_UninstallData.Serialize(ar);
+    copy.m_ProjectData.Serialize(ar);
+    m_Context.outputs.images.Serialize(ar);
+    m_Context.outputs.fonts.Serialize(ar);
+    ar.writeObjectList(m_Context.outputs.setupLanguages);
     for (int i = 0; i < 2; ++i)
         ar << std::uint32_t(0x8000000A) << buildTime;
 

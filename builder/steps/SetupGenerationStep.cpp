@@ -80,11 +80,12 @@ int CSetupBuilderBase::WriteArchiveHeader(CSetupArchiveWriter *writer)
         return 0;
     pm::SetupHeaderOptions options;
     options.config = Config();
-    options.useSkinFile = m_ProjectData.m_UseSkinFile != 0;
-    options.skinFile = m_ProjectData.m_SkinFilename;
+    options.useSkinFile = m_Context.project.m_ProjectData.m_UseSkinFile != 0;
+    options.skinFile = m_Context.project.m_ProjectData.m_SkinFilename;
     // The privilege level is not in the build copy: the project says it.
-    options.privilegeLevel = m_Document != nullptr ? m_Document->m_ProjectData.m_UserPrivilegeLevel
-                                                   : m_ProjectData.m_UserPrivilegeLevel;
+    options.privilegeLevel = m_Document != nullptr
+                                 ? m_Document->m_Content.m_ProjectData.m_UserPrivilegeLevel
+                                 : m_Context.project.m_ProjectData.m_UserPrivilegeLevel;
     if (m_Document != nullptr && m_Document->preferences() != nullptr) {
         options.noUpx = m_Document->preferences()->m_NoUPX != 0;
         options.suppressStampErrors = m_Document->preferences()->m_SupressResourceStampError != 0;
@@ -124,8 +125,7 @@ int CSetupBuilderBase::GenerateSetupExecutable(CSetupArchiveWriter *writer,
     AddLine("> Calculating disk space requirements");
     int result = 0;
     std::uint64_t required = fileSizeOrZero(GetArchivePath(writer));
-    const CSetupFileDataList &entries =
-        m_BuildCopy.archiveFiles != nullptr ? *m_BuildCopy.archiveFiles : m_ArchiveFiles;
+    const CSetupFileDataList &entries = m_Context.project.m_ArchiveFiles;
     for (const auto &entry : entries) {
         const std::uint64_t sum = required + entry->m_CompSize;
         required = sum < required ? std::numeric_limits<std::uint64_t>::max() : sum;

@@ -51,11 +51,9 @@ void deleteConvertedImages(const std::string &folder, std::string_view extension
 int CSetupBuilderBase::BuildImageFiles(const std::string &tempFolder)
 {
     AddLine("Building graphic image files into setup...");
-    CImageInfoList *images = m_BuildCopy.imageList;
-    if (!images)
-        return NoObjectCode;
+    CImageInfoList *images = &m_Context.outputs.images;
     images->RemoveAll();
-    m_ConvertedImages.clear();
+    m_Context.outputs.convertedImages.clear();
 
     AddLine("> Deleting temporary image files from previous builds...");
     std::string folder = tempFolder;
@@ -71,30 +69,31 @@ int CSetupBuilderBase::BuildImageFiles(const std::string &tempFolder)
 
     int largestWidth = 0;
     int largestHeight = 0;
-    using Stage = pm::BuildCopyData::ScreenStage;
-    const CDuringInstallingScreenData *during = m_BuildCopy.duringScreens;
-    const CUninstallData *uninstall = m_BuildCopy.uninstallData;
+    using pm::ScreenPhase;
+    pm::ProjectContent &project = m_Context.project;
+    const CUninstallData &uninstall = project.m_UninstallData;
     struct ListToCollect
     {
-        Stage stage;
+        ScreenPhase phase;
         const char *label;
         bool wanted;
     };
-    const bool withUninstaller = uninstall && uninstall->m_CreateUninstall;
+    const bool withUninstaller = uninstall.m_CreateUninstall;
+    // This order is part of the setup.
     const ListToCollect lists[] = {
-        {Stage::BeforeInstalling, "Before Installing Screens", true},
-        {Stage::DuringInstalling, "During Installiation Screens",
-         !during || during->m_ShowProgress},
-        {Stage::AfterInstalling, "After Installing Screens", true},
-        {Stage::AfterUninstalling, "After Uninstalling Screens", withUninstaller},
-        {Stage::DuringUninstalling, "During Uninstalliation Screens",
-         withUninstaller && uninstall->m_DuringInstScreenData.m_ShowProgress},
-        {Stage::BeforeUninstalling, "Before Uninstalling Screens", withUninstaller},
+        {ScreenPhase::BeforeInstalling, "Before Installing Screens", true},
+        {ScreenPhase::WhileInstalling, "During Installiation Screens",
+         project.m_DuringInstScreenData.m_ShowProgress != 0},
+        {ScreenPhase::AfterInstalling, "After Installing Screens", true},
+        {ScreenPhase::AfterUninstalling, "After Uninstalling Screens", withUninstaller},
+        {ScreenPhase::WhileUninstalling, "During Uninstalliation Screens",
+         withUninstaller && uninstall.m_DuringInstScreenData.m_ShowProgress},
+        {ScreenPhase::BeforeUninstalling, "Before Uninstalling Screens", withUninstaller},
     };
     for (const ListToCollect &list : lists) {
         if (!list.wanted)
             continue;
-        result = CollectImages(m_BuildCopy.screens[list.stage], list.label, largestWidth,
+        result = CollectImages(&project.Screens(list.phase), list.label, largestWidth,
                                largestHeight);
         if (result != 0)
             return result;
@@ -111,9 +110,8 @@ int CSetupBuilderBase::BuildImageFiles(const std::string &tempFolder)
             images->AddImage(window->m_ImageFile, CBuildTimeImageConverter::KindUncropped);
         }
     };
-    addBackground(m_BuildCopy.mainWindow, "Background image was not found: ");
-    addBackground(uninstall ? &uninstall->m_MainWindowSettings : nullptr,
-                  "Uninstall Background image was not found: ");
+    addBackground(&project.m_ProjectData.m_MainWindowSettings, "Background image was not found: ");
+    addBackground(&uninstall.m_MainWindowSettings, "Uninstall Background image was not found: ");
     if (result != 0)
         return result;
 
@@ -125,7 +123,7 @@ int CSetupBuilderBase::BuildImageFiles(const std::string &tempFolder)
         if (converter.Convert(image->m_source, converted, image->m_kind, largestWidth,
                               largestHeight)) {
             image->m_target = converted;
-            m_ConvertedImages.push_back(converted);
+            m_Context.outputs.convertedImages.push_back(converted);
         } else {
             // The other images are still converted, so one build reports them all.
             Error("Error saving converted image: " + image->m_source + " :: " +
@@ -143,11 +141,9 @@ int CSetupBuilderBase::CollectImages(CPMRScreenList *screens, std::string_view l
 {
     if (!screens)
         return NoObjectCode;
-    CImageInfoList *images = m_BuildCopy.imageList;
-    if (!images)
-        return NoObjectCode;
+    CImageInfoList *images = &m_Context.outputs.images;
     AddLine("> Collecting images from " + std::string(label));
-    CDesignDoc *document = m_BuildCopy.document != nullptr ? m_BuildCopy.document : m_Document;
+    CDesignDoc *document = m_Document;
     int result = 0;
     for (const auto &screen : *screens) {
         const CStyleData &style = screen->GetStyle();

@@ -11,12 +11,6 @@
 
 namespace {
 
-constexpr int NoObjectCode = 1010;
-
-} // namespace
-
-namespace {
-
 // "> Font added: " for every font the collection takes as new.
 void addFontOf(CSetupBuilderBase &builder, CBWTTFManager &fonts, const CBWFont &font)
 {
@@ -30,20 +24,18 @@ void addFontOf(CSetupBuilderBase &builder, CBWTTFManager &fonts, const CBWFont &
 int CSetupBuilderBase::CollectFonts()
 {
     AddLine("Collecting fonts...");
-    CBWTTFManager *fonts = m_BuildCopy.fonts;
-    if (!fonts)
-        return NoObjectCode;
+    CBWTTFManager *fonts = &m_Context.outputs.fonts;
     fonts->RemoveAllFonts();
     // The faces the designer's preferences exclude, and those of the caller.
     std::vector<std::string> excluded;
     if (m_Document != nullptr && m_Document->preferences() != nullptr)
         m_Document->preferences()->GetExcludedFonts(excluded);
-    excluded.insert(excluded.end(), m_BuildCopy.excludedFonts.begin(),
-                    m_BuildCopy.excludedFonts.end());
+    const std::vector<std::string> &more = m_Context.environment.excludedFonts;
+    excluded.insert(excluded.end(), more.begin(), more.end());
     for (const std::string &face : excluded)
         fonts->AddSkippedFace(face);
-    if (const CMainWindowSettings *window = m_BuildCopy.mainWindow;
-        window && window->m_ShowBackGroundWindow) {
+    if (const CMainWindowSettings *window = &m_Context.project.m_ProjectData.m_MainWindowSettings;
+        window->m_ShowBackGroundWindow) {
         const std::pair<const std::string *, const CBWFont *> texts[] = {
             {&window->m_Headline, &window->m_HeadingFont},
             {&window->m_SubHeading, &window->m_SubHeadingFont},
@@ -54,12 +46,12 @@ int CSetupBuilderBase::CollectFonts()
                 addFontOf(*this, *fonts, *font);
     }
     // This order is part of the setup configuration file.
-    using Stage = pm::BuildCopyData::ScreenStage;
-    const Stage order[] = {Stage::BeforeInstalling,   Stage::DuringInstalling,
-                           Stage::AfterInstalling,    Stage::AfterUninstalling,
-                           Stage::DuringUninstalling, Stage::BeforeUninstalling};
-    for (Stage stage : order) {
-        int result = AddFont(m_BuildCopy.screens[stage]);
+    using pm::ScreenPhase;
+    const ScreenPhase order[] = {ScreenPhase::BeforeInstalling,   ScreenPhase::WhileInstalling,
+                                 ScreenPhase::AfterInstalling,    ScreenPhase::AfterUninstalling,
+                                 ScreenPhase::WhileUninstalling,  ScreenPhase::BeforeUninstalling};
+    for (ScreenPhase phase : order) {
+        int result = AddFont(&m_Context.project.Screens(phase));
         if (result == 0)
             CancelCheck(result);
         if (result != 0)
@@ -70,8 +62,8 @@ int CSetupBuilderBase::CollectFonts()
 
 int CSetupBuilderBase::AddFont(CPMRScreenList *screens)
 {
-    CBWTTFManager *fonts = m_BuildCopy.fonts;
-    if (!screens || !fonts)
+    CBWTTFManager *fonts = &m_Context.outputs.fonts;
+    if (!screens)
         return 0;
     int result = 0;
     for (const auto &screen : *screens) {
@@ -90,20 +82,17 @@ int CSetupBuilderBase::AddFont(CPMRScreenList *screens)
 
 int CSetupBuilderBase::ProcessLanguageModules(const std::string &)
 {
-    CPMRLanguageFileList *tables = m_BuildCopy.setupLanguages;
-    if (!tables)
-        return NoObjectCode;
+    CPMRLanguageFileList *tables = &m_Context.outputs.setupLanguages;
     tables->clear();
     AddLine("Processing language modules...");
     const CPMRLanguageMap *defaultLanguage = nullptr;
     int result = 0;
-    if (m_BuildCopy.projectLanguages) {
-        for (const auto &language : *m_BuildCopy.projectLanguages) {
-            if (language->m_default)
-                defaultLanguage = language.get();
-            if (CancelCheck(result) || defaultLanguage)
-                break;
-        }
+    const CPMRLanguageMapList &languages = m_Context.project.m_Languages;
+    for (const auto &language : languages) {
+        if (language->m_default)
+            defaultLanguage = language.get();
+        if (CancelCheck(result) || defaultLanguage)
+            break;
     }
     if (!defaultLanguage) {
         Error("There is no default language specified for the project.", 2080);
@@ -128,7 +117,7 @@ int CSetupBuilderBase::ProcessLanguageModules(const std::string &)
     const CPMRLanguageFile &defaults = *table;
     tables->push_back(std::move(table));
 
-    for (const auto &language : *m_BuildCopy.projectLanguages) {
+    for (const auto &language : languages) {
         if (language->m_default)
             continue;
         auto other = std::make_unique<CPMRLanguageFile>();

@@ -101,14 +101,19 @@ void AddDefaultScreens(std::string_view defaultScreensFile, std::string_view scr
     doc.RewindDocument();
     if (!doc.FindNextElement("PMR7DefaultScreens"))
         return warn("Invalid default screens file");
-    addPhase(doc, "BeforeInstalling", lists.beforeInstalling, screensFolder, languages);
-    addPhase(doc, "WhileInstalling", lists.whileInstalling, screensFolder, languages);
-    KeepFirstItemOnly(lists.whileInstalling);
-    addPhase(doc, "AfterInstalling", lists.afterInstalling, screensFolder, languages);
-    addPhase(doc, "BeforeUnInstalling", lists.beforeUninstalling, screensFolder, languages);
-    addPhase(doc, "WhileUnInstalling", lists.whileUninstalling, screensFolder, languages);
-    KeepFirstItemOnly(lists.whileUninstalling);
-    addPhase(doc, "AfterUnInstalling", lists.afterUninstalling, screensFolder, languages);
+    // The file's element of each phase, in phase order; a while list keeps
+    // its first screen only.
+    constexpr const char *kPhaseElements[] = {"BeforeInstalling",   "WhileInstalling",
+                                              "AfterInstalling",    "BeforeUnInstalling",
+                                              "WhileUnInstalling",  "AfterUnInstalling"};
+    for (pm::ScreenPhase phase : pm::kScreenPhases) {
+        CPMRScreenList *list = lists[static_cast<std::size_t>(phase)];
+        addPhase(doc, kPhaseElements[static_cast<std::size_t>(phase)], list, screensFolder,
+                 languages);
+        if (phase == pm::ScreenPhase::WhileInstalling ||
+            phase == pm::ScreenPhase::WhileUninstalling)
+            KeepFirstItemOnly(list);
+    }
 }
 
 void KeepFirstItemOnly(CPMRScreenList *list)

@@ -3,6 +3,7 @@
 #include "screens/model/languages/CPMRLanguageMap.h"
 #include "screens/model/screens/ScreenListXml.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -18,16 +19,8 @@ class CXmlDocument;
 bool LoadScreenFile(CPMRScreenList *list, std::string_view path, int whileInstallingMode,
                     const CPMRLanguageMapList *languages);
 
-// The lists a new project's default screens go to.
-struct DefaultScreenLists
-{
-    CPMRScreenList *beforeInstalling = nullptr;
-    CPMRScreenList *whileInstalling = nullptr;
-    CPMRScreenList *afterInstalling = nullptr;
-    CPMRScreenList *beforeUninstalling = nullptr;
-    CPMRScreenList *whileUninstalling = nullptr;
-    CPMRScreenList *afterUninstalling = nullptr;
-};
+// The lists a new project's default screens go to, by pm::ScreenPhase.
+using DefaultScreenLists = std::array<CPMRScreenList *, 6>;
 
 // Fills the lists from the default screens file, each screen named there read
 // from "<screensFolder>/<name>/<name>.dat"; the while lists keep their first

@@ -25,14 +25,7 @@ struct DependencyModuleScripts
 class LuaConversionProject
 {
 public:
-    enum class ScreenPhase {
-        BeforeInstalling,
-        WhileInstalling,
-        AfterInstalling,
-        BeforeUninstalling,
-        WhileUninstalling,
-        AfterUninstalling,
-    };
+    using ScreenPhase = pm::ScreenPhase;
 
     virtual ~LuaConversionProject() = default;
 

@@ -183,7 +183,7 @@ protected:
         entry->m_FullName = source + (source.find('\\') != std::string::npos ? "\\" : "/") + name;
         entry->m_Ext = name.substr(name.rfind('.') + 1);
         entry->m_Dest = "%AppFolder%";
-        doc.m_ArchiveFiles.push_back(std::move(entry));
+        doc.m_Content.m_ArchiveFiles.push_back(std::move(entry));
     }
 
     // One archive file and one configuration whose setup goes to "out/".
@@ -194,7 +194,7 @@ protected:
             if (fileExists)
                 pm::test::writeBytes(files + "/" + fileName, "installed text\r\n");
             addFile(doc, files, fileName);
-            for (const auto &config : doc.m_BuildConfigs.GetConfigs()) {
+            for (const auto &config : doc.m_Content.m_BuildConfigs.GetConfigs()) {
                 config->m_OutputFolder = dir.file("out");
                 config->m_Platform = 1;
             }
@@ -224,7 +224,7 @@ protected:
         return makeProject("app.pmr", [&](CDesignDoc &doc, const std::string &files) {
             pm::test::writeBytes(files + "/readme.txt", "installed text\r\n");
             addFile(doc, files, "readme.txt");
-            CBuildConfig &config = *doc.m_BuildConfigs.GetConfigs().front();
+            CBuildConfig &config = *doc.m_Content.m_BuildConfigs.GetConfigs().front();
             config.m_OutputFolder = dir.file("out");
             config.m_Platform = 1;
             config.m_CodeSignSetups = 1;
@@ -365,7 +365,7 @@ TEST_F(EndToEnd, ABuildErrorEndsWithItsCodeAndKeepsTheEarlierSetup)
 TEST_F(EndToEnd, AProjectWithoutConfigurationsFailsWithoutOne)
 {
     const std::string project = makeProject("bare.pmr", [](CDesignDoc &doc, const std::string &) {
-        doc.m_BuildConfigs.DeleteAllConfigs();
+        doc.m_Content.m_BuildConfigs.DeleteAllConfigs();
     });
     const RunOutput r = run({project, "/BUILD", "/STDOUT", "/CONFIG:"});
     EXPECT_EQ(r.status, 242);
@@ -459,7 +459,7 @@ TEST_F(EndToEnd, ABuiltSetupCarriesTheProjectsFilesInOrder)
         // Named as projects name their files: through the project's folder, with "\\".
         addFile(doc, "#PROJECTFILEDIR#\\files", "small.txt");
         addFile(doc, files, "big.txt");
-        CBuildConfig &config = *doc.m_BuildConfigs.GetConfigs().front();
+        CBuildConfig &config = *doc.m_Content.m_BuildConfigs.GetConfigs().front();
         config.m_OutputFolder = dir.file("out");
         config.m_Platform = 1;
     });
@@ -586,7 +586,7 @@ TEST_F(EndToEnd, ASplitSetupIsWholeAgainFromItsSegments)
     const std::string project = makeProject("app.pmr", [&](CDesignDoc &doc, const std::string &files) {
         pm::test::writeBytes(files + "/payload.bin", payload);
         addFile(doc, files, "payload.bin");
-        CBuildConfig &config = *doc.m_BuildConfigs.GetConfigs().front();
+        CBuildConfig &config = *doc.m_Content.m_BuildConfigs.GetConfigs().front();
         config.m_OutputFolder = dir.file("out");
         config.m_Platform = 1;
         config.m_SegmentSizeMode = CBuildConfig::SegmentsCustom;

@@ -115,23 +115,18 @@ TEST(ArchivePreparation, EveryMissingFileIsListedAndFailsTheBuild)
 TEST(ArchivePreparation, PackageSizesAddTheFilesThatNameThePackage)
 {
     RecordingBuilder builder;
-    CPMRPackageList packages;
+    pm::ProjectContent &project = builder.Context().project;
+    CPMRPackageList &packages = project.m_Packages;
     for (auto [id, addSpace] : {std::pair{"Core", 10}, std::pair{"Docs", 0}, std::pair{"None", 1}}) {
         packages.push_back(std::make_unique<CPMRPackage>());
         packages.back()->m_ID = id;
         packages.back()->m_AddSpace = addSpace;
     }
-    CSetupFileDataList archive;
+    CSetupFileDataList &archive = project.m_ArchiveFiles;
     archive.push_back(entry("a", 1000, 1000, {"Core"}));
     archive.push_back(entry("b", 1000, 5000000000ULL, {"Docs", "Core"}));
     archive.push_back(entry("c", 1000, 7, {"core"})); // another letter case counts nowhere
-    CSetupFileDataList external;
-    external.push_back(entry("d", 1000, 2000, {"Core"}));
-    pm::BuildCopyData data;
-    data.archiveFiles = &archive;
-    data.externalFiles = &external;
-    data.packages = &packages;
-    builder.SetBuildCopyData(data);
+    project.m_ExternalFiles.push_back(entry("d", 1000, 2000, {"Core"}));
     EXPECT_EQ(builder.CalculatePackageSizes(), 0);
     EXPECT_EQ(packages[0]->m_Size, 10240 + 1000 + 5000000000LL + 2000);
     EXPECT_EQ(packages[1]->m_Size, 5000000000LL);
@@ -167,13 +162,10 @@ TEST(ArchivePreparation, ExternalFilesGetTheirCrcOrFailTheBuild)
     };
     for (const Row &row : rows) {
         RecordingBuilder builder;
-        CSetupFileDataList external;
+        CSetupFileDataList &external = builder.Context().project.m_ExternalFiles;
         external.push_back(entry(row.file));
         external[0]->m_NoCRC = row.noCrc;
         external[0]->m_CRC = 0xABCD;
-        pm::BuildCopyData data;
-        data.externalFiles = &external;
-        builder.SetBuildCopyData(data);
         EXPECT_EQ(builder.CalculateExternalFileCRCs(), row.result) << row.why;
         EXPECT_EQ(external[0]->m_CRC, row.crc) << row.why;
         EXPECT_EQ(builder.lines, row.lines) << row.why;
@@ -202,27 +194,22 @@ TEST(ArchivePreparation, InitializingTheArchiveGivesTheWriterItsPathsAndLists)
     };
     for (const Row &row : rows) {
         RecordingBuilder builder;
-        CSetupFileDataList archive;
+        pm::ProjectContent &project = builder.Context().project;
         CBuildConfig config;
         config.m_SegmentSizeMode = row.segmentMode;
         config.m_Platform = row.platform;
-        CMainWindowSettings window;
+        builder.Context().config = &config;
+        CMainWindowSettings &window = project.m_ProjectData.m_MainWindowSettings;
         window.m_UseCustomIcon = 1;
         window.m_CustomIcon = row.icon;
-        std::uint8_t verify = row.projectVerify;
-        pm::BuildCopyData data;
-        data.archiveFiles = &archive;
-        data.mainWindow = &window;
-        data.verifyArchive = &verify;
-        data.config = &config;
-        builder.SetBuildCopyData(data);
+        project.m_ProjectData.m_VerifyArchive = row.projectVerify;
         CSetupArchiveWriter writer;
         EXPECT_EQ(builder.InitializeArchive(&writer, dir.path() + "/"), 0) << row.why;
-        EXPECT_EQ(verify, row.expectedVerify) << row.why;
+        EXPECT_EQ(project.m_ProjectData.m_VerifyArchive, row.expectedVerify) << row.why;
         EXPECT_EQ(writer.GetTempFolder(), dir.path()) << row.why;
         EXPECT_EQ(writer.GetArchivePath(), dir.file("BWDATA.ARC")) << row.why;
         EXPECT_EQ(writer.GetConfigFilePath(), dir.file("BWDATA.DAT")) << row.why;
-        EXPECT_EQ(writer.GetFileList(), &archive) << row.why;
+        EXPECT_EQ(writer.GetFileList(), &project.m_ArchiveFiles) << row.why;
         EXPECT_EQ(writer.GetBuilder(), &builder) << row.why;
         EXPECT_EQ(writer.GetIconPath(), row.expectedIcon) << row.why;
         const std::string folder = row.runtimeFolder;
@@ -244,8 +231,6 @@ class OwnCopyBuilder final : public CSetupBuilderBase
 {
 public:
     void AddLine(std::string_view line) override { lines.emplace_back(line); }
-    using CSetupBuilderBase::m_ArchiveFiles;
-    using CSetupBuilderBase::m_Packages;
     std::vector<std::string> lines;
 };
 
@@ -263,31 +248,32 @@ TEST(ArchivePreparation, TheStepsWorkOnTheBuildCopyAndHandItsFilesToTheWriter)
     pm::test::writeBytes(dir.file("src/late.txt"), std::string(3000, 'l'));
     pm::test::writeBytes(dir.file("src/early.txt"), "early");
     OwnCopyBuilder builder;
-    builder.m_ArchiveFiles.push_back(entry(dir.file("src/late.txt"), 9, 0, {"Core"}));
-    builder.m_ArchiveFiles.push_back(entry(dir.file("src/early.txt"), 1, 0, {"Core"}));
-    for (const auto &e : builder.m_ArchiveFiles)
+    pm::ProjectContent &copy = builder.Context().project;
+    copy.m_ArchiveFiles.push_back(entry(dir.file("src/late.txt"), 9, 0, {"Core"}));
+    copy.m_ArchiveFiles.push_back(entry(dir.file("src/early.txt"), 1, 0, {"Core"}));
+    for (const auto &e : copy.m_ArchiveFiles)
         e->m_Compress = 1;
-    builder.m_Packages.push_back(std::make_unique<CPMRPackage>());
-    builder.m_Packages[0]->m_ID = "Core";
+    copy.m_Packages.push_back(std::make_unique<CPMRPackage>());
+    copy.m_Packages[0]->m_ID = "Core";
 
-    ASSERT_EQ(builder.VerifyFiles(builder.m_ArchiveFiles, true), 0);
-    ASSERT_EQ(builder.OrderFileList(builder.m_ArchiveFiles), 0);
-    EXPECT_EQ(names(builder.m_ArchiveFiles),
+    ASSERT_EQ(builder.VerifyFiles(copy.m_ArchiveFiles, true), 0);
+    ASSERT_EQ(builder.OrderFileList(copy.m_ArchiveFiles), 0);
+    EXPECT_EQ(names(copy.m_ArchiveFiles),
               (std::vector<std::string>{dir.file("src/early.txt"), dir.file("src/late.txt")}));
     ASSERT_EQ(builder.CalculatePackageSizes(), 0);
-    EXPECT_EQ(builder.m_Packages[0]->m_Size, 3005) << "sizes come from the verified files";
+    EXPECT_EQ(copy.m_Packages[0]->m_Size, 3005) << "sizes come from the verified files";
 
     CSetupArchiveWriter writer;
     writer.SetMemoryBudget(std::uint64_t(1) << 40);
     ASSERT_EQ(builder.InitializeArchive(&writer, dir.file("tmp")), 0);
-    EXPECT_EQ(writer.GetFileList(), &builder.m_ArchiveFiles);
+    EXPECT_EQ(writer.GetFileList(), &copy.m_ArchiveFiles);
     EXPECT_EQ(builder.GetArchivePath(&writer), dir.file("tmp/BWDATA.ARC"));
     const std::string config = builder.GetSetupConfigFilePath(&writer);
     EXPECT_EQ(config, dir.file("tmp/BWDATA.DAT"));
 
     ASSERT_EQ(builder.CompressArchiveFiles(&writer, CCompressionType(1, 16, 32, 2)), 0);
     std::vector<std::string> dataParts;
-    for (const auto &e : builder.m_ArchiveFiles) {
+    for (const auto &e : copy.m_ArchiveFiles) {
         EXPECT_TRUE(exists(e->m_DataPath)) << e->m_FullName;
         dataParts.push_back(e->m_DataPath);
     }

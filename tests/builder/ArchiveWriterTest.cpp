@@ -154,20 +154,20 @@ std::string compressionResult(int type, int threads, std::uint64_t blockBytes)
     p.writer.SetLzma2BlockBytes(blockBytes);
     EXPECT_EQ(p.writer.CompressFiles(CCompressionType(type, 16, 32, threads)), 0);
     const pm::FixedClock clock(1700000000);
-    pm::BuildCopyData data;
-    data.archiveFiles = &p.list;
-    data.clock = &clock;
-    p.builder.SetBuildCopyData(data);
+    p.builder.SetClock(clock);
+    // The compressed entries become the build copy's.
+    CSetupFileDataList &list = p.builder.Context().project.m_ArchiveFiles;
+    list = std::move(list);
     EXPECT_EQ(p.builder.CreateSetupConfigFile(base + "/tmp/BWDATA.DAT"), 0);
     std::string all;
-    for (std::size_t n = 0; n < p.list.size(); ++n) {
-        if (!p.list[n]->m_StoreOnly) {
-            EXPECT_EQ(pm::test::decodeStream(pm::test::readBytes(p.list[n]->m_DataPath), type >= 2),
+    for (std::size_t n = 0; n < list.size(); ++n) {
+        if (!list[n]->m_StoreOnly) {
+            EXPECT_EQ(pm::test::decodeStream(pm::test::readBytes(list[n]->m_DataPath), type >= 2),
                       files[n].data)
                 << files[n].name;
         }
     }
-    for (const auto &e : p.list)
+    for (const auto &e : list)
         all += pm::test::readBytes(e->m_DataPath);
     all += pm::test::readBytes(base + "/tmp/BWDATA.DAT");
     for (const std::string &line : p.builder.lines)

@@ -54,7 +54,7 @@ public:
         return hook == hooks.end() ? 0 : hook->second();
     }
     bool cancelCheck(int &result) { return CancelCheck(result); }
-    const CSetupFileDataList &archiveFiles() const { return m_ArchiveFiles; }
+    const CSetupFileDataList &archiveFiles() const { return Context().project.m_ArchiveFiles; }
 
     int ReadUnattendedConstantsFile() override { return step("ReadUnattendedConstantsFile"); }
     int LocateBuildConfiguration() override { return step("LocateBuildConfiguration"); }
@@ -70,7 +70,7 @@ public:
     }
     int OrderFileList(CSetupFileDataList &list) override
     {
-        return step(&list == &m_ArchiveFiles ? "OrderFileList(archive)" : "OrderFileList(external)");
+        return step(&list == &Context().project.m_ArchiveFiles ? "OrderFileList(archive)" : "OrderFileList(external)");
     }
     int ExpandFolderReferences() override { return step("ExpandFolderReferences"); }
     int CalculatePackageSizes() override { return step("CalculatePackageSizes"); }
@@ -119,8 +119,8 @@ protected:
         ::tzset();
         doc = fixture.makeDocument();
         doc->OnNewDocument();
-        ASSERT_FALSE(doc->m_BuildConfigs.GetConfigs().empty());
-        config = doc->m_BuildConfigs.GetConfigs().front().get();
+        ASSERT_FALSE(doc->m_Content.m_BuildConfigs.GetConfigs().empty());
+        config = doc->m_Content.m_BuildConfigs.GetConfigs().front().get();
         config->m_OutputFolder = fixture.file("out");
         fs::create_directories(config->m_OutputFolder);
         doc->m_Preferences.m_TempFilesFolder = fixture.file("temp");
@@ -240,9 +240,9 @@ public:
     int CalculatePackageSizes() override
     {
         const int result = CSetupBuilderBase::CalculatePackageSizes();
-        for (const auto &entry : m_ArchiveFiles)
+        for (const auto &entry : Context().project.m_ArchiveFiles)
             archive.push_back(entry->m_FullName);
-        for (const auto &package : m_Packages)
+        for (const auto &package : Context().project.m_Packages)
             packageSizes.push_back(package->m_Size);
         return result;
     }
@@ -263,22 +263,22 @@ TEST_F(BuildPipeline, TheFileListStepsWorkOnTheBuildCopy)
         entry->m_FullName = fixture.file("src/") + name;
         entry->m_InstallOrder = order;
         entry->m_Packages = {"Core"};
-        doc->m_ArchiveFiles.push_back(std::move(entry));
+        doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
     }
-    doc->m_Packages.push_back(std::make_unique<CPMRPackage>());
-    doc->m_Packages.back()->m_ID = "Core";
-    doc->m_Packages.back()->m_AddSpace = 1;
+    doc->m_Content.m_Packages.push_back(std::make_unique<CPMRPackage>());
+    doc->m_Content.m_Packages.back()->m_ID = "Core";
+    doc->m_Content.m_Packages.back()->m_AddSpace = 1;
 
     EXPECT_EQ(steps.Build(&settings), 0);
     EXPECT_EQ(steps.archive, (std::vector<std::string>{fixture.file("src/early.txt"),
                                                        fixture.file("src/late.txt")}));
     EXPECT_EQ(steps.packageSizes, std::vector<std::int64_t>{1024 + 5 + 9})
         << "sizes come from the files the build verified";
-    EXPECT_EQ(doc->m_ArchiveFiles.front()->m_FullName, fixture.file("src/late.txt"))
+    EXPECT_EQ(doc->m_Content.m_ArchiveFiles.front()->m_FullName, fixture.file("src/late.txt"))
         << "the project keeps its own order";
 
     // A missing file ends the build after every file was checked.
-    doc->m_ArchiveFiles.front()->m_FullName = fixture.file("src/gone.txt");
+    doc->m_Content.m_ArchiveFiles.front()->m_FullName = fixture.file("src/gone.txt");
     FileListBuilder missing;
     missing.SetDocument(doc.get());
     missing.SetClock(clock);
@@ -292,7 +292,7 @@ TEST_F(BuildPipeline, TheBuildWorksOnACopyOfTheProject)
 {
     auto entry = std::make_unique<CSetupFileData>();
     entry->m_FullName = "/data/readme.txt";
-    doc->m_ArchiveFiles.push_back(std::move(entry));
+    doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
     builder.hooks["PreBuildChecks"] = [this] {
         EXPECT_EQ(builder.archiveFiles().size(), 1u);
         if (!builder.archiveFiles().empty()) {
@@ -576,21 +576,21 @@ public:
     std::vector<std::string> globalScripts() const
     {
         std::vector<std::string> names;
-        for (const auto &file : m_GlobalIncludes.GetFiles())
+        for (const auto &file : Context().project.m_GlobalIncludes.GetFiles())
             names.push_back(file->m_Filename + (file->m_scriptText.empty() ? "" : ": ") +
                             file->m_scriptText);
         return names;
     }
-    const std::vector<std::string> &headerFiles() const { return m_HeaderFiles; }
+    const std::vector<std::string> &headerFiles() const { return Context().outputs.headerFiles; }
     std::vector<std::string> primerFiles() const
     {
         std::vector<std::string> paths;
-        for (const auto &primer : m_ProjectData.m_PrimerFiles)
+        for (const auto &primer : Context().project.m_ProjectData.m_PrimerFiles)
             paths.push_back(primer->m_SourcePath);
         return paths;
     }
-    const CSetupFileDataList &archiveFiles() const { return m_ArchiveFiles; }
-    const CSetupFileDataList &externalFiles() const { return m_ExternalFiles; }
+    const CSetupFileDataList &archiveFiles() const { return Context().project.m_ArchiveFiles; }
+    const CSetupFileDataList &externalFiles() const { return Context().project.m_ExternalFiles; }
     CPMRScreenBase *screen = nullptr;
 };
 
@@ -600,14 +600,14 @@ protected:
     void SetUp() override
     {
         BuildPipeline::SetUp();
-        other = doc->m_BuildConfigs.AddConfig("Other", config);
+        other = doc->m_Content.m_BuildConfigs.AddConfig("Other", config);
         configName = config->m_Name;
         builder2.SetDocument(doc.get());
         builder2.SetClock(clock);
         builder2.SetFolders(fixture.m_folders);
         builder2.lines.clear();
         // The product's own functions file is not part of these fixtures.
-        doc->m_GlobalIncludes.RemoveAll();
+        doc->m_Content.m_GlobalIncludes.RemoveAll();
         writeFile(fixture.m_dataFolder + "/Data/_constants.xml",
                   "<Constants><Constant><Name>MB_OK</Name><Value>0</Value></Constant>"
                   "<Constant><Name>NoValue</Name></Constant>"
@@ -648,15 +648,15 @@ TEST_F(ConfigSteps, ItemsOfOtherConfigurationsAreExcludedAndConstantsComeFirst)
     config->m_Platform = 1;
     config->m_OutputFolder = "#PROJECTFILEDIR#/out";
     doc->SetPathName(fixture.file("proj/Project.pmr"));
-    addFile(doc->m_ArchiveFiles, "all.txt", {"All"});
-    addFile(doc->m_ArchiveFiles, "other.txt", {"Other"});
-    addFile(doc->m_ArchiveFiles, "none.txt", {});
-    addFile(doc->m_ArchiveFiles, "mine.txt", {configName});
-    addFile(doc->m_ExternalFiles, "ext.txt", {"Other"});
+    addFile(doc->m_Content.m_ArchiveFiles, "all.txt", {"All"});
+    addFile(doc->m_Content.m_ArchiveFiles, "other.txt", {"Other"});
+    addFile(doc->m_Content.m_ArchiveFiles, "none.txt", {});
+    addFile(doc->m_Content.m_ArchiveFiles, "mine.txt", {configName});
+    addFile(doc->m_Content.m_ExternalFiles, "ext.txt", {"Other"});
     auto module = std::make_unique<CSetupDependency>();
     module->m_Name = "Runtime X";
     module->m_BuildConfigs = {"Other"};
-    doc->m_ProjectData.m_DependencyModules.push_back(std::move(module));
+    doc->m_Content.m_ProjectData.m_DependencyModules.push_back(std::move(module));
     const std::string script = fixture.file("scripts/global.lua");
     writeFile(script, "function f() end");
     for (const auto &[name, configs] :
@@ -665,7 +665,7 @@ TEST_F(ConfigSteps, ItemsOfOtherConfigurationsAreExcludedAndConstantsComeFirst)
         auto file = std::make_unique<CGlobalIncludeLuaFile>();
         file->m_Filename = name;
         file->m_BuildConfigs = configs;
-        doc->m_GlobalIncludes.GetFiles().push_back(std::move(file));
+        doc->m_Content.m_GlobalIncludes.GetFiles().push_back(std::move(file));
     }
     builder2.hooks["PreBuildChecks"] = [this] {
         EXPECT_EQ(config->m_OutputFolder, fixture.file("proj") + "/out");
@@ -695,10 +695,10 @@ TEST_F(ConfigSteps, ArchiveEntriesBecomeHostPathsOnceTheirConstantsAreExpanded)
         entry->m_BuildConfigs = {"All"};
         list.push_back(std::move(entry));
     };
-    add(doc->m_ArchiveFiles, "#PROJECTFILEDIR#\\files\\readme.txt");
-    add(doc->m_ArchiveFiles, "/abs/already/host.txt");
+    add(doc->m_Content.m_ArchiveFiles, "#PROJECTFILEDIR#\\files\\readme.txt");
+    add(doc->m_Content.m_ArchiveFiles, "/abs/already/host.txt");
     // An external file lives on the end user's machine: its path stays Windows form.
-    add(doc->m_ExternalFiles, "%SystemFolder%\\shell32.dll");
+    add(doc->m_Content.m_ExternalFiles, "%SystemFolder%\\shell32.dll");
     std::vector<std::string> archive, external;
     builder2.hooks["PreBuildChecks"] = [&] {
         for (const auto &entry : builder2.archiveFiles())
@@ -712,7 +712,7 @@ TEST_F(ConfigSteps, ArchiveEntriesBecomeHostPathsOnceTheirConstantsAreExpanded)
                                                   "/abs/already/host.txt"}));
     EXPECT_EQ(external, std::vector<std::string>{"%SystemFolder%\\shell32.dll"});
     // The project itself still names the file as it was written.
-    EXPECT_EQ(doc->m_ArchiveFiles.front()->m_FullName, "#PROJECTFILEDIR#\\files\\readme.txt");
+    EXPECT_EQ(doc->m_Content.m_ArchiveFiles.front()->m_FullName, "#PROJECTFILEDIR#\\files\\readme.txt");
 }
 
 TEST_F(ConfigSteps, GlobalScriptsGetTheConstantDefinitionsFirst)
@@ -721,7 +721,7 @@ TEST_F(ConfigSteps, GlobalScriptsGetTheConstantDefinitionsFirst)
     const std::string script = fixture.file("global.lua");
     writeFile(script, "x = 1");
     file->m_Filename = script;
-    doc->m_GlobalIncludes.GetFiles().push_back(std::move(file));
+    doc->m_Content.m_GlobalIncludes.GetFiles().push_back(std::move(file));
     builder2.hooks["IncludeActionPlugins"] = [this, script] {
         EXPECT_EQ(builder2.globalScripts(),
                   (std::vector<std::string>{
@@ -760,7 +760,7 @@ TEST_F(ConfigSteps, MissingDataAndScriptFilesEndTheBuild)
         if (!c.globalScript.empty()) {
             auto file = std::make_unique<CGlobalIncludeLuaFile>();
             file->m_Filename = c.globalScript;
-            doc->m_GlobalIncludes.GetFiles().push_back(std::move(file));
+            doc->m_Content.m_GlobalIncludes.GetFiles().push_back(std::move(file));
         }
         EXPECT_EQ(builder2.Build(&settings), c.result);
         EXPECT_TRUE(hasLine(c.error));
@@ -777,7 +777,7 @@ TEST_F(ConfigSteps, PrimerFilesOfTheConfigurationMustExist)
         auto primer = std::make_unique<CPrimerFile>();
         primer->m_SourcePath = path;
         primer->m_BuildConfigs = configs;
-        doc->m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
+        doc->m_Content.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
     }
     EXPECT_EQ(builder2.Build(&settings), 2050);
     EXPECT_TRUE(hasLine("> Primer File Excluded: " + fixture.file("elsewhere.dll")));
@@ -851,7 +851,7 @@ TEST_F(PreBuild, OutputSettingsProgramsAndLanguagesAreChecked)
          [&] { config->m_PostBuildProg = fixture.file("no-tool"); }, 2002,
          "Error 2002: Run after build program \"" + fixture.file("no-tool") +
              "\" does not exist."},
-        {"no languages", [&] { doc->m_Languages.clear(); }, 2040,
+        {"no languages", [&] { doc->m_Content.m_Languages.clear(); }, 2040,
          "Error 2040: There are no language files included in the project."},
     };
     for (const Case &c : cases) {
@@ -871,8 +871,8 @@ TEST_F(PreBuild, AScriptThatDoesNotCompileEndsTheBuildWithItsLocation)
     auto event = std::make_unique<CBWEvent>();
     event->m_name = "On Startup";
     event->m_script = "-- start\r\nlocal a = 1\r\n   if a then\r\nx = 2\r\n";
-    doc->m_ProjectData.m_Events.clear();
-    doc->m_ProjectData.m_Events.push_back(std::move(event));
+    doc->m_Content.m_ProjectData.m_Events.clear();
+    doc->m_Content.m_ProjectData.m_Events.push_back(std::move(event));
     EXPECT_EQ(build(), 3100);
     EXPECT_TRUE(checkerHas("Error 3100: Script Error: [Location=\"Project Events\", Event \"On "
                            "Startup\", Line=5] Error Detail: ['end' expected (to close 'if' at "
@@ -1004,7 +1004,7 @@ protected:
         auto reference = std::make_unique<CActionPluginInfo>();
         reference->m_RelativePath = relative;
         reference->m_BuildConfigs = std::move(configs);
-        doc->m_ProjectData.m_ActionPlugins.push_back(std::move(reference));
+        doc->m_Content.m_ProjectData.m_ActionPlugins.push_back(std::move(reference));
     }
     PluginBuilder steps;
 };
@@ -1163,8 +1163,8 @@ public:
     int ExpandFolderReferences() override
     {
         const int result = CSetupBuilderBase::ExpandFolderReferences();
-        archive = describe(m_ArchiveFiles);
-        external = describe(m_ExternalFiles);
+        archive = describe(Context().project.m_ArchiveFiles);
+        external = describe(Context().project.m_ExternalFiles);
         return result;
     }
     static std::vector<std::string> describe(const CSetupFileDataList &list)
@@ -1207,10 +1207,10 @@ TEST_F(BuildPipeline, FolderReferencesBecomeOneEntryPerFoundFile)
         entry->m_InstallOrder = order;
         return entry;
     };
-    doc->m_ArchiveFiles.push_back(file("/first.txt"));
-    doc->m_ArchiveFiles.push_back(reference("*.txt|*.ini|a.*", 0, 500));
-    doc->m_ArchiveFiles.push_back(file(pm::toUpperCase(data) + "/HAND.TXT"));
-    doc->m_ExternalFiles.push_back(reference("*.bak|*.txt|*.ini", 1, 700));
+    doc->m_Content.m_ArchiveFiles.push_back(file("/first.txt"));
+    doc->m_Content.m_ArchiveFiles.push_back(reference("*.txt|*.ini|a.*", 0, 500));
+    doc->m_Content.m_ArchiveFiles.push_back(file(pm::toUpperCase(data) + "/HAND.TXT"));
+    doc->m_Content.m_ExternalFiles.push_back(reference("*.bak|*.txt|*.ini", 1, 700));
 
     FolderRefBuilder folders;
     folders.SetDocument(doc.get());
@@ -1320,10 +1320,10 @@ namespace {
 class MergeBuilder : public RecordingBuilder
 {
 public:
-    std::vector<std::string> files() const { return FolderRefBuilder::describe(m_ArchiveFiles); }
+    std::vector<std::string> files() const { return FolderRefBuilder::describe(Context().project.m_ArchiveFiles); }
     std::string script(const std::string &event) const
     {
-        const CBWEvent *found = m_ProjectData.FindEvent(event);
+        const CBWEvent *found = Context().project.m_ProjectData.FindEvent(event);
         return found != nullptr ? found->m_script : "<none>";
     }
 };
@@ -1335,21 +1335,21 @@ TEST_F(BuildPipeline, ARuntimeModuleAddsItsFilesAndScriptsToTheBuildCopy)
     for (const char *name : {"/rt/Runtime.dll", "/rt/extra.dat"}) {
         auto entry = std::make_unique<CSetupFileData>();
         entry->m_FullName = name;
-        module->m_ArchiveFiles.push_back(std::move(entry));
+        module->m_Content.m_ArchiveFiles.push_back(std::move(entry));
     }
-    ASSERT_GE(module->m_ProjectData.m_Events.size(), 2u);
-    const std::string first = module->m_ProjectData.m_Events[0]->m_name;
-    const std::string second = module->m_ProjectData.m_Events[1]->m_name;
-    module->m_ProjectData.m_Events[0]->m_script = "-- PMR7_RTMERGE_ADDSTART\r\nbefore()";
-    module->m_ProjectData.m_Events[1]->m_script = "after()";
+    ASSERT_GE(module->m_Content.m_ProjectData.m_Events.size(), 2u);
+    const std::string first = module->m_Content.m_ProjectData.m_Events[0]->m_name;
+    const std::string second = module->m_Content.m_ProjectData.m_Events[1]->m_name;
+    module->m_Content.m_ProjectData.m_Events[0]->m_script = "-- PMR7_RTMERGE_ADDSTART\r\nbefore()";
+    module->m_Content.m_ProjectData.m_Events[1]->m_script = "after()";
     const std::string path = fixture.file("Runtime.pmr");
     ASSERT_TRUE(module->WriteProjectFile(path));
 
     auto own = std::make_unique<CSetupFileData>();
     own->m_FullName = "/RT/RUNTIME.DLL";
-    doc->m_ArchiveFiles.push_back(std::move(own));
-    doc->m_ProjectData.m_Events[0]->m_script = "mine1()";
-    doc->m_ProjectData.m_Events[1]->m_script = "mine2()";
+    doc->m_Content.m_ArchiveFiles.push_back(std::move(own));
+    doc->m_Content.m_ProjectData.m_Events[0]->m_script = "mine1()";
+    doc->m_Content.m_ProjectData.m_Events[1]->m_script = "mine2()";
 
     MergeBuilder merging;
     merging.SetDocument(doc.get());
@@ -1442,12 +1442,9 @@ TEST(ProjectImageConverter, ThemeImagesAreCollectedFromTheThemeFolder)
         screen->SetStyleImageName(CPMRScreenBase::StyleImage::TopBanner, "top_banner.bmp");
         screens.push_back(std::move(screen));
     }
-    CImageInfoList images;
-    pm::BuildCopyData data;
-    data.imageList = &images;
-    data.document = doc.get();
     pm::test::RecordingBuilder builder;
-    builder.SetBuildCopyData(data);
+    builder.SetDocument(doc.get());
+    const CImageInfoList &images = builder.Context().outputs.images;
     int width = 0, height = 0;
     ASSERT_EQ(builder.CollectImages(&screens, "Before Installing Screens", width, height), 0);
     ASSERT_EQ(images.m_images.size(), 1u);

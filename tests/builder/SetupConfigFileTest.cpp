@@ -26,56 +26,35 @@ using pm::test::RecordingBuilder;
 TEST(SetupConfigFile, ItemsFollowInTheRuntimesOrderWithWindowsPathsAndTheBuildTime)
 {
     pm::test::TempDir dir;
-    CSetupFileDataList archive, external;
+    RecordingBuilder builder;
+    pm::ProjectContent &copy = builder.Context().project;
+    pm::BuildOutputs &outputs = builder.Context().outputs;
+    CSetupFileDataList &archive = copy.m_ArchiveFiles;
+    CSetupFileDataList &external = copy.m_ExternalFiles;
     archive.push_back(std::make_unique<CSetupFileData>());
     archive[0]->m_FullName = "/home/author/app/licence.txt";
     archive[0]->m_Source = "/home/author/app";
     archive[0]->m_Dest = "%AppFolder%/docs";
     external.push_back(std::make_unique<CSetupFileData>());
     external[0]->m_FullName = "/media/cd/extra.bin";
-    CPMRScreenList before, after;
-    before.push_back(std::make_unique<CPMRScreenCustom>());
-    after.push_back(std::make_unique<CPMRScreenCustom>());
-    CPMRPackageList packages;
-    packages.push_back(std::make_unique<CPMRPackage>());
-    packages[0]->m_ID = "Core";
-    CImageInfoList images;
+    copy.m_BeforeScreens.push_back(std::make_unique<CPMRScreenCustom>());
+    copy.m_AfterScreens.push_back(std::make_unique<CPMRScreenCustom>());
+    copy.m_Packages.push_back(std::make_unique<CPMRPackage>());
+    copy.m_Packages[0]->m_ID = "Core";
+    CImageInfoList &images = outputs.images;
     images.AddImage("/home/author/banner.jpg", 1);
     images.m_images[0]->m_target = dir.path() + "/BWIMG1.JPG";
-    CProjectData project;
+    CProjectData &project = copy.m_ProjectData;
     project.m_PrimerFiles.push_back(std::make_unique<CPrimerFile>());
     project.m_PrimerFiles[0]->m_SourcePath = "/home/author/licence.txt";
     project.m_DependencyModules.push_back(std::make_unique<CSetupDependency>());
     project.m_DependencyModules[0]->m_SupportFiles.push_back(
         std::make_unique<CDependencyFile>("/opt/runtime/vc.dll"));
     project.m_DependencyModules[0]->m_SupportFiles[0]->m_DataPath = "/opt/runtime/vc.dll";
-    CUninstallData uninstall;
-    CDuringInstallingScreenData during;
-    CSessionVariableManager variables;
-    CGlobalIncludeLuaFileList includes;
-    CBWTTFManager fonts;
-    CPMRLanguageFileList languages;
-    languages.push_back(std::make_unique<CPMRLanguageFile>());
-    languages[0]->m_map.m_name = "English";
+    outputs.setupLanguages.push_back(std::make_unique<CPMRLanguageFile>());
+    outputs.setupLanguages[0]->m_map.m_name = "English";
     const pm::FixedClock clock(1700000000);
-
-    pm::BuildCopyData data;
-    data.archiveFiles = &archive;
-    data.externalFiles = &external;
-    data.packages = &packages;
-    data.screens[pm::BuildCopyData::BeforeInstalling] = &before;
-    data.screens[pm::BuildCopyData::AfterInstalling] = &after;
-    data.imageList = &images;
-    data.projectData = &project;
-    data.uninstallData = &uninstall;
-    data.duringScreens = &during;
-    data.sessionVars = &variables;
-    data.globalIncludes = &includes;
-    data.fonts = &fonts;
-    data.setupLanguages = &languages;
-    data.clock = &clock;
-    RecordingBuilder builder;
-    builder.SetBuildCopyData(data);
+    builder.SetClock(clock);
     ASSERT_EQ(builder.CreateSetupConfigFile(dir.file("BWDATA.DAT")), 0);
     EXPECT_EQ(builder.lines, std::vector<std::string>{"Creating setup configuration file..."});
     // The build copy keeps its host paths: later steps read the files by them.
@@ -146,9 +125,7 @@ TEST(SetupConfigFile, ItemsFollowInTheRuntimesOrderWithWindowsPathsAndTheBuildTi
     EXPECT_EQ(pm::test::toHex(bytes.substr(bytes.size() - 24)), pm::test::toHex(time + time));
 
     // The same build copy gives the same bytes.
-    RecordingBuilder again;
-    again.SetBuildCopyData(data);
-    ASSERT_EQ(again.CreateSetupConfigFile(dir.file("again.dat")), 0);
+    ASSERT_EQ(builder.CreateSetupConfigFile(dir.file("again.dat")), 0);
     EXPECT_TRUE(pm::test::readBytes(dir.file("again.dat")) == bytes);
 }
 
@@ -204,15 +181,12 @@ TEST(SetupConfigFile, TextsTheSetupCannotHoldAreToldAndNamesEndTheBuild)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
         pm::test::TempDir dir;
-        CSetupFileDataList archive;
+        pm::test::RecordedMessages builder;
+        CSetupFileDataList &archive = builder.Context().project.m_ArchiveFiles;
         archive.push_back(std::make_unique<CSetupFileData>());
         row.change(*archive[0]);
         const pm::FixedClock clock(0);
-        pm::BuildCopyData data;
-        data.archiveFiles = &archive;
-        data.clock = &clock;
-        pm::test::RecordedMessages builder;
-        builder.SetBuildCopyData(data);
+        builder.SetClock(clock);
         EXPECT_EQ(builder.CreateSetupConfigFile(dir.file("BWDATA.DAT")), row.result);
         EXPECT_EQ(builder.lines, row.messages);
     }
@@ -223,24 +197,20 @@ TEST(SetupConfigFile, TextsTheSetupCannotHoldAreToldAndNamesEndTheBuild)
 TEST(SetupConfigFile, FileTimesAreClampedToTheLatestTimeGiven)
 {
     pm::test::TempDir dir;
-    CSetupFileDataList archive, external;
-    for (CSetupFileDataList *list : {&archive, &external}) {
-        list->push_back(std::make_unique<CSetupFileData>());
-        CSetupFileData &entry = *list->back();
-        entry.m_FullName = "/src/a.txt";
-        entry.m_TmCreate = 1600000000;  // before the limit: kept
-        entry.m_TmAccess = 1800000000;  // read by the build itself: clamped
-        entry.m_TmModify = 1700000001;
-    }
     const pm::FixedClock clock(0);
-    pm::BuildCopyData data;
-    data.archiveFiles = &archive;
-    data.externalFiles = &external;
-    data.clock = &clock;
     for (const bool limited : {false, true}) {
         SCOPED_TRACE(limited ? "with a limit" : "without one");
         RecordingBuilder builder;
-        builder.SetBuildCopyData(data);
+        pm::ProjectContent &copy = builder.Context().project;
+        for (CSetupFileDataList *list : {&copy.m_ArchiveFiles, &copy.m_ExternalFiles}) {
+            list->push_back(std::make_unique<CSetupFileData>());
+            CSetupFileData &entry = *list->back();
+            entry.m_FullName = "/src/a.txt";
+            entry.m_TmCreate = 1600000000;  // before the limit: kept
+            entry.m_TmAccess = 1800000000;  // read by the build itself: clamped
+            entry.m_TmModify = 1700000001;
+        }
+        builder.SetClock(clock);
         if (limited)
             builder.SetLatestFileTime(1700000000);
         ASSERT_EQ(builder.CreateSetupConfigFile(dir.file("BWDATA.DAT")), 0);
@@ -267,9 +237,7 @@ TEST(SetupConfigFile, AFileThatCannotBeWrittenEndsTheBuild)
     pm::test::TempDir dir;
     RecordingBuilder builder;
     const pm::FixedClock clock(0);
-    pm::BuildCopyData data;
-    data.clock = &clock;
-    builder.SetBuildCopyData(data);
+    builder.SetClock(clock);
     const std::string path = dir.file("no/such/folder/BWDATA.DAT");
     EXPECT_EQ(builder.CreateSetupConfigFile(path), 3010);
     ASSERT_EQ(builder.lines.size(), 2u);

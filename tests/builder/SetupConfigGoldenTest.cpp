@@ -54,15 +54,6 @@ class GoldenBuilder final : public CSetupBuilderBase
 public:
     void AddLine(std::string_view line) override { lines.emplace_back(line); }
 
-    using CSetupBuilderBase::m_ArchiveFiles;
-    using CSetupBuilderBase::m_BeforeScreens;
-    using CSetupBuilderBase::m_AfterScreens;
-    using CSetupBuilderBase::m_ProjectData;
-    using CSetupBuilderBase::m_UninstallData;
-    using CSetupBuilderBase::m_Languages;
-    using CSetupBuilderBase::m_Images;
-    using CSetupBuilderBase::m_Fonts;
-    using CSetupBuilderBase::m_SetupLanguageFiles;
 
     std::vector<std::string> lines;
 };
@@ -161,19 +152,19 @@ TEST(SetupConfigGolden, ASmallProjectGivesTheSameBytesEveryTime)
     licence->GetControlList().push_back(std::move(text));
     licence->ClearLanguages();
     licence->AddLanguage(table("English", {{"IDS_CTRL_SCROLLTEXT_FILE", root + "/licence.txt"}}));
-    builder.m_BeforeScreens.push_back(std::move(licence));
+    builder.Context().project.m_BeforeScreens.push_back(std::move(licence));
     auto finish = CreateScreenOfType(100, 0);
     ASSERT_NE(finish, nullptr);
     finish->m_Name = "Finished";
     setFonts(*finish, {"Face D", "Face D", "Face D", "Face D", "Face D"});
-    builder.m_AfterScreens.push_back(std::move(finish));
+    builder.Context().project.m_AfterScreens.push_back(std::move(finish));
     auto goodbye = CreateScreenOfType(100, 0);
     ASSERT_NE(goodbye, nullptr);
     goodbye->m_Name = "Goodbye";
     setFonts(*goodbye, {"Face F", "Face F", "Face F", "Face F", "Face F"});
-    builder.m_UninstallData.m_AfterScreens.push_back(std::move(goodbye));
+    builder.Context().project.m_UninstallData.m_AfterScreens.push_back(std::move(goodbye));
 
-    CMainWindowSettings &window = builder.m_ProjectData.m_MainWindowSettings;
+    CMainWindowSettings &window = builder.Context().project.m_ProjectData.m_MainWindowSettings;
     window.m_ShowBackGroundWindow = 1;
     window.m_Headline = "Welcome";
     window.m_HeadingFont.m_faceName = "Face E";
@@ -185,8 +176,8 @@ TEST(SetupConfigGolden, ASmallProjectGivesTheSameBytesEveryTime)
     english->m_name = "English";
     english->m_default = 1;
     english->m_msgFile = root + "/english.xml";
-    builder.m_Languages.push_back(std::move(german));
-    builder.m_Languages.push_back(std::move(english));
+    builder.Context().project.m_Languages.push_back(std::move(german));
+    builder.Context().project.m_Languages.push_back(std::move(english));
 
     auto readme = std::make_unique<CSetupFileData>();
     readme->m_FullName = root + "/app/readme.txt";
@@ -196,9 +187,9 @@ TEST(SetupConfigGolden, ASmallProjectGivesTheSameBytesEveryTime)
     readme->m_Dest = "%AppFolder%\\Docs";
     readme->m_Size = 13;
     readme->m_Compress = 0;
-    builder.m_ArchiveFiles.push_back(std::move(readme));
+    builder.Context().project.m_ArchiveFiles.push_back(std::move(readme));
 
-    for (const auto &screen : builder.m_BeforeScreens)
+    for (const auto &screen : builder.Context().project.m_BeforeScreens)
         builder.AddScrollingTextPrimerFiles(screen.get(), 0);
     ASSERT_EQ(builder.CollectFonts(), 0);
     ASSERT_EQ(builder.BuildImageFiles(root + "/temp"), 0);
@@ -206,16 +197,16 @@ TEST(SetupConfigGolden, ASmallProjectGivesTheSameBytesEveryTime)
     CSetupArchiveWriter writer;
     writer.SetBuilder(&builder);
     writer.SetTempFolder(root + "/temp");
-    writer.SetFileList(&builder.m_ArchiveFiles);
+    writer.SetFileList(&builder.Context().project.m_ArchiveFiles);
     ASSERT_EQ(builder.CompressArchiveFiles(&writer, CCompressionType(1, 16, 32, 1)), 0);
     ASSERT_EQ(builder.CreateSetupConfigFile(root + "/temp/BWDATA.DAT"), 0);
 
     // The build copy keeps its host paths; only the file has the Windows form.
-    ASSERT_EQ(builder.m_Images.m_images.size(), 1u);
-    EXPECT_EQ(builder.m_Images.m_images[0]->m_target, root + "/temp/BWIMG1.JPG");
-    EXPECT_EQ(builder.m_ArchiveFiles[0]->m_FullName, root + "/app/readme.txt");
-    ASSERT_EQ(builder.m_ProjectData.m_PrimerFiles.size(), 1u);
-    EXPECT_EQ(builder.m_ProjectData.m_PrimerFiles[0]->m_SourcePath, root + "/licence.txt");
+    ASSERT_EQ(builder.Context().outputs.images.m_images.size(), 1u);
+    EXPECT_EQ(builder.Context().outputs.images.m_images[0]->m_target, root + "/temp/BWIMG1.JPG");
+    EXPECT_EQ(builder.Context().project.m_ArchiveFiles[0]->m_FullName, root + "/app/readme.txt");
+    ASSERT_EQ(builder.Context().project.m_ProjectData.m_PrimerFiles.size(), 1u);
+    EXPECT_EQ(builder.Context().project.m_ProjectData.m_PrimerFiles[0]->m_SourcePath, root + "/licence.txt");
 
     const std::string bytes =
         withGoldenRoot(pm::test::readBytes(root + "/temp/BWDATA.DAT"), root);

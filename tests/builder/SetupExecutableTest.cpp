@@ -39,7 +39,7 @@ public:
     }
     void AddLine(std::string_view line) override { lines.emplace_back(line); }
     bool IsCancelled() override { return cancelled; }
-    void UseSettings(CPMR7BuildSettings *settings) { m_BuildSettings = settings; }
+    void UseSettings(CPMR7BuildSettings *settings) { Context().config = settings->m_pBuildConfig; }
     // With a code, the build fails right after its files were written.
     int GenerateSetupExecutable(CSetupArchiveWriter *writer, std::uint64_t minimum) override
     {
@@ -50,8 +50,6 @@ public:
         return failAfterOutput;
     }
     int failAfterOutput = 0;
-    using CSetupBuilderBase::m_ArchiveFiles;
-    using CSetupBuilderBase::m_ProjectData;
 
     std::vector<std::string> messages() const { return pm::test::warningsAndErrors(lines); }
     bool logged(const std::string &line) const
@@ -130,7 +128,7 @@ protected:
         auto entry = std::make_unique<CSetupFileData>();
         entry->m_FullName = path;
         entry->m_Compress = compress ? 1 : 0;
-        builder.m_ArchiveFiles.push_back(std::move(entry));
+        builder.Context().project.m_ArchiveFiles.push_back(std::move(entry));
         return path;
     }
     std::string addSupportFile(const std::string &name, const std::string &bytes)
@@ -139,7 +137,7 @@ protected:
         writeBytes(path, bytes);
         auto module = std::make_unique<CSetupDependency>(clock);
         module->m_SupportFiles.push_back(std::make_unique<CDependencyFile>(path));
-        builder.m_ProjectData.m_DependencyModules.push_back(std::move(module));
+        builder.Context().project.m_ProjectData.m_DependencyModules.push_back(std::move(module));
         return path;
     }
 
@@ -147,7 +145,7 @@ protected:
     int prepare(int type)
     {
         config.m_Compression = CCompressionType(type, 16, 32, 2);
-        int result = builder.VerifyFiles(builder.m_ArchiveFiles, true);
+        int result = builder.VerifyFiles(builder.Context().project.m_ArchiveFiles, true);
         if (result == 0)
             result = builder.InitializeArchive(&writer, dir.file("tmp"));
         writer.SetPrimerList(&primers);
@@ -359,8 +357,8 @@ TEST_F(SetupExecutable, OnlyAnX86EngineWithoutASkinGoesThroughUpx)
         SCOPED_TRACE(c.why);
         std::filesystem::remove(dir.file("data/Data/upx-args.txt"));
         config.m_Platform = c.platform;
-        builder.m_ProjectData.m_UseSkinFile = c.useSkin ? 1 : 0;
-        builder.m_ProjectData.m_SkinFilename = skin;
+        builder.Context().project.m_ProjectData.m_UseSkinFile = c.useSkin ? 1 : 0;
+        builder.Context().project.m_ProjectData.m_SkinFilename = skin;
         builder.lines.clear();
         ASSERT_EQ(prepare(0), 0) << ::testing::PrintToString(builder.messages());
         ASSERT_EQ(generate(), 0);
@@ -517,7 +515,7 @@ TEST_F(SetupExecutable, OnlyOldSegmentsThisProgramCouldHaveWrittenAreDeletedAfte
     ASSERT_EQ(prepare(0), 0);
 
     // A failed build deletes nothing of what was there.
-    const std::string entry = builder.m_ArchiveFiles[0]->m_DataPath;
+    const std::string entry = builder.Context().project.m_ArchiveFiles[0]->m_DataPath;
     const std::string keep = readBytes(entry);
     writeBytes(entry, keep + "longer");
     EXPECT_EQ(generate(), 3039);
@@ -554,7 +552,7 @@ TEST_F(SetupExecutable, AFailedBuildLeavesTheEarlierSetupAndNoPartFiles)
     config.m_CustomSegSize = 1;
     ASSERT_EQ(prepare(0), 0);
     // The stored entry changed size after its length went into bwsetup.dat.
-    const std::string stored = builder.m_ArchiveFiles[1]->m_DataPath;
+    const std::string stored = builder.Context().project.m_ArchiveFiles[1]->m_DataPath;
     writeBytes(stored, "short");
     EXPECT_EQ(generate(), 3039);
     EXPECT_EQ(builder.messages().back(), "Error 3039: Failed to read compressed file: " + stored);
@@ -753,7 +751,7 @@ TEST_F(SetupExecutable, TheOutputFolderMustBeAHostFolderWithRoomForTheSetup)
     // A setup larger than the disk: both numbers with commas.
     builder.lines.clear();
     config.m_OutputFolder = dir.file("out/new/level///");
-    builder.m_ArchiveFiles[0]->m_CompSize = std::uint64_t(1) << 62;
+    builder.Context().project.m_ArchiveFiles[0]->m_CompSize = std::uint64_t(1) << 62;
     EXPECT_EQ(builder.GenerateSetupExecutable(&writer, archiveSize()), 3035);
     EXPECT_EQ(config.m_OutputFolder, dir.file("out/new/level/"));
     EXPECT_TRUE(exists(dir.file("out/new/level"))) << "the folder is made before its space is read";
@@ -867,9 +865,9 @@ protected:
         doc->OnNewDocument();
         // The global functions script lies in the program's folder, which a
         // test program does not have.
-        doc->m_GlobalIncludes.RemoveAll();
-        ASSERT_FALSE(doc->m_BuildConfigs.GetConfigs().empty());
-        config = doc->m_BuildConfigs.GetConfigs().front().get();
+        doc->m_Content.m_GlobalIncludes.RemoveAll();
+        ASSERT_FALSE(doc->m_Content.m_BuildConfigs.GetConfigs().empty());
+        config = doc->m_Content.m_BuildConfigs.GetConfigs().front().get();
         config->m_OutputFolder = fixture.file("out");
         config->m_Filename = "setup.exe";
         config->m_Platform = 1;
@@ -882,7 +880,7 @@ protected:
         auto entry = std::make_unique<CSetupFileData>();
         entry->m_FullName = readme;
         entry->m_Compress = 1;
-        doc->m_ArchiveFiles.push_back(std::move(entry));
+        doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
     }
 
     pm::test::DocumentFixture fixture;
@@ -921,12 +919,12 @@ TEST_F(WholeBuild, TheSetupsScreensHaveTheirTextsAndNoEditorState)
         auto copy = std::make_unique<CPMRLanguageMap>();
         CopyLanguageMap(german, copy.get());
         copy->m_default = 0;
-        doc->m_Languages.push_back(std::move(copy));
+        doc->m_Content.m_Languages.push_back(std::move(copy));
     }
-    ASSERT_EQ(doc->m_Languages.size(), 2u);
+    ASSERT_EQ(doc->m_Content.m_Languages.size(), 2u);
     doc->SyncLanguages();
-    ASSERT_FALSE(doc->m_BeforeScreens.empty());
-    for (auto &screen : doc->m_BeforeScreens) {
+    ASSERT_FALSE(doc->m_Content.m_BeforeScreens.empty());
+    for (auto &screen : doc->m_Content.m_BeforeScreens) {
         screen->m_LastEventsTab = 2;
         screen->m_LastPropertyPage = 3;
     }
@@ -947,7 +945,7 @@ TEST_F(WholeBuild, TheSetupsScreensHaveTheirTextsAndNoEditorState)
         EXPECT_EQ(screen.languages[1].first, "German") << where;
         EXPECT_FALSE(screen.languages[1].second.empty()) << where;
     }
-    EXPECT_EQ(doc->m_BeforeScreens.front()->m_LastPropertyPage, 3)
+    EXPECT_EQ(doc->m_Content.m_BeforeScreens.front()->m_LastPropertyPage, 3)
         << "the designer's own screens keep their state";
 }
 
@@ -983,7 +981,7 @@ TEST_F(WholeBuild, ABuildThatFailsAfterWritingLeavesTheEarlierSetupAndItsSegment
 
 TEST_F(WholeBuild, AProjectWithoutAConfigurationEndsWithAnInternalPointerError)
 {
-    doc->m_BuildConfigs.DeleteAllConfigs();
+    doc->m_Content.m_BuildConfigs.DeleteAllConfigs();
     CPMR7BuildSettings none;
     EXPECT_EQ(builder.Build(&none), 1010);
     EXPECT_TRUE(builder.logged("Error 1010: Error invalide internal pointer"))

@@ -184,19 +184,12 @@ std::unique_ptr<CPMRScreenBase> screen(const char *name, int banner, std::string
     return s;
 }
 
-// The build copy's screen lists, background windows and image list.
+// A builder with its build copy's screen lists, background windows and image
+// list at hand.
 struct SetupImages
 {
-    using Stage = pm::BuildCopyData::ScreenStage;
-    SetupImages()
-    {
-        data.imageList = &images;
-        data.mainWindow = &window;
-        data.uninstallData = &uninstall;
-        data.duringScreens = &during;
-        for (int i = 0; i < Stage::StageCount; ++i)
-            data.screens[i] = &lists[i];
-    }
+    using Stage = pm::ScreenPhase;
+    CPMRScreenList &list(Stage stage) { return builder.Context().project.Screens(stage); }
     // (file name of the source, kind, file name of the converted file)
     std::vector<std::string> listed() const
     {
@@ -207,12 +200,11 @@ struct SetupImages
                              fs::path(image->m_target).filename().string());
         return result;
     }
-    std::array<CPMRScreenList, Stage::StageCount> lists;
-    CMainWindowSettings window;
-    CUninstallData uninstall;
-    CDuringInstallingScreenData during;
-    CImageInfoList images;
-    pm::BuildCopyData data;
+    RecordingBuilder builder;
+    CMainWindowSettings &window = builder.Context().project.m_ProjectData.m_MainWindowSettings;
+    CUninstallData &uninstall = builder.Context().project.m_UninstallData;
+    CDuringInstallingScreenData &during = builder.Context().project.m_DuringInstScreenData;
+    CImageInfoList &images = builder.Context().outputs.images;
 };
 
 TEST(SetupImages, ScreensAndWindowsGiveTheSetupItsConvertedImages)
@@ -232,10 +224,10 @@ TEST(SetupImages, ScreensAndWindowsGiveTheSetupItsConvertedImages)
     const Row rows[] = {
         {"one file per kind; the same file twice as banner is one image",
          [&](SetupImages &s) {
-             s.lists[Stage::BeforeInstalling].push_back(
+             s.list(Stage::BeforeInstalling).push_back(
                  screen("Welcome", 2, p.wideBanner, "", p.wideBanner));
-             s.lists[Stage::AfterInstalling].push_back(screen("Done", 2, p.wideBanner, "", ""));
-             s.lists[Stage::AfterInstalling].push_back(screen("Side", 1, "", p.tallBanner, p.jpeg, 1));
+             s.list(Stage::AfterInstalling).push_back(screen("Done", 2, p.wideBanner, "", ""));
+             s.list(Stage::AfterInstalling).push_back(screen("Side", 1, "", p.tallBanner, p.jpeg, 1));
          },
          0,
          {},
@@ -243,9 +235,9 @@ TEST(SetupImages, ScreensAndWindowsGiveTheSetupItsConvertedImages)
           "photo.jpg 4 BWIMG1.JPG"}},
         {"a missing image is an error where the banner style shows it",
          [&](SetupImages &s) {
-             s.lists[Stage::BeforeInstalling].push_back(screen("Top", 2, missing, "", ""));
-             s.lists[Stage::BeforeInstalling].push_back(screen("Plain", 0, missing, "", ""));
-             s.lists[Stage::AfterInstalling].push_back(screen("Body", 0, "", "", missing));
+             s.list(Stage::BeforeInstalling).push_back(screen("Top", 2, missing, "", ""));
+             s.list(Stage::BeforeInstalling).push_back(screen("Plain", 0, missing, "", ""));
+             s.list(Stage::AfterInstalling).push_back(screen("Body", 0, "", "", missing));
          },
          0,
          {"Error 2053: Image file not found (screen: Top): " + missing,
@@ -254,8 +246,8 @@ TEST(SetupImages, ScreensAndWindowsGiveTheSetupItsConvertedImages)
          {"missing.bmp 1 "}},
         {"a banner style without its image is a warning",
          [&](SetupImages &s) {
-             s.lists[Stage::BeforeInstalling].push_back(screen("Top", 2, "", "", missing));
-             s.lists[Stage::BeforeInstalling].push_back(screen("Side", 1, "", "", ""));
+             s.list(Stage::BeforeInstalling).push_back(screen("Top", 2, "", "", missing));
+             s.list(Stage::BeforeInstalling).push_back(screen("Side", 1, "", "", ""));
          },
          0,
          {"Warning 7000: Screen \"Top\" uses top banner style but no image file specified",
@@ -266,9 +258,9 @@ TEST(SetupImages, ScreensAndWindowsGiveTheSetupItsConvertedImages)
          [&](SetupImages &s) {
              s.during.m_ShowProgress = 0;
              s.uninstall.m_CreateUninstall = 0;
-             s.lists[Stage::DuringInstalling].push_back(screen("A", 2, p.wideBanner, "", ""));
-             s.lists[Stage::BeforeUninstalling].push_back(screen("B", 2, p.wideBanner, "", ""));
-             s.lists[Stage::AfterUninstalling].push_back(screen("C", 2, p.wideBanner, "", ""));
+             s.list(Stage::WhileInstalling).push_back(screen("A", 2, p.wideBanner, "", ""));
+             s.list(Stage::BeforeUninstalling).push_back(screen("B", 2, p.wideBanner, "", ""));
+             s.list(Stage::AfterUninstalling).push_back(screen("C", 2, p.wideBanner, "", ""));
          },
          0,
          {},
@@ -276,13 +268,13 @@ TEST(SetupImages, ScreensAndWindowsGiveTheSetupItsConvertedImages)
         {"uninstall screens and slide shows are collected when shown",
          [&](SetupImages &s) {
              s.uninstall.m_DuringInstScreenData.m_ShowProgress = 0;
-             s.lists[Stage::DuringUninstalling].push_back(screen("A", 0, "", "", p.png));
-             s.lists[Stage::BeforeUninstalling].push_back(screen("B", 0, "", "", p.grey));
+             s.list(Stage::WhileUninstalling).push_back(screen("A", 0, "", "", p.png));
+             s.list(Stage::BeforeUninstalling).push_back(screen("B", 0, "", "", p.grey));
              auto show = std::make_unique<CPMRCtrlSlideShow>();
              show->m_ImageFiles = {p.huge, p.jpeg, missing, p.grey};
              auto shown = screen("C", 0, "", "", "");
              shown->GetControlList().push_back(std::move(show));
-             s.lists[Stage::AfterUninstalling].push_back(std::move(shown));
+             s.list(Stage::AfterUninstalling).push_back(std::move(shown));
          },
          0,
          {},
@@ -294,7 +286,7 @@ TEST(SetupImages, ScreensAndWindowsGiveTheSetupItsConvertedImages)
              s.window.m_ImageFile = missing;
              s.uninstall.m_MainWindowSettings.m_ShowBackGroundWindow = 1;
              s.uninstall.m_MainWindowSettings.m_WindowAppearance = 2;
-             s.lists[Stage::BeforeInstalling].push_back(screen("Top", 2, p.wideBanner, "", ""));
+             s.list(Stage::BeforeInstalling).push_back(screen("Top", 2, p.wideBanner, "", ""));
          },
          2054,
          {"Error 2054: Background image was not found: " + missing,
@@ -319,8 +311,7 @@ TEST(SetupImages, ScreensAndWindowsGiveTheSetupItsConvertedImages)
         pm::test::writeBytes(temp.file("logo.bmp"), "mine");
         SetupImages setup;
         row.arrange(setup);
-        RecordingBuilder builder;
-        builder.SetBuildCopyData(setup.data);
+        RecordingBuilder &builder = setup.builder;
         EXPECT_EQ(builder.BuildImageFiles(temp.path()), row.result);
         EXPECT_EQ(builder.messages(), row.messages);
         EXPECT_EQ(setup.listed(), row.images);
@@ -339,9 +330,8 @@ TEST(SetupImages, LabelsAndTheCancelEndTheStep)
     pm::test::TempDir temp;
     SetupImages setup;
     using Stage = SetupImages::Stage;
-    setup.lists[Stage::BeforeInstalling].push_back(screen("A", 2, p.wideBanner, "", ""));
-    RecordingBuilder builder;
-    builder.SetBuildCopyData(setup.data);
+    setup.list(Stage::BeforeInstalling).push_back(screen("A", 2, p.wideBanner, "", ""));
+    RecordingBuilder &builder = setup.builder;
     ASSERT_EQ(builder.BuildImageFiles(temp.path()), 0);
     const std::vector<std::string> expected = {
         "Building graphic image files into setup...",
@@ -362,8 +352,9 @@ TEST(SetupImages, LabelsAndTheCancelEndTheStep)
     EXPECT_EQ(builder.CollectImages(nullptr, "None", width, height), 1010);
     for (int pumps : {0, 1, 2}) {
         SCOPED_TRACE(pumps);
-        RecordingBuilder stopped;
-        stopped.SetBuildCopyData(setup.data);
+        SetupImages again;
+        again.list(Stage::BeforeInstalling).push_back(screen("A", 2, p.wideBanner, "", ""));
+        RecordingBuilder &stopped = again.builder;
         stopped.cancelAfterPumps = pumps;
         EXPECT_EQ(stopped.BuildImageFiles(temp.path()), 1000);
         EXPECT_EQ(stopped.messages(),

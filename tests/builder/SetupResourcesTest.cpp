@@ -56,37 +56,34 @@ protected:
 
 TEST_F(SetupFonts, FontsAreCollectedInTheOrderTheRuntimeReadsThem)
 {
-    using Stage = pm::BuildCopyData::ScreenStage;
-    std::array<CPMRScreenList, Stage::StageCount> lists;
-    lists[Stage::BeforeInstalling].push_back(
-        screen(true, {"Face A", "Face B", "Face C", "Face D", "Face E"}));
-    lists[Stage::BeforeInstalling].push_back(
-        screen(false, {"Face I", "Face I", "Face I", "Face I", "Face I"}));
-    lists[Stage::BeforeUninstalling].push_back(
-        screen(true, {"Face F", "Face F", "Face F", "Face F", "Face F"}));
-    lists[Stage::AfterUninstalling].push_back(
-        screen(true, {"Face G", "Face A", "Face A", "Face A", "Missing Face"}));
-    lists[Stage::DuringInstalling].push_back(
-        screen(true, {"Face H", "Face H", "Face H", "Face H", "Face H"}));
+    // The same project for a build that runs and one that is cancelled.
+    auto fill = [](pm::BuildContext &context) {
+        using pm::ScreenPhase;
+        pm::ProjectContent &copy = context.project;
+        copy.Screens(ScreenPhase::BeforeInstalling).push_back(
+            screen(true, {"Face A", "Face B", "Face C", "Face D", "Face E"}));
+        copy.Screens(ScreenPhase::BeforeInstalling).push_back(
+            screen(false, {"Face I", "Face I", "Face I", "Face I", "Face I"}));
+        copy.Screens(ScreenPhase::BeforeUninstalling).push_back(
+            screen(true, {"Face F", "Face F", "Face F", "Face F", "Face F"}));
+        copy.Screens(ScreenPhase::AfterUninstalling).push_back(
+            screen(true, {"Face G", "Face A", "Face A", "Face A", "Missing Face"}));
+        copy.Screens(ScreenPhase::WhileInstalling).push_back(
+            screen(true, {"Face H", "Face H", "Face H", "Face H", "Face H"}));
 
-    CMainWindowSettings window;
-    window.m_ShowBackGroundWindow = 1;
-    window.m_Headline = "Welcome";
-    plain(window.m_HeadingFont, "Face E");
-    window.m_SubHeading = "";
-    plain(window.m_SubHeadingFont, "Face I");
-    window.m_Footer = "Footer";
-    plain(window.m_FooterFont, "Face D");
-
-    CBWTTFManager fonts;
-    pm::BuildCopyData data;
-    data.mainWindow = &window;
-    data.fonts = &fonts;
-    data.excludedFonts = {"face h"};
-    for (int i = 0; i < Stage::StageCount; ++i)
-        data.screens[i] = &lists[i];
+        CMainWindowSettings &window = copy.m_ProjectData.m_MainWindowSettings;
+        window.m_ShowBackGroundWindow = 1;
+        window.m_Headline = "Welcome";
+        plain(window.m_HeadingFont, "Face E");
+        window.m_SubHeading = "";
+        plain(window.m_SubHeadingFont, "Face I");
+        window.m_Footer = "Footer";
+        plain(window.m_FooterFont, "Face D");
+        context.environment.excludedFonts = {"face h"};
+    };
     RecordingBuilder builder;
-    builder.SetBuildCopyData(data);
+    fill(builder.Context());
+    const CBWTTFManager &fonts = builder.Context().outputs.fonts;
     ASSERT_EQ(builder.CollectFonts(), 0);
     // Background texts; then before, during and after installing, then after,
     // during and before uninstalling; in a screen the third font first.
@@ -103,7 +100,7 @@ TEST_F(SetupFonts, FontsAreCollectedInTheOrderTheRuntimeReadsThem)
                                                    "Face B", "Face G", "Face F"}));
 
     RecordingBuilder stopped;
-    stopped.SetBuildCopyData(data);
+    fill(stopped.Context());
     stopped.cancelAfterPumps = 0;
     EXPECT_EQ(stopped.CollectFonts(), 1000);
     EXPECT_EQ(stopped.lines.back(), "Error 1000: Build cancelled by user");
@@ -166,20 +163,16 @@ TEST(SetupLanguages, TheDefaultLanguageComesFirstAndOthersFallBackToItsTexts)
          {}},
     };
     for (const Row &row : rows) {
-        CPMRLanguageMapList languages;
+        RecordingBuilder builder;
+        CPMRLanguageMapList &languages = builder.Context().project.m_Languages;
         for (const Language &l : row.languages) {
             languages.push_back(std::make_unique<CPMRLanguageMap>());
             languages.back()->m_name = l.name;
             languages.back()->m_default = l.isDefault;
             languages.back()->m_msgFile = l.msgFile;
         }
-        CPMRLanguageFileList tables;
+        CPMRLanguageFileList &tables = builder.Context().outputs.setupLanguages;
         tables.push_back(std::make_unique<CPMRLanguageFile>()); // left from an earlier build
-        pm::BuildCopyData data;
-        data.projectLanguages = &languages;
-        data.setupLanguages = &tables;
-        RecordingBuilder builder;
-        builder.SetBuildCopyData(data);
         EXPECT_EQ(builder.ProcessLanguageModules("unused"), row.result) << row.why;
         EXPECT_EQ(builder.lines, row.lines) << row.why;
         std::vector<std::string> got;

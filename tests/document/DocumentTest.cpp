@@ -34,20 +34,20 @@ TEST(Document, ANewProjectHasItsDefaults)
     ASSERT_TRUE(doc->OnNewDocument());
     EXPECT_TRUE(f.m_ui.messages.empty()) << f.m_ui.messages.front().text;
 
-    ASSERT_EQ(doc->m_BuildConfigs.GetConfigs().size(), 1u);
-    EXPECT_EQ(doc->m_BuildConfigs.GetConfigs()[0]->m_Name, "Default");
+    ASSERT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().size(), 1u);
+    EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs()[0]->m_Name, "Default");
     EXPECT_EQ(doc->GetUndoSnapshotCount(), 1u);
     EXPECT_FALSE(doc->CanUndo());
-    EXPECT_EQ(doc->m_BeforeScreens.size(), 2u);
-    EXPECT_EQ(doc->m_DuringInstScreenData.m_Screens.size(), 1u);
-    EXPECT_EQ(doc->m_UninstallData.m_AfterScreens.size(), 1u);
-    ASSERT_EQ(doc->m_Languages.size(), 1u);
-    EXPECT_EQ(doc->m_Languages[0]->m_default, 1);
-    EXPECT_EQ(doc->m_ProjectData.m_Events.size(), 6u);
-    EXPECT_EQ(doc->m_UninstallData.m_Events.size(), 5u);
-    EXPECT_EQ(doc->m_ProjectData.m_ProjFileCreatedVer, pm::kProgramVersion);
-    EXPECT_EQ(doc->m_ProjectData.m_ProjFileCopyright, "Copyright 2023 ");
-    EXPECT_EQ(doc->m_SessionVars.GetValue("%ProductName%"), "My Product");
+    EXPECT_EQ(doc->m_Content.m_BeforeScreens.size(), 2u);
+    EXPECT_EQ(doc->m_Content.m_DuringInstScreenData.m_Screens.size(), 1u);
+    EXPECT_EQ(doc->m_Content.m_UninstallData.m_AfterScreens.size(), 1u);
+    ASSERT_EQ(doc->m_Content.m_Languages.size(), 1u);
+    EXPECT_EQ(doc->m_Content.m_Languages[0]->m_default, 1);
+    EXPECT_EQ(doc->m_Content.m_ProjectData.m_Events.size(), 6u);
+    EXPECT_EQ(doc->m_Content.m_UninstallData.m_Events.size(), 5u);
+    EXPECT_EQ(doc->m_Content.m_ProjectData.m_ProjFileCreatedVer, pm::kProgramVersion);
+    EXPECT_EQ(doc->m_Content.m_ProjectData.m_ProjFileCopyright, "Copyright 2023 ");
+    EXPECT_EQ(doc->m_Content.m_SessionVars.GetValue("%ProductName%"), "My Product");
 }
 
 TEST(Document, SavingALoadedProjectGivesTheSameBytes)
@@ -55,19 +55,19 @@ TEST(Document, SavingALoadedProjectGivesTheSameBytes)
     DocumentFixture f;
     auto doc = f.makeDocument();
     doc->OnNewDocument();
-    doc->m_ProjectData.m_ProjFileNotes = "Caf\xC3\xA9 \xE2\x98\x83";
-    doc->m_ProjectData.m_UserPrivilegeLevel = 1;
-    doc->m_ProjectData.m_RuntimeModules = {"Visual Basic 6", "DAO"};
-    doc->m_UninstallData.m_LFActionDetailLevel = 2;
+    doc->m_Content.m_ProjectData.m_ProjFileNotes = "Caf\xC3\xA9 \xE2\x98\x83";
+    doc->m_Content.m_ProjectData.m_UserPrivilegeLevel = 1;
+    doc->m_Content.m_ProjectData.m_RuntimeModules = {"Visual Basic 6", "DAO"};
+    doc->m_Content.m_UninstallData.m_LFActionDetailLevel = 2;
     ASSERT_TRUE(doc->OnSaveDocument(f.file("first.pmr")));
 
     auto reopened = f.makeDocument();
     ASSERT_TRUE(reopened->OnOpenDocument(f.file("first.pmr")));
-    EXPECT_EQ(reopened->m_ProjectData.m_ProjFileNotes, "Caf\xC3\xA9 \xE2\x98\x83");
-    EXPECT_EQ(reopened->m_ProjectData.m_UserPrivilegeLevel, 1);
-    EXPECT_EQ(reopened->m_ProjectData.m_RuntimeModules,
+    EXPECT_EQ(reopened->m_Content.m_ProjectData.m_ProjFileNotes, "Caf\xC3\xA9 \xE2\x98\x83");
+    EXPECT_EQ(reopened->m_Content.m_ProjectData.m_UserPrivilegeLevel, 1);
+    EXPECT_EQ(reopened->m_Content.m_ProjectData.m_RuntimeModules,
               (std::vector<std::string>{"Visual Basic 6", "DAO"}));
-    EXPECT_EQ(reopened->m_UninstallData.m_LFActionDetailLevel, 2);
+    EXPECT_EQ(reopened->m_Content.m_UninstallData.m_LFActionDetailLevel, 2);
     EXPECT_EQ(reopened->GetUndoSnapshotCount(), 1u);
     EXPECT_FALSE(reopened->IsModified());
     ASSERT_TRUE(reopened->OnSaveDocument(f.file("second.pmr")));
@@ -83,8 +83,8 @@ TEST(Document, TheSampleProjectLoadsAndSavesTheSameBytes)
     ASSERT_TRUE(doc->OnOpenDocument(samples + "/Sample.pmr"));
     EXPECT_TRUE(f.m_ui.messages.empty()) << f.m_ui.messages.front().text;
 
-    EXPECT_EQ(doc->m_BuildConfigs.GetConfigs().size(), 2u);
-    EXPECT_EQ(doc->m_Languages.size(), 2u);
+    EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().size(), 2u);
+    EXPECT_EQ(doc->m_Content.m_Languages.size(), 2u);
     for (auto phase : {pm::LuaConversionProject::ScreenPhase::BeforeInstalling,
                        pm::LuaConversionProject::ScreenPhase::WhileInstalling,
                        pm::LuaConversionProject::ScreenPhase::AfterInstalling,
@@ -98,18 +98,18 @@ TEST(Document, TheSampleProjectLoadsAndSavesTheSameBytes)
             EXPECT_FALSE(screen->GetLanguages()[1]->m_messages.empty()) << screen->m_Name;
         }
     }
-    EXPECT_EQ(doc->m_ProjectData.m_ProjFileNotes,
+    EXPECT_EQ(doc->m_Content.m_ProjectData.m_ProjFileNotes,
               "Caf\xC3\xA9 \xE2\x98\x83: a Windows-1252 letter and a snowman.");
     // Its files are found wherever the samples folder lies.
     doc->FillDesignTimeConstants();
-    ASSERT_FALSE(doc->m_ArchiveFiles.empty());
-    for (const auto &entry : doc->m_ArchiveFiles) {
+    ASSERT_FALSE(doc->m_Content.m_ArchiveFiles.empty());
+    for (const auto &entry : doc->m_Content.m_ArchiveFiles) {
         const std::string path = doc->m_Constants.ExpandVariables(entry->m_FullName);
         EXPECT_TRUE(fs::is_regular_file(pm::toNativePath(path))) << path;
     }
     // The first configuration builds without UPX or signing tools, and its
     // output folder is a constant a constants file can replace.
-    const CBuildConfig &first = *doc->m_BuildConfigs.GetConfigs().front();
+    const CBuildConfig &first = *doc->m_Content.m_BuildConfigs.GetConfigs().front();
     EXPECT_EQ(first.m_Platform, 1);
     EXPECT_EQ(first.m_CodeSignSetups, 0u);
     EXPECT_EQ(first.m_OutputFolder, "#OUTPUTDIR#");
@@ -201,8 +201,8 @@ TEST(Document, ConfigurationsReadFromAFileTakeTheDesignersDefaults)
 
     doc->m_Preferences.m_CodeSignTimeStampURL = "http://stamp.example/designer";
     ASSERT_TRUE(doc->OnOpenDocument(f.file("project.pmr")));
-    ASSERT_FALSE(doc->m_BuildConfigs.GetConfigs().empty());
-    EXPECT_EQ(doc->m_BuildConfigs.GetConfigs().front()->m_CodeSignTimeStampURL,
+    ASSERT_FALSE(doc->m_Content.m_BuildConfigs.GetConfigs().empty());
+    EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().front()->m_CodeSignTimeStampURL,
               "http://stamp.example/designer");
 }
 
@@ -212,22 +212,22 @@ TEST(Document, UndoGoesBack25ChangesAndKeepsWhatTheImageLacks)
     auto doc = f.makeDocument();
     doc->OnNewDocument();
     for (int i = 1; i <= 30; ++i) {
-        doc->m_ProjectData.m_ProjFileDesc = "change " + std::to_string(i);
+        doc->m_Content.m_ProjectData.m_ProjFileDesc = "change " + std::to_string(i);
         doc->CheckPoint();
     }
     EXPECT_EQ(doc->GetUndoSnapshotCount(), 26u);
-    doc->m_ProjectData.m_UserPrivilegeLevel = 0;
-    doc->m_ProjectData.m_RuntimeModules = {"DAO"};
+    doc->m_Content.m_ProjectData.m_UserPrivilegeLevel = 0;
+    doc->m_Content.m_ProjectData.m_RuntimeModules = {"DAO"};
     for (int i = 0; i < 25; ++i)
         ASSERT_TRUE(doc->Undo());
     EXPECT_FALSE(doc->Undo());
-    EXPECT_EQ(doc->m_ProjectData.m_ProjFileDesc, "change 5");
-    EXPECT_EQ(doc->m_ProjectData.m_UserPrivilegeLevel, 0) << "the privilege level stays as it was";
-    EXPECT_EQ(doc->m_ProjectData.m_RuntimeModules, (std::vector<std::string>{"DAO"}));
+    EXPECT_EQ(doc->m_Content.m_ProjectData.m_ProjFileDesc, "change 5");
+    EXPECT_EQ(doc->m_Content.m_ProjectData.m_UserPrivilegeLevel, 0) << "the privilege level stays as it was";
+    EXPECT_EQ(doc->m_Content.m_ProjectData.m_RuntimeModules, (std::vector<std::string>{"DAO"}));
     ASSERT_TRUE(doc->Redo());
-    EXPECT_EQ(doc->m_ProjectData.m_ProjFileDesc, "change 6");
-    EXPECT_EQ(doc->m_BuildConfigs.GetConfigs().size(), 1u) << "restoring clears the document first";
-    EXPECT_EQ(doc->m_BeforeScreens.size(), 2u);
+    EXPECT_EQ(doc->m_Content.m_ProjectData.m_ProjFileDesc, "change 6");
+    EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().size(), 1u) << "restoring clears the document first";
+    EXPECT_EQ(doc->m_Content.m_BeforeScreens.size(), 2u);
 }
 
 TEST(Document, TellsItsWindowsWhatChangedAndOnlyWhenItDid)
@@ -307,7 +307,7 @@ TEST(Document, EmptyMissingAndReadOnlyFiles)
     writeBytes(f.file("empty.pmr"), "");
     ASSERT_TRUE(doc->OnOpenDocument(f.file("empty.pmr")));
     EXPECT_EQ(doc->GetPathName(), f.file("empty.pmr")) << "an empty file opens as a new project";
-    EXPECT_EQ(doc->m_BuildConfigs.GetConfigs().size(), 1u);
+    EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().size(), 1u);
     EXPECT_EQ(doc->GetUndoSnapshotCount(), 1u);
 
     EXPECT_FALSE(doc->OnOpenDocument(f.file("missing.pmr")));
@@ -315,7 +315,7 @@ TEST(Document, EmptyMissingAndReadOnlyFiles)
     EXPECT_EQ(f.m_ui.messages[0].text, "Failed to find project file: " + f.file("missing.pmr"));
     EXPECT_EQ(f.m_ui.messages[0].caption, "Notice");
     EXPECT_EQ(doc->GetPathName(), "");
-    EXPECT_EQ(doc->m_BuildConfigs.GetConfigs().size(), 1u) << "a new project in its place";
+    EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().size(), 1u) << "a new project in its place";
 
     // A read-only project: the question's default is Yes; unattended nothing is asked.
     ASSERT_TRUE(doc->OnSaveDocument(f.file("locked.pmr")));
@@ -413,7 +413,7 @@ TEST(Document, APreviewShowsACopy)
     DocumentFixture f;
     auto doc = f.makeDocument();
     doc->OnNewDocument();
-    CPMRScreenBase &screen = *doc->m_BeforeScreens.front();
+    CPMRScreenBase &screen = *doc->m_Content.m_BeforeScreens.front();
     CStyleData own = screen.GetStyle();
     own.m_TBIMG = "own.bmp";
     screen.SetStyle(own);
@@ -462,7 +462,7 @@ TEST(Document, TheBinaryImageIsStableAndChecksItsFormat)
         EXPECT_FALSE(ar.ok());
         ASSERT_EQ(f.m_ui.messages.size(), 1u);
         EXPECT_EQ(f.m_ui.messages[0].text, row.message);
-        EXPECT_TRUE(doc->m_BuildConfigs.GetConfigs().empty()) << "nothing more is read";
+        EXPECT_TRUE(doc->m_Content.m_BuildConfigs.GetConfigs().empty()) << "nothing more is read";
     }
 }
 

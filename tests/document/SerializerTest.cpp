@@ -1,15 +1,7 @@
 #include "document/CPMRXMLDocumentSerializer.h"
-#include "document/CPMRDocSerializeData.h"
 
 #include "foundation/xml/XmlDocument.h"
 #include "platform/ProgramVersion.h"
-#include "project/build/CBuildConfigManager.h"
-#include "project/files/CPMRPackage.h"
-#include "document/CProjectData.h"
-#include "project/settings/CUninstallData.h"
-#include "project/variables/CSessionVariableManager.h"
-#include "scripting/scripts/CGlobalIncludeLuaFileList.h"
-#include "screens/model/screens/CDuringInstallingScreenData.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,36 +12,11 @@ using pm::test::TempDir;
 using pm::test::readBytes;
 using pm::test::writeBytes;
 
-// The parts of a project the serializer reads into.
+// A project with the one configuration every new project has.
 struct Parts
 {
-    Parts()
-    {
-        data.m_archiveFiles = &archiveFiles;
-        data.m_externalFiles = &externalFiles;
-        data.m_beforeScreens = &before;
-        data.m_duringScreens = &during;
-        data.m_afterScreens = &after;
-        data.m_packages = &packages;
-        data.m_uninstallData = &uninstall;
-        data.m_projectData = &project;
-        data.m_languages = &languages;
-        data.m_sessionVars = &variables;
-        data.m_buildConfigs = &configs;
-        data.m_globalIncludes = &includes;
-        configs.AddConfig("Default");
-    }
-    CSetupFileDataList archiveFiles, externalFiles;
-    CPMRScreenList before, after;
-    CDuringInstallingScreenData during;
-    CPMRPackageList packages;
-    CUninstallData uninstall;
-    CProjectData project;
-    CPMRLanguageMapList languages;
-    CSessionVariableManager variables;
-    CBuildConfigManager configs;
-    CGlobalIncludeLuaFileList includes;
-    CPMRDocSerializeData data;
+    Parts() { content.m_BuildConfigs.AddConfig("Default"); }
+    pm::ProjectContent content;
 };
 
 const std::string kHeader =
@@ -81,7 +48,7 @@ TEST(ProjectFile, EveryReadErrorHasItsText)
         }
         Parts parts;
         CPMRXMLDocumentSerializer serializer;
-        serializer.SetData(&parts.data);
+        serializer.SetData(&parts.content);
         EXPECT_FALSE(serializer.LoadFromFile(path)) << row.name;
         EXPECT_EQ(serializer.GetErrorText(), row.error) << row.name;
     }
@@ -94,54 +61,51 @@ TEST(ProjectFile, EveryReadErrorHasItsText)
     EXPECT_EQ(uninitialized.GetErrorText(), "Class has not been initialized");
 }
 
-TEST(ProjectFile, MissingPartsHaveTheirTexts)
+TEST(ProjectFile, EveryPartReadsBackFromItsSection)
 {
-    const struct
-    {
-        void (*remove)(CPMRDocSerializeData &);
-        const char *error;
-    } rows[] = {
-        {[](CPMRDocSerializeData &d) { d.m_archiveFiles = nullptr; }, "Invalid pointer to file data."},
-        {[](CPMRDocSerializeData &d) { d.m_externalFiles = nullptr; }, "Invalid pointer to file data."},
-        {[](CPMRDocSerializeData &d) { d.m_duringScreens = nullptr; },
-         "Invalid during install screens list pointer."},
-        {[](CPMRDocSerializeData &d) { d.m_packages = nullptr; }, "Invalid package list pointer."},
-        {[](CPMRDocSerializeData &d) { d.m_uninstallData = nullptr; }, "Invalid uninstall data pointer."},
-        {[](CPMRDocSerializeData &d) { d.m_projectData = nullptr; }, "Invalid project data pointer."},
-        {[](CPMRDocSerializeData &d) { d.m_buildConfigs = nullptr; },
-         "Invalid build config manager pointer."},
-        {[](CPMRDocSerializeData &d) { d.m_globalIncludes = nullptr; }, "Invalid includes list pointer."},
-        {[](CPMRDocSerializeData &d) { d.m_sessionVars = nullptr; },
-         "Invalid session var manager pointer."},
-        {[](CPMRDocSerializeData &d) { d.m_languages = nullptr; }, ""},
-        {[](CPMRDocSerializeData &d) { d.m_beforeScreens = nullptr; }, ""},
-    };
-    for (const auto &row : rows) {
-        Parts parts;
-        row.remove(parts.data);
-        CPMRXMLDocumentSerializer serializer;
-        serializer.SetData(&parts.data);
-        CXmlDocument doc;
-        EXPECT_FALSE(serializer.Write(doc));
-        EXPECT_EQ(serializer.GetErrorText(), row.error);
-        // Reading a complete file into the same parts fails the same way.
-        Parts full;
-        CPMRXMLDocumentSerializer writer;
-        writer.SetData(&full.data);
-        CXmlDocument file;
-        ASSERT_TRUE(writer.Write(file));
-        EXPECT_FALSE(serializer.Read(file));
-        EXPECT_EQ(serializer.GetErrorText(), row.error);
+    Parts parts;
+    pm::ProjectContent &c = parts.content;
+    for (const char *name : {"a.txt", "b.txt"}) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = std::string("/src/") + name;
+        c.m_ArchiveFiles.push_back(std::move(entry));
     }
+    auto external = std::make_unique<CSetupFileData>();
+    external->m_FullName = "/src/ext.dat";
+    c.m_ExternalFiles.push_back(std::move(external));
+    c.m_BuildConfigs.AddConfig("Release");
+    c.m_SessionVars.SetVariable("%Company%", "Pellmoor", 1);
+    c.m_ProjectData.m_ProjectTheme = "Blue";
+    c.m_DuringInstScreenData.m_ShowProgress = 0;
+
+    CPMRXMLDocumentSerializer writer;
+    writer.SetData(&c);
+    CXmlDocument file;
+    ASSERT_TRUE(writer.Write(file)) << writer.GetErrorText();
+
+    Parts read;
+    CPMRXMLDocumentSerializer reader;
+    reader.SetData(&read.content);
+    ASSERT_TRUE(reader.Read(file)) << reader.GetErrorText();
+    const pm::ProjectContent &r = read.content;
+    ASSERT_EQ(r.m_ArchiveFiles.size(), 2u);
+    EXPECT_EQ(r.m_ArchiveFiles[1]->m_FullName, "/src/b.txt");
+    ASSERT_EQ(r.m_ExternalFiles.size(), 1u);
+    EXPECT_EQ(r.m_ExternalFiles[0]->m_FullName, "/src/ext.dat");
+    EXPECT_EQ(r.m_BuildConfigs.GetConfigs().size(), 2u);
+    EXPECT_EQ(r.m_SessionVars.GetValue("%Company%"), "Pellmoor");
+    EXPECT_EQ(r.m_ProjectData.m_ProjectTheme, "Blue");
+    EXPECT_EQ(r.m_DuringInstScreenData.m_ShowProgress, 0);
+    EXPECT_EQ(reader.GetFailedSection(), "");
 }
 
 TEST(ProjectFile, HeadersAndUndeclaredFiles)
 {
     TempDir dir;
     Parts parts;
-    parts.variables.SetVariable("%Product%", "Caf\xC3\xA9 \xE2\x98\x83", 1);
+    parts.content.m_SessionVars.SetVariable("%Product%", "Caf\xC3\xA9 \xE2\x98\x83", 1);
     CPMRXMLDocumentSerializer writer;
-    writer.SetData(&parts.data);
+    writer.SetData(&parts.content);
     ASSERT_TRUE(writer.SaveToFile(dir.file("p.pmr"))) << writer.GetErrorText();
     const std::string bytes = readBytes(dir.file("p.pmr"));
     EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>", 0), 0u) << bytes;
@@ -160,10 +124,10 @@ TEST(ProjectFile, HeadersAndUndeclaredFiles)
     for (const char *name : {"p.pmr", "undeclared.pmr"}) {
         Parts read;
         CPMRXMLDocumentSerializer reader;
-        reader.SetData(&read.data);
+        reader.SetData(&read.content);
         ASSERT_TRUE(reader.LoadFromFile(dir.file(name))) << reader.GetErrorText();
         EXPECT_EQ(reader.GetProductVersion(), pm::kProgramVersion);
-        EXPECT_EQ(read.variables.GetValue("%Product%"), "Caf\xC3\xA9 \xE2\x98\x83") << name;
+        EXPECT_EQ(read.content.m_SessionVars.GetValue("%Product%"), "Caf\xC3\xA9 \xE2\x98\x83") << name;
     }
 }
 
@@ -173,7 +137,7 @@ TEST(ProjectFile, AFailedSaveKeepsTheOldFile)
     writeBytes(dir.file("file"), "a regular file");
     Parts parts;
     CPMRXMLDocumentSerializer writer;
-    writer.SetData(&parts.data);
+    writer.SetData(&parts.content);
     // A folder below a regular file cannot be made, also for root.
     EXPECT_FALSE(writer.SaveToFile(dir.file("file/p.pmr")));
     EXPECT_EQ(writer.GetErrorText(), "XML save to file failed.");

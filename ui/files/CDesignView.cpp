@@ -141,23 +141,23 @@ CSetupFileDataList *CDesignView::GetFileList() const
 {
     if (!m_doc)
         return nullptr;
-    return m_external ? &m_doc->m_ExternalFiles : &m_doc->m_ArchiveFiles;
+    return m_external ? &m_doc->m_Content.m_ExternalFiles : &m_doc->m_Content.m_ArchiveFiles;
 }
 
 std::string CDesignView::GetBaseFolder() const
 {
     if (!m_doc)
         return {};
-    return m_external ? m_doc->m_ProjectData.m_BaseFolderExternal
-                      : m_doc->m_ProjectData.m_BaseFolderArchive;
+    return m_external ? m_doc->m_Content.m_ProjectData.m_BaseFolderExternal
+                      : m_doc->m_Content.m_ProjectData.m_BaseFolderArchive;
 }
 
 void CDesignView::SetBaseFolder(const std::string &folder)
 {
     if (!m_doc)
         return;
-    (m_external ? m_doc->m_ProjectData.m_BaseFolderExternal
-                : m_doc->m_ProjectData.m_BaseFolderArchive) = folder;
+    (m_external ? m_doc->m_Content.m_ProjectData.m_BaseFolderExternal
+                : m_doc->m_Content.m_ProjectData.m_BaseFolderArchive) = folder;
 }
 
 int CDesignView::IconIndexOf(const CSetupFileData &entry)

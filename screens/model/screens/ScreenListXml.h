@@ -10,6 +10,26 @@ class CXmlDocument;
 
 using CPMRScreenList = std::vector<std::unique_ptr<CPMRScreenBase>>;
 
+namespace pm {
+
+// The six screen lists of a project, in the order the setup shows them: the
+// setup's before, while and after installing, then its uninstaller's.
+enum class ScreenPhase {
+    BeforeInstalling,
+    WhileInstalling,
+    AfterInstalling,
+    BeforeUninstalling,
+    WhileUninstalling,
+    AfterUninstalling,
+};
+inline constexpr ScreenPhase kScreenPhases[] = {
+    ScreenPhase::BeforeInstalling,   ScreenPhase::WhileInstalling,
+    ScreenPhase::AfterInstalling,    ScreenPhase::BeforeUninstalling,
+    ScreenPhase::WhileUninstalling,  ScreenPhase::AfterUninstalling,
+};
+
+} // namespace pm
+
 // Writes the screens of a list inside a container element added as a child of
 // the current element, each with its languages. Always true.
 bool WriteXmlObjectList(CXmlDocument &doc, std::string_view container,

@@ -57,7 +57,7 @@ struct BuildFixture
         config().m_Filename = "setup.exe";
         std::filesystem::create_directories(f.file("out"));
     }
-    CBuildConfig &config() { return *doc->m_BuildConfigs.GetConfigs().front(); }
+    CBuildConfig &config() { return *doc->m_Content.m_BuildConfigs.GetConfigs().front(); }
     int run()
     {
         return pm::runInteractiveBuild(*doc, windows, [this](CSetupBuilderGUI &builder,
@@ -133,11 +133,11 @@ TEST(InteractiveBuild, EveryWayOutClearsTheBuildingFlag)
         BuildFixture b;
         b.ui.answers = row.answers;
         if (row.configurations == 0)
-            b.doc->m_BuildConfigs.DeleteAllConfigs();
+            b.doc->m_Content.m_BuildConfigs.DeleteAllConfigs();
         if (row.configurations == 2) {
             auto second = std::make_unique<CBuildConfig>(b.doc.get());
             second->m_Name = "Release";
-            b.doc->m_BuildConfigs.GetConfigs().push_back(std::move(second));
+            b.doc->m_Content.m_BuildConfigs.GetConfigs().push_back(std::move(second));
         }
         b.windows.choice = row.choice;
         if (row.existingSetup)
@@ -145,7 +145,7 @@ TEST(InteractiveBuild, EveryWayOutClearsTheBuildingFlag)
         if (row.projectSize > 0) {
             auto entry = std::make_unique<CSetupFileData>();
             entry->m_Size = row.projectSize;
-            b.doc->m_ArchiveFiles.push_back(std::move(entry));
+            b.doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
         }
         if (row.configurations != 0)
             b.config().m_SegmentSizeMode = row.segmentMode;
@@ -178,13 +178,13 @@ TEST(InteractiveBuild, ChoosesAmongConfigurationsAndRemembersTheChoice)
     auto second = std::make_unique<CBuildConfig>(b.doc.get());
     second->m_Name = "Release";
     second->m_OutputFolder = b.f.file("out");
-    b.doc->m_BuildConfigs.GetConfigs().push_back(std::move(second));
+    b.doc->m_Content.m_BuildConfigs.GetConfigs().push_back(std::move(second));
     b.doc->m_CurrentBuildConfig = "release";
     b.windows.choice = 1;
 
     EXPECT_EQ(b.run(), 0);
     EXPECT_EQ(b.windows.offeredLastName, "release");
-    EXPECT_EQ(b.builtConfig, b.doc->m_BuildConfigs.GetConfigs()[1].get());
+    EXPECT_EQ(b.builtConfig, b.doc->m_Content.m_BuildConfigs.GetConfigs()[1].get());
     EXPECT_EQ(b.doc->m_CurrentBuildConfig, "Release");
 
     const struct
@@ -193,9 +193,9 @@ TEST(InteractiveBuild, ChoosesAmongConfigurationsAndRemembersTheChoice)
         int row;
     } preselect[] = {{"release", 1}, {"DEFAULT", 0}, {"missing", 0}, {"", 0}};
     for (const auto &p : preselect)
-        EXPECT_EQ(pm::preselectedConfiguration(b.doc->m_BuildConfigs, p.name), p.row) << p.name;
-    b.doc->m_BuildConfigs.GetConfigs()[0]->m_Name = "Release";
-    EXPECT_EQ(pm::preselectedConfiguration(b.doc->m_BuildConfigs, "RELEASE"), 1)
+        EXPECT_EQ(pm::preselectedConfiguration(b.doc->m_Content.m_BuildConfigs, p.name), p.row) << p.name;
+    b.doc->m_Content.m_BuildConfigs.GetConfigs()[0]->m_Name = "Release";
+    EXPECT_EQ(pm::preselectedConfiguration(b.doc->m_Content.m_BuildConfigs, "RELEASE"), 1)
         << "of two equal names the last wins";
 }
 

@@ -603,10 +603,10 @@ TEST(MainFrame, UndoAndRedoGoThroughTheDocumentsHistory)
     FrameFixture t;
     t.show(*t.frame);
     CMainFrame &frame = *t.frame;
-    const std::string original = t.doc->m_ProjectData.m_ProjFileDesc;
+    const std::string original = t.doc->m_Content.m_ProjectData.m_ProjFileDesc;
     EXPECT_FALSE(t.action(pm::ID_EDIT_UNDO)->isEnabled()) << "one snapshot: nothing to undo";
 
-    t.doc->m_ProjectData.m_ProjFileDesc = "An edited description";
+    t.doc->m_Content.m_ProjectData.m_ProjFileDesc = "An edited description";
     t.doc->CheckPoint();
     t.doc->SetModifiedFlag(true);
     EXPECT_TRUE(t.action(pm::ID_EDIT_UNDO)->isEnabled());
@@ -615,13 +615,13 @@ TEST(MainFrame, UndoAndRedoGoThroughTheDocumentsHistory)
     EXPECT_TRUE(frame.isWindowModified());
 
     QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(t.doc->m_ProjectData.m_ProjFileDesc, original);
+    EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_ProjFileDesc, original);
     EXPECT_FALSE(t.action(pm::ID_EDIT_UNDO)->isEnabled());
     EXPECT_TRUE(t.action(pm::ID_EDIT_REDO)->isEnabled());
     EXPECT_TRUE(t.doc->IsModified());
 
     QTest::keyClick(&frame, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(t.doc->m_ProjectData.m_ProjFileDesc, "An edited description");
+    EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_ProjFileDesc, "An edited description");
     EXPECT_FALSE(t.action(pm::ID_EDIT_REDO)->isEnabled());
     EXPECT_TRUE(t.action(pm::ID_EDIT_UNDO)->isEnabled());
 }
@@ -721,7 +721,7 @@ TEST(MainFrame, TheConfigurationDialogPreselectsTheLastChoice)
     for (const char *name : {"Release", "Debug"}) {
         auto config = std::make_unique<CBuildConfig>(t.doc.get());
         config->m_Name = name;
-        t.doc->m_BuildConfigs.GetConfigs().push_back(std::move(config));
+        t.doc->m_Content.m_BuildConfigs.GetConfigs().push_back(std::move(config));
     }
     std::string preselected;
     QTimer::singleShot(0, t.frame.get(), [&preselected] {
@@ -732,12 +732,12 @@ TEST(MainFrame, TheConfigurationDialogPreselectsTheLastChoice)
         dialog->Combo()->setCurrentIndex(2);
         dialog->accept();
     });
-    CBuildConfig *chosen = t.frame->SelectBuildConfiguration(t.doc->m_BuildConfigs, "RELEASE");
+    CBuildConfig *chosen = t.frame->SelectBuildConfiguration(t.doc->m_Content.m_BuildConfigs, "RELEASE");
     EXPECT_EQ(preselected, "Release");
-    EXPECT_EQ(chosen, t.doc->m_BuildConfigs.GetConfigs()[2].get());
+    EXPECT_EQ(chosen, t.doc->m_Content.m_BuildConfigs.GetConfigs()[2].get());
 
     QTimer::singleShot(0, t.frame.get(), [] { QApplication::activeModalWidget()->close(); });
-    EXPECT_EQ(t.frame->SelectBuildConfiguration(t.doc->m_BuildConfigs, ""), nullptr)
+    EXPECT_EQ(t.frame->SelectBuildConfiguration(t.doc->m_Content.m_BuildConfigs, ""), nullptr)
         << "a cancelled choice chooses nothing";
 }
 
@@ -835,7 +835,7 @@ TEST(MainFrame, EachListIsFilledOnceAfterAFilterOrUndoCommand)
     t.doc->m_CurrentFilter = "Notes only";
     frame.FillFilterCombo();
     // A snapshot without the first file, to go back and forth between.
-    t.doc->m_ArchiveFiles.erase(t.doc->m_ArchiveFiles.begin());
+    t.doc->m_Content.m_ArchiveFiles.erase(t.doc->m_Content.m_ArchiveFiles.begin());
     t.doc->CheckPoint();
     t.doc->NotifyChanged(pm::ArchiveFilesChanged);
 

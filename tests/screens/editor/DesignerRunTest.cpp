@@ -87,7 +87,7 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         CMainFrame *frame = mainFrame();
         ASSERT_NE(frame, nullptr);
         CDesignDoc &doc = frame->Document();
-        ASSERT_FALSE(doc.m_BeforeScreens.empty());
+        ASSERT_FALSE(doc.m_Content.m_BeforeScreens.empty());
         // While the preview runs its own loop: look at it, then close it. A
         // message on the way (a screen without its languages) is answered.
         QTimer watch;
@@ -106,7 +106,7 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         });
         watch.start(20);
         // A page previews a screen as every page does: through the document.
-        doc.PreviewScreen(doc.m_BeforeScreens.front().get(), pm::screenController());
+        doc.PreviewScreen(doc.m_Content.m_BeforeScreens.front().get(), pm::screenController());
         watch.stop();
         frame->close();
     };

@@ -324,9 +324,9 @@ TEST_P(ScreenPictures, FramedThemedAndClassic)
     QtWindows windows;
 
     std::unique_ptr<CPMRScreenBase> screen;
-    for (CPMRScreenList *list : {&doc.m_BeforeScreens, &doc.m_DuringInstScreenData.m_Screens,
-                                 &doc.m_AfterScreens, &doc.m_UninstallData.m_BeforeScreens,
-                                 &doc.m_UninstallData.m_AfterScreens}) {
+    for (CPMRScreenList *list : {&doc.m_Content.m_BeforeScreens, &doc.m_Content.m_DuringInstScreenData.m_Screens,
+                                 &doc.m_Content.m_AfterScreens, &doc.m_Content.m_UninstallData.m_BeforeScreens,
+                                 &doc.m_Content.m_UninstallData.m_AfterScreens}) {
         for (const auto &candidate : *list) {
             if (!screen && candidate->m_Type == type)
                 screen = copyOf(*candidate);
@@ -334,7 +334,7 @@ TEST_P(ScreenPictures, FramedThemedAndClassic)
     }
     if (!screen) {
         screen = CreateScreenOfType(type, 0);
-        screen->SyncLanguages(&doc.m_Languages);
+        screen->SyncLanguages(&doc.m_Content.m_Languages);
         doc.m_Themes.ApplyTheme(screen.get(), nullptr);
     }
     if (!screen->GetLanguages().empty())

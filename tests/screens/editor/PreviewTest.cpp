@@ -111,7 +111,7 @@ TEST(Preview, TheSamplesScreensGoNextBackEscapeAndClose)
     QWidget owner;
     owner.show();
     QtScreenController controller;
-    const auto &screens = sample.doc->m_BeforeScreens;
+    const auto &screens = sample.doc->m_Content.m_BeforeScreens;
     ASSERT_GE(screens.size(), 3u);
     const std::string first = screens[0]->m_Name;
     const std::string second = screens[1]->m_Name;
@@ -161,7 +161,7 @@ TEST(Preview, PreviewingOneScreenShowsItsWindowTitle)
     QApplication::setActiveWindow(&owner);
     QtScreenController controller;
     const ScopedScreenController previewInUse(controller);
-    CPMRScreenBase &screen = *sample.doc->m_BeforeScreens.front();
+    CPMRScreenBase &screen = *sample.doc->m_Content.m_BeforeScreens.front();
     ensureEnglish(screen);
     screen.m_LanguageManager.SetMessage("IDS_WINDOW_TITLE", "%ProductName% Installer");
 

@@ -62,7 +62,7 @@ struct SampleLists
         gone->m_FullName = f.file("gone.txt");
         gone->m_Source = f.m_dir.path();
         gone->m_Ext = "txt";
-        doc->m_ArchiveFiles.push_back(std::move(gone));
+        doc->m_Content.m_ArchiveFiles.push_back(std::move(gone));
         archive = std::make_unique<CDesignView>(0);
         external = std::make_unique<CDesignView>(1);
         archive->resize(900, 300);
@@ -163,7 +163,7 @@ TEST(FileListView, CancelInTheWorkingDialogStopsTheRefresh)
 {
     SampleLists s;
     s.archive->show();
-    for (const auto &entry : s.doc->m_ArchiveFiles)
+    for (const auto &entry : s.doc->m_Content.m_ArchiveFiles)
         entry->m_Missing = 1;
     pm::test::ModalDialogDriver yes(
         [](QWidget &box) { pm::test::clickButton(box, QStringLiteral("Yes")); });
@@ -237,9 +237,9 @@ TEST(FileListView, AnEntryOutsideTheFilterHasNoRow)
     s.archive->OnUpdate(1);
     EXPECT_EQ(s.column(*s.archive, "Name"), "notes.txt;");
     EXPECT_EQ(s.archive->GetItemsStatusText(), QStringLiteral("1 Items (Filtered)"));
-    EXPECT_EQ(s.archive->InsertFileRow(s.doc->m_ArchiveFiles[0].get(), true, true), -1)
+    EXPECT_EQ(s.archive->InsertFileRow(s.doc->m_Content.m_ArchiveFiles[0].get(), true, true), -1)
         << "not 0, which would name the notes row";
-    EXPECT_EQ(s.archive->InsertFileRow(s.doc->m_ArchiveFiles[2].get(), false, true), 1);
+    EXPECT_EQ(s.archive->InsertFileRow(s.doc->m_Content.m_ArchiveFiles[2].get(), false, true), 1);
     EXPECT_EQ(s.archive->GetProjectStatusText(),
               QStringLiteral("Project: 4 Files (170 bytes), 0 Folders"))
         << "the totals count the whole project";
@@ -253,7 +253,7 @@ TEST(FileListView, ChangesOfTheDocumentReachTheRows)
 {
     SampleLists s;
     // An edit of the list (after its checkpoint), told through the notification.
-    s.doc->m_ArchiveFiles.erase(s.doc->m_ArchiveFiles.begin());
+    s.doc->m_Content.m_ArchiveFiles.erase(s.doc->m_Content.m_ArchiveFiles.begin());
     s.doc->CheckPoint();
     s.doc->NotifyChanged(pm::ArchiveFilesChanged);
     EXPECT_EQ(s.column(*s.archive, "Name"), "license.txt;notes.txt;gone.txt;");
