@@ -6,6 +6,7 @@
 #include "project/build/BuildConfigSnapshot.h"
 #include "project/build/CBuildConfig.h"
 #include "document/CDesignDoc.h"
+#include "document/ProjectFileStatus.h"
 
 #include "foundation/text/CaseFold.h"
 #include "platform/Clock.h"
@@ -154,7 +155,7 @@ int runInteractiveBuild(CDesignDoc &document, BuildCommandWindows &windows,
         return -1;
 
     if (prefs.m_AutoSaveEnabled != 0)
-        document.Autosave();
+        tellProjectFileFailure(document.Autosave());
 
     int result = 0;
     {

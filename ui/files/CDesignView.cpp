@@ -68,8 +68,6 @@ CDesignView::~CDesignView()
     // The list outlives this destructor's body; the definitions do not.
     m_model->SetColumns({});
     m_subscription = {};
-    if (m_doc)
-        m_doc->RemoveView(this);
 }
 
 void CDesignView::SetDocument(CDesignDoc *doc)
@@ -83,14 +81,11 @@ void CDesignView::SetDocument(CDesignDoc *doc)
 void CDesignView::SetDocument(CDesignDoc *doc, const CDirectoryManager &folders)
 {
     m_subscription = {};
-    if (m_doc)
-        m_doc->RemoveView(this);
     m_doc = doc;
     if (!m_doc) {
         DeleteAllRows();
         return;
     }
-    m_doc->AddView(this);
     m_subscription = pm::DocumentSubscription(
         m_doc->Changes(), [this](unsigned changes) { OnDocumentChanged(changes); });
     if (!m_initialised) {
@@ -121,6 +116,9 @@ void CDesignView::DeleteAllRows()
 
 void CDesignView::OnDocumentChanged(unsigned changes)
 {
+    // The rows let go of entries that are about to go.
+    if ((changes & pm::ContentsClearing) != 0)
+        DeleteAllRows();
     if (!m_initialised)
         return;
     const unsigned ownList = m_external ? pm::ExternalFilesChanged : pm::ArchiveFilesChanged;

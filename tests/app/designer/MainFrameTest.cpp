@@ -757,7 +757,7 @@ struct SampleFrame
             fs::last_write_time(entry.path(), fixed);
         ui.onResponsive = [] { QCoreApplication::processEvents(); };
         pm::useDesignerIcons();
-        EXPECT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")));
+        EXPECT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")).ok());
         doc->m_Preferences.m_BuildConfirm = 0;
         doc->m_Preferences.m_AutoSaveEnabled = 0;
         doc->m_Preferences.m_ReportStatusDuringBuild = 1;
