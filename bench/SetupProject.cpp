@@ -77,7 +77,8 @@ int main(int argc, char **argv)
         // 64-bit: the x86 engine would also go through UPX, which measures UPX.
         config->m_Platform = 1;
     }
-    if (!document.SaveProjectFile(project, true)) {
+    if (const pm::Status saved = document.SaveProjectFile(project, true); !saved.ok()) {
+        pm::tellProjectFileFailure(saved);
         std::fprintf(stderr, "%s could not be saved\n", project.c_str());
         return 1;
     }

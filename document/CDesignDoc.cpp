@@ -5,7 +5,6 @@
 #include "project/storage/DocumentPaths.h"
 #include "project/storage/ScreenFiles.h"
 #include "project/shell/DesignApplication.h"
-#include "project/shell/FileListView.h"
 #include "project/shell/ScreenController.h"
 #include "project/variables/DesignTimeConstants.h"
 
@@ -152,8 +151,6 @@ CDesignDoc::CDesignDoc(const Environment &environment)
     m_RuntimeModules.LoadModules(m_folders.GetFolderPath(RuntimesFolder));
 
     m_Building = 0;
-    m_LastActionCategory.clear();
-    m_CapturingScreenshot = 0;
     m_LuaCheckPending = m_app.m_pendingLuaCheck ? 1 : 0;
 }
 
@@ -205,10 +202,9 @@ void CDesignDoc::showError(const std::string &text, const std::string &caption)
 
 void CDesignDoc::DeleteContents()
 {
-    // The file lists' rows show entries that are about to go (a new project,
-    // an open, an undo step): they let go of them first.
-    for (pm::FileListView *view : m_views)
-        view->DeleteAllRows();
+    // The windows that show entries about to go (a new project, an open, an
+    // undo step) let go of them first.
+    m_changes.notify(pm::ContentsClearing);
     pm::SettingsProfile &profile = m_app.Profile();
     profile.WriteProfileString("Preferences", "CurrentFilter", m_CurrentFilter);
     profile.WriteProfileInt("Preferences", "FilterOn", m_FilterOn);
@@ -275,7 +271,6 @@ void CDesignDoc::InitNewProject()
     // The new project is the first snapshot.
     ClearUndoList();
     CheckPoint();
-    m_ScreenSheetPositions = {-1, -1, -1, -1};
     if (m_Preferences.m_AutoSaveEnabled)
         m_app.SetAutoSaveTimer(m_Preferences.m_AutoSaveInterval);
 }
@@ -424,7 +419,7 @@ pm::ProjectContent::XmlOptions CDesignDoc::xmlOptions() const
     return options;
 }
 
-bool CDesignDoc::OnOpenDocument(std::string_view path)
+pm::Status CDesignDoc::OnOpenDocument(std::string_view path)
 {
     // A host path as the user gave it (a "\\" in it is part of a name).
     struct stat info {};
@@ -435,34 +430,26 @@ bool CDesignDoc::OnOpenDocument(std::string_view path)
             + "\" is read-only.\nYou will not be able to save changes made to this file.  Are you "
               "sure that you want to open this file?";
         if (!pm::userInteraction().askYesNo(question, "File is Read-Only", true))
-            return false;
-    }
-    for (int id : {0, 1}) {
-        if (pm::FileListView *view = FindViewById(id))
-            view->DeleteAllRows();
+            return {pm::ProjectFileNotDone, {}};
     }
     DeleteContents();
-    m_app.SetStatusText("Loading project...");
 
-    bool result = false;
+    pm::Status result;
     {
         CUndo::Suspension quiet(*this);
         if (exists && info.st_size > 0) {
             result = ReadProjectFile(path);
-            if (!result)
-                m_app.SetStatusText("Ready");
         } else if (exists) {
             // An empty file opens as a new project under its own name.
             InitNewProject();
-            result = true;
         } else {
-            pm::userInteraction().showMessage("Failed to find project file: " + std::string(path),
-                                              "Notice", pm::MessageIcon::Warning);
-            m_app.SetStatusText("Ready");
+            result = pm::Status::inFile(pm::ProjectFileMissing,
+                                        "Failed to find project file: " + std::string(path),
+                                        std::string(path));
             InitNewProject();
         }
         m_Content.m_SessionVars.InitBuiltInValues();
-        if (result) {
+        if (result.ok()) {
             m_pathName = path;
             m_app.AddToRecentFileList(path);
         } else {
@@ -473,25 +460,19 @@ bool CDesignDoc::OnOpenDocument(std::string_view path)
         EnsureProjectLanguages();
         SyncLanguages();
     }
-    m_app.SetStatusText("Ready");
     m_modified = false;
     ClearUndoList();
     CheckPoint();
-    m_ScreenSheetPositions = {-1, -1, -1, -1};
-    for (int id : {0, 1}) {
-        if (pm::FileListView *view = FindViewById(id))
-            view->Refresh();
-    }
     m_changes.notify(pm::ContentsReplaced | pm::ModifiedChanged | pm::PathChanged);
     return result;
 }
 
-bool CDesignDoc::ReadProjectFile(std::string_view path)
+pm::Status CDesignDoc::ReadProjectFile(std::string_view path)
 {
     CPMRXMLDocumentSerializer serializer;
     serializer.SetData(&m_Content, xmlOptions());
-    const bool ok = serializer.LoadFromFile(path);
-    if (!ok) {
+    pm::Status result;
+    if (!serializer.LoadFromFile(path)) {
         std::string text = serializer.GetErrorText();
         if (text.empty())
             text = "Failed to read the \"" + serializer.GetFailedSection()
@@ -503,15 +484,8 @@ bool CDesignDoc::ReadProjectFile(std::string_view path)
                 text.pop_back();
             text += ": " + serializer.GetXmlProblem() + ".";
         }
-        if (m_app.m_unattended) {
-            if (m_app.m_standardOutput)
-                m_app.WriteUnattendedLine(
-                    "Error (-4): Unattended build failed.  Could not open project file: "
-                    + std::string(path) + " (" + text + ")");
-            m_app.m_exitCode = -4;
-        } else {
-            showError(text, "Error Loading Document");
-        }
+        result = pm::Status::inFile(pm::ProjectFileUnreadable, std::move(text), std::string(path),
+                                    serializer.GetXmlOffset());
     } else {
         if (serializer.GetProductVersion() == "7.0.0.0" && m_Content.m_ProjectData.m_LFActionDetailLevel == 0)
             m_Content.m_ProjectData.m_LFActionDetailLevel = 1;
@@ -519,7 +493,7 @@ bool CDesignDoc::ReadProjectFile(std::string_view path)
             UpdateCancelScripts();
     }
     m_modified = false;
-    return ok;
+    return result;
 }
 
 void CDesignDoc::UpdateCancelScripts()
@@ -527,7 +501,7 @@ void CDesignDoc::UpdateCancelScripts()
     m_Content.ForEachScreen([](CPMRScreenBase &screen) { UpgradeExitCalls(screen); });
 }
 
-bool CDesignDoc::OnSaveDocument(std::string_view path)
+pm::Status CDesignDoc::OnSaveDocument(std::string_view path)
 {
     // The save helper replaces the file whatever its permissions: a read-only
     // project is saved like any other.
@@ -535,27 +509,25 @@ bool CDesignDoc::OnSaveDocument(std::string_view path)
     return SaveProjectFile(path, true);
 }
 
-bool CDesignDoc::SaveProjectFile(std::string_view path, bool resetModified)
+pm::Status CDesignDoc::SaveProjectFile(std::string_view path, bool resetModified)
 {
-    CPMRXMLDocumentSerializer serializer;
-    serializer.SetData(&m_Content, xmlOptions());
-    if (!serializer.SaveToFile(path)) {
-        showError(serializer.GetErrorText(), "Error Saving Document");
-        return false;
-    }
-    if (resetModified)
+    pm::Status result = WriteProjectFile(path);
+    if (result.ok() && resetModified)
         SetModifiedFlag(false);
-    return true;
+    return result;
 }
 
-bool CDesignDoc::WriteProjectFile(std::string_view path)
+pm::Status CDesignDoc::WriteProjectFile(std::string_view path)
 {
     CPMRXMLDocumentSerializer serializer;
     serializer.SetData(&m_Content, xmlOptions());
-    return serializer.SaveToFile(path);
+    if (!serializer.SaveToFile(path))
+        return pm::Status::inFile(pm::ProjectFileNotSaved, serializer.GetErrorText(),
+                                  std::string(path));
+    return {};
 }
 
-bool CDesignDoc::DoSave(std::string_view path, bool replace)
+pm::Status CDesignDoc::DoSave(std::string_view path, bool replace)
 {
     std::string name(path);
     if (name.empty()) {
@@ -571,28 +543,30 @@ bool CDesignDoc::DoSave(std::string_view path, bool replace)
                                                 "Project Files (*.pmr)|*.pmr|All files (*.*)|*.*||",
                                                 true);
         if (name.empty())
-            return false;
+            return {pm::ProjectFileNotDone, {}};
         profile.WriteProfileString("Defaults", "LastFileOpenDir",
                                    std::string(pm::folderPart(name, pm::PathStyle::Host)));
     }
     // A failed save leaves the file that was there; nothing to delete.
-    if (!OnSaveDocument(name))
-        return false;
+    if (pm::Status saved = OnSaveDocument(name); !saved.ok())
+        return saved;
     if (replace) {
         SetPathName(name);
         m_app.AddToRecentFileList(name);
     }
-    return true;
+    return {};
 }
 
-bool CDesignDoc::Autosave()
+pm::Status CDesignDoc::Autosave()
 {
+    // A project never saved has no folder for its copies, and a folder that
+    // cannot be made takes none: nothing is written and nothing told.
     const std::string folder = pm::autosaveFolderFor(m_pathName);
     if (m_pathName.empty() || folder.empty())
-        return false;
+        return {pm::ProjectFileNotDone, {}};
     if (!fileExists(folder)) {
         if (!pm::createFolderLevels(folder).ok())
-            return false;
+            return {pm::ProjectFileNotDone, {}};
     } else {
         pm::purgeAutosaveCopies(folder, m_Preferences.m_AutoSavePurgeLevel);
     }
@@ -654,15 +628,6 @@ void CDesignDoc::PreviewScreen(const CPMRScreenBase *screen, CScreenController &
 
 // ---------------------------------------------------------------------------
 // Queries
-
-pm::FileListView *CDesignDoc::FindViewById(int viewId) const
-{
-    for (pm::FileListView *view : m_views) {
-        if (view->GetViewId() == viewId)
-            return view;
-    }
-    return nullptr;
-}
 
 void CDesignDoc::GetFileStatistics(double &files, double &folderRefs, double &totalSize) const
 {

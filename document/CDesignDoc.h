@@ -14,6 +14,7 @@
 #include "project/resources/CPMR7RuntimeModuleManager.h"
 #include "project/resources/CPMRThemeManager.h"
 #include "document/ProjectContent.h"
+#include "document/ProjectFileStatus.h"
 #include "project/settings/CUninstallData.h"
 #include "project/shell/HelpTopicDisplayer.h"
 #include "project/shell/ProjectImportManager.h"
@@ -28,7 +29,6 @@
 #include "scripting/plugins/CActionPluginManager.h"
 #include "scripting/scripts/CGlobalIncludeLuaFileList.h"
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,7 +40,6 @@ class CScreenController;
 
 namespace pm {
 class DesignApplication;
-class FileListView;
 class FolderPicker;
 } // namespace pm
 
@@ -93,15 +92,18 @@ public:
     void Serialize(pm::Archive &ar) override;
 
     // --- Files
-    bool OnOpenDocument(std::string_view path);
-    bool ReadProjectFile(std::string_view path);
-    bool OnSaveDocument(std::string_view path);
-    bool SaveProjectFile(std::string_view path, bool resetModified);
-    bool WriteProjectFile(std::string_view path);
+    // Each gives success or why not (pm::ProjectFileFailure codes with the
+    // text, the file and, for a damaged project file, the byte offset) and
+    // tells nobody: the caller decides how the author hears of it.
+    pm::Status OnOpenDocument(std::string_view path);
+    pm::Status ReadProjectFile(std::string_view path);
+    pm::Status OnSaveDocument(std::string_view path);
+    pm::Status SaveProjectFile(std::string_view path, bool resetModified);
+    pm::Status WriteProjectFile(std::string_view path);
     // Save (replace false: a copy) to `path`, or to a path the author chooses
     // when it is empty.
-    bool DoSave(std::string_view path, bool replace = true);
-    bool Autosave();
+    pm::Status DoSave(std::string_view path, bool replace = true);
+    pm::Status Autosave();
     void UpdateCancelScripts();
 
     // --- Screens
@@ -111,10 +113,6 @@ public:
     void PreviewScreen(const CPMRScreenBase *screen, CScreenController &controller);
 
     // --- Queries
-    pm::FileListView *FindViewById(int viewId) const;
-    void AddView(pm::FileListView *view) { m_views.push_back(view); }
-    // A view that closes before the document leaves it.
-    void RemoveView(pm::FileListView *view) { std::erase(m_views, view); }
     void GetFileStatistics(double &files, double &folderRefs, double &totalSize) const;
     std::uint64_t GetTotalFileSize() const;
     void GetDestinationFolderList(std::vector<std::string> &list) const;
@@ -234,7 +232,6 @@ public:
     CPMR7RuntimeModuleManager m_RuntimeModules;
     CBuildConfigTransactionManager m_ConfigTransactions;
     // State of the run.
-    int m_FirstUpdatePending = 1;
     std::string m_ProgramFolder;
     std::string m_WindowsFolder;
     std::string m_SystemFolder;
@@ -245,10 +242,7 @@ public:
     int m_FilterOn = 0;
     CPMRFilterManager m_Filters;
     std::vector<std::string> m_GlobalVarNames;
-    std::array<int, 4> m_ScreenSheetPositions{-1, -1, -1, -1};
-    std::string m_LastActionCategory;
     std::string m_CurrentBuildConfig;
-    int m_CapturingScreenshot = 0;
     int m_LuaCheckPending = 0;
 
 protected:
@@ -269,7 +263,6 @@ private:
     const pm::Clock &m_clock;
     std::string m_pathName;
     bool m_modified = false;
-    std::vector<pm::FileListView *> m_views;
     pm::DocumentNotifier m_changes;
     // What the document gives the screens and every new build configuration,
     // installed for the document's whole life (last: made after everything

@@ -30,6 +30,7 @@ void CPMRXMLDocumentSerializer::SetData(pm::ProjectContent *content,
     m_errorText.clear();
     m_failedSection.clear();
     m_xmlProblem.clear();
+    m_xmlOffset = 0;
 }
 
 bool CPMRXMLDocumentSerializer::fail(std::string text)
@@ -92,6 +93,7 @@ bool CPMRXMLDocumentSerializer::LoadFromFile(std::string_view path)
     if (!doc.LoadFile(path)) {
         const pm::Status why = pm::xmlLoadStatus(doc, path);
         m_xmlProblem = doc.GetResult();
+        m_xmlOffset = why.offset();
         if (why.offset() != 0 && m_xmlProblem.find(" at offset ") == std::string::npos)
             m_xmlProblem += " at offset " + std::to_string(why.offset());
         return fail("Invalid XML file.");

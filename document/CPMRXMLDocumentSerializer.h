@@ -2,6 +2,7 @@
 
 #include "document/ProjectContent.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,8 @@ public:
     // What the XML document said of a file that would not parse, with its
     // byte offset ("Root element has sibling at offset 18"); "" otherwise.
     const std::string &GetXmlProblem() const { return m_xmlProblem; }
+    // The byte offset the XML document named for that problem (0 when none).
+    std::size_t GetXmlOffset() const { return m_xmlOffset; }
     // The "ProductVersion" of the file read last.
     const std::string &GetProductVersion() const { return m_productVersion; }
     // The section whose reading failed last ("" when none did); names the
@@ -55,4 +58,5 @@ private:
     std::string m_errorText;
     std::string m_failedSection;
     std::string m_xmlProblem;
+    std::size_t m_xmlOffset = 0;
 };

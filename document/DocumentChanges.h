@@ -7,7 +7,9 @@
 namespace pm {
 
 // What changed in the project document, as a mask: the windows that show the
-// document subscribe and redraw what the mask names; nothing polls.
+// document subscribe and redraw what the mask names; nothing polls. The
+// notification is the document's only way to its windows: it knows none of
+// them.
 enum DocumentChange : unsigned {
     ModifiedChanged = 1u << 0,      // the modified flag
     BuildingChanged = 1u << 1,      // a build started, was asked to stop or ended
@@ -18,6 +20,9 @@ enum DocumentChange : unsigned {
     PathChanged = 1u << 6,          // the project file's path
     // Every list may differ: a new or opened project, an undo or redo step.
     ContentsReplaced = 1u << 7,
+    // Every list is about to be emptied (before ContentsReplaced): a window
+    // lets go of the entries it shows before they go.
+    ContentsClearing = 1u << 8,
     AllChanges = ~0u,
 };
 

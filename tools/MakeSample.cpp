@@ -109,8 +109,9 @@ int main(int argc, char **argv)
     doc.m_Content.m_SessionVars.SetVariable("%ProductName%", "Pellmoor Sample", 1);
     doc.m_Content.m_SessionVars.SetVariable("%CompanyName%", "Brackwater", 1);
 
-    const bool saved = doc.OnSaveDocument(samples + "/Sample.pmr");
+    const pm::Status saved = doc.OnSaveDocument(samples + "/Sample.pmr");
+    pm::tellProjectFileFailure(saved);
     std::error_code ec;
     std::filesystem::remove_all(user, ec);
-    return saved ? 0 : 1;
+    return saved.ok() ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "builder/pipeline/CSetupBuilderGUI.h"
 #include "project/build/CBuildConfig.h"
 #include "document/CDesignDoc.h"
+#include "document/ProjectFileStatus.h"
 
 #include "foundation/text/CaseFold.h"
 #include "platform/Clock.h"
@@ -133,7 +134,7 @@ int runInteractiveBuild(CDesignDoc &document, BuildCommandWindows &windows,
         return -1;
 
     if (prefs.m_AutoSaveEnabled != 0)
-        document.Autosave();
+        tellProjectFileFailure(document.Autosave());
 
     // The build works on its own copy of the configuration.
     settings.m_pBuildConfig = config;

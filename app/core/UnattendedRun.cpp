@@ -9,6 +9,7 @@
 #include "platform/HostFile.h"
 #include "platform/StopSignals.h"
 #include "document/CDesignDoc.h"
+#include "document/ProjectFileStatus.h"
 #include "document/SaveAsCurrentVersion.h"
 #include "project/shell/DesignApplication.h"
 #include "project/shell/RecentFileList.h"
@@ -37,6 +38,10 @@ void reportFailure(DesignApplication &app, int result, const std::string &text)
     app.m_exitCode = result;
 }
 
+// The run's own words for a project it cannot build.
+const std::string kCannotOpen = "Error (-4): Unattended build failed.  Could not open project file: ";
+const std::string kNoProject = "Error (-4): Unattended build failed.  No project file was given.";
+
 // Opens the project; false, with the result set, when the run cannot go on.
 bool openProject(CDesignDoc &doc, DesignApplication &app, const std::string &path)
 {
@@ -45,16 +50,18 @@ bool openProject(CDesignDoc &doc, DesignApplication &app, const std::string &pat
         reportFailure(app, -5, previousVersionRefusal(path));
         return false;
     }
-    if (doc.OnOpenDocument(path))
+    const Status opened = doc.OnOpenDocument(path);
+    if (opened.ok())
         return true;
-    // A file that could not be read has been reported by the document; one
-    // that does not exist has not: the system says why.
-    if (app.m_exitCode != -4) {
+    std::string reason = opened.message();
+    if (opened.code() == ProjectFileMissing) {
+        // Told as the designer tells it (the notice goes to standard error),
+        // and the system says why the file is not there.
+        tellProjectFileFailure(opened);
         struct stat info{};
-        const int error = ::stat(path.c_str(), &info) != 0 ? errno : ENOENT;
-        reportFailure(app, -4, "Error (-4): Unattended build failed.  Could not open project file: "
-                                   + path + " (" + errorText(error) + ")");
+        reason = errorText(::stat(path.c_str(), &info) != 0 ? errno : ENOENT);
     }
+    reportFailure(app, -4, kCannotOpen + path + " (" + reason + ")");
     return false;
 }
 
@@ -112,7 +119,7 @@ int runUnattendedBuild(const CommandLine &commandLine)
     if (commandLine.projectFile.empty()) {
         // Nothing is built: a new empty project would only make a setup that
         // nobody asked for.
-        reportFailure(app, -4, "Error (-4): Unattended build failed.  No project file was given.");
+        reportFailure(app, -4, kNoProject);
     } else {
         CDesignDoc doc(CDesignDoc::Environment{app, folders, clock, nullptr,
                                                makeSetupImageConverter});

@@ -6,7 +6,6 @@
 #include "app/designer/CustomizeDialog.h"
 #include "builder/pipeline/BuildWindows.h"
 #include "document/CDesignDoc.h"
-#include "project/shell/FileListView.h"
 #include "project/shell/HelpViewer.h"
 #include "ui/common/controls/CHistoryEdit.h"
 #include "ui/common/interaction/EventPump.h"
@@ -686,17 +685,15 @@ void CMainFrame::runCommand(int id)
         m_doc.m_Help.ShowTopic("USERS_GUIDE");
         return;
     case ID_FILTER_ON:
+        // The lists follow the document's notification, as every window does.
         m_doc.m_FilterOn = m_doc.m_FilterOn != 0 ? 0 : 1;
         m_doc.NotifyChanged(FiltersChanged);
-        updateAllViews();
         return;
     case ID_FILTER_COMBO:
         if (m_pFilterCombo->currentIndex() >= 0)
             m_doc.m_CurrentFilter = toUtf8(m_pFilterCombo->currentText());
-        if (m_doc.m_FilterOn != 0) {
+        if (m_doc.m_FilterOn != 0)
             m_doc.NotifyChanged(FiltersChanged);
-            updateAllViews();
-        }
         return;
     default:
         break;
@@ -708,9 +705,9 @@ void CMainFrame::runCommand(int id)
 
 void CMainFrame::updateAllViews()
 {
-    for (int view : {0, 1}) {
-        if (FileListView *list = m_doc.FindViewById(view))
-            list->Refresh();
+    for (CDesignView *view : m_views) {
+        if (view != nullptr)
+            view->OnUpdate(0);
     }
 }
 
@@ -835,8 +832,8 @@ void CMainFrame::OnEditUndo()
 {
     if (m_doc.GetUndoSnapshotCount() < 2)
         return;
+    // The restored project reaches the lists through the notification.
     m_doc.Undo();
-    updateAllViews();
     m_doc.SetModifiedFlag(true);
 }
 
@@ -845,7 +842,6 @@ void CMainFrame::OnEditRedo()
     if (m_doc.GetRedoSnapshotCount() < 1)
         return;
     m_doc.Redo();
-    updateAllViews();
     m_doc.SetModifiedFlag(true);
 }
 

@@ -120,6 +120,7 @@ private:
     void arrangeToolBars();
     void runCommand(int id);
     void togglePane(QDockWidget *pane);
+    // The Refresh command: both lists filled again and every file read again.
     void updateAllViews();
     void updateStatusPanes();
     // Lets the windows work while a build runs.

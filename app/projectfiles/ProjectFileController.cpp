@@ -11,9 +11,9 @@
 #include "platform/UserInteraction.h"
 #include "project/storage/AutosaveCopies.h"
 #include "document/CDesignDoc.h"
+#include "document/ProjectFileStatus.h"
 #include "document/SaveAsCurrentVersion.h"
 #include "project/shell/DesignApplication.h"
-#include "project/shell/FileListView.h"
 #include "project/shell/RecentFileList.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
@@ -105,16 +105,9 @@ bool ProjectFileController::createNewProject(bool useWizard)
 {
     if (!saveModified())
         return false;
-    for (int id : {FileListView::Archive, FileListView::External}) {
-        if (FileListView *view = m_doc.FindViewById(id))
-            view->DeleteAllRows();
-    }
+    // The lists follow the document's notification of the new contents.
     (void)m_doc.OnNewDocument();
     m_doc.SetModifiedFlag(false);
-    for (int id : {FileListView::Archive, FileListView::External}) {
-        if (FileListView *view = m_doc.FindViewById(id))
-            view->Refresh();
-    }
     emit documentReplaced();
     if (useWizard && m_window)
         emit projectWizardRequested();
@@ -202,21 +195,32 @@ ProjectFileController::OpenResult ProjectFileController::openCurrentVersion(cons
 {
     if (!saveModified())
         return OpenResult::Cancelled;
-    const bool opened = m_doc.OnOpenDocument(path);
-    if (opened)
+    DesignApplication &app = m_doc.Application();
+    app.SetStatusText("Loading project...");
+    const Status opened = m_doc.OnOpenDocument(path);
+    app.SetStatusText("Ready");
+    tellProjectFileFailure(opened);
+    if (opened.ok())
         addToRecentFiles(m_doc.GetPathName());
     emit documentReplaced();
-    return opened ? OpenResult::Opened : OpenResult::Failed;
+    return opened.ok() ? OpenResult::Opened : OpenResult::Failed;
 }
 
 // --- Save
+
+bool ProjectFileController::saveDocument(std::string_view path)
+{
+    const Status saved = m_doc.DoSave(path);
+    tellProjectFileFailure(saved);
+    return saved.ok();
+}
 
 bool ProjectFileController::save()
 {
     const std::string path = m_doc.GetPathName();
     if (path.empty())
         return saveAs();
-    if (!m_doc.DoSave(path))
+    if (!saveDocument(path))
         return false;
     addToRecentFiles(path);
     return true;
@@ -224,7 +228,7 @@ bool ProjectFileController::save()
 
 bool ProjectFileController::saveAs()
 {
-    if (!m_doc.DoSave({}))
+    if (!saveDocument({}))
         return false;
     addToRecentFiles(m_doc.GetPathName());
     return true;
@@ -282,7 +286,7 @@ void ProjectFileController::autosave()
     // A build works on its own copy of the project; the copy on disk waits.
     if (m_doc.IsBuilding())
         return;
-    (void)m_doc.Autosave();
+    tellProjectFileFailure(m_doc.Autosave());
 }
 
 // --- Close and the end of a session
@@ -335,8 +339,11 @@ std::string ProjectFileController::saveForSessionEnd()
     if (!m_doc.IsModified())
         return {};
     const std::string path = m_doc.GetPathName();
-    if (!path.empty())
-        return m_doc.OnSaveDocument(path) ? path : std::string();
+    if (!path.empty()) {
+        const Status saved = m_doc.OnSaveDocument(path);
+        tellProjectFileFailure(saved);
+        return saved.ok() ? path : std::string();
+    }
     // An untitled project has no file of its own: it goes to the user
     // folder's autosave copies, never into whatever the current folder is.
     const std::string userFolder = m_doc.Folders().GetFolderPath(kUserFolder);
@@ -346,7 +353,7 @@ std::string ProjectFileController::saveForSessionEnd()
     if (!createFolderLevels(folder).ok())
         return {};
     const std::string copy = joinPath(folder, autosaveFileName(systemClock()), PathStyle::Host);
-    return m_doc.WriteProjectFile(copy) ? copy : std::string();
+    return m_doc.WriteProjectFile(copy).ok() ? copy : std::string();
 }
 
 } // namespace pm

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CDesignDoc;
 class QSessionManager;
@@ -80,6 +81,8 @@ private:
     OpenResult openDocumentFile(const std::string &path);
     OpenResult openCurrentVersion(const std::string &path);
     bool saveModified();
+    // Save (to the chosen path when `path` is empty); a failure is told.
+    bool saveDocument(std::string_view path);
     void removePreviewScratchFolder();
     void autosave();
 

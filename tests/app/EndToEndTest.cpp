@@ -184,7 +184,7 @@ protected:
         const std::string files = dir.file("files");
         fs::create_directories(files);
         change(doc, files);
-        EXPECT_TRUE(doc.OnSaveDocument(project)) << project;
+        EXPECT_TRUE(doc.OnSaveDocument(project).ok()) << project;
         return project;
     }
 
@@ -325,6 +325,11 @@ TEST_F(EndToEnd, RunsThatStopBeforeABuildEndWithTheirStatusAndText)
         EXPECT_EQ(r.status, row.status) << row.why;
         const int result = row.status - 256;
         EXPECT_EQ(r.out, row.text + "\r\nResult: " + std::to_string(result) + "\r\n") << row.why;
+        // Only a missing project is also told as the designer tells it.
+        const std::string notice =
+            "warning (Notice): Failed to find project file: " + dir.file("missing.pmr") + "\n";
+        EXPECT_EQ(r.err.find(notice) != std::string::npos, row.args.front() == "missing.pmr")
+            << row.why << ": " << r.err;
     }
     // The stopped runs built nothing.
     EXPECT_FALSE(fs::exists(dir.file("out")));

@@ -1352,7 +1352,7 @@ TEST_F(BuildPipeline, ARuntimeModuleAddsItsFilesAndScriptsToTheBuildCopy)
     module->m_Content.m_ProjectData.m_Events[0]->m_script = "-- PMR7_RTMERGE_ADDSTART\r\nbefore()";
     module->m_Content.m_ProjectData.m_Events[1]->m_script = "after()";
     const std::string path = fixture.file("Runtime.pmr");
-    ASSERT_TRUE(module->WriteProjectFile(path));
+    ASSERT_TRUE(module->WriteProjectFile(path).ok());
 
     auto own = std::make_unique<CSetupFileData>();
     own->m_FullName = "/RT/RUNTIME.DLL";

@@ -3,6 +3,7 @@
 #include "document/CDesignDoc.h"
 
 #include "fixtures/PeBuilder.h"
+#include "support/ScriptedAnswers.h"
 
 #include "platform/Archive.h"
 #include "platform/HostFile.h"
@@ -59,10 +60,10 @@ TEST(Document, SavingALoadedProjectGivesTheSameBytes)
     doc->m_Content.m_ProjectData.m_UserPrivilegeLevel = 1;
     doc->m_Content.m_ProjectData.m_RuntimeModules = {"Visual Basic 6", "DAO"};
     doc->m_Content.m_UninstallData.m_LFActionDetailLevel = 2;
-    ASSERT_TRUE(doc->OnSaveDocument(f.file("first.pmr")));
+    ASSERT_TRUE(doc->OnSaveDocument(f.file("first.pmr")).ok());
 
     auto reopened = f.makeDocument();
-    ASSERT_TRUE(reopened->OnOpenDocument(f.file("first.pmr")));
+    ASSERT_TRUE(reopened->OnOpenDocument(f.file("first.pmr")).ok());
     EXPECT_EQ(reopened->m_Content.m_ProjectData.m_ProjFileNotes, "Caf\xC3\xA9 \xE2\x98\x83");
     EXPECT_EQ(reopened->m_Content.m_ProjectData.m_UserPrivilegeLevel, 1);
     EXPECT_EQ(reopened->m_Content.m_ProjectData.m_RuntimeModules,
@@ -70,7 +71,7 @@ TEST(Document, SavingALoadedProjectGivesTheSameBytes)
     EXPECT_EQ(reopened->m_Content.m_UninstallData.m_LFActionDetailLevel, 2);
     EXPECT_EQ(reopened->GetUndoSnapshotCount(), 1u);
     EXPECT_FALSE(reopened->IsModified());
-    ASSERT_TRUE(reopened->OnSaveDocument(f.file("second.pmr")));
+    ASSERT_TRUE(reopened->OnSaveDocument(f.file("second.pmr")).ok());
     EXPECT_EQ(readBytes(f.file("first.pmr")), readBytes(f.file("second.pmr")));
     EXPECT_TRUE(f.m_ui.messages.empty()) << f.m_ui.messages.front().text;
 }
@@ -80,7 +81,7 @@ TEST(Document, TheSampleProjectLoadsAndSavesTheSameBytes)
     DocumentFixture f;
     const std::string samples = std::string(PELLMOOR_SOURCE_DIR) + "/samples";
     auto doc = f.makeDocument();
-    ASSERT_TRUE(doc->OnOpenDocument(samples + "/Sample.pmr"));
+    ASSERT_TRUE(doc->OnOpenDocument(samples + "/Sample.pmr").ok());
     EXPECT_TRUE(f.m_ui.messages.empty()) << f.m_ui.messages.front().text;
 
     EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().size(), 2u);
@@ -115,10 +116,10 @@ TEST(Document, TheSampleProjectLoadsAndSavesTheSameBytes)
     EXPECT_EQ(first.m_OutputFolder, "#OUTPUTDIR#");
     EXPECT_EQ(doc->m_Constants.ExpandVariables(first.m_OutputFolder), samples + "\\Output");
 
-    ASSERT_TRUE(doc->OnSaveDocument(f.file("first.pmr")));
+    ASSERT_TRUE(doc->OnSaveDocument(f.file("first.pmr")).ok());
     auto again = f.makeDocument();
-    ASSERT_TRUE(again->OnOpenDocument(f.file("first.pmr")));
-    ASSERT_TRUE(again->OnSaveDocument(f.file("second.pmr")));
+    ASSERT_TRUE(again->OnOpenDocument(f.file("first.pmr")).ok());
+    ASSERT_TRUE(again->OnSaveDocument(f.file("second.pmr")).ok());
     EXPECT_TRUE(readBytes(f.file("first.pmr")) == readBytes(f.file("second.pmr")));
     EXPECT_TRUE(readBytes(f.file("first.pmr")) == readBytes(samples + "/Sample.pmr"))
         << "the sample is what the program writes";
@@ -129,7 +130,7 @@ TEST(Document, AProjectThatCannotBeReadSaysWhy)
     DocumentFixture f;
     auto doc = f.makeDocument();
     doc->OnNewDocument();
-    ASSERT_TRUE(doc->OnSaveDocument(f.file("good.pmr")));
+    ASSERT_TRUE(doc->OnSaveDocument(f.file("good.pmr")).ok());
     const std::string good = readBytes(f.file("good.pmr"));
     const auto cut = [&](const char *element) {
         const std::string open = std::string("<") + element + ">";
@@ -152,36 +153,69 @@ TEST(Document, AProjectThatCannotBeReadSaysWhy)
         {"no-configurations.pmr", cut("BuildConfigurations"),
          "Failed to read the \"BuildConfigurations\" section of the project file."},
     };
-    for (const auto &row : rows) {
-        writeBytes(f.file(row.name), row.text);
-        f.m_ui.messages.clear();
-        EXPECT_FALSE(doc->OnOpenDocument(f.file(row.name))) << row.name;
-        ASSERT_EQ(f.m_ui.messages.size(), 1u) << row.name;
-        const std::string &text = f.m_ui.messages[0].text;
-        if (std::string_view(row.error).back() == ' ') {
-            // A file that does not parse: what the XML document found, and where.
-            EXPECT_EQ(text.rfind(row.error, 0), 0u) << text;
-            EXPECT_NE(text.find(" at offset "), std::string::npos) << text;
-        } else {
-            EXPECT_EQ(text, row.error);
-        }
-        EXPECT_EQ(f.m_ui.messages[0].caption, "Error Loading Document");
-        EXPECT_EQ(doc->GetPathName(), "");
-    }
+    for (const bool unattended : {false, true}) {
+        f.m_app.m_unattended = unattended;
+        f.m_app.m_standardOutput = unattended;
+        for (const auto &row : rows) {
+            writeBytes(f.file(row.name), row.text);
+            f.m_ui.messages.clear();
+            const pm::Status opened = doc->OnOpenDocument(f.file(row.name));
+            EXPECT_EQ(opened.code(), pm::ProjectFileUnreadable) << row.name;
+            EXPECT_EQ(opened.file(), f.file(row.name));
+            const std::string &text = opened.message();
+            if (std::string_view(row.error).back() == ' ') {
+                // A file that does not parse: what the XML document found, and where.
+                EXPECT_EQ(text.rfind(row.error, 0), 0u) << text;
+                EXPECT_NE(text.find(" at offset "), std::string::npos) << text;
+            } else {
+                EXPECT_EQ(text, row.error);
+                EXPECT_EQ(opened.offset(), 0u) << row.name << ": the file itself is sound";
+            }
+            EXPECT_EQ(doc->GetPathName(), "");
+            // The document tells nobody, in a designer or an unattended run.
+            EXPECT_TRUE(f.m_ui.messages.empty()) << row.name;
+            EXPECT_TRUE(f.m_app.m_unattendedLines.empty()) << row.name;
+            EXPECT_EQ(f.m_app.m_exitCode, 0) << row.name;
 
-    // Unattended: the line on standard output and the exit code, no message.
-    f.m_app.m_unattended = true;
-    f.m_app.m_standardOutput = true;
-    f.m_ui.messages.clear();
-    EXPECT_FALSE(doc->OnOpenDocument(f.file("damaged.pmr")));
-    EXPECT_TRUE(f.m_ui.messages.empty());
-    EXPECT_EQ(f.m_app.m_exitCode, -4);
-    ASSERT_FALSE(f.m_app.m_unattendedLines.empty());
-    const std::string line = f.m_app.m_unattendedLines.back();
-    const std::string start = "Error (-4): Unattended build failed.  Could not open project file: "
-                              + f.file("damaged.pmr") + " (Invalid XML file: ";
-    EXPECT_EQ(line.rfind(start, 0), 0u) << line;
-    EXPECT_NE(line.find(" at offset "), std::string::npos) << line;
+            // The designer shows the reason.
+            pm::tellProjectFileFailure(opened);
+            ASSERT_EQ(f.m_ui.messages.size(), 1u) << row.name;
+            EXPECT_EQ(f.m_ui.messages[0].text, text);
+            EXPECT_EQ(f.m_ui.messages[0].caption, "Error Loading Document");
+            EXPECT_EQ(f.m_ui.messages[0].icon, pm::MessageIcon::Error);
+        }
+    }
+}
+
+// A damaged project file names the byte where the XML document stopped, in
+// the text and as the offset of the open's status.
+TEST(Document, OpeningADamagedFileGivesTheOffsetWhereItStops)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    const struct
+    {
+        const char *text;
+        std::size_t offset;
+        const char *problem;
+    } rows[] = {
+        {"<?xml version=\"1.0\"?><NotAProject>", 21,
+         "Invalid XML file: 34 bytes, Element 'NotAProject' at offset 21 not ended."},
+        {"<?xml version=\"1.0\"?>\r\n<DocumentData></Other>", 37, nullptr},
+    };
+    for (const auto &row : rows) {
+        writeBytes(f.file("damaged.pmr"), row.text);
+        const pm::Status opened = doc->OnOpenDocument(f.file("damaged.pmr"));
+        EXPECT_EQ(opened.code(), pm::ProjectFileUnreadable) << row.text;
+        EXPECT_EQ(opened.file(), f.file("damaged.pmr"));
+        EXPECT_EQ(opened.offset(), row.offset) << opened.message();
+        EXPECT_NE(opened.message().find(" at offset " + std::to_string(row.offset)),
+                  std::string::npos)
+            << opened.message();
+        if (row.problem != nullptr) {
+            EXPECT_EQ(opened.message(), row.problem);
+        }
+    }
 }
 
 // A configuration the project file does not describe whole takes what it
@@ -191,7 +225,7 @@ TEST(Document, ConfigurationsReadFromAFileTakeTheDesignersDefaults)
     DocumentFixture f;
     auto doc = f.makeDocument();
     doc->OnNewDocument();
-    ASSERT_TRUE(doc->OnSaveDocument(f.file("project.pmr")));
+    ASSERT_TRUE(doc->OnSaveDocument(f.file("project.pmr")).ok());
     std::string text = readBytes(f.file("project.pmr"));
     const std::string element = "<CodeSignTimeStampURL/>\r\n";
     const auto at = text.find(element);
@@ -200,7 +234,7 @@ TEST(Document, ConfigurationsReadFromAFileTakeTheDesignersDefaults)
     writeBytes(f.file("project.pmr"), text);
 
     doc->m_Preferences.m_CodeSignTimeStampURL = "http://stamp.example/designer";
-    ASSERT_TRUE(doc->OnOpenDocument(f.file("project.pmr")));
+    ASSERT_TRUE(doc->OnOpenDocument(f.file("project.pmr")).ok());
     ASSERT_FALSE(doc->m_Content.m_BuildConfigs.GetConfigs().empty());
     EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().front()->m_CodeSignTimeStampURL,
               "http://stamp.example/designer");
@@ -246,6 +280,9 @@ TEST(Document, TellsItsWindowsWhatChangedAndOnlyWhenItDid)
     };
 
     doc->OnNewDocument();
+    // The windows let go of the old entries before they hear of the new ones.
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), pm::ContentsClearing);
     EXPECT_EQ(take() & (pm::ContentsReplaced | pm::HistoryChanged),
               pm::ContentsReplaced | pm::HistoryChanged);
 
@@ -259,8 +296,10 @@ TEST(Document, TellsItsWindowsWhatChangedAndOnlyWhenItDid)
         {"marking it again changes nothing", [&] { doc->SetModifiedFlag(true); }, 0},
         {"a checkpoint changes the undo count", [&] { doc->CheckPoint(); }, pm::HistoryChanged},
         {"undo restores the contents",
-         [&] { ASSERT_TRUE(doc->Undo()); }, pm::HistoryChanged | pm::ContentsReplaced},
-        {"redo too", [&] { ASSERT_TRUE(doc->Redo()); }, pm::HistoryChanged | pm::ContentsReplaced},
+         [&] { ASSERT_TRUE(doc->Undo()); },
+         pm::HistoryChanged | pm::ContentsClearing | pm::ContentsReplaced},
+        {"redo too", [&] { ASSERT_TRUE(doc->Redo()); },
+         pm::HistoryChanged | pm::ContentsClearing | pm::ContentsReplaced},
         {"undo with one snapshot left does nothing", [&] {
              ASSERT_TRUE(doc->Undo());
              heard.clear();
@@ -305,32 +344,50 @@ TEST(Document, EmptyMissingAndReadOnlyFiles)
     DocumentFixture f;
     auto doc = f.makeDocument();
     writeBytes(f.file("empty.pmr"), "");
-    ASSERT_TRUE(doc->OnOpenDocument(f.file("empty.pmr")));
+    ASSERT_TRUE(doc->OnOpenDocument(f.file("empty.pmr")).ok());
     EXPECT_EQ(doc->GetPathName(), f.file("empty.pmr")) << "an empty file opens as a new project";
     EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().size(), 1u);
     EXPECT_EQ(doc->GetUndoSnapshotCount(), 1u);
 
-    EXPECT_FALSE(doc->OnOpenDocument(f.file("missing.pmr")));
+    const pm::Status missing = doc->OnOpenDocument(f.file("missing.pmr"));
+    EXPECT_EQ(missing.code(), pm::ProjectFileMissing);
+    EXPECT_EQ(missing.file(), f.file("missing.pmr"));
+    EXPECT_TRUE(f.m_ui.messages.empty()) << "the document tells nobody";
+    pm::tellProjectFileFailure(missing);
     ASSERT_EQ(f.m_ui.messages.size(), 1u);
     EXPECT_EQ(f.m_ui.messages[0].text, "Failed to find project file: " + f.file("missing.pmr"));
     EXPECT_EQ(f.m_ui.messages[0].caption, "Notice");
+    EXPECT_EQ(f.m_ui.messages[0].icon, pm::MessageIcon::Warning);
     EXPECT_EQ(doc->GetPathName(), "");
     EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().size(), 1u) << "a new project in its place";
 
     // A read-only project: the question's default is Yes; unattended nothing is asked.
-    ASSERT_TRUE(doc->OnSaveDocument(f.file("locked.pmr")));
+    ASSERT_TRUE(doc->OnSaveDocument(f.file("locked.pmr")).ok());
     fs::permissions(f.file("locked.pmr"), fs::perms::owner_read | fs::perms::group_read);
     for (const bool unattended : {false, true}) {
         f.m_app.m_unattended = unattended;
         f.m_ui.questions.clear();
-        EXPECT_TRUE(doc->OnOpenDocument(f.file("locked.pmr")));
+        EXPECT_TRUE(doc->OnOpenDocument(f.file("locked.pmr")).ok());
         ASSERT_EQ(f.m_ui.questions.size(), unattended ? 0u : 1u);
         if (!unattended) {
             EXPECT_EQ(f.m_ui.questions[0].caption, "File is Read-Only");
         }
     }
+    // Answered No: nothing is opened and nothing is to be told.
+    f.m_app.m_unattended = false;
+    pm::test::ScriptedAnswers no;
+    no.answers = {false};
+    {
+        const pm::ScopedUserInteraction answering(no);
+        const pm::Status declined = doc->OnOpenDocument(f.file("locked.pmr"));
+        EXPECT_EQ(declined.code(), pm::ProjectFileNotDone);
+        EXPECT_EQ(doc->GetPathName(), f.file("locked.pmr")) << "the document is left as it was";
+        pm::tellProjectFileFailure(declined);
+    }
+    EXPECT_EQ(no.questions.size(), 1u);
+    EXPECT_TRUE(no.messages.empty());
     // Saving over it replaces it.
-    EXPECT_TRUE(doc->OnSaveDocument(f.file("locked.pmr")));
+    EXPECT_TRUE(doc->OnSaveDocument(f.file("locked.pmr")).ok());
 }
 
 TEST(Document, EveryDamagedFiltersFileOfTheUserIsKept)
@@ -481,12 +538,15 @@ TEST(Document, AFailedSaveLeavesTheOldFileWhole)
     rlimit small = old;
     small.rlim_cur = 64;
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved = doc->OnSaveDocument(f.file("project.pmr"));
+    const pm::Status saved = doc->OnSaveDocument(f.file("project.pmr"));
     setrlimit(RLIMIT_FSIZE, &old);
     sigaction(SIGXFSZ, &previous, nullptr);
 
-    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.code(), pm::ProjectFileNotSaved);
+    EXPECT_EQ(saved.file(), f.file("project.pmr"));
     EXPECT_EQ(readBytes(f.file("project.pmr")), "the previous project");
+    EXPECT_TRUE(f.m_ui.messages.empty()) << "the document tells nobody";
+    pm::tellProjectFileFailure(saved);
     ASSERT_EQ(f.m_ui.messages.size(), 1u);
     EXPECT_EQ(f.m_ui.messages[0].caption, "Error Saving Document");
     EXPECT_EQ(f.m_ui.messages[0].text, "XML save to file failed.");
@@ -497,14 +557,15 @@ TEST(Document, AutosaveKeepsTheNewestCopies)
     DocumentFixture f;
     auto doc = f.makeDocument();
     doc->OnNewDocument();
-    EXPECT_FALSE(doc->Autosave()) << "a project never saved has no autosave folder";
+    EXPECT_EQ(doc->Autosave().code(), pm::ProjectFileNotDone)
+        << "a project never saved has no autosave folder";
     fs::create_directories(f.file("p"));
-    ASSERT_TRUE(doc->DoSave(f.file("p/project.pmr")));
+    ASSERT_TRUE(doc->DoSave(f.file("p/project.pmr")).ok());
     doc->m_Preferences.m_AutoSavePurgeLevel = 3;
     std::vector<std::string> written;
     for (int i = 0; i < 5; ++i) {
         doc->SetModifiedFlag(true);
-        ASSERT_TRUE(doc->Autosave());
+        ASSERT_TRUE(doc->Autosave().ok());
         EXPECT_TRUE(doc->IsModified()) << "an autosave leaves the modified flag";
         written.push_back(f.file("p/Autosave/") + pm::autosaveFileName(f.m_clock));
         f.m_clock.advance(600);

@@ -14,7 +14,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,8 +75,6 @@ CDesignView::~CDesignView()
     // The list outlives this destructor's body; the definitions do not.
     m_model->SetColumns({});
     m_subscription = {};
-    if (m_doc)
-        m_doc->RemoveView(this);
 }
 
 void CDesignView::SetDocument(CDesignDoc *doc)
@@ -91,14 +88,11 @@ void CDesignView::SetDocument(CDesignDoc *doc)
 void CDesignView::SetDocument(CDesignDoc *doc, const CDirectoryManager &folders)
 {
     m_subscription = {};
-    if (m_doc)
-        m_doc->RemoveView(this);
     m_doc = doc;
     if (!m_doc) {
         DeleteAllRows();
         return;
     }
-    m_doc->AddView(this);
     m_subscription = pm::DocumentSubscription(
         m_doc->Changes(), [this](unsigned changes) { OnDocumentChanged(changes); });
     if (!m_initialised) {
@@ -118,11 +112,6 @@ void CDesignView::OnInitialUpdate()
     }
     OnUpdate(0);
     UpdateProjectStatusText();
-    if (m_doc && m_doc->m_FirstUpdatePending) {
-        m_doc->m_FirstUpdatePending = 0;
-        // After the window is up, as a posted message would arrive.
-        QTimer::singleShot(0, this, [this] { emit firstUpdateDone(); });
-    }
 }
 
 void CDesignView::DeleteAllRows()
@@ -134,6 +123,9 @@ void CDesignView::DeleteAllRows()
 
 void CDesignView::OnDocumentChanged(unsigned changes)
 {
+    // The rows let go of entries that are about to go.
+    if ((changes & pm::ContentsClearing) != 0)
+        DeleteAllRows();
     if (!m_initialised)
         return;
     // This view's own change: its rows are up to date already.
@@ -142,9 +134,14 @@ void CDesignView::OnDocumentChanged(unsigned changes)
         return;
     }
     const unsigned ownList = m_external ? pm::ExternalFilesChanged : pm::ArchiveFilesChanged;
+    // Replaced contents and another filter show other entries: the rows are
+    // filled and every file read again. An edited list is filled from what
+    // its entries already know.
     if ((changes & pm::ContentsReplaced) != 0 && m_rowsDropped)
         OnUpdate(0);
-    else if ((changes & (ownList | pm::FiltersChanged)) != 0)
+    else if ((changes & pm::FiltersChanged) != 0)
+        OnUpdate(0);
+    else if ((changes & ownList) != 0)
         OnUpdate(1);
     else if ((changes & (pm::ArchiveFilesChanged | pm::ExternalFilesChanged)) != 0)
         UpdateProjectStatusText();

@@ -2,7 +2,6 @@
 
 #include "document/DocumentChanges.h"
 #include "project/files/CSetupFileData.h"
-#include "project/shell/FileListView.h"
 #include "ui/files/FileIconImages.h"
 #include "ui/files/core/CAddFilesToProjectManager.h"
 #include "ui/files/core/CDesignViewColumnsManager.h"
@@ -33,7 +32,7 @@ class FileListModel;
 // flag 0) or the "External" list (1). A row stands for an entry of the
 // document's list that passes the current filter; its cells come from the
 // column table, a missing file's row is red, a header click sorts.
-class CDesignView : public QWidget, public pm::FileListView, private AddFilesProject
+class CDesignView : public QWidget, private AddFilesProject
 {
     Q_OBJECT
 
@@ -42,18 +41,16 @@ public:
     // Saves the shown columns, their widths and sort directions.
     ~CDesignView() override;
 
-    // Shows the document's list (registering the view with the document):
-    // the first time the columns are loaded, then the rows are filled and
-    // every file read again. The column files are those `folders` names.
+    // Shows the document's list, following its change notification: the
+    // first time the columns are loaded, then the rows are filled and every
+    // file read again. The column files are those `folders` names.
     void SetDocument(CDesignDoc *doc, const CDirectoryManager &folders);
     // The same with the document's own folders.
     void SetDocument(CDesignDoc *doc);
     CDesignDoc *GetDocument() const { return m_doc; }
 
-    // --- What the document asks of its views
-    ViewId GetViewId() const override { return m_external ? External : Archive; }
-    void DeleteAllRows() override;
-    void Refresh() override { OnUpdate(0); }
+    // Removes every row (before the entries they show go).
+    void DeleteAllRows();
 
     // The document's external list with the external flag, else its archive
     // list; null without a document.
@@ -156,9 +153,6 @@ signals:
     void projectStatusTextChanged(const QString &text);
     // The rows or the selection changed: the frame's item and selection panes.
     void rowsChanged();
-    // The first view's first update (once per run): the frame's start-up
-    // choice or unattended build follows.
-    void firstUpdateDone();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -183,9 +177,9 @@ private:
     static bool HasDroppableUrls(const QMimeData *data);
 
     void OnInitialUpdate();
-    // The document's change notification: a changed list or filter refills
-    // the rows; replaced contents (new project, undo step) fill them again
-    // and read the files.
+    // The document's change notification: a changed list refills the rows;
+    // another filter or replaced contents (new project, open, undo step) fill
+    // them again and read the files.
     void OnDocumentChanged(unsigned changes);
     void SetWorkingMessage(const QString &text);
     int IconIndexOf(const CSetupFileData &entry);

@@ -4,6 +4,8 @@
 #include "screens/model/screens/CPMRScreenBase.h"
 #include "screens/model/screens/ScreenFactory.h"
 
+#include "platform/SoftAssert.h"
+
 namespace pm {
 
 SessionVariables *ScreenProjectServices::DesignVariables()
@@ -36,7 +38,12 @@ std::string ScreenProjectServices::TempFilesFolder() const
     return {};
 }
 
-void ScreenProjectServices::AddImage(std::string_view, int) {}
+void ScreenProjectServices::AddImage(std::string_view, int)
+{
+    // Without a project the picture would be missing from the setup, unseen.
+    const bool hasProject = false;
+    PM_CHECK(hasProject, return);
+}
 
 const CPMRLanguageMapManager *ScreenProjectServices::LanguageMapManager() const
 {

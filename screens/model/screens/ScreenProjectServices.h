@@ -53,7 +53,8 @@ public:
 // packages, image names unchanged, no temporary-files folder, no image list,
 // no installed languages, no image converter. A screen asked to follow the
 // project's languages without installed languages keeps its tables and
-// reports a failed check (PM_CHECK): it would otherwise drop every text.
+// reports a failed check (PM_CHECK): it would otherwise drop every text. An
+// image added without a project reports one too: the setup would lack it.
 class ScreenProjectServices
 {
 public:

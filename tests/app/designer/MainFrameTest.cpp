@@ -17,6 +17,7 @@
 #include "ui/files/CDesignView.h"
 #include "ui/files/filters/CFilterManagerPage.h"
 #include "ui/files/filters/CFilterPropertiesDialog.h"
+#include "ui/files/FileListModel.h"
 #include "builder/pipeline/CSetupBuilderGUI.h"
 #include "project/build/CBuildConfig.h"
 #include "document/CDesignDoc.h"
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSet>
+#include <QSignalSpy>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QAbstractButton>
@@ -50,6 +52,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 
 namespace {
@@ -757,7 +760,7 @@ struct SampleFrame
             fs::last_write_time(entry.path(), fixed);
         ui.onResponsive = [] { QCoreApplication::processEvents(); };
         pm::useDesignerIcons();
-        EXPECT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")));
+        EXPECT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")).ok());
         doc->m_Preferences.m_BuildConfirm = 0;
         doc->m_Preferences.m_AutoSaveEnabled = 0;
         doc->m_Preferences.m_ReportStatusDuringBuild = 1;
@@ -857,6 +860,59 @@ TEST(MainFrame, AFilterAddedInTheManagerAndSwitchedOnFiltersTheFileList)
     EXPECT_FALSE(t.doc->IsModified()) << "filters are the user's, not the project's";
     frame->action(pm::ID_FILTER_ON)->trigger();
     EXPECT_EQ(frame->FileView(0)->GetRowCount(), 3);
+}
+
+// The lists follow the document's notification alone: a command that
+// changes what they show fills each of them once.
+TEST(MainFrame, EachListIsFilledOnceAfterAFilterOrUndoCommand)
+{
+    SampleFrame t;
+    CMainFrame &frame = *t.frame;
+    for (const char *name : {"Notes only", "Readme only"}) {
+        auto filter = std::make_unique<CPMRFilesFilter>();
+        filter->m_Name = name;
+        filter->m_Property = CPMRFilesFilter::Filename;
+        filter->m_Rule = CPMRFilesFilter::EqualTo;
+        filter->m_Criteria = std::string(name) == "Notes only" ? "NOTES.TXT" : "README.TXT";
+        t.doc->m_Filters.GetFilters().push_back(std::move(filter));
+    }
+    t.doc->m_CurrentFilter = "Notes only";
+    frame.FillFilterCombo();
+    // A snapshot without the first file, to go back and forth between.
+    t.doc->m_Content.m_ArchiveFiles.erase(t.doc->m_Content.m_ArchiveFiles.begin());
+    t.doc->CheckPoint();
+    t.doc->NotifyChanged(pm::ArchiveFilesChanged);
+
+    CDesignView *archive = frame.FileView(0);
+    CDesignView *external = frame.FileView(1);
+    QSignalSpy archiveRows(archive->GetModel(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy externalRows(external->GetModel(), &QAbstractItemModel::rowsInserted);
+    const struct
+    {
+        const char *what;
+        std::function<void()> command;
+        int rows;
+    } rows[] = {
+        {"the filter switched on", [&] { frame.action(pm::ID_FILTER_ON)->trigger(); }, 1},
+        {"another filter chosen while it is on",
+         [&] {
+             frame.FilterCombo()->setCurrentIndex(1);
+             emit frame.FilterCombo()->activated(1);
+         },
+         0},
+        {"the filter switched off", [&] { frame.action(pm::ID_FILTER_ON)->trigger(); }, 2},
+        {"undo", [&] { frame.action(pm::ID_EDIT_UNDO)->trigger(); }, 3},
+        {"redo", [&] { frame.action(pm::ID_EDIT_REDO)->trigger(); }, 2},
+    };
+    for (const auto &row : rows) {
+        archiveRows.clear();
+        externalRows.clear();
+        row.command();
+        QApplication::processEvents();
+        EXPECT_EQ(archive->GetRowCount(), row.rows) << row.what;
+        EXPECT_EQ(archiveRows.count(), row.rows) << row.what << ": one row inserted for each shown";
+        EXPECT_EQ(externalRows.count(), external->GetRowCount()) << row.what;
+    }
 }
 
 TEST(MainFrame, TheMainWindowWithTheSampleLooksAsBefore)

@@ -98,7 +98,7 @@ protected:
     std::string projectFile(const std::string &name)
     {
         const std::string path = f.file(name);
-        EXPECT_TRUE(doc->WriteProjectFile(path));
+        EXPECT_TRUE(doc->WriteProjectFile(path).ok());
         return path;
     }
     pm::SettingsProfile &profile() { return f.m_app.Profile(); }
@@ -259,7 +259,7 @@ TEST_F(ProjectFiles, AStartWithAProjectFileShowsNoChoiceAndStartsNoTimer)
 TEST_F(ProjectFiles, TheAutosaveTimerWritesACopyBesideTheProject)
 {
     const std::string path = projectFile("timed.pmr");
-    ASSERT_TRUE(doc->OnOpenDocument(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path).ok());
     controller->setAutoSaveTimer(2);
     auto *timer = controller->findChild<QTimer *>(QStringLiteral("autoSaveTimer"));
     ASSERT_NE(timer, nullptr);
@@ -322,7 +322,53 @@ TEST_F(ProjectFiles, AVanishedRecentFileIsReportedAndDropped)
     controller->addToRecentFiles(broken);
     controller->openRecent(0);
     EXPECT_EQ(controller->recentFiles(), QStringList{pm::toQString(kept)});
-    EXPECT_EQ(ui.messages.size(), 2u) << "the reader's error is shown";
+    ASSERT_EQ(ui.messages.size(), 2u) << "the reader's error is shown";
+    EXPECT_EQ(ui.messages[1].caption, "Error Loading Document");
+}
+
+// The document tells nobody of a failed open or save: the commands tell the
+// author, in the words and captions the designer has always shown.
+TEST_F(ProjectFiles, FailedOpensAndSavesAreToldByTheCommands)
+{
+    const std::string damaged = f.file("damaged.pmr");
+    writeBytes(damaged, "<?xml version=\"1.0\"?><NotAProject>");
+    const struct
+    {
+        std::string path;
+        const char *caption;
+        std::string text;
+    } rows[] = {
+        {f.file("missing.pmr"), "Notice", "Failed to find project file: " + f.file("missing.pmr")},
+        {damaged, "Error Loading Document",
+         "Invalid XML file: 34 bytes, Element 'NotAProject' at offset 21 not ended."},
+    };
+    for (const auto &row : rows) {
+        ui.messages.clear();
+        f.m_app.m_statusText.clear();
+        EXPECT_FALSE(controller->openPath(row.path)) << row.path;
+        ASSERT_EQ(ui.messages.size(), 1u) << row.path;
+        EXPECT_EQ(ui.messages[0].caption, row.caption);
+        EXPECT_EQ(ui.messages[0].text, row.text);
+        EXPECT_EQ(f.m_app.m_statusText, "Ready") << "the status bar is ready again";
+        EXPECT_EQ(doc->GetPathName(), "");
+    }
+
+    // A save where a folder stands: the writer's reason; the project stays modified.
+    fs::create_directories(f.file("folder.pmr"));
+    doc->SetModifiedFlag(true);
+    ui.messages.clear();
+    ui.answers = {f.file("folder.pmr")};
+    EXPECT_FALSE(controller->saveAs());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Error Saving Document");
+    EXPECT_FALSE(ui.messages[0].text.empty());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), "");
+
+    // Cancelling the save dialog tells nothing.
+    ui.messages.clear();
+    EXPECT_FALSE(controller->saveAs());
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(ProjectFiles, TheRecentListKeepsSixteenProjectsAcrossRuns)
