@@ -19,9 +19,9 @@ TEST(DesignerEditServices, FieldsTakeTheDocumentsListsAndOnePreferencesObject)
 {
     pm::test::DocumentFixture fixture;
     std::unique_ptr<CDesignDoc> doc = fixture.makeDocument();
-    doc->m_ArchiveFiles.push_back(std::make_unique<CSetupFileData>());
-    doc->m_ArchiveFiles.back()->m_Dest = "%AppFolder%";
-    doc->m_ArchiveFiles.back()->m_FileName = "app.exe";
+    doc->m_Content.m_ArchiveFiles.push_back(std::make_unique<CSetupFileData>());
+    doc->m_Content.m_ArchiveFiles.back()->m_Dest = "%AppFolder%";
+    doc->m_Content.m_ArchiveFiles.back()->m_FileName = "app.exe";
     const std::string prefsFile = doc->m_Preferences.GetFilePath();
     ::unlink(prefsFile.c_str());
     {
@@ -31,9 +31,9 @@ TEST(DesignerEditServices, FieldsTakeTheDocumentsListsAndOnePreferencesObject)
         doc->GetVariableNames(expected);
         EXPECT_EQ(names, expected);
         EXPECT_EQ(services.Preferences(), &doc->m_Preferences);
-        EXPECT_EQ(&services.Files(true), &doc->m_ArchiveFiles);
-        EXPECT_EQ(&services.Files(false), &doc->m_ExternalFiles);
-        EXPECT_EQ(&services.PrimerFiles(), &doc->m_ProjectData.m_PrimerFiles);
+        EXPECT_EQ(&services.Files(true), &doc->m_Content.m_ArchiveFiles);
+        EXPECT_EQ(&services.Files(false), &doc->m_Content.m_ExternalFiles);
+        EXPECT_EQ(&services.PrimerFiles(), &doc->m_Content.m_ProjectData.m_PrimerFiles);
         EXPECT_EQ(services.AddFileToList(true, fixture.file("x.txt")), nullptr)
             << "no view to add the file yet";
     }

@@ -499,7 +499,7 @@ TEST(FileCommands, RowsCopiedFromArchivePastedIntoExternalAndBackEachUndone)
     for (const char *name : {"src/one.txt", "src/doc/two.txt", "src/doc/three.txt"})
         t.view(0).AddFileToList(t.write(name));
     t.view(0).SetBaseFolder(t.f.file("src"));
-    t.doc->m_ProjectData.m_BaseFolderExternal = t.f.file("src");
+    t.doc->m_Content.m_ProjectData.m_BaseFolderExternal = t.f.file("src");
     t.doc->CheckPoint();
     t.view(0).OnEditSelectAll();
     t.key(Qt::Key_C, Qt::ControlModifier);
