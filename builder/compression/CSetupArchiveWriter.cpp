@@ -1,7 +1,7 @@
 #include "builder/compression/CSetupArchiveWriter.h"
 
 #include "builder/compression/CLzmaCodec.h"
-#include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/pipeline/BuildReporter.h"
 #include "builder/compression/CompressionQueue.h"
 #include "platform/FileCopy.h"
 #include "platform/HostFile.h"
@@ -147,7 +147,7 @@ int CSetupArchiveWriter::CompressFile(const std::string &source, const std::stri
 {
     CLzmaCodec codec;
     const bool pump = m_Builder ? m_Builder->GetReportStatus() : true;
-    CSetupBuilderBase *builder = m_Builder;
+    pm::BuildReporter *builder = m_Builder;
     codec.SetMessagePump(pump, 2, [builder] {
         if (builder)
             builder->PumpMessages();
@@ -240,7 +240,7 @@ int CSetupArchiveWriter::CompressFiles(const CCompressionType &configured)
 {
     if (!m_Builder)
         return NoBuilderCode;
-    CSetupBuilderBase &builder = *m_Builder;
+    pm::BuildReporter &builder = *m_Builder;
     builder.AddLine("Compressing files...");
     // A step-down changes this copy only, and holds for every later file.
     CCompressionType settings = configured;

@@ -10,9 +10,10 @@
 #include <vector>
 
 class CBuildConfig;
-class CSetupBuilderBase;
 
 namespace pm {
+
+class BuildReporter;
 
 // What the header part takes from the build besides the writer's own lists:
 // the configuration, the project's skin and privilege level, and the
@@ -64,7 +65,9 @@ public:
     void SetConfigFilePath(const std::string &path) { m_ConfigFilePath = path; }
     void SetRuntimePaths(const std::string &launcher, const std::string &engine,
                          const std::string &luaRuntime);
-    void SetBuilder(CSetupBuilderBase *builder) { m_Builder = builder; }
+    // Where the writer reports its lines, warnings, errors and progress, and
+    // asks whether the build is cancelled (not owned).
+    void SetReporter(pm::BuildReporter *reporter) { m_Builder = reporter; }
 
     // Compresses the dependency support files' sizes and every archive entry,
     // writing the results into the entries. 0, 1000, 1010, 2090 or 2091.
@@ -97,7 +100,7 @@ public:
     const std::string &GetEnginePath() const { return m_EnginePath; }
     const std::string &GetLuaRuntimePath() const { return m_LuaRuntimePath; }
     CSetupFileDataList *GetFileList() const { return m_FileList; }
-    CSetupBuilderBase *GetBuilder() const { return m_Builder; }
+    pm::BuildReporter *GetReporter() const { return m_Builder; }
 
     // The allocator every encoder uses (tests make it fail).
     void SetEncoderAllocator(const pm::EncoderAllocator *allocator) { m_Allocator = allocator; }
@@ -198,7 +201,8 @@ private:
     std::string m_LauncherPath;
     std::string m_EnginePath;
     std::string m_LuaRuntimePath;
-    CSetupBuilderBase *m_Builder = nullptr;
+    // The build's reporter (SetReporter).
+    pm::BuildReporter *m_Builder = nullptr;
     std::uint64_t m_SetupSizeOffset = 0;
     bool m_HasSetupSizeOffset = false;
     pm::SetupHeaderOptions m_HeaderOptions;

@@ -69,7 +69,7 @@ std::string newSignedName(std::string_view file)
     }
 }
 
-int failedRun(CSetupBuilderBase &builder, int result, int exitCode)
+int failedRun(pm::BuildReporter &builder, int result, int exitCode)
 {
     char text[128];
     std::snprintf(text, sizeof text,
@@ -145,7 +145,7 @@ std::vector<std::string> codeSignArguments(const CodeSignSettings &settings,
 }
 
 int codeSign(const CodeSignSettings &settings, std::string_view file,
-             CSetupBuilderBase &builder, CBWExecute::CRedirectReceiver &receiver,
+             pm::BuildReporter &builder, CBWExecute::CRedirectReceiver &receiver,
              const std::function<void(const std::string &)> &beforeReplace)
 {
     if (!settings.codeSignSetups)

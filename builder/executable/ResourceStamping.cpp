@@ -59,7 +59,7 @@ ResourceStampSettings ResourceStampSettings::fromConfig(const CBuildConfig &conf
 }
 
 int stampSetupResources(std::string_view target, const ResourceStampSettings &settings,
-                        CSetupBuilderBase &builder)
+                        pm::BuildReporter &builder)
 {
     const bool warnOnly = settings.suppressStampErrors;
     if (CBWResourceReplace::IsReplaceSupported(libraryFolder()) == 0) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/pipeline/BuildReporter.h"
 
 #include <string>
 #include <string_view>
@@ -36,7 +36,7 @@ struct ResourceStampSettings
 // the launcher) with the configuration's version information and icon 101.
 // Gives 0, 4100 or 4101; failures are reported to `builder`.
 int stampSetupResources(std::string_view target, const ResourceStampSettings &settings,
-                        CSetupBuilderBase &builder);
+                        pm::BuildReporter &builder);
 
 // The manifest file for a launcher or engine: the as-invoker file when
 // `asInvoker` is set, else the file of the privilege level (0 as invoker, 1

@@ -10,7 +10,7 @@
 #include "builder/executable/ResourceEditing.h"
 #include "builder/executable/ResourceStamping.h"
 #include "builder/executable/UpxCompression.h"
-#include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/pipeline/BuildReporter.h"
 #include "builder/pipeline/CSetupBuilderReceiver.h"
 #include "foundation/text/TextCodec.h"
 #include "platform/HostFile.h"
@@ -288,7 +288,7 @@ int CSetupArchiveWriter::WriteArchiveHeader()
 {
     if (m_Builder == nullptr || m_HeaderOptions.config == nullptr)
         return NoBufferCode;
-    CSetupBuilderBase &builder = *m_Builder;
+    pm::BuildReporter &builder = *m_Builder;
     const CBuildConfig &config = *m_HeaderOptions.config;
     const pm::SetupHeaderOptions &options = m_HeaderOptions;
     const int type = config.m_Compression.GetType();
@@ -707,7 +707,7 @@ int CSetupArchiveWriter::WriteOutput(const std::string &outputFolder, const std:
 {
     if (m_Builder == nullptr)
         return NoBufferCode;
-    CSetupBuilderBase &builder = *m_Builder;
+    pm::BuildReporter &builder = *m_Builder;
     builder.AddLine("Adding files to archive...");
     int result = 0;
     if (m_DependencyList != nullptr)

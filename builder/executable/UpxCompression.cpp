@@ -13,7 +13,7 @@ std::string upxProgram(std::string_view dataFolder)
 }
 
 int compressWithUpx(std::string_view dataFolder, std::string_view file,
-                    CSetupBuilderBase &builder, CBWExecute::CRedirectReceiver &receiver)
+                    pm::BuildReporter &builder, CBWExecute::CRedirectReceiver &receiver)
 {
     const std::string program = upxProgram(dataFolder);
     if (::access(program.c_str(), F_OK) != 0) {

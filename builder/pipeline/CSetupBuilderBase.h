@@ -1,6 +1,7 @@
 #pragma once
 
 #include "builder/pipeline/BuildContext.h"
+#include "builder/pipeline/BuildReporter.h"
 
 #include "platform/Clock.h"
 
@@ -28,8 +29,9 @@ struct CPMR7BuildSettings
     CBuildConfig *m_pBuildConfig = nullptr;
 };
 
-// Turns the open project into a setup executable. The steps report through the
-// virtual sinks below; the variants send the lines to the Output pane, to
+// Turns the open project into a setup executable. The steps, the archive
+// writer and the tools it runs report through the build's pm::BuildReporter,
+// which the builder is; the variants send the lines to the Output pane, to
 // standard output and a log file, or to the publish wizard. Every sink of the
 // base does nothing but count and format.
 //
@@ -38,7 +40,7 @@ struct CPMR7BuildSettings
 // 1000 cancelled, 1xxx internal and input, 2xxx project content, 3xxx output,
 // archive and script, 4xxx stamping, compressing and signing tools, 7xxx
 // warnings.
-class CSetupBuilderBase
+class CSetupBuilderBase : public pm::BuildReporter
 {
 public:
     explicit CSetupBuilderBase(bool reportStatus = false);
@@ -65,18 +67,16 @@ public:
     // 0 when the setup was built, else the first non-zero result code.
     int Build(CPMR7BuildSettings *settings);
 
-    virtual void AddLine(std::string_view line);
-    // Counts the warning and writes "Warning %d: %s".
-    virtual void Warning(std::string_view text, int code);
-    // Counts the error and writes "Error %d: %s".
-    virtual void Error(std::string_view text, int code);
-    virtual bool IsCancelled();
-    virtual void PumpMessages();
-    virtual void SetProgressRange(int steps);
-    virtual void StepProgress();
-    virtual void AddSummaryLine(std::string_view line);
-    // Writes "> Setup segment created: %s" and remembers the name.
-    virtual void AddSegmentCreated(std::string_view fileName);
+    // What the build reports (pm::BuildReporter).
+    void AddLine(std::string_view line) override;
+    void Warning(std::string_view text, int code) override;
+    void Error(std::string_view text, int code) override;
+    bool IsCancelled() override;
+    void PumpMessages() override;
+    void SetProgressRange(int steps) override;
+    void StepProgress() override;
+    void AddSummaryLine(std::string_view line) override;
+    void AddSegmentCreated(std::string_view fileName) override;
     virtual void ClearBuildData();
 
     // The steps, in the order Build calls them.
@@ -180,7 +180,7 @@ public:
     std::string GetLogText() const { return m_LogText; }
     int GetErrorCount() const { return m_ErrorCount; }
     int GetWarningCount() const { return m_WarningCount; }
-    bool GetReportStatus() const { return m_ReportStatus; }
+    bool GetReportStatus() const override { return m_ReportStatus; }
     const std::vector<std::string> &GetCreatedFiles() const
     {
         return m_Context.outputs.createdFiles;

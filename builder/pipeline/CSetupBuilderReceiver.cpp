@@ -1,6 +1,6 @@
 #include "builder/pipeline/CSetupBuilderReceiver.h"
 
-#include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/pipeline/BuildReporter.h"
 
 bool CSetupBuilderReceiver::OnStdout(std::string_view text)
 {

@@ -2,7 +2,9 @@
 
 #include "foundation/process/CBWExecute.h"
 
-class CSetupBuilderBase;
+namespace pm {
+class BuildReporter;
+}
 
 // Carries the output of a tool the build runs into the build's own log: each
 // chunk the runner hands over is one line, standard output and standard error
@@ -10,7 +12,7 @@ class CSetupBuilderBase;
 class CSetupBuilderReceiver : public CBWExecute::CRedirectReceiver
 {
 public:
-    explicit CSetupBuilderReceiver(CSetupBuilderBase *builder) : m_Builder(builder) {}
+    explicit CSetupBuilderReceiver(pm::BuildReporter *builder) : m_Builder(builder) {}
 
     bool OnStdout(std::string_view text) override;
     bool OnStderr(std::string_view text) override;
@@ -18,5 +20,5 @@ public:
     void PumpMessages() override;
 
 private:
-    CSetupBuilderBase *m_Builder;
+    pm::BuildReporter *m_Builder;
 };

@@ -57,7 +57,7 @@ int CSetupBuilderBase::InitializeArchive(CSetupArchiveWriter *writer, const std:
                             CDirectoryManager::GetFile(x64 ? LuaRuntimeX64 : LuaRuntimeX86));
     writer->SetConfigFilePath(writer->GetTempFolder() + "/BWDATA.DAT");
     writer->SetImageList(&m_Context.outputs.convertedImages);
-    writer->SetBuilder(this);
+    writer->SetReporter(this);
     std::string icon;
     if (const CMainWindowSettings &window = project.m_MainWindowSettings;
         window.m_UseCustomIcon && !window.m_CustomIcon.empty() &&

@@ -1,6 +1,6 @@
 #include "builder/steps/CBuildTimeFolderRefExpander.h"
 
-#include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/pipeline/BuildReporter.h"
 
 #include "foundation/executables/SelfRegisteringFile.h"
 #include "foundation/files/CDirectoryManager.h"
@@ -50,7 +50,7 @@ std::string folderOf(const std::string &reference)
 } // namespace
 
 int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list,
-                                                        CSetupBuilderBase *build)
+                                                        pm::BuildReporter *build)
 {
     m_Build = build;
     if (list == nullptr || build == nullptr)

@@ -7,7 +7,9 @@
 
 class CFileInfo;
 class CFileInfoArray;
-class CSetupBuilderBase;
+namespace pm {
+class BuildReporter;
+}
 
 // Turns each folder reference of a build copy's file list into one ordinary
 // entry per file found in its folder at build time, each with the reference's
@@ -19,7 +21,7 @@ public:
     virtual ~CBuildTimeFolderRefExpander() = default;
 
     // 0, 1000 (cancelled) or 1010 (no list or build).
-    int ExpandFolderReferences(CSetupFileDataList *list, CSetupBuilderBase *build);
+    int ExpandFolderReferences(CSetupFileDataList *list, pm::BuildReporter *build);
     std::unique_ptr<CSetupFileData> GetNewFileEntry(const CFileInfo &file,
                                                     const CSetupFileData &reference);
     void FindMatchingFiles(CFileInfoArray &files, const CSetupFileData &reference);
@@ -29,5 +31,5 @@ public:
     static bool ReadFileFacts(CSetupFileData &entry);
 
 private:
-    CSetupBuilderBase *m_Build = nullptr;
+    pm::BuildReporter *m_Build = nullptr;
 };

@@ -11,7 +11,7 @@
 namespace {
 
 // "> Font added: " for every font the collection takes as new.
-void addFontOf(CSetupBuilderBase &builder, CBWTTFManager &fonts, const CBWFont &font)
+void addFontOf(pm::BuildReporter &builder, CBWTTFManager &fonts, const CBWFont &font)
 {
     if (fonts.AddFont(CBWTTFInfo(font.m_faceName, font.m_weight, font.m_italic != 0,
                                  font.m_charSet)))

@@ -210,7 +210,7 @@ TEST(ArchivePreparation, InitializingTheArchiveGivesTheWriterItsPathsAndLists)
         EXPECT_EQ(writer.GetArchivePath(), dir.file("BWDATA.ARC")) << row.why;
         EXPECT_EQ(writer.GetConfigFilePath(), dir.file("BWDATA.DAT")) << row.why;
         EXPECT_EQ(writer.GetFileList(), &project.m_ArchiveFiles) << row.why;
-        EXPECT_EQ(writer.GetBuilder(), &builder) << row.why;
+        EXPECT_EQ(writer.GetReporter(), &builder) << row.why;
         EXPECT_EQ(writer.GetIconPath(), row.expectedIcon) << row.why;
         const std::string folder = row.runtimeFolder;
         for (const auto &[path, name] :

@@ -53,7 +53,7 @@ struct Payload
         }
         writer.SetTempFolder(file("tmp") + "/");
         writer.SetFileList(&list);
-        writer.SetBuilder(&builder);
+        writer.SetReporter(&builder);
         writer.SetMemoryBudget(std::uint64_t(1) << 40);
     }
 
@@ -396,7 +396,7 @@ TEST(ArchiveWriter, ABackslashInAFileNameIsPartOfTheName)
     CSetupArchiveWriter writer;
     writer.SetTempFolder(dir.file("tmp"));
     writer.SetFileList(&list);
-    writer.SetBuilder(&builder);
+    writer.SetReporter(&builder);
     writer.SetMemoryBudget(std::uint64_t(1) << 40);
     ASSERT_EQ(writer.CompressFiles(CCompressionType(1, 16, 32, 2)), 0);
     for (std::size_t n = 0; n < list.size(); ++n) {

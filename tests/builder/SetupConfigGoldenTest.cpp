@@ -189,7 +189,7 @@ TEST(SetupConfigGolden, ASmallProjectGivesTheSameBytesEveryTime)
     ASSERT_EQ(builder.BuildImageFiles(root + "/temp"), 0);
     ASSERT_EQ(builder.ProcessLanguageModules(root + "/temp"), 0);
     CSetupArchiveWriter writer;
-    writer.SetBuilder(&builder);
+    writer.SetReporter(&builder);
     writer.SetTempFolder(root + "/temp");
     writer.SetFileList(&builder.Context().project.m_ArchiveFiles);
     ASSERT_EQ(builder.CompressArchiveFiles(&writer, CCompressionType(1, 16, 32, 1)), 0);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string_view>
+
+namespace pm {
+
+// What a build tells as it goes and asks of whoever runs it: its lines,
+// warnings and errors, its progress, and whether it is to stop. The builder
+// variants implement it for the Output pane, standard output and the log
+// file, and the publish wizard; the steps, the archive writer and the tools
+// they run report through it.
+class BuildReporter
+{
+public:
+    virtual ~BuildReporter() = default;
+
+    virtual void AddLine(std::string_view line) = 0;
+    // Counts the warning and writes "Warning %d: %s".
+    virtual void Warning(std::string_view text, int code) = 0;
+    // Counts the error and writes "Error %d: %s".
+    virtual void Error(std::string_view text, int code) = 0;
+    virtual void AddSummaryLine(std::string_view line) = 0;
+    // Writes "> Setup segment created: %s" and remembers the name.
+    virtual void AddSegmentCreated(std::string_view fileName) = 0;
+    virtual void SetProgressRange(int steps) = 0;
+    virtual void StepProgress() = 0;
+    // Lets the windows breathe; the cancel check asks IsCancelled after it.
+    virtual void PumpMessages() = 0;
+    virtual bool IsCancelled() = 0;
+    // True when lines are shown as they come rather than collected.
+    virtual bool GetReportStatus() const = 0;
+};
+
+} // namespace pm
