@@ -1,4 +1,5 @@
 #include "builder/compression/CSetupArchiveWriter.h"
+#include "builder/BuildCodes.h"
 
 #include "builder/compression/CLzmaCodec.h"
 #include "builder/pipeline/BuildReporter.h"
@@ -15,14 +16,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace codes = pm::build_codes;
+
 namespace {
 
 constexpr std::size_t WorkBufferBytes = 36312;
-constexpr int CancelledCode = 1000;
-constexpr int NoBuilderCode = 1010;
-constexpr int DependencyCode = 2090;
-constexpr int CompressionCode = 2091;
-constexpr int MemoryWarningCode = 7004;
+constexpr int CancelledCode = codes::kBuildCancelled;
+constexpr int NoBuilderCode = codes::kInvalidInternalPointer;
+constexpr int DependencyCode = codes::kDependencyFileFailed;
+constexpr int CompressionCode = codes::kCompressionFailed;
+constexpr int MemoryWarningCode = codes::kDictionaryScaledBack;
 constexpr int SmallestDictionaryCode = 16;
 
 // Half of what the system can still give without swapping; unlimited when

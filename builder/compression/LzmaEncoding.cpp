@@ -1,4 +1,5 @@
 #include "builder/compression/LzmaEncoding.h"
+#include "builder/BuildCodes.h"
 
 #include "project/build/CCompressionType.h"
 
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <unistd.h>
 #include <vector>
+
+namespace codes = pm::build_codes;
 
 int MapLzmaResult(int lzmaResult)
 {
@@ -25,7 +28,7 @@ int MapLzmaResult(int lzmaResult)
     case LZMA_FORMAT_ERROR:
         return LzmaDataError;
     case LZMA_UNSUPPORTED_CHECK:
-        return 2031;
+        return codes::kLzmaUnsupportedError;
     default:
         return LzmaFailError;
     }
@@ -35,22 +38,22 @@ const char *LzmaCodecErrorText(int code)
 {
     switch (code) {
     case 0: return "No error";
-    case 2024: return "Memory allocation error";
-    case 2025: return "Error opening input file";
-    case 2026: return "Error opening output file";
-    case 2029: return "Data error";
-    case 2030: return "CRC error";
-    case 2031: return "An unsupported error has occurred";
-    case 2032: return "Parameter error";
-    case 2033: return "End of file in input file";
-    case 2034: return "End of file in output file";
-    case 2035: return "Read error";
-    case 2036: return "Write error";
-    case 2037: return "Progress error";
-    case 2038: return "Error fail";
-    case 2039: return "An thread error has occurred";
-    case 2040: return "Archive error";
-    case 2041: return "Error no archive";
+    case codes::kLzmaMemoryError: return "Memory allocation error";
+    case codes::kLzmaOpenInputError: return "Error opening input file";
+    case codes::kLzmaOpenOutputError: return "Error opening output file";
+    case codes::kLzmaDataError: return "Data error";
+    case codes::kLzmaCrcError: return "CRC error";
+    case codes::kLzmaUnsupportedError: return "An unsupported error has occurred";
+    case codes::kLzmaParameterError: return "Parameter error";
+    case codes::kLzmaInputEndError: return "End of file in input file";
+    case codes::kLzmaOutputEndError: return "End of file in output file";
+    case codes::kLzmaReadError: return "Read error";
+    case codes::kLzmaWriteError: return "Write error";
+    case codes::kLzmaProgressError: return "Progress error";
+    case codes::kLzmaFailError: return "Error fail";
+    case codes::kLzmaThreadError: return "An thread error has occurred";
+    case codes::kLzmaArchiveError: return "Archive error";
+    case codes::kLzmaNoArchiveError: return "Error no archive";
     default: return "Unknown error";
     }
 }

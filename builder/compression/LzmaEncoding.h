@@ -1,5 +1,7 @@
 #pragma once
 
+#include "builder/BuildCodes.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -13,17 +15,17 @@ class CCompressionType;
 // reach the caller only through MapLzmaResult.
 enum : int {
     LzmaNoError = 0,
-    LzmaMemoryError = 2024,
-    LzmaOpenInputError = 2025,
-    LzmaOpenOutputError = 2026,
-    LzmaDataError = 2029,
-    LzmaParameterError = 2032,
-    LzmaInputEndError = 2033,
-    LzmaReadError = 2035,
-    LzmaWriteError = 2036,
-    LzmaFailError = 2038,
+    LzmaMemoryError = pm::build_codes::kLzmaMemoryError,
+    LzmaOpenInputError = pm::build_codes::kLzmaOpenInputError,
+    LzmaOpenOutputError = pm::build_codes::kLzmaOpenOutputError,
+    LzmaDataError = pm::build_codes::kLzmaDataError,
+    LzmaParameterError = pm::build_codes::kLzmaParameterError,
+    LzmaInputEndError = pm::build_codes::kLzmaInputEndError,
+    LzmaReadError = pm::build_codes::kLzmaReadError,
+    LzmaWriteError = pm::build_codes::kLzmaWriteError,
+    LzmaFailError = pm::build_codes::kLzmaFailError,
     // Not a codec code: the build was stopped while the encoder ran.
-    LzmaCancelled = 1000,
+    LzmaCancelled = pm::build_codes::kBuildCancelled,
 };
 
 // The codec's code for one of liblzma's results (an lzma_ret).

@@ -1,4 +1,5 @@
 #include "builder/executable/CodeSigning.h"
+#include "builder/BuildCodes.h"
 
 #include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"
@@ -10,6 +11,8 @@
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace codes = pm::build_codes;
 
 namespace pm {
 
@@ -75,8 +78,8 @@ int failedRun(pm::BuildReporter &builder, int result, int exitCode)
     std::snprintf(text, sizeof text,
                   "Execute program error executing code signing tool - %d (%d)\r\n", result,
                   exitCode);
-    builder.Error(text, 4304);
-    return 4304;
+    builder.Error(text, codes::kCodeSignToolFailed);
+    return codes::kCodeSignToolFailed;
 }
 
 } // namespace
@@ -152,18 +155,19 @@ int codeSign(const CodeSignSettings &settings, std::string_view file,
         return 0;
     if (!pm::pathExists(settings.tool)) {
         builder.Error(withPath("Code sign tool executable does not exist: %s\r\n", settings.tool),
-                       4300);
-        return 4300;
+                       codes::kCodeSignToolNotFound);
+        return codes::kCodeSignToolNotFound;
     }
     if (!settings.certificateFile.empty() && !pm::pathExists(settings.certificateFile)) {
         builder.Error(withPath("Code signing certificate file does not exist: %s\r\n",
                                 settings.certificateFile),
-                       4301);
-        return 4301;
+                       codes::kCodeSignCertificateMissing);
+        return codes::kCodeSignCertificateMissing;
     }
     if (settings.certificateFile.empty() && settings.arguments.empty()) {
-        builder.Error("Code signing certificate not defined.\r\n", 4301);
-        return 4301;
+        builder.Error("Code signing certificate not defined.\r\n",
+                      codes::kCodeSignCertificateMissing);
+        return codes::kCodeSignCertificateMissing;
     }
     const bool oss = isOsslsigncode(settings.tool);
     const bool needsKey = oss ? !isPkcs12(settings.certificateFile) : settings.kind == 1;
@@ -171,17 +175,19 @@ int codeSign(const CodeSignSettings &settings, std::string_view file,
         if (!settings.privateKeyFile.empty() && !pm::pathExists(settings.privateKeyFile)) {
             builder.Error(withPath("Code sign private key file does not exist: %s\r\n",
                                     settings.privateKeyFile),
-                           4302);
-            return 4302;
+                           codes::kCodeSignPrivateKeyMissing);
+            return codes::kCodeSignPrivateKeyMissing;
         }
         if (settings.privateKeyFile.empty() && settings.arguments.empty()) {
-            builder.Error("Code sign private key not defined.\r\n", 4302);
-            return 4302;
+            builder.Error("Code sign private key not defined.\r\n",
+                          codes::kCodeSignPrivateKeyMissing);
+            return codes::kCodeSignPrivateKeyMissing;
         }
     }
     if (!pm::pathExists(file)) {
-        builder.Error(withPath("Code sign output file does not exist: %s\r\n", file), 4303);
-        return 4303;
+        builder.Error(withPath("Code sign output file does not exist: %s\r\n", file),
+                      codes::kCodeSignOutputNotFound);
+        return codes::kCodeSignOutputNotFound;
     }
 
     const std::string signedFile = oss ? newSignedName(file) : std::string();
@@ -201,8 +207,8 @@ int codeSign(const CodeSignSettings &settings, std::string_view file,
     }
     // The build was stopped while the tool ran: the tool's group was ended.
     if (result == CBWExecute::Cancelled) {
-        builder.Error("Build cancelled by user", 1000);
-        return 1000;
+        builder.Error("Build cancelled by user", codes::kBuildCancelled);
+        return codes::kBuildCancelled;
     }
     if (result != 0 || exitCode != 0)
         return failedRun(builder, result, exitCode);

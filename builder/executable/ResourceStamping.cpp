@@ -1,4 +1,5 @@
 #include "builder/executable/ResourceStamping.h"
+#include "builder/BuildCodes.h"
 
 #include "builder/executable/CBWResourceReplace.h"
 #include "foundation/files/CDirectoryManager.h"
@@ -7,14 +8,16 @@
 #include <cstdio>
 #include <string>
 
+namespace codes = pm::build_codes;
+
 namespace pm {
 
 namespace {
 
-constexpr int kResourceStampFailed = 4100;
-constexpr int kResourceStampUnsupported = 4101;
-constexpr int kResourceStampSkippedWarning = 7400;
-constexpr int kResourceStampFailedWarning = 7401;
+constexpr int kResourceStampFailed = codes::kResourceStampFailed;
+constexpr int kResourceStampUnsupported = codes::kResourceStampUnsupported;
+constexpr int kResourceStampSkippedWarning = codes::kResourceStampSkipped;
+constexpr int kResourceStampFailedWarning = codes::kResourceStampFailedWarning;
 constexpr int kSetupIconId = 101;
 // The folder manager's files: the 32-bit as-invoker manifest, then the other
 // two levels, then the same three of the 64-bit runtime folder.

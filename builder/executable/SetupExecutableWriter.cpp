@@ -4,6 +4,7 @@
 // (docs/formats/setup-executable.md).
 
 #include "builder/compression/CSetupArchiveWriter.h"
+#include "builder/BuildCodes.h"
 
 #include "builder/executable/CManifestInjection.h"
 #include "builder/executable/CodeSigning.h"
@@ -29,6 +30,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace codes = pm::build_codes;
+
 namespace {
 
 // A header file's name in the setup: the part after the last "\\" or "/".
@@ -41,23 +44,23 @@ std::string setupName(const std::string &hostPath)
     return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
 }
 
-constexpr int NoBufferCode = 1010;
-constexpr int OpenOutputCode = 3012;
-constexpr int RuntimeCode = 3013;
-constexpr int HeaderFieldCode = 3014;
-constexpr int FileCountCode = 3015;
-constexpr int ConfigRecordCode = 3017;
-constexpr int ImageRecordCode = 3018;
-constexpr int PrimerRecordCode = 3019;
-constexpr int CopyOutputCode = 3020;
-constexpr int IconSkinRecordCode = 3026;
-constexpr int NoOutputCode = 3032;
-constexpr int OpenSourceCode = 3037;
-constexpr int SeekSourceCode = 3038;
-constexpr int ReadSourceCode = 3039;
-constexpr int WriteOutputCode = 3040;
-constexpr int OutputTakenCode = 3041;
-constexpr int ManifestWarningCode = 7250;
+constexpr int NoBufferCode = codes::kInvalidInternalPointer;
+constexpr int OpenOutputCode = codes::kArchiveOpenFailed;
+constexpr int RuntimeCode = codes::kSetupRuntimeFailed;
+constexpr int HeaderFieldCode = codes::kHeaderFieldFailed;
+constexpr int FileCountCode = codes::kFileCountTokenFailed;
+constexpr int ConfigRecordCode = codes::kConfigRecordFailed;
+constexpr int ImageRecordCode = codes::kImageRecordFailed;
+constexpr int PrimerRecordCode = codes::kPrimerRecordFailed;
+constexpr int CopyOutputCode = codes::kAddFileToArchiveFailed;
+constexpr int IconSkinRecordCode = codes::kIconSkinRecordFailed;
+constexpr int NoOutputCode = codes::kNoOutputFile;
+constexpr int OpenSourceCode = codes::kCompressedFileOpenFailed;
+constexpr int SeekSourceCode = codes::kCompressedFileSeekFailed;
+constexpr int ReadSourceCode = codes::kCompressedFileReadFailed;
+constexpr int WriteOutputCode = codes::kArchiveWriteFailed;
+constexpr int OutputTakenCode = codes::kSetupWrittenByAnotherBuild;
+constexpr int ManifestWarningCode = codes::kManifestWriteFailed;
 
 constexpr std::size_t ArchiveChunkBytes = 32768;
 constexpr std::size_t DataChunkBytes = 65536;

@@ -1,9 +1,12 @@
 #include "builder/executable/UpxCompression.h"
+#include "builder/BuildCodes.h"
 
 #include "platform/PathNames.h"
 
 #include <cstdio>
 #include <unistd.h>
+
+namespace codes = pm::build_codes;
 
 namespace pm {
 
@@ -17,23 +20,23 @@ int compressWithUpx(std::string_view dataFolder, std::string_view file,
 {
     const std::string program = upxProgram(dataFolder);
     if (::access(program.c_str(), F_OK) != 0) {
-        builder.Error("Error UPX executable not found.", 4200);
-        return 4200;
+        builder.Error("Error UPX executable not found.", codes::kUpxNotFound);
+        return codes::kUpxNotFound;
     }
     int exitCode = 0;
     const int result =
         CBWExecute::Execute(receiver, {program, "--best", std::string(file)}, {}, &exitCode);
     // The build was stopped while UPX ran: its group was ended.
     if (result == CBWExecute::Cancelled) {
-        builder.Error("Build cancelled by user", 1000);
-        return 1000;
+        builder.Error("Build cancelled by user", codes::kBuildCancelled);
+        return codes::kBuildCancelled;
     }
     if (result != 0 || exitCode != 0) {
         char text[96];
         std::snprintf(text, sizeof text, "Error UPX compression failed - %d (%d)", result,
                       exitCode);
-        builder.Error(text, 4201);
-        return 4201;
+        builder.Error(text, codes::kUpxFailed);
+        return codes::kUpxFailed;
     }
     return 0;
 }

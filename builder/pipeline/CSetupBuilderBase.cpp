@@ -1,4 +1,5 @@
 #include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/BuildCodes.h"
 
 #include "builder/steps/CBuildTimeFolderRefExpander.h"
 #include "builder/compression/CSetupArchiveWriter.h"
@@ -27,9 +28,11 @@
 #include <unistd.h>
 #include <system_error>
 
+namespace codes = pm::build_codes;
+
 namespace {
 
-constexpr int kCancelled = 1000;
+constexpr int kCancelled = codes::kBuildCancelled;
 constexpr const char *kCancelText = "Build cancelled by user";
 
 std::string trimTrailingSeparators(std::string path)
@@ -328,7 +331,8 @@ int CSetupBuilderBase::RunBuildProgram(bool before)
     int exitCode = 0;
     const int started = CBWExecute::RunProcess(program, arguments, {}, wait, 1, &exitCode);
     if (started != 0) {
-        const int code = before ? 2001 : 2002;
+        const int code =
+            before ? codes::kBeforeBuildProgramFailed : codes::kAfterBuildProgramFailed;
         Error(std::string("Run ") + which + " build program \"" + program +
                   "\" could not be started (" + pm::errorText(started) + ").",
               code);
@@ -338,7 +342,7 @@ int CSetupBuilderBase::RunBuildProgram(bool before)
     if (wait && exitCode != 0)
         Warning(std::string("Run ") + which + " build program \"" + program +
                     "\" ended with exit code " + pm::formatInt(exitCode) + ".",
-                before ? 7001 : 7002);
+                before ? codes::kBeforeBuildProgramExitCode : codes::kAfterBuildProgramExitCode);
     return 0;
 }
 
@@ -393,7 +397,7 @@ void CSetupBuilderBase::WriteSummary(std::int64_t startTime)
             config->m_SegmentSizeMode == 0)
             Warning("Your setup is over 2GB in size. For maximum compatibility  it is highly "
                     "recommended that you split your executable up into 2GB segments.",
-                    7300);
+                    codes::kSetupOver2GB);
     }
     const std::int64_t elapsed = m_Context.environment.clock->now() - startTime;
     AddSummaryLine("Total build time: " + FormatTimeSpan(elapsed));
@@ -419,7 +423,7 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
     // other ends at `finish`.
     do {
         if (!MakeTempBuildFolder()) {
-            result = 1001;
+            result = codes::kTempBuildFolderFailed;
             Error("Failed to create the temporary build folder", result);
             break;
         }
@@ -445,7 +449,7 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
         if (CancelCheck(result))
             break;
         if (!LoadBuildCopy()) {
-            result = 1010;
+            result = codes::kInvalidInternalPointer;
             Error("Error invalide internal pointer", result);
             break;
         }
@@ -499,7 +503,7 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
             break;
 
         if (Config() == nullptr) {
-            result = 1010;
+            result = codes::kInvalidInternalPointer;
             Error("Error invalide internal pointer", result);
             break;
         }
@@ -513,7 +517,7 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
 
         AddLine("Initializing archive file...");
         if (CreateArchive(m_Writer) != 0) {
-            result = 3012;
+            result = codes::kArchiveOpenFailed;
             Error("Failed to open setup archive for writing: " + GetArchivePath(m_Writer), result);
             break;
         }
@@ -525,7 +529,7 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
         if (m_Writer != nullptr && !GetArchivePath(m_Writer).empty()) {
             pm::FileStatus status;
             if (!GetFileStatus(GetArchivePath(m_Writer), status)) {
-                result = 3021;
+                result = codes::kArchiveSizeUnknown;
                 Error("Failed to determine size of archive", result);
                 break;
             }

@@ -39,7 +39,7 @@ struct CPMR7BuildSettings
 // first step that answers non-zero ends the build. Result codes: 0 built,
 // 1000 cancelled, 1xxx internal and input, 2xxx project content, 3xxx output,
 // archive and script, 4xxx stamping, compressing and signing tools, 7xxx
-// warnings.
+// warnings (builder/BuildCodes.h names each one with its text).
 class CSetupBuilderBase : public pm::BuildReporter
 {
 public:

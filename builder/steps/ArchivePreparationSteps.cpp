@@ -3,6 +3,7 @@
 // the packages' sizes.
 
 #include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/BuildCodes.h"
 
 #include "builder/compression/CSetupArchiveWriter.h"
 #include "foundation/files/CDirectoryManager.h"
@@ -13,11 +14,13 @@
 #include <algorithm>
 #include <sys/stat.h>
 
+namespace codes = pm::build_codes;
+
 namespace {
 
-constexpr int NoObjectCode = 1010;
-constexpr int ArchiveMissingCode = 2051;
-constexpr int ExternalMissingCode = 2052;
+constexpr int NoObjectCode = codes::kInvalidInternalPointer;
+constexpr int ArchiveMissingCode = codes::kArchiveFileMissing;
+constexpr int ExternalMissingCode = codes::kExternalFileMissing;
 
 // The runtime files of the directory manager.
 enum RuntimeFile {

@@ -3,6 +3,7 @@
 // global script files and the primer files of the setup's header part.
 
 #include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/BuildCodes.h"
 
 #include "project/variables/DesignTimeConstants.h"
 
@@ -17,6 +18,8 @@
 #include "platform/PathNames.h"
 
 #include <sys/stat.h>
+
+namespace codes = pm::build_codes;
 
 namespace {
 
@@ -89,7 +92,7 @@ int CSetupBuilderBase::LocateBuildConfiguration()
 int CSetupBuilderBase::ExpandDesignTimeConstants(CBuildConfig *config)
 {
     if (config == nullptr)
-        return 1010;
+        return codes::kInvalidInternalPointer;
     FillBuildConstants(config);
     const CBuiltInConstExpander &constants = m_DesignTimeConstants;
     for (std::string *field :
@@ -236,7 +239,7 @@ int CSetupBuilderBase::IncludeGlobalScriptFiles()
                 [&programFolder] { return programFolder; });
             if (CBWTextFile::ReadFile(pm::toNativePath(folder + "/" + file->m_Filename), text) !=
                 CBWTextFile::ReadOk) {
-                result = 1022;
+                result = codes::kGlobalIncludeLoadFailed;
                 Error("Failed to load global include file: " + path, result);
                 break;
             }
@@ -252,7 +255,7 @@ int CSetupBuilderBase::IncludeGlobalScriptFiles()
     for (int index : {kDataFileConstants, kDataFileControlIds}) {
         const std::string path = DataFilePath(index);
         if (!appendConstantDefinitions(path, definitions->m_scriptText)) {
-            result = 1023;
+            result = codes::kConstantsFileNotFound;
             Error("Could not locate constants file: " + path, result);
             return result;
         }
@@ -296,7 +299,7 @@ void CSetupBuilderBase::AddScrollingTextPrimerFiles(CPMRScreenBase *screen, int 
                             "\" uses a scrolling text control with the 'load from file' option "
                             "enabled but the file does not exist: \"" +
                             path + "\" Language: " + table->m_map.m_name,
-                        7010);
+                        codes::kScrollingTextFileNotFound);
             } else {
                 auto primer = std::make_unique<CPrimerFile>();
                 primer->m_SourcePath = path;
@@ -323,7 +326,7 @@ int CSetupBuilderBase::CollectPrimerFiles()
         if (IsInConfig((*it)->m_BuildConfigs)) {
             m_Context.outputs.headerFiles.push_back((*it)->m_SourcePath);
             if (!pm::pathExists((*it)->m_SourcePath)) {
-                result = 2050;
+                result = codes::kPrimerFileNotFound;
                 Error("Primer file not found: " + (*it)->m_SourcePath, result);
                 break;
             }
@@ -340,7 +343,7 @@ int CSetupBuilderBase::CollectPrimerFiles()
 int CSetupBuilderBase::GatherPrimerFiles(CSetupArchiveWriter *writer)
 {
     if (writer == nullptr)
-        return 1010;
+        return codes::kInvalidInternalPointer;
     AddLine("Gathering primer files...");
     int result = 0;
     const auto scan = [&](CPMRScreenList &screens, int neededByUninstall) {

@@ -1,4 +1,5 @@
 #include "builder/steps/CBuildTimeFolderRefExpander.h"
+#include "builder/BuildCodes.h"
 
 #include "builder/pipeline/BuildReporter.h"
 
@@ -12,6 +13,8 @@
 #include "foundation/text/MatchWildcard.h"
 
 #include <unordered_set>
+
+namespace codes = pm::build_codes;
 
 namespace {
 
@@ -54,7 +57,7 @@ int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list
 {
     m_Build = build;
     if (list == nullptr || build == nullptr)
-        return 1010;
+        return codes::kInvalidInternalPointer;
     // Every full name already in the list, folded once: a look-up per found
     // file instead of a walk of the list.
     std::unordered_set<std::string> names;
@@ -86,7 +89,7 @@ int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list
                     build->Warning("File Skipped - Folder reference source file already exists "
                                    "in file list: \"" +
                                        entry->m_Source + entry->m_FileName + "\"",
-                                   7500);
+                                   codes::kFolderReferenceFileInList);
             } else if (entry != nullptr) {
                 names.insert(key);
                 build->AddLine(">> File added: " + withoutTrailingSeparators(entry->m_Source) +
@@ -96,14 +99,14 @@ int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list
             }
             build->PumpMessages();
             if (build->IsCancelled()) {
-                result = 1000;
-                build->Error("Build cancelled by user", 1000);
+                result = codes::kBuildCancelled;
+                build->Error("Build cancelled by user", codes::kBuildCancelled);
             }
         }
         build->PumpMessages();
         if (result == 0 && build->IsCancelled()) {
-            result = 1000;
-            build->Error("Build cancelled by user", 1000);
+            result = codes::kBuildCancelled;
+            build->Error("Build cancelled by user", codes::kBuildCancelled);
         }
     }
     return result;

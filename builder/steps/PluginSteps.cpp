@@ -2,6 +2,7 @@
 // support files that go into the setup's header part.
 
 #include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/BuildCodes.h"
 
 
 #include "foundation/files/IniDocument.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace codes = pm::build_codes;
 
 namespace {
 
@@ -44,14 +47,15 @@ int CSetupBuilderBase::ReadUnattendedConstantsFile()
         return 0;
     AddLine("Reading in unattended build constants file...");
     if (::access(path.c_str(), F_OK) != 0) {
-        Error("Could not find unattended build constants file: " + path, 1026);
-        return 1026;
+        Error("Could not find unattended build constants file: " + path,
+              codes::kUnattendedConstantsNotFound);
+        return codes::kUnattendedConstantsNotFound;
     }
     // Read once: every name and value comes from the same text.
     pm::IniDocument ini;
     if (!ini.load(path).ok()) {
-        Error("Could not read build constants file: " + path, 1027);
-        return 1027;
+        Error("Could not read build constants file: " + path, codes::kBuildConstantsReadFailed);
+        return codes::kBuildConstantsReadFailed;
     }
     const std::vector<std::string> lines = ini.sectionLines("Constants");
     // The names are read as one list of at most 0xFFFE characters (each name
@@ -63,8 +67,8 @@ int CSetupBuilderBase::ReadUnattendedConstantsFile()
             listLength += characterCount(std::string_view(line).substr(0, equals)) + 1;
     }
     if (listLength > kLongestNameList) {
-        Error("Could not read build constants file: " + path, 1027);
-        return 1027;
+        Error("Could not read build constants file: " + path, codes::kBuildConstantsReadFailed);
+        return codes::kBuildConstantsReadFailed;
     }
     CBuildConfig *config = Config();
     for (const std::string &line : lines) {
@@ -103,7 +107,7 @@ int CSetupBuilderBase::IncludeActionPlugins(CSetupArchiveWriter *)
     int result = 0;
     for (auto it = plugins.begin(); it != plugins.end() && result == 0;) {
         if (*it == nullptr) {
-            result = 3051;
+            result = codes::kPluginNotAvailable;
             Error("Error: Plugin \"\" is not available", result);
             break;
         }
@@ -115,13 +119,13 @@ int CSetupBuilderBase::IncludeActionPlugins(CSetupArchiveWriter *)
         }
         const CActionPluginInfo *installed = FindInstalledPlugin(reference.m_RelativePath);
         if (installed == nullptr) {
-            result = 3051;
+            result = codes::kPluginNotAvailable;
             Error("Error: Plugin \"" + reference.m_RelativePath + "\" is not available", result);
             break;
         }
         AddLine("> Adding plugin: " + installed->m_Path);
         if (config != nullptr && installed->m_Platform != config->m_Platform) {
-            result = 3052;
+            result = codes::kPluginPlatformMismatch;
             Error("Error: \"" + reference.m_RelativePath +
                       "\" plugin platform is not compatible with output platform.",
                   result);
@@ -139,7 +143,7 @@ int CSetupBuilderBase::AddPluginSupportFiles(const std::string &pluginPath, cons
                                              std::vector<std::string> &list)
 {
     if (!isFile(pluginPath))
-        return 3051;
+        return codes::kPluginNotAvailable;
     // A plugin is a Windows library, which cannot be loaded here to ask for
     // its support files: they are named beside it, in "<plugin>.deps", in the
     // form the library answers ("|" between the names).
@@ -147,7 +151,7 @@ int CSetupBuilderBase::AddPluginSupportFiles(const std::string &pluginPath, cons
     if (CBWTextFile::ReadFile(pluginPath + ".deps", names) != CBWTextFile::ReadOk) {
         Warning("Support files of plugin \"" + pluginPath +
                     "\" cannot be determined on this platform.",
-                7110);
+                codes::kPluginSupportFilesUnknown);
         return 0;
     }
     while (!names.empty() && (names.back() == '\n' || names.back() == '\r'))
@@ -167,8 +171,9 @@ int CSetupBuilderBase::AddPluginSupportFiles(const std::string &pluginPath, cons
         item = pm::toNativePath(item);
         const std::string path = folder + "/" + item;
         if (!isFile(path)) {
-            Error("Plugin support file: \"" + path + "\" not found.", 1033);
-            return 1033;
+            Error("Plugin support file: \"" + path + "\" not found.",
+                  codes::kPluginSupportFileNotFound);
+            return codes::kPluginSupportFileNotFound;
         }
         if (std::find(list.begin(), list.end(), path) == list.end()) {
             AddLine("> Adding plugin support file: " + path);

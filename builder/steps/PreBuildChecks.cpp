@@ -3,6 +3,7 @@
 // every event script.
 
 #include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/BuildCodes.h"
 
 #include "foundation/files/PathFunctions.h"
 #include "foundation/text/CaseFold.h"
@@ -11,6 +12,8 @@
 #include <cctype>
 #include <charconv>
 #include <unistd.h>
+
+namespace codes = pm::build_codes;
 
 namespace {
 
@@ -36,32 +39,36 @@ int CSetupBuilderBase::PreBuildChecks()
     };
     if (config != nullptr) {
         if (config->m_OutputFolder.empty())
-            return fail("Output folder cannot be empty.", 1024);
+            return fail("Output folder cannot be empty.", codes::kOutputFolderInvalid);
         if (!accessible(config->m_OutputFolder) && !CreateDriveFolderPath(config->m_OutputFolder))
-            return fail("Output folder does not exist and cannot be created.", 1024);
+            return fail("Output folder does not exist and cannot be created.",
+                        codes::kOutputFolderInvalid);
         const std::string &name = config->m_Filename;
         if (name.empty())
-            return fail("Setup file name cannot be empty.", 1025);
+            return fail("Setup file name cannot be empty.", codes::kSetupFileNameInvalid);
         if (name.size() < 5)
-            return fail("Setup file name must be at least 5 characters.", 1025);
+            return fail("Setup file name must be at least 5 characters.",
+                        codes::kSetupFileNameInvalid);
         if (pm::toUpperCase(name.substr(name.size() - 4)) != ".EXE")
-            return fail("Setup file name must have the .exe file extension.", 1025);
+            return fail("Setup file name must have the .exe file extension.",
+                        codes::kSetupFileNameInvalid);
         if (!IsValidFileName(name))
             return fail("The setup filename '" + name +
                             "' contains one or more of the following invalid characters: \\, /, "
                             ":, *, ?, \", <, >, |",
-                        1025);
+                        codes::kSetupFileNameInvalid);
         if (!config->m_PreBuildProg.empty() && !accessible(config->m_PreBuildProg))
             return fail("Run before build program \"" + config->m_PreBuildProg +
                             "\" does not exist.",
-                        2001);
+                        codes::kBeforeBuildProgramFailed);
         if (!config->m_PostBuildProg.empty() && !accessible(config->m_PostBuildProg))
             return fail("Run after build program \"" + config->m_PostBuildProg +
                             "\" does not exist.",
-                        2002);
+                        codes::kAfterBuildProgramFailed);
     }
     if (m_Context.project.m_Languages.empty())
-        return fail("There are no language files included in the project.", 2040);
+        return fail("There are no language files included in the project.",
+                    codes::kNoLanguageFiles);
 
     int result = CheckEventScripts(m_Context.project.m_ProjectData.m_Events, "Project Events");
     if (result == 0)
@@ -85,7 +92,7 @@ int CSetupBuilderBase::PreBuildChecks()
     if (conditions.IsNone(m_Context.project.m_ProjectData.m_SetupRequirements.m_OSCond))
         Warning("This setup has no operating systems selected on the Requirements tab of Project "
                 "Settings.",
-                7600);
+                codes::kNoOperatingSystems);
     for (const auto &module : m_Context.project.m_ProjectData.m_DependencyModules) {
         if (result != 0)
             break;
@@ -146,8 +153,8 @@ int CSetupBuilderBase::CheckScriptSyntax(std::string_view script, std::string_vi
     }
     Error("Script Error: " + std::string(chunkName) + ", Line=" + std::to_string(line) +
               "] Error Detail: [" + detail + "] in [" + sourceLine + "]",
-          3100);
-    return 3100;
+          codes::kScriptError);
+    return codes::kScriptError;
 }
 
 void CSetupBuilderBase::ParseLuaError(std::string_view message, std::string_view script, int &line,

@@ -2,12 +2,15 @@
 // scripts) into the build copy.
 
 #include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/BuildCodes.h"
 
 #include "document/CPMRXMLDocumentSerializer.h"
 
 #include "foundation/text/CaseFold.h"
 #include "foundation/xml/XmlDocument.h"
 #include "platform/HostFile.h"
+
+namespace codes = pm::build_codes;
 
 bool CSetupBuilderBase::IsFileInList(const CSetupFileDataList &list, const CSetupFileData &entry)
 {
@@ -25,8 +28,8 @@ int CSetupBuilderBase::MergeRuntimeModules(const std::string &path)
 {
     CXmlDocument doc;
     if (!doc.LoadFile(pm::toNativePath(path))) {
-        Error("Runtime module file not found: " + path, 3060);
-        return 3060;
+        Error("Runtime module file not found: " + path, codes::kRuntimeModuleNotFound);
+        return codes::kRuntimeModuleNotFound;
     }
     doc.RewindDocument();
     CPMRXMLDocumentSerializer headers;
@@ -36,8 +39,8 @@ int CSetupBuilderBase::MergeRuntimeModules(const std::string &path)
         valid = doc.FindNextChildElement("ArchiveFiles");
     }
     if (!valid) {
-        Error("Invalid runtime module file: " + path, 3061);
-        return 3061;
+        Error("Invalid runtime module file: " + path, codes::kRuntimeModuleInvalid);
+        return codes::kRuntimeModuleInvalid;
     }
     if (doc.EnterElement()) {
         while (doc.FindNextChildElement("FileData")) {
@@ -47,7 +50,7 @@ int CSetupBuilderBase::MergeRuntimeModules(const std::string &path)
             if (IsFileInList(m_Context.project.m_ArchiveFiles, *entry)) {
                 Warning("Warning: Runtime module file: " + entry->m_FullName +
                             " already in file list - leaving existing file.",
-                        7100);
+                        codes::kRuntimeModuleFileInList);
                 continue;
             }
             m_Context.project.m_ArchiveFiles.push_back(std::move(entry));

@@ -2,6 +2,7 @@
 // the runtime reads it.
 
 #include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/BuildCodes.h"
 
 #include "foundation/files/SaveFile.h"
 #include "foundation/fonts/CBWTTFManager.h"
@@ -18,13 +19,15 @@
 
 #include <algorithm>
 
+namespace codes = pm::build_codes;
+
 namespace {
 
-constexpr int ConfigFileCode = 3010;
+constexpr int ConfigFileCode = codes::kConfigFileWriteFailed;
 // A file or folder name of the setup that Windows-1252 cannot hold.
-constexpr int SetupNameCode = 3011;
+constexpr int SetupNameCode = codes::kSetupNameNotEncodable;
 // Any other text of the setup that Windows-1252 cannot hold.
-constexpr int SetupTextCode = 7011;
+constexpr int SetupTextCode = codes::kSetupTextNotEncodable;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // setup-size field and the signature.
 
 #include "builder/compression/CSetupArchiveWriter.h"
+#include "builder/BuildCodes.h"
 #include "builder/executable/CodeSigning.h"
 #include "builder/pipeline/CSetupBuilderBase.h"
 #include "builder/pipeline/CSetupBuilderReceiver.h"
@@ -20,15 +21,17 @@
 #include <sys/stat.h>
 #include <thread>
 
+namespace codes = pm::build_codes;
+
 namespace {
 
-constexpr int CancelledCode = 1000;
-constexpr int CreateFolderCode = 3031;
-constexpr int FreeSpaceUnknownCode = 3033;
-constexpr int NoFreeSpaceCode = 3035;
-constexpr int SetupSizeCode = 3023;
-constexpr int SegmentRaisedWarning = 7003;
-constexpr int SetupSizeRetryWarning = 7005;
+constexpr int CancelledCode = codes::kBuildCancelled;
+constexpr int CreateFolderCode = codes::kOutputFolderCreateFailed;
+constexpr int FreeSpaceUnknownCode = codes::kFreeSpaceUnknown;
+constexpr int NoFreeSpaceCode = codes::kNotEnoughFreeSpace;
+constexpr int SetupSizeCode = codes::kSetupSizeWriteFailed;
+constexpr int SegmentRaisedWarning = codes::kSegmentSizeIncreased;
+constexpr int SetupSizeRetryWarning = codes::kSetupSizeWriteRetry;
 constexpr int SetupSizeAttempts = 3;
 
 std::uint64_t saturatingProduct(std::uint64_t value, std::uint64_t unit)
@@ -98,7 +101,7 @@ int CSetupBuilderBase::GenerateSetupExecutable(CSetupArchiveWriter *writer,
 {
     CBuildConfig *config = Config();
     if (writer == nullptr || config == nullptr)
-        return 1010;
+        return codes::kInvalidInternalPointer;
     AddLine("Generating setup executable...");
     std::string folder = m_DesignTimeConstants.ExpandVariables(config->m_OutputFolder);
     if (m_Context.environment.designConstants != nullptr)

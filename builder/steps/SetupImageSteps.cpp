@@ -2,6 +2,7 @@
 // their kinds and converted into the build's temporary folder.
 
 #include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/BuildCodes.h"
 
 #include "builder/steps/SetupImageConverter.h"
 #include "platform/HostFile.h"
@@ -14,12 +15,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace codes = pm::build_codes;
+
 namespace {
 
-constexpr int NoObjectCode = 1010;
-constexpr int ImageNotFoundCode = 2053;
-constexpr int BackgroundNotFoundCode = 2054;
-constexpr int ConversionFailedCode = 2057;
+constexpr int NoObjectCode = codes::kInvalidInternalPointer;
+constexpr int ImageNotFoundCode = codes::kImageFileNotFound;
+constexpr int BackgroundNotFoundCode = codes::kBackgroundImageNotFound;
+constexpr int ConversionFailedCode = codes::kImageConversionFailed;
 constexpr int SlideShowControlType = 13;
 
 // Removes the folder's "BWIMG*<extension>" files (letter case ignored, as on
@@ -174,11 +177,11 @@ int CSetupBuilderBase::CollectImages(CPMRScreenList *screens, std::string_view l
         if (!collect(Image::TopBanner, style.m_TBIMG, 2, CBuildTimeImageConverter::KindTopBanner) && banner == 2)
             Warning("Screen \"" + screen->m_Name +
                         "\" uses top banner style but no image file specified",
-                    7000);
+                    codes::kTopBannerNoImage);
         if (!collect(Image::SideBanner, style.m_SBIMG, 1, CBuildTimeImageConverter::KindSideBanner) && banner == 1)
             Warning("Screen \"" + screen->m_Name +
                         "\" uses side banner style but no image file specified",
-                    7001);
+                    codes::kSideBannerNoImage);
         collect(Image::Body, style.m_BDIMG, 0,
                 style.m_BDFILL ? CBuildTimeImageConverter::KindBodyFill
                                : CBuildTimeImageConverter::KindBody);

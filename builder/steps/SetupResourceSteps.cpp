@@ -2,11 +2,14 @@
 // message tables with the default language first.
 
 #include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/BuildCodes.h"
 
 #include "foundation/fonts/CBWTTFManager.h"
 #include "project/preferences/CPreferences.h"
 #include "project/settings/CMainWindowSettings.h"
 #include "screens/model/screens/CPMRScreenBase.h"
+
+namespace codes = pm::build_codes;
 
 namespace {
 
@@ -92,21 +95,23 @@ int CSetupBuilderBase::ProcessLanguageModules(const std::string &)
             break;
     }
     if (!defaultLanguage) {
-        Error("There is no default language specified for the project.", 2080);
-        return 2080;
+        Error("There is no default language specified for the project.",
+              codes::kNoDefaultLanguage);
+        return codes::kNoDefaultLanguage;
     }
     if (result != 0)
         return result;
     if (defaultLanguage->m_msgFile.empty()) {
         Error("Default language \"" + defaultLanguage->m_name +
                   "\" does not have a messages file specified.",
-              2081);
-        return 2081;
+              codes::kDefaultLanguageNoMessages);
+        return codes::kDefaultLanguageNoMessages;
     }
     auto table = std::make_unique<CPMRLanguageFile>();
     if (!LoadLanguageFileXml(defaultLanguage->m_msgFile, table.get())) {
-        Error("Failed to read default messages file: " + defaultLanguage->m_msgFile + ".", 2082);
-        return 2082;
+        Error("Failed to read default messages file: " + defaultLanguage->m_msgFile + ".",
+              codes::kDefaultMessagesReadFailed);
+        return codes::kDefaultMessagesReadFailed;
     }
     table->m_map.m_default = 1;
     AddLine("> Default language added: " + table->m_map.m_name + " (" +
