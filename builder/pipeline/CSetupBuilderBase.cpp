@@ -403,10 +403,22 @@ void CSetupBuilderBase::WriteSummary(std::int64_t startTime)
     AddSummaryLine("Total build time: " + FormatTimeSpan(elapsed));
 }
 
+int CSetupBuilderBase::RunSteps(std::span<const NamedStep> steps)
+{
+    for (const NamedStep &step : steps) {
+        m_CurrentStep = step.name;
+        if (const int result = step.run(); result != 0)
+            return result;
+    }
+    m_CurrentStep = nullptr;
+    return 0;
+}
+
 int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
 {
     // The build works on copies: the chosen configuration and, once the
     // screens have their theme, the project are never written by it.
+    m_CurrentStep = nullptr;
     m_Context.UseConfiguration(settings != nullptr ? settings->m_pBuildConfig : nullptr);
     if (m_Document != nullptr)
         pm::takeDocumentEnvironment(*m_Document, m_Context.environment);
@@ -456,50 +468,46 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
         if (CancelCheck(result))
             break;
 
-        if ((result = ReadUnattendedConstantsFile()) != 0)
-            break;
-        if ((result = LocateBuildConfiguration()) != 0)
-            break;
-        if ((result = ExcludeFilesNotInBuildConfig()) != 0)
-            break;
-        if ((result = ExcludeDependencyModulesNotInBuildConfig()) != 0)
-            break;
-
-        if ((result = RunBuildProgram(true)) != 0)
-            break;
-
-        if ((result = PreBuildChecks()) != 0)
-            break;
-        if ((result = VerifyFiles(m_Context.project.m_ArchiveFiles, true)) != 0)
-            break;
-        if ((result = VerifyFiles(m_Context.project.m_ExternalFiles, false)) != 0)
-            break;
-        if ((result = OrderFileList(m_Context.project.m_ArchiveFiles)) != 0)
-            break;
-        if ((result = OrderFileList(m_Context.project.m_ExternalFiles)) != 0)
-            break;
-        if ((result = ExpandFolderReferences()) != 0)
-            break;
-        SetProgressRange(static_cast<int>(2 * m_Context.project.m_ArchiveFiles.size()));
-        if ((result = CalculatePackageSizes()) != 0)
-            break;
-        if ((result = CalculateExternalFileCRCs()) != 0)
-            break;
-        if ((result = ExcludeGlobalScriptsNotInBuildConfig()) != 0)
-            break;
-        if ((result = IncludeGlobalScriptFiles()) != 0)
-            break;
-        if ((result = InitializeArchive(m_Writer, m_TempBuildFolder)) != 0)
-            break;
-        if ((result = GatherPrimerFiles(m_Writer)) != 0)
-            break;
-        if ((result = IncludeActionPlugins(m_Writer)) != 0)
-            break;
-        if ((result = CollectFonts()) != 0)
-            break;
-        if ((result = BuildImageFiles(m_TempBuildFolder)) != 0)
-            break;
-        if ((result = ProcessLanguageModules(m_TempBuildFolder)) != 0)
+        // The steps from the configuration to the setup's languages, in their
+        // fixed order; the first that answers non-zero ends the build.
+        const NamedStep preparation[] = {
+            {"read the unattended constants", [this] { return ReadUnattendedConstantsFile(); }},
+            {"locate the configuration", [this] { return LocateBuildConfiguration(); }},
+            {"exclude files of other configurations",
+             [this] { return ExcludeFilesNotInBuildConfig(); }},
+            {"exclude dependency modules of other configurations",
+             [this] { return ExcludeDependencyModulesNotInBuildConfig(); }},
+            {"run the before-build program", [this] { return RunBuildProgram(true); }},
+            {"pre-build checks", [this] { return PreBuildChecks(); }},
+            {"verify the archive files",
+             [this] { return VerifyFiles(m_Context.project.m_ArchiveFiles, true); }},
+            {"verify the external files",
+             [this] { return VerifyFiles(m_Context.project.m_ExternalFiles, false); }},
+            {"order the archive files",
+             [this] { return OrderFileList(m_Context.project.m_ArchiveFiles); }},
+            {"order the external files",
+             [this] { return OrderFileList(m_Context.project.m_ExternalFiles); }},
+            {"expand folder references", [this] { return ExpandFolderReferences(); }},
+            {"set the progress range",
+             [this] {
+                 SetProgressRange(static_cast<int>(2 * m_Context.project.m_ArchiveFiles.size()));
+                 return 0;
+             }},
+            {"calculate package sizes", [this] { return CalculatePackageSizes(); }},
+            {"calculate external files' CRCs", [this] { return CalculateExternalFileCRCs(); }},
+            {"exclude global scripts of other configurations",
+             [this] { return ExcludeGlobalScriptsNotInBuildConfig(); }},
+            {"include global script files", [this] { return IncludeGlobalScriptFiles(); }},
+            {"initialise the archive",
+             [this] { return InitializeArchive(m_Writer, m_TempBuildFolder); }},
+            {"gather primer files", [this] { return GatherPrimerFiles(m_Writer); }},
+            {"include action plugins", [this] { return IncludeActionPlugins(m_Writer); }},
+            {"collect fonts", [this] { return CollectFonts(); }},
+            {"build image files", [this] { return BuildImageFiles(m_TempBuildFolder); }},
+            {"process language modules",
+             [this] { return ProcessLanguageModules(m_TempBuildFolder); }},
+        };
+        if ((result = RunSteps(preparation)) != 0)
             break;
 
         if (Config() == nullptr) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,9 @@ public:
 
     // 0 when the setup was built, else the first non-zero result code.
     int Build(CPMR7BuildSettings *settings);
+    // The named step that ended the last build with a non-zero answer, among
+    // those from the configuration to the setup's languages; null when none did.
+    const char *FailedStep() const { return m_CurrentStep; }
 
     // What the build reports (pm::BuildReporter).
     void AddLine(std::string_view line) override;
@@ -243,6 +247,16 @@ protected:
     int m_FirstErrorCode = 0;
 
 private:
+    // One step of the build's fixed order, with the name it is known by.
+    struct NamedStep
+    {
+        const char *name;
+        std::function<int()> run;
+    };
+    // Runs the steps in order up to the first that answers non-zero.
+    int RunSteps(std::span<const NamedStep> steps);
+    const char *m_CurrentStep = nullptr;
+
     bool MakeTempBuildFolder();
     void DeleteTempFolder();
     bool LoadBuildCopy();

@@ -164,6 +164,20 @@ TEST_F(BuildPipeline, RunsTheStepsInTheirFixedOrderAndWritesTheTimeLines)
                                                  "Build completed successfully - 0 Error(s), 0 Warning(s)"}));
 }
 
+TEST_F(BuildPipeline, TheStepThatFailsIsNamedAndNoLaterStepRuns)
+{
+    builder.hooks["CalculatePackageSizes"] = [] { return 2044; };
+    EXPECT_EQ(builder.Build(&settings), 2044);
+    ASSERT_NE(builder.FailedStep(), nullptr);
+    EXPECT_STREQ(builder.FailedStep(), "calculate package sizes");
+    EXPECT_EQ(builder.steps.back(), "CalculatePackageSizes");
+
+    builder.hooks.clear();
+    builder.steps.clear();
+    EXPECT_EQ(builder.Build(&settings), 0);
+    EXPECT_EQ(builder.FailedStep(), nullptr) << "a build that runs through names none";
+}
+
 TEST_F(BuildPipeline, CancellingEndsTheBuildWithOneErrorAndNoLaterStep)
 {
     struct Case
