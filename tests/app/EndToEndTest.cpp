@@ -12,6 +12,7 @@
 #include "document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"
 #include "support/SetupReader.h"
+#include "support/SandboxFolders.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -106,19 +107,7 @@ protected:
         setEnv("TZ", "UTC");
         setEnv("DISPLAY", nullptr);
         setEnv("WAYLAND_DISPLAY", nullptr);
-        const struct
-        {
-            const char *variable;
-            const char *folder;
-        } folders[] = {
-            {"HOME", "home"},
-            {"XDG_DATA_HOME", "home/.local/share"},
-            {"XDG_CONFIG_HOME", "home/.config"},
-            {"XDG_CACHE_HOME", "home/.cache"},
-            {"TMPDIR", "tmp"},
-            {"WINEPREFIX", "wine"},
-        };
-        for (const auto &f : folders) {
+        for (const auto &f : pm::test::kSandboxFolders) {
             fs::create_directories(dir.file(f.folder));
             setEnv(f.variable, dir.file(f.folder).c_str());
         }

@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "platform/UserInteraction.h"
+#include "support/SandboxFolders.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,19 +22,7 @@ std::string makePrivateFolder()
         std::perror("cannot create the fuzz run's folder");
         std::abort();
     }
-    const struct
-    {
-        const char *variable;
-        const char *folder;
-    } folders[] = {
-        {"HOME", "home"},
-        {"XDG_DATA_HOME", "home/.local/share"},
-        {"XDG_CONFIG_HOME", "home/.config"},
-        {"XDG_CACHE_HOME", "home/.cache"},
-        {"TMPDIR", "tmp"},
-        {"WINEPREFIX", "wine"},
-    };
-    for (const auto &f : folders) {
+    for (const auto &f : pm::test::kSandboxFolders) {
         fs::create_directories(root + "/" + f.folder);
         ::setenv(f.variable, (root + "/" + f.folder).c_str(), 1);
     }

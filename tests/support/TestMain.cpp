@@ -4,6 +4,7 @@
 // A failed check of the program (PM_CHECK) fails the running test.
 
 #include "platform/SoftAssert.h"
+#include "support/SandboxFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +29,7 @@ std::string makeSandbox()
 void isolate(const std::string &root)
 {
     namespace fs = std::filesystem;
-    const struct
-    {
-        const char *variable;
-        const char *folder;
-    } folders[] = {
-        {"HOME", "home"},
-        {"XDG_DATA_HOME", "home/.local/share"},
-        {"XDG_CONFIG_HOME", "home/.config"},
-        {"XDG_CACHE_HOME", "home/.cache"},
-        {"TMPDIR", "tmp"},
-        {"WINEPREFIX", "wine"},
-    };
-    for (const auto &f : folders) {
+    for (const auto &f : pm::test::kSandboxFolders) {
         const std::string path = root + "/" + f.folder;
         fs::create_directories(path);
         ::setenv(f.variable, path.c_str(), 1);
