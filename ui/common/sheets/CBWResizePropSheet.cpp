@@ -4,10 +4,14 @@
 #include "ui/common/interaction/QtText.h"
 #include "ui/common/interaction/SavedPlacement.h"
 #include "ui/common/core/WindowPlacement.h"
+#include "ui/common/sheets/CBWPropertyPage.h"
 
+#include <QCursor>
 #include <QDialogButtonBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 CBWResizePropSheet::CBWResizePropSheet(const QString &caption, QWidget *parent, int startPage,
@@ -29,6 +33,7 @@ CBWResizePropSheet::CBWResizePropSheet(const QString &caption, QWidget *parent, 
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_buttons, &QDialogButtonBox::helpRequested, this, &CBWResizePropSheet::showHelp);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CBWResizePropSheet::onCurrentChanged);
     pm::bindHelpKey(this, [this] { return ActiveHelpKey(); });
 }
 
@@ -87,11 +92,52 @@ void CBWResizePropSheet::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;
-        if (m_nStartPage > 0 && m_nStartPage < m_tabs->count())
+        if (m_nStartPage > 0 && m_nStartPage < m_tabs->count()) {
+            m_bSwitching = true;
             m_tabs->setCurrentIndex(m_nStartPage);
+            m_bSwitching = false;
+        }
+        activatePage(m_tabs->currentIndex());
         restorePlacement();
+        if (m_bPickColorMode)
+            m_pickTimer->start();
     }
     QDialog::showEvent(event);
+}
+
+CBWPropertyPage *CBWResizePropSheet::PropertyPage(int index) const
+{
+    return qobject_cast<CBWPropertyPage *>(m_tabs->widget(index));
+}
+
+void CBWResizePropSheet::activatePage(int index)
+{
+    m_nCurrentPage = index;
+    if (CBWPropertyPage *page = PropertyPage(index)) {
+        page->initialiseOnce();
+        page->OnSetActive();
+    }
+}
+
+void CBWResizePropSheet::onCurrentChanged(int index)
+{
+    // Before the sheet is shown the start page is only chosen; it becomes
+    // active when the sheet appears.
+    if (m_bSwitching || !m_placed)
+        return;
+    const int previous = m_nCurrentPage;
+    if (CBWPropertyPage *page = PropertyPage(previous); page && page != m_tabs->widget(index)) {
+        // The page is asked while it is still the one on show.
+        m_bSwitching = true;
+        m_tabs->setCurrentIndex(previous);
+        m_bSwitching = false;
+        if (!page->OnKillActive())
+            return;
+        m_bSwitching = true;
+        m_tabs->setCurrentIndex(index);
+        m_bSwitching = false;
+    }
+    activatePage(index);
 }
 
 void CBWResizePropSheet::restorePlacement()
@@ -114,7 +160,94 @@ void CBWResizePropSheet::savePlacement()
 
 void CBWResizePropSheet::done(int result)
 {
+    if (result == QDialog::Accepted) {
+        // The active page checks its fields first; a refusal keeps the sheet.
+        if (CBWPropertyPage *page = PropertyPage(m_tabs->currentIndex());
+            page && page->IsInitialised() && !page->OnKillActive())
+            return;
+        for (int i = 0; i < m_tabs->count(); ++i) {
+            if (CBWPropertyPage *page = PropertyPage(i); page && page->IsInitialised())
+                page->OnOK();
+        }
+    } else {
+        for (int i = 0; i < m_tabs->count(); ++i) {
+            if (CBWPropertyPage *page = PropertyPage(i); page && page->IsInitialised())
+                page->OnCancel();
+        }
+    }
+    SetPickColorMode(false);
     m_nLastActivePage = m_tabs->currentIndex();
     savePlacement();
     QDialog::done(result);
+}
+
+QWidget *CBWResizePropSheet::MainWindow() const
+{
+    return parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+}
+
+void CBWResizePropSheet::SetPickColorMode(bool on)
+{
+    m_bPickColorMode = on;
+    if (on) {
+        if (m_pickTimer == nullptr) {
+            m_pickTimer = new QTimer(this);
+            m_pickTimer->setInterval(200);
+            connect(m_pickTimer, &QTimer::timeout, this,
+                    [this] { CheckPickCursor(QCursor::pos()); });
+        }
+        if (!m_pickTimer->isActive() && isVisible())
+            m_pickTimer->start();
+        return;
+    }
+    if (m_pickTimer != nullptr)
+        m_pickTimer->stop();
+    endPickCapture();
+}
+
+void CBWResizePropSheet::CheckPickCursor(const QPoint &globalPos)
+{
+    if (!m_bPickColorMode || !isVisible())
+        return;
+    const bool inside = frameGeometry().contains(globalPos);
+    if (!inside && !m_bPickCaptured) {
+        m_bPickCaptured = true;
+        grabMouse(QCursor(Qt::CrossCursor));
+    } else if (inside && m_bPickCaptured) {
+        endPickCapture();
+    }
+}
+
+void CBWResizePropSheet::endPickCapture()
+{
+    if (!m_bPickCaptured)
+        return;
+    m_bPickCaptured = false;
+    releaseMouse();
+}
+
+void CBWResizePropSheet::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_bPickCaptured || event->button() != Qt::LeftButton) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    const QPoint globalPos = event->globalPosition().toPoint();
+    QWidget *main = MainWindow();
+    CBWPropertyPage *page = PropertyPage(m_tabs->currentIndex());
+    if (main != nullptr && page != nullptr) {
+        // Only the main window's own points count: its picture, not the screen
+        // with whatever lies above it.
+        const QPoint local = main->mapFromGlobal(globalPos);
+        if (main->rect().contains(local)) {
+            const QImage picture = main->grab().toImage();
+            const qreal ratio = picture.devicePixelRatio();
+            const QPoint pixel(static_cast<int>(local.x() * ratio),
+                               static_cast<int>(local.y() * ratio));
+            if (picture.rect().contains(pixel))
+                page->OnPickColor(picture.pixelColor(pixel));
+        }
+    }
+    endPickCapture();
+    event->accept();
 }

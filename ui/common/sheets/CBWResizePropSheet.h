@@ -2,14 +2,17 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QPointer>
 #include <QList>
 #include <QString>
 
 #include <string>
 #include <vector>
 
+class CBWPropertyPage;
 class QDialogButtonBox;
 class QTabWidget;
+class QTimer;
 class QVBoxLayout;
 
 // The base of every settings sheet: pages in tabs (with an icon each when the
@@ -17,6 +20,17 @@ class QVBoxLayout;
 // where the user left it: the placement lives in the profile under the
 // placement name (the caption with "_" for blanks when none is given) and is
 // brought back on screen when it is restored.
+//
+// Pages derived from `CBWPropertyPage` follow the sheet's page protocol: a page
+// is initialised when first shown, checks its fields when it is left (another
+// tab, or OK) and can refuse, which keeps it active; OK writes back every page
+// that was shown, Cancel none. Plain widgets can be pages too; they take part
+// in nothing.
+//
+// Colour-pick mode (off unless a page turns it on): while the mouse is outside
+// the sheet, the sheet captures it; a left click inside the main window (the
+// window the sheet belongs to) sends the colour of that point of the main
+// window to the active page.
 class CBWResizePropSheet : public QDialog
 {
     Q_OBJECT
@@ -42,6 +56,17 @@ public:
     QWidget *GetPage(int index) const;
     int GetPageCount() const;
 
+    // Turns colour-pick mode on (checking the mouse every 200 ms) or off
+    // (releasing the mouse if the sheet holds it).
+    void SetPickColorMode(bool on);
+    bool IsPickColorMode() const { return m_bPickColorMode; }
+    // True while the sheet holds the mouse to pick a colour.
+    bool IsPickCaptured() const { return m_bPickCaptured; }
+    // One step of the mode's check: capture when `globalPos` is outside the
+    // sheet, release when it is back inside. The timer calls it with the
+    // cursor's position.
+    void CheckPickCursor(const QPoint &globalPos);
+
     QTabWidget *TabControl() const { return m_tabs; }
     QDialogButtonBox *Buttons() const { return m_buttons; }
 
@@ -53,6 +78,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     // Where the pages and buttons go; the banner sheet puts a banner above.
     QVBoxLayout *SheetLayout() const { return m_layout; }
     // False: the sheet keeps no placement (the banner sheet).
@@ -62,6 +88,11 @@ private:
     void restorePlacement();
     void savePlacement();
     void showHelp();
+    void onCurrentChanged(int index);
+    void activatePage(int index);
+    CBWPropertyPage *PropertyPage(int index) const;
+    void endPickCapture();
+    QWidget *MainWindow() const;
 
     QTabWidget *m_tabs;
     QDialogButtonBox *m_buttons;
@@ -74,4 +105,11 @@ private:
     int m_nDefaultWidth;
     int m_nDefaultHeight;
     bool m_placed = false;
+    // The page that is active as far as the protocol knows; a tab switch the
+    // page refuses goes back to it.
+    int m_nCurrentPage = -1;
+    bool m_bSwitching = false;
+    QTimer *m_pickTimer = nullptr;
+    bool m_bPickColorMode = false;
+    bool m_bPickCaptured = false;
 };
