@@ -1,5 +1,6 @@
 // The designer as it starts: its screens get the designer's own windows and
-// its pages preview through one controller, for the whole run.
+// its pages preview through one controller, and its edit fields add files
+// through the main window's lists, for the whole run.
 
 #include "app/designer/CMainFrame.h"
 #include "app/core/CommandLine.h"
@@ -13,6 +14,8 @@
 #include "screens/editor/windows/buttons/CPMRButton.h"
 #include "screens/model/windows/ScreenWindowFactory.h"
 #include "ui/common/controls/EditServices.h"
+#include "ui/common/core/FileReferences.h"
+#include "ui/files/CDesignView.h"
 
 #include "support/TestSupport.h"
 
@@ -34,6 +37,8 @@ std::function<void()> started;
 // read first).
 void whenTheApplicationExists()
 {
+    if (!started)
+        return;
     auto *wait = new QTimer(QCoreApplication::instance());
     QObject::connect(wait, &QTimer::timeout, wait, [wait] {
         QWidget *top = nullptr;
@@ -68,6 +73,16 @@ pm::CScreenCanvasWnd *previewWindow()
             return canvas;
     }
     return nullptr;
+}
+
+// Each test's designer is watched from its application's constructor.
+void watchTheDesigner()
+{
+    static const bool added = [] {
+        qAddPreRoutine(whenTheApplicationExists);
+        return true;
+    }();
+    (void)added;
 }
 
 TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
@@ -116,7 +131,7 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         watch.stop();
         frame->close();
     };
-    qAddPreRoutine(whenTheApplicationExists);
+    watchTheDesigner();
 
     char program[] = "pellmoor";
     char *argv[] = {program, nullptr};
@@ -137,6 +152,69 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
     EXPECT_FALSE(dynamic_cast<pm::DesignerEditServices *>(&pm::editServices()));
     EXPECT_FALSE(dynamic_cast<pm::QtScreenController *>(&pm::screenController()))
         << "the run's services end with it";
+}
+
+TEST(DesignerRun, EditFieldsAddFilesThroughTheMainWindowsLists)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("PELLMOOR_DATA", PELLMOOR_BINARY_DIR "/data", 1);
+    pm::test::TempDir dir;
+    std::filesystem::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"),
+                          std::filesystem::copy_options::recursive);
+    const std::string readme = dir.file("readme.txt");
+    const std::string notes = dir.file("notes.txt");
+    pm::test::writeBytes(readme, "Read me first.");
+    pm::test::writeBytes(notes, "Notes.");
+
+    std::size_t archiveBefore = 0, archiveAfter = 0, externalAfter = 0, externalBefore = 0;
+    int archiveRowsBefore = 0, archiveRowsAfter = 0, externalRowsAfter = 0;
+    bool added = false, addedTwice = true, modified = false, undone = false;
+    started = [&] {
+        CMainFrame *frame = mainFrame();
+        ASSERT_NE(frame, nullptr);
+        CDesignDoc &doc = frame->Document();
+        pm::FileReferenceProject *project = pm::editServices().FileReferences();
+        ASSERT_NE(project, nullptr);
+        archiveBefore = doc.m_Content.m_ArchiveFiles.size();
+        externalBefore = doc.m_Content.m_ExternalFiles.size();
+        archiveRowsBefore = frame->FileView(0)->GetRowCount();
+        ASSERT_FALSE(doc.IsModified());
+
+        // What the insert-file-reference dialog's Add File does.
+        added = project->AddFileToList(true, readme) != nullptr;
+        addedTwice = project->AddFileToList(true, readme) != nullptr;
+        project->AddFileToList(false, notes);
+        archiveAfter = doc.m_Content.m_ArchiveFiles.size();
+        externalAfter = doc.m_Content.m_ExternalFiles.size();
+        archiveRowsAfter = frame->FileView(0)->GetRowCount();
+        externalRowsAfter = frame->FileView(1)->GetRowCount();
+        modified = doc.IsModified();
+        // Each addition is one step back.
+        doc.Undo();
+        undone = doc.m_Content.m_ExternalFiles.size() == externalBefore &&
+                 doc.m_Content.m_ArchiveFiles.size() == archiveAfter;
+        doc.SetModifiedFlag(false);
+        frame->close();
+    };
+    watchTheDesigner();
+
+    char program[] = "pellmoor";
+    char *argv[] = {program, nullptr};
+    int argc = 1;
+    pm::CommandLine commandLine;
+    commandLine.projectFile = dir.file("project/Sample.pmr");
+    const int status = pm::runDesigner(argc, argv, commandLine);
+    started = nullptr;
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(added);
+    EXPECT_FALSE(addedTwice) << "a file the list has already is not added again";
+    EXPECT_EQ(archiveAfter, archiveBefore + 1);
+    EXPECT_EQ(externalAfter, externalBefore + 1);
+    EXPECT_EQ(archiveRowsAfter, archiveRowsBefore + 1) << "the Archive list shows the file";
+    EXPECT_EQ(externalRowsAfter, static_cast<int>(externalAfter)) << "so does the External list";
+    EXPECT_TRUE(modified);
+    EXPECT_TRUE(undone) << "Undo takes back the last addition alone";
 }
 
 } // namespace
