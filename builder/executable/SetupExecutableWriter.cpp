@@ -3,8 +3,10 @@
 // format read by the launcher and the runtime engine
 // (docs/formats/setup-executable.md).
 
-#include "builder/compression/CSetupArchiveWriter.h"
+#include "builder/executable/SetupExecutableWriter.h"
 #include "builder/BuildCodes.h"
+
+#include "builder/compression/ArchiveCompressor.h"
 
 #include "builder/executable/CManifestInjection.h"
 #include "builder/executable/CodeSigning.h"
@@ -140,7 +142,7 @@ std::string partTagOf(std::string_view name, const std::string &fileName, const 
         return {};
     const std::string target(stem.substr(0, dot));
     setup = target == fileName;
-    if (!setup && !CSetupArchiveWriter::IsSegmentName(target, base))
+    if (!setup && !pm::SetupExecutableWriter::IsSegmentName(target, base))
         return {};
     return std::string(stem.substr(dot + 1));
 }
@@ -155,17 +157,44 @@ std::string joinFolder(const std::string &folder, const std::string &name)
 
 } // namespace
 
-int CSetupArchiveWriter::HeaderStep(int code, const std::string &text)
+namespace pm {
+
+SetupExecutableWriter::SetupExecutableWriter(const SetupArchiveInputs &inputs,
+                                             ArchiveCompressor &compressor)
+    : m_Inputs(inputs), m_Compressor(compressor), m_PartTag(randomNameSuffix())
 {
-    m_Builder->Error(text, code);
+}
+
+SetupExecutableWriter::~SetupExecutableWriter()
+{
+    ReleaseOutput();
+}
+
+bool SetupExecutableWriter::PumpAndPoll(int &result)
+{
+    return pumpAndPoll(*m_Inputs.reporter, result);
+}
+
+void SetupExecutableWriter::DeleteHeaderTempFiles()
+{
+    if (m_Inputs.imageList)
+        for (const std::string &image : *m_Inputs.imageList)
+            ::unlink(image.c_str());
+    if (!m_Inputs.configFilePath.empty())
+        ::unlink(m_Inputs.configFilePath.c_str());
+}
+
+int SetupExecutableWriter::HeaderStep(int code, const std::string &text)
+{
+    m_Inputs.reporter->Error(text, code);
     return code;
 }
 
-int CSetupArchiveWriter::CreateArchive()
+int SetupExecutableWriter::CreateArchive()
 {
-    if (m_ArchivePath.empty())
+    if (m_Inputs.archivePath.empty())
         return 1;
-    const std::string path = native(m_ArchivePath);
+    const std::string path = native(m_Inputs.archivePath);
     ::chmod(path.c_str(), 0600);
     ::unlink(path.c_str());
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -177,12 +206,12 @@ int CSetupArchiveWriter::CreateArchive()
     return 0;
 }
 
-int CSetupArchiveWriter::AppendFileToArchive(const std::string &path)
+int SetupExecutableWriter::AppendFileToArchive(const std::string &path)
 {
     const int in = ::open(native(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return 1;
-    const int out = ::open(native(m_ArchivePath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int out = ::open(native(m_Inputs.archivePath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (out < 0) {
         ::close(in);
         return 1;
@@ -191,7 +220,8 @@ int CSetupArchiveWriter::AppendFileToArchive(const std::string &path)
     int result = 0;
     for (;;) {
         const long long got = pm::readUpTo(in, buffer.data(), buffer.size());
-        if (got < 0 || (got > 0 && !pm::writeAll(out, buffer.data(), static_cast<std::size_t>(got)))) {
+        if (got < 0 ||
+            (got > 0 && !pm::writeAll(out, buffer.data(), static_cast<std::size_t>(got)))) {
             result = 1;
             break;
         }
@@ -204,12 +234,12 @@ int CSetupArchiveWriter::AppendFileToArchive(const std::string &path)
     return result;
 }
 
-int CSetupArchiveWriter::AppendBytesToArchive(const void *bytes, std::size_t count,
-                                              std::uint64_t *offset)
+int SetupExecutableWriter::AppendBytesToArchive(const void *bytes, std::size_t count,
+                                                std::uint64_t *offset)
 {
     if (offset != nullptr)
         *offset = 0;
-    const int out = ::open(native(m_ArchivePath).c_str(), O_WRONLY | O_CLOEXEC);
+    const int out = ::open(native(m_Inputs.archivePath).c_str(), O_WRONLY | O_CLOEXEC);
     if (out < 0)
         return 1;
     const off_t end = ::lseek(out, 0, SEEK_END);
@@ -222,7 +252,7 @@ int CSetupArchiveWriter::AppendBytesToArchive(const void *bytes, std::size_t cou
     return ok ? 0 : 1;
 }
 
-int CSetupArchiveWriter::CopyFileInto(const std::string &path, int fd, const std::string &fdPath)
+int SetupExecutableWriter::CopyFileInto(const std::string &path, int fd, const std::string &fdPath)
 {
     if (fd < 0)
         return 1;
@@ -239,7 +269,7 @@ int CSetupArchiveWriter::CopyFileInto(const std::string &path, int fd, const std
         }
         if (got > 0 && !pm::writeAll(fd, buffer.data(), static_cast<std::size_t>(got))) {
             // The file being written is named, never a fixed word.
-            m_Builder->Error("Could not write to archive file: " + fdPath + " (" +
+            m_Inputs.reporter->Error("Could not write to archive file: " + fdPath + " (" +
                                  pm::errorText(errno) + ")",
                              WriteOutputCode);
             result = 1;
@@ -252,8 +282,8 @@ int CSetupArchiveWriter::CopyFileInto(const std::string &path, int fd, const std
     return result;
 }
 
-int CSetupArchiveWriter::AddHeaderFile(const std::string &source, const std::string &name,
-                                       int archiveFd, int type)
+int SetupExecutableWriter::AddHeaderFile(const std::string &source, const std::string &name,
+                                         int archiveFd, int type)
 {
     if (archiveFd < 0)
         return 1;
@@ -264,65 +294,67 @@ int CSetupArchiveWriter::AddHeaderFile(const std::string &source, const std::str
     if (unmappable != 0 || stored.empty() || stored.size() > LongestHeaderName)
         return 1;
 
-    const std::string compressed = m_TempFolder + "/tempfile.tmp";
+    const std::string compressed = m_Inputs.tempFolder + "/tempfile.tmp";
     removeFile(compressed);
     const CCompressionType settings(type, HeaderDictionaryCode, HeaderWordSize, HeaderThreads);
-    if (CompressFile(source, compressed, settings) != LzmaNoError) {
+    if (m_Compressor.CompressFile(source, compressed, settings) != LzmaNoError) {
         removeFile(compressed);
         return 1;
     }
     std::array<unsigned char, HeaderRecordBytes> record{};
     std::memcpy(record.data(), stored.data(), stored.size());
-    putLe(record.data() + HeaderNameBytes, m_LastCompressedSize, 8);
-    putLe(record.data() + HeaderNameBytes + 8, m_LastCRC, 4);
+    putLe(record.data() + HeaderNameBytes, m_Compressor.GetLastCompressedSize(), 8);
+    putLe(record.data() + HeaderNameBytes + 8, m_Compressor.GetLastCRC(), 4);
     int result = 0;
     if (!pm::writeAll(archiveFd, record.data(), record.size())) {
-        m_Builder->Error("Could not write to Header info file. (" + pm::errorText(errno) + ")",
-                         WriteOutputCode);
+        m_Inputs.reporter->Error("Could not write to Header info file. (" + pm::errorText(errno) +
+                                     ")",
+                                 WriteOutputCode);
         result = 1;
     } else {
-        result = CopyFileInto(compressed, archiveFd, m_ArchivePath);
+        result = CopyFileInto(compressed, archiveFd, m_Inputs.archivePath);
     }
     removeFile(compressed);
     return result;
 }
 
-int CSetupArchiveWriter::WriteArchiveHeader()
+int SetupExecutableWriter::WriteArchiveHeader()
 {
-    if (m_Builder == nullptr || m_HeaderOptions.config == nullptr)
+    if (m_Inputs.reporter == nullptr || m_HeaderOptions.config == nullptr)
         return NoBufferCode;
-    pm::BuildReporter &builder = *m_Builder;
+    pm::BuildReporter &builder = *m_Inputs.reporter;
     const CBuildConfig &config = *m_HeaderOptions.config;
-    const pm::SetupHeaderOptions &options = m_HeaderOptions;
+    const SetupHeaderOptions &options = m_HeaderOptions;
     const int type = config.m_Compression.GetType();
     int result = 0;
 
-    const std::size_t images = m_ImageList != nullptr ? m_ImageList->size() : 0;
-    const std::size_t primers = m_PrimerList != nullptr ? m_PrimerList->size() : 0;
-    const std::uint32_t count = static_cast<std::uint32_t>(
-        1 + (m_IconPath.empty() ? 0 : 1) + images + (options.useSkinFile ? 1 : 0) + primers);
+    const std::size_t images = m_Inputs.imageList != nullptr ? m_Inputs.imageList->size() : 0;
+    const std::size_t primers = m_Inputs.primerList != nullptr ? m_Inputs.primerList->size() : 0;
+    const std::uint32_t count =
+        static_cast<std::uint32_t>(1 + (m_Inputs.iconPath.empty() ? 0 : 1) + images +
+                                   (options.useSkinFile ? 1 : 0) + primers);
 
     // The launcher, alone in the archive while it is stamped.
     std::uint64_t launcherSize = 0;
-    if (!fileSize(m_LauncherPath, launcherSize))
-        return HeaderStep(RuntimeCode, "Failed to find launcher file: " + m_LauncherPath);
-    if (AppendFileToArchive(m_LauncherPath) != 0)
+    if (!fileSize(m_Inputs.launcherPath, launcherSize))
+        return HeaderStep(RuntimeCode, "Failed to find launcher file: " + m_Inputs.launcherPath);
+    if (AppendFileToArchive(m_Inputs.launcherPath) != 0)
         return HeaderStep(RuntimeCode, "Failed to add launcher file to archive header: " +
-                                           m_LauncherPath);
+                                           m_Inputs.launcherPath);
     // A signed launcher's signature would lie stale inside the setup that
     // grows behind it. A launcher that is no PE file keeps its bytes: the
     // manifest and stamping steps below say what is wrong with it.
-    (void)pm::clearExecutableSignature(m_ArchivePath);
+    (void)pm::clearExecutableSignature(m_Inputs.archivePath);
     builder.AddLine("> Launcher manifest");
     CManifestInjection injection;
-    if (!injection.InjectManifest(m_ArchivePath,
+    if (!injection.InjectManifest(m_Inputs.archivePath,
                                   pm::getManifestFile(config.m_CollectLaunchUserInfo != 0,
                                                       config.m_Platform, options.privilegeLevel)))
         builder.Warning("Warning: Failed to write permissions manifest to setup.",
                         ManifestWarningCode);
     builder.AddLine("> Writing version information");
     if ((result = pm::stampSetupResources(
-             m_ArchivePath,
+             m_Inputs.archivePath,
              pm::ResourceStampSettings::fromConfig(config, options.suppressStampErrors),
              builder)) != 0)
         return result;
@@ -335,16 +367,17 @@ int CSetupArchiveWriter::WriteArchiveHeader()
 
     // The engine is prepared in a temporary copy, which never outlives this step.
     builder.AddLine("> Setup engine");
-    const std::string engine = m_TempFolder + "/bw_tmp_rtm.tmp";
+    const std::string engine = m_Inputs.tempFolder + "/bw_tmp_rtm.tmp";
     removeFile(engine);
     const auto engineFailed = [&](int code) {
         removeFile(engine);
         return code;
     };
     std::string copyMessage;
-    if (!CopyFileTo(m_EnginePath, engine, copyMessage))
-        return engineFailed(HeaderStep(RuntimeCode, "Failed to prepare setup engine file: " +
-                                                        m_EnginePath + " (" + copyMessage + ")"));
+    if (!m_Compressor.CopyFileTo(m_Inputs.enginePath, engine, copyMessage))
+        return engineFailed(
+            HeaderStep(RuntimeCode, "Failed to prepare setup engine file: " + m_Inputs.enginePath +
+                                        " (" + copyMessage + ")"));
     builder.AddLine("> Setup manifest");
     if (!injection.InjectManifest(engine, pm::getManifestFile(false, config.m_Platform,
                                                               options.privilegeLevel)))
@@ -375,38 +408,40 @@ int CSetupArchiveWriter::WriteArchiveHeader()
             HeaderFieldCode, "Could not add the multi-segment indicator to the archive header"));
     const unsigned char typeByte = static_cast<unsigned char>(type);
     if (AppendBytesToArchive(&typeByte, 1) != 0)
-        return engineFailed(HeaderStep(
-            HeaderFieldCode, "Could not add the compression type indicator to the archive header"));
+        return engineFailed(
+            HeaderStep(HeaderFieldCode,
+                       "Could not add the compression type indicator to the archive header"));
     const unsigned char zeros[8] = {};
     if (AppendBytesToArchive(zeros, sizeof zeros, &m_SetupSizeOffset) != 0)
-        return engineFailed(HeaderStep(HeaderFieldCode,
-                                       "Could not add the setup engine size to the archive header"));
+        return engineFailed(HeaderStep(
+            HeaderFieldCode, "Could not add the setup engine size to the archive header"));
     m_HasSetupSizeOffset = true;
     std::uint64_t engineSize = 0;
     unsigned char size[8];
     fileSize(engine, engineSize);
     putLe(size, engineSize, 8);
     if (AppendBytesToArchive(size, sizeof size) != 0)
-        return engineFailed(HeaderStep(HeaderFieldCode,
-                                       "Could not add the setup engine size to the archive header"));
+        return engineFailed(HeaderStep(
+            HeaderFieldCode, "Could not add the setup engine size to the archive header"));
     const int engineAppended = AppendFileToArchive(engine);
     removeFile(engine);
     if (engineAppended != 0)
-        return HeaderStep(RuntimeCode,
-                          "Failed to add setup engine file to archive header: " + m_EnginePath);
+        return HeaderStep(RuntimeCode, "Failed to add setup engine file to archive header: " +
+                                           m_Inputs.enginePath);
     if (!PumpAndPoll(result))
         return result;
 
     std::uint64_t luaSize = 0;
-    fileSize(m_LuaRuntimePath, luaSize);
+    fileSize(m_Inputs.luaRuntimePath, luaSize);
     putLe(size, luaSize, 8);
     if (AppendBytesToArchive(size, sizeof size) != 0)
-        return HeaderStep(HeaderFieldCode, "Could not add the lua dll file size to the archive header");
+        return HeaderStep(HeaderFieldCode,
+                          "Could not add the lua dll file size to the archive header");
     if (!PumpAndPoll(result))
         return result;
-    if (AppendFileToArchive(m_LuaRuntimePath) != 0)
-        return HeaderStep(RuntimeCode,
-                          "Failed to add Lua 5.1 DLL  file to archive header: " + m_LuaRuntimePath);
+    if (AppendFileToArchive(m_Inputs.luaRuntimePath) != 0)
+        return HeaderStep(RuntimeCode, "Failed to add Lua 5.1 DLL  file to archive header: " +
+                                           m_Inputs.luaRuntimePath);
     unsigned char countBytes[4];
     putLe(countBytes, count, 4);
     if (AppendBytesToArchive(countBytes, sizeof countBytes) != 0)
@@ -414,25 +449,26 @@ int CSetupArchiveWriter::WriteArchiveHeader()
     if (!PumpAndPoll(result))
         return result;
 
-    const int fd = ::open(native(m_ArchivePath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int fd = ::open(native(m_Inputs.archivePath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0)
         return NoOutputCode;
     do {
         builder.AddLine("> Configuration file");
-        const int added = AddHeaderFile(m_ConfigFilePath, "bwsetup.dat", fd, type);
-        removeFile(m_ConfigFilePath);
+        const int added = AddHeaderFile(m_Inputs.configFilePath, "bwsetup.dat", fd, type);
+        removeFile(m_Inputs.configFilePath);
         if (added != 0) {
-            result = HeaderStep(ConfigRecordCode,
-                                "Error adding config file to archive header: " + m_ConfigFilePath);
+            result = HeaderStep(ConfigRecordCode, "Error adding config file to archive header: " +
+                                                      m_Inputs.configFilePath);
             break;
         }
         if (!PumpAndPoll(result))
             break;
-        if (!m_IconPath.empty()) {
+        if (!m_Inputs.iconPath.empty()) {
             builder.AddLine("> Setup icon");
-            if (AddHeaderFile(m_IconPath, "bwsetup.ico", fd, type) != 0) {
-                result = HeaderStep(IconSkinRecordCode,
-                                    "Error adding icon file to archive header: " + m_IconPath);
+            if (AddHeaderFile(m_Inputs.iconPath, "bwsetup.ico", fd, type) != 0) {
+                result =
+                    HeaderStep(IconSkinRecordCode,
+                               "Error adding icon file to archive header: " + m_Inputs.iconPath);
                 break;
             }
             if (!PumpAndPoll(result))
@@ -440,7 +476,7 @@ int CSetupArchiveWriter::WriteArchiveHeader()
         }
         builder.AddLine("> Images");
         for (std::size_t i = 0; i < images && result == 0; ++i) {
-            const std::string &image = (*m_ImageList)[i];
+            const std::string &image = (*m_Inputs.imageList)[i];
             const std::string name = setupName(image);
             const int added = AddHeaderFile(image, name, fd, type);
             removeFile(image);
@@ -453,15 +489,16 @@ int CSetupArchiveWriter::WriteArchiveHeader()
         if (options.useSkinFile) {
             builder.AddLine("> Skin file");
             if (AddHeaderFile(options.skinFile, "bwsetup.skin", fd, type) != 0) {
-                result = HeaderStep(IconSkinRecordCode,
-                                    "Error adding skin file to archive header: " + options.skinFile);
+                result =
+                    HeaderStep(IconSkinRecordCode,
+                               "Error adding skin file to archive header: " + options.skinFile);
                 break;
             }
             if (!PumpAndPoll(result))
                 break;
         }
         for (std::size_t i = 0; i < primers && result == 0; ++i) {
-            const std::string &primer = (*m_PrimerList)[i];
+            const std::string &primer = (*m_Inputs.primerList)[i];
             builder.AddLine("> Primer file: " + primer);
             const std::string name = setupName(primer);
             if (AddHeaderFile(primer, name, fd, type) != 0) {
@@ -473,24 +510,25 @@ int CSetupArchiveWriter::WriteArchiveHeader()
         }
     } while (false);
     if (::close(fd) != 0 && result == 0)
-        result = HeaderStep(WriteOutputCode, "Could not write to archive file: " + m_ArchivePath +
-                                                 " (" + pm::errorText(errno) + ")");
+        result = HeaderStep(WriteOutputCode,
+                            "Could not write to archive file: " + m_Inputs.archivePath + " (" +
+                                pm::errorText(errno) + ")");
     return result;
 }
 
-bool CSetupArchiveWriter::GetSetupSizeOffset(std::uint64_t &offset) const
+bool SetupExecutableWriter::GetSetupSizeOffset(std::uint64_t &offset) const
 {
     offset = m_SetupSizeOffset;
     return m_HasSetupSizeOffset;
 }
 
-std::string CSetupArchiveWriter::SegmentBaseName(const std::string &fileName)
+std::string SetupExecutableWriter::SegmentBaseName(const std::string &fileName)
 {
     const std::size_t dot = fileName.rfind('.');
     return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-bool CSetupArchiveWriter::IsSegmentName(const std::string &name, const std::string &base)
+bool SetupExecutableWriter::IsSegmentName(const std::string &name, const std::string &base)
 {
     if (name.size() <= base.size() + 1 || name.compare(0, base.size(), base) != 0 ||
         name[base.size()] != '.')
@@ -502,7 +540,7 @@ bool CSetupArchiveWriter::IsSegmentName(const std::string &name, const std::stri
     return number[0] != '0' && number != "1";
 }
 
-int CSetupArchiveWriter::OpenOutputPart(const std::string &path, int &fd)
+int SetupExecutableWriter::OpenOutputPart(const std::string &path, int &fd)
 {
     if (fd >= 0)
         ::close(fd);
@@ -537,7 +575,7 @@ int CSetupArchiveWriter::OpenOutputPart(const std::string &path, int &fd)
     return 0;
 }
 
-bool CSetupArchiveWriter::HoldOutput(const std::string &path)
+bool SetupExecutableWriter::HoldOutput(const std::string &path)
 {
     const int fd = ::open(native(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -565,14 +603,14 @@ bool CSetupArchiveWriter::HoldOutput(const std::string &path)
     return true;
 }
 
-void CSetupArchiveWriter::ReleaseOutput()
+void SetupExecutableWriter::ReleaseOutput()
 {
     for (const int lock : m_OutputLocks)
         ::close(lock);
     m_OutputLocks.clear();
 }
 
-std::string CSetupArchiveWriter::FindOtherBuild(const std::string &fileName)
+std::string SetupExecutableWriter::FindOtherBuild(const std::string &fileName)
 {
     struct Parts
     {
@@ -614,30 +652,30 @@ std::string CSetupArchiveWriter::FindOtherBuild(const std::string &fileName)
         // No build holds the tag's setup part (or it is gone): the build
         // that wrote these ended without cleaning up.
         for (const std::string &path : parts.all) {
-            m_Builder->AddLine("> Deleting part of an unfinished build: " + path);
+            m_Inputs.reporter->AddLine("> Deleting part of an unfinished build: " + path);
             removeFile(path);
         }
     }
     return {};
 }
 
-int CSetupArchiveWriter::AppendFileRange(const std::string &path, int fd,
-                                         const std::string &fdPath, std::uint64_t offset,
-                                         std::uint64_t length)
+int SetupExecutableWriter::AppendFileRange(const std::string &path, int fd,
+                                           const std::string &fdPath, std::uint64_t offset,
+                                           std::uint64_t length)
 {
     if (fd < 0)
         return NoOutputCode;
     const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         const int error = errno;
-        m_Builder->Error("Could not open compressed file for reading: " + path + " (" +
+        m_Inputs.reporter->Error("Could not open compressed file for reading: " + path + " (" +
                              pm::errorText(error) + ")",
                          OpenSourceCode);
         return OpenSourceCode;
     }
     int result = 0;
     if (::lseek(in, static_cast<off_t>(offset), SEEK_SET) < 0) {
-        m_Builder->Error("Could not seek in compressed file: " + path + " (" +
+        m_Inputs.reporter->Error("Could not seek in compressed file: " + path + " (" +
                              pm::errorText(errno) + ")",
                          SeekSourceCode);
         ::close(in);
@@ -650,12 +688,12 @@ int CSetupArchiveWriter::AppendFileRange(const std::string &path, int fd,
             static_cast<std::size_t>(std::min<std::uint64_t>(length, DataChunkBytes));
         const long long got = pm::readUpTo(in, m_CopyBuffer.data(), chunk);
         if (got != static_cast<long long>(chunk)) {
-            m_Builder->Error("Failed to read compressed file: " + path, ReadSourceCode);
+            m_Inputs.reporter->Error("Failed to read compressed file: " + path, ReadSourceCode);
             result = ReadSourceCode;
             break;
         }
         if (!pm::writeAll(fd, m_CopyBuffer.data(), chunk)) {
-            m_Builder->Error("Could not write to archive file: " + fdPath + " (" +
+            m_Inputs.reporter->Error("Could not write to archive file: " + fdPath + " (" +
                                  pm::errorText(errno) + ")",
                              WriteOutputCode);
             result = WriteOutputCode;
@@ -668,15 +706,15 @@ int CSetupArchiveWriter::AppendFileRange(const std::string &path, int fd,
     return result;
 }
 
-int CSetupArchiveWriter::PlaceItem(const std::string &path, std::uint64_t size, int &fd,
-                                   std::uint64_t &current, std::uint64_t segmentSize,
-                                   const std::string &base, int &segment)
+int SetupExecutableWriter::PlaceItem(const std::string &path, std::uint64_t size, int &fd,
+                                     std::uint64_t &current, std::uint64_t segmentSize,
+                                     const std::string &base, int &segment)
 {
     // The runtime cuts the data part by the sizes bwsetup.dat records: a file
     // of another size would shift every later item.
     std::uint64_t onDisk = 0;
     if (!exactFileSize(path, onDisk) || onDisk != size) {
-        m_Builder->Error("Failed to read compressed file: " + path, ReadSourceCode);
+        m_Inputs.reporter->Error("Failed to read compressed file: " + path, ReadSourceCode);
         return ReadSourceCode;
     }
     const std::string *target = &m_OutputFiles.back().partPath;
@@ -692,7 +730,7 @@ int CSetupArchiveWriter::PlaceItem(const std::string &path, std::uint64_t size, 
         const std::uint64_t chunk = std::min(segmentSize, rest);
         ++segment;
         const std::string name = base + "." + std::to_string(segment);
-        m_Builder->AddSegmentCreated(name);
+        m_Inputs.reporter->AddSegmentCreated(name);
         if ((result = OpenOutputPart(joinFolder(m_OutputFolder, name), fd)) != 0)
             break;
         target = &m_OutputFiles.back().partPath;
@@ -705,16 +743,16 @@ int CSetupArchiveWriter::PlaceItem(const std::string &path, std::uint64_t size, 
     return result;
 }
 
-int CSetupArchiveWriter::WriteOutput(const std::string &outputFolder, const std::string &fileName,
-                                     std::uint64_t segmentSize)
+int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
+                                       const std::string &fileName, std::uint64_t segmentSize)
 {
-    if (m_Builder == nullptr)
+    if (m_Inputs.reporter == nullptr)
         return NoBufferCode;
-    pm::BuildReporter &builder = *m_Builder;
+    pm::BuildReporter &builder = *m_Inputs.reporter;
     builder.AddLine("Adding files to archive...");
     int result = 0;
-    if (m_DependencyList != nullptr)
-        for (std::size_t i = 0; i < m_DependencyList->size(); ++i)
+    if (m_Inputs.dependencyList != nullptr)
+        for (std::size_t i = 0; i < m_Inputs.dependencyList->size(); ++i)
             if (!PumpAndPoll(result))
                 return result;
 
@@ -731,7 +769,7 @@ int CSetupArchiveWriter::WriteOutput(const std::string &outputFolder, const std:
     int fd = -1;
     if (OpenOutputPart(outputPath, fd) != 0) {
         const int error = errno;
-        builder.Error("Error adding file to archive: " + outputPath + " (" + m_ArchivePath +
+        builder.Error("Error adding file to archive: " + outputPath + " (" + m_Inputs.archivePath +
                           ") (" + pm::errorText(error) + ")",
                       CopyOutputCode);
         return CopyOutputCode;
@@ -745,20 +783,20 @@ int CSetupArchiveWriter::WriteOutput(const std::string &outputFolder, const std:
                       OutputTakenCode);
         return OutputTakenCode;
     }
-    if (CopyFileInto(m_ArchivePath, fd, m_OutputFiles.back().partPath) != 0) {
+    if (CopyFileInto(m_Inputs.archivePath, fd, m_OutputFiles.back().partPath) != 0) {
         const int error = errno;
         ::close(fd);
-        builder.Error("Error adding file to archive: " + outputPath + " (" + m_ArchivePath +
+        builder.Error("Error adding file to archive: " + outputPath + " (" + m_Inputs.archivePath +
                           ") (" + pm::errorText(error) + ")",
                       CopyOutputCode);
         return CopyOutputCode;
     }
     std::uint64_t current = 0;
-    fileSize(m_ArchivePath, current);
+    fileSize(m_Inputs.archivePath, current);
     int segment = 1;
 
-    if (m_DependencyList != nullptr) {
-        for (const auto &module : *m_DependencyList) {
+    if (m_Inputs.dependencyList != nullptr) {
+        for (const auto &module : *m_Inputs.dependencyList) {
             for (const auto &support : module->m_SupportFiles) {
                 if (result != 0)
                     break;
@@ -767,8 +805,8 @@ int CSetupArchiveWriter::WriteOutput(const std::string &outputFolder, const std:
                 // A module's support file is named as its data file names it;
                 // archive entries below are host paths already (a stored
                 // entry's data is the author's own file, read by its exact name).
-                result = PlaceItem(native(support->m_DataPath), support->m_ArchiveSize, fd, current,
-                                   segmentSize, m_SegmentBase, segment);
+                result = PlaceItem(native(support->m_DataPath), support->m_ArchiveSize, fd,
+                                   current, segmentSize, m_SegmentBase, segment);
                 if (result == 0)
                     PumpAndPoll(result);
             }
@@ -776,8 +814,8 @@ int CSetupArchiveWriter::WriteOutput(const std::string &outputFolder, const std:
                 break;
         }
     }
-    if (m_FileList != nullptr) {
-        for (const auto &entry : *m_FileList) {
+    if (m_Inputs.fileList != nullptr) {
+        for (const auto &entry : *m_Inputs.fileList) {
             if (result != 0)
                 break;
             builder.StepProgress();
@@ -797,7 +835,7 @@ int CSetupArchiveWriter::WriteOutput(const std::string &outputFolder, const std:
     return result;
 }
 
-int CSetupArchiveWriter::WriteSetupSize(std::uint64_t *written)
+int SetupExecutableWriter::WriteSetupSize(std::uint64_t *written)
 {
     if (m_OutputFiles.empty())
         return ENOENT;
@@ -821,17 +859,17 @@ int CSetupArchiveWriter::WriteSetupSize(std::uint64_t *written)
     return error;
 }
 
-int CSetupArchiveWriter::CommitOutput()
+int SetupExecutableWriter::CommitOutput()
 {
     // The segments first: the setup's locked part shows the build running
     // until its last file is in place.
     for (std::size_t i = m_OutputFiles.size(); i-- > 0;) {
-        const pm::SetupOutputFile &file = m_OutputFiles[i];
+        const SetupOutputFile &file = m_OutputFiles[i];
         if (::rename(native(file.partPath).c_str(), native(file.path).c_str()) != 0) {
             const int error = errno;
-            m_Builder->Error("Error adding file to archive: " + file.path + " (" + file.partPath +
-                                 ") (" + pm::errorText(error) + ")",
-                             CopyOutputCode);
+            m_Inputs.reporter->Error("Error adding file to archive: " + file.path + " (" +
+                                         file.partPath + ") (" + pm::errorText(error) + ")",
+                                     CopyOutputCode);
             return CopyOutputCode;
         }
     }
@@ -841,7 +879,7 @@ int CSetupArchiveWriter::CommitOutput()
     return 0;
 }
 
-void CSetupArchiveWriter::DeleteOldSegments()
+void SetupExecutableWriter::DeleteOldSegments()
 {
     DIR *dir = ::opendir(native(m_OutputFolder).c_str());
     if (dir == nullptr)
@@ -853,7 +891,7 @@ void CSetupArchiveWriter::DeleteOldSegments()
             continue;
         const std::string path = joinFolder(m_OutputFolder, name);
         const bool written = std::any_of(m_OutputFiles.begin(), m_OutputFiles.end(),
-                                         [&](const pm::SetupOutputFile &f) { return f.path == path; });
+                                         [&](const SetupOutputFile &f) { return f.path == path; });
         struct stat info{};
         // lstat: a link is never followed, and is not a segment.
         if (!written && ::lstat(native(path).c_str(), &info) == 0 && S_ISREG(info.st_mode))
@@ -862,16 +900,18 @@ void CSetupArchiveWriter::DeleteOldSegments()
     ::closedir(dir);
     std::sort(stale.begin(), stale.end());
     for (const std::string &path : stale) {
-        m_Builder->AddLine("> Deleting existing archive segment: " + path);
+        m_Inputs.reporter->AddLine("> Deleting existing archive segment: " + path);
         removeFile(path);
     }
 }
 
-void CSetupArchiveWriter::DiscardOutput()
+void SetupExecutableWriter::DiscardOutput()
 {
     if (!m_OutputCommitted)
-        for (const pm::SetupOutputFile &file : m_OutputFiles)
+        for (const SetupOutputFile &file : m_OutputFiles)
             removeFile(file.partPath);
     m_OutputFiles.clear();
     ReleaseOutput();
 }
+
+} // namespace pm

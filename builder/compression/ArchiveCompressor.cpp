@@ -1,0 +1,315 @@
+#include "builder/compression/ArchiveCompressor.h"
+#include "builder/BuildCodes.h"
+
+#include "builder/compression/CLzmaCodec.h"
+#include "builder/pipeline/BuildReporter.h"
+#include "builder/compression/CompressionQueue.h"
+#include "platform/FileCopy.h"
+#include "platform/HostFile.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace codes = pm::build_codes;
+
+namespace {
+
+constexpr std::size_t WorkBufferBytes = 36312;
+constexpr int NoBuilderCode = codes::kInvalidInternalPointer;
+constexpr int DependencyCode = codes::kDependencyFileFailed;
+constexpr int CompressionCode = codes::kCompressionFailed;
+constexpr int MemoryWarningCode = codes::kDictionaryScaledBack;
+constexpr int SmallestDictionaryCode = 16;
+
+// Half of what the system can still give without swapping; unlimited when
+// the system does not say.
+std::uint64_t defaultMemoryBudget()
+{
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    std::uint64_t kib = 0;
+    std::string unit;
+    while (meminfo >> key >> kib >> unit)
+        if (key == "MemAvailable:")
+            return kib * 1024 / 2;
+    return UINT64_MAX;
+}
+
+std::string ratioLine(std::uint64_t size, std::uint64_t compSize)
+{
+    int ratio = 0;
+    if (size != 0)
+        ratio = static_cast<int>((double(size) - double(compSize)) / double(size) * 100.0);
+    char line[160];
+    std::snprintf(line, sizeof line, "... compression ratio: %d%% (%llu bytes -> %llu bytes)",
+                  ratio, static_cast<unsigned long long>(size),
+                  static_cast<unsigned long long>(compSize));
+    return line;
+}
+
+// The build copy's entries and the temporary files are host paths as they are
+// on disk: a "\" in a scanned name is part of the name, so they are used as
+// they stand (paths from projects were converted where they came in).
+void removeFile(const std::string &hostPath)
+{
+    ::unlink(hostPath.c_str());
+}
+
+} // namespace
+
+namespace pm {
+
+ArchiveCompressor::ArchiveCompressor(const SetupArchiveInputs &inputs)
+    : m_Inputs(inputs), m_WorkBuffer(WorkBufferBytes)
+{
+}
+
+LzmaEncoderSettings ArchiveCompressor::EncoderSettings(const CCompressionType &settings) const
+{
+    LzmaEncoderSettings encoder = encoderSettingsFor(settings);
+    encoder.blockBytes = m_Lzma2BlockBytes;
+    return encoder;
+}
+
+std::string ArchiveCompressor::TempFilePath(std::size_t number) const
+{
+    return m_Inputs.tempFolder + "/tmp" + std::to_string(number) + ".tmp";
+}
+
+std::uint32_t ArchiveCompressor::CalculateFileCRC(const std::string &path)
+{
+    std::uint32_t crc = 0;
+    if (!ReadFileCRC(path, crc))
+        return 0;
+    m_LastCRC = crc;
+    return crc;
+}
+
+bool ArchiveCompressor::ReadFileCRC(const std::string &path, std::uint32_t &result)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    uLong crc = ::crc32(0L, Z_NULL, 0);
+    for (;;) {
+        const ssize_t got = ::read(fd, m_WorkBuffer.data(), m_WorkBuffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        crc = ::crc32(crc, m_WorkBuffer.data(), static_cast<uInt>(got));
+    }
+    ::close(fd);
+    result = static_cast<std::uint32_t>(crc);
+    return true;
+}
+
+bool ArchiveCompressor::CopyFileTo(const std::string &source, const std::string &destination,
+                                   std::string &message)
+{
+    const Status status = copyFileReplacing(source, destination);
+    if (status.ok())
+        return true;
+    const std::string reason =
+        status.code() > 0 ? errorText(status.code()) : status.message();
+    message = "File copy failed (" + reason + "): " + source + " -> " + destination;
+    return false;
+}
+
+int ArchiveCompressor::CompressFile(const std::string &source, const std::string &destination,
+                                    const CCompressionType &settings)
+{
+    CLzmaCodec codec;
+    const bool pump = m_Inputs.reporter ? m_Inputs.reporter->GetReportStatus() : true;
+    BuildReporter *builder = m_Inputs.reporter;
+    codec.SetMessagePump(pump, 2, [builder] {
+        if (builder)
+            builder->PumpMessages();
+    });
+    const int code =
+        codec.CompressFile(source, destination, true, EncoderSettings(settings), m_Allocator);
+    if (code != LzmaNoError)
+        m_LastErrorText = LzmaCodecErrorText(code);
+    m_LastCRC = codec.GetInputCrc();
+    m_LastCompressedSize = codec.GetOutputSize();
+    return code;
+}
+
+void ArchiveCompressor::DeleteNumberedTempFiles()
+{
+    if (!m_Inputs.fileList)
+        return;
+    for (std::size_t i = 0; i < m_Inputs.fileList->size(); ++i)
+        removeFile(TempFilePath(i));
+}
+
+int ArchiveCompressor::CompressDependencyFiles()
+{
+    int result = 0;
+    if (!m_Inputs.dependencyList)
+        return 0;
+    for (const auto &module : *m_Inputs.dependencyList) {
+        for (const auto &support : module->m_SupportFiles) {
+            struct stat st{};
+            if (::stat(toNativePath(support->m_File).c_str(), &st) != 0 ||
+                !S_ISREG(st.st_mode)) {
+                m_Inputs.reporter->Error("Dependency file not found: " + support->m_File,
+                                         DependencyCode);
+                return DependencyCode;
+            }
+            support->m_DataPath = support->m_File;
+            support->m_FileSize = static_cast<std::uint64_t>(st.st_size);
+            support->m_ArchiveSize = support->m_FileSize;
+        }
+        if (!pumpAndPoll(*m_Inputs.reporter, result))
+            return result;
+    }
+    return 0;
+}
+
+int ArchiveCompressor::FitDictionary(CCompressionType &settings)
+{
+    const std::uint64_t budget = m_MemoryBudget ? m_MemoryBudget : defaultMemoryBudget();
+    for (;;) {
+        const std::uint64_t usage = lzmaEncoderMemoryUsage(EncoderSettings(settings));
+        if (usage <= budget)
+            return 0;
+        if (settings.GetDictionarySize() <= SmallestDictionaryCode) {
+            m_LastErrorText = LzmaCodecErrorText(LzmaMemoryError);
+            m_Inputs.reporter->Error(m_LastErrorText, CompressionCode);
+            return CompressionCode;
+        }
+        const std::string from = settings.GetDictionarySizeText();
+        settings.StepDownDictionarySize();
+        m_Inputs.reporter->Warning("Memory allocation error. Scaling back dictionay size from: " +
+                                       from + " to " + settings.GetDictionarySizeText(),
+                                   MemoryWarningCode);
+    }
+}
+
+int ArchiveCompressor::CompressFiles(const CCompressionType &configured)
+{
+    if (!m_Inputs.reporter)
+        return NoBuilderCode;
+    BuildReporter &builder = *m_Inputs.reporter;
+    builder.AddLine("Compressing files...");
+    // A step-down changes this copy only, and holds for every later file.
+    CCompressionType settings = configured;
+    int result = CompressDependencyFiles();
+    if (result != 0 || !m_Inputs.fileList)
+        return result;
+    CSetupFileDataList &list = *m_Inputs.fileList;
+
+    std::size_t toCompress = 0;
+    for (std::size_t n = 0; n < list.size(); ++n) {
+        CSetupFileData &entry = *list[n];
+        entry.m_StoreOnly = entry.m_Compress ? 0 : 1;
+        if (entry.m_Compress) {
+            entry.m_DataPath = TempFilePath(n);
+            removeFile(entry.m_DataPath);
+            ++toCompress;
+        } else {
+            entry.m_DataPath = entry.m_FullName;
+        }
+    }
+    if (toCompress > 0 && (result = FitDictionary(settings)) != 0)
+        return result;
+
+    const std::int32_t type = settings.GetType();
+    int encoders = std::clamp(settings.GetCPUThreads(), 1, CCompressionType::MaxCPUThreads(type));
+    const std::uint64_t budget = m_MemoryBudget ? m_MemoryBudget : defaultMemoryBudget();
+    const std::uint64_t usage = lzmaEncoderMemoryUsage(EncoderSettings(settings));
+    if (usage > 0)
+        encoders = static_cast<int>(std::min<std::uint64_t>(encoders, budget / usage));
+    encoders = std::max(
+        1, std::min<int>(encoders, static_cast<int>(std::max<std::size_t>(toCompress, 1))));
+    CompressionQueue queue(encoders, m_Allocator);
+    auto queueFrom = [&](std::size_t first) {
+        const LzmaEncoderSettings encoder = EncoderSettings(settings);
+        for (std::size_t i = first; i < list.size(); ++i)
+            if (list[i]->m_Compress)
+                queue.add(list[i]->m_FullName, list[i]->m_DataPath, encoder);
+    };
+    queueFrom(0);
+
+    bool retry = false;
+    for (std::size_t n = 0; n < list.size();) {
+        CSetupFileData &entry = *list[n];
+        if (!retry)
+            builder.StepProgress();
+        retry = false;
+        if (!entry.m_Compress) {
+            builder.AddLine("> Copying (no compression): " + entry.m_FullName);
+            m_LastCompressedSize = entry.m_Size;
+            // No CRC is computed for a file that asks for none: 0 is stored.
+            m_LastCRC = entry.m_NoCRC ? 0 : CalculateFileCRC(entry.m_FullName);
+        } else {
+            builder.AddLine("> Compressing: " + entry.m_FullName);
+            std::optional<CompressionQueue::Result> done;
+            while (!(done = queue.takeNext(std::chrono::milliseconds(50)))) {
+                if (!pumpAndPoll(*m_Inputs.reporter, result)) {
+                    queue.clear();
+                    return result;
+                }
+            }
+            m_LastCRC = done->crc;
+            m_LastCompressedSize = done->outputSize;
+            if (done->code == LzmaMemoryError &&
+                settings.GetDictionarySize() > SmallestDictionaryCode) {
+                // Later files may have been encoded already: their results are
+                // dropped and they are encoded again with the smaller dictionary.
+                queue.clear();
+                const std::string from = settings.GetDictionarySizeText();
+                settings.StepDownDictionarySize();
+                builder.Warning("Memory allocation error. Scaling back dictionay size from: " +
+                                    from + " to " + settings.GetDictionarySizeText(),
+                                MemoryWarningCode);
+                queueFrom(n);
+                retry = true;
+                continue;
+            }
+            if (done->code != LzmaNoError) {
+                queue.clear();
+                m_LastErrorText = LzmaCodecErrorText(done->code);
+                builder.Error(m_LastErrorText + ": " + entry.m_FullName, CompressionCode);
+                DeleteNumberedTempFiles();
+                return CompressionCode;
+            }
+            if (m_LastCompressedSize >= entry.m_Size) {
+                std::string message;
+                if (!CopyFileTo(entry.m_FullName, entry.m_DataPath, message)) {
+                    queue.clear();
+                    m_LastErrorText = message;
+                    builder.Error(message, DependencyCode);
+                    DeleteNumberedTempFiles();
+                    return DependencyCode;
+                }
+                // Stored after all; the CRC computed while compressing stays.
+                entry.m_StoreOnly = 1;
+                entry.m_Compress = 0;
+                m_LastCompressedSize = entry.m_Size;
+            }
+        }
+        entry.m_CompSize = m_LastCompressedSize;
+        entry.m_CRC = m_LastCRC;
+        builder.AddLine(ratioLine(entry.m_Size, entry.m_CompSize));
+        ++n;
+        if (!pumpAndPoll(*m_Inputs.reporter, result)) {
+            queue.clear();
+            return result;
+        }
+    }
+    return 0;
+}
+
+} // namespace pm

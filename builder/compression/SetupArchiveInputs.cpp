@@ -1,0 +1,20 @@
+#include "builder/compression/SetupArchiveInputs.h"
+#include "builder/BuildCodes.h"
+
+#include "builder/pipeline/BuildReporter.h"
+
+namespace pm {
+
+bool pumpAndPoll(BuildReporter &reporter, int &result)
+{
+    reporter.PumpMessages();
+    if (!reporter.IsCancelled())
+        return true;
+    if (result == 0) {
+        reporter.Error("Build cancelled by user", build_codes::kBuildCancelled);
+        result = build_codes::kBuildCancelled;
+    }
+    return false;
+}
+
+} // namespace pm
