@@ -217,7 +217,7 @@ TEST(OSCheckTree, TheCheckStateRecordKeepsTheAuthorsChoice)
     record.fill(-7);
     tree.SaveCheckStates(record);
     for (int entry = 0; entry < OSCheckTreeModel::kFirstRecordEntry; ++entry)
-        EXPECT_EQ(record[static_cast<std::size_t>(entry)], -7) << "entry " << entry << " is not used";
+        EXPECT_EQ(record[static_cast<std::size_t>(entry)], -7) << "entry " << entry;
     EXPECT_EQ(record[8], pm::Unchecked) << "XP SP 2";
     EXPECT_EQ(record[9], pm::Checked) << "XP SP 3";
     EXPECT_EQ(record[26], pm::Checked) << "All Future OSs";

@@ -1,5 +1,6 @@
 #include "ui/common/dialogs/CProgressDlg.h"
 #include "ui/common/dialogs/CSelectFolderDialog.h"
+#include "ui/common/interaction/QtText.h"
 
 #include "support/TestSupport.h"
 #include "support/ui/GoldenImage.h"
@@ -254,9 +255,10 @@ TEST(SelectFolderDialog, ATypedFolderThatDoesNotExistIsCreatedWhenTheAuthorAgree
         CSelectFolderDialog dialog(false, root);
         QString question, failure, failureCaption;
         bool openAfterFailure = false;
+        const QString typed = QString::fromUtf8(row.typed);
+        const bool absolute = typed.startsWith(QLatin1Char('/'));
         ModalDialogDriver run([&](QWidget &) {
-            dialog.CurrentFolderEdit()->setText(*row.typed == '/' ? root + QString::fromUtf8(row.typed)
-                                                                  : QString::fromUtf8(row.typed));
+            dialog.CurrentFolderEdit()->setText(absolute ? root + typed : typed);
             std::unique_ptr<Answer> failed;
             std::unique_ptr<ModalDialogDriver> asked;
             if (row.answer != nullptr) {
@@ -285,9 +287,7 @@ TEST(SelectFolderDialog, ATypedFolderThatDoesNotExistIsCreatedWhenTheAuthorAgree
             }
         });
         EXPECT_EQ(dialog.exec(), row.result) << row.why;
-        const QString typedPath =
-            *row.typed == '/' ? root + QString::fromUtf8(row.typed) : root + QStringLiteral("/")
-                                                                          + QString::fromUtf8(row.typed);
+        const QString typedPath = absolute ? root + typed : root + QLatin1Char('/') + typed;
         if (row.answer != nullptr) {
             QString bare = typedPath;
             while (bare.endsWith(QLatin1Char('/')))
@@ -299,9 +299,10 @@ TEST(SelectFolderDialog, ATypedFolderThatDoesNotExistIsCreatedWhenTheAuthorAgree
         }
         if (row.chosen == nullptr) {
             EXPECT_TRUE(openAfterFailure) << row.why;
-            EXPECT_EQ(failure.toStdString(),
-                      "Could not create folder:\n" + (root + QStringLiteral("/file/Below")).toStdString())
+            const QString below = root + QStringLiteral("/file/Below");
+            EXPECT_EQ(failure.toStdString(), "Could not create folder:\n" + pm::toUtf8(below))
                 << row.why;
+            EXPECT_EQ(failureCaption, QApplication::applicationName()) << row.why;
             EXPECT_TRUE(dialog.m_strPath.isEmpty()) << row.why;
             continue;
         }

@@ -23,7 +23,10 @@ void hideChild(QFileDialog &dialog, const char *name)
 // The path without the separators at its end; the root stays.
 QString withoutTrailingSeparators(QString path)
 {
-    while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
+    const auto separatorAtEnd = [&path] {
+        return path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'));
+    };
+    while (path.size() > 1 && separatorAtEnd())
         path.chop(1);
     return path;
 }
@@ -82,8 +85,8 @@ void CSelectFolderDialog::accept()
     // A relative path names a folder below the one shown.
     path = withoutTrailingSeparators(directory().absoluteFilePath(path));
     if (!QFileInfo(path).isDir()) {
-        const QString question =
-            path + QStringLiteral("\n\n") + tr("This path does not exist. Do you want to create it?");
+        const QString question = path + QStringLiteral("\n\n")
+                                 + tr("This path does not exist. Do you want to create it?");
         if (pm::askYesNoBox(this, question, QApplication::applicationName(), true)) {
             const pm::Status created = pm::createFolderLevels(pm::toUtf8(path));
             if (!created.ok() || !QFileInfo(path).isDir()) {
