@@ -9,6 +9,8 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLayout>
+#include <QListView>
+#include <QStringListModel>
 
 #include <algorithm>
 
@@ -46,6 +48,13 @@ CBWFontDialog::CBWFontDialog(const CBWFont &font, QWidget *parent)
     setOption(QFontDialog::DontUseNativeDialog);
     setOption(QFontDialog::ScalableFonts);
     m_bAntiAlias = font.m_antiAlias != 0;
+    // The styles of a face in a fixed order (the font database has none):
+    // the second list of the dialog, after the faces, before the sizes.
+    const auto lists = findChildren<QListView *>();
+    if (lists.size() == 3) {
+        if (auto *styles = qobject_cast<QStringListModel *>(lists[1]->model()))
+            connect(styles, &QAbstractItemModel::modelReset, this, [styles] { styles->sort(0); });
+    }
     setCurrentFont(FontOf(font));
     // Below Underline, in the effects group.
     QGroupBox *effects = nullptr;

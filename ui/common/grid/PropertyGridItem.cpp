@@ -117,8 +117,13 @@ bool PropertyGridItem::IsExpanded() const
 
 void PropertyGridItem::Select()
 {
-    if (m_grid)
-        m_grid->View()->setCurrentIndex(m_grid->indexOf(*this));
+    if (!m_grid)
+        return;
+    QTreeView *view = m_grid->View();
+    view->setCurrentIndex(m_grid->indexOf(*this));
+    // Selected again after its editor closed: the editor opens again.
+    if (!m_category && !m_readOnly && !m_grid->GetInplaceEditor() && view->isVisible())
+        view->edit(m_grid->indexOf(*this, 1));
 }
 
 void PropertyGridItem::redraw()

@@ -83,7 +83,7 @@ public:
     void Expand();
     void Collapse();
     bool IsExpanded() const;
-    // Makes the row the grid's current one (which opens its editor).
+    // Makes the row the grid's current one and opens its editor.
     void Select();
 
     // --- What the grid asks of a row while drawing and editing it.
