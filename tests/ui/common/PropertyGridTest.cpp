@@ -27,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -334,6 +335,54 @@ TEST(PropertyGrid, TheMultiLineButtonRoundTripsLinesAsCrLf)
         EXPECT_TRUE(edit.ran());
         EXPECT_EQ(item->GetValue(), c.result) << c.why;
     }
+}
+
+TEST(PropertyGrid, DropDownItemsPickFromTheirValues)
+{
+    Grid g;
+    auto *fixed = g.category->AddChildItem(textItem("Alignment", "Left"));
+    fixed->SetConstraints({"Left", "Center", "Right"});
+    auto *open = g.category->AddChildItem(textItem("Target", "%AppFolder%"));
+    open->SetConstraints({"%AppFolder%", "%TempFolder%"}, true);
+    open->m_bLuaText = true;
+    auto *plain = g.category->AddChildItem(textItem("Note", "\"a\""));
+    plain->m_bOwnEditor = false;
+    plain->m_nKind = CPMRXTPPropertyGridItem::KindMultiLineText;
+    g.show();
+
+    auto *combo = g.editorOf<QComboBox>(fixed);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->isEditable());
+    EXPECT_EQ(combo->currentText().toStdString(), "Left");
+    combo->setCurrentIndex(2);
+    open->Select();
+    EXPECT_EQ(fixed->GetValue(), "Right");
+    EXPECT_EQ(g.changes, 1);
+
+    // A list the author may also type into, through the program's editor.
+    combo = qobject_cast<QComboBox *>(g.grid.GetInplaceEditor());
+    ASSERT_NE(combo, nullptr);
+    auto *edit = qobject_cast<CPMRXTPPropertyGridInplaceEdit *>(combo->lineEdit());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->m_bLuaText);
+    edit->setText(QStringLiteral("%SystemFolder%"));
+    plain->Select();
+    EXPECT_EQ(open->GetValue(), "%SystemFolder%");
+
+    // A plain line edit keeps the item's button.
+    QWidget *note = g.grid.GetInplaceEditor();
+    ASSERT_NE(qobject_cast<QLineEdit *>(note), nullptr);
+    EXPECT_EQ(qobject_cast<CPMRXTPPropertyGridInplaceEdit *>(note), nullptr);
+    ModalDialogDriver text([](QWidget &dialog) {
+        EXPECT_NE(qobject_cast<CMLTextEditDlg *>(&dialog), nullptr);
+    });
+    pressButton(note);
+    EXPECT_TRUE(text.ran());
+
+    // The description pane can be hidden.
+    EXPECT_TRUE(g.grid.IsHelpVisible());
+    g.grid.ShowHelp(false);
+    EXPECT_FALSE(g.grid.HelpCaption()->isVisible());
 }
 
 TEST(PropertyGrid, NumbersClampUnlessBothLimitsAreZero)

@@ -7,6 +7,7 @@
 #include "ui/common/interaction/QtText.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 CPMRXTPPropertyGridItem::CPMRXTPPropertyGridItem(std::string caption, std::string value,
                                                  std::string *bound)
@@ -18,8 +19,13 @@ CPMRXTPPropertyGridItem::CPMRXTPPropertyGridItem(std::string caption, std::strin
 
 QWidget *CPMRXTPPropertyGridItem::CreateInplaceEditor(QWidget *parent)
 {
-    if (!m_bOwnEditor)
-        return PropertyGridItem::CreateInplaceEditor(parent);
+    const bool button = m_nKind == KindFileReference || m_nKind == KindMultiLineText;
+    if (!m_bOwnEditor) {
+        QWidget *editor = PropertyGridItem::CreateInplaceEditor(parent);
+        if (auto *plain = qobject_cast<QLineEdit *>(editor); plain && button)
+            addInplaceButton(plain);
+        return editor;
+    }
     auto *edit = new CPMRXTPPropertyGridInplaceEdit(parent);
     edit->m_bLuaText = m_bLuaText;
     edit->m_bInsertVariable = m_EditSwitches.insertVariable;
@@ -36,7 +42,7 @@ QWidget *CPMRXTPPropertyGridItem::CreateInplaceEditor(QWidget *parent)
             delete edit;
         return combo;
     }
-    if (m_nKind == KindFileReference || m_nKind == KindMultiLineText)
+    if (button)
         addInplaceButton(edit);
     return edit;
 }

@@ -143,6 +143,7 @@ QWidget *PropertyGridItem::CreateInplaceEditor(QWidget *parent)
         auto *combo = new QComboBox(parent);
         combo->setFrame(false);
         combo->setEditable(m_constraintEditable);
+        combo->setInsertPolicy(QComboBox::NoInsert);
         for (const std::string &value : m_constraints)
             combo->addItem(toQString(value));
         return combo;
