@@ -32,10 +32,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -184,12 +186,49 @@ TEST(PropertyGrid, TextIsEditedInPlaceWithTheEditorsKeys)
     EXPECT_EQ(name->GetValue(), "Moved");
     EXPECT_EQ(g.changes, 2);
 
+    // The owner's own changes show at once, in an open editor too, and are
+    // not announced back to it.
+    edit = g.editorOf<CPMRXTPPropertyGridInplaceEdit>(name);
+    ASSERT_NE(edit, nullptr);
+    name->SetValue("From the page");
+    EXPECT_EQ(edit->text().toStdString(), "From the page");
+    EXPECT_EQ(bound, "From the page");
+    EXPECT_EQ(g.changes, 2);
+    name->SetDescription("Shown at once.");
+    EXPECT_EQ(g.grid.HelpDescription()->text().toStdString(), "Shown at once.");
+
     EXPECT_EQ(g.grid.FindItem("%AppFolder%"), fixed);
     fixed->SetID(7);
     EXPECT_EQ(g.grid.FindItem(7), fixed);
     g.grid.ResetContent();
     EXPECT_EQ(g.grid.FindItem("%AppFolder%"), nullptr);
     EXPECT_EQ(g.grid.View()->model()->rowCount(), 0);
+}
+
+TEST(PropertyGrid, EnterInAnEditorOnAPageTakesTheValueAndKeepsThePageOpen)
+{
+    Grid g;
+    QDialog page;
+    auto *grid = new pm::PropertyGrid(&page);
+    auto *item = grid->AddCategory("Custom")->AddChildItem(textItem("%CustomVar%", ""));
+    auto *ok = new QPushButton(QStringLiteral("OK"), &page);
+    ok->setDefault(true);
+    auto *layout = new QVBoxLayout(&page);
+    layout->addWidget(grid);
+    layout->addWidget(ok);
+    item->GetParentItem()->Expand();
+    ModalDialogDriver type([&](QWidget &) {
+        item->Select();
+        auto *edit = qobject_cast<QLineEdit *>(grid->GetInplaceEditor());
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, QStringLiteral("typed"));
+        pressEnter(edit);
+        EXPECT_TRUE(page.isVisible()) << "Enter was the editor's, not the default button's";
+        page.reject();
+    });
+    EXPECT_EQ(page.exec(), QDialog::Rejected);
+    EXPECT_TRUE(type.ran());
+    EXPECT_EQ(item->GetValue(), "typed");
 }
 
 TEST(PropertyGrid, TheEditorsMenuAndKeysFollowItsSwitches)
