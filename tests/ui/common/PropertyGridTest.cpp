@@ -351,7 +351,8 @@ TEST(PropertyGrid, TheMultiLineButtonRoundTripsLinesAsCrLf)
     } cases[] = {
         {"\"one\\r\\ntwo\"", "one\ntwo", nullptr, "\"one\\r\\ntwo\"",
          "two lines open and come back unchanged"},
-        {"\"\"", "", "first\nsecond \"quoted\" C:\\x", "\"first\\r\\nsecond \\\"quoted\\\" C:\\\\x\"",
+        {"\"\"", "", "first\nsecond \"quoted\" C:\\x",
+         "\"first\\r\\nsecond \\\"quoted\\\" C:\\\\x\"",
          "typed lines come back as \\r\\n, quotes and backslashes escaped"},
         {"\"", "\"", nullptr, "\"\\\"\"", "a single quote is too short to strip"},
     };
