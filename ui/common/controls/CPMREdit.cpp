@@ -256,7 +256,7 @@ void CPMREdit::InsertFilePath()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    insertText(path, start, length);
+    insertText(insertedText(path), start, length);
     SetLastBrowseFolder(pm::toUtf8(QFileInfo(path).absolutePath()));
 }
 
@@ -269,7 +269,7 @@ void CPMREdit::InsertFolderPath()
     CShellFolderDialog dialog(QStringLiteral("Select Folder"),
                               pm::toQString(GetLastBrowseFolder()), this);
     if (dialog.DoModal() == 1)
-        insertText(dialog.m_szPath, start, length);
+        insertText(insertedText(dialog.m_szPath), start, length);
 }
 
 void CPMREdit::InsertFileReference()
@@ -281,7 +281,7 @@ void CPMREdit::InsertFileReference()
     const int length = static_cast<int>(selectedText().size());
     CInsertFileReferenceDlg dialog(*project, this);
     if (dialog.exec() == QDialog::Accepted)
-        insertText(pm::toQString(dialog.m_strResult), start, length);
+        insertText(insertedText(pm::toQString(dialog.m_strResult)), start, length);
 }
 
 void CPMREdit::CheckSpelling()

@@ -64,7 +64,7 @@ public:
 
     // The context menu as it opens now (the caller owns it); each item's
     // data is its command.
-    std::unique_ptr<QMenu> CreateContextMenu();
+    virtual std::unique_ptr<QMenu> CreateContextMenu();
     void OnCommand(int command);
 
     // The folder the file and folder pickers open in ("Prefs"/"LastBWBrowseFolder").
@@ -78,9 +78,13 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
-private:
     // The command of a Ctrl key, when its feature is on; 0 otherwise.
-    int commandOfKey(const QKeyEvent &event) const;
+    virtual int commandOfKey(const QKeyEvent &event) const;
+    // What an inserted path or file reference puts in (a variable name goes
+    // in as it is): the text itself here.
+    virtual QString insertedText(const QString &text) const { return text; }
+
+private:
     // Replaces the selection as the edit's own undoable step.
     void insertText(const QString &text, int selectionStart, int selectionLength);
 
