@@ -4,6 +4,7 @@
 #include "foundation/records/BWEvent.h"
 #include "foundation/text/CaseFold.h"
 #include "platform/Archive.h"
+#include "platform/SoftAssert.h"
 
 #include <algorithm>
 #include <array>
@@ -281,8 +282,9 @@ SheetOutcome runSettingsSheet(CDesignDoc &doc, SheetSection &section,
     if (section.keepValues)
         section.keepValues();
     if (!runSheet()) {
+        // The kept form was written a moment ago in memory: it reads back.
         const bool restored = section.snapshot.empty() || section.snapshot.restore();
-        (void)restored;
+        PM_CHECK(restored, (void)0);
         if (section.restoreValues)
             section.restoreValues();
         return SheetOutcome::Cancelled;

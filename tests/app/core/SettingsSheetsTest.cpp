@@ -6,6 +6,7 @@
 #include "document/CDesignDoc.h"
 #include "project/build/CBuildConfig.h"
 #include "project/files/CPMRPackage.h"
+#include "scripting/plugins/CActionPluginInfo.h"
 #include "foundation/records/BWEvent.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
@@ -188,6 +189,26 @@ TEST(SettingsSheetRun, BuildSettingsAppliesRenamesOnOkOnly)
         EXPECT_EQ(t.doc->m_Content.m_BuildConfigs.FindConfig(first) != nullptr, !ok);
         EXPECT_TRUE(t.doc->m_ConfigTransactions.GetOldNames().empty())
             << "the record is empty once the sheet closed";
+    }
+}
+
+TEST(SettingsSheetRun, ResourcesReloadThePluginActionsOnlyWhenThePluginsChanged)
+{
+    for (const bool added : {false, true}) {
+        RunFixture t;
+        t.f.m_ui.messages.clear();
+        const SheetEdit edit{SettingsSheet::Resources, "plugins", [added](CDesignDoc &doc) {
+                                 if (!added)
+                                     return;
+                                 auto plugin = std::make_unique<CActionPluginInfo>();
+                                 plugin->m_Name = "Extra";
+                                 plugin->m_RelativePath = "Extra\\Extra.lmd";
+                                 doc.m_Content.m_ProjectData.m_ActionPlugins.push_back(
+                                     std::move(plugin));
+                             }};
+        t.run(edit, true);
+        // The reload tells of the plugin that is not installed here.
+        EXPECT_EQ(t.f.m_ui.messages.size(), added ? 1u : 0u) << added;
     }
 }
 
