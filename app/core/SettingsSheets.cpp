@@ -68,7 +68,8 @@ constexpr SheetPageInfo kGlobalsPages[] = {
     {"Global Functions", "Global Functions", "GLOBAL_FUNCTIONS", "code-function"},
 };
 constexpr SheetPageInfo kPackagesPages[] = {{"Packages", "Packages", "", "package-x-generic"}};
-constexpr SheetPageInfo kLanguagesPages[] = {{"Languages", "Languages", "", "preferences-desktop-locale"}};
+constexpr SheetPageInfo kLanguagesPages[] = {
+    {"Languages", "Languages", "", "preferences-desktop-locale"}};
 constexpr SheetPageInfo kBuildSettingsPages[] = {
     {"Setup File", "Setup File", "", "run-build-configure"},
     {"Constants", "Constants", "", "code-variable"},

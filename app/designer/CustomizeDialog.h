@@ -33,7 +33,8 @@ class CustomizeDialog : public QDialog
 
 public:
     enum Page { Commands, Toolbars, Keyboard, Options, Theme };
-    using BarCommands = std::map<std::string, std::vector<pm::CommandBarCustomization::BarCommand>>;
+    using BarCommands =
+        std::map<std::string, std::vector<pm::CommandBarCustomization::BarCommand>>;
 
     struct Extras
     {

@@ -72,7 +72,8 @@ void SettingsSheetCommands::registerCommands(SettingsSheet sheet)
         // action; the frame keeps its handler all the same.
         const int start = command.startPage;
         if (HasPages(sheet))
-            m_frame.setCommandHandler(command.command, [this, sheet, start] { Run(sheet, start); });
+            m_frame.setCommandHandler(command.command,
+                                      [this, sheet, start] { Run(sheet, start); });
     }
 }
 

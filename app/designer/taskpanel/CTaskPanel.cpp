@@ -171,9 +171,10 @@ void CTaskPanel::SetStyle(const TaskPanelStyle &style)
 
 void CTaskPanel::applyStyle(Group &group)
 {
-    const QString border = m_style.framed
-                               ? QStringLiteral("1px solid %1").arg(colourName(m_style.header.darker(125)))
-                               : QStringLiteral("none");
+    const QString border =
+        m_style.framed
+            ? QStringLiteral("1px solid %1").arg(colourName(m_style.header.darker(125)))
+            : QStringLiteral("none");
     const QString headerBackground =
         m_style.plain ? colourName(m_style.header)
                       : QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, "

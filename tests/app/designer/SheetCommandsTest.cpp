@@ -293,6 +293,38 @@ TEST(SheetCommands, EnabledCommandsAndTaskLinksOpenTheirSheetAtTheStartPage)
     EXPECT_EQ(t.calls.size(), before) << "a disabled link does nothing";
 }
 
+TEST(SheetCommands, EverySheetShowsItsCaptionPlacementTitlesAndHelpOnItsLastPage)
+{
+    FrameFixture t;
+    for (const pm::SheetLayout &layout : pm::sheetLayouts())
+        t.givePages(*t.frame, layout.sheet);
+    for (const pm::SheetLayout &layout : pm::sheetLayouts()) {
+        SCOPED_TRACE(layout.caption);
+        const int last = static_cast<int>(layout.pages.size()) - 1;
+        std::vector<std::string> titles;
+        Shown shown;
+        {
+            auto driver = recordSheet(shown, [&titles](CBWResizePropSheet &sheet) {
+                for (int i = 0; i < sheet.GetPageCount(); ++i)
+                    titles.push_back(sheet.TabControl()->tabText(i).toStdString());
+            });
+            EXPECT_EQ(t.frame->Sheets().Run(layout.sheet, last), pm::SheetOutcome::Cancelled);
+        }
+        EXPECT_EQ(shown.caption, layout.caption);
+        EXPECT_EQ(shown.active, last);
+        EXPECT_EQ(shown.pages, static_cast<int>(layout.pages.size()));
+        for (std::size_t i = 0; i < layout.pages.size(); ++i)
+            EXPECT_EQ(titles.at(i), layout.pages[i].title);
+        if (!layout.placementKey.empty())
+            EXPECT_EQ(shown.placement, layout.placementKey);
+        EXPECT_EQ(shown.helpKey, layout.pages.back().helpKey);
+        EXPECT_TRUE(shown.tabIcons);
+        EXPECT_EQ(t.lastContext->sheet, layout.sheet);
+        EXPECT_EQ(t.lastContext->startPage, last);
+    }
+    EXPECT_FALSE(t.doc->IsModified()) << "every sheet was cancelled";
+}
+
 TEST(SheetCommands, CancelLeavesTheProjectAndOkIsOneUndoStep)
 {
     FrameFixture t;
@@ -385,7 +417,8 @@ TEST(SheetCommands, BuildSettingsStartsOnTheFirstConfigurationWhenTheLastIsGone)
             text = static_cast<QMessageBox &>(box).text();
             EXPECT_EQ(box.windowTitle(), QStringLiteral("Build Configurations Error"));
         });
-        EXPECT_EQ(t.frame->Sheets().Run(SettingsSheet::BuildSettings, 0), pm::SheetOutcome::NotShown);
+        EXPECT_EQ(t.frame->Sheets().Run(SettingsSheet::BuildSettings, 0),
+                  pm::SheetOutcome::NotShown);
     }
     EXPECT_EQ(text.toStdString(), pm::kNoBuildConfigurations);
 }
@@ -496,7 +529,8 @@ TEST(Customize, ACommandDraggedOntoAToolbarSurvivesARestart)
             auto &dialog = static_cast<CustomizeDialog &>(window);
             // "All Commands" lists every command.
             QListWidget *categories = dialog.CommandsPage()->Categories();
-            const auto all = categories->findItems(QStringLiteral("All Commands"), Qt::MatchExactly);
+            const auto all =
+                categories->findItems(QStringLiteral("All Commands"), Qt::MatchExactly);
             ASSERT_EQ(all.size(), 1);
             categories->setCurrentItem(all.first());
             EXPECT_GT(dialog.CommandsPage()->Commands()->count(), 50);
@@ -532,7 +566,8 @@ TEST(Customize, AThemeChosenOnTheThemePageChangesTheWindowBeforeTheSheetCloses)
     FrameFixture t;
     t.doc->m_Preferences.m_GUIPaintTheme = 9; // not a look of this version
     t.show(*t.frame);
-    EXPECT_EQ(t.frame->palette().color(QPalette::Window), pm::paintPalette(0).color(QPalette::Window));
+    EXPECT_EQ(t.frame->palette().color(QPalette::Window),
+              pm::paintPalette(0).color(QPalette::Window));
     QColor whileOpen;
     std::string savedWhileOpen;
     {
