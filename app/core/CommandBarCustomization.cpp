@@ -9,6 +9,40 @@
 
 namespace pm {
 
+namespace {
+
+bool readNumber(std::string_view text, int &value)
+{
+    const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && rest == text.data() + text.size();
+}
+
+// "<position>:<command id>,..." of a bar's line; false when any entry is
+// damaged, names a command this version does not have, or a position that
+// cannot be.
+bool readBarCommands(std::string_view text,
+                     std::vector<CommandBarCustomization::BarCommand> &commands)
+{
+    bool more = true;
+    while (more) {
+        const std::size_t comma = text.find(',');
+        const std::string_view entry = text.substr(0, comma);
+        more = comma != std::string_view::npos;
+        text = more ? text.substr(comma + 1) : std::string_view();
+        const std::size_t colon = entry.find(':');
+        int position = 0;
+        int command = 0;
+        if (colon == std::string_view::npos || !readNumber(entry.substr(0, colon), position)
+            || !readNumber(entry.substr(colon + 1), command) || position < 0 || position > 1000
+            || findCommand(command) == nullptr)
+            return false;
+        commands.push_back({position, command});
+    }
+    return !commands.empty();
+}
+
+} // namespace
+
 CommandBarCustomization CommandBarCustomization::parse(std::string_view text)
 {
     CommandBarCustomization result;
@@ -23,6 +57,14 @@ CommandBarCustomization CommandBarCustomization::parse(std::string_view text)
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos)
             continue;
+        if (line.front() == '@') {
+            // A bar with a damaged entry keeps its default commands.
+            const std::string bar(line.substr(1, equals - 1));
+            std::vector<BarCommand> commands;
+            if (!bar.empty() && readBarCommands(line.substr(equals + 1), commands))
+                result.m_barCommands[bar] = std::move(commands);
+            continue;
+        }
         int id = 0;
         const std::string_view number = line.substr(0, equals);
         const auto [rest, error] = std::from_chars(number.data(), number.data() + number.size(), id);
@@ -39,6 +81,18 @@ std::string CommandBarCustomization::text() const
     std::string out;
     for (const auto &[id, keys] : m_shortcuts)
         out += std::to_string(id) + "=" + keys + "\n";
+    for (const auto &[bar, commands] : m_barCommands) {
+        if (commands.empty() || bar.empty() || bar.find_first_of("=\r\n") != std::string::npos)
+            continue;
+        out += "@" + bar + "=";
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            if (i > 0)
+                out += ",";
+            out += std::to_string(commands[i].position) + ":"
+                   + std::to_string(commands[i].command);
+        }
+        out += "\n";
+    }
     return out;
 }
 

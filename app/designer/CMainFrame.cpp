@@ -4,6 +4,10 @@
 #include "app/designer/CSelectBuildConfiguration.h"
 #include "app/core/CommandBarCustomization.h"
 #include "app/designer/CustomizeDialog.h"
+#include "app/core/TaskPanelTable.h"
+#include "app/designer/sheets/SettingsSheetCommands.h"
+#include "app/designer/taskpanel/CTaskPanel.h"
+#include "app/designer/themes/GuiThemes.h"
 #include "builder/pipeline/BuildWindows.h"
 #include "document/CDesignDoc.h"
 #include "project/shell/HelpViewer.h"
@@ -211,7 +215,8 @@ private:
 
 CMainFrame::CMainFrame(const Environment &environment, QWidget *parent)
     : QMainWindow(parent), m_doc(environment.document), m_profile(environment.profile),
-      m_customizationFile(environment.customizationFile)
+      m_customizationFile(environment.customizationFile),
+      m_sheets(std::make_unique<SettingsSheetCommands>(*this, environment.profile))
 {
     setObjectName(QStringLiteral("MainFrame"));
     createActions();
@@ -237,6 +242,7 @@ CMainFrame::CMainFrame(const Environment &environment, QWidget *parent)
     statusBar()->showMessage(QStringLiteral("Ready"));
     updateTitle();
     UpdateCommandStates();
+    ApplyGuiThemes();
 }
 
 CMainFrame::~CMainFrame()
@@ -455,12 +461,10 @@ void CMainFrame::createPanes()
     m_outputPane->setWidget(m_wndOutput);
     addDockWidget(Qt::BottomDockWidgetArea, m_outputPane);
 
-    // The task panel comes with its own window; the pane waits for it.
-    auto *tasks = new QWidget;
-    tasks->setObjectName(QStringLiteral("TaskPanel"));
+    CreateTaskPanel();
     m_tasksPane = new QDockWidget(QStringLiteral("Tasks"), this);
     m_tasksPane->setObjectName(QStringLiteral("Tasks"));
-    m_tasksPane->setWidget(tasks);
+    m_tasksPane->setWidget(m_wndTaskPanel);
     addDockWidget(Qt::LeftDockWidgetArea, m_tasksPane);
     resizeDocks({m_outputPane}, {120}, Qt::Vertical);
     resizeDocks({m_tasksPane}, {200}, Qt::Horizontal);
@@ -469,6 +473,50 @@ void CMainFrame::createPanes()
 
     for (QDockWidget *pane : {m_outputPane, m_tasksPane})
         connect(pane, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandStates(); });
+}
+
+void CMainFrame::CreateTaskPanel()
+{
+    m_wndTaskPanel = new CTaskPanel;
+    for (const TaskGroup &group : taskPanelGroups()) {
+        m_wndTaskPanel->AddGroup(group.id, toQString(group.caption));
+        for (const TaskItem &item : group.items) {
+            const CommandInfo *command = findCommand(item.command);
+            m_wndTaskPanel->AddItem(group.id, item.id, toQString(item.caption),
+                                    commandIcon(command != nullptr ? command->icon : ""));
+        }
+    }
+    m_wndTaskPanel->SetExpanded(kTaskPanelExpandedGroup, true);
+    connect(m_wndTaskPanel, &CTaskPanel::itemClicked, this,
+            [this](int id) { m_sheets->OnTaskPanelNotify(1, id); });
+    LoadTaskPanelStates();
+}
+
+void CMainFrame::LoadTaskPanelStates()
+{
+    if (m_wndTaskPanel == nullptr)
+        return;
+    for (int group : m_wndTaskPanel->GroupIds()) {
+        const int state = m_profile.GetProfileInt(std::string(kTaskPanelStatesSection),
+                                                  taskPanelStateEntry(group), -1);
+        if (state != -1)
+            m_wndTaskPanel->SetExpanded(group, state != 0);
+    }
+}
+
+void CMainFrame::SaveTaskPanelStates()
+{
+    if (m_wndTaskPanel == nullptr)
+        return;
+    for (int group : m_wndTaskPanel->GroupIds())
+        m_profile.WriteProfileInt(std::string(kTaskPanelStatesSection),
+                                  taskPanelStateEntry(group),
+                                  m_wndTaskPanel->IsExpanded(group) ? 1 : 0);
+}
+
+void CMainFrame::ApplyGuiThemes()
+{
+    applyGuiThemes(*this, m_doc.m_Preferences);
 }
 
 void CMainFrame::CreateFileViews()
@@ -575,6 +623,7 @@ void CMainFrame::SaveLayouts()
     m_profile.WriteProfileString("CommandBars", "Toolbars", toUtf8(visible.join(QLatin1Char(';'))));
     m_profile.WriteProfileString("Settings", "Window Position",
                                  saveGeometry().toBase64().toStdString());
+    SaveTaskPanelStates();
 }
 
 void CMainFrame::ApplyCustomization()
@@ -582,12 +631,37 @@ void CMainFrame::ApplyCustomization()
     for (const CommandInfo &command : commandTable())
         m_actions.value(command.id)
             ->setShortcut(QKeySequence(toQString(command.accelerator), QKeySequence::PortableText));
+    for (auto it = m_addedToBars.rbegin(); it != m_addedToBars.rend(); ++it)
+        it->first->removeAction(it->second);
+    m_addedToBars.clear();
+    m_barCommands.clear();
     if (m_customizationFile.empty())
         return;
     const CommandBarCustomization custom = CommandBarCustomization::load(m_customizationFile);
     for (const auto &[id, keys] : custom.m_shortcuts) {
         if (QAction *action = m_actions.value(id))
             action->setShortcut(QKeySequence(toQString(keys), QKeySequence::PortableText));
+    }
+    // The commands dragged onto a bar go back to their places; a bar this
+    // version does not have keeps nothing.
+    QHash<QString, QWidget *> bars;
+    for (QToolBar *toolBar : std::as_const(m_toolBars))
+        bars.insert(toQString(CustomizeDialog::barName(toolBar)), toolBar);
+    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
+        bars.insert(toQString(CustomizeDialog::barName(menu)), menu);
+    for (const auto &[name, commands] : custom.m_barCommands) {
+        QWidget *bar = bars.value(toQString(name));
+        if (bar == nullptr)
+            continue;
+        m_barCommands[name] = commands;
+        for (const CommandBarCustomization::BarCommand &entry : commands) {
+            QAction *action = m_actions.value(entry.command);
+            if (action == nullptr || bar->actions().contains(action))
+                continue;
+            const QList<QAction *> current = bar->actions();
+            bar->insertAction(current.value(entry.position, nullptr), action);
+            m_addedToBars.append({bar, action});
+        }
     }
 }
 
@@ -672,11 +746,13 @@ void CMainFrame::runCommand(int id)
         updateAllViews();
         return;
     case ID_CUSTOMIZE:
+        ShowCustomize(CustomizeDialog::Commands);
+        return;
     case ID_CUSTOMIZE_TOOLBARS:
-        ShowCustomize(0);
+        ShowCustomize(CustomizeDialog::Toolbars);
         return;
     case ID_CUSTOMIZE_KEYBOARD:
-        ShowCustomize(1);
+        ShowCustomize(CustomizeDialog::Keyboard);
         return;
     case ID_HELP_CONTENTS:
         m_doc.m_Help.ShowTopic("CONTENTS");
@@ -758,6 +834,16 @@ void CMainFrame::UpdateCommandStates()
     m_actions.value(ID_VIEW_TASKS)->setChecked(m_tasksPane != nullptr && !m_tasksPane->isHidden());
     m_actions.value(ID_VIEW_OUTPUT)->setChecked(m_outputPane != nullptr && !m_outputPane->isHidden());
     m_actions.value(ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
+
+    // A task link is enabled while the command that opens the same is.
+    if (m_wndTaskPanel != nullptr) {
+        for (const TaskGroup &group : taskPanelGroups()) {
+            for (const TaskItem &item : group.items) {
+                QAction *action = m_actions.value(item.command);
+                m_wndTaskPanel->SetItemEnabled(item.id, action != nullptr && action->isEnabled());
+            }
+        }
+    }
 }
 
 void CMainFrame::onDocumentChanged(unsigned changes)
@@ -766,6 +852,9 @@ void CMainFrame::onDocumentChanged(unsigned changes)
         FillFilterCombo();
     if ((changes & (ModifiedChanged | PathChanged | ContentsReplaced)) != 0)
         updateTitle();
+    // Another project: the screen lists' remembered rows no longer apply.
+    if ((changes & PathChanged) != 0)
+        m_sheets->ResetRows();
     UpdateCommandStates();
 }
 
@@ -847,11 +936,17 @@ void CMainFrame::OnEditRedo()
 
 void CMainFrame::ShowCustomize(int page)
 {
-    CustomizeDialog dialog(m_toolBars, m_actions, this);
+    CustomizeDialog::Extras extras;
+    extras.menus = menuBar()->findChildren<QMenu *>();
+    extras.barCommands = m_barCommands;
+    extras.preferences = &m_doc.m_Preferences;
+    extras.applyThemes = [this] { ApplyGuiThemes(); };
+    CustomizeDialog dialog(m_toolBars, m_actions, this, std::move(extras));
     dialog.setCurrentPage(page);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const CommandBarCustomization custom = dialog.apply();
+    m_barCommands = custom.m_barCommands;
     if (!m_customizationFile.empty()) {
         const Status saved = custom.save(m_customizationFile);
         if (!saved.ok())

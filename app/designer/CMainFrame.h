@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/CommandBarCustomization.h"
 #include "app/core/CommandTable.h"
 #include "app/core/InteractiveBuild.h"
 #include "document/DocumentChanges.h"
@@ -9,12 +10,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <vector>
 #include <memory>
 #include <string>
 
 class CDesignDoc;
 class CDesignView;
 class CMainTabbedView;
+class CTaskPanel;
 class QAction;
 class QComboBox;
 class QDockWidget;
@@ -27,6 +31,7 @@ class QToolBar;
 
 namespace pm {
 class SettingsProfile;
+class SettingsSheetCommands;
 }
 
 // The main window: the menu bar and the ten toolbars built from the command
@@ -82,7 +87,21 @@ public:
     void OnStopBuild();
     void OnEditUndo();
     void OnEditRedo();
+    // The Customize sheet on that page (CustomizeDialog::Page).
     void ShowCustomize(int page);
+
+    // The settings sheets (Project Settings, Uninstall Settings, ...) and the
+    // pages they are given.
+    pm::SettingsSheetCommands &Sheets() const { return *m_sheets; }
+
+    // The "Tasks" pane's panel: filled from the task table, its groups'
+    // states kept under "TaskPanelStates" with the layouts.
+    void CreateTaskPanel();
+    void LoadTaskPanelStates();
+    void SaveTaskPanelStates();
+    CTaskPanel *TaskPanel() const { return m_wndTaskPanel; }
+    // The four looks of the preferences applied to this window.
+    void ApplyGuiThemes();
 
     CMainTabbedView *TabbedView() const { return m_tabs; }
     QDockWidget *OutputPane() const { return m_outputPane; }
@@ -142,6 +161,13 @@ private:
     QComboBox *m_pFilterCombo = nullptr;
     QDockWidget *m_outputPane = nullptr;
     QDockWidget *m_tasksPane = nullptr;
+    CTaskPanel *m_wndTaskPanel = nullptr;
+    std::unique_ptr<pm::SettingsSheetCommands> m_sheets;
+    // The commands dragged onto each bar, as "cmdbars.dat" keeps them.
+    std::map<std::string, std::vector<pm::CommandBarCustomization::BarCommand>> m_barCommands;
+    // What the kept commands added to the bars (taken off before they are
+    // applied again).
+    QList<QPair<QWidget *, QAction *>> m_addedToBars;
     CHistoryEdit *m_wndOutput = nullptr;
     QShortcut *m_helpKey = nullptr;
     CMainTabbedView *m_tabs = nullptr;

@@ -1,10 +1,15 @@
 #include "app/designer/CustomizeDialog.h"
 
 #include "app/core/CommandTable.h"
+#include "app/designer/customize/CCustomizeThemePage.h"
+#include "app/designer/customize/CustomizeCommandsPage.h"
 #include "ui/common/interaction/QtText.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequenceEdit>
@@ -27,14 +32,33 @@ QKeySequence defaultKeys(const pm::CommandInfo &command)
 
 CustomizeDialog::CustomizeDialog(const QList<QToolBar *> &toolBars,
                                  const QHash<int, QAction *> &actions, QWidget *parent)
+    : CustomizeDialog(toolBars, actions, parent, Extras())
+{
+}
+
+CustomizeDialog::CustomizeDialog(const QList<QToolBar *> &toolBars,
+                                 const QHash<int, QAction *> &actions, QWidget *parent,
+                                 Extras extras)
     : QDialog(parent), m_toolBars(toolBars), m_actions(actions), m_pages(new QTabWidget(this)),
       m_toolBarList(new QListWidget), m_commandList(new QTreeWidget),
-      m_keyEdit(new QKeySequenceEdit)
+      m_keyEdit(new QKeySequenceEdit), m_barCommands(std::move(extras.barCommands))
 {
     setWindowTitle(QStringLiteral("Customize"));
     setObjectName(QStringLiteral("Customize"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
+
+    m_commandsPage = new CustomizeCommandsPage(m_actions);
+    m_pages->addTab(m_commandsPage, QStringLiteral("Commands"));
+    // While the sheet is open, the toolbars and menus take dropped commands.
+    for (QToolBar *toolBar : std::as_const(m_toolBars))
+        m_dropTargets.append(toolBar);
+    for (QMenu *menu : std::as_const(extras.menus))
+        m_dropTargets.append(menu);
+    for (QWidget *target : std::as_const(m_dropTargets)) {
+        target->setAcceptDrops(true);
+        target->installEventFilter(this);
+    }
 
     for (QToolBar *toolBar : std::as_const(m_toolBars)) {
         auto *item = new QListWidgetItem(toolBar->windowTitle(), m_toolBarList);
@@ -84,6 +108,28 @@ CustomizeDialog::CustomizeDialog(const QList<QToolBar *> &toolBars,
     m_pages->addTab(keyboard, QStringLiteral("Keyboard"));
     refreshKeys();
 
+    // What the bars of this program honour.
+    auto *options = new QWidget;
+    auto *optionsLayout = new QVBoxLayout(options);
+    auto *honoured = new QLabel(QStringLiteral(
+        "The toolbars and menus of this program:\n\n"
+        "- show a ScreenTip with the command's name over each toolbar button;\n"
+        "- show every command of a menu at once (there are no personalized menus);\n"
+        "- keep each toolbar's own icon size (Standard 24, the others 16 pixels);\n"
+        "- draw a disabled command's icon faded from the icon itself;\n"
+        "- keep the commands dragged onto them, and their keys, for the next start.\n\n"
+        "Menu animations follow the desktop's setting."));
+    honoured->setObjectName(QStringLiteral("OptionsText"));
+    honoured->setWordWrap(true);
+    optionsLayout->addWidget(honoured);
+    optionsLayout->addStretch(1);
+    m_pages->addTab(options, QStringLiteral("Options"));
+
+    if (extras.preferences != nullptr) {
+        m_themePage = new CCustomizeThemePage(*extras.preferences, std::move(extras.applyThemes));
+        m_pages->addTab(m_themePage, QStringLiteral("Theme"));
+    }
+
     connect(assign, &QPushButton::clicked, this, [this] {
         if (currentCommand() != 0)
             assignKeys(currentCommand(), m_keyEdit->keySequence());
@@ -101,8 +147,81 @@ CustomizeDialog::CustomizeDialog(const QList<QToolBar *> &toolBars,
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // However the sheet is cancelled, the dropped commands leave their bars.
+    connect(this, &QDialog::rejected, this, &CustomizeDialog::undoDrops);
     layout->addWidget(buttons);
     resize(sizeHint().expandedTo(QSize(520, 420)));
+}
+
+CustomizeDialog::~CustomizeDialog()
+{
+    for (QWidget *target : std::as_const(m_dropTargets)) {
+        target->removeEventFilter(this);
+        target->setAcceptDrops(false);
+    }
+}
+
+std::string CustomizeDialog::barName(const QWidget *bar)
+{
+    if (qobject_cast<const QMenu *>(bar) != nullptr)
+        return "Menu/" + pm::toUtf8(bar->objectName());
+    return pm::toUtf8(bar->objectName());
+}
+
+bool CustomizeDialog::dropCommand(QWidget *bar, int command, const QPoint &pos)
+{
+    QAction *action = m_actions.value(command);
+    if (action == nullptr || bar == nullptr || bar->actions().contains(action))
+        return false;
+    QAction *before = nullptr;
+    if (auto *toolBar = qobject_cast<QToolBar *>(bar))
+        before = toolBar->actionAt(pos);
+    else if (auto *menu = qobject_cast<QMenu *>(bar))
+        before = menu->actionAt(pos);
+    const QList<QAction *> current = bar->actions();
+    const int position = before != nullptr ? static_cast<int>(current.indexOf(before))
+                                           : static_cast<int>(current.size());
+    bar->insertAction(before, action);
+    m_barCommands[barName(bar)].push_back({position, command});
+    m_drops.push_back({bar, action});
+    return true;
+}
+
+void CustomizeDialog::undoDrops()
+{
+    for (auto it = m_drops.rbegin(); it != m_drops.rend(); ++it) {
+        if (!it->bar.isNull()) {
+            it->bar->removeAction(it->action);
+            std::vector<pm::CommandBarCustomization::BarCommand> &list =
+                m_barCommands[barName(it->bar)];
+            if (!list.empty())
+                list.pop_back();
+        }
+    }
+    m_drops.clear();
+}
+
+bool CustomizeDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *bar = qobject_cast<QWidget *>(watched);
+    if (bar != nullptr && m_dropTargets.contains(bar)) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (CustomizeCommandsPage::commandOf(drag->mimeData()) != 0) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto *drop = static_cast<QDropEvent *>(event);
+            const int command = CustomizeCommandsPage::commandOf(drop->mimeData());
+            if (command != 0) {
+                dropCommand(bar, command, drop->position().toPoint());
+                drop->acceptProposedAction();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CustomizeDialog::setCurrentPage(int page)
@@ -159,6 +278,10 @@ pm::CommandBarCustomization CustomizeDialog::apply() const
         if (it.value() != defaultKeys(*pm::findCommand(it.key())))
             custom.m_shortcuts[it.key()] =
                 pm::toUtf8(it.value().toString(QKeySequence::PortableText));
+    }
+    for (const auto &[bar, commands] : m_barCommands) {
+        if (!commands.empty())
+            custom.m_barCommands[bar] = commands;
     }
     return custom;
 }

@@ -1,6 +1,7 @@
 #include "app/designer/Designer.h"
 
 #include "app/designer/CMainFrame.h"
+#include "app/designer/sheets/InstalledSheetPages.h"
 #include "app/designer/DesignerEditServices.h"
 #include "app/designer/DesktopClipboard.h"
 #include "app/designer/FileListCommands.h"
@@ -138,6 +139,7 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     QObject::connect(&files, &ProjectFileController::closing, &frame,
                      [&frame] { frame.SaveLayouts(); });
     frame.setCloseQuestion([&files] { return files.queryClose(); });
+    installSheetPages(frame.Sheets());
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &files,
                      &ProjectFileController::commitData, Qt::DirectConnection);
     frame.CreateFileViews();

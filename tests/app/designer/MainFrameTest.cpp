@@ -708,7 +708,7 @@ TEST(MainFrame, CustomizedKeysAreKeptInCmdbarsDat)
         dialog->ToolBarList()->item(2)->setCheckState(Qt::Checked);
         dialog->accept();
     });
-    t.frame->ShowCustomize(1);
+    t.frame->ShowCustomize(CustomizeDialog::Keyboard);
     EXPECT_FALSE(t.frame->ToolBar(QStringLiteral("Edit"))->isHidden());
     EXPECT_EQ(t.action(pm::ID_REFRESH)->shortcut(), QKeySequence(QStringLiteral("F7")));
     EXPECT_EQ(pm::test::readBytes(t.f.file("cmdbars.dat")), "32777=Ctrl+B\n32837=F7\n")

@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the keyboard customisations of "cmdbars.dat": the
+// Feeds arbitrary bytes to the customisations of "cmdbars.dat" (keys and the
+// commands dragged onto bars): the
 // file is read, written again and read back, and what the second reading
 // gives must survive a third.
 #include "FuzzSupport.h"
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     const pm::CommandBarCustomization again = pm::CommandBarCustomization::load(saved);
     const pm::CommandBarCustomization third = pm::CommandBarCustomization::parse(again.text());
-    if (third.m_shortcuts != again.m_shortcuts) {
+    if (third.m_shortcuts != again.m_shortcuts || third.m_barCommands != again.m_barCommands) {
         std::fprintf(stderr, "saved customisations do not read back\n");
         std::abort();
     }

@@ -1,0 +1,85 @@
+#include "app/core/TaskPanelTable.h"
+
+#include "app/core/CommandTable.h"
+
+namespace pm {
+
+namespace {
+
+using A = TaskAction;
+
+constexpr TaskItem kFiles[] = {
+    {40012, 0, "Add Files", A::PostCommand, ID_ADD_FILES, ID_ADD_FILES},
+    {40013, 1, "Add Folder Reference", A::PostCommand, ID_ADD_FOLDER_REFERENCE,
+     ID_ADD_FOLDER_REFERENCE},
+    {40014, 2, "Delete", A::PostCommand, ID_DELETE, ID_DELETE},
+    {40015, 3, "File Properties", A::PostCommand, ID_FILE_PROPERTIES, ID_FILE_PROPERTIES},
+};
+constexpr TaskItem kSettings[] = {
+    {40017, 4, "Session Variables", A::ProjectSettings, 0, 33069},
+    {40018, 5, "Background Window", A::ProjectSettings, 1, 33070},
+    {40019, 6, "System Requirements", A::ProjectSettings, 2, 33071},
+    {40020, 7, "Log Files", A::ProjectSettings, 3, 33072},
+    {40022, 9, "Packages", A::ProjectPackages, 0, 32794},
+    {40023, 10, "Languages", A::ProjectLanguages, 0, 33038},
+};
+constexpr TaskItem kScreens[] = {
+    {40025, 11, "Theme", A::Screens, 0, 32783},
+    {40026, 12, "Before Installing", A::Screens, 1, 32783},
+    {40027, 13, "While Installing", A::Screens, 2, 32783},
+    {40028, 14, "After Installing", A::Screens, 3, 32783},
+};
+constexpr TaskItem kActions[] = {
+    {40030, 15, "On Startup", A::Actions, 0, 32862},
+    {40031, 16, "On Pre Install", A::Actions, 1, 32862},
+    {111, 17, "On Install Error", A::Actions, 2, 32862},
+    {40032, 18, "On Post Install", A::Actions, 3, 32862},
+    {40033, 19, "On Shutdown", A::Actions, 4, 32862},
+};
+constexpr TaskItem kResources[] = {
+    {40035, 20, "Dependencies", A::Resources, 0, 32786},
+    {40036, 21, "Primer Files", A::Resources, 1, 33040},
+    {40037, 22, "Global Functions", A::Resources, 2, 33041},
+    {40038, 23, "Script Files", A::Resources, 3, 33042},
+    {40039, 24, "Plugins", A::Resources, 4, 33043},
+};
+constexpr TaskItem kUninstall[] = {
+    {40041, 25, "Settings", A::UninstallSettings, 0, 32781},
+    {40047, 26, "Background Window", A::UninstallSettings, 1, 33085},
+    {40042, 27, "Control Panel", A::UninstallSettings, 2, 33076},
+    {40043, 28, "Shortcut", A::UninstallSettings, 3, 33077},
+    {40044, 29, "Log Files", A::UninstallSettings, 4, 33078},
+    {40045, 30, "Screens", A::UninstallScreens, 0, 33046},
+    {40046, 31, "Actions", A::UninstallActions, 0, 33045},
+};
+
+constexpr TaskGroup kGroups[] = {
+    {40011, "Files", kFiles},         {40016, "Settings", kSettings},
+    {40024, "Screens", kScreens},     {40029, "Actions", kActions},
+    {40034, "Resources", kResources}, {40040, "Uninstall", kUninstall},
+};
+
+} // namespace
+
+std::span<const TaskGroup> taskPanelGroups()
+{
+    return kGroups;
+}
+
+const TaskItem *findTaskItem(int id)
+{
+    for (const TaskGroup &group : kGroups) {
+        for (const TaskItem &item : group.items) {
+            if (item.id == id)
+                return &item;
+        }
+    }
+    return nullptr;
+}
+
+std::string taskPanelStateEntry(int groupId)
+{
+    return "Group" + std::to_string(groupId);
+}
+
+} // namespace pm

@@ -1,0 +1,657 @@
+#include "support/ScriptedAnswers.h"
+#include "document/DocumentFixture.h"
+#include "support/ui/GoldenImage.h"
+#include "support/ui/ModalDialogDriver.h"
+#include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
+
+#include "app/core/CommandTable.h"
+#include "app/core/TaskPanelTable.h"
+#include "app/designer/CMainFrame.h"
+#include "app/designer/CMainTabbedView.h"
+#include "app/designer/CustomizeDialog.h"
+#include "app/designer/Designer.h"
+#include "app/designer/customize/CCustomizeThemePage.h"
+#include "app/designer/customize/CustomizeCommandsPage.h"
+#include "app/designer/sheets/SettingsSheetCommands.h"
+#include "app/designer/taskpanel/CTaskPanel.h"
+#include "app/designer/themes/GuiThemes.h"
+#include "document/CDesignDoc.h"
+#include "foundation/files/SettingsProfile.h"
+#include "platform/Archive.h"
+#include "platform/MemoryFile.h"
+#include "project/build/CBuildConfig.h"
+#include "ui/common/interaction/ProgramIcon.h"
+#include "ui/common/sheets/CBWPropertyPage.h"
+#include "ui/common/sheets/CBWResizePropSheet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pm::SettingsSheet;
+using pm::test::DocumentFixture;
+using pm::test::ModalDialogDriver;
+using pm::test::ScriptedAnswers;
+
+std::string image(CDesignDoc &doc)
+{
+    pm::MemoryFile file(32768);
+    {
+        pm::Archive store(file, pm::Archive::Store);
+        doc.Serialize(store);
+    }
+    return std::string(file.bytes());
+}
+
+// A page standing for a settings page: one text field, filled from and read
+// into the page set's copy.
+class TestPage : public CBWPropertyPage
+{
+public:
+    explicit TestPage(const QString &role)
+    {
+        setObjectName(role);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(role));
+        m_edit = new QLineEdit(this);
+        layout->addWidget(m_edit);
+        m_check = new QCheckBox(QStringLiteral("Create an uninstall"), this);
+        layout->addWidget(m_check);
+    }
+    void OnInitDialog() override { m_edit->setText(m_value); }
+    bool OnKillActive() override
+    {
+        m_value = m_edit->text();
+        return true;
+    }
+
+    QString m_value;
+    QLineEdit *m_edit;
+    QCheckBox *m_check;
+};
+
+// The pages of any sheet, one test page per page of its table. Project
+// Settings' Log Files page edits the log file name as a copy; Uninstall
+// Settings' first page switches the uninstall on and off at once, as the real
+// one does.
+class TestPageSet : public pm::SheetPageSet
+{
+public:
+    TestPageSet(const pm::SheetPageContext &context, std::vector<std::string> &calls)
+        : m_context(context), m_calls(calls)
+    {
+        m_calls.push_back("made");
+        for (const pm::SheetPageInfo &page : pm::sheetLayout(context.sheet).pages)
+            m_pages.push_back(new TestPage(QString::fromUtf8(page.role.data(),
+                                                             qsizetype(page.role.size()))));
+    }
+    void Fill() override
+    {
+        m_calls.push_back("fill");
+        CDesignDoc &doc = m_context.document;
+        if (m_context.sheet == SettingsSheet::ProjectSettings)
+            m_pages[3]->m_value = QString::fromStdString(doc.m_Content.m_ProjectData.m_LFFilename);
+        if (m_context.sheet == SettingsSheet::UninstallSettings) {
+            m_pages[0]->m_check->setChecked(doc.m_Content.m_UninstallData.m_CreateUninstall != 0);
+            QObject::connect(m_pages[0]->m_check, &QCheckBox::toggled, m_pages[0],
+                             [&doc](bool on) {
+                                 doc.m_Content.m_UninstallData.m_CreateUninstall = on ? 1 : 0;
+                             });
+        }
+    }
+    std::vector<QWidget *> Pages() override { return {m_pages.begin(), m_pages.end()}; }
+    void WriteBack() override
+    {
+        m_calls.push_back("write back");
+        if (m_context.sheet == SettingsSheet::ProjectSettings)
+            m_context.document.m_Content.m_ProjectData.m_LFFilename =
+                m_pages[3]->m_value.toStdString();
+    }
+
+    pm::SheetPageContext m_context;
+    std::vector<std::string> &m_calls;
+    std::vector<TestPage *> m_pages;
+};
+
+struct FrameFixture
+{
+    FrameFixture()
+    {
+        pm::useDesignerIcons();
+        ui.onResponsive = [] { QCoreApplication::processEvents(); };
+        doc->OnNewDocument();
+        doc->SetModifiedFlag(false);
+        frame = makeFrame();
+    }
+    std::unique_ptr<CMainFrame> makeFrame()
+    {
+        return std::make_unique<CMainFrame>(
+            CMainFrame::Environment{*doc, profile, f.file("cmdbars.dat")});
+    }
+    void givePages(CMainFrame &window, SettingsSheet sheet)
+    {
+        window.Sheets().SetPageFactory(sheet, [this](const pm::SheetPageContext &context) {
+            lastContext = std::make_unique<pm::SheetPageContext>(context);
+            // Cancel reads the configurations back: their names outlive them.
+            shownConfig = context.buildConfig != nullptr ? context.buildConfig->m_Name : "";
+            return std::make_unique<TestPageSet>(context, calls);
+        });
+    }
+    void show(CMainFrame &window)
+    {
+        window.resize(1000, 700);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    QAction *menuAction(const QString &menu, int id) const
+    {
+        for (QMenu *m : frame->menuBar()->findChildren<QMenu *>()) {
+            if (m->objectName() != menu)
+                continue;
+            for (QAction *a : m->actions()) {
+                if (a == frame->action(id))
+                    return a;
+            }
+        }
+        return nullptr;
+    }
+
+    DocumentFixture f;
+    ScriptedAnswers ui;
+    pm::ScopedUserInteraction scope{ui};
+    pm::IniSettingsProfile profile{f.file("AppData.ini")};
+    std::unique_ptr<CDesignDoc> doc = f.makeDocument();
+    std::unique_ptr<CMainFrame> frame;
+    std::vector<std::string> calls;
+    std::unique_ptr<pm::SheetPageContext> lastContext;
+    std::string shownConfig;
+};
+
+// What a sheet showed when it came up.
+struct Shown
+{
+    std::string caption;
+    int active = -1;
+    std::string activeTitle;
+    int pages = 0;
+    std::string placement;
+    std::string helpKey;
+    bool tabIcons = false;
+};
+
+ModalDialogDriver recordSheet(Shown &shown, std::function<void(CBWResizePropSheet &)> then = {})
+{
+    return ModalDialogDriver([&shown, then](QWidget &window) {
+        auto *sheet = qobject_cast<CBWResizePropSheet *>(&window);
+        ASSERT_NE(sheet, nullptr);
+        shown.caption = sheet->windowTitle().toStdString();
+        shown.active = sheet->GetActiveIndex();
+        shown.activeTitle = sheet->TabControl()->tabText(shown.active).toStdString();
+        shown.pages = sheet->GetPageCount();
+        shown.placement = sheet->PlacementName();
+        shown.helpKey = sheet->ActiveHelpKey();
+        shown.tabIcons = !sheet->TabControl()->tabIcon(0).isNull();
+        if (then)
+            then(*sheet);
+    });
+}
+
+TEST(SheetCommands, EnabledCommandsAndTaskLinksOpenTheirSheetAtTheStartPage)
+{
+    FrameFixture t;
+    for (SettingsSheet sheet : {SettingsSheet::ProjectSettings, SettingsSheet::UninstallSettings,
+                                SettingsSheet::ProjectFileProperties})
+        t.givePages(*t.frame, sheet);
+    t.show(*t.frame);
+    CTaskPanel *panel = t.frame->TaskPanel();
+    ASSERT_NE(panel, nullptr);
+
+    const struct
+    {
+        const char *menu;
+        int command;
+        int link; // 0: no task link
+        const char *caption;
+        int page;
+        const char *title;
+    } cases[] = {
+        {"Project", 33069, 40017, "Project Settings", 0, "Session Variables"},
+        {"Project", 33070, 40018, "Project Settings", 1, "Background Window"},
+        {"Project", 33071, 40019, "Project Settings", 2, "System Requirements"},
+        {"Project", 33072, 40020, "Project Settings", 3, "Log Files"},
+        {"Project", 33073, 0, "Project Settings", 4, "Advanced"},
+        {"Project", 33145, 0, "Project Settings", 5, "Skin"},
+        {"Uninstall", 32781, 40041, "Uninstall Settings", 0, "Settings"},
+        {"Uninstall", 33085, 40047, "Uninstall Settings", 1, "Background Window"},
+        {"Uninstall", 33076, 40042, "Uninstall Settings", 2, "Control Panel"},
+        {"Uninstall", 33077, 40043, "Uninstall Settings", 3, "Shortcut"},
+        {"Uninstall", 33078, 40044, "Uninstall Settings", 4, "Log Files"},
+        {"File", 32887, 0, "Project File Properties", 0, "General"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        QAction *action = t.menuAction(QString::fromLatin1(c.menu), c.command);
+        ASSERT_NE(action, nullptr) << "on its menu";
+        ASSERT_TRUE(action->isEnabled());
+        Shown fromMenu;
+        {
+            auto driver = recordSheet(fromMenu);
+            action->trigger();
+            EXPECT_TRUE(driver.ran());
+        }
+        EXPECT_EQ(fromMenu.caption, c.caption);
+        EXPECT_EQ(fromMenu.active, c.page);
+        EXPECT_EQ(fromMenu.activeTitle, c.title);
+        EXPECT_TRUE(fromMenu.tabIcons);
+        if (c.link == 0)
+            continue;
+        QToolButton *link = panel->ItemButton(c.link);
+        ASSERT_NE(link, nullptr);
+        EXPECT_TRUE(link->isEnabled());
+        panel->SetExpanded(c.command == 32887 ? 0 : (c.link < 40040 ? 40016 : 40040), true);
+        Shown fromLink;
+        {
+            auto driver = recordSheet(fromLink);
+            QTest::mouseClick(link, Qt::LeftButton);
+            EXPECT_TRUE(driver.ran());
+        }
+        EXPECT_EQ(fromLink.caption, c.caption);
+        EXPECT_EQ(fromLink.active, c.page);
+    }
+    EXPECT_EQ(t.lastContext->sheet, SettingsSheet::ProjectFileProperties);
+    EXPECT_EQ(pm::sheetLayout(SettingsSheet::ProjectFileProperties).placementKey, "ProjFileProps");
+
+    // Sheets without pages in this version: their commands and links stay disabled.
+    for (int command : {32783, 32862, 32794, 33038, 32786, 33041, 33046, 33045, 33044})
+        EXPECT_FALSE(t.frame->action(command)->isEnabled()) << command;
+    for (int link : {40022, 40023, 40025, 40028, 111, 40035, 40039, 40045, 40046})
+        EXPECT_FALSE(panel->IsItemEnabled(link)) << link;
+    std::size_t before = t.calls.size();
+    QTest::mouseClick(panel->ItemButton(40025), Qt::LeftButton);
+    EXPECT_EQ(t.calls.size(), before) << "a disabled link does nothing";
+}
+
+TEST(SheetCommands, EverySheetShowsItsCaptionPlacementTitlesAndHelpOnItsLastPage)
+{
+    FrameFixture t;
+    for (const pm::SheetLayout &layout : pm::sheetLayouts())
+        t.givePages(*t.frame, layout.sheet);
+    for (const pm::SheetLayout &layout : pm::sheetLayouts()) {
+        SCOPED_TRACE(layout.caption);
+        const int last = static_cast<int>(layout.pages.size()) - 1;
+        std::vector<std::string> titles;
+        Shown shown;
+        {
+            auto driver = recordSheet(shown, [&titles](CBWResizePropSheet &sheet) {
+                for (int i = 0; i < sheet.GetPageCount(); ++i)
+                    titles.push_back(sheet.TabControl()->tabText(i).toStdString());
+            });
+            EXPECT_EQ(t.frame->Sheets().Run(layout.sheet, last), pm::SheetOutcome::Cancelled);
+        }
+        EXPECT_EQ(shown.caption, layout.caption);
+        EXPECT_EQ(shown.active, last);
+        EXPECT_EQ(shown.pages, static_cast<int>(layout.pages.size()));
+        for (std::size_t i = 0; i < layout.pages.size(); ++i)
+            EXPECT_EQ(titles.at(i), layout.pages[i].title);
+        if (!layout.placementKey.empty())
+            EXPECT_EQ(shown.placement, layout.placementKey);
+        EXPECT_EQ(shown.helpKey, layout.pages.back().helpKey);
+        EXPECT_TRUE(shown.tabIcons);
+        EXPECT_EQ(t.lastContext->sheet, layout.sheet);
+        EXPECT_EQ(t.lastContext->startPage, last);
+    }
+    EXPECT_FALSE(t.doc->IsModified()) << "every sheet was cancelled";
+}
+
+TEST(SheetCommands, CancelLeavesTheProjectAndOkIsOneUndoStep)
+{
+    FrameFixture t;
+    t.givePages(*t.frame, SettingsSheet::ProjectSettings);
+    t.doc->m_Content.m_ProjectData.m_LFFilename = "%AppFolder%\\install.log";
+    t.doc->CheckPoint();
+    t.doc->SetModifiedFlag(false);
+    const std::string before = image(*t.doc);
+    const auto editAndClose = [&t](bool ok) {
+        return [&t, ok](CBWResizePropSheet &sheet) {
+            // The session variables page edits the project's list in place;
+            // the log page's field is a copy.
+            t.doc->m_Content.m_SessionVars.SetVariable("%Added%", "1", 0);
+            sheet.SetActivePage(3);
+            auto *page = dynamic_cast<TestPage *>(sheet.GetPage(3));
+            page->m_edit->setText(QStringLiteral("%TempFolder%\\setup.log"));
+            ASSERT_TRUE(pm::test::clickButton(sheet, ok ? QStringLiteral("OK")
+                                                         : QStringLiteral("Cancel")));
+        };
+    };
+
+    Shown shown;
+    {
+        auto driver = recordSheet(shown, editAndClose(false));
+        t.frame->Sheets().ShowProjectSettings(0);
+    }
+    EXPECT_EQ(image(*t.doc), before) << "cancelled: the project as it was";
+    EXPECT_FALSE(t.doc->IsModified());
+    EXPECT_EQ(t.calls, (std::vector<std::string>{"made", "fill"}));
+
+    const std::size_t snapshots = t.doc->GetUndoSnapshotCount();
+    {
+        auto driver = recordSheet(shown, editAndClose(true));
+        t.frame->Sheets().ShowProjectSettings(0);
+    }
+    EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_LFFilename, "%TempFolder%\\setup.log");
+    EXPECT_NE(t.doc->m_Content.m_SessionVars.FindVariable("%Added%"), nullptr);
+    EXPECT_TRUE(t.doc->IsModified());
+    EXPECT_EQ(t.doc->GetUndoSnapshotCount(), snapshots + 1);
+    ASSERT_TRUE(t.frame->action(pm::ID_EDIT_UNDO)->isEnabled());
+    t.frame->action(pm::ID_EDIT_UNDO)->trigger();
+    EXPECT_EQ(image(*t.doc), before) << "one Undo restores the project";
+}
+
+TEST(SheetCommands, CancellingUninstallSettingsPutsTheUninstallSwitchBack)
+{
+    FrameFixture t;
+    t.givePages(*t.frame, SettingsSheet::UninstallSettings);
+    t.doc->m_Content.m_UninstallData.m_CreateUninstall = 1;
+    for (const bool ok : {false, true}) {
+        Shown shown;
+        auto driver = recordSheet(shown, [&t, ok](CBWResizePropSheet &sheet) {
+            auto *page = dynamic_cast<TestPage *>(sheet.GetPage(0));
+            page->m_check->setChecked(false);
+            EXPECT_EQ(t.doc->m_Content.m_UninstallData.m_CreateUninstall, 0) << "changed live";
+            pm::test::clickButton(sheet, ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+        });
+        t.frame->Sheets().ShowUninstallSettings(0);
+        EXPECT_EQ(t.doc->m_Content.m_UninstallData.m_CreateUninstall, ok ? 0 : 1);
+    }
+}
+
+TEST(SheetCommands, BuildSettingsStartsOnTheFirstConfigurationWhenTheLastIsGone)
+{
+    FrameFixture t;
+    t.givePages(*t.frame, SettingsSheet::BuildSettings);
+    CBuildConfigManager &configs = t.doc->m_Content.m_BuildConfigs;
+    configs.AddConfig("Debug");
+    t.frame->Sheets().m_strLastBuildConfig = "DEBUG";
+    {
+        Shown shown;
+        auto driver = recordSheet(shown);
+        t.frame->action(pm::ID_BUILD_SETTINGS)->trigger();
+        EXPECT_EQ(shown.caption, "Build Settings");
+    }
+    EXPECT_EQ(t.shownConfig, "Debug");
+    t.frame->Sheets().m_strLastBuildConfig = "Deleted";
+    {
+        Shown shown;
+        auto driver = recordSheet(shown);
+        t.frame->Sheets().OnBuildSettings();
+    }
+    EXPECT_EQ(t.shownConfig, configs.GetConfigs().front()->m_Name);
+    EXPECT_NE(t.shownConfig, "Debug");
+
+    configs.DeleteAllConfigs();
+    QString text;
+    {
+        ModalDialogDriver driver([&text](QWidget &box) {
+            text = static_cast<QMessageBox &>(box).text();
+            EXPECT_EQ(box.windowTitle(), QStringLiteral("Build Configurations Error"));
+        });
+        EXPECT_EQ(t.frame->Sheets().Run(SettingsSheet::BuildSettings, 0),
+                  pm::SheetOutcome::NotShown);
+    }
+    EXPECT_EQ(text.toStdString(), pm::kNoBuildConfigurations);
+}
+
+TEST(SheetCommands, TaskLinksDuringABuildAndFileLinksOnTheActiveList)
+{
+    FrameFixture t;
+    t.givePages(*t.frame, SettingsSheet::ProjectSettings);
+    t.frame->CreateFileViews();
+    t.show(*t.frame);
+    t.doc->SetBuilding(1);
+    EXPECT_EQ(t.frame->Sheets().OnTaskPanelNotify(1, 40017), 0);
+    EXPECT_TRUE(t.calls.empty()) << "no sheet while a build runs";
+    EXPECT_FALSE(t.frame->TaskPanel()->IsItemEnabled(40017));
+    t.doc->SetBuilding(0);
+    EXPECT_TRUE(t.frame->TaskPanel()->IsItemEnabled(40017));
+    EXPECT_EQ(t.frame->Sheets().OnTaskPanelNotify(2, 40017), 0);
+    EXPECT_EQ(t.frame->Sheets().OnTaskPanelNotify(1, 40021), 0);
+    EXPECT_TRUE(t.calls.empty()) << "other codes and ids do nothing";
+
+    // Add Files is posted to the list that is active when it runs.
+    std::vector<int> tabs;
+    t.frame->setCommandHandler(pm::ID_ADD_FILES,
+                               [&] { tabs.push_back(t.frame->TabbedView()->currentIndex()); });
+    t.frame->TabbedView()->setCurrentIndex(1);
+    t.frame->TaskPanel()->SetExpanded(40011, true);
+    QTest::mouseClick(t.frame->TaskPanel()->ItemButton(40012), Qt::LeftButton);
+    EXPECT_TRUE(tabs.empty()) << "posted, not sent";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tabs, (std::vector<int>{1}));
+}
+
+TEST(TaskPanel, ExpandedGroupsSurviveARestart)
+{
+    FrameFixture t;
+    CTaskPanel *panel = t.frame->TaskPanel();
+    ASSERT_EQ(panel->GroupIds().size(), 6);
+    for (int group : panel->GroupIds())
+        EXPECT_EQ(panel->IsExpanded(group), group == 40040) << "first start: " << group;
+    t.show(*t.frame);
+    expectMatchesGolden(t.frame->TasksPane()->grab().toImage(), "task_panel_first_start");
+
+    // The user opens Files and Resources and closes Uninstall.
+    QTest::mouseClick(panel->GroupButton(40011), Qt::LeftButton);
+    QTest::mouseClick(panel->GroupButton(40034), Qt::LeftButton);
+    QTest::mouseClick(panel->GroupButton(40040), Qt::LeftButton);
+    t.frame->SaveLayouts();
+    EXPECT_EQ(t.profile.GetProfileInt("TaskPanelStates", "Group40011", -1), 1);
+    EXPECT_EQ(t.profile.GetProfileInt("TaskPanelStates", "Group40040", -1), 0);
+    t.frame.reset();
+
+    auto second = t.makeFrame();
+    for (int group : second->TaskPanel()->GroupIds())
+        EXPECT_EQ(second->TaskPanel()->IsExpanded(group), group == 40011 || group == 40034)
+            << group;
+    // A value that is not a state leaves the group as made.
+    t.profile.WriteProfileInt("TaskPanelStates", "Group40040", -1);
+    t.profile.WriteProfileString("TaskPanelStates", "Group40011", "x");
+    second.reset();
+    auto third = t.makeFrame();
+    EXPECT_TRUE(third->TaskPanel()->IsExpanded(40040));
+    EXPECT_FALSE(third->TaskPanel()->IsExpanded(40011));
+}
+
+// A command dropped onto a bar while the Customize sheet is open.
+void dropOn(QWidget &bar, int command, QPoint at)
+{
+    std::unique_ptr<QMimeData> data(CustomizeCommandsPage::commandData(command));
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &drop);
+    ASSERT_TRUE(drop.isAccepted());
+}
+
+TEST(Customize, ACommandDraggedOntoAToolbarSurvivesARestart)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    QToolBar *standard = t.frame->ToolBar(QStringLiteral("Standard"));
+    QAction *build = t.frame->action(pm::ID_BUILD);
+    QAction *sessionVariables = t.frame->action(33069);
+    const int buildAt = static_cast<int>(standard->actions().indexOf(build));
+    ASSERT_GT(buildAt, 0);
+
+    // Dropped and cancelled: the bar is as it was.
+    {
+        ModalDialogDriver driver([&](QWidget &window) {
+            auto &dialog = static_cast<CustomizeDialog &>(window);
+            EXPECT_EQ(dialog.findChild<QTabWidget *>()->currentIndex(), CustomizeDialog::Commands);
+            dropOn(*standard, 33069, standard->widgetForAction(build)->geometry().center());
+            EXPECT_TRUE(standard->actions().contains(sessionVariables));
+            dialog.reject();
+        });
+        t.frame->ShowCustomize(CustomizeDialog::Commands);
+    }
+    EXPECT_FALSE(standard->actions().contains(sessionVariables));
+
+    QMenu *projectMenu = nullptr;
+    for (QMenu *menu : t.frame->menuBar()->findChildren<QMenu *>()) {
+        if (menu->objectName() == QStringLiteral("Project"))
+            projectMenu = menu;
+    }
+    ASSERT_NE(projectMenu, nullptr);
+    {
+        ModalDialogDriver driver([&](QWidget &window) {
+            auto &dialog = static_cast<CustomizeDialog &>(window);
+            // "All Commands" lists every command.
+            QListWidget *categories = dialog.CommandsPage()->Categories();
+            const auto all =
+                categories->findItems(QStringLiteral("All Commands"), Qt::MatchExactly);
+            ASSERT_EQ(all.size(), 1);
+            categories->setCurrentItem(all.first());
+            EXPECT_GT(dialog.CommandsPage()->Commands()->count(), 50);
+            dropOn(*standard, 33069, standard->widgetForAction(build)->geometry().center());
+            // A command already on the bar is not put there twice.
+            dropOn(*standard, 33069, QPoint(2, 2));
+            dropOn(*projectMenu, pm::ID_BUILD_SETTINGS, QPoint(-1, -1));
+            dialog.accept();
+        });
+        t.frame->ShowCustomize(CustomizeDialog::Commands);
+    }
+    EXPECT_EQ(standard->actions().indexOf(sessionVariables), buildAt);
+    EXPECT_EQ(pm::test::readBytes(t.f.file("cmdbars.dat")),
+              "@Menu/Project=" + std::to_string(projectMenu->actions().size() - 1)
+                  + ":33044\n@Standard=" + std::to_string(buildAt) + ":33069\n");
+    t.frame.reset();
+
+    auto second = t.makeFrame();
+    QToolBar *again = second->ToolBar(QStringLiteral("Standard"));
+    EXPECT_EQ(again->actions().indexOf(second->action(33069)), buildAt);
+    EXPECT_EQ(again->actions().indexOf(second->action(pm::ID_BUILD)), buildAt + 1);
+    QMenu *menuAgain = nullptr;
+    for (QMenu *menu : second->menuBar()->findChildren<QMenu *>()) {
+        if (menu->objectName() == QStringLiteral("Project"))
+            menuAgain = menu;
+    }
+    ASSERT_NE(menuAgain, nullptr);
+    EXPECT_EQ(menuAgain->actions().last(), second->action(pm::ID_BUILD_SETTINGS));
+}
+
+TEST(Customize, AThemeChosenOnTheThemePageChangesTheWindowBeforeTheSheetCloses)
+{
+    FrameFixture t;
+    t.doc->m_Preferences.m_GUIPaintTheme = 9; // not a look of this version
+    t.show(*t.frame);
+    EXPECT_EQ(t.frame->palette().color(QPalette::Window),
+              pm::paintPalette(0).color(QPalette::Window));
+    QColor whileOpen;
+    std::string savedWhileOpen;
+    {
+        ModalDialogDriver driver([&](QWidget &window) {
+            auto &dialog = static_cast<CustomizeDialog &>(window);
+            CCustomizeThemePage *page = dialog.ThemePage();
+            ASSERT_NE(page, nullptr);
+            QComboBox *paint = page->List(1046);
+            EXPECT_EQ(paint->currentIndex(), -1) << "9 shows no selection";
+            EXPECT_EQ(page->List(1047)->currentIndex(), 0);
+            expectMatchesGolden(dialog.grab().toImage(), "customize_theme");
+            paint->setCurrentIndex(3);
+            emit paint->activated(3);
+            whileOpen = t.frame->palette().color(QPalette::Window);
+            savedWhileOpen = pm::test::readBytes(t.doc->m_Preferences.GetFilePath());
+            page->List(1049)->setCurrentIndex(11);
+            emit page->List(1049)->activated(11);
+            dialog.reject();
+        });
+        t.frame->ShowCustomize(CustomizeDialog::Theme);
+    }
+    EXPECT_EQ(whileOpen, QColor(pm::paintLooks()[3].window));
+    EXPECT_NE(savedWhileOpen.find("<GUIPaintTheme>3</GUIPaintTheme>"), std::string::npos)
+        << "saved at once";
+    EXPECT_EQ(t.doc->m_Preferences.m_GUIPaintTheme, 3) << "Cancel does not undo it";
+    EXPECT_EQ(t.doc->m_Preferences.m_TaskPanelTheme, 11);
+    EXPECT_EQ(t.frame->palette().color(QPalette::Window), QColor(pm::paintLooks()[3].window));
+    expectMatchesGolden(t.frame->TasksPane()->grab().toImage(), "task_panel_shortcut_bar");
+}
+
+TEST(GuiThemes, EachPreferenceMapsThroughItsTable)
+{
+    const QColor standard = pm::paintPalette(0).color(QPalette::Window);
+    for (std::int64_t value : {-1LL, 5LL, 9LL, 1000000LL})
+        EXPECT_EQ(pm::paintPalette(value).color(QPalette::Window), standard) << value;
+    for (std::int64_t value = 1; value < 5; ++value)
+        EXPECT_EQ(pm::paintPalette(value).color(QPalette::Window),
+                  QColor(pm::paintLooks()[std::size_t(value)].window)) << value;
+    EXPECT_EQ(pm::paintLooks().size(), 5u);
+    EXPECT_EQ(pm::dockLooks().size(), 9u);
+    EXPECT_EQ(pm::taskPanelLooks().size(), 12u);
+    EXPECT_EQ(pm::taskPanelAnimations().size(), 3u);
+    // Docking-pane value 9 is past the table: the look of 0.
+    EXPECT_EQ(pm::lookIndex(9, pm::dockLooks().size()), 0u);
+    EXPECT_EQ(pm::lookIndex(8, pm::dockLooks().size()), 8u);
+    const QPalette window = pm::paintPalette(0);
+    EXPECT_EQ(pm::taskPanelStyle(11, window).header, QColor(pm::taskPanelLooks()[11].header));
+    EXPECT_EQ(pm::taskPanelStyle(12, window).header, pm::taskPanelStyle(0, window).header);
+    EXPECT_TRUE(pm::taskPanelAnimated(1));
+    EXPECT_FALSE(pm::taskPanelAnimated(2));
+    EXPECT_EQ(pm::taskPanelAnimated(7), pm::taskPanelAnimated(0));
+
+    // Applied to a window: palette, tab shape and panel.
+    FrameFixture t;
+    t.doc->m_Preferences.m_DockingPaneTheme = 4;
+    t.doc->m_Preferences.m_TaskPanelAnimation = 1;
+    t.frame->ApplyGuiThemes();
+    EXPECT_EQ(t.frame->tabShape(), QTabWidget::Triangular);
+    EXPECT_TRUE(t.frame->TaskPanel()->IsAnimated());
+    t.doc->m_Preferences.m_DockingPaneTheme = 9;
+    t.frame->ApplyGuiThemes();
+    EXPECT_EQ(t.frame->tabShape(), QTabWidget::Rounded);
+}
+
+TEST(Customize, CommandsAndOptionsPagesLookAsBefore)
+{
+    FrameFixture t;
+    ModalDialogDriver driver([&](QWidget &window) {
+        auto &dialog = static_cast<CustomizeDialog &>(window);
+        QListWidget *categories = dialog.CommandsPage()->Categories();
+        QStringList names;
+        for (int i = 0; i < categories->count(); ++i)
+            names.append(categories->item(i)->text());
+        EXPECT_EQ(names.mid(names.size() - 3),
+                  (QStringList{QStringLiteral("All Commands"), QStringLiteral("Built-in Menus"),
+                               QStringLiteral("New Menu")}));
+        EXPECT_EQ(names.first(), QStringLiteral("File"));
+        expectMatchesGolden(dialog.grab().toImage(), "customize_commands");
+        dialog.setCurrentPage(CustomizeDialog::Options);
+        expectMatchesGolden(dialog.grab().toImage(), "customize_options");
+        dialog.reject();
+    });
+    t.frame->ShowCustomize(CustomizeDialog::Commands);
+    EXPECT_TRUE(driver.ran());
+}
+
+} // namespace
