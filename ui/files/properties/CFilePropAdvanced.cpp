@@ -163,6 +163,8 @@ CFilePropAdvanced::CFilePropAdvanced(QWidget *parent) : CEntryAdvancedPage(false
     AddFontRow(static_cast<QGridLayout *>(m_registration->layout()), 3);
     m_registrationScan = makeToolButton(m_registration, "RegistrationScan", "system-search",
                                         QStringLiteral("Scan file for DLLRegisterServer support"));
+    m_registrationScan->setText(QStringLiteral("Test"));
+    m_registrationScan->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     static_cast<QGridLayout *>(m_registration->layout())->addWidget(m_registrationScan, 0, 1);
     connect(m_fontScan, &QToolButton::clicked, this, &CFilePropAdvanced::OnScanFont);
     connect(m_registrationScan, &QToolButton::clicked, this,

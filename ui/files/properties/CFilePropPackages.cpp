@@ -42,6 +42,10 @@ CFilePropPackages::CFilePropPackages(QWidget *parent) : CBWPropertyPage(parent)
                                 QStringLiteral("Check (turn on) all items"));
     m_uncheckAll = makeToolButton(this, "UncheckAll", "edit-clear",
                                   QStringLiteral("Uncheck (turn off) all items"));
+    m_checkAll->setText(QStringLiteral("Check All"));
+    m_uncheckAll->setText(QStringLiteral("Uncheck All"));
+    for (QToolButton *button : {m_checkAll, m_uncheckAll})
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     buttons->addWidget(m_checkAll);
     buttons->addWidget(m_uncheckAll);
     buttons->addStretch(1);

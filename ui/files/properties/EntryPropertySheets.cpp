@@ -96,6 +96,7 @@ CFilePropertiesSheet::CFilePropertiesSheet(const CSetupFileData &entry, CDesignV
 {
     setObjectName(QStringLiteral("FileProperties"));
     setWindowTitle(QStringLiteral("%1 Properties").arg(pm::pages::text(entry.m_FileName)));
+    SetPlacementName("Properties");
 
     m_pInfo = new CFilePropInfo(this);
     m_pInfo->m_pView = view;
@@ -181,6 +182,7 @@ CFolderReferencePropertiesSheet::CFolderReferencePropertiesSheet(const CSetupFil
     : CBWResizePropSheet(QStringLiteral("Folder Reference Properties"), parent)
 {
     setObjectName(QStringLiteral("FolderReferenceProperties"));
+    SetPlacementName("Folder Reference Properties");
     m_pInfo = new CFolderPropInfo(this);
     m_pInfo->m_pView = view;
     m_pInfo->m_bExternal = external;
