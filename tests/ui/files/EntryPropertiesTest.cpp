@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -589,6 +590,25 @@ TEST(EntryProperties, BrowseAsksWhetherTheDestinationFollowsAndCancelForgetsTheM
         << "the cancelled move left nothing behind";
 }
 
+TEST(EntryProperties, AFolderTypedOnThePageIsKnownToTheListAfterOk)
+{
+    Lists t;
+    CSetupFileData *entry = t.add(*t.archive, "one/x.txt");
+    t.write("two/x.txt");
+    t.select(*t.archive, entry);
+    ModalDialogDriver run([&](QWidget &window) {
+        auto &sheet = sheetOf<CFilePropertiesSheet>(window);
+        sheet.m_pInfo->LocalFolderEdit()->setText(pm::toQString(t.f.file("two")));
+        pressOk(sheet);
+    });
+    t.archive->OnEditProperties();
+    EXPECT_TRUE(run.ran());
+    EXPECT_EQ(entry->m_Source, t.f.file("two"));
+    EXPECT_EQ(t.archive->AddFileToList(t.f.file("two/x.txt")), nullptr)
+        << "the file is in the project there now";
+    EXPECT_NE(t.archive->AddFileToList(t.f.file("one/x.txt")), nullptr);
+}
+
 TEST(EntryProperties, DetailsShowsTheFileAndNothingForAMissingOne)
 {
     Lists t;
@@ -831,6 +851,20 @@ TEST(EntryProperties, ThePackagesPageInItsThreeStates)
     page.OnOK();
     EXPECT_EQ(all, (std::vector<std::string>{"C"}));
     EXPECT_TRUE(some.empty()) << "an unchecked mixed package goes into neither list";
+
+    // A double click on a row's text toggles it.
+    QListWidget *rows = page.List();
+    page.resize(300, 200);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const QRect first = rows->visualItemRect(rows->item(0));
+    const QPointF text(first.left() + 40, first.center().y());
+    QMouseEvent onText(QEvent::MouseButtonDblClick, text, rows->viewport()->mapToGlobal(text),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(rows->viewport(), &onText);
+    EXPECT_EQ(rows->item(0)->checkState(), Qt::Checked);
+    QApplication::sendEvent(rows->viewport(), &onText);
+    EXPECT_EQ(rows->item(0)->checkState(), Qt::Unchecked);
 
     // No packages at all: nothing to show, check all stays, no memberships.
     CFilePropPackages empty;
