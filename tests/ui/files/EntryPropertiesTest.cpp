@@ -728,6 +728,21 @@ TEST(EntryProperties, TheHotKeyRoundTrip)
     });
     t.archive->OnEditProperties();
     EXPECT_EQ(shown, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q));
+
+    // Backspace takes it away.
+    ModalDialogDriver clear([&](QWidget &window) {
+        auto &sheet = sheetOf<CFilePropertiesSheet>(window);
+        sheet.SetActivePage(1);
+        QKeySequenceEdit *keys = sheet.m_pShortcut->HotKeyEdit();
+        keys->setFocus();
+        QTest::keyClick(keys, Qt::Key_Backspace);
+        QApplication::processEvents();
+        EXPECT_TRUE(keys->keySequence().isEmpty());
+        pressOk(sheet);
+    });
+    t.archive->OnEditProperties();
+    ASSERT_TRUE(clear.ran());
+    EXPECT_EQ(entry->m_IcoHK, 0);
 }
 
 std::string be16(std::uint32_t v)
