@@ -27,6 +27,7 @@ FileListCommands::FileListCommands(CMainFrame &frame,
     bind(ID_ADD_FILES, &CDesignView::OnEditAddFiles);
     bind(ID_ADD_FOLDER_REFERENCE, &CDesignView::OnEditAddFolderReference);
     bind(ID_DELETE, &CDesignView::OnEditDelete);
+    bind(ID_FILE_PROPERTIES, &CDesignView::OnEditProperties);
     bind(ID_EDIT_CUT, &CDesignView::OnEditCut);
     bind(ID_EDIT_COPY, &CDesignView::OnEditCopy);
     bind(ID_EDIT_PASTE, &CDesignView::OnEditPaste);

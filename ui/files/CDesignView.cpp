@@ -58,6 +58,8 @@ CDesignView::CDesignView(int externalFlag, QWidget *parent)
             &CDesignView::SortByColumn);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { emit rowsChanged(); });
+    // A double click on a row opens its properties, even while a build runs.
+    connect(m_list, &QTableView::doubleClicked, this, [this] { OnEditProperties(); });
     // Files and folders dropped from the desktop, and the context menu.
     m_list->setAcceptDrops(true);
     m_list->viewport()->setAcceptDrops(true);

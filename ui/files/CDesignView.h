@@ -107,6 +107,16 @@ public:
     void OnEditInvertSelection();
     void OnOpenFile();
     void OnCalculateCRC();
+    // File Properties (also a double click): the sheet of the one selected
+    // entry, or of several. OK changes the entry, refreshes its row and
+    // takes one undo checkpoint; Cancel leaves everything as it was.
+    void OnEditProperties();
+    // The sheets of one file and of one folder reference: 1 when the author
+    // confirmed (the entry changed), 2 otherwise.
+    int EditFileProperties(CSetupFileData *entry);
+    int EditFolderReferenceProperties(CSetupFileData *entry);
+    // The sheet of the two or more selected rows; true when they changed.
+    bool EditMultipleProperties();
     // What a drop of these host paths onto the list does.
     void DropPaths(const QStringList &paths);
 
@@ -137,6 +147,13 @@ public:
     // Lets the user choose the referenced folder: 1 when one was chosen.
     int SelectReferencedFolder(CSetupFileData &entry);
     CAddFilesToProjectManager &GetAddFilesMemory() { return m_addFiles; }
+    // The destination a file from this host folder gets when the add-files
+    // memory knows none: the Windows or System folder's variable form, else
+    // the list's base folder replaced by "%AppFolder%".
+    std::string DestinationOfFolder(const std::string &folder) const;
+    // The run-time folder of an external file from this host folder: the
+    // external base folder replaced by "%SourceDrive%".
+    std::string RunTimeFolderOf(const std::string &folder) const;
     void ShowWorkingDialog(bool show);
     CWorkingWithCancelDlg *GetWorkingDialog() const;
 
@@ -169,7 +186,6 @@ private:
     // checkpoint and the other windows told.
     void FinishChange();
     void DeleteSelectedRows();
-    std::string DestinationOfFolder(const std::string &folder) const;
     void MakePastedNameUnique(CSetupFileData &entry);
     void AddDroppedFolder(const std::string &folder, const std::string &parent, bool asReference);
     void AddFolderFiles(const std::string &folder, const std::string &parent);

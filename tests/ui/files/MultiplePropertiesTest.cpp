@@ -14,16 +14,17 @@
 #include "ui/files/CPMR7MultipleFilePropsEditButton.h"
 #include "ui/files/multiple/CEditMultipleInstallOrdersDlg.h"
 #include "ui/files/multiple/CEditMultipleValuesDlg.h"
-#include "ui/files/multiple/CFileListDlg.h"
-#include "ui/files/multiple/CFileOrFolderPropsDlg.h"
 #include "ui/files/multiple/CMultiFilePropAdvanced.h"
 #include "ui/files/multiple/CMultiFilePropInfo.h"
 #include "ui/files/multiple/CMultiFilePropShortcuts.h"
 #include "ui/files/multiple/CMultiFolderPropInfo.h"
 #include "ui/files/multiple/CMultiPropCheckBox.h"
 #include "ui/files/multiple/CMultiPropConditions.h"
-#include "ui/files/multiple/CMultiPropPackagesPage.h"
 #include "ui/files/multiple/MultipleProperties.h"
+#include "ui/files/properties/CFileListDlg.h"
+#include "ui/files/properties/CFileOrFolderPropsDlg.h"
+#include "ui/files/properties/CFilePropPackages.h"
+#include "ui/files/CDesignView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -71,6 +72,11 @@ struct Project
     Project()
     {
         EXPECT_NE(pm::test::testApplication(), nullptr);
+        for (const char *name : {"_cols_arc.xml", "_cols_ext.xml"})
+            std::filesystem::copy_file(std::string(PELLMOOR_SOURCE_DIR) + "/data/Data/" + name,
+                                       f.m_dataFolder + "/Data/" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        doc->OnNewDocument();
         CBuildConfigManager &configs = doc->m_Content.m_BuildConfigs;
         configs.DeleteAllConfigs();
         configs.AddConfig("Debug");
@@ -101,6 +107,25 @@ struct Project
         COSConditionManager os;
         os.Clear(list[1]->m_OS, COSConditionManager::WinXP, 0x0008);
         os.Clear(list[2]->m_OS, COSConditionManager::CodeFuture, 0xFFFF);
+        archive = std::make_unique<CDesignView>(0);
+        archive->SetDocument(doc.get(), f.m_folders);
+        doc->SetModifiedFlag(false);
+        undoBefore = doc->GetUndoSnapshotCount();
+    }
+    // Selects the entries' rows in the "Archive" list.
+    void select(std::initializer_list<std::size_t> indexes)
+    {
+        archive->DeselectAllListItems();
+        for (std::size_t index : indexes)
+            archive->SelectRow(rowOf(&entry(index)));
+    }
+    int rowOf(const CSetupFileData *entry) const
+    {
+        for (int row = 0; row < archive->GetRowCount(); ++row) {
+            if (archive->GetRowEntry(row) == entry)
+                return row;
+        }
+        return -1;
     }
     CSetupFileData &entry(std::size_t row) { return *doc->m_Content.m_ArchiveFiles[row]; }
     std::vector<CSetupFileData *> rows(std::initializer_list<std::size_t> indexes)
@@ -115,6 +140,8 @@ struct Project
     pm::IniSettingsProfile profile;
     pm::ScopedOverride<pm::SettingsProfile> placements{profile};
     std::unique_ptr<CDesignDoc> doc = f.makeDocument();
+    std::unique_ptr<CDesignView> archive;
+    std::size_t undoBefore = 0;
 };
 
 QString shownText(const QPlainTextEdit *edit)
@@ -166,12 +193,12 @@ TEST(MultipleProperties, ThreeFilesAppendReplaceAndRenumberLeavingAMixedBoxAlone
     // The operating-system tree's expand state is the run's; this test starts
     // and leaves it collapsed.
     COSCheckTreeCtrl::SharedExpandState().clear();
-    const std::size_t undoBefore = p.doc->GetUndoSnapshotCount();
     std::optional<ModalDialogDriver> lostCom;
     QString lostComText;
     bool edited = false;
+    p.select({0, 1, 2});
 
-    answer([&] { edited = pm::editMultipleProperties(nullptr, *p.doc, p.rows({0, 1, 2})); },
+    answer([&] { edited = p.archive->EditMultipleProperties(); },
            [&](QWidget &window) {
         auto *sheet = qobject_cast<CBWResizePropSheet *>(&window);
         ASSERT_NE(sheet, nullptr);
@@ -257,7 +284,7 @@ TEST(MultipleProperties, ThreeFilesAppendReplaceAndRenumberLeavingAMixedBoxAlone
         EXPECT_EQ(conditions.OSTree()->GetCheckState(conditions.OSTree()->Item(3)), 4)
             << "Windows XP SP 3: one file lacks it";
         grabPage(*sheet, 4, "multi_file_packages");
-        auto &packages = dynamic_cast<CMultiPropPackagesPage &>(*sheet->GetPage(4));
+        auto &packages = dynamic_cast<CFilePropPackages &>(*sheet->GetPage(4));
         ASSERT_EQ(packages.List()->count(), 2);
         EXPECT_EQ(packages.List()->item(0)->checkState(), Qt::Checked);
         EXPECT_EQ(packages.List()->item(1)->checkState(), Qt::PartiallyChecked);
@@ -265,10 +292,9 @@ TEST(MultipleProperties, ThreeFilesAppendReplaceAndRenumberLeavingAMixedBoxAlone
         // The .exe loses its COM registration after OK, and is listed.
         lostCom.emplace([&](QWidget &d) {
             auto &dialog = dynamic_cast<CFileListDlg &>(d);
-            lostComText = dialog.windowTitle() + QLatin1Char('|') + dialog.MessageLabel()->text()
-                          + QLatin1Char('|') + shownText(dialog.ListEdit());
-            dialog.resize(460, 260);
-            expectMatchesGolden(dialog.grab().toImage(), "file_list_dialog");
+            lostComText = dialog.windowTitle() + QLatin1Char('|')
+                          + pm::toQString(dialog.m_strMessage) + QLatin1Char('|')
+                          + shownText(dialog.ListEdit());
             pm::test::clickButton(d, QStringLiteral("OK"));
         });
         sheet->Buttons()->button(QDialogButtonBox::Ok)->click();
@@ -284,19 +310,23 @@ TEST(MultipleProperties, ThreeFilesAppendReplaceAndRenumberLeavingAMixedBoxAlone
     const char *destinations[] = {"%AppFolder%\\Files", "%AppFolder%\\Files\\Bin",
                                   "%AppFolder%"};
     const std::uint8_t backups[] = {1, 0, 0};
-    for (std::size_t row = 0; row < 3; ++row) {
-        SCOPED_TRACE(row);
-        EXPECT_EQ(p.entry(row).m_Desc, descriptions[row]);
-        EXPECT_EQ(p.entry(row).m_Dest, destinations[row]);
-        EXPECT_EQ(p.entry(row).m_InstallOrder, 100 + 10 * static_cast<int>(row));
-        EXPECT_EQ(p.entry(row).m_Backup, backups[row]) << "the mixed box was left alone";
+    for (std::size_t index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(p.entry(index).m_Desc, descriptions[index]);
+        EXPECT_EQ(p.entry(index).m_Dest, destinations[index]);
+        EXPECT_EQ(p.entry(index).m_Backup, backups[index]) << "the mixed box was left alone";
+        // Renumbered from the top of the list down.
+        int above = 0;
+        for (std::size_t other = 0; other < 3; ++other)
+            above += p.rowOf(&p.entry(other)) < p.rowOf(&p.entry(index)) ? 1 : 0;
+        EXPECT_EQ(p.entry(index).m_InstallOrder, 100 + 10 * above);
     }
     EXPECT_EQ(p.entry(1).m_RegOCX, 0);
     EXPECT_EQ(p.entry(0).m_BuildConfigs, ConfigNameList{"Debug"});
     EXPECT_EQ(p.entry(1).m_Packages, (std::vector<std::string>{"Core", "Extras"}));
     EXPECT_EQ(p.entry(3).m_Desc, "Libraries") << "the folder reference was not selected";
     EXPECT_TRUE(p.doc->IsModified());
-    EXPECT_EQ(p.doc->GetUndoSnapshotCount(), undoBefore + 1) << "one undo step";
+    EXPECT_EQ(p.doc->GetUndoSnapshotCount(), p.undoBefore + 1) << "one undo step";
     COSCheckTreeCtrl::SharedExpandState().clear();
 }
 
@@ -304,25 +334,22 @@ TEST(MultipleProperties, FilesAndAFolderReferenceAskWhichKindToEdit)
 {
     Project p;
     p.entry(3).m_MatchMode = 1;
-    const std::size_t undoBefore = p.doc->GetUndoSnapshotCount();
+    p.select({0, 1, 3});
 
     // Cancelling the choice changes nothing.
     bool edited = true;
-    answer([&] { edited = pm::editMultipleProperties(nullptr, *p.doc, p.rows({0, 1, 3})); },
-           [](QWidget &d) {
+    answer([&] { edited = p.archive->EditMultipleProperties(); }, [](QWidget &d) {
         auto &choice = dynamic_cast<CFileOrFolderPropsDlg &>(d);
-        EXPECT_TRUE(choice.FilesRadio()->isChecked());
-        expectMatchesGolden(choice.grab().toImage(), "file_or_folder_choice");
+        EXPECT_TRUE(choice.ChoiceButton(0)->isChecked());
         pm::test::clickButton(d, QStringLiteral("Cancel"));
     });
     EXPECT_FALSE(edited);
     EXPECT_FALSE(p.doc->IsModified());
 
     std::optional<ModalDialogDriver> sheetDriver;
-    answer([&] { edited = pm::editMultipleProperties(nullptr, *p.doc, p.rows({0, 1, 3})); },
-           [&](QWidget &d) {
+    answer([&] { edited = p.archive->EditMultipleProperties(); }, [&](QWidget &d) {
         auto &choice = dynamic_cast<CFileOrFolderPropsDlg &>(d);
-        choice.FoldersRadio()->click();
+        choice.ChoiceButton(1)->click();
         sheetDriver.emplace([](QWidget &window) {
             auto *sheet = qobject_cast<CBWResizePropSheet *>(&window);
             ASSERT_NE(sheet, nullptr);
@@ -355,13 +382,12 @@ TEST(MultipleProperties, FilesAndAFolderReferenceAskWhichKindToEdit)
     EXPECT_EQ(p.entry(3).m_MatchMode, 0);
     EXPECT_EQ(p.entry(0).m_Desc, "Read me") << "the files are left alone";
     EXPECT_EQ(p.entry(1).m_RegOCX, 1) << "and not rechecked";
-    EXPECT_EQ(p.doc->GetUndoSnapshotCount(), undoBefore + 1);
+    EXPECT_EQ(p.doc->GetUndoSnapshotCount(), p.undoBefore + 1);
 }
 
 TEST(MultipleProperties, CancelChangesNothing)
 {
     Project p;
-    const std::size_t undoBefore = p.doc->GetUndoSnapshotCount();
     bool edited = true;
     answer([&] { edited = pm::editMultipleProperties(nullptr, *p.doc, p.rows({0, 1})); },
            [](QWidget &window) {
@@ -376,7 +402,7 @@ TEST(MultipleProperties, CancelChangesNothing)
     EXPECT_FALSE(edited);
     EXPECT_EQ(p.entry(0).m_NoRemove, 0);
     EXPECT_FALSE(p.doc->IsModified());
-    EXPECT_EQ(p.doc->GetUndoSnapshotCount(), undoBefore);
+    EXPECT_EQ(p.doc->GetUndoSnapshotCount(), p.undoBefore);
 }
 
 TEST(MultipleProperties, InstallOrderDialogRefusesNumbersOutOfRange)

@@ -5,15 +5,15 @@
 #include "ui/common/interaction/WaitCursor.h"
 #include "ui/common/sheets/CBWResizePropSheet.h"
 #include "ui/files/core/multiple/MultiPropHolders.h"
-#include "ui/files/multiple/CFileListDlg.h"
-#include "ui/files/multiple/CFileOrFolderPropsDlg.h"
 #include "ui/files/multiple/CMultiFilePropAdvanced.h"
 #include "ui/files/multiple/CMultiFilePropInfo.h"
 #include "ui/files/multiple/CMultiFilePropShortcuts.h"
 #include "ui/files/multiple/CMultiFolderPropAdvanced.h"
 #include "ui/files/multiple/CMultiFolderPropInfo.h"
 #include "ui/files/multiple/CMultiPropConditions.h"
-#include "ui/files/multiple/CMultiPropPackagesPage.h"
+#include "ui/files/properties/CFileListDlg.h"
+#include "ui/files/properties/CFileOrFolderPropsDlg.h"
+#include "ui/files/properties/CFilePropPackages.h"
 
 #include <algorithm>
 #include <optional>
@@ -26,7 +26,7 @@ bool holds(const CSetupFileDataList &list, const CSetupFileData *entry)
                        [entry](const auto &item) { return item.get() == entry; });
 }
 
-void showLostRegistrations(QWidget *parent, const QString &caption, const QString &message,
+void showLostRegistrations(QWidget *parent, const char *caption, const char *message,
                            const std::vector<std::string> &files)
 {
     if (files.empty())
@@ -34,9 +34,20 @@ void showLostRegistrations(QWidget *parent, const QString &caption, const QStrin
     CFileListDlg dialog(parent);
     dialog.m_strCaption = caption;
     dialog.m_strMessage = message;
-    for (const std::string &file : files)
-        dialog.m_FileLines.push_back(pm::toQString(file));
+    dialog.m_FileLines = files;
     dialog.exec();
+}
+
+// The Packages page in its mode for several entries, over the holder.
+CFilePropPackages *packagesPage(CDesignDoc &doc, CMultiPropPackages &holder, bool references)
+{
+    auto *page = new CFilePropPackages;
+    page->m_pPackages = &doc.m_Content.m_Packages;
+    page->m_pAllIds = &holder.m_InAll;
+    page->m_pSomeIds = &holder.m_InSome;
+    page->m_bSeveral = true;
+    page->m_bFolderReference = references;
+    return page;
 }
 
 } // namespace
@@ -123,7 +134,7 @@ bool CMultiPropManager::edit(bool folderReferences)
                       "MULT_FOLDER_REF_PROP_ADVANCED");
         sheet.AddPage(new CMultiPropConditions(context), QStringLiteral("Conditions"),
                       "MULT_FOLDER_REF_PROP_CONDITIONS");
-        sheet.AddPage(new CMultiPropPackagesPage(context), QStringLiteral("Packages"),
+        sheet.AddPage(packagesPage(m_doc, holders.m_Packages, true), QStringLiteral("Packages"),
                       "MULT_FOLDER_REF_PROP_PACKAGES");
     } else {
         sheet.AddPage(new CMultiFilePropInfo(context), QStringLiteral("General"),
@@ -134,12 +145,10 @@ bool CMultiPropManager::edit(bool folderReferences)
                       "MULT_FILE_PROP_ADVANCED");
         sheet.AddPage(new CMultiPropConditions(context), QStringLiteral("Conditions"),
                       "MULT_FILE_PROP_CONDITIONS");
-        sheet.AddPage(new CMultiPropPackagesPage(context), QStringLiteral("Packages"),
+        sheet.AddPage(packagesPage(m_doc, holders.m_Packages, false), QStringLiteral("Packages"),
                       "MULT_FILE_PROP_PACKAGES");
     }
     wait.reset();
-    if (m_onSheet)
-        m_onSheet(sheet);
     if (sheet.exec() != QDialog::Accepted)
         return false;
 
@@ -153,20 +162,20 @@ bool CMultiPropManager::edit(bool folderReferences)
         pm::ApplyHolders(holders, m_entries, folderReferences, checks, lost);
     }
     if (!folderReferences) {
-        showLostRegistrations(
-            m_parent, QStringLiteral("Invalid Font Files"),
-            QStringLiteral("The Register as TrueType Font setting has been disabled for the "
-                           "following files, which are not valid TrueType font files:"),
-            lost.fonts);
-        showLostRegistrations(
-            m_parent, QStringLiteral("DLL Self Register"),
-            QStringLiteral("The Register COM Interfaces setting has been disabled for the "
-                           "following files, which do not support DLLRegisterServer:"),
-            lost.com);
+        showLostRegistrations(m_parent, "Invalid Font Files",
+                              "The Register as TrueType Font setting has been disabled for the "
+                              "following files, which are not valid TrueType font files:",
+                              lost.fonts);
+        showLostRegistrations(m_parent, "DLL Self Register",
+                              "The Register COM Interfaces setting has been disabled for the "
+                              "following files, which do not support DLLRegisterServer:",
+                              lost.com);
     }
+    m_changed = true;
+    if (!m_bRecordChange)
+        return true;
     m_doc.SetModifiedFlag(true);
     m_doc.CheckPoint();
     m_doc.NotifyChanged(m_external ? pm::ExternalFilesChanged : pm::ArchiveFilesChanged);
-    m_changed = true;
     return true;
 }

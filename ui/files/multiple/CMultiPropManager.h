@@ -2,10 +2,8 @@
 
 #include "project/files/CSetupFileData.h"
 
-#include <functional>
 #include <vector>
 
-class CBWResizePropSheet;
 class CDesignDoc;
 class QWidget;
 
@@ -14,7 +12,8 @@ class QWidget;
 // fills the pages' holders from the entries of that kind, runs the sheet
 // and, after OK, applies the holders to every one of them in list order,
 // rechecks the files' font and COM registration flags (listing the files
-// that lost one), marks the project modified and records one undo step.
+// that lost one), marks the project modified and records one undo step (or
+// leaves that to its caller).
 class CMultiPropManager
 {
 public:
@@ -34,8 +33,9 @@ public:
     bool EditFiles();
     bool EditFolderReferences();
 
-    // Runs while a sheet is up, before it is shown (tests use it to answer it).
-    std::function<void(CBWResizePropSheet &)> m_onSheet;
+    // After applying: the project marked modified, one undo step recorded and
+    // the list's views told. Off when the caller finishes the change itself.
+    bool m_bRecordChange = true;
 
 private:
     bool edit(bool folderReferences);

@@ -1,0 +1,35 @@
+#include "ui/files/properties/CFilePropNotes.h"
+
+#include "ui/files/properties/PageParts.h"
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+CFilePropNotes::CFilePropNotes(QWidget *parent) : CBWPropertyPage(parent)
+{
+    setObjectName(QStringLiteral("Notes"));
+    auto *layout = new QVBoxLayout(this);
+    m_notes = new QPlainTextEdit(this);
+    m_notes->setObjectName(QStringLiteral("NotesText"));
+    layout->addWidget(m_notes);
+}
+
+void CFilePropNotes::OnInitDialog()
+{
+    m_notes->setPlainText(pm::pages::text(m_strNotes));
+    m_shown = m_notes->toPlainText();
+}
+
+bool CFilePropNotes::OnKillActive()
+{
+    // Untouched notes stay as they were stored; edited ones get the line
+    // breaks of a Windows edit field.
+    const QString now = m_notes->toPlainText();
+    if (now != m_shown) {
+        QString notes = now;
+        notes.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        m_strNotes = pm::pages::utf8(notes);
+        m_shown = now;
+    }
+    return true;
+}
