@@ -371,6 +371,28 @@ TEST(MultipleProperties, FilesAndAFolderReferenceAskWhichKindToEdit)
                 pm::test::clickButton(t, QStringLiteral("OK"));
             });
             general.RuleRadio(0)->click();
+            // Masks every reference's own sheet would refuse keep the page.
+            answer([&] { editButton(general, "Masks").click(); }, [](QWidget &t) {
+                auto &dialog = dynamic_cast<CEditMultipleValuesDlg &>(t);
+                dialog.ModeList()->setCurrentIndex(CMultiPropString::Append);
+                QTest::keyClicks(dialog.FirstField(), QStringLiteral("|"));
+                pm::test::clickButton(t, QStringLiteral("OK"));
+            });
+            QString refusal;
+            answer([&] { sheet->SetActivePage(1); }, [&](QWidget &box) {
+                auto &message = dynamic_cast<QMessageBox &>(box);
+                refusal = message.windowTitle() + QLatin1Char('|') + message.text();
+                pm::test::clickButton(box, QStringLiteral("OK"));
+            });
+            EXPECT_EQ(refusal, QStringLiteral("Invalid File Mask|File mask cannot end with a "
+                                              "delimiting character (\"|\")."));
+            EXPECT_EQ(sheet->GetActiveIndex(), 0);
+            EXPECT_EQ(sheet->focusWidget(), &editButton(general, "Masks"));
+            answer([&] { editButton(general, "Masks").click(); }, [](QWidget &t) {
+                auto &dialog = dynamic_cast<CEditMultipleValuesDlg &>(t);
+                dialog.ModeList()->setCurrentIndex(CMultiPropString::Keep);
+                pm::test::clickButton(t, QStringLiteral("OK"));
+            });
             grabPage(*sheet, 1, "multi_folder_advanced");
             sheet->Buttons()->button(QDialogButtonBox::Ok)->click();
         });

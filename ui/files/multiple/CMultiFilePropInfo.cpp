@@ -54,7 +54,7 @@ void CMultiFilePropInfo::LoadControls()
 
 void CMultiFilePropInfo::OnBrowse()
 {
-    OnKillActive();
+    CMultiPropPage::OnKillActive();
     pm::MultiPropBrowseResult result;
     if (!pm::BrowseLocalFolder(this, m_context, result))
         return;
@@ -71,4 +71,9 @@ void CMultiFilePropInfo::OnBrowse()
     m_holders.m_Dest.m_nMode = CMultiPropString::ChangeAll;
     m_holders.m_Dest.m_strText = result.destination;
     ShowDescription(&m_holders.m_Dest);
+}
+
+bool CMultiFilePropInfo::OnKillActive()
+{
+    return CMultiPropPage::OnKillActive() && CheckFolderFields();
 }

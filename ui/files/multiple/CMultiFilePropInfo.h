@@ -18,6 +18,9 @@ public:
     QComboBox *OverwriteList() const { return m_overwrite; }
     // The local-folder Browse.
     void OnBrowse();
+    // Refuses a destination, runtime folder or mask change that would give an
+    // entry a value its own sheet refuses.
+    bool OnKillActive() override;
 
 protected:
     void LoadControls() override;

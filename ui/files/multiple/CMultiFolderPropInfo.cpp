@@ -86,7 +86,7 @@ void CMultiFolderPropInfo::StoreControls()
 
 void CMultiFolderPropInfo::OnBrowse()
 {
-    OnKillActive();
+    CMultiPropPage::OnKillActive();
     pm::MultiPropBrowseResult result;
     if (!pm::BrowseLocalFolder(this, m_context, result))
         return;
@@ -101,4 +101,9 @@ void CMultiFolderPropInfo::OnBrowse()
     m_holders.m_Dest.m_nMode = CMultiPropString::ChangeAll;
     m_holders.m_Dest.m_strText = result.destination;
     ShowDescription(&m_holders.m_Dest);
+}
+
+bool CMultiFolderPropInfo::OnKillActive()
+{
+    return CMultiPropPage::OnKillActive() && CheckFolderFields();
 }

@@ -19,6 +19,9 @@ public:
     // 0 matching files, 1 files not matching, 2 each keeps its rule.
     QRadioButton *RuleRadio(int rule) const;
     void OnBrowse();
+    // Refuses a destination, runtime folder or mask change that would give an
+    // entry a value its own sheet refuses.
+    bool OnKillActive() override;
 
 protected:
     void LoadControls() override;

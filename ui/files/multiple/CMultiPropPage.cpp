@@ -1,5 +1,6 @@
 #include "ui/files/multiple/CMultiPropPage.h"
 
+#include "document/CDesignDoc.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/files/CPMR7MultipleFilePropsEditButton.h"
 #include "ui/files/multiple/CEditMultipleValuesDlg.h"
@@ -131,6 +132,39 @@ void CMultiPropPage::storeAll()
             holder->m_nSelection = combo->currentIndex();
     }
     StoreControls();
+}
+
+bool CMultiPropPage::CheckChanged(const CMultiPropString *holder,
+                                  const std::function<pm::EntryCheck(std::string_view)> &check)
+{
+    const pm::EntryCheck verdict = pm::CheckModifiedValues(*holder, check);
+    if (verdict)
+        return true;
+    const TextField *field = FindField(holder);
+    return Refuse(field ? static_cast<QWidget *>(field->button) : this,
+                  pm::toQString(verdict.text), pm::toQString(verdict.caption));
+}
+
+bool CMultiPropPage::CheckFolderFields()
+{
+    std::vector<std::string> constants;
+    if (m_context.doc)
+        m_context.doc->AddBuiltInConstantNames(constants);
+    if (!CheckChanged(&m_holders.m_Dest, [&](std::string_view value) {
+            return pm::CheckDestinationFolder(value, constants);
+        }))
+        return false;
+    if (m_context.folderReferences
+        && !CheckChanged(&m_holders.m_FileName, [](std::string_view value) {
+               return pm::CheckFileMask(value);
+           }))
+        return false;
+    if (m_context.external
+        && !CheckChanged(&m_holders.m_RTSource, [&](std::string_view value) {
+               return pm::CheckRunTimeFolder(value, constants);
+           }))
+        return false;
+    return true;
 }
 
 bool CMultiPropPage::OnKillActive()

@@ -75,6 +75,13 @@ protected:
     virtual void LoadControls() {}
     // "Edit this value in all selected files" (or folder references).
     QString EditToolTip() const;
+    // Checks the values a changed field would give the entries; the first
+    // refused one is told and its field's button gets the focus (false).
+    bool CheckChanged(const CMultiPropString *holder,
+                      const std::function<pm::EntryCheck(std::string_view)> &check);
+    // The checks of the destination, the runtime folder (the "External" list
+    // only) and, for folder references, the masks.
+    bool CheckFolderFields();
 
     MultiPropContext m_context;
     pm::MultiPropHolders &m_holders;

@@ -533,6 +533,34 @@ TEST(MultiPropPaths, ANewFolderMayNotGiveTwoFilesOnePath)
               "/data/new/README.TXT") << "another file of the list is there already";
 }
 
+TEST(MultiPropChecks, ChangedValuesPassTheEntrysOwnChecks)
+{
+    CMultiPropString dest;
+    dest.AddValue("%AppFolder%\\Data");
+    dest.AddValue("C:\\Old\\");
+    auto check = [](std::string_view value) { return pm::CheckDestinationFolder(value, {}); };
+    EXPECT_TRUE(pm::CheckModifiedValues(dest, check)) << "values kept are not checked";
+    dest.m_nMode = CMultiPropString::Append;
+    dest.m_strText = "\\";
+    EXPECT_EQ(pm::CheckModifiedValues(dest, check).text,
+              "Destination path cannot end in a slash (\"\\\").");
+    dest.m_nMode = CMultiPropString::ChangeAll;
+    dest.m_strText = "C:";
+    EXPECT_EQ(pm::CheckModifiedValues(dest, check).text,
+              "Destination path must be at least three characters.");
+    dest.m_strText = "%AppFolder%\\Data";
+    EXPECT_TRUE(pm::CheckModifiedValues(dest, check));
+
+    CMultiPropString masks;
+    masks.AddValue("*.dll");
+    masks.m_nMode = CMultiPropString::Prepend;
+    masks.m_strText = "|";
+    const pm::EntryCheck refused = pm::CheckModifiedValues(
+        masks, [](std::string_view value) { return pm::CheckFileMask(value); });
+    EXPECT_EQ(refused.text, "File mask cannot begin with a delimiting character (\"|\").");
+    EXPECT_EQ(refused.caption, "Invalid File Mask");
+}
+
 TEST(MultiPropPaths, JoinsWithTheFoldersOwnSeparator)
 {
     EXPECT_EQ(pm::JoinSourcePath("#PROJECTFILEDIR#\\files", "a.txt"),

@@ -5,6 +5,7 @@
 #include "foundation/text/CaseFold.h"
 #include "project/preferences/CPreferences.h"
 #include "project/storage/DocumentPaths.h"
+#include "ui/files/core/properties/EntryChecks.h"
 
 #include <algorithm>
 #include <set>
@@ -265,12 +266,23 @@ std::string JoinSourcePath(std::string_view folder, std::string_view name)
     const bool host = folder.find('/') != std::string_view::npos
                       && folder.find('\\') == std::string_view::npos;
     const char separator = host ? '/' : '\\';
-    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
-        folder.remove_suffix(1);
-    std::string path(folder);
+    std::string path = RemoveTrailingBackslashes(folder);
     if (path.empty() || path.back() != separator)
         path += separator;
     return path + std::string(name);
+}
+
+EntryCheck CheckModifiedValues(const CMultiPropString &holder,
+                               const std::function<EntryCheck(std::string_view)> &check)
+{
+    if (holder.m_nMode == CMultiPropString::Keep)
+        return {};
+    for (const std::string &value : holder.m_Originals) {
+        EntryCheck verdict = check(holder.GetModifiedValue(value));
+        if (!verdict)
+            return verdict;
+    }
+    return {};
 }
 
 std::string FindDuplicatePath(std::string_view folder, const CMultiPropString &names,

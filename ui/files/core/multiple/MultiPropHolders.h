@@ -8,6 +8,7 @@
 #include "ui/files/core/multiple/CMultiPropPackages.h"
 #include "ui/files/core/multiple/CMultiPropString.h"
 #include "project/files/CSetupFileData.h"
+#include "ui/files/core/properties/EntryChecks.h"
 
 #include <functional>
 #include <memory>
@@ -135,6 +136,11 @@ std::vector<CSetupFileData *> ApplyHolders(MultiPropHolders &holders,
 void ApplyAttributes(CSetupFileData &entry, const CMultiPropCheckbox &useOriginal,
                      const CMultiPropCheckbox &readOnly, const CMultiPropCheckbox &archive,
                      const CMultiPropCheckbox &hidden, const CMultiPropCheckbox &system);
+
+// The verdict on the values a changed field would get: the first refused one,
+// or a pass (also when the field keeps each entry's own value).
+EntryCheck CheckModifiedValues(const CMultiPropString &holder,
+                               const std::function<EntryCheck(std::string_view)> &check);
 
 // A file's full path from its folder and name, with the folder's own separator.
 std::string JoinSourcePath(std::string_view folder, std::string_view name);
