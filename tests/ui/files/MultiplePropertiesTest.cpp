@@ -253,6 +253,18 @@ TEST(MultipleProperties, ThreeFilesAppendReplaceAndRenumberLeavingAMixedBoxAlone
         grabPage(*sheet, 1, "multi_file_shortcuts");
         QWidget &shortcuts = *sheet->GetPage(1);
         EXPECT_FALSE(field(shortcuts, "StartIn").isEnabled()) << "no file has a shortcut";
+        auto &shortcutPage = dynamic_cast<CMultiFilePropShortcuts &>(shortcuts);
+        CMultiPropCheckBox *desktop = shortcutPage.LocationBoxes().front();
+        desktop->click();
+        EXPECT_TRUE(field(shortcuts, "StartIn").isEnabled());
+        EXPECT_EQ(shortcutPage.DescriptionEdit()->text(),
+                  QStringLiteral("Use original values or generate new descriptions as needed"));
+        desktop->click(); // mixed: each file keeps its own, so still no new description
+        EXPECT_EQ(desktop->checkState(), Qt::PartiallyChecked);
+        EXPECT_EQ(shortcutPage.DescriptionEdit()->text(), QStringLiteral("Use original values"));
+        desktop->click();
+        EXPECT_EQ(desktop->checkState(), Qt::Unchecked);
+        EXPECT_FALSE(field(shortcuts, "StartIn").isEnabled());
 
         grabPage(*sheet, 2, "multi_file_advanced");
         auto &advanced = dynamic_cast<CMultiFilePropAdvanced &>(*sheet->GetPage(2));

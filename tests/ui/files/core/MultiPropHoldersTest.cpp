@@ -1,9 +1,15 @@
 #include "ui/files/core/multiple/InstallOrderChecks.h"
 #include "ui/files/core/multiple/MultiPropHolders.h"
 
+#include "fixtures/PeBuilder.h"
+#include "foundation/files/SettingsProfile.h"
+#include "project/preferences/CPreferences.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -324,6 +330,16 @@ TEST(MultiPropOS, WritesOnlyTheItemsTheAuthorChanged)
     manager.Clear(second, COSConditionManager::WinXP, 0x0008);
     // A bit that no item stands for survives an untouched OK.
     first[9] |= 0x0100;
+    // Both have only one of the bits of "Windows XP (All Future SP)": the item
+    // shows off, and an untouched OK must not clear that bit.
+    OSCondition probe = second;
+    manager.Clear(probe, COSConditionManager::WinXP, 0xFF10);
+    std::size_t xp = 0;
+    while (xp < probe.size() && probe[xp] == second[xp])
+        ++xp;
+    ASSERT_LT(xp, probe.size());
+    for (OSCondition *cond : {&first, &second})
+        (*cond)[xp] = static_cast<std::uint16_t>(((*cond)[xp] & ~0xFF10) | 0x0010);
     const OSCondition firstBefore = first;
     const OSCondition secondBefore = second;
 
@@ -332,6 +348,7 @@ TEST(MultiPropOS, WritesOnlyTheItemsTheAuthorChanged)
     holder.AddCondition(second);
     EXPECT_EQ(holder.m_States[1], CMultiPropOS::On) << "XP SP 2 in both";
     EXPECT_EQ(holder.m_States[2], CMultiPropOS::Mixed) << "XP SP 3 in one";
+    EXPECT_EQ(holder.m_States[3], CMultiPropOS::Off) << "not every future XP bit";
     holder.ApplyTo(first);
     holder.ApplyTo(second);
     EXPECT_EQ(first, firstBefore);
@@ -442,6 +459,20 @@ TEST(MultiPropApply, AnUntouchedSheetKeepsEveryFieldButTheRechecks)
     }
 }
 
+TEST(MultiPropApply, FilesUsingTheirOriginalAttributesKeepTheirBits)
+{
+    ThreeFiles files;
+    files.list[1]->m_Attr = CSetupFileData::AttrSystem;
+    pm::MultiPropHolders holders;
+    pm::FillHolders(holders, files.selected, false);
+    ASSERT_EQ(holders.m_UseOrigAttr.m_nState, CMultiPropCheckbox::On);
+    FakeChecks checks;
+    pm::MultiPropLostRegistrations lost;
+    pm::ApplyHolders(holders, files.selected, false, checks, lost);
+    EXPECT_EQ(files.list[0]->m_Attr, CSetupFileData::AttrReadOnly | CSetupFileData::AttrHidden);
+    EXPECT_EQ(files.list[1]->m_Attr, CSetupFileData::AttrSystem);
+}
+
 TEST(MultiPropApply, ChangesReachEveryFileInListOrder)
 {
     ThreeFiles files;
@@ -500,6 +531,62 @@ TEST(MultiPropApply, FolderReferencesTakeTheRuleOnlyWhenChosen)
     pm::ApplyHolders(holders, selected, true, checks, lost);
     EXPECT_EQ(list[1]->m_MatchMode, 0);
     EXPECT_TRUE(lost.com.empty());
+}
+
+TEST(MultiPropApply, RegistrationRechecksReadTheFilesOnDisk)
+{
+    pm::test::TempDir dir;
+    pm::test::PeRecipe recipe;
+    recipe.isDll = true;
+    recipe.withExportTable = true;
+    recipe.exportModuleName = "server.dll";
+    recipe.exports = {{"DllRegisterServer", ""}};
+    pm::test::PeVersionRecipe version;
+    version.strings = {{"FileDescription", "Sample Server"}};
+    recipe.version = version;
+    pm::test::writeBytes(dir.file("server.dll"), pm::test::buildPe(recipe));
+    pm::test::writeBytes(dir.file("IGNORED.DLL"), pm::test::buildPe(recipe));
+    // A script named as a library: read and refused, never run.
+    pm::test::writeBytes(dir.file("script.dll"), "#!/bin/sh\ntouch ran\n");
+    pm::test::writeBytes(dir.file("notes.txt"), "text");
+
+    pm::IniSettingsProfile profile;
+    CPreferences::Folders folders;
+    folders.userFolder = dir.path();
+    CPreferences preferences(profile, folders);
+    preferences.m_IgnoreDLLs = {"ignored.dll"};
+    pm::DiskMultiPropChecks checks(preferences, [&](std::string_view path) {
+        std::string text(path);
+        if (text.starts_with("%Dir%"))
+            text.replace(0, 5, dir.path());
+        return text;
+    });
+
+    CSetupFileDataList list;
+    std::vector<CSetupFileData *> selected;
+    for (const char *name : {"server.dll", "IGNORED.DLL", "script.dll", "notes.txt"}) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FileName = name;
+        entry->m_FullName = std::string("%Dir%/") + name;
+        entry->m_RegOCX = 1;
+        entry->m_RegTTF = 1;
+        entry->m_SCDesk = 1;
+        selected.push_back(entry.get());
+        list.push_back(std::move(entry));
+    }
+    pm::MultiPropHolders holders;
+    pm::FillHolders(holders, selected, false);
+    pm::MultiPropLostRegistrations lost;
+    pm::ApplyHolders(holders, selected, false, checks, lost);
+    EXPECT_EQ(list[0]->m_RegOCX, 1) << "exports its registration entry";
+    EXPECT_EQ(list[1]->m_RegOCX, 0) << "listed in IgnoreDLLs";
+    EXPECT_EQ(list[2]->m_RegOCX, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("ran"))) << "nothing was run";
+    EXPECT_EQ(lost.com, (std::vector<std::string>{"%Dir%/IGNORED.DLL", "%Dir%/script.dll",
+                                                  "%Dir%/notes.txt"}));
+    EXPECT_EQ(lost.fonts.size(), 4u) << "none of them is a TrueType font";
+    EXPECT_EQ(list[0]->m_SCDesc, "Sample Server") << "from the version resource";
+    EXPECT_EQ(list[3]->m_SCDesc, "notes") << "no version resource: the name";
 }
 
 TEST(MultiPropPaths, ANewFolderMayNotGiveTwoFilesOnePath)
