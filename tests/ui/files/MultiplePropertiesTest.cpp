@@ -18,7 +18,7 @@
 #include "ui/files/multiple/CMultiFilePropInfo.h"
 #include "ui/files/multiple/CMultiFilePropShortcuts.h"
 #include "ui/files/multiple/CMultiFolderPropInfo.h"
-#include "ui/files/multiple/CMultiPropCheckBox.h"
+#include "ui/files/multiple/CMultiPropTriStateBox.h"
 #include "ui/files/multiple/CMultiPropConditions.h"
 #include "ui/files/multiple/MultipleProperties.h"
 #include "ui/files/properties/CFileListDlg.h"
@@ -254,7 +254,7 @@ TEST(MultipleProperties, ThreeFilesAppendReplaceAndRenumberLeavingAMixedBoxAlone
         QWidget &shortcuts = *sheet->GetPage(1);
         EXPECT_FALSE(field(shortcuts, "StartIn").isEnabled()) << "no file has a shortcut";
         auto &shortcutPage = dynamic_cast<CMultiFilePropShortcuts &>(shortcuts);
-        CMultiPropCheckBox *desktop = shortcutPage.LocationBoxes().front();
+        CMultiPropTriStateBox *desktop = shortcutPage.LocationBoxes().front();
         desktop->click();
         EXPECT_TRUE(field(shortcuts, "StartIn").isEnabled());
         EXPECT_EQ(shortcutPage.DescriptionEdit()->text(),
@@ -268,7 +268,7 @@ TEST(MultipleProperties, ThreeFilesAppendReplaceAndRenumberLeavingAMixedBoxAlone
 
         grabPage(*sheet, 2, "multi_file_advanced");
         auto &advanced = dynamic_cast<CMultiFilePropAdvanced &>(*sheet->GetPage(2));
-        CMultiPropCheckBox *backup = advanced.Box(QStringLiteral("Backup"));
+        CMultiPropTriStateBox *backup = advanced.Box(QStringLiteral("Backup"));
         EXPECT_EQ(backup->checkState(), Qt::PartiallyChecked) << "one of three has a backup";
         EXPECT_FALSE(advanced.Box(QStringLiteral("AttrReadOnly"))->isEnabled())
             << "every file uses its original attributes";

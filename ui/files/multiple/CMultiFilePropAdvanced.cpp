@@ -3,7 +3,7 @@
 #include "ui/common/interaction/QtText.h"
 #include "ui/files/CPMR7MultipleFilePropsEditButton.h"
 #include "ui/files/multiple/CEditMultipleInstallOrdersDlg.h"
-#include "ui/files/multiple/CMultiPropCheckBox.h"
+#include "ui/files/multiple/CMultiPropTriStateBox.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,7 +31,7 @@ CMultiFilePropAdvanced::CMultiFilePropAdvanced(const MultiPropContext &context, 
     };
     int row = 0;
     for (const auto &[text, box] : optionBoxes) {
-        CMultiPropCheckBox *check = AddCheckBox(text, box.first, box.second);
+        CMultiPropTriStateBox *check = AddCheckBox(text, box.first, box.second);
         optionGrid->addWidget(check, row % 4, row / 4);
         ++row;
     }
@@ -49,7 +49,7 @@ CMultiFilePropAdvanced::CMultiFilePropAdvanced(const MultiPropContext &context, 
     };
     int column = 0;
     for (const auto &[text, box] : attributeBoxes) {
-        CMultiPropCheckBox *check = AddCheckBox(text, box.first, box.second);
+        CMultiPropTriStateBox *check = AddCheckBox(text, box.first, box.second);
         m_attributes.push_back(check);
         attributeGrid->addWidget(check, 1, column++);
     }
@@ -89,9 +89,9 @@ CMultiFilePropAdvanced::CMultiFilePropAdvanced(const MultiPropContext &context, 
     layout->addStretch();
 }
 
-CMultiPropCheckBox *CMultiFilePropAdvanced::Box(const QString &name) const
+CMultiPropTriStateBox *CMultiFilePropAdvanced::Box(const QString &name) const
 {
-    return findChild<CMultiPropCheckBox *>(name);
+    return findChild<CMultiPropTriStateBox *>(name);
 }
 
 void CMultiFilePropAdvanced::LoadControls()
@@ -105,7 +105,7 @@ void CMultiFilePropAdvanced::LoadControls()
 void CMultiFilePropAdvanced::UpdateAttributeBoxes()
 {
     const bool own = m_useOriginal->checkState() == Qt::Checked;
-    for (CMultiPropCheckBox *box : m_attributes)
+    for (CMultiPropTriStateBox *box : m_attributes)
         box->setEnabled(!own);
 }
 

@@ -16,7 +16,7 @@ class CMultiFilePropAdvanced : public CMultiPropPage
 public:
     explicit CMultiFilePropAdvanced(const MultiPropContext &context, QWidget *parent = nullptr);
 
-    CMultiPropCheckBox *Box(const QString &name) const;
+    CMultiPropTriStateBox *Box(const QString &name) const;
     QLineEdit *InstallOrderEdit() const { return m_installOrder; }
     CPMR7MultipleFilePropsEditButton *InstallOrderButton() const { return m_installOrderButton; }
     void EditInstallOrder();
@@ -27,8 +27,8 @@ protected:
 private:
     void UpdateAttributeBoxes();
 
-    CMultiPropCheckBox *m_useOriginal = nullptr;
-    std::vector<CMultiPropCheckBox *> m_attributes;
+    CMultiPropTriStateBox *m_useOriginal = nullptr;
+    std::vector<CMultiPropTriStateBox *> m_attributes;
     QLineEdit *m_installOrder;
     CPMR7MultipleFilePropsEditButton *m_installOrderButton;
 };

@@ -1,7 +1,7 @@
 #include "ui/files/multiple/CMultiFilePropShortcuts.h"
 
 #include "ui/files/CPMR7MultipleFilePropsEditButton.h"
-#include "ui/files/multiple/CMultiPropCheckBox.h"
+#include "ui/files/multiple/CMultiPropTriStateBox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -33,7 +33,7 @@ CMultiFilePropShortcuts::CMultiFilePropShortcuts(const MultiPropContext &context
                              QStringLiteral("SCCust")};
     const std::vector<CMultiPropCheckbox *> holders = m_holders.ShortcutLocations();
     for (std::size_t i = 0; i < holders.size(); ++i) {
-        CMultiPropCheckBox *box = AddCheckBox(texts[i], holders[i], names[i]);
+        CMultiPropTriStateBox *box = AddCheckBox(texts[i], holders[i], names[i]);
         box->setParent(locations);
         m_locations.push_back(box);
         locationGrid->addWidget(box, static_cast<int>(i % 4), static_cast<int>(i / 4));
@@ -100,7 +100,7 @@ void CMultiFilePropShortcuts::LoadControls()
 
 void CMultiFilePropShortcuts::UpdateControlStates()
 {
-    for (CMultiPropCheckBox *box : m_locations)
+    for (CMultiPropTriStateBox *box : m_locations)
         box->Store();
     const bool custom = m_holders.m_SCCust.m_nState != CMultiPropCheckbox::Off;
     const TextField *customPath = FindField(&m_holders.m_CustSCPath);

@@ -16,7 +16,7 @@ class CMultiFilePropShortcuts : public CMultiPropPage
 public:
     explicit CMultiFilePropShortcuts(const MultiPropContext &context, QWidget *parent = nullptr);
 
-    const std::vector<CMultiPropCheckBox *> &LocationBoxes() const { return m_locations; }
+    const std::vector<CMultiPropTriStateBox *> &LocationBoxes() const { return m_locations; }
     QLineEdit *DescriptionEdit() const { return m_description; }
 
 protected:
@@ -26,7 +26,7 @@ private:
     // Which controls the location boxes enable, and what the description says.
     void UpdateControlStates();
 
-    std::vector<CMultiPropCheckBox *> m_locations;
+    std::vector<CMultiPropTriStateBox *> m_locations;
     QGroupBox *m_properties;
     QLineEdit *m_description;
     QLineEdit *m_comment;

@@ -1,7 +1,7 @@
 #include "ui/files/multiple/CMultiFolderPropInfo.h"
 
 #include "ui/files/CPMR7MultipleFilePropsEditButton.h"
-#include "ui/files/multiple/CMultiPropCheckBox.h"
+#include "ui/files/multiple/CMultiPropTriStateBox.h"
 #include "ui/files/multiple/MultiPropBrowse.h"
 
 #include <QButtonGroup>

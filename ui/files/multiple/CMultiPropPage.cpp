@@ -4,7 +4,7 @@
 #include "ui/common/interaction/QtText.h"
 #include "ui/files/CPMR7MultipleFilePropsEditButton.h"
 #include "ui/files/multiple/CEditMultipleValuesDlg.h"
-#include "ui/files/multiple/CMultiPropCheckBox.h"
+#include "ui/files/multiple/CMultiPropTriStateBox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -61,10 +61,10 @@ CMultiPropPage::TextField &CMultiPropPage::AddTextField(QGridLayout *grid, int r
     return field;
 }
 
-CMultiPropCheckBox *CMultiPropPage::AddCheckBox(const QString &text, CMultiPropCheckbox *holder,
+CMultiPropTriStateBox *CMultiPropPage::AddCheckBox(const QString &text, CMultiPropCheckbox *holder,
                                                 const QString &name)
 {
-    auto *box = new CMultiPropCheckBox(text, holder, this);
+    auto *box = new CMultiPropTriStateBox(text, holder, this);
     box->setObjectName(name);
     m_boxes.push_back(box);
     return box;
@@ -109,7 +109,7 @@ void CMultiPropPage::OnInitDialog()
 {
     for (TextField &field : m_fields)
         field.button->SetValue(pm::toQString(field.holder->GetDescription()));
-    for (CMultiPropCheckBox *box : m_boxes)
+    for (CMultiPropTriStateBox *box : m_boxes)
         box->Load();
     for (auto &[combo, holder] : m_combos) {
         // The entries' values may lie beyond the list; such a value shows
@@ -124,7 +124,7 @@ void CMultiPropPage::OnInitDialog()
 
 void CMultiPropPage::storeAll()
 {
-    for (CMultiPropCheckBox *box : m_boxes)
+    for (CMultiPropTriStateBox *box : m_boxes)
         box->Store();
     for (auto &[combo, holder] : m_combos) {
         // A value the list could not show stays as the entries have it.

@@ -9,7 +9,7 @@
 #include <vector>
 
 class CDesignDoc;
-class CMultiPropCheckBox;
+class CMultiPropTriStateBox;
 class CPMR7MultipleFilePropsEditButton;
 class QComboBox;
 class QGridLayout;
@@ -62,7 +62,7 @@ protected:
     // A labelled field in `row` of the grid (the button in column 2).
     TextField &AddTextField(QGridLayout *grid, int row, const QString &label,
                             CMultiPropString *holder, const QString &name);
-    CMultiPropCheckBox *AddCheckBox(const QString &text, CMultiPropCheckbox *holder,
+    CMultiPropTriStateBox *AddCheckBox(const QString &text, CMultiPropCheckbox *holder,
                                     const QString &name);
     // A drop-down over `items` with "<<Use original values>>" in front.
     QComboBox *AddCombo(const QStringList &items, CMultiPropCombo *holder, const QString &name);
@@ -90,7 +90,7 @@ private:
     void storeAll();
 
     std::deque<TextField> m_fields;
-    std::vector<CMultiPropCheckBox *> m_boxes;
+    std::vector<CMultiPropTriStateBox *> m_boxes;
     std::vector<std::pair<QComboBox *, CMultiPropCombo *>> m_combos;
 };
 

@@ -7,12 +7,12 @@ class CMultiPropCheckbox;
 // A three-state check box over a flag of several entries: checked, cleared,
 // or mixed (each entry keeps its own). A click goes from cleared to checked
 // to mixed and back to cleared, as three-state buttons do.
-class CMultiPropCheckBox : public QCheckBox
+class CMultiPropTriStateBox : public QCheckBox
 {
     Q_OBJECT
 
 public:
-    CMultiPropCheckBox(const QString &text, CMultiPropCheckbox *holder, QWidget *parent = nullptr);
+    CMultiPropTriStateBox(const QString &text, CMultiPropCheckbox *holder, QWidget *parent = nullptr);
 
     // The holder's state shown, and the shown state stored in the holder.
     void Load();

@@ -1,15 +1,15 @@
-#include "ui/files/multiple/CMultiPropCheckBox.h"
+#include "ui/files/multiple/CMultiPropTriStateBox.h"
 
 #include "ui/files/core/multiple/CMultiPropCheckbox.h"
 
-CMultiPropCheckBox::CMultiPropCheckBox(const QString &text, CMultiPropCheckbox *holder,
+CMultiPropTriStateBox::CMultiPropTriStateBox(const QString &text, CMultiPropCheckbox *holder,
                                        QWidget *parent)
     : QCheckBox(text, parent), m_holder(holder)
 {
     setTristate(true);
 }
 
-void CMultiPropCheckBox::Load()
+void CMultiPropTriStateBox::Load()
 {
     switch (m_holder->m_nState) {
     case CMultiPropCheckbox::On:
@@ -24,7 +24,7 @@ void CMultiPropCheckBox::Load()
     }
 }
 
-void CMultiPropCheckBox::Store()
+void CMultiPropTriStateBox::Store()
 {
     switch (checkState()) {
     case Qt::Checked:
@@ -39,7 +39,7 @@ void CMultiPropCheckBox::Store()
     }
 }
 
-void CMultiPropCheckBox::nextCheckState()
+void CMultiPropTriStateBox::nextCheckState()
 {
     switch (checkState()) {
     case Qt::Unchecked:
