@@ -29,7 +29,9 @@ int CDesignView::EditFileProperties(CSetupFileData *entry)
     const int result = sheet.exec() == QDialog::Accepted ? 1 : 2;
     if (result == 1)
         sheet.WriteBack(*entry);
-    else if (sheet.m_pInfo->m_bLocalFolderChanged)
+    // A moved file (or a cancelled move) leaves the add-files memory to be
+    // learnt again from the list: a folder typed on the page is known only so.
+    if (sheet.m_pInfo->m_bLocalFolderChanged)
         m_addFiles.Initialize(GetFileList());
     return result;
 }

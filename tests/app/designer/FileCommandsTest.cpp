@@ -13,6 +13,7 @@
 #include "document/CDesignDoc.h"
 #include "foundation/files/SettingsProfile.h"
 #include "foundation/text/ClipboardText.h"
+#include "ui/common/controls/CPMREdit.h"
 #include "ui/common/dialogs/CBWConfirmQuestionDlg.h"
 #include "ui/common/dialogs/CCRCCalculateDialog.h"
 #include "ui/common/dialogs/CWorkingWithCancelDlg.h"
@@ -22,17 +23,21 @@
 #include "ui/files/CDesignView.h"
 #include "ui/files/FileListModel.h"
 #include "ui/files/core/AddFilesRules.h"
+#include "ui/files/properties/CFilePropInfo.h"
+#include "ui/files/properties/EntryPropertySheets.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -158,7 +163,7 @@ TEST(FileCommands, EnablingFollowsTheRowsTheSelectionAndTheClipboard)
     for (int id : {pm::ID_DELETE, pm::ID_EDIT_CUT, pm::ID_EDIT_COPY, pm::ID_EDIT_PASTE,
                    pm::ID_SELECT_ALL, pm::ID_INVERT_SELECTION, pm::ID_OPEN_FILE})
         EXPECT_FALSE(t.enabled(id)) << "no rows: " << id;
-    EXPECT_FALSE(t.enabled(pm::ID_FILE_PROPERTIES)) << "its sheets come later";
+    EXPECT_FALSE(t.enabled(pm::ID_FILE_PROPERTIES)) << "no rows";
 
     CDesignView &archive = t.view(0);
     for (const char *name : {"one.txt", "two.txt", "three.txt"})
@@ -167,10 +172,12 @@ TEST(FileCommands, EnablingFollowsTheRowsTheSelectionAndTheClipboard)
     EXPECT_TRUE(t.enabled(pm::ID_SELECT_ALL));
     EXPECT_FALSE(t.enabled(pm::ID_DELETE));
     archive.SelectRow(0);
-    for (int id : {pm::ID_DELETE, pm::ID_EDIT_CUT, pm::ID_EDIT_COPY, pm::ID_OPEN_FILE})
+    for (int id : {pm::ID_DELETE, pm::ID_EDIT_CUT, pm::ID_EDIT_COPY, pm::ID_OPEN_FILE,
+                   pm::ID_FILE_PROPERTIES})
         EXPECT_TRUE(t.enabled(id)) << "one selected: " << id;
     archive.SelectRow(1);
     EXPECT_TRUE(t.enabled(pm::ID_DELETE));
+    EXPECT_TRUE(t.enabled(pm::ID_FILE_PROPERTIES)) << "two selected";
     EXPECT_FALSE(t.enabled(pm::ID_OPEN_FILE)) << "two selected";
 
     EXPECT_FALSE(t.enabled(pm::ID_EDIT_PASTE));
@@ -277,6 +284,70 @@ TEST(FileCommands, EachCommandFromItsMenuAndItsKey)
     t.choose(pm::ID_CALCULATE_CRC);
     EXPECT_TRUE(crc.ran());
     EXPECT_EQ(shown.toStdString(), "3421780262") << "the CRC-32 check value of \"123456789\"";
+}
+
+TEST(FileCommands, FilePropertiesFromItsMenuItsKeyADoubleClickAndTheContextMenu)
+{
+    CommandsFixture t;
+    CDesignView &archive = t.view(0);
+    for (const char *name : {"a.txt", "b.txt"})
+        archive.AddFileToList(t.write(name));
+    archive.DeselectAllListItems();
+    archive.SelectRow(1);
+    const std::size_t snapshots = t.doc->GetUndoSnapshotCount();
+
+    // Each way opens the sheet of the selected file; OK writes one step.
+    int opened = 0;
+    const auto describe = [&](const char *text) {
+        return [&t, &opened, text](QWidget &window) {
+            auto *sheet = qobject_cast<CFilePropertiesSheet *>(&window);
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_EQ(sheet->windowTitle(), QStringLiteral("b.txt Properties"));
+            sheet->m_pInfo->DescriptionEdit()->setText(QString::fromLatin1(text));
+            sheet->Buttons()->button(QDialogButtonBox::Ok)->click();
+            ++opened;
+        };
+    };
+    {
+        ModalDialogDriver run(describe("menu"));
+        t.choose(pm::ID_FILE_PROPERTIES);
+        EXPECT_TRUE(run.ran());
+    }
+    EXPECT_EQ(archive.GetRowEntry(1)->m_Desc, "menu");
+    {
+        ModalDialogDriver run(describe("key"));
+        t.key(Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(run.ran());
+    }
+    EXPECT_EQ(archive.GetRowEntry(1)->m_Desc, "key");
+    {
+        ModalDialogDriver run(describe("double click"));
+        QTableView *list = archive.GetListControl();
+        const QPoint cell = list->visualRect(list->model()->index(1, 0)).center();
+        // Press, release, then the double click the platform reports.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, cell, list->viewport()->mapToGlobal(cell),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &twice);
+        EXPECT_TRUE(run.ran());
+    }
+    EXPECT_EQ(archive.GetRowEntry(1)->m_Desc, "double click");
+    {
+        ModalDialogDriver run(describe("context menu"));
+        std::unique_ptr<QMenu> menu(archive.CreateContextMenu());
+        QAction *properties = menu->actions().constLast();
+        EXPECT_EQ(properties->objectName().toInt(), pm::ID_FILE_PROPERTIES);
+        properties->trigger();
+        EXPECT_TRUE(run.ran());
+    }
+    EXPECT_EQ(archive.GetRowEntry(1)->m_Desc, "context menu");
+    EXPECT_EQ(opened, 4);
+    EXPECT_EQ(t.doc->GetUndoSnapshotCount(), snapshots + 4);
+    EXPECT_EQ(archive.GetRowEntry(0)->m_Desc, "") << "the other row is untouched";
+
+    // Undo takes the last edit back.
+    t.choose(pm::ID_EDIT_UNDO);
+    EXPECT_EQ(t.doc->m_Content.m_ArchiveFiles[1]->m_Desc, "double click");
 }
 
 TEST(FileCommands, AddFilesAndFolderReferencesThroughTheirDialogs)

@@ -26,6 +26,8 @@
 #include "ui/files/properties/EntryPropertySheets.h"
 #include "ui/files/properties/HotKeys.h"
 
+#include "fixtures/PeBuilder.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +37,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -321,7 +324,8 @@ TEST(EntryProperties, ARefusingPageKeepsItsTabAndTheFocusOnTheField)
             {general.LocalFolderEdit(), "", "The local folder cannot be empty."},
             {general.DestinationEdit(), "C:\\Data\\",
              "Destination path cannot end in a slash (\"\\\")."},
-            {general.DestinationEdit(), "C:", "Destination path must be at least three characters."},
+            {general.DestinationEdit(), "C:",
+             "Destination path must be at least three characters."},
             {general.RunTimeFolderEdit(), "X", "Run-time source path must be at least three "
                                                "characters."},
         };
@@ -543,6 +547,97 @@ TEST(EntryProperties, BrowseRefusesADuplicateAndTheListStillKnowsTheFile)
         << "the old place is free again";
 }
 
+TEST(EntryProperties, BrowseAsksWhetherTheDestinationFollowsAndCancelForgetsTheMove)
+{
+    Lists t;
+    t.doc->m_Content.m_ProjectData.m_BaseFolderArchive = t.f.m_dir.path();
+    CSetupFileData *entry = t.add(*t.archive, "one/x.txt");
+    entry->m_Dest = "%AppFolder%\\Old";
+    t.write("two/x.txt");
+    t.write("three/x.txt");
+
+    // The preference says the destination stays.
+    t.doc->m_Preferences.m_FileDestinationOption = 1;
+    t.select(*t.archive, entry);
+    ModalDialogDriver stays([&](QWidget &window) {
+        auto &sheet = sheetOf<CFilePropertiesSheet>(window);
+        chooseFolder(t.f.file("two"), [&] { sheet.m_pInfo->BrowseButton()->click(); });
+        EXPECT_EQ(sheet.m_pInfo->DestinationEdit()->text(),
+                  QStringLiteral("%AppFolder%\\Old"));
+        pressOk(sheet);
+    });
+    t.archive->OnEditProperties();
+    EXPECT_TRUE(stays.ran());
+    EXPECT_EQ(entry->m_Source, t.f.file("two"));
+    EXPECT_EQ(entry->m_Dest, "%AppFolder%\\Old");
+
+    // It says follow: the destination is the new folder's.
+    t.doc->m_Preferences.m_FileDestinationOption = 0;
+    ModalDialogDriver follows([&](QWidget &window) {
+        auto &sheet = sheetOf<CFilePropertiesSheet>(window);
+        chooseFolder(t.f.file("three"), [&] { sheet.m_pInfo->BrowseButton()->click(); });
+        EXPECT_EQ(sheet.m_pInfo->DestinationEdit()->text(),
+                  QStringLiteral("%AppFolder%\\three"));
+        // Cancel: the file stays where it was, and the list knows it there.
+        sheet.reject();
+    });
+    t.archive->OnEditProperties();
+    EXPECT_TRUE(follows.ran());
+    EXPECT_EQ(entry->m_Source, t.f.file("two"));
+    EXPECT_EQ(entry->m_Dest, "%AppFolder%\\Old");
+    EXPECT_EQ(t.archive->AddFileToList(t.f.file("two/x.txt")), nullptr);
+    EXPECT_NE(t.archive->AddFileToList(t.f.file("three/x.txt")), nullptr)
+        << "the cancelled move left nothing behind";
+}
+
+TEST(EntryProperties, AFolderTypedOnThePageIsKnownToTheListAfterOk)
+{
+    Lists t;
+    CSetupFileData *entry = t.add(*t.archive, "one/x.txt");
+    t.write("two/x.txt");
+    t.select(*t.archive, entry);
+    ModalDialogDriver run([&](QWidget &window) {
+        auto &sheet = sheetOf<CFilePropertiesSheet>(window);
+        sheet.m_pInfo->LocalFolderEdit()->setText(pm::toQString(t.f.file("two")));
+        pressOk(sheet);
+    });
+    t.archive->OnEditProperties();
+    EXPECT_TRUE(run.ran());
+    EXPECT_EQ(entry->m_Source, t.f.file("two"));
+    EXPECT_EQ(t.archive->AddFileToList(t.f.file("two/x.txt")), nullptr)
+        << "the file is in the project there now";
+    EXPECT_NE(t.archive->AddFileToList(t.f.file("one/x.txt")), nullptr);
+}
+
+TEST(EntryProperties, DetailsShowsTheFileAndNothingForAMissingOne)
+{
+    Lists t;
+    CSetupFileData *entry = t.add(*t.archive, "docs/readme.txt");
+    t.write("docs/readme.txt", "1234567");
+    t.select(*t.archive, entry);
+    ModalDialogDriver run([&](QWidget &window) {
+        auto &sheet = sheetOf<CFilePropertiesSheet>(window);
+        QString size;
+        ModalDialogDriver details([&](QWidget &dialog) {
+            auto *info = qobject_cast<CFileInfoDlg *>(&dialog);
+            ASSERT_NE(info, nullptr);
+            size = info->Value(QStringLiteral("Size:"));
+            pm::test::clickButton(dialog, QStringLiteral("OK"));
+        });
+        sheet.m_pInfo->DetailsButton()->click();
+        EXPECT_TRUE(details.ran());
+        EXPECT_EQ(size, QStringLiteral("7 bytes"));
+        // Another name: no such file, no window.
+        sheet.m_pInfo->FileNameEdit()->setText(QStringLiteral("gone.txt"));
+        QWidget *before = QApplication::activeModalWidget();
+        sheet.m_pInfo->DetailsButton()->click();
+        EXPECT_EQ(QApplication::activeModalWidget(), before);
+        sheet.reject();
+    });
+    t.archive->OnEditProperties();
+    EXPECT_TRUE(run.ran());
+}
+
 TEST(EntryProperties, TheConditionsTreesKeepTheirExpandStateBetweenTwoSheets)
 {
     Lists t;
@@ -633,9 +728,92 @@ TEST(EntryProperties, TheHotKeyRoundTrip)
     });
     t.archive->OnEditProperties();
     EXPECT_EQ(shown, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q));
+
+    // Backspace takes it away.
+    ModalDialogDriver clear([&](QWidget &window) {
+        auto &sheet = sheetOf<CFilePropertiesSheet>(window);
+        sheet.SetActivePage(1);
+        QKeySequenceEdit *keys = sheet.m_pShortcut->HotKeyEdit();
+        keys->setFocus();
+        QTest::keyClick(keys, Qt::Key_Backspace);
+        QApplication::processEvents();
+        EXPECT_TRUE(keys->keySequence().isEmpty());
+        pressOk(sheet);
+    });
+    t.archive->OnEditProperties();
+    ASSERT_TRUE(clear.ran());
+    EXPECT_EQ(entry->m_IcoHK, 0);
 }
 
-TEST(EntryProperties, ScansOfTheAdvancedPage)
+std::string be16(std::uint32_t v)
+{
+    return {static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v & 0xFF)};
+}
+
+std::string be32(std::uint32_t v)
+{
+    return be16(v >> 16) + be16(v & 0xFFFF);
+}
+
+// A TrueType file with a "head" table and a "name" table holding one
+// Macintosh full-name record.
+std::string fontNamed(const std::string &name)
+{
+    const auto size = static_cast<std::uint32_t>(name.size());
+    const std::string nameTable = be16(0) + be16(1) + be16(18) + be16(1) + be16(0) + be16(0)
+                                  + be16(4) + be16(size) + be16(0) + name;
+    return be32(0x00010000) + be16(2) + be16(32) + be16(1) + be16(0) + "head" + be32(0)
+           + be32(44) + be32(4) + "name" + be32(0) + be32(48)
+           + be32(static_cast<std::uint32_t>(nameTable.size())) + std::string(4, '\0')
+           + nameTable;
+}
+
+TEST(EntryProperties, ScansOfTheAdvancedPageReadTheFileAndLoadNothing)
+{
+    Lists t;
+    pm::test::PeRecipe recipe;
+    recipe.isDll = true;
+    recipe.exportModuleName = "server.dll";
+    recipe.withExportTable = true;
+    recipe.exports = {{"DllRegisterServer", ""}};
+    CSetupFileData *server = t.add(*t.archive, "lib/server.dll");
+    t.write("lib/server.dll", pm::test::buildPe(recipe));
+    CSetupFileData *sans = t.add(*t.archive, "lib/sans.ttf");
+    t.write("lib/sans.ttf", fontNamed("Tool Sans"));
+    t.select(*t.archive, server);
+    ModalDialogDriver supported([&](QWidget &window) {
+        auto &sheet = sheetOf<CFilePropertiesSheet>(window);
+        sheet.SetActivePage(2);
+        CFilePropAdvanced &advanced = *sheet.m_pAdvanced;
+        advanced.FlagBox(CEntryAdvancedPage::RegOCX)->setChecked(false);
+        const auto shown = answerMessage([&] { advanced.RegistrationScanButton()->click(); });
+        EXPECT_EQ(shown.first, QStringLiteral("Notice"));
+        EXPECT_EQ(shown.second, QStringLiteral("This file supports DLLRegisterServer (ActiveX "
+                                               "self-registration)"));
+        EXPECT_TRUE(advanced.FlagBox(CEntryAdvancedPage::RegOCX)->isChecked());
+        sheet.reject();
+    });
+    t.archive->OnEditProperties();
+    EXPECT_TRUE(supported.ran());
+    EXPECT_EQ(server->m_RegOCX, 0) << "nothing reaches the entry before OK";
+
+    t.select(*t.archive, sans);
+    ModalDialogDriver named([&](QWidget &window) {
+        auto &sheet = sheetOf<CFilePropertiesSheet>(window);
+        sheet.SetActivePage(2);
+        CFilePropAdvanced &advanced = *sheet.m_pAdvanced;
+        if (!advanced.FlagBox(CEntryAdvancedPage::RegTTF)->isChecked())
+            advanced.FlagBox(CEntryAdvancedPage::RegTTF)->click();
+        advanced.FontNameEdit()->clear();
+        advanced.FontScanButton()->click();
+        EXPECT_EQ(advanced.FontNameEdit()->text(), QStringLiteral("Tool Sans (TrueType)"));
+        sheet.reject();
+    });
+    t.archive->OnEditProperties();
+    EXPECT_TRUE(named.ran());
+}
+
+TEST(EntryProperties, ScansOfAFileThatIsNeitherALibraryNorAFont)
 {
     Lists t;
     CSetupFileData *entry = t.add(*t.archive, "lib/plain.dll");
@@ -688,6 +866,20 @@ TEST(EntryProperties, ThePackagesPageInItsThreeStates)
     page.OnOK();
     EXPECT_EQ(all, (std::vector<std::string>{"C"}));
     EXPECT_TRUE(some.empty()) << "an unchecked mixed package goes into neither list";
+
+    // A double click on a row's text toggles it.
+    QListWidget *rows = page.List();
+    page.resize(300, 200);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const QRect first = rows->visualItemRect(rows->item(0));
+    const QPointF text(first.left() + 40, first.center().y());
+    QMouseEvent onText(QEvent::MouseButtonDblClick, text, rows->viewport()->mapToGlobal(text),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(rows->viewport(), &onText);
+    EXPECT_EQ(rows->item(0)->checkState(), Qt::Checked);
+    QApplication::sendEvent(rows->viewport(), &onText);
+    EXPECT_EQ(rows->item(0)->checkState(), Qt::Unchecked);
 
     // No packages at all: nothing to show, check all stays, no memberships.
     CFilePropPackages empty;

@@ -38,7 +38,8 @@ CFileInfoDlg::CFileInfoDlg(const std::string &hostPath, QWidget *parent) : QDial
     if (info.isHidden())
         attributes << QStringLiteral("Hidden");
     addRow(QStringLiteral("Attributes:"),
-           attributes.isEmpty() ? QStringLiteral("Normal") : attributes.join(QStringLiteral(", ")));
+           attributes.isEmpty() ? QStringLiteral("Normal")
+                                : attributes.join(QStringLiteral(", ")));
 
     const CBWGetFileVersionInfo version;
     const std::string fileVersion = version.GetFileVersion(hostPath);

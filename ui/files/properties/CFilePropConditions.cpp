@@ -55,7 +55,9 @@ bool CFilePropConditions::OnKillActive()
 {
     m_strScriptCondition = utf8(m_script->text());
     m_os->GetCondition(m_OSCondition);
-    m_configs->GetCheckedConfigs(m_BuildConfigs);
+    // Without the project's configurations the tree shows none to read.
+    if (m_pConfigManager)
+        m_configs->GetCheckedConfigs(m_BuildConfigs);
     m_os->SaveSharedExpandState();
     return true;
 }

@@ -52,7 +52,8 @@ CFilePropInfo::CFilePropInfo(QWidget *parent) : CBWPropertyPage(parent)
                 {nullptr, m_runtimeFolder, nullptr}};
     int row = 0;
     for (const auto &r : rows) {
-        QLabel *label = r.label ? new QLabel(QString::fromLatin1(r.label), source) : m_runtimeLabel;
+        QLabel *label =
+            r.label ? new QLabel(QString::fromLatin1(r.label), source) : m_runtimeLabel;
         label->setBuddy(r.field);
         sourceGrid->addWidget(label, row, 0);
         sourceGrid->addWidget(r.field, row, 1);

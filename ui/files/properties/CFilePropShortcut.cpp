@@ -25,12 +25,25 @@ using namespace pm::pages;
 
 namespace {
 
-// Keeps the first key combination of what was typed: a hot key is one.
-void keepFirstKey(QKeySequenceEdit *edit)
+// A hot key is one key combination: a new one replaces the one before, and
+// Backspace or Delete alone takes the hot key away, as in Windows' own field.
+QKeySequence oneKeyOf(const QKeySequence &sequence)
 {
-    const QKeySequence sequence = edit->keySequence();
-    if (sequence.count() > 1)
-        edit->setKeySequence(QKeySequence(sequence[0]));
+    if (sequence.isEmpty())
+        return {};
+    const QKeyCombination last = sequence[sequence.count() - 1];
+    if (last.keyboardModifiers() == Qt::NoModifier
+        && (last.key() == Qt::Key_Backspace || last.key() == Qt::Key_Delete)) {
+        return {};
+    }
+    return QKeySequence(last);
+}
+
+void keepOneKey(QKeySequenceEdit *edit)
+{
+    const QKeySequence one = oneKeyOf(edit->keySequence());
+    if (one != edit->keySequence())
+        edit->setKeySequence(one);
 }
 
 } // namespace
@@ -79,8 +92,10 @@ CFilePropShortcut::CFilePropShortcut(QWidget *parent) : CBWPropertyPage(parent)
                          QStringLiteral("Maximized")});
     m_hotKey = new QKeySequenceEdit(m_properties);
     m_hotKey->setObjectName(QStringLiteral("HotKey"));
-    connect(m_hotKey, &QKeySequenceEdit::editingFinished, this,
-            [this] { keepFirstKey(m_hotKey); });
+    m_hotKey->setClearButtonEnabled(true);
+    // After the field has taken the key it is recording.
+    connect(m_hotKey, &QKeySequenceEdit::keySequenceChanged, this,
+            [this] { keepOneKey(m_hotKey); }, Qt::QueuedConnection);
     const struct
     {
         const char *label;
@@ -229,7 +244,7 @@ bool CFilePropShortcut::OnKillActive()
         return Refuse(m_iconFile, QStringLiteral("Please specify an external icon path.\n"
                                                  "Example: %AppFolder%\\MyIcon.ico"));
     }
-    m_wHotKey = pm::hotKeyFromSequence(m_hotKey->keySequence());
+    m_wHotKey = pm::hotKeyFromSequence(oneKeyOf(m_hotKey->keySequence()));
     // The spin box holds 0 to 5000 only; its text is checked as typed.
     std::uint32_t index = m_nIconIndex;
     const pm::EntryCheck iconIndex = pm::CheckIconIndex(utf8(m_iconIndex->text()), index);

@@ -26,11 +26,16 @@ struct FlagMember
 };
 
 constexpr FlagMember kFlagMembers[] = {
-    {Flag::Compress, &CSetupFileData::m_Compress},   {Flag::SupInUse, &CSetupFileData::m_SupInUse},
-    {Flag::Protect, &CSetupFileData::m_Protect},     {Flag::Backup, &CSetupFileData::m_Backup},
-    {Flag::NoCRC, &CSetupFileData::m_NoCRC},         {Flag::UseOrigAttr, &CSetupFileData::m_UseOrigAttr},
-    {Flag::NoRemove, &CSetupFileData::m_NoRemove},   {Flag::Shared, &CSetupFileData::m_Shared},
-    {Flag::RegOCX, &CSetupFileData::m_RegOCX},       {Flag::RegTLB, &CSetupFileData::m_RegTLB},
+    {Flag::Compress, &CSetupFileData::m_Compress},
+    {Flag::SupInUse, &CSetupFileData::m_SupInUse},
+    {Flag::Protect, &CSetupFileData::m_Protect},
+    {Flag::Backup, &CSetupFileData::m_Backup},
+    {Flag::NoCRC, &CSetupFileData::m_NoCRC},
+    {Flag::UseOrigAttr, &CSetupFileData::m_UseOrigAttr},
+    {Flag::NoRemove, &CSetupFileData::m_NoRemove},
+    {Flag::Shared, &CSetupFileData::m_Shared},
+    {Flag::RegOCX, &CSetupFileData::m_RegOCX},
+    {Flag::RegTLB, &CSetupFileData::m_RegTLB},
     {Flag::RegTTF, &CSetupFileData::m_RegTTF},
 };
 
