@@ -63,6 +63,9 @@ bool CDesignView::EditMultipleProperties()
     }
     if (!pm::editMultipleProperties(this, *m_doc, entries))
         return false;
+    // Files moved or renamed together are known to the add-files memory only
+    // once it learns the list again.
+    m_addFiles.Initialize(GetFileList());
     for (int row : rows)
         RefreshRow(row, true, true);
     FinishChange();

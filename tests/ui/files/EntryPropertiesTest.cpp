@@ -25,6 +25,7 @@
 #include "ui/files/properties/CFolderPropInfo.h"
 #include "ui/files/properties/EntryPropertySheets.h"
 #include "ui/files/properties/HotKeys.h"
+#include "ui/files/multiple/CMultiFilePropInfo.h"
 
 #include "fixtures/PeBuilder.h"
 
@@ -607,6 +608,37 @@ TEST(EntryProperties, AFolderTypedOnThePageIsKnownToTheListAfterOk)
     EXPECT_EQ(t.archive->AddFileToList(t.f.file("two/x.txt")), nullptr)
         << "the file is in the project there now";
     EXPECT_NE(t.archive->AddFileToList(t.f.file("one/x.txt")), nullptr);
+}
+
+TEST(EntryProperties, FilesMovedTogetherAreKnownToTheListAfterOk)
+{
+    Lists t;
+    CSetupFileData *first = t.add(*t.archive, "one/a.txt");
+    CSetupFileData *second = t.add(*t.archive, "one/b.txt");
+    t.write("two/a.txt");
+    t.write("two/b.txt");
+    t.archive->DeselectAllListItems();
+    t.archive->SelectRow(t.rowOf(*t.archive, first));
+    t.archive->SelectRow(t.rowOf(*t.archive, second));
+    ModalDialogDriver run([&](QWidget &window) {
+        auto &sheet = sheetOf<CBWResizePropSheet>(window);
+        auto *general = qobject_cast<CMultiFilePropInfo *>(sheet.GetPage(0));
+        ASSERT_NE(general, nullptr);
+        ModalDialogDriver folder([&](QWidget &dialog) {
+            auto &files = dynamic_cast<QFileDialog &>(dialog);
+            files.setDirectory(pm::toQString(t.f.file("two")));
+            static_cast<QDialog &>(files).accept();
+        });
+        general->OnBrowse();
+        EXPECT_TRUE(folder.ran());
+        pressOk(sheet);
+    });
+    t.archive->OnEditProperties();
+    EXPECT_TRUE(run.ran());
+    EXPECT_EQ(first->m_Source, t.f.file("two"));
+    EXPECT_EQ(t.archive->AddFileToList(t.f.file("two/b.txt")), nullptr)
+        << "the files are in the project there now";
+    EXPECT_NE(t.archive->AddFileToList(t.f.file("one/a.txt")), nullptr);
 }
 
 TEST(EntryProperties, DetailsShowsTheFileAndNothingForAMissingOne)

@@ -1,10 +1,17 @@
 #include "ui/files/multiple/MultipleProperties.h"
 
+#include "ui/files/multiple/CMultiPropManager.h"
+
 namespace pm {
 
-bool editMultipleProperties(QWidget *, CDesignDoc &, const std::vector<CSetupFileData *> &)
+bool editMultipleProperties(QWidget *parent, CDesignDoc &doc,
+                            const std::vector<CSetupFileData *> &entries)
 {
-    return false;
+    CMultiPropManager manager(parent, doc, entries);
+    // The file list records the change as every command of its rows does.
+    manager.m_bRecordChange = false;
+    manager.Run();
+    return manager.Changed();
 }
 
 } // namespace pm

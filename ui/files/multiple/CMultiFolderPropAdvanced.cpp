@@ -1,0 +1,7 @@
+#include "ui/files/multiple/CMultiFolderPropAdvanced.h"
+
+CMultiFolderPropAdvanced::CMultiFolderPropAdvanced(const MultiPropContext &context,
+                                                   QWidget *parent)
+    : CMultiFilePropAdvanced(context, parent)
+{
+}
