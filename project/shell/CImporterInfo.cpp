@@ -1,0 +1,25 @@
+#include "project/shell/CImporterInfo.h"
+
+#include "platform/HostFile.h"
+#include "platform/PluginLoader.h"
+#include "project/shell/CProjectImporterInterface.h"
+
+int CImporterInfo::ConvertFile(const std::string &inputPath, const std::string &outputPath,
+                               CProjectImporterInterface &callbacks,
+                               pm::PluginLoader &loader) const
+{
+    std::unique_ptr<pm::PluginLibrary> library = loader.load(m_LibraryPath);
+    if (!library) {
+        callbacks.Error("Could not load DLL: " + m_LibraryPath);
+        return 0;
+    }
+    const auto convert =
+        reinterpret_cast<pmr7imp_ConvertFileFunction>(library->function(PMR7IMP_CONVERT_FILE_NAME));
+    if (!convert) {
+        callbacks.Error("Invalid import DLL: " + m_LibraryPath);
+        return 0;
+    }
+    const std::string input = pm::toNativePath(inputPath);
+    const std::string output = pm::toNativePath(outputPath);
+    return convert(input.c_str(), output.c_str(), callbacks.Host());
+}
