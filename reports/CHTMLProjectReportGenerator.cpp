@@ -81,10 +81,9 @@ int CHTMLProjectReportGenerator::LoadTemplate(const std::string &path, std::stri
         // A file that grew while it was read is held to the same limit.
         if (total > kMaxTemplateSize)
             return TooLarge;
-        const void *zero = std::memchr(chunk, 0, static_cast<std::size_t>(got));
-        const std::size_t keep = zero ? static_cast<std::size_t>(static_cast<const char *>(zero) - chunk)
-                                      : static_cast<std::size_t>(got);
-        read.append(chunk, keep);
+        const auto length = static_cast<std::size_t>(got);
+        const auto *zero = static_cast<const char *>(std::memchr(chunk, 0, length));
+        read.append(chunk, zero ? static_cast<std::size_t>(zero - chunk) : length);
     }
     text = std::move(read);
     return Loaded;

@@ -21,7 +21,8 @@ void CPMR60ProjectReport::FillProjectFileMarkers()
             ReplaceMarker("PROJ_FILE_MODIFIED", pm::reportLongDate(status.lastWriteTime));
             ReplaceMarker("PROJ_FILE_SIZE", std::to_string(status.size));
         } else {
-            for (const char *marker : {"PROJ_FILE_CREATED", "PROJ_FILE_MODIFIED", "PROJ_FILE_SIZE"})
+            for (const char *marker :
+                 {"PROJ_FILE_CREATED", "PROJ_FILE_MODIFIED", "PROJ_FILE_SIZE"})
                 ReplaceMarker(marker, "Unknown");
         }
     }

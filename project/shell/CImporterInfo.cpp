@@ -13,8 +13,8 @@ int CImporterInfo::ConvertFile(const std::string &inputPath, const std::string &
         callbacks.Error("Could not load DLL: " + m_LibraryPath);
         return 0;
     }
-    const auto convert =
-        reinterpret_cast<pmr7imp_ConvertFileFunction>(library->function(PMR7IMP_CONVERT_FILE_NAME));
+    void *function = library->function(PMR7IMP_CONVERT_FILE_NAME);
+    const auto convert = reinterpret_cast<pmr7imp_ConvertFileFunction>(function);
     if (!convert) {
         callbacks.Error("Invalid import DLL: " + m_LibraryPath);
         return 0;

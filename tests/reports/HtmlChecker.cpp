@@ -76,11 +76,11 @@ HtmlCheck checkReportHtml(std::string_view page)
                 ++length;
             const std::string name(tag.substr(0, length));
             const std::string_view rest = tag.substr(length);
-            const bool attributesOk =
-                rest.empty() || (!closing && rest[0] == ' ' && rest.find('<') == std::string_view::npos);
+            const bool attributesOk = rest.empty() || (!closing && rest[0] == ' ' &&
+                                                       rest.find('<') == std::string_view::npos);
             if (name.empty() || !kElements.count(name) || !attributesOk) {
-                check.problems.push_back("markup '<" + std::string(page.substr(at + 1, end - at - 1)) +
-                                         ">' at " + std::to_string(at));
+                const std::string markup(page.substr(at + 1, end - at - 1));
+                check.problems.push_back("markup '<" + markup + ">' at " + std::to_string(at));
                 at = end + 1;
                 continue;
             }
@@ -112,7 +112,8 @@ HtmlCheck checkReportHtml(std::string_view page)
     for (const std::string &name : open)
         check.problems.push_back("'<" + name + ">' never closed");
     for (const char *needed : {"html", "head", "meta", "title", "body"}) {
-        if (std::find(check.elements.begin(), check.elements.end(), needed) == check.elements.end())
+        const auto &elements = check.elements;
+        if (std::find(elements.begin(), elements.end(), needed) == elements.end())
             check.problems.push_back(std::string("no '<") + needed + ">'");
     }
     return check;

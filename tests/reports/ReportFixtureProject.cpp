@@ -45,7 +45,8 @@ void fillReportFixtureProject(CDesignDoc &doc)
     CProjectData &project = content.m_ProjectData;
     project.m_ProjFileDesc = "Widget <Installer> & \"Friends\"";
     project.m_ProjFileCompany = "Smith & Sons";
-    project.m_ProjFileAuthor = "J\xC3\xBCrgen \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC"; // Jürgen € 日本
+    // "Jürgen € 日本": Windows-1252 holds the first two words, not the last.
+    project.m_ProjFileAuthor = "J\xC3\xBCrgen \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC";
     project.m_ProjFileCreatedVer = "9.0.0.0";
     project.m_ProjFileSavedVer = "9.0.1.0";
 
@@ -97,7 +98,8 @@ void fillReportFixtureProject(CDesignDoc &doc)
 
     // Session variables: a built-in one is not shown.
     content.m_SessionVars.SetVariable("%Built%", "hidden", CSessionVar::BuiltIn);
-    content.m_SessionVars.SetVariable("%ProductName%", "Widget <Pro>", CSessionVar::ProductInformation);
+    content.m_SessionVars.SetVariable("%ProductName%", "Widget <Pro>",
+                                      CSessionVar::ProductInformation);
     content.m_SessionVars.SetVariable("%Mine%", "a&b", CSessionVar::Custom);
 
     // Screens of the six phases.
@@ -108,7 +110,8 @@ void fillReportFixtureProject(CDesignDoc &doc)
     content.m_DuringInstScreenData.m_ShowProgress = 1;
     content.m_DuringInstScreenData.m_Screens.push_back(
         screen(175, "Progress", {{"On Progress", "if e_Stage < 2 then end"}}));
-    content.m_AfterScreens.push_back(screen(125, "Finished", {{"On Finish", "Application.Exit();"}}));
+    content.m_AfterScreens.push_back(
+        screen(125, "Finished", {{"On Finish", "Application.Exit();"}}));
     CUninstallData &uninstall = content.m_UninstallData;
     uninstall.m_BeforeScreens.clear();
     uninstall.m_DuringInstScreenData.m_ShowProgress = 0;
@@ -180,7 +183,8 @@ void fillReportFixtureProject(CDesignDoc &doc)
     primer->m_BuildConfigs = {"Release"};
     project.m_PrimerFiles.push_back(std::move(primer));
 
-    for (const char *file : {"#PMRDIR#\\Includes\\Scripts\\_Global.lua", "/home/me/lib & co.lua"}) {
+    for (const char *file :
+         {"#PMRDIR#\\Includes\\Scripts\\_Global.lua", "/home/me/lib & co.lua"}) {
         auto include = std::make_unique<CGlobalIncludeLuaFile>();
         include->m_Filename = file;
         content.m_GlobalIncludes.GetFiles().push_back(std::move(include));

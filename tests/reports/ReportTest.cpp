@@ -162,9 +162,10 @@ TEST_F(ReportTest, HeaderOfASavedProjectShowsItsPathAndFileTimes)
     const ReportRun made = run(pm::ReportSelection{}, fixture.file("saved.htm"));
     EXPECT_TRUE(contains(made.bytes, "<b>Project filename:</b>  " +
                                          pm::escapeHtmlText(project) + "<br>\r\n"));
-    EXPECT_TRUE(contains(made.bytes, "<b>Created:</b>  Sunday, September 13, 2020 - 12:26:40<br>"));
-    EXPECT_TRUE(contains(made.bytes, "<b>Modified:</b>  Sunday, September 13, 2020 - 12:26:40<br>"));
-    EXPECT_TRUE(contains(made.bytes, "<b>Accessed:</b>  Tuesday, November 14, 2023 - 22:13:20<br>"));
+    for (const char *line : {"<b>Created:</b>  Sunday, September 13, 2020 - 12:26:40<br>",
+                             "<b>Modified:</b>  Sunday, September 13, 2020 - 12:26:40<br>",
+                             "<b>Accessed:</b>  Tuesday, November 14, 2023 - 22:13:20<br>"})
+        EXPECT_TRUE(contains(made.bytes, line)) << line;
     EXPECT_TRUE(contains(made.bytes, "<b>Report Date:</b>  14-Nov-23  10:13:20 PM<br>"));
 }
 
@@ -184,8 +185,10 @@ TEST_F(ReportTest, WithoutTheStyleSheetTheHeadHoldsTheCharsetAndTitleOnly)
 
 TEST_F(ReportTest, TheSamplesReportIsWholeAndReadsAsHtml)
 {
-    ASSERT_TRUE(doc->OnOpenDocument(std::string(PELLMOOR_SOURCE_DIR) + "/samples/Sample.pmr").ok());
-    const ReportRun made = run(pm::ReportSelection::everything(), fixture.file("Reports/Sample.htm"));
+    const std::string sample = std::string(PELLMOOR_SOURCE_DIR) + "/samples/Sample.pmr";
+    ASSERT_TRUE(doc->OnOpenDocument(sample).ok());
+    const ReportRun made =
+        run(pm::ReportSelection::everything(), fixture.file("Reports/Sample.htm"));
     ASSERT_TRUE(made.result);
     const pm::test::HtmlCheck html = pm::test::checkReportHtml(made.bytes);
     EXPECT_TRUE(html.problems.empty()) << ::testing::PrintToString(html.problems);
@@ -309,6 +312,49 @@ TEST(ReportText, TheCharsetHoldsWhatWindows1252CanAndReferencesTheRest)
     };
     for (const auto &row : rows)
         EXPECT_EQ(pm::htmlToWindows1252(row.utf8), row.bytes) << row.utf8;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReportDialogHelpers, TreeStatesMakeTheSelection)
+{
+    constexpr int U = pm::ItemUnchecked, C = pm::ItemChecked, P = pm::ItemPartlyChecked;
+    const auto flags = [](const pm::ReportSelection &s) {
+        return std::vector<bool>{s.Full_Report, s.Files, s.File_Properties,
+                                 s.Verbose_File_Properties, s.Session_Variables, s.Screens,
+                                 s.Actions, s.Packages, s.Languages, s.Resources,
+                                 s.Uninstall_Settings, s.Build_Configurations};
+    };
+    const struct
+    {
+        const char *why;
+        std::array<int, 12> states;
+        std::vector<bool> expected;
+    } rows[] = {
+        {"all checked", {C, C, C, C, C, C, C, C, C, C, C, C}, std::vector<bool>(12, true)},
+        {"full report unchecked", {U, C, C, C, C, C, C, C, C, C, C, C},
+         std::vector<bool>(12, false)},
+        {"only the verbose properties", {P, P, U, C, U, U, U, U, U, U, U, U},
+         {true, true, false, true, false, false, false, false, false, false, false, false}},
+        {"files unchecked", {P, U, C, C, C, U, U, U, U, U, U, C},
+         {true, false, false, false, true, false, false, false, false, false, false, true}},
+        {"a stored partly checked leaf", {P, U, U, U, U, U, U, U, U, P, U, U},
+         {true, false, false, false, false, false, false, false, false, false, false, false}},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(flags(pm::readReportSelection(row.states)), row.expected) << row.why;
+    EXPECT_STREQ(pm::kReportItems[5].text, "Screen List");
+    EXPECT_STREQ(pm::kReportItems[5].key, "Screens");
+}
+
+TEST(ReportDialogHelpers, TheProposedFileFollowsTheSavedProject)
+{
+    EXPECT_EQ(pm::defaultReportPath("/work/App.pmr", "/last"), "/work/Reports/App_Report.htm");
+    EXPECT_EQ(pm::defaultReportPath("", "/last/"), "/last/Report.htm");
+    EXPECT_EQ(pm::defaultReportFolder("/home/me/Pellmoor 9/Projects"),
+              "/home/me/Pellmoor 9/Projects/Project Reports");
 }
 
 } // namespace

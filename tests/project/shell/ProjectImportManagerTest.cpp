@@ -55,10 +55,12 @@ TEST(ProjectImporters, DescriptionsMakeImportersOnlyWithTheirLibraryInsideTheFol
     } files[] = {
         {"a.xml", description("abc", "ABC Projects", "abc.so")},
         {"b.XML", description("def", "DEF & Co", "sub\\def.so")},
-        {"c.xml", "<Other><Extension>x</Extension><Description>x</Description><DLL>abc.so</DLL></Other>"},
+        {"c.xml", "<Other><Extension>x</Extension><Description>x</Description>"
+                  "<DLL>abc.so</DLL></Other>"},
         {"d.xml", "<PMR7Importer><Extension>y</Extension><DLL>abc.so</DLL></PMR7Importer>"},
         {"e.xml", "<PMR7Importer><Description>y</Description><DLL>abc.so</DLL></PMR7Importer>"},
-        {"f.xml", "<PMR7Importer><Extension>y</Extension><Description>y</Description></PMR7Importer>"},
+        {"f.xml", "<PMR7Importer><Extension>y</Extension><Description>y</Description>"
+                  "</PMR7Importer>"},
         {"g.xml", description("gone", "Missing", "missing.so")},
         {"h.xml", description("up", "Outside", "../outside.so")},
         {"i.xml", description("abs", "Absolute", dir.file("outside.so"))},
@@ -185,9 +187,8 @@ TEST(ProjectImporters, FailedImportsDeleteOnlyTheFileTheImporterWorkedOn)
         f.log.lines.resize(expected.size() + 2);
         EXPECT_EQ(std::vector<std::string>(f.log.lines.begin(), f.log.lines.end() - 2), expected);
         const std::string deleting = f.log.lines[expected.size()];
-        EXPECT_EQ(deleting.rfind("Deleting temporary output file: " + f.dir.file("out/.Project.pmr."),
-                                 0),
-                  0u)
+        const std::string temporary = f.dir.file("out/.Project.pmr.");
+        EXPECT_EQ(deleting.rfind("Deleting temporary output file: " + temporary, 0), 0u)
             << deleting;
         EXPECT_EQ(f.log.lines.back(), row.summary);
         EXPECT_EQ(f.buildingFlags, (std::vector<int>{1, 0}));
@@ -212,9 +213,10 @@ TEST(ProjectImporters, ImportsThatCannotStartSayWhy)
         writeBytes(f.dir.file("x.xyz"), "x");
         std::string output = f.output;
         EXPECT_FALSE(f.importers.ImportProject(f.dir.file("x.xyz"), output, f.host, f.log));
-        EXPECT_EQ(f.log.lines, (std::vector<std::string>{
-                                   "ERROR: Failed to find project importer for file extension: xyz",
-                                   "", "Project import failed.", "1 Errors - 0 Warnings"}));
+        const std::vector<std::string> expected = {
+            "ERROR: Failed to find project importer for file extension: xyz", "",
+            "Project import failed.", "1 Errors - 0 Warnings"};
+        EXPECT_EQ(f.log.lines, expected);
         EXPECT_FALSE(fs::exists(f.output));
     }
     {
@@ -234,7 +236,8 @@ TEST(ProjectImporters, ImportsThatCannotStartSayWhy)
         std::string output = f.output;
         EXPECT_FALSE(f.importers.ImportProject(f.input, output, f.host, f.log));
         ASSERT_GE(f.log.lines.size(), 4u);
-        EXPECT_EQ(f.log.lines[3], "ERROR: Could not load DLL: " + f.dir.file("Importers/fixture.so"));
+        EXPECT_EQ(f.log.lines[3],
+                  "ERROR: Could not load DLL: " + f.dir.file("Importers/fixture.so"));
         EXPECT_FALSE(fs::exists(f.output));
         EXPECT_TRUE(filesIn(f.dir.file("out")).empty());
     }
@@ -264,8 +267,9 @@ TEST(ProjectImporters, TheAuthorChoosesTheNewProjectFile)
     pm::ScopedUserInteraction scope(ui);
     std::string output;
     ASSERT_TRUE(f.importers.ImportProject(f.input, output, f.host, f.log));
-    EXPECT_EQ(ui.asked, (std::vector<std::string>{"Save As Pellmoor 9 Project File", "Project.pmr",
-                                                  "Project Files (*.pmr)|*.pmr|All files (*.*)|*.*||"}));
+    const std::vector<std::string> asked = {"Save As Pellmoor 9 Project File", "Project.pmr",
+                                            "Project Files (*.pmr)|*.pmr|All files (*.*)|*.*||"};
+    EXPECT_EQ(ui.asked, asked);
     EXPECT_TRUE(ui.saving);
     EXPECT_EQ(output, f.dir.file("out/Chosen.pmr"));
     EXPECT_EQ(pm::test::readBytes(output), "<PMR7Project>converted</PMR7Project>");
