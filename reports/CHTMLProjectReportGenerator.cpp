@@ -56,7 +56,7 @@ private:
 
 int CHTMLProjectReportGenerator::LoadTemplate(const std::string &path, std::string &text)
 {
-    const std::string native = pm::toNativePath(path);
+    const std::string &native = path;
     pm::FileStatus status;
     if (native.empty() || !GetFileStatus(native, status))
         return NotFound;
@@ -96,10 +96,9 @@ bool CHTMLProjectReportGenerator::LoadTemplateFile()
 
 int CHTMLProjectReportGenerator::WriteTextFile(const std::string &path, std::string_view text)
 {
-    const std::string native = pm::toNativePath(path);
-    if (native.empty())
+    if (path.empty())
         return 1;
-    return pm::saveFileContents(native, text).ok() ? 0 : 1;
+    return pm::saveFileContents(path, text).ok() ? 0 : 1;
 }
 
 bool CHTMLProjectReportGenerator::Save()
@@ -111,7 +110,7 @@ bool CHTMLProjectReportGenerator::OpenReport()
 {
     if (!Save())
         return false;
-    pm::userInteraction().openDocument(pm::toNativePath(m_OutputPath));
+    pm::userInteraction().openDocument(m_OutputPath);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,14 +33,14 @@ public:
 
     // Reads the template at `path` into `text` (only on Loaded). A zero byte
     // cuts off the rest of the 1024-byte piece it is read in.
-    static int LoadTemplate(const std::string &path, std::string &text);
-    bool LoadTemplateFile();
+    [[nodiscard]] static int LoadTemplate(const std::string &path, std::string &text);
+    [[nodiscard]] bool LoadTemplateFile();
     // Writes the text's bytes through pm::SaveFile: 0 written, 1 not (the file
     // that was there stays as it was).
-    static int WriteTextFile(const std::string &path, std::string_view text);
-    bool Save();
+    [[nodiscard]] static int WriteTextFile(const std::string &path, std::string_view text);
+    [[nodiscard]] bool Save();
     // Saves, then shows the file with the desktop's program for it.
-    bool OpenReport();
+    [[nodiscard]] bool OpenReport();
 
     // Replaces every value marker of that name by the value. The value goes
     // in as it is given; the search goes on after it, so a value that holds

@@ -16,7 +16,7 @@ void CPMR60ProjectReport::FillProjectFileMarkers()
     } else {
         ReplaceMarker("PROJ_FILE_NAME", pm::escapeHtmlText(path));
         pm::FileStatus status;
-        if (GetFileStatus(pm::toNativePath(path), status)) {
+        if (GetFileStatus(path, status)) {
             ReplaceMarker("PROJ_FILE_CREATED", pm::reportLongDate(status.creationTime));
             ReplaceMarker("PROJ_FILE_MODIFIED", pm::reportLongDate(status.lastWriteTime));
             ReplaceMarker("PROJ_FILE_SIZE", std::to_string(status.size));

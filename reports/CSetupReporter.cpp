@@ -6,7 +6,6 @@
 #include "foundation/files/PathFunctions.h"
 #include "foundation/files/SaveFile.h"
 #include "foundation/text/EnglishTime.h"
-#include "platform/HostFile.h"
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
 #include "project/shell/OutputSink.h"
@@ -85,8 +84,7 @@ bool CSetupReporter::CreateReport()
     ui.setProgress("Creating report...", 0, 0);
     m_lastError = pm::Status::success();
 
-    const std::string native = pm::toNativePath(m_ReportPath);
-    const std::string folder(pm::folderPart(native, PathStyle::Host));
+    const std::string folder(pm::folderPart(m_ReportPath, PathStyle::Host));
     if (!folder.empty())
         (void)pm::createFolderLevels(folder);
     AddOutputLine("Initializing project report...");
@@ -161,7 +159,7 @@ bool CSetupReporter::WriteHeader()
     Append("Company:", project.m_ProjFileCompany, Line);
     Append("Author:", project.m_ProjFileAuthor, Line);
     pm::FileStatus status;
-    if (!path.empty() && GetFileStatus(pm::toNativePath(path), status)) {
+    if (!path.empty() && GetFileStatus(path, status)) {
         Append("Created:", pm::reportLongDate(status.creationTime), Line);
         Append("Modified:", pm::reportLongDate(status.lastWriteTime), Line);
         Append("Accessed:", pm::reportLongDate(status.lastAccessTime), Line);
@@ -183,7 +181,7 @@ bool CSetupReporter::WriteReportFile()
     FlushText();
     AddOutputLine("Writing project report file:   " + m_ReportPath);
     const std::string bytes = pm::htmlToWindows1252(m_document);
-    pm::SaveFile file(pm::toNativePath(m_ReportPath));
+    pm::SaveFile file(m_ReportPath);
     pm::Status status = file.open();
     if (status.ok())
         status = file.write(bytes);

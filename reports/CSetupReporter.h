@@ -59,7 +59,7 @@ public:
     // True when the file was written; false when the run was cancelled or the
     // file could not be written (LastError() then says why; the Output pane
     // has the lines).
-    bool CreateReport();
+    [[nodiscard]] bool CreateReport();
     const pm::Status &LastError() const { return m_lastError; }
 
     // One fragment: the label as it stands (the program's own text), the value

@@ -15,7 +15,7 @@ class OutputSink;
 // the document counts as building while it runs, and the log goes to
 // `output`. `outputPath` empty: the author chooses the file. True when
 // `outputPath` names the converted project, for the caller to open.
-bool importProject(CDesignDoc &doc, std::string_view inputPath, std::string &outputPath,
+[[nodiscard]] bool importProject(CDesignDoc &doc, std::string_view inputPath, std::string &outputPath,
                    OutputSink &output);
 
 } // namespace pm

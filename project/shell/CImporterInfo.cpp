@@ -1,6 +1,5 @@
 #include "project/shell/CImporterInfo.h"
 
-#include "platform/HostFile.h"
 #include "platform/PluginLoader.h"
 #include "project/shell/CProjectImporterInterface.h"
 
@@ -19,7 +18,5 @@ int CImporterInfo::ConvertFile(const std::string &inputPath, const std::string &
         callbacks.Error("Invalid import DLL: " + m_LibraryPath);
         return 0;
     }
-    const std::string input = pm::toNativePath(inputPath);
-    const std::string output = pm::toNativePath(outputPath);
-    return convert(input.c_str(), output.c_str(), callbacks.Host());
+    return convert(inputPath.c_str(), outputPath.c_str(), callbacks.Host());
 }

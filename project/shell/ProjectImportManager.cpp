@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 // file that is not there.
 std::string importExtension(std::string_view path)
 {
-    const std::string native = pm::toNativePath(path);
+    const std::string native(path);
     std::error_code error;
     if (native.empty() || !fs::exists(native, error))
         return {};
@@ -160,7 +160,7 @@ bool CProjectImportManager::ImportProject(std::string_view inputPath, std::strin
         callbacks.Message("Output file: " + outputPath);
         // The importer works on a file of its own beside the chosen one; the
         // chosen file is replaced only by a finished conversion.
-        const std::string native = pm::toNativePath(outputPath);
+        const std::string &native = outputPath;
         temporary = pm::joinPath(pm::folderPart(native, PathStyle::Host),
                                  pm::temporaryNameBeside(pm::fileNamePart(native, PathStyle::Host),
                                                          "import"),

@@ -66,7 +66,7 @@ public:
     // over the chosen file; after a failure the temporary file is deleted and
     // a file that was there before stays as it was. True when `outputPath`
     // names the converted project, ready to be opened.
-    bool ImportProject(std::string_view inputPath, std::string &outputPath,
+    [[nodiscard]] bool ImportProject(std::string_view inputPath, std::string &outputPath,
                        const ImportHost &host, pm::OutputSink &output) const;
 
 private:
