@@ -147,7 +147,7 @@ CDesignDoc::CDesignDoc(const Environment &environment)
     m_Fonts.SetFileNamePattern("setup%d.ttf");
     m_Plugins.ScanPluginFolder();
     loadFilters();
-    m_Importers.LoadFolder(m_folders.GetFolderPath(ImportersFolder));
+    m_Importers.LoadImporters(m_folders.GetFolderPath(ImportersFolder));
     m_RuntimeModules.LoadModules(m_folders.GetFolderPath(RuntimesFolder));
 
     m_Building = 0;

@@ -1,14 +1,113 @@
 #include "project/shell/ProjectImportManager.h"
 
+#include "foundation/text/CaseFold.h"
+#include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlValues.h"
+#include "platform/HostFile.h"
+#include "platform/PathContainment.h"
 #include "platform/PathNames.h"
+#include "platform/PluginLoader.h"
+#include "platform/UserInteraction.h"
+#include "project/shell/CPMR70ProjectImporterInterface.h"
+#include "project/shell/OutputSink.h"
 
-bool CProjectImportManager::HasImporterFor(std::string_view path) const
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+using pm::PathStyle;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The extension of a file's name without the dots at either end; "" for a
+// file that is not there.
+std::string importExtension(std::string_view path)
 {
-    std::string_view extension = pm::fileExtensionPart(path, pm::PathStyle::Host);
-    if (extension.empty())
+    const std::string native(path);
+    std::error_code error;
+    if (native.empty() || !fs::exists(native, error))
+        return {};
+    std::string_view extension = pm::fileExtensionPart(native, PathStyle::Host);
+    while (!extension.empty() && extension.front() == '.')
+        extension.remove_prefix(1);
+    while (!extension.empty() && extension.back() == '.')
+        extension.remove_suffix(1);
+    return std::string(extension);
+}
+
+// The importer a description file announces; null when the file is no
+// description or names no usable library.
+std::unique_ptr<CImporterInfo> readDescription(const std::string &file, const std::string &folder)
+{
+    CXmlDocument doc;
+    if (!doc.LoadFile(file) || !doc.FindNextElement("PMR7Importer"))
+        return nullptr;
+    auto info = std::make_unique<CImporterInfo>();
+    std::string library;
+    if (!ReadXmlString(doc, "Extension", info->m_Extension) ||
+        !ReadXmlString(doc, "Description", info->m_Description) ||
+        !ReadXmlString(doc, "DLL", library))
+        return nullptr;
+    if (info->m_Extension.empty() || library.empty())
+        return nullptr;
+    // The library is loaded and run: it must be a file inside the importers
+    // folder, whatever the description says.
+    info->m_LibraryPath = folder + "/" + pm::toNativePath(library);
+    if (!pm::isPathInside(info->m_LibraryPath, folder))
+        return nullptr;
+    std::error_code error;
+    if (!fs::is_regular_file(info->m_LibraryPath, error))
+        return nullptr;
+    return info;
+}
+
+} // namespace
+
+CProjectImportManager::CProjectImportManager(pm::PluginLoader *loader) : m_loader(loader) {}
+
+CProjectImportManager::~CProjectImportManager() = default;
+
+pm::PluginLoader &CProjectImportManager::loader() const
+{
+    return m_loader ? *m_loader : pm::nativePluginLoader();
+}
+
+bool CProjectImportManager::LoadImporters(std::string_view folderPath)
+{
+    m_importers.clear();
+    const std::string folder = pm::withoutTrailingSeparators(folderPath, PathStyle::Host);
+    std::error_code error;
+    if (folder.empty() || !fs::is_directory(folder, error))
         return false;
-    extension.remove_prefix(1);
-    return FindForExtension(extension) != nullptr;
+
+    std::vector<std::string> files;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (pm::equalsNoCase(pm::fileExtensionPart(name, PathStyle::Host), ".xml"))
+            files.push_back(it->path().string());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string &file : files) {
+        if (auto info = readDescription(file, folder))
+            m_importers.push_back(std::move(info));
+    }
+    return true;
+}
+
+const CImporterInfo *CProjectImportManager::FindImporterFor(std::string_view path) const
+{
+    const std::string extension = importExtension(path);
+    if (extension.empty())
+        return nullptr;
+    for (const auto &importer : m_importers) {
+        if (pm::equalsNoCase(importer->m_Extension, extension))
+            return importer.get();
+    }
+    return nullptr;
 }
 
 std::string CProjectImportManager::GetOpenFilter() const
@@ -16,8 +115,88 @@ std::string CProjectImportManager::GetOpenFilter() const
     std::string filter = "Project Files (*.pmr)|*.pmr|"
                          "Pellmoor 8.0 Projects (*.pm8)|*.pm8|"
                          "Pellmoor 7.0 Projects (*.pm7)|*.pm7|";
-    for (const Importer &importer : m_importers)
-        filter += importer.name + " (*." + importer.extension + ")|*." + importer.extension + "|";
+    for (const auto &importer : m_importers) {
+        filter += importer->m_Description + " (*." + importer->m_Extension + ")|*." +
+                  importer->m_Extension + "|";
+    }
     filter += "All Files (*.*)|*.*||";
     return filter;
+}
+
+bool CProjectImportManager::ImportProject(std::string_view inputPath, std::string &outputPath,
+                                          const ImportHost &host, pm::OutputSink &output) const
+{
+    pm::UserInteraction &ui = pm::userInteraction();
+    if (outputPath.empty()) {
+        const std::string proposed =
+            std::string(pm::fileTitlePart(inputPath, PathStyle::Host)) + ".pmr";
+        std::string chosen = ui.chooseFile("Save As Pellmoor 9 Project File", proposed,
+                                           "Project Files (*.pmr)|*.pmr|All files (*.*)|*.*||",
+                                           true);
+        if (chosen.empty())
+            return false;
+        if (pm::fileExtensionPart(chosen, PathStyle::Host).empty())
+            chosen += ".pmr";
+        outputPath = chosen;
+    }
+    const std::string input(inputPath);
+
+    CPMR70ProjectImporterInterface callbacks(output);
+    callbacks.m_ProgramFolder = host.programFolder;
+    output.ShowAndClear();
+    if (host.setBuilding)
+        host.setBuilding(1);
+    ui.setProgress("Importing project...", 0, 0);
+
+    int result = 0;
+    std::string temporary;
+    const CImporterInfo *importer = FindImporterFor(input);
+    if (!importer) {
+        callbacks.Error("Failed to find project importer for file extension: " +
+                        importExtension(input));
+    } else {
+        callbacks.Message("Starting project conversion...");
+        callbacks.Message("Input file: " + input);
+        callbacks.Message("Output file: " + outputPath);
+        // The importer works on a file of its own beside the chosen one; the
+        // chosen file is replaced only by a finished conversion.
+        const std::string &native = outputPath;
+        temporary = pm::joinPath(pm::folderPart(native, PathStyle::Host),
+                                 pm::temporaryNameBeside(pm::fileNamePart(native, PathStyle::Host),
+                                                         "import"),
+                                 PathStyle::Host);
+        const pm::Status written =
+            host.writeProject ? host.writeProject(temporary) : pm::Status::failure("");
+        if (!written.ok()) {
+            callbacks.Error("Failed to save document template: " + outputPath);
+        } else {
+            result = importer->ConvertFile(input, temporary, callbacks, loader());
+            if (result != 0 && std::rename(temporary.c_str(), native.c_str()) != 0) {
+                callbacks.Error("Failed to save the converted project: " + outputPath + " (" +
+                                pm::errorText(errno) + ")");
+                result = 0;
+            }
+            if (result != 0) {
+                callbacks.Message("");
+                callbacks.Message("Project import successful.");
+            }
+        }
+    }
+    if (result == 0) {
+        if (callbacks.IsCancelled())
+            callbacks.Error("Project conversion cancelled by user.");
+        callbacks.Message("");
+        callbacks.Message("Project import failed.");
+        std::error_code error;
+        if (!temporary.empty() && fs::exists(fs::symlink_status(temporary, error))) {
+            callbacks.Message("Deleting temporary output file: " + temporary);
+            fs::remove(temporary, error);
+        }
+    }
+    callbacks.Message(std::to_string(callbacks.m_ErrorCount) + " Errors - " +
+                      std::to_string(callbacks.m_WarningCount) + " Warnings");
+    if (host.setBuilding)
+        host.setBuilding(0);
+    ui.setProgress({}, 0, 0);
+    return result != 0;
 }

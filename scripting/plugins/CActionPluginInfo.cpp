@@ -9,7 +9,7 @@
 #include "platform/PathContainment.h"
 #include "platform/PathNames.h"
 #include "scripting/plugins/CActionPluginManager.h"
-#include "scripting/plugins/PluginLoader.h"
+#include "platform/PluginLoader.h"
 #include "scripting/plugins/PluginPaths.h"
 #include "platform/HostFile.h"
 

@@ -3,7 +3,7 @@
 #include "foundation/files/CFileInfoArray.h"
 #include "platform/PathContainment.h"
 #include "platform/PathNames.h"
-#include "scripting/plugins/PluginLoader.h"
+#include "platform/PluginLoader.h"
 #include "scripting/plugins/PluginPaths.h"
 
 CActionPluginManager::CActionPluginManager(std::int32_t requiredSdkLevel, std::string pluginsFolder,

@@ -8,7 +8,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "scripting/actions/CActionTemplateManager.h"
 #include "scripting/plugins/CActionPluginManager.h"
-#include "scripting/plugins/PluginLoader.h"
+#include "platform/PluginLoader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "scripting/plugins/PluginLoader.h"
+#include "platform/PluginLoader.h"
 
 #include "platform/HostFile.h"
 

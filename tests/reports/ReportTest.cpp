@@ -1,0 +1,360 @@
+// The HTML project report: the fixture project's page against its golden
+// files, the page read back as HTML, the sample's report, cancel and write
+// failures that leave an older report as it was.
+#include "HtmlChecker.h"
+#include "ReportFixtureProject.h"
+
+#include "../document/DocumentFixture.h"
+#include "document/CDesignDoc.h"
+#include "reports/CSetupReporter.h"
+#include "reports/HtmlReportText.h"
+#include "support/RecordingOutput.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using pm::test::DocumentFixture;
+using pm::test::RecordingOutput;
+
+const std::string kGoldenFolder = std::string(PELLMOOR_TEST_DATA) + "/golden";
+
+struct ReportRun
+{
+    bool result = false;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+class ReportTest : public ::testing::Test
+{
+protected:
+    ReportTest()
+    {
+        fs::create_directories(fixture.m_dataFolder + "/Data");
+        fs::copy_file(std::string(PELLMOOR_SOURCE_DIR) + "/data/Data/report_style.css",
+                      fixture.m_dataFolder + "/Data/report_style.css",
+                      fs::copy_options::overwrite_existing);
+        doc = fixture.makeDocument();
+    }
+
+    ReportRun run(const pm::ReportSelection &selection, const std::string &path)
+    {
+        RecordingOutput output;
+        CSetupReporter reporter(*doc, output, fixture.m_clock);
+        reporter.m_ReportPath = path;
+        reporter.m_Selection = selection;
+        ReportRun made;
+        made.result = reporter.CreateReport();
+        made.lines = output.lines;
+        if (fs::exists(path))
+            made.bytes = pm::test::readBytes(path);
+        return made;
+    }
+
+    DocumentFixture fixture;
+    std::unique_ptr<CDesignDoc> doc;
+};
+
+void expectMatchesGoldenText(const std::string &bytes, const std::string &name)
+{
+    const std::string golden = kGoldenFolder + "/" + name;
+    if (std::getenv("PELLMOOR_UPDATE_GOLDEN")) {
+        pm::test::writeBytes(golden, bytes);
+        return;
+    }
+    ASSERT_TRUE(fs::exists(golden)) << golden << " (PELLMOOR_UPDATE_GOLDEN=1 writes it)";
+    EXPECT_TRUE(pm::test::readBytes(golden) == bytes)
+        << "the report differs from " << golden << " (PELLMOOR_UPDATE_GOLDEN=1 rewrites it)";
+}
+
+bool contains(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+std::vector<std::string> filesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(ReportTest, FixtureReportMatchesItsGoldenFilesAndReadsAsHtmlWithTheProjectAsText)
+{
+    pm::test::fillReportFixtureProject(*doc);
+    const struct
+    {
+        bool verbose;
+        const char *golden;
+    } rows[] = {{true, "fixture-verbose.htm"}, {false, "fixture-brief.htm"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.golden);
+        pm::ReportSelection selection = pm::ReportSelection::everything();
+        selection.Verbose_File_Properties = row.verbose;
+        const ReportRun made = run(selection, fixture.file(std::string("out/") + row.golden));
+        ASSERT_TRUE(made.result);
+        expectMatchesGoldenText(made.bytes, row.golden);
+
+        const pm::test::HtmlCheck html = pm::test::checkReportHtml(made.bytes);
+        EXPECT_TRUE(html.problems.empty()) << ::testing::PrintToString(html.problems);
+        // What the project holds reads as text, never as markup.
+        for (const char *text :
+             {"Widget <Installer> & \"Friends\"", "<b>Bold</b> & <script>alert(\"x\")</script>",
+              "-- </code></pre><script>x</script>", "function f() return 1 < 2 end",
+              "/src/docs<&>", "Actions\\<Zip>.lmd", "1.<2>", "Runtime <X>"}) {
+            EXPECT_TRUE(contains(html.text, text)) << text;
+        }
+        // Windows-1252 where it can, references where it cannot.
+        EXPECT_TRUE(contains(made.bytes, "J\xFCrgen \x80 &#26085;&#26412;"));
+        EXPECT_TRUE(contains(made.bytes, "charset=windows-1252"));
+        EXPECT_EQ(std::count(html.elements.begin(), html.elements.end(), "style"), 1);
+        EXPECT_EQ(contains(made.bytes, "<b>Overwrite:</b>"), row.verbose);
+    }
+}
+
+TEST_F(ReportTest, SectionsComeInTheirOrderAndOnlyWhenSelected)
+{
+    pm::test::fillReportFixtureProject(*doc);
+    const std::vector<std::string> order = {
+        "<h2>Report Details</h2>",     "<h2>Files</h2>",     "<h2>Session Variables</h2>",
+        "<h2>Screens</h2>",            "<h2>Actions</h2>",   "<h2>Packages</h2>",
+        "<h2>Languages</h2>",          "<h2>Uninstall Settings</h2>", "<h2>Resources</h2>",
+        "<h2>Build Configurations</h2>"};
+    const ReportRun all = run(pm::ReportSelection::everything(), fixture.file("all.htm"));
+    std::size_t last = 0;
+    for (const std::string &heading : order) {
+        const std::size_t at = all.bytes.find(heading);
+        ASSERT_NE(at, std::string::npos) << heading;
+        EXPECT_GT(at, last) << heading;
+        last = at;
+    }
+    // Nothing selected: the head, the title and the details, then the end.
+    const ReportRun none = run(pm::ReportSelection{}, fixture.file("none.htm"));
+    ASSERT_TRUE(none.result);
+    EXPECT_FALSE(contains(none.bytes, "<h2>Files</h2>"));
+    EXPECT_TRUE(contains(none.bytes, "<b>Total primer files:</b>  1<br>\r\n</body></html>"));
+    EXPECT_EQ(none.lines, (std::vector<std::string>{
+                              "Initializing project report...", "Generating report header...",
+                              "Writing project report file:   " + fixture.file("none.htm"),
+                              "Project report generated successfully."}));
+}
+
+TEST_F(ReportTest, HeaderOfASavedProjectShowsItsPathAndFileTimes)
+{
+    pm::test::fillReportFixtureProject(*doc);
+    const std::string project = fixture.file("My & Project.pmr");
+    pm::test::writeBytes(project, "<x/>");
+    const struct timespec times[2] = {{1700000000, 0}, {1600000000, 0}}; // access, write
+    ASSERT_EQ(::utimensat(AT_FDCWD, project.c_str(), times, 0), 0);
+    doc->SetPathName(project);
+    const ReportRun made = run(pm::ReportSelection{}, fixture.file("saved.htm"));
+    EXPECT_TRUE(contains(made.bytes, "<b>Project filename:</b>  " +
+                                         pm::escapeHtmlText(project) + "<br>\r\n"));
+    for (const char *line : {"<b>Created:</b>  Sunday, September 13, 2020 - 12:26:40<br>",
+                             "<b>Modified:</b>  Sunday, September 13, 2020 - 12:26:40<br>",
+                             "<b>Accessed:</b>  Tuesday, November 14, 2023 - 22:13:20<br>"})
+        EXPECT_TRUE(contains(made.bytes, line)) << line;
+    EXPECT_TRUE(contains(made.bytes, "<b>Report Date:</b>  14-Nov-23  10:13:20 PM<br>"));
+}
+
+TEST_F(ReportTest, WithoutTheStyleSheetTheHeadHoldsTheCharsetAndTitleOnly)
+{
+    fs::remove(fixture.m_dataFolder + "/Data/report_style.css");
+    const ReportRun made = run(pm::ReportSelection{}, fixture.file("plain.htm"));
+    ASSERT_TRUE(made.result);
+    EXPECT_EQ(made.bytes.rfind("<html><head>\r\n<meta http-equiv=\"Content-Type\" "
+                               "content=\"text/html; charset=windows-1252\">\r\n"
+                               "<title>Pellmoor 9 Project Report</title>\r\n</head>\r\n<body>\r\n",
+                               0),
+              0u);
+    EXPECT_TRUE(contains(made.bytes, "<b>Project filename:</b>  Unsaved project<br>"));
+    EXPECT_TRUE(contains(made.bytes, "<b>Created:</b>  Unknown<br>"));
+}
+
+TEST_F(ReportTest, TheSamplesReportIsWholeAndReadsAsHtml)
+{
+    const std::string sample = std::string(PELLMOOR_SOURCE_DIR) + "/samples/Sample.pmr";
+    ASSERT_TRUE(doc->OnOpenDocument(sample).ok());
+    const ReportRun made =
+        run(pm::ReportSelection::everything(), fixture.file("Reports/Sample.htm"));
+    ASSERT_TRUE(made.result);
+    const pm::test::HtmlCheck html = pm::test::checkReportHtml(made.bytes);
+    EXPECT_TRUE(html.problems.empty()) << ::testing::PrintToString(html.problems);
+    EXPECT_TRUE(contains(made.bytes, "<h2>Build Configurations</h2>"));
+    const std::size_t entries = doc->m_Content.m_ArchiveFiles.size() +
+                                doc->m_Content.m_ExternalFiles.size();
+    EXPECT_GT(entries, 0u);
+    EXPECT_EQ(static_cast<std::size_t>(std::count_if(
+                  made.lines.begin(), made.lines.end(),
+                  [](const std::string &line) { return line.rfind("> ", 0) == 0; })),
+              entries);
+    EXPECT_EQ(made.lines.back(), "Project report generated successfully.");
+}
+
+// A cancel at any point of the run leaves no new file and the old report as it was.
+TEST_F(ReportTest, CancelAtAnyPointKeepsTheOldReport)
+{
+    pm::test::fillReportFixtureProject(*doc);
+    const std::string folder = fixture.file("reports");
+    const std::string path = folder + "/Report.htm";
+    fs::create_directories(folder);
+    // The fixture's run polls 14 times: before the header, before each of the
+    // nine sections, after each of the three file entries and before writing.
+    for (int polls = 0; polls < 14; ++polls) {
+        SCOPED_TRACE(polls);
+        pm::test::writeBytes(path, "old report");
+        pm::RecordingInteraction ui;
+        ui.cancelAfterPolls = polls;
+        pm::ScopedUserInteraction scope(ui);
+        const ReportRun made = run(pm::ReportSelection::everything(), path);
+        EXPECT_FALSE(made.result);
+        EXPECT_EQ(made.bytes, "old report");
+        EXPECT_EQ(filesIn(folder), std::vector<std::string>{"Report.htm"});
+        ASSERT_FALSE(made.lines.empty());
+        EXPECT_EQ(made.lines.back(), "Report generation cancelled.");
+        EXPECT_EQ(ui.progressTexts.front(), "Creating report...");
+    }
+    pm::RecordingInteraction ui;
+    ui.cancelAfterPolls = 14;
+    pm::ScopedUserInteraction scope(ui);
+    EXPECT_TRUE(run(pm::ReportSelection::everything(), path).result);
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"Report.htm"});
+}
+
+TEST_F(ReportTest, CancelDuringFilesStopsAfterTheEntryInProgress)
+{
+    pm::test::fillReportFixtureProject(*doc);
+    const std::string path = fixture.file("Report.htm");
+    pm::test::writeBytes(path, "old report");
+    pm::RecordingInteraction ui;
+    // Polls: before the header, before Files, after the first entry.
+    ui.cancelAfterPolls = 2;
+    pm::ScopedUserInteraction scope(ui);
+    const ReportRun made = run(pm::ReportSelection::everything(), path);
+    EXPECT_FALSE(made.result);
+    EXPECT_EQ(made.bytes, "old report");
+    const std::vector<std::string> expected = {
+        "Initializing project report...", "Generating report header...",
+        "Generating archive file listing...", "> /src/data & more/big<1>.dat",
+        "Generating external file listing...", "Report generation cancelled."};
+    EXPECT_EQ(made.lines, expected);
+}
+
+TEST_F(ReportTest, AReportThatCannotBeWrittenIsReportedAndTheRunEnds)
+{
+    const std::string blocker = fixture.file("plain-file");
+    pm::test::writeBytes(blocker, "x");
+    const std::string path = blocker + "/Report.htm";
+    RecordingOutput output;
+    CSetupReporter reporter(*doc, output, fixture.m_clock);
+    reporter.m_ReportPath = path;
+    EXPECT_FALSE(reporter.CreateReport());
+    EXPECT_FALSE(reporter.LastError().message().empty());
+    ASSERT_GE(output.lines.size(), 3u);
+    EXPECT_EQ(output.lines[output.lines.size() - 3], "Writing project report file:   " + path);
+    EXPECT_EQ(output.lines[output.lines.size() - 2], "Error writing project report file: " + path);
+    EXPECT_EQ(pm::test::readBytes(blocker), "x");
+}
+
+TEST(ReportFragments, EachKindEscapesTheValueAndKeepsTheLabel)
+{
+    const struct
+    {
+        int kind;
+        const char *expected;
+    } rows[] = {
+        {CSetupReporter::FirstLine, "<p><b>L \"q\":</b>  a&lt;b&gt;&amp;&quot;<br>\r\n"},
+        {CSetupReporter::Line, "<b>L \"q\":</b>  a&lt;b&gt;&amp;&quot;<br>\r\n"},
+        {CSetupReporter::LastLine, "<b>L \"q\":</b>  a&lt;b&gt;&amp;&quot;</p>\r\n"},
+        {CSetupReporter::OneLine, "<p><b>L \"q\":</b>  a&lt;b&gt;&amp;&quot;</p>\r\n"},
+        {CSetupReporter::Paragraph, "<p>a&lt;b&gt;&amp;&quot;</p>\r\n"},
+        {CSetupReporter::Heading2, "<h2>a&lt;b&gt;&amp;&quot;</h2>\r\n\r\n"},
+        {CSetupReporter::Heading3, "<h3>a&lt;b&gt;&amp;&quot;</h3>\r\n\r\n"},
+        {CSetupReporter::Heading4, "<h4>a&lt;b&gt;&amp;&quot;</h4>\r\n\r\n"},
+        {CSetupReporter::CodeBlock,
+         "<b>L \"q\":</b>\r\n<pre><code>a&lt;b&gt;&amp;&quot;</code></pre>\r\n"},
+        {CSetupReporter::CodeParagraph,
+         "<p><b>L \"q\":</b>\r\n<pre><code>a&lt;b&gt;&amp;&quot;</code></pre></p>\r\n"},
+        {10, ""},
+        {-1, ""},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(CSetupReporter::FormatFragment("L \"q\":", "a<b>&\"", row.kind), row.expected)
+            << row.kind;
+    EXPECT_EQ(CSetupReporter::ConvertLineBreaks("a/r/nb\r\nc/r/n"), "a<br>b\r\nc<br>");
+}
+
+TEST(ReportText, TheCharsetHoldsWhatWindows1252CanAndReferencesTheRest)
+{
+    const struct
+    {
+        const char *utf8;
+        const char *bytes;
+    } rows[] = {
+        {"plain", "plain"},
+        {"\xC3\xBC\xE2\x82\xAC", "\xFC\x80"},                // ü €
+        {"\xE6\x97\xA5", "&#26085;"},                        // 日
+        {"\xF0\x9F\x98\x80", "&#128512;"},                   // an emoji
+        {"\xC2\x81", "&#129;"},                              // a C1 control
+        {"a\xFFz", "a&#65533;z"},                            // a damaged byte
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(pm::htmlToWindows1252(row.utf8), row.bytes) << row.utf8;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReportDialogHelpers, TreeStatesMakeTheSelection)
+{
+    constexpr int U = pm::ItemUnchecked, C = pm::ItemChecked, P = pm::ItemPartlyChecked;
+    const auto flags = [](const pm::ReportSelection &s) {
+        return std::vector<bool>{s.Full_Report, s.Files, s.File_Properties,
+                                 s.Verbose_File_Properties, s.Session_Variables, s.Screens,
+                                 s.Actions, s.Packages, s.Languages, s.Resources,
+                                 s.Uninstall_Settings, s.Build_Configurations};
+    };
+    const struct
+    {
+        const char *why;
+        std::array<int, 12> states;
+        std::vector<bool> expected;
+    } rows[] = {
+        {"all checked", {C, C, C, C, C, C, C, C, C, C, C, C}, std::vector<bool>(12, true)},
+        {"full report unchecked", {U, C, C, C, C, C, C, C, C, C, C, C},
+         std::vector<bool>(12, false)},
+        {"only the verbose properties", {P, P, U, C, U, U, U, U, U, U, U, U},
+         {true, true, false, true, false, false, false, false, false, false, false, false}},
+        {"files unchecked", {P, U, C, C, C, U, U, U, U, U, U, C},
+         {true, false, false, false, true, false, false, false, false, false, false, true}},
+        {"a stored partly checked leaf", {P, U, U, U, U, U, U, U, U, P, U, U},
+         {true, false, false, false, false, false, false, false, false, false, false, false}},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(flags(pm::readReportSelection(row.states)), row.expected) << row.why;
+    EXPECT_STREQ(pm::kReportItems[5].text, "Screen List");
+    EXPECT_STREQ(pm::kReportItems[5].key, "Screens");
+}
+
+TEST(ReportDialogHelpers, TheProposedFileFollowsTheSavedProject)
+{
+    EXPECT_EQ(pm::defaultReportPath("/work/App.pmr", "/last"), "/work/Reports/App_Report.htm");
+    EXPECT_EQ(pm::defaultReportPath("", "/last/"), "/last/Report.htm");
+    EXPECT_EQ(pm::defaultReportFolder("/home/me/Pellmoor 9/Projects"),
+              "/home/me/Pellmoor 9/Projects/Project Reports");
+}
+
+} // namespace
