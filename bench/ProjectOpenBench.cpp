@@ -1,13 +1,15 @@
 // Opening a large project: 20 000 file entries (see LargeProject.h), a few of
 // them with descriptions in German, so the file holds Windows-1252 text.
-//   bench_project_open --generate FILE     writes the project through the program's own save
-//   bench_project_open --time FILE [RUNS]  medians of RUNS runs (5 by default) of:
-//       the designer's open (headless, with its checkpoint), the project file's
-//       reader alone (load, parse and read the sections), our XML document's
-//       load and parse alone, and pugixml's load of the same file
-//   bench_project_open --peak WHAT FILE    peak memory of one "open", "parse" or
-//       "pugixml" in a process that does nothing else
-// bench/project_open runs all of them.
+//   bench_project_open --generate FILE        writes the project through the program's save
+//   bench_project_open --time WHAT FILE [RUNS] one run untimed, then the medians of RUNS runs
+//                                              (5 by default): "WHAT <wall ms> <CPU ms>"
+//   bench_project_open --peak WHAT FILE       peak memory of one run: "WHAT <MB> <MB before>"
+// WHAT is one kind of work, each in a process of its own so that none inherits
+// another's heap: "open" (the designer's open, headless, with its checkpoint),
+// "reader" (the project file's reader alone: load, parse, read the sections),
+// "parse" (our XML document's load and parse alone), "pugixml-load" (pugixml's
+// load of the file) and "pugixml-parse" (pugixml's parse of its bytes already
+// in memory). bench/project_open runs them all, alternating.
 #include "LargeProject.h"
 
 #include "document/CDesignDoc.h"
@@ -36,16 +38,41 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double medianMs(int runs, const std::function<void()> &run)
+// Medians of wall time and of the process's CPU time (user and system): on a
+// busy machine the CPU time says more of the work itself.
+struct Times
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        run();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    double wall = 0;
+    double cpu = 0;
+};
+
+double cpuMs()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+Times measure(const std::function<void()> &run)
+{
+    const auto start = Clock::now();
+    const double cpuStart = cpuMs();
+    run();
+    return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+            cpuMs() - cpuStart};
+}
+
+Times median(const std::vector<Times> &times)
+{
+    std::vector<double> walls, cpus;
+    for (const Times &t : times) {
+        walls.push_back(t.wall);
+        cpus.push_back(t.cpu);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
 }
 
 double peakMegabytes()
@@ -129,52 +156,87 @@ bool pugixmlLoad(const std::string &file)
     return static_cast<bool>(doc.load_file(file.c_str()));
 }
 
-int time(const std::string &file, int runs)
+bool readBytes(const std::string &file, std::string &bytes)
 {
-    HeadlessDesigner designer;
-    CDesignDoc &doc = designer.doc();
-    bool ok = true;
-    const double open = medianMs(runs, [&] { ok = doc.OnOpenDocument(file).ok() && ok; });
-    const std::size_t entries = doc.m_Content.m_ArchiveFiles.size();
-    const double reader = medianMs(runs, [&] { ok = readProject(file) && ok; });
-    const double parse = medianMs(runs, [&] { ok = parseOnly(file) && ok; });
-    const double pugixml = medianMs(runs, [&] { ok = pugixmlLoad(file) && ok; });
-    if (!ok || entries != 20000) {
-        std::fprintf(stderr, "the project did not open (%zu file entries)\n", entries);
+    std::FILE *f = std::fopen(file.c_str(), "rb");
+    if (!f)
+        return false;
+    bytes.resize(std::filesystem::file_size(file));
+    const bool read = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    std::fclose(f);
+    return read;
+}
+
+// One kind of work, run as the program does it; false when it failed.
+class Work
+{
+public:
+    Work(const std::string &what, const std::string &file) : m_what(what), m_file(file) {}
+
+    bool known() const
+    {
+        return m_what == "open" || m_what == "reader" || m_what == "parse"
+            || m_what == "pugixml-load" || m_what == "pugixml-parse";
+    }
+    // What is set up before the work: the designer, the file's bytes.
+    bool prepare()
+    {
+        if (m_what == "open")
+            m_designer = std::make_unique<HeadlessDesigner>();
+        return m_what != "pugixml-parse" || readBytes(m_file, m_bytes);
+    }
+    bool run()
+    {
+        if (m_what == "open") {
+            CDesignDoc &doc = m_designer->doc();
+            return doc.OnOpenDocument(m_file).ok() && doc.m_Content.m_ArchiveFiles.size() == 20000;
+        }
+        if (m_what == "reader")
+            return readProject(m_file);
+        if (m_what == "parse")
+            return parseOnly(m_file);
+        if (m_what == "pugixml-load")
+            return pugixmlLoad(m_file);
+        pugi::xml_document parsed;
+        return static_cast<bool>(parsed.load_buffer(m_bytes.data(), m_bytes.size()));
+    }
+
+private:
+    std::string m_what;
+    std::string m_file;
+    std::unique_ptr<HeadlessDesigner> m_designer;
+    std::string m_bytes;
+};
+
+// One run untimed, then `runs` timed: "<what> <wall ms> <CPU ms>", the medians.
+int time(const std::string &what, const std::string &file, int runs)
+{
+    Work work(what, file);
+    if (!work.known() || !work.prepare())
+        return 2;
+    bool ok = work.run();
+    std::vector<Times> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(measure([&] { ok = work.run() && ok; }));
+    if (!ok) {
+        std::fprintf(stderr, "%s failed on %s\n", what.c_str(), file.c_str());
         return 1;
     }
-    std::printf("medians of %d runs, %zu file entries\n", runs, entries);
-    std::printf("open (headless, with its checkpoint): %8.1f ms (target <= 1000 ms)\n", open);
-    std::printf("project file reader alone:            %8.1f ms\n", reader);
-    std::printf("our XML load and parse alone:         %8.1f ms\n", parse);
-    std::printf("pugixml load of the same file:        %8.1f ms\n", pugixml);
-    std::printf("open / pugixml: %.2f (target <= 3), reader / pugixml: %.2f, "
-                "parse / pugixml: %.2f\n",
-                open / pugixml, reader / pugixml, parse / pugixml);
+    const Times m = median(times);
+    std::printf("%s %.1f %.1f\n", what.c_str(), m.wall, m.cpu);
     return 0;
 }
 
+// The peak memory of one run of the work in this process: "<what> <peak MB>
+// <MB before the run>".
 int peak(const std::string &what, const std::string &file)
 {
-    bool ok = false;
-    double start = 0;
-    if (what == "open") {
-        HeadlessDesigner designer;
-        start = peakMegabytes();
-        ok = designer.doc().OnOpenDocument(file).ok();
-    } else if (what == "parse") {
-        start = peakMegabytes();
-        ok = parseOnly(file);
-    } else if (what == "pugixml") {
-        start = peakMegabytes();
-        ok = pugixmlLoad(file);
-    } else {
-        std::fprintf(stderr, "unknown: %s\n", what.c_str());
+    Work work(what, file);
+    if (!work.known() || !work.prepare())
         return 2;
-    }
-    const double end = peakMegabytes();
-    std::printf("peak memory of %-8s %6.1f MB (%.1f MB before it)\n", (what + ":").c_str(), end,
-                start);
+    const double start = peakMegabytes();
+    const bool ok = work.run();
+    std::printf("%s %.1f %.1f\n", what.c_str(), peakMegabytes(), start);
     return ok ? 0 : 1;
 }
 
@@ -185,13 +247,13 @@ int main(int argc, char **argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--generate" && argc == 3)
         return generate(argv[2]);
-    if (mode == "--time" && (argc == 3 || argc == 4))
-        return time(argv[2], argc == 4 ? std::max(1, std::atoi(argv[3])) : 5);
+    if (mode == "--time" && (argc == 4 || argc == 5))
+        return time(argv[2], argv[3], argc == 5 ? std::max(1, std::atoi(argv[4])) : 5);
     if (mode == "--peak" && argc == 4)
         return peak(argv[2], argv[3]);
     std::fprintf(stderr,
-                 "usage: %s --generate FILE | --time FILE [RUNS] | --peak open|parse|pugixml "
-                 "FILE\n",
+                 "usage: %s --generate FILE | --time WHAT FILE [RUNS] | --peak WHAT FILE\n"
+                 "  WHAT: open, reader, parse, pugixml-load or pugixml-parse\n",
                  argv[0]);
     return 2;
 }
