@@ -2,7 +2,7 @@
 // them with descriptions in German, so the file holds Windows-1252 text.
 //   bench_project_open --generate FILE        writes the project through the program's save
 //   bench_project_open --time WHAT FILE [RUNS] one run untimed, then the medians of RUNS runs
-//                                              (5 by default): "WHAT <wall ms> <CPU ms>"
+//       (5 by default): "WHAT <wall ms> <CPU ms> <user CPU ms>"
 //   bench_project_open --peak WHAT FILE       peak memory of one run: "WHAT <MB> <MB before>"
 // WHAT is one kind of work, each in a process of its own so that none inherits
 // another's heap: "open" (the designer's open, headless, with its checkpoint),
@@ -31,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -38,41 +39,45 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Medians of wall time and of the process's CPU time (user and system): on a
-// busy machine the CPU time says more of the work itself.
+// Wall time and the process's CPU time (user and system, and user alone): on
+// a busy machine the CPU time says more of the work itself, and the user time
+// leaves out the kernel's page faults, whose cost differs most between machines.
 struct Times
 {
     double wall = 0;
     double cpu = 0;
+    double user = 0;   // CPU time outside the kernel: without page faults and reading
 };
 
-double cpuMs()
+// The process's CPU time, all and user only.
+std::pair<double, double> cpuMs()
 {
     struct rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
     auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
+    return {ms(usage.ru_utime) + ms(usage.ru_stime), ms(usage.ru_utime)};
 }
 
 Times measure(const std::function<void()> &run)
 {
     const auto start = Clock::now();
-    const double cpuStart = cpuMs();
+    const auto [cpuStart, userStart] = cpuMs();
     run();
+    const auto [cpuEnd, userEnd] = cpuMs();
     return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
-            cpuMs() - cpuStart};
+            cpuEnd - cpuStart, userEnd - userStart};
 }
 
 Times median(const std::vector<Times> &times)
 {
-    std::vector<double> walls, cpus;
-    for (const Times &t : times) {
-        walls.push_back(t.wall);
-        cpus.push_back(t.cpu);
-    }
-    std::sort(walls.begin(), walls.end());
-    std::sort(cpus.begin(), cpus.end());
-    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+    auto middle = [&](double Times::*field) {
+        std::vector<double> values;
+        for (const Times &t : times)
+            values.push_back(t.*field);
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    return {middle(&Times::wall), middle(&Times::cpu), middle(&Times::user)};
 }
 
 double peakMegabytes()
@@ -208,7 +213,8 @@ private:
     std::string m_bytes;
 };
 
-// One run untimed, then `runs` timed: "<what> <wall ms> <CPU ms>", the medians.
+// One run untimed, then `runs` timed: "<what> <wall ms> <CPU ms> <user CPU ms>",
+// the medians.
 int time(const std::string &what, const std::string &file, int runs)
 {
     Work work(what, file);
@@ -223,7 +229,7 @@ int time(const std::string &what, const std::string &file, int runs)
         return 1;
     }
     const Times m = median(times);
-    std::printf("%s %.1f %.1f\n", what.c_str(), m.wall, m.cpu);
+    std::printf("%s %.1f %.1f %.1f\n", what.c_str(), m.wall, m.cpu, m.user);
     return 0;
 }
 
