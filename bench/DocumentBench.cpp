@@ -5,8 +5,9 @@
 // open (headless, with its checkpoint), pugixml's parse of the same file, save
 // with and without the final flush to the disk, one checkpoint, one undo, one
 // redo; then the snapshots' memory after 30 checkpoints.
+#include "LargeProject.h"
+
 #include "document/CDesignDoc.h"
-#include "document/CPMRDocSerializeData.h"
 #include "document/CPMRXMLDocumentSerializer.h"
 
 #include "foundation/files/CDirectoryManager.h"
@@ -45,81 +46,12 @@ double medianMs(int runs, const std::function<void()> &run)
     return times[times.size() / 2];
 }
 
-std::string randomPath(std::mt19937 &random)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789 _-";
-    std::uniform_int_distribution<int> length(60, 100), letter(0, sizeof letters - 2), part(6, 14);
-    std::string path = "C:\\Projects";
-    const int wanted = length(random);
-    while (static_cast<int>(path.size()) < wanted) {
-        path += '\\';
-        for (int i = part(random); i > 0; --i)
-            path += letters[letter(random)];
-    }
-    path.resize(wanted);
-    if (path.back() == '\\')
-        path.back() = 'x';
-    return path;
-}
-
-void fill(CDesignDoc &doc)
-{
-    std::mt19937 random(20240101);
-    doc.m_Preferences.m_SaveFileTimeStatInfo = 1;
-    doc.m_Preferences.m_SaveFileVersionInfo = 1;
-    doc.m_Content.m_BuildConfigs.AddConfig("Release", doc.m_Content.m_BuildConfigs.FindConfig("Default"));
-    for (int i = 0; i < 3; ++i) {
-        auto package = std::make_unique<CPMRPackage>();
-        package->m_ID = "Package" + std::to_string(i + 1);
-        doc.m_Content.m_Packages.push_back(std::move(package));
-    }
-    for (int i = 0; i < 20000; ++i) {
-        auto entry = std::make_unique<CSetupFileData>();
-        entry->m_FullName = randomPath(random);
-        entry->m_FileName = entry->m_FullName.substr(entry->m_FullName.rfind('\\') + 1);
-        entry->m_Source = entry->m_FullName.substr(0, entry->m_FullName.rfind('\\'));
-        entry->m_Dest = "%AppFolder%\\bin";
-        entry->m_Size = random() % 5000000;
-        entry->m_TmModify = 1700000000 + i;
-        entry->m_BuildConfigs = {i % 2 ? "Release" : "All"};
-        entry->m_Package = "Package" + std::to_string(i % 3 + 1);
-        doc.m_Content.m_ArchiveFiles.push_back(std::move(entry));
-    }
-    if (const CPMRLanguageMap *german = doc.m_LanguageMapManager.FindMap(7, CSecondaryIds{1})) {
-        auto copy = std::make_unique<CPMRLanguageMap>();
-        CopyLanguageMap(german, copy.get());
-        doc.m_Content.m_Languages.push_back(std::move(copy));
-    }
-    const int types[] = {100, 105, 110, 115, 120, 125, 135, 140, 145, 150, 160, 165};
-    while (doc.m_Content.m_BeforeScreens.size() + doc.m_Content.m_AfterScreens.size() < 60) {
-        auto screen = CreateScreenOfType(types[random() % std::size(types)], 0);
-        screen->m_Name = "Screen " + std::to_string(doc.m_Content.m_BeforeScreens.size() + doc.m_Content.m_AfterScreens.size());
-        (doc.m_Content.m_BeforeScreens.size() < 40 ? doc.m_Content.m_BeforeScreens : doc.m_Content.m_AfterScreens)
-            .push_back(std::move(screen));
-    }
-    doc.SyncLanguages();
-}
-
 // The save's work without the final flush: the file built and encoded in
 // memory and written out.
 void saveWithoutFlush(CDesignDoc &doc, const std::string &path)
 {
-    CPMRDocSerializeData data;
-    data.m_archiveFiles = &doc.m_Content.m_ArchiveFiles;
-    data.m_externalFiles = &doc.m_Content.m_ExternalFiles;
-    data.m_beforeScreens = &doc.m_Content.m_BeforeScreens;
-    data.m_duringScreens = &doc.m_Content.m_DuringInstScreenData;
-    data.m_afterScreens = &doc.m_Content.m_AfterScreens;
-    data.m_packages = &doc.m_Content.m_Packages;
-    data.m_uninstallData = &doc.m_Content.m_UninstallData;
-    data.m_projectData = &doc.m_Content.m_ProjectData;
-    data.m_languages = &doc.m_Content.m_Languages;
-    data.m_sessionVars = &doc.m_Content.m_SessionVars;
-    data.m_buildConfigs = &doc.m_Content.m_BuildConfigs;
-    data.m_globalIncludes = &doc.m_Content.m_GlobalIncludes;
-    data.m_fileOptions = {true, true};
     CPMRXMLDocumentSerializer serializer;
-    serializer.SetData(&data);
+    serializer.SetData(&doc.m_Content, {CSetupFileData::XmlOptions{true, true}, nullptr});
     CXmlDocument xml;
     std::string bytes, result;
     if (!serializer.Write(xml) || !CXmlDocument::EncodeFileBytes(xml.GetDocument(), xml.GetDocumentFlags(), bytes, result))
@@ -146,7 +78,7 @@ int main()
     CDirectoryManager folders(roots);
     CDesignDoc doc(CDesignDoc::Environment{app, folders});
     doc.OnNewDocument();
-    fill(doc);
+    fillLargeProject(doc, 60);
     const std::string file = folder + "/Large.pmr";
     if (!doc.OnSaveDocument(file).ok())
         return 1;

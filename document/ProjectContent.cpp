@@ -148,9 +148,13 @@ const Section kSections[] = {
      [](CXmlDocument &doc, const ProjectContent &c, const ProjectContent::XmlOptions &,
         std::string &) { return c.m_SessionVars.WriteXml(doc); },
      [](CXmlDocument &doc, ProjectContent &c, const ProjectContent::XmlOptions &, std::string &) {
-         // The reader moves the cursor of a copy only.
-         CXmlDocument copy(doc);
-         const bool ok = c.m_SessionVars.ReadXml(copy, true);
+         // The reader moves the cursor: it goes back where it was, as the
+         // sections around expect.
+         const int parent = doc.GetParentPosition();
+         const int current = doc.GetCurrentPosition();
+         const int child = doc.GetChildPosition();
+         const bool ok = c.m_SessionVars.ReadXml(doc, true);
+         doc.SetCursor(parent, current, child);
          c.m_SessionVars.InitBuiltInValues();
          return ok;
      }},

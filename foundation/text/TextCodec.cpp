@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace pm {
 
@@ -20,6 +23,27 @@ constexpr std::array<char16_t, 32> kHighControls = {
 constexpr char32_t kReplacement = 0xFFFD;
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The UTF-8 form of each byte from 0x80 up.
+struct HighByte
+{
+    unsigned char length;
+    char bytes[3];
+};
+
+std::array<HighByte, 128> makeHighBytes()
+{
+    std::array<HighByte, 128> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        std::string utf8;
+        appendUtf8(utf8, windows1252ToCodePoint(static_cast<unsigned char>(0x80 + i)));
+        table[i].length = static_cast<unsigned char>(utf8.size());
+        std::memcpy(table[i].bytes, utf8.data(), utf8.size());
+    }
+    return table;
+}
+
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
 } // namespace
 
@@ -41,15 +65,43 @@ int windows1252FromCodePoint(char32_t cp)
     return -1;
 }
 
+std::size_t asciiRunEnd(std::string_view text, std::size_t pos)
+{
+    const std::size_t n = text.size();
+    // Eight bytes at a time; the first byte in memory is the lowest of the word.
+    for (; pos + 8 <= n; pos += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + pos, 8);
+        if (const uint64_t high = word & kHighBits) {
+            if constexpr (std::endian::native == std::endian::little)
+                return pos + static_cast<std::size_t>(std::countr_zero(high)) / 8;
+            break;
+        }
+    }
+    while (pos < n && static_cast<unsigned char>(text[pos]) < 0x80)
+        ++pos;
+    return pos;
+}
+
 std::string windows1252ToUtf8(std::string_view bytes)
 {
+    static const std::array<HighByte, 128> highBytes = makeHighBytes();
+    // The exact size first: a large file is not held twice over with room to spare.
+    std::size_t size = bytes.size();
+    for (std::size_t pos = asciiRunEnd(bytes, 0); pos < bytes.size();
+         pos = asciiRunEnd(bytes, pos + 1))
+        size += highBytes[static_cast<unsigned char>(bytes[pos]) - 0x80].length - 1u;
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    for (unsigned char c : bytes) {
-        if (c < 0x80)
-            out.push_back(static_cast<char>(c));
-        else
-            appendUtf8(out, windows1252ToCodePoint(c));
+    out.reserve(size);
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t run = asciiRunEnd(bytes, pos);
+        out.append(bytes.data() + pos, run - pos);
+        for (pos = run; pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) >= 0x80;
+             ++pos) {
+            const HighByte &high = highBytes[static_cast<unsigned char>(bytes[pos]) - 0x80];
+            out.append(high.bytes, high.length);
+        }
     }
     return out;
 }

@@ -18,7 +18,13 @@ inline constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 int windows1252FromCodePoint(char32_t codePoint);
 char32_t windows1252ToCodePoint(unsigned char byte);
 
+// Plain ASCII is copied a run at a time; only the bytes from 0x80 up are
+// converted one by one.
 std::string windows1252ToUtf8(std::string_view bytes);
+
+// Where the run of plain ASCII (bytes below 0x80) that starts at `pos` ends:
+// the offset of the first byte from 0x80 up, or the text's size.
+std::size_t asciiRunEnd(std::string_view text, std::size_t pos);
 
 // Characters Windows-1252 cannot hold become `replacement`; their number is
 // added to *unmappable when given. Invalid UTF-8 counts as unmappable too.

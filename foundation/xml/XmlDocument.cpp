@@ -15,6 +15,30 @@ namespace {
 
 constexpr std::size_t kBucketCount = 7;
 
+// Children walked before a search by name turns to the element's index: short
+// lists are searched as they stand.
+constexpr std::size_t kChildrenBeforeIndex = 4;
+
+uint32_t hashName(std::string_view name)
+{
+    uint32_t hash = 2166136261u;
+    for (char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
+// A path that is one plain name: no steps, predicates or wildcard.
+bool isPlainName(std::string_view path)
+{
+    if (path.empty() || path == "*")
+        return false;
+    for (char c : path) {
+        if (c == ' ' || c == '=' || c == '/' || c == '[' || c == ']')
+            return false;
+    }
+    return true;
+}
+
 std::size_t bucketOf(std::string_view name)
 {
     uint32_t sum = 0;
@@ -84,6 +108,7 @@ CXmlDocument &CXmlDocument::operator=(const CXmlDocument &other)
 {
     if (this == &other)
         return *this;
+    dropChildIndexes();
     m_text = other.m_text;
     m_result = other.m_result;
     m_resultKind = other.m_resultKind;
@@ -109,6 +134,8 @@ CXmlDocument &CXmlDocument::operator=(CXmlDocument &&other) noexcept
 {
     if (this == &other)
         return *this;
+    dropChildIndexes();
+    other.dropChildIndexes();
     m_text = std::move(other.m_text);
     m_result = std::move(other.m_result);
     m_resultKind = other.m_resultKind;
@@ -379,6 +406,68 @@ uint32_t CXmlDocument::searchPath(std::string_view path, uint32_t base, uint32_t
     }
 }
 
+void CXmlDocument::dropChildIndexes()
+{
+    for (ChildIndex &index : m_childIndexes)
+        index.parent = 0;
+}
+
+const CXmlDocument::ChildIndex &CXmlDocument::childIndexOf(uint32_t parent)
+{
+    for (const ChildIndex &index : m_childIndexes) {
+        if (index.parent == parent)
+            return index;
+    }
+    ChildIndex &index = m_childIndexes[m_nextChildIndex];
+    m_nextChildIndex = (m_nextChildIndex + 1) % kChildIndexes;
+    std::size_t children = 0;
+    for (uint32_t c = rec(parent).firstChild; c; c = rec(c).next)
+        ++children;
+    std::size_t size = 16;
+    while (size < 2 * children)
+        size *= 2;
+    index.parent = parent;
+    index.slots.assign(size, ChildIndex::Slot{});
+    const std::size_t mask = size - 1;
+    for (uint32_t c = rec(parent).firstChild; c; c = rec(c).next) {
+        const std::string_view name = nameOf(c);
+        if (name.empty())
+            continue;
+        const uint32_t hash = hashName(name);
+        std::size_t i = hash & mask;
+        // The first child of a name wins, as a search from the first child finds it.
+        while (index.slots[i].element
+               && !(index.slots[i].hash == hash && nameOf(index.slots[i].element) == name))
+            i = (i + 1) & mask;
+        if (!index.slots[i].element)
+            index.slots[i] = {c, hash};
+    }
+    return index;
+}
+
+uint32_t CXmlDocument::firstChildNamed(uint32_t parent, std::string_view name)
+{
+    uint32_t c = rec(parent).firstChild;
+    for (std::size_t walked = 0; c && walked < kChildrenBeforeIndex; ++walked, c = rec(c).next) {
+        if (nameIs(c, name))
+            return c;
+    }
+    if (!c)
+        return 0;
+    // None of the first children has the name: the index names the first
+    // that has it, if any.
+    const ChildIndex &index = childIndexOf(parent);
+    const uint32_t hash = hashName(name);
+    const std::size_t mask = index.slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const ChildIndex::Slot &slot = index.slots[i];
+        if (!slot.element)
+            return 0;
+        if (slot.hash == hash && nameOf(slot.element) == name)
+            return slot.element;
+    }
+}
+
 bool CXmlDocument::FindNextElement(std::string_view path)
 {
     const uint32_t found = searchPath(path, m_parent, m_current);
@@ -398,7 +487,9 @@ bool CXmlDocument::FindNextChildElement(std::string_view path)
         FindNextElement({});
     if (!m_current)
         return false;
-    const uint32_t found = searchPath(path, m_current, m_child);
+    const bool byIndex = m_child == 0 && !(m_flags & DocIgnoreCase) && isPlainName(path);
+    const uint32_t found =
+        byIndex ? firstChildNamed(m_current, path) : searchPath(path, m_current, m_child);
     if (!found)
         return false;
     m_child = found;

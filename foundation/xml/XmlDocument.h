@@ -2,6 +2,7 @@
 
 #include "platform/Status.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -74,7 +75,10 @@ private:
 // parent, the current element and the current child). Parsing never throws: the
 // first problem goes to the result text and everything that could be read stays
 // navigable. Reading names, texts and attributes re-scans the text; editing
-// splices it and shifts the records that follow.
+// splices it and shifts the records that follow. A search for a child by its
+// plain name from the first child (how readers look up their fields) goes
+// through an index of that element's children by name, made on first use for
+// the few elements searched last and dropped by every edit.
 class CXmlDocument
 {
 public:
@@ -263,6 +267,19 @@ private:
         int flags = 0;
     };
     struct StackEntry;
+    // The first child of each name of one element, by the name's hash: open
+    // addressing over a power-of-two table, element 0 marking an empty slot.
+    struct ChildIndex
+    {
+        struct Slot
+        {
+            uint32_t element = 0;
+            uint32_t hash = 0;
+        };
+        uint32_t parent = 0;
+        std::vector<Slot> slots;
+    };
+    static constexpr std::size_t kChildIndexes = 4;
     // One step of a position path: a name (or "*") and an optional predicate.
     struct Step
     {
@@ -294,6 +311,13 @@ private:
     void closeUnended(std::vector<StackEntry> &stack, std::size_t fromDepth, uint32_t under);
 
     // Navigation
+    // The first child of `parent` named exactly `name` (not empty, no path),
+    // through the index of its children when it has more than a few.
+    uint32_t firstChildNamed(uint32_t parent, std::string_view name);
+    const ChildIndex &childIndexOf(uint32_t parent);
+    // Every edit of the text or the tree calls this: the indexes describe
+    // children and names that may have changed.
+    void dropChildIndexes();
     uint32_t searchPath(std::string_view path, uint32_t base, uint32_t reference) const;
     uint32_t matchStep(const Step &step, uint32_t candidate, bool &failed) const;
     bool stepMatches(const Step &step, uint32_t element) const;
@@ -350,6 +374,9 @@ private:
     // Seven buckets; empty while no position was ever saved.
     std::vector<std::vector<NamedPosition>> m_namedPositions;
     CXmlElementTable m_table;
+    // The elements searched by name last; the oldest gives way.
+    std::array<ChildIndex, kChildIndexes> m_childIndexes;
+    std::size_t m_nextChildIndex = 0;
 };
 
 namespace pm {

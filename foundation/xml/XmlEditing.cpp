@@ -61,6 +61,7 @@ uint32_t CXmlDocument::nextInSubtree(uint32_t element, uint32_t top) const
 
 void CXmlDocument::freeRecord(uint32_t element)
 {
+    dropChildIndexes();
     XmlElementRecord &e = rec(element);
     e = XmlElementRecord();
     e.flags = kRecordFree;
@@ -74,6 +75,7 @@ bool CXmlDocument::splice(std::size_t at, std::size_t removed, std::string_view 
 {
     if (m_text.size() - removed + inserted.size() > kMaxTextSize)
         return false;
+    dropChildIndexes();
     // The current node moves with the text before it; an edit that reaches
     // into it ends it (edits of the node itself go through spliceNode).
     if (m_nodeLength) {
@@ -126,6 +128,7 @@ void CXmlDocument::releaseSubtree(uint32_t element)
 
 void CXmlDocument::releaseChildren(uint32_t element)
 {
+    dropChildIndexes();
     uint32_t c = rec(element).firstChild;
     rec(element).firstChild = 0;
     while (c) {

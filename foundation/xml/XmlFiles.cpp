@@ -108,18 +108,7 @@ void repairUtf8(std::string &text)
 // Plain ASCII reads the same in every encoding the loader knows but UTF-16.
 bool isAscii(std::string_view text)
 {
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        if (word & 0x8080808080808080ull)
-            return false;
-    }
-    for (; i < text.size(); ++i) {
-        if (static_cast<unsigned char>(text[i]) >= 0x80)
-            return false;
-    }
-    return true;
+    return pm::asciiRunEnd(text, 0) == text.size();
 }
 
 bool isValidUtf8Fast(std::string_view text)
@@ -127,20 +116,9 @@ bool isValidUtf8Fast(std::string_view text)
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n) {
-        // Skip plain ASCII eight bytes at a time.
-        while (i + 8 <= n) {
-            uint64_t word;
-            std::memcpy(&word, text.data() + i, 8);
-            if (word & 0x8080808080808080ull)
-                break;
-            i += 8;
-        }
+        i = pm::asciiRunEnd(text, i);
         if (i >= n)
             break;
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
         const std::size_t start = i;
         if (pm::decodeUtf8(text, i) == 0xFFFD && i - start == 1)
             return false;
@@ -186,9 +164,7 @@ public:
         const std::size_t n = m_text.size();
         std::size_t pos = 0;
         while (pos < n) {
-            std::size_t run = pos;
-            while (run < n && static_cast<unsigned char>(m_text[run]) < 0x80)
-                ++run;
+            const std::size_t run = pm::asciiRunEnd(m_text, pos);
             if (!append(std::string_view(m_text).substr(pos, run - pos)))
                 return false;
             pos = run;

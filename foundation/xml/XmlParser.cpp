@@ -67,6 +67,7 @@ private:
 
 void CXmlDocument::resetForParse()
 {
+    dropChildIndexes();
     RewindDocument();
     m_namedPositions.clear();
     for (uint32_t i = 1; i < m_recordsUsed; ++i)
@@ -126,6 +127,7 @@ uint32_t CXmlDocument::takeRecord()
 
 void CXmlDocument::linkAfter(uint32_t parent, uint32_t before, uint32_t element)
 {
+    dropChildIndexes();
     XmlElementRecord &e = rec(element);
     e.parent = parent;
     if (before == 0) {
@@ -156,6 +158,7 @@ void CXmlDocument::linkAfter(uint32_t parent, uint32_t before, uint32_t element)
 
 void CXmlDocument::unlink(uint32_t element)
 {
+    dropChildIndexes();
     const uint32_t parent = rec(element).parent;
     const uint32_t first = rec(parent).firstChild;
     const uint32_t next = rec(element).next;
@@ -224,6 +227,7 @@ void CXmlDocument::closeUnended(std::vector<StackEntry> &stack, std::size_t from
 
 uint32_t CXmlDocument::parseElements(uint32_t under, std::size_t from, std::size_t end)
 {
+    dropChildIndexes();
     setResult(ResultOk, 0, {});
     const char *text = m_text.data();
     // The record parsed under sits at the bottom of the stack and is never

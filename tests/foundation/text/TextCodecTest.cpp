@@ -18,6 +18,52 @@ TEST(TextCodec, Windows1252RoundTripsEveryByte)
     EXPECT_EQ(lost, 0u);
 }
 
+// Plain ASCII goes over a run at a time: every place a byte from 0x80 up can
+// take in the eight-byte steps (first, last, next to another, at a step's
+// edge) converts as that byte alone would.
+TEST(TextCodec, Windows1252RunsAroundNonAscii)
+{
+    auto byByte = [](const std::string &bytes) {
+        std::string out;
+        for (unsigned char c : bytes)
+            pm::appendUtf8(out, pm::windows1252ToCodePoint(c));
+        return out;
+    };
+    struct Row
+    {
+        std::string bytes;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"", "empty"},
+        {"\x80", "a lone euro sign"},
+        {"\xE9tude", "at the start"},
+        {"caf\xE9", "at the end"},
+        {"\xFC\xDF", "only two adjacent"},
+        {"Gr\xF6\xDF" "e", "two adjacent inside"},
+        {"\x93quoted\x94", "at both ends"},
+        {"abcdefg\xE4", "last of the first eight bytes"},
+        {"abcdefgh\xE4", "first of the second eight bytes"},
+        {"abcdefg\xE4\xF6" "bcdefghijklmn\x9F", "across a step and at the end"},
+        {std::string(64, 'x') + "\x8A" + std::string(31, 'y'), "after a long run"},
+        {std::string(17, '\xA9'), "nothing but non-ASCII"},
+        {"a\0b\xE9\0"s, "NUL bytes are plain ASCII"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(pm::windows1252ToUtf8(row.bytes), byByte(row.bytes)) << row.why;
+    // Every offset of one non-ASCII byte in a text of three steps.
+    for (std::size_t at = 0; at < 24; ++at) {
+        std::string bytes(24, 'a');
+        bytes[at] = '\x80';
+        EXPECT_EQ(pm::windows1252ToUtf8(bytes), byByte(bytes)) << "at " << at;
+        EXPECT_EQ(pm::asciiRunEnd(bytes, 0), at);
+        EXPECT_EQ(pm::asciiRunEnd(bytes, at), at) << "a run may be empty";
+        EXPECT_EQ(pm::asciiRunEnd(bytes, at + 1), bytes.size());
+    }
+    EXPECT_EQ(pm::asciiRunEnd("", 0), 0u);
+    EXPECT_EQ(pm::asciiRunEnd("abc", 3), 3u);
+}
+
 TEST(TextCodec, Windows1252Mappings)
 {
     const struct

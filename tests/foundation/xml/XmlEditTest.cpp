@@ -777,3 +777,134 @@ TEST(XmlEdit, RandomEditsAgreeWithAFreshParse)
         }
     }
 }
+
+// --- finding children by name across edits -----------------------------------
+
+namespace {
+
+// The child a search by name from the first child finds, with the name alone
+// and as "name[1]" (a path with a predicate, which walks the children).
+std::pair<int, int> childFoundBothWays(CXmlDocument &doc, const std::string &name)
+{
+    doc.RewindChildren();
+    const int byName = doc.FindNextChildElement(name) ? doc.GetChildPosition() : 0;
+    doc.RewindChildren();
+    const int byWalk = doc.FindNextChildElement(name + "[1]") ? doc.GetChildPosition() : 0;
+    return {byName, byWalk};
+}
+
+std::string childTextNamed(CXmlDocument &doc, const std::string &name)
+{
+    doc.RewindChildren();
+    return doc.FindNextChildElement(name) ? doc.GetChildText() : "(none)";
+}
+
+} // namespace
+
+TEST(XmlEdit, ChildrenByNameFollowInsertRemoveAndRename)
+{
+    std::string text = "<r>";
+    for (int i = 0; i < 12; ++i)
+        text += "<k" + std::to_string(i) + ">" + std::to_string(i) + "</k" + std::to_string(i)
+                + ">";
+    text += "<k10>second</k10></r>";
+    CXmlDocument doc(text);
+    ASSERT_TRUE(doc.FindNextElement("r"));
+    EXPECT_EQ(childTextNamed(doc, "k10"), "10") << "the first of a name wins";
+    ASSERT_TRUE(doc.FindNextChildElement("k10"));
+    EXPECT_EQ(doc.GetChildText(), "second") << "the search goes on after the child found";
+    EXPECT_EQ(childTextNamed(doc, "k1"), "1") << "no prefix of a longer name";
+    EXPECT_EQ(childTextNamed(doc, "k12"), "(none)");
+    EXPECT_EQ(childTextNamed(doc, "k"), "(none)");
+
+    // Insert: an earlier child of the name is the one found now.
+    doc.RewindChildren();
+    ASSERT_TRUE(doc.FindNextChildElement("k3"));
+    ASSERT_TRUE(doc.AddElementEx("k10", "inserted", kChild | CXmlDocument::AddBefore));
+    EXPECT_EQ(childTextNamed(doc, "k10"), "inserted");
+    EXPECT_EQ(childTextNamed(doc, "k11"), "11");
+
+    // Remove: the next of the name is found again.
+    ASSERT_EQ(childTextNamed(doc, "k10"), "inserted");
+    ASSERT_TRUE(doc.DeleteChildElement());
+    ASSERT_EQ(childTextNamed(doc, "k10"), "10");
+    ASSERT_TRUE(doc.DeleteChildElement());
+    EXPECT_EQ(childTextNamed(doc, "k10"), "second");
+
+    // Rename: the content written anew with one name changed.
+    std::string content;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = i == 7 ? "renamed" : "k" + std::to_string(i);
+        content += "<" + name + ">" + std::to_string(i) + "</" + name + ">";
+    }
+    ASSERT_TRUE(doc.ReplaceContentMarkup(content));
+    EXPECT_EQ(childTextNamed(doc, "k7"), "(none)");
+    EXPECT_EQ(childTextNamed(doc, "renamed"), "7");
+    EXPECT_EQ(childTextNamed(doc, "k10"), "10");
+    expectTableMatchesText(doc);
+
+    // Names that ignore case are compared as before.
+    CXmlDocument anyCase(text);
+    anyCase.SetDocumentFlags(anyCase.GetDocumentFlags() | CXmlDocument::DocIgnoreCase);
+    ASSERT_TRUE(anyCase.FindNextElement("r"));
+    EXPECT_EQ(childTextNamed(anyCase, "K10"), "10");
+}
+
+TEST(XmlEdit, ChildrenByNameAgreeWithAWalkThroughRandomEdits)
+{
+    static const char *const kNames[] = {"a", "b", "c", "d", "e", "ab"};
+    std::mt19937 random(20261215);
+    auto name = [&] { return std::string(kNames[random() % std::size(kNames)]); };
+    for (int round = 0; round < 40; ++round) {
+        // Many parents, so that lookups go from one to another.
+        std::string text = "<r>";
+        for (int p = 0; p < 6; ++p) {
+            text += "<p>";
+            for (int i = 0; i < 5 + static_cast<int>(random() % 20); ++i)
+                text += "<" + name() + "/>";
+            text += "</p>";
+        }
+        text += "</r>";
+        CXmlDocument doc(text);
+        std::string history = text;
+        for (int step = 0; step < 40; ++step) {
+            doc.RewindDocument();
+            ASSERT_TRUE(doc.FindNextElement("r"));
+            doc.RewindChildren();
+            const int parent = 1 + static_cast<int>(random() % 6);
+            ASSERT_TRUE(doc.FindNextChildElement("p[" + std::to_string(parent) + "]"));
+            ASSERT_TRUE(doc.EnterElement());
+            doc.RewindChildren();
+            for (int i = static_cast<int>(random() % 8); i >= 0; --i)
+                doc.FindNextChildElement();
+            const int before = random() % 2 ? CXmlDocument::AddBefore : 0;
+            switch (random() % 5) {
+            case 0:
+                history += "\ninsert " + std::to_string(doc.AddElementEx(name(), "t", kChild | before));
+                break;
+            case 1:
+                history += "\nremove " + std::to_string(doc.DeleteChildElement());
+                break;
+            case 2: {
+                const std::string renamed = "<" + name() + "/>";
+                const bool removed = doc.DeleteChildElement();
+                history += "\nrename " + std::to_string(removed && doc.AddMarkupEx(renamed, kChild));
+                break;
+            }
+            case 3:
+                history += "\ntext " + std::to_string(doc.ReplaceTextAt(doc.GetChildPosition(),
+                                                                         "a longer text"));
+                break;
+            default:
+                history += "\nlook only";
+                break;
+            }
+            for (const char *wanted : kNames) {
+                const auto [byName, byWalk] = childFoundBothWays(doc, wanted);
+                ASSERT_EQ(byName, byWalk) << wanted << "\n" << history << "\n"
+                                          << doc.GetDocument();
+            }
+        }
+        expectTableMatchesText(doc);
+    }
+}
