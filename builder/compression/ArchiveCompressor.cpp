@@ -96,9 +96,14 @@ bool ArchiveCompressor::ReadFileCRC(const std::string &path, std::uint32_t &resu
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    BuildTimeline::Lane *lane = BuildLane();
     uLong crc = ::crc32(0L, Z_NULL, 0);
     for (;;) {
-        const ssize_t got = ::read(fd, m_WorkBuffer.data(), m_WorkBuffer.size());
+        ssize_t got;
+        {
+            TimelineScope reading(lane, BuildTimeline::Reading);
+            got = ::read(fd, m_WorkBuffer.data(), m_WorkBuffer.size());
+        }
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -107,6 +112,7 @@ bool ArchiveCompressor::ReadFileCRC(const std::string &path, std::uint32_t &resu
         }
         if (got == 0)
             break;
+        TimelineScope crcTime(lane, BuildTimeline::Crc);
         crc = ::crc32(crc, m_WorkBuffer.data(), static_cast<uInt>(got));
     }
     ::close(fd);
@@ -114,9 +120,15 @@ bool ArchiveCompressor::ReadFileCRC(const std::string &path, std::uint32_t &resu
     return true;
 }
 
+BuildTimeline::Lane *ArchiveCompressor::BuildLane() const
+{
+    return m_Inputs.timeline ? &m_Inputs.timeline->buildThread() : nullptr;
+}
+
 bool ArchiveCompressor::CopyFileTo(const std::string &source, const std::string &destination,
                                    std::string &message)
 {
+    TimelineScope writing(BuildLane(), BuildTimeline::Writing);
     const Status status = copyFileReplacing(source, destination);
     if (status.ok())
         return true;
@@ -202,6 +214,7 @@ int ArchiveCompressor::CompressFiles(const CCompressionType &configured)
     if (!m_Inputs.reporter)
         return NoBuilderCode;
     BuildReporter &builder = *m_Inputs.reporter;
+    const TimelinePhase phase(m_Inputs.timeline, "compress");
     builder.AddLine("Compressing files...");
     // A step-down changes this copy only, and holds for every later file.
     CCompressionType settings = configured;
@@ -233,7 +246,7 @@ int ArchiveCompressor::CompressFiles(const CCompressionType &configured)
         encoders = static_cast<int>(std::min<std::uint64_t>(encoders, budget / usage));
     encoders = std::max(
         1, std::min<int>(encoders, static_cast<int>(std::max<std::size_t>(toCompress, 1))));
-    CompressionQueue queue(encoders, m_Allocator);
+    CompressionQueue queue(encoders, m_Allocator, m_Inputs.timeline);
     auto queueFrom = [&](std::size_t first) {
         const LzmaEncoderSettings encoder = EncoderSettings(settings);
         for (std::size_t i = first; i < list.size(); ++i)
@@ -256,10 +269,13 @@ int ArchiveCompressor::CompressFiles(const CCompressionType &configured)
         } else {
             builder.AddLine("> Compressing: " + entry.m_FullName);
             std::optional<CompressionQueue::Result> done;
-            while (!(done = queue.takeNext(std::chrono::milliseconds(50)))) {
-                if (!pumpAndPoll(*m_Inputs.reporter, result)) {
-                    queue.clear();
-                    return result;
+            {
+                const TimelineScope waiting(BuildLane(), BuildTimeline::Waiting);
+                while (!(done = queue.takeNext(std::chrono::milliseconds(50)))) {
+                    if (!pumpAndPoll(*m_Inputs.reporter, result)) {
+                        queue.clear();
+                        return result;
+                    }
                 }
             }
             m_LastCRC = done->crc;

@@ -66,18 +66,22 @@ struct CompressionQueue::Shared
     // before them are written; this bounds how many may be under way.
     int bufferedLimit() const { return encoders * 2; }
 
-    void work();
+    void work(BuildTimeline::Lane *lane);
     void encodePiece(LzmaBlockEncoder &encoder, const std::shared_ptr<FileJob> &job,
-                     std::uint64_t piece);
+                     std::uint64_t piece, BuildTimeline::Lane *lane);
 };
 
-CompressionQueue::CompressionQueue(int encoders, const EncoderAllocator *allocator)
+CompressionQueue::CompressionQueue(int encoders, const EncoderAllocator *allocator,
+                                   BuildTimeline *timeline)
     : m_shared(new Shared)
 {
     m_shared->encoders = std::max(1, encoders);
     m_shared->allocator = allocator;
-    for (int i = 0; i < m_shared->encoders; ++i)
-        m_shared->threads.emplace_back([s = m_shared.get()] { s->work(); });
+    for (int i = 0; i < m_shared->encoders; ++i) {
+        BuildTimeline::Lane *lane =
+            timeline ? &timeline->addLane("encoder " + std::to_string(i + 1)) : nullptr;
+        m_shared->threads.emplace_back([s = m_shared.get(), lane] { s->work(lane); });
+    }
 }
 
 CompressionQueue::~CompressionQueue()
@@ -145,13 +149,15 @@ void CompressionQueue::clear()
     s.cancel = false;
 }
 
-void CompressionQueue::Shared::work()
+void CompressionQueue::Shared::work(BuildTimeline::Lane *lane)
 {
     LzmaBlockEncoder encoder(allocator);
     std::unique_lock lock(mutex);
     for (;;) {
         std::shared_ptr<FileJob> job;
         std::uint64_t piece = 0;
+        const BuildTimeline::Clock::time_point idle =
+            lane ? BuildTimeline::Clock::now() : BuildTimeline::Clock::time_point();
         workChanged.wait(lock, [&] {
             if (stopping)
                 return true;
@@ -165,6 +171,8 @@ void CompressionQueue::Shared::work()
             // it are written, so only a few of them may be under way.
             return next.started == 0 || bufferedBlocks < bufferedLimit();
         });
+        if (lane)
+            lane->time[BuildTimeline::Waiting] += BuildTimeline::Clock::now() - idle;
         if (stopping)
             return;
         job = files[nextFile];
@@ -173,7 +181,15 @@ void CompressionQueue::Shared::work()
             ++bufferedBlocks;
         ++running;
         lock.unlock();
-        encodePiece(encoder, job, piece);
+        if (lane) {
+            const BuildTimeline::Clock::time_point start = BuildTimeline::Clock::now();
+            encodePiece(encoder, job, piece, lane);
+            lane->spans.push_back({start, BuildTimeline::Clock::now()});
+            ++lane->pieces;
+            lane->bytesIn += lzmaPieceLength(job->settings, job->size, piece);
+        } else {
+            encodePiece(encoder, job, piece, nullptr);
+        }
         lock.lock();
         --running;
         if (piece > 0 && job->generation == generation)
@@ -187,7 +203,7 @@ void CompressionQueue::Shared::work()
 
 void CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder,
                                            const std::shared_ptr<FileJob> &job,
-                                           std::uint64_t piece)
+                                           std::uint64_t piece, BuildTimeline::Lane *lane)
 {
     FileJob &f = *job;
     const bool first = piece == 0;
@@ -224,6 +240,7 @@ void CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder,
             // The first piece streams straight into the destination; the
             // others are written behind it in order.
             std::lock_guard lock(f.writing);
+            TimelineScope opening(lane, BuildTimeline::Writing);
             f.output = std::make_unique<SaveFile>(f.destination);
             if (!f.output->open().ok()) {
                 f.outputCode = LzmaOpenOutputError;
@@ -238,12 +255,13 @@ void CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder,
         else
             code = encoder.encode(f.settings, p, first ? LzmaBlockEncoder::Output(toFile)
                                                        : LzmaBlockEncoder::Output(toMemory),
-                                  crc, &cancel);
+                                  crc, &cancel, lane);
     }
     if (input >= 0)
         ::close(input);
 
     std::lock_guard lock(f.writing);
+    TimelineScope writing(lane, BuildTimeline::Writing);
     f.codes[piece] = code;
     f.crcs[piece] = crc;
     f.done[piece] = 1;

@@ -27,7 +27,9 @@ public:
         std::uint64_t outputSize = 0;
     };
 
-    CompressionQueue(int encoders, const EncoderAllocator *allocator = nullptr);
+    // With a `timeline`, every encoder records its time in a lane of its own.
+    CompressionQueue(int encoders, const EncoderAllocator *allocator = nullptr,
+                     BuildTimeline *timeline = nullptr);
     ~CompressionQueue();
     CompressionQueue(const CompressionQueue &) = delete;
     CompressionQueue &operator=(const CompressionQueue &) = delete;

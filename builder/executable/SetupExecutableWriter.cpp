@@ -7,6 +7,7 @@
 #include "builder/BuildCodes.h"
 
 #include "builder/compression/ArchiveCompressor.h"
+#include "builder/compression/BuildTimeline.h"
 
 #include "builder/executable/CManifestInjection.h"
 #include "builder/executable/CodeSigning.h"
@@ -323,6 +324,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
     if (m_Inputs.reporter == nullptr || m_HeaderOptions.config == nullptr)
         return NoBufferCode;
     pm::BuildReporter &builder = *m_Inputs.reporter;
+    const TimelinePhase phase(m_Inputs.timeline, "header");
     const CBuildConfig &config = *m_HeaderOptions.config;
     const SetupHeaderOptions &options = m_HeaderOptions;
     const int type = config.m_Compression.GetType();
@@ -683,16 +685,26 @@ int SetupExecutableWriter::AppendFileRange(const std::string &path, int fd,
     }
     if (m_CopyBuffer.size() != DataChunkBytes)
         m_CopyBuffer.resize(DataChunkBytes);
+    BuildTimeline::Lane *lane = m_Inputs.timeline ? &m_Inputs.timeline->buildThread() : nullptr;
     while (length > 0 && result == 0) {
         const std::size_t chunk =
             static_cast<std::size_t>(std::min<std::uint64_t>(length, DataChunkBytes));
-        const long long got = pm::readUpTo(in, m_CopyBuffer.data(), chunk);
+        long long got;
+        {
+            const TimelineScope reading(lane, BuildTimeline::Reading);
+            got = pm::readUpTo(in, m_CopyBuffer.data(), chunk);
+        }
         if (got != static_cast<long long>(chunk)) {
             m_Inputs.reporter->Error("Failed to read compressed file: " + path, ReadSourceCode);
             result = ReadSourceCode;
             break;
         }
-        if (!pm::writeAll(fd, m_CopyBuffer.data(), chunk)) {
+        bool written;
+        {
+            const TimelineScope writing(lane, BuildTimeline::Writing);
+            written = pm::writeAll(fd, m_CopyBuffer.data(), chunk);
+        }
+        if (!written) {
             m_Inputs.reporter->Error("Could not write to archive file: " + fdPath + " (" +
                                  pm::errorText(errno) + ")",
                              WriteOutputCode);
@@ -749,6 +761,7 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
     if (m_Inputs.reporter == nullptr)
         return NoBufferCode;
     pm::BuildReporter &builder = *m_Inputs.reporter;
+    const TimelinePhase phase(m_Inputs.timeline, "output");
     builder.AddLine("Adding files to archive...");
     int result = 0;
     if (m_Inputs.dependencyList != nullptr)

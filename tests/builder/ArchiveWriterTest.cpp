@@ -197,6 +197,21 @@ TEST(ArchiveWriter, TheBytesDoNotDependOnTheNumberOfEncoders)
     }
 }
 
+TEST(ArchiveWriter, ATimelineReportsEveryEncoderAndLeavesTheBytesAlone)
+{
+    const std::string plain = compressionResult(3, 4, 131072);
+    const std::string report = pm::test::sandboxRoot() + "/timeline.txt";
+    std::filesystem::remove(report);
+    {
+        const pm::test::ScopedEnv timeline("PELLMOOR_TIMELINE", report);
+        EXPECT_TRUE(compressionResult(3, 4, 131072) == plain);
+    }
+    const std::string text = pm::test::readBytes(report);
+    for (const char *expected : {"phase compress: wall ", "build thread ", "encoder 1 ",
+                                 "encoder 4 ", "busy encoders by tenth of phase compress:"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
 // Fails every request above a size, as an encoder's dictionary allocation
 // fails when memory runs out.
 void *failingAlloc(void *opaque, std::size_t count, std::size_t size)
