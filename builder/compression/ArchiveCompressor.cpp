@@ -244,8 +244,15 @@ int ArchiveCompressor::CompressFiles(const CCompressionType &configured)
     const std::uint64_t usage = lzmaEncoderMemoryUsage(EncoderSettings(settings));
     if (usage > 0)
         encoders = static_cast<int>(std::min<std::uint64_t>(encoders, budget / usage));
-    encoders = std::max(
-        1, std::min<int>(encoders, static_cast<int>(std::max<std::size_t>(toCompress, 1))));
+    // No more encoders than pieces of work: a large LZMA2 file is cut into
+    // blocks that several encoders share.
+    std::uint64_t pieces = 0;
+    const LzmaEncoderSettings cut = EncoderSettings(settings);
+    for (const auto &entry : list)
+        if (entry->m_Compress)
+            pieces += lzmaBlockCount(cut, entry->m_Size);
+    encoders = static_cast<int>(
+        std::max<std::uint64_t>(1, std::min<std::uint64_t>(encoders, pieces)));
     CompressionQueue queue(encoders, m_Allocator, m_Inputs.timeline);
     auto queueFrom = [&](std::size_t first) {
         const LzmaEncoderSettings encoder = EncoderSettings(settings);

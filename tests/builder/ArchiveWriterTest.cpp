@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -275,6 +277,26 @@ TEST(ArchiveWriter, AnEncoderOutOfMemoryStepsTheDictionaryDownOrEndsTheBuild)
             }
         }
     }
+}
+
+TEST(ArchiveWriter, OneLargeLzma2FileIsSharedByTheEncoders)
+{
+    pm::test::TempDir dir;
+    const std::string report = dir.file("timeline.txt");
+    const pm::test::ScopedEnv timeline("PELLMOOR_TIMELINE", report);
+    const std::vector<Payload::File> files = {
+        {"large.bin", pm::test::makeData(DataKind::Mixed, 600000, 7)}};
+    {
+        Payload p(dir.path(), files);
+        // Five blocks of 128 KiB.
+        p.writer.SetLzma2BlockBytes(131072);
+        ASSERT_EQ(p.writer.CompressFiles(CCompressionType(3, 16, 32, 4)), 0);
+        EXPECT_EQ(pm::test::decodeStream(pm::test::readBytes(p.list[0]->m_DataPath), true),
+                  files[0].data);
+    }
+    const std::string text = pm::test::readBytes(report);
+    EXPECT_NE(text.find("encoder 4 "), std::string::npos) << text;
+    EXPECT_EQ(text.find("encoder 5 "), std::string::npos) << text;
 }
 
 TEST(ArchiveWriter, TheDictionaryIsFittedToTheMemoryBeforeTheFirstFile)
