@@ -255,10 +255,11 @@ int ArchiveCompressor::CompressFiles(const CCompressionType &configured)
         std::max<std::uint64_t>(1, std::min<std::uint64_t>(encoders, pieces)));
     CompressionQueue queue(encoders, m_Allocator, m_Inputs.timeline);
     auto queueFrom = [&](std::size_t first) {
-        const LzmaEncoderSettings encoder = EncoderSettings(settings);
+        std::vector<CompressionQueue::File> files;
         for (std::size_t i = first; i < list.size(); ++i)
             if (list[i]->m_Compress)
-                queue.add(list[i]->m_FullName, list[i]->m_DataPath, encoder);
+                files.push_back({list[i]->m_FullName, list[i]->m_DataPath});
+        queue.add(files, EncoderSettings(settings));
     };
     queueFrom(0);
 

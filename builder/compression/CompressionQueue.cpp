@@ -9,6 +9,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <mutex>
+#include <queue>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -28,7 +29,6 @@ struct FileJob
     std::uint64_t generation = 0;
 
     // Guarded by the queue's mutex.
-    std::uint64_t started = 0;
     std::uint64_t finished = 0;
     bool complete = false;
     CompressionQueue::Result result;
@@ -44,6 +44,30 @@ struct FileJob
     std::vector<char> done;
 };
 
+// A piece not yet started. The largest pieces start first (the slowest work
+// must not come last), the earlier file and piece among equals.
+struct PendingPiece
+{
+    std::uint64_t length = 0;
+    std::uint64_t order = 0;
+    std::uint64_t piece = 0;
+    std::shared_ptr<FileJob> job;
+};
+
+struct StartsLater
+{
+    bool operator()(const PendingPiece &a, const PendingPiece &b) const
+    {
+        if (a.length != b.length)
+            return a.length < b.length;
+        if (a.order != b.order)
+            return a.order > b.order;
+        return a.piece > b.piece;
+    }
+};
+
+using PendingPieces = std::priority_queue<PendingPiece, std::vector<PendingPiece>, StartsLater>;
+
 } // namespace
 
 struct CompressionQueue::Shared
@@ -52,7 +76,11 @@ struct CompressionQueue::Shared
     std::condition_variable workChanged;
     std::condition_variable resultReady;
     std::deque<std::shared_ptr<FileJob>> files; // not yet taken, in archive order
-    std::size_t nextFile = 0;                   // index in `files` of the first unstarted piece
+    // The first pieces of files, which write into their destination as they
+    // go, and the pieces after them, which wait in memory until written.
+    PendingPieces firstPieces;
+    PendingPieces laterPieces;
+    std::uint64_t nextOrder = 0;
     int running = 0;
     int bufferedBlocks = 0; // started blocks that may have to wait in memory
     int encoders = 1;
@@ -65,6 +93,12 @@ struct CompressionQueue::Shared
     // Blocks after the first of their file wait in memory until the blocks
     // before them are written; this bounds how many may be under way.
     int bufferedLimit() const { return encoders * 2; }
+    bool hasWork() const
+    {
+        return !firstPieces.empty() || (!laterPieces.empty() && bufferedBlocks < bufferedLimit());
+    }
+    // The piece to start now; hasWork() must be true.
+    PendingPiece takeWork();
 
     void work(BuildTimeline::Lane *lane);
     void encodePiece(LzmaBlockEncoder &encoder, const std::shared_ptr<FileJob> &job,
@@ -99,24 +133,54 @@ CompressionQueue::~CompressionQueue()
 void CompressionQueue::add(const std::string &source, const std::string &destination,
                            const LzmaEncoderSettings &settings)
 {
-    auto job = std::make_shared<FileJob>();
-    job->source = source;
-    job->destination = destination;
-    job->settings = settings;
-    struct stat st{};
-    if (::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        job->size = static_cast<std::uint64_t>(st.st_size);
-    job->pieces = lzmaBlockCount(settings, job->size);
-    job->buffered.resize(job->pieces);
-    job->codes.assign(job->pieces, LzmaNoError);
-    job->crcs.assign(job->pieces, 0);
-    job->done.assign(job->pieces, 0);
+    add({{source, destination}}, settings);
+}
+
+void CompressionQueue::add(const std::vector<File> &files, const LzmaEncoderSettings &settings)
+{
+    std::vector<std::shared_ptr<FileJob>> jobs;
+    jobs.reserve(files.size());
+    for (const File &file : files) {
+        auto job = std::make_shared<FileJob>();
+        job->source = file.source;
+        job->destination = file.destination;
+        job->settings = settings;
+        struct stat st{};
+        if (::stat(file.source.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            job->size = static_cast<std::uint64_t>(st.st_size);
+        job->pieces = lzmaBlockCount(settings, job->size);
+        job->buffered.resize(job->pieces);
+        job->codes.assign(job->pieces, LzmaNoError);
+        job->crcs.assign(job->pieces, 0);
+        job->done.assign(job->pieces, 0);
+        jobs.push_back(std::move(job));
+    }
     {
+        // All at once, so that the encoders choose among every file.
         std::lock_guard lock(m_shared->mutex);
-        job->generation = m_shared->generation;
-        m_shared->files.push_back(std::move(job));
+        Shared &s = *m_shared;
+        for (std::shared_ptr<FileJob> &job : jobs) {
+            job->generation = s.generation;
+            const std::uint64_t order = s.nextOrder++;
+            for (std::uint64_t piece = 0; piece < job->pieces; ++piece) {
+                PendingPiece pending{lzmaPieceLength(settings, job->size, piece), order, piece,
+                                     job};
+                (piece == 0 ? s.firstPieces : s.laterPieces).push(std::move(pending));
+            }
+            s.files.push_back(std::move(job));
+        }
     }
     m_shared->workChanged.notify_all();
+}
+
+PendingPiece CompressionQueue::Shared::takeWork()
+{
+    const bool later = !laterPieces.empty() && bufferedBlocks < bufferedLimit() &&
+                       (firstPieces.empty() || !StartsLater()(laterPieces.top(), firstPieces.top()));
+    PendingPieces &from = later ? laterPieces : firstPieces;
+    PendingPiece piece = from.top();
+    from.pop();
+    return piece;
 }
 
 std::optional<CompressionQueue::Result> CompressionQueue::takeNext(std::chrono::milliseconds wait)
@@ -129,8 +193,6 @@ std::optional<CompressionQueue::Result> CompressionQueue::takeNext(std::chrono::
         return std::nullopt;
     Result result = s.files.front()->result;
     s.files.pop_front();
-    if (s.nextFile > 0)
-        --s.nextFile;
     lock.unlock();
     s.workChanged.notify_all();
     return result;
@@ -142,7 +204,8 @@ void CompressionQueue::clear()
     std::unique_lock lock(s.mutex);
     s.cancel = true;
     s.files.clear();
-    s.nextFile = 0;
+    s.firstPieces = PendingPieces();
+    s.laterPieces = PendingPieces();
     ++s.generation;
     s.resultReady.wait(lock, [&] { return s.running == 0; });
     s.bufferedBlocks = 0;
@@ -158,25 +221,16 @@ void CompressionQueue::Shared::work(BuildTimeline::Lane *lane)
         std::uint64_t piece = 0;
         const BuildTimeline::Clock::time_point idle =
             lane ? BuildTimeline::Clock::now() : BuildTimeline::Clock::time_point();
-        workChanged.wait(lock, [&] {
-            if (stopping)
-                return true;
-            while (nextFile < files.size() &&
-                   files[nextFile]->started == files[nextFile]->pieces)
-                ++nextFile;
-            if (nextFile >= files.size())
-                return false;
-            const FileJob &next = *files[nextFile];
-            // A block after the first waits in memory until the blocks before
-            // it are written, so only a few of them may be under way.
-            return next.started == 0 || bufferedBlocks < bufferedLimit();
-        });
+        // A block after the first waits in memory until the blocks before it
+        // are written, so only a few of them may be under way.
+        workChanged.wait(lock, [&] { return stopping || hasWork(); });
         if (lane)
             lane->time[BuildTimeline::Waiting] += BuildTimeline::Clock::now() - idle;
         if (stopping)
             return;
-        job = files[nextFile];
-        piece = job->started++;
+        PendingPiece pending = takeWork();
+        job = std::move(pending.job);
+        piece = pending.piece;
         if (piece > 0)
             ++bufferedBlocks;
         ++running;

@@ -279,6 +279,45 @@ TEST(ArchiveWriter, AnEncoderOutOfMemoryStepsTheDictionaryDownOrEndsTheBuild)
     }
 }
 
+// Keeps the size of every request of an encoder, in order.
+void *recordingAlloc(void *opaque, std::size_t count, std::size_t size)
+{
+    static_cast<std::vector<std::size_t> *>(opaque)->push_back(count * size);
+    return std::malloc(count * size);
+}
+
+TEST(ArchiveWriter, TheLargestFileIsEncodedFirst)
+{
+    // One encoder, the largest file in the middle. Each file's encoder gets a
+    // dictionary fitted to it (16 KB, 1 MB, 128 KB), and liblzma sizes its
+    // window and hash table by it: the 1 MB dictionary's requests are the
+    // only ones of 1 MiB and more, the smaller ones' lie between 300 KiB and
+    // 1 MiB.
+    pm::test::TempDir dir;
+    std::vector<Payload::File> files = {
+        {"small.txt", pm::test::makeData(DataKind::Text, 10000)},
+        {"large.txt", pm::test::makeData(DataKind::Text, 600000)},
+        {"medium.txt", pm::test::makeData(DataKind::Text, 100000)},
+    };
+    Payload p(dir.path(), files);
+    std::vector<std::size_t> sizes;
+    pm::EncoderAllocator allocator{recordingAlloc, plainFree, &sizes};
+    p.writer.SetEncoderAllocator(&allocator);
+    ASSERT_EQ(p.writer.CompressFiles(CCompressionType(1, 20, 32, 1)), 0);
+    const auto firstOf = [&](std::size_t from, std::size_t below) {
+        return std::find_if(sizes.begin(), sizes.end(),
+                            [&](std::size_t z) { return z >= from && z < below; }) -
+               sizes.begin();
+    };
+    const std::size_t kib = 1024;
+    ASSERT_LT(firstOf(1024 * kib, SIZE_MAX), std::ptrdiff_t(sizes.size()));
+    EXPECT_LT(firstOf(1024 * kib, SIZE_MAX), firstOf(300 * kib, 1024 * kib));
+    // Written in archive order all the same.
+    for (std::size_t n = 0; n < files.size(); ++n)
+        EXPECT_EQ(pm::test::decodeStream(pm::test::readBytes(p.list[n]->m_DataPath), false),
+                  files[n].data);
+}
+
 TEST(ArchiveWriter, OneLargeLzma2FileIsSharedByTheEncoders)
 {
     pm::test::TempDir dir;
