@@ -4,6 +4,7 @@
 #include "builder/compression/CLzmaCodec.h"
 #include "builder/pipeline/BuildReporter.h"
 #include "builder/compression/CompressionQueue.h"
+#include "builder/compression/ScratchFile.h"
 #include "platform/FileCopy.h"
 #include "platform/HostFile.h"
 
@@ -129,11 +130,11 @@ bool ArchiveCompressor::CopyFileTo(const std::string &source, const std::string 
                                    std::string &message)
 {
     TimelineScope writing(BuildLane(), BuildTimeline::Writing);
-    const Status status = copyFileReplacing(source, destination);
-    if (status.ok())
+    // Both copies it makes (of a file that did not shrink, of the engine to
+    // prepare) are the build's own scratch files.
+    std::string reason;
+    if (copyToScratch(source, destination, reason))
         return true;
-    const std::string reason =
-        status.code() > 0 ? errorText(status.code()) : status.message();
     message = "File copy failed (" + reason + "): " + source + " -> " + destination;
     return false;
 }

@@ -1,6 +1,6 @@
 #include "builder/compression/CompressionQueue.h"
 
-#include "foundation/files/SaveFile.h"
+#include "builder/compression/ScratchFile.h"
 
 #include <zlib.h>
 
@@ -35,7 +35,7 @@ struct FileJob
 
     // Guarded by `writing`: the destination is written in block order.
     std::mutex writing;
-    std::unique_ptr<SaveFile> output;
+    std::unique_ptr<ScratchFile> output;
     int outputCode = LzmaNoError;
     std::uint64_t flushed = 0;
     std::vector<std::string> buffered;
@@ -272,7 +272,7 @@ void CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder,
     std::string memory;
     auto toFile = [&](const std::uint8_t *bytes, std::size_t count) {
         written += count;
-        return f.output->write(std::string_view(reinterpret_cast<const char *>(bytes), count)).ok();
+        return f.output->write(std::string_view(reinterpret_cast<const char *>(bytes), count));
     };
     auto toMemory = [&](const std::uint8_t *bytes, std::size_t count) {
         memory.append(reinterpret_cast<const char *>(bytes), count);
@@ -295,8 +295,8 @@ void CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder,
             // others are written behind it in order.
             std::lock_guard lock(f.writing);
             TimelineScope opening(lane, BuildTimeline::Writing);
-            f.output = std::make_unique<SaveFile>(f.destination);
-            if (!f.output->open().ok()) {
+            f.output = std::make_unique<ScratchFile>(f.destination);
+            if (!f.output->open()) {
                 f.outputCode = LzmaOpenOutputError;
             } else {
                 const std::string header = lzmaStreamHeader(f.settings, f.size);
@@ -329,7 +329,7 @@ void CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder,
         if (b == 0)
             continue;
         if (f.outputCode == LzmaNoError && f.codes[0] == LzmaNoError && f.output) {
-            if (!f.output->write(f.buffered[b]).ok())
+            if (!f.output->write(f.buffered[b]))
                 f.outputCode = LzmaWriteError;
             f.result.outputSize += f.buffered[b].size();
         }
@@ -356,7 +356,7 @@ void CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder,
     }
     r.crc = whole;
     if (f.output) {
-        if (r.code == LzmaNoError && !f.output->commit().ok())
+        if (r.code == LzmaNoError && !f.output->finish())
             r.code = LzmaWriteError;
         if (r.code != LzmaNoError)
             f.output->discard();
