@@ -148,6 +148,19 @@ std::string partTagOf(std::string_view name, const std::string &fileName, const 
     return std::string(stem.substr(dot + 1));
 }
 
+// Flushes an output file to the disk and closes it; false with errno set when
+// either failed (the file is closed all the same).
+bool closeDurably(int fd)
+{
+    int error = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    errno = error;
+    return error == 0;
+}
+
 std::string joinFolder(const std::string &folder, const std::string &name)
 {
     std::string path = folder;
@@ -544,8 +557,17 @@ bool SetupExecutableWriter::IsSegmentName(const std::string &name, const std::st
 
 int SetupExecutableWriter::OpenOutputPart(const std::string &path, int &fd)
 {
-    if (fd >= 0)
-        ::close(fd);
+    if (fd >= 0) {
+        const std::string &previous = m_OutputFiles.back().partPath;
+        const bool closed = closeDurably(fd);
+        fd = -1;
+        if (!closed) {
+            m_Inputs.reporter->Error("Could not write to archive file: " + previous + " (" +
+                                         pm::errorText(errno) + ")",
+                                     WriteOutputCode);
+            return WriteOutputCode;
+        }
+    }
     fd = -1;
     // A name of this build's own, made by this open alone: no other build
     // writes into it, and this build renames nothing but its own.
@@ -839,7 +861,9 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
                 PumpAndPoll(result);
         }
     }
-    if (fd >= 0 && ::close(fd) != 0 && result == 0) {
+    // The setup and its segments are the build's result: on the disk before
+    // they take their names.
+    if (fd >= 0 && !closeDurably(fd) && result == 0) {
         builder.Error("Could not write to archive file: " + m_OutputFiles.back().partPath + " (" +
                           pm::errorText(errno) + ")",
                       WriteOutputCode);
@@ -887,6 +911,13 @@ int SetupExecutableWriter::CommitOutput()
         }
     }
     m_OutputCommitted = true;
+    // The new names too (a failure here loses nothing that was written).
+    if (const int folder = ::open(native(m_OutputFolder.empty() ? "." : m_OutputFolder).c_str(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folder >= 0) {
+        (void)::fsync(folder);
+        ::close(folder);
+    }
     ReleaseOutput();
     DeleteOldSegments();
     return 0;
