@@ -254,7 +254,11 @@ int ArchiveCompressor::CompressFiles(const CCompressionType &configured)
             pieces += lzmaBlockCount(cut, entry->m_Size);
     encoders = static_cast<int>(
         std::max<std::uint64_t>(1, std::min<std::uint64_t>(encoders, pieces)));
-    CompressionQueue queue(encoders, m_Allocator, m_Inputs.timeline);
+    // What the encoders leave of the budget is for the blocks waiting to be
+    // written.
+    const std::uint64_t encoderMemory = usage * static_cast<std::uint64_t>(encoders);
+    CompressionQueue queue(encoders, m_Allocator, m_Inputs.timeline,
+                           budget > encoderMemory ? budget - encoderMemory : 0);
     auto queueFrom = [&](std::size_t first) {
         std::vector<CompressionQueue::File> files;
         for (std::size_t i = first; i < list.size(); ++i)

@@ -82,6 +82,12 @@ void BuildTimeline::endPhase()
     m_Phases.back().cpuEnd = processCpuSeconds();
 }
 
+void BuildTimeline::noteHeldBytes(std::uint64_t bytes)
+{
+    std::lock_guard lock(m_Mutex);
+    m_PeakHeldBytes = std::max(m_PeakHeldBytes, bytes);
+}
+
 std::string BuildTimeline::report() const
 {
     std::lock_guard lock(m_Mutex);
@@ -95,6 +101,9 @@ std::string BuildTimeline::report() const
                       phase.name.c_str(), wall, cpu, wall > 0 ? cpu / wall : 0.0);
         out += line;
     }
+    std::snprintf(line, sizeof line, "blocks held in memory at most: %.1f MB\n",
+                  double(m_PeakHeldBytes) / 1e6);
+    out += line;
     std::snprintf(line, sizeof line, "%-14s %9s %9s %9s %9s %9s %7s %10s\n", "lane", "reading",
                   "crc", "encoding", "writing", "waiting", "pieces", "MB in");
     out += line;

@@ -58,6 +58,9 @@ public:
     void beginPhase(const std::string &name);
     void endPhase();
 
+    // The memory held by encoded blocks waiting to be written, at this moment.
+    void noteHeldBytes(std::uint64_t bytes);
+
     // The report as text.
     std::string report() const;
 
@@ -75,6 +78,7 @@ private:
     mutable std::mutex m_Mutex;
     std::deque<std::unique_ptr<Lane>> m_Lanes;
     std::vector<Phase> m_Phases;
+    std::uint64_t m_PeakHeldBytes = 0;
 };
 
 // A phase of the timeline from its making to its end; nothing without one.

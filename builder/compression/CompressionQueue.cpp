@@ -70,6 +70,13 @@ using PendingPieces = std::priority_queue<PendingPiece, std::vector<PendingPiece
 
 } // namespace
 
+// The memory a block held until it is written may take: LZMA2 stores what it
+// cannot shrink, a few bytes per 64 KiB chunk over its length.
+static std::uint64_t heldEstimate(std::uint64_t length)
+{
+    return length + length / 1024 + 4096;
+}
+
 struct CompressionQueue::Shared
 {
     std::mutex mutex;
@@ -82,7 +89,12 @@ struct CompressionQueue::Shared
     PendingPieces laterPieces;
     std::uint64_t nextOrder = 0;
     int running = 0;
-    int bufferedBlocks = 0; // started blocks that may have to wait in memory
+    // Blocks after the first of their file are held in memory from their
+    // start until they are written: how many, and their bytes at most.
+    int heldBlocks = 0;
+    std::uint64_t heldBytes = 0;
+    std::uint64_t memoryForBlocks = UINT64_MAX;
+    BuildTimeline *timeline = nullptr;
     int encoders = 1;
     std::uint64_t generation = 0;
     bool stopping = false;
@@ -90,27 +102,36 @@ struct CompressionQueue::Shared
     const EncoderAllocator *allocator = nullptr;
     std::vector<std::thread> threads;
 
-    // Blocks after the first of their file wait in memory until the blocks
-    // before them are written; this bounds how many may be under way.
-    int bufferedLimit() const { return encoders * 2; }
+    // At most twice as many held blocks as encoders, within the memory left
+    // for them; one is always allowed, so the work goes on.
+    bool canHold(std::uint64_t length) const
+    {
+        return heldBlocks == 0 || (heldBlocks < encoders * 2 &&
+                                   heldBytes + heldEstimate(length) <= memoryForBlocks);
+    }
     bool hasWork() const
     {
-        return !firstPieces.empty() || (!laterPieces.empty() && bufferedBlocks < bufferedLimit());
+        return !firstPieces.empty() ||
+               (!laterPieces.empty() && canHold(laterPieces.top().length));
     }
     // The piece to start now; hasWork() must be true.
     PendingPiece takeWork();
 
     void work(BuildTimeline::Lane *lane);
-    void encodePiece(LzmaBlockEncoder &encoder, const std::shared_ptr<FileJob> &job,
-                     std::uint64_t piece, BuildTimeline::Lane *lane);
+    // Returns the estimated bytes of the held blocks it wrote (or dropped).
+    std::uint64_t encodePiece(LzmaBlockEncoder &encoder, const std::shared_ptr<FileJob> &job,
+                              std::uint64_t piece, BuildTimeline::Lane *lane,
+                              int &written);
 };
 
 CompressionQueue::CompressionQueue(int encoders, const EncoderAllocator *allocator,
-                                   BuildTimeline *timeline)
+                                   BuildTimeline *timeline, std::uint64_t memoryForBlocks)
     : m_shared(new Shared)
 {
     m_shared->encoders = std::max(1, encoders);
     m_shared->allocator = allocator;
+    m_shared->timeline = timeline;
+    m_shared->memoryForBlocks = memoryForBlocks;
     for (int i = 0; i < m_shared->encoders; ++i) {
         BuildTimeline::Lane *lane =
             timeline ? &timeline->addLane("encoder " + std::to_string(i + 1)) : nullptr;
@@ -175,7 +196,7 @@ void CompressionQueue::add(const std::vector<File> &files, const LzmaEncoderSett
 
 PendingPiece CompressionQueue::Shared::takeWork()
 {
-    const bool later = !laterPieces.empty() && bufferedBlocks < bufferedLimit() &&
+    const bool later = !laterPieces.empty() && canHold(laterPieces.top().length) &&
                        (firstPieces.empty() || !StartsLater()(laterPieces.top(), firstPieces.top()));
     PendingPieces &from = later ? laterPieces : firstPieces;
     PendingPiece piece = from.top();
@@ -208,7 +229,8 @@ void CompressionQueue::clear()
     s.laterPieces = PendingPieces();
     ++s.generation;
     s.resultReady.wait(lock, [&] { return s.running == 0; });
-    s.bufferedBlocks = 0;
+    s.heldBlocks = 0;
+    s.heldBytes = 0;
     s.cancel = false;
 }
 
@@ -231,23 +253,31 @@ void CompressionQueue::Shared::work(BuildTimeline::Lane *lane)
         PendingPiece pending = takeWork();
         job = std::move(pending.job);
         piece = pending.piece;
-        if (piece > 0)
-            ++bufferedBlocks;
+        if (piece > 0) {
+            ++heldBlocks;
+            heldBytes += heldEstimate(pending.length);
+            if (timeline)
+                timeline->noteHeldBytes(heldBytes);
+        }
         ++running;
         lock.unlock();
+        int writtenBlocks = 0;
+        std::uint64_t writtenBytes = 0;
         if (lane) {
             const BuildTimeline::Clock::time_point start = BuildTimeline::Clock::now();
-            encodePiece(encoder, job, piece, lane);
+            writtenBytes = encodePiece(encoder, job, piece, lane, writtenBlocks);
             lane->spans.push_back({start, BuildTimeline::Clock::now()});
             ++lane->pieces;
-            lane->bytesIn += lzmaPieceLength(job->settings, job->size, piece);
+            lane->bytesIn += pending.length;
         } else {
-            encodePiece(encoder, job, piece, nullptr);
+            writtenBytes = encodePiece(encoder, job, piece, nullptr, writtenBlocks);
         }
         lock.lock();
         --running;
-        if (piece > 0 && job->generation == generation)
-            --bufferedBlocks;
+        if (job->generation == generation) {
+            heldBlocks -= writtenBlocks;
+            heldBytes -= writtenBytes;
+        }
         if (++job->finished == job->pieces && job->generation == generation)
             job->complete = true;
         resultReady.notify_all();
@@ -255,10 +285,13 @@ void CompressionQueue::Shared::work(BuildTimeline::Lane *lane)
     }
 }
 
-void CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder,
-                                           const std::shared_ptr<FileJob> &job,
-                                           std::uint64_t piece, BuildTimeline::Lane *lane)
+std::uint64_t CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder,
+                                                    const std::shared_ptr<FileJob> &job,
+                                                    std::uint64_t piece,
+                                                    BuildTimeline::Lane *lane, int &written)
 {
+    std::uint64_t released = 0;
+    written = 0;
     FileJob &f = *job;
     const bool first = piece == 0;
     const bool last = piece + 1 == f.pieces;
@@ -268,10 +301,12 @@ void CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder,
     p.lastPiece = last;
     p.dropEndByte = !last;
 
-    std::uint64_t written = 0;
+    std::uint64_t output = 0;
     std::string memory;
+    if (!first)
+        memory.reserve(static_cast<std::size_t>(heldEstimate(p.length)));
     auto toFile = [&](const std::uint8_t *bytes, std::size_t count) {
-        written += count;
+        output += count;
         return f.output->write(std::string_view(reinterpret_cast<const char *>(bytes), count));
     };
     auto toMemory = [&](const std::uint8_t *bytes, std::size_t count) {
@@ -320,7 +355,7 @@ void CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder,
     f.crcs[piece] = crc;
     f.done[piece] = 1;
     if (first)
-        f.result.outputSize = written;
+        f.result.outputSize = output;
     else
         f.buffered[piece] = std::move(memory);
     // Write every finished block that now follows the written ones.
@@ -334,9 +369,11 @@ void CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder,
             f.result.outputSize += f.buffered[b].size();
         }
         std::string().swap(f.buffered[b]);
+        ++written;
+        released += heldEstimate(lzmaPieceLength(f.settings, f.size, b));
     }
     if (f.flushed < f.pieces)
-        return;
+        return released;
 
     CompressionQueue::Result &r = f.result;
     r.inputSize = f.size;
@@ -362,6 +399,7 @@ void CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder,
             f.output->discard();
         f.output.reset();
     }
+    return released;
 }
 
 } // namespace pm

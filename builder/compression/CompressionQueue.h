@@ -30,8 +30,12 @@ public:
     };
 
     // With a `timeline`, every encoder records its time in a lane of its own.
+    // The blocks of a file after its first wait in memory until the blocks
+    // before them are written: together they take no more than
+    // `memoryForBlocks` (beyond one block, which may always be held).
     CompressionQueue(int encoders, const EncoderAllocator *allocator = nullptr,
-                     BuildTimeline *timeline = nullptr);
+                     BuildTimeline *timeline = nullptr,
+                     std::uint64_t memoryForBlocks = UINT64_MAX);
     ~CompressionQueue();
     CompressionQueue(const CompressionQueue &) = delete;
     CompressionQueue &operator=(const CompressionQueue &) = delete;

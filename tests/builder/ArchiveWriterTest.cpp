@@ -338,6 +338,35 @@ TEST(ArchiveWriter, OneLargeLzma2FileIsSharedByTheEncoders)
     EXPECT_EQ(text.find("encoder 5 "), std::string::npos) << text;
 }
 
+TEST(ArchiveWriter, BlocksWaitingToBeWrittenStayWithinTheMemoryBudget)
+{
+    // The budget holds the four encoders and nothing more: one block at a
+    // time may wait in memory.
+    const CCompressionType settings(3, 16, 32, 4);
+    const std::uint64_t encoders = 4 * pm::lzmaEncoderMemoryUsage(pm::encoderSettingsFor(settings));
+    pm::test::TempDir dir;
+    const std::string report = dir.file("timeline.txt");
+    std::vector<Payload::File> files;
+    for (int i = 0; i < 3; ++i)
+        files.push_back({"large" + std::to_string(i) + ".bin",
+                         pm::test::makeData(DataKind::Random, 600000, 20 + i)});
+    {
+        const pm::test::ScopedEnv timeline("PELLMOOR_TIMELINE", report);
+        Payload p(dir.path(), files);
+        p.writer.SetLzma2BlockBytes(131072);
+        p.writer.SetMemoryBudget(encoders + 1);
+        ASSERT_EQ(p.writer.CompressFiles(settings), 0);
+        for (std::size_t n = 0; n < files.size(); ++n)
+            EXPECT_EQ(pm::test::readBytes(p.list[n]->m_DataPath), files[n].data)
+                << "random data is stored";
+    }
+    const std::string text = pm::test::readBytes(report);
+    const std::string key = "blocks held in memory at most: ";
+    const std::size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_LE(std::stod(text.substr(at + key.size())), 0.14) << "one 128 KiB block";
+}
+
 TEST(ArchiveWriter, TheDictionaryIsFittedToTheMemoryBeforeTheFirstFile)
 {
     const std::uint64_t at16 =
