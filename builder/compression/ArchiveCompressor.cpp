@@ -5,7 +5,6 @@
 #include "builder/pipeline/BuildReporter.h"
 #include "builder/compression/CompressionQueue.h"
 #include "builder/compression/ScratchFile.h"
-#include "platform/FileCopy.h"
 #include "platform/HostFile.h"
 
 #include <zlib.h>

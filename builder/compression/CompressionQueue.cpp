@@ -196,8 +196,9 @@ void CompressionQueue::add(const std::vector<File> &files, const LzmaEncoderSett
 
 PendingPiece CompressionQueue::Shared::takeWork()
 {
-    const bool later = !laterPieces.empty() && canHold(laterPieces.top().length) &&
-                       (firstPieces.empty() || !StartsLater()(laterPieces.top(), firstPieces.top()));
+    const bool later =
+        !laterPieces.empty() && canHold(laterPieces.top().length) &&
+        (firstPieces.empty() || !StartsLater()(laterPieces.top(), firstPieces.top()));
     PendingPieces &from = later ? laterPieces : firstPieces;
     PendingPiece piece = from.top();
     from.pop();

@@ -343,7 +343,8 @@ TEST(ArchiveWriter, BlocksWaitingToBeWrittenStayWithinTheMemoryBudget)
     // The budget holds the four encoders and nothing more: one block at a
     // time may wait in memory.
     const CCompressionType settings(3, 16, 32, 4);
-    const std::uint64_t encoders = 4 * pm::lzmaEncoderMemoryUsage(pm::encoderSettingsFor(settings));
+    const std::uint64_t encoders =
+        4 * pm::lzmaEncoderMemoryUsage(pm::encoderSettingsFor(settings));
     pm::test::TempDir dir;
     const std::string report = dir.file("timeline.txt");
     std::vector<Payload::File> files;
