@@ -72,7 +72,7 @@ double run(const Config &config, const std::vector<std::filesystem::path> &files
     CSetupArchiveWriter writer;
     writer.SetTempFolder(temp);
     writer.SetFileList(&list);
-    writer.SetBuilder(&builder);
+    writer.SetReporter(&builder);
     const auto start = std::chrono::steady_clock::now();
     const int result = writer.CompressFiles(CCompressionType(config.type, 24, 32, config.threads));
     const double seconds = secondsSince(start);

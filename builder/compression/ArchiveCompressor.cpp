@@ -4,7 +4,7 @@
 #include "builder/compression/CLzmaCodec.h"
 #include "builder/pipeline/BuildReporter.h"
 #include "builder/compression/CompressionQueue.h"
-#include "platform/FileCopy.h"
+#include "builder/compression/ScratchFile.h"
 #include "platform/HostFile.h"
 
 #include <zlib.h>
@@ -96,9 +96,14 @@ bool ArchiveCompressor::ReadFileCRC(const std::string &path, std::uint32_t &resu
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    BuildTimeline::Lane *lane = BuildLane();
     uLong crc = ::crc32(0L, Z_NULL, 0);
     for (;;) {
-        const ssize_t got = ::read(fd, m_WorkBuffer.data(), m_WorkBuffer.size());
+        ssize_t got;
+        {
+            TimelineScope reading(lane, BuildTimeline::Reading);
+            got = ::read(fd, m_WorkBuffer.data(), m_WorkBuffer.size());
+        }
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -107,6 +112,7 @@ bool ArchiveCompressor::ReadFileCRC(const std::string &path, std::uint32_t &resu
         }
         if (got == 0)
             break;
+        TimelineScope crcTime(lane, BuildTimeline::Crc);
         crc = ::crc32(crc, m_WorkBuffer.data(), static_cast<uInt>(got));
     }
     ::close(fd);
@@ -114,14 +120,20 @@ bool ArchiveCompressor::ReadFileCRC(const std::string &path, std::uint32_t &resu
     return true;
 }
 
+BuildTimeline::Lane *ArchiveCompressor::BuildLane() const
+{
+    return m_Inputs.timeline ? &m_Inputs.timeline->buildThread() : nullptr;
+}
+
 bool ArchiveCompressor::CopyFileTo(const std::string &source, const std::string &destination,
                                    std::string &message)
 {
-    const Status status = copyFileReplacing(source, destination);
-    if (status.ok())
+    TimelineScope writing(BuildLane(), BuildTimeline::Writing);
+    // Both copies it makes (of a file that did not shrink, of the engine to
+    // prepare) are the build's own scratch files.
+    std::string reason;
+    if (copyToScratch(source, destination, reason))
         return true;
-    const std::string reason =
-        status.code() > 0 ? errorText(status.code()) : status.message();
     message = "File copy failed (" + reason + "): " + source + " -> " + destination;
     return false;
 }
@@ -202,6 +214,7 @@ int ArchiveCompressor::CompressFiles(const CCompressionType &configured)
     if (!m_Inputs.reporter)
         return NoBuilderCode;
     BuildReporter &builder = *m_Inputs.reporter;
+    const TimelinePhase phase(m_Inputs.timeline, "compress");
     builder.AddLine("Compressing files...");
     // A step-down changes this copy only, and holds for every later file.
     CCompressionType settings = configured;
@@ -231,14 +244,26 @@ int ArchiveCompressor::CompressFiles(const CCompressionType &configured)
     const std::uint64_t usage = lzmaEncoderMemoryUsage(EncoderSettings(settings));
     if (usage > 0)
         encoders = static_cast<int>(std::min<std::uint64_t>(encoders, budget / usage));
-    encoders = std::max(
-        1, std::min<int>(encoders, static_cast<int>(std::max<std::size_t>(toCompress, 1))));
-    CompressionQueue queue(encoders, m_Allocator);
+    // No more encoders than pieces of work: a large LZMA2 file is cut into
+    // blocks that several encoders share.
+    std::uint64_t pieces = 0;
+    const LzmaEncoderSettings cut = EncoderSettings(settings);
+    for (const auto &entry : list)
+        if (entry->m_Compress)
+            pieces += lzmaBlockCount(cut, entry->m_Size);
+    encoders = static_cast<int>(
+        std::max<std::uint64_t>(1, std::min<std::uint64_t>(encoders, pieces)));
+    // What the encoders leave of the budget is for the blocks waiting to be
+    // written.
+    const std::uint64_t encoderMemory = usage * static_cast<std::uint64_t>(encoders);
+    CompressionQueue queue(encoders, m_Allocator, m_Inputs.timeline,
+                           budget > encoderMemory ? budget - encoderMemory : 0);
     auto queueFrom = [&](std::size_t first) {
-        const LzmaEncoderSettings encoder = EncoderSettings(settings);
+        std::vector<CompressionQueue::File> files;
         for (std::size_t i = first; i < list.size(); ++i)
             if (list[i]->m_Compress)
-                queue.add(list[i]->m_FullName, list[i]->m_DataPath, encoder);
+                files.push_back({list[i]->m_FullName, list[i]->m_DataPath});
+        queue.add(files, EncoderSettings(settings));
     };
     queueFrom(0);
 
@@ -256,10 +281,13 @@ int ArchiveCompressor::CompressFiles(const CCompressionType &configured)
         } else {
             builder.AddLine("> Compressing: " + entry.m_FullName);
             std::optional<CompressionQueue::Result> done;
-            while (!(done = queue.takeNext(std::chrono::milliseconds(50)))) {
-                if (!pumpAndPoll(*m_Inputs.reporter, result)) {
-                    queue.clear();
-                    return result;
+            {
+                const TimelineScope waiting(BuildLane(), BuildTimeline::Waiting);
+                while (!(done = queue.takeNext(std::chrono::milliseconds(50)))) {
+                    if (!pumpAndPoll(*m_Inputs.reporter, result)) {
+                        queue.clear();
+                        return result;
+                    }
                 }
             }
             m_LastCRC = done->crc;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "builder/compression/BuildTimeline.h"
 #include "builder/compression/LzmaEncoding.h"
 #include "builder/compression/SetupArchiveInputs.h"
 #include "project/build/CCompressionType.h"
@@ -60,6 +61,8 @@ private:
     // Steps the dictionary down until one encoder fits the memory budget.
     int FitDictionary(CCompressionType &settings);
     LzmaEncoderSettings EncoderSettings(const CCompressionType &settings) const;
+    // The build thread's lane of the timeline, when one records the build.
+    BuildTimeline::Lane *BuildLane() const;
 
     const SetupArchiveInputs &m_Inputs;
     std::uint32_t m_LastCRC = 0xFFFFFFFF;

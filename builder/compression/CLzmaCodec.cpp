@@ -1,6 +1,6 @@
 #include "builder/compression/CLzmaCodec.h"
 
-#include "foundation/files/SaveFile.h"
+#include "builder/compression/ScratchFile.h"
 
 #include <zlib.h>
 
@@ -34,13 +34,13 @@ int CLzmaCodec::CompressFile(const std::string &inputPath, const std::string &ou
     }
     m_InputSize = static_cast<std::uint64_t>(st.st_size);
 
-    pm::SaveFile output(outputPath);
-    if (!output.open().ok()) {
+    pm::ScratchFile output(outputPath);
+    if (!output.open()) {
         ::close(input);
         return LzmaOpenOutputError;
     }
     auto write = [&](const void *bytes, std::size_t count) {
-        if (!output.write(std::string_view(static_cast<const char *>(bytes), count)).ok())
+        if (!output.write(std::string_view(static_cast<const char *>(bytes), count)))
             return false;
         m_OutputCount += count;
         if (m_Pump) {
@@ -80,7 +80,7 @@ int CLzmaCodec::CompressFile(const std::string &inputPath, const std::string &ou
             ::crc32_combine(crc, blockCrc, static_cast<z_off_t>(piece.length)));
     }
     ::close(input);
-    if (code == LzmaNoError && !output.commit().ok())
+    if (code == LzmaNoError && !output.finish())
         code = LzmaWriteError;
     if (code != LzmaNoError)
         output.discard();

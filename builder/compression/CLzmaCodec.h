@@ -6,8 +6,10 @@
 #include <functional>
 #include <string>
 
-// Compresses one file into another: a header that lets the runtime decode the
-// stream without further information, then the LZMA or LZMA2 stream. Keeps
+// Compresses one file into another, a scratch file of the build (written in
+// place, never flushed to the disk; deleted on failure): a header that lets
+// the runtime decode the stream without further information, then the LZMA or
+// LZMA2 stream. Keeps
 // the CRC-32 of the bytes read and counts the bytes written. Large LZMA2 files
 // are encoded block by block exactly as the archive writer's encoders do, so
 // one file gives the same bytes whoever compresses it.

@@ -1,8 +1,10 @@
 #include "builder/compression/CSetupArchiveWriter.h"
 
 CSetupArchiveWriter::CSetupArchiveWriter()
-    : m_Compressor(m_Inputs), m_Executable(m_Inputs, m_Compressor)
+    : m_Timeline(pm::BuildTimeline::fromEnvironment()), m_Compressor(m_Inputs),
+      m_Executable(m_Inputs, m_Compressor)
 {
+    m_Inputs.timeline = m_Timeline.get();
 }
 
 void CSetupArchiveWriter::SetTempFolder(const std::string &folder)

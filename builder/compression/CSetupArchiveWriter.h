@@ -1,10 +1,12 @@
 #pragma once
 
 #include "builder/compression/ArchiveCompressor.h"
+#include "builder/compression/BuildTimeline.h"
 #include "builder/compression/SetupArchiveInputs.h"
 #include "builder/executable/SetupExecutableWriter.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -199,7 +201,8 @@ public:
     }
 
 private:
-    // Declared before the halves, which refer to it.
+    // Declared before the halves, which refer to them.
+    std::unique_ptr<pm::BuildTimeline> m_Timeline;
     pm::SetupArchiveInputs m_Inputs;
     pm::ArchiveCompressor m_Compressor;
     pm::SetupExecutableWriter m_Executable;

@@ -208,7 +208,7 @@ LzmaBlockEncoder::~LzmaBlockEncoder()
 
 int LzmaBlockEncoder::encode(const LzmaEncoderSettings &settings, const Piece &piece,
                              const Output &output, std::uint32_t &crc,
-                             const std::atomic<bool> *cancel)
+                             const std::atomic<bool> *cancel, BuildTimeline::Lane *lane)
 {
     crc = static_cast<std::uint32_t>(::crc32(0L, Z_NULL, 0));
     lzma_options_lzma lz{};
@@ -248,22 +248,32 @@ int LzmaBlockEncoder::encode(const LzmaEncoderSettings &settings, const Piece &p
                 const std::size_t want =
                     static_cast<std::size_t>(std::min<std::uint64_t>(remaining, m_impl->in.size()));
                 ssize_t got;
-                do
-                    got = ::pread(piece.input, m_impl->in.data(), want, static_cast<off_t>(position));
-                while (got < 0 && errno == EINTR);
+                {
+                    TimelineScope reading(lane, BuildTimeline::Reading);
+                    do
+                        got = ::pread(piece.input, m_impl->in.data(), want,
+                                      static_cast<off_t>(position));
+                    while (got < 0 && errno == EINTR);
+                }
                 if (got < 0)
                     return LzmaReadError;
                 if (got == 0)
                     return LzmaInputEndError;
-                crc = static_cast<std::uint32_t>(
-                    ::crc32(crc, m_impl->in.data(), static_cast<uInt>(got)));
+                {
+                    TimelineScope crcTime(lane, BuildTimeline::Crc);
+                    crc = static_cast<std::uint32_t>(
+                        ::crc32(crc, m_impl->in.data(), static_cast<uInt>(got)));
+                }
                 position += static_cast<std::uint64_t>(got);
                 remaining -= static_cast<std::uint64_t>(got);
                 strm.next_in = m_impl->in.data();
                 strm.avail_in = static_cast<std::size_t>(got);
             }
         }
-        ret = lzma_code(&strm, action);
+        {
+            TimelineScope encoding(lane, BuildTimeline::Encoding);
+            ret = lzma_code(&strm, action);
+        }
         if (ret != LZMA_OK && ret != LZMA_STREAM_END)
             return MapLzmaResult(ret);
         const bool done = ret == LZMA_STREAM_END;
@@ -273,6 +283,7 @@ int LzmaBlockEncoder::encode(const LzmaEncoderSettings &settings, const Piece &p
             // joined blocks read as one LZMA2 stream.
             if (done && piece.dropEndByte && produced > 0)
                 --produced;
+            TimelineScope writing(lane, BuildTimeline::Writing);
             if (produced > 0 && !output(m_impl->out.data(), produced))
                 return LzmaWriteError;
             strm.next_out = m_impl->out.data();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "builder/BuildCodes.h"
+#include "builder/compression/BuildTimeline.h"
 
 #include <atomic>
 #include <cstddef>
@@ -114,9 +115,11 @@ public:
 
     // Encodes the piece and returns a codec code. `crc` receives the CRC-32
     // of the bytes read. Stops with LzmaCancelled between two encoder calls
-    // once `cancel` is set.
+    // once `cancel` is set. With a `lane`, the time spent reading, computing
+    // the CRC, encoding and handing out the output is added to it.
     int encode(const LzmaEncoderSettings &settings, const Piece &piece, const Output &output,
-               std::uint32_t &crc, const std::atomic<bool> *cancel = nullptr);
+               std::uint32_t &crc, const std::atomic<bool> *cancel = nullptr,
+               BuildTimeline::Lane *lane = nullptr);
 
 private:
     struct Impl;

@@ -9,6 +9,7 @@
 namespace pm {
 
 class BuildReporter;
+class BuildTimeline;
 
 // What the archive initialisation hands to the compressor and to the setup
 // executable's writer: the build's temporary folder and files, the lists of
@@ -30,6 +31,8 @@ struct SetupArchiveInputs
     std::string luaRuntimePath;
     // Lines, warnings, errors, progress and the cancel question (not owned).
     BuildReporter *reporter = nullptr;
+    // Where the time goes, when PELLMOOR_TIMELINE asks (not owned).
+    BuildTimeline *timeline = nullptr;
 };
 
 // Pumps the reporter's messages and asks whether the build was cancelled:

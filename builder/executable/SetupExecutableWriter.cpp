@@ -7,6 +7,7 @@
 #include "builder/BuildCodes.h"
 
 #include "builder/compression/ArchiveCompressor.h"
+#include "builder/compression/BuildTimeline.h"
 
 #include "builder/executable/CManifestInjection.h"
 #include "builder/executable/CodeSigning.h"
@@ -145,6 +146,19 @@ std::string partTagOf(std::string_view name, const std::string &fileName, const 
     if (!setup && !pm::SetupExecutableWriter::IsSegmentName(target, base))
         return {};
     return std::string(stem.substr(dot + 1));
+}
+
+// Flushes an output file to the disk and closes it; false with errno set when
+// either failed (the file is closed all the same).
+bool closeDurably(int fd)
+{
+    int error = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    errno = error;
+    return error == 0;
 }
 
 std::string joinFolder(const std::string &folder, const std::string &name)
@@ -323,6 +337,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
     if (m_Inputs.reporter == nullptr || m_HeaderOptions.config == nullptr)
         return NoBufferCode;
     pm::BuildReporter &builder = *m_Inputs.reporter;
+    const TimelinePhase phase(m_Inputs.timeline, "header");
     const CBuildConfig &config = *m_HeaderOptions.config;
     const SetupHeaderOptions &options = m_HeaderOptions;
     const int type = config.m_Compression.GetType();
@@ -542,8 +557,17 @@ bool SetupExecutableWriter::IsSegmentName(const std::string &name, const std::st
 
 int SetupExecutableWriter::OpenOutputPart(const std::string &path, int &fd)
 {
-    if (fd >= 0)
-        ::close(fd);
+    if (fd >= 0) {
+        const std::string &previous = m_OutputFiles.back().partPath;
+        const bool closed = closeDurably(fd);
+        fd = -1;
+        if (!closed) {
+            m_Inputs.reporter->Error("Could not write to archive file: " + previous + " (" +
+                                         pm::errorText(errno) + ")",
+                                     WriteOutputCode);
+            return WriteOutputCode;
+        }
+    }
     fd = -1;
     // A name of this build's own, made by this open alone: no other build
     // writes into it, and this build renames nothing but its own.
@@ -683,16 +707,26 @@ int SetupExecutableWriter::AppendFileRange(const std::string &path, int fd,
     }
     if (m_CopyBuffer.size() != DataChunkBytes)
         m_CopyBuffer.resize(DataChunkBytes);
+    BuildTimeline::Lane *lane = m_Inputs.timeline ? &m_Inputs.timeline->buildThread() : nullptr;
     while (length > 0 && result == 0) {
         const std::size_t chunk =
             static_cast<std::size_t>(std::min<std::uint64_t>(length, DataChunkBytes));
-        const long long got = pm::readUpTo(in, m_CopyBuffer.data(), chunk);
+        long long got;
+        {
+            const TimelineScope reading(lane, BuildTimeline::Reading);
+            got = pm::readUpTo(in, m_CopyBuffer.data(), chunk);
+        }
         if (got != static_cast<long long>(chunk)) {
             m_Inputs.reporter->Error("Failed to read compressed file: " + path, ReadSourceCode);
             result = ReadSourceCode;
             break;
         }
-        if (!pm::writeAll(fd, m_CopyBuffer.data(), chunk)) {
+        bool written;
+        {
+            const TimelineScope writing(lane, BuildTimeline::Writing);
+            written = pm::writeAll(fd, m_CopyBuffer.data(), chunk);
+        }
+        if (!written) {
             m_Inputs.reporter->Error("Could not write to archive file: " + fdPath + " (" +
                                  pm::errorText(errno) + ")",
                              WriteOutputCode);
@@ -749,6 +783,7 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
     if (m_Inputs.reporter == nullptr)
         return NoBufferCode;
     pm::BuildReporter &builder = *m_Inputs.reporter;
+    const TimelinePhase phase(m_Inputs.timeline, "output");
     builder.AddLine("Adding files to archive...");
     int result = 0;
     if (m_Inputs.dependencyList != nullptr)
@@ -826,7 +861,9 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
                 PumpAndPoll(result);
         }
     }
-    if (fd >= 0 && ::close(fd) != 0 && result == 0) {
+    // The setup and its segments are the build's result: on the disk before
+    // they take their names.
+    if (fd >= 0 && !closeDurably(fd) && result == 0) {
         builder.Error("Could not write to archive file: " + m_OutputFiles.back().partPath + " (" +
                           pm::errorText(errno) + ")",
                       WriteOutputCode);
@@ -874,6 +911,13 @@ int SetupExecutableWriter::CommitOutput()
         }
     }
     m_OutputCommitted = true;
+    // The new names too (a failure here loses nothing that was written).
+    if (const int folder = ::open(native(m_OutputFolder.empty() ? "." : m_OutputFolder).c_str(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folder >= 0) {
+        (void)::fsync(folder);
+        ::close(folder);
+    }
     ReleaseOutput();
     DeleteOldSegments();
     return 0;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -197,6 +199,21 @@ TEST(ArchiveWriter, TheBytesDoNotDependOnTheNumberOfEncoders)
     }
 }
 
+TEST(ArchiveWriter, ATimelineReportsEveryEncoderAndLeavesTheBytesAlone)
+{
+    const std::string plain = compressionResult(3, 4, 131072);
+    const std::string report = pm::test::sandboxRoot() + "/timeline.txt";
+    std::filesystem::remove(report);
+    {
+        const pm::test::ScopedEnv timeline("PELLMOOR_TIMELINE", report);
+        EXPECT_TRUE(compressionResult(3, 4, 131072) == plain);
+    }
+    const std::string text = pm::test::readBytes(report);
+    for (const char *expected : {"phase compress: wall ", "build thread ", "encoder 1 ",
+                                 "encoder 4 ", "busy encoders by tenth of phase compress:"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
 // Fails every request above a size, as an encoder's dictionary allocation
 // fails when memory runs out.
 void *failingAlloc(void *opaque, std::size_t count, std::size_t size)
@@ -260,6 +277,95 @@ TEST(ArchiveWriter, AnEncoderOutOfMemoryStepsTheDictionaryDownOrEndsTheBuild)
             }
         }
     }
+}
+
+// Keeps the size of every request of an encoder, in order.
+void *recordingAlloc(void *opaque, std::size_t count, std::size_t size)
+{
+    static_cast<std::vector<std::size_t> *>(opaque)->push_back(count * size);
+    return std::malloc(count * size);
+}
+
+TEST(ArchiveWriter, TheLargestFileIsEncodedFirst)
+{
+    // One encoder, the largest file in the middle. Each file's encoder gets a
+    // dictionary fitted to it (16 KB, 1 MB, 128 KB), and liblzma sizes its
+    // window and hash table by it: the 1 MB dictionary's requests are the
+    // only ones of 1 MiB and more, the smaller ones' lie between 300 KiB and
+    // 1 MiB.
+    pm::test::TempDir dir;
+    std::vector<Payload::File> files = {
+        {"small.txt", pm::test::makeData(DataKind::Text, 10000)},
+        {"large.txt", pm::test::makeData(DataKind::Text, 600000)},
+        {"medium.txt", pm::test::makeData(DataKind::Text, 100000)},
+    };
+    Payload p(dir.path(), files);
+    std::vector<std::size_t> sizes;
+    pm::EncoderAllocator allocator{recordingAlloc, plainFree, &sizes};
+    p.writer.SetEncoderAllocator(&allocator);
+    ASSERT_EQ(p.writer.CompressFiles(CCompressionType(1, 20, 32, 1)), 0);
+    const auto firstOf = [&](std::size_t from, std::size_t below) {
+        return std::find_if(sizes.begin(), sizes.end(),
+                            [&](std::size_t z) { return z >= from && z < below; }) -
+               sizes.begin();
+    };
+    const std::size_t kib = 1024;
+    ASSERT_LT(firstOf(1024 * kib, SIZE_MAX), std::ptrdiff_t(sizes.size()));
+    EXPECT_LT(firstOf(1024 * kib, SIZE_MAX), firstOf(300 * kib, 1024 * kib));
+    // Written in archive order all the same.
+    for (std::size_t n = 0; n < files.size(); ++n)
+        EXPECT_EQ(pm::test::decodeStream(pm::test::readBytes(p.list[n]->m_DataPath), false),
+                  files[n].data);
+}
+
+TEST(ArchiveWriter, OneLargeLzma2FileIsSharedByTheEncoders)
+{
+    pm::test::TempDir dir;
+    const std::string report = dir.file("timeline.txt");
+    const pm::test::ScopedEnv timeline("PELLMOOR_TIMELINE", report);
+    const std::vector<Payload::File> files = {
+        {"large.bin", pm::test::makeData(DataKind::Mixed, 600000, 7)}};
+    {
+        Payload p(dir.path(), files);
+        // Five blocks of 128 KiB.
+        p.writer.SetLzma2BlockBytes(131072);
+        ASSERT_EQ(p.writer.CompressFiles(CCompressionType(3, 16, 32, 4)), 0);
+        EXPECT_EQ(pm::test::decodeStream(pm::test::readBytes(p.list[0]->m_DataPath), true),
+                  files[0].data);
+    }
+    const std::string text = pm::test::readBytes(report);
+    EXPECT_NE(text.find("encoder 4 "), std::string::npos) << text;
+    EXPECT_EQ(text.find("encoder 5 "), std::string::npos) << text;
+}
+
+TEST(ArchiveWriter, BlocksWaitingToBeWrittenStayWithinTheMemoryBudget)
+{
+    // The budget holds the four encoders and nothing more: one block at a
+    // time may wait in memory.
+    const CCompressionType settings(3, 16, 32, 4);
+    const std::uint64_t encoders =
+        4 * pm::lzmaEncoderMemoryUsage(pm::encoderSettingsFor(settings));
+    pm::test::TempDir dir;
+    const std::string report = dir.file("timeline.txt");
+    std::vector<Payload::File> files;
+    for (int i = 0; i < 3; ++i)
+        files.push_back({"large" + std::to_string(i) + ".bin",
+                         pm::test::makeData(DataKind::Random, 600000, 20 + i)});
+    {
+        const pm::test::ScopedEnv timeline("PELLMOOR_TIMELINE", report);
+        Payload p(dir.path(), files);
+        p.writer.SetLzma2BlockBytes(131072);
+        p.writer.SetMemoryBudget(encoders + 1);
+        ASSERT_EQ(p.writer.CompressFiles(settings), 0);
+        for (std::size_t n = 0; n < files.size(); ++n)
+            EXPECT_EQ(pm::test::readBytes(p.list[n]->m_DataPath), files[n].data)
+                << "random data is stored";
+    }
+    const std::string text = pm::test::readBytes(report);
+    const std::string key = "blocks held in memory at most: ";
+    const std::size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_LE(std::stod(text.substr(at + key.size())), 0.14) << "one 128 KiB block";
 }
 
 TEST(ArchiveWriter, TheDictionaryIsFittedToTheMemoryBeforeTheFirstFile)
