@@ -39,7 +39,7 @@ LAYOUT = textwrap.dedent('''\
 # A tree that keeps to the table above.
 GOOD = {
     'docs/layout.md': LAYOUT,
-    'platform/Status.h': '#pragma once\n#include <string>\n',
+    'platform/Status.h': '#pragma once\n#include <string>\n#include <queue>\n',
     'foundation/text/CMakeLists.txt':
         'target_link_libraries(pellmoor_text PUBLIC pellmoor_platform)\n',
     'foundation/text/Text.h': '#include "platform/Status.h"\n',
