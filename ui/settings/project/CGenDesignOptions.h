@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ui/common/sheets/CBWPropertyPage.h"
+
+class CPMREdit;
+class CProjectData;
+class QButtonGroup;
+class QCheckBox;
+class QToolButton;
+
+namespace pm {
+class FileReferenceProject;
+}
+
+// The advanced page of Project Settings: silent mode, the user profile, the
+// requested privilege level, and the setup window's custom icon, task-bar
+// icon and always-on-top switches. It reads the project data it is given
+// when first shown and writes it back on OK.
+class CGenDesignOptions : public CBWPropertyPage
+{
+    Q_OBJECT
+
+public:
+    // `files`: the project's files for the icon's browse button (none: the
+    // button is hidden).
+    explicit CGenDesignOptions(CProjectData &data, pm::FileReferenceProject *files = nullptr,
+                               QWidget *parent = nullptr);
+
+    void OnInitDialog() override;
+    bool OnKillActive() override;
+    void OnOK() override;
+
+    QCheckBox *SilentAllowedBox() const { return m_silent; }
+    QCheckBox *StartSilentBox() const { return m_startSilent; }
+    QCheckBox *CustomIconBox() const { return m_useIcon; }
+    CPMREdit *IconPathEdit() const { return m_iconPath; }
+    QToolButton *BrowseButton() const { return m_browse; }
+    QButtonGroup *ProfileButtons() const { return m_profile; }
+    QButtonGroup *PrivilegeButtons() const { return m_privilege; }
+
+private:
+    void updateEnabling();
+    void privilegeClicked(int level);
+    void browseForIcon();
+
+    CProjectData &m_data;
+    pm::FileReferenceProject *m_files;
+    QCheckBox *m_silent;
+    QCheckBox *m_startSilent;
+    QButtonGroup *m_profile;
+    QCheckBox *m_useIcon;
+    CPMREdit *m_iconPath;
+    QToolButton *m_browse;
+    QCheckBox *m_hideTaskbar;
+    QCheckBox *m_onTop;
+    QButtonGroup *m_privilege;
+};
