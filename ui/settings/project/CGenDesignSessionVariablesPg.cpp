@@ -169,6 +169,9 @@ bool CGenDesignSessionVariablesPg::OnKillActive()
 {
     m_grid->CommitInplaceEditor();
     TrimVariables();
+    // The grid shows the trimmed values when the author comes back.
+    FillGrid();
+    UpdateButtons();
     return true;
 }
 
