@@ -1,6 +1,7 @@
 #include "ui/settings/project/CGenDesignOptions.h"
 
 #include "ui/common/controls/CPMREdit.h"
+#include "ui/common/controls/EditServices.h"
 #include "ui/common/dialogs/CInsertFileReferenceDlg.h"
 #include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/MessageBoxes.h"
@@ -32,9 +33,8 @@ QButtonGroup *radioGroup(QWidget *owner, QVBoxLayout *layout, const QStringList 
 
 } // namespace
 
-CGenDesignOptions::CGenDesignOptions(CProjectData &data, pm::FileReferenceProject *files,
-                                     QWidget *parent)
-    : CBWPropertyPage(parent), m_data(data), m_files(files)
+CGenDesignOptions::CGenDesignOptions(CProjectData &data, QWidget *parent)
+    : CBWPropertyPage(parent), m_data(data)
 {
     auto *layout = new QVBoxLayout(this);
 
@@ -61,7 +61,6 @@ CGenDesignOptions::CGenDesignOptions(CProjectData &data, pm::FileReferenceProjec
     m_browse = new QToolButton(window);
     m_browse->setText(QStringLiteral("..."));
     m_browse->setToolTip(tr("Browse for an icon file"));
-    m_browse->setVisible(files != nullptr);
     iconRow->addWidget(m_iconPath, 1);
     iconRow->addWidget(m_browse);
     windowLayout->addLayout(iconRow);
@@ -123,9 +122,10 @@ void CGenDesignOptions::privilegeClicked(int level)
 
 void CGenDesignOptions::browseForIcon()
 {
-    if (m_files == nullptr)
+    pm::FileReferenceProject *files = pm::editServices().FileReferences();
+    if (files == nullptr)
         return;
-    CInsertFileReferenceDlg dialog(*m_files, this);
+    CInsertFileReferenceDlg dialog(*files, this);
     dialog.m_nSource = 2;
     dialog.m_bArchiveAllowed = false;
     dialog.m_bExternalAllowed = false;

@@ -8,10 +8,6 @@ class QButtonGroup;
 class QCheckBox;
 class QToolButton;
 
-namespace pm {
-class FileReferenceProject;
-}
-
 // The advanced page of Project Settings: silent mode, the user profile, the
 // requested privilege level, and the setup window's custom icon, task-bar
 // icon and always-on-top switches. It reads the project data it is given
@@ -21,10 +17,9 @@ class CGenDesignOptions : public CBWPropertyPage
     Q_OBJECT
 
 public:
-    // `files`: the project's files for the icon's browse button (none: the
-    // button is hidden).
-    explicit CGenDesignOptions(CProjectData &data, pm::FileReferenceProject *files = nullptr,
-                               QWidget *parent = nullptr);
+    // The browse button picks the icon from the primer files of the project
+    // that the edit services of the run give (pm::editServices()).
+    explicit CGenDesignOptions(CProjectData &data, QWidget *parent = nullptr);
 
     void OnInitDialog() override;
     bool OnKillActive() override;
@@ -44,7 +39,6 @@ private:
     void browseForIcon();
 
     CProjectData &m_data;
-    pm::FileReferenceProject *m_files;
     QCheckBox *m_silent;
     QCheckBox *m_startSilent;
     QButtonGroup *m_profile;

@@ -8,6 +8,9 @@
 
 #include "ui/common/conditions/COSCheckTreeCtrl.h"
 #include "ui/common/controls/CPMREdit.h"
+#include "ui/common/controls/EditServices.h"
+#include "ui/common/core/FileReferences.h"
+#include "ui/common/dialogs/CInsertFileReferenceDlg.h"
 #include "ui/common/core/grid/PropertyGridText.h"
 #include "ui/common/grid/CPMRXTPPropertyGridInplaceEdit.h"
 #include "ui/common/grid/CPMRXTPPropertyGridItem.h"
@@ -33,6 +36,8 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -435,6 +440,50 @@ TEST(AdvancedOptions, IconPathChecksAndThePrivilegeWarning)
     EXPECT_EQ(data.m_UserPrivilegeLevel, 1);
     EXPECT_EQ(data.m_EnableSilentMode, 1);
     EXPECT_EQ(data.m_MainWindowSettings.m_CustomIcon, "%AppFolder%\\setup.ico");
+}
+
+// The project's files as the browse button sees them: one primer file.
+class PrimerProject : public pm::FileReferenceProject, public pm::EditServices
+{
+public:
+    PrimerProject()
+    {
+        primers.push_back(std::make_unique<CPrimerFile>());
+        primers.back()->m_SourcePath = "C:\\art\\setup.ico";
+    }
+    const CSetupFileDataList &Files(bool) const override { return files; }
+    CPrimerFileList &PrimerFiles() override { return primers; }
+    CSetupFileData *AddFileToList(bool, const std::string &) override { return nullptr; }
+    pm::FileReferenceProject *FileReferences() override { return this; }
+
+    CSetupFileDataList files;
+    CPrimerFileList primers;
+};
+
+TEST(AdvancedOptions, BrowsePicksAnIconAmongThePrimerFiles)
+{
+    ASSERT_NE(pm::test::testApplication(), nullptr);
+    PrimerProject project;
+    pm::ScopedEditServices services(project);
+    CProjectData data;
+    auto *page = new CGenDesignOptions(data);
+    OnePageSheet sheet(page, QStringLiteral("Advanced"), 520, 460);
+    EXPECT_FALSE(page->BrowseButton()->isEnabled());
+    page->CustomIconBox()->click();
+    ASSERT_TRUE(page->BrowseButton()->isEnabled());
+    answerDialog<CInsertFileReferenceDlg>([&] { page->BrowseButton()->click(); },
+                                          [&](CInsertFileReferenceDlg &d) {
+        EXPECT_EQ(d.m_nSource, 2);
+        EXPECT_FALSE(d.m_bArchiveAllowed);
+        EXPECT_FALSE(d.m_bExternalAllowed);
+        EXPECT_EQ(d.m_strFilter, "*.ico|*.exe|*.dll");
+        ASSERT_EQ(d.List()->count(), 1);
+        d.List()->setCurrentRow(0);
+        EXPECT_TRUE(pm::test::clickButton(d, QStringLiteral("OK")));
+    });
+    EXPECT_EQ(page->IconPathEdit()->text(), QStringLiteral("%TempLaunchFolder%\\setup.ico"));
+    sheet.pressOk();
+    EXPECT_EQ(data.m_MainWindowSettings.m_CustomIcon, "%TempLaunchFolder%\\setup.ico");
 }
 
 // --- Log files
