@@ -82,7 +82,6 @@ CGenDesignOptions::CGenDesignOptions(CProjectData &data, QWidget *parent)
     connect(m_useIcon, &QCheckBox::clicked, this, &CGenDesignOptions::updateEnabling);
     connect(m_privilege, &QButtonGroup::idClicked, this, &CGenDesignOptions::privilegeClicked);
     connect(m_browse, &QToolButton::clicked, this, &CGenDesignOptions::browseForIcon);
-    pm::bindHelpKey(this, std::string("ADVANCED"));
 }
 
 void CGenDesignOptions::OnInitDialog()

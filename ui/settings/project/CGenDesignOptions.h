@@ -17,6 +17,10 @@ class CGenDesignOptions : public CBWPropertyPage
     Q_OBJECT
 
 public:
+    // The help topic of the page: the sheet shows it for F1 and Help while
+    // the page is active (CBWResizePropSheet::AddPage).
+    static constexpr char kHelpKey[] = "ADVANCED";
+
     // The browse button picks the icon from the primer files of the project
     // that the edit services of the run give (pm::editServices()).
     explicit CGenDesignOptions(CProjectData &data, QWidget *parent = nullptr);

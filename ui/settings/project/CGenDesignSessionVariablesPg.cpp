@@ -2,7 +2,6 @@
 
 #include "ui/common/grid/CPMRXTPPropertyGridItem.h"
 #include "ui/common/grid/PropertyGrid.h"
-#include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/settings/core/project/ProjectSettingsRules.h"
@@ -39,7 +38,6 @@ CGenDesignSessionVariablesPg::CGenDesignSessionVariablesPg(CSessionVariableManag
             &CGenDesignSessionVariablesPg::OnRenameVariable);
     connect(m_grid, &pm::PropertyGrid::SelectionChanged, this,
             &CGenDesignSessionVariablesPg::UpdateButtons);
-    pm::bindHelpKey(this, std::string("SESSION_VARIABLES"));
 }
 
 void CGenDesignSessionVariablesPg::OnInitDialog()

@@ -21,6 +21,10 @@ class CGenDesignSessionVariablesPg : public CBWPropertyPage
     Q_OBJECT
 
 public:
+    // The help topic of the page: the sheet shows it for F1 and Help while
+    // the page is active (CBWResizePropSheet::AddPage).
+    static constexpr char kHelpKey[] = "SESSION_VARIABLES";
+
     explicit CGenDesignSessionVariablesPg(CSessionVariableManager &variables,
                                           QWidget *parent = nullptr);
 

@@ -1,7 +1,6 @@
 #include "ui/settings/project/CProjSettingsLogsPage.h"
 
 #include "ui/common/controls/CPMREdit.h"
-#include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/settings/core/project/ProjectSettingsRules.h"
 
@@ -49,7 +48,6 @@ CProjSettingsLogsPage::CProjSettingsLogsPage(CProjectData &data, QWidget *parent
     layout->addWidget(group);
     layout->addStretch(1);
     connect(m_create, &QCheckBox::clicked, this, &CProjSettingsLogsPage::updateEnabling);
-    pm::bindHelpKey(this, std::string("LOGS"));
 }
 
 void CProjSettingsLogsPage::OnInitDialog()

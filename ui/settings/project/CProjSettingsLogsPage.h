@@ -16,6 +16,10 @@ class CProjSettingsLogsPage : public CBWPropertyPage
     Q_OBJECT
 
 public:
+    // The help topic of the page: the sheet shows it for F1 and Help while
+    // the page is active (CBWResizePropSheet::AddPage).
+    static constexpr char kHelpKey[] = "LOGS";
+
     explicit CProjSettingsLogsPage(CProjectData &data, QWidget *parent = nullptr);
 
     void OnInitDialog() override;

@@ -1,7 +1,6 @@
 #include "ui/settings/project/CSystemRequirementsPage.h"
 
 #include "ui/common/conditions/COSCheckTreeCtrl.h"
-#include "ui/common/help/ContextHelp.h"
 
 #include "project/settings/CPMRSetupRequirements.h"
 
@@ -80,7 +79,6 @@ CSystemRequirementsPage::CSystemRequirementsPage(CPMRSetupRequirements &requirem
     right->addWidget(notify);
     right->addStretch(1);
     layout->addLayout(right);
-    pm::bindHelpKey(this, std::string("REQUIREMENTS"));
 }
 
 void CSystemRequirementsPage::OnInitDialog()

@@ -19,6 +19,10 @@ class CSystemRequirementsPage : public CBWPropertyPage
     Q_OBJECT
 
 public:
+    // The help topic of the page: the sheet shows it for F1 and Help while
+    // the page is active (CBWResizePropSheet::AddPage).
+    static constexpr char kHelpKey[] = "REQUIREMENTS";
+
     explicit CSystemRequirementsPage(CPMRSetupRequirements &requirements,
                                      QWidget *parent = nullptr);
 

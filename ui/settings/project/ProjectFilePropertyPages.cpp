@@ -1,6 +1,5 @@
 #include "ui/settings/project/ProjectFilePropertyPages.h"
 
-#include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/settings/core/project/ProjectSettingsRules.h"
 
@@ -26,7 +25,6 @@ CProjFilePropsGeneral::CProjFilePropsGeneral(CProjectData &data, std::string pat
     }
     m_fields[FileName]->setReadOnly(true);
     layout->addRow(tr("&Notes:"), m_notes);
-    pm::bindHelpKey(this, std::string("PROJECT_PROP_GENERAL"));
 }
 
 void CProjFilePropsGeneral::OnInitDialog()
@@ -68,7 +66,6 @@ CProjFilePropsStats::CProjFilePropsStats(const CProjectData &data, std::string p
         m_fields[i]->setReadOnly(true);
         layout->addRow(labels[i], m_fields[i]);
     }
-    pm::bindHelpKey(this, std::string("PROJECT_PROP_STATISTICS"));
 }
 
 void CProjFilePropsStats::OnInitDialog()

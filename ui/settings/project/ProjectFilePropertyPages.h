@@ -22,6 +22,10 @@ class CProjFilePropsGeneral : public CBWPropertyPage
     Q_OBJECT
 
 public:
+    // The help topic of the page: the sheet shows it for F1 and Help while
+    // the page is active (CBWResizePropSheet::AddPage).
+    static constexpr char kHelpKey[] = "PROJECT_PROP_GENERAL";
+
     // `pathName`: the document's path name ("" when never saved).
     CProjFilePropsGeneral(CProjectData &data, std::string pathName, pm::SettingsProfile &profile,
                           QWidget *parent = nullptr);
@@ -49,6 +53,10 @@ class CProjFilePropsStats : public CBWPropertyPage
     Q_OBJECT
 
 public:
+    // The help topic of the page: the sheet shows it for F1 and Help while
+    // the page is active (CBWResizePropSheet::AddPage).
+    static constexpr char kHelpKey[] = "PROJECT_PROP_STATISTICS";
+
     CProjFilePropsStats(const CProjectData &data, std::string pathName,
                         QWidget *parent = nullptr);
 

@@ -5,6 +5,8 @@
 #include "ui/common/interaction/QtText.h"
 #include "ui/settings/core/project/ProjectSettingsRules.h"
 
+#include "project/variables/CSessionVariableManager.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -70,8 +72,10 @@ void CNewSessionVarDlg::accept()
         const std::string problem = pm::newConstantProblem(name);
         if (!problem.empty())
             return refuse(this, m_name, pm::toQString(problem), tr("Notice"));
-    } else if (m_variables != nullptr) {
-        const std::string problem = pm::newSessionVariableProblem(*m_variables, name);
+    } else {
+        const CSessionVariableManager none;
+        const std::string problem =
+            pm::newSessionVariableProblem(m_variables ? *m_variables : none, name);
         if (!problem.empty()) {
             const bool empty = pm::trimBlanks(name).empty();
             return refuse(this, m_name, pm::toQString(problem),

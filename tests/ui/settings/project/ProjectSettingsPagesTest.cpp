@@ -95,10 +95,11 @@ void clickOk(QDialog &dialog)
 // A sheet holding one page, shown: the page is filled as the sheet shows it.
 struct OnePageSheet
 {
-    OnePageSheet(QWidget *page, const QString &title, int width = 520, int height = 400)
+    OnePageSheet(QWidget *page, const QString &title, int width = 520, int height = 400,
+                 const std::string &helpKey = {})
         : sheet(QStringLiteral("Project Settings"), nullptr, 0, width, height)
     {
-        sheet.AddPage(page, title);
+        sheet.AddPage(page, title, helpKey);
         sheet.AddPage(new QLabel(QStringLiteral("Other")), QStringLiteral("Other"));
         sheet.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet));
@@ -497,8 +498,17 @@ TEST(LogFiles, AFileNameWithoutAFolderIsRefused)
     data.m_LFWriteMode = 1;
     data.m_LFActionDetailLevel = 2;
     auto *page = new CProjSettingsLogsPage(data);
-    OnePageSheet sheet(page, QStringLiteral("Log Files"));
+    OnePageSheet sheet(page, QStringLiteral("Log Files"), 520, 400,
+                       CProjSettingsLogsPage::kHelpKey);
     expectMatchesGolden(page->grab().toImage(), "log_files_page");
+
+    // F1 on the page shows the page's topic through the sheet.
+    CPMRHelpTopicDisplayer help;
+    pm::ScopedOverride<CPMRHelpTopicDisplayer> displayer(help);
+    sheet.sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet.sheet));
+    QTest::keyClick(page->FileNameEdit(), Qt::Key_F1);
+    EXPECT_EQ(help.ShownTopics(), std::vector<std::string>{"LOGS"});
 
     const Message refused = answerMessage([&] { sheet.pressOk(); });
     EXPECT_EQ(refused.text, QStringLiteral("Your log file name must specify a full path, such as "
