@@ -36,6 +36,12 @@
 
 namespace {
 
+// The pages' places in the sheet.
+constexpr int kBackground = 1;
+constexpr int kControlPanel = 2;
+constexpr int kShortcut = 3;
+constexpr int kLogs = 4;
+
 std::string bytesOf(CUninstallData &data)
 {
     pm::MemoryFile image;
@@ -66,7 +72,7 @@ void fillSample(CUninstallData &data)
     data.m_LFActionDetailLevel = 2;
 }
 
-// The Uninstall Settings sheet with its five pages, as the command makes it.
+// The Uninstall Settings sheet with its five pages in the command's order.
 struct UninstallSheet
 {
     explicit UninstallSheet(CUninstallData &data)
@@ -79,12 +85,12 @@ struct UninstallSheet
         background = new CAppearanceBGWindowPage(data.m_MainWindowSettings,
                                                  &data.m_CreateUninstall);
         sheet.AddPage(settings, QStringLiteral("Settings"), CUninstallBasicSettingsPage::kHelpKey);
+        sheet.AddPage(background, QStringLiteral("Background Window"),
+                      CAppearanceBGWindowPage::kHelpKey);
         sheet.AddPage(controlPanel, QStringLiteral("Control Panel"),
                       CUninstallControlPanelPage::kHelpKey);
         sheet.AddPage(shortcut, QStringLiteral("Shortcut"), CUninstallShortcutPage::kHelpKey);
         sheet.AddPage(logs, QStringLiteral("Log Files"), CUninstallLogsPage::kHelpKey);
-        sheet.AddPage(background, QStringLiteral("Background Window"),
-                      CAppearanceBGWindowPage::kHelpKey);
         sheet.show();
     }
     void showEveryPage()
@@ -182,7 +188,7 @@ TEST(UninstallPages, EnablingFollowsTheUninstallerAndEachPagesSwitches)
     EXPECT_TRUE(s.settings->StartSilentCheck()->isEnabled());
 
     // Control Panel: the default icon leaves the icon file and index off.
-    s.sheet.SetActivePage(1);
+    s.sheet.SetActivePage(kControlPanel);
     EXPECT_TRUE(s.controlPanel->DescriptionEdit()->isEnabled());
     EXPECT_FALSE(s.controlPanel->IconFileEdit()->isEnabled());
     EXPECT_FALSE(s.controlPanel->BrowseButton()->isEnabled());
@@ -196,14 +202,14 @@ TEST(UninstallPages, EnablingFollowsTheUninstallerAndEachPagesSwitches)
     EXPECT_FALSE(s.controlPanel->IconFileEdit()->isEnabled());
 
     // Shortcut: custom icon chosen in the sample.
-    s.sheet.SetActivePage(2);
+    s.sheet.SetActivePage(kShortcut);
     EXPECT_TRUE(s.shortcut->IconFileEdit()->isEnabled());
     s.shortcut->IconButton(0)->click();
     EXPECT_FALSE(s.shortcut->IconFileEdit()->isEnabled());
     EXPECT_TRUE(s.shortcut->CommentEdit()->isEnabled());
 
     // Log: its box decides the rest.
-    s.sheet.SetActivePage(3);
+    s.sheet.SetActivePage(kLogs);
     EXPECT_TRUE(s.logs->FileNameEdit()->isEnabled());
     s.logs->CreateLogCheck()->click();
     EXPECT_FALSE(s.logs->FileNameEdit()->isEnabled());
@@ -217,15 +223,15 @@ TEST(UninstallPages, EnablingFollowsTheUninstallerAndEachPagesSwitches)
     EXPECT_FALSE(s.settings->FolderEdit()->isEnabled());
     EXPECT_FALSE(s.settings->AllowSilentCheck()->isEnabled());
     EXPECT_FALSE(s.settings->StartSilentCheck()->isEnabled());
-    s.sheet.SetActivePage(1);
+    s.sheet.SetActivePage(kControlPanel);
     EXPECT_FALSE(s.controlPanel->CreateEntryCheck()->isEnabled());
-    s.sheet.SetActivePage(2);
+    s.sheet.SetActivePage(kShortcut);
     EXPECT_FALSE(s.shortcut->CreateShortcutCheck()->isEnabled());
     EXPECT_FALSE(s.shortcut->CommentEdit()->isEnabled());
-    s.sheet.SetActivePage(3);
+    s.sheet.SetActivePage(kLogs);
     EXPECT_FALSE(s.logs->CreateLogCheck()->isEnabled());
     EXPECT_FALSE(s.logs->FileNameEdit()->isEnabled());
-    s.sheet.SetActivePage(4);
+    s.sheet.SetActivePage(kBackground);
     EXPECT_FALSE(s.background->ShowCheck()->isEnabled());
     s.sheet.reject();
 }
@@ -235,11 +241,11 @@ TEST(UninstallPages, AnIconIndexThatIsNoNumberIsRefusedWhenLeft)
     CUninstallData data;
     fillSample(data);
     UninstallSheet s(data);
-    for (int pageIndex : {1, 2}) {
+    for (int pageIndex : {kControlPanel, kShortcut}) {
         s.sheet.SetActivePage(pageIndex);
-        CIconIndexField *field = pageIndex == 1 ? s.controlPanel->IconIndexField()
-                                                : s.shortcut->IconIndexField();
-        if (pageIndex == 1)
+        CIconIndexField *field = pageIndex == kControlPanel ? s.controlPanel->IconIndexField()
+                                                            : s.shortcut->IconIndexField();
+        if (pageIndex == kControlPanel)
             s.controlPanel->IconButton(1)->click();
         field->Edit()->setText(QStringLiteral("abc"));
         QString text;
@@ -273,9 +279,9 @@ TEST(UninstallPages, Pictures)
     data.m_CPDesc = "My Product";
     data.m_RegKeyName = "MyProduct";
     UninstallSheet s(data);
-    const char *names[] = {"uninstall_settings_page", "uninstall_control_panel_page",
-                           "uninstall_shortcut_page", "uninstall_logs_page",
-                           "uninstall_background_window_page"};
+    const char *names[] = {"uninstall_settings_page", "uninstall_background_window_page",
+                           "uninstall_control_panel_page", "uninstall_shortcut_page",
+                           "uninstall_logs_page"};
     for (int i = 0; i < 5; ++i) {
         s.sheet.SetActivePage(i);
         expectMatchesGolden(s.sheet.GetPage(i)->grab().toImage(), names[i]);
