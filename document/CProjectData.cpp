@@ -5,9 +5,12 @@
 #include "project/variables/CSessionVariableManager.h"
 
 #include "foundation/text/CaseFold.h"
+#include "foundation/text/TextCodec.h"
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"
+#include "platform/HostFile.h"
+#include "platform/pe/PeFile.h"
 
 namespace {
 
@@ -240,9 +243,49 @@ void CProjectData::Serialize(pm::Archive &ar)
 void CProjectData::ReadThemesIni(std::string_view skinFile, std::vector<std::string> &names)
 {
     names.clear();
-    // The skin's "Themes.ini" lives in its resources, which only the desktop
-    // program's skin toolkit can open; without it the skin offers no styles.
-    (void)skinFile;
+    std::string bytes;
+    if (skinFile.empty() || !pm::readWholeFile(skinFile, bytes).ok())
+        return;
+    std::string text;
+    if (ThemesIniText(pm::ByteView(bytes.data(), bytes.size()), text))
+        ParseThemesIni(text, names);
+}
+
+namespace {
+
+// A resource name as the file keeps it (UTF-16LE), compared without case.
+bool resourceNamed(const pm::PeResourceId &id, std::string_view name)
+{
+    return id.named && pm::equalsNoCase(pm::utf16leToUtf8(id.nameUtf16), name);
+}
+
+} // namespace
+
+bool CProjectData::ThemesIniText(pm::ByteView skinImage, std::string &text)
+{
+    text.clear();
+    pm::PeFile file;
+    if (!file.read(skinImage).ok())
+        return false;
+    std::vector<pm::PeResource> resources;
+    if (!file.readResources(resources).ok())
+        return false;
+    // Skins keep their style list as the text resource "THEMES_INI"; some
+    // name it after the file it was made from.
+    for (const pm::PeResource &resource : resources) {
+        if (!resourceNamed(resource.type, "TEXTFILE"))
+            continue;
+        if (!resourceNamed(resource.name, "THEMES_INI")
+            && !resourceNamed(resource.name, "Themes.ini"))
+            continue;
+        const std::string_view data = resource.data;
+        if (data.substr(0, pm::kUtf16LeMark.size()) == pm::kUtf16LeMark)
+            text = pm::utf16leToUtf8(data.substr(pm::kUtf16LeMark.size()));
+        else
+            text = data;
+        return true;
+    }
+    return false;
 }
 
 void CProjectData::ParseThemesIni(std::string_view text, std::vector<std::string> &names)

@@ -7,6 +7,7 @@
 
 #include "foundation/records/BWEvent.h"
 #include "platform/ArchiveClass.h"
+#include "platform/ByteView.h"
 #include "scripting/plugins/CActionPluginInfo.h"
 
 #include <cstdint>
@@ -52,8 +53,12 @@ public:
     void Serialize(pm::Archive &ar) override;
 
     // The styles of a skin file's "Themes.ini" that name both their colour
-    // schemes and their sizes.
+    // schemes and their sizes. A file that cannot be read, is no Windows
+    // executable or holds no "Themes.ini" offers none.
     static void ReadThemesIni(std::string_view skinFile, std::vector<std::string> &names);
+    // The "Themes.ini" text resource of a skin file's bytes (UTF-16 text
+    // comes back as UTF-8); false when there is none.
+    static bool ThemesIniText(pm::ByteView skinImage, std::string &text);
     static void ParseThemesIni(std::string_view text, std::vector<std::string> &names);
 
     std::uint8_t m_LFCreate = 1;

@@ -5,6 +5,11 @@
 #include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
+#include "platform/pe/PeWriter.h"
+#include "foundation/text/TextCodec.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +181,62 @@ TEST(ProjectData, SkinStylesNeedBothSchemesAndSizes)
                                  "[file.Green]\r\n; a comment\r\nsizes=Big\r\ncolorschemes=Green\r\n",
                                  names);
     EXPECT_EQ(names, (std::vector<std::string>{"Blue", "Green"}));
+}
+
+// A skin file: a small executable whose resources hold `resources`.
+std::string skinImage(const std::vector<pm::PeResource> &resources)
+{
+    pm::PeImage image;
+    image.addResourceSection(resources);
+    return pm::writePeImage(image);
+}
+
+pm::PeResource textResource(std::string_view type, std::string_view name, std::string data)
+{
+    pm::PeResource resource;
+    resource.type = pm::PeResourceId::fromName(pm::utf8ToUtf16le(type));
+    resource.name = pm::PeResourceId::fromName(pm::utf8ToUtf16le(name));
+    resource.data = std::move(data);
+    return resource;
+}
+
+std::string writeSkin(std::string_view name, const std::string &bytes)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+}
+
+TEST(ProjectData, SkinStylesComeFromTheFilesThemesIniResource)
+{
+    const std::string ini = "[File.Normal]\r\nColorSchemes=Blue\r\nSizes=Normal\r\n";
+    struct Case
+    {
+        const char *what;
+        std::string bytes;
+        std::vector<std::string> styles;
+    };
+    const std::vector<Case> cases = {
+        {"8-bit text", skinImage({textResource("TEXTFILE", "THEMES_INI", ini)}), {"Normal"}},
+        {"UTF-16 text with its mark, names in other case",
+         skinImage({textResource("textfile", "themes_ini",
+                                 std::string(pm::kUtf16LeMark) + pm::utf8ToUtf16le(ini))}),
+         {"Normal"}},
+        {"another text resource only",
+         skinImage({textResource("TEXTFILE", "README", ini)}), {}},
+        {"no executable at all", ini, {}},
+        {"a cut-off executable",
+         skinImage({textResource("TEXTFILE", "THEMES_INI", ini)}).substr(0, 300), {}},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> names{"stale"};
+        CProjectData::ReadThemesIni(writeSkin("skin.cjstyles", c.bytes), names);
+        EXPECT_EQ(names, c.styles) << c.what;
+    }
+    std::vector<std::string> names{"stale"};
+    CProjectData::ReadThemesIni(
+        (std::filesystem::temp_directory_path() / "missing.msstyles").string(), names);
+    EXPECT_TRUE(names.empty()) << "a missing file offers no styles";
 }
 
 } // namespace

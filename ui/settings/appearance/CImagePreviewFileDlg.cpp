@@ -1,0 +1,186 @@
+#include "ui/settings/appearance/CImagePreviewFileDlg.h"
+
+#include "ui/files/CAddTreeFileDialog.h"
+#include "ui/common/interaction/QtText.h"
+#include "ui/common/interaction/WindowProfile.h"
+#include "ui/settings/core/appearance/ImagePreviewRules.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char *kSection = "Prefs";
+constexpr const char *kKey = "ShowImagePreview";
+
+const char *const kImagePatterns =
+    "*.apm; *.bmp; *.emf; *.gif; *.jpg; *.pcd; *.pcx; *.png; *.psd; *.tga; *.tif; *.wmf";
+const char *const kImageFilter =
+    "All Graphic Files|*.apm; *.bmp; *.emf; *.gif; *.jpg; *.pcd; *.pcx; *.png; *.psd; *.tga; "
+    "*.tif; *.wmf|Aldus Placeable Metafile (*.apm)|*.apm|Microsoft Bitmap (*.bmp)|*.bmp|"
+    "Windows Enhanced Metafile (*.emf)|*.emf|Graphics Interchange Format (*.gif)|*.gif|"
+    "JPG Images (*.jpg;*.jpeg)|*.jpg; *.jpeg|Photo-CD (*.pcd)|*.pcd|"
+    "ZSoft Paintbrush (*.pcx)|*.pcx|Portable Network Graphics (*.png)|*.png|"
+    "Adobe Photoshop (*.psd)|*.psd|Truevision (*.tga)|*.tga|"
+    "Aldus Corporation format TIFF (*.tif)|*.tif|Windows Metafile (*.wmf)|*.wmf|"
+    "All Files (*.*)|*.*||";
+
+// The black frame the image is drawn in, centred at the dialog's draw size.
+class ImagePreviewFrame : public QWidget
+{
+public:
+    ImagePreviewFrame(CImagePreviewFileDlg &dialog, QWidget *parent)
+        : QWidget(parent), m_dialog(dialog)
+    {
+        setObjectName(QStringLiteral("PreviewFrame"));
+        setFixedSize(CImagePreviewFileDlg::kFrameWidth, CImagePreviewFileDlg::kFrameHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        if (!m_dialog.IsLoaded() || !m_dialog.ShowPreviewCheck()->isChecked())
+            return;
+        const int x = (width() - m_dialog.DrawWidth()) / 2;
+        const int y = (height() - m_dialog.DrawHeight()) / 2;
+        painter.drawImage(QRect(x, y, m_dialog.DrawWidth(), m_dialog.DrawHeight()),
+                          m_dialog.Image());
+    }
+
+private:
+    CImagePreviewFileDlg &m_dialog;
+};
+
+} // namespace
+
+CImagePreviewFileDlg::CImagePreviewFileDlg(bool open, const QString &defaultExt,
+                                           const QString &fileName, const std::string &filter,
+                                           QWidget *parent)
+    : QFileDialog(parent)
+{
+    setObjectName(QStringLiteral("ImagePreviewFile"));
+    setOption(QFileDialog::DontUseNativeDialog);
+    setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    setDefaultSuffix(defaultExt);
+    if (!filter.empty())
+        setNameFilters(nameFiltersOf(filter));
+    // A pattern list in the name field only filters; a name is preset.
+    if (!fileName.isEmpty() && !fileName.contains(QLatin1Char('*')))
+        selectFile(fileName);
+
+    m_panel = new QGroupBox(QStringLiteral("Preview"), this);
+    m_panel->setObjectName(QStringLiteral("PreviewPanel"));
+    auto *column = new QVBoxLayout(m_panel);
+    m_showPreview = new QCheckBox(QStringLiteral("Show preview"), m_panel);
+    m_width = new QLabel(QStringLiteral("Width:"), m_panel);
+    m_height = new QLabel(QStringLiteral("Height:"), m_panel);
+    m_depthCaption = new QLabel(QStringLiteral("Color depth:"), m_panel);
+    m_depth = new QLabel(m_panel);
+    m_depth->setMinimumWidth(fontMetrics().horizontalAdvance(
+        QStringLiteral("32 bit (4 Billion Colors)")));
+    m_frame = new ImagePreviewFrame(*this, m_panel);
+    column->addWidget(m_showPreview);
+    column->addWidget(m_width);
+    column->addWidget(m_height);
+    column->addWidget(m_depthCaption);
+    column->addWidget(m_depth);
+    column->addWidget(m_frame, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    if (auto *grid = qobject_cast<QGridLayout *>(layout()))
+        grid->addWidget(m_panel, 0, grid->columnCount(), grid->rowCount(), 1);
+
+    m_showPreview->setChecked(pm::windowProfile().GetProfileInt(kSection, kKey, 1) != 0);
+    connect(m_showPreview, &QCheckBox::clicked, this,
+            &CImagePreviewFileDlg::UpdatePreviewVisibility);
+    connect(this, &QFileDialog::currentChanged, this, &CImagePreviewFileDlg::OnFileNameChange);
+    UpdatePreviewVisibility();
+}
+
+QString CImagePreviewFileDlg::BrowseForImage(QWidget *parent, const QString &initialFolder)
+{
+    CImagePreviewFileDlg dialog(true, {}, QString::fromLatin1(kImagePatterns), kImageFilter,
+                                parent);
+    dialog.setWindowTitle(QStringLiteral("Select Image File"));
+    if (!initialFolder.isEmpty())
+        dialog.setDirectory(initialFolder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void CImagePreviewFileDlg::UpdatePreviewVisibility()
+{
+    const bool shown = m_showPreview->isChecked();
+    for (QWidget *widget : {static_cast<QWidget *>(m_width), static_cast<QWidget *>(m_height),
+                            static_cast<QWidget *>(m_depthCaption),
+                            static_cast<QWidget *>(m_depth), m_frame})
+        widget->setVisible(shown);
+    if (shown) {
+        const QStringList selected = selectedFiles();
+        OnFileNameChange(selected.isEmpty() ? QString() : selected.constFirst());
+    }
+}
+
+void CImagePreviewFileDlg::clearPreview()
+{
+    m_image = QImage();
+    m_loaded = false;
+    m_drawWidth = m_drawHeight = 0;
+    m_width->setText(QStringLiteral("Width:"));
+    m_height->setText(QStringLiteral("Height:"));
+    m_depth->clear();
+}
+
+void CImagePreviewFileDlg::OnFileNameChange(const QString &path)
+{
+    if (!m_showPreview->isChecked())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QImageReader reader(path);
+    QImage image;
+    if (!path.isEmpty() && reader.read(&image) && !image.isNull()) {
+        m_image = image;
+        m_loaded = true;
+        m_width->setText(QStringLiteral("Width: %1").arg(image.width()));
+        m_height->setText(QStringLiteral("Height: %1").arg(image.height()));
+        // Files without alpha come in as 32-bit pixels; their own depth is 24.
+        const bool rgb = image.format() == QImage::Format_RGB32
+                         || image.format() == QImage::Format_RGB888;
+        m_depth->setText(pm::toQString(pm::colourDepthText(rgb ? 24 : image.depth())));
+        const int scale = ComputeScale();
+        const pm::PreviewSize size = pm::previewDrawSize(image.width(), image.height(), scale);
+        m_drawWidth = size.width;
+        m_drawHeight = size.height;
+        if (scale > 0 && size.width > 0 && size.height > 0)
+            m_image = image.scaled(size.width, size.height, Qt::IgnoreAspectRatio,
+                                   Qt::SmoothTransformation);
+    } else {
+        clearPreview();
+    }
+    QApplication::restoreOverrideCursor();
+    m_frame->update();
+}
+
+int CImagePreviewFileDlg::ComputeScale() const
+{
+    return pm::ComputeScale(m_frame->width(), m_frame->height(), m_image.width(),
+                            m_image.height());
+}
+
+void CImagePreviewFileDlg::done(int result)
+{
+    m_image = QImage();
+    m_loaded = false;
+    pm::windowProfile().WriteProfileInt(kSection, kKey, m_showPreview->isChecked() ? 1 : 0);
+    QFileDialog::done(result);
+}
