@@ -1,16 +1,92 @@
 #include "app/designer/sheets/InstalledSheetPages.h"
 
 #include "app/designer/sheets/SettingsSheetCommands.h"
+#include "app/designer/sheets/SheetPages.h"
+#include "document/CDesignDoc.h"
+#include "ui/settings/appearance/CAppearanceBGWindowPage.h"
+#include "ui/settings/appearance/CProjectSkinsPage.h"
+#include "ui/settings/project/CGenDesignOptions.h"
+#include "ui/settings/project/CGenDesignSessionVariablesPg.h"
+#include "ui/settings/project/CProjSettingsLogsPage.h"
+#include "ui/settings/project/CSystemRequirementsPage.h"
+#include "ui/settings/project/ProjectFilePropertyPages.h"
+#include "ui/settings/uninstall/CUninstallBasicSettingsPage.h"
+#include "ui/settings/uninstall/CUninstallControlPanelPage.h"
+#include "ui/settings/uninstall/CUninstallLogsPage.h"
+#include "ui/settings/uninstall/CUninstallShortcutPage.h"
+
+#include <QVariant>
+#include <QWidget>
 
 namespace pm {
 
+namespace {
+
+// Pages that read the project when first shown and write it back on OK
+// themselves: the set only makes them, once the runner has kept what Cancel
+// puts back.
+class OwnPages final : public SheetPageSet
+{
+public:
+    using Maker = std::function<std::vector<QWidget *>()>;
+    explicit OwnPages(Maker make) : m_make(std::move(make)) {}
+    std::vector<QWidget *> Pages() override { return m_make(); }
+
+private:
+    Maker m_make;
+};
+
+// A page with its help topic, for the sheet's F1 and Help.
+template <typename Page> QWidget *withHelp(Page *page)
+{
+    page->setProperty(kPageHelpKeyProperty, QString::fromLatin1(Page::kHelpKey));
+    return page;
+}
+
+} // namespace
+
 void installSheetPages(SettingsSheetCommands &sheets)
 {
-    // Each sheet's pages come with the windows of their own settings: the
-    // project and uninstall settings, the file properties, the screens, the
-    // scripts, the resources and the build settings. None is in this
-    // version yet.
-    (void)sheets;
+    sheets.SetPageFactory(SettingsSheet::ProjectSettings, [](const SheetPageContext &context) {
+        CDesignDoc &doc = context.document;
+        return std::make_unique<OwnPages>([&doc] {
+            CProjectData &data = doc.m_Content.m_ProjectData;
+            return std::vector<QWidget *>{
+                withHelp(new CGenDesignSessionVariablesPg(doc.m_Content.m_SessionVars)),
+                withHelp(new CAppearanceBGWindowPage(data.m_MainWindowSettings)),
+                withHelp(new CSystemRequirementsPage(data.m_SetupRequirements)),
+                withHelp(new CProjSettingsLogsPage(data)),
+                withHelp(new CGenDesignOptions(data)),
+                withHelp(new CProjectSkinsPage(data)),
+            };
+        });
+    });
+    sheets.SetPageFactory(SettingsSheet::UninstallSettings, [](const SheetPageContext &context) {
+        CDesignDoc &doc = context.document;
+        return std::make_unique<OwnPages>([&doc] {
+            CUninstallData &uninstall = doc.m_Content.m_UninstallData;
+            return std::vector<QWidget *>{
+                withHelp(new CUninstallBasicSettingsPage(uninstall)),
+                withHelp(new CAppearanceBGWindowPage(uninstall.m_MainWindowSettings,
+                                                     &uninstall.m_CreateUninstall)),
+                withHelp(new CUninstallControlPanelPage(uninstall)),
+                withHelp(new CUninstallShortcutPage(uninstall)),
+                withHelp(new CUninstallLogsPage(uninstall)),
+            };
+        });
+    });
+    sheets.SetPageFactory(SettingsSheet::ProjectFileProperties,
+                          [](const SheetPageContext &context) {
+        CDesignDoc &doc = context.document;
+        SettingsProfile &profile = context.profile;
+        return std::make_unique<OwnPages>([&doc, &profile] {
+            CProjectData &data = doc.m_Content.m_ProjectData;
+            return std::vector<QWidget *>{
+                withHelp(new CProjFilePropsGeneral(data, doc.GetPathName(), profile)),
+                withHelp(new CProjFilePropsStats(data, doc.GetPathName())),
+            };
+        });
+    });
 }
 
 } // namespace pm

@@ -134,8 +134,10 @@ SheetOutcome SettingsSheetCommands::Run(SettingsSheet sheet, int startPage)
             const std::vector<QWidget *> widgets = pages->Pages();
             for (std::size_t i = 0; i < widgets.size(); ++i) {
                 const SheetPageInfo *info = i < layout.pages.size() ? &layout.pages[i] : nullptr;
-                dialog.AddPage(widgets[i], info ? toQString(info->title) : QString(),
-                               info ? std::string(info->helpKey) : std::string());
+                std::string helpKey = info ? std::string(info->helpKey) : std::string();
+                if (helpKey.empty())
+                    helpKey = toUtf8(widgets[i]->property(kPageHelpKeyProperty).toString());
+                dialog.AddPage(widgets[i], info ? toQString(info->title) : QString(), helpKey);
             }
             return dialog.exec() == QDialog::Accepted;
         },

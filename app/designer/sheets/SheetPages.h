@@ -16,6 +16,10 @@ namespace pm {
 
 class SettingsProfile;
 
+// The property a page may carry with its help topic; the sheet shows it when
+// its table names none.
+inline constexpr char kPageHelpKeyProperty[] = "helpKey";
+
 // What a sheet's pages are given when they are made.
 struct SheetPageContext
 {

@@ -13,6 +13,7 @@
 #include "app/designer/Designer.h"
 #include "app/designer/customize/CCustomizeThemePage.h"
 #include "app/designer/customize/CustomizeCommandsPage.h"
+#include "app/designer/sheets/InstalledSheetPages.h"
 #include "app/designer/sheets/SettingsSheetCommands.h"
 #include "app/designer/taskpanel/CTaskPanel.h"
 #include "app/designer/themes/GuiThemes.h"
@@ -24,6 +25,9 @@
 #include "ui/common/interaction/ProgramIcon.h"
 #include "ui/common/sheets/CBWPropertyPage.h"
 #include "ui/common/sheets/CBWResizePropSheet.h"
+#include "ui/common/controls/CPMREdit.h"
+#include "ui/settings/project/CProjSettingsLogsPage.h"
+#include "ui/settings/uninstall/CUninstallBasicSettingsPage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -385,6 +389,83 @@ TEST(SheetCommands, CancellingUninstallSettingsPutsTheUninstallSwitchBack)
         t.frame->Sheets().ShowUninstallSettings(0);
         EXPECT_EQ(t.doc->m_Content.m_UninstallData.m_CreateUninstall, ok ? 0 : 1);
     }
+}
+
+// The program's own pages, as the designer installs them.
+TEST(SheetCommands, TheProgramsPagesOpenAtTheirStartPageCancelAndUndoInOneStep)
+{
+    FrameFixture t;
+    pm::installSheetPages(t.frame->Sheets());
+    t.show(*t.frame);
+    t.doc->m_Content.m_ProjectData.m_LFCreate = 1;
+    t.doc->m_Content.m_ProjectData.m_LFFilename = "%AppFolder%\\install.log";
+    t.doc->m_Content.m_UninstallData.m_CreateUninstall = 1;
+    t.doc->CheckPoint();
+    t.doc->SetModifiedFlag(false);
+    const std::string before = image(*t.doc);
+
+    // Each menu command opens its page; Skin is the sixth.
+    struct Start
+    {
+        int command;
+        const char *title;
+        const char *help;
+    };
+    for (const Start &start : {Start{33069, "Session Variables", "SESSION_VARIABLES"},
+                               Start{33145, "Skin", "PROJECT_SETTINGS_SKIN"},
+                               Start{32781, "Settings", "UNINSTALL_SETTINGS"},
+                               Start{32887, "General", "PROJECT_PROP_GENERAL"}}) {
+        SCOPED_TRACE(start.command);
+        ASSERT_TRUE(t.frame->action(start.command)->isEnabled());
+        Shown shown;
+        {
+            auto driver = recordSheet(shown, [](CBWResizePropSheet &sheet) { sheet.reject(); });
+            t.frame->action(start.command)->trigger();
+            EXPECT_TRUE(driver.ran());
+        }
+        EXPECT_EQ(shown.activeTitle, start.title);
+        EXPECT_EQ(shown.helpKey, start.help);
+    }
+    EXPECT_EQ(image(*t.doc), before);
+
+    const auto editLogName = [](bool ok) {
+        return [ok](CBWResizePropSheet &sheet) {
+            sheet.SetActivePage(3);
+            auto *page = qobject_cast<CProjSettingsLogsPage *>(sheet.GetPage(3));
+            ASSERT_NE(page, nullptr);
+            page->FileNameEdit()->setText(QStringLiteral("%TempFolder%\\setup.log"));
+            ASSERT_TRUE(pm::test::clickButton(sheet, ok ? QStringLiteral("OK")
+                                                         : QStringLiteral("Cancel")));
+        };
+    };
+    Shown shown;
+    {
+        auto driver = recordSheet(shown, editLogName(false));
+        t.frame->Sheets().ShowProjectSettings(0);
+    }
+    EXPECT_EQ(image(*t.doc), before) << "cancelled: the project as it was";
+    EXPECT_FALSE(t.doc->IsModified());
+    {
+        auto driver = recordSheet(shown, editLogName(true));
+        t.frame->Sheets().ShowProjectSettings(0);
+    }
+    EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_LFFilename, "%TempFolder%\\setup.log");
+    EXPECT_TRUE(t.doc->IsModified());
+    t.frame->action(pm::ID_EDIT_UNDO)->trigger();
+    EXPECT_EQ(image(*t.doc), before) << "one Undo restores the project";
+
+    // The uninstall switch changes live and comes back on Cancel.
+    {
+        auto driver = recordSheet(shown, [&t](CBWResizePropSheet &sheet) {
+            auto *page = qobject_cast<CUninstallBasicSettingsPage *>(sheet.GetPage(0));
+            ASSERT_NE(page, nullptr);
+            page->CreateCheck()->click();
+            EXPECT_EQ(t.doc->m_Content.m_UninstallData.m_CreateUninstall, 0);
+            pm::test::clickButton(sheet, QStringLiteral("Cancel"));
+        });
+        t.frame->Sheets().ShowUninstallSettings(0);
+    }
+    EXPECT_EQ(t.doc->m_Content.m_UninstallData.m_CreateUninstall, 1);
 }
 
 TEST(SheetCommands, BuildSettingsStartsOnTheFirstConfigurationWhenTheLastIsGone)
