@@ -3,7 +3,8 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export CCACHE_BASEDIR="$(dirname "$top")"
 export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-jobs=$(nproc 2>/dev/null || echo 2)
+# PELLMOOR_JOBS limits the parallel build on a shared machine; all cores by default.
+jobs=${PELLMOOR_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # The optimised build (run.sh); test.sh switches to the sanitizer build with use_sanitizer_build.
 build_dir="$top/_build"
 cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
