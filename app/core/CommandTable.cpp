@@ -74,7 +74,7 @@ constexpr CommandInfo kCommands[] = {
     {ID_VIEW_COLUMNS, "&Columns...", "", "view-file-columns", E::Idle},
     {ID_REFRESH, "&Refresh", "F5", "view-refresh", E::Idle},
     // Tools
-    {32805, "Project &Report...", "", "document-print-preview", E::Idle},
+    {ID_PROJECT_REPORT, "Project &Report...", "", "document-print-preview", E::Idle},
     {32912, "Scan File &Dependencies...", "", "edit-find", E::Idle},
     {32911, "Scan &Visual Basic Project...", "", "document-import", E::Idle},
     {ID_CALCULATE_CRC, "Calculate File &CRC", "", "accessories-calculator", E::Idle},

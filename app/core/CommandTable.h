@@ -50,6 +50,7 @@ enum CommandId : int {
     ID_FILTER_ON = 33053,
     ID_OPEN_FILE = 32892,
     ID_CALCULATE_CRC = 32947,
+    ID_PROJECT_REPORT = 32805,
     // F6 is bound to this command, which nothing handles: F6 does nothing.
     ID_NOTHING = 32886,
 };

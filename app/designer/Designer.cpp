@@ -5,6 +5,7 @@
 #include "app/designer/DesignerEditServices.h"
 #include "app/designer/DesktopClipboard.h"
 #include "app/designer/FileListCommands.h"
+#include "app/designer/ReportCommands.h"
 #include "app/core/CommandLine.h"
 #include "app/core/CommandTable.h"
 #include "app/projectfiles/ProjectFileController.h"
@@ -140,6 +141,8 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
                      [&frame] { frame.SaveLayouts(); });
     frame.setCloseQuestion([&files] { return files.queryClose(); });
     installSheetPages(frame.Sheets());
+    OutputPaneSink outputPane(frame);
+    installReportCommand(frame, document, app.Profile(), outputPane);
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &files,
                      &ProjectFileController::commitData, Qt::DirectConnection);
     frame.CreateFileViews();

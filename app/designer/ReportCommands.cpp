@@ -1,0 +1,60 @@
+#include "app/designer/ReportCommands.h"
+
+#include "app/core/CommandTable.h"
+#include "app/core/InteractiveBuild.h"
+#include "app/designer/CMainFrame.h"
+#include "builder/pipeline/BuildWindows.h"
+#include "document/CDesignDoc.h"
+#include "foundation/files/SettingsProfile.h"
+#include "platform/UserInteraction.h"
+#include "project/preferences/CPreferences.h"
+#include "reports/CSetupReporter.h"
+#include "ui/common/interaction/QtText.h"
+#include "ui/settings/reports/CProjectReportDialog.h"
+
+namespace pm {
+
+void OutputPaneSink::AddLine(std::string_view line)
+{
+    if (BuildLogWindow *log = m_windows.OutputLog(); log != nullptr && log->Exists())
+        log->AppendLine(line);
+}
+
+void OutputPaneSink::ShowAndClear()
+{
+    m_windows.ShowOutputPane();
+    m_windows.ClearOutput();
+}
+
+bool runProjectReport(CMainFrame &frame, CDesignDoc &doc, SettingsProfile &profile,
+                      OutputSink &output)
+{
+    if (doc.IsBuilding())
+        return false;
+    CProjectReportDialog dialog(profile, &frame);
+    dialog.m_projectPath = doc.GetPathName();
+    if (const CPreferences *preferences = doc.preferences())
+        dialog.m_projectsFolder = preferences->m_ProjectsFolder;
+    dialog.m_bOpenReport = profile.GetProfileInt("Reports", "DisplayReport", 1) != 0;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+
+    CSetupReporter reporter(doc, output);
+    reporter.m_ReportPath = toUtf8(dialog.m_strReportFile);
+    reporter.m_Selection = dialog.m_Selection;
+    profile.WriteProfileInt("Reports", "DisplayReport", dialog.m_bOpenReport ? 1 : 0);
+    const bool written = reporter.CreateReport();
+    if (written && dialog.m_bOpenReport)
+        userInteraction().openDocument(reporter.m_ReportPath);
+    return written;
+}
+
+void installReportCommand(CMainFrame &frame, CDesignDoc &doc, SettingsProfile &profile,
+                          OutputSink &output)
+{
+    frame.setCommandHandler(ID_PROJECT_REPORT, [&frame, &doc, &profile, &output] {
+        runProjectReport(frame, doc, profile, output);
+    });
+}
+
+} // namespace pm
