@@ -143,6 +143,7 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     installSheetPages(frame.Sheets());
     OutputPaneSink outputPane(frame);
     installReportCommand(frame, document, app.Profile(), outputPane);
+    files.setImportOutput(&outputPane);
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &files,
                      &ProjectFileController::commitData, Qt::DirectConnection);
     frame.CreateFileViews();

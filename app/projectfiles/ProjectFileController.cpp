@@ -1,4 +1,6 @@
 #include "app/projectfiles/ProjectFileController.h"
+#include "project/shell/OutputSink.h"
+#include "reports/ProjectImport.h"
 
 #include "app/projectfiles/CStartupDialog.h"
 #include "foundation/files/CBWDeleteFiles.h"
@@ -136,10 +138,16 @@ bool ProjectFileController::openPath(const std::string &path)
 {
     if (path.empty())
         return false;
-    // No importer library is installed with this version: every other
-    // format than the project's own is opened as a project file, and the
-    // project loader says what it cannot read.
-    return openDocumentFile(path) == OpenResult::Opened;
+    if (!m_doc.m_Importers.HasImporterFor(path))
+        return openDocumentFile(path) == OpenResult::Opened;
+    // The import starts from a new, empty project.
+    if (!createNewProject(false) || !m_doc.GetPathName().empty())
+        return false;
+    NullOutputSink nowhere;
+    std::string converted;
+    if (!importProject(m_doc, path, converted, m_importOutput ? *m_importOutput : nowhere))
+        return false;
+    return openDocumentFile(converted) == OpenResult::Opened;
 }
 
 void ProjectFileController::openRecent(int index)

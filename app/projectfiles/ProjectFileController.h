@@ -14,6 +14,7 @@ class QWidget;
 
 namespace pm {
 
+class OutputSink;
 class RecentFileList;
 
 // The commands that replace, save and close the one project of the run: the
@@ -35,7 +36,12 @@ public:
     // File > Open: the Open dialog, then openPath.
     void openProject();
     // Opens a path chosen elsewhere (the start-up choice, the command line).
+    // A file of another format that an importer claims is converted first:
+    // a new project (after the save question), the import logged to the
+    // import output, then the converted project file is opened.
     bool openPath(const std::string &path);
+    // Where imports tell what they do (the Output pane); none: nowhere.
+    void setImportOutput(OutputSink *output) { m_importOutput = output; }
     // One of the recent files (0 is the newest).
     void openRecent(int index);
     bool save();
@@ -91,6 +97,7 @@ private:
     std::unique_ptr<RecentFileList> m_recent;
     QTimer m_autoSave;
     bool m_openedWithFile = false;
+    OutputSink *m_importOutput = nullptr;
 };
 
 } // namespace pm

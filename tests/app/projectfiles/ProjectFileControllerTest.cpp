@@ -5,6 +5,7 @@
 #include "foundation/files/SettingsProfile.h"
 #include "document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"
+#include "support/RecordingOutput.h"
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
@@ -513,5 +514,43 @@ TEST_F(ProjectFiles, APreviousVersionIsOpenedThroughItsCopy)
     EXPECT_EQ(doc->Application().m_exitCode, -5);
     doc->Application().m_unattended = false;
 }
+
+TEST_F(ProjectFiles, AFileAnImporterClaimsIsConvertedIntoANewProjectAndOpened)
+{
+    // An importer of "*.xyz" that copies its input over the new project.
+    const std::string importers = f.file("Importers");
+    fs::create_directories(importers);
+    fs::copy_file(PELLMOOR_IMPORTER_CONVERTS, importers + "/fixture.so");
+    writeBytes(importers + "/fixture.xml",
+               "<PMR7Importer><DLL>fixture.so</DLL><Extension>xyz</Extension>"
+               "<Description>Fixture Projects</Description></PMR7Importer>");
+    ASSERT_TRUE(doc->m_Importers.LoadImporters(importers));
+    doc->m_Content.m_ProjectData.m_ProjFileAuthor = "Imported Author";
+    const std::string input = projectFile("Other.xyz");
+    (void)doc->OnNewDocument();
+
+    // File > Open offers the format.
+    controller->openProject();
+    ASSERT_EQ(ui.filters.size(), 1u);
+    EXPECT_NE(ui.filters[0].find("Fixture Projects"), std::string::npos);
+    EXPECT_NE(ui.filters[0].find("*.xyz"), std::string::npos);
+
+    pm::test::RecordingOutput output;
+    controller->setImportOutput(&output);
+    const std::string converted = f.file("Converted.pmr");
+    ui.answers.push_back(input);
+    ui.answers.push_back(converted);
+    controller->openProject();
+    EXPECT_EQ(doc->GetPathName(), converted);
+    EXPECT_EQ(doc->m_Content.m_ProjectData.m_ProjFileAuthor, "Imported Author");
+    EXPECT_FALSE(output.lines.empty()) << "the import is logged";
+    EXPECT_EQ(readBytes(input), readBytes(converted)) << "the fixture copies its input";
+
+    // A file no importer claims opens as before.
+    const std::string plain = projectFile("plain.pmr");
+    EXPECT_TRUE(controller->openPath(plain));
+    EXPECT_EQ(doc->GetPathName(), plain);
+}
+
 
 } // namespace
