@@ -43,7 +43,8 @@ void clickOk(QDialog &dialog)
 }
 
 // Runs the dialog; `action` works on it while it shows.
-int runDialog(CProjectReportDialog &dialog, const std::function<void(CProjectReportDialog &)> &action)
+int runDialog(CProjectReportDialog &dialog,
+              const std::function<void(CProjectReportDialog &)> &action)
 {
     pm::test::ModalDialogDriver driver([&](QWidget &shown) {
         auto *typed = qobject_cast<CProjectReportDialog *>(&shown);
