@@ -10,6 +10,7 @@
 #include "foundation/records/BWEvent.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
+#include "ui/settings/core/build/BuildConfigBar.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,35 @@ TEST(SettingsSheetRun, BuildSettingsAppliesRenamesOnOkOnly)
         EXPECT_EQ(t.doc->m_Content.m_BuildConfigs.FindConfig(first) != nullptr, !ok);
         EXPECT_TRUE(t.doc->m_ConfigTransactions.GetOldNames().empty())
             << "the record is empty once the sheet closed";
+    }
+}
+
+TEST(SettingsSheetRun, BarRemovalsReachTheFileListsOnOkOnly)
+{
+    for (const bool ok : {false, true}) {
+        RunFixture t;
+        pm::ProjectContent &content = t.doc->m_Content;
+        content.m_BuildConfigs.AddConfig("Release");
+        auto file = std::make_unique<CSetupFileData>();
+        file->m_BuildConfigs = {"Release"};
+        content.m_ArchiveFiles.push_back(std::move(file));
+        const std::string before = image(*t.doc);
+        const SheetEdit edit{SettingsSheet::BuildSettings, "Release removed, Default renamed",
+                             [](CDesignDoc &doc) {
+                                 pm::BuildConfigBar bar(doc.m_Content.m_BuildConfigs,
+                                                        doc.m_ConfigTransactions);
+                                 CBuildConfigManager &configs = doc.m_Content.m_BuildConfigs;
+                                 ASSERT_NE(bar.remove(configs.FindConfig("Release")), nullptr);
+                                 ASSERT_TRUE(bar.rename(*configs.GetConfigs().front(), "Main"));
+                             }};
+        t.run(edit, ok);
+        if (!ok) {
+            EXPECT_EQ(image(*t.doc), before) << "every configuration and list as before";
+            continue;
+        }
+        EXPECT_EQ(content.m_BuildConfigs.FindConfig("Release"), nullptr);
+        EXPECT_NE(content.m_BuildConfigs.FindConfig("Main"), nullptr);
+        EXPECT_TRUE(content.m_ArchiveFiles.back()->m_BuildConfigs.empty());
     }
 }
 
