@@ -5,6 +5,8 @@
 #include "document/CDesignDoc.h"
 #include "ui/settings/appearance/CAppearanceBGWindowPage.h"
 #include "ui/settings/appearance/CProjectSkinsPage.h"
+#include "ui/files/core/properties/CFilePackageMapManager.h"
+#include "ui/settings/packages/CPackagesPage.h"
 #include "ui/settings/project/CGenDesignOptions.h"
 #include "ui/settings/project/CGenDesignSessionVariablesPg.h"
 #include "ui/settings/project/CProjSettingsLogsPage.h"
@@ -43,6 +45,34 @@ template <typename Page> QWidget *withHelp(Page *page)
     return page;
 }
 
+// The Packages page edits the package list in place and the files'
+// memberships in a working map that OK writes into the file entries.
+class PackagePages final : public SheetPageSet
+{
+public:
+    explicit PackagePages(CDesignDoc &doc) : m_doc(doc) {}
+    void Fill() override
+    {
+        m_map = std::make_unique<CFilePackageMapManager>();
+        m_map->BuildFromFiles(m_doc.m_Content.m_ArchiveFiles, m_doc.m_Content.m_ExternalFiles);
+    }
+    std::vector<QWidget *> Pages() override
+    {
+        if (m_map == nullptr)
+            Fill();
+        return {withHelp(new CPackagesPage(m_doc, *m_map))};
+    }
+    void WriteBack() override
+    {
+        if (m_map != nullptr)
+            m_map->ApplyToFiles();
+    }
+
+private:
+    CDesignDoc &m_doc;
+    std::unique_ptr<CFilePackageMapManager> m_map;
+};
+
 } // namespace
 
 void installSheetPages(SettingsSheetCommands &sheets)
@@ -74,6 +104,9 @@ void installSheetPages(SettingsSheetCommands &sheets)
                 withHelp(new CUninstallLogsPage(uninstall)),
             };
         });
+    });
+    sheets.SetPageFactory(SettingsSheet::Packages, [](const SheetPageContext &context) {
+        return std::make_unique<PackagePages>(context.document);
     });
     sheets.SetPageFactory(SettingsSheet::ProjectFileProperties,
                           [](const SheetPageContext &context) {

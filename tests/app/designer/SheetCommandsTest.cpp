@@ -26,6 +26,8 @@
 #include "ui/common/sheets/CBWPropertyPage.h"
 #include "ui/common/sheets/CBWResizePropSheet.h"
 #include "ui/common/controls/CPMREdit.h"
+#include "ui/settings/packages/CPackagePropertiesDlg.h"
+#include "ui/settings/packages/CPackagesPage.h"
 #include "ui/settings/project/CProjSettingsLogsPage.h"
 #include "ui/settings/uninstall/CUninstallBasicSettingsPage.h"
 
@@ -47,6 +49,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -736,3 +742,158 @@ TEST(Customize, CommandsAndOptionsPagesLookAsBefore)
 }
 
 } // namespace
+
+namespace {
+
+QStringList topLevelTexts(QTreeWidget &tree)
+{
+    QStringList texts;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        texts << tree.topLevelItem(i)->text(0);
+    return texts;
+}
+
+QStringList childTexts(QTreeWidget &tree, const QString &package)
+{
+    QStringList texts;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = tree.topLevelItem(i);
+        if (item->text(0) != package)
+            continue;
+        for (int c = 0; c < item->childCount(); ++c)
+            texts << item->child(c)->text(0);
+    }
+    return texts;
+}
+
+void selectPackage(QTreeWidget &tree, const QString &id)
+{
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        if (tree.topLevelItem(i)->text(0) == id)
+            tree.setCurrentItem(tree.topLevelItem(i));
+    }
+}
+
+} // namespace
+
+TEST(SheetCommands, PackagesKeepTheFilesMembershipsThroughTheirUndoAndOneUndoAfterOk)
+{
+    FrameFixture t;
+    pm::installSheetPages(t.frame->Sheets());
+    t.show(*t.frame);
+    pm::ProjectContent &content = t.doc->m_Content;
+    content.m_Packages.clear();
+    content.m_Packages.push_back(std::make_unique<CPMRPackage>());
+    content.m_Packages.back()->m_ID = "Docs";
+    const auto addFile = [](CSetupFileDataList &list, const char *name) {
+        list.push_back(std::make_unique<CSetupFileData>());
+        list.back()->m_FileName = name;
+        list.back()->m_Dest = "%AppFolder%\\Docs";
+        list.back()->m_Source = std::string("/src/") + name;
+        list.back()->m_Packages = {"Docs"};
+    };
+    addFile(content.m_ArchiveFiles, "readme.txt");
+    addFile(content.m_ExternalFiles, "manual.pdf");
+    t.doc->CheckPoint();
+    t.doc->SetModifiedFlag(false);
+    const std::string before = image(*t.doc);
+
+    ASSERT_TRUE(t.frame->action(32794)->isEnabled()) << "Packages has its page";
+    Shown shown;
+    {
+        auto driver = recordSheet(shown, [](CBWResizePropSheet &sheet) {
+            auto *page = qobject_cast<CPackagesPage *>(sheet.GetPage(0));
+            ASSERT_NE(page, nullptr);
+            QTreeWidget &tree = *page->Tree();
+            const QStringList docsFiles{QStringLiteral("(Archive) %AppFolder%\\Docs\\readme.txt"),
+                                        QStringLiteral("(External) %AppFolder%\\Docs\\manual.pdf")};
+            EXPECT_EQ(childTexts(tree, QStringLiteral("Docs")), docsFiles);
+            EXPECT_FALSE(page->RemoveButton()->isEnabled());
+
+            // Insert adds "Package01" through the properties dialog.
+            {
+                pm::test::ModalDialogDriver dialog([](QWidget &window) {
+                    auto *properties = qobject_cast<CPackagePropertiesDlg *>(&window);
+                    ASSERT_NE(properties, nullptr);
+                    EXPECT_EQ(properties->IdEdit()->text(), QStringLiteral("Package01"));
+                    pm::test::clickButton(window, QStringLiteral("OK"));
+                });
+                tree.setFocus();
+                QTest::keyClick(&tree, Qt::Key_Insert);
+                EXPECT_TRUE(dialog.ran());
+            }
+            // Ctrl+D copies "Docs" with its files.
+            selectPackage(tree, QStringLiteral("Docs"));
+            EXPECT_TRUE(page->RemoveButton()->isEnabled());
+            QTest::keyClick(&tree, Qt::Key_D, Qt::ControlModifier);
+            EXPECT_EQ(topLevelTexts(tree),
+                      (QStringList{QStringLiteral("Docs"), QStringLiteral("Package01"),
+                                   QStringLiteral("Package02")}));
+            EXPECT_EQ(childTexts(tree, QStringLiteral("Package02")), docsFiles);
+
+            // Delete removes "Docs" and its memberships; Ctrl+Z brings both back.
+            selectPackage(tree, QStringLiteral("Docs"));
+            QTest::keyClick(&tree, Qt::Key_Delete);
+            EXPECT_EQ(topLevelTexts(tree),
+                      (QStringList{QStringLiteral("Package01"), QStringLiteral("Package02")}));
+            QTest::keyClick(&tree, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(topLevelTexts(tree),
+                      (QStringList{QStringLiteral("Docs"), QStringLiteral("Package01"),
+                                   QStringLiteral("Package02")}));
+            EXPECT_EQ(childTexts(tree, QStringLiteral("Docs")), docsFiles);
+            EXPECT_TRUE(page->CanRedo());
+
+            page->resize(420, 300);
+            tree.collapseAll();
+            tree.expandAll();
+            tree.setCurrentItem(nullptr);
+            expectMatchesGolden(page->grab().toImage(), "packages_page_tree");
+            ASSERT_TRUE(pm::test::clickButton(sheet, QStringLiteral("OK")));
+        });
+        t.frame->action(32794)->trigger();
+        EXPECT_TRUE(driver.ran());
+    }
+    EXPECT_EQ(shown.helpKey, "PACKAGE_SETTINGS");
+    ASSERT_EQ(content.m_Packages.size(), 3u);
+    const std::vector<std::string> both{"Docs", "Package02"};
+    EXPECT_EQ(content.m_ArchiveFiles.back()->m_Packages, both);
+    EXPECT_EQ(content.m_ExternalFiles.back()->m_Packages, both);
+    EXPECT_TRUE(t.doc->IsModified());
+    t.frame->action(pm::ID_EDIT_UNDO)->trigger();
+    EXPECT_EQ(image(*t.doc), before) << "one Undo restores the packages and the files";
+}
+
+TEST(SheetCommands, APackageDialogWithItsIdLockedPutsThePackageBackOnCancel)
+{
+    pm::useDesignerIcons();
+    CPMRPackage package;
+    package.m_ID = "Core";
+    package.m_AddSpace = 5;
+    package.m_Install = 1;
+    CPMRPackageList others;
+    CPackagePropertiesDlg dialog(package, false, false, &others);
+    EXPECT_FALSE(dialog.IdEdit()->isEnabled());
+    pm::test::ModalDialogDriver driver([](QWidget &window) {
+        auto &properties = static_cast<CPackagePropertiesDlg &>(window);
+        properties.SpaceEdit()->setValue(900);
+        properties.InstallCheck()->setChecked(false);
+        // OK writes the values, then refuses an empty ID: the dialog stays.
+        properties.IdEdit()->setText(QString());
+        std::string refusal;
+        {
+            pm::test::ModalDialogDriver message([&refusal](QWidget &box) {
+                if (auto *messageBox = qobject_cast<QMessageBox *>(&box))
+                    refusal = messageBox->text().toStdString();
+            });
+            properties.accept();
+        }
+        EXPECT_EQ(refusal, "You must specify a package ID.");
+        EXPECT_TRUE(properties.isVisible());
+        pm::test::clickButton(window, QStringLiteral("Cancel"));
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(package.m_ID, "Core");
+    EXPECT_EQ(package.m_AddSpace, 5);
+    EXPECT_EQ(package.m_Install, 1);
+}

@@ -73,3 +73,28 @@ void CFilePackageMapManager::ApplyToFiles() const
             record->m_pFileData->m_Packages = record->m_PackageIDs;
     }
 }
+
+std::vector<CFilePackageMap> CFilePackageMapManager::Snapshot() const
+{
+    std::vector<CFilePackageMap> copy;
+    copy.reserve(m_records.size());
+    for (const std::unique_ptr<CFilePackageMap> &record : m_records)
+        copy.push_back(*record);
+    return copy;
+}
+
+void CFilePackageMapManager::Restore(const std::vector<CFilePackageMap> &records)
+{
+    m_records.clear();
+    for (const CFilePackageMap &record : records)
+        m_records.push_back(std::make_unique<CFilePackageMap>(record));
+}
+
+const std::vector<std::string> *CFilePackageMapManager::FindEntry(const CSetupFileData *entry) const
+{
+    for (auto it = m_records.rbegin(); it != m_records.rend(); ++it) {
+        if ((*it)->m_pFileData == entry)
+            return &(*it)->m_PackageIDs;
+    }
+    return nullptr;
+}

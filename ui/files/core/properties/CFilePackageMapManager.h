@@ -46,6 +46,12 @@ public:
     void ApplyToFiles() const;
 
     const std::vector<std::unique_ptr<CFilePackageMap>> &Records() const { return m_records; }
+    // A copy of every record, for an undo history, and the way back to it.
+    std::vector<CFilePackageMap> Snapshot() const;
+    void Restore(const std::vector<CFilePackageMap> &records);
+    // The package IDs the entry holds in the working copy (the last record of
+    // the entry decides, as when applied); null when no record names it.
+    const std::vector<std::string> *FindEntry(const CSetupFileData *entry) const;
 
 private:
     void addRecords(const CSetupFileDataList &list);
