@@ -5,6 +5,7 @@
 #include "document/CDesignDoc.h"
 #include "ui/settings/appearance/CAppearanceBGWindowPage.h"
 #include "ui/settings/appearance/CProjectSkinsPage.h"
+#include "ui/settings/languages/CLanguageManager.h"
 #include "ui/settings/project/CGenDesignOptions.h"
 #include "ui/settings/project/CGenDesignSessionVariablesPg.h"
 #include "ui/settings/project/CProjSettingsLogsPage.h"
@@ -73,6 +74,13 @@ void installSheetPages(SettingsSheetCommands &sheets)
                 withHelp(new CUninstallShortcutPage(uninstall)),
                 withHelp(new CUninstallLogsPage(uninstall)),
             };
+        });
+    });
+    sheets.SetPageFactory(SettingsSheet::Languages, [](const SheetPageContext &context) {
+        CDesignDoc &doc = context.document;
+        return std::make_unique<OwnPages>([&doc] {
+            return std::vector<QWidget *>{withHelp(
+                new CLanguageManager(doc.m_Content.m_Languages, doc.m_LanguageMapManager))};
         });
     });
     sheets.SetPageFactory(SettingsSheet::ProjectFileProperties,
