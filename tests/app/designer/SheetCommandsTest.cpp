@@ -508,7 +508,10 @@ TEST(SheetCommands, LanguagesAddedMadeDefaultOldDefaultRemovedAndOneUndoRestores
             CLanguagesListCtrl *list = page->List();
             EXPECT_EQ(list->GetCellTextAt(0, 1), "TRUE");
             EXPECT_FALSE(page->RemoveAction()->isEnabled()) << "nothing selected";
-            list->setFocus();  // the keys are the list's
+            // The keys are the list's.
+            const auto press = [list](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+                QTest::keyClick(list, key, modifiers);
+            };
             {
                 ModalDialogDriver add([&offered](QWidget &dialog) {
                     auto *languages = dialog.findChild<QListWidget *>(QStringLiteral("Languages"));
@@ -518,13 +521,13 @@ TEST(SheetCommands, LanguagesAddedMadeDefaultOldDefaultRemovedAndOneUndoRestores
                     languages->setCurrentRow(0);
                     ASSERT_TRUE(pm::test::clickButton(dialog, QStringLiteral("OK")));
                 });
-                pm::test::pressKey(*list, Qt::Key_Insert);
+                press(Qt::Key_Insert);
                 EXPECT_TRUE(add.ran());
             }
             ASSERT_EQ(list->GetRowCount(), 2);
             EXPECT_EQ(list->GetCellTextAt(1, 0), "German");
             EXPECT_TRUE(page->SetDefaultAction()->isEnabled()) << "German has a message file";
-            pm::test::pressKey(*list, Qt::Key_D, Qt::ControlModifier);
+            press(Qt::Key_D, Qt::ControlModifier);
             EXPECT_EQ(list->GetCellTextAt(1, 1), "TRUE");
             EXPECT_EQ(list->GetCellTextAt(0, 1), "");
             // The old default goes now; the new one would be refused.
@@ -534,12 +537,12 @@ TEST(SheetCommands, LanguagesAddedMadeDefaultOldDefaultRemovedAndOneUndoRestores
                     refusal = dialog.windowTitle();
                     ASSERT_TRUE(pm::test::clickButton(dialog, QStringLiteral("OK")));
                 });
-                pm::test::pressKey(*list, Qt::Key_Delete);
+                press(Qt::Key_Delete);
                 EXPECT_TRUE(box.ran());
             }
             EXPECT_EQ(list->GetRowCount(), 2);
             list->SelectRow(0);
-            pm::test::pressKey(*list, Qt::Key_Delete);
+            press(Qt::Key_Delete);
             ASSERT_EQ(list->GetRowCount(), 1);
             EXPECT_FALSE(t.doc->IsModified()) << "Remove marks nothing itself";
             ASSERT_TRUE(pm::test::clickButton(sheet, QStringLiteral("OK")));

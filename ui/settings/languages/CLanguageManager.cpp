@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
@@ -46,6 +47,17 @@ CLanguagesListCtrl::CLanguagesListCtrl(QWidget *parent) : CManagerListCtrl(paren
     setObjectName(QStringLiteral("LanguagesList"));
     SetColumns({pm::kLanguageColumnName, pm::kLanguageColumnDefault, pm::kLanguageColumnFile},
                {78, 53, 312}, pm::kLanguageListSection);
+}
+
+void CLanguagesListCtrl::keyPressEvent(QKeyEvent *event)
+{
+    if (m_commandKey && m_commandKey(event->key(), event->modifiers())) {
+        event->accept();
+        NotifySelectionChange();
+        emit objectListChanged();
+        return;
+    }
+    CManagerListCtrl::keyPressEvent(event);
 }
 
 std::string CLanguagesListCtrl::GetCellText(const pm::ArchiveObject *object, int,
@@ -132,15 +144,34 @@ CLanguageManager::CLanguageManager(CPMRLanguageMapList &languages,
     connect(m_import, &QPushButton::clicked, this, [this] { OnImport(); });
     connect(m_more, &QPushButton::clicked, this, [this] { OnMoreLanguages(); });
     connect(m_list, &CManagerListCtrl::objectListChanged, this, [this] { UpdateButtons(); });
+    m_list->m_commandKey = [this](int key, Qt::KeyboardModifiers modifiers) {
+        return runKey(key, modifiers);
+    };
+}
+
+bool CLanguageManager::runKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const QKeySequence pressed(QKeyCombination(modifiers & ~Qt::KeypadModifier,
+                                               static_cast<Qt::Key>(key)));
+    for (QAction *action : m_menu->actions()) {
+        if (action->isSeparator() || action->data().value<QKeySequence>() != pressed)
+            continue;
+        UpdateButtons();
+        if (action->isEnabled())
+            action->trigger();
+        return true;
+    }
+    return false;
 }
 
 QAction *CLanguageManager::addCommand(const QString &text, const QKeySequence &keys,
                                       std::function<void()> run)
 {
-    auto *action = new QAction(text, m_list);
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WidgetShortcut);
-    m_list->addAction(action);
+    // The keys are the list's own (handled where it receives them); the menu
+    // shows them beside the commands.
+    auto *action = new QAction(text + QLatin1Char('\t') + keys.toString(QKeySequence::NativeText),
+                               m_list);
+    action->setData(QVariant::fromValue(keys));
     m_menu->addAction(action);
     connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
     return action;

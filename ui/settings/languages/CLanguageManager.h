@@ -21,7 +21,11 @@ class CLanguagesListCtrl : public CManagerListCtrl
 public:
     explicit CLanguagesListCtrl(QWidget *parent = nullptr);
 
+    // The page's keys: true when the key was one of its commands.
+    std::function<bool(int key, Qt::KeyboardModifiers modifiers)> m_commandKey;
+
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     std::string GetCellText(const pm::ArchiveObject *object, int column,
                             const std::string &heading) const override;
 };
@@ -78,6 +82,7 @@ private:
     void appendAndSelect(std::unique_ptr<CPMRLanguageMap> language);
     QAction *addCommand(const QString &text, const QKeySequence &keys,
                         std::function<void()> run);
+    bool runKey(int key, Qt::KeyboardModifiers modifiers);
 
     CPMRLanguageMapList &m_languages;
     const CPMRLanguageMapManager &m_installed;
