@@ -7,6 +7,7 @@
 #include "ui/settings/appearance/CProjectSkinsPage.h"
 #include "ui/files/core/properties/CFilePackageMapManager.h"
 #include "ui/settings/packages/CPackagesPage.h"
+#include "ui/settings/languages/CLanguageManager.h"
 #include "ui/settings/project/CGenDesignOptions.h"
 #include "ui/settings/project/CGenDesignSessionVariablesPg.h"
 #include "ui/settings/project/CProjSettingsLogsPage.h"
@@ -107,6 +108,13 @@ void installSheetPages(SettingsSheetCommands &sheets)
     });
     sheets.SetPageFactory(SettingsSheet::Packages, [](const SheetPageContext &context) {
         return std::make_unique<PackagePages>(context.document);
+    });
+    sheets.SetPageFactory(SettingsSheet::Languages, [](const SheetPageContext &context) {
+        CDesignDoc &doc = context.document;
+        return std::make_unique<OwnPages>([&doc] {
+            return std::vector<QWidget *>{withHelp(
+                new CLanguageManager(doc.m_Content.m_Languages, doc.m_LanguageMapManager))};
+        });
     });
     sheets.SetPageFactory(SettingsSheet::ProjectFileProperties,
                           [](const SheetPageContext &context) {

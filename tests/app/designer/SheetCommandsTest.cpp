@@ -28,6 +28,7 @@
 #include "ui/common/controls/CPMREdit.h"
 #include "ui/settings/packages/CPackagePropertiesDlg.h"
 #include "ui/settings/packages/CPackagesPage.h"
+#include "ui/settings/languages/CLanguageManager.h"
 #include "ui/settings/project/CProjSettingsLogsPage.h"
 #include "ui/settings/uninstall/CUninstallBasicSettingsPage.h"
 
@@ -472,6 +473,99 @@ TEST(SheetCommands, TheProgramsPagesOpenAtTheirStartPageCancelAndUndoInOneStep)
         t.frame->Sheets().ShowUninstallSettings(0);
     }
     EXPECT_EQ(t.doc->m_Content.m_UninstallData.m_CreateUninstall, 1);
+}
+
+std::unique_ptr<CPMRLanguageMap> languageMap(const char *name, int primary, const char *msgFile,
+                                             bool isDefault)
+{
+    auto map = std::make_unique<CPMRLanguageMap>();
+    map->m_name = name;
+    map->m_primary = primary;
+    map->m_secondary = {1};
+    map->m_msgFile = msgFile;
+    map->m_default = isDefault ? 1 : 0;
+    return map;
+}
+
+TEST(SheetCommands, LanguagesAddedMadeDefaultOldDefaultRemovedAndOneUndoRestores)
+{
+    FrameFixture t;
+    pm::installSheetPages(t.frame->Sheets());
+    t.show(*t.frame);
+    CPMRLanguageMapList &installed = t.doc->m_LanguageMapManager.GetMaps();
+    installed.clear();
+    installed.push_back(languageMap("English", 9, "english.xml", true));
+    installed.push_back(languageMap("German", 7, "german.xml", false));
+    CPMRLanguageMapList &project = t.doc->m_Content.m_Languages;
+    project.clear();
+    project.push_back(languageMap("English", 9, "english.xml", true));
+    t.doc->CheckPoint();
+    t.doc->SetModifiedFlag(false);
+    const std::string before = image(*t.doc);
+    ASSERT_TRUE(t.frame->action(33038)->isEnabled());
+
+    Shown shown;
+    std::vector<QString> offered;
+    QString refusal;
+    {
+        auto driver = recordSheet(shown, [&](CBWResizePropSheet &sheet) {
+            auto *page = qobject_cast<CLanguageManager *>(sheet.GetPage(0));
+            ASSERT_NE(page, nullptr);
+            CLanguagesListCtrl *list = page->List();
+            EXPECT_EQ(list->GetCellTextAt(0, 1), "TRUE");
+            EXPECT_FALSE(page->RemoveAction()->isEnabled()) << "nothing selected";
+            // The keys are the list's.
+            const auto press = [list](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+                QTest::keyClick(list, key, modifiers);
+            };
+            {
+                ModalDialogDriver add([&offered](QWidget &dialog) {
+                    auto *languages = dialog.findChild<QListWidget *>(QStringLiteral("Languages"));
+                    ASSERT_NE(languages, nullptr);
+                    for (int i = 0; i < languages->count(); ++i)
+                        offered.push_back(languages->item(i)->text());
+                    languages->setCurrentRow(0);
+                    ASSERT_TRUE(pm::test::clickButton(dialog, QStringLiteral("OK")));
+                });
+                press(Qt::Key_Insert);
+                EXPECT_TRUE(add.ran());
+            }
+            ASSERT_EQ(list->GetRowCount(), 2);
+            EXPECT_EQ(list->GetCellTextAt(1, 0), "German");
+            EXPECT_TRUE(page->SetDefaultAction()->isEnabled()) << "German has a message file";
+            press(Qt::Key_D, Qt::ControlModifier);
+            EXPECT_EQ(list->GetCellTextAt(1, 1), "TRUE");
+            EXPECT_EQ(list->GetCellTextAt(0, 1), "");
+            // The old default goes now; the new one would be refused.
+            list->SelectRow(1);
+            {
+                ModalDialogDriver box([&refusal](QWidget &dialog) {
+                    refusal = dialog.windowTitle();
+                    ASSERT_TRUE(pm::test::clickButton(dialog, QStringLiteral("OK")));
+                });
+                press(Qt::Key_Delete);
+                EXPECT_TRUE(box.ran());
+            }
+            EXPECT_EQ(list->GetRowCount(), 2);
+            list->SelectRow(0);
+            press(Qt::Key_Delete);
+            ASSERT_EQ(list->GetRowCount(), 1);
+            EXPECT_FALSE(t.doc->IsModified()) << "Remove marks nothing itself";
+            ASSERT_TRUE(pm::test::clickButton(sheet, QStringLiteral("OK")));
+        });
+        t.frame->action(33038)->trigger();
+        EXPECT_TRUE(driver.ran());
+    }
+    EXPECT_EQ(shown.helpKey, "LANGUAGES");
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0], QStringLiteral("German")) << "no message file on disk: no mark";
+    EXPECT_EQ(refusal, QStringLiteral("Cannot Remove Item"));
+    ASSERT_EQ(project.size(), 1u);
+    EXPECT_EQ(project[0]->m_name, "German");
+    EXPECT_EQ(project[0]->m_default, 1);
+    EXPECT_TRUE(t.doc->IsModified());
+    t.frame->action(pm::ID_EDIT_UNDO)->trigger();
+    EXPECT_EQ(image(*t.doc), before) << "one Undo restores the languages";
 }
 
 TEST(SheetCommands, BuildSettingsStartsOnTheFirstConfigurationWhenTheLastIsGone)

@@ -1,0 +1,55 @@
+#include "ui/settings/languages/CLanguageAddDlg.h"
+
+#include "platform/HostFile.h"
+#include "ui/common/interaction/MessageBoxes.h"
+#include "ui/common/interaction/QtText.h"
+#include "ui/settings/core/languages/LanguageListRules.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+CLanguageAddDlg::CLanguageAddDlg(const CPMRLanguageMapList &installed,
+                                 const CPMRLanguageMapList &project, bool showAll,
+                                 QWidget *parent)
+    : QDialog(parent), m_list(new QListWidget(this))
+{
+    setObjectName(QStringLiteral("LanguageAddDlg"));
+    setWindowTitle(QStringLiteral("Add Language"));
+    m_list->setObjectName(QStringLiteral("Languages"));
+    m_list->setSortingEnabled(true);
+    const pm::FileExists exists = [](const std::string &path) {
+        return pm::pathExists(path);
+    };
+    for (const CPMRLanguageMap *language : pm::languagesToAdd(installed, project, showAll)) {
+        auto *item = new QListWidgetItem(pm::toQString(pm::languageAddEntryText(*language, exists)));
+        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<const void *>(language)));
+        m_list->addItem(item);
+    }
+    auto *hint = new QLabel(
+        QStringLiteral("Languages marked with * have their own language file."), this);
+    hint->setWordWrap(true);
+    auto *buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(hint);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CLanguageAddDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CLanguageAddDlg::reject);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+}
+
+void CLanguageAddDlg::accept()
+{
+    QListWidgetItem *item = m_list->currentItem();
+    if (item == nullptr || !item->isSelected()) {
+        pm::showMessageBox(this, QString::fromLatin1(pm::kNoSelectionText),
+                           QString::fromLatin1(pm::kNoSelectionCaption),
+                           pm::MessageIcon::Warning);
+        return;
+    }
+    m_chosen = static_cast<const CPMRLanguageMap *>(item->data(Qt::UserRole).value<const void *>());
+    QDialog::accept();
+}
