@@ -536,6 +536,8 @@ TEST(SheetCommands, LanguagesAddedMadeDefaultOldDefaultRemovedAndOneUndoRestores
             press(Qt::Key_D, Qt::ControlModifier);
             EXPECT_EQ(list->GetCellTextAt(1, 1), "TRUE");
             EXPECT_EQ(list->GetCellTextAt(0, 1), "");
+            QApplication::processEvents();
+            expectMatchesGolden(page->grab().toImage(), "languages_page");
             // The old default goes now; the new one would be refused.
             list->SelectRow(1);
             {
