@@ -3,7 +3,6 @@
 #include "ui/common/core/CheckBoxStates.h"
 #include "ui/common/interaction/QtText.h"
 
-#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -94,21 +93,13 @@ void CBuildConfigCheckTreeCtrl::OnCheckChanged(QTreeWidgetItem *item)
     CBWCheckBoxTreeCtrl::OnCheckChanged(item);
 }
 
-void CBuildConfigCheckTreeCtrl::keyPressEvent(QKeyEvent *event)
+int CBuildConfigCheckTreeCtrl::ToggleWithSpace(QTreeWidgetItem *item)
 {
-    if (event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier) {
-        CBWCheckBoxTreeCtrl::keyPressEvent(event);
-        return;
-    }
-    // The space bar is a click on the current item's box; it is used up.
-    QTreeWidgetItem *item = currentItem();
     const int index = indexOf(item);
-    if (index >= 0) {
-        const int before = m_model.GetCheckState(index);
-        m_model.Toggle(index);
-        showStates();
-        if (m_model.GetCheckState(index) != before)
-            CBWCheckBoxTreeCtrl::OnCheckChanged(item);
-    }
-    event->accept();
+    if (index < 0)
+        return 0;
+    const int before = m_model.GetCheckState(index);
+    m_model.Toggle(index);
+    showStates();
+    return m_model.GetCheckState(index) != before ? 1 : 0;
 }

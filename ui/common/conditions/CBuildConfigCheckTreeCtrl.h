@@ -47,7 +47,8 @@ public:
 protected:
     // A click on a box changed an item: the tree follows (OnStateChanged).
     void OnCheckChanged(QTreeWidgetItem *item) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    // Space is a click on the current item's box.
+    int ToggleWithSpace(QTreeWidgetItem *item) override;
 
 private:
     int indexOf(const QTreeWidgetItem *item) const;

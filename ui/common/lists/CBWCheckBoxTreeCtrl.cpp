@@ -3,6 +3,7 @@
 #include "ui/common/core/CheckBoxStates.h"
 #include "ui/common/lists/CheckBoxStateDelegate.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -114,4 +115,18 @@ void CBWCheckBoxTreeCtrl::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && clickStateImage(event->position().toPoint()))
         return;
     QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+void CBWCheckBoxTreeCtrl::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        QTreeWidgetItem *item = currentItem();
+        if (const int changed = ToggleWithSpace(item); changed >= 0) {
+            if (changed > 0)
+                CBWCheckBoxTreeCtrl::OnCheckChanged(item);
+            event->accept();
+            return;
+        }
+    }
+    QTreeWidget::keyPressEvent(event);
 }

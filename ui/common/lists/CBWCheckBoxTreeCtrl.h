@@ -46,7 +46,13 @@ signals:
 protected:
     // A click changed the item's state; the base tells checkChanged.
     virtual void OnCheckChanged(QTreeWidgetItem *item);
+    // Space on the current item, for trees whose states follow a model of
+    // their own: the subclass moves the item's state as a click would and
+    // returns whether it changed (checkChanged is then told); the key is used
+    // up. The base answers nothing (-1) and Space does what it does in any tree.
+    virtual int ToggleWithSpace(QTreeWidgetItem *item) { (void)item; return -1; }
 
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
