@@ -85,13 +85,29 @@ void watchTheDesigner()
     (void)added;
 }
 
-TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
+// Runs the designer offscreen as the command line does, on a copy of the
+// sample project in `dir`; `started` runs once its main window is up. The
+// designer's exit status.
+int runDesignerOnTheSample(const pm::test::TempDir &dir)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("PELLMOOR_DATA", PELLMOOR_BINARY_DIR "/data", 1);
-    pm::test::TempDir dir;
     std::filesystem::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"),
                           std::filesystem::copy_options::recursive);
+    watchTheDesigner();
+    char program[] = "pellmoor";
+    char *argv[] = {program, nullptr};
+    int argc = 1;
+    pm::CommandLine commandLine;
+    commandLine.projectFile = dir.file("project/Sample.pmr");
+    const int status = pm::runDesigner(argc, argv, commandLine);
+    started = nullptr;
+    return status;
+}
+
+TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
+{
+    pm::test::TempDir dir;
 
     bool controllerInstalled = false;
     bool factoryInstalled = false;
@@ -131,15 +147,7 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         watch.stop();
         frame->close();
     };
-    watchTheDesigner();
-
-    char program[] = "pellmoor";
-    char *argv[] = {program, nullptr};
-    int argc = 1;
-    pm::CommandLine commandLine;
-    commandLine.projectFile = dir.file("project/Sample.pmr");
-    const int status = pm::runDesigner(argc, argv, commandLine);
-    started = nullptr;
+    const int status = runDesignerOnTheSample(dir);
 
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(controllerInstalled) << "the designer's preview serves the run";
@@ -156,11 +164,7 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
 
 TEST(DesignerRun, EditFieldsAddFilesThroughTheMainWindowsLists)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("PELLMOOR_DATA", PELLMOOR_BINARY_DIR "/data", 1);
     pm::test::TempDir dir;
-    std::filesystem::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"),
-                          std::filesystem::copy_options::recursive);
     const std::string readme = dir.file("readme.txt");
     const std::string notes = dir.file("notes.txt");
     pm::test::writeBytes(readme, "Read me first.");
@@ -196,15 +200,7 @@ TEST(DesignerRun, EditFieldsAddFilesThroughTheMainWindowsLists)
         doc.SetModifiedFlag(false);
         frame->close();
     };
-    watchTheDesigner();
-
-    char program[] = "pellmoor";
-    char *argv[] = {program, nullptr};
-    int argc = 1;
-    pm::CommandLine commandLine;
-    commandLine.projectFile = dir.file("project/Sample.pmr");
-    const int status = pm::runDesigner(argc, argv, commandLine);
-    started = nullptr;
+    const int status = runDesignerOnTheSample(dir);
 
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(added);
