@@ -10,6 +10,7 @@
 #include "ui/files/CDesignView.h"
 #include "ui/files/core/properties/EntryChecks.h"
 #include "ui/files/properties/CFilePropInfo.h"
+#include "ui/common/interaction/QtText.h"
 #include "ui/files/properties/PageParts.h"
 
 #include <QCheckBox>
@@ -147,9 +148,9 @@ bool CEntryAdvancedPage::OnKillActive()
     if (!CheckFont())
         return false;
     std::int32_t order = m_nInstallOrder;
-    const pm::EntryCheck check = pm::CheckInstallOrder(utf8(m_installOrder->text()), order);
+    const pm::EntryCheck check = pm::CheckInstallOrder(pm::toUtf8(m_installOrder->text()), order);
     if (!check)
-        return Refuse(m_installOrder, text(check.text), text(check.caption));
+        return Refuse(m_installOrder, pm::toQString(check.text), pm::toQString(check.caption));
     m_nInstallOrder = order;
     for (int i = 0; i < FlagCount; ++i)
         m_bFlags[i] = m_boxes[i]->isChecked();
@@ -192,7 +193,7 @@ void CFilePropAdvanced::AddFontRow(QGridLayout *grid, int row)
 void CFilePropAdvanced::OnInitDialog()
 {
     CEntryAdvancedPage::OnInitDialog();
-    m_fontName->setText(text(m_strFontName));
+    m_fontName->setText(pm::toQString(m_strFontName));
     UpdateFontState();
 }
 
@@ -211,7 +212,7 @@ bool CFilePropAdvanced::CheckFont()
                                                  "Auto-Name\nbutton to automatically detect the "
                                                  "font's name."));
     }
-    m_strFontName = utf8(m_fontName->text());
+    m_strFontName = pm::toUtf8(m_fontName->text());
     return true;
 }
 
@@ -234,7 +235,7 @@ void CFilePropAdvanced::OnScanFont()
         m_fontName->clear();
         return;
     }
-    m_fontName->setText(text(name));
+    m_fontName->setText(pm::toQString(name));
 }
 
 void CFilePropAdvanced::OnScanSelfRegistration()

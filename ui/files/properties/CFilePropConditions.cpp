@@ -3,6 +3,7 @@
 #include "ui/common/conditions/CBuildConfigCheckTreeCtrl.h"
 #include "ui/common/conditions/COSCheckTreeCtrl.h"
 #include "ui/common/controls/CPMREdit.h"
+#include "ui/common/interaction/QtText.h"
 #include "ui/files/properties/PageParts.h"
 
 #include <QGridLayout>
@@ -47,13 +48,13 @@ void CFilePropConditions::OnInitDialog()
     m_configs->SetConfigManager(m_pConfigManager);
     m_configs->SetCheckedConfigs(m_BuildConfigs);
     m_os->SetCondition(m_OSCondition);
-    m_script->setText(text(m_strScriptCondition));
+    m_script->setText(pm::toQString(m_strScriptCondition));
     m_os->RestoreSharedExpandState();
 }
 
 bool CFilePropConditions::OnKillActive()
 {
-    m_strScriptCondition = utf8(m_script->text());
+    m_strScriptCondition = pm::toUtf8(m_script->text());
     m_os->GetCondition(m_OSCondition);
     // Without the project's configurations the tree shows none to read.
     if (m_pConfigManager)

@@ -10,6 +10,7 @@
 #include "ui/files/CDesignView.h"
 #include "ui/files/core/properties/EntryChecks.h"
 #include "ui/files/properties/CFileInfoDlg.h"
+#include "ui/common/interaction/QtText.h"
 #include "ui/files/properties/PageParts.h"
 
 #include <QComboBox>
@@ -64,23 +65,7 @@ CFilePropInfo::CFilePropInfo(QWidget *parent) : CBWPropertyPage(parent)
     sourceGrid->setColumnStretch(1, 1);
     layout->addWidget(source);
 
-    auto *target = new QGroupBox(QStringLiteral("Destination"), this);
-    target->setObjectName(QStringLiteral("DestinationGroup"));
-    auto *targetGrid = new QGridLayout(target);
-    m_destination = makeEdit(target, "Destination", FolderPath | Variable);
-    m_overwrite = new QComboBox(target);
-    m_overwrite->setObjectName(QStringLiteral("Overwrite"));
-    m_overwrite->addItems(overwriteModes());
-    auto *destinationLabel = new QLabel(QStringLiteral("&Destination:"), target);
-    destinationLabel->setBuddy(m_destination);
-    auto *overwriteLabel = new QLabel(QStringLiteral("&Overwrite:"), target);
-    overwriteLabel->setBuddy(m_overwrite);
-    targetGrid->addWidget(destinationLabel, 0, 0);
-    targetGrid->addWidget(m_destination, 0, 1);
-    targetGrid->addWidget(overwriteLabel, 1, 0);
-    targetGrid->addWidget(m_overwrite, 1, 1);
-    targetGrid->setColumnStretch(1, 1);
-    layout->addWidget(target);
+    layout->addWidget(makeDestinationGroup(this, m_destination, m_overwrite, FolderPath | Variable));
     layout->addStretch(1);
 
     connect(m_browse, &QToolButton::clicked, this, &CFilePropInfo::OnBrowse);
@@ -95,7 +80,7 @@ QLineEdit *CFilePropInfo::FileNameEdit() const
 void CFilePropInfo::OnInitDialog()
 {
     if (m_bExternal) {
-        m_runtimeFolder->setText(text(m_strRuntimeFolder));
+        m_runtimeFolder->setText(pm::toQString(m_strRuntimeFolder));
     } else {
         m_runtimeFolder->setText(QStringLiteral("Archive"));
         m_runtimeFolder->setEnabled(false);
@@ -110,12 +95,12 @@ void CFilePropInfo::OnInitDialog()
         doc->GetFileDescriptions(strings);
         m_description->AddSearchStrings(strings);
     }
-    m_destination->setText(text(m_strDestination));
-    m_localFolder->setText(text(m_strLocalFolder));
+    m_destination->setText(pm::toQString(m_strDestination));
+    m_localFolder->setText(pm::toQString(m_strLocalFolder));
     m_localFolder->SetFolderCompletion(true);
     m_strInitialLocalFolder = m_strLocalFolder;
-    m_fileName->setText(text(m_strFileName));
-    m_description->setText(text(m_strDescription));
+    m_fileName->setText(pm::toQString(m_strFileName));
+    m_description->setText(pm::toQString(m_strDescription));
     m_overwrite->setCurrentIndex(m_nOverwrite >= 0 && m_nOverwrite < m_overwrite->count()
                                      ? m_nOverwrite
                                      : 1);
@@ -123,12 +108,12 @@ void CFilePropInfo::OnInitDialog()
 
 void CFilePropInfo::takeFields()
 {
-    m_strFileName = utf8(m_fileName->text());
-    m_strLocalFolder = utf8(m_localFolder->text());
-    m_strDescription = utf8(m_description->text());
+    m_strFileName = pm::toUtf8(m_fileName->text());
+    m_strLocalFolder = pm::toUtf8(m_localFolder->text());
+    m_strDescription = pm::toUtf8(m_description->text());
     if (m_bExternal)
-        m_strRuntimeFolder = utf8(m_runtimeFolder->text());
-    m_strDestination = utf8(m_destination->text());
+        m_strRuntimeFolder = pm::toUtf8(m_runtimeFolder->text());
+    m_strDestination = pm::toUtf8(m_destination->text());
     m_nOverwrite = m_overwrite->currentIndex();
 }
 
@@ -150,15 +135,15 @@ bool CFilePropInfo::OnKillActive()
         m_pView->GetDocument()->AddBuiltInConstantNames(constants);
     const pm::EntryCheck destination = pm::CheckDestinationFolder(m_strDestination, constants);
     if (!destination)
-        return Refuse(m_destination, text(destination.text), text(destination.caption));
+        return Refuse(m_destination, pm::toQString(destination.text), pm::toQString(destination.caption));
     m_strLocalFolder = pm::RemoveTrailingBackslashes(m_strLocalFolder);
-    m_localFolder->setText(text(m_strLocalFolder));
+    m_localFolder->setText(pm::toQString(m_strLocalFolder));
     if (m_bExternal) {
         const pm::EntryCheck runtime = pm::CheckRunTimeFolder(m_strRuntimeFolder, constants);
         if (!runtime)
-            return Refuse(m_runtimeFolder, text(runtime.text), text(runtime.caption));
+            return Refuse(m_runtimeFolder, pm::toQString(runtime.text), pm::toQString(runtime.caption));
         m_strRuntimeFolder = pm::RemoveTrailingBackslashes(m_strRuntimeFolder);
-        m_runtimeFolder->setText(text(m_strRuntimeFolder));
+        m_runtimeFolder->setText(pm::toQString(m_strRuntimeFolder));
     }
     if (!pm::equalsNoCase(m_strLocalFolder, m_strInitialLocalFolder)) {
         m_bLocalFolderChanged = true;
@@ -173,7 +158,7 @@ void CFilePropInfo::OnDetails()
     std::string path = pm::RemoveTrailingBackslashes(m_strLocalFolder) + "/" + m_strFileName;
     if (m_pView && m_pView->GetDocument())
         path = m_pView->GetDocument()->m_Constants.ExpandVariables(path);
-    if (!QFileInfo(text(path)).isFile())
+    if (!QFileInfo(pm::toQString(path)).isFile())
         return;
     CFileInfoDlg dialog(path, this);
     dialog.exec();
@@ -182,10 +167,10 @@ void CFilePropInfo::OnDetails()
 void CFilePropInfo::OnBrowse()
 {
     takeFields();
-    CShellFolderDialog picker(QStringLiteral("Select Folder"), text(m_strLocalFolder), this);
+    CShellFolderDialog picker(QStringLiteral("Select Folder"), pm::toQString(m_strLocalFolder), this);
     if (picker.DoModal() != 1)
         return;
-    const std::string chosen = pm::RemoveTrailingBackslashes(utf8(picker.m_szPath));
+    const std::string chosen = pm::RemoveTrailingBackslashes(pm::toUtf8(picker.m_szPath));
     const std::string newPath = chosen + "/" + m_strFileName;
     const bool otherFolder = !pm::equalsNoCase(chosen, m_strLocalFolder);
 
@@ -198,7 +183,7 @@ void CFilePropInfo::OnBrowse()
             pm::showMessageBox(this,
                                QStringLiteral("A file already exists in the project with the "
                                               "same path:\r\n%1")
-                                   .arg(text(newPath)),
+                                   .arg(pm::toQString(newPath)),
                                QStringLiteral("Notice"), pm::MessageIcon::Error);
             return;
         }
@@ -208,15 +193,15 @@ void CFilePropInfo::OnBrowse()
         forgetFile(m_strLocalFolder);
     }
     m_strLocalFolder = chosen;
-    m_localFolder->setText(text(m_strLocalFolder));
+    m_localFolder->setText(pm::toQString(m_strLocalFolder));
 
     CDesignDoc *doc = m_pView ? m_pView->GetDocument() : nullptr;
     if (!doc || !doc->m_Preferences.ConfirmDestinationUpdate({}))
         return;
     if (m_bExternal) {
         m_strRuntimeFolder = !runtime.empty() ? runtime : m_pView->RunTimeFolderOf(chosen);
-        m_runtimeFolder->setText(text(m_strRuntimeFolder));
+        m_runtimeFolder->setText(pm::toQString(m_strRuntimeFolder));
     }
     m_strDestination = !destination.empty() ? destination : m_pView->DestinationOfFolder(chosen);
-    m_destination->setText(text(m_strDestination));
+    m_destination->setText(pm::toQString(m_strDestination));
 }

@@ -1,5 +1,6 @@
 #include "ui/files/properties/CFilePropNotes.h"
 
+#include "ui/common/interaction/QtText.h"
 #include "ui/files/properties/PageParts.h"
 
 #include <QPlainTextEdit>
@@ -16,7 +17,7 @@ CFilePropNotes::CFilePropNotes(QWidget *parent) : CBWPropertyPage(parent)
 
 void CFilePropNotes::OnInitDialog()
 {
-    m_notes->setPlainText(pm::pages::text(m_strNotes));
+    m_notes->setPlainText(pm::toQString(m_strNotes));
     m_shown = m_notes->toPlainText();
 }
 
@@ -28,7 +29,7 @@ bool CFilePropNotes::OnKillActive()
     if (now != m_shown) {
         QString notes = now;
         notes.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        m_strNotes = pm::pages::utf8(notes);
+        m_strNotes = pm::toUtf8(notes);
         m_shown = now;
     }
     return true;

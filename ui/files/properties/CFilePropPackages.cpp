@@ -1,5 +1,6 @@
 #include "ui/files/properties/CFilePropPackages.h"
 
+#include "ui/common/interaction/QtText.h"
 #include "ui/files/properties/PageParts.h"
 
 #include <QEvent>
@@ -77,7 +78,7 @@ void CFilePropPackages::fill()
     if (!m_pPackages)
         return;
     for (const std::unique_ptr<CPMRPackage> &package : *m_pPackages) {
-        auto *item = new QListWidgetItem(text(package->m_ID), m_list);
+        auto *item = new QListWidgetItem(pm::toQString(package->m_ID), m_list);
         Qt::ItemFlags flags = item->flags() | Qt::ItemIsUserCheckable;
         if (m_bSeveral)
             flags |= Qt::ItemIsUserTristate;
@@ -155,7 +156,7 @@ void CFilePropPackages::OnOK()
     }
     for (int i = 0; i < m_list->count(); ++i) {
         const QListWidgetItem *item = m_list->item(i);
-        const std::string id = utf8(item->text());
+        const std::string id = pm::toUtf8(item->text());
         if (!m_bSeveral) {
             if (item->checkState() == Qt::Checked)
                 m_Memberships.push_back(id);

@@ -5,6 +5,7 @@
 #include "ui/common/dialogs/CInsertFileReferenceDlg.h"
 #include "ui/files/core/properties/EntryChecks.h"
 #include "ui/files/properties/HotKeys.h"
+#include "ui/common/interaction/QtText.h"
 #include "ui/files/properties/PageParts.h"
 
 #include <QButtonGroup>
@@ -161,15 +162,15 @@ void CFilePropShortcut::OnInitDialog()
 {
     for (int i = 0; i < LocationCount; ++i)
         m_locations[i]->setChecked(m_bLocations[i]);
-    m_customPath->setText(text(m_strCustomPath));
-    m_description->setText(text(m_strDescription));
-    m_comment->setText(text(m_strComment));
-    m_startIn->setText(text(m_strStartIn));
+    m_customPath->setText(pm::toQString(m_strCustomPath));
+    m_description->setText(pm::toQString(m_strDescription));
+    m_comment->setText(pm::toQString(m_strComment));
+    m_startIn->setText(pm::toQString(m_strStartIn));
     m_runMode->setCurrentIndex(m_nRunMode >= 0 && m_nRunMode < 3 ? m_nRunMode : 0);
-    m_arguments->setText(text(m_strArguments));
+    m_arguments->setText(pm::toQString(m_strArguments));
     m_hotKey->setKeySequence(pm::sequenceFromHotKey(m_wHotKey));
     (m_nIconStyle == 1 ? m_customIcon : m_defaultIcon)->setChecked(true);
-    m_iconFile->setText(text(m_strIconFile));
+    m_iconFile->setText(pm::toQString(m_strIconFile));
     m_iconIndex->setValue(static_cast<int>(std::min<std::uint32_t>(m_nIconIndex,
                                                                    pm::kMaxIconIndex)));
     UpdateControlState();
@@ -203,14 +204,14 @@ void CFilePropShortcut::takeFields()
 {
     for (int i = 0; i < LocationCount; ++i)
         m_bLocations[i] = m_locations[i]->isChecked();
-    m_strCustomPath = utf8(m_customPath->text());
-    m_strDescription = utf8(m_description->text());
-    m_strComment = utf8(m_comment->text());
-    m_strStartIn = utf8(m_startIn->text());
+    m_strCustomPath = pm::toUtf8(m_customPath->text());
+    m_strDescription = pm::toUtf8(m_description->text());
+    m_strComment = pm::toUtf8(m_comment->text());
+    m_strStartIn = pm::toUtf8(m_startIn->text());
     m_nRunMode = m_runMode->currentIndex();
-    m_strArguments = utf8(m_arguments->text());
+    m_strArguments = pm::toUtf8(m_arguments->text());
     m_nIconStyle = m_customIcon->isChecked() ? 1 : 0;
-    m_strIconFile = utf8(m_iconFile->text());
+    m_strIconFile = pm::toUtf8(m_iconFile->text());
 }
 
 void CFilePropShortcut::OnBrowseIcon()
@@ -224,7 +225,7 @@ void CFilePropShortcut::OnBrowseIcon()
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_strIconFile = dialog.m_strResult;
-    m_iconFile->setText(text(m_strIconFile));
+    m_iconFile->setText(pm::toQString(m_strIconFile));
 }
 
 bool CFilePropShortcut::OnKillActive()
@@ -234,7 +235,7 @@ bool CFilePropShortcut::OnKillActive()
         return true;
     const pm::EntryCheck description = pm::CheckShortcutDescription(m_strDescription);
     if (!description)
-        return Refuse(m_description, text(description.text), text(description.caption));
+        return Refuse(m_description, pm::toQString(description.text), pm::toQString(description.caption));
     if (m_bLocations[Custom] && m_strCustomPath.empty()) {
         return Refuse(m_customPath,
                       QStringLiteral("Please specify a custom shortcut path.\nExample: "
@@ -247,9 +248,9 @@ bool CFilePropShortcut::OnKillActive()
     m_wHotKey = pm::hotKeyFromSequence(oneKeyOf(m_hotKey->keySequence()));
     // The spin box holds 0 to 5000 only; its text is checked as typed.
     std::uint32_t index = m_nIconIndex;
-    const pm::EntryCheck iconIndex = pm::CheckIconIndex(utf8(m_iconIndex->text()), index);
+    const pm::EntryCheck iconIndex = pm::CheckIconIndex(pm::toUtf8(m_iconIndex->text()), index);
     if (!iconIndex)
-        return Refuse(m_iconIndex, text(iconIndex.text), text(iconIndex.caption));
+        return Refuse(m_iconIndex, pm::toQString(iconIndex.text), pm::toQString(iconIndex.caption));
     m_nIconIndex = index;
     return true;
 }

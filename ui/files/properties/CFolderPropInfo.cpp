@@ -5,6 +5,7 @@
 #include "ui/common/dialogs/CShellFolderDialog.h"
 #include "ui/files/CDesignView.h"
 #include "ui/files/core/properties/EntryChecks.h"
+#include "ui/common/interaction/QtText.h"
 #include "ui/files/properties/PageParts.h"
 
 #include <QButtonGroup>
@@ -68,22 +69,7 @@ CFolderPropInfo::CFolderPropInfo(QWidget *parent) : CBWPropertyPage(parent)
     grid->setColumnStretch(1, 1);
     layout->addWidget(source);
 
-    auto *target = new QGroupBox(QStringLiteral("Destination"), this);
-    auto *targetGrid = new QGridLayout(target);
-    m_destination = makeEdit(target, "Destination");
-    m_overwrite = new QComboBox(target);
-    m_overwrite->setObjectName(QStringLiteral("Overwrite"));
-    m_overwrite->addItems(overwriteModes());
-    auto *destinationLabel = new QLabel(QStringLiteral("&Destination:"), target);
-    destinationLabel->setBuddy(m_destination);
-    auto *overwriteLabel = new QLabel(QStringLiteral("&Overwrite:"), target);
-    overwriteLabel->setBuddy(m_overwrite);
-    targetGrid->addWidget(destinationLabel, 0, 0);
-    targetGrid->addWidget(m_destination, 0, 1);
-    targetGrid->addWidget(overwriteLabel, 1, 0);
-    targetGrid->addWidget(m_overwrite, 1, 1);
-    targetGrid->setColumnStretch(1, 1);
-    layout->addWidget(target);
+    layout->addWidget(makeDestinationGroup(this, m_destination, m_overwrite));
     layout->addStretch(1);
 
     connect(m_browse, &QToolButton::clicked, this, &CFolderPropInfo::OnBrowse);
@@ -92,7 +78,7 @@ CFolderPropInfo::CFolderPropInfo(QWidget *parent) : CBWPropertyPage(parent)
 void CFolderPropInfo::OnInitDialog()
 {
     if (m_bExternal) {
-        m_runtimeFolder->setText(text(m_strRuntimeFolder));
+        m_runtimeFolder->setText(pm::toQString(m_strRuntimeFolder));
     } else {
         m_runtimeFolder->setText(QStringLiteral("Archive"));
         m_runtimeFolder->setEnabled(false);
@@ -107,13 +93,13 @@ void CFolderPropInfo::OnInitDialog()
         m_description->AddSearchStrings(strings);
     }
     m_localFolder->SetFolderCompletion(true);
-    m_localFolder->setText(text(m_strLocalFolder));
+    m_localFolder->setText(pm::toQString(m_strLocalFolder));
     m_recurse->setChecked(m_bRecurse);
     if (m_nMatchMode == 0 || m_nMatchMode == 1)
         m_match[m_nMatchMode]->setChecked(true);
-    m_mask->setText(text(m_strMask));
-    m_description->setText(text(m_strDescription));
-    m_destination->setText(text(m_strDestination));
+    m_mask->setText(pm::toQString(m_strMask));
+    m_description->setText(pm::toQString(m_strDescription));
+    m_destination->setText(pm::toQString(m_strDestination));
     m_overwrite->setCurrentIndex(m_nOverwrite >= 0 && m_nOverwrite < m_overwrite->count()
                                      ? m_nOverwrite
                                      : 1);
@@ -121,14 +107,14 @@ void CFolderPropInfo::OnInitDialog()
 
 void CFolderPropInfo::takeFields()
 {
-    m_strLocalFolder = utf8(m_localFolder->text());
+    m_strLocalFolder = pm::toUtf8(m_localFolder->text());
     m_bRecurse = m_recurse->isChecked();
     m_nMatchMode = m_match[0]->isChecked() ? 0 : m_match[1]->isChecked() ? 1 : -1;
-    m_strMask = utf8(m_mask->text());
-    m_strDescription = utf8(m_description->text());
+    m_strMask = pm::toUtf8(m_mask->text());
+    m_strDescription = pm::toUtf8(m_description->text());
     if (m_bExternal)
-        m_strRuntimeFolder = utf8(m_runtimeFolder->text());
-    m_strDestination = utf8(m_destination->text());
+        m_strRuntimeFolder = pm::toUtf8(m_runtimeFolder->text());
+    m_strDestination = pm::toUtf8(m_destination->text());
     m_nOverwrite = m_overwrite->currentIndex();
 }
 
@@ -142,18 +128,18 @@ bool CFolderPropInfo::OnKillActive()
         m_pView->GetDocument()->AddBuiltInConstantNames(constants);
     const pm::EntryCheck destination = pm::CheckDestinationFolder(m_strDestination, constants);
     if (!destination)
-        return Refuse(m_destination, text(destination.text), text(destination.caption));
+        return Refuse(m_destination, pm::toQString(destination.text), pm::toQString(destination.caption));
     m_strLocalFolder = pm::RemoveTrailingBackslashes(m_strLocalFolder);
-    m_localFolder->setText(text(m_strLocalFolder));
+    m_localFolder->setText(pm::toQString(m_strLocalFolder));
     const pm::EntryCheck mask = pm::CheckFileMask(m_strMask);
     if (!mask)
-        return Refuse(m_mask, text(mask.text), text(mask.caption));
+        return Refuse(m_mask, pm::toQString(mask.text), pm::toQString(mask.caption));
     if (m_bExternal) {
         const pm::EntryCheck runtime = pm::CheckRunTimeFolder(m_strRuntimeFolder, constants);
         if (!runtime)
-            return Refuse(m_runtimeFolder, text(runtime.text), text(runtime.caption));
+            return Refuse(m_runtimeFolder, pm::toQString(runtime.text), pm::toQString(runtime.caption));
         m_strRuntimeFolder = pm::RemoveTrailingBackslashes(m_strRuntimeFolder);
-        m_runtimeFolder->setText(text(m_strRuntimeFolder));
+        m_runtimeFolder->setText(pm::toQString(m_strRuntimeFolder));
     }
     return true;
 }
@@ -161,17 +147,17 @@ bool CFolderPropInfo::OnKillActive()
 void CFolderPropInfo::OnBrowse()
 {
     takeFields();
-    CShellFolderDialog picker(QStringLiteral("Select Folder"), text(m_strLocalFolder), this);
+    CShellFolderDialog picker(QStringLiteral("Select Folder"), pm::toQString(m_strLocalFolder), this);
     if (picker.DoModal() != 1)
         return;
-    m_strLocalFolder = pm::RemoveTrailingBackslashes(utf8(picker.m_szPath));
-    m_localFolder->setText(text(m_strLocalFolder));
+    m_strLocalFolder = pm::RemoveTrailingBackslashes(pm::toUtf8(picker.m_szPath));
+    m_localFolder->setText(pm::toQString(m_strLocalFolder));
     if (!m_pView)
         return;
     if (m_bExternal) {
         m_strRuntimeFolder = m_pView->RunTimeFolderOf(m_strLocalFolder);
-        m_runtimeFolder->setText(text(m_strRuntimeFolder));
+        m_runtimeFolder->setText(pm::toQString(m_strRuntimeFolder));
     }
     m_strDestination = m_pView->DestinationOfFolder(m_strLocalFolder);
-    m_destination->setText(text(m_strDestination));
+    m_destination->setText(pm::toQString(m_strDestination));
 }

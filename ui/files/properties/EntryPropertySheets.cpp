@@ -11,6 +11,7 @@
 #include "ui/files/properties/CFilePropPackages.h"
 #include "ui/files/properties/CFilePropShortcut.h"
 #include "ui/files/properties/CFolderPropInfo.h"
+#include "ui/common/interaction/QtText.h"
 #include "ui/files/properties/PageParts.h"
 
 namespace {
@@ -100,7 +101,7 @@ CFilePropertiesSheet::CFilePropertiesSheet(const CSetupFileData &entry, CDesignV
     : CBWResizePropSheet(QStringLiteral("Properties"), parent)
 {
     setObjectName(QStringLiteral("FileProperties"));
-    setWindowTitle(QStringLiteral("%1 Properties").arg(pm::pages::text(entry.m_FileName)));
+    setWindowTitle(QStringLiteral("%1 Properties").arg(pm::toQString(entry.m_FileName)));
     SetPlacementName("Properties");
 
     m_pInfo = new CFilePropInfo(this);

@@ -1,9 +1,12 @@
 #include "ui/files/properties/PageParts.h"
 
 #include "ui/common/controls/CPMREdit.h"
-#include "ui/common/interaction/QtText.h"
 
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QIcon>
+#include <QLabel>
 #include <QToolButton>
 
 namespace pm::pages {
@@ -33,6 +36,28 @@ QToolButton *makeToolButton(QWidget *parent, const char *name, const char *icon,
     return button;
 }
 
+QGroupBox *makeDestinationGroup(QWidget *parent, CPMREdit *&destination, QComboBox *&overwrite,
+                                unsigned features)
+{
+    auto *group = new QGroupBox(QStringLiteral("Destination"), parent);
+    group->setObjectName(QStringLiteral("DestinationGroup"));
+    auto *grid = new QGridLayout(group);
+    destination = makeEdit(group, "Destination", features);
+    overwrite = new QComboBox(group);
+    overwrite->setObjectName(QStringLiteral("Overwrite"));
+    overwrite->addItems(overwriteModes());
+    auto *destinationLabel = new QLabel(QStringLiteral("&Destination:"), group);
+    destinationLabel->setBuddy(destination);
+    auto *overwriteLabel = new QLabel(QStringLiteral("&Overwrite:"), group);
+    overwriteLabel->setBuddy(overwrite);
+    grid->addWidget(destinationLabel, 0, 0);
+    grid->addWidget(destination, 0, 1);
+    grid->addWidget(overwriteLabel, 1, 0);
+    grid->addWidget(overwrite, 1, 1);
+    grid->setColumnStretch(1, 1);
+    return group;
+}
+
 QStringList overwriteModes()
 {
     return {QStringLiteral("Overwrite if existing file is same or older"),
@@ -40,16 +65,6 @@ QStringList overwriteModes()
             QStringLiteral("Always overwrite existing file"),
             QStringLiteral("Never overwrite existing file"),
             QStringLiteral("Ask the user")};
-}
-
-QString text(const std::string &utf8)
-{
-    return pm::toQString(utf8);
-}
-
-std::string utf8(const QString &text)
-{
-    return pm::toUtf8(text);
 }
 
 } // namespace pm::pages

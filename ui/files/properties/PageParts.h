@@ -7,6 +7,7 @@
 #include <vector>
 
 class CPMREdit;
+class QComboBox;
 class QGroupBox;
 class QToolButton;
 class QWidget;
@@ -29,9 +30,11 @@ CPMREdit *makeEdit(QWidget *parent, const char *name, unsigned features = AllFea
 // A small button with an icon of the theme and a tooltip.
 QToolButton *makeToolButton(QWidget *parent, const char *name, const char *icon,
                             const QString &tooltip);
+// The "Destination" group of a General page: the destination field (with the
+// features given) and the overwrite modes, each with its label.
+QGroupBox *makeDestinationGroup(QWidget *parent, CPMREdit *&destination, QComboBox *&overwrite,
+                                unsigned features = AllFeatures);
 // The five overwrite modes in their order.
 QStringList overwriteModes();
-QString text(const std::string &utf8);
-std::string utf8(const QString &text);
 
 } // namespace pm::pages
