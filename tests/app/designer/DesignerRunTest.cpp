@@ -19,6 +19,7 @@
 
 #include "support/TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTimer>
 
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -114,6 +116,7 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
     bool previewShown = false;
     bool designerButtons = false;
     bool editFieldsServed = false;
+    std::vector<int> disabledCommands;
     std::string caption;
     started = [&] {
         controllerInstalled = dynamic_cast<pm::QtScreenController *>(&pm::screenController());
@@ -122,6 +125,15 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         ASSERT_NE(frame, nullptr);
         CDesignDoc &doc = frame->Document();
         ASSERT_FALSE(doc.m_Content.m_BeforeScreens.empty());
+        // The settings sheets with pages, and the report, are the program's
+        // own from the start: Project Settings (session variables, skin),
+        // Uninstall Settings, Project File Properties, Packages, Languages,
+        // Project Report.
+        for (int command : {33069, 33145, 32781, 32887, 32794, 33038, 32805}) {
+            QAction *action = frame->action(command);
+            if (action == nullptr || !action->isEnabled())
+                disabledCommands.push_back(command);
+        }
         // Every edit field shares the document's one preferences object.
         editFieldsServed = dynamic_cast<pm::DesignerEditServices *>(&pm::editServices()) &&
                            pm::editServices().Preferences() == &doc.m_Preferences;
@@ -155,6 +167,9 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
     EXPECT_TRUE(previewShown);
     EXPECT_TRUE(designerButtons) << "the screen's buttons are the designer's windows";
     EXPECT_FALSE(caption.empty());
+    EXPECT_TRUE(disabledCommands.empty())
+        << "the designer installs its sheets' pages and commands; first disabled: "
+        << (disabledCommands.empty() ? 0 : disabledCommands.front());
     EXPECT_TRUE(editFieldsServed)
         << "the edit fields take the document's variables and preferences";
     EXPECT_FALSE(dynamic_cast<pm::DesignerEditServices *>(&pm::editServices()));
