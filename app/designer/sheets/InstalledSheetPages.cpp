@@ -3,6 +3,7 @@
 #include "app/designer/sheets/SettingsSheetCommands.h"
 #include "app/designer/sheets/SheetPages.h"
 #include "document/CDesignDoc.h"
+#include "screens/editor/lists/ScreenSheetPages.h"
 #include "ui/settings/appearance/CAppearanceBGWindowPage.h"
 #include "ui/settings/appearance/CProjectSkinsPage.h"
 #include "ui/files/core/properties/CFilePackageMapManager.h"
@@ -74,6 +75,26 @@ private:
     std::unique_ptr<CFilePackageMapManager> m_map;
 };
 
+// The Screens and Uninstall Screens sheets: the screen lists are edited in
+// place (the runner keeps them for Cancel); OK writes back the progress pages'
+// show flag and the rows selected. The Screen Properties and Theme Properties
+// sheets the pages open are given in `ScreenPageCallbacks`; none yet, so Edit
+// and Properties stay disabled.
+class ScreenPages final : public SheetPageSet
+{
+public:
+    ScreenPages(const SheetPageContext &context, bool uninstall)
+        : m_pages(context.document, uninstall, context.beforeRow, context.afterRow,
+                  ScreenPageCallbacks{})
+    {
+    }
+    std::vector<QWidget *> Pages() override { return m_pages.Pages(); }
+    void WriteBack() override { m_pages.WriteBack(); }
+
+private:
+    ScreenSheetPages m_pages;
+};
+
 } // namespace
 
 void installSheetPages(SettingsSheetCommands &sheets)
@@ -105,6 +126,12 @@ void installSheetPages(SettingsSheetCommands &sheets)
                 withHelp(new CUninstallLogsPage(uninstall)),
             };
         });
+    });
+    sheets.SetPageFactory(SettingsSheet::Screens, [](const SheetPageContext &context) {
+        return std::make_unique<ScreenPages>(context, false);
+    });
+    sheets.SetPageFactory(SettingsSheet::UninstallScreens, [](const SheetPageContext &context) {
+        return std::make_unique<ScreenPages>(context, true);
     });
     sheets.SetPageFactory(SettingsSheet::Packages, [](const SheetPageContext &context) {
         return std::make_unique<PackagePages>(context.document);
