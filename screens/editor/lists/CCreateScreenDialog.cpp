@@ -59,9 +59,9 @@ void CCreateScreenDialog::accept()
         return;
     }
     if (std::find(m_UsedNames.begin(), m_UsedNames.end(), name) != m_UsedNames.end()) {
-        pm::showMessageBox(this,
-                           QStringLiteral("That screen name already exists.  Choose a unique name"),
-                           windowTitle(), pm::MessageIcon::Warning);
+        pm::showMessageBox(
+            this, QStringLiteral("That screen name already exists.  Choose a unique name"),
+            windowTitle(), pm::MessageIcon::Warning);
         m_name->setFocus();
         m_name->selectAll();
         return;

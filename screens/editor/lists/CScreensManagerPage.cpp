@@ -223,8 +223,9 @@ bool CScreensManagerPage::runKey(int key, Qt::KeyboardModifiers modifiers)
 void CScreensManagerPage::OnInitDialog()
 {
     const pm::SettingsProfile &profile = pm::windowProfile();
-    m_list->horizontalHeader()->resizeSection(0, profile.GetProfileInt(kWidthSection, "Col0", 146));
-    m_list->horizontalHeader()->resizeSection(1, profile.GetProfileInt(kWidthSection, "Col1", 125));
+    QHeaderView *header = m_list->horizontalHeader();
+    header->resizeSection(0, profile.GetProfileInt(kWidthSection, "Col0", 146));
+    header->resizeSection(1, profile.GetProfileInt(kWidthSection, "Col1", 125));
     m_model.StartHistory();
     const int row = m_nSelectedRow < 0 ? 0 : m_nSelectedRow;
     if (m_model.Rows().valid(row)) {
@@ -316,7 +317,8 @@ void CScreensManagerPage::OnAdd()
         if (m_doc.LoadScreenFile(&m_model.Screens(), path, 0))
             ++added;
         else
-            pm::showMessageBox(this, QStringLiteral("Failed to add screen: ") + pm::toQString(path),
+            pm::showMessageBox(this,
+                               QStringLiteral("Failed to add screen: ") + pm::toQString(path),
                                QStringLiteral("Error"), pm::MessageIcon::Error);
     }
     if (added == 0)

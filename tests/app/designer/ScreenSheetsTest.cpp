@@ -183,7 +183,8 @@ void chooseInGallery(CAddScreenGallery &gallery, const Names &names)
 {
     gallery.List()->clearSelection();
     for (const std::string &name : names) {
-        const auto found = gallery.List()->findItems(QString::fromStdString(name), Qt::MatchExactly);
+        const auto found =
+            gallery.List()->findItems(QString::fromStdString(name), Qt::MatchExactly);
         ASSERT_FALSE(found.isEmpty()) << name;
         found.front()->setSelected(true);
     }
@@ -241,6 +242,11 @@ TEST(ScreenSheets, BothCommandsAndTheirTaskLinksOpenTheirSheetsAtTheirPages)
 TEST(ScreenSheets, ListKeysChangeTheListAndCancelPutsItBack)
 {
     ScreenSheetFixture t;
+    ASSERT_TRUE(t.doc->m_Themes.CreateThemeFromTheme(t.doc->m_Themes.FindTheme("Default"),
+                                                     "Ocean"));
+    CPMRThemeData *ocean = t.doc->m_Themes.FindTheme("Ocean");
+    ocean->m_style.m_CstClrs = 1;
+    ocean->m_style.m_colors[CStyleData::BDYBG] = 0x00FF00;
     CPMRScreenList &before = t.doc->m_Content.m_BeforeScreens;
     ASSERT_EQ(namesOf(before), (Names{"Welcome", "Ready to Install"}));
     const std::string kept = image(*t.doc);
@@ -335,10 +341,15 @@ TEST(ScreenSheets, ListKeysChangeTheListAndCancelPutsItBack)
         EXPECT_EQ(namesOf(before), (Names{"Welcome", "Ready to Install", "Options"}));
         key(list, Qt::Key_Delete);
 
-        // The theme changes too; Cancel puts it back.
+        // The theme changes too, and every screen wears it; Cancel puts it back.
         auto *theme = showPage<CAppearanceThemePage>(sheet, 0);
         ASSERT_NE(theme, nullptr);
         EXPECT_EQ(theme->ThemeList()->currentText(), QStringLiteral("Default"));
+        theme->ThemeList()->setCurrentText(QStringLiteral("Ocean"));
+        showPage<CScreensManagerPage>(sheet, 3);
+        EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_ProjectTheme, "Ocean");
+        EXPECT_EQ(t.doc->m_Content.m_AfterScreens.front()->GetStyle().m_colors[CStyleData::BDYBG],
+                  0x00FF00u);
         EXPECT_FALSE(t.doc->IsModified()) << "the pages never mark the document";
         sheet.reject();
     });
@@ -391,7 +402,8 @@ TEST(ScreenSheets, TheContextMenuListsTheScreensLanguagesAndKeepsItsItems)
         const int items = static_cast<int>(page->ContextMenu()->actions().size());
         for (int round = 0; round < 2; ++round) {
             page->PrepareMenus();
-            QMenu *advanced = page->ContextMenu()->findChild<QMenu *>(QStringLiteral("ContextAdvanced"));
+            QMenu *advanced =
+                page->ContextMenu()->findChild<QMenu *>(QStringLiteral("ContextAdvanced"));
             ASSERT_NE(advanced, nullptr);
             QMenu *exportMenu = nullptr;
             for (QAction *action : advanced->actions()) {
@@ -793,6 +805,44 @@ TEST(ScreenSheets, ThemeEditCancelKeepsTheStyleAndOkSavesTheTheme)
     EXPECT_NE(t.doc->m_Themes.FindTheme("Harbour"), nullptr);
     EXPECT_EQ(page.ThemeList()->currentText(), QStringLiteral("Harbour"));
     EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_ProjectTheme, "Harbour");
+}
+
+// Properties runs the Screen Properties sheet it is given with the Names of
+// the list; OK is a change of the list that Undo takes back.
+TEST(ScreenSheets, PropertiesRunsTheSheetItIsGivenAndOkIsUndoable)
+{
+    ScreenSheetFixture t;
+    CPMRScreenList &before = t.doc->m_Content.m_BeforeScreens;
+    CScreensManagerPage page(*t.doc, before, 1, "BEFORE_INSTALLING");
+    page.resize(700, 480);
+    page.show();
+    page.OnInitDialog();
+    EXPECT_FALSE(page.Button(QStringLiteral("Edit"))->isEnabled()) << "no sheet given";
+    bool accept = false;
+    Names seen;
+    page.SetCallbacks({[&](QWidget *parent, CPMRScreenBase &screen, const Names &names) {
+                           EXPECT_EQ(parent, &page);
+                           seen = names;
+                           screen.m_Name = "Hello";
+                           return accept;
+                       },
+                       {}});
+    selectOnly(page, 0);
+    EXPECT_TRUE(page.Button(QStringLiteral("Edit"))->isEnabled());
+    key(page.List(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(seen, (Names{"Welcome", "Ready to Install"}));
+    EXPECT_FALSE(page.Model().CanUndo()) << "a cancelled sheet is no change of the list";
+    accept = true;
+    before.front()->m_Name = "Welcome";
+    const QPoint row0 = page.List()->visualItemRect(page.List()->item(0, 0)).center();
+    QTest::mousePress(page.List()->viewport(), Qt::LeftButton, {}, row0);
+    QTest::mouseRelease(page.List()->viewport(), Qt::LeftButton, {}, row0);
+    QTest::mouseDClick(page.List()->viewport(), Qt::LeftButton, {}, row0);
+    QApplication::processEvents();
+    EXPECT_EQ(before.front()->m_Name, "Hello");
+    EXPECT_EQ(page.List()->item(0, 0)->text(), QStringLiteral("Hello"));
+    key(page.List(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(before.front()->m_Name, "Welcome");
 }
 
 // Pictures of the pages and dialogs.

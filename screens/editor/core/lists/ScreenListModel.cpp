@@ -130,7 +130,8 @@ bool ScreenListModel::MoveDropped(int insertedAt, int removedFrom)
     const int target = droppedRowIndex(insertedAt, removedFrom);
     if (target == removedFrom)
         return false;
-    std::unique_ptr<CPMRScreenBase> moved = std::move(m_screens[static_cast<std::size_t>(removedFrom)]);
+    std::unique_ptr<CPMRScreenBase> moved =
+        std::move(m_screens[static_cast<std::size_t>(removedFrom)]);
     m_screens.erase(m_screens.begin() + removedFrom);
     m_screens.insert(m_screens.begin() + target, std::move(moved));
     FillList();
