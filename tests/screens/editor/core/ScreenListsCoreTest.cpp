@@ -428,5 +428,38 @@ TEST(ScreenStrings, AnUnreadableImportSaysSo)
     }
 }
 
+TEST(Gallery, ALanguageFileNamedOutsideTheEntryIsNotWritten)
+{
+    TempDir dir;
+    TwoLanguages languages;
+    auto screen = languages.screen();
+    CPMRLanguageFile *french = screen->GetLanguages()[1].get();
+    french->m_map.m_name = "../../Escaped";
+    const GalleryEntryResult saved =
+        SaveGalleryEntry(*screen, {dir.file("gallery"), "Entry", "", 1, false});
+    ASSERT_TRUE(saved.status.ok());
+    ASSERT_EQ(saved.failedLanguageFiles.size(), 1u);
+    EXPECT_NE(saved.failedLanguageFiles[0].find("Escaped"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("gallery/Entry/English.xml")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Escaped.xml")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("gallery/Escaped.xml")));
+}
+
+TEST(ScreenStrings, AnExportReplacesAReadOnlyFileAndAFailedOneKeepsIt)
+{
+    TempDir dir;
+    TwoLanguages languages;
+    auto screen = languages.screen();
+    const std::string text = ExportScreenStrings(*screen, 0);
+    const std::string path = dir.file("en.xml");
+    test::writeBytes(path, "old");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    ASSERT_TRUE(WriteScreenStrings(path, text).ok());
+    EXPECT_NE(test::readBytes(path).find("<ExportedScreenData>"), std::string::npos);
+    // Text that is no exported file is never written over it.
+    EXPECT_FALSE(WriteScreenStrings(path, "<broken").ok());
+    EXPECT_NE(test::readBytes(path).find("<ExportedScreenData>"), std::string::npos);
+}
+
 } // namespace
 } // namespace pm
