@@ -6,6 +6,10 @@
 #include "app/core/CommandLine.h"
 #include "app/designer/Designer.h"
 #include "app/designer/DesignerEditServices.h"
+#include "app/designer/about/CReportErrorDlg.h"
+#include "app/core/crash/CrashRecords.h"
+#include "platform/ChildProcess.h"
+#include "project/preferences/CPreferences.h"
 #include "document/CDesignDoc.h"
 #include "project/shell/ScreenController.h"
 #include "screens/editor/preview/CScreenCanvasWnd.h"
@@ -27,18 +31,23 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
 namespace {
 
 std::function<void()> started;
+// Runs as soon as runDesigner has made its application object.
+std::function<void()> applicationMade;
 
 // Runs when runDesigner has made its application object: `started` once the
 // main window is up and no dialog is open (the project of the command line is
 // read first).
 void whenTheApplicationExists()
 {
+    if (applicationMade)
+        applicationMade();
     if (!started)
         return;
     auto *wait = new QTimer(QCoreApplication::instance());
@@ -104,6 +113,7 @@ int runDesignerOnTheSample(const pm::test::TempDir &dir)
     commandLine.projectFile = dir.file("project/Sample.pmr");
     const int status = pm::runDesigner(argc, argv, commandLine);
     started = nullptr;
+    applicationMade = nullptr;
     return status;
 }
 
@@ -128,8 +138,9 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         // The settings sheets with pages, and the report, are the program's
         // own from the start: Project Settings (session variables, skin),
         // Uninstall Settings, Project File Properties, Packages, Languages,
-        // Project Report.
-        for (int command : {33069, 33145, 32781, 32887, 32794, 33038, 32805}) {
+        // Project Report; About and the web pages.
+        for (int command : {33069, 33145, 32781, 32887, 32794, 33038, 32805, 57664, 32888,
+                            33010, 33011}) {
             QAction *action = frame->action(command);
             if (action == nullptr || !action->isEnabled())
                 disabledCommands.push_back(command);
@@ -226,6 +237,54 @@ TEST(DesignerRun, EditFieldsAddFilesThroughTheMainWindowsLists)
     EXPECT_EQ(externalRowsAfter, static_cast<int>(externalAfter)) << "so does the External list";
     EXPECT_TRUE(modified);
     EXPECT_TRUE(undone) << "Undo takes back the last addition alone";
+}
+
+TEST(DesignerRun, TheStartAfterACrashOffersTheRecordItLeft)
+{
+    pm::test::TempDir dir;
+    const std::string records = pm::crashRecordFolder(CPreferences::SystemFolders().userFolder);
+    {
+        // A run with error reports enabled crashes; the sanitizer lets the
+        // run's own handler write its record first.
+        const std::string profile = dir.file("crashed.ini");
+        std::ofstream(profile) << "[SubmitErrors]\nEnable=1\n";
+        const pm::test::ScopedEnv sanitizer("ASAN_OPTIONS",
+                                            "allow_user_segv_handler=1:detect_leaks=0");
+        pm::ChildProcess child;
+        ASSERT_EQ(child.start(CRASH_CHILD, {profile, CPreferences::SystemFolders().userFolder,
+                                            "segv"},
+                              {}, true),
+                  0);
+        while (!child.finished()) {
+            child.waitForActivity(100);
+            for (auto stream : {pm::ChildProcess::Stream::Output, pm::ChildProcess::Stream::Error})
+                (void)child.readAvailable(stream, [](std::string_view) { return true; });
+        }
+        EXPECT_NE(child.exitCode(), 0);
+    }
+    ASSERT_EQ(pm::completedCrashRecords(records).size(), 1u);
+
+    std::string summary;
+    int offers = 0;
+    applicationMade = [&] {
+        auto *watch = new QTimer(QCoreApplication::instance());
+        QObject::connect(watch, &QTimer::timeout, watch, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *report = qobject_cast<CReportErrorDlg *>(top);
+                if (report == nullptr || !report->isVisible())
+                    continue;
+                ++offers;
+                summary = report->GetSummary();
+                report->reject();
+            }
+        });
+        watch->start(20);
+    };
+    started = [&] { mainFrame()->close(); };
+    EXPECT_EQ(runDesignerOnTheSample(dir), 0);
+    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(summary.rfind("PMR9 (9.0.0.0): EXCEPTION_ACCESS_VIOLATION (0x", 0), 0u) << summary;
+    EXPECT_TRUE(pm::completedCrashRecords(records).empty()) << "offered once";
 }
 
 } // namespace
