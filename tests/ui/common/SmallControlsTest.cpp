@@ -13,16 +13,19 @@
 #include "ui/common/controls/drawn/CStaticBold.h"
 #include "ui/common/controls/drawn/CStaticImage.h"
 #include "ui/common/dialogs/CPMR7IntroDlg.h"
+#include "ui/common/interaction/InternetOptions.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace {
@@ -253,4 +256,26 @@ TEST(IntroDialog, ItsPicturesComeFromTheArchiveWithThePasswordOfTheSettings)
         EXPECT_EQ(intro.m_nChoice, CPMR7IntroDlg::Exit);
         EXPECT_EQ(intro.result(), QDialog::Accepted);
     }
+}
+
+TEST(InternetOptions, TheButtonIsEnabledOnlyWhenTheDesktopHasANetworkSettingsTool)
+{
+    pm::test::TempDir dir;
+    const pm::test::ScopedEnv desktop("XDG_CURRENT_DESKTOP", "XFCE");
+    {
+        const pm::test::ScopedEnv path("PATH", dir.path());
+        QPushButton button(QStringLiteral("Internet Options..."));
+        pm::setUpInternetOptionsButton(button);
+        EXPECT_FALSE(button.isEnabled());
+        EXPECT_NE(button.toolTip().indexOf(QStringLiteral("No network settings program")), -1);
+        EXPECT_EQ(pm::ShowInternetOptions(nullptr), 0);
+    }
+    const std::string tool = dir.file("nm-connection-editor");
+    pm::test::writeBytes(tool, "#!/bin/sh\nexit 0\n");
+    ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
+    const pm::test::ScopedEnv path("PATH", dir.path());
+    QPushButton button(QStringLiteral("Internet Options..."));
+    pm::setUpInternetOptionsButton(button);
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_NE(button.toolTip().indexOf(QStringLiteral("Network Connections")), -1);
 }
