@@ -67,7 +67,8 @@ std::vector<std::string> completedCrashRecords(const std::string &folder)
         const std::string digits
             = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
         long pid = 0;
-        const auto [end, failed] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        const char *last = digits.data() + digits.size();
+        const auto [end, failed] = std::from_chars(digits.data(), last, pid);
         if (failed != std::errc() || end != digits.data() + digits.size())
             continue;
         const std::string path = folder + "/" + name;

@@ -133,7 +133,8 @@ CrashFormFields crashReportForm(const CrashDescription &crash, std::string_view 
 CrashReply parseCrashReply(std::string_view reply)
 {
     CXmlDocument doc;
-    if (!reply.empty() && doc.SetDocument(reply) && doc.GetResultKind() == CXmlDocument::ResultOk) {
+    if (!reply.empty() && doc.SetDocument(reply)
+        && doc.GetResultKind() == CXmlDocument::ResultOk) {
         std::string text;
         doc.RewindDocument();
         if (findElement(doc, "Success", text))
@@ -162,7 +163,8 @@ CrashSendOutcome sendCrashReport(const CrashFormFields &form, const CrashReportS
     CBWWinInetPOST post;
     post.SetTimeouts(20, 80);
     post.SetCertificateAuthorities(settings.caFile);
-    const int result = post.SendPost(settings.address, form, "", "", addressPort(settings.address));
+    const unsigned port = addressPort(settings.address);
+    const int result = post.SendPost(settings.address, form, "", "", port);
     if (result != CBWWinInetPOST::Success) {
         outcome.result = CrashSendResult::Failed;
         outcome.error = post.GetErrorText();

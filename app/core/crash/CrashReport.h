@@ -23,7 +23,7 @@ struct CrashReportSettings
 {
     bool enabled = false;     // "Enable": the crash handler is installed at start-up
     std::string address;      // "Address": the https address of the report script; none by default
-    std::string caFile;       // "CAFile": certificate authorities to trust in place of the system's
+    std::string caFile;       // "CAFile": certificate authorities trusted instead of the system's
     std::string account;      // "Account": the tracker's account name the form carries
 };
 inline constexpr char kCrashReportSection[] = "SubmitErrors";

@@ -23,6 +23,9 @@ public:
     CReportErrorDlg(pm::CrashDescription crash, pm::CrashReportSettings settings,
                     const QString &headerPicture, QWidget *parent = nullptr);
 
+    // The standard name of an exception code; null for a code without one.
+    static const char *GetExceptionName(std::uint32_t code) { return pm::exceptionName(code); }
+
     const pm::CrashDescription &Crash() const { return m_crash; }
     std::string GetSummary() const { return m_crash.summary; }
     std::string GetDetails() const { return m_crash.details; }

@@ -66,7 +66,8 @@ struct AboutCommandTest : ::testing::Test
     {
         QAction *action = frame->action(command);
         for (QAction *title : frame->menuBar()->actions()) {
-            if (title->menu() == nullptr || title->text().remove(QLatin1Char('&')) != QStringLiteral("Help"))
+            if (title->menu() == nullptr
+                || title->text().remove(QLatin1Char('&')) != QStringLiteral("Help"))
                 continue;
             if (title->menu()->actions().contains(action) && action->isEnabled()) {
                 action->trigger();

@@ -70,10 +70,12 @@ TEST(NetworkSettings, TheDesktopsOwnToolFirstThenTheConnectionEditor)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.desktop);
         const auto tool = pm::findNetworkSettingsTool(
-            row.desktop, [&](const std::string &program) { return row.installed.count(program) > 0; });
+            row.desktop,
+            [&](const std::string &program) { return row.installed.count(program) > 0; });
         EXPECT_EQ(tool ? tool->program : std::string(), row.program);
     }
-    const auto gnome = pm::findNetworkSettingsTool("GNOME", [](const std::string &) { return true; });
+    const auto gnome
+        = pm::findNetworkSettingsTool("GNOME", [](const std::string &) { return true; });
     ASSERT_TRUE(gnome);
     EXPECT_EQ(gnome->arguments, std::vector<std::string>{"network"});
 }

@@ -27,7 +27,8 @@ public:
     enum Choice { Create = 0, Open = 1, Restore = 2, Exit = 3 };
 
     // `profile` gives the archive's password (the window profile when null).
-    explicit CPMR7IntroDlg(QWidget *parent = nullptr, const pm::SettingsProfile *profile = nullptr);
+    explicit CPMR7IntroDlg(QWidget *parent = nullptr,
+                           const pm::SettingsProfile *profile = nullptr);
     ~CPMR7IntroDlg() override;
 
     // One picture of the archive; a message ("Failed to init archive image: %s",

@@ -136,7 +136,10 @@ public:
             ::waitpid(m_pid, &status, 0);
         }
     }
-    bool ready() const { return m_pid > 0 && readText(m_output).find("ACCEPT") != std::string::npos; }
+    bool ready() const
+    {
+        return m_pid > 0 && readText(m_output).find("ACCEPT") != std::string::npos;
+    }
     unsigned port() const { return m_port; }
     std::string received() const { return readText(m_output); }
 

@@ -7,7 +7,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-CPopupMenuButton::CPopupMenuButton(const QString &text, QWidget *parent) : QPushButton(text, parent)
+CPopupMenuButton::CPopupMenuButton(const QString &text, QWidget *parent)
+    : QPushButton(text, parent)
 {
 }
 
