@@ -51,7 +51,7 @@ template <typename Page> QWidget *withHelp(Page *page)
 class PackagePages final : public SheetPageSet
 {
 public:
-    explicit PackagePages(CDesignDoc &doc) : m_doc(doc) {}
+    PackagePages(CDesignDoc &doc, SettingsProfile &profile) : m_doc(doc), m_profile(profile) {}
     void Fill() override
     {
         m_map = std::make_unique<CFilePackageMapManager>();
@@ -61,7 +61,7 @@ public:
     {
         if (m_map == nullptr)
             Fill();
-        return {withHelp(new CPackagesPage(m_doc, *m_map))};
+        return {withHelp(new CPackagesPage(m_doc, *m_map, &m_profile))};
     }
     void WriteBack() override
     {
@@ -71,6 +71,7 @@ public:
 
 private:
     CDesignDoc &m_doc;
+    SettingsProfile &m_profile;
     std::unique_ptr<CFilePackageMapManager> m_map;
 };
 
@@ -107,7 +108,7 @@ void installSheetPages(SettingsSheetCommands &sheets)
         });
     });
     sheets.SetPageFactory(SettingsSheet::Packages, [](const SheetPageContext &context) {
-        return std::make_unique<PackagePages>(context.document);
+        return std::make_unique<PackagePages>(context.document, context.profile);
     });
     sheets.SetPageFactory(SettingsSheet::Languages, [](const SheetPageContext &context) {
         CDesignDoc &doc = context.document;

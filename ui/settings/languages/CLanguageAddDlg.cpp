@@ -1,6 +1,7 @@
 #include "ui/settings/languages/CLanguageAddDlg.h"
 
 #include "platform/HostFile.h"
+#include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/settings/core/languages/LanguageListRules.h"
@@ -38,6 +39,8 @@ CLanguageAddDlg::CLanguageAddDlg(const CPMRLanguageMapList &installed,
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CLanguageAddDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CLanguageAddDlg::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { pm::showHelpTopic(kHelpKey); });
+    pm::bindHelpKey(this, std::string(kHelpKey));
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
 }
 
