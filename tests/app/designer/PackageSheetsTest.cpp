@@ -5,6 +5,7 @@
 #include "support/ScriptedAnswers.h"
 #include "document/DocumentFixture.h"
 #include "support/TestSupport.h"
+#include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
 
@@ -439,6 +440,9 @@ TEST(PackageSheets, TheDialogsLanguageSelectorKeepsTextTypedBeforeAKeyboardChang
         CLanguageSelectorComboBox *selector = properties.LanguageList();
         EXPECT_EQ(selector->currentText(), QStringLiteral("English"));
         EXPECT_EQ(properties.NameEdit()->text(), QStringLiteral("Documents"));
+        properties.resize(400, 320);
+        QApplication::processEvents();
+        expectMatchesGolden(properties.grab().toImage(), "package_properties");
         properties.NameEdit()->setText(QStringLiteral("Manuals"));
         selector->setFocus();
         QTest::keyClick(selector, Qt::Key_Down);
@@ -465,6 +469,14 @@ TEST(PackageSheets, LanguagesImportAMessageFileOnceAndOpenTheWebPage)
     CPMRHelpTopicDisplayer help;
     pm::ScopedOverride<CPMRHelpTopicDisplayer> displayer(help);
     const std::string french = t.f.file("french.xml");
+    const std::string spanish = t.f.file("spanish.xml");
+    pm::test::writeBytes(spanish, "<PMR70Messages/>");
+    CPMRLanguageMapList &installed = t.doc->m_LanguageMapManager.GetMaps();
+    installed.clear();
+    installed.push_back(languageMap("English", 9, true));
+    installed.push_back(languageMap("German", 7, false));
+    installed.push_back(languageMap("Spanish", 10, false, spanish));
+    installed.push_back(languageMap("Dutch", 19, false, t.f.file("missing.xml")));
     pm::test::writeBytes(french,
                          "<PMR70Messages><Language><Name>French</Name><Primary>12</Primary>"
                          "<Secondary>1</Secondary></Language><Messages><IDS_OK>OK</IDS_OK>"
@@ -509,6 +521,9 @@ TEST(PackageSheets, LanguagesImportAMessageFileOnceAndOpenTheWebPage)
         // The add dialog's Help shows its own topic.
         ModalDialogDriver add([](QWidget &dialog) {
             ASSERT_NE(qobject_cast<CLanguageAddDlg *>(&dialog), nullptr);
+            dialog.resize(320, 260);
+            QApplication::processEvents();
+            expectMatchesGolden(dialog.grab().toImage(), "language_add_dialog");
             ASSERT_TRUE(pm::test::clickButton(dialog, QStringLiteral("Help")));
             pm::test::clickButton(dialog, QStringLiteral("Cancel"));
         });
