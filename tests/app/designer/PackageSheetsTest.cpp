@@ -376,6 +376,20 @@ TEST(PackageSheets, CopiedPackagesPasteWithTheirFilesAndATakenIdGetsACounter)
         };
         EXPECT_FALSE(pasteEnabled()) << "the clipboard holds no packages";
 
+        // An expanded package shows the open package, a collapsed one the closed.
+        QTreeWidgetItem *docs = packageItem(tree, QStringLiteral("Docs"));
+        const auto icon = [&tree, docs] {
+            QApplication::processEvents();
+            const QRect row = tree.visualItemRect(docs);
+            return tree.viewport()->grab(QRect(row.topLeft(), QSize(20, row.height()))).toImage();
+        };
+        ASSERT_TRUE(docs->isExpanded());
+        const QImage open = icon();
+        docs->setExpanded(false);
+        EXPECT_NE(icon(), open);
+        docs->setExpanded(true);
+        EXPECT_EQ(icon(), open);
+
         tree.setCurrentItem(packageItem(tree, QStringLiteral("Docs")));
         QTest::keyClick(&tree, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(pm::clipboard().text().rfind("<PMR7_CB_PACKAGES>", 0), 0u);

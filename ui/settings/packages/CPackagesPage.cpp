@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
@@ -37,6 +38,19 @@ public:
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
+
+// A package item shows a closed package, and an open one while it is expanded
+// (the tree draws an expanded item's icon in its "on" state).
+QIcon packageIcon()
+{
+    QIcon both;
+    const QSize size(16, 16);
+    both.addPixmap(QIcon::fromTheme(QStringLiteral("package-x-generic")).pixmap(size),
+                   QIcon::Normal, QIcon::Off);
+    both.addPixmap(QIcon::fromTheme(QStringLiteral("archive-extract")).pixmap(size),
+                   QIcon::Normal, QIcon::On);
+    return both;
+}
 
 } // namespace
 
@@ -146,7 +160,7 @@ QTreeWidgetItem *CPackagesPage::addPackageItem(CPMRPackage &package, int before,
 {
     auto *item = new QTreeWidgetItem;
     item->setText(0, pm::toQString(package.m_ID));
-    item->setIcon(0, QIcon::fromTheme(QStringLiteral("package-x-generic")));
+    item->setIcon(0, packageIcon());
     if (m_showTips->isChecked())
         item->setToolTip(0, pm::toQString(PackageTip(package)));
     if (before < 0)
