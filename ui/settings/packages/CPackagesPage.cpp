@@ -317,6 +317,7 @@ void CPackagesPage::OnPaste()
             return;
         before = m_tree->indexOfTopLevelItem(current);
     }
+    const WaitCursor wait;
     QTreeWidgetItem *last = nullptr;
     for (auto &package : pasted) {
         const std::string readId = package->m_ID;
@@ -379,6 +380,10 @@ QMenu *CPackagesPage::ContextMenu()
     item("Cu&t", "Ctrl+X", selected, &CPackagesPage::OnCut);
     item("&Copy", "Ctrl+C", selected, &CPackagesPage::OnCopy);
     item("&Paste", "Ctrl+V", IsClipboardXmlOf(kClipboardPackagesRoot), &CPackagesPage::OnPaste);
+    m_menu->addSeparator();
+    // The tree selects one package at a time: the list pages' selection items stay greyed.
+    m_menu->addAction(QStringLiteral("Select &All"))->setEnabled(false);
+    m_menu->addAction(QStringLiteral("Select &None"))->setEnabled(false);
     m_menu->addSeparator();
     item("&Add", "Ins", true, &CPackagesPage::OnAdd);
     item("&Delete", "Del", selected, &CPackagesPage::OnRemove);
