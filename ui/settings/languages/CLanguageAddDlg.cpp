@@ -24,7 +24,8 @@ CLanguageAddDlg::CLanguageAddDlg(const CPMRLanguageMapList &installed,
         return pm::pathExists(path);
     };
     for (const CPMRLanguageMap *language : pm::languagesToAdd(installed, project, showAll)) {
-        auto *item = new QListWidgetItem(pm::toQString(pm::languageAddEntryText(*language, exists)));
+        auto *item =
+            new QListWidgetItem(pm::toQString(pm::languageAddEntryText(*language, exists)));
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<const void *>(language)));
         m_list->addItem(item);
     }
@@ -53,6 +54,7 @@ void CLanguageAddDlg::accept()
                            pm::MessageIcon::Warning);
         return;
     }
-    m_chosen = static_cast<const CPMRLanguageMap *>(item->data(Qt::UserRole).value<const void *>());
+    m_chosen =
+        static_cast<const CPMRLanguageMap *>(item->data(Qt::UserRole).value<const void *>());
     QDialog::accept();
 }

@@ -424,7 +424,8 @@ void CPackagesPage::fillAdvanced(QMenu &advanced)
 
 std::string CPackagesPage::exportFolder() const
 {
-    const std::string fallback = DefaultExportedStringsFolder(m_doc.m_Preferences.m_ProjectsFolder);
+    const std::string fallback =
+        DefaultExportedStringsFolder(m_doc.m_Preferences.m_ProjectsFolder);
     if (m_profile == nullptr)
         return fallback;
     return m_profile->GetProfileString("Preferences", "LastExportedPackagesFolder", fallback);
