@@ -455,6 +455,10 @@ TEST(PackageSheets, TheDialogsLanguageSelectorKeepsTextTypedBeforeAKeyboardChang
         EXPECT_EQ(selector->currentText(), QStringLiteral("English"));
         EXPECT_EQ(properties.NameEdit()->text(), QStringLiteral("Documents"));
         properties.resize(400, 320);
+        // The picture shows the ID field focused, as the dialog opens.
+        properties.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&properties));
+        properties.IdEdit()->setFocus();
         QApplication::processEvents();
         expectMatchesGolden(properties.grab().toImage(), "package_properties");
         properties.NameEdit()->setText(QStringLiteral("Manuals"));
@@ -536,6 +540,9 @@ TEST(PackageSheets, LanguagesImportAMessageFileOnceAndOpenTheWebPage)
         ModalDialogDriver add([](QWidget &dialog) {
             ASSERT_NE(qobject_cast<CLanguageAddDlg *>(&dialog), nullptr);
             dialog.resize(320, 260);
+            // The picture shows the list focused on its first entry, as the dialog opens.
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
             QApplication::processEvents();
             expectMatchesGolden(dialog.grab().toImage(), "language_add_dialog");
             ASSERT_TRUE(pm::test::clickButton(dialog, QStringLiteral("Help")));
