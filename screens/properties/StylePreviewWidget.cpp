@@ -41,7 +41,8 @@ QPixmap renderScreenPicture(const CPMRScreenBase &screen)
     canvas.setAttribute(Qt::WA_DontShowOnScreen);
     canvas.setFixedSize(client.cx, client.cy);
     canvas.SetScreen(copy.get());
-    copy->CreateScreen(&canvas, true, Rect{}, 0);
+    // In design mode: the controls only show themselves.
+    copy->CreateScreen(&canvas, true, Rect{0, 0, client.cx, client.cy}, 0);
     copy->CreateControlWindows(&canvas, {0, 0}, {0, 0});
     for (const auto &control : copy->m_Controls)
         control->SetVisible(control->m_Visible != 0);
