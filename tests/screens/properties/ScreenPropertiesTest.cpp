@@ -21,7 +21,11 @@
 #include "project/shell/DesignApplication.h"
 #include "project/shell/ScreenController.h"
 #include "screens/editor/preview/ScreenDisplayServices.h"
+#include "platform/Archive.h"
+#include "platform/MemoryFile.h"
+#include "screens/model/screens/CPMRProgressScreenBase.h"
 #include "screens/model/screens/CPMRScreenBase.h"
+#include "screens/model/screens/ScreenFactory.h"
 #include "screens/model/screens/ScreenProjectServices.h"
 #include "ui/common/controls/CLanguageSelectorComboBox.h"
 #include "ui/common/grid/CBWPropertyGridItemColor.h"
@@ -209,6 +213,14 @@ TEST(ScreenProperties, AttributesEditedThenOkReachTheScreen)
     CPMRScreenBase &screen = *p.before().front();
     ASSERT_EQ(screen.m_Type, 100) << "the sample starts with a Static Text screen";
     screen.m_LastPropertyPage = 0;
+    // Another screen that follows the theme, its style out of step: OK
+    // applies the project's theme to every screen again.
+    CPMRScreenBase &other = *p.before().back();
+    ASSERT_NE(&other, &screen);
+    other.SetOverrideProjTheme(0);
+    CStyleData stale = other.GetStyle();
+    stale.m_ScreenW = 123;
+    other.SetStyle(stale);
     int attributesIndex = -1;
     ModalDialogDriver driver([&](QWidget &dialog) {
         CScreenPropsPropertySheet &sheet = sheetOf(dialog);
@@ -218,6 +230,10 @@ TEST(ScreenProperties, AttributesEditedThenOkReachTheScreen)
         attributesIndex = pageIndex<Attributes>(sheet);
         Attributes *page = showPage<Attributes>(sheet);
         ASSERT_NE(page, nullptr);
+        EXPECT_EQ(sheet.ActiveHelpKey(), "STATIC_TEXT_ATTRIBUTES");
+        showPage<CScreenPropsStyle>(sheet);
+        EXPECT_EQ(sheet.ActiveHelpKey(), "STATIC_TEXT_STYLE");
+        showPage<Attributes>(sheet);
         EXPECT_EQ(page->ScreenIdEdit()->text().toStdString(), screen.m_Name);
         page->ScreenIdEdit()->setText(QStringLiteral("Greeting"));
         page->TextEdit(Attributes::WindowTitle)->setText(QStringLiteral("Hello there"));
@@ -244,6 +260,9 @@ TEST(ScreenProperties, AttributesEditedThenOkReachTheScreen)
     EXPECT_EQ(message(screen, "English", "IDS_CTRL_BUTTON_NEXT"), "&Onward >");
     EXPECT_EQ(screen.m_LastPropertyPage, attributesIndex);
     EXPECT_FALSE(p.doc->IsModified()) << "the caller marks the document";
+    const CPMRThemeData *theme = p.doc->m_Themes.FindTheme(p.doc->GetProjectTheme());
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(other.GetStyle(), theme->m_style);
 }
 
 TEST(ScreenProperties, CancelPutsEveryEditBackButKeepsThePage)
@@ -400,6 +419,77 @@ TEST(ScreenProperties, SwitchingLanguageKeepsTheTypedText)
     EXPECT_TRUE(driver.ran());
     EXPECT_EQ(message(screen, "English", "IDS_WINDOW_TITLE"), "English typed");
     EXPECT_EQ(message(screen, "German", "IDS_WINDOW_TITLE"), "Deutsch getippt");
+}
+
+std::string bytesOf(CPMRScreenBase &screen)
+{
+    MemoryFile image;
+    Archive ar(image, Archive::Store);
+    screen.Serialize(ar);
+    return std::string(image.bytes());
+}
+
+// One screen of every type (the progress types also while installing): the
+// sheet's OK writes what the pages hold, its Cancel gives back the screen
+// byte for byte, the page it was left on aside.
+TEST(ScreenProperties, EveryTypeOkWritesAndCancelRestores)
+{
+    SampleProject p;
+    p.addGerman();
+    std::vector<std::pair<int, int>> types;
+    for (int type = 100; type <= 175; type += 5)
+        types.emplace_back(type, 0);
+    for (int type : {130, 155, 175})
+        types.emplace_back(type, 1);
+    for (const auto &[type, whileInstalling] : types) {
+        SCOPED_TRACE(std::to_string(type) + (whileInstalling ? " while installing" : ""));
+        std::unique_ptr<CPMRScreenBase> screen = CreateScreenOfType(type, whileInstalling);
+        ASSERT_NE(screen, nullptr);
+        if (whileInstalling != 0) {
+            dynamic_cast<CPMRProgressScreenBase &>(*screen).SetWhileInstallingMode(1);
+            screen->SetDefaultEvents();
+        }
+        screen->m_Name = "Screen" + std::to_string(type);
+        screen->SyncLanguages(&p.doc->m_Content.m_Languages);
+        p.doc->m_Themes.ApplyTheme(screen.get(), nullptr);
+        const std::vector<std::string> names{screen->m_Name, "Other"};
+        const int lastPage = screen->m_LastPropertyPage;
+        const std::string before = bytesOf(*screen);
+
+        ModalDialogDriver cancelled([&](QWidget &dialog) {
+            CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+            Attributes *attributes = showPage<Attributes>(sheet);
+            ASSERT_NE(attributes, nullptr);
+            EXPECT_EQ(attributes->EnabledCheck(0) == nullptr, type == 130 || type == 155 ||
+                                                                   type == 175)
+                << "the progress screens have Cancel only";
+            attributes->ScreenIdEdit()->setText(QStringLiteral("Renamed"));
+            attributes->TextEdit(Attributes::WindowTitle)->setText(QStringLiteral("Changed"));
+            attributes->BannerRadio(1)->click();
+            auto *style = showPage<CScreenPropsStyle>(sheet);
+            ASSERT_NE(style, nullptr);
+            style->OverrideCheck()->click();
+            style->Item(style_items::kUseCustomColors)->OnValueChanged("True");
+            style->Item(4)->OnValueChanged("#102030");
+            clickCancel(sheet);
+        });
+        EXPECT_FALSE(runScreenProperties(nullptr, *p.doc, *screen, names));
+        EXPECT_TRUE(cancelled.ran());
+        screen->m_LastPropertyPage = lastPage;
+        EXPECT_TRUE(bytesOf(*screen) == before) << "not as it was";
+
+        ModalDialogDriver confirmed([&](QWidget &dialog) {
+            CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+            Attributes *attributes = showPage<Attributes>(sheet);
+            ASSERT_NE(attributes, nullptr);
+            attributes->TextEdit(Attributes::WindowTitle)->setText(QStringLiteral("Confirmed"));
+            attributes->BannerRadio(2)->click();
+            clickOk(sheet);
+        });
+        EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, *screen, names));
+        EXPECT_EQ(message(*screen, "English", "IDS_WINDOW_TITLE"), "Confirmed");
+        EXPECT_EQ(screen->GetBannerStyle(), 0);
+    }
 }
 
 TEST(StylePage, EditsReachTheScreenAtOnce)
