@@ -300,7 +300,9 @@ void CScreenPropsStyle::pushStyle()
     if (m_pScreen == nullptr || m_pStyle == nullptr)
         return;
     if (!m_bThemeMode) {
-        if (m_override->isChecked())
+        // Following the theme, the copy is the theme's style: the preview
+        // shows it.
+        if (m_pScreen->GetStyle() != m_screenStyle)
             m_pScreen->SetStyle(m_screenStyle);
         return;
     }

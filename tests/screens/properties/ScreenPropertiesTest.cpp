@@ -48,6 +48,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -492,6 +493,60 @@ TEST(ScreenProperties, EveryTypeOkWritesAndCancelRestores)
     }
 }
 
+// A page that says when it is shown, as a type's Settings page or the
+// Actions page would.
+class StubPage : public CBWPropertyPage
+{
+public:
+    explicit StubPage(int *tab = nullptr) : m_tab(tab) {}
+    void OnSetActive() override
+    {
+        if (m_tab != nullptr)
+            *m_tab = 2;
+    }
+
+private:
+    int *m_tab;
+};
+
+// The pages later parts of the program add: a type's Settings page comes
+// first, the Actions page last, each with its help; the actions tab the
+// author was on is remembered, also after Cancel.
+TEST(ScreenProperties, InstalledPagesTakeTheirPlaces)
+{
+    SampleProject p;
+    CPMRScreenBase &screen = *p.before().front();
+    screen.m_LastPropertyPage = 0;
+    screen.m_LastEventsTab = 0;
+    ScreenPropertyPages pages;
+    CDesignDoc *given = nullptr;
+    pages.settings[100] = [&](CDesignDoc &doc, CPMRScreenBase &) {
+        given = &doc;
+        return new StubPage;
+    };
+    pages.actions = [](CDesignDoc &, CPMRScreenBase &, int *tab) { return new StubPage(tab); };
+    ScopedScreenPropertyPages installed(pages);
+    std::vector<QString> titles;
+    std::vector<std::string> help;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        for (int i = 0; i < sheet.GetPageCount(); ++i) {
+            sheet.SetActivePage(i);
+            titles.push_back(sheet.TabControl()->tabText(i));
+            help.push_back(sheet.ActiveHelpKey());
+        }
+        clickCancel(sheet);
+    });
+    EXPECT_FALSE(runScreenProperties(nullptr, *p.doc, screen, p.names()));
+    EXPECT_EQ(given, p.doc.get());
+    EXPECT_EQ(titles, (std::vector<QString>{QStringLiteral("Settings"), QStringLiteral("Attributes"),
+                                            QStringLiteral("Style"), QStringLiteral("Actions")}));
+    EXPECT_EQ(help, (std::vector<std::string>{"STATIC_TEXT_PROPERTIES", "STATIC_TEXT_ATTRIBUTES",
+                                              "STATIC_TEXT_STYLE", "STATIC_TEXT_ACTIONS"}));
+    EXPECT_EQ(screen.m_LastPropertyPage, 3);
+    EXPECT_EQ(screen.m_LastEventsTab, 2);
+}
+
 TEST(StylePage, EditsReachTheScreenAtOnce)
 {
     SampleProject p;
@@ -686,6 +741,8 @@ TEST(ThemeProperties, EditsTheThemeAndSavesItOnOk)
         }
         EXPECT_EQ(page->Item(style_items::kBodyImage)->GetValue(), "outside.png");
         page->Item(style_items::kUseCustomFonts)->OnValueChanged("True");
+        EXPECT_FALSE(page->OffersContextMenu(page->Preview()->geometry().center()))
+            << "no Save as theme for a theme";
         clickOk(*sheet);
     });
     EXPECT_TRUE(runThemeProperties(nullptr, *p.doc, p.theme, &sample));
