@@ -825,4 +825,34 @@ TEST(ScreenPropertiesPictures, AttributesAndStylePages)
     EXPECT_TRUE(driver.ran());
 }
 
+TEST(ScreenPropertiesPictures, ProgressAttributesAndThemeProperties)
+{
+    ThemeProject p;
+    CPMRScreenList &whileInstalling = p.doc->m_Content.Screens(ScreenPhase::WhileInstalling);
+    ASSERT_FALSE(whileInstalling.empty());
+    CPMRScreenBase &progress = *whileInstalling.front();
+    ModalDialogDriver attributes([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        sheet.resize(760, 520);
+        ASSERT_NE(showPage<Attributes>(sheet), nullptr);
+        expectMatchesGolden(sheet.grab().toImage(), "screen_properties_progress_attributes");
+        clickCancel(sheet);
+    });
+    runScreenProperties(nullptr, *p.doc, progress, {});
+    EXPECT_TRUE(attributes.ran());
+
+    ModalDialogDriver theme([&](QWidget &dialog) {
+        auto *sheet = qobject_cast<CBWResizePropSheet *>(&dialog);
+        ASSERT_NE(sheet, nullptr);
+        sheet->resize(760, 520);
+        auto *page = qobject_cast<CScreenPropsStyle *>(sheet->GetPage(0));
+        ASSERT_NE(page, nullptr);
+        page->BannerRadio(1)->click();
+        expectMatchesGolden(sheet->grab().toImage(), "theme_properties");
+        clickCancel(*sheet);
+    });
+    runThemeProperties(nullptr, *p.doc, p.theme, p.before().front().get());
+    EXPECT_TRUE(theme.ran());
+}
+
 } // namespace
