@@ -539,8 +539,9 @@ TEST(ScreenProperties, InstalledPagesTakeTheirPlaces)
     });
     EXPECT_FALSE(runScreenProperties(nullptr, *p.doc, screen, p.names()));
     EXPECT_EQ(given, p.doc.get());
-    EXPECT_EQ(titles, (std::vector<QString>{QStringLiteral("Settings"), QStringLiteral("Attributes"),
-                                            QStringLiteral("Style"), QStringLiteral("Actions")}));
+    const std::vector<QString> expected{QStringLiteral("Settings"), QStringLiteral("Attributes"),
+                                        QStringLiteral("Style"), QStringLiteral("Actions")};
+    EXPECT_EQ(titles, expected);
     EXPECT_EQ(help, (std::vector<std::string>{"STATIC_TEXT_PROPERTIES", "STATIC_TEXT_ATTRIBUTES",
                                               "STATIC_TEXT_STYLE", "STATIC_TEXT_ACTIONS"}));
     EXPECT_EQ(screen.m_LastPropertyPage, 3);
