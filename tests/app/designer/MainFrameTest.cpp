@@ -953,8 +953,8 @@ TEST(MainFrame, EachBuildSettingsPageChangedThenTheSampleBuildsWithThatConfigura
     fs::create_directories(tools);
     const std::string signer = tools + "/sign.sh";
     const std::string prepare = tools + "/prepare.sh";
-    pm::test::writeBytes(signer, "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + t.dir.file("signed.args") +
-                                     "\nexit 0\n");
+    pm::test::writeBytes(signer, "#!/bin/sh\nprintf '%s\\n' \"$@\" > " +
+                                     t.dir.file("signed.args") + "\nexit 0\n");
     pm::test::writeBytes(prepare, "#!/bin/sh\n: > " + t.dir.file("prepared") + "\n");
     for (const std::string &tool : {signer, prepare})
         fs::permissions(tool, fs::perms::owner_all);
@@ -1037,11 +1037,13 @@ TEST(MainFrame, EachBuildSettingsPageChangedThenTheSampleBuildsWithThatConfigura
     EXPECT_EQ(full.m_ResourceFileVersion, "2.5.0.0");
     EXPECT_EQ(full.m_PreBuildWait, 1);
     EXPECT_EQ(standard.m_Filename + "|" + standard.m_OutputFolder, defaultBefore);
-    EXPECT_EQ(standard.m_Vars.back()->m_Name, "#EDITION#") << "constants are every configuration's";
+    EXPECT_EQ(standard.m_Vars.back()->m_Name, "#EDITION#")
+        << "constants are every configuration's";
 
     std::string offered;
     QTimer::singleShot(0, frame, [&offered] {
-        auto *dialog = qobject_cast<CSelectBuildConfiguration *>(QApplication::activeModalWidget());
+        auto *dialog =
+            qobject_cast<CSelectBuildConfiguration *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         offered = dialog->Combo()->currentText().toStdString();
         dialog->accept();

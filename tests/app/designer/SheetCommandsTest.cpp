@@ -664,11 +664,15 @@ TEST(SheetCommands, BuildSettingsRenamesAndRemovesReachTheFilesListsOnOkOnly)
     }
     EXPECT_EQ(image(*t.doc), before) << "cancelled: the project as it was";
     EXPECT_FALSE(t.doc->IsModified());
+    // From the Publish menu (Build Settings has no task link).
+    QAction *fromMenu = t.menuAction(QStringLiteral("Publish"), pm::ID_BUILD_SETTINGS);
+    ASSERT_NE(fromMenu, nullptr);
     {
         auto driver = recordSheet(shown, renameAndRemove(true));
-        t.frame->action(pm::ID_BUILD_SETTINGS)->trigger();
+        fromMenu->trigger();
         EXPECT_TRUE(driver.ran());
     }
+    EXPECT_EQ(shown.helpKey, "SETUP_FILE");
     EXPECT_EQ(t.doc->m_Content.m_ArchiveFiles.front()->m_BuildConfigs,
               (std::vector<std::string>{"Release"}));
     EXPECT_EQ(configs.GetConfigs().size(), 2u);
