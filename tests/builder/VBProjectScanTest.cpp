@@ -1,4 +1,5 @@
 #include "builder/steps/CVBProjectScanner.h"
+#include "foundation/executables/CBWScanPE.h"
 #include "project/files/MissingFilesRepair.h"
 #include "project/settings/CDependencyModuleTemplateManager.h"
 
@@ -291,6 +292,21 @@ TEST_F(ShippedVBData, UnfoundFilesLeaveTheProjectOnlyWhenTheAuthorConfirms)
                                                "riched32.dll -> %SystemFolder%"};
         EXPECT_EQ(fileNames(), expected) << confirm;
     }
+}
+
+TEST(ShippedNegativeList, LeavesWindowsOwnLibrariesOutOfAScan)
+{
+    pm::RecordingInteraction ui;
+    pm::ScopedUserInteraction scope{ui};
+    CBWScanPE scan;
+    scan.SetNegativeListFile(PELLMOOR_SOURCE_DIR "/data/Data/negativelist.ini");
+    scan.LoadNegativeList();
+    EXPECT_TRUE(ui.messages.empty());
+    for (const char *path : {"C:\\Windows\\System32\\KERNEL32.DLL", "/wine/system32/user32.dll",
+                             "oleaut32.dll", "msvcrt.dll"})
+        EXPECT_TRUE(scan.IsExcluded(path)) << path;
+    for (const char *path : {"C:\\Windows\\System32\\MSCOMCTL.OCX", "msvbvm60.dll", "app.dll"})
+        EXPECT_FALSE(scan.IsExcluded(path)) << path;
 }
 
 } // namespace
