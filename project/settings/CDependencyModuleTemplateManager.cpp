@@ -86,7 +86,8 @@ CDependencyModuleTemplateManager::ReadTemplateFile(const std::string &path, pm::
     return module;
 }
 
-std::unique_ptr<CSetupDependency> CDependencyModuleTemplateManager::ReadTemplateText(std::string_view text)
+std::unique_ptr<CSetupDependency>
+CDependencyModuleTemplateManager::ReadTemplateText(std::string_view text)
 {
     CXmlDocument doc;
     if (!doc.SetDocument(text))

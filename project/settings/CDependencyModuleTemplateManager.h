@@ -18,12 +18,14 @@ class CDependencyModuleTemplateManager
 public:
     static constexpr const char *kRoot = "DependencyTemplate";
     // The messages of import and export.
-    static constexpr const char *kImportFailed = "Failed to open the Pellmoor Dependency Module: \r\n%s";
+    static constexpr const char *kImportFailed =
+        "Failed to open the Pellmoor Dependency Module: \r\n%s";
     static constexpr const char *kImportFailedCaption = "Error Opening Dependency Module";
     static constexpr const char *kExported = "Dependency Module successfully exported.";
     static constexpr const char *kExportFailed = "Dependency Module export failed.";
     static constexpr const char *kExportCaption = "Export Status";
-    static constexpr const char *kNoTemplates = "You do not have any dependency templates installed.";
+    static constexpr const char *kNoTemplates =
+        "You do not have any dependency templates installed.";
 
     // Reloads the list from the data folder's "Dependencies" folder.
     void LoadTemplates();

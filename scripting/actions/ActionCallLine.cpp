@@ -192,9 +192,10 @@ std::string ApplyEditedCall(std::string_view line, const ActionCallAtCaret &pars
         withoutTrailingEmpties(edited.m_arguments) == withoutTrailingEmpties(before.m_arguments) &&
         withoutEmpties(edited.m_returnVariables) == withoutEmpties(before.m_returnVariables))
         return std::string(line);
-    const auto start = static_cast<std::size_t>(std::clamp(parsed.start, 0, static_cast<int>(line.size())));
+    const int length = static_cast<int>(line.size());
+    const auto start = static_cast<std::size_t>(std::clamp(parsed.start, 0, length));
     const auto end = static_cast<std::size_t>(
-        std::clamp(parsed.end, static_cast<int>(start), static_cast<int>(line.size())));
+        std::clamp(parsed.end, static_cast<int>(start), length));
     return std::string(line.substr(0, start)) + EditedCallText(edited, definition) +
            std::string(line.substr(end));
 }

@@ -114,7 +114,8 @@ std::string ApplyInsertions(std::string_view script, const std::vector<TextInser
         std::string &target = lines[line];
         const std::size_t column =
             std::min(static_cast<std::size_t>(std::max(insertion.column, 0)), target.size());
-        const std::string joined = target.substr(0, column) + insertion.text + target.substr(column);
+        const std::string joined =
+            target.substr(0, column) + insertion.text + target.substr(column);
         const std::vector<std::string> pieces = splitLines(joined);
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line));
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(line), pieces.begin(),

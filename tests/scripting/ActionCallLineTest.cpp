@@ -3,6 +3,8 @@
 // inserted; code templates placed around the selection; the names the editor
 // offers besides the actions.
 #include "scripting/actions/ActionCallLine.h"
+#include "scripting/actions/ActionGridModel.h"
+#include "scripting/actions/CActionTemplate.h"
 #include "scripting/assist/CodeAssistant.h"
 #include "scripting/assist/EditorNames.h"
 #include "scripting/scripts/CCodeTemplate.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -207,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "if x then\r\none\r\n  two\r\nthree\r\nend\r\nfour"},
         PlanCase{"selected backwards", true, {2, 3, 1, 2},
                  "one\r\nif x then\r\n  two\r\nthree\r\nend\r\nfour"},
-        PlanCase{"within one line", true, {3, 1, 3, 2}, "one\r\n  two\r\nthree\r\nif x then\r\nfour\r\nend"},
+        PlanCase{"within one line", true, {3, 1, 3, 2},
+                 "one\r\n  two\r\nthree\r\nif x then\r\nfour\r\nend"},
         PlanCase{"no selection", true, {1, 3, 1, 3},
                  "one\r\nif x then\r\nend\r\n  two\r\nthree\r\nfour"},
         PlanCase{"plain, caret inside a line", false, {1, 3, 1, 3},
@@ -247,6 +251,44 @@ TEST(EditorNames, ComeFromTheConstantsTablesAndTheDocumentsGlobals)
                                                  "CTRL_BUTTON_NEXT CTRL_BUTTON_NEXT=1"}));
     ASSERT_EQ(assistant.GlobalVariables().size(), 2u);
     EXPECT_EQ(assistant.GlobalVariables()[1].m_Name, "_TempFolder");
+}
+
+// The road of an edit: the caret's line parsed, the grid filled from the
+// record and its definition, one value changed, the record written back and
+// the line rewritten.
+TEST(EditingACall, ChangesOnlyTheEditedValue)
+{
+    CActionTemplate definition;
+    definition.m_Name = "Name";
+    definition.m_ReturnValueType = "number";
+    const auto add = [&definition](const char *name, const char *dataType, const char *type) {
+        auto arg = std::make_unique<CActionArgument>();
+        arg->m_Name = name;
+        arg->m_EasyModeDataType = dataType;
+        arg->m_Type = type;
+        definition.m_Arguments.push_back(std::move(arg));
+    };
+    add("Count", "number", "number");
+    add("Colour", "color", "number");
+    add("Text", "string", "string");
+    const pm::ActionSignature signature = definition.GetSignature();
+
+    const std::string line = "\tlocal r = Name(1, RGB(1, 2, 3), 'a, b', more); -- done";
+    const pm::ActionCallAtCaret parsed = pm::ParseActionAtCaret(assistantWithActions(), line, 12);
+    ASSERT_EQ(parsed.name, "Name");
+    CPMRAction action = parsed.action;
+    pm::ActionGridModel grid;
+    ASSERT_TRUE(grid.Create(&action, &definition));
+    std::string error;
+
+    // OK without a change leaves the line as the author wrote it.
+    ASSERT_TRUE(grid.ApplyToAction(error, action)) << error;
+    EXPECT_EQ(pm::ApplyEditedCall(line, parsed, action, &signature), line);
+
+    ASSERT_TRUE(grid.SetValue("Text", "\"c\""));
+    ASSERT_TRUE(grid.ApplyToAction(error, action)) << error;
+    EXPECT_EQ(pm::ApplyEditedCall(line, parsed, action, &signature),
+              "\tlocal r = Name(1, RGB(1, 2, 3), \"c\", more); -- done");
 }
 
 } // namespace

@@ -192,9 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"string", "0,5", "\"a\\\"b\\\\c\"", ""},
         CheckCase{"string", "0,5", "'h\xC3\xA9llo'", ""},
         CheckCase{"string", "0,5", "[[hello]]", ""},
-        CheckCase{"string", "0,5", "[==[hello!]==]", "String must not exceed 5 characters in length"},
+        CheckCase{"string", "0,5", "[==[hello!]==]",
+                  "String must not exceed 5 characters in length"},
         CheckCase{"string", "0,5", "\"\\65\\066\\0677\"", ""},
-        CheckCase{"multiline", "0,3", "\"a\\r\\nb\"", "String must not exceed 3 characters in length"},
+        CheckCase{"multiline", "0,3", "\"a\\r\\nb\"",
+                  "String must not exceed 3 characters in length"},
         CheckCase{"string", "1,*", "\"\"", "String must be at least 1 characters in length"},
         CheckCase{"string", "1,*", "", "String must be at least 1 characters in length"},
         CheckCase{"string", "2,*", "\"a\"", "String must be at least 2 characters in length"},
@@ -232,17 +234,19 @@ TEST_P(ResultVariables, AreCheckedAsVariableNames)
               (std::vector<std::string>{passed ? c.name : "before"}));
 }
 
-const char *const kPositionTwo = "Only alphanumeric characters and the following characters (. _ [ ]) "
-                                 "are valid in variables.  The character at position 2 is in error.";
-const char *const kPositionThree = "Only alphanumeric characters and the following characters (. _ [ "
-                                   "]) are valid in variables.  The character at position 3 is in "
-                                   "error.";
+const char *const kPositionTwo =
+    "Only alphanumeric characters and the following characters (. _ [ ]) are valid in "
+    "variables.  The character at position 2 is in error.";
+const char *const kPositionThree =
+    "Only alphanumeric characters and the following characters (. _ [ ]) are valid in "
+    "variables.  The character at position 3 is in error.";
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ResultVariables,
     ::testing::Values(VariableCase{"result", ""}, VariableCase{"tbl.items[1]", ""},
                       VariableCase{"_hidden", ""}, VariableCase{"", ""},
-                      VariableCase{"1result", "The first character in a variable cannot be numeric."},
+                      VariableCase{"1result",
+                                   "The first character in a variable cannot be numeric."},
                       VariableCase{"a b", kPositionTwo}, VariableCase{"my-var", kPositionThree}));
 
 // Arguments: a number, a colour (no row), a string, a number; the action
