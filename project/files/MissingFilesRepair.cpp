@@ -1,10 +1,13 @@
 #include "project/files/MissingFilesRepair.h"
 
+#include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -23,7 +26,10 @@ std::vector<std::string> MissingFilesRepair::ListedNames() const
         if (entry)
             names.push_back(entry->m_FileName);
     }
-    std::sort(names.begin(), names.end());
+    // As a sorted list box shows them: letter case ignored.
+    std::stable_sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+        return compareNoCase(a, b) < 0;
+    });
     return names;
 }
 
@@ -41,9 +47,31 @@ std::string MissingFilesRepair::LocateFilter(std::string_view fileName)
     return std::string(fileName) + "|" + std::string(fileName) + "||";
 }
 
+namespace {
+
+// The files of a folder by their names in capitals: Windows names a file
+// without regard to letter case, and the entries carry Windows names.
+std::map<std::string, std::string> filesByUpperName(const std::string &folder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(toNativePath(folder), error), end;
+         !error && it != end; it.increment(error)) {
+        std::error_code kind;
+        if (!it->is_regular_file(kind))
+            continue;
+        const std::string name = it->path().filename().string();
+        files.emplace(toUpperCase(name), name);
+    }
+    return files;
+}
+
+} // namespace
+
 int MissingFilesRepair::RepairFrom(const std::string &folder, std::vector<std::string> *notUpdated)
 {
     const std::string base = withoutTrailingSeparators(folder, PathStyle::Host);
+    const std::map<std::string, std::string> files = filesByUpperName(base);
     int repaired = 0;
     for (auto it = m_missing.begin(); it != m_missing.end();) {
         CSetupFileData *entry = *it;
@@ -51,10 +79,15 @@ int MissingFilesRepair::RepairFrom(const std::string &folder, std::vector<std::s
             ++it;
             continue;
         }
-        const std::string path = base + "/" + entry->m_FileName;
-        if (!pathExists(toNativePath(path))) {
-            ++it;
-            continue;
+        std::string path = base + "/" + entry->m_FileName;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(toNativePath(path), error)) {
+            const auto found = files.find(toUpperCase(entry->m_FileName));
+            if (found == files.end()) {
+                ++it;
+                continue;
+            }
+            path = base + "/" + found->second;
         }
         entry->m_Source = base + "/";
         entry->m_FullName = path;

@@ -29,7 +29,8 @@ public:
     // `missing` belongs to the caller; entries are taken off it, never deleted.
     MissingFilesRepair(std::vector<CSetupFileData *> &missing, ReadFileInfo readFileInfo);
 
-    // The lines of the list: every entry's file name, sorted.
+    // The lines of the list: every entry's file name, sorted without regard
+    // to letter case.
     std::vector<std::string> ListedNames() const;
     bool Done() const { return m_missing.empty(); }
 
@@ -38,7 +39,8 @@ public:
     static std::string StartFolder();
     static std::string LocateFilter(std::string_view fileName);
 
-    // Repairs every entry whose file exists in `folder`: its source becomes
+    // Repairs every entry whose file exists in `folder` (its name, or failing
+    // that one that differs only in letter case): its source becomes
     // that folder, its file information is read again, and it leaves the
     // list. Gives the number repaired; `notUpdated` receives the file names
     // whose information could not be read again (they count as found).

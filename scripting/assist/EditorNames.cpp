@@ -1,13 +1,12 @@
 #include "scripting/assist/EditorNames.h"
 
-#include "scripting/assist/CodeAssistant.h"
 #include "screens/model/controls/ControlConstants.h"
 
 namespace pm {
 
 namespace {
 
-void addConstants(CodeAssistant &assistant, const ControlConstants *table)
+void addConstants(std::vector<EditorNameEntry> &entries, const ControlConstants *table)
 {
     if (!table)
         return;
@@ -15,18 +14,26 @@ void addConstants(CodeAssistant &assistant, const ControlConstants *table)
         std::string entry = constant.name;
         if (constant.value)
             entry += "=" + constant.valueText;
-        assistant.AddConstant(constant.name, std::move(entry));
+        entries.emplace_back(constant.name, std::move(entry));
     }
 }
 
 } // namespace
 
-void AddEditorNames(CodeAssistant &assistant, const EditorNames &names)
+std::vector<EditorNameEntry> ConstantEntries(const EditorNames &names)
 {
-    addConstants(assistant, names.constants);
-    addConstants(assistant, names.controlIds);
+    std::vector<EditorNameEntry> entries;
+    addConstants(entries, names.constants);
+    addConstants(entries, names.controlIds);
+    return entries;
+}
+
+std::vector<EditorNameEntry> GlobalVariableEntries(const EditorNames &names)
+{
+    std::vector<EditorNameEntry> entries;
     for (const std::string &name : names.globalVariables)
-        assistant.AddGlobalVariable(name, name);
+        entries.emplace_back(name, name);
+    return entries;
 }
 
 } // namespace pm

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pm {
 
-class CodeAssistant;
 class ControlConstants;
 
 // The names the script editor offers besides the actions: the constants of
@@ -15,15 +15,31 @@ class ControlConstants;
 // the editor's only way to them: it reads none of those files itself.
 struct EditorNames
 {
-    // Each file's table in file order; an entry shows "NAME=value" when the
-    // constant has a value, else the bare name.
     const ControlConstants *constants = nullptr;
     const ControlConstants *controlIds = nullptr;
     std::vector<std::string> globalVariables;
 };
 
-// Gives the assistant the constants (the scripts' first, then the controls')
-// and the global variables; BuildNameLists is the caller's next step.
-void AddEditorNames(CodeAssistant &assistant, const EditorNames &names);
+// A name and the entry the code list shows for it.
+using EditorNameEntry = std::pair<std::string, std::string>;
+
+// The constants, the scripts' first, then the controls', each table in file
+// order; an entry shows "NAME=value" when the constant has a value, else the
+// bare name.
+std::vector<EditorNameEntry> ConstantEntries(const EditorNames &names);
+// The global variables, each shown by its name.
+std::vector<EditorNameEntry> GlobalVariableEntries(const EditorNames &names);
+
+// Gives an editor (CBWCodeEditorWnd, pm::CodeAssistant: anything with
+// AddConstant and AddGlobalVariable) the names; BuildNameLists is the
+// caller's next step.
+template <class Editor>
+void AddEditorNames(Editor &editor, const EditorNames &names)
+{
+    for (auto &[name, entry] : ConstantEntries(names))
+        editor.AddConstant(std::move(name), std::move(entry));
+    for (auto &[name, entry] : GlobalVariableEntries(names))
+        editor.AddGlobalVariable(std::move(name), std::move(entry));
+}
 
 } // namespace pm

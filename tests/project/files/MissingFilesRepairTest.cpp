@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         // Five entries; three of their files lie in "found", one elsewhere.
-        for (const char *name : {"a.ocx", "b.dll", "c.dll", "d.dll", "e.tlb"}) {
+        for (const char *name : {"a.ocx", "B.dll", "c.dll", "d.dll", "e.tlb"}) {
             auto entry = std::make_unique<CSetupFileData>();
             entry->m_FileName = name;
             entry->m_Source = "C:\\Windows\\System32\\";
@@ -57,23 +57,23 @@ protected:
 TEST_F(MissingFiles, OneFolderRepairsEveryEntryFoundThere)
 {
     EXPECT_EQ(repair.ListedNames(),
-              (std::vector<std::string>{"a.ocx", "b.dll", "c.dll", "d.dll", "e.tlb"}));
+              (std::vector<std::string>{"a.ocx", "B.dll", "c.dll", "d.dll", "e.tlb"}));
     std::vector<std::string> notUpdated;
     // The author picked e.tlb; a.ocx and c.dll lie beside it.
     EXPECT_EQ(repair.RepairFromChosenFile(dir.file("found/e.tlb"), &notUpdated), 3);
-    EXPECT_EQ(missingNames(), (std::vector<std::string>{"b.dll", "d.dll"}));
+    EXPECT_EQ(missingNames(), (std::vector<std::string>{"B.dll", "d.dll"}));
     EXPECT_EQ(reread, (std::vector<std::string>{"a.ocx", "c.dll", "e.tlb"}));
     // A failed re-read is told, and the entry still counts as found.
     EXPECT_EQ(notUpdated, (std::vector<std::string>{"c.dll"}));
     EXPECT_EQ(entries[0]->m_Source, dir.file("found/"));
     EXPECT_EQ(entries[0]->m_FullName, dir.file("found/a.ocx"));
-    EXPECT_EQ(entries[1]->m_FullName, "C:\\Windows\\System32\\b.dll");
+    EXPECT_EQ(entries[1]->m_FullName, "C:\\Windows\\System32\\B.dll");
     EXPECT_FALSE(repair.Done());
 
     // A folder that holds none of them changes nothing.
     EXPECT_EQ(repair.RepairFrom(dir.file("found")), 0);
     EXPECT_EQ(repair.RepairFrom(dir.file("other") + "/", &notUpdated), 1);
-    EXPECT_EQ(missingNames(), (std::vector<std::string>{"b.dll"}));
+    EXPECT_EQ(missingNames(), (std::vector<std::string>{"B.dll"}));
     EXPECT_EQ(entries[3]->m_FullName, dir.file("other/d.dll"));
 }
 
@@ -84,7 +84,7 @@ TEST_F(MissingFiles, ClosingRemovesTheRestOnlyWhenTheAuthorConfirms)
         bool confirmed;
         std::vector<std::string> toRemove;
     };
-    const Case cases[] = {{false, {}}, {true, {"b.dll", "d.dll"}}};
+    const Case cases[] = {{false, {}}, {true, {"B.dll", "d.dll"}}};
     for (const Case &c : cases) {
         std::vector<CSetupFileData *> list;
         for (const auto &entry : entries)
@@ -92,7 +92,7 @@ TEST_F(MissingFiles, ClosingRemovesTheRestOnlyWhenTheAuthorConfirms)
         pm::MissingFilesRepair closing(list, {});
         ASSERT_EQ(closing.RepairFrom(dir.file("found")), 3);
         EXPECT_EQ(closing.RemoveQuestion(),
-                  "These files could not be found:\n\nb.dll\nd.dll\n\nRemove them from the "
+                  "These files could not be found:\n\nB.dll\nd.dll\n\nRemove them from the "
                   "project?");
         closing.Close(c.confirmed);
         std::vector<std::string> left;
@@ -104,11 +104,14 @@ TEST_F(MissingFiles, ClosingRemovesTheRestOnlyWhenTheAuthorConfirms)
 
 TEST_F(MissingFiles, LocatingTheLastFileEndsTheRepair)
 {
+    // Windows names ignore letter case: "B.dll" is found as "b.dll".
     pm::test::writeBytes(dir.file("found/b.dll"), "MZ");
     pm::test::writeBytes(dir.file("found/d.dll"), "MZ");
     EXPECT_EQ(repair.RepairFrom(dir.file("found")), 5);
     EXPECT_TRUE(repair.Done());
     EXPECT_TRUE(repair.ListedNames().empty());
+    EXPECT_EQ(entries[1]->m_FileName, "B.dll");
+    EXPECT_EQ(entries[1]->m_FullName, dir.file("found/b.dll"));
 }
 
 TEST(MissingFilesDialog, StartsInTheHomeFolderWithTheSelectedNameAsFilter)
