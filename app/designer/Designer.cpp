@@ -15,6 +15,7 @@
 #include "ui/files/CDesignView.h"
 #include "document/CDesignDoc.h"
 #include "screens/editor/preview/ScreenDisplayServices.h"
+#include "screens/properties/ScreenPropertiesDisplayer.h"
 #include "ui/common/help/ContextHelp.h"
 #include "ui/common/help/HelpWindow.h"
 #include "ui/common/interaction/ProgramIcon.h"
@@ -125,6 +126,9 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     // Every edit field's variables, file references and spelling settings.
     DesignerEditServices edits(document);
     const ScopedEditServices editFields(edits);
+    // The Screen Properties and Theme Properties sheets of the screen pages.
+    QtScreenPropertiesService screenSheets(document);
+    const ScopedScreenPropertiesService screenProperties(screenSheets);
     HelpWindow helpWindow;
     const ScopedHelpViewer helpPages(helpWindow);
     CMainFrame frame(CMainFrame::Environment{document, app.Profile(),

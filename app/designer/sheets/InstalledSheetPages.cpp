@@ -5,6 +5,11 @@
 #include "document/CDesignDoc.h"
 #include "ui/settings/appearance/CAppearanceBGWindowPage.h"
 #include "ui/settings/appearance/CProjectSkinsPage.h"
+#include "ui/settings/build/CBldSettingsSetupFile.h"
+#include "ui/settings/build/CBuildSettingsCodeSigning.h"
+#include "ui/settings/build/CBuildSettingsDTConstants.h"
+#include "ui/settings/build/CBuildSettingsPrePostBuild.h"
+#include "ui/settings/build/CBuildSettingsResources.h"
 #include "ui/files/core/properties/CFilePackageMapManager.h"
 #include "ui/settings/packages/CPackagesPage.h"
 #include "ui/settings/languages/CLanguageManager.h"
@@ -51,7 +56,7 @@ template <typename Page> QWidget *withHelp(Page *page)
 class PackagePages final : public SheetPageSet
 {
 public:
-    explicit PackagePages(CDesignDoc &doc) : m_doc(doc) {}
+    PackagePages(CDesignDoc &doc, SettingsProfile &profile) : m_doc(doc), m_profile(profile) {}
     void Fill() override
     {
         m_map = std::make_unique<CFilePackageMapManager>();
@@ -61,7 +66,7 @@ public:
     {
         if (m_map == nullptr)
             Fill();
-        return {withHelp(new CPackagesPage(m_doc, *m_map))};
+        return {withHelp(new CPackagesPage(m_doc, *m_map, &m_profile))};
     }
     void WriteBack() override
     {
@@ -71,7 +76,40 @@ public:
 
 private:
     CDesignDoc &m_doc;
+    SettingsProfile &m_profile;
     std::unique_ptr<CFilePackageMapManager> m_map;
+};
+
+// The Build Settings pages edit the configurations in place (the runner keeps
+// them for Cancel) and share the configuration shown last; OK makes it the
+// one the next opening and the Build command start on.
+class BuildSettingsPages final : public SheetPageSet
+{
+public:
+    explicit BuildSettingsPages(const SheetPageContext &context)
+        : m_shared{context.document, context.buildConfig}, m_lastShown(context.lastShownConfig)
+    {
+    }
+    std::vector<QWidget *> Pages() override
+    {
+        return {withHelp(new CBldSettingsSetupFile(m_shared)),
+                withHelp(new CBuildSettingsDTConstants(m_shared)),
+                withHelp(new CBuildSettingsCodeSigning(m_shared)),
+                withHelp(new CBuildSettingsResources(m_shared)),
+                withHelp(new CBuildSettingsPrePostBuild(m_shared))};
+    }
+    void WriteBack() override
+    {
+        if (m_shared.current == nullptr)
+            return;
+        if (m_lastShown != nullptr)
+            *m_lastShown = m_shared.current->m_Name;
+        m_shared.doc.m_CurrentBuildConfig = m_shared.current->m_Name;
+    }
+
+private:
+    BuildSettingsShared m_shared;
+    std::string *m_lastShown;
 };
 
 } // namespace
@@ -107,7 +145,7 @@ void installSheetPages(SettingsSheetCommands &sheets)
         });
     });
     sheets.SetPageFactory(SettingsSheet::Packages, [](const SheetPageContext &context) {
-        return std::make_unique<PackagePages>(context.document);
+        return std::make_unique<PackagePages>(context.document, context.profile);
     });
     sheets.SetPageFactory(SettingsSheet::Languages, [](const SheetPageContext &context) {
         CDesignDoc &doc = context.document;
@@ -115,6 +153,9 @@ void installSheetPages(SettingsSheetCommands &sheets)
             return std::vector<QWidget *>{withHelp(
                 new CLanguageManager(doc.m_Content.m_Languages, doc.m_LanguageMapManager))};
         });
+    });
+    sheets.SetPageFactory(SettingsSheet::BuildSettings, [](const SheetPageContext &context) {
+        return std::make_unique<BuildSettingsPages>(context);
     });
     sheets.SetPageFactory(SettingsSheet::ProjectFileProperties,
                           [](const SheetPageContext &context) {

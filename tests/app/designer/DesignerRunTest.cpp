@@ -16,6 +16,7 @@
 #include "screens/editor/preview/QtScreenController.h"
 #include "screens/editor/windows/QtScreenWindowFactory.h"
 #include "screens/editor/windows/buttons/CPMRButton.h"
+#include "screens/properties/ScreenPropertiesDisplayer.h"
 #include "screens/model/windows/ScreenWindowFactory.h"
 #include "ui/common/controls/EditServices.h"
 #include "ui/common/core/FileReferences.h"
@@ -126,6 +127,7 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
     bool previewShown = false;
     bool designerButtons = false;
     bool editFieldsServed = false;
+    bool screenSheetsInstalled = false;
     std::vector<int> disabledCommands;
     std::string caption;
     started = [&] {
@@ -138,9 +140,9 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         // The settings sheets with pages, and the report, are the program's
         // own from the start: Project Settings (session variables, skin),
         // Uninstall Settings, Project File Properties, Packages, Languages,
-        // Project Report; About and the web pages.
-        for (int command : {33069, 33145, 32781, 32887, 32794, 33038, 32805, 57664, 32888,
-                            33010, 33011}) {
+        // Build Settings, Project Report; About and the web pages.
+        for (int command : {33069, 33145, 32781, 32887, 32794, 33038, 33044, 32805, 57664,
+                            32888, 33010, 33011}) {
             QAction *action = frame->action(command);
             if (action == nullptr || !action->isEnabled())
                 disabledCommands.push_back(command);
@@ -148,6 +150,9 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         // Every edit field shares the document's one preferences object.
         editFieldsServed = dynamic_cast<pm::DesignerEditServices *>(&pm::editServices()) &&
                            pm::editServices().Preferences() == &doc.m_Preferences;
+        // The screen pages open the program's Screen Properties sheets.
+        screenSheetsInstalled =
+            dynamic_cast<pm::QtScreenPropertiesService *>(&pm::screenProperties()) != nullptr;
         // While the preview runs its own loop: look at it, then close it. A
         // message on the way (a screen without its languages) is answered.
         QTimer watch;
@@ -183,6 +188,8 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         << (disabledCommands.empty() ? 0 : disabledCommands.front());
     EXPECT_TRUE(editFieldsServed)
         << "the edit fields take the document's variables and preferences";
+    EXPECT_TRUE(screenSheetsInstalled) << "the designer installs the Screen Properties sheets";
+    EXPECT_FALSE(dynamic_cast<pm::QtScreenPropertiesService *>(&pm::screenProperties()));
     EXPECT_FALSE(dynamic_cast<pm::DesignerEditServices *>(&pm::editServices()));
     EXPECT_FALSE(dynamic_cast<pm::QtScreenController *>(&pm::screenController()))
         << "the run's services end with it";
