@@ -18,6 +18,8 @@
 #include "foundation/files/SettingsProfile.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
+#include "screens/properties/CScreenPropsPropertySheet.h"
+#include "screens/properties/CScreenPropsAttributesNavBtns.h"
 #include "screens/editor/core/controls/ScreenLook.h"
 #include "screens/editor/core/lists/ScreenListModel.h"
 #include "screens/editor/gallery/CAddScreenGallery.h"
@@ -46,6 +48,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -843,6 +846,54 @@ TEST(ScreenSheets, PropertiesRunsTheSheetItIsGivenAndOkIsUndoable)
     EXPECT_EQ(page.List()->item(0, 0)->text(), QStringLiteral("Hello"));
     key(page.List(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(before.front()->m_Name, "Welcome");
+}
+
+// In the program, Properties on a screen list opens the real Screen
+// Properties sheet: a Name taken by another screen of the list is refused,
+// a free one is kept by OK, and the sheet's Cancel of the whole Screens sheet
+// brings the old Name back.
+TEST(ScreenSheets, PropertiesOpensTheProgramsScreenPropertiesSheet)
+{
+    ScreenSheetFixture t;
+    CPMRScreenList &before = t.doc->m_Content.m_BeforeScreens;
+    ASSERT_EQ(namesOf(before), (Names{"Welcome", "Ready to Install"}));
+    const std::string kept = image(*t.doc);
+    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+        auto *page = showPage<CScreensManagerPage>(sheet, 1);
+        ASSERT_NE(page, nullptr);
+        selectOnly(*page, 0);
+        ASSERT_TRUE(page->Button(QStringLiteral("Edit"))->isEnabled());
+        bool refused = false;
+        ModalDialogDriver properties(
+            [&](QWidget &window) {
+                auto *props = qobject_cast<CScreenPropsPropertySheet *>(&window);
+                ASSERT_NE(props, nullptr) << "the program's Screen Properties sheet";
+                auto *attributes =
+                    qobject_cast<CScreenPropsAttributesNavBtns *>(props->GetPage(0));
+                ASSERT_NE(attributes, nullptr);
+                ModalDialogDriver taken([&](QWidget &box) {
+                    refused = qobject_cast<QMessageBox *>(&box) != nullptr;
+                    if (auto *message = qobject_cast<QMessageBox *>(&box))
+                        message->accept();
+                });
+                attributes->ScreenIdEdit()->setText(QStringLiteral("Ready to Install"));
+                props->Buttons()->button(QDialogButtonBox::Ok)->click();
+                QApplication::processEvents();
+                EXPECT_TRUE(taken.ran()) << "a Name of the list is refused";
+                attributes->ScreenIdEdit()->setText(QStringLiteral("Greeting"));
+                props->Buttons()->button(QDialogButtonBox::Ok)->click();
+            },
+            60000);
+        key(page->List(), Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(properties.ran());
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(namesOf(before), (Names{"Greeting", "Ready to Install"}));
+        EXPECT_EQ(page->List()->item(0, 0)->text(), QStringLiteral("Greeting"));
+        sheet.Buttons()->button(QDialogButtonBox::Cancel)->click();
+    });
+    EXPECT_EQ(namesOf(before), (Names{"Welcome", "Ready to Install"}));
+    EXPECT_EQ(image(*t.doc), kept);
+    EXPECT_FALSE(t.doc->IsModified());
 }
 
 // Pictures of the pages and dialogs.
