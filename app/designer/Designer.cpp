@@ -7,6 +7,7 @@
 #include "app/designer/FileListCommands.h"
 #include "app/designer/ReportCommands.h"
 #include "app/designer/about/AboutCommands.h"
+#include "app/designer/tools/ProjectToolCommands.h"
 #include "app/core/crash/CrashHandler.h"
 #include "project/preferences/CPreferences.h"
 #include "app/core/CommandLine.h"
@@ -154,6 +155,7 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     OutputPaneSink outputPane(frame);
     installReportCommand(frame, document, app.Profile(), outputPane);
     installAboutCommands(frame, app.Profile());
+    installProjectToolCommands(frame, document, app.Profile());
     files.setImportOutput(&outputPane);
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &files,
                      &ProjectFileController::commitData, Qt::DirectConnection);
