@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,7 +26,9 @@ CScanVBProjectDlg::CScanVBProjectDlg(QWidget *parent) : QDialog(parent)
     row->addWidget(m_project, 1);
     row->addWidget(browse);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Visual Basic &project file:"), row);
+    auto *label = new QLabel(QStringLiteral("Visual Basic &project file:"), this);
+    label->setBuddy(m_project);
+    form->addRow(label, row);
     layout->addLayout(form);
     auto *versions = new QGroupBox(QStringLiteral("Visual Basic version"), this);
     auto *versionLayout = new QHBoxLayout(versions);

@@ -2,6 +2,7 @@
 #include "fixtures/PeBuilder.h"
 #include "support/ScriptedAnswers.h"
 #include "support/TestSupport.h"
+#include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
 
@@ -252,6 +253,17 @@ TEST_F(ProjectToolsTest, TheScanDialogRefusesAProjectFileThatIsNotThere)
     ASSERT_TRUE(driver.ran());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, CScanVBProjectDlg::kNoProject);
+}
+
+TEST_F(ProjectToolsTest, ScanDialogPicture)
+{
+    CScanVBProjectDlg dialog;
+    dialog.m_strProjectFile = QStringLiteral("/home/author/App/App.vbp");
+    ModalDialogDriver driver([&](QWidget &shown) {
+        expectMatchesGolden(shown.grab().toImage(), "scan_vb_project");
+    });
+    dialog.exec();
+    EXPECT_TRUE(driver.ran());
     EXPECT_FALSE(doc->IsModified());
 }
 
