@@ -260,6 +260,9 @@ TEST_F(ProjectToolsTest, ScanDialogPicture)
     CScanVBProjectDlg dialog;
     dialog.m_strProjectFile = QStringLiteral("/home/author/App/App.vbp");
     ModalDialogDriver driver([&](QWidget &shown) {
+        // Focus away from the field, so no blinking caret is drawn.
+        dialog.OkButton()->setFocus();
+        QApplication::processEvents();
         expectMatchesGolden(shown.grab().toImage(), "scan_vb_project");
     });
     dialog.exec();
