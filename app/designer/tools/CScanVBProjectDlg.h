@@ -13,7 +13,8 @@ class CScanVBProjectDlg : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr const char *kNoProject = "Please choose an existing Visual Basic project file.";
+    static constexpr const char *kNoProject =
+        "Please choose an existing Visual Basic project file.";
 
     explicit CScanVBProjectDlg(QWidget *parent = nullptr);
 

@@ -14,6 +14,7 @@
 #include "document/CDesignDoc.h"
 #include "foundation/files/SettingsProfile.h"
 #include "foundation/system/WinePrefix.h"
+#include "ui/common/dialogs/CWorkingWithCancelDlg.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/files/CDesignView.h"
 #include "ui/files/missing/CMissingFilesDialog.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -60,9 +62,9 @@ public:
         for (const auto &[id, version, file] :
              {std::tuple{kCommonControls, "2.0", "MSCOMCTL.OCX"},
               std::tuple{kRichText, "1.2", "RICHTX32.OCX"}}) {
-            registry += std::string("[Software\\\\Classes\\\\TypeLib\\\\") + id + "\\\\" + version +
-                        "\\\\0\\\\Win32] 1600000000\n@=\"C:\\\\windows\\\\system32\\\\" + file +
-                        "\"\n\n";
+            registry += std::string("[Software\\\\Classes\\\\TypeLib\\\\") + id + "\\\\" +
+                        version + "\\\\0\\\\Win32] 1600000000\n" +
+                        "@=\"C:\\\\windows\\\\system32\\\\" + file + "\"\n\n";
             pm::test::writeBytes(system32() + "/" + file, "MZ");
         }
         pm::test::writeBytes(m_root + "/system.reg", registry);
@@ -238,6 +240,39 @@ TEST_F(ProjectToolsTest, AFailedVisualBasicScanLeavesTheProjectUnchanged)
         EXPECT_TRUE(archiveNames().empty());
         EXPECT_TRUE(moduleNames().empty());
     }
+}
+
+// Cancel in the working window, confirmed, takes back what the scan added.
+TEST_F(ProjectToolsTest, ACancelledVisualBasicScanLeavesTheProjectUnchanged)
+{
+    ControlsPrefix prefix;
+    const std::string project =
+        write("app/App.vbp",
+              std::string("Type=Exe\r\nObject=") + kCommonControls + "#2.0#0; MSCOMCTL.OCX\r\n");
+    const std::size_t steps = doc->GetUndoSnapshotCount();
+    std::unique_ptr<ModalDialogDriver> confirm;
+    bool cancelAsked = false;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        CWorkingWithCancelDlg *working = CWorkingWithCancelDlg::Running();
+        if (working == nullptr || cancelAsked)
+            return;
+        cancelAsked = true;
+        confirm = std::make_unique<ModalDialogDriver>(
+            [](QWidget &box) { EXPECT_TRUE(pm::test::clickButton(box, QStringLiteral("Yes"))); });
+        working->OnCancel();
+    });
+    cancel.start(0);
+    scanVB(project, 1);
+    cancel.stop();
+    ASSERT_TRUE(cancelAsked);
+    EXPECT_TRUE(confirm->ran());
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().text, pm::kVBScanCancelled);
+    EXPECT_TRUE(archiveNames().empty());
+    EXPECT_TRUE(moduleNames().empty());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetUndoSnapshotCount(), steps);
 }
 
 TEST_F(ProjectToolsTest, TheScanDialogRefusesAProjectFileThatIsNotThere)
