@@ -5,6 +5,7 @@
 #include "app/designer/DesignerEditServices.h"
 #include "app/designer/DesktopClipboard.h"
 #include "app/designer/FileListCommands.h"
+#include "app/designer/PreferencesCommand.h"
 #include "app/designer/ReportCommands.h"
 #include "app/core/CommandLine.h"
 #include "app/core/CommandTable.h"
@@ -144,6 +145,9 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     OutputPaneSink outputPane(frame);
     installReportCommand(frame, document, app.Profile(), outputPane);
     files.setImportOutput(&outputPane);
+    PreferencesCommand preferences(frame, document, app.Profile(),
+                                   [&files](int minutes) { files.setAutoSaveTimer(minutes); });
+    preferences.install();
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &files,
                      &ProjectFileController::commitData, Qt::DirectConnection);
     frame.CreateFileViews();
