@@ -128,8 +128,8 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         // The settings sheets with pages, and the report, are the program's
         // own from the start: Project Settings (session variables, skin),
         // Uninstall Settings, Project File Properties, Packages, Languages,
-        // Project Report.
-        for (int command : {33069, 33145, 32781, 32887, 32794, 33038, 32805}) {
+        // Project Report, Preferences.
+        for (int command : {33069, 33145, 32781, 32887, 32794, 33038, 32805, 32785}) {
             QAction *action = frame->action(command);
             if (action == nullptr || !action->isEnabled())
                 disabledCommands.push_back(command);
