@@ -69,8 +69,8 @@ QToolButton *CSAPrefsSubDlg::browseButton(const QString &name, const QString &ti
     return button;
 }
 
-QButtonGroup *CSAPrefsSubDlg::radioGroup(QLayout *layout, const QString &title, const QString &name,
-                                         const QStringList &texts)
+QButtonGroup *CSAPrefsSubDlg::radioGroup(QLayout *layout, const QString &title,
+                                         const QString &name, const QStringList &texts)
 {
     auto *box = new QGroupBox(title, this);
     auto *column = new QVBoxLayout(box);

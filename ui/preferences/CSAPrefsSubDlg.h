@@ -27,7 +27,8 @@ class CSAPrefsSubDlg : public QWidget
     Q_OBJECT
 
 public:
-    CSAPrefsSubDlg(pm::PreferencePageValues &values, std::string helpKey, QWidget *parent = nullptr);
+    CSAPrefsSubDlg(pm::PreferencePageValues &values, std::string helpKey,
+                   QWidget *parent = nullptr);
 
     // Whether the page's controls exist (it has been shown).
     bool HasWindow() const { return m_created; }

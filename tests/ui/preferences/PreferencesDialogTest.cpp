@@ -43,7 +43,10 @@ namespace {
 class FakeHost : public pm::PreferencesHost
 {
 public:
-    void setAutoSaveTimer(int minutes) override { calls.push_back("timer " + std::to_string(minutes)); }
+    void setAutoSaveTimer(int minutes) override
+    {
+        calls.push_back("timer " + std::to_string(minutes));
+    }
     void setUndoLevels(int levels) override { calls.push_back("undo " + std::to_string(levels)); }
     void applyGuiThemes() override { calls.push_back("themes"); }
     void refreshFileInfo() override { calls.push_back("refresh"); }
@@ -294,7 +297,8 @@ TEST_F(PreferencesDialogTest, EveryPageChangedIsReadBackEqualFromTheFile)
         foldersPage->ThemeFolders()->OnNew();
 
         selectPage(d, 9);
-        for (const char *box : {"DoubleClickEditsAction", "AutoSyntaxCheck", "ConfirmScriptCancel"})
+        for (const char *box :
+             {"DoubleClickEditsAction", "AutoSyntaxCheck", "ConfirmScriptCancel"})
             click(*d.Page(9), box);
 
         selectPage(d, 10);
@@ -386,7 +390,8 @@ TEST_F(PreferencesDialogTest, OkStaysOnThePageThatRefusesItsValues)
         const char *message;
     } rows[] = {
         {12, "Frequency", "often", "Please enter an integer."},
-        {2, "AutoSavePurgeLevel", "0", "The number of autosave copies to keep must be at least 1."},
+        {2, "AutoSavePurgeLevel", "0",
+         "The number of autosave copies to keep must be at least 1."},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.field);

@@ -13,7 +13,8 @@
 
 namespace pm {
 
-PreferencePageValues preferencePagesFrom(const CPreferences &p, const CPMRLanguageMapList &installed)
+PreferencePageValues preferencePagesFrom(const CPreferences &p,
+                                         const CPMRLanguageMapList &installed)
 {
     PreferencePageValues v;
     v.buildWithWizard = p.m_BuildWithWizard;

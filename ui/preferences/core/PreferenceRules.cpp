@@ -74,7 +74,8 @@ std::vector<GradientStrip> captionGradient(int width, std::uint32_t faceRgb)
     int d = s;
     while (width - d > s) {
         const auto channel = [&](int f) {
-            return static_cast<std::uint32_t>(std::clamp(captionGradientChannel(f, d, width), 0, 255));
+            const int value = std::clamp(captionGradientChannel(f, d, width), 0, 255);
+            return static_cast<std::uint32_t>(value);
         };
         strips.push_back({width - d, s, channel(red) << 16 | channel(green) << 8 | channel(blue)});
         d += s;

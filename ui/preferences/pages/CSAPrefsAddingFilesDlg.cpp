@@ -20,7 +20,8 @@ void CSAPrefsAddingFilesDlg::OnInitDialog()
 {
     m_shortcutExtensions = new QLineEdit(this);
     m_registerFonts = new QCheckBox(QStringLiteral("Register &TrueType fonts"), this);
-    m_scan = new QCheckBox(QStringLiteral("&Scan .dll and .ocx files for self-registration"), this);
+    m_scan =
+        new QCheckBox(QStringLiteral("&Scan .dll and .ocx files for self-registration"), this);
     m_ignore = new QLineEdit(this);
     m_versionExtensions = new QLineEdit(this);
     m_timeInfo = new QCheckBox(QStringLiteral("Keep file &times and sizes in the project"), this);

@@ -146,8 +146,8 @@ void CSAPrefsCodeSigningPage::OnBrowse(Picker picker)
 {
     const char *key = pickerInfo(picker).profileKey;
     const QString folder = pm::toQString(m_profile.GetProfileString("Directories", key, ""));
-    const QString chosen = m_choose ? m_choose(picker, folder.isEmpty() ? QDir::homePath() : folder)
-                                    : QString();
+    const QString start = folder.isEmpty() ? QDir::homePath() : folder;
+    const QString chosen = m_choose ? m_choose(picker, start) : QString();
     if (chosen.isEmpty())
         return;
     editOf(picker)->setText(chosen);

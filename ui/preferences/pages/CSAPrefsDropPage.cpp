@@ -14,7 +14,8 @@ CSAPrefsDropPage::CSAPrefsDropPage(pm::PreferencePageValues &values, QWidget *pa
 void CSAPrefsDropPage::OnInitDialog()
 {
     auto *layout = new QVBoxLayout(this);
-    m_choice = radioGroup(layout, QStringLiteral("When a folder is dropped on the file list"), QStringLiteral("DropFolder"),
+    m_choice = radioGroup(layout, QStringLiteral("When a folder is dropped on the file list"),
+                          QStringLiteral("DropFolder"),
                           {QStringLiteral("Add a &folder reference"),
                            QStringLiteral("Add the folder's &files"),
                            QStringLiteral("&Ask each time")});

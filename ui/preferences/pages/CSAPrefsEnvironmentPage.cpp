@@ -21,8 +21,10 @@ QColor colourOf(std::uint32_t bgr)
 
 std::uint32_t bgrOf(const QColor &colour)
 {
-    return static_cast<std::uint32_t>(colour.red()) | static_cast<std::uint32_t>(colour.green()) << 8
-           | static_cast<std::uint32_t>(colour.blue()) << 16;
+    const auto red = static_cast<std::uint32_t>(colour.red());
+    const auto green = static_cast<std::uint32_t>(colour.green());
+    const auto blue = static_cast<std::uint32_t>(colour.blue());
+    return red | green << 8 | blue << 16;
 }
 
 } // namespace

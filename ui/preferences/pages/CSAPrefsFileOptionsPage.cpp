@@ -14,7 +14,8 @@ CSAPrefsFileOptionsPage::CSAPrefsFileOptionsPage(pm::PreferencePageValues &value
 void CSAPrefsFileOptionsPage::OnInitDialog()
 {
     auto *layout = new QVBoxLayout(this);
-    m_choice = radioGroup(layout, QStringLiteral("When a file's source changes"), QStringLiteral("Destination"),
+    m_choice = radioGroup(layout, QStringLiteral("When a file's source changes"),
+                          QStringLiteral("Destination"),
                           {QStringLiteral("&Update the destination to match the new source"),
                            QStringLiteral("&Keep the destination as it is"),
                            QStringLiteral("&Ask each time")});

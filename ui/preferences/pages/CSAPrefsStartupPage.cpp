@@ -14,7 +14,8 @@ CSAPrefsStartupPage::CSAPrefsStartupPage(pm::PreferencePageValues &values, QWidg
 void CSAPrefsStartupPage::OnInitDialog()
 {
     auto *layout = new QVBoxLayout(this);
-    m_choice = radioGroup(layout, QStringLiteral("When Pellmoor starts"), QStringLiteral("Startup"),
+    m_choice = radioGroup(layout, QStringLiteral("When Pellmoor starts"),
+                          QStringLiteral("Startup"),
                           {QStringLiteral("&Show the start-up dialog"),
                            QStringLiteral("Open the &last project"),
                            QStringLiteral("Start a &new project")});
