@@ -4,6 +4,7 @@
 #include "ui/preferences/CBWEditListBox.h"
 #include "ui/preferences/CIntegerEdit.h"
 #include "ui/preferences/pages/CPrefsLanguageListCtrl.h"
+#include "ui/preferences/pages/CSAPrefsCodeSigningPage.h"
 #include "ui/preferences/pages/CSAPrefsEnvironmentPage.h"
 #include "ui/preferences/pages/CSAPrefsFoldersPage.h"
 #include "ui/preferences/pages/CSAPrefsLanguages.h"
@@ -58,9 +59,11 @@ public:
                 {"Desktop Setting", "On", "Off"}};
     }
     std::string dictionaryFolder() const override { return folder; }
+    std::function<void()> internetOptions() override { return internet; }
 
     std::vector<std::string> calls;
     std::string folder;
+    std::function<void()> internet;
 };
 
 std::unique_ptr<CPMRLanguageMap> language(const char *name)
@@ -464,6 +467,48 @@ TEST_F(PreferencesDialogTest, RemovingTheDefaultLanguageIsRefused)
         pm::test::clickButton(d, QStringLiteral("OK"));
     });
     EXPECT_EQ(prefs->m_DefaultLanguages, (std::vector<std::string>{"English"}));
+}
+
+TEST_F(PreferencesDialogTest, SigningFilesArePickedFromTheFolderLastUsedForEach)
+{
+    profile.WriteProfileString("Directories", "LastCertificateDir", "/keys/old");
+    std::vector<std::string> startedIn;
+    run(1, [&](CSAPrefsDialog &d) {
+        auto *page = qobject_cast<CSAPrefsCodeSigningPage *>(d.Page(1));
+        ASSERT_NE(page, nullptr);
+        page->SetFileChooser([&](CSAPrefsCodeSigningPage::Picker picker, const QString &folder) {
+            startedIn.push_back(folder.toStdString());
+            return picker == CSAPrefsCodeSigningPage::Certificate
+                       ? QStringLiteral("/keys/new/cert.pfx")
+                       : QString();
+        });
+        click(*page, "BrowseCertificate");
+        click(*page, "BrowseKey");
+        EXPECT_EQ(child<QLineEdit>(*page, "CodeSignSPCFile")->text(),
+                  QStringLiteral("/keys/new/cert.pfx"));
+        EXPECT_TRUE(child<QLineEdit>(*page, "CodeSignPVKFile")->text().isEmpty())
+            << "a cancelled picker changes nothing";
+        pm::test::clickButton(d, QStringLiteral("OK"));
+    });
+    ASSERT_EQ(startedIn.size(), 2u);
+    EXPECT_EQ(startedIn[0], "/keys/old");
+    EXPECT_EQ(profile.GetProfileString("Directories", "LastCertificateDir", ""), "/keys/new");
+    EXPECT_EQ(prefs->m_CodeSignSPCFile, "/keys/new/cert.pfx");
+}
+
+TEST_F(PreferencesDialogTest, InternetOptionsNeedTheDesktopsSettingsProgram)
+{
+    int opened = 0;
+    for (const bool known : {false, true}) {
+        host.internet = known ? std::function<void()>([&opened] { ++opened; }) : nullptr;
+        run(12, [&](CSAPrefsDialog &d) {
+            auto *button = child<QPushButton>(*d.Page(12), "InternetOptions");
+            EXPECT_EQ(button->isEnabled(), known);
+            button->click();
+            pm::test::clickButton(d, QStringLiteral("Cancel"));
+        });
+    }
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(PreferencesDialogTest, PicturesOfTheDialogOnEachPage)
