@@ -11,7 +11,7 @@
 #include "ui/preferences/pages/CSAPrefsEnvironmentPage.h"
 #include "ui/preferences/pages/CSAPrefsFileOptionsPage.h"
 #include "ui/preferences/pages/CSAPrefsFoldersPage.h"
-#include "ui/preferences/pages/CSAPrefsLanguages.h"
+#include "ui/preferences/pages/languages/CSAPrefsLanguages.h"
 #include "ui/preferences/pages/CSAPrefsScriptEditor.h"
 #include "ui/preferences/pages/CSAPrefsSpellChecking.h"
 #include "ui/preferences/pages/CSAPrefsStartupPage.h"

@@ -13,8 +13,8 @@
 #include "support/ui/QtTestEnvironment.h"
 #include "ui/preferences/CIntegerEdit.h"
 #include "ui/preferences/CSAPrefsDialog.h"
-#include "ui/preferences/pages/CPrefsLanguageListCtrl.h"
-#include "ui/preferences/pages/CSAPrefsLanguages.h"
+#include "ui/preferences/pages/languages/CPrefsLanguageListCtrl.h"
+#include "ui/preferences/pages/languages/CSAPrefsLanguages.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,11 +3,11 @@
 #include "ui/preferences/PreferencesLauncher.h"
 #include "ui/preferences/CBWEditListBox.h"
 #include "ui/preferences/CIntegerEdit.h"
-#include "ui/preferences/pages/CPrefsLanguageListCtrl.h"
+#include "ui/preferences/pages/languages/CPrefsLanguageListCtrl.h"
 #include "ui/preferences/pages/CSAPrefsCodeSigningPage.h"
 #include "ui/preferences/pages/CSAPrefsEnvironmentPage.h"
 #include "ui/preferences/pages/CSAPrefsFoldersPage.h"
-#include "ui/preferences/pages/CSAPrefsLanguages.h"
+#include "ui/preferences/pages/languages/CSAPrefsLanguages.h"
 #include "ui/preferences/pages/CSAPrefsSpellChecking.h"
 #include "ui/settings/languages/CLanguageAddDlg.h"
 

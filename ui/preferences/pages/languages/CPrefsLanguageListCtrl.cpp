@@ -1,4 +1,4 @@
-#include "ui/preferences/pages/CPrefsLanguageListCtrl.h"
+#include "ui/preferences/pages/languages/CPrefsLanguageListCtrl.h"
 
 #include "foundation/text/CaseFold.h"
 #include "screens/model/languages/CPMRLanguageMap.h"

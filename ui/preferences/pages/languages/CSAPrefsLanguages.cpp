@@ -1,9 +1,9 @@
-#include "ui/preferences/pages/CSAPrefsLanguages.h"
+#include "ui/preferences/pages/languages/CSAPrefsLanguages.h"
 
 #include "foundation/text/CaseFold.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/preferences/core/PreferencePageValues.h"
-#include "ui/preferences/pages/CPrefsLanguageListCtrl.h"
+#include "ui/preferences/pages/languages/CPrefsLanguageListCtrl.h"
 #include "ui/settings/core/languages/LanguageListRules.h"
 #include "ui/settings/languages/CLanguageAddDlg.h"
 
