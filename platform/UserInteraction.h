@@ -33,8 +33,13 @@ public:
     virtual void stayResponsive() = 0;
     // Shows a finished document (a report) in the desktop's program for it:
     // the desktop's answerer calls pm::openWithDesktop (platform/DesktopOpen.h);
-    // an unattended run opens nothing.
-    virtual void openDocument(std::string_view hostPath) { (void)hostPath; }
+    // an unattended run opens nothing. A web address ("https://...") is shown
+    // in the desktop's browser the same way. True when it was opened.
+    virtual bool openDocument(std::string_view hostPath)
+    {
+        (void)hostPath;
+        return false;
+    }
 };
 
 // The answerer the core talks to; a headless one unless a scope installed another.

@@ -1,5 +1,6 @@
 // Writes the data folder's files that the program itself makes: the default
-// screens file and its screen files, the Default theme with its banner images,
+// screens file and its screen files (each a gallery entry, with an entry of
+// every standard screen type beside them), the Default theme with its banner images,
 // the default session variables, the default filters, the global variable
 // names and a reference page per built-in action. `--images` writes the
 // theme's images only, `--action-help` the action pages only, from the
@@ -36,24 +37,79 @@ constexpr const char *kTopBanner = "top_banner.bmp";
 constexpr const char *kSideBanner = "side_banner.bmp";
 
 // The default screens of a new project, by phase: file name, screen name, type.
+// Each is also an entry of the screen gallery, offered in the lists of its
+// visibility (1, 2, 4, 8 before and after installing and uninstalling, 16 and
+// 32 while installing and uninstalling).
 struct DefaultScreen
 {
     const char *phase;
     const char *file;
     const char *name;
     int type;
+    int visibility;
+    const char *description;
 };
 constexpr DefaultScreen kScreens[] = {
-    {"BeforeInstalling", "Welcome", "Welcome", 100},
-    {"BeforeInstalling", "License Agreement", "License Agreement", 125},
-    {"BeforeInstalling", "Select Install Folder", "Select Install Folder", 110},
-    {"BeforeInstalling", "Ready to Install", "Ready to Install", 100},
-    {"WhileInstalling", "Installing", "Installing", 130},
-    {"AfterInstalling", "Finished Install", "Finished Install", 100},
-    {"BeforeUnInstalling", "Uninstall Welcome", "Uninstall Welcome", 100},
-    {"WhileUnInstalling", "Uninstalling", "Uninstalling", 130},
-    {"AfterUnInstalling", "Uninstall Finished", "Uninstall Finished", 100},
+    {"BeforeInstalling", "Welcome", "Welcome", 100, 1,
+     "Welcomes the user to the setup."},
+    {"BeforeInstalling", "License Agreement", "License Agreement", 125, 15,
+     "Shows a license agreement that the user must accept to go on."},
+    {"BeforeInstalling", "Select Install Folder", "Select Install Folder", 110, 1,
+     "Lets the user choose the folder the product is installed to."},
+    {"BeforeInstalling", "Ready to Install", "Ready to Install", 100, 1,
+     "Tells the user that the setup is ready to install."},
+    {"WhileInstalling", "Installing", "Installing", 130, 16,
+     "Shows the progress of the installation."},
+    {"AfterInstalling", "Finished Install", "Finished Install", 100, 2,
+     "Tells the user that the installation is finished."},
+    {"BeforeUnInstalling", "Uninstall Welcome", "Uninstall Welcome", 100, 4,
+     "Welcomes the user to the uninstaller."},
+    {"WhileUnInstalling", "Uninstalling", "Uninstalling", 130, 32,
+     "Shows the progress of the uninstallation."},
+    {"AfterUnInstalling", "Uninstall Finished", "Uninstall Finished", 100, 8,
+     "Tells the user that the uninstallation is finished."},
 };
+
+// A gallery entry of every standard screen type (the License Agreement is a
+// default screen already). The progress types are offered in every list, the
+// while lists among them.
+struct GalleryScreen
+{
+    const char *name;
+    int type;
+    int visibility;
+    const char *description;
+};
+constexpr GalleryScreen kGalleryScreens[] = {
+    {"Static Text", 100, 15, "A heading and a paragraph of static text."},
+    {"Scrolling Text", 105, 15, "A long text in a scrolling box, such as a read-me file."},
+    {"Install Folder", 110, 15, "Lets the user choose a folder."},
+    {"Select Shortcut Folder", 115, 15, "Lets the user choose the Start menu folder of the "
+                                        "shortcuts."},
+    {"Edit Fields", 120, 15, "Asks the user for text in one or more edit fields."},
+    {"Progress Bars", 130, 63, "Shows the progress of the setup's work in one or two bars."},
+    {"Radio Buttons", 135, 15, "Lets the user choose one of several options."},
+    {"Combo Boxes", 140, 15, "Lets the user choose from drop-down lists."},
+    {"Select Packages", 145, 15, "Lets the user choose the packages to install."},
+    {"Check Boxes", 150, 15, "Lets the user turn several options on or off."},
+    {"Scrolling Text Progress", 155, 63, "Shows the progress of the setup's work beside a "
+                                         "scrolling text."},
+    {"List Box", 160, 15, "Lets the user choose from a list."},
+    {"Buttons", 165, 15, "Offers the user a choice of buttons."},
+};
+
+// A screen file with the gallery's fields: "PMR7ScreenData" with Name,
+// Description and GalleryVisiblity before the screen.
+bool writeGalleryScreen(CPMRScreenBase &screen, const std::string &path, const char *name,
+                        const char *description, int visibility)
+{
+    CXmlDocument doc;
+    doc.AddElementEx("PMR7ScreenData");
+    doc.AddElementEx("Name", name, CXmlDocument::AddAsChild);
+    doc.AddElementEx("Description", description, CXmlDocument::AddAsChild);
+    doc.AddElementEx("GalleryVisiblity", std::to_string(visibility), CXmlDocument::AddAsChild);
+    return screen.SaveXml(doc, false) && doc.SaveFile(path);
+}
 
 bool fail(const std::string &what)
 {
@@ -107,7 +163,8 @@ bool writeScreens(const std::string &data)
         fs::create_directories(folder);
         auto screen = CreateScreenOfType(s.type, 0);
         screen->m_Name = s.name;
-        if (!WriteScreenFile(*screen, folder + "/" + s.file + ".dat"))
+        if (!writeGalleryScreen(*screen, folder + "/" + s.file + ".dat", s.name, s.description,
+                                s.visibility))
             return fail(std::string("cannot write the screen ") + s.file);
         if (phase != s.phase) {
             if (!phase.empty())
@@ -119,6 +176,15 @@ bool writeScreens(const std::string &data)
         defaults.AddElementEx("ScreenName", s.file, CXmlDocument::AddAsChild);
     }
     defaults.LeaveElement();
+    for (const GalleryScreen &g : kGalleryScreens) {
+        const std::string folder = data + "/Screens/" + g.name;
+        fs::create_directories(folder);
+        auto screen = CreateScreenOfType(g.type, 0);
+        screen->m_Name = g.name;
+        if (!writeGalleryScreen(*screen, folder + "/" + g.name + ".dat", g.name, g.description,
+                                g.visibility))
+            return fail(std::string("cannot write the screen ") + g.name);
+    }
     return defaults.SaveFile(data + "/Data/_DefaultScreens.xml")
            || fail("cannot write _DefaultScreens.xml");
 }

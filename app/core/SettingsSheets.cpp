@@ -201,7 +201,13 @@ SheetSection makeSheetSection(SettingsSheet sheet, CDesignDoc &doc)
             *theme = data.m_ProjectTheme;
             doc.m_Themes.UpdateScreenThemes(false, "");
         };
-        section.restoreValues = [theme, &data] { data.m_ProjectTheme = *theme; };
+        // The Theme page applies the theme it leaves to every screen of the
+        // project, the uninstall screens too, which this sheet does not keep:
+        // Cancel gives them the project theme back.
+        section.restoreValues = [theme, &data, &doc] {
+            data.m_ProjectTheme = *theme;
+            doc.m_Themes.UpdateScreenThemes(false, "");
+        };
         section.refresh = [&doc] { doc.m_Themes.UpdateScreenThemes(false, ""); };
         break;
     }

@@ -206,7 +206,10 @@ public:
     }
     bool isCancelled() override { return m_outer.isCancelled(); }
     void stayResponsive() override { m_frame.pumpDuringBuild(); }
-    void openDocument(std::string_view hostPath) override { m_outer.openDocument(hostPath); }
+    bool openDocument(std::string_view hostPath) override
+    {
+        return m_outer.openDocument(hostPath);
+    }
 
 private:
     UserInteraction &m_outer;

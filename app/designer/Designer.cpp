@@ -7,12 +7,16 @@
 #include "app/designer/FileListCommands.h"
 #include "app/designer/PreferencesCommand.h"
 #include "app/designer/ReportCommands.h"
+#include "app/designer/about/AboutCommands.h"
+#include "app/core/crash/CrashHandler.h"
+#include "project/preferences/CPreferences.h"
 #include "app/core/CommandLine.h"
 #include "app/core/CommandTable.h"
 #include "app/projectfiles/ProjectFileController.h"
 #include "ui/files/CDesignView.h"
 #include "document/CDesignDoc.h"
 #include "screens/editor/preview/ScreenDisplayServices.h"
+#include "screens/properties/ScreenPropertiesDisplayer.h"
 #include "ui/common/help/ContextHelp.h"
 #include "ui/common/help/HelpWindow.h"
 #include "ui/common/interaction/ProgramIcon.h"
@@ -115,11 +119,17 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     if (const Status loaded = app.loadProfile(); !loaded.ok())
         interaction.showMessage(loaded.message(), "Error", MessageIcon::Error);
     const ScopedOverride<SettingsProfile> windowsProfile(app.Profile());
+    // A crash of this run leaves a record ("SubmitErrors"/"Enable"); the next start offers it.
+    const CPreferences::Folders userFolders = CPreferences::SystemFolders();
+    const auto crashHandler = installCrashHandler(app.Profile(), userFolders.userFolder);
     CDesignDoc document(CDesignDoc::Environment{app, folders});
     const ScopedOverride<CPMRHelpTopicDisplayer> help(document.m_Help);
     // Every edit field's variables, file references and spelling settings.
     DesignerEditServices edits(document);
     const ScopedEditServices editFields(edits);
+    // The Screen Properties and Theme Properties sheets of the screen pages.
+    QtScreenPropertiesService screenSheets(document);
+    const ScopedScreenPropertiesService screenProperties(screenSheets);
     HelpWindow helpWindow;
     const ScopedHelpViewer helpPages(helpWindow);
     CMainFrame frame(CMainFrame::Environment{document, app.Profile(),
@@ -144,6 +154,7 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     installSheetPages(frame.Sheets());
     OutputPaneSink outputPane(frame);
     installReportCommand(frame, document, app.Profile(), outputPane);
+    installAboutCommands(frame, app.Profile());
     files.setImportOutput(&outputPane);
     PreferencesCommand preferences(frame, document, app.Profile(),
                                    [&files](int minutes) { files.setAutoSaveTimer(minutes); });
@@ -168,7 +179,10 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     }
     frame.RestoreWindowPlacement();
     // The start-up choice (or the last project) once the window is up.
-    QTimer::singleShot(0, &frame, [&files] { files.showStartup(); });
+    QTimer::singleShot(0, &frame, [&frame, &files, &app, &userFolders] {
+        offerCrashReports(&frame, app.Profile(), userFolders.userFolder, userFolders.dataFolder);
+        files.showStartup();
+    });
     const int status = QApplication::exec();
     app.m_frame = nullptr;
     return status;

@@ -23,9 +23,11 @@ public:
     // Takes the entry out of the archive list and deletes it.
     virtual void RemoveFile(CSetupFileData *entry) = 0;
     virtual void UpdateAllViews() {}
-    // Offers the entries whose source files are missing; whatever the
-    // answer, they are removed afterwards. An unattended run takes the
-    // user interaction's default.
+    // Offers the entries whose source files are missing (the missing-files
+    // dialog, pm::MissingFilesRepair): the entries still in the list when it
+    // returns are removed from the project afterwards, so the dialog leaves
+    // there only those the author agreed to remove. An unattended run takes
+    // the user interaction's default.
     virtual void ShowMissingFiles(std::vector<CSetupFileData *> &) {}
 };
 

@@ -188,6 +188,19 @@ std::string CBWWinInetPOST::BuildFormData(std::string_view pairs)
     return form;
 }
 
+std::string CBWWinInetPOST::BuildFormData(const FormFields &fields)
+{
+    std::string form;
+    for (const auto &[name, value] : fields) {
+        if (!form.empty())
+            form += '&';
+        form += UrlEncode(name);
+        form += '=';
+        form += UrlEncode(value);
+    }
+    return form;
+}
+
 std::string CBWWinInetPOST::NormalizeUrl(std::string_view text, int scheme)
 {
     std::string_view prefix;
@@ -243,7 +256,18 @@ void CBWWinInetPOST::ParseProxyEntry(std::string_view entry, std::string_view ad
 int CBWWinInetPOST::SendPost(std::string_view address, std::string_view pairs,
                              std::string_view userName, std::string_view password, unsigned port)
 {
-    const std::string form = BuildFormData(pairs);
+    return SendForm(address, BuildFormData(pairs), userName, password, port);
+}
+
+int CBWWinInetPOST::SendPost(std::string_view address, const FormFields &fields,
+                             std::string_view userName, std::string_view password, unsigned port)
+{
+    return SendForm(address, BuildFormData(fields), userName, password, port);
+}
+
+int CBWWinInetPOST::SendForm(std::string_view address, const std::string &form,
+                             std::string_view userName, std::string_view password, unsigned port)
+{
     const std::string proxies = GetProxyForUrl(address);
 
     // An address is one entry even when it holds a ";"; only a proxy list is split.
@@ -361,6 +385,12 @@ int CBWWinInetPOST::Attempt(std::string_view entry, const std::string &address,
     }
     if (!proxy.empty())
         set(CURLOPT_PROXY, proxy.c_str());
+    // The server's certificate is always checked; a file of our own only
+    // says whom to trust.
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!m_caFile.empty())
+        set(CURLOPT_CAINFO, m_caFile.c_str());
     if (code != CURLE_OK)
         return fail(failureForCurlCode(code, true, false));
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // Sends name and value pairs to a web address as an HTML form post
 // (application/x-www-form-urlencoded) and keeps the server's answer.
@@ -24,6 +26,9 @@ public:
     };
     enum Scheme : int { SchemeFtp = 0, SchemeHttp = 1, SchemeHttps = 2 };
 
+    // Form fields as name and value pairs, in order.
+    using FormFields = std::vector<std::pair<std::string, std::string>>;
+
     CBWWinInetPOST();
     virtual ~CBWWinInetPOST();
 
@@ -36,12 +41,24 @@ public:
                                std::string_view userName, std::string_view password,
                                unsigned port);
 
+    // Posts the fields, each name and each value encoded on its own: a ";;",
+    // "&" or "=" inside a value stays part of that value.
+    [[nodiscard]] int SendPost(std::string_view address, const FormFields &fields,
+                               std::string_view userName, std::string_view password,
+                               unsigned port);
+
     const std::string &GetResponseText() const { return m_responseText; }
     const std::string &GetErrorText() const { return m_errorText; }
 
     // Limits for each attempt, in seconds; 0 means none for the whole transfer.
     void SetTimeouts(long connectSeconds, long transferSeconds);
 
+    // The certificate authorities that https servers are checked against: a
+    // PEM file in place of the system's own; empty for the system's.
+    void SetCertificateAuthorities(std::string caFile) { m_caFile = std::move(caFile); }
+
+    // The form body of pairs: name=value joined by "&", each part encoded.
+    static std::string BuildFormData(const FormFields &fields);
     // The form body: items split at ";;" (empty items kept, so an empty value
     // stays with its name; one empty item after a final ";;" is dropped), then
     // name=value pairs joined by "&". A name without a value gives "name=".
@@ -67,6 +84,8 @@ protected:
                           std::string_view information);
 
 private:
+    int SendForm(std::string_view address, const std::string &form, std::string_view userName,
+                 std::string_view password, unsigned port);
     int Attempt(std::string_view entry, const std::string &address, const std::string &form,
                 std::string_view userName, std::string_view password, unsigned port);
 
@@ -74,4 +93,5 @@ private:
     std::string m_errorText;
     long m_connectTimeout = 30;
     long m_transferTimeout = 0;
+    std::string m_caFile;
 };

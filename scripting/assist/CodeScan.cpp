@@ -37,8 +37,8 @@ int pastLongBracket(std::string_view text, int from, int level)
     return at == std::string_view::npos ? len(text) : static_cast<int>(at + closing.size());
 }
 
-// When a string or a comment begins at i, the index behind it (the text's
-// end, or for a short string the line's end, when it is not closed); else i.
+} // namespace
+
 int skipStringOrComment(std::string_view text, int i)
 {
     const int n = len(text);
@@ -70,6 +70,8 @@ int skipStringOrComment(std::string_view text, int i)
     }
     return i;
 }
+
+namespace {
 
 std::string trimmed(std::string_view text)
 {

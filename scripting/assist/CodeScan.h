@@ -12,6 +12,10 @@
 // parenthesis or a comma of the code.
 namespace pm::code {
 
+// When a string or a comment begins at i, the index behind it (the text's
+// end, or for a short string the line's end, when it is not closed); else i.
+int skipStringOrComment(std::string_view text, int i);
+
 // A letter or digit (any byte of a multibyte character counts as a letter),
 // "_" or ".".
 bool isWordChar(unsigned char c);

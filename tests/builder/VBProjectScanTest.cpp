@@ -1,4 +1,7 @@
 #include "builder/steps/CVBProjectScanner.h"
+#include "foundation/executables/CBWScanPE.h"
+#include "project/files/MissingFilesRepair.h"
+#include "project/settings/CDependencyModuleTemplateManager.h"
 
 #include "support/RecordingInteraction.h"
 #include "support/TestSupport.h"
@@ -182,6 +185,128 @@ TEST_F(VBScan, AMissingDataFileOrProjectEndsTheScan)
     scanner.m_ProjectPath = dir.file("none.vbp");
     EXPECT_FALSE(scanner.Scan());
     EXPECT_TRUE(files.empty());
+}
+
+// The missing-files dialog's decision as the desktop program makes it: the
+// author locates nothing and answers the removal question.
+class RepairingTarget : public pm::DocumentFileTarget
+{
+public:
+    RepairingTarget(CSetupFileDataList &list, std::string folder, bool confirm)
+        : DocumentFileTarget(list), m_folder(std::move(folder)), m_confirm(confirm)
+    {
+    }
+    void ShowMissingFiles(std::vector<CSetupFileData *> &missing) override
+    {
+        pm::MissingFilesRepair repair(missing, [](CSetupFileData &) { return true; });
+        repaired = repair.RepairFrom(m_folder);
+        repair.Close(m_confirm);
+    }
+    int repaired = 0;
+
+private:
+    std::string m_folder;
+    bool m_confirm;
+};
+
+// A Visual Basic 6.0 project scanned with the product's own data file: its
+// controls become files, and the runtime comes as the dependency module the
+// data file names, from the product's templates.
+class ShippedVBData : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sys = dir.file("sys");
+        write(sys + "/MSCOMCTL.OCX", "MZ");
+        write(sys + "/RICHTX32.OCX", "MZ");
+        // riched32.dll, which RICHTX32.OCX uses, is not on this machine; the
+        // author has a copy elsewhere.
+        write(dir.file("copies/riched32.dll"), "MZ");
+        project = dir.file("app/App.vbp");
+        write(project, "Type=Exe\r\n"
+                       "Object={831FDD16-0C5C-11D2-A9FC-0000F8754DA1}#2.0#0; MSCOMCTL.OCX\r\n"
+                       "Object={3B7C8863-D78F-101B-B9B5-04021C009402}#1.2#0; RICHTX32.OCX\r\n");
+        scanner.system = sys;
+        scanner.windows = dir.file("win");
+        scanner.typeLibs = {
+            {"TypeLib\\{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}\\2.0\\0\\Win32",
+             sys + "/MSCOMCTL.OCX"},
+            {"TypeLib\\{3B7C8863-D78F-101B-B9B5-04021C009402}\\1.2\\0\\Win32",
+             sys + "/RICHTX32.OCX"},
+        };
+        scanner.m_Version = 1;
+        scanner.m_ProjectPath = project;
+        scanner.m_DataFile = PELLMOOR_SOURCE_DIR "/data/Data/vbdata/vb6.ini";
+    }
+
+    std::vector<std::string> fileNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto &entry : files)
+            names.push_back(entry->m_FileName + " -> " + entry->m_Dest);
+        return names;
+    }
+
+    pm::test::TempDir dir;
+    pm::RecordingInteraction ui;
+    pm::ScopedUserInteraction scope{ui};
+    std::string sys, project;
+    CSetupFileDataList files;
+    FixtureScanner scanner;
+};
+
+TEST_F(ShippedVBData, AddsTheControlsAndTheRuntimeModule)
+{
+    RepairingTarget target(files, dir.file("copies"), true);
+    scanner.m_Target = &target;
+    ASSERT_TRUE(scanner.Scan());
+    EXPECT_EQ(target.repaired, 1);
+    EXPECT_EQ(fileNames(), (std::vector<std::string>{"MSCOMCTL.OCX -> %SystemFolder%",
+                                                     "RICHTX32.OCX -> %SystemFolder%",
+                                                     "riched32.dll -> %SystemFolder%"}));
+    EXPECT_EQ(files[2]->m_FullName, dir.file("copies/riched32.dll"));
+    EXPECT_TRUE(ui.messages.empty());
+
+    CDependencyModuleTemplateManager templates;
+    templates.LoadTemplatesFrom(PELLMOOR_SOURCE_DIR "/data/Dependencies");
+    CSetupDependencyList modules;
+    EXPECT_EQ(templates.AddModuleToProject(scanner.m_RuntimeName, modules), 1);
+    ASSERT_EQ(modules.size(), 1u);
+    EXPECT_EQ(modules[0]->m_Name, "Visual Basic 6.0 Runtime");
+}
+
+TEST_F(ShippedVBData, UnfoundFilesLeaveTheProjectOnlyWhenTheAuthorConfirms)
+{
+    for (bool confirm : {false, true}) {
+        files.clear();
+        RepairingTarget target(files, dir.file("nowhere"), confirm);
+        scanner.m_Target = &target;
+        ASSERT_TRUE(scanner.Scan());
+        EXPECT_EQ(target.repaired, 0);
+        const std::vector<std::string> expected =
+            confirm ? std::vector<std::string>{"MSCOMCTL.OCX -> %SystemFolder%",
+                                               "RICHTX32.OCX -> %SystemFolder%"}
+                    : std::vector<std::string>{"MSCOMCTL.OCX -> %SystemFolder%",
+                                               "RICHTX32.OCX -> %SystemFolder%",
+                                               "riched32.dll -> %SystemFolder%"};
+        EXPECT_EQ(fileNames(), expected) << confirm;
+    }
+}
+
+TEST(ShippedNegativeList, LeavesWindowsOwnLibrariesOutOfAScan)
+{
+    pm::RecordingInteraction ui;
+    pm::ScopedUserInteraction scope{ui};
+    CBWScanPE scan;
+    scan.SetNegativeListFile(PELLMOOR_SOURCE_DIR "/data/Data/negativelist.ini");
+    scan.LoadNegativeList();
+    EXPECT_TRUE(ui.messages.empty());
+    for (const char *path : {"C:\\Windows\\System32\\KERNEL32.DLL", "/wine/system32/user32.dll",
+                             "oleaut32.dll", "msvcrt.dll"})
+        EXPECT_TRUE(scan.IsExcluded(path)) << path;
+    for (const char *path : {"C:\\Windows\\System32\\MSCOMCTL.OCX", "msvbvm60.dll", "app.dll"})
+        EXPECT_FALSE(scan.IsExcluded(path)) << path;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
+#include "project/settings/CDependencyModuleTemplateManager.h"
 #include "project/variables/CSessionVariableManager.h"
 #include "scripting/actions/CActionTemplateManager.h"
 #include "scripting/scripts/CCodeTemplateManager.h"
@@ -223,6 +224,23 @@ TEST(GlobalScriptFiles, FileNamesExpandAndTheBrowseFolderFollowsTheProgram)
     std::filesystem::create_directories(dir.file("mine"));
     list.SetScriptsFolder(dir.file("mine") + "//");
     EXPECT_EQ(list.GetBrowseFolder([] { return std::string("/unused"); }), dir.file("mine"));
+}
+
+TEST(ShippedDependencyModules, HaveScriptsThatCompile)
+{
+    CDependencyModuleTemplateManager templates;
+    templates.LoadTemplatesFrom(PELLMOOR_SOURCE_DIR "/data/Dependencies");
+    ASSERT_FALSE(templates.Templates().empty());
+    for (const auto &module : templates.Templates()) {
+        for (const std::string *script : {&module->m_DetectScript, &module->m_InstallScript}) {
+            const pm::LuaSyntaxResult result = pm::checkLuaSyntax(*script);
+            EXPECT_TRUE(result.passed()) << module->m_Name << ": " << result.message;
+        }
+        // The detection script defines the function the setup calls.
+        EXPECT_NE(module->m_DetectScript.find("function " + module->m_DetectFunction + "("),
+                  std::string::npos)
+            << module->m_Name;
+    }
 }
 
 } // namespace

@@ -27,7 +27,11 @@ public:
     void setProgress(std::string_view text, std::int64_t done, std::int64_t total) override;
     bool isCancelled() override;
     void stayResponsive() override { ++responsiveCalls; }
-    void openDocument(std::string_view hostPath) override { openedDocuments.emplace_back(hostPath); }
+    bool openDocument(std::string_view hostPath) override
+    {
+        openedDocuments.emplace_back(hostPath);
+        return openSucceeds;
+    }
 
     std::vector<Message> messages;
     std::vector<std::string> openedDocuments;
@@ -37,6 +41,8 @@ public:
     int cancelAfterPolls = -1;
     int cancelPolls = 0;
     int responsiveCalls = 0;
+    // What openDocument answers.
+    bool openSucceeds = true;
 };
 
 } // namespace pm

@@ -3,8 +3,15 @@
 #include "app/designer/sheets/SettingsSheetCommands.h"
 #include "app/designer/sheets/SheetPages.h"
 #include "document/CDesignDoc.h"
+#include "screens/editor/lists/ScreenSheetPages.h"
+#include "screens/properties/ScreenPropertiesDisplayer.h"
 #include "ui/settings/appearance/CAppearanceBGWindowPage.h"
 #include "ui/settings/appearance/CProjectSkinsPage.h"
+#include "ui/settings/build/CBldSettingsSetupFile.h"
+#include "ui/settings/build/CBuildSettingsCodeSigning.h"
+#include "ui/settings/build/CBuildSettingsDTConstants.h"
+#include "ui/settings/build/CBuildSettingsPrePostBuild.h"
+#include "ui/settings/build/CBuildSettingsResources.h"
 #include "ui/files/core/properties/CFilePackageMapManager.h"
 #include "ui/settings/packages/CPackagesPage.h"
 #include "ui/settings/languages/CLanguageManager.h"
@@ -51,7 +58,7 @@ template <typename Page> QWidget *withHelp(Page *page)
 class PackagePages final : public SheetPageSet
 {
 public:
-    explicit PackagePages(CDesignDoc &doc) : m_doc(doc) {}
+    PackagePages(CDesignDoc &doc, SettingsProfile &profile) : m_doc(doc), m_profile(profile) {}
     void Fill() override
     {
         m_map = std::make_unique<CFilePackageMapManager>();
@@ -61,7 +68,7 @@ public:
     {
         if (m_map == nullptr)
             Fill();
-        return {withHelp(new CPackagesPage(m_doc, *m_map))};
+        return {withHelp(new CPackagesPage(m_doc, *m_map, &m_profile))};
     }
     void WriteBack() override
     {
@@ -71,7 +78,73 @@ public:
 
 private:
     CDesignDoc &m_doc;
+    SettingsProfile &m_profile;
     std::unique_ptr<CFilePackageMapManager> m_map;
+};
+
+ScreenPageCallbacks propertySheets(CDesignDoc &doc)
+{
+    ScreenPageCallbacks callbacks;
+    callbacks.screenProperties = [&doc](QWidget *parent, CPMRScreenBase &screen,
+                                        const std::vector<std::string> &names) {
+        return runScreenProperties(parent, doc, screen, names);
+    };
+    callbacks.themeProperties = [&doc](QWidget *parent, CPMRThemeData &theme,
+                                       CPMRScreenBase &sample) {
+        return runThemeProperties(parent, doc, theme, &sample);
+    };
+    return callbacks;
+}
+
+// The Screens and Uninstall Screens sheets: the screen lists are edited in
+// place (the runner keeps them for Cancel); OK writes back the progress pages'
+// show flag and the rows selected. Properties and Edit open the Screen
+// Properties sheet, the theme page's Edit the Theme Properties sheet.
+class ScreenPages final : public SheetPageSet
+{
+public:
+    ScreenPages(const SheetPageContext &context, bool uninstall)
+        : m_pages(context.document, uninstall, context.beforeRow, context.afterRow,
+                  propertySheets(context.document))
+    {
+    }
+    std::vector<QWidget *> Pages() override { return m_pages.Pages(); }
+    void WriteBack() override { m_pages.WriteBack(); }
+
+private:
+    ScreenSheetPages m_pages;
+};
+
+// The Build Settings pages edit the configurations in place (the runner keeps
+// them for Cancel) and share the configuration shown last; OK makes it the
+// one the next opening and the Build command start on.
+class BuildSettingsPages final : public SheetPageSet
+{
+public:
+    explicit BuildSettingsPages(const SheetPageContext &context)
+        : m_shared{context.document, context.buildConfig}, m_lastShown(context.lastShownConfig)
+    {
+    }
+    std::vector<QWidget *> Pages() override
+    {
+        return {withHelp(new CBldSettingsSetupFile(m_shared)),
+                withHelp(new CBuildSettingsDTConstants(m_shared)),
+                withHelp(new CBuildSettingsCodeSigning(m_shared)),
+                withHelp(new CBuildSettingsResources(m_shared)),
+                withHelp(new CBuildSettingsPrePostBuild(m_shared))};
+    }
+    void WriteBack() override
+    {
+        if (m_shared.current == nullptr)
+            return;
+        if (m_lastShown != nullptr)
+            *m_lastShown = m_shared.current->m_Name;
+        m_shared.doc.m_CurrentBuildConfig = m_shared.current->m_Name;
+    }
+
+private:
+    BuildSettingsShared m_shared;
+    std::string *m_lastShown;
 };
 
 } // namespace
@@ -106,8 +179,14 @@ void installSheetPages(SettingsSheetCommands &sheets)
             };
         });
     });
+    sheets.SetPageFactory(SettingsSheet::Screens, [](const SheetPageContext &context) {
+        return std::make_unique<ScreenPages>(context, false);
+    });
+    sheets.SetPageFactory(SettingsSheet::UninstallScreens, [](const SheetPageContext &context) {
+        return std::make_unique<ScreenPages>(context, true);
+    });
     sheets.SetPageFactory(SettingsSheet::Packages, [](const SheetPageContext &context) {
-        return std::make_unique<PackagePages>(context.document);
+        return std::make_unique<PackagePages>(context.document, context.profile);
     });
     sheets.SetPageFactory(SettingsSheet::Languages, [](const SheetPageContext &context) {
         CDesignDoc &doc = context.document;
@@ -115,6 +194,9 @@ void installSheetPages(SettingsSheetCommands &sheets)
             return std::vector<QWidget *>{withHelp(
                 new CLanguageManager(doc.m_Content.m_Languages, doc.m_LanguageMapManager))};
         });
+    });
+    sheets.SetPageFactory(SettingsSheet::BuildSettings, [](const SheetPageContext &context) {
+        return std::make_unique<BuildSettingsPages>(context);
     });
     sheets.SetPageFactory(SettingsSheet::ProjectFileProperties,
                           [](const SheetPageContext &context) {

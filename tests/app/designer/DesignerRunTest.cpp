@@ -6,12 +6,17 @@
 #include "app/core/CommandLine.h"
 #include "app/designer/Designer.h"
 #include "app/designer/DesignerEditServices.h"
+#include "app/designer/about/CReportErrorDlg.h"
+#include "app/core/crash/CrashRecords.h"
+#include "platform/ChildProcess.h"
+#include "project/preferences/CPreferences.h"
 #include "document/CDesignDoc.h"
 #include "project/shell/ScreenController.h"
 #include "screens/editor/preview/CScreenCanvasWnd.h"
 #include "screens/editor/preview/QtScreenController.h"
 #include "screens/editor/windows/QtScreenWindowFactory.h"
 #include "screens/editor/windows/buttons/CPMRButton.h"
+#include "screens/properties/ScreenPropertiesDisplayer.h"
 #include "screens/model/windows/ScreenWindowFactory.h"
 #include "ui/common/controls/EditServices.h"
 #include "ui/common/core/FileReferences.h"
@@ -27,18 +32,23 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
 namespace {
 
 std::function<void()> started;
+// Runs as soon as runDesigner has made its application object.
+std::function<void()> applicationMade;
 
 // Runs when runDesigner has made its application object: `started` once the
 // main window is up and no dialog is open (the project of the command line is
 // read first).
 void whenTheApplicationExists()
 {
+    if (applicationMade)
+        applicationMade();
     if (!started)
         return;
     auto *wait = new QTimer(QCoreApplication::instance());
@@ -104,6 +114,7 @@ int runDesignerOnTheSample(const pm::test::TempDir &dir)
     commandLine.projectFile = dir.file("project/Sample.pmr");
     const int status = pm::runDesigner(argc, argv, commandLine);
     started = nullptr;
+    applicationMade = nullptr;
     return status;
 }
 
@@ -116,6 +127,7 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
     bool previewShown = false;
     bool designerButtons = false;
     bool editFieldsServed = false;
+    bool screenSheetsInstalled = false;
     std::vector<int> disabledCommands;
     std::string caption;
     started = [&] {
@@ -128,8 +140,10 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         // The settings sheets with pages, and the report, are the program's
         // own from the start: Project Settings (session variables, skin),
         // Uninstall Settings, Project File Properties, Packages, Languages,
-        // Project Report, Preferences.
-        for (int command : {33069, 33145, 32781, 32887, 32794, 33038, 32805, 32785}) {
+        // Build Settings, Project Report, Screens, Uninstall Screens,
+        // Preferences; About and the web pages.
+        for (int command : {33069, 33145, 32781, 32887, 32794, 33038, 33044, 32805, 32783,
+                            33046, 32785, 57664, 32888, 33010, 33011}) {
             QAction *action = frame->action(command);
             if (action == nullptr || !action->isEnabled())
                 disabledCommands.push_back(command);
@@ -137,6 +151,9 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         // Every edit field shares the document's one preferences object.
         editFieldsServed = dynamic_cast<pm::DesignerEditServices *>(&pm::editServices()) &&
                            pm::editServices().Preferences() == &doc.m_Preferences;
+        // The screen pages open the program's Screen Properties sheets.
+        screenSheetsInstalled =
+            dynamic_cast<pm::QtScreenPropertiesService *>(&pm::screenProperties()) != nullptr;
         // While the preview runs its own loop: look at it, then close it. A
         // message on the way (a screen without its languages) is answered.
         QTimer watch;
@@ -172,6 +189,8 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         << (disabledCommands.empty() ? 0 : disabledCommands.front());
     EXPECT_TRUE(editFieldsServed)
         << "the edit fields take the document's variables and preferences";
+    EXPECT_TRUE(screenSheetsInstalled) << "the designer installs the Screen Properties sheets";
+    EXPECT_FALSE(dynamic_cast<pm::QtScreenPropertiesService *>(&pm::screenProperties()));
     EXPECT_FALSE(dynamic_cast<pm::DesignerEditServices *>(&pm::editServices()));
     EXPECT_FALSE(dynamic_cast<pm::QtScreenController *>(&pm::screenController()))
         << "the run's services end with it";
@@ -226,6 +245,54 @@ TEST(DesignerRun, EditFieldsAddFilesThroughTheMainWindowsLists)
     EXPECT_EQ(externalRowsAfter, static_cast<int>(externalAfter)) << "so does the External list";
     EXPECT_TRUE(modified);
     EXPECT_TRUE(undone) << "Undo takes back the last addition alone";
+}
+
+TEST(DesignerRun, TheStartAfterACrashOffersTheRecordItLeft)
+{
+    pm::test::TempDir dir;
+    const std::string records = pm::crashRecordFolder(CPreferences::SystemFolders().userFolder);
+    {
+        // A run with error reports enabled crashes; the sanitizer lets the
+        // run's own handler write its record first.
+        const std::string profile = dir.file("crashed.ini");
+        std::ofstream(profile) << "[SubmitErrors]\nEnable=1\n";
+        const pm::test::ScopedEnv sanitizer("ASAN_OPTIONS",
+                                            "allow_user_segv_handler=1:detect_leaks=0");
+        pm::ChildProcess child;
+        ASSERT_EQ(child.start(CRASH_CHILD, {profile, CPreferences::SystemFolders().userFolder,
+                                            "segv"},
+                              {}, true),
+                  0);
+        while (!child.finished()) {
+            child.waitForActivity(100);
+            for (auto stream : {pm::ChildProcess::Stream::Output, pm::ChildProcess::Stream::Error})
+                (void)child.readAvailable(stream, [](std::string_view) { return true; });
+        }
+        EXPECT_NE(child.exitCode(), 0);
+    }
+    ASSERT_EQ(pm::completedCrashRecords(records).size(), 1u);
+
+    std::string summary;
+    int offers = 0;
+    applicationMade = [&] {
+        auto *watch = new QTimer(QCoreApplication::instance());
+        QObject::connect(watch, &QTimer::timeout, watch, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *report = qobject_cast<CReportErrorDlg *>(top);
+                if (report == nullptr || !report->isVisible())
+                    continue;
+                ++offers;
+                summary = report->GetSummary();
+                report->reject();
+            }
+        });
+        watch->start(20);
+    };
+    started = [&] { mainFrame()->close(); };
+    EXPECT_EQ(runDesignerOnTheSample(dir), 0);
+    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(summary.rfind("PMR9 (9.0.0.0): EXCEPTION_ACCESS_VIOLATION (0x", 0), 0u) << summary;
+    EXPECT_TRUE(pm::completedCrashRecords(records).empty()) << "offered once";
 }
 
 } // namespace

@@ -11,6 +11,17 @@
 #include "app/designer/CustomizeDialog.h"
 #include "app/designer/Designer.h"
 #include "app/designer/FileListCommands.h"
+#include "app/designer/sheets/InstalledSheetPages.h"
+#include "app/designer/sheets/SettingsSheetCommands.h"
+#include "ui/common/conditions/CBuildConfigSelectorCombo.h"
+#include "ui/common/controls/CPMREdit.h"
+#include "ui/common/sheets/CBWResizePropSheet.h"
+#include "ui/settings/build/CBldSettingsSetupFile.h"
+#include "ui/settings/build/CBuildSettingsCodeSigning.h"
+#include "ui/settings/build/CBuildSettingsDTConstants.h"
+#include "ui/settings/build/CBuildSettingsPrePostBuild.h"
+#include "ui/settings/build/CBuildSettingsResources.h"
+#include "ui/settings/project/SessionVariableDialogs.h"
 #include "ui/common/controls/CHistoryEdit.h"
 #include "ui/common/interaction/ProgramIcon.h"
 #include "ui/common/interaction/QtUserInteraction.h"
@@ -23,6 +34,7 @@
 #include "document/CDesignDoc.h"
 #include "project/files/CPMRFilesFilter.h"
 
+#include "foundation/executables/CBWGetFileVersionInfo.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/SettingsProfile.h"
 
@@ -40,6 +52,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QTabWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -921,6 +936,130 @@ TEST(MainFrame, TheMainWindowWithTheSampleLooksAsBefore)
     t.frame->resize(1000, 700);
     QApplication::processEvents();
     expectMatchesGolden(t.frame->grab().toImage(), "main_window_sample");
+}
+
+// Build Settings through the main window, each page changed, OK; the sample
+// then builds with that configuration: its name with the constant added on
+// the Constants page, its folder and compression, its signing tool, its
+// version information and its program run before the build.
+TEST(MainFrame, EachBuildSettingsPageChangedThenTheSampleBuildsWithThatConfiguration)
+{
+    namespace fs = std::filesystem;
+    SampleFrame t;
+    CMainFrame *frame = t.frame.get();
+    pm::installSheetPages(frame->Sheets());
+    frame->UpdateCommandStates();
+    const std::string tools = t.dir.file("tools");
+    fs::create_directories(tools);
+    const std::string signer = tools + "/sign.sh";
+    const std::string prepare = tools + "/prepare.sh";
+    pm::test::writeBytes(signer, "#!/bin/sh\nprintf '%s\\n' \"$@\" > " +
+                                     t.dir.file("signed.args") + "\nexit 0\n");
+    pm::test::writeBytes(prepare, "#!/bin/sh\n: > " + t.dir.file("prepared") + "\n");
+    for (const std::string &tool : {signer, prepare})
+        fs::permissions(tool, fs::perms::owner_all);
+    pm::test::writeBytes(t.dir.file("sample.pfx"), "certificate");
+    const std::string output = t.dir.file("full-out");
+    const std::string defaultBefore = [&t] {
+        CBuildConfig &config = *t.doc->m_Content.m_BuildConfigs.FindConfig("Default");
+        return config.m_Filename + "|" + config.m_OutputFolder;
+    }();
+
+    QAction *command = frame->action(pm::ID_BUILD_SETTINGS);
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(command->isEnabled());
+    pm::test::ModalDialogDriver sheetDriver([&](QWidget &window) {
+        auto *sheet = qobject_cast<CBWResizePropSheet *>(&window);
+        ASSERT_NE(sheet, nullptr);
+        auto *setup = qobject_cast<CBldSettingsSetupFile *>(sheet->GetPage(0));
+        ASSERT_NE(setup, nullptr);
+        CBuildConfigSelectorCombo *combo = setup->ConfigBar()->Combo();
+        const int full = combo->findText(QStringLiteral("Full"));
+        ASSERT_GE(full, 0);
+        combo->setCurrentIndex(full);
+        emit combo->activated(full);
+
+        sheet->SetActivePage(1);
+        auto *constants = qobject_cast<CBuildSettingsDTConstants *>(sheet->GetPage(1));
+        ASSERT_NE(constants, nullptr);
+        {
+            pm::test::ModalDialogDriver add([](QWidget &dialog) {
+                auto *named = qobject_cast<CNewSessionVarDlg *>(&dialog);
+                ASSERT_NE(named, nullptr);
+                named->NameEdit()->setText(QStringLiteral("#EDITION#"));
+                named->ValueEdit()->setText(QStringLiteral("full"));
+                named->accept();
+            });
+            constants->AddButton()->click();
+            EXPECT_TRUE(add.ran());
+        }
+
+        sheet->SetActivePage(0);
+        setup->FileNameEdit()->setText(QStringLiteral("sample-#EDITION#.exe"));
+        setup->OutputFolderEdit()->setText(QString::fromStdString(output));
+        setup->CompressionButtons()->button(CCompressionType::Lzma2High)->click();
+        setup->PlatformButtons()->button(1)->click();
+
+        sheet->SetActivePage(2);
+        auto *signing = qobject_cast<CBuildSettingsCodeSigning *>(sheet->GetPage(2));
+        ASSERT_NE(signing, nullptr);
+        signing->SignCheck()->click();
+        signing->ToolEdit()->setText(QString::fromStdString(signer));
+        signing->CertificateEdit()->setText(QString::fromStdString(t.dir.file("sample.pfx")));
+        signing->ArgumentsEdit()->setText(QStringLiteral("/p hunter2"));
+
+        sheet->SetActivePage(3);
+        auto *resources = qobject_cast<CBuildSettingsResources *>(sheet->GetPage(3));
+        ASSERT_NE(resources, nullptr);
+        resources->VersionCheck()->click();
+        resources->VersionEdit(CBuildSettingsResources::FileVersion)
+            ->setText(QStringLiteral("2.5.0.0"));
+
+        sheet->SetActivePage(4);
+        auto *prePost = qobject_cast<CBuildSettingsPrePostBuild *>(sheet->GetPage(4));
+        ASSERT_NE(prePost, nullptr);
+        prePost->ProgramEdit(true)->setText(QString::fromStdString(prepare));
+        prePost->WaitCheck(true)->click();
+        EXPECT_TRUE(pm::test::clickButton(*sheet, QStringLiteral("OK")));
+    });
+    command->trigger();
+    ASSERT_TRUE(sheetDriver.ran());
+    EXPECT_FALSE(sheetDriver.timedOut());
+
+    CBuildConfig &full = *t.doc->m_Content.m_BuildConfigs.FindConfig("Full");
+    CBuildConfig &standard = *t.doc->m_Content.m_BuildConfigs.FindConfig("Default");
+    EXPECT_TRUE(t.doc->IsModified());
+    EXPECT_EQ(t.doc->m_CurrentBuildConfig, "Full") << "the configuration shown last";
+    EXPECT_EQ(full.m_Filename, "sample-#EDITION#.exe");
+    EXPECT_EQ(full.m_Compression.GetType(), CCompressionType::Lzma2High);
+    EXPECT_EQ(full.m_Platform, 1);
+    EXPECT_EQ(full.m_CodeSignSetups, 1u);
+    EXPECT_EQ(full.m_ResourceFileVersion, "2.5.0.0");
+    EXPECT_EQ(full.m_PreBuildWait, 1);
+    EXPECT_EQ(standard.m_Filename + "|" + standard.m_OutputFolder, defaultBefore);
+    EXPECT_EQ(standard.m_Vars.back()->m_Name, "#EDITION#")
+        << "constants are every configuration's";
+
+    std::string offered;
+    QTimer::singleShot(0, frame, [&offered] {
+        auto *dialog =
+            qobject_cast<CSelectBuildConfiguration *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->Combo()->currentText().toStdString();
+        dialog->accept();
+    });
+    frame->action(pm::ID_BUILD)->trigger();
+    EXPECT_EQ(offered, "Full");
+    const std::string log = frame->OutputEdit()->toPlainText().toStdString();
+    EXPECT_NE(log.find("Build completed successfully - 0 Error(s)"), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(output + "/sample-full.exe")) << log;
+    EXPECT_NE(log.find("> Target platform: 64-bit (x64)"), std::string::npos) << log;
+    EXPECT_EQ(CBWGetFileVersionInfo().GetFileVersion(output + "/sample-full.exe"), "2.5.0.0");
+    EXPECT_TRUE(fs::exists(t.dir.file("prepared"))) << "the program before the build ran";
+    const std::string signedArgs = pm::test::readBytes(t.dir.file("signed.args"));
+    EXPECT_NE(signedArgs.find("hunter2"), std::string::npos) << "the tool got its arguments";
+    EXPECT_NE(signedArgs.find(output + "/sample-full.exe"), std::string::npos);
+    EXPECT_EQ(log.find("hunter2"), std::string::npos) << "signing arguments are never logged";
 }
 
 } // namespace

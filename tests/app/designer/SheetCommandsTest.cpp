@@ -22,10 +22,15 @@
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 #include "project/build/CBuildConfig.h"
+#include "project/build/CBuildConfigManager.h"
+#include "project/files/CSetupFileData.h"
 #include "ui/common/interaction/ProgramIcon.h"
 #include "ui/common/sheets/CBWPropertyPage.h"
 #include "ui/common/sheets/CBWResizePropSheet.h"
 #include "ui/common/controls/CPMREdit.h"
+#include "ui/common/conditions/CBuildConfigNameDlg.h"
+#include "ui/common/conditions/CBuildConfigSelectorCombo.h"
+#include "ui/settings/build/CBldSettingsSetupFile.h"
 #include "ui/settings/packages/CPackagePropertiesDlg.h"
 #include "ui/settings/packages/CPackagesPage.h"
 #include "ui/settings/languages/CLanguageManager.h"
@@ -604,6 +609,80 @@ TEST(SheetCommands, BuildSettingsStartsOnTheFirstConfigurationWhenTheLastIsGone)
                   pm::SheetOutcome::NotShown);
     }
     EXPECT_EQ(text.toStdString(), pm::kNoBuildConfigurations);
+}
+
+// The program's Build Settings pages: a configuration renamed and another
+// removed change the configurations at once, the files' configuration lists
+// only on OK; Cancel puts everything back.
+TEST(SheetCommands, BuildSettingsRenamesAndRemovesReachTheFilesListsOnOkOnly)
+{
+    FrameFixture t;
+    pm::installSheetPages(t.frame->Sheets());
+    t.show(*t.frame);
+    CBuildConfigManager &configs = t.doc->m_Content.m_BuildConfigs;
+    configs.DeleteAllConfigs();
+    for (const char *name : {"Default", "Debug", "Full"})
+        configs.AddConfig(name)->m_OutputFolder = "/srv/setups";
+    auto entry = std::make_unique<CSetupFileData>();
+    entry->m_FileName = "readme.txt";
+    entry->m_BuildConfigs = {"Default", "Debug"};
+    t.doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
+    t.doc->CheckPoint();
+    t.doc->SetModifiedFlag(false);
+    const std::string before = image(*t.doc);
+    ASSERT_TRUE(t.frame->action(pm::ID_BUILD_SETTINGS)->isEnabled());
+
+    const auto renameAndRemove = [](bool ok) {
+        return [ok](CBWResizePropSheet &sheet) {
+            auto *page = qobject_cast<CBldSettingsSetupFile *>(sheet.GetPage(0));
+            ASSERT_NE(page, nullptr);
+            ASSERT_EQ(page->ConfigBar()->Combo()->currentText(), QStringLiteral("Default"));
+            {
+                ModalDialogDriver rename([](QWidget &dialog) {
+                    auto *named = qobject_cast<CBuildConfigNameDlg *>(&dialog);
+                    ASSERT_NE(named, nullptr);
+                    named->NameEdit()->setText(QStringLiteral("Release"));
+                    named->accept();
+                });
+                page->ConfigBar()->OnRenameConfig();
+                EXPECT_TRUE(rename.ran());
+            }
+            const int debug = page->ConfigBar()->Combo()->findText(QStringLiteral("Debug"));
+            page->ConfigBar()->Combo()->setCurrentIndex(debug);
+            emit page->ConfigBar()->Combo()->activated(debug);
+            page->ConfigBar()->OnRemoveConfig();
+            EXPECT_EQ(page->ConfigBar()->Combo()->currentText(), QStringLiteral("Full"))
+                << "the first entry gone, the second shown";
+            pm::test::clickButton(sheet, ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+        };
+    };
+    Shown shown;
+    {
+        auto driver = recordSheet(shown, renameAndRemove(false));
+        t.frame->action(pm::ID_BUILD_SETTINGS)->trigger();
+        EXPECT_TRUE(driver.ran());
+    }
+    EXPECT_EQ(image(*t.doc), before) << "cancelled: the project as it was";
+    EXPECT_FALSE(t.doc->IsModified());
+    // From the Publish menu (Build Settings has no task link).
+    QAction *fromMenu = t.menuAction(QStringLiteral("Publish"), pm::ID_BUILD_SETTINGS);
+    ASSERT_NE(fromMenu, nullptr);
+    {
+        auto driver = recordSheet(shown, renameAndRemove(true));
+        fromMenu->trigger();
+        EXPECT_TRUE(driver.ran());
+    }
+    EXPECT_EQ(shown.helpKey, "SETUP_FILE");
+    EXPECT_EQ(t.doc->m_Content.m_ArchiveFiles.front()->m_BuildConfigs,
+              (std::vector<std::string>{"Release"}));
+    EXPECT_EQ(configs.GetConfigs().size(), 2u);
+    EXPECT_NE(configs.FindConfig("Release"), nullptr);
+    EXPECT_EQ(t.doc->m_CurrentBuildConfig, "Full") << "the configuration shown last";
+    EXPECT_TRUE(t.doc->IsModified());
+    t.frame->action(pm::ID_EDIT_UNDO)->trigger();
+    EXPECT_EQ(t.doc->m_Content.m_ArchiveFiles.front()->m_BuildConfigs,
+              (std::vector<std::string>{"Default", "Debug"}))
+        << "one Undo puts the lists back";
 }
 
 TEST(SheetCommands, TaskLinksDuringABuildAndFileLinksOnTheActiveList)

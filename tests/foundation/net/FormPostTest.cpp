@@ -204,6 +204,15 @@ TEST(FormEncoding, PairsKeepTheirPlaces)
         EXPECT_EQ(CBWWinInetPOST::BuildFormData(row.pairs), row.expected) << row.why;
 }
 
+TEST(FormEncoding, PairListsEncodeEachNameAndValueOnItsOwn)
+{
+    const CBWWinInetPOST::FormFields fields = {
+        {"Description", "a;;Email;;x"}, {"Email", ""}, {"k&=", "v&w=1"}};
+    EXPECT_EQ(CBWWinInetPOST::BuildFormData(fields),
+              "Description=a%3b%3bEmail%3b%3bx&Email=&k%26%3d=v%26w%3d1");
+    EXPECT_EQ(CBWWinInetPOST::BuildFormData(CBWWinInetPOST::FormFields{}), "");
+}
+
 TEST(FormEncoding, AddressesAndProxyEntries)
 {
     EXPECT_EQ(CBWWinInetPOST::NormalizeUrl("example.com/a", CBWWinInetPOST::SchemeHttp),

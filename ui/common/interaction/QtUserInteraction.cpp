@@ -85,9 +85,9 @@ void QtUserInteraction::stayResponsive()
     m_pump.pump();
 }
 
-void QtUserInteraction::openDocument(std::string_view hostPath)
+bool QtUserInteraction::openDocument(std::string_view hostPath)
 {
-    openWithDesktop(std::string(hostPath));
+    return openWithDesktop(std::string(hostPath)) == 0;
 }
 
 } // namespace pm

@@ -37,7 +37,7 @@ public:
     // The working window's pump when one is up; otherwise the windows repaint
     // and only the responsive targets take input.
     void stayResponsive() override;
-    void openDocument(std::string_view hostPath) override;
+    bool openDocument(std::string_view hostPath) override;
 
 private:
     QWidget *dialogParent() const;

@@ -1,6 +1,7 @@
 #include "ui/settings/languages/CLanguageAddDlg.h"
 
 #include "platform/HostFile.h"
+#include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/settings/core/languages/LanguageListRules.h"
@@ -23,7 +24,8 @@ CLanguageAddDlg::CLanguageAddDlg(const CPMRLanguageMapList &installed,
         return pm::pathExists(path);
     };
     for (const CPMRLanguageMap *language : pm::languagesToAdd(installed, project, showAll)) {
-        auto *item = new QListWidgetItem(pm::toQString(pm::languageAddEntryText(*language, exists)));
+        auto *item =
+            new QListWidgetItem(pm::toQString(pm::languageAddEntryText(*language, exists)));
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<const void *>(language)));
         m_list->addItem(item);
     }
@@ -38,6 +40,8 @@ CLanguageAddDlg::CLanguageAddDlg(const CPMRLanguageMapList &installed,
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CLanguageAddDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CLanguageAddDlg::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { pm::showHelpTopic(kHelpKey); });
+    pm::bindHelpKey(this, std::string(kHelpKey));
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
 }
 
@@ -50,6 +54,7 @@ void CLanguageAddDlg::accept()
                            pm::MessageIcon::Warning);
         return;
     }
-    m_chosen = static_cast<const CPMRLanguageMap *>(item->data(Qt::UserRole).value<const void *>());
+    m_chosen =
+        static_cast<const CPMRLanguageMap *>(item->data(Qt::UserRole).value<const void *>());
     QDialog::accept();
 }

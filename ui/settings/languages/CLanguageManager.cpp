@@ -1,6 +1,7 @@
 #include "ui/settings/languages/CLanguageManager.h"
 
 #include "screens/model/languages/CPMRLanguageFile.h"
+#include "platform/UserInteraction.h"
 #include "screens/model/languages/CPMRLanguageMapManager.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
@@ -8,14 +9,12 @@
 #include "ui/settings/languages/CLanguageAddDlg.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -306,10 +305,8 @@ void CLanguageManager::OnImportFile(const std::string &path)
 
 void CLanguageManager::OnMoreLanguages()
 {
-    if (!QDesktopServices::openUrl(QUrl(QString::fromLatin1(kMoreLanguagesAddress))))
-        warn(this,
-             "Failed to open the Pellmoor Languages download\npage on the Web.  Error # 0",
-             "Error Opening Web Page");
+    // The program's opener shows the page with the desktop's browser.
+    pm::userInteraction().openDocument(kMoreLanguagesAddress);
 }
 
 void CLanguageManager::OnUndo()

@@ -2,10 +2,11 @@
 
 #include "foundation/text/CaseFold.h"
 #include "ui/common/interaction/MessageBoxes.h"
+#include "ui/common/controls/CLanguageSelectorComboBox.h"
+#include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/QtText.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -24,6 +25,14 @@ constexpr std::string_view kDescriptionId = "IDS_PACKAGE_DESCRIPTION";
 CPackagePropertiesDlg::CPackagePropertiesDlg(CPMRPackage &package, bool idEditable,
                                              bool newPackage, const CPMRPackageList *packages,
                                              QWidget *parent)
+    : CPackagePropertiesDlg(package, idEditable, newPackage, packages, nullptr, nullptr, parent)
+{
+}
+
+CPackagePropertiesDlg::CPackagePropertiesDlg(CPMRPackage &package, bool idEditable,
+                                             bool newPackage, const CPMRPackageList *packages,
+                                             CPMRLanguageMapList *languages,
+                                             CPMRLanguageMap *current, QWidget *parent)
     : QDialog(parent), m_package(package), m_idEditable(idEditable), m_newPackage(newPackage),
       m_packages(packages)
 {
@@ -49,9 +58,7 @@ CPackagePropertiesDlg::CPackagePropertiesDlg(CPMRPackage &package, bool idEditab
     m_id = new QLineEdit(pm::toQString(package.m_ID), this);
     m_id->setEnabled(idEditable);
     form->addRow(QStringLiteral("Package ID:"), m_id);
-    m_language = new QComboBox(this);
-    for (const auto &table : package.m_Languages)
-        m_language->addItem(pm::toQString(table->m_map.m_name));
+    m_language = new CLanguageSelectorComboBox(this);
     form->addRow(QStringLiteral("Language:"), m_language);
     m_name = new QLineEdit(this);
     form->addRow(QStringLiteral("Display name:"), m_name);
@@ -74,33 +81,44 @@ CPackagePropertiesDlg::CPackagePropertiesDlg(CPMRPackage &package, bool idEditab
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CPackagePropertiesDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CPackagePropertiesDlg::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { pm::showHelpTopic(kHelpKey); });
+    pm::bindHelpKey(this, std::string(kHelpKey));
 
-    int shown = 0;
-    for (std::size_t i = 0; i < package.m_Languages.size(); ++i) {
-        if (package.m_Languages[i].get() == m_kept.selected)
-            shown = static_cast<int>(i);
+    if (languages == nullptr) {
+        for (const auto &table : package.m_Languages) {
+            m_ownLanguages.push_back(std::make_unique<CPMRLanguageMap>());
+            CopyLanguageMap(&table->m_map, m_ownLanguages.back().get());
+        }
+        languages = &m_ownLanguages;
     }
-    m_language->setCurrentIndex(package.m_Languages.empty() ? -1 : shown);
-    selectLanguage(m_language->currentIndex());
-    // The texts of the language left are kept before the other one shows.
-    connect(m_language, &QComboBox::currentIndexChanged, this, [this](int index) {
-        saveTexts();
-        selectLanguage(index);
-    });
+    m_language->Attach(languages, current);
+    if (current == nullptr && m_kept.selected != nullptr)
+        m_language->SelectLanguage(m_kept.selected->m_map.m_primary,
+                                   m_kept.selected->m_map.m_secondary);
+    selectLanguage(m_language->GetSelectedLanguage());
+    // The texts shown are stored before the choice changes (also when the
+    // list only opens), then the chosen language's texts are shown.
+    connect(m_language, &CLanguageSelectorComboBox::saveLanguage, this, [this] { saveTexts(); });
+    connect(m_language, &CLanguageSelectorComboBox::reloadLanguage, this,
+            [this](CPMRLanguageMap *language) { selectLanguage(language); });
 }
 
-void CPackagePropertiesDlg::selectLanguage(int index)
+void CPackagePropertiesDlg::selectLanguage(const CPMRLanguageMap *language)
 {
-    m_shownLanguage = index;
+    CStaticLanguageManager &messages = m_package.GetLanguageManager();
+    if (language != nullptr && !m_package.m_Languages.empty())
+        messages.SelectLanguage(language->m_primary, language->m_secondary);
+    m_shown = m_package.m_Languages.empty() ? nullptr : messages.GetSelectedLanguage();
+    if (m_shown == nullptr && !m_package.m_Languages.empty())
+        m_shown = m_package.m_Languages.front().get();
     loadTexts();
 }
 
 void CPackagePropertiesDlg::loadTexts()
 {
     CStaticLanguageManager &messages = m_package.GetLanguageManager();
-    const bool any = m_shownLanguage >= 0
-                     && m_shownLanguage < static_cast<int>(m_package.m_Languages.size());
-    messages.SelectLanguageFile(any ? m_package.m_Languages[m_shownLanguage].get() : nullptr);
+    const bool any = m_shown != nullptr;
+    messages.SelectLanguageFile(m_shown);
     m_name->setText(any ? pm::toQString(messages.GetMessage(kNameId)) : QString());
     m_description->setPlainText(any ? pm::toQString(messages.GetMessage(kDescriptionId))
                                     : QString());
@@ -110,10 +128,10 @@ void CPackagePropertiesDlg::loadTexts()
 
 void CPackagePropertiesDlg::saveTexts()
 {
-    if (m_shownLanguage < 0 || m_shownLanguage >= static_cast<int>(m_package.m_Languages.size()))
+    if (m_shown == nullptr)
         return;
     CStaticLanguageManager &messages = m_package.GetLanguageManager();
-    messages.SelectLanguageFile(m_package.m_Languages[m_shownLanguage].get());
+    messages.SelectLanguageFile(m_shown);
     messages.SetMessage(kNameId, pm::toUtf8(m_name->text()));
     messages.SetMessage(kDescriptionId, pm::toUtf8(m_description->toPlainText()));
 }

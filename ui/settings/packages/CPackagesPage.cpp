@@ -1,16 +1,23 @@
 #include "ui/settings/packages/CPackagesPage.h"
 
 #include "document/CDesignDoc.h"
+#include "foundation/files/CDirectoryManager.h"
+#include "foundation/files/SettingsProfile.h"
 #include "foundation/text/ClipboardText.h"
+#include "platform/PathNames.h"
+#include "platform/UserInteraction.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/files/core/properties/CFilePackageMapManager.h"
+#include "ui/settings/core/packages/PackageStrings.h"
 #include "ui/settings/packages/CPackagePropertiesDlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
@@ -20,12 +27,37 @@
 
 namespace {
 
-constexpr int kPackageRole = Qt::UserRole + 1;
+constexpr std::string_view kStringsFilter = "XML files (*.xml)|*.xml|All files (*.*)|*.*||";
+
+// A wait cursor for one command, put back however it ends.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// A package item shows a closed package, and an open one while it is expanded
+// (the tree draws an expanded item's icon in its "on" state).
+QIcon packageIcon()
+{
+    QIcon both;
+    const QSize size(16, 16);
+    both.addPixmap(QIcon::fromTheme(QStringLiteral("package-x-generic")).pixmap(size),
+                   QIcon::Normal, QIcon::Off);
+    both.addPixmap(QIcon::fromTheme(QStringLiteral("archive-extract")).pixmap(size),
+                   QIcon::Normal, QIcon::On);
+    return both;
+}
 
 } // namespace
 
-CPackagesPage::CPackagesPage(CDesignDoc &doc, CFilePackageMapManager &map, QWidget *parent)
+CPackagesPage::CPackagesPage(CDesignDoc &doc, CFilePackageMapManager &map,
+                             pm::SettingsProfile *profile, QWidget *parent)
     : CBWPropertyPage(parent), m_doc(doc), m_packages(doc.m_Content.m_Packages), m_map(map),
+      m_profile(profile),
       m_history(doc.m_Content.m_Packages,
                 [&map] { return [&map, kept = map.Snapshot()] { map.Restore(kept); }; })
 {
@@ -65,13 +97,9 @@ CPackagesPage::CPackagesPage(CDesignDoc &doc, CFilePackageMapManager &map, QWidg
     connect(m_remove, &QPushButton::clicked, this, &CPackagesPage::OnRemove);
     connect(m_edit, &QPushButton::clicked, this, &CPackagesPage::OnEdit);
     connect(m_duplicate, &QPushButton::clicked, this, &CPackagesPage::OnDuplicate);
+    m_advanced->setObjectName(QStringLiteral("Advanced"));
     connect(m_advanced, &QPushButton::clicked, this, [this] {
-        QMenu advanced(this);
-        QAction *exportItem = advanced.addAction(QStringLiteral("&Export Language"));
-        exportItem->setEnabled(false);
-        QAction *importItem = advanced.addAction(QStringLiteral("&Import Language"));
-        importItem->setEnabled(false);
-        advanced.exec(m_advanced->mapToGlobal(QPoint(m_advanced->width(), 0)));
+        AdvancedMenu()->exec(m_advanced->mapToGlobal(QPoint(m_advanced->width(), 0)));
         m_tree->setFocus();
     });
     connect(m_showFiles, &QCheckBox::clicked, this, &CPackagesPage::Refresh);
@@ -132,7 +160,7 @@ QTreeWidgetItem *CPackagesPage::addPackageItem(CPMRPackage &package, int before,
 {
     auto *item = new QTreeWidgetItem;
     item->setText(0, pm::toQString(package.m_ID));
-    item->setIcon(0, QIcon::fromTheme(QStringLiteral("package-x-generic")));
+    item->setIcon(0, packageIcon());
     if (m_showTips->isChecked())
         item->setToolTip(0, pm::toQString(PackageTip(package)));
     if (before < 0)
@@ -192,7 +220,8 @@ void CPackagesPage::OnAdd()
     package->SyncLanguages(m_doc.m_Content.m_Languages, m_doc.m_LanguageMapManager);
     package->m_ID = NewPackageId(m_packages);
     selectDefaultLanguage(*package);
-    CPackagePropertiesDlg dialog(*package, true, true, &m_packages, this);
+    CPackagePropertiesDlg dialog(*package, true, true, &m_packages, &m_doc.m_Content.m_Languages,
+                                 &m_doc.m_CurrentDesignLanguage, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     QTreeWidgetItem *item = addPackageItem(*package, -1, false);
@@ -222,7 +251,8 @@ void CPackagesPage::OnEdit()
     if (package == nullptr)
         return;
     const std::string oldId = package->m_ID;
-    CPackagePropertiesDlg dialog(*package, true, false, &m_packages, this);
+    CPackagePropertiesDlg dialog(*package, true, false, &m_packages, &m_doc.m_Content.m_Languages,
+                                 &m_doc.m_CurrentDesignLanguage, this);
     if (dialog.exec() == QDialog::Accepted) {
         if (package->m_ID != oldId)
             m_map.RenamePackage(oldId, package->m_ID);
@@ -287,6 +317,7 @@ void CPackagesPage::OnPaste()
             return;
         before = m_tree->indexOfTopLevelItem(current);
     }
+    const WaitCursor wait;
     QTreeWidgetItem *last = nullptr;
     for (auto &package : pasted) {
         const std::string readId = package->m_ID;
@@ -350,15 +381,95 @@ QMenu *CPackagesPage::ContextMenu()
     item("&Copy", "Ctrl+C", selected, &CPackagesPage::OnCopy);
     item("&Paste", "Ctrl+V", IsClipboardXmlOf(kClipboardPackagesRoot), &CPackagesPage::OnPaste);
     m_menu->addSeparator();
+    // The tree selects one package at a time: the list pages' selection items stay greyed.
+    m_menu->addAction(QStringLiteral("Select &All"))->setEnabled(false);
+    m_menu->addAction(QStringLiteral("Select &None"))->setEnabled(false);
+    m_menu->addSeparator();
     item("&Add", "Ins", true, &CPackagesPage::OnAdd);
     item("&Delete", "Del", selected, &CPackagesPage::OnRemove);
     item("D&uplicate", "Ctrl+D", selected, &CPackagesPage::OnDuplicate);
-    QMenu *advanced = m_menu->addMenu(QStringLiteral("Advanced"));
-    advanced->addAction(QStringLiteral("&Export Language"))->setEnabled(false);
-    advanced->addAction(QStringLiteral("&Import Language"))->setEnabled(false);
+    fillAdvanced(*m_menu->addMenu(QStringLiteral("Advanced")));
     m_menu->addSeparator();
     item("P&roperties", "Ctrl+P", selected, &CPackagesPage::OnEdit);
     return m_menu;
+}
+
+QMenu *CPackagesPage::AdvancedMenu()
+{
+    delete m_advancedMenu;
+    m_advancedMenu = new QMenu(this);
+    m_advancedMenu->setObjectName(QStringLiteral("Advanced"));
+    fillAdvanced(*m_advancedMenu);
+    return m_advancedMenu;
+}
+
+void CPackagesPage::fillAdvanced(QMenu &advanced)
+{
+    CPMRPackage *package = selectedPackage();
+    if (package == nullptr) {
+        advanced.addAction(QStringLiteral("&Export Language"))->setEnabled(false);
+    } else {
+        QMenu *languages = advanced.addMenu(QStringLiteral("&Export Language"));
+        languages->setObjectName(QStringLiteral("ExportLanguage"));
+        const int count = std::min(static_cast<int>(package->m_Languages.size()),
+                                   kMaxExportLanguages);
+        for (int i = 0; i < count; ++i) {
+            languages->addAction(pm::toQString(package->m_Languages[i]->m_map.m_name), this,
+                                 [this, i] { OnExportLanguage(i); });
+        }
+    }
+    advanced.addAction(QStringLiteral("&Import Language"), this, &CPackagesPage::OnImportLanguage)
+        ->setEnabled(package != nullptr);
+}
+
+std::string CPackagesPage::exportFolder() const
+{
+    const std::string fallback =
+        DefaultExportedStringsFolder(m_doc.m_Preferences.m_ProjectsFolder);
+    if (m_profile == nullptr)
+        return fallback;
+    return m_profile->GetProfileString("Preferences", "LastExportedPackagesFolder", fallback);
+}
+
+void CPackagesPage::OnExportLanguage(int index)
+{
+    CPMRPackage *package = selectedPackage();
+    if (package == nullptr || index < 0
+        || index >= static_cast<int>(package->m_Languages.size()))
+        return;
+    const CPMRLanguageFile &table = *package->m_Languages[index];
+    const std::string folder = exportFolder();
+    CreateFolderPath(folder);
+    const std::string path = pm::userInteraction().chooseFile(
+        "Export " + table.m_map.m_name + " Strings",
+        pm::joinPath(folder, ExportedStringsFileName(*package, table), pm::PathStyle::Host),
+        kStringsFilter, true);
+    if (path.empty())
+        return;
+    if (m_profile != nullptr)
+        m_profile->WriteProfileString("Preferences", "LastExportedPackagesFolder",
+                                      pm::folderPart(path, pm::PathStyle::Host));
+    ExportPackageStrings(*package, table, path);
+}
+
+void CPackagesPage::OnImportLanguage()
+{
+    CPMRPackage *package = selectedPackage();
+    if (package == nullptr)
+        return;
+    const std::string path =
+        pm::userInteraction().chooseFile("Import Language Strings", exportFolder(),
+                                         kStringsFilter, false);
+    if (path.empty())
+        return;
+    const WaitCursor wait;
+    if (ImportPackageStrings(*package, path) != ImportOutcome::Imported)
+        return;
+    if (m_showTips->isChecked())
+        m_tree->currentItem()->setToolTip(0, pm::toQString(PackageTip(*package)));
+    // Undo takes the import back alone, not with the edit made before it.
+    checkpoint();
+    m_tree->setFocus();
 }
 
 bool CPackagesPage::eventFilter(QObject *watched, QEvent *event)

@@ -7,6 +7,9 @@
 
 class CDesignDoc;
 class CFilePackageMapManager;
+namespace pm {
+class SettingsProfile;
+}
 class QCheckBox;
 class QMenu;
 class QPushButton;
@@ -15,9 +18,11 @@ class QTreeWidgetItem;
 
 // The page of the Packages sheet: the project's packages in a tree, each with
 // the files that belong to it, and their commands (Add, Remove, Edit,
-// Duplicate, Cut, Copy, Paste, Undo, Redo). It edits the document's package
-// list in place and the files' memberships in the sheet's working map; the
-// sheet keeps the list for Cancel and writes the map into the files on OK.
+// Duplicate, Cut, Copy, Paste, Undo, Redo, and the export and import of one
+// language's strings). It edits the document's package list in place and the
+// files' memberships in the sheet's working map; the sheet keeps the list for
+// Cancel and writes the map into the files on OK. The profile, when given,
+// keeps the folder of the last export.
 class CPackagesPage : public CBWPropertyPage
 {
     Q_OBJECT
@@ -25,7 +30,11 @@ class CPackagesPage : public CBWPropertyPage
 public:
     static constexpr const char *kHelpKey = "PACKAGE_SETTINGS";
 
-    CPackagesPage(CDesignDoc &doc, CFilePackageMapManager &map, QWidget *parent = nullptr);
+    // Export Language's items: one per language of the selected package, at most this many.
+    static constexpr int kMaxExportLanguages = 201;
+
+    CPackagesPage(CDesignDoc &doc, CFilePackageMapManager &map,
+                  pm::SettingsProfile *profile = nullptr, QWidget *parent = nullptr);
     ~CPackagesPage() override;
 
     void OnInitDialog() override;
@@ -40,6 +49,9 @@ public:
     void OnPaste();
     void OnUndo();
     void OnRedo();
+    // The strings of the selected package's language at `index` of its tables.
+    void OnExportLanguage(int index);
+    void OnImportLanguage();
     void Refresh();
 
     QTreeWidget *Tree() const { return m_tree; }
@@ -51,6 +63,9 @@ public:
     QCheckBox *ShowTipsCheck() const { return m_showTips; }
     // The context menu "PKG_MGR" as it would show now (enabled states set).
     QMenu *ContextMenu();
+    // The Advanced button's menu as it would show now: "&Export Language" (a
+    // menu of the selected package's languages) and "&Import Language".
+    QMenu *AdvancedMenu();
     bool CanUndo() const { return m_history.CanUndo(); }
     bool CanRedo() const { return m_history.CanRedo(); }
 
@@ -65,10 +80,13 @@ private:
     void selectDefaultLanguage(CPMRPackage &package);
     void updateButtons();
     void checkpoint();
+    void fillAdvanced(QMenu &advanced);
+    std::string exportFolder() const;
 
     CDesignDoc &m_doc;
     CPMRPackageList &m_packages;
     CFilePackageMapManager &m_map;
+    pm::SettingsProfile *m_profile;
     PackagePageHistory m_history;
     // Copies and pastes take their source's files along.
     bool m_maintainFiles = true;
@@ -82,4 +100,5 @@ private:
     QCheckBox *m_showFiles;
     QCheckBox *m_showTips;
     QMenu *m_menu = nullptr;
+    QMenu *m_advancedMenu = nullptr;
 };

@@ -1,0 +1,57 @@
+#include "app/designer/about/AboutCommands.h"
+
+#include "app/core/CommandTable.h"
+#include "app/core/WebLinks.h"
+#include "app/core/crash/CrashRecords.h"
+#include "app/designer/CMainFrame.h"
+#include "app/designer/about/CAboutDlg.h"
+#include "app/designer/about/CReportErrorDlg.h"
+#include "foundation/files/SettingsProfile.h"
+#include "platform/HostFile.h"
+#include "ui/common/interaction/QtText.h"
+
+#include <unistd.h>
+
+namespace pm {
+
+namespace {
+
+enum { ID_HOME_PAGE = 32888, ID_SUPPORT_PAGE = 33010, ID_USER_FORUM = 33011 };
+
+} // namespace
+
+void installAboutCommands(CMainFrame &frame, const SettingsProfile &profile)
+{
+    frame.setCommandHandler(ID_APP_ABOUT, [&frame, &profile] {
+        CAboutDlg about(profile, &frame);
+        about.exec();
+    });
+    const std::pair<int, WebPage> pages[] = {
+        {ID_HOME_PAGE, WebPage::Home}, {ID_SUPPORT_PAGE, WebPage::Support},
+        {ID_USER_FORUM, WebPage::Forum}};
+    for (const auto &[command, page] : pages) {
+        frame.setCommandHandler(command, [&profile, page = page] {
+            openWebPage(webPageAddress(profile, page));
+        });
+    }
+}
+
+int offerCrashReports(QWidget *parent, const SettingsProfile &profile,
+                      const std::string &userFolder, const std::string &dataFolder)
+{
+    const std::vector<std::string> records = completedCrashRecords(crashRecordFolder(userFolder));
+    const CrashReportSettings settings = crashReportSettings(profile);
+    for (const std::string &record : records) {
+        CrashDescription crash;
+        if (!readCrashRecord(record, crash).ok())
+            continue;
+        CReportErrorDlg dialog(crash, settings, toQString(dataFolder + "/Data/err_dlg.jpi"),
+                               parent);
+        dialog.exec();
+        // Offered once, sent or not.
+        ::unlink(toNativePath(record).c_str());
+    }
+    return static_cast<int>(records.size());
+}
+
+} // namespace pm
