@@ -4,6 +4,7 @@
 #include "app/designer/CMainFrame.h"
 #include "app/designer/themes/GuiThemes.h"
 #include "document/CDesignDoc.h"
+#include "ui/common/interaction/InternetOptions.h"
 #include "ui/files/CDesignView.h"
 
 namespace pm {
@@ -66,6 +67,15 @@ void PreferencesCommand::refreshFileInfo()
         if (CDesignView *view = m_frame.FileView(tab))
             view->RefreshFileInfo();
     }
+}
+
+// The Updates page's Internet Options button opens the desktop's network
+// settings; without a known tool the page keeps the button disabled.
+std::function<void()> PreferencesCommand::internetOptions()
+{
+    if (!desktopNetworkSettingsTool())
+        return {};
+    return [this] { ShowInternetOptions(&m_frame); };
 }
 
 ThemeChoices PreferencesCommand::themeChoices() const

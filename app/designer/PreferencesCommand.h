@@ -37,6 +37,7 @@ public:
     void applyGuiThemes() override;
     void refreshFileInfo() override;
     ThemeChoices themeChoices() const override;
+    std::function<void()> internetOptions() override;
 
 private:
     CMainFrame &m_frame;
