@@ -567,6 +567,48 @@ TEST(ItemRecords, ButtonTextReadsItsOwnChildOfTheSameName)
     EXPECT_FALSE(doc.FindNextChildElement("ButtonText")) << "the cursor is back on the list";
 }
 
+// A clipboard that has neither the screen's language nor a default table
+// leaves that language's texts alone; the languages it has are copied.
+TEST(ItemPaste, LanguagesTheClipboardLacksKeepTheirTexts)
+{
+    MemoryClipboard clipboard;
+    ScopedClipboard clipboardInUse{clipboard};
+    auto screen = emptyScreen<CheckBoxItems>();
+    setText<CheckBoxItems>(*screen, kEnglish, 0, "English text");
+    ItemListEditor<CheckBoxItems> editor(screen.get());
+    ASSERT_EQ(editor.PasteText("<PMR7_CB_CHECK_BOXES><CheckBox><ID>4</ID></CheckBox>"
+                               "<Languages><PMR70Messages><Language><Name>German</Name>"
+                               "<Primary>7</Primary></Language><Messages>"
+                               "<IDS_CTRL_CHECK_BOX_05>Deutsch</IDS_CTRL_CHECK_BOX_05>"
+                               "</Messages></PMR70Messages></Languages>"
+                               "</PMR7_CB_CHECK_BOXES>"),
+              1);
+    EXPECT_EQ(rowNumbers(editor), (std::vector<int>{4}));
+    editor.SelectAll();
+    ASSERT_TRUE(editor.Copy());
+    editor.SelectNone();
+    ASSERT_EQ(editor.PasteText(clipboard.text()), 1);
+    EXPECT_EQ(rowNumbers(editor), (std::vector<int>{4, 0}));
+    EXPECT_EQ(textOf<CheckBoxItems>(*screen, kGerman, 0), "Deutsch");
+    EXPECT_EQ(textOf<CheckBoxItems>(*screen, kEnglish, 0),
+              textOf<CheckBoxItems>(*screen, kEnglish, 4));
+
+    // Without the English table and without a default one, English keeps its
+    // text.
+    setText<CheckBoxItems>(*screen, kEnglish, 1, "English text");
+    editor.SelectNone();
+    ASSERT_EQ(editor.PasteText("<PMR7_CB_CHECK_BOXES><CheckBox><ID>4</ID></CheckBox>"
+                               "<Languages><PMR70Messages><Language><Name>German</Name>"
+                               "<Primary>7</Primary></Language><Messages>"
+                               "<IDS_CTRL_CHECK_BOX_05>Zwei</IDS_CTRL_CHECK_BOX_05>"
+                               "</Messages></PMR70Messages></Languages>"
+                               "</PMR7_CB_CHECK_BOXES>"),
+              1);
+    EXPECT_EQ(rowNumbers(editor), (std::vector<int>{4, 0, 1}));
+    EXPECT_EQ(textOf<CheckBoxItems>(*screen, kGerman, 1), "Zwei");
+    EXPECT_EQ(textOf<CheckBoxItems>(*screen, kEnglish, 1), "English text");
+}
+
 // --- Options
 
 TEST(ItemOptions, RangesAreCheckedWhenThePageIsLeft)
