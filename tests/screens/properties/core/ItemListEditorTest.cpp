@@ -3,6 +3,7 @@
 // Add, Delete, Move, Properties, Copy and Paste with every language's texts,
 // undo, the options and the Radio Buttons page's default choice.
 
+#include "screens/properties/core/items/EditFieldDialog.h"
 #include "screens/properties/core/items/ItemListEditor.h"
 #include "screens/properties/core/items/RadioButtonsEditor.h"
 
@@ -736,6 +737,53 @@ TEST(EditFieldItemsPaste, AFieldWithoutColumnsTakesTheWholeRow)
     ASSERT_TRUE(editor.Save().ok());
     ItemListEditor<EditFieldItems> again(screen.get());
     EXPECT_EQ(again.Items()[0]->m_Columns, CEditElement::kDefaultColumns);
+}
+
+// --- Edit fields: the dialog's saving exchange
+
+// A click that saves with a Columns the range check refuses reports the
+// refusal and stores nothing; the enabling still follows the controls.
+TEST(EditFieldDialogExchange, AClickSavesOnlyWhatPassesTheChecks)
+{
+    struct Case
+    {
+        const char *columns;
+        bool ok;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"3", true, ""},
+        {" 4 ", true, ""},
+        {"0", false, "Please enter an integer between 1 and 4."},
+        {"5", false, "Please enter an integer between 1 and 4."},
+        {"x", false, "Please enter an integer."},
+        {"2x", false, "Please enter an integer."},
+        {"", false, "Please enter an integer."},
+        {"99999999999", false, "Please enter an integer."},
+    };
+    for (const Case &c : cases) {
+        auto screen = emptyScreen<EditFieldItems>();
+        CEditElement record;
+        EditFieldItems::number(record, 1);
+        record.m_Columns = 2;
+        setText<EditFieldItems>(*screen, kEnglish, 1, "old mask", 3);
+        EditFieldDialog dialog(screen.get(), record);
+        EditFieldDialogValues typed = dialog.Load();
+        EXPECT_EQ(typed.mask, "old mask");
+        EXPECT_EQ(typed.columns, "2");
+        typed.columns = c.columns;
+        typed.inputStyle = 2;
+        typed.mask = "###";
+        typed.showButton = 0;
+        const EditFieldEnabling enabling = dialog.UpdateEnabling(typed);
+        EXPECT_EQ(enabling.exchange.ok(), c.ok) << c.columns;
+        EXPECT_EQ(enabling.exchange.message(), c.message) << c.columns;
+        EXPECT_TRUE(enabling.maskAndPlaceholder) << c.columns;
+        EXPECT_FALSE(enabling.buttonText) << c.columns;
+        EXPECT_EQ(record.m_InputStyle, c.ok ? 2 : 0) << c.columns;
+        EXPECT_EQ(textOf<EditFieldItems>(*screen, kEnglish, 1, 3), c.ok ? "###" : "old mask")
+            << c.columns;
+    }
 }
 
 } // namespace
