@@ -74,7 +74,10 @@ public:
     // --- Item numbers
 
     static int ControlId(int n) { return Traits::kBaseId + n; }
-    static std::string LuaConstant(int n) { return FormatMessageId(Traits::kConstantFormat, n + 1); }
+    static std::string LuaConstant(int n)
+    {
+        return FormatMessageId(Traits::kConstantFormat, n + 1);
+    }
     // False for a number outside 0 to limit - 1 and for a number in use.
     bool IsItemNumberFree(int n) const
     {
@@ -288,9 +291,10 @@ public:
         Record values = record;
         if (!runDialog(dialog, values))
             return false;
+        // The number and the message ids stay the item's.
         const int n = record.m_ID;
         record = values;
-        Traits::number(record, n);
+        record.m_ID = n;
         CheckPoint();
         return true;
     }
