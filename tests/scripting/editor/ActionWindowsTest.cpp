@@ -15,6 +15,7 @@
 #include "support/ui/ModalDialogDriver.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -295,12 +296,17 @@ TEST(ActionWizard, ADoubleClickOnAnActionWithoutArgumentsFinishes)
     EXPECT_EQ(e.editor.CaretColumn(), 25) << "in the middle of a line: behind the \";\"";
 }
 
-TEST(ActionWizard, F1ShowsTheHelpOfTheChosenAction)
+TEST(ActionWizard, F1ShowsTheHelpOfTheChosenActionBesideTheSidePicture)
 {
     Editor e;
+    QImage picture(40, 80, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 30));
+    ASSERT_TRUE(picture.save(QString::fromStdString(e.dir.file("aw.jpi")), "JPG"));
     ModalDialogDriver wizard([&](QWidget &dialog) {
         auto &sheet = dynamic_cast<CActionWizardSheet &>(dialog);
         auto *select = sheet.findChild<CActWizSelectActionPage *>();
+        select->Picture()->grab();
+        EXPECT_TRUE(select->Picture()->IsLoaded()) << "the side picture is read as JPEG";
         choose(*select, "Dialog", "Dialog.Wait");
         QTest::keyClick(select->Actions(), Qt::Key_F1);
         ASSERT_TRUE(press(sheet, "Next >"));
