@@ -7,6 +7,7 @@
 #include "ui/common/controls/drawn/CStaticImage.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
+#include "ui/common/interaction/SavedPlacement.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -25,6 +26,8 @@ namespace {
 constexpr const char *kAllActions = "All Actions";
 constexpr const char *kPluginSuffix = " (plugin)";
 constexpr int kPictureWidth = 120;
+// Where the sheet keeps its size and position, as Action Properties does.
+constexpr const char *kPlacementName = "ActionProps";
 
 bool isPlugIn(const CActionTemplate &definition)
 {
@@ -150,8 +153,15 @@ void CActionWizardSheet::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_started && !m_pages.empty()) {
         m_started = true;
+        pm::restorePlacement(*this, kPlacementName, QSize(620, 420));
         activate(0);
     }
+}
+
+void CActionWizardSheet::done(int result)
+{
+    pm::savePlacement(*this, kPlacementName);
+    QDialog::done(result);
 }
 
 void CActionWizardSheet::activate(int index)
@@ -308,7 +318,8 @@ void CActWizSelectActionPage::SelectCurrentAction()
         const QString category = pm::toQString(GetActionCategory(name));
         index = m_categories->findText(category, Qt::MatchFixedString);
         if (index < 0)
-            index = m_categories->findText(category + QString::fromUtf8(kPluginSuffix), Qt::MatchFixedString);
+            index = m_categories->findText(category + QString::fromUtf8(kPluginSuffix),
+                                           Qt::MatchFixedString);
     } else if (m_context.rememberedCategory && !m_context.rememberedCategory->empty()) {
         index = m_categories->findText(pm::toQString(*m_context.rememberedCategory),
                                        Qt::MatchStartsWith | Qt::MatchCaseSensitive);

@@ -55,7 +55,8 @@ private:
 };
 
 // The sheet the action wizard runs in: its pages one after another with
-// Back, Next, Finish, Cancel and Help. exec() gives QDialog::Accepted only
+// Back, Next, Finish, Cancel and Help, kept where the author left it (as
+// Action Properties, under "ActionProps"). exec() gives QDialog::Accepted only
 // when the author pressed Finish.
 class CActionWizardSheet : public QDialog
 {
@@ -75,6 +76,10 @@ public:
     CActionWizardPage *GetActivePage() const;
     QPushButton *Button(WizardButton button) const;
     QDialogButtonBox *Buttons() const { return m_buttons; }
+
+public slots:
+    // Keeps the sheet's size and position for the next run.
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -190,6 +190,7 @@ TEST(ActionWizard, WalkedToTheEndAndBackInsertsTheCallAtTheCaret)
         EXPECT_TRUE(sheet.Button(CActionWizardSheet::Next)->isEnabled());
         EXPECT_FALSE(sheet.Button(CActionWizardSheet::Finish)->isEnabled());
         EXPECT_FALSE(select->Picture()->IsLoaded()) << "no side picture, and no message";
+        sheet.resize(620, 420);
         expectMatchesGolden(sheet.grab().toImage(), "action_wizard_select");
 
         ASSERT_TRUE(press(sheet, "Next >"));
