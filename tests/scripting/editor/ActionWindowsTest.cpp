@@ -9,6 +9,7 @@
 #include "project/actions/CPMRAction.h"
 #include "screens/model/controls/CBWActionEditorObject.h"
 #include "ui/common/controls/drawn/CStaticImage.h"
+#include "ui/common/grid/CPMRXTPPropertyGridItem.h"
 
 #include "support/TestSupport.h"
 #include "support/ui/GoldenImage.h"
@@ -345,6 +346,22 @@ TEST(ActionProperties, CtrlEChangesOneArgumentOfTheCallAtTheCaret)
     EXPECT_EQ(e.editor.CaretColumn(), 12);
 }
 
+TEST(ActionProperties, ADoubleClickEditsWhenTheOptionIsOn)
+{
+    for (const int option : {0, 1}) {
+        Editor e;
+        e.editor.SetText("Dialog.Message(\"a\")");
+        e.editor.SetDoubleClickEdits(option);
+        const long x = e.editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 3L);
+        const long y = e.editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, 3L);
+        ModalDialogDriver sheet([](QWidget &dialog) { press(dialog, "Cancel"); });
+        QTest::mouseDClick(e.editor.viewport(), Qt::LeftButton, {},
+                           QPoint(static_cast<int>(x), static_cast<int>(y) + 4));
+        // The sheet is modal: when it opened, it was answered before the click returned.
+        EXPECT_EQ(sheet.ran(), option == 1) << option;
+    }
+}
+
 TEST(ActionProperties, OkWithoutAChangeOrCancelKeepsTheLineAsWritten)
 {
     struct Case
@@ -403,6 +420,81 @@ TEST(ActionProperties, OkWhenTheGridCannotBeMadeLeavesTheScriptUnchanged)
     ASSERT_TRUE(ok && ok->ran());
     ASSERT_TRUE(result.has_value()) << "closed with OK";
     EXPECT_EQ(*result, line);
+}
+
+} // namespace
+
+namespace {
+
+// What each data type's row offers in the grid window.
+TEST(ActionSettingsGrid, RowsFollowTheDataTypesAndARefusedValueChangesNothing)
+{
+    std::vector<std::unique_ptr<CActionArgument>> args;
+    args.push_back(argument("Text", "string", "\"\""));
+    args.push_back(argument("Count", "number", "1", "0,10"));
+    args.push_back(argument("Shown", "boolean", "true"));
+    args.push_back(argument("Style", "combo", "A", "A,,B C"));
+    args.push_back(argument("Shade", "color", "0"));
+    args.push_back(argument("Button", "Button", ""));
+    args.push_back(argument("File", "file", ""));
+    args.push_back(argument("Lines", "multiline", "\"\""));
+    const auto action = definition("Test.Rows", "string", std::move(args));
+    CBWActionEditorObjectList objects;
+    objects.push_back(std::make_unique<CBWActionEditorObject>("Button", "CTRL_NEXT"));
+    objects.push_back(std::make_unique<CBWActionEditorObject>("Button", "CTRL_BACK"));
+    CPMRAction record;
+    record.m_name = "Test.Rows";
+    record.m_arguments = {"\"a\"", "5", "true", "A", "255", "", "x", "\"l\""};
+    record.m_returnVariables = {"out"};
+
+    CBWActionSettingsGrid grid;
+    ASSERT_TRUE(grid.Create(&record, action.get(), &objects));
+    struct Row
+    {
+        const char *caption;
+        const char *value;
+        std::vector<std::string> list;
+        int kind;
+        bool luaText;
+    };
+    const Row rows[] = {
+        {"Text", "\"a\"", {}, CPMRXTPPropertyGridItem::KindText, true},
+        {"Count", "5", {}, CPMRXTPPropertyGridItem::KindText, true},
+        {"Shown", "true", {"true", "false"}, CPMRXTPPropertyGridItem::KindText, true},
+        {"Style", "A", {"A", "B C"}, CPMRXTPPropertyGridItem::KindText, true},
+        {"Button", "CTRL_NEXT", {"CTRL_BACK", "CTRL_NEXT"}, CPMRXTPPropertyGridItem::KindText,
+         true},
+        {"File", "x", {}, CPMRXTPPropertyGridItem::KindFileReference, true},
+        {"Lines", "\"l\"", {}, CPMRXTPPropertyGridItem::KindMultiLineText, true},
+        {"ResultVariable", "out", {}, CPMRXTPPropertyGridItem::KindText, false},
+    };
+    for (const Row &row : rows) {
+        auto *item = dynamic_cast<CPMRXTPPropertyGridItem *>(grid.FindItem(row.caption));
+        ASSERT_NE(item, nullptr) << row.caption;
+        EXPECT_EQ(item->GetValue(), row.value) << row.caption;
+        EXPECT_EQ(item->GetConstraints(), row.list) << row.caption;
+        EXPECT_EQ(item->m_nKind, row.kind) << row.caption;
+        EXPECT_EQ(item->m_bLuaText, row.luaText) << row.caption;
+    }
+    EXPECT_EQ(grid.FindItem("Shade"), nullptr) << "a colour has no row";
+
+    // One refused value: nothing of the record changes, not even the rows before it.
+    type(grid, "Text", "\"b\"");
+    type(grid, "Count", "10.5");
+    type(grid, "ResultVariable", "new");
+    std::string error;
+    EXPECT_FALSE(grid.ApplyToAction(error, record));
+    EXPECT_EQ(error, "Number must be less than 10.000000.");
+    EXPECT_EQ(record.m_arguments,
+              std::vector<std::string>({"\"a\"", "5", "true", "A", "255", "", "x", "\"l\""}));
+    EXPECT_EQ(record.m_returnVariables, std::vector<std::string>({"out"}));
+
+    type(grid, "Count", "0");
+    EXPECT_TRUE(grid.ApplyToAction(error, record)) << error;
+    EXPECT_EQ(record.m_arguments, std::vector<std::string>({"\"b\"", "0", "true", "A", "255",
+                                                            "CTRL_NEXT", "x", "\"l\""}))
+        << "the colour keeps its text in its place";
+    EXPECT_EQ(record.m_returnVariables, std::vector<std::string>({"new"}));
 }
 
 } // namespace
