@@ -31,8 +31,10 @@ constexpr Medium kMedia[kPublishMediaCount] = {
      "local distribution."},
     {"1.44 MB floppy disks",
      "Creates a setup in 1.44 MB segments suitable for floppy disk distribution."},
-    {"CD-ROM (650 MB)", "Creates a setup in 650 MB segments suitable for CD-ROM/R/RW distribution."},
-    {"CD-ROM (700 MB)", "Creates a setup in 700 MB segments suitable for CD-ROM/R/RW distribution."},
+    {"CD-ROM (650 MB)",
+     "Creates a setup in 650 MB segments suitable for CD-ROM/R/RW distribution."},
+    {"CD-ROM (700 MB)",
+     "Creates a setup in 700 MB segments suitable for CD-ROM/R/RW distribution."},
     {"DVD", "Creates a setup in 2 GB segments suitable for DVD distribution."},
     {"Custom size", "Lets you choose a custom segment size."},
 };

@@ -248,9 +248,10 @@ TEST(PublishWizardWindow, CancelLeavesTheProjectUnchangedAndUnmarked)
             }
             pm::test::clickAsUser(*wizard.button(QWizard::CancelButton));
         });
-        EXPECT_EQ(refusals, (std::vector<std::string>{"Custom size must be less than 2 GB",
-                                                      "Custom size must be greater than 0 bytes.",
-                                                      "Custom size must be greater than 0 bytes."}));
+        const std::vector<std::string> expected = {"Custom size must be less than 2 GB",
+                                                   "Custom size must be greater than 0 bytes.",
+                                                   "Custom size must be greater than 0 bytes."};
+        EXPECT_EQ(refusals, expected);
         EXPECT_EQ(t.config("Default").m_SegmentSizeMode, CBuildConfig::SegmentsNone);
         EXPECT_EQ(t.config("Default").m_OutputFolder, folderBefore);
         EXPECT_FALSE(t.doc->IsModified());
@@ -272,9 +273,14 @@ TEST(PublishWizardWindow, FinishWithChangedSettingsMarksTheProject)
         wizard.OutputPage()->FileNameEdit()->setText(QStringLiteral("other.exe"));
         clickNext(wizard);
         ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+        EXPECT_FALSE(wizard.FinishedPage()->OpenFolder()->isChecked());
+        pm::test::clickAsUser(*wizard.FinishedPage()->OpenFolder());
         pm::test::clickAsUser(*wizard.button(QWizard::FinishButton));
     });
     EXPECT_EQ(t.config("Default").m_Filename, "other.exe");
+    EXPECT_EQ(t.doc->m_Preferences.m_OpenFolderAfterBuild, 1) << "the choice is kept";
+    EXPECT_EQ(t.ui.openedDocuments, std::vector<std::string>{t.dir.file("output")})
+        << "the output folder opens";
     EXPECT_TRUE(t.doc->IsModified());
     EXPECT_EQ(t.doc->GetUndoSnapshotCount(), checkpoints + 1);
 }
@@ -306,6 +312,30 @@ TEST(PublishWizardWindow, OverwriteYesKeepsTheOldSetupUntilTheBuild)
     EXPECT_EQ(pageAfterNo, CPublishWizard::OutputLocation) << "No stays on the page";
     EXPECT_EQ(duringBuild, "the previous setup") << "Yes deleted nothing";
     EXPECT_EQ(pm::test::readBytes(t.dir.file("output/setup.exe")), "the previous setup");
+}
+
+TEST(PublishWizardWindow, ALogThatCannotBeWrittenIsReported)
+{
+    SampleFrame t;
+    // A folder below a regular file: nothing can be created there.
+    pm::test::writeBytes(t.dir.file("plain"), "x");
+    for (const auto &config : t.doc->m_Content.m_BuildConfigs.GetConfigs())
+        config->m_OutputFolder = t.dir.file("plain/sub");
+    t.frame->setPublishBuildRunner([](CSetupBuilderWizard &builder, CPMR7BuildSettings &) {
+        builder.AddLine("> built");
+        return 0;
+    });
+    t.build([&](CPublishWizard &wizard) {
+        clickNext(wizard);
+        clickNext(wizard);
+        ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+        pm::test::clickAsUser(*wizard.FinishedPage()->SaveLogButton());
+    });
+    ASSERT_EQ(t.ui.messages.size(), 1u);
+    EXPECT_EQ(t.ui.messages[0].caption, "Error");
+    EXPECT_EQ(t.ui.messages[0].text.rfind("The build log could not be saved:\n", 0), 0u)
+        << t.ui.messages[0].text;
+    EXPECT_TRUE(t.ui.openedDocuments.empty());
 }
 
 TEST(PublishWizardWindow, CancelDuringTheBuildAsksAndAborts)
