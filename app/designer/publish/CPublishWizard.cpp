@@ -4,6 +4,7 @@
 #include "document/ProjectFileStatus.h"
 #include "project/build/CBuildConfig.h"
 #include "ui/common/controls/CHistoryEdit.h"
+#include "ui/common/controls/CPMREdit.h"
 #include "ui/common/interaction/EventPump.h"
 #include "ui/common/interaction/QtText.h"
 
@@ -166,9 +167,17 @@ bool CPublishWizardMediaType::validatePage()
 
 CPublishWizardOutputLocation::CPublishWizardOutputLocation(CDesignDoc &document,
                                                            CPubWizardData &data, QWidget *parent)
-    : QWizardPage(parent), m_document(document), m_data(data), m_folder(new QLineEdit(this)),
-      m_fileName(new QLineEdit(this)), m_browse(new QPushButton(QStringLiteral("..."), this))
+    : QWizardPage(parent), m_document(document), m_data(data), m_folder(new CPMREdit(this)),
+      m_fileName(new CPMREdit(this)), m_browse(new QPushButton(QStringLiteral("..."), this))
 {
+    // The folder offers folder paths and variables, the file name variables.
+    for (CPMREdit *edit : {m_folder, m_fileName}) {
+        edit->m_bInsertFilePath = false;
+        edit->m_bInsertFileReference = false;
+        edit->m_bSpellCheck = false;
+        edit->m_bInsertFolderPath = edit == m_folder;
+    }
+    m_folder->SetFolderCompletion(true);
     setTitle(QStringLiteral("Output Location"));
     setSubTitle(QStringLiteral("Choose where the setup is written and what it is called."));
     m_folder->setObjectName(QStringLiteral("OutputFolder"));

@@ -12,6 +12,7 @@
 
 class CDesignDoc;
 class CHistoryEdit;
+class CPMREdit;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -58,14 +59,14 @@ public:
     bool validatePage() override;
     void OnBrowseFolder();
 
-    QLineEdit *FolderEdit() const { return m_folder; }
-    QLineEdit *FileNameEdit() const { return m_fileName; }
+    CPMREdit *FolderEdit() const { return m_folder; }
+    CPMREdit *FileNameEdit() const { return m_fileName; }
 
 private:
     CDesignDoc &m_document;
     CPubWizardData &m_data;
-    QLineEdit *m_folder;
-    QLineEdit *m_fileName;
+    CPMREdit *m_folder;
+    CPMREdit *m_fileName;
     QPushButton *m_browse;
 };
 

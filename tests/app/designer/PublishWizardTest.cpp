@@ -15,6 +15,7 @@
 #include "project/build/CBuildConfig.h"
 #include "project/shell/DesignApplication.h"
 #include "ui/common/controls/CHistoryEdit.h"
+#include "ui/common/controls/CPMREdit.h"
 #include "app/designer/Designer.h"
 #include "ui/common/interaction/ProgramIcon.h"
 
