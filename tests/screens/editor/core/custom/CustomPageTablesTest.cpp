@@ -19,8 +19,8 @@ TEST(CustomEditorCommands, PaletteCommandsNameTheirTools)
         {33097, "Edit", 6},            {33098, "GroupBox", 12},     {33100, "Line", 0},
         {33101, "ListBox", 11},        {33105, "ProgressBar", 7},   {33106, "PushButton", 1},
         {33107, "RadioButtonGroup", 0}, {33108, "RadioButton", 5},  {33109, "ScrollableText", 3},
-        {33110, "SelectionTree", 8},   {33111, "Text", 2},          {33113, "VolumeSelectCombo", 0},
-        {33129, "Billboard", 13},      {33114, "", 0},              {33091, "", 0},
+        {33110, "SelectionTree", 8},   {33111, "Text", 2},          {33129, "Billboard", 13},
+        {33113, "VolumeSelectCombo", 0}, {33114, "", 0},            {33091, "", 0},
     };
     for (const Row &row : rows) {
         EXPECT_EQ(PaletteToolForCommand(row.command), row.tool) << row.command;
