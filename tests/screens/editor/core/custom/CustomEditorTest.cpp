@@ -500,3 +500,21 @@ TEST_F(CustomEditor, CancelledDialogRestoresTheControlInPlace)
     editor.EndControlDialog(false);  // no dialog open: nothing
     EXPECT_EQ(box->m_Enabled, 0);
 }
+
+TEST_F(CustomEditor, CancelledDialogRestoresEveryControlType)
+{
+    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13}) {
+        CPMRCtrlBase *c = editor.InsertControl({10, 10, 10, 10}, type);
+        ASSERT_NE(c, nullptr) << type;
+        const std::string before = bytesOf(*c);
+        const std::string record = bytesOf(*screen.FindCtrlInfo(c->m_ID));
+        editor.BeginControlDialog(*c);
+        c->m_Visible = 0;
+        c->m_Enabled = 0;
+        c->m_TabOrder = 77;
+        screen.FindCtrlInfo(c->m_ID)->SetRect({5, 5, 6, 6});
+        editor.EndControlDialog(false);
+        EXPECT_EQ(bytesOf(*c), before) << type;
+        EXPECT_EQ(bytesOf(*screen.FindCtrlInfo(c->m_ID)), record) << type;
+    }
+}
