@@ -2,6 +2,7 @@
 
 #include "app/designer/CMainTabbedView.h"
 #include "app/designer/CSelectBuildConfiguration.h"
+#include "app/designer/publish/CPublishWizard.h"
 #include "app/core/CommandBarCustomization.h"
 #include "app/designer/CustomizeDialog.h"
 #include "app/core/TaskPanelTable.h"
@@ -887,6 +888,12 @@ void CMainFrame::OnBuild()
 {
     BuildTimeInteraction duringBuild(userInteraction(), *this);
     const ScopedUserInteraction scope(duringBuild);
+    if (m_doc.m_Preferences.m_BuildWithWizard != 0) {
+        runPublishWizard(m_doc, *this, [this](CPubWizardData &data) {
+            return showPublishWizard(m_doc, data, this, m_publishRunner);
+        });
+        return;
+    }
     runInteractiveBuild(m_doc, *this, m_buildRunner);
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/CommandBarCustomization.h"
 #include "app/core/CommandTable.h"
 #include "app/core/InteractiveBuild.h"
+#include "app/core/PublishWizard.h"
 #include "document/DocumentChanges.h"
 
 #include <QHash>
@@ -69,6 +70,11 @@ public:
     void setCloseQuestion(std::function<bool()> question) { m_closeQuestion = std::move(question); }
     // What runs the build of the Build command (the builder's own by default).
     void setBuildRunner(pm::BuildRunner runner) { m_buildRunner = std::move(runner); }
+    // The build the publish wizard's building page runs (a test's script).
+    void setPublishBuildRunner(pm::PublishBuildRunner runner)
+    {
+        m_publishRunner = std::move(runner);
+    }
 
     // Puts the "Archive" and "External" file lists into the tabs, over the
     // document; their totals, row counts and selections go to the status bar.
@@ -175,6 +181,7 @@ private:
     std::unique_ptr<OutputLogWindow> m_outputLog;
     std::function<bool()> m_closeQuestion;
     pm::BuildRunner m_buildRunner;
+    pm::PublishBuildRunner m_publishRunner;
     pm::DocumentSubscription m_subscription;
     QTimer *m_arrangeToolBars = nullptr;
     // Whether the clipboard held copied files when it last changed.

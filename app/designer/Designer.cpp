@@ -5,6 +5,7 @@
 #include "app/designer/DesignerEditServices.h"
 #include "app/designer/DesktopClipboard.h"
 #include "app/designer/FileListCommands.h"
+#include "app/designer/PreferencesCommand.h"
 #include "app/designer/ReportCommands.h"
 #include "app/designer/about/AboutCommands.h"
 #include "app/designer/tools/ProjectToolCommands.h"
@@ -157,6 +158,9 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     installAboutCommands(frame, app.Profile());
     installProjectToolCommands(frame, document, app.Profile());
     files.setImportOutput(&outputPane);
+    PreferencesCommand preferences(frame, document, app.Profile(),
+                                   [&files](int minutes) { files.setAutoSaveTimer(minutes); });
+    preferences.install();
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &files,
                      &ProjectFileController::commitData, Qt::DirectConnection);
     frame.CreateFileViews();

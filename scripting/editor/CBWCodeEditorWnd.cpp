@@ -2,7 +2,10 @@
 
 #include "scripting/actions/CActionTemplate.h"
 #include "scripting/assist/CodeScan.h"
+#include "scripting/actions/ActionCallLine.h"
 #include "scripting/editor/CallTipPopup.h"
+#include "scripting/editor/actions/ActionWizard.h"
+#include "scripting/editor/actions/CPMRActionSettingsPage.h"
 #include "scripting/editor/CodeListPopup.h"
 #include "scripting/editor/CImportRegistryValuesDlg.h"
 #include "scripting/editor/LuaLexer.h"
@@ -81,6 +84,7 @@ bool CBWCodeEditorWnd::LoadActionDefinitions(const std::vector<std::unique_ptr<C
 {
     if (!list)
         return false;
+    m_definitions = list;
     for (const auto &definition : *list)
         m_assistant.AddAction(*definition);
     return true;
@@ -207,11 +211,8 @@ void CBWCodeEditorWnd::OnCommand(int command)
     case CmdSave: saveFile(); break;
     case CmdPrint: print(); break;
     case CmdCheckSyntax: CheckSyntax(true); break;
-    case CmdAddAction:
-        if (m_addAction)
-            m_addAction();
-        break;
-    case CmdEditAction: editAction(); break;
+    case CmdAddAction: AddAction(); break;
+    case CmdEditAction: EditAction(); break;
     case CmdInsertVariable: insertVariable(); break;
     case CmdInsertFilePath: insertFilePath(); break;
     case CmdInsertFolderPath: insertFolderPath(); break;
@@ -226,10 +227,59 @@ void CBWCodeEditorWnd::OnCommand(int command)
     }
 }
 
-void CBWCodeEditorWnd::editAction()
+void CBWCodeEditorWnd::AddAction()
 {
-    if (m_editAction)
-        m_editAction();
+    if (!m_definitions)
+        return;
+    setFocus();
+    CPMRAction action;
+    ActionWizardContext context;
+    context.action = &action;
+    context.definitions = m_definitions;
+    context.picturePath = m_wizardPicture;
+    context.help = m_helpCallback;
+    context.rememberedCategory = &m_lastActionCategory;
+    context.objects = m_editorObjects;
+    const Range selection = GetSel();
+    if (!RunActionWizard(this, context))
+        return;
+    const pm::CallInsertion insertion =
+        pm::PlanCallInsertion(action.GetCallText(), selection.startLine, selection.startColumn,
+                              GetLine(selection.endLine), selection.endColumn);
+    SetSel(selection);
+    ReplaceSel(insertion.text);
+    SetCaret(insertion.caretLine, insertion.caretColumn);
+    setFocus();
+}
+
+void CBWCodeEditorWnd::EditAction()
+{
+    if (!m_definitions)
+        return;
+    const int line = CaretLine();
+    const int column = CaretColumn();
+    const std::string text = GetLine(line);
+    const pm::ActionCallAtCaret parsed = pm::ParseActionAtCaret(m_assistant, text, column);
+    if (parsed.name.empty())
+        return;
+    const CActionTemplate *definition = nullptr;
+    for (const auto &candidate : *m_definitions) {
+        if (candidate && candidate->m_Name == parsed.name) {
+            definition = candidate.get();
+            break;
+        }
+    }
+    if (!definition)
+        return;
+    SetSel({line, parsed.start, line, parsed.end});
+    const std::optional<std::string> edited =
+        RunActionPropertiesSheet(this, text, parsed, definition, m_editorObjects, m_helpCallback);
+    if (edited && *edited != text) {
+        SetSel({line, 0, line, static_cast<int>(text.size())});
+        ReplaceSel(*edited);
+    }
+    SetCaret(line, column);
+    setFocus();
 }
 
 void CBWCodeEditorWnd::insertVariable()
@@ -461,7 +511,7 @@ QMenu *CBWCodeEditorWnd::BuildContextMenu(QWidget *parent)
     whitespace->setCheckable(true);
     whitespace->setChecked(ShowsWhitespace());
     menu->addSeparator();
-    add("Add Action...", CmdAddAction, static_cast<bool>(m_addAction));
+    add("Add Action...", CmdAddAction, m_definitions != nullptr);
     add("&Edit Action...", CmdEditAction, !GetActionAtCaret().empty(), "Ctrl+E");
     QAction *doubleClick = add("Double-Click Edits Action", CmdDoubleClickEdits, true);
     doubleClick->setCheckable(true);
@@ -489,7 +539,7 @@ void CBWCodeEditorWnd::mouseDoubleClickEvent(QMouseEvent *event)
 {
     CCodeSenseCtrl::mouseDoubleClickEvent(event);
     if ((event->modifiers() & Qt::ControlModifier) || GetDoubleClickEdits())
-        editAction();
+        EditAction();
 }
 
 void CBWCodeEditorWnd::showHelp()

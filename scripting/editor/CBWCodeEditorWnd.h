@@ -2,6 +2,7 @@
 
 #include "scripting/assist/CodeAssistant.h"
 #include "scripting/editor/CCodeSenseCtrl.h"
+#include "screens/model/screens/CPMRScreenBase.h"
 #include "scripting/registry/ScriptSink.h"
 #include "scripting/scripts/CScriptChangeDetector.h"
 
@@ -65,12 +66,9 @@ public:
     // global variables) and the project Insert File Reference lists.
     void SetVariableNames(std::function<std::vector<std::string>()> names) { m_variableNames = std::move(names); }
     void SetFileReferenceProject(pm::FileReferenceProject *project) { m_fileReferences = project; }
-    // Adding and editing actions (the action wizard) are given by the host.
-    void SetActionHandlers(std::function<void()> add, std::function<void()> edit)
-    {
-        m_addAction = std::move(add);
-        m_editAction = std::move(edit);
-    }
+    // The controls of the screen whose script is edited (the action settings
+    // offer their names); none for a script of no screen.
+    void SetEditorObjects(const CBWActionEditorObjectList *objects) { m_editorObjects = objects; }
 
     int GetDoubleClickEdits() const { return m_externalDoubleClick ? *m_externalDoubleClick : m_doubleClickEdits; }
     void SetDoubleClickEdits(int value);
@@ -79,6 +77,12 @@ public:
     void OnCommand(int command);
     bool CheckSyntax(bool showSuccess);
     std::string GetActionAtCaret(int *start = nullptr, int *end = nullptr) const;
+    // Runs the action wizard; its Finish puts the call and ";" in place of the
+    // selection (and a line break when the line ends there).
+    void AddAction();
+    // Opens Action Properties on the action call at the caret; OK rewrites the
+    // call when a value changed. Nothing without a known action there.
+    void EditAction();
     void UpdateQuickHelp();
     // A ".reg" file's keys and values as script lines at the caret.
     void ImportRegFile();
@@ -122,7 +126,6 @@ private:
     void saveFile();
     void print();
     void showHelp();
-    void editAction();
     void complete();
     void chooseCodeListItem(const QString &text);
     void closeCodeList();
@@ -137,8 +140,10 @@ private:
     std::function<void(const std::string &)> m_helpCallback;
     std::function<std::vector<std::string>()> m_variableNames;
     pm::FileReferenceProject *m_fileReferences = nullptr;
-    std::function<void()> m_addAction;
-    std::function<void()> m_editAction;
+    const std::vector<std::unique_ptr<CActionTemplate>> *m_definitions = nullptr;
+    const CBWActionEditorObjectList *m_editorObjects = nullptr;
+    // The category the wizard showed last.
+    std::string m_lastActionCategory;
     std::string m_wizardPicture;
     QLineEdit *m_quickHelp = nullptr;
     CodeListPopup *m_codeList;

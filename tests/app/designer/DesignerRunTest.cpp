@@ -140,10 +140,11 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         // The settings sheets with pages, and the report, are the program's
         // own from the start: Project Settings (session variables, skin),
         // Uninstall Settings, Project File Properties, Packages, Languages,
-        // Build Settings, Project Report, Screens, Uninstall Screens; About and
-        // the web pages; Scan File Dependencies and Scan Visual Basic Project.
+        // Build Settings, Project Report, Screens, Uninstall Screens,
+        // Preferences; About and the web pages; Scan File Dependencies and Scan
+        // Visual Basic Project.
         for (int command : {33069, 33145, 32781, 32887, 32794, 33038, 33044, 32805, 32783,
-                            33046, 57664, 32888, 33010, 33011, 32912, 32911}) {
+                            33046, 32785, 57664, 32888, 33010, 33011, 32912, 32911}) {
             QAction *action = frame->action(command);
             if (action == nullptr || !action->isEnabled())
                 disabledCommands.push_back(command);

@@ -397,6 +397,8 @@ struct RealWindowsFrame
     {
         pm::useDesignerIcons();
         doc->OnNewDocument();
+        // The interactive build, without the publish wizard.
+        doc->m_Preferences.m_BuildWithWizard = 0;
         doc->m_Preferences.m_BuildConfirm = 0;
         doc->m_Preferences.m_AutoSaveEnabled = 0;
         doc->m_Preferences.m_OpenFolderAfterBuild = 0;
@@ -776,6 +778,8 @@ struct SampleFrame
         ui.onResponsive = [] { QCoreApplication::processEvents(); };
         pm::useDesignerIcons();
         EXPECT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")).ok());
+        // The interactive build, without the publish wizard.
+        doc->m_Preferences.m_BuildWithWizard = 0;
         doc->m_Preferences.m_BuildConfirm = 0;
         doc->m_Preferences.m_AutoSaveEnabled = 0;
         doc->m_Preferences.m_ReportStatusDuringBuild = 1;

@@ -925,7 +925,7 @@ TEST(ScreenSheets, Goldens)
         expectMatchesGolden(grab(*list), "screen_list_page");
         answer<CCreateScreenDialog>(
             [&](CCreateScreenDialog &dialog) {
-                expectMatchesGolden(grab(dialog), "new_screen_dialog");
+                expectMatchesGolden(pm::test::grabActive(dialog), "new_screen_dialog");
             },
             [&] { key(list->List(), Qt::Key_F9, Qt::ControlModifier); });
         answer<CAddScreenGallery>(

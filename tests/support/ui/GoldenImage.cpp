@@ -2,8 +2,11 @@
 
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,18 @@
 #include <cstring>
 
 namespace pm::test {
+
+QImage grabActive(QWidget &widget)
+{
+    QWidget *window = widget.window();
+    if (window->isVisible() && !window->isActiveWindow()) {
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window, 5000);
+    }
+    QApplication::processEvents();
+    return widget.grab().toImage();
+}
+
 
 namespace {
 

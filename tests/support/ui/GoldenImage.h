@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+class QWidget;
+
 #include <string>
 
 namespace pm::test {
@@ -14,6 +16,11 @@ namespace pm::test {
 // golden/README.md beside the tests for how the goldens were made.
 void expectMatchesGoldenIn(const QImage &image, const std::string &goldenFolder,
                            const std::string &name);
+
+// A picture of a shown window as the author meets it: its window is made
+// active first (focus frame, selection colours), which on a loaded machine
+// can come some time after the window shows.
+QImage grabActive(QWidget &widget);
 
 } // namespace pm::test
 

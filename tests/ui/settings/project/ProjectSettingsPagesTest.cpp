@@ -311,7 +311,7 @@ TEST(SessionVariableDialogs, ConstantModeAndTheRenameDialog)
         EXPECT_EQ(empty.caption, QStringLiteral("Notice"));
         d.NameEdit()->setText(QStringLiteral("%Build%"));
         d.ValueEdit()->setText(QStringLiteral("42"));
-        expectMatchesGolden(d.grab().toImage(), "new_constant_dialog");
+        expectMatchesGolden(pm::test::grabActive(d), "new_constant_dialog");
         clickOk(d);
     });
     EXPECT_EQ(constant.result(), QDialog::Accepted);
@@ -330,12 +330,12 @@ TEST(SessionVariableDialogs, ConstantModeAndTheRenameDialog)
     variable.m_strValue = QStringLiteral("Value");
     answerDialog<CNewSessionVarDlg>([&] { variable.exec(); }, [&](CNewSessionVarDlg &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("New Session Variable"));
-        expectMatchesGolden(d.grab().toImage(), "new_session_variable_dialog");
+        expectMatchesGolden(pm::test::grabActive(d), "new_session_variable_dialog");
     });
     CDlgRenameSessionVar rename;
     rename.m_strName = QStringLiteral("%Mine%");
     answerDialog<CDlgRenameSessionVar>([&] { rename.exec(); }, [&](CDlgRenameSessionVar &d) {
-        expectMatchesGolden(d.grab().toImage(), "rename_session_variable_dialog");
+        expectMatchesGolden(pm::test::grabActive(d), "rename_session_variable_dialog");
     });
 }
 
@@ -596,7 +596,7 @@ TEST(NamingDialogs, ANewBuildConfigurationSaysWhyItRefuses)
     CNewBuildConfigDlg dialog(configs);
     answerDialog<CNewBuildConfigDlg>([&] { dialog.exec(); }, [&](CNewBuildConfigDlg &d) {
         EXPECT_EQ(d.CopyList()->currentText(), QStringLiteral("Debug")) << "sorted";
-        expectMatchesGolden(d.grab().toImage(), "new_build_configuration_dialog");
+        expectMatchesGolden(pm::test::grabActive(d), "new_build_configuration_dialog");
         const Message empty = answerMessage([&] { clickOk(d); });
         EXPECT_EQ(empty.text, QStringLiteral("Build configuration name cannot be empty."));
         EXPECT_EQ(empty.caption, QStringLiteral("Notice"));
@@ -624,7 +624,7 @@ TEST(NamingDialogs, DependencyModulesAndThemesRefuseEmptyNames)
     ASSERT_NE(pm::test::testApplication(), nullptr);
     CNewDependencyModuleDlg module;
     answerDialog<CNewDependencyModuleDlg>([&] { module.exec(); }, [&](CNewDependencyModuleDlg &d) {
-        expectMatchesGolden(d.grab().toImage(), "new_dependency_module_dialog");
+        expectMatchesGolden(pm::test::grabActive(d), "new_dependency_module_dialog");
         const Message empty = answerMessage([&] { clickOk(d); });
         EXPECT_EQ(empty.text, QStringLiteral("Dependency module name cannot be empty."));
         EXPECT_TRUE(d.isVisible());
@@ -638,7 +638,7 @@ TEST(NamingDialogs, DependencyModulesAndThemesRefuseEmptyNames)
     std::filesystem::create_directories(themes + "/Blue");
     CNewThemeName theme;
     answerDialog<CNewThemeName>([&] { theme.exec(); }, [&](CNewThemeName &d) {
-        expectMatchesGolden(d.grab().toImage(), "new_theme_name_dialog");
+        expectMatchesGolden(pm::test::grabActive(d), "new_theme_name_dialog");
         const Message empty = answerMessage([&] { clickOk(d); });
         EXPECT_EQ(empty.text, QStringLiteral("Theme name cannot be empty."));
         EXPECT_EQ(empty.caption, QStringLiteral("Notice"));

@@ -183,7 +183,7 @@ TEST_F(ReportDialogTest, Picture)
     runDialog(dialog, [&](CProjectReportDialog &d) {
         d.resize(420, 440);
         d.Tree()->setFocus();
-        expectMatchesGolden(d.grab().toImage(), "project_report_dialog");
+        expectMatchesGolden(pm::test::grabActive(d), "project_report_dialog");
         d.reject();
     });
 }
