@@ -110,8 +110,7 @@ bool CHTMLProjectReportGenerator::OpenReport()
 {
     if (!Save())
         return false;
-    pm::userInteraction().openDocument(m_OutputPath);
-    return true;
+    return pm::userInteraction().openDocument(m_OutputPath);
 }
 
 void CHTMLProjectReportGenerator::ReplaceMarker(std::string_view name, std::string_view value)

@@ -141,13 +141,16 @@ TEST(TemplateReport, SavingKeepsTheOldFileWhenItFailsAndOpenShowsTheFile)
     ASSERT_TRUE(report.OpenReport());
     EXPECT_EQ(pm::test::readBytes(report.m_OutputPath), "<p></p>");
     EXPECT_EQ(fixture.m_ui.openedDocuments, std::vector<std::string>{report.m_OutputPath});
+    fixture.m_ui.openSucceeds = false;
+    EXPECT_FALSE(report.OpenReport()) << "saved, but the desktop could not show it";
+    fixture.m_ui.openSucceeds = true;
 
     pm::test::writeBytes(fixture.file("plain"), "x");
     report.m_OutputPath = fixture.file("plain") + "/out.htm";
     EXPECT_FALSE(report.Save());
     EXPECT_EQ(Generator::WriteTextFile(report.m_OutputPath, "y"), 1);
     EXPECT_FALSE(report.OpenReport());
-    EXPECT_EQ(fixture.m_ui.openedDocuments.size(), 1u);
+    EXPECT_EQ(fixture.m_ui.openedDocuments.size(), 2u);
     EXPECT_EQ(pm::test::readBytes(fixture.file("plain")), "x");
 }
 

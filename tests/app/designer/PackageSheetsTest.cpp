@@ -535,6 +535,21 @@ TEST(PackageSheets, LanguagesImportAMessageFileOnceAndOpenTheWebPage)
         QPushButton *more = page->findChild<QPushButton *>(QStringLiteral("MoreLanguages"));
         ASSERT_NE(more, nullptr);
         QTest::mouseClick(more, Qt::LeftButton);
+        // A page the desktop cannot open says so.
+        t.ui.openSucceeds = false;
+        QString failure;
+        ModalDialogDriver webError([&](QWidget &dialog) {
+            auto *message = qobject_cast<QMessageBox *>(&dialog);
+            ASSERT_NE(message, nullptr);
+            EXPECT_EQ(message->windowTitle(), QStringLiteral("Error Opening Web Page"));
+            failure = message->text();
+            message->accept();
+        });
+        QTest::mouseClick(more, Qt::LeftButton);
+        EXPECT_TRUE(webError.ran());
+        EXPECT_EQ(failure, QStringLiteral("Failed to open the Pellmoor Languages download\n"
+                                          "page on the Web.  Error # 0"));
+        t.ui.openSucceeds = true;
 
         // The add dialog's Help shows its own topic.
         ModalDialogDriver add([](QWidget &dialog) {
@@ -557,7 +572,8 @@ TEST(PackageSheets, LanguagesImportAMessageFileOnceAndOpenTheWebPage)
     EXPECT_EQ(refusal.toStdString(), "Failed to add the Pellmoor language file: \r\n" + french
                                          + "\r\n\r\nReason: Language map already in use.");
     EXPECT_EQ(t.ui.openedDocuments,
-              std::vector<std::string>{CLanguageManager::kMoreLanguagesAddress});
+              (std::vector<std::string>{CLanguageManager::kMoreLanguagesAddress,
+                                        CLanguageManager::kMoreLanguagesAddress}));
     EXPECT_EQ(help.ShownTopics(), std::vector<std::string>{"ADD_NEW_LANGUAGE"});
     ASSERT_EQ(t.doc->m_Content.m_Languages.size(), 3u);
     EXPECT_EQ(t.doc->m_Content.m_Languages[2]->m_name, "French");

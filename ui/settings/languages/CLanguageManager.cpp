@@ -305,8 +305,11 @@ void CLanguageManager::OnImportFile(const std::string &path)
 
 void CLanguageManager::OnMoreLanguages()
 {
-    // The program's opener shows the page with the desktop's browser.
-    pm::userInteraction().openDocument(kMoreLanguagesAddress);
+    // The program's opener shows the page with the desktop's browser. The
+    // desktop's opener gives no error number of its own, so a failure shows 0.
+    if (!pm::userInteraction().openDocument(kMoreLanguagesAddress))
+        warn(this, "Failed to open the Pellmoor Languages download\npage on the Web.  Error # 0",
+             "Error Opening Web Page");
 }
 
 void CLanguageManager::OnUndo()

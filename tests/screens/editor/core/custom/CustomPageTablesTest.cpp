@@ -25,8 +25,9 @@ TEST(CustomEditorCommands, PaletteCommandsNameTheirTools)
     for (const Row &row : rows) {
         EXPECT_EQ(PaletteToolForCommand(row.command), row.tool) << row.command;
         EXPECT_EQ(ControlTypeForAddCommand(row.command), row.addType) << row.command;
-        if (*row.tool)
+        if (*row.tool) {
             EXPECT_EQ(ControlTypeFromToolName(row.tool), row.addType) << row.tool;
+        }
     }
     const std::array<int, 12> palette = {33129, 33106, 33093, 33094, 33097, 33098,
                                          33101, 33105, 33108, 33109, 33110, 33111};
