@@ -102,15 +102,15 @@ void CBuildSettingsCodeSigning::UpdateControls()
 void CBuildSettingsCodeSigning::OnBrowse(pm::CodeSigningFile file)
 {
     StoreShown();
-    const pm::FilePickerSpec spec = pm::codeSigningPicker(file, m_tool->currentIndex());
+    const pm::FilePickerSettings picker = pm::codeSigningPicker(file, m_tool->currentIndex());
     pm::SettingsProfile &profile = pm::windowProfile();
     const std::string documents =
         pm::toUtf8(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     const std::string folder =
-        profile.GetProfileString(pm::kPickerProfileSection, spec.profileKey, documents);
+        profile.GetProfileString(pm::kPickerProfileSection, picker.profileKey, documents);
     const QString chosen =
-        pm::pickFile(this, pm::toQString(spec.title), spec.filter,
-                     pm::toQString(spec.initialName), pm::toQString(folder), true);
+        pm::pickFile(this, pm::toQString(picker.title), picker.filter,
+                     pm::toQString(picker.initialName), pm::toQString(folder), true);
     if (chosen.isEmpty())
         return;
     CPMREdit *edit = file == pm::CodeSigningFile::Tool          ? m_location
@@ -118,7 +118,7 @@ void CBuildSettingsCodeSigning::OnBrowse(pm::CodeSigningFile file)
                                                                 : m_privateKey;
     edit->setText(QDir::toNativeSeparators(chosen));
     StoreShown();
-    profile.WriteProfileString(pm::kPickerProfileSection, spec.profileKey,
+    profile.WriteProfileString(pm::kPickerProfileSection, picker.profileKey,
                                pm::toUtf8(QDir::toNativeSeparators(
                                    QFileInfo(chosen).absolutePath())));
 }

@@ -18,7 +18,7 @@ std::string customIconProblem(bool useCustomIcon, std::string_view iconFile)
     return useCustomIcon && iconFile.empty() ? kCustomIconNeedsFile : std::string();
 }
 
-FilePickerSpec codeSigningPicker(CodeSigningFile file, std::int32_t tool)
+FilePickerSettings codeSigningPicker(CodeSigningFile file, std::int32_t tool)
 {
     switch (file) {
     case CodeSigningFile::Tool:

@@ -30,7 +30,7 @@ std::string customIconProblem(bool useCustomIcon, std::string_view iconFile);
 // The file pickers of the Code Signing page.
 enum class CodeSigningFile { Tool, Certificate, PrivateKey };
 
-struct FilePickerSpec {
+struct FilePickerSettings {
     // The product's filter: "Description (masks)|masks|" pairs ended by "|".
     std::string filter;
     // The name the picker proposes ("*.exe"), "" for none.
@@ -42,7 +42,7 @@ struct FilePickerSpec {
 };
 inline constexpr const char *kPickerProfileSection = "Directories";
 // The picker of `file`; the certificate's filter follows the tool chosen.
-FilePickerSpec codeSigningPicker(CodeSigningFile file, std::int32_t tool);
+FilePickerSettings codeSigningPicker(CodeSigningFile file, std::int32_t tool);
 
 inline constexpr const char *kIconFilter = "Icon Files (*.ico)|*.ico|All Files (*.*)|*.*||";
 inline constexpr const char *kProgramFilter =

@@ -136,15 +136,15 @@ TEST(BuildPages, EachSigningPickerHasItsFilterAndProfileKey)
         {pm::CodeSigningFile::PrivateKey, 1, "*.pvk", "*.pvk", "LastPVKDir"},
     };
     for (const Case &c : cases) {
-        const pm::FilePickerSpec spec = pm::codeSigningPicker(c.file, c.tool);
-        SCOPED_TRACE(spec.filter);
-        EXPECT_EQ(spec.profileKey, c.key);
-        EXPECT_EQ(spec.initialName, c.initial);
-        const std::size_t bar = spec.filter.find('|');
-        EXPECT_EQ(spec.filter.substr(bar + 1, spec.filter.find('|', bar + 1) - bar - 1),
+        const pm::FilePickerSettings picker = pm::codeSigningPicker(c.file, c.tool);
+        SCOPED_TRACE(picker.filter);
+        EXPECT_EQ(picker.profileKey, c.key);
+        EXPECT_EQ(picker.initialName, c.initial);
+        const std::size_t bar = picker.filter.find('|');
+        EXPECT_EQ(picker.filter.substr(bar + 1, picker.filter.find('|', bar + 1) - bar - 1),
                   c.firstMask);
-        EXPECT_NE(spec.filter.find("|All Files (*.*)|*.*||"), std::string::npos);
-        EXPECT_EQ(spec.filter.substr(spec.filter.size() - 2), "||");
+        EXPECT_NE(picker.filter.find("|All Files (*.*)|*.*||"), std::string::npos);
+        EXPECT_EQ(picker.filter.substr(picker.filter.size() - 2), "||");
     }
 }
 
