@@ -3,6 +3,7 @@
 #include "platform/Replaceable.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,50 @@ public:
 private:
     bool m_quiet;
     bool m_cancelled = false;
+};
+
+// The answers of another answerer, with its own way of staying responsive:
+// long work run from a window (a build) keeps the program's questions but
+// lets only that window's controls take input meanwhile.
+class PumpingInteraction : public UserInteraction
+{
+public:
+    PumpingInteraction(UserInteraction &outer, std::function<void()> pump)
+        : m_outer(outer), m_pump(std::move(pump))
+    {
+    }
+
+    void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override
+    {
+        m_outer.showMessage(text, caption, icon);
+    }
+    bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) override
+    {
+        return m_outer.askYesNo(text, caption, defaultAnswer);
+    }
+    std::string chooseFile(std::string_view caption, std::string_view startPath,
+                           std::string_view filter, bool forSaving) override
+    {
+        return m_outer.chooseFile(caption, startPath, filter, forSaving);
+    }
+    void setProgress(std::string_view text, std::int64_t done, std::int64_t total) override
+    {
+        m_outer.setProgress(text, done, total);
+    }
+    bool isCancelled() override { return m_outer.isCancelled(); }
+    void stayResponsive() override
+    {
+        if (m_pump)
+            m_pump();
+    }
+    bool openDocument(std::string_view hostPath) override
+    {
+        return m_outer.openDocument(hostPath);
+    }
+
+private:
+    UserInteraction &m_outer;
+    std::function<void()> m_pump;
 };
 
 template <>

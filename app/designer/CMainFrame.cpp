@@ -179,44 +179,6 @@ private:
     QPointer<CHistoryEdit> m_edit;
 };
 
-// The answers during a build: those of the program, but the pump lets only
-// the main window's bars and panes take input (where the enabled commands are
-// Stop Build, help and the pane switches); the file lists wait for the end.
-class CMainFrame::BuildTimeInteraction final : public UserInteraction
-{
-public:
-    BuildTimeInteraction(UserInteraction &outer, CMainFrame &frame) : m_outer(outer), m_frame(frame)
-    {
-    }
-    void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override
-    {
-        m_outer.showMessage(text, caption, icon);
-    }
-    bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) override
-    {
-        return m_outer.askYesNo(text, caption, defaultAnswer);
-    }
-    std::string chooseFile(std::string_view caption, std::string_view startPath,
-                           std::string_view filter, bool forSaving) override
-    {
-        return m_outer.chooseFile(caption, startPath, filter, forSaving);
-    }
-    void setProgress(std::string_view text, std::int64_t done, std::int64_t total) override
-    {
-        m_outer.setProgress(text, done, total);
-    }
-    bool isCancelled() override { return m_outer.isCancelled(); }
-    void stayResponsive() override { m_frame.pumpDuringBuild(); }
-    bool openDocument(std::string_view hostPath) override
-    {
-        return m_outer.openDocument(hostPath);
-    }
-
-private:
-    UserInteraction &m_outer;
-    CMainFrame &m_frame;
-};
-
 CMainFrame::CMainFrame(const Environment &environment, QWidget *parent)
     : QMainWindow(parent), m_doc(environment.document), m_profile(environment.profile),
       m_customizationFile(environment.customizationFile),
@@ -886,7 +848,10 @@ void CMainFrame::FillFilterCombo()
 
 void CMainFrame::OnBuild()
 {
-    BuildTimeInteraction duringBuild(userInteraction(), *this);
+    // The program's answers during a build, but the pump lets only the main
+    // window's bars and panes take input (where the enabled commands are Stop
+    // Build, help and the pane switches); the file lists wait for the end.
+    PumpingInteraction duringBuild(userInteraction(), [this] { pumpDuringBuild(); });
     const ScopedUserInteraction scope(duringBuild);
     if (m_doc.m_Preferences.m_BuildWithWizard != 0) {
         runPublishWizard(m_doc, *this, [this](CPubWizardData &data) {

@@ -133,7 +133,6 @@ protected:
 
 private:
     class OutputLogWindow;
-    class BuildTimeInteraction;
 
     void createActions();
     void createMenus();

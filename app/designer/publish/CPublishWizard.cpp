@@ -48,46 +48,6 @@ bool pathExists(const std::string &path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The answers of the program while the wizard builds, but the pump lets only
-// the wizard take input: its Cancel reaches the abort question.
-class WizardBuildInteraction final : public pm::UserInteraction
-{
-public:
-    WizardBuildInteraction(pm::UserInteraction &outer, QWidget *wizard) : m_outer(outer)
-    {
-        m_pump.allow(wizard);
-        m_pump.allowClose(wizard);
-    }
-    void showMessage(std::string_view text, std::string_view caption,
-                     pm::MessageIcon icon) override
-    {
-        m_outer.showMessage(text, caption, icon);
-    }
-    bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) override
-    {
-        return m_outer.askYesNo(text, caption, defaultAnswer);
-    }
-    std::string chooseFile(std::string_view caption, std::string_view startPath,
-                           std::string_view filter, bool forSaving) override
-    {
-        return m_outer.chooseFile(caption, startPath, filter, forSaving);
-    }
-    void setProgress(std::string_view text, std::int64_t done, std::int64_t total) override
-    {
-        m_outer.setProgress(text, done, total);
-    }
-    bool isCancelled() override { return m_outer.isCancelled(); }
-    void stayResponsive() override { m_pump.pump(); }
-    bool openDocument(std::string_view hostPath) override
-    {
-        return m_outer.openDocument(hostPath);
-    }
-
-private:
-    pm::UserInteraction &m_outer;
-    pm::EventPump m_pump;
-};
-
 } // namespace
 
 // ---- Media type -------------------------------------------------------------
@@ -327,7 +287,12 @@ void CPublishWizardBuildingStatus::OnRunBuild()
     m_builder.m_LogWindow = m_logWindow.get();
     m_builder.m_ProgressWindow = m_progressWindow.get();
     {
-        WizardBuildInteraction duringBuild(userInteraction(), wizard());
+        // The program's answers, but only the wizard takes input meanwhile: its
+        // Cancel reaches the abort question.
+        pm::EventPump pump;
+        pump.allow(wizard());
+        pump.allowClose(wizard());
+        pm::PumpingInteraction duringBuild(userInteraction(), [&pump] { pump.pump(); });
         const pm::ScopedUserInteraction scope(duringBuild);
         pm::runPublishBuild(m_document, m_data, m_builder, &m_nAbort, m_runner);
     }
