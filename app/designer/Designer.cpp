@@ -1,6 +1,7 @@
 #include "app/designer/Designer.h"
 
 #include "app/designer/CMainFrame.h"
+#include "app/designer/sheets/InstalledScreenPropertyPages.h"
 #include "app/designer/sheets/InstalledSheetPages.h"
 #include "app/designer/DesignerEditServices.h"
 #include "app/designer/DesktopClipboard.h"
@@ -131,6 +132,9 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     // The Screen Properties and Theme Properties sheets of the screen pages.
     QtScreenPropertiesService screenSheets(document);
     const ScopedScreenPropertiesService screenProperties(screenSheets);
+    // The pages the screen types add to it: Settings and Actions.
+    ScreenPropertyPages typePages = programScreenPropertyPages();
+    const ScopedScreenPropertyPages screenPages(typePages);
     HelpWindow helpWindow;
     const ScopedHelpViewer helpPages(helpWindow);
     CMainFrame frame(CMainFrame::Environment{document, app.Profile(),
