@@ -20,6 +20,11 @@
 #include "ui/settings/project/CProjSettingsLogsPage.h"
 #include "ui/settings/project/CSystemRequirementsPage.h"
 #include "ui/settings/project/ProjectFilePropertyPages.h"
+#include "ui/settings/resources/CDependencyModulesPropPage.h"
+#include "ui/settings/resources/CGlobalIncludesScriptFilesPage.h"
+#include "ui/settings/resources/CPluginsPage.h"
+#include "ui/settings/resources/CPrimerFilesPage.h"
+#include "ui/settings/resources/GlobalFunctionsPage.h"
 #include "ui/settings/uninstall/CUninstallBasicSettingsPage.h"
 #include "ui/settings/uninstall/CUninstallControlPanelPage.h"
 #include "ui/settings/uninstall/CUninstallLogsPage.h"
@@ -193,6 +198,23 @@ void installSheetPages(SettingsSheetCommands &sheets)
         return std::make_unique<OwnPages>([&doc] {
             return std::vector<QWidget *>{withHelp(
                 new CLanguageManager(doc.m_Content.m_Languages, doc.m_LanguageMapManager))};
+        });
+    });
+    sheets.SetPageFactory(SettingsSheet::Resources, [](const SheetPageContext &context) {
+        CDesignDoc &doc = context.document;
+        SettingsProfile &profile = context.profile;
+        return std::make_unique<OwnPages>([&doc, &profile] {
+            CProjectData &data = doc.m_Content.m_ProjectData;
+            QWidget *functions = makeGlobalFunctionsPage(doc);
+            functions->setProperty(kPageHelpKeyProperty, QStringLiteral("GLOBAL_FUNCTIONS"));
+            return std::vector<QWidget *>{
+                withHelp(new CDependencyModulesPropPage(data.m_DependencyModules)),
+                withHelp(new CPrimerFilesPage(data.m_PrimerFiles, doc.m_Content.m_BuildConfigs)),
+                functions,
+                withHelp(new CGlobalIncludesScriptFilesPage(doc, profile)),
+                withHelp(new CPluginsPage(data.m_ActionPlugins, doc.m_Plugins,
+                                          doc.m_Content.m_BuildConfigs)),
+            };
         });
     });
     sheets.SetPageFactory(SettingsSheet::BuildSettings, [](const SheetPageContext &context) {

@@ -142,9 +142,10 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         // Uninstall Settings, Project File Properties, Packages, Languages,
         // Build Settings, Project Report, Screens, Uninstall Screens,
         // Preferences; About and the web pages; Scan File Dependencies and Scan
-        // Visual Basic Project.
+        // Visual Basic Project; the Resources sheet's five pages.
         for (int command : {33069, 33145, 32781, 32887, 32794, 33038, 33044, 32805, 32783,
-                            33046, 32785, 57664, 32888, 33010, 33011, 32912, 32911}) {
+                            33046, 32785, 57664, 32888, 33010, 33011, 32912, 32911,
+                            32786, 33040, 33041, 33042, 33043}) {
             QAction *action = frame->action(command);
             if (action == nullptr || !action->isEnabled())
                 disabledCommands.push_back(command);

@@ -1,0 +1,588 @@
+// The Resources sheet's list pages and their dialogs as the author uses them:
+// the keys and menus, the dependency-module templates added, exported and
+// imported, the clipboard, the primer files' name check, the script editor's
+// start and a fixture plugin added.
+#include "ui/settings/resources/CAddActionPluginDlg.h"
+#include "ui/settings/resources/CAddDependencyModuleDlg.h"
+#include "ui/settings/resources/CDependencyModulesPropPage.h"
+#include "ui/settings/resources/CGlobalIncludesScriptFilesPage.h"
+#include "ui/settings/resources/CGlobalScriptIncludeProperties.h"
+#include "ui/settings/resources/CPluginAboutDlg.h"
+#include "ui/settings/resources/CPluginBuildConfigsDlg.h"
+#include "ui/settings/resources/CPluginsPage.h"
+#include "ui/settings/resources/CPrimerFilePropertiesDlg.h"
+#include "ui/settings/resources/CPrimerFilesPage.h"
+
+#include "document/CDesignDoc.h"
+#include "foundation/files/SettingsProfile.h"
+#include "platform/Clipboard.h"
+#include "platform/UserInteraction.h"
+#include "project/settings/CDependencyModuleTemplateManager.h"
+#include "ui/common/conditions/CBuildConfigCheckTreeCtrl.h"
+#include "ui/common/sheets/CBWResizePropSheet.h"
+
+#include "document/DocumentFixture.h"
+#include "support/RecordingInteraction.h"
+#include "support/TestSupport.h"
+#include "support/ui/GoldenImage.h"
+#include "support/ui/ModalDialogDriver.h"
+#include "support/ui/QtTestEnvironment.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using pm::test::ModalDialogDriver;
+
+struct Message
+{
+    std::string text;
+    std::string caption;
+};
+
+// Runs `step` and answers the message box it brings up with `button`.
+Message answerMessage(const std::function<void()> &step,
+                      const QString &button = QStringLiteral("OK"))
+{
+    Message message;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        auto *box = qobject_cast<QMessageBox *>(&dialog);
+        ASSERT_NE(box, nullptr);
+        message = {box->text().toStdString(), box->windowTitle().toStdString()};
+        EXPECT_TRUE(pm::test::clickButton(dialog, button));
+    });
+    step();
+    EXPECT_TRUE(driver.ran()) << "no message";
+    return message;
+}
+
+template <class Dialog>
+void answerDialog(const std::function<void()> &step, const std::function<void(Dialog &)> &action)
+{
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        auto *typed = qobject_cast<Dialog *>(&dialog);
+        ASSERT_NE(typed, nullptr);
+        action(*typed);
+    });
+    step();
+    EXPECT_TRUE(driver.ran()) << "no dialog";
+}
+
+void clickOk(QDialog &dialog)
+{
+    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+}
+
+void selectEntry(QListWidget &list, const QString &text)
+{
+    const QList<QListWidgetItem *> found = list.findItems(text, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+    list.setCurrentItem(found.front());
+    found.front()->setSelected(true);
+}
+
+using Texts = std::vector<std::string>;
+
+Texts menuTexts(const QMenu &menu)
+{
+    Texts texts;
+    for (QAction *action : menu.actions())
+        texts.push_back(action->isSeparator()
+                            ? std::string("-")
+                            : action->text().section(QLatin1Char('\t'), 0, 0).toStdString());
+    return texts;
+}
+
+// A sheet holding the page and one more, shown: the page fills as the sheet shows it.
+struct PageSheet
+{
+    explicit PageSheet(QWidget *page, const QString &title)
+        : sheet(QStringLiteral("Resources"), nullptr, 0, 600, 420)
+    {
+        sheet.AddPage(page, title);
+        sheet.AddPage(new QLabel(QStringLiteral("Other")), QStringLiteral("Other"));
+        sheet.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    }
+    ~PageSheet()
+    {
+        if (sheet.isVisible())
+            sheet.reject();
+    }
+    // True when the page let itself be left.
+    bool leave()
+    {
+        sheet.TabControl()->setCurrentIndex(1);
+        return sheet.GetActiveIndex() == 1;
+    }
+    CBWResizePropSheet sheet;
+};
+
+void key(CManagerListCtrl &list, int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    list.setFocus();
+    QTest::keyClick(&list, static_cast<Qt::Key>(k), modifiers);
+}
+
+std::unique_ptr<CSetupDependency> module(const char *name, const char *description = "")
+{
+    auto made = std::make_unique<CSetupDependency>();
+    made->m_Name = name;
+    made->m_Description = description;
+    return made;
+}
+
+std::vector<std::string> names(const CSetupDependencyList &modules)
+{
+    std::vector<std::string> list;
+    for (const auto &m : modules)
+        list.push_back(m->m_Name);
+    return list;
+}
+
+struct Fixture : ::testing::Test
+{
+    void SetUp() override { ASSERT_NE(pm::test::testApplication(), nullptr); }
+    pm::test::TempDir dir;
+    pm::MemoryClipboard clipboardText;
+    pm::ScopedClipboard clipboard{clipboardText};
+};
+
+// --- Dependency modules
+
+struct DependencyModules : Fixture
+{
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        std::filesystem::create_directories(dir.file("Dependencies"));
+        CSetupDependency runtime;
+        runtime.m_Name = "Runtime";
+        runtime.m_Description = "The language runtime";
+        runtime.m_RevisionDate = "Monday, March 02, 2026";
+        runtime.m_DetectScript = "return Registry.DoesKeyExist(HKEY_LOCAL_MACHINE, \"x\");";
+        runtime.m_InstallScript = "File.Run(\"setup.exe\");";
+        runtime.m_BuildConfigs = {"Release"};
+        std::ofstream(dir.file("Dependencies/runtime.xml"))
+            << CDependencyModuleTemplateManager::TemplateText(runtime);
+        page = new CDependencyModulesPropPage(modules);
+        page->Templates().LoadTemplatesFrom(dir.file("Dependencies"));
+        sheet = std::make_unique<PageSheet>(page, QStringLiteral("Dependencies"));
+    }
+    CSetupDependencyList modules;
+    CDependencyModulesPropPage *page = nullptr;
+    std::unique_ptr<PageSheet> sheet;
+};
+
+TEST_F(DependencyModules, AModuleAddedFromItsTemplateExportedAndImportedKeepsItsFields)
+{
+    answerDialog<CAddDependencyModuleDlg>([&] { key(*page->List(), Qt::Key_Insert); },
+                                          [](CAddDependencyModuleDlg &dialog) {
+        dialog.resize(380, 320);
+        selectEntry(*dialog.List(), QStringLiteral("Runtime"));
+        EXPECT_EQ(dialog.Description()->toPlainText().toStdString(),
+                  "The language runtime\n\nRevision Date: Monday, March 02, 2026");
+        expectMatchesGolden(pm::test::grabActive(dialog), "add_dependency_module_dialog");
+        clickOk(dialog);
+    });
+    ASSERT_EQ(modules.size(), 1u);
+    EXPECT_EQ(modules[0]->m_BuildConfigs, (std::vector<std::string>{"All"}))
+        << "a module from a template is in every configuration";
+    EXPECT_EQ(page->List()->GetCellTextAt(0, 0), "Runtime");
+    EXPECT_EQ(page->List()->GetSelectedCount(), 1);
+
+    // The module's scripts as the author changed them go into the file.
+    modules[0]->m_InstallScript = "File.Run(\"other.exe\");";
+    const std::string exported = dir.file("exported.xml");
+    const Message done = answerMessage([&] { page->OnExportFile(exported); });
+    EXPECT_EQ(done.text, CDependencyModuleTemplateManager::kExported);
+    EXPECT_EQ(done.caption, "Export Status");
+    EXPECT_NE(modules[0]->m_RevisionDate, "Monday, March 02, 2026") << "the export's date";
+
+    page->OnImportFile(exported);
+    ASSERT_EQ(modules.size(), 2u);
+    EXPECT_EQ(modules[1]->m_Name, "Runtime");
+    EXPECT_EQ(modules[1]->m_InstallScript, "File.Run(\"other.exe\");");
+    EXPECT_EQ(modules[1]->m_DetectScript, modules[0]->m_DetectScript);
+    EXPECT_EQ(modules[1]->m_RevisionDate, modules[0]->m_RevisionDate);
+
+    // Undo takes the import back, Redo brings it again.
+    key(*page->List(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(modules.size(), 1u);
+    key(*page->List(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(modules.size(), 2u);
+}
+
+TEST_F(DependencyModules, AFailedExportSaysSoAndLeavesTheRevisionDate)
+{
+    modules.push_back(module("Runtime"));
+    modules[0]->m_RevisionDate = "Monday, March 02, 2026";
+    page->List()->FillList();
+    page->List()->SelectRow(0);
+    std::ofstream(dir.file("plain")) << "a file, not a folder";
+    const Message failed = answerMessage([&] { page->OnExportFile(dir.file("plain/out.xml")); });
+    EXPECT_EQ(failed.text, CDependencyModuleTemplateManager::kExportFailed);
+    EXPECT_EQ(modules[0]->m_RevisionDate, "Monday, March 02, 2026");
+
+    std::ofstream(dir.file("other.xml")) << "<Other/>";
+    const Message refused = answerMessage([&] { page->OnImportFile(dir.file("other.xml")); });
+    EXPECT_EQ(refused.text, "Failed to open the Pellmoor Dependency Module: \r\n" +
+                                dir.file("other.xml"));
+    EXPECT_EQ(refused.caption, "Error Opening Dependency Module");
+    EXPECT_EQ(modules.size(), 1u);
+}
+
+TEST_F(DependencyModules, TwoCopiedModulesPasteAtTheFocusedRowAndAreSelected)
+{
+    for (const char *name : {"A", "B", "C", "D", "E"})
+        modules.push_back(module(name));
+    page->List()->StartHistory();
+    EXPECT_FALSE(page->Command(CResourceListPage::CmdUndo)->isEnabled())
+        << "nothing to undo right after opening";
+    page->List()->SelectRows({0, 1}, 1);
+    key(*page->List(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboardText.text().rfind("<PMR7_CB_DEPENDENCY_MODULES>", 0), 0u);
+    page->List()->SelectRow(2);
+    key(*page->List(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(names(modules), (std::vector<std::string>{"A", "B", "A", "B", "C", "D", "E"}));
+    EXPECT_EQ(page->List()->Core().Rows().selectedRows(), (std::vector<int>{2, 3}));
+
+    // The moves follow the selection's place; the export needs one row.
+    page->List()->SelectRow(0);
+    page->UpdateButtons();
+    EXPECT_FALSE(page->Command(CResourceListPage::CmdMoveUp)->isEnabled());
+    EXPECT_TRUE(page->Command(CResourceListPage::CmdMoveDown)->isEnabled());
+    EXPECT_TRUE(page->ExportAction()->isEnabled());
+    key(*page->List(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(names(modules)[1], "A");
+    page->List()->SelectAll();
+    page->UpdateButtons();
+    EXPECT_FALSE(page->ExportAction()->isEnabled());
+    EXPECT_FALSE(page->Command(CResourceListPage::CmdSelectAll)->isEnabled());
+
+    // Text of another kind pastes nothing.
+    pm::clipboard().setText("<PMR7_CB_PRIMER_FILES></PMR7_CB_PRIMER_FILES>");
+    page->UpdateButtons();
+    EXPECT_FALSE(page->Command(CResourceListPage::CmdPaste)->isEnabled());
+}
+
+TEST_F(DependencyModules, TheMenusAndThePageLookAsTheAuthorKnowsThem)
+{
+    EXPECT_EQ(menuTexts(*page->ContextMenu()),
+              (Texts{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "-", "Select &All",
+                           "Select &None", "-", "&Add...", "&Delete", "P&roperties...", "-",
+                           "Move &Up", "Move Do&wn"}));
+    EXPECT_EQ(menuTexts(*page->AdvancedMenu()),
+              (Texts{"&Export Module...", "&Create New Module...", "&Browse Module..."}));
+    modules.push_back(module("Runtime", "The language runtime"));
+    modules.push_back(module("Fonts", "Installs fonts"));
+    modules[1]->m_BuildConfigs = {"Release", "Debug"};
+    page->List()->StartHistory();
+    page->List()->SelectRow(1);
+    page->UpdateButtons();
+    expectMatchesGolden(sheet->sheet.grab().toImage(), "dependency_modules_page");
+
+    CDependencyModulesPropPage empty(modules);
+    empty.Templates().LoadTemplatesFrom(dir.file("none"));
+    const Message notice = answerMessage([&] { empty.OnAdd(); });
+    EXPECT_EQ(notice.text, "You do not have any dependency templates installed.");
+    EXPECT_EQ(notice.caption, "Notice");
+}
+
+// --- Primer files
+
+struct PrimerFiles : Fixture
+{
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        configs.AddConfig("Release");
+        configs.AddConfig("Debug");
+        page = new CPrimerFilesPage(files, configs);
+        sheet = std::make_unique<PageSheet>(page, QStringLiteral("Primer Files"));
+    }
+    void add(const char *path)
+    {
+        files.push_back(std::make_unique<CPrimerFile>());
+        files.back()->m_SourcePath = path;
+    }
+    CBuildConfigManager configs;
+    CPrimerFileList files;
+    CPrimerFilesPage *page = nullptr;
+    std::unique_ptr<PageSheet> sheet;
+};
+
+TEST_F(PrimerFiles, FilesWhoseNamesDifferOnlyInCaseCannotBothStay)
+{
+    add("C:\\first\\Setup.dll");
+    add("C:\\other\\readme.txt");
+    add("/home/me/SETUP.DLL");
+    page->List()->StartHistory();
+    Message refused;
+    bool left = true;
+    refused = answerMessage([&] { left = sheet->leave(); });
+    EXPECT_FALSE(left) << "the page keeps the author";
+    EXPECT_EQ(refused.text, "There is more than one file named 'Setup.dll' in this list.\r\n\r\n"
+                            "Please correct the selected items.");
+    EXPECT_EQ(refused.caption, "Duplicate Filenames Are Not Allowed");
+    EXPECT_EQ(page->List()->Core().Rows().selectedRows(), (std::vector<int>{0, 2}));
+
+    key(*page->List(), Qt::Key_Delete);
+    EXPECT_EQ(files.size(), 1u) << "both selected rows removed";
+    key(*page->List(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(files.size(), 3u);
+    page->List()->SelectRow(2);
+    key(*page->List(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_TRUE(sheet->leave()) << "unique names leave";
+}
+
+TEST_F(PrimerFiles, AddingAFileOfATakenNameAsksAndYesUpdatesTheOneThere)
+{
+    add("C:\\first\\Setup.dll");
+    page->List()->StartHistory();
+    const auto fillDialog = [](CPrimerFilePropertiesDlg &dialog) {
+        EXPECT_TRUE(dialog.DeleteOnExitCheck()->isChecked());
+        EXPECT_FALSE(dialog.UsedByUninstallCheck()->isChecked());
+        dialog.PathEdit()->setText(QStringLiteral("D:\\new\\SETUP.dll"));
+        dialog.UsedByUninstallCheck()->setChecked(true);
+    };
+    // No keeps the dialog open; Cancel then adds nothing.
+    answerDialog<CPrimerFilePropertiesDlg>([&] { key(*page->List(), Qt::Key_Insert); },
+                                           [&](CPrimerFilePropertiesDlg &dialog) {
+        fillDialog(dialog);
+        const Message asked = answerMessage([&] { clickOk(dialog); }, QStringLiteral("No"));
+        EXPECT_EQ(asked.text, "A file with the name 'SETUP.dll' already exists in the list of "
+                              "primer files.\r\nWould you like to replace the existing file?");
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.reject();
+    });
+    EXPECT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0]->m_SourcePath, "C:\\first\\Setup.dll");
+
+    answerDialog<CPrimerFilePropertiesDlg>([&] { key(*page->List(), Qt::Key_Insert); },
+                                           [&](CPrimerFilePropertiesDlg &dialog) {
+        fillDialog(dialog);
+        answerMessage([&] { clickOk(dialog); }, QStringLiteral("Yes"));
+    });
+    ASSERT_EQ(files.size(), 1u) << "the one there took the values";
+    EXPECT_EQ(files[0]->m_SourcePath, "D:\\new\\SETUP.dll");
+    EXPECT_EQ(page->List()->GetCellTextAt(0, 3), "True");
+
+    answerDialog<CPrimerFilePropertiesDlg>([&] { key(*page->List(), Qt::Key_Insert); },
+                                           [&](CPrimerFilePropertiesDlg &dialog) {
+        dialog.PathEdit()->setText(QStringLiteral("D:\\new\\other.dll"));
+        dialog.resize(420, 360);
+        expectMatchesGolden(pm::test::grabActive(dialog), "primer_file_properties_dialog");
+        clickOk(dialog);
+    });
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(page->List()->GetCellTextAt(1, 2), "True");
+    EXPECT_EQ(page->List()->GetCellTextAt(1, 3), "False");
+    EXPECT_EQ(page->List()->GetCellTextAt(1, 1), "All");
+}
+
+TEST_F(PrimerFiles, CopiedRowsPasteTwiceAndTheMenuHasNoMoves)
+{
+    add("C:\\a\\one.dll");
+    add("C:\\a\\two.dll");
+    page->List()->StartHistory();
+    EXPECT_EQ(menuTexts(*page->ContextMenu()),
+              (Texts{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "-", "Select &All",
+                           "Select &None", "-", "&Add...", "&Delete", "P&roperties..."}));
+    EXPECT_EQ(page->Command(CResourceListPage::CmdMoveUp), nullptr);
+    page->List()->SelectRow(1);
+    key(*page->List(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboardText.text().rfind("<PMR7_CB_PRIMER_FILES>", 0), 0u);
+    page->List()->SelectNone();
+    key(*page->List(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[2]->m_SourcePath, "C:\\a\\two.dll");
+    page->List()->SelectRow(0);
+    page->UpdateButtons();
+    expectMatchesGolden(sheet->sheet.grab().toImage(), "primer_files_page");
+    const Message refused = answerMessage([&] { sheet->leave(); });
+    EXPECT_EQ(refused.caption, "Duplicate Filenames Are Not Allowed");
+}
+
+// --- Script files
+
+struct ScriptFiles : Fixture
+{
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        doc = fixture.makeDocument();
+        doc->OnNewDocument();
+        list().RemoveAll();
+        addFile("/scripts/first one.lua", 0);
+        addFile("/scripts/second;rm -rf x.lua", 0);
+        page = new CGlobalIncludesScriptFilesPage(*doc, profile);
+        sheet = std::make_unique<PageSheet>(page, QStringLiteral("Script Files"));
+    }
+    CGlobalIncludeLuaFileList &list() { return doc->m_Content.m_GlobalIncludes; }
+    void addFile(const char *name, int automatic)
+    {
+        list().GetFiles().push_back(std::make_unique<CGlobalIncludeLuaFile>());
+        list().GetFiles().back()->m_Filename = name;
+        list().GetFiles().back()->m_BWReq = automatic;
+    }
+    pm::test::DocumentFixture fixture;
+    pm::IniSettingsProfile profile{dir.file("AppData.ini")};
+    std::unique_ptr<CDesignDoc> doc;
+    CGlobalIncludesScriptFilesPage *page = nullptr;
+    std::unique_ptr<PageSheet> sheet;
+};
+
+TEST_F(ScriptFiles, EditScriptStartsTheConfiguredEditorWithEachNameAsOneArgument)
+{
+    page->List()->SelectAll();
+    const Message none = answerMessage([&] { EXPECT_FALSE(page->OnEditScript()); });
+    EXPECT_EQ(none.text, pm::kNoScriptEditor);
+
+    // A stub editor that writes its arguments, one a line.
+    const std::string stub = dir.file("editor stub.sh");
+    const std::string out = dir.file("arguments.txt");
+    std::ofstream(stub) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+                        << out << ".part\"\nmv \"" << out << ".part\" \"" << out << "\"\n";
+    std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+    profile.WriteProfileString(pm::kScriptEditorSection, pm::kScriptEditorKey,
+                               "\"" + stub + "\" --new");
+    ASSERT_TRUE(page->OnEditScript());
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(pm::test::readBytes(out),
+              "--new\n/scripts/first one.lua\n/scripts/second;rm -rf x.lua\n");
+}
+
+TEST_F(ScriptFiles, AFileListedTwiceKeepsThePageAndTheAutomaticFileAsksBeforeRemoval)
+{
+    addFile("/SCRIPTS/FIRST ONE.lua", 0);
+    page->List()->FillList();
+    bool left = true;
+    const Message refused = answerMessage([&] { left = sheet->leave(); });
+    EXPECT_FALSE(left);
+    EXPECT_EQ(refused.text, "The file '/scripts/first one.lua'\r\nappears more than once in the "
+                            "list.\r\n\r\nPlease correct the selected items.");
+    EXPECT_EQ(refused.caption, "Duplicates Are Not Allowed");
+    EXPECT_EQ(page->List()->Core().Rows().selectedRows(), (std::vector<int>{0, 2}));
+
+    addFile("/auto/_Global_Functions.lua", 1);
+    page->List()->FillList();
+    page->List()->SelectRow(3);
+    const Message asked =
+        answerMessage([&] { key(*page->List(), Qt::Key_Delete); }, QStringLiteral("No"));
+    EXPECT_EQ(asked.caption, "Confirm");
+    EXPECT_EQ(list().GetFiles().size(), 4u) << "No keeps every row";
+    page->List()->SelectRow(2);
+    key(*page->List(), Qt::Key_Delete);
+    EXPECT_EQ(list().GetFiles().size(), 3u);
+    page->List()->SelectRow(0);
+    page->UpdateButtons();
+    expectMatchesGolden(sheet->sheet.grab().toImage(), "script_files_page");
+}
+
+// --- Plugins
+
+struct Plugins : Fixture
+{
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        const std::string folder = dir.file("Plugins/Fixture");
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(FIXTURE_PLUGIN_PATH, folder + "/Fixture.lmd");
+        installed = std::make_unique<CActionPluginManager>(2, dir.file("Plugins"));
+        installed->ScanPluginFolder();
+        ASSERT_EQ(installed->GetPlugins().size(), 1u);
+        configs.AddConfig("Release");
+        configs.AddConfig("Debug");
+        page = new CPluginsPage(references, *installed, configs);
+        sheet = std::make_unique<PageSheet>(page, QStringLiteral("Plugins"));
+    }
+    std::unique_ptr<CActionPluginManager> installed;
+    CBuildConfigManager configs;
+    CActionPluginList references;
+    CPluginsPage *page = nullptr;
+    std::unique_ptr<PageSheet> sheet;
+};
+
+TEST_F(Plugins, AFixturePluginIsAddedOnceAndSaysWhoMadeIt)
+{
+    EXPECT_EQ(page->ContextMenu(), nullptr) << "no menu on the plugins list";
+    EXPECT_EQ(page->List()->contextMenuPolicy(), Qt::NoContextMenu);
+    const auto choose = [](CAddActionPluginDlg &dialog) {
+        selectEntry(*dialog.List(), QStringLiteral("Fixture Plugin"));
+        EXPECT_EQ(dialog.AuthorInfo()->toPlainText(), QStringLiteral("Made for the tests"));
+        clickOk(dialog);
+    };
+    answerDialog<CAddActionPluginDlg>([&] { key(*page->List(), Qt::Key_Insert); },
+                                      [&](CAddActionPluginDlg &dialog) {
+        dialog.resize(380, 320);
+        selectEntry(*dialog.List(), QStringLiteral("Fixture Plugin"));
+        expectMatchesGolden(pm::test::grabActive(dialog), "add_action_plugin_dialog");
+        choose(dialog);
+    });
+    ASSERT_EQ(references.size(), 1u);
+    EXPECT_EQ(references[0]->m_Name, "Fixture Plugin");
+    EXPECT_EQ(references[0]->m_RelativePath, installed->GetPlugins()[0]->m_RelativePath);
+    EXPECT_EQ(page->List()->GetCellTextAt(0, 1), "All");
+
+    // The same plugin again: nothing added, and the author is told why.
+    // The message comes once the dialog closed: its driver is armed on the way.
+    Message told;
+    std::unique_ptr<ModalDialogDriver> message;
+    answerDialog<CAddActionPluginDlg>([&] { page->OnAdd(); }, [&](CAddActionPluginDlg &dialog) {
+        selectEntry(*dialog.List(), QStringLiteral("Fixture Plugin"));
+        message = std::make_unique<ModalDialogDriver>([&told](QWidget &box) {
+            told = {static_cast<QMessageBox &>(box).text().toStdString(),
+                    box.windowTitle().toStdString()};
+        });
+        clickOk(dialog);
+    });
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->ran());
+    EXPECT_EQ(references.size(), 1u);
+    EXPECT_EQ(told.text, "The plugin 'Fixture Plugin' is already part of your project.");
+
+    page->List()->SelectRow(0);
+    page->UpdateButtons();
+    answerDialog<CPluginAboutDlg>([&] { page->OnAbout(); }, [](CPluginAboutDlg &dialog) {
+        EXPECT_EQ(dialog.Header()->text().toStdString(),
+                  "Plugin Name: Fixture Plugin\nFile: Fixture\\Fixture.lmd\nVersion: 1.2.3.4");
+        EXPECT_EQ(dialog.Information()->toPlainText(), QStringLiteral("Made for the tests"));
+        dialog.resize(400, 300);
+        expectMatchesGolden(pm::test::grabActive(dialog), "plugin_about_dialog");
+    });
+    answerDialog<CPluginBuildConfigsDlg>([&] { key(*page->List(), Qt::Key_P, Qt::ControlModifier); },
+                                         [](CPluginBuildConfigsDlg &dialog) {
+        ConfigNameList release{"Release"};
+        dialog.Tree()->SetCheckedConfigs(release);
+        expectMatchesGolden(pm::test::grabActive(dialog), "plugin_build_configurations_dialog");
+        clickOk(dialog);
+    });
+    EXPECT_EQ(references[0]->m_BuildConfigs, (std::vector<std::string>{"Release"}));
+    EXPECT_EQ(page->List()->GetCellTextAt(0, 1), "Release");
+    expectMatchesGolden(sheet->sheet.grab().toImage(), "plugins_page");
+    key(*page->List(), Qt::Key_Delete);
+    EXPECT_TRUE(references.empty());
+}
+
+} // namespace
