@@ -12,6 +12,8 @@
 #include "ui/settings/resources/CPluginsPage.h"
 #include "ui/settings/resources/CPrimerFilePropertiesDlg.h"
 #include "ui/settings/resources/CPrimerFilesPage.h"
+#include "ui/settings/resources/CAddRuntimeModuleDlg.h"
+#include "ui/settings/resources/CRuntimeModulesPropPage.h"
 
 #include "document/CDesignDoc.h"
 #include "foundation/files/SettingsProfile.h"
@@ -583,6 +585,97 @@ TEST_F(Plugins, AFixturePluginIsAddedOnceAndSaysWhoMadeIt)
     expectMatchesGolden(sheet->sheet.grab().toImage(), "plugins_page");
     key(*page->List(), Qt::Key_Delete);
     EXPECT_TRUE(references.empty());
+}
+
+// --- Runtime modules
+
+struct RuntimeModules : Fixture
+{
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        std::filesystem::create_directories(dir.file("Runtimes"));
+        for (const char *name : {"Visual Basic 6", "DirectX"}) {
+            std::ofstream(dir.file(std::string("Runtimes/") + name + ".xml"))
+                << "<PMR70RTMODULE><Name>" << name << "</Name><Description>The " << name
+                << " runtime</Description><Size>2 MB</Size><InfoFile>" << name
+                << ".txt</InfoFile></PMR70RTMODULE>";
+        }
+        std::ofstream(dir.file("Runtimes/DirectX.txt")) << "about DirectX";
+        ASSERT_TRUE(installed.LoadModules(dir.file("Runtimes")));
+        ASSERT_EQ(installed.Modules().size(), 2u);
+    }
+    void open()
+    {
+        page = new CRuntimeModulesPropPage(names, installed, dir.file("Runtimes"));
+        sheet = std::make_unique<PageSheet>(page, QStringLiteral("Runtime Modules"));
+    }
+    pm::RecordingInteraction ui;
+    pm::ScopedUserInteraction scope{ui};
+    CPMR7RuntimeModuleManager installed;
+    std::vector<std::string> names;
+    CRuntimeModulesPropPage *page = nullptr;
+    std::unique_ptr<PageSheet> sheet;
+};
+
+TEST_F(RuntimeModules, ANameWithoutItsModuleIsToldAndStaysInTheProject)
+{
+    names = {"directx", "Lost Module", "Visual Basic 6"};
+    std::vector<Message> told;
+    {
+        ModalDialogDriver driver([&told](QWidget &box) {
+            told.push_back({static_cast<QMessageBox &>(box).text().toStdString(),
+                            box.windowTitle().toStdString()});
+        });
+        open();
+        EXPECT_TRUE(driver.ran());
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, "Could not locate runtime module Lost Module");
+    EXPECT_EQ(told[0].caption, "Error");
+    ASSERT_EQ(page->List()->GetRowCount(), 3);
+    EXPECT_EQ(page->List()->GetCellTextAt(0, 0), "DirectX") << "found in other letter case";
+    EXPECT_EQ(page->List()->GetCellTextAt(0, 1), "2 MB");
+    EXPECT_TRUE(sheet->leave());
+    EXPECT_EQ(names, (std::vector<std::string>{"DirectX", "Lost Module", "Visual Basic 6"}))
+        << "the missing module is still the project's";
+}
+
+TEST_F(RuntimeModules, AddedTwiceListedTwiceMovedAndRemovedOneAtATime)
+{
+    open();
+    const auto addDirectX = [&] {
+        answerDialog<CAddRuntimeModuleDlg>([&] { key(*page->List(), Qt::Key_Insert); },
+                                           [](CAddRuntimeModuleDlg &dialog) {
+            selectEntry(*dialog.List(), QStringLiteral("DirectX"));
+            EXPECT_TRUE(dialog.OnDetails());
+            clickOk(dialog);
+        });
+    };
+    addDirectX();
+    addDirectX();
+    EXPECT_EQ(page->List()->GetRowCount(), 2) << "the same module twice";
+    EXPECT_EQ(ui.openedDocuments.size(), 2u);
+    EXPECT_EQ(ui.openedDocuments.front(), dir.file("Runtimes/DirectX.txt"));
+    answerDialog<CAddRuntimeModuleDlg>([&] { page->OnAdd(); }, [](CAddRuntimeModuleDlg &dialog) {
+        selectEntry(*dialog.List(), QStringLiteral("Visual Basic 6"));
+        dialog.resize(340, 280);
+        expectMatchesGolden(pm::test::grabActive(dialog), "add_runtime_module_dialog");
+        clickOk(dialog);
+    });
+    ASSERT_EQ(page->List()->GetRowCount(), 3);
+    EXPECT_FALSE(page->Command(CResourceListPage::CmdMoveDown)->isEnabled()) << "the last row";
+    key(*page->List(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(page->List()->GetCellTextAt(1, 0), "Visual Basic 6");
+    page->List()->SelectAll();
+    page->UpdateButtons();
+    EXPECT_FALSE(page->Button(QStringLiteral("Remove"))->isEnabled()) << "one at a time";
+    page->List()->SelectRow(0);
+    page->UpdateButtons();
+    expectMatchesGolden(sheet->sheet.grab().toImage(), "runtime_modules_page");
+    key(*page->List(), Qt::Key_Delete);
+    EXPECT_TRUE(sheet->leave());
+    EXPECT_EQ(names, (std::vector<std::string>{"Visual Basic 6", "DirectX"}));
 }
 
 } // namespace
