@@ -22,10 +22,10 @@
 #include "scripting/editor/CBWCodeEditorWnd.h"
 #include "ui/common/interaction/ProgramIcon.h"
 #include "ui/common/sheets/CBWResizePropSheet.h"
-#include "ui/settings/resources/CDependencyModulesPropPage.h"
-#include "ui/settings/resources/CGlobalIncludesScriptFilesPage.h"
-#include "ui/settings/resources/CPluginsPage.h"
-#include "ui/settings/resources/CPrimerFilesPage.h"
+#include "ui/settings/resources/dependencies/CDependencyModulesPropPage.h"
+#include "ui/settings/resources/files/CGlobalIncludesScriptFilesPage.h"
+#include "ui/settings/resources/plugins/CPluginsPage.h"
+#include "ui/settings/resources/files/CPrimerFilesPage.h"
 
 #include <QAction>
 #include <QApplication>

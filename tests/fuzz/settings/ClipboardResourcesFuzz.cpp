@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "ui/settings/core/resources/ResourceListRules.h"
-#include "ui/settings/resources/ScriptFilesClipboard.h"
+#include "ui/settings/resources/files/ScriptFilesClipboard.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ui/settings/resources/CAddDependencyModuleDlg.h"
+#include "ui/settings/resources/dependencies/CAddDependencyModuleDlg.h"
 
 #include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/MessageBoxes.h"

@@ -1,4 +1,4 @@
-#include "ui/settings/resources/CFileConfigsDlg.h"
+#include "ui/settings/resources/files/CFileConfigsDlg.h"
 
 #include "ui/common/conditions/CBuildConfigCheckTreeCtrl.h"
 #include "ui/common/help/ContextHelp.h"

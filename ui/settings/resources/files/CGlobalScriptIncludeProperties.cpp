@@ -1,4 +1,4 @@
-#include "ui/settings/resources/CGlobalScriptIncludeProperties.h"
+#include "ui/settings/resources/files/CGlobalScriptIncludeProperties.h"
 
 #include "document/CDesignDoc.h"
 #include "ui/common/interaction/MessageBoxes.h"

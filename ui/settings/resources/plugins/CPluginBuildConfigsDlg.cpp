@@ -1,4 +1,4 @@
-#include "ui/settings/resources/CPluginBuildConfigsDlg.h"
+#include "ui/settings/resources/plugins/CPluginBuildConfigsDlg.h"
 
 #include "ui/common/conditions/CBuildConfigCheckTreeCtrl.h"
 #include "ui/common/help/ContextHelp.h"

@@ -1,4 +1,4 @@
-#include "ui/settings/resources/CAddRuntimeModuleDlg.h"
+#include "ui/settings/resources/runtime/CAddRuntimeModuleDlg.h"
 
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"

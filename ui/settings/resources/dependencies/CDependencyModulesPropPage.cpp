@@ -1,4 +1,4 @@
-#include "ui/settings/resources/CDependencyModulesPropPage.h"
+#include "ui/settings/resources/dependencies/CDependencyModulesPropPage.h"
 
 #include "foundation/text/ClipboardText.h"
 #include "platform/Archive.h"
@@ -8,7 +8,7 @@
 #include "ui/common/interaction/QtText.h"
 #include "ui/common/interaction/WaitCursor.h"
 #include "ui/settings/project/NamingDialogs.h"
-#include "ui/settings/resources/CAddDependencyModuleDlg.h"
+#include "ui/settings/resources/dependencies/CAddDependencyModuleDlg.h"
 
 #include <QAction>
 #include <QFileDialog>

@@ -1,10 +1,10 @@
-#include "ui/settings/resources/CPluginAboutDlg.h"
+#include "ui/settings/resources/plugins/CPluginAboutDlg.h"
 
 #include "platform/UserInteraction.h"
 #include "scripting/plugins/CActionPluginInfo.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/common/interaction/SavedPlacement.h"
-#include "ui/settings/resources/CPluginsPage.h"
+#include "ui/settings/resources/plugins/CPluginsPage.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>

@@ -1,13 +1,13 @@
-#include "ui/settings/resources/CPluginsPage.h"
+#include "ui/settings/resources/plugins/CPluginsPage.h"
 
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 #include "platform/UserInteraction.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
-#include "ui/settings/resources/CAddActionPluginDlg.h"
-#include "ui/settings/resources/CPluginAboutDlg.h"
-#include "ui/settings/resources/CPluginBuildConfigsDlg.h"
+#include "ui/settings/resources/plugins/CAddActionPluginDlg.h"
+#include "ui/settings/resources/plugins/CPluginAboutDlg.h"
+#include "ui/settings/resources/plugins/CPluginBuildConfigsDlg.h"
 
 #include <QPushButton>
 #include <QStyle>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "scripting/scripts/CGlobalIncludeLuaFileList.h"
-#include "ui/settings/resources/CFileConfigsDlg.h"
+#include "ui/settings/resources/files/CFileConfigsDlg.h"
 
 class CDesignDoc;
 

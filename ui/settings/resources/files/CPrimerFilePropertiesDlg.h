@@ -1,7 +1,7 @@
 #pragma once
 
 #include "project/settings/CPrimerFile.h"
-#include "ui/settings/resources/CFileConfigsDlg.h"
+#include "ui/settings/resources/files/CFileConfigsDlg.h"
 
 class QCheckBox;
 

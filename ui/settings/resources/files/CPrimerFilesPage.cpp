@@ -1,8 +1,8 @@
-#include "ui/settings/resources/CPrimerFilesPage.h"
+#include "ui/settings/resources/files/CPrimerFilesPage.h"
 
 #include "foundation/text/ClipboardText.h"
 #include "ui/common/interaction/WaitCursor.h"
-#include "ui/settings/resources/CPrimerFilePropertiesDlg.h"
+#include "ui/settings/resources/files/CPrimerFilePropertiesDlg.h"
 
 #include <QStyle>
 

@@ -1,4 +1,4 @@
-#include "ui/settings/resources/CGlobalIncludesScriptFilesPage.h"
+#include "ui/settings/resources/files/CGlobalIncludesScriptFilesPage.h"
 
 #include "document/CDesignDoc.h"
 #include "foundation/files/SettingsProfile.h"
@@ -7,8 +7,8 @@
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/common/interaction/WaitCursor.h"
-#include "ui/settings/resources/CGlobalScriptIncludeProperties.h"
-#include "ui/settings/resources/ScriptFilesClipboard.h"
+#include "ui/settings/resources/files/CGlobalScriptIncludeProperties.h"
+#include "ui/settings/resources/files/ScriptFilesClipboard.h"
 
 #include <QPushButton>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "ui/settings/resources/CAddActionPluginDlg.h"
+#include "ui/settings/resources/plugins/CAddActionPluginDlg.h"
 
 #include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/MessageBoxes.h"

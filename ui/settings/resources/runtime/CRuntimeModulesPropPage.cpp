@@ -1,11 +1,11 @@
-#include "ui/settings/resources/CRuntimeModulesPropPage.h"
+#include "ui/settings/resources/runtime/CRuntimeModulesPropPage.h"
 
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
-#include "ui/settings/resources/CAddRuntimeModuleDlg.h"
+#include "ui/settings/resources/runtime/CAddRuntimeModuleDlg.h"
 
 #include <QPushButton>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "ui/settings/resources/CPrimerFilePropertiesDlg.h"
+#include "ui/settings/resources/files/CPrimerFilePropertiesDlg.h"
 
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"

@@ -1,4 +1,4 @@
-#include "ui/settings/resources/ScriptFilesClipboard.h"
+#include "ui/settings/resources/files/ScriptFilesClipboard.h"
 
 #include "foundation/xml/XmlDocument.h"
 #include "ui/settings/core/resources/ResourceListRules.h"
