@@ -208,7 +208,9 @@ void installSheetPages(SettingsSheetCommands &sheets)
             QWidget *functions = makeGlobalFunctionsPage(doc);
             functions->setProperty(kPageHelpKeyProperty, QStringLiteral("GLOBAL_FUNCTIONS"));
             return std::vector<QWidget *>{
-                withHelp(new CDependencyModulesPropPage(data.m_DependencyModules)),
+                withHelp(new CDependencyModulesPropPage(data.m_DependencyModules,
+                                                        &doc.m_Content.m_BuildConfigs,
+                                                        &doc.m_Preferences)),
                 withHelp(new CPrimerFilesPage(data.m_PrimerFiles, doc.m_Content.m_BuildConfigs)),
                 functions,
                 withHelp(new CGlobalIncludesScriptFilesPage(doc, profile)),

@@ -5,6 +5,12 @@
 #include "ui/settings/resources/plugins/CAddActionPluginDlg.h"
 #include "ui/settings/resources/dependencies/CAddDependencyModuleDlg.h"
 #include "ui/settings/resources/dependencies/CDependencyModulesPropPage.h"
+#include "ui/settings/resources/dependencies/CDependencyPropsBuildConfigs.h"
+#include "ui/settings/resources/dependencies/CDependencyPropsFiles.h"
+#include "ui/settings/resources/dependencies/CDependencyPropsInfo.h"
+#include "ui/settings/resources/dependencies/CDependencyPropsScript.h"
+#include "ui/settings/resources/dependencies/CDependencyPropsSheet.h"
+#include "ui/settings/resources/dependencies/CDependencyScannerDlg.h"
 #include "ui/settings/resources/files/CGlobalIncludesScriptFilesPage.h"
 #include "ui/settings/resources/files/CGlobalScriptIncludeProperties.h"
 #include "ui/settings/resources/plugins/CPluginAboutDlg.h"
@@ -19,12 +25,16 @@
 #include "foundation/files/SettingsProfile.h"
 #include "platform/Clipboard.h"
 #include "platform/UserInteraction.h"
+#include "project/preferences/CPreferences.h"
 #include "project/settings/CDependencyModuleTemplateManager.h"
+#include "scripting/editor/CBWCodeEditorWnd.h"
 #include "ui/common/conditions/CBuildConfigCheckTreeCtrl.h"
 #include "ui/common/sheets/CBWResizePropSheet.h"
 
 #include "document/DocumentFixture.h"
+#include "fixtures/PeBuilder.h"
 #include "support/RecordingInteraction.h"
+#include "support/ScriptedAnswers.h"
 #include "support/TestSupport.h"
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
@@ -676,6 +686,139 @@ TEST_F(RuntimeModules, AddedTwiceListedTwiceMovedAndRemovedOneAtATime)
     key(*page->List(), Qt::Key_Delete);
     EXPECT_TRUE(sheet->leave());
     EXPECT_EQ(names, (std::vector<std::string>{"Visual Basic 6", "DirectX"}));
+}
+
+// --- The module's properties and the file dependency scanner
+
+struct ModuleProperties : Fixture
+{
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        configs.AddConfig("Release");
+        configs.AddConfig("Debug");
+        modules.push_back(module("Runtime", "The runtime"));
+        CSetupDependency &runtime = *modules[0];
+        runtime.m_DetectFunction = "IsThere";
+        runtime.m_DetectScript = "function IsThere() return true; end";
+        runtime.m_InstallScript = "File.Run(\"setup.exe\");";
+        runtime.m_RuntimeTempFolder = "%TempFolder%\\rt";
+        runtime.m_SupportFiles.push_back(std::make_unique<CDependencyFile>("C:\\rt\\setup.exe"));
+        page = new CDependencyModulesPropPage(modules, &configs, &preferences);
+        sheet = std::make_unique<PageSheet>(page, QStringLiteral("Dependencies"));
+        page->List()->SelectRow(0);
+    }
+    pm::test::ScriptedAnswers ui;
+    pm::ScopedUserInteraction scope{ui};
+    CBuildConfigManager configs;
+    pm::IniSettingsProfile profile{dir.file("AppData.ini")};
+    CPreferences preferences{profile};
+    CSetupDependencyList modules;
+    CDependencyModulesPropPage *page = nullptr;
+    std::unique_ptr<PageSheet> sheet;
+};
+
+TEST_F(ModuleProperties, OkWritesEveryPageBackAndTheRowShowsIt)
+{
+    answerDialog<CDependencyPropsSheet>([&] { key(*page->List(), Qt::Key_P, Qt::ControlModifier); },
+                                        [](CDependencyPropsSheet &props) {
+        EXPECT_EQ(props.windowTitle(), QStringLiteral("Dependency Module Properties"));
+        EXPECT_EQ(props.PlacementName(), "DepModulePropsDialog");
+        EXPECT_EQ(props.GetPageCount(), 5);
+        EXPECT_EQ(props.InfoPage()->NameEdit()->text(), QStringLiteral("Runtime"));
+        props.InfoPage()->NameEdit()->setText(QStringLiteral("Runtime 2"));
+        props.SetActivePage(1);
+        EXPECT_EQ(props.DetectionPage()->FunctionEdit()->text(), QStringLiteral("IsThere"));
+        props.DetectionPage()->Editor()->SetText("function IsThere() return false; end");
+        props.resize(560, 480);
+        expectMatchesGolden(props.grab().toImage(), "dependency_detection_page");
+        props.SetActivePage(3);
+        EXPECT_EQ(props.FilesPage()->Files(), (std::vector<std::string>{"C:\\rt\\setup.exe"}));
+        props.FilesPage()->SetFiles({"C:\\rt\\setup.exe", "C:\\rt\\data.cab"});
+        props.SetActivePage(4);
+        ConfigNameList debug{"Debug"};
+        props.ConfigsPage()->Tree()->SetCheckedConfigs(debug);
+        clickOk(props);
+    });
+    const CSetupDependency &runtime = *modules[0];
+    EXPECT_EQ(runtime.m_Name, "Runtime 2");
+    EXPECT_EQ(runtime.m_DetectScript, "function IsThere() return false; end");
+    EXPECT_EQ(runtime.m_InstallScript, "File.Run(\"setup.exe\");");
+    EXPECT_EQ(runtime.m_BuildConfigs, (std::vector<std::string>{"Debug"}));
+    ASSERT_EQ(runtime.m_SupportFiles.size(), 2u);
+    EXPECT_EQ(runtime.m_SupportFiles[1]->m_File, "C:\\rt\\data.cab");
+    EXPECT_EQ(page->List()->GetCellTextAt(0, 0), "Runtime 2");
+    key(*page->List(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(modules[0]->m_Name, "Runtime") << "one undo step of the page";
+}
+
+TEST_F(ModuleProperties, ASyntaxErrorKeepsThePageAndCancelAsksAboutChangedScripts)
+{
+    answerDialog<CDependencyPropsSheet>([&] { page->OnProperties(); },
+                                        [&](CDependencyPropsSheet &props) {
+        props.SetActivePage(2);
+        props.InstallationPage()->Editor()->SetText("File.Run(");
+        props.SetActivePage(0);
+        EXPECT_EQ(props.GetActiveIndex(), 2) << "the script does not compile";
+        EXPECT_FALSE(ui.messages.empty());
+        // Cancel with a changed script asks; No keeps the sheet and the text.
+        ui.answers = {false, true};
+        props.reject();
+        EXPECT_TRUE(props.isVisible());
+        EXPECT_TRUE(props.ChangeDetector().HasAnyChanged());
+        props.reject();
+        EXPECT_FALSE(props.isVisible());
+    });
+    EXPECT_EQ(modules[0]->m_InstallScript, "File.Run(\"setup.exe\");") << "Cancel keeps the module";
+}
+
+TEST(DependencyScanner, ListsTheImportsLessTheNegativeListAndHandsBackWhatIsLeft)
+{
+    ASSERT_NE(pm::test::testApplication(), nullptr);
+    pm::test::TempDir app;
+    const auto library = [](std::vector<std::string> imports) {
+        pm::test::PeRecipe recipe;
+        recipe.isDll = true;
+        for (const std::string &name : imports)
+            recipe.imports.push_back({name, {"Function"}});
+        return pm::test::buildPe(recipe);
+    };
+    std::ofstream(app.file("program.exe"), std::ios::binary)
+        << library({"helper.dll", "kernel32.dll"});
+    std::ofstream(app.file("helper.dll"), std::ios::binary) << library({});
+    std::ofstream(app.file("kernel32.dll"), std::ios::binary) << library({});
+    std::ofstream(app.file("negative.ini")) << "[PMR60NegativeList]\nkernel32.dll=exclude\n";
+
+    std::vector<std::string> result = {"left over"};
+    CDependencyScannerDlg dialog;
+    dialog.m_NegativeListFile = app.file("negative.ini");
+    dialog.m_pResult = &result;
+    dialog.SetFileChooser([&app](QWidget *) { return app.file("program.exe"); });
+    ModalDialogDriver driver([&app](QWidget &window) {
+        auto &scanner = static_cast<CDependencyScannerDlg &>(window);
+        EXPECT_TRUE(scanner.NegativeListCheck()->isChecked());
+        scanner.OnBrowse();
+        QStringList lines;
+        for (int row = 0; row < scanner.ResultList()->count(); ++row)
+            lines << scanner.ResultList()->item(row)->text();
+        EXPECT_FALSE(lines.contains(QString::fromStdString(app.file("kernel32.dll"))));
+        EXPECT_TRUE(lines.contains(QString::fromStdString(app.file("helper.dll"))));
+        scanner.NegativeListCheck()->setChecked(false);
+        scanner.OnScanNow();
+        const int all = scanner.ResultList()->count();
+        EXPECT_EQ(all, lines.size() + 1) << "the system's library too";
+        EXPECT_FALSE(scanner.RemoveButton()->isEnabled());
+        scanner.ResultList()->item(0)->setSelected(true);
+        EXPECT_TRUE(scanner.RemoveButton()->isEnabled());
+        scanner.ResultList()->setFocus();
+        QTest::keyClick(scanner.ResultList(), Qt::Key_Delete);
+        EXPECT_EQ(scanner.ResultList()->count(), all - 1);
+        clickOk(scanner);
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(result.size(), 2u) << "the three found less the one removed";
+    EXPECT_EQ(std::count(result.begin(), result.end(), "left over"), 0);
 }
 
 } // namespace

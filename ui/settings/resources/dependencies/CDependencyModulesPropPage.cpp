@@ -9,6 +9,7 @@
 #include "ui/common/interaction/WaitCursor.h"
 #include "ui/settings/project/NamingDialogs.h"
 #include "ui/settings/resources/dependencies/CAddDependencyModuleDlg.h"
+#include "ui/settings/resources/dependencies/CDependencyPropsSheet.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -54,6 +55,8 @@ std::unique_ptr<CSetupDependency> copyModule(CSetupDependency &module)
 } // namespace
 
 CDependencyModulesPropPage::CDependencyModulesPropPage(CSetupDependencyList &modules,
+                                                       const CBuildConfigManager *configs,
+                                                       const CPreferences *preferences,
                                                        QWidget *parent)
     : CResourceListPage(pm::dependencyModuleColumns(),
                         [](const pm::ArchiveObject *object, const std::string &heading) {
@@ -71,6 +74,11 @@ CDependencyModulesPropPage::CDependencyModulesPropPage(CSetupDependencyList &mod
     m_run.add = [](CAddDependencyModuleDlg &dialog) { return dialog.exec(); };
     m_run.create = [](CNewDependencyModuleDlg &dialog) { return dialog.exec(); };
     m_run.chooseFile = chooseTemplateFile;
+    if (configs != nullptr) {
+        m_run.properties = [this, configs, preferences](CSetupDependency &module) {
+            return pm::runDependencyModuleProperties(this, module, *configs, preferences);
+        };
+    }
 
     addCommandButton(CmdAdd, QStringLiteral("Add"), QStringLiteral("&Add..."),
                      QStringLiteral("Add a runtime module"),

@@ -6,7 +6,9 @@
 #include <functional>
 
 class CAddDependencyModuleDlg;
+class CBuildConfigManager;
 class CNewDependencyModuleDlg;
+class CPreferences;
 
 // The Dependency Modules page: the project's dependency modules (edited in
 // place) with Add from the installed templates, create, import and export
@@ -34,7 +36,13 @@ public:
         std::function<bool(CSetupDependency &module)> properties;
     };
 
-    explicit CDependencyModulesPropPage(CSetupDependencyList &modules, QWidget *parent = nullptr);
+    // With the project's configurations, Properties opens the "Dependency
+    // Module Properties" sheet (the preferences say whether it checks the
+    // scripts' syntax and asks before Cancel drops changed scripts).
+    explicit CDependencyModulesPropPage(CSetupDependencyList &modules,
+                                        const CBuildConfigManager *configs = nullptr,
+                                        const CPreferences *preferences = nullptr,
+                                        QWidget *parent = nullptr);
 
     void OnAdd() override;
     void OnProperties() override;
