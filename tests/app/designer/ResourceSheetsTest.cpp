@@ -24,10 +24,14 @@
 #include "ui/common/sheets/CBWResizePropSheet.h"
 #include "ui/settings/resources/dependencies/CDependencyModulesPropPage.h"
 #include "ui/settings/resources/files/CGlobalIncludesScriptFilesPage.h"
+#include "ui/settings/resources/plugins/CAddActionPluginDlg.h"
 #include "ui/settings/resources/plugins/CPluginsPage.h"
 #include "ui/settings/resources/files/CPrimerFilesPage.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,6 +40,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -232,4 +238,43 @@ TEST(ResourceSheets, CancelPutsEveryListBackAndOkIsOneUndoStep)
     EXPECT_TRUE(t.doc->IsModified());
     t.frame->action(pm::ID_EDIT_UNDO)->trigger();
     EXPECT_EQ(image(*t.doc), before) << "one Undo restores the project";
+}
+
+TEST(ResourceSheets, APluginAddedBringsItsActionsOnOkAndCancelLeavesThemOut)
+{
+    ASSERT_NE(pm::test::testApplication(), nullptr);
+    ResourceFrame t;
+    const std::string folder = t.doc->m_Plugins.GetPluginFolder() + "/Fixture";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(FIXTURE_PLUGIN_PATH, folder + "/Fixture.lmd",
+                               std::filesystem::copy_options::overwrite_existing);
+    t.doc->m_Plugins.ScanPluginFolder();
+    ASSERT_EQ(t.doc->m_Plugins.GetPlugins().size(), 1u);
+    ASSERT_EQ(t.doc->m_ActionTemplates.FindTemplate("Fake.Hello"), nullptr);
+    const auto addPlugin = [&t](bool ok) {
+        ModalDialogDriver driver([ok](QWidget &window) {
+            auto &sheet = static_cast<CBWResizePropSheet &>(window);
+            auto *plugins = pageAt<CPluginsPage>(sheet, 4);
+            ASSERT_NE(plugins, nullptr);
+            ModalDialogDriver choose([](QWidget &dialog) {
+                auto &add = static_cast<CAddActionPluginDlg &>(dialog);
+                add.List()->setCurrentRow(0);
+                add.List()->item(0)->setSelected(true);
+                add.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+            });
+            key(*plugins->List(), Qt::Key_Insert);
+            EXPECT_TRUE(choose.ran());
+            EXPECT_EQ(plugins->List()->GetRowCount(), 2);
+            pm::test::clickButton(sheet, ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+        });
+        t.frame->action(33043)->trigger();
+        EXPECT_TRUE(driver.ran());
+    };
+    addPlugin(false);
+    EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_ActionPlugins.size(), 1u);
+    EXPECT_EQ(t.doc->m_ActionTemplates.FindTemplate("Fake.Hello"), nullptr);
+    addPlugin(true);
+    EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_ActionPlugins.size(), 2u);
+    EXPECT_NE(t.doc->m_ActionTemplates.FindTemplate("Fake.Hello"), nullptr)
+        << "the plugin's actions come with it";
 }
