@@ -11,6 +11,7 @@
 #include "ui/settings/resources/dependencies/CDependencyPropsScript.h"
 #include "ui/settings/resources/dependencies/CDependencyPropsSheet.h"
 #include "ui/settings/resources/dependencies/CDependencyScannerDlg.h"
+#include "ui/settings/project/NamingDialogs.h"
 #include "ui/settings/resources/files/CGlobalIncludesScriptFilesPage.h"
 #include "ui/settings/resources/files/CGlobalScriptIncludeProperties.h"
 #include "ui/settings/resources/plugins/CPluginAboutDlg.h"
@@ -411,6 +412,25 @@ TEST_F(PrimerFiles, AddingAFileOfATakenNameAsksAndYesUpdatesTheOneThere)
     EXPECT_EQ(page->List()->GetCellTextAt(1, 1), "All");
 }
 
+TEST_F(PrimerFiles, EditingAFileToTheNameOfAnotherAndYesRemovesTheOther)
+{
+    add("C:\\a\\one.dll");
+    add("C:\\a\\two.dll");
+    page->List()->StartHistory();
+    page->List()->SelectRow(1);
+    answerDialog<CPrimerFilePropertiesDlg>([&] { key(*page->List(), Qt::Key_P, Qt::ControlModifier); },
+                                           [&](CPrimerFilePropertiesDlg &dialog) {
+        EXPECT_EQ(dialog.PathEdit()->text(), QStringLiteral("C:\\a\\two.dll"));
+        dialog.PathEdit()->setText(QStringLiteral("D:\\b\\ONE.dll"));
+        answerMessage([&] { clickOk(dialog); }, QStringLiteral("Yes"));
+    });
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0]->m_SourcePath, "D:\\b\\ONE.dll");
+    EXPECT_EQ(page->List()->GetSelectedCount(), 1);
+    key(*page->List(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(files.size(), 2u) << "one step back";
+}
+
 TEST_F(PrimerFiles, CopiedRowsPasteTwiceAndTheMenuHasNoMoves)
 {
     add("C:\\a\\one.dll");
@@ -770,6 +790,32 @@ TEST_F(ModuleProperties, ASyntaxErrorKeepsThePageAndCancelAsksAboutChangedScript
         EXPECT_FALSE(props.isVisible());
     });
     EXPECT_EQ(modules[0]->m_InstallScript, "File.Run(\"setup.exe\");") << "Cancel keeps the module";
+}
+
+TEST_F(ModuleProperties, CreateAddsANamedModuleAndTheWebPageSaysWhenItCannotOpen)
+{
+    answerDialog<CNewDependencyModuleDlg>(
+        [&] {
+            QAction *create = page->AdvancedMenu()->actions().at(1);
+            create->trigger();
+        },
+        [](CNewDependencyModuleDlg &dialog) {
+            EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("New module"));
+            dialog.NameEdit()->setText(QStringLiteral("Fonts"));
+            clickOk(dialog);
+        });
+    ASSERT_EQ(modules.size(), 2u);
+    EXPECT_EQ(modules[1]->m_Name, "Fonts");
+    EXPECT_EQ(page->List()->Core().Rows().selectedRows(), (std::vector<int>{1}));
+
+    page->OnMoreModules();
+    ASSERT_EQ(ui.openedDocuments.size(), 1u);
+    EXPECT_EQ(ui.openedDocuments[0], CDependencyModulesPropPage::kMoreModulesAddress);
+    ui.openSucceeds = false;
+    const Message failed = answerMessage([&] { page->OnMoreModules(); });
+    EXPECT_EQ(failed.text, "Failed to open the Pellmoor Dependency Modules download\npage on "
+                           "the Web.  Error # 0");
+    EXPECT_EQ(failed.caption, "Error Opening Web Page");
 }
 
 TEST(DependencyScanner, ListsTheImportsLessTheNegativeListAndHandsBackWhatIsLeft)
