@@ -531,6 +531,34 @@ TEST_F(ScriptFiles, AFileListedTwiceKeepsThePageAndTheAutomaticFileAsksBeforeRem
     expectMatchesGolden(sheet->sheet.grab().toImage(), "script_files_page");
 }
 
+TEST_F(ScriptFiles, AddingChecksTheNameAndAFileOfTheSameNameIsReplacedInPlace)
+{
+    std::ofstream(dir.file("A.lua")) << "-- a";
+    addFile(dir.file("a.lua").c_str(), 1);
+    page->List()->FillList();
+    const std::size_t before = list().GetFiles().size();
+    answerDialog<CGlobalScriptIncludeProperties>([&] { key(*page->List(), Qt::Key_Insert); },
+                                                 [&](CGlobalScriptIncludeProperties &dialog) {
+        dialog.PathEdit()->setText(QString::fromStdString(dir.file("missing.lua")));
+        const Message invalid = answerMessage([&] { clickOk(dialog); });
+        EXPECT_EQ(invalid.caption, "Invalid Filename");
+        EXPECT_TRUE(dialog.isVisible());
+        // The picture shows a fixed name: the test's folder changes from run to run.
+        dialog.PathEdit()->setText(QStringLiteral("#PMRDIR#\\Includes\\Scripts\\A.lua"));
+        dialog.resize(420, 320);
+        expectMatchesGolden(pm::test::grabActive(dialog), "script_file_properties_dialog");
+        dialog.PathEdit()->setText(QString::fromStdString(dir.file("A.lua")));
+        const Message asked = answerMessage([&] { clickOk(dialog); }, QStringLiteral("Yes"));
+        EXPECT_EQ(asked.caption, "File Already Exists");
+    });
+    ASSERT_EQ(list().GetFiles().size(), before) << "no row added";
+    const CGlobalIncludeLuaFile &replaced = *list().GetFiles().back();
+    EXPECT_EQ(replaced.m_Filename, dir.file("A.lua"));
+    EXPECT_EQ(replaced.m_BWReq, 0) << "no longer the automatic file";
+    EXPECT_EQ(page->List()->Core().Rows().selectedRows(),
+              (std::vector<int>{static_cast<int>(before) - 1}));
+}
+
 // --- Plugins
 
 struct Plugins : Fixture
@@ -755,6 +783,10 @@ TEST_F(ModuleProperties, OkWritesEveryPageBackAndTheRowShowsIt)
         props.SetActivePage(3);
         EXPECT_EQ(props.FilesPage()->Files(), (std::vector<std::string>{"C:\\rt\\setup.exe"}));
         props.FilesPage()->SetFiles({"C:\\rt\\setup.exe", "C:\\rt\\data.cab"});
+        expectMatchesGolden(props.grab().toImage(), "dependency_files_page");
+        props.SetActivePage(0);
+        expectMatchesGolden(props.grab().toImage(), "dependency_information_page");
+        props.SetActivePage(3);
         props.SetActivePage(4);
         ConfigNameList debug{"Debug"};
         props.ConfigsPage()->Tree()->SetCheckedConfigs(debug);
@@ -859,6 +891,18 @@ TEST(DependencyScanner, ListsTheImportsLessTheNegativeListAndHandsBackWhatIsLeft
         scanner.ResultList()->setFocus();
         QTest::keyClick(scanner.ResultList(), Qt::Key_Delete);
         EXPECT_EQ(scanner.ResultList()->count(), all - 1);
+        // The picture shows the file's name only: the folder is the test's own.
+        scanner.FileEdit()->setText(QStringLiteral("program.exe"));
+        for (int row = 0; row < scanner.ResultList()->count(); ++row) {
+            QListWidgetItem *item = scanner.ResultList()->item(row);
+            item->setText(item->text().section(QLatin1Char('/'), -1));
+        }
+        scanner.resize(460, 360);
+        expectMatchesGolden(pm::test::grabActive(scanner), "dependency_scanner_dialog");
+        for (int row = 0; row < scanner.ResultList()->count(); ++row) {
+            QListWidgetItem *item = scanner.ResultList()->item(row);
+            item->setText(QString::fromStdString(app.file(item->text().toStdString())));
+        }
         clickOk(scanner);
     });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
