@@ -224,8 +224,8 @@ void CResourceListPage::UpdateButtons()
     enable(CmdCut, states.remove);
     enable(CmdCopy, states.remove);
     enable(CmdPaste, CanPaste());
-    enable(CmdSelectAll, m_features.history ? states.selectAll : true);
-    enable(CmdSelectNone, m_features.history ? states.selectNone : true);
+    enable(CmdSelectAll, m_features.selectAlways || states.selectAll);
+    enable(CmdSelectNone, m_features.selectAlways || states.selectNone);
     enable(CmdUndo, m_list->CanUndo());
     enable(CmdRedo, m_list->CanRedo());
     UpdateOwnButtons();

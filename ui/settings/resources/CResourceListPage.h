@@ -61,6 +61,8 @@ public:
         bool moves = true;
         bool history = true;
         bool menu = true;
+        // Select All and Select None open whatever is selected.
+        bool selectAlways = false;
     };
 
     void OnInitDialog() override;

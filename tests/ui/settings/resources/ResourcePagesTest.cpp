@@ -604,6 +604,9 @@ TEST_F(Plugins, AFixturePluginIsAddedOnceAndSaysWhoMadeIt)
     EXPECT_EQ(references[0]->m_Name, "Fixture Plugin");
     EXPECT_EQ(references[0]->m_RelativePath, installed->GetPlugins()[0]->m_RelativePath);
     EXPECT_EQ(page->List()->GetCellTextAt(0, 1), "All");
+    page->UpdateButtons();
+    EXPECT_TRUE(page->Command(CResourceListPage::CmdSelectAll)->isEnabled()) << "always open";
+    EXPECT_EQ(page->Command(CResourceListPage::CmdUndo), nullptr) << "no undo commands";
 
     // The same plugin again: nothing added, and the author is told why.
     // The message comes once the dialog closed: its driver is armed on the way.

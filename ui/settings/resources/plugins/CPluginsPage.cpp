@@ -46,7 +46,7 @@ CPluginsPage::CPluginsPage(CActionPluginList &references, const CActionPluginMan
                                 return pm::configNamesText(plugin->m_BuildConfigs);
                             return std::string();
                         },
-                        Features{false, false, false, false}, parent),
+                        Features{false, false, false, false, true}, parent),
       m_references(references), m_installed(installed), m_configs(configs)
 {
     setObjectName(QStringLiteral("PluginsPage"));
