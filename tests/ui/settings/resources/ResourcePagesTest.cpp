@@ -154,6 +154,12 @@ void key(CManagerListCtrl &list, int k, Qt::KeyboardModifiers modifiers = Qt::No
     QTest::keyClick(&list, static_cast<Qt::Key>(k), modifiers);
 }
 
+// Ctrl+P: the properties of the selected row.
+void properties(CManagerListCtrl &list)
+{
+    key(list, Qt::Key_P, Qt::ControlModifier);
+}
+
 std::unique_ptr<CSetupDependency> module(const char *name, const char *description = "")
 {
     auto made = std::make_unique<CSetupDependency>();
@@ -418,7 +424,7 @@ TEST_F(PrimerFiles, EditingAFileToTheNameOfAnotherAndYesRemovesTheOther)
     add("C:\\a\\two.dll");
     page->List()->StartHistory();
     page->List()->SelectRow(1);
-    answerDialog<CPrimerFilePropertiesDlg>([&] { key(*page->List(), Qt::Key_P, Qt::ControlModifier); },
+    answerDialog<CPrimerFilePropertiesDlg>([&] { properties(*page->List()); },
                                            [&](CPrimerFilePropertiesDlg &dialog) {
         EXPECT_EQ(dialog.PathEdit()->text(), QStringLiteral("C:\\a\\two.dll"));
         dialog.PathEdit()->setText(QStringLiteral("D:\\b\\ONE.dll"));
@@ -634,7 +640,7 @@ TEST_F(Plugins, AFixturePluginIsAddedOnceAndSaysWhoMadeIt)
         dialog.resize(400, 300);
         expectMatchesGolden(pm::test::grabActive(dialog), "plugin_about_dialog");
     });
-    answerDialog<CPluginBuildConfigsDlg>([&] { key(*page->List(), Qt::Key_P, Qt::ControlModifier); },
+    answerDialog<CPluginBuildConfigsDlg>([&] { properties(*page->List()); },
                                          [](CPluginBuildConfigsDlg &dialog) {
         ConfigNameList release{"Release"};
         dialog.Tree()->SetCheckedConfigs(release);
@@ -771,7 +777,7 @@ struct ModuleProperties : Fixture
 
 TEST_F(ModuleProperties, OkWritesEveryPageBackAndTheRowShowsIt)
 {
-    answerDialog<CDependencyPropsSheet>([&] { key(*page->List(), Qt::Key_P, Qt::ControlModifier); },
+    answerDialog<CDependencyPropsSheet>([&] { properties(*page->List()); },
                                         [](CDependencyPropsSheet &props) {
         EXPECT_EQ(props.windowTitle(), QStringLiteral("Dependency Module Properties"));
         EXPECT_EQ(props.PlacementName(), "DepModulePropsDialog");
@@ -824,7 +830,8 @@ TEST_F(ModuleProperties, ASyntaxErrorKeepsThePageAndCancelAsksAboutChangedScript
         props.reject();
         EXPECT_FALSE(props.isVisible());
     });
-    EXPECT_EQ(modules[0]->m_InstallScript, "File.Run(\"setup.exe\");") << "Cancel keeps the module";
+    EXPECT_EQ(modules[0]->m_InstallScript, "File.Run(\"setup.exe\");")
+        << "Cancel keeps the module";
 }
 
 TEST_F(ModuleProperties, CreateAddsANamedModuleAndTheWebPageSaysWhenItCannotOpen)
