@@ -23,6 +23,7 @@
 #include "ui/common/interaction/ProgramIcon.h"
 #include "ui/common/sheets/CBWResizePropSheet.h"
 #include "ui/settings/resources/dependencies/CDependencyModulesPropPage.h"
+#include "ui/settings/resources/dependencies/CDependencyPropsSheet.h"
 #include "ui/settings/resources/files/CGlobalIncludesScriptFilesPage.h"
 #include "ui/settings/resources/plugins/CAddActionPluginDlg.h"
 #include "ui/settings/resources/plugins/CPluginsPage.h"
@@ -277,4 +278,27 @@ TEST(ResourceSheets, APluginAddedBringsItsActionsOnOkAndCancelLeavesThemOut)
     EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_ActionPlugins.size(), 2u);
     EXPECT_NE(t.doc->m_ActionTemplates.FindTemplate("Fake.Hello"), nullptr)
         << "the plugin's actions come with it";
+}
+
+TEST(ResourceSheets, TheProgramsDependenciesPageOpensTheModulesPropertiesOverTheProject)
+{
+    ASSERT_NE(pm::test::testApplication(), nullptr);
+    ResourceFrame t;
+    ModalDialogDriver driver([](QWidget &window) {
+        auto &sheet = static_cast<CBWResizePropSheet &>(window);
+        auto *modules = pageAt<CDependencyModulesPropPage>(sheet, 0);
+        ASSERT_NE(modules, nullptr);
+        modules->List()->SelectRow(0);
+        ModalDialogDriver properties([](QWidget &dialog) {
+            auto *props = qobject_cast<CDependencyPropsSheet *>(&dialog);
+            ASSERT_NE(props, nullptr);
+            EXPECT_EQ(props->GetPageCount(), 5);
+            pm::test::clickButton(dialog, QStringLiteral("Cancel"));
+        });
+        key(*modules->List(), Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(properties.ran());
+        pm::test::clickButton(sheet, QStringLiteral("Cancel"));
+    });
+    t.frame->action(32786)->trigger();
+    EXPECT_TRUE(driver.ran());
 }

@@ -260,12 +260,25 @@ TEST_F(DependencyModules, AFailedExportSaysSoAndLeavesTheRevisionDate)
     EXPECT_EQ(failed.text, CDependencyModuleTemplateManager::kExportFailed);
     EXPECT_EQ(modules[0]->m_RevisionDate, "Monday, March 02, 2026");
 
+    // Export and Browse Module of the Advanced menu ask for their files.
+    std::vector<bool> asked;
+    page->DialogRunners().chooseFile = [&](QWidget *, bool save) {
+        asked.push_back(save);
+        return dir.file("through-menu.xml");
+    };
+    page->UpdateButtons();
+    answerMessage([&] { page->ExportAction()->trigger(); });
+    page->AdvancedMenu()->actions().at(2)->trigger();
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+    ASSERT_EQ(modules.size(), 2u);
+    EXPECT_EQ(modules[1]->m_Name, "Runtime");
+
     std::ofstream(dir.file("other.xml")) << "<Other/>";
     const Message refused = answerMessage([&] { page->OnImportFile(dir.file("other.xml")); });
     EXPECT_EQ(refused.text, "Failed to open the Pellmoor Dependency Module: \r\n" +
                                 dir.file("other.xml"));
     EXPECT_EQ(refused.caption, "Error Opening Dependency Module");
-    EXPECT_EQ(modules.size(), 1u);
+    EXPECT_EQ(modules.size(), 2u);
 }
 
 TEST_F(DependencyModules, TwoCopiedModulesPasteAtTheFocusedRowAndAreSelected)
