@@ -7,6 +7,7 @@
 #include "app/designer/Designer.h"
 #include "app/designer/DesignerEditServices.h"
 #include "app/designer/about/CReportErrorDlg.h"
+#include "app/designer/newproject/CProjectWizard.h"
 #include "app/core/crash/CrashRecords.h"
 #include "platform/ChildProcess.h"
 #include "project/preferences/CPreferences.h"
@@ -25,7 +26,12 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -294,6 +300,67 @@ TEST(DesignerRun, TheStartAfterACrashOffersTheRecordItLeft)
     EXPECT_EQ(offers, 1);
     EXPECT_EQ(summary.rfind("PMR9 (9.0.0.0): EXCEPTION_ACCESS_VIOLATION (0x", 0), 0u) << summary;
     EXPECT_TRUE(pm::completedCrashRecords(records).empty()) << "offered once";
+}
+
+TEST(DesignerRun, NewTakesTheProjectWizardChosenInTheStartupDialog)
+{
+    pm::test::TempDir dir;
+    std::vector<std::string> seen;
+    bool finished = false, modified = false;
+    std::string company, baseFolder;
+    int archiveRows = -1;
+    started = [&] {
+        CMainFrame *frame = mainFrame();
+        ASSERT_NE(frame, nullptr);
+        CDesignDoc &doc = frame->Document();
+        // Answers the start-up choice and walks the wizard to its end, as the
+        // author does, while File > New runs.
+        auto *answer = new QTimer(frame);
+        QObject::connect(answer, &QTimer::timeout, frame, [&, answer] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            if (auto *wizard = qobject_cast<CProjectWizard *>(modal)) {
+                seen.push_back("wizard " + std::to_string(wizard->currentId()));
+                if (wizard->currentId() == CProjectWizard::SourceFolder)
+                    wizard->currentPage()
+                        ->findChild<QLineEdit *>(QStringLiteral("SourceFolder"))
+                        ->setText(QString::fromStdString(dir.file("project/files")));
+                if (wizard->currentId() == CProjectWizard::OptionalFeatures) {
+                    answer->stop();
+                    finished = true;
+                    wizard->button(QWizard::FinishButton)->click();
+                } else {
+                    wizard->button(QWizard::NextButton)->click();
+                }
+                return;
+            }
+            auto *useWizard = modal->findChild<QCheckBox *>(QStringLiteral("useWizard"));
+            auto *buttons = modal->findChild<QDialogButtonBox *>();
+            ASSERT_TRUE(useWizard && buttons) << modal->metaObject()->className();
+            seen.emplace_back("start-up choice");
+            useWizard->setChecked(true);
+            buttons->button(QDialogButtonBox::Ok)->click();
+        });
+        answer->start(20);
+        frame->action(pm::ID_FILE_NEW)->trigger();
+        modified = doc.IsModified();
+        company = doc.m_Content.m_SessionVars.GetValue("%CompanyName%");
+        baseFolder = doc.m_Content.m_ProjectData.m_BaseFolderArchive;
+        archiveRows = frame->FileView(0)->GetRowCount();
+        doc.SetModifiedFlag(false);
+        frame->close();
+    };
+    EXPECT_EQ(runDesignerOnTheSample(dir), 0);
+
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "start-up choice");
+    EXPECT_EQ(seen.back(), "wizard 7");
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(company, "Your Company");
+    EXPECT_EQ(baseFolder, dir.file("project/files"));
+    EXPECT_GT(archiveRows, 0) << "the source folder's files are in the Archive list";
 }
 
 } // namespace
