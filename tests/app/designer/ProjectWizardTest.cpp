@@ -12,6 +12,8 @@
 #include "app/projectfiles/ProjectFileController.h"
 #include "document/CDesignDoc.h"
 #include "foundation/files/SettingsProfile.h"
+#include "platform/Archive.h"
+#include "platform/MemoryFile.h"
 #include "project/settings/CDependencyModuleTemplateManager.h"
 #include "ui/files/CDesignView.h"
 
@@ -97,6 +99,15 @@ struct WizardFixture
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<pm::ProjectFileController> files;
 };
+
+// The project as its binary image: every list and setting.
+std::string projectImage(CDesignDoc &doc)
+{
+    pm::MemoryFile file;
+    pm::Archive ar(file, pm::Archive::Store);
+    doc.Serialize(ar);
+    return std::string(file.bytes());
+}
 
 CProjectWizard &wizardOf(QWidget &dialog)
 {
@@ -212,9 +223,11 @@ TEST(ProjectWizard, CancelLeavesTheProjectUnchangedAndUnmarked)
     WizardFixture t;
     t.ui.answers = {true};
     const std::size_t snapshots = t.doc->GetUndoSnapshotCount();
+    std::string before;
     ModalDialogDriver driver([&](QWidget &dialog) {
         CProjectWizard &wizard = wizardOf(dialog);
         t.doc->m_Content.m_ProjectData.m_ProjectTheme = "Old";
+        before = projectImage(*t.doc);
         on<QLineEdit>(wizard, 0, "Company")->setText(QStringLiteral("Changed"));
         nextTo(wizard, CProjectWizard::Theme);
         auto &themePage = *static_cast<CProjectWizardThemePage *>(wizard.page(wizard.currentId()));
@@ -224,6 +237,7 @@ TEST(ProjectWizard, CancelLeavesTheProjectUnchangedAndUnmarked)
     ASSERT_TRUE(t.files->createNewProject(true));
     ASSERT_TRUE(driver.ran());
     EXPECT_FALSE(t.doc->IsModified());
+    EXPECT_TRUE(projectImage(*t.doc) == before) << "the project is as the wizard found it";
     EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_ProjectTheme, "Old");
     EXPECT_NE(t.doc->m_Content.m_SessionVars.GetValue("%CompanyName%"), "Changed");
     EXPECT_TRUE(t.doc->m_Content.m_ArchiveFiles.empty());
@@ -316,6 +330,19 @@ TEST(ProjectWizard, PagesRefuseAsTheirChecksSay)
     EXPECT_EQ(t.ui.messages[0].text, pm::kWizardNoLanguage);
     for (int row = 0; row < languages->count(); ++row)
         languages->item(row)->setCheckState(Qt::Checked);
+    QComboBox *defaults = on<QComboBox>(wizard, CProjectWizard::Languages, "DefaultLanguage");
+    ASSERT_EQ(defaults->count(), 2);
+    defaults->setCurrentIndex(defaults->findText(QStringLiteral("German")));
+    ASSERT_EQ(values.m_Languages.size(), 2u);
+    for (const auto &map : values.m_Languages)
+        EXPECT_EQ(map->m_default, map->m_name == "German" ? 1 : 0) << map->m_name;
+    // The default unchecked: the first remaining language becomes the default.
+    languages->findItems(QStringLiteral("German *"), Qt::MatchExactly).value(0)->setCheckState(
+        Qt::Unchecked);
+    ASSERT_EQ(defaults->count(), 1);
+    EXPECT_EQ(defaults->currentText().toStdString(), "English");
+    ASSERT_EQ(values.m_Languages.size(), 1u);
+    EXPECT_EQ(values.m_Languages[0]->m_default, 1);
 
     // Dependencies: a scan without a file.
     nextTo(wizard, CProjectWizard::Dependencies);
