@@ -66,9 +66,9 @@ std::unique_ptr<CPMRLanguageMap> copyOf(const CPMRLanguageMap &map)
 void addModules(CDesignDoc &document, const CDependencyModuleTemplateManager &templates,
                 const std::vector<std::string> &names)
 {
+    CSetupDependencyList &modules = document.m_Content.m_ProjectData.m_DependencyModules;
     for (const std::string &name : names)
-        if (templates.AddModuleToProject(name, document.m_Content.m_ProjectData.m_DependencyModules)
-            == 0)
+        if (templates.AddModuleToProject(name, modules) == 0)
             userInteraction().showMessage(kWizardModuleNotAdded + name, "Notice",
                                           MessageIcon::Warning);
 }
@@ -120,7 +120,7 @@ std::string withoutOneTrailingSeparator(std::string folder)
 void loadProjectWizardValues(const CDesignDoc &document, const SettingsProfile &profile,
                              CProjectWizardValues &values)
 {
-    const auto text = [&profile](const char *key, const char *fallback) {
+    const auto text = [&profile](const char *key, std::string_view fallback) {
         return profile.GetProfileString(kSection, key, fallback);
     };
     const auto number = [&profile](const char *key, int fallback) {
@@ -139,8 +139,7 @@ void loadProjectWizardValues(const CDesignDoc &document, const SettingsProfile &
     values.m_GradTopColor = static_cast<std::uint32_t>(number(kGradTop, 0xB67159));
     values.m_GradBottomColor = static_cast<std::uint32_t>(number(kGradBtm, 0xE3C2B4));
     values.m_strBGImagePath = text(kBGImagePath, "");
-    values.m_strTheme =
-        profile.GetProfileString(kSection, kTheme, document.m_Content.m_ProjectData.m_ProjectTheme);
+    values.m_strTheme = text(kTheme, document.m_Content.m_ProjectData.m_ProjectTheme);
     values.m_Languages.clear();
     for (const auto &map : document.m_Content.m_Languages)
         values.m_Languages.push_back(copyOf(*map));

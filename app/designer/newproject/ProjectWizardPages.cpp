@@ -420,9 +420,9 @@ void CProjectWizardThemePage::RefreshPreview()
 {
     m_picture = QImage();
     m_preview->clear();
-    const CPMRThemeData *theme = m_themes->currentIndex() >= 0
-                                     ? m_document.m_Themes.FindTheme(toUtf8(m_themes->currentText()))
-                                     : nullptr;
+    const std::string name = toUtf8(m_themes->currentText());
+    const CPMRThemeData *theme =
+        m_themes->currentIndex() >= 0 ? m_document.m_Themes.FindTheme(name) : nullptr;
     if (!m_previewScreen || !theme)
         return;
     SaveValues();

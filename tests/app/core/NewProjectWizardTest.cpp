@@ -334,7 +334,8 @@ TEST(NewProjectWizardChecks, WindowStyleEnabling)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << row.appStyle << "/" << row.bgStyle);
-        const pm::WindowStyleEnabling enabling = pm::windowStyleEnabling(row.appStyle, row.bgStyle);
+        const pm::WindowStyleEnabling enabling =
+            pm::windowStyleEnabling(row.appStyle, row.bgStyle);
         EXPECT_EQ(enabling.backgrounds, row.backgrounds);
         EXPECT_EQ(enabling.solid, row.solid);
         EXPECT_EQ(enabling.gradient, row.gradient);
