@@ -307,6 +307,34 @@ TEST_F(NewProjectWizard, AFailedScanAddsNoRuntime)
     EXPECT_TRUE(doc->m_Content.m_ProjectData.m_DependencyModules.empty());
 }
 
+TEST_F(NewProjectWizard, ASuccessfulScanAddsTheVisualBasicRuntime)
+{
+    const std::string source = PELLMOOR_SOURCE_DIR "/data/";
+    for (const char *name :
+         {"Data/vbdata/vb6.ini", "Data/negativelist.ini", "Dependencies/vb6_runtime.xml"}) {
+        std::filesystem::create_directories(
+            std::filesystem::path(fixture.m_dataFolder + "/" + name).parent_path());
+        std::filesystem::copy_file(source + name, fixture.m_dataFolder + "/" + name);
+    }
+    const std::string project = fixture.file("App.vbp");
+    pm::test::writeBytes(project, "Type=Exe\r\n");
+    CProjectWizardValues values = answers();
+    values.m_strSourceDir.clear();
+    values.m_Modules = {"Runtime A"};
+    values.m_bScanVB = 1;
+    values.m_strVBFile = project;
+    values.m_nVBVersion = 1;
+    pm::finishProjectWizard(*doc, profile(), values, nullptr);
+    std::vector<std::string> names;
+    for (const auto &module : doc->m_Content.m_ProjectData.m_DependencyModules)
+        names.push_back(module->m_Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Runtime A", "Visual Basic 6.0 Runtime"}));
+    for (const auto &message : fixture.m_ui.messages)
+        EXPECT_EQ(message.text.find("Failed"), std::string::npos) << message.text;
+    EXPECT_EQ(profile().GetProfileString("Preferences", "LastProjWiz_VBFile"), project);
+    EXPECT_EQ(profile().GetProfileInt("Preferences", "LastProjWiz_ScanVB", 0), 1);
+}
+
 TEST(NewProjectWizardChecks, SourceFolder)
 {
     pm::test::TempDir dir;
