@@ -121,10 +121,12 @@ FixedPageTable progressBars()
          .target = T::Message, .messageId = "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS",
          .column = -1},
     }};
-    addBar(table.bindings, 0, {1743, 1742, 1744, 1741, 1732, 1008, 1754, 1755, 1012}, {211, 212, 900},
+    addBar(table.bindings, 0, {1743, 1742, 1744, 1741, 1732, 1008, 1754, 1755, 1012},
+           {211, 212, 900},
            "IDS_CTRL_STATICTEXT_LABEL_01", "IDS_CTRL_STATICTEXT_LABEL_02",
            "IDS_CTRL_PROGRESS_BAR_01");
-    addBar(table.bindings, 1, {1745, 1010, 1746, 1009, 1737, 1011, 1756, 1757, 1013}, {213, 214, 901},
+    addBar(table.bindings, 1, {1745, 1010, 1746, 1009, 1737, 1011, 1756, 1757, 1013},
+           {213, 214, 901},
            "IDS_CTRL_STATICTEXT_LABEL_03", "IDS_CTRL_STATICTEXT_LABEL_04",
            "IDS_CTRL_PROGRESS_BAR_02");
     return table;

@@ -270,7 +270,8 @@ TEST(FixedPageValues, EnablesTheFieldsTheirSwitchesAllow)
         const FixedPageTable &table = *fixedPageTable(row.type);
         FixedPageValues values(table);
         for (const FixedBinding &binding : table.bindings) {
-            if (binding.widget == FixedWidget::CheckBox || binding.widget == FixedWidget::RadioPair)
+            if (binding.widget == FixedWidget::CheckBox
+                || binding.widget == FixedWidget::RadioPair)
                 values.SetSwitch(binding.id, 1);
         }
         values.SetSwitch(row.switchId, row.value);
