@@ -9,6 +9,7 @@
 
 #include "screens/properties/CScreenPropsPropertySheet.h"
 #include "screens/properties/ScreenPropertiesDisplayer.h"
+#include "screens/properties/core/ScreenPageRules.h"
 #include "screens/properties/core/fixed/FixedPageTable.h"
 #include "screens/properties/core/fixed/FixedPageValues.h"
 #include "screens/properties/core/packages/TextImport.h"
@@ -61,6 +62,19 @@ using namespace pm::test;
 
 namespace {
 
+// The previews the sheet asks for, with the body text each screen showed.
+class RecordingPreview : public CScreenController
+{
+public:
+    void Run(const std::vector<std::unique_ptr<CPMRScreenBase>> &screens,
+             std::string_view) override
+    {
+        for (const auto &screen : screens)
+            bodies.push_back(screen->m_LanguageManager.GetMessage("IDS_CTRL_STATICTEXT_BODY"));
+    }
+    std::vector<std::string> bodies;
+};
+
 // The sample project open in a document, with the build tree's data folder,
 // the designer's screen windows, a preview that shows nothing, and the
 // program's fixed-type Settings pages installed as the program installs them.
@@ -112,6 +126,8 @@ struct SampleProject
         std::make_unique<CDesignDoc>(CDesignDoc::Environment{app, folders});
     ScopedScreenProjectServices project{*doc};
     ScreenDisplayServices display;
+    RecordingPreview preview;
+    ScopedScreenController previewInstalled{preview};
     ScreenPropertyPages pages;
     ScopedScreenPropertyPages installed{pages};
 };
@@ -232,6 +248,7 @@ TEST(FixedPages, EachPageEditedThenOkReachesTheScreen)
             CScreenPropsFixedPage *page = settingsPage(sheet);
             ASSERT_NE(page, nullptr);
             EXPECT_EQ(sheet.TabControl()->tabText(0), QStringLiteral("Settings"));
+            EXPECT_EQ(sheet.ActiveHelpKey(), screenTypePages(type).settingsTopic);
             EXPECT_EQ(qobject_cast<CScreenPropsScrollingText *>(page) != nullptr,
                       type == 105 || type == 125);
             chooseLanguage(*page, QStringLiteral("English"));
@@ -352,6 +369,11 @@ TEST(FixedPages, SwitchesSaveFirstAndEnableTheirFields)
         EXPECT_EQ(screen->FindControlById(300)->m_Visible, 0);
         EXPECT_FALSE(page->Control(1496)->isEnabled());
         EXPECT_EQ(fieldText(*page, 1496), QStringLiteral("Typed heading"));
+        // Preview shows what was typed since.
+        typeInto(*page->Control(1084), QStringLiteral("Previewed body"));
+        sheet.findChild<QPushButton *>(QStringLiteral("Preview"))->click();
+        ASSERT_EQ(p.preview.bodies.size(), 1u);
+        EXPECT_EQ(p.preview.bodies.front(), "Previewed body");
         clickOk(sheet);
     });
     EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, *screen, {}));
