@@ -67,6 +67,16 @@ CScriptEditorEmbedded::CScriptEditorEmbedded(QWidget *parent) : QWidget(parent)
 
 CScriptEditorEmbedded::~CScriptEditorEmbedded() = default;
 
+bool CScriptEditorEmbedded::IsCreated() const
+{
+    return !m_pEditor.isNull();
+}
+
+CBWCodeEditorWnd *CScriptEditorEmbedded::CodeControl() const
+{
+    return m_pEditor;
+}
+
 QAbstractButton *CScriptEditorEmbedded::Button(int command) const
 {
     for (const auto &[number, button] : m_buttons) {

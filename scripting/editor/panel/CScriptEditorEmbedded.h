@@ -83,13 +83,13 @@ public:
 
     // Makes the panel's windows and fills them; false when it cannot.
     bool Create();
-    bool IsCreated() const { return !m_pEditor.isNull(); }
+    bool IsCreated() const;
     // The editor's whole text while it exists (also kept as the panel's
     // script text), else "".
     std::string GetScriptText();
     bool IsPainted() const { return m_bPainted; }
     // Null before `Create`.
-    CBWCodeEditorWnd *CodeControl() const { return m_pEditor; }
+    CBWCodeEditorWnd *CodeControl() const;
 
     // Runs a command of the table above (menus and buttons come here).
     void OnCommand(int command);

@@ -326,6 +326,8 @@ TEST(ScriptPanel, LooksAsTheAuthorMeetsIt)
     p.panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.panel));
     EXPECT_TRUE(p.panel.IsPainted());
+    // The caret shown steadily, not blinking.
+    p.editor().SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0L);
     expectMatchesGolden(pm::test::grabActive(p.panel), "script_panel");
 }
 
