@@ -88,8 +88,18 @@ void SettingsSheetCommands::ResetRows()
 SheetOutcome SettingsSheetCommands::Run(SettingsSheet sheet, int startPage)
 {
     const SheetPageFactory &factory = m_factories[static_cast<std::size_t>(sheet)];
-    if (!factory || m_activeSheet != nullptr)
+    if (!factory)
         return SheetOutcome::NotShown;
+    // Only the global functions open over another sheet (from a script
+    // editor), and never over a sheet that edits them itself.
+    CBWResizePropSheet *const outer = m_activeSheet;
+    if (outer != nullptr) {
+        const auto isSheet = [outer](SettingsSheet shown) {
+            return outer->objectName() == toQString(sheetLayout(shown).caption);
+        };
+        if (sheet != S::Globals || isSheet(S::Globals) || isSheet(S::Resources))
+            return SheetOutcome::NotShown;
+    }
     CDesignDoc &doc = m_frame.Document();
     const SheetLayout &layout = sheetLayout(sheet);
 
@@ -142,7 +152,7 @@ SheetOutcome SettingsSheetCommands::Run(SettingsSheet sheet, int startPage)
             return dialog.exec() == QDialog::Accepted;
         },
         [&] { pages->WriteBack(); });
-    m_activeSheet = nullptr;
+    m_activeSheet = outer;
     if (outcome == SheetOutcome::NotShown)
         showMessageBox(&m_frame,
                        QStringLiteral("The project could not be kept for Cancel, so the sheet "
