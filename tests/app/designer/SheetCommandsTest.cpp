@@ -1185,6 +1185,9 @@ TEST(SheetCommands, ScriptSheetsOpenAtTheirEventAndWriteBackInOneUndoStep)
     t.frame->action(pm::ID_EDIT_UNDO)->trigger();
     t.frame->action(pm::ID_EDIT_UNDO)->trigger();
     EXPECT_EQ(image(*t.doc), before) << "one Undo for each sheet";
+    // Undo made the events anew.
+    startup = t.doc->m_Content.m_ProjectData.FindEvent("On Startup");
+    ASSERT_NE(startup, nullptr);
 
     // Cancel after a change asks; Yes drops the change.
     t.ui.answers = {true};
@@ -1199,4 +1202,18 @@ TEST(SheetCommands, ScriptSheetsOpenAtTheirEventAndWriteBackInOneUndoStep)
     }
     EXPECT_EQ(t.ui.questions.size(), 1u);
     EXPECT_EQ(image(*t.doc), before);
+
+    // Uninstall Actions edits the uninstaller's events, not the project's.
+    CBWEvent *uninstallStartup = t.doc->m_Content.m_UninstallData.FindEvent("On Startup");
+    ASSERT_NE(uninstallStartup, nullptr);
+    {
+        Shown shown;
+        auto driver = recordSheet(shown, [](CBWResizePropSheet &sheet) {
+            scriptPageOf(sheet)->Panel().CodeControl()->SetText("y = 2");
+            pm::test::clickButton(sheet, QStringLiteral("OK"));
+        });
+        t.frame->action(33045)->trigger();
+    }
+    EXPECT_EQ(uninstallStartup->m_script, "y = 2");
+    EXPECT_EQ(startup->m_script, "x = 1");
 }
