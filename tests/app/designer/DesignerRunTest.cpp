@@ -18,6 +18,7 @@
 #include "screens/editor/windows/buttons/CPMRButton.h"
 #include "screens/properties/ScreenPropertiesDisplayer.h"
 #include "scripting/editor/panel/CScriptEditorEmbedded.h"
+#include "scripting/editor/panel/GlobalFunctionsCommand.h"
 #include "screens/model/windows/ScreenWindowFactory.h"
 #include "ui/common/controls/EditServices.h"
 #include "ui/common/core/FileReferences.h"
@@ -218,6 +219,7 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(actionsCaption, "Actions");
     EXPECT_EQ(globalsCaption, "Globals") << "the designer installs the Global Functions item";
+    EXPECT_FALSE(pm::globalFunctionsCommand().Available()) << "the item's sheet ends with the run";
     EXPECT_TRUE(controllerInstalled) << "the designer's preview serves the run";
     EXPECT_TRUE(factoryInstalled) << "the designer's windows serve the run";
     EXPECT_TRUE(previewShown);

@@ -4,6 +4,7 @@
 
 #include "foundation/records/BWEvent.h"
 #include "platform/HostFile.h"
+#include "screens/model/controls/ControlConstants.h"
 #include "support/ScriptedAnswers.h"
 #include "support/TestSupport.h"
 #include "support/ui/GoldenImage.h"
@@ -313,6 +314,32 @@ TEST(ScriptPanel, RegistryImportsAndSyntaxCheckRunFromTheAdvancedMenu)
     p.panel.OnCommand(CScriptEditorEmbedded::CmdCheckSyntax);
     ASSERT_EQ(answers.messages.size(), 1u);
     EXPECT_EQ(answers.messages[0].caption, "Syntax Error");
+}
+
+TEST(ScriptPanel, TheEditorOffersTheConstantsAndGlobalsItWasGiven)
+{
+    pm::ControlConstants constants;
+    ASSERT_TRUE(constants.LoadXml("<Constants><Constant><Value>1</Value><Name>IDOK</Name></Constant>"
+                                  "<Constant><Name>BARE</Name></Constant>"
+                                  "<Constant><Value>7</Value></Constant></Constants>"));
+    pm::ControlConstants controls;
+    ASSERT_TRUE(controls.LoadXml("<Constants><Constant><Name>CTRL_BUTTON_NEXT</Name>"
+                                 "<Value>100</Value></Constant></Constants>"));
+    Panel p;
+    pm::ScriptEditorSetup setup;
+    setup.names.constants = &constants;
+    setup.names.controlIds = &controls;
+    setup.names.globalVariables = {"_SourceFolder"};
+    p.panel.SetSetup(std::move(setup));
+    ASSERT_TRUE(p.panel.Create());
+    std::vector<std::string> entries;
+    for (const CBWCodeEditOb &constant : p.editor().Assistant().Constants())
+        entries.push_back(constant.m_Name + "|" + constant.m_Entry);
+    EXPECT_EQ(entries, (std::vector<std::string>{"IDOK|IDOK=1", "BARE|BARE",
+                                                 "CTRL_BUTTON_NEXT|CTRL_BUTTON_NEXT=100"}))
+        << "a constant without a name adds nothing; one without a value its bare name";
+    ASSERT_EQ(p.editor().Assistant().GlobalVariables().size(), 1u);
+    EXPECT_EQ(p.editor().Assistant().GlobalVariables()[0].m_Name, "_SourceFolder");
 }
 
 TEST(ScriptPanel, LooksAsTheAuthorMeetsIt)
