@@ -1111,14 +1111,18 @@ TEST(SheetCommands, ScriptSheetsOpenAtTheirEventAndWriteBackInOneUndoStep)
                                      "UNINSTALL_ON_STARTUP"}}) {
         SCOPED_TRACE(start.title);
         if (start.command != 0) {
-            ASSERT_TRUE(t.frame->action(start.command)->isEnabled());
+            QAction *item = t.menuAction(start.command == 32862 ? QStringLiteral("Project")
+                                                                : QStringLiteral("Uninstall"),
+                                         start.command);
+            ASSERT_NE(item, nullptr) << "on its menu";
+            ASSERT_TRUE(item->isEnabled());
             Shown shown;
             {
                 auto driver = recordSheet(shown, [](CBWResizePropSheet &sheet) {
                     ASSERT_NE(scriptPageOf(sheet), nullptr);
                     sheet.reject();
                 });
-                t.frame->action(start.command)->trigger();
+                item->trigger();
                 EXPECT_TRUE(driver.ran());
             }
             EXPECT_EQ(shown.caption, start.caption);
