@@ -183,6 +183,11 @@ std::unique_ptr<CBWPropertyPage> makeGlobalFunctionsScriptPage(const SheetPageCo
     return makeGlobalFunctionsPage(context.document);
 }
 
+bool SheetGlobalFunctionsCommand::Available() const
+{
+    return m_sheets.CanRun(SettingsSheet::Globals);
+}
+
 void SheetGlobalFunctionsCommand::EditGlobalFunctions(QWidget *owner)
 {
     (void)owner;

@@ -28,7 +28,8 @@ class SheetGlobalFunctionsCommand final : public GlobalFunctionsCommand
 {
 public:
     explicit SheetGlobalFunctionsCommand(SettingsSheetCommands &sheets) : m_sheets(sheets) {}
-    bool Available() const override { return true; }
+    // Not while a sheet that edits the global functions itself is open.
+    bool Available() const override;
     void EditGlobalFunctions(QWidget *owner) override;
 
 private:

@@ -88,18 +88,9 @@ void SettingsSheetCommands::ResetRows()
 SheetOutcome SettingsSheetCommands::Run(SettingsSheet sheet, int startPage)
 {
     const SheetPageFactory &factory = m_factories[static_cast<std::size_t>(sheet)];
-    if (!factory)
+    if (!CanRun(sheet))
         return SheetOutcome::NotShown;
-    // Only the global functions open over another sheet (from a script
-    // editor), and never over a sheet that edits them itself.
     CBWResizePropSheet *const outer = m_activeSheet;
-    if (outer != nullptr) {
-        const auto isSheet = [outer](SettingsSheet shown) {
-            return outer->objectName() == toQString(sheetLayout(shown).caption);
-        };
-        if (sheet != S::Globals || isSheet(S::Globals) || isSheet(S::Resources))
-            return SheetOutcome::NotShown;
-    }
     CDesignDoc &doc = m_frame.Document();
     const SheetLayout &layout = sheetLayout(sheet);
 
@@ -160,6 +151,18 @@ SheetOutcome SettingsSheetCommands::Run(SettingsSheet sheet, int startPage)
                        toQString(layout.caption), MessageIcon::Error);
     m_frame.UpdateCommandStates();
     return outcome;
+}
+
+bool SettingsSheetCommands::CanRun(SettingsSheet sheet) const
+{
+    if (!HasPages(sheet))
+        return false;
+    if (m_activeSheet == nullptr)
+        return true;
+    const auto isActive = [this](SettingsSheet shown) {
+        return m_activeSheet->objectName() == toQString(sheetLayout(shown).caption);
+    };
+    return sheet == S::Globals && !isActive(S::Globals) && !isActive(S::Resources);
 }
 
 void SettingsSheetCommands::ShowProjectSettings(int startPage)

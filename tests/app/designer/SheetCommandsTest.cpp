@@ -1157,12 +1157,16 @@ TEST(SheetCommands, ScriptSheetsOpenAtTheirEventAndWriteBackInOneUndoStep)
     Shown nested;
     std::string nestedCaption;
     {
-        auto driver = recordSheet(nested, [&nestedCaption](CBWResizePropSheet &sheet) {
+        EXPECT_TRUE(globals.Available());
+        auto driver = recordSheet(nested, [&](CBWResizePropSheet &sheet) {
+            EXPECT_TRUE(globals.Available()) << "over the Actions sheet";
             CScriptPage *page = scriptPageOf(sheet);
             ASSERT_NE(page, nullptr);
             page->Panel().CodeControl()->InsertTextAt(0, 5, "0");
             {
-                auto inner = ModalDialogDriver([&nestedCaption](QWidget &window) {
+                auto inner = ModalDialogDriver([&](QWidget &window) {
+                    EXPECT_FALSE(globals.Available()) << "never over itself";
+                    EXPECT_FALSE(t.frame->Sheets().CanRun(SettingsSheet::Actions));
                     auto *globalsSheet = qobject_cast<CBWResizePropSheet *>(&window);
                     ASSERT_NE(globalsSheet, nullptr);
                     nestedCaption = globalsSheet->windowTitle().toStdString();
