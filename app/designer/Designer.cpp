@@ -158,6 +158,9 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
                      [&frame] { frame.SaveLayouts(); });
     frame.setCloseQuestion([&files] { return files.queryClose(); });
     installSheetPages(frame.Sheets());
+    // The script editors' Global Functions item opens the Globals sheet.
+    SheetGlobalFunctionsCommand globalFunctions(frame.Sheets());
+    const ScopedGlobalFunctionsCommand globalFunctionsScope(globalFunctions);
     OutputPaneSink outputPane(frame);
     installReportCommand(frame, document, app.Profile(), outputPane);
     installAboutCommands(frame, app.Profile());

@@ -18,6 +18,8 @@
 #include "screens/editor/windows/QtScreenWindowFactory.h"
 #include "screens/editor/windows/buttons/CPMRButton.h"
 #include "screens/properties/ScreenPropertiesDisplayer.h"
+#include "scripting/editor/panel/CScriptEditorEmbedded.h"
+#include "scripting/editor/panel/GlobalFunctionsCommand.h"
 #include "screens/model/windows/ScreenWindowFactory.h"
 #include "ui/common/controls/EditServices.h"
 #include "ui/common/core/FileReferences.h"
@@ -136,6 +138,8 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
     bool screenSheetsInstalled = false;
     std::vector<int> disabledCommands;
     std::string caption;
+    std::string actionsCaption;
+    std::string globalsCaption;
     started = [&] {
         controllerInstalled = dynamic_cast<pm::QtScreenController *>(&pm::screenController());
         factoryInstalled = dynamic_cast<pm::QtScreenWindowFactory *>(&pm::screenWindowFactory());
@@ -150,7 +154,8 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         // Preferences; About and the web pages; Scan File Dependencies and Scan
         // Visual Basic Project.
         for (int command : {33069, 33145, 32781, 32887, 32794, 33038, 33044, 32805, 32783,
-                            33046, 32785, 57664, 32888, 33010, 33011, 32912, 32911}) {
+                            33046, 32785, 57664, 32888, 33010, 33011, 32912, 32911, 32862,
+                            33045}) {
             QAction *action = frame->action(command);
             if (action == nullptr || !action->isEnabled())
                 disabledCommands.push_back(command);
@@ -181,11 +186,46 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         // A page previews a screen as every page does: through the document.
         doc.PreviewScreen(doc.m_Content.m_BeforeScreens.front().get(), pm::screenController());
         watch.stop();
+        // A script editor's Global Functions item opens the Globals sheet
+        // over the Actions sheet.
+        QTimer globalsWatch;
+        QObject::connect(&globalsWatch, &QTimer::timeout, frame, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal != nullptr && modal->windowTitle() == QStringLiteral("Globals")) {
+                globalsCaption = modal->windowTitle().toStdString();
+                modal->close();
+            }
+        });
+        QTimer actionsWatch;
+        QObject::connect(&actionsWatch, &QTimer::timeout, frame, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !actionsCaption.empty())
+                return;
+            // The editor of the page shown.
+            CScriptEditorEmbedded *shown = nullptr;
+            for (auto *panel : modal->findChildren<CScriptEditorEmbedded *>()) {
+                if (panel->IsCreated())
+                    shown = panel;
+            }
+            if (shown == nullptr)
+                return;
+            actionsCaption = modal->windowTitle().toStdString();
+            globalsWatch.start(20);
+            shown->OnCommand(CScriptEditorEmbedded::CmdGlobalFunctions);
+            globalsWatch.stop();
+            modal->close();
+        });
+        actionsWatch.start(20);
+        frame->action(32862)->trigger();
+        actionsWatch.stop();
         frame->close();
     };
     const int status = runDesignerOnTheSample(dir);
 
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(actionsCaption, "Actions");
+    EXPECT_EQ(globalsCaption, "Globals") << "the designer installs the Global Functions item";
+    EXPECT_FALSE(pm::globalFunctionsCommand().Available()) << "the item's sheet ends with the run";
     EXPECT_TRUE(controllerInstalled) << "the designer's preview serves the run";
     EXPECT_TRUE(factoryInstalled) << "the designer's windows serve the run";
     EXPECT_TRUE(previewShown);
