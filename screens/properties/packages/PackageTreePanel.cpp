@@ -45,10 +45,13 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
-        QTreeWidgetItem *hit = itemAt(event->position().toPoint());
-        if (hit == nullptr ||
-            !visualItemRect(hit).contains(event->position().toPoint())) {
-            QTreeWidget::mousePressEvent(event);
+        const QPoint at = event->position().toPoint();
+        QTreeWidgetItem *hit = itemAt(at);
+        if (hit == nullptr || at.x() > labelRight(*hit)) {
+            // Not the view's own handling: it would select the row's item
+            // when the button comes up.
+            setFocus(Qt::MouseFocusReason);
+            event->accept();
             clearSelection();
             setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
             if (onClickBeside)
@@ -59,12 +62,23 @@ protected:
     }
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
-        if (itemAt(event->position().toPoint()) != nullptr && onDoubleClick) {
+        const QPoint at = event->position().toPoint();
+        QTreeWidgetItem *hit = itemAt(at);
+        if (hit != nullptr && at.x() <= labelRight(*hit) && onDoubleClick) {
             onDoubleClick();
             event->accept();
             return;
         }
         QTreeWidget::mouseDoubleClickEvent(event);
+    }
+    // Where the item's icon and label end: what lies beyond is no item.
+    int labelRight(const QTreeWidgetItem &item) const
+    {
+        const QRect cell = visualItemRect(&item);
+        const int icon = iconSize().isValid() ? iconSize().width()
+                                              : style()->pixelMetric(QStyle::PM_SmallIconSize);
+        const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+        return cell.left() + icon + 4 * margin + fontMetrics().horizontalAdvance(item.text(0));
     }
     void keyPressEvent(QKeyEvent *event) override
     {

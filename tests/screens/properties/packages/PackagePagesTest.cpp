@@ -446,11 +446,19 @@ TEST(SelectPackagesPage, EditItemOnAPackageShowsItsIdLocked)
             });
             // A double click on the item edits it.
             QTreeWidget &tree = *panel.Tree();
-            const QPoint at = tree.visualItemRect(findItem(tree, "Extras")).center();
+            const QRect row = tree.visualItemRect(findItem(tree, "Extras"));
+            const QPoint at(row.left() + 30, row.center().y());
             QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
             EXPECT_TRUE(dialog->ran());
         }
         EXPECT_TRUE(locked) << "IDs change on the Packages sheet only";
+        // A click beside the label clears the selection and edits nothing.
+        QTreeWidget &tree = *panel.Tree();
+        const QRect row = tree.visualItemRect(findItem(tree, "Extras"));
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                          QPoint(row.right() - 4, row.center().y()));
+        EXPECT_TRUE(tree.selectedItems().isEmpty());
+        EXPECT_FALSE(panel.ButtonOf(PackageTreePanel::EditItem)->isEnabled());
         EXPECT_EQ(packageText(p.package("Extras"), "English", "IDS_PACKAGE_NAME"), "Extra files");
         clickSheet(sheet, QDialogButtonBox::Ok);
     });
@@ -590,6 +598,15 @@ TEST(SelectPackageTreeDialog, OkStoresTheTreeInTheControlsRecordWithItsOwnIds)
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select Package Tree Properties"));
             PackageTreePanel &panel = *dialog.Panel();
             EXPECT_TRUE(panel.ShowAllRadio()->isChecked()) << "every package at first";
+            // A new category cancelled leaves none of the texts it created.
+            auto cancelled = answer<CScreenCategoryProps>([](CScreenCategoryProps &d) {
+                EXPECT_EQ(d.NameEdit()->text(), QStringLiteral("Category001"));
+                ASSERT_TRUE(pm::test::clickButton(d, QStringLiteral("Cancel")));
+            });
+            treeKey(*panel.Tree(), Qt::Key_Insert);
+            EXPECT_TRUE(cancelled->ran());
+            EXPECT_EQ(p.count("IDS_CTRL_CATEGORY_NAME_02_001"), 0);
+            EXPECT_EQ(p.count("IDS_CTRL_CATEGORY_DESCRIPTION_02_001"), 0);
             EXPECT_EQ(listed(*panel.PackageList()),
                       (std::vector<std::string>{"core", "Docs", "Extras"}));
             auto category = answer<CScreenCategoryProps>([](CScreenCategoryProps &d) {
