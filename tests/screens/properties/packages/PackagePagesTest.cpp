@@ -690,6 +690,66 @@ TEST(SelectPackageTreeDialog, OkSaysWhyTheTreeCannotBeStored)
               "with ID " + std::to_string(p.first->GetID()) + ".");
 }
 
+// The dialog on its own, as both trees run it: a new category's defaults go
+// into every language at once and a Cancel takes them back; the ids carry
+// the control's item number.
+TEST(CategoryDialog, DefaultsGoIntoEveryLanguageAndCancelTakesThemBack)
+{
+    CustomProject p;
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        CScreenCategoryProps dialog(3, nullptr);
+        dialog.m_nCategory = 0;
+        dialog.m_pScreen = p.custom;
+        dialog.SetLanguages(&p.doc->m_Content.m_Languages, &p.doc->m_CurrentDesignLanguage);
+        ModalDialogDriver driver([&](QWidget &window) {
+            EXPECT_EQ(&window, &dialog);
+            EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("Category001"));
+            EXPECT_EQ(p.count("IDS_CTRL_CATEGORY_NAME_03_001"), 2) << "before any typing";
+            EXPECT_EQ(p.count("IDS_CTRL_CATEGORY_DESCRIPTION_03_001"), 2);
+            dialog.ExpandedCheck()->setChecked(true);
+            ASSERT_TRUE(pm::test::clickButton(dialog, ok ? QStringLiteral("OK")
+                                                         : QStringLiteral("Cancel")));
+        });
+        EXPECT_EQ(dialog.DoModal(), ok ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_TRUE(driver.ran());
+        EXPECT_EQ(p.count("IDS_CTRL_CATEGORY_NAME_03_001"), ok ? 2 : 0);
+        EXPECT_EQ(p.count("IDS_CTRL_CATEGORY_DESCRIPTION_03_001"), ok ? 2 : 0);
+        EXPECT_EQ(dialog.m_Expanded, ok ? 1 : 0) << "the caller's flags change on OK only";
+    }
+}
+
+TEST(SelectPackageTreeDialog, ACancelledCategoryEditPutsBackItsTextsInEveryLanguage)
+{
+    CustomProject p;
+    p.run([&](CCustCtrlSelectPackagesPropDlg &dialog) {
+        auto category = answer<CScreenCategoryProps>([](CScreenCategoryProps &d) {
+            d.NameEdit()->setText(QStringLiteral("Tools"));
+            ASSERT_TRUE(pm::test::clickButton(d, QStringLiteral("OK")));
+        });
+        dialog.Panel()->ButtonOf(PackageTreePanel::AddCategory)->click();
+        QTreeWidget &tree = *dialog.Panel()->Tree();
+        select(tree, "Tools");
+        auto edit = answer<CScreenCategoryProps>([](CScreenCategoryProps &d) {
+            d.NameEdit()->setText(QStringLiteral("Renamed"));
+            d.LanguageList()->setFocus();
+            pm::test::pressKey(*d.LanguageList(), Qt::Key_Down);
+            d.NameEdit()->setText(QStringLiteral("Umbenannt"));
+            d.LanguageList()->setFocus();
+            pm::test::pressKey(*d.LanguageList(), Qt::Key_Up);
+            EXPECT_EQ(d.NameEdit()->text(), QStringLiteral("Renamed"));
+            ASSERT_TRUE(pm::test::clickButton(d, QStringLiteral("Cancel")));
+        });
+        treeKey(tree, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(edit->ran());
+        EXPECT_EQ(message(*p.custom, "English", "IDS_CTRL_CATEGORY_NAME_01_001"), "Tools");
+        EXPECT_EQ(message(*p.custom, "German", "IDS_CTRL_CATEGORY_NAME_01_001"), "Category001");
+        EXPECT_EQ(shape(tree), "Tools");
+        ASSERT_TRUE(pm::test::clickButton(dialog, QStringLiteral("OK")));
+    });
+    EXPECT_EQ(message(*p.custom, "English", "IDS_CTRL_CATEGORY_NAME_01_001"), "Tools");
+}
+
 // Pictures of the page with a tree of categories and packages, the category
 // dialog and the package tree control's dialog.
 TEST(PackageTreeGoldens, PageAndDialogs)
