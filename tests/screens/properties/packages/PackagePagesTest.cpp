@@ -428,6 +428,33 @@ TEST(SelectPackagesPage, ACancelledCategoryDialogTakesBackItsTextsAndTheSheetsCa
     EXPECT_EQ(message(*p.screen, "German", "IDS_CTRL_CATEGORY_NAME_001"), german);
 }
 
+TEST(SelectPackagesPage, AnotherLanguageRenamesTheCategoriesAndKeepsEachLanguagesTexts)
+{
+    PackageProject p;
+    p.runProperties([&](CScreenPropsPropertySheet &sheet, Page &page) {
+        QTreeWidget &tree = *page.Panel()->Tree();
+        auto dialog = answer<CScreenCategoryProps>([](CScreenCategoryProps &d) {
+            d.NameEdit()->setText(QStringLiteral("Programs"));
+            ASSERT_TRUE(pm::test::clickButton(d, QStringLiteral("OK")));
+        });
+        treeKey(tree, Qt::Key_Insert);
+        page.InstructionsEdit()->setPlainText(QStringLiteral("Choose"));
+        page.LanguageSelector()->setFocus();
+        pm::test::pressKey(*page.LanguageSelector(), Qt::Key_Down);
+        EXPECT_EQ(page.LanguageSelector()->currentText(), QStringLiteral("German"));
+        EXPECT_EQ(shape(tree), "Category001");
+        EXPECT_NE(page.InstructionsEdit()->toPlainText(), QStringLiteral("Choose"));
+        page.InstructionsEdit()->setPlainText(QStringLiteral("Waehlen"));
+        page.LanguageSelector()->setFocus();
+        pm::test::pressKey(*page.LanguageSelector(), Qt::Key_Up);
+        EXPECT_EQ(shape(tree), "Programs");
+        EXPECT_EQ(page.InstructionsEdit()->toPlainText(), QStringLiteral("Choose"));
+        clickSheet(sheet, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(message(*p.screen, "English", "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS"), "Choose");
+    EXPECT_EQ(message(*p.screen, "German", "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS"), "Waehlen");
+}
+
 TEST(SelectPackagesPage, EditItemOnAPackageShowsItsIdLocked)
 {
     PackageProject p;
