@@ -303,6 +303,12 @@ QTreeWidgetItem *PackageTreePanel::ItemOf(const PackageTreeItem *item) const
     return nullptr;
 }
 
+void PackageTreePanel::expand(const PackageTreeItem *item)
+{
+    if (QTreeWidgetItem *shown = ItemOf(item))
+        shown->setExpanded(true);
+}
+
 void PackageTreePanel::selectInTree(const PackageTreeItem *item)
 {
     const QSignalBlocker blocker(m_tree);
@@ -422,9 +428,8 @@ void PackageTreePanel::OnAddCategory()
         m_editor.AddCategory(number, dialog.m_Install, dialog.m_Enabled, dialog.m_Expanded);
         rebuild();
         m_tree->setFocus();
-        if (PackageTreeItem *parent = m_editor.Selected())
-            if (QTreeWidgetItem *shown = ItemOf(parent))
-                shown->setExpanded(true);
+        // The new category is shown inside its parent.
+        expand(m_editor.Selected());
     } else {
         texts.Restore();
     }
@@ -516,9 +521,7 @@ void PackageTreePanel::OnAddPackages()
     if (!m_editor.AddPackages(ids))
         return;
     rebuild();
-    if (PackageTreeItem *target = m_editor.Selected())
-        if (QTreeWidgetItem *shown = ItemOf(target))
-            shown->setExpanded(true);
+    expand(m_editor.Selected());
     m_tree->setFocus();
     if (m_editor.PackageShowType() == PackageTreeEditor::kShowNotInTree)
         FillPackageList();

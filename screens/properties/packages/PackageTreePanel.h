@@ -88,6 +88,7 @@ private:
     // Draws the tree from the editor; `collapse` comes back collapsed.
     void rebuild(const PackageTreeItem *collapse = nullptr);
     void selectInTree(const PackageTreeItem *item);
+    void expand(const PackageTreeItem *item);
     void onTreeSelection();
     bool onTreeKey(int key, Qt::KeyboardModifiers modifiers);
     // After a dialog: the selector and the screen on the project's current
