@@ -1,6 +1,7 @@
 #include "app/designer/sheets/InstalledScreenPropertyPages.h"
 
 #include "screens/properties/packages/CScreenPropsSelectPackages.h"
+#include "screens/properties/fixed/FixedSettingsPages.h"
 
 namespace pm {
 
@@ -10,6 +11,7 @@ ScreenPropertyPages programScreenPropertyPages()
     // Each family of screen types registers its Settings page here; the
     // Actions page is `pages.actions`.
     addSelectPackagesSettingsPages(pages);
+    addFixedSettingsPages(pages);
     return pages;
 }
 
