@@ -39,6 +39,7 @@
 #include "screens/model/controls/CPMRCtrlBase.h"
 #include "screens/model/languages/CPMRMessageDuplicator.h"
 #include "screens/model/screens/CPMRScreenBase.h"
+#include "screens/model/screens/CPMRScreenButtons.h"
 #include "screens/model/screens/CPMRScreenCheckBoxes.h"
 #include "screens/model/screens/CPMRScreenComboBoxes.h"
 #include "screens/model/screens/CPMRScreenEditFields.h"
@@ -47,6 +48,7 @@
 #include "screens/model/screens/ScreenFactory.h"
 #include "screens/model/screens/ScreenProjectServices.h"
 #include "ui/common/controls/CLanguageSelectorComboBox.h"
+#include "ui/common/interaction/WindowProfile.h"
 
 #include "support/TestSupport.h"
 #include "support/ui/GoldenImage.h"
@@ -235,14 +237,23 @@ struct Member
     // The item's text the tests type: its message id format.
     const char *textFormat;
     const char *constantFormat;
+    // The profile section of the list's widths and the ID column's width.
+    const char *widthSection;
+    int idWidth;
+    const char *addTip;
 };
 
 const Member kMembers[] = {
-    {"Buttons", 165, 121, 6, "IDS_CTRL_BUTTON_%02d", "CTRL_BUTTON_%.2d"},
-    {"CheckBoxes", 150, 1300, 32, "IDS_CTRL_CHECK_BOX_%02d", "CTRL_CHECK_BOX_%.2d"},
-    {"RadioButtons", 135, 604, 32, "IDS_CTRL_RADIO_BUTTON_%02d", "CTRL_RADIO_BUTTON_%.2d"},
-    {"ComboBoxes", 140, 502, 4, "IDS_CTRL_STATICTEXT_LABEL_%02d", "CTRL_COMBOBOX_%.2d"},
-    {"EditFields", 120, 821, 32, "IDS_CTRL_STATICTEXT_LABEL_%02d", "CTRL_EDIT_%.2d"},
+    {"Buttons", 165, 121, 6, "IDS_CTRL_BUTTON_%02d", "CTRL_BUTTON_%.2d", "ButtonList", 117,
+     "Add a button"},
+    {"CheckBoxes", 150, 1300, 32, "IDS_CTRL_CHECK_BOX_%02d", "CTRL_CHECK_BOX_%.2d",
+     "CheckBoxList", 125, "Add a check box"},
+    {"RadioButtons", 135, 604, 32, "IDS_CTRL_RADIO_BUTTON_%02d", "CTRL_RADIO_BUTTON_%.2d",
+     "RadioButtonsList", 146, "Add a radio button"},
+    {"ComboBoxes", 140, 502, 4, "IDS_CTRL_STATICTEXT_LABEL_%02d", "CTRL_COMBOBOX_%.2d",
+     "ComboBoxesList", 163, "Add a combo box"},
+    {"EditFields", 120, 821, 32, "IDS_CTRL_STATICTEXT_LABEL_%02d", "CTRL_EDIT_%.2d",
+     "EditFieldsList", 163, "Add an edit field"},
 };
 
 // The text field of an item dialog that the tests type into.
@@ -345,6 +356,9 @@ TEST_P(ItemPages, EditedByKeysAndMenuThenOkReachTheScreen)
     const bool ok = onSettingsPage(p, *screen, [&](CScreenPropsPropertySheet &sheet, Page &page) {
         EXPECT_EQ(page.Editor().RowCount(), 0);
         EXPECT_FALSE(page.Button(Page::RemoveButton)->isEnabled());
+        EXPECT_EQ(page.Button(Page::AddButton)->toolTip().toStdString(), member.addTip);
+        EXPECT_EQ(page.List()->columnWidth(0), member.idWidth);
+        page.List()->setColumnWidth(0, member.idWidth + 20);
         int first = -1;
         auto add = typeIntoNextDialog(QStringLiteral("First"), &first);
         page.List()->setFocus();
@@ -383,8 +397,14 @@ TEST_P(ItemPages, EditedByKeysAndMenuThenOkReachTheScreen)
     });
     EXPECT_TRUE(ok);
     EXPECT_EQ(listed(*screen), (std::vector<int>{2, 1}));
-    for (int n : {2, 1})
-        EXPECT_NE(screen->FindControlById(member.baseId + n), nullptr) << n;
+    for (int n : {2, 1}) {
+        const CPMRCtrlBase *control = screen->FindControlById(member.baseId + n);
+        ASSERT_NE(control, nullptr) << n;
+        EXPECT_EQ(control->m_Visible, 1) << n;
+        EXPECT_EQ(control->m_Enabled, 1) << n;
+    }
+    EXPECT_EQ(windowProfile().GetProfileInt(member.widthSection, "ID", 0), member.idWidth + 20)
+        << "the list keeps its widths";
     EXPECT_EQ(message(*screen, "English", textId(2)), "Second");
     EXPECT_EQ(message(*screen, "English", textId(1)), "Second");
     EXPECT_EQ(message(*screen, "German", textId(2)), message(*screen, "German", textId(1)))
@@ -495,46 +515,80 @@ TEST_P(ItemPages, UndoAndRedoByKeys)
         pressKey(*page.List(), Qt::Key_Y, Qt::ControlModifier);
         EXPECT_EQ(listed(*screen), (std::vector<int>{0}));
         pressKey(*page.List(), Qt::Key_Z, Qt::ControlModifier);
+        // Select all and none; cut the second row and paste it first.
+        pressKey(*page.List(), Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(page.Editor().Selected().size(), 2u);
+        EXPECT_FALSE(page.IsCommandEnabled(Page::SelectAll));
+        pressKey(*page.List(), Qt::Key_U, Qt::ControlModifier);
+        EXPECT_TRUE(page.Editor().Selected().empty());
+        EXPECT_FALSE(page.Button(Page::EditButton)->isEnabled());
+        selectRow(page, 1);
+        pressKey(*page.List(), Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(listed(*screen), (std::vector<int>{1}));
+        selectRow(page, 0);
+        pressKey(*page.List(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(listed(*screen), (std::vector<int>{0, 1})) << "its number is free again";
+        // Alt+Down moves it back down.
+        selectRow(page, 0);
+        EXPECT_FALSE(page.Button(Page::UpButton)->isEnabled());
+        pressKey(*page.List(), Qt::Key_Down, Qt::AltModifier);
+        EXPECT_EQ(page.Editor().Focused(), 1);
         clickOk(sheet);
     });
     EXPECT_EQ(listed(*screen), (std::vector<int>{1, 0}));
 }
 
-// Cols 0 and 5 are refused with the range message and keep the page; 1 to 4
-// are taken.
-TEST(ItemPageOptions, ColumnsOutsideOneToFourAreRefused)
+// Number options outside their range, or not numbers, are refused with the
+// range message and keep the page; values within are taken.
+TEST(ItemPageOptions, NumbersOutsideTheirRangeAreRefused)
 {
-    for (int type : {150, 135}) {
-        for (const char *typed : {"0", "5", "x"}) {
-            SCOPED_TRACE(std::to_string(type) + " " + typed);
-            ItemsProject p;
-            std::unique_ptr<CPMRScreenBase> screen = p.screen(type);
-            QString refused;
-            onSettingsPage(p, *screen, [&](CScreenPropsPropertySheet &sheet, Page &page) {
-                CNumberSpinEdit *cols =
-                    type == 150 ? static_cast<CScreenPropsCheckBoxes &>(page).ColumnsEdit()
-                                : static_cast<CScreenPropsRadioButtons &>(page).ColumnsEdit();
-                cols->SetText(QString::fromLatin1(typed));
-                ModalDialogDriver box(answerMessage(refused));
-                clickOk(sheet);
-                EXPECT_TRUE(box.ran());
-                EXPECT_TRUE(sheet.isVisible()) << "the sheet stays";
-                EXPECT_EQ(sheet.GetPage(sheet.GetActiveIndex()), &page);
-                cols->SetText(QStringLiteral("3"));
-                // The arrows step within 1 to 4.
-                cols->stepBy(5);
-                EXPECT_EQ(cols->Text(), QStringLiteral("4"));
-                cols->stepBy(-1);
-                clickOk(sheet);
-            });
-            EXPECT_EQ(refused.toStdString(), std::string(typed) == "x"
-                                                 ? "Please enter an integer."
-                                                 : "Please enter an integer between 1 and 4.");
-            if (type == 150)
-                EXPECT_EQ(dynamic_cast<CPMRScreenCheckBoxes &>(*screen).m_Cols, 3);
-            else
-                EXPECT_EQ(dynamic_cast<CPMRScreenRadioButtons &>(*screen).m_Cols, 3);
-        }
+    struct Case
+    {
+        int type;
+        const char *field;
+        const char *typed;
+        const char *said;
+    };
+    const Case cases[] = {
+        {150, "Columns", "0", "Please enter an integer between 1 and 4."},
+        {150, "Columns", "5", "Please enter an integer between 1 and 4."},
+        {150, "Columns", "x", "Please enter an integer."},
+        {135, "Columns", "0", "Please enter an integer between 1 and 4."},
+        {135, "Columns", "5", "Please enter an integer between 1 and 4."},
+        {165, "ButtonHeight", "0", "Please enter an integer between 1 and 500."},
+        {165, "ButtonWidth", "501", "Please enter an integer between 1 and 500."},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(std::to_string(row.type) + " " + row.field + " " + row.typed);
+        ItemsProject p;
+        std::unique_ptr<CPMRScreenBase> screen = p.screen(row.type);
+        QString refused;
+        onSettingsPage(p, *screen, [&](CScreenPropsPropertySheet &sheet, Page &page) {
+            auto *field = page.findChild<CNumberSpinEdit *>(QString::fromLatin1(row.field));
+            ASSERT_NE(field, nullptr);
+            field->SetText(QString::fromLatin1(row.typed));
+            ModalDialogDriver box(answerMessage(refused));
+            clickOk(sheet);
+            EXPECT_TRUE(box.ran());
+            EXPECT_TRUE(sheet.isVisible()) << "the sheet stays";
+            EXPECT_EQ(sheet.GetPage(sheet.GetActiveIndex()), &page);
+            field->SetText(QStringLiteral("3"));
+            // The arrows step within the range.
+            field->stepBy(-5);
+            EXPECT_EQ(field->Text(), QStringLiteral("1"));
+            field->stepBy(2);
+            clickOk(sheet);
+        });
+        EXPECT_EQ(refused.toStdString(), row.said);
+        if (row.type == 150)
+            EXPECT_EQ(dynamic_cast<CPMRScreenCheckBoxes &>(*screen).m_Cols, 3);
+        else if (row.type == 135)
+            EXPECT_EQ(dynamic_cast<CPMRScreenRadioButtons &>(*screen).m_Cols, 3);
+        else
+            EXPECT_EQ(std::string(row.field) == "ButtonHeight"
+                          ? dynamic_cast<CPMRScreenButtons &>(*screen).m_Height
+                          : dynamic_cast<CPMRScreenButtons &>(*screen).m_Width,
+                      3);
     }
 }
 
@@ -586,6 +640,39 @@ TEST(ItemPageOptions, OptionsReachTheScreen)
     });
     EXPECT_EQ(dynamic_cast<CPMRScreenCheckBoxes &>(*boxes).m_Distribute, 0);
     EXPECT_EQ(dynamic_cast<CPMRScreenCheckBoxes &>(*boxes).m_Cols, 2);
+}
+
+// Instructions typed before an item dialog chose another language stay under
+// the language they were typed in; the page then shows the dialog's language.
+TEST(ItemPageLanguages, InstructionsStayInTheLanguageTheyWereTypedIn)
+{
+    ItemsProject p;
+    std::unique_ptr<CPMRScreenBase> screen = p.screen(150);
+    listItems(*screen, {0}, 1300);
+    const char *top = "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS";
+    const std::string germanTop = message(*screen, "German", top);
+    onSettingsPage(p, *screen, [&](CScreenPropsPropertySheet &sheet, Page &page) {
+        EXPECT_EQ(page.LanguageSelector()->currentText(), QStringLiteral("English"));
+        page.TopInstructions()->setText(QStringLiteral("Typed in English"));
+        selectRow(page, 0);
+        ModalDialogDriver edit([&](QWidget &dialog) {
+            auto &box = static_cast<CScreenCheckBoxProps &>(dialog);
+            CLanguageSelectorComboBox *languages = box.LanguageSelector();
+            const int german = languages->findText(QStringLiteral("German"));
+            languages->setFocus();
+            pressKey(*languages, german > languages->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+            EXPECT_EQ(languages->currentIndex(), german);
+            box.Buttons()->button(QDialogButtonBox::Ok)->click();
+        });
+        pressKey(*page.List(), Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(edit.ran());
+        EXPECT_EQ(page.LanguageSelector()->currentText(), QStringLiteral("German"));
+        EXPECT_EQ(page.TopInstructions()->text().toStdString(), germanTop);
+        clickOk(sheet);
+    });
+    EXPECT_EQ(message(*screen, "English", top), "Typed in English");
+    EXPECT_EQ(message(*screen, "German", top), germanTop);
+    EXPECT_EQ(p.doc->m_CurrentDesignLanguage.m_name, "German");
 }
 
 // A double click on a row opens its dialog; the description a button's
