@@ -30,6 +30,7 @@
 #include "document/CDesignDoc.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/Archive.h"
+#include "platform/Clipboard.h"
 #include "platform/MemoryFile.h"
 #include "project/shell/DesignApplication.h"
 #include "project/shell/ScreenController.h"
@@ -69,6 +70,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QContextMenuEvent>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +142,9 @@ struct ItemsProject
     ScopedScreenController previewInstalled{preview};
     ScreenPropertyPages pages = programScreenPropertyPages();
     ScopedScreenPropertyPages pagesInstalled{pages};
+    // Each test starts with an empty clipboard of its own.
+    MemoryClipboard clipboard;
+    ScopedClipboard clipboardInstalled{clipboard};
 };
 
 CScreenPropsPropertySheet &sheetOf(QWidget &dialog)
@@ -241,19 +247,20 @@ struct Member
     const char *widthSection;
     int idWidth;
     const char *addTip;
+    const char *helpTopic;
 };
 
 const Member kMembers[] = {
     {"Buttons", 165, 121, 6, "IDS_CTRL_BUTTON_%02d", "CTRL_BUTTON_%.2d", "ButtonList", 117,
-     "Add a button"},
+     "Add a button", "BUTTONS_SCREEN_PROPERTIES"},
     {"CheckBoxes", 150, 1300, 32, "IDS_CTRL_CHECK_BOX_%02d", "CTRL_CHECK_BOX_%.2d",
-     "CheckBoxList", 125, "Add a check box"},
+     "CheckBoxList", 125, "Add a check box", "CHECK_BOXES_SCREEN_PROPERTIES"},
     {"RadioButtons", 135, 604, 32, "IDS_CTRL_RADIO_BUTTON_%02d", "CTRL_RADIO_BUTTON_%.2d",
-     "RadioButtonsList", 146, "Add a radio button"},
+     "RadioButtonsList", 146, "Add a radio button", "RADIO_BUTTONS_SCREEN_PROPERTIES"},
     {"ComboBoxes", 140, 502, 4, "IDS_CTRL_STATICTEXT_LABEL_%02d", "CTRL_COMBOBOX_%.2d",
-     "ComboBoxesList", 163, "Add a combo box"},
+     "ComboBoxesList", 163, "Add a combo box", "COMBO_BOXES_SCREEN_PROPERTIES"},
     {"EditFields", 120, 821, 32, "IDS_CTRL_STATICTEXT_LABEL_%02d", "CTRL_EDIT_%.2d",
-     "EditFieldsList", 163, "Add an edit field"},
+     "EditFieldsList", 163, "Add an edit field", "EDIT_FIELD_SCREEN_PROPERTIES"},
 };
 
 // The text field of an item dialog that the tests type into.
@@ -357,6 +364,7 @@ TEST_P(ItemPages, EditedByKeysAndMenuThenOkReachTheScreen)
         EXPECT_EQ(page.Editor().RowCount(), 0);
         EXPECT_FALSE(page.Button(Page::RemoveButton)->isEnabled());
         EXPECT_EQ(page.Button(Page::AddButton)->toolTip().toStdString(), member.addTip);
+        EXPECT_EQ(sheet.ActiveHelpKey(), member.helpTopic);
         EXPECT_EQ(page.List()->columnWidth(0), member.idWidth);
         page.List()->setColumnWidth(0, member.idWidth + 20);
         int first = -1;
@@ -673,6 +681,50 @@ TEST(ItemPageLanguages, InstructionsStayInTheLanguageTheyWereTypedIn)
     EXPECT_EQ(message(*screen, "English", top), "Typed in English");
     EXPECT_EQ(message(*screen, "German", top), germanTop);
     EXPECT_EQ(p.doc->m_CurrentDesignLanguage.m_name, "German");
+}
+
+// A right click on the list shows the "GENERAL" menu at the mouse, its
+// entries enabled as the list stands; an entry runs its command.
+TEST(ItemPageMenu, RightClickShowsTheMenuOverTheList)
+{
+    ItemsProject p;
+    std::unique_ptr<CPMRScreenBase> screen = p.screen(140);
+    listItems(*screen, {0, 1}, 502);
+    std::vector<std::pair<std::string, bool>> entries;
+    onSettingsPage(p, *screen, [&](CScreenPropsPropertySheet &sheet, Page &page) {
+        selectRow(page, 1);
+        CItemListView &list = *page.List();
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            poll.stop();
+            for (QAction *action : menu->actions()) {
+                if (!action->isSeparator())
+                    entries.emplace_back(action->text().toStdString(), action->isEnabled());
+            }
+            for (QAction *action : menu->actions()) {
+                if (action->text() == QStringLiteral("Move u&p"))
+                    menu->setActiveAction(action);
+            }
+            pressKey(*menu, Qt::Key_Return);
+        });
+        poll.start();
+        const QPoint at = list.visualRect(list.model()->index(1, 0)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.viewport(), &click);
+        EXPECT_EQ(page.Editor().Focused(), 0) << "Move up ran";
+        clickOk(sheet);
+    });
+    const std::vector<std::pair<std::string, bool>> expected{
+        {"&Undo", false},      {"&Redo", false},        {"Cu&t", true},
+        {"&Copy", true},       {"&Paste", false},       {"Select &all", true},
+        {"Select &none", true}, {"A&dd", true},          {"D&elete", true},
+        {"Move u&p", true},    {"Move do&wn", false},   {"P&roperties", true}};
+    EXPECT_EQ(entries, expected);
+    EXPECT_EQ(listed(*screen), (std::vector<int>{1, 0}));
 }
 
 // A double click on a row opens its dialog; the description a button's
