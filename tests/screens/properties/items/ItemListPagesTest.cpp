@@ -117,7 +117,8 @@ struct ItemsProject
         made->SyncLanguages(&doc->m_Content.m_Languages);
         doc->m_Themes.ApplyTheme(made.get(), nullptr);
         auto &items = dynamic_cast<MultiItemScreen &>(*made);
-        std::fill(items.m_ItemNumbers.begin(), items.m_ItemNumbers.end(), MultiItemScreen::kNoItem);
+        std::fill(items.m_ItemNumbers.begin(), items.m_ItemNumbers.end(),
+                  MultiItemScreen::kNoItem);
         items.m_ItemCount = 0;
         return made;
     }
@@ -725,6 +726,44 @@ TEST(ItemPageMenu, RightClickShowsTheMenuOverTheList)
         {"Move u&p", true},    {"Move do&wn", false},   {"P&roperties", true}};
     EXPECT_EQ(entries, expected);
     EXPECT_EQ(listed(*screen), (std::vector<int>{1, 0}));
+}
+
+// The page's language selector stores the instructions and the page's
+// values before another language is shown, and the rows and instructions then
+// show that language's texts.
+TEST(ItemPageLanguages, SwitchingTheLanguageStoresThenShowsTheOthersTexts)
+{
+    ItemsProject p;
+    std::unique_ptr<CPMRScreenBase> screen = p.screen(135);
+    listItems(*screen, {0}, 604);
+    for (const auto &table : screen->GetLanguages()) {
+        screen->m_LanguageManager.SelectLanguageFile(table.get());
+        screen->m_LanguageManager.SetMessage("IDS_CTRL_RADIO_BUTTON_01",
+                                             table->m_map.m_name == "German" ? "Ja" : "Yes");
+    }
+    onSettingsPage(p, *screen, [&](CScreenPropsPropertySheet &sheet, Page &page) {
+        auto &radio = static_cast<CScreenPropsRadioButtons &>(page);
+        CLanguageSelectorComboBox *languages = page.LanguageSelector();
+        const int english = languages->findText(QStringLiteral("English"));
+        const int german = languages->findText(QStringLiteral("German"));
+        ASSERT_EQ(languages->currentIndex(), english);
+        EXPECT_EQ(page.List()->CellTextAt(0, 1), "Yes");
+        page.TopInstructions()->setText(QStringLiteral("Choose one"));
+        radio.VariableEdit()->setText(QStringLiteral("%Typed%"));
+        languages->setFocus();
+        pressKey(*languages, german > english ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_EQ(page.List()->CellTextAt(0, 1), "Ja");
+        EXPECT_NE(page.TopInstructions()->text(), QStringLiteral("Choose one"));
+        EXPECT_EQ(radio.VariableEdit()->text(), QStringLiteral("%Typed%"))
+            << "stored before, shown again after";
+        EXPECT_EQ(dynamic_cast<CPMRScreenRadioButtons &>(*screen).m_Variable, "%Typed%");
+        page.TopInstructions()->setText(QStringLiteral("Wähle eine"));
+        pressKey(*languages, german > english ? Qt::Key_Up : Qt::Key_Down);
+        EXPECT_EQ(page.TopInstructions()->text(), QStringLiteral("Choose one"));
+        clickOk(sheet);
+    });
+    EXPECT_EQ(message(*screen, "English", "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS"), "Choose one");
+    EXPECT_EQ(message(*screen, "German", "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS"), "Wähle eine");
 }
 
 // A double click on a row opens its dialog; the description a button's
