@@ -3,156 +3,96 @@
 
 #include "screens/properties/items/CItemListView.h"
 
-#include "ui/common/interaction/QtText.h"
-#include "ui/common/interaction/WindowProfile.h"
+#include "platform/ArchiveClass.h"
 
-#include <QAbstractTableModel>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QMouseEvent>
 
-namespace {
-
-// Longest text a cell shows; longer ones end in "...".
-constexpr std::size_t kMaxCellText = 255;
-
-std::string shownText(std::string text)
-{
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
-        text.replace(at, 2, " ");
-    if (text.size() > kMaxCellText)
-        text = text.substr(0, kMaxCellText - 3) + "...";
-    return text;
-}
-
-} // namespace
-
-class CItemListView::Model : public QAbstractTableModel
+// A row of the list: the place of the editor's item it shows.
+class CItemListView::Row : public pm::ArchiveObject
 {
 public:
-    Model(pm::ItemEditorAccess &editor, const std::vector<std::string> &titles, QObject *parent)
-        : QAbstractTableModel(parent), m_editor(editor), m_titles(titles)
-    {
-    }
+    explicit Row(int index) : m_index(index) {}
 
-    int rowCount(const QModelIndex &parent) const override
+    static const pm::ArchiveClass &archiveClass()
     {
-        return parent.isValid() ? 0 : m_editor.RowCount();
+        static const pm::ArchiveClass cls("CItemListRow", 1, false, nullptr);
+        return cls;
     }
-    int columnCount(const QModelIndex &parent) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(m_titles.size());
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole || !index.isValid())
-            return {};
-        return pm::toQString(text(index.row(), index.column()));
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0
-            || section >= columnCount({}))
-            return {};
-        return pm::toQString(m_titles[static_cast<std::size_t>(section)]);
-    }
-    std::string text(int row, int column) const
-    {
-        if (column < 0 || column >= static_cast<int>(m_titles.size()))
-            return {};
-        return shownText(m_editor.CellText(row, m_titles[static_cast<std::size_t>(column)]));
-    }
-    void reset()
-    {
-        beginResetModel();
-        endResetModel();
-    }
+    const pm::ArchiveClass &runtimeClass() const override { return archiveClass(); }
+    // Rows are never stored: the editor keeps the items' history.
+    void Serialize(pm::Archive &) override {}
+
+    int Index() const { return m_index; }
 
 private:
-    pm::ItemEditorAccess &m_editor;
-    const std::vector<std::string> &m_titles;
+    int m_index;
 };
 
 CItemListView::CItemListView(pm::ItemEditorAccess &editor,
                              const std::vector<pm::ItemColumn> &columns,
                              std::string widthSection, QWidget *parent)
-    : QTableView(parent), m_editor(editor), m_section(std::move(widthSection))
+    : CManagerListCtrl(parent), m_editor(editor)
 {
-    for (const pm::ItemColumn &column : columns)
-        m_titles.emplace_back(column.title);
-    m_model = new Model(m_editor, m_titles, this);
-    setModel(m_model);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setShowGrid(false);
-    setWordWrap(false);
-    verticalHeader()->hide();
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setStretchLastSection(false);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    const pm::SettingsProfile &profile = pm::windowProfile();
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const int width = profile.GetProfileInt(m_section, m_titles[i], columns[i].width);
-        setColumnWidth(static_cast<int>(i), width > 0 ? width : 100);
+    std::vector<std::string> titles;
+    std::vector<int> widths;
+    for (const pm::ItemColumn &column : columns) {
+        titles.emplace_back(column.title);
+        widths.push_back(column.width);
     }
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { pullSelection(); });
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { pullSelection(); });
+    SetColumns(std::move(titles), std::move(widths), std::move(widthSection));
+    InitColumns();
 }
 
-CItemListView::~CItemListView()
-{
-    pm::SettingsProfile &profile = pm::windowProfile();
-    for (std::size_t i = 0; i < m_titles.size(); ++i)
-        profile.WriteProfileInt(m_section, m_titles[i], columnWidth(static_cast<int>(i)));
-}
+CItemListView::~CItemListView() { DetachObjectList(); }
 
 void CItemListView::Refill()
 {
-    m_pushing = true;
-    m_model->reset();
-    m_pushing = false;
+    m_rows.clear();
+    for (int row = 0; row < m_editor.RowCount(); ++row)
+        m_rows.push_back(std::make_unique<Row>(row));
+    AttachObjectList(m_rows);
+    FillList();
     ShowSelection();
 }
 
 void CItemListView::ShowSelection()
 {
-    m_pushing = true;
     QItemSelectionModel *selection = selectionModel();
-    selection->clearSelection();
     QItemSelection rows;
+    const int last = std::max(0, model()->columnCount() - 1);
     for (int row : m_editor.Selected())
-        rows.select(m_model->index(row, 0),
-                    m_model->index(row, std::max(0, m_model->columnCount({}) - 1)));
-    selection->select(rows, QItemSelectionModel::Select);
+        rows.select(model()->index(row, 0), model()->index(row, last));
+    selection->select(rows, QItemSelectionModel::ClearAndSelect);
     const int focus = m_editor.Focused();
     if (focus >= 0) {
-        selection->setCurrentIndex(m_model->index(focus, 0), QItemSelectionModel::NoUpdate);
-        scrollTo(m_model->index(focus, 0));
+        selection->setCurrentIndex(model()->index(focus, 0), QItemSelectionModel::NoUpdate);
+        scrollTo(model()->index(focus, 0));
     } else {
         selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     }
     viewport()->update();
-    m_pushing = false;
 }
 
-std::string CItemListView::CellTextAt(int row, int column) const
+std::string CItemListView::GetCellText(const pm::ArchiveObject *object, int,
+                                       const std::string &heading) const
 {
-    return m_model->text(row, column);
+    const auto *row = dynamic_cast<const Row *>(object);
+    return row != nullptr ? m_editor.CellText(row->Index(), heading) : std::string();
 }
 
-void CItemListView::pullSelection()
+void CItemListView::NotifySelectionChange()
 {
-    if (m_pushing)
-        return;
-    std::vector<int> rows;
-    for (const QModelIndex &index : selectionModel()->selectedRows())
-        rows.push_back(index.row());
-    const QModelIndex current = selectionModel()->currentIndex();
-    m_editor.Select(rows, current.isValid() ? current.row() : -1);
+    const pm::ListRows &rows = Core().Rows();
+    m_editor.Select(rows.selectedRows(), rows.focusedRow());
+    emit selectionTouched();
+}
+
+void CItemListView::NotifyItemEdit(int row, pm::ArchiveObject *)
+{
+    // The press that began the double click chose the row.
+    NotifySelectionChange();
+    emit editRequested(row);
 }
 
 void CItemListView::keyPressEvent(QKeyEvent *event)
@@ -162,21 +102,5 @@ void CItemListView::keyPressEvent(QKeyEvent *event)
         emit selectionTouched();
         return;
     }
-    QTableView::keyPressEvent(event);
-    emit selectionTouched();
-}
-
-void CItemListView::mousePressEvent(QMouseEvent *event)
-{
-    QTableView::mousePressEvent(event);
-    emit selectionTouched();
-}
-
-void CItemListView::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    QTableView::mouseDoubleClickEvent(event);
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid() && m_editor.Selected().size() == 1)
-        emit editRequested(index.row());
-    emit selectionTouched();
+    CManagerListCtrl::keyPressEvent(event);
 }
