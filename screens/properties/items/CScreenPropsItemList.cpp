@@ -291,16 +291,28 @@ void CScreenPropsItemList::RunCommand(Command command)
             m_list->Refill();
         }
         break;
-    case Cut: editor.Cut(); m_list->Refill(); ItemsChanged(); break;
-    case Copy: editor.Copy(); break;
+    case Cut:
+        editor.Cut();
+        m_list->Refill();
+        ItemsChanged();
+        break;
+    case Copy:
+        editor.Copy();
+        break;
     case Paste:
         if (editor.Paste() > 0) {
             m_list->Refill();
             ItemsChanged();
         }
         break;
-    case SelectAll: editor.SelectAll(); m_list->ShowSelection(); break;
-    case SelectNone: editor.SelectNone(); m_list->ShowSelection(); break;
+    case SelectAll:
+        editor.SelectAll();
+        m_list->ShowSelection();
+        break;
+    case SelectNone:
+        editor.SelectNone();
+        m_list->ShowSelection();
+        break;
     case Add:
     case Properties:
         // The dialog may choose another language: the instructions typed here
@@ -318,9 +330,13 @@ void CScreenPropsItemList::RunCommand(Command command)
             ItemsChanged();
         }
         break;
-    case MoveUp: editor.MoveUp(); m_list->Refill(); break;
-    case MoveDown: editor.MoveDown(); m_list->Refill(); break;
-    case CommandCount: break;
+    case MoveUp:
+    case MoveDown:
+        if (command == MoveUp ? editor.MoveUp() : editor.MoveDown())
+            m_list->Refill();
+        break;
+    case CommandCount:
+        break;
     }
     afterCommand();
 }
