@@ -582,10 +582,13 @@ TEST(ItemPageOptions, NumbersOutsideTheirRangeAreRefused)
             EXPECT_TRUE(sheet.isVisible()) << "the sheet stays";
             EXPECT_EQ(sheet.GetPage(sheet.GetActiveIndex()), &page);
             field->SetText(QStringLiteral("3"));
-            // The arrows step within the range.
-            field->stepBy(-5);
+            // The arrow keys step within the range.
+            field->setFocus();
+            for (int i = 0; i < 5; ++i)
+                pressKey(*field, Qt::Key_Down);
             EXPECT_EQ(field->Text(), QStringLiteral("1"));
-            field->stepBy(2);
+            pressKey(*field, Qt::Key_Up);
+            pressKey(*field, Qt::Key_Up);
             clickOk(sheet);
         });
         EXPECT_EQ(refused.toStdString(), row.said);
@@ -813,7 +816,11 @@ TEST(ItemDialogs, ComboLinesAreCheckedAndTypedTextsKept)
     languages->setCurrentIndex(english);
     dialog.LabelEdit()->setText(QStringLiteral("Typed label"));
     dialog.ItemsEdit()->setPlainText(QStringLiteral("a\nb"));
-    dialog.LinesEdit()->SetText(QStringLiteral("many"));
+    // Typed: the field takes any text.
+    dialog.LinesEdit()->SetText(QString());
+    dialog.LinesEdit()->setFocus();
+    QTest::keyClicks(dialog.LinesEdit(), QStringLiteral("many"));
+    ASSERT_EQ(dialog.LinesEdit()->Text(), QStringLiteral("many"));
     QString said;
     {
         ModalDialogDriver box(answerMessage(said));
