@@ -86,6 +86,7 @@ void CItemPropsDialog::Finish()
     connect(m_buttons, &QDialogButtonBox::rejected, this, &CItemPropsDialog::reject);
     connect(m_buttons, &QDialogButtonBox::helpRequested, this,
             [this] { showHelpTopic(m_helpTopic); });
+    bindHelpKey(this, m_helpTopic);
 
     m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.m_CurrentDesignLanguage);
     const CPMRLanguageMap &current = m_doc.m_CurrentDesignLanguage;

@@ -49,6 +49,7 @@
 #include "screens/model/screens/ScreenFactory.h"
 #include "screens/model/screens/ScreenProjectServices.h"
 #include "ui/common/controls/CLanguageSelectorComboBox.h"
+#include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/WindowProfile.h"
 
 #include "support/TestSupport.h"
@@ -249,19 +250,25 @@ struct Member
     int idWidth;
     const char *addTip;
     const char *helpTopic;
+    const char *dialogHelpTopic;
 };
 
 const Member kMembers[] = {
     {"Buttons", 165, 121, 6, "IDS_CTRL_BUTTON_%02d", "CTRL_BUTTON_%.2d", "ButtonList", 117,
-     "Add a button", "BUTTONS_SCREEN_PROPERTIES"},
+     "Add a button", "BUTTONS_SCREEN_PROPERTIES",
+     "BUTTON_PROPERTIES"},
     {"CheckBoxes", 150, 1300, 32, "IDS_CTRL_CHECK_BOX_%02d", "CTRL_CHECK_BOX_%.2d",
-     "CheckBoxList", 125, "Add a check box", "CHECK_BOXES_SCREEN_PROPERTIES"},
+     "CheckBoxList", 125, "Add a check box", "CHECK_BOXES_SCREEN_PROPERTIES",
+     "CHECK_BOX_PROPERTIES"},
     {"RadioButtons", 135, 604, 32, "IDS_CTRL_RADIO_BUTTON_%02d", "CTRL_RADIO_BUTTON_%.2d",
-     "RadioButtonsList", 146, "Add a radio button", "RADIO_BUTTONS_SCREEN_PROPERTIES"},
+     "RadioButtonsList", 146, "Add a radio button", "RADIO_BUTTONS_SCREEN_PROPERTIES",
+     "RADIO_BUTTON_PROPERTIES"},
     {"ComboBoxes", 140, 502, 4, "IDS_CTRL_STATICTEXT_LABEL_%02d", "CTRL_COMBOBOX_%.2d",
-     "ComboBoxesList", 163, "Add a combo box", "COMBO_BOXES_SCREEN_PROPERTIES"},
+     "ComboBoxesList", 163, "Add a combo box", "COMBO_BOXES_SCREEN_PROPERTIES",
+     "COMBO_BOX_PROPERTIES"},
     {"EditFields", 120, 821, 32, "IDS_CTRL_STATICTEXT_LABEL_%02d", "CTRL_EDIT_%.2d",
-     "EditFieldsList", 163, "Add an edit field", "EDIT_FIELD_SCREEN_PROPERTIES"},
+     "EditFieldsList", 163, "Add an edit field", "EDIT_FIELD_SCREEN_PROPERTIES",
+     "EDIT_FIELD_PROPERTIES"},
 };
 
 // The text field of an item dialog that the tests type into.
@@ -993,17 +1000,25 @@ TEST_P(ItemPages, Pictures)
     std::unique_ptr<CPMRScreenBase> screen = p.screen(member.type);
     listItems(*screen, {0, 1}, member.baseId);
     const std::string name = member.name;
+    CPMRHelpTopicDisplayer help;
+    ScopedOverride<CPMRHelpTopicDisplayer> helpInstalled(help);
     onSettingsPage(p, *screen, [&](CScreenPropsPropertySheet &sheet, Page &page) {
         sheet.resize(760, 520);
         selectRow(page, 0);
         expectMatchesGolden(grabActive(sheet), "item_page_" + name);
         ModalDialogDriver dialog([&](QWidget &shown) {
             expectMatchesGolden(grabActive(shown), "item_dialog_" + name);
+            // Help and F1 show the dialog's own topic.
+            static_cast<CItemPropsDialog &>(shown).Buttons()->button(QDialogButtonBox::Help)
+                ->click();
+            QTest::keyClick(&shown, Qt::Key_F1);
         });
         page.Button(Page::EditButton)->click();
         EXPECT_TRUE(dialog.ran());
         clickCancel(sheet);
     });
+    EXPECT_EQ(help.ShownTopics(),
+              (std::vector<std::string>{member.dialogHelpTopic, member.dialogHelpTopic}));
 }
 
 } // namespace
