@@ -104,6 +104,5 @@ void CPMRMessageDuplicator::DuplicateMessages(CXmlDocument &source, CStaticLangu
             }
         }
     }
-    if (remembered)
-        owner->SelectLanguageFile(remembered);
+    owner->SelectLanguageFile(remembered);
 }

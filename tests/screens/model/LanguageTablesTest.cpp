@@ -803,6 +803,7 @@ TEST(MessageDuplicator, LanguagesTheSnapshotLacksKeepTheirTexts)
         EXPECT_TRUE(snapshot.AddElementEx("Snapshot"));
         EXPECT_TRUE(WriteLanguageFileList(snapshot, copied));
         CPMRMessageDuplicator::DuplicateMessages(snapshot, &owner, 1, {0}, {1}, {"IDS_B_%02d"});
+        EXPECT_EQ(owner.GetSelectedLanguage(), nullptr) << "no selection before, none after";
         return messagesOf(*languages[0]) + " | " + messagesOf(*languages[1]);
     };
 
