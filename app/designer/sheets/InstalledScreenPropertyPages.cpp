@@ -2,6 +2,7 @@
 
 #include "screens/properties/packages/CScreenPropsSelectPackages.h"
 #include "screens/properties/fixed/FixedSettingsPages.h"
+#include "screens/properties/items/ItemListPages.h"
 
 namespace pm {
 
@@ -12,6 +13,7 @@ ScreenPropertyPages programScreenPropertyPages()
     // Actions page is `pages.actions`.
     addSelectPackagesSettingsPages(pages);
     addFixedSettingsPages(pages);
+    addItemListSettingsPages(pages);
     return pages;
 }
 
