@@ -18,9 +18,14 @@
 
 #include "document/CDesignDoc.h"
 #include "foundation/files/CDirectoryManager.h"
+#include "platform/Archive.h"
 #include "platform/Clipboard.h"
+#include "platform/MemoryFile.h"
 #include "project/shell/DesignApplication.h"
 #include "project/shell/ScreenController.h"
+#include "screens/editor/preview/CScreenCanvasWnd.h"
+#include "screens/editor/preview/QtScreenController.h"
+#include "screens/model/windows/ScreenWindow.h"
 #include "screens/editor/preview/ScreenDisplayServices.h"
 #include "screens/model/controls/CCustomCtrlInfo.h"
 #include "screens/model/controls/CPMRCtrlBase.h"
@@ -34,8 +39,10 @@
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
 #include "support/ui/UserInput.h"
+#include "ui/common/controls/CLanguageSelectorComboBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -672,4 +679,190 @@ TEST(CustomScreenPage, AControlDialogCancelledPutsTextsAndRecordsBack)
     }, kSheetTimeoutMs);
     EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, screen, {}));
     EXPECT_TRUE(driver.ran());
+}
+
+TEST(CustomScreenPage, TheScreenSizeFollowsItsHandlesOnlyWithAStyleOfItsOwn)
+{
+    CustomProject p;
+    CPMRScreenBase &own = p.addCustom(kCustom, "OwnStyle");
+    CPMRScreenBase &themed = p.addCustom(kCustom, "Themed");
+    themed.SetOverrideProjTheme(0);
+    ScreenPropertyPages pages = pagesWith({});
+    ScopedScreenPropertyPages installed(pages);
+    for (CPMRScreenBase *screen : {&own, &themed}) {
+        SCOPED_TRACE(screen->m_Name);
+        const bool resizable = screen == &own;
+        ModalDialogDriver driver([&](QWidget &dialog) {
+            CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+            CScreenPropsCustom *page = customPage(sheet);
+            ASSERT_NE(page, nullptr);
+            CScreenEditorWnd &canvas = *page->Canvas();
+            const int width = canvas.Editor().ScreenWidth();
+            const int height = canvas.Editor().ScreenHeight();
+            // A click on the screen's body selects the screen: its handles show.
+            clickOnCanvas(canvas.Surface(), at(250, 200));
+            ASSERT_TRUE(canvas.Editor().IsScreenSelected());
+            const Rect outer = canvas.Editor().Frame().outer;
+            const QPoint corner(outer.right + 1, outer.bottom + 1);
+            if (resizable) {
+                dragOnCanvas(canvas.Surface(), corner, corner + QPoint(-100, -50));
+                EXPECT_EQ(canvas.Editor().ScreenWidth(), width - 100);
+                EXPECT_EQ(screen->GetStyle().m_ScreenW, width - 100);
+                EXPECT_EQ(screen->GetStyle().m_ScreenH, height - 50);
+                // Dragged past the opposite corner, the screen keeps a size.
+                const Rect now = canvas.Editor().Frame().outer;
+                const QPoint again(now.right + 1, now.bottom + 1);
+                dragOnCanvas(canvas.Surface(), again, QPoint(-50, -50));
+                EXPECT_GE(screen->GetStyle().m_ScreenW, 1);
+                EXPECT_GE(screen->GetStyle().m_ScreenH, 1);
+            } else {
+                // No tracking: the release on the handle deselects the screen.
+                dragOnCanvas(canvas.Surface(), corner, corner + QPoint(-100, -50));
+                EXPECT_EQ(canvas.Editor().ScreenWidth(), width);
+                clickOnCanvas(canvas.Surface(), at(250, 200));
+                ASSERT_TRUE(canvas.Editor().IsScreenSelected());
+                clickOnCanvas(canvas.Surface(), corner);
+                EXPECT_EQ(canvas.Editor().ScreenWidth(), width);
+                EXPECT_EQ(screen->GetStyle().m_ScreenH, height);
+                EXPECT_FALSE(canvas.Editor().IsScreenSelected());
+            }
+            clickOk(sheet);
+        }, kSheetTimeoutMs);
+        EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, *screen, {}));
+        EXPECT_TRUE(driver.ran());
+    }
+}
+
+TEST(CustomScreenPage, TheListSelectsByNameAndTheLanguageReloadsTheCanvas)
+{
+    CustomProject p;
+    CPMRScreenBase &screen = p.addCustom(kCustom, "Names");
+    ScreenPropertyPages pages = pagesWith({});
+    ScopedScreenPropertyPages installed(pages);
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        CScreenPropsCustom *page = customPage(sheet);
+        ASSERT_NE(page, nullptr);
+        CScreenEditorWnd &canvas = *page->Canvas();
+        page->PaletteAction(33106)->trigger();
+        clickOnCanvas(canvas.Surface(), at(20, 20));
+        CPMRCtrlBase *button = lastControl(screen);
+        page->PaletteAction(33093)->trigger();
+        clickOnCanvas(canvas.Surface(), at(20, 80));
+        CPMRCtrlBase *box = lastControl(screen);
+        ASSERT_TRUE(button && box && box != button);
+        // Picking a name selects its control; the prompt selects none.
+        QComboBox *list = page->ControlCombo();
+        const int buttonRow = list->findText(QString::fromStdString(button->GetConstantName()));
+        ASSERT_GT(buttonRow, 0);
+        list->setCurrentIndex(buttonRow);
+        emit list->activated(buttonRow);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(button->IsSelected());
+        EXPECT_FALSE(box->IsSelected());
+        EXPECT_EQ(list->currentIndex(), buttonRow);
+        EXPECT_EQ(labels(*page)[1], "Y: 20");
+        list->setCurrentIndex(0);
+        emit list->activated(0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(canvas.Editor().GetFirstSelectedControl(), nullptr);
+        EXPECT_FALSE(page->DeleteButton()->isEnabled());
+
+        // Another language in the selector shows the controls' texts in it.
+        const std::string id = button->GetTextMessageId();
+        CLanguageSelectorComboBox *languages = page->LanguageCombo();
+        const int german = languages->findText(QStringLiteral("German"));
+        ASSERT_GE(german, 0);
+        for (const auto &table : screen.GetLanguages()) {
+            if (table->m_map.m_name == "German") {
+                screen.m_LanguageManager.SelectLanguageFile(table.get());
+                screen.m_LanguageManager.SetMessage(id, "Knopf");
+            }
+        }
+        languages->setFocus();
+        pressKey(*languages, languages->currentIndex() < german ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(languages->currentIndex(), german);
+        ASSERT_NE(button->GetWnd(), nullptr);
+        EXPECT_EQ(button->GetWnd()->GetWindowText(), "Knopf");
+        EXPECT_EQ(p.doc->m_CurrentDesignLanguage.m_name, "German");
+
+        // Leaving the page gives the Actions page the new controls' names.
+        sheet.SetActivePage(1);
+        bool named = false;
+        ASSERT_NE(screen.m_ActionEditorObjects, nullptr);
+        for (const auto &object : *screen.m_ActionEditorObjects)
+            named = named || object->m_name == box->GetConstantName();
+        EXPECT_TRUE(named);
+        clickOk(sheet);
+    }, kSheetTimeoutMs);
+    EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, screen, {}));
+    EXPECT_TRUE(driver.ran());
+}
+
+// A copy of a screen through its archive form, as the preview takes one.
+std::unique_ptr<CPMRScreenBase> copyOf(CPMRScreenBase &screen)
+{
+    MemoryFile file;
+    {
+        Archive ar(file, Archive::Store);
+        screen.Serialize(ar);
+    }
+    std::unique_ptr<CPMRScreenBase> copy = CreateScreenOfType(screen.m_Type, 0);
+    copy->Clear();
+    MemoryFile image(std::string(file.bytes()));
+    Archive ar(image, Archive::Load);
+    copy->Serialize(ar);
+    return copy;
+}
+
+TEST(CustomScreenPage, TheEditorShowsTheScreenAsThePreviewDoes)
+{
+    CustomProject p;
+    CPMRScreenBase &screen = p.addCustom(kCustom, "Composed");
+    ScreenPropertyPages pages = pagesWith({});
+    ScopedScreenPropertyPages installed(pages);
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        CScreenPropsCustom *page = customPage(sheet);
+        ASSERT_NE(page, nullptr);
+        CScreenEditorWnd &canvas = *page->Canvas();
+        const struct
+        {
+            int command;
+            QPoint from;
+            QPoint to;
+        } placed[] = {
+            {33111, {20, 15}, {300, 35}},   // static text
+            {33098, {20, 45}, {300, 170}},  // group box
+            {33106, {35, 70}, {35, 70}},    // push button
+            {33093, {35, 105}, {35, 105}},  // check box
+            {33108, {35, 135}, {35, 135}},  // radio button
+            {33097, {320, 45}, {470, 66}},  // edit field
+            {33105, {20, 190}, {470, 210}}, // progress bar
+            {33101, {320, 80}, {470, 170}}, // list box
+        };
+        for (const auto &row : placed) {
+            page->PaletteAction(row.command)->trigger();
+            dragOnCanvas(canvas.Surface(), at(row.from.x(), row.from.y()),
+                         at(row.to.x(), row.to.y()));
+        }
+        // The check box selected: its tracker shows.
+        clickOnCanvas(canvas.Surface(), at(40, 110));
+        ASSERT_NE(canvas.Editor().GetFirstSelectedControl(), nullptr);
+        expectMatchesGolden(grabActive(canvas), "custom_screen_editor");
+        clickOk(sheet);
+    }, kSheetTimeoutMs);
+    EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, screen, {}));
+    ASSERT_TRUE(driver.ran());
+
+    QtScreenController::ScreenList list;
+    list.push_back(copyOf(screen));
+    const CPMRLanguageMap &current = p.doc->m_CurrentDesignLanguage;
+    list.back()->m_LanguageManager.SelectLanguage(current.m_primary, current.m_secondary);
+    QWidget owner;
+    QtScreenController controller;
+    ASSERT_EQ(controller.Run(&list, &owner, {}, true), 0);
+    ASSERT_NE(controller.Canvas(), nullptr);
+    expectMatchesGolden(grabActive(*controller.Canvas()), "custom_screen_preview");
+    controller.Close();
 }
