@@ -36,6 +36,12 @@ protected:
         // loop takes what they hand on to the widgets.
         if (!watched->isWidgetType())
             return false;
+        // A window that goes away or loses the user ends the drag unchanged.
+        if ((event->type() == QEvent::WindowDeactivate && watched == window->window())
+            || (event->type() == QEvent::Hide && watched == window)) {
+            ended(false);
+            return false;
+        }
         // The control windows hand their mouse messages on to the window as
         // posted messages; those already waiting belong to this drag too.
         if (event->type() == ForwardedMouseEvent::type() && watched == window) {

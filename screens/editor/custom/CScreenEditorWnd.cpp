@@ -9,6 +9,7 @@
 #include "screens/editor/core/preview/PreviewWindowGeometry.h"
 #include "screens/editor/windows/common/ScreenParentWidget.h"
 #include "screens/model/controls/CPMRCtrlBase.h"
+#include "screens/model/controls/CPMRCtrlScrollingText.h"
 #include "screens/model/languages/CPMRLanguageMap.h"
 #include "screens/model/screens/CPMRScreenBase.h"
 #include "ui/common/interaction/QtText.h"
@@ -186,7 +187,27 @@ protected:
         }
     }
 
+    // A scrolling text's HTML view finished its blank page: the text it waits
+    // for goes in now.
+    void OnDocumentComplete(int controlId) override
+    {
+        for (const auto &control : m_canvas.m_screen.m_Controls) {
+            auto *text = dynamic_cast<CPMRCtrlScrollingText *>(control.get());
+            if (!text || control->GetType() != kScrollingTextType || control->m_ID != controlId
+                || !text->m_IsHTML)
+                continue;
+            if (text->m_bHtmlPending) {
+                text->m_bHtmlPending = 0;
+                text->LoadHtml(WrapScrollingHtml(text->GetText()));
+                text->SetVisible(text->m_Visible != 0);
+            }
+            return;
+        }
+    }
+
 private:
+    static constexpr int kScrollingTextType = 3;
+
     static bool isEditorKey(int key, Qt::KeyboardModifiers modifiers)
     {
         switch (key) {

@@ -140,13 +140,14 @@ CScreenPropsPropertySheet &sheetOf(QWidget &dialog)
     return *sheet;
 }
 
-CScreenPropsCustom *customPage(CBWResizePropSheet &sheet)
+CScreenPropsCustom *customPage(CBWResizePropSheet &sheet, bool large = true)
 {
     for (int i = 0; i < sheet.GetPageCount(); ++i) {
         if (auto *page = qobject_cast<CScreenPropsCustom *>(sheet.GetPage(i))) {
             sheet.SetActivePage(i);
             // Large enough to show the whole screen without scrolling.
-            sheet.resize(900, 760);
+            if (large)
+                sheet.resize(900, 760);
             QCoreApplication::processEvents();
             return page;
         }
@@ -865,4 +866,215 @@ TEST(CustomScreenPage, TheEditorShowsTheScreenAsThePreviewDoes)
     ASSERT_NE(controller.Canvas(), nullptr);
     expectMatchesGolden(grabActive(*controller.Canvas()), "custom_screen_preview");
     controller.Close();
+}
+
+TEST(CustomScreenPage, OnAScrolledCanvasControlsLandWhereTheirTrackersAre)
+{
+    CustomProject p;
+    CPMRScreenBase &screen = p.addCustom(kCustom, "Scrolled");
+    ScreenPropertyPages pages = pagesWith({});
+    ScopedScreenPropertyPages installed(pages);
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        CScreenPropsCustom *page = customPage(sheet, false);
+        ASSERT_NE(page, nullptr);
+        sheet.resize(640, 520);
+        QCoreApplication::processEvents();
+        CScreenEditorWnd &canvas = *page->Canvas();
+        QWidget &surface = canvas.Surface();
+        const EditorFrame &frame = canvas.Editor().Frame();
+        // The canvas is smaller than the dialog picture and its margin.
+        ASSERT_LT(surface.height(), frame.content.cy);
+        QScrollBar *bar = canvas.VerticalBar();
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->maximum(), frame.content.cy - canvas.Editor().Scroll().Vertical().page);
+        EXPECT_EQ(bar->singleStep(), ScrollState::kLineStep);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        const int scrolled = canvas.Editor().ScrollPos().y;
+        EXPECT_EQ(scrolled, std::min(ScrollState::kLineStep, bar->maximum()));
+        ASSERT_GT(scrolled, 0);
+
+        // A click inserts at the point plus the scroll position; the window
+        // lies at its display rectangle less the scroll position.
+        page->PaletteAction(33106)->trigger();
+        const QPoint click = at(30, 100);
+        clickOnCanvas(surface, click);
+        CPMRCtrlBase *button = lastControl(screen);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetRect(), Rect::fromExtent(30, 100 + scrolled, 90, 25));
+        ASSERT_NE(button->GetWnd(), nullptr);
+        EXPECT_EQ(button->GetWnd()->GetWindowRect(),
+                  Rect::fromExtent(click.x(), click.y(), 90, 25));
+
+        // The labels read the same during a drag as after it.
+        std::string live;
+        QObject::connect(&canvas, &CScreenEditorWnd::trackingRect, page,
+                         [&] { live = labels(*page)[0] + labels(*page)[1]; });
+        dragOnCanvas(surface, click + QPoint(10, 10), click + QPoint(30, 20));
+        EXPECT_EQ(button->GetRect(), Rect::fromExtent(50, 110 + scrolled, 90, 25));
+        EXPECT_EQ(live, labels(*page)[0] + labels(*page)[1]);
+        EXPECT_EQ(button->GetWnd()->GetWindowRect(),
+                  Rect::fromExtent(click.x() + 20, click.y() + 10, 90, 25));
+
+        // The right button cancels a drag as Escape does (its release then
+        // asks for the context menu, closed here).
+        const Rect before = button->GetRect();
+        canvas.contextMenuShown = [](QMenu &menu) {
+            QTimer::singleShot(0, &menu, [&menu] { menu.close(); });
+        };
+        QWindow *window = platformWindow(surface);
+        const auto map = [&](QPoint q) { return surface.mapTo(surface.window(), q); };
+        bool done = false;
+        QTimer poll;
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            if (!CScreenEditorRectTracker::Active())
+                return;
+            poll.stop();
+            QTest::mouseMove(window, map(click + QPoint(90, 60)));
+            QTest::mousePress(window, Qt::RightButton, Qt::NoModifier,
+                              map(click + QPoint(90, 60)));
+            done = true;
+        });
+        poll.start();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, map(click + QPoint(25, 15)));
+        QCoreApplication::processEvents();
+        poll.stop();
+        EXPECT_TRUE(done);
+        QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, map(click + QPoint(90, 60)));
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, map(click + QPoint(90, 60)));
+        QCoreApplication::processEvents();
+        canvas.contextMenuShown = nullptr;
+        EXPECT_EQ(button->GetRect(), before);
+        clickOk(sheet);
+    }, kSheetTimeoutMs);
+    EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, screen, {}));
+    EXPECT_TRUE(driver.ran());
+}
+
+TEST(CustomScreenPage, TheContextMenuAddsAtTheRightClickAndAnEscapedBandGivesTheDefaultSize)
+{
+    CustomProject p;
+    CPMRScreenBase &screen = p.addCustom(kCustomProgress, "Menu");
+    ScreenPropertyPages pages = pagesWith({});
+    ScopedScreenPropertyPages installed(pages);
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        CScreenPropsCustom *page = customPage(sheet);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(sheet.ActiveHelpKey(), "CUSTOM_PROGRESS_SCREEN_PROPERTIES");
+        CScreenEditorWnd &canvas = *page->Canvas();
+        // On an empty spot: the Add commands only, Paste without the format.
+        rightClickOnCanvas(canvas, at(120, 90), [&](QMenu &menu) {
+            const std::vector<int> commands{33129, 33106, 33093, 33094, 33097, 33098, 33101,
+                                            33105, 33108, 33109, 33110, 33111};
+            for (int command : commands) {
+                QAction *add = menuAction(menu, command);
+                ASSERT_NE(add, nullptr) << command;
+                EXPECT_TRUE(add->isEnabled()) << command;
+            }
+            for (int command : {kCmdBringForward, kCmdBringToFront, kCmdSendBackward,
+                                kCmdSendToBack, kCmdProperties, kCmdCut, kCmdCopy, kCmdDelete,
+                                kCmdPaste})
+                EXPECT_FALSE(menuAction(menu, command)->isEnabled()) << command;
+            EXPECT_TRUE(menuAction(menu, kCmdCut)->text().endsWith(QStringLiteral("Ctrl+X")));
+            menuAction(menu, 33101)->trigger();
+        });
+        CPMRCtrlBase *list = lastControl(screen);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetType(), 11);
+        const Size size = list->GetDefaultSize();
+        EXPECT_EQ(list->GetRect(), Rect::fromExtent(120, 90, size.cx, size.cy));
+        EXPECT_EQ(page->ControlCombo()->currentText().toStdString(), list->GetConstantName());
+
+        // Escape while drawing a band: the control gets its default size.
+        page->PaletteAction(33106)->trigger();
+        dragOnCanvas(canvas.Surface(), at(300, 40), at(400, 120), true);
+        CPMRCtrlBase *button = lastControl(screen);
+        ASSERT_NE(button, list);
+        EXPECT_EQ(button->GetRect(), Rect::fromExtent(300, 40, 90, 25));
+        // A band drawn up and to the left: the default size at the press.
+        page->PaletteAction(33106)->trigger();
+        dragOnCanvas(canvas.Surface(), at(300, 200), at(250, 150));
+        EXPECT_EQ(lastControl(screen)->GetRect(), Rect::fromExtent(300, 200, 90, 25));
+
+        // Delete on the page takes the selected control away.
+        page->DeleteButton()->click();
+        EXPECT_EQ(controlIds(screen).size(), 2u);
+        clickOk(sheet);
+    }, kSheetTimeoutMs);
+    EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, screen, {}));
+    EXPECT_TRUE(driver.ran());
+}
+
+// A drag of the tracker in a window of its own, given from inside its loop.
+bool dragTracker(CScreenEditorRectTracker &tracker, QWidget &window, QPoint press, QPoint by)
+{
+    QWindow *platform = platformWindow(window);
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        if (!CScreenEditorRectTracker::Active())
+            return;
+        poll.stop();
+        QTest::mouseMove(platform, press + by / 2);
+        QTest::mouseMove(platform, press + by);
+        QTest::mouseRelease(platform, Qt::LeftButton, Qt::NoModifier, press + by);
+    });
+    poll.start();
+    return tracker.Track(window, {press.x(), press.y()});
+}
+
+TEST(EditorRectTracker, EachPartDragsItsEdgesAndAResizeKeepsTheMinimum)
+{
+    ASSERT_NE(testApplication(), nullptr);
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const Rect start{100, 100, 160, 140};
+    struct Row
+    {
+        int part;
+        QPoint by;
+        Rect expected;
+        const char *why;
+    };
+    const Row rows[] = {
+        {kTrackTopLeft, {10, 5}, {110, 105, 160, 140}, "top-left handle"},
+        {kTrackTopRight, {10, 5}, {100, 105, 170, 140}, "top-right handle"},
+        {kTrackBottomRight, {10, 5}, {100, 100, 170, 145}, "bottom-right handle"},
+        {kTrackBottomLeft, {10, 5}, {110, 100, 160, 145}, "bottom-left handle"},
+        {kTrackTop, {10, 5}, {100, 105, 160, 140}, "top edge"},
+        {kTrackRight, {10, 5}, {100, 100, 170, 140}, "right edge"},
+        {kTrackBottom, {10, 5}, {100, 100, 160, 145}, "bottom edge"},
+        {kTrackLeft, {10, 5}, {110, 100, 160, 140}, "left edge"},
+        {kTrackMiddle, {10, 5}, {110, 105, 170, 145}, "inside: a move"},
+        {kTrackBottomRight, {-100, -100}, {100, 100, 108, 108}, "the minimum of a resize"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        CScreenEditorRectTracker tracker(Rect{}, start, nullptr);
+        // A point on the part.
+        QPoint press(-1, -1);
+        for (int y = start.top - 6; y < start.bottom + 6 && press.x() < 0; ++y) {
+            for (int x = start.left - 6; x < start.right + 6; ++x) {
+                if (tracker.HitTest({x, y}) == row.part) {
+                    press = {x, y};
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(press.x(), 0);
+        EXPECT_TRUE(dragTracker(tracker, window, press, row.by));
+        EXPECT_EQ(tracker.m_rect, row.expected);
+    }
+    // Bounds shift a moved rectangle back inside and clip a resized one.
+    CScreenEditorRectTracker bounded(Rect{0, 0, 200, 200}, start, nullptr);
+    EXPECT_TRUE(dragTracker(bounded, window, {130, 120}, {100, 0}));
+    EXPECT_EQ(bounded.m_rect, (Rect{140, 100, 200, 140}));
+    EXPECT_TRUE(dragTracker(bounded, window, {201, 141}, {50, 80}));
+    EXPECT_EQ(bounded.m_rect, (Rect{140, 100, 200, 200}));
+    // A press off the tracker starts nothing.
+    EXPECT_FALSE(bounded.Track(window, {10, 10}));
 }
