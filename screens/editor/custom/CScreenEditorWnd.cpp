@@ -96,7 +96,7 @@ QString commandText(int command)
 class CScreenEditorWnd::SurfaceWidget final : public ScreenParentWidget
 {
 public:
-    SurfaceWidget(CScreenEditorWnd &canvas)
+    explicit SurfaceWidget(CScreenEditorWnd &canvas)
         : ScreenParentWidget(&canvas), m_canvas(canvas),
           m_metrics(std::make_shared<QtTextMetrics>())
     {

@@ -5,7 +5,9 @@
 #include "ui/common/sheets/CBWPropertyPage.h"
 
 #include <array>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 

@@ -29,6 +29,7 @@
 #include "screens/editor/preview/ScreenDisplayServices.h"
 #include "screens/model/controls/CCustomCtrlInfo.h"
 #include "screens/model/controls/CPMRCtrlBase.h"
+#include "screens/model/controls/CPMRCtrlScrollingText.h"
 #include "screens/model/controls/CustomCtrlRecords.h"
 #include "screens/model/screens/CPMRScreenBase.h"
 #include "screens/model/screens/ScreenFactory.h"
@@ -50,6 +51,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -1077,4 +1079,36 @@ TEST(EditorRectTracker, EachPartDragsItsEdgesAndAResizeKeepsTheMinimum)
     EXPECT_EQ(bounded.m_rect, (Rect{140, 100, 200, 200}));
     // A press off the tracker starts nothing.
     EXPECT_FALSE(bounded.Track(window, {10, 10}));
+}
+
+TEST(CustomScreenPage, AnHtmlScrollingTextShowsItsTextOnceItsPageIsReady)
+{
+    CustomProject p;
+    CPMRScreenBase &screen = p.addCustom(kCustom, "Html");
+    ScreenPropertyPages pages = pagesWith({});
+    ScopedScreenPropertyPages installed(pages);
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        CScreenPropsCustom *page = customPage(sheet);
+        ASSERT_NE(page, nullptr);
+        CScreenEditorWnd &canvas = *page->Canvas();
+        page->PaletteAction(33109)->trigger();
+        clickOnCanvas(canvas.Surface(), at(20, 20));
+        auto *text = dynamic_cast<CPMRCtrlScrollingText *>(lastControl(screen));
+        ASSERT_NE(text, nullptr);
+        text->m_IsHTML = 1;
+        text->m_SpecifyType = 1;
+        screen.m_LanguageManager.SetMessage(text->GetTextMessageId(), "Plain words");
+        // The windows made again: the view asks for its text when ready.
+        canvas.RefreshLanguage();
+        auto *view = dynamic_cast<QTextBrowser *>(text->GetBrowserWindow());
+        ASSERT_NE(view, nullptr);
+        for (int pass = 0; pass < 100 && text->m_bHtmlPending; ++pass)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(view->toPlainText().trimmed().toStdString(), "Plain words");
+        EXPECT_EQ(text->m_bHtmlPending, 0);
+        clickOk(sheet);
+    }, kSheetTimeoutMs);
+    EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, screen, {}));
+    EXPECT_TRUE(driver.ran());
 }
