@@ -496,7 +496,17 @@ TEST(CustomScreenPage, ArrowsMoveThePixelOrTenAndStopAtTheEdge)
                 << step.key;
         }
         EXPECT_EQ(labels(*page)[1], "Y: 39");
-        // Delete takes it away and the list with it.
+        // Delete takes it away and the list with it; the selection notice
+        // still on its way when it went is dropped, not delivered.
+        page->Canvas()->Editor().DeselectAll();
+        page->Canvas()->Editor().Select(box);
+        page->Canvas()->DeleteSelection();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(controlIds(screen).empty());
+        EXPECT_EQ(page->ControlCombo()->currentIndex(), 0);
+        page->PaletteAction(33093)->trigger();
+        clickOnCanvas(surface, at(5, 30));
+        ASSERT_EQ(controlIds(screen).size(), 1u);
         pressKey(surface, Qt::Key_Delete);
         EXPECT_TRUE(controlIds(screen).empty());
         EXPECT_EQ(page->ControlCombo()->count(), 1);
