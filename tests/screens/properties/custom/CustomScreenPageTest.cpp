@@ -357,6 +357,25 @@ TEST(CustomScreenPage, EveryToolOfThePaletteInsertsItsControlAtTheClick)
         CScreenEditorWnd &canvas = *page->Canvas();
         const int screenWidth = canvas.Editor().ScreenWidth();
         const int screenHeight = canvas.Editor().ScreenHeight();
+        // The Insert button opens the palette; a tool chosen there arms it.
+        bool paletteOpened = false;
+        page->paletteShown = [&](QMenu &menu) {
+            paletteOpened = true;
+            QTimer::singleShot(0, &menu, [&menu] {
+                for (QAction *action : menu.actions()) {
+                    if (action->data().toInt() == 33106)
+                        action->trigger();
+                }
+                menu.close();
+            });
+        };
+        page->InsertButton()->click();
+        page->paletteShown = nullptr;
+        EXPECT_TRUE(paletteOpened);
+        EXPECT_TRUE(canvas.Editor().IsInsertMode());
+        EXPECT_EQ(canvas.Editor().Tool(), "PushButton");
+        canvas.SetTool("Pointer");
+        EXPECT_FALSE(canvas.Editor().IsInsertMode());
         // The palette lists the twelve tools in their order.
         std::unique_ptr<QMenu> palette = page->MakePaletteMenu();
         EXPECT_EQ(palette->objectName(), QStringLiteral("DLGEDITORADD"));
@@ -679,10 +698,20 @@ TEST(CustomScreenPage, AControlDialogCancelledPutsTextsAndRecordsBack)
         EXPECT_EQ(lastControl(screen), button);
         EXPECT_TRUE(button->IsSelected());
 
+        // The context menu's Properties runs the same dialog.
+        rightClickOnCanvas(canvas, at(40, 40), [&](QMenu &menu) {
+            QAction *properties = menuAction(menu, kCmdProperties);
+            ASSERT_NE(properties, nullptr);
+            EXPECT_TRUE(properties->isEnabled());
+            properties->trigger();
+        });
+        EXPECT_EQ(calls, 2);
+        EXPECT_EQ(xmlOf(screen), before);
+
         // OK: the changes stay and the list follows.
         answer = true;
         page->PropertiesButton()->click();
-        EXPECT_EQ(calls, 2);
+        EXPECT_EQ(calls, 3);
         EXPECT_EQ(button->GetRect(), Rect::fromExtent(1, 2, 30, 40));
         EXPECT_EQ(button->m_Enabled, 0);
         EXPECT_EQ(screen.m_LanguageManager.GetMessage(button->GetTextMessageId()),
