@@ -449,6 +449,17 @@ TEST(CustomScreenPage, DragMovesResizeHandlesSizeAndEscapePutsBack)
         ASSERT_NE(button, nullptr);
         ASSERT_EQ(button->GetRect(), Rect::fromExtent(50, 60, 90, 25));
 
+        // A press and a release in place change nothing and tell nothing of
+        // a rectangle.
+        int rectNotices = 0;
+        QObject::connect(&canvas, &CScreenEditorWnd::controlRectChanged, page,
+                         [&] { ++rectNotices; });
+        QObject::connect(&canvas, &CScreenEditorWnd::trackingRect, page, [&] { ++rectNotices; });
+        clickOnCanvas(surface, at(60, 70));
+        EXPECT_EQ(rectNotices, 0);
+        EXPECT_EQ(button->GetRect(), Rect::fromExtent(50, 60, 90, 25));
+        EXPECT_TRUE(button->IsSelected());
+
         // The live labels follow the drag; the release stores the rectangle.
         std::vector<std::string> seen;
         QObject::connect(&canvas, &CScreenEditorWnd::trackingRect, page,
