@@ -451,7 +451,9 @@ void CScreenEditorWnd::paintSurface(QPainter &painter)
     const EditorFrame &frame = m_editor->Frame();
     WindowFramePainter::Paint(painter, toQRect(frame.outer.offsetBy(origin)),
                               toQString(m_title), IsAppThemed());
-    if (m_editor->IsScreenSelected()) {
+    // While the screen's size is dragged its live tracker stands in for it.
+    const bool sizing = m_tracking && !m_tracking->m_control;
+    if (m_editor->IsScreenSelected() && !sizing) {
         CScreenEditorRectTracker screenTracker;
         screenTracker.m_rect = frame.outer.offsetBy(origin);
         screenTracker.Draw(painter);
@@ -470,7 +472,7 @@ void CScreenEditorWnd::paintSurface(QPainter &painter)
                                          control);
         tracker.Draw(painter);
     }
-    if (m_tracking && !m_tracking->m_control)
+    if (sizing)
         m_tracking->Draw(painter);
 }
 
