@@ -562,3 +562,26 @@ TEST(SlideImageList, CopiedRowsPasteIntoAnotherListAndMovesStopAtTheEnds)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ControlDialogs, WithoutLanguagesOnlyTheSettingsAreExchanged)
+{
+    CustomScreen s;
+    CPMRCtrlBase &button = *s.insert(1);
+    const std::string id = button.GetTextMessageId();
+    const std::string before = s.message("English", id);
+    s.doc->m_Content.m_Languages.clear();
+    EXPECT_TRUE(s.run(button, [](QWidget &widget) {
+        CCustCtrlPropDlg &dialog = dialogOf(widget);
+        EXPECT_EQ(dialog.LanguageSelector()->count(), 0);
+        EXPECT_EQ(dialog.FieldText(0), QString());
+        dialog.SetFieldText(0, QStringLiteral("never stored"));
+        dialog.Check("Enabled")->setChecked(false);
+        clickOk(dialog.Buttons());
+    }));
+    EXPECT_EQ(button.m_Enabled, 0);
+    EXPECT_EQ(s.message("English", id), before);
+}
+
+} // namespace

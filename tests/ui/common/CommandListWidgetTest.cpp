@@ -308,3 +308,25 @@ TEST(CommandListBase, ADroppedRowTellsWhereItWent)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandListBase, ADoubleClickOnOneRowEditsItAndTellsTheOwner)
+{
+    ListFixture fixture;
+    NamesList list(1);
+    list.add("a");
+    list.add("b");
+    list.resize(200, 120);
+    list.show();
+    QSignalSpy edited(&list, &CManagerListCtrlBase::commandListEdited);
+    QSignalSpy notices(&list, &CManagerListCtrlBase::commandListNotify);
+    const QPoint onRow = list.visualRect(list.model()->index(1, 0)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, onRow);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, onRow);
+    EXPECT_EQ(list.commands, (std::vector<std::string>{"edit"}));
+    EXPECT_EQ(edited.count(), 1);
+    EXPECT_GE(notices.count(), 2);
+}
+
+} // namespace
