@@ -585,3 +585,40 @@ TEST(ControlDialogs, WithoutLanguagesOnlyTheSettingsAreExchanged)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SlideImageList, AddAndChangeTakeFilesFromTheImageDialog)
+{
+    CustomScreen s;
+    for (const char *name : {"a.png", "b.gif", "c.jpg"})
+        std::ofstream(s.dir.file(name)) << "x";
+    CSlideImageListCtrl list;
+    list.show();
+    QString title;
+    ModalDialogDriver add([&](QWidget &widget) {
+        auto *files = qobject_cast<QFileDialog *>(&widget);
+        ASSERT_NE(files, nullptr) << widget.metaObject()->className();
+        title = files->windowTitle();
+        EXPECT_EQ(files->fileMode(), QFileDialog::ExistingFiles);
+        const QString a = toQString(s.dir.file("a.png"));
+        const QString b = toQString(s.dir.file("b.gif"));
+        files->selectFile(QStringLiteral("\"%1\" \"%2\"").arg(a, b));
+        static_cast<QDialog *>(files)->accept();
+    });
+    EXPECT_TRUE(list.AddItem());
+    EXPECT_EQ(title, QStringLiteral("Select Image File"));
+    std::vector<std::string> files;
+    list.GetFileList(files, true);
+    EXPECT_EQ(files, (std::vector<std::string>{s.dir.file("a.png"), s.dir.file("b.gif")}));
+    // The last file added is the one selected.
+    EXPECT_EQ(list.GetSelectedRows(), (std::vector<int>{1}));
+
+    ModalDialogDriver change(pickFile(s.dir.file("c.jpg")));
+    EXPECT_TRUE(list.EditItem());
+    list.GetFileList(files, true);
+    EXPECT_EQ(files, (std::vector<std::string>{s.dir.file("a.png"), s.dir.file("c.jpg")}));
+    EXPECT_EQ(list.GetDisplayText(1, 2), "1 bytes");
+}
+
+} // namespace
