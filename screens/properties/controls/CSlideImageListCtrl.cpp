@@ -224,17 +224,17 @@ bool CSlideImageListCtrl::MoveItemDown()
 
 bool CSlideImageListCtrl::WriteSelectionToXml(CXmlDocument &doc)
 {
-    for (int row : GetSelectedRows()) {
-        const auto *object = static_cast<const CPathAndSize *>(GetItemData(row));
-        doc.AddChildElement(pm::kSlidePathElement, object->GetPath());
-    }
+    std::vector<std::string> paths;
+    for (int row : GetSelectedRows())
+        paths.push_back(static_cast<const CPathAndSize *>(GetItemData(row))->GetPath());
+    pm::WriteSlidePaths(doc, paths);
     return true;
 }
 
 bool CSlideImageListCtrl::ReadFromXml(CXmlDocument &doc)
 {
-    while (doc.FindNextChildElement(pm::kSlidePathElement)) {
-        CPathAndSize *object = append(doc.GetChildText());
+    for (const std::string &path : pm::ReadSlidePaths(doc)) {
+        CPathAndSize *object = append(path);
         setFocus();
         const int row = InsertListItem(object, -1);
         // Rows selected before stay selected.

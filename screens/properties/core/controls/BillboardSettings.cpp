@@ -2,6 +2,7 @@
 
 #include "foundation/files/CFileInfoArray.h"
 #include "foundation/text/CaseFold.h"
+#include "foundation/xml/XmlDocument.h"
 #include "screens/model/controls/CPMRCtrlSlideShow.h"
 
 #include <algorithm>
@@ -28,6 +29,20 @@ const std::string_view kSlideImageFilter =
 
 const std::array<ResizeModeEntry, 3> kResizeModes{
     {{"Proportional", 0}, {"Stretch", 1}, {"Crop", 2}}};
+
+std::vector<std::string> ReadSlidePaths(CXmlDocument &doc)
+{
+    std::vector<std::string> paths;
+    while (doc.FindNextChildElement(kSlidePathElement))
+        paths.push_back(doc.GetChildText());
+    return paths;
+}
+
+void WriteSlidePaths(CXmlDocument &doc, const std::vector<std::string> &paths)
+{
+    for (const std::string &path : paths)
+        doc.AddChildElement(kSlidePathElement, path);
+}
 
 bool IsDroppableSlideImage(std::string_view path)
 {

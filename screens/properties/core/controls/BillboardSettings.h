@@ -9,6 +9,7 @@
 #include <vector>
 
 class CPMRCtrlSlideShow;
+class CXmlDocument;
 
 // What the billboard's property dialog and its slide list decide without a
 // window: the image masks, the slide list's columns and clipboard root, the
@@ -22,6 +23,11 @@ extern const std::array<std::string_view, 15> kSlideImageMasks;
 // The slide list's clipboard root and its row element.
 inline constexpr std::string_view kSlideClipboardRoot = "KDX70_SLIDES";
 inline constexpr std::string_view kSlidePathElement = "Path";
+
+// The paths of the slide list's clipboard document standing on its root: one
+// "Path" child per row, in order.
+std::vector<std::string> ReadSlidePaths(CXmlDocument &doc);
+void WriteSlidePaths(CXmlDocument &doc, const std::vector<std::string> &paths);
 
 // The slide list's columns and the profile section of their widths.
 struct SlideColumn
