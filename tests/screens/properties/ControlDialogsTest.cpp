@@ -622,3 +622,34 @@ TEST(SlideImageList, AddAndChangeTakeFilesFromTheImageDialog)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ControlDialogs, ComboLinesThatAreNoIntegerKeepTheDialogOpen)
+{
+    CustomScreen s;
+    auto &combo = static_cast<CPMRCtrlComboBox &>(*s.insert(4));
+    QString notice;
+    EXPECT_TRUE(s.run(combo, [&](QWidget &widget) {
+        CCustCtrlPropDlg &dialog = dialogOf(widget);
+        QSpinBox *lines = dialog.Spin("Lines");
+        lines->findChild<QLineEdit *>()->setText(QString());
+        {
+            ModalDialogDriver box([&](QWidget &message) {
+                notice = qobject_cast<QMessageBox *>(&message)->text();
+                EXPECT_TRUE(clickButton(message, QStringLiteral("OK")));
+            });
+            clickOk(dialog.Buttons());
+        }
+        EXPECT_TRUE(dialog.isVisible());
+        // The field is the one that takes the keys when the dialog is back.
+        QWidget *focus = dialog.focusWidget();
+        EXPECT_TRUE(focus == lines || lines->isAncestorOf(focus));
+        lines->findChild<QLineEdit *>()->setText(QStringLiteral("7"));
+        clickOk(dialog.Buttons());
+    }));
+    EXPECT_EQ(notice, QStringLiteral("Please enter an integer."));
+    EXPECT_EQ(combo.m_Lines, 7);
+}
+
+} // namespace
