@@ -47,6 +47,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -650,6 +651,34 @@ TEST(ControlDialogs, ComboLinesThatAreNoIntegerKeepTheDialogOpen)
     }));
     EXPECT_EQ(notice, QStringLiteral("Please enter an integer."));
     EXPECT_EQ(combo.m_Lines, 7);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SlideImageList, KeepsItsColumnWidthsUnderItsSection)
+{
+    CustomScreen s;
+    s.profile.WriteProfileInt("SlideImageListCtrlColumns", "1", 320);
+    {
+        CSlideImageListCtrl list;
+        ASSERT_EQ(list.GetColumnCount(), 3);
+        EXPECT_EQ(list.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Index"));
+        EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("File"));
+        EXPECT_EQ(list.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Size"));
+        EXPECT_EQ(list.columnWidth(0), 50);
+        EXPECT_EQ(list.columnWidth(1), 320);
+        EXPECT_EQ(list.columnWidth(2), 75);
+        list.setColumnWidth(2, 90);
+        // Sorting stays off: a header click leaves the order.
+        list.SetFileList({"b.png", "a.png"});
+        list.RefreshList();
+        emit list.horizontalHeader()->sectionClicked(1);
+        EXPECT_EQ(list.GetDisplayText(0, 1), "b.png");
+    }
+    EXPECT_EQ(s.profile.GetProfileInt("SlideImageListCtrlColumns", "0", 0), 50);
+    EXPECT_EQ(s.profile.GetProfileInt("SlideImageListCtrlColumns", "2", 0), 90);
 }
 
 } // namespace
