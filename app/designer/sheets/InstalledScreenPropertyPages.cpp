@@ -3,6 +3,7 @@
 #include "screens/properties/packages/CScreenPropsSelectPackages.h"
 #include "screens/properties/fixed/FixedSettingsPages.h"
 #include "screens/properties/items/ItemListPages.h"
+#include "screens/properties/controls/ControlDialogs.h"
 #include "screens/properties/custom/CustomSettingsPages.h"
 
 namespace pm {
@@ -15,7 +16,7 @@ ScreenPropertyPages programScreenPropertyPages()
     addSelectPackagesSettingsPages(pages);
     addFixedSettingsPages(pages);
     addItemListSettingsPages(pages);
-    addCustomScreenSettingsPages(pages);
+    addCustomScreenSettingsPages(pages, runControlPropertiesDialog);
     return pages;
 }
 
