@@ -13,6 +13,7 @@
 #include "screens/editor/custom/CScreenEditorWnd.h"
 #include "screens/properties/CScreenPropsPropertySheet.h"
 #include "screens/properties/ScreenPropertiesDisplayer.h"
+#include "screens/properties/controls/CCustCtrlPropDlg.h"
 #include "screens/properties/custom/CScreenPropsCustom.h"
 #include "screens/properties/custom/CustomSettingsPages.h"
 
@@ -329,13 +330,31 @@ TEST(CustomScreenPage, TheProgramRegistersThePageForBothTypes)
             EXPECT_FALSE(page->PositionLabel(0)->isEnabled());
             EXPECT_FALSE(page->DeleteButton()->isEnabled());
             EXPECT_EQ(page->ControlCombo()->currentIndex(), 0);
-            // Without a control dialog installed, Properties does nothing.
+            // Properties opens the program's dialog of the control's type:
+            // Cancel leaves the control as it was, OK keeps the text typed.
             page->PaletteAction(33106)->trigger();
             clickOnCanvas(page->Canvas()->Surface(), at(40, 40));
-            ASSERT_NE(page->Canvas()->Editor().GetFirstSelectedControl(), nullptr);
+            CPMRCtrlBase *button = page->Canvas()->Editor().GetFirstSelectedControl();
+            ASSERT_NE(button, nullptr);
+            // The screen as the canvas shows it (its windows made again).
+            page->Canvas()->RefreshLanguage();
             const std::string inserted = xmlOf(screen);
-            page->PropertiesButton()->click();
-            EXPECT_EQ(xmlOf(screen), inserted);
+            for (const bool confirm : {false, true}) {
+                ModalDialogDriver properties([&](QWidget &widget) {
+                    auto *dialog = qobject_cast<CCustCtrlPropDlg *>(&widget);
+                    ASSERT_NE(dialog, nullptr);
+                    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Button Properties"));
+                    dialog->SetFieldText(0, QStringLiteral("Go on"));
+                    dialog->Buttons()
+                        ->button(confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+                        ->click();
+                }, kSheetTimeoutMs);
+                page->PropertiesButton()->click();
+                EXPECT_TRUE(properties.ran());
+                if (!confirm)
+                    EXPECT_EQ(xmlOf(screen), inserted);
+            }
+            EXPECT_EQ(screen.m_LanguageManager.GetMessage(button->GetTextMessageId()), "Go on");
             sheet.Buttons()->button(QDialogButtonBox::Cancel)->click();
         }, kSheetTimeoutMs);
         EXPECT_FALSE(runScreenProperties(nullptr, *p.doc, screen, {}));
