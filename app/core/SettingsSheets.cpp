@@ -118,12 +118,15 @@ SheetSnapshot::Part objectListPart(std::string name, List &list)
 }
 
 void addScreenParts(SheetSnapshot &snapshot, CPMRScreenList &before, CPMRScreenList &after,
-                    CDuringInstallingScreenData &during)
+                    CDuringInstallingScreenData &during, CPMRPackageList &packages)
 {
     snapshot.add(objectListPart("before", before));
     snapshot.add(objectListPart("after", after));
     snapshot.add({"while", [&during](Archive &ar) { during.Serialize(ar); },
                   [&during] { during.Reset(); }});
+    // The package trees of the screens open the project's packages for
+    // editing: Cancel puts them back too.
+    snapshot.add(objectListPart("packages", packages));
 }
 
 std::vector<std::string> pluginNames(const CActionPluginList &plugins)
@@ -194,7 +197,7 @@ SheetSection makeSheetSection(SettingsSheet sheet, CDesignDoc &doc)
     }
     case S::Screens: {
         addScreenParts(section.snapshot, project.m_BeforeScreens, project.m_AfterScreens,
-                       project.m_DuringInstScreenData);
+                       project.m_DuringInstScreenData, project.m_Packages);
         auto theme = std::make_shared<std::string>();
         CProjectData &data = project.m_ProjectData;
         section.keepValues = [theme, &data, &doc] {
@@ -214,7 +217,7 @@ SheetSection makeSheetSection(SettingsSheet sheet, CDesignDoc &doc)
     case S::UninstallScreens: {
         CUninstallData &uninstall = project.m_UninstallData;
         addScreenParts(section.snapshot, uninstall.m_BeforeScreens, uninstall.m_AfterScreens,
-                       uninstall.m_DuringInstScreenData);
+                       uninstall.m_DuringInstScreenData, project.m_Packages);
         break;
     }
     case S::Actions:

@@ -1,6 +1,7 @@
 #include "app/designer/Designer.h"
 
 #include "app/designer/CMainFrame.h"
+#include "app/designer/newproject/CProjectWizard.h"
 #include "app/designer/sheets/InstalledScreenPropertyPages.h"
 #include "app/designer/sheets/InstalledSheetPages.h"
 #include "app/designer/DesignerEditServices.h"
@@ -157,10 +158,14 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
                      [&frame] { frame.SaveLayouts(); });
     frame.setCloseQuestion([&files] { return files.queryClose(); });
     installSheetPages(frame.Sheets());
+    // The script editors' Global Functions item opens the Globals sheet.
+    SheetGlobalFunctionsCommand globalFunctions(frame.Sheets());
+    const ScopedGlobalFunctionsCommand globalFunctionsScope(globalFunctions);
     OutputPaneSink outputPane(frame);
     installReportCommand(frame, document, app.Profile(), outputPane);
     installAboutCommands(frame, app.Profile());
     installProjectToolCommands(frame, document, app.Profile());
+    installProjectWizard(files, frame, document, app.Profile());
     files.setImportOutput(&outputPane);
     PreferencesCommand preferences(frame, document, app.Profile(),
                                    [&files](int minutes) { files.setAutoSaveTimer(minutes); });

@@ -5,6 +5,7 @@
 #include "document/CDesignDoc.h"
 #include "screens/editor/lists/ScreenSheetPages.h"
 #include "screens/properties/ScreenPropertiesDisplayer.h"
+#include "scripting/scripts/CScriptChangeDetector.h"
 #include "ui/settings/appearance/CAppearanceBGWindowPage.h"
 #include "ui/settings/appearance/CProjectSkinsPage.h"
 #include "ui/settings/build/CBldSettingsSetupFile.h"
@@ -24,7 +25,8 @@
 #include "ui/settings/resources/files/CGlobalIncludesScriptFilesPage.h"
 #include "ui/settings/resources/plugins/CPluginsPage.h"
 #include "ui/settings/resources/files/CPrimerFilesPage.h"
-#include "ui/settings/resources/GlobalFunctionsPage.h"
+#include "ui/settings/scripts/CScriptPage.h"
+#include "ui/settings/scripts/ScriptPages.h"
 #include "ui/settings/uninstall/CUninstallBasicSettingsPage.h"
 #include "ui/settings/uninstall/CUninstallControlPanelPage.h"
 #include "ui/settings/uninstall/CUninstallLogsPage.h"
@@ -152,7 +154,49 @@ private:
     std::string *m_lastShown;
 };
 
+// The script pages of the Actions, Uninstall Actions and Globals sheets: one
+// per page of the sheet's table, over the event of the page's title. They
+// write back on OK themselves; the set keeps the one change detector they
+// share for the run of the sheet.
+class ScriptSheetPages final : public SheetPageSet
+{
+public:
+    explicit ScriptSheetPages(const SheetPageContext &context) : m_context(context) {}
+    std::vector<QWidget *> Pages() override
+    {
+        CDesignDoc &doc = m_context.document;
+        if (m_context.sheet == SettingsSheet::Globals)
+            return {makeGlobalFunctionsScriptPage(m_context).release()};
+        std::vector<QWidget *> pages;
+        for (const SheetPageInfo &info : sheetLayout(m_context.sheet).pages) {
+            CBWEvent *event = sheetEvent(doc, m_context.sheet, info.title);
+            pages.push_back(makeEventScriptPage(doc, event, &m_detector));
+        }
+        return pages;
+    }
+
+private:
+    SheetPageContext m_context;
+    CScriptChangeDetector m_detector;
+};
+
 } // namespace
+
+std::unique_ptr<CBWPropertyPage> makeGlobalFunctionsScriptPage(const SheetPageContext &context)
+{
+    return makeGlobalFunctionsPage(context.document);
+}
+
+bool SheetGlobalFunctionsCommand::Available() const
+{
+    return m_sheets.CanRun(SettingsSheet::Globals);
+}
+
+void SheetGlobalFunctionsCommand::EditGlobalFunctions(QWidget *owner)
+{
+    (void)owner;
+    m_sheets.EditGlobalFunctions();
+}
 
 void installSheetPages(SettingsSheetCommands &sheets)
 {
@@ -205,8 +249,9 @@ void installSheetPages(SettingsSheetCommands &sheets)
         SettingsProfile &profile = context.profile;
         return std::make_unique<OwnPages>([&doc, &profile] {
             CProjectData &data = doc.m_Content.m_ProjectData;
-            QWidget *functions = makeGlobalFunctionsPage(doc);
-            functions->setProperty(kPageHelpKeyProperty, QStringLiteral("GLOBAL_FUNCTIONS"));
+            // The script page of the project's global functions, as on the
+            // Globals sheet; it carries its own help topic.
+            QWidget *functions = makeGlobalFunctionsPage(doc).release();
             return std::vector<QWidget *>{
                 withHelp(new CDependencyModulesPropPage(data.m_DependencyModules,
                                                         &doc.m_Content.m_BuildConfigs,
@@ -219,6 +264,12 @@ void installSheetPages(SettingsSheetCommands &sheets)
             };
         });
     });
+    for (SettingsSheet scripts :
+         {SettingsSheet::Actions, SettingsSheet::UninstallActions, SettingsSheet::Globals}) {
+        sheets.SetPageFactory(scripts, [](const SheetPageContext &context) {
+            return std::make_unique<ScriptSheetPages>(context);
+        });
+    }
     sheets.SetPageFactory(SettingsSheet::BuildSettings, [](const SheetPageContext &context) {
         return std::make_unique<BuildSettingsPages>(context);
     });

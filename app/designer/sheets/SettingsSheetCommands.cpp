@@ -88,8 +88,9 @@ void SettingsSheetCommands::ResetRows()
 SheetOutcome SettingsSheetCommands::Run(SettingsSheet sheet, int startPage)
 {
     const SheetPageFactory &factory = m_factories[static_cast<std::size_t>(sheet)];
-    if (!factory || m_activeSheet != nullptr)
+    if (!CanRun(sheet))
         return SheetOutcome::NotShown;
+    CBWResizePropSheet *const outer = m_activeSheet;
     CDesignDoc &doc = m_frame.Document();
     const SheetLayout &layout = sheetLayout(sheet);
 
@@ -142,7 +143,7 @@ SheetOutcome SettingsSheetCommands::Run(SettingsSheet sheet, int startPage)
             return dialog.exec() == QDialog::Accepted;
         },
         [&] { pages->WriteBack(); });
-    m_activeSheet = nullptr;
+    m_activeSheet = outer;
     if (outcome == SheetOutcome::NotShown)
         showMessageBox(&m_frame,
                        QStringLiteral("The project could not be kept for Cancel, so the sheet "
@@ -150,6 +151,18 @@ SheetOutcome SettingsSheetCommands::Run(SettingsSheet sheet, int startPage)
                        toQString(layout.caption), MessageIcon::Error);
     m_frame.UpdateCommandStates();
     return outcome;
+}
+
+bool SettingsSheetCommands::CanRun(SettingsSheet sheet) const
+{
+    if (!HasPages(sheet))
+        return false;
+    if (m_activeSheet == nullptr)
+        return true;
+    const auto isActive = [this](SettingsSheet shown) {
+        return m_activeSheet->objectName() == toQString(sheetLayout(shown).caption);
+    };
+    return sheet == S::Globals && !isActive(S::Globals) && !isActive(S::Resources);
 }
 
 void SettingsSheetCommands::ShowProjectSettings(int startPage)

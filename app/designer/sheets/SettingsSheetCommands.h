@@ -42,6 +42,10 @@ public:
 
     // Opens a sheet on its start page; the outcome of the run.
     SheetOutcome Run(SettingsSheet sheet, int startPage);
+    // True when the sheet has pages and may open now: while another sheet
+    // runs, only the global functions open over it (from a script editor),
+    // and never over a sheet that edits them itself.
+    bool CanRun(SettingsSheet sheet) const;
 
     // The task panel's click: code 1 on a link runs its action, unless a build
     // runs; other codes and ids do nothing. Always 0.

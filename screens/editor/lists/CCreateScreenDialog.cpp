@@ -45,6 +45,8 @@ int CCreateScreenDialog::exec()
 {
     m_name->setText(pm::toQString(m_strName));
     m_name->selectAll();
+    // The type comes first, as the dialog is read; the ID is ready to be typed over.
+    m_types->setFocus();
     return QDialog::exec();
 }
 

@@ -85,8 +85,16 @@ void CPMRMessageDuplicator::DuplicateMessages(CXmlDocument &source, CStaticLangu
         const std::size_t items = std::min({static_cast<std::size_t>(count < 0 ? 0 : count),
                                             oldNumbers.size(), newNumbers.size()});
         for (const auto &file : *languages) {
-            owner->SelectLanguage(file->m_map.m_primary, file->m_map.m_secondary);
-            before.SelectLanguage(file->m_map.m_primary, file->m_map.m_secondary);
+            // The snapshot's table of the language, else its default table; a
+            // language it serves with neither keeps the texts it has.
+            CPMRLanguageFile *from =
+                before.FindLanguage(file->m_map.m_primary, file->m_map.m_secondary);
+            if (!from)
+                from = before.FindDefaultLanguage();
+            if (!from)
+                continue;
+            owner->SelectLanguageFile(file.get());
+            before.SelectLanguageFile(from);
             for (std::size_t k = 0; k < items; ++k) {
                 for (const std::string &format : formats) {
                     const std::string oldId = FormatMessageId(format, oldNumbers[k] + 1);
@@ -96,6 +104,5 @@ void CPMRMessageDuplicator::DuplicateMessages(CXmlDocument &source, CStaticLangu
             }
         }
     }
-    if (remembered)
-        owner->SelectLanguageFile(remembered);
+    owner->SelectLanguageFile(remembered);
 }

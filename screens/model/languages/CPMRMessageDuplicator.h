@@ -18,7 +18,9 @@ public:
     // "IDS_CTRL_BUTTON_%02d"), the text the snapshot has for number old + 1 is
     // stored under number new + 1. Because the texts come from the snapshot,
     // overlapping ranges renumber correctly; an id missing from the snapshot
-    // copies the id itself. The owner's selection is restored afterwards.
+    // copies the id itself. A language the snapshot lacks takes the texts of
+    // the snapshot's default table; with no default table either it keeps its
+    // texts (and nobody is told). The owner's selection is restored afterwards.
     static void DuplicateMessages(CXmlDocument &source, CStaticLanguageManager *owner, int count,
                                   const std::vector<int> &oldNumbers,
                                   const std::vector<int> &newNumbers,

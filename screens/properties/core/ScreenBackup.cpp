@@ -1,5 +1,6 @@
 #include "screens/properties/core/ScreenBackup.h"
 
+#include "foundation/records/BWEvent.h"
 #include "platform/Archive.h"
 #include "screens/model/drawing/CStyleData.h"
 #include "screens/model/screens/CPMRScreenBase.h"
@@ -10,6 +11,9 @@ ScreenBackup::ScreenBackup(CPMRScreenBase &screen) : m_screen(screen)
 {
     Archive ar(m_image, Archive::Store);
     m_screen.Serialize(ar);
+    for (const auto &event : m_screen.m_Events)
+        m_marks.push_back(
+            {event->m_name, event->m_bookmarks, event->m_caretLine, event->m_caretColumn});
 }
 
 bool ScreenBackup::Restore()
@@ -18,6 +22,16 @@ bool ScreenBackup::Restore()
     m_image.seekToBegin();
     Archive ar(m_image, Archive::Load);
     m_screen.Serialize(ar);
+    // The events come back in their order; a name that differs means the
+    // image was not read to that point, and that event keeps what it has.
+    for (std::size_t i = 0; i < m_screen.m_Events.size() && i < m_marks.size(); ++i) {
+        CBWEvent &event = *m_screen.m_Events[i];
+        if (event.m_name != m_marks[i].name)
+            continue;
+        event.m_bookmarks = m_marks[i].bookmarks;
+        event.m_caretLine = m_marks[i].caretLine;
+        event.m_caretColumn = m_marks[i].caretColumn;
+    }
     return ar.ok();
 }
 

@@ -2,6 +2,10 @@
 
 #include "platform/MemoryFile.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 class CPMRScreenBase;
 class CStyleData;
 
@@ -22,8 +26,19 @@ public:
     CPMRScreenBase &Screen() const { return m_screen; }
 
 private:
+    // What the events' archive form leaves out: the script editor's
+    // bookmarks and caret, put back by event after the screen is read.
+    struct EventMarks
+    {
+        std::string name;
+        std::vector<std::int32_t> bookmarks;
+        std::int32_t caretLine = 0;
+        std::int32_t caretColumn = 0;
+    };
+
     CPMRScreenBase &m_screen;
     MemoryFile m_image{32768};
+    std::vector<EventMarks> m_marks;
 };
 
 // The same for a style on its own (a theme's).

@@ -35,6 +35,20 @@ std::string image(CDesignDoc &doc)
     return std::string(file.bytes());
 }
 
+// The first package edited as its dialog does: its texts in every language,
+// its flags; a project without packages gets one first, outside the sheet.
+void changePackage(CDesignDoc &doc)
+{
+    ASSERT_FALSE(doc.m_Content.m_Packages.empty());
+    CPMRPackage &package = *doc.m_Content.m_Packages.front();
+    for (const auto &table : package.m_Languages) {
+        package.m_LanguageManager.SelectLanguageFile(table.get());
+        package.m_LanguageManager.SetMessage("IDS_PACKAGE_NAME", "Changed");
+    }
+    package.m_Install = 1 - package.m_Install;
+    package.m_AddSpace = 4096;
+}
+
 struct SheetEdit
 {
     SettingsSheet sheet;
@@ -86,6 +100,11 @@ const SheetEdit kEdits[] = {
      }},
     {SettingsSheet::Actions, "nothing in place (the pages write back on OK)", [](CDesignDoc &) {}},
     {SettingsSheet::ProjectFileProperties, "nothing in place", [](CDesignDoc &) {}},
+    // A screen's package tree opens the project's package dialog.
+    {SettingsSheet::Screens, "a package's name and flags changed from a screen",
+     [](CDesignDoc &doc) { changePackage(doc); }},
+    {SettingsSheet::UninstallScreens, "a package's name changed from an uninstall screen",
+     [](CDesignDoc &doc) { changePackage(doc); }},
 };
 
 struct RunFixture
@@ -93,6 +112,10 @@ struct RunFixture
     RunFixture()
     {
         doc->OnNewDocument();
+        // A package with its texts in the project's languages.
+        doc->m_Content.m_Packages.push_back(std::make_unique<CPMRPackage>());
+        doc->SyncLanguages();
+        doc->CheckPoint();
         doc->SetModifiedFlag(false);
     }
     SheetOutcome run(const SheetEdit &edit, bool ok, int *writeBacks = nullptr)

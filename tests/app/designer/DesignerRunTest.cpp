@@ -7,6 +7,7 @@
 #include "app/designer/Designer.h"
 #include "app/designer/DesignerEditServices.h"
 #include "app/designer/about/CReportErrorDlg.h"
+#include "app/designer/newproject/CProjectWizard.h"
 #include "app/core/crash/CrashRecords.h"
 #include "platform/ChildProcess.h"
 #include "project/preferences/CPreferences.h"
@@ -17,6 +18,8 @@
 #include "screens/editor/windows/QtScreenWindowFactory.h"
 #include "screens/editor/windows/buttons/CPMRButton.h"
 #include "screens/properties/ScreenPropertiesDisplayer.h"
+#include "scripting/editor/panel/CScriptEditorEmbedded.h"
+#include "scripting/editor/panel/GlobalFunctionsCommand.h"
 #include "screens/model/windows/ScreenWindowFactory.h"
 #include "ui/common/controls/EditServices.h"
 #include "ui/common/core/FileReferences.h"
@@ -25,7 +28,12 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -130,6 +138,8 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
     bool screenSheetsInstalled = false;
     std::vector<int> disabledCommands;
     std::string caption;
+    std::string actionsCaption;
+    std::string globalsCaption;
     started = [&] {
         controllerInstalled = dynamic_cast<pm::QtScreenController *>(&pm::screenController());
         factoryInstalled = dynamic_cast<pm::QtScreenWindowFactory *>(&pm::screenWindowFactory());
@@ -144,8 +154,8 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         // Preferences; About and the web pages; Scan File Dependencies and Scan
         // Visual Basic Project; the Resources sheet's five pages.
         for (int command : {33069, 33145, 32781, 32887, 32794, 33038, 33044, 32805, 32783,
-                            33046, 32785, 57664, 32888, 33010, 33011, 32912, 32911,
-                            32786, 33040, 33041, 33042, 33043}) {
+                            33046, 32785, 57664, 32888, 33010, 33011, 32912, 32911, 32862,
+                            33045, 32786, 33040, 33041, 33042, 33043}) {
             QAction *action = frame->action(command);
             if (action == nullptr || !action->isEnabled())
                 disabledCommands.push_back(command);
@@ -176,11 +186,46 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         // A page previews a screen as every page does: through the document.
         doc.PreviewScreen(doc.m_Content.m_BeforeScreens.front().get(), pm::screenController());
         watch.stop();
+        // A script editor's Global Functions item opens the Globals sheet
+        // over the Actions sheet.
+        QTimer globalsWatch;
+        QObject::connect(&globalsWatch, &QTimer::timeout, frame, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal != nullptr && modal->windowTitle() == QStringLiteral("Globals")) {
+                globalsCaption = modal->windowTitle().toStdString();
+                modal->close();
+            }
+        });
+        QTimer actionsWatch;
+        QObject::connect(&actionsWatch, &QTimer::timeout, frame, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !actionsCaption.empty())
+                return;
+            // The editor of the page shown.
+            CScriptEditorEmbedded *shown = nullptr;
+            for (auto *panel : modal->findChildren<CScriptEditorEmbedded *>()) {
+                if (panel->IsCreated())
+                    shown = panel;
+            }
+            if (shown == nullptr)
+                return;
+            actionsCaption = modal->windowTitle().toStdString();
+            globalsWatch.start(20);
+            shown->OnCommand(CScriptEditorEmbedded::CmdGlobalFunctions);
+            globalsWatch.stop();
+            modal->close();
+        });
+        actionsWatch.start(20);
+        frame->action(32862)->trigger();
+        actionsWatch.stop();
         frame->close();
     };
     const int status = runDesignerOnTheSample(dir);
 
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(actionsCaption, "Actions");
+    EXPECT_EQ(globalsCaption, "Globals") << "the designer installs the Global Functions item";
+    EXPECT_FALSE(pm::globalFunctionsCommand().Available()) << "the item's sheet ends with the run";
     EXPECT_TRUE(controllerInstalled) << "the designer's preview serves the run";
     EXPECT_TRUE(factoryInstalled) << "the designer's windows serve the run";
     EXPECT_TRUE(previewShown);
@@ -295,6 +340,67 @@ TEST(DesignerRun, TheStartAfterACrashOffersTheRecordItLeft)
     EXPECT_EQ(offers, 1);
     EXPECT_EQ(summary.rfind("PMR9 (9.0.0.0): EXCEPTION_ACCESS_VIOLATION (0x", 0), 0u) << summary;
     EXPECT_TRUE(pm::completedCrashRecords(records).empty()) << "offered once";
+}
+
+TEST(DesignerRun, NewTakesTheProjectWizardChosenInTheStartupDialog)
+{
+    pm::test::TempDir dir;
+    std::vector<std::string> seen;
+    bool finished = false, modified = false;
+    std::string company, baseFolder;
+    int archiveRows = -1;
+    started = [&] {
+        CMainFrame *frame = mainFrame();
+        ASSERT_NE(frame, nullptr);
+        CDesignDoc &doc = frame->Document();
+        // Answers the start-up choice and walks the wizard to its end, as the
+        // author does, while File > New runs.
+        auto *answer = new QTimer(frame);
+        QObject::connect(answer, &QTimer::timeout, frame, [&, answer] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            if (auto *wizard = qobject_cast<CProjectWizard *>(modal)) {
+                seen.push_back("wizard " + std::to_string(wizard->currentId()));
+                if (wizard->currentId() == CProjectWizard::SourceFolder)
+                    wizard->currentPage()
+                        ->findChild<QLineEdit *>(QStringLiteral("SourceFolder"))
+                        ->setText(QString::fromStdString(dir.file("project/files")));
+                if (wizard->currentId() == CProjectWizard::OptionalFeatures) {
+                    answer->stop();
+                    finished = true;
+                    wizard->button(QWizard::FinishButton)->click();
+                } else {
+                    wizard->button(QWizard::NextButton)->click();
+                }
+                return;
+            }
+            auto *useWizard = modal->findChild<QCheckBox *>(QStringLiteral("useWizard"));
+            auto *buttons = modal->findChild<QDialogButtonBox *>();
+            ASSERT_TRUE(useWizard && buttons) << modal->metaObject()->className();
+            seen.emplace_back("start-up choice");
+            useWizard->setChecked(true);
+            buttons->button(QDialogButtonBox::Ok)->click();
+        });
+        answer->start(20);
+        frame->action(pm::ID_FILE_NEW)->trigger();
+        modified = doc.IsModified();
+        company = doc.m_Content.m_SessionVars.GetValue("%CompanyName%");
+        baseFolder = doc.m_Content.m_ProjectData.m_BaseFolderArchive;
+        archiveRows = frame->FileView(0)->GetRowCount();
+        doc.SetModifiedFlag(false);
+        frame->close();
+    };
+    EXPECT_EQ(runDesignerOnTheSample(dir), 0);
+
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "start-up choice");
+    EXPECT_EQ(seen.back(), "wizard 7");
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(company, "Your Company");
+    EXPECT_EQ(baseFolder, dir.file("project/files"));
+    EXPECT_GT(archiveRows, 0) << "the source folder's files are in the Archive list";
 }
 
 } // namespace

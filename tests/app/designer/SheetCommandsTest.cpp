@@ -35,6 +35,10 @@
 #include "ui/settings/packages/CPackagesPage.h"
 #include "ui/settings/languages/CLanguageManager.h"
 #include "ui/settings/project/CProjSettingsLogsPage.h"
+#include "ui/settings/scripts/CScriptPage.h"
+#include "scripting/editor/CBWCodeEditorWnd.h"
+#include "scripting/editor/panel/CScriptEditorEmbedded.h"
+#include "foundation/records/BWEvent.h"
 #include "ui/settings/uninstall/CUninstallBasicSettingsPage.h"
 
 #include <QAction>
@@ -1071,4 +1075,153 @@ TEST(SheetCommands, APackageDialogWithItsIdLockedPutsThePackageBackOnCancel)
     EXPECT_EQ(package.m_ID, "Core");
     EXPECT_EQ(package.m_AddSpace, 5);
     EXPECT_EQ(package.m_Install, 1);
+}
+
+namespace {
+
+CScriptPage *scriptPageOf(CBWResizePropSheet &sheet)
+{
+    return qobject_cast<CScriptPage *>(sheet.GetPage(sheet.GetActiveIndex()));
+}
+
+} // namespace
+
+TEST(SheetCommands, ScriptSheetsOpenAtTheirEventAndWriteBackInOneUndoStep)
+{
+    FrameFixture t;
+    pm::installSheetPages(t.frame->Sheets());
+    pm::SheetGlobalFunctionsCommand globals(t.frame->Sheets());
+    const pm::ScopedGlobalFunctionsCommand globalsScope(globals);
+    t.show(*t.frame);
+    CTaskPanel *panel = t.frame->TaskPanel();
+    ASSERT_NE(panel, nullptr);
+
+    struct Start
+    {
+        int command;
+        int link;
+        const char *caption;
+        int page;
+        const char *title;
+        const char *help;
+    };
+    for (const Start &start : {Start{32862, 40030, "Actions", 0, "On Startup", "PROJECT_ON_STARTUP"},
+                               Start{0, 111, "Actions", 2, "On Install Error", "ON_INSTALL_ERROR"},
+                               Start{33045, 40046, "Uninstall Actions", 0, "On Startup",
+                                     "UNINSTALL_ON_STARTUP"}}) {
+        SCOPED_TRACE(start.title);
+        if (start.command != 0) {
+            QAction *item = t.menuAction(start.command == 32862 ? QStringLiteral("Project")
+                                                                : QStringLiteral("Uninstall"),
+                                         start.command);
+            ASSERT_NE(item, nullptr) << "on its menu";
+            ASSERT_TRUE(item->isEnabled());
+            Shown shown;
+            {
+                auto driver = recordSheet(shown, [](CBWResizePropSheet &sheet) {
+                    ASSERT_NE(scriptPageOf(sheet), nullptr);
+                    sheet.reject();
+                });
+                item->trigger();
+                EXPECT_TRUE(driver.ran());
+            }
+            EXPECT_EQ(shown.caption, start.caption);
+            EXPECT_EQ(shown.activeTitle, start.title);
+            EXPECT_EQ(shown.helpKey, start.help);
+            EXPECT_EQ(shown.pages, 5);
+        }
+        ASSERT_TRUE(panel->IsItemEnabled(start.link));
+        panel->SetExpanded(start.link == 40046 ? 40040 : 40029, true);
+        Shown fromLink;
+        {
+            auto driver = recordSheet(fromLink);
+            QTest::mouseClick(panel->ItemButton(start.link), Qt::LeftButton);
+            EXPECT_TRUE(driver.ran());
+        }
+        EXPECT_EQ(fromLink.caption, start.caption);
+        EXPECT_EQ(fromLink.active, start.page);
+    }
+
+    CBWEvent *startup = t.doc->m_Content.m_ProjectData.FindEvent("On Startup");
+    CBWEvent *functions = t.doc->m_Content.m_ProjectData.FindEvent("Global Functions");
+    ASSERT_NE(startup, nullptr);
+    ASSERT_NE(functions, nullptr);
+    startup->m_script = "x = 1";
+    functions->m_script = "function f() end";
+    t.doc->CheckPoint();
+    t.doc->SetModifiedFlag(false);
+    const std::string before = image(*t.doc);
+
+    // From the On Startup editor, Global Functions opens the Globals sheet
+    // over the Actions sheet; both write back on OK.
+    Shown nested;
+    std::string nestedCaption;
+    {
+        EXPECT_TRUE(globals.Available());
+        auto driver = recordSheet(nested, [&](CBWResizePropSheet &sheet) {
+            EXPECT_TRUE(globals.Available()) << "over the Actions sheet";
+            CScriptPage *page = scriptPageOf(sheet);
+            ASSERT_NE(page, nullptr);
+            page->Panel().CodeControl()->InsertTextAt(0, 5, "0");
+            {
+                auto inner = ModalDialogDriver([&](QWidget &window) {
+                    EXPECT_FALSE(globals.Available()) << "never over itself";
+                    EXPECT_FALSE(t.frame->Sheets().CanRun(SettingsSheet::Actions));
+                    auto *globalsSheet = qobject_cast<CBWResizePropSheet *>(&window);
+                    ASSERT_NE(globalsSheet, nullptr);
+                    nestedCaption = globalsSheet->windowTitle().toStdString();
+                    CScriptPage *functionsPage = scriptPageOf(*globalsSheet);
+                    ASSERT_NE(functionsPage, nullptr);
+                    EXPECT_FALSE(functionsPage->Panel().EventVariablesEdit()->isVisible());
+                    functionsPage->Panel().CodeControl()->InsertTextAt(0, 16, "\r\nf()");
+                    pm::test::clickButton(*globalsSheet, QStringLiteral("OK"));
+                });
+                page->Panel().OnCommand(CScriptEditorEmbedded::CmdGlobalFunctions);
+                EXPECT_TRUE(inner.ran());
+            }
+            EXPECT_TRUE(sheet.isVisible());
+            pm::test::clickButton(sheet, QStringLiteral("OK"));
+        });
+        t.frame->action(32862)->trigger();
+        EXPECT_TRUE(driver.ran());
+    }
+    EXPECT_EQ(nested.caption, "Actions");
+    EXPECT_EQ(nestedCaption, "Globals");
+    EXPECT_EQ(startup->m_script, "x = 10");
+    EXPECT_EQ(functions->m_script, "function f() end\r\nf()");
+    EXPECT_TRUE(t.doc->IsModified());
+    t.frame->action(pm::ID_EDIT_UNDO)->trigger();
+    t.frame->action(pm::ID_EDIT_UNDO)->trigger();
+    EXPECT_EQ(image(*t.doc), before) << "one Undo for each sheet";
+    // Undo made the events anew.
+    startup = t.doc->m_Content.m_ProjectData.FindEvent("On Startup");
+    ASSERT_NE(startup, nullptr);
+
+    // Cancel after a change asks; Yes drops the change.
+    t.ui.answers = {true};
+    t.ui.questions.clear();
+    {
+        Shown shown;
+        auto driver = recordSheet(shown, [](CBWResizePropSheet &sheet) {
+            scriptPageOf(sheet)->Panel().CodeControl()->InsertTextAt(0, 0, "-- ");
+            pm::test::clickButton(sheet, QStringLiteral("Cancel"));
+        });
+        t.frame->Sheets().ShowActions(0);
+    }
+    EXPECT_EQ(t.ui.questions.size(), 1u);
+    EXPECT_EQ(image(*t.doc), before);
+
+    // Uninstall Actions edits the uninstaller's events, not the project's.
+    CBWEvent *uninstallStartup = t.doc->m_Content.m_UninstallData.FindEvent("On Startup");
+    ASSERT_NE(uninstallStartup, nullptr);
+    {
+        Shown shown;
+        auto driver = recordSheet(shown, [](CBWResizePropSheet &sheet) {
+            scriptPageOf(sheet)->Panel().CodeControl()->SetText("y = 2");
+            pm::test::clickButton(sheet, QStringLiteral("OK"));
+        });
+        t.frame->action(33045)->trigger();
+    }
+    EXPECT_EQ(uninstallStartup->m_script, "y = 2");
+    EXPECT_EQ(startup->m_script, "x = 1");
 }

@@ -784,3 +784,37 @@ TEST(MessageDuplicator, RenumbersFromTheSnapshotInEveryLanguage)
 
     CPMRMessageDuplicator::DuplicateMessages(snapshot, nullptr, 3, {0}, {1}, {"IDS_B_%02d"});
 }
+
+// Texts copied from another project's screen: a language the copy lacks takes
+// the copy's default texts, and with no default among the copy's tables it
+// keeps its own texts, quietly.
+TEST(MessageDuplicator, LanguagesTheSnapshotLacksKeepTheirTexts)
+{
+    pm::RecordingInteraction interaction;
+    pm::ScopedUserInteraction scope(interaction);
+    // Item 01's texts of the copied tables pasted as item 02 into English
+    // ("two") and German ("zwei"): both languages' texts afterwards.
+    const auto pasted = [](CPMRLanguageFileList copied) {
+        CPMRLanguageFileList languages;
+        languages.push_back(makeFile({9, {}, 1, "English"}, {{"IDS_B_02", "two"}}));
+        languages.push_back(makeFile({7, {}, 0, "German"}, {{"IDS_B_02", "zwei"}}));
+        CStaticLanguageManager owner(&languages);
+        CXmlDocument snapshot;
+        EXPECT_TRUE(snapshot.AddElementEx("Snapshot"));
+        EXPECT_TRUE(WriteLanguageFileList(snapshot, copied));
+        CPMRMessageDuplicator::DuplicateMessages(snapshot, &owner, 1, {0}, {1}, {"IDS_B_%02d"});
+        EXPECT_EQ(owner.GetSelectedLanguage(), nullptr) << "no selection before, none after";
+        return messagesOf(*languages[0]) + " | " + messagesOf(*languages[1]);
+    };
+
+    CPMRLanguageFileList german;
+    german.push_back(makeFile({7, {}, 0, "German"}, {{"IDS_B_01", "eins"}}));
+    EXPECT_EQ(pasted(std::move(german)), "IDS_B_02=two; | IDS_B_02=eins;")
+        << "no table for English, and no default";
+    CPMRLanguageFileList french;
+    french.push_back(makeFile({12, {}, 1, "French"}, {{"IDS_B_01", "un"}}));
+    EXPECT_EQ(pasted(std::move(french)), "IDS_B_02=un; | IDS_B_02=un;")
+        << "the copy's default table serves the languages it lacks";
+    EXPECT_EQ(pasted({}), "IDS_B_02=two; | IDS_B_02=zwei;") << "no tables at all";
+    EXPECT_TRUE(interaction.messages.empty()) << "nobody is told about a missing language";
+}

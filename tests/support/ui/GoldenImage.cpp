@@ -21,6 +21,9 @@ QImage grabActive(QWidget &widget)
     if (window->isVisible() && !window->isActiveWindow()) {
         window->activateWindow();
         (void)QTest::qWaitForWindowActive(window, 5000);
+        // The activation's focus-in is delivered by the next pass, and what it
+        // changes (a line edit's selection, the focus frame) by the pass after.
+        QApplication::processEvents();
     }
     QApplication::processEvents();
     return widget.grab().toImage();

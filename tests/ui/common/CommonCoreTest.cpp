@@ -247,7 +247,7 @@ TEST(TextPagination, EveryCharacterLandsOnOnePage)
         EXPECT_EQ(joined, row.text) << "no character lost or repeated: " << row.why;
     }
     // Damaged bytes never stop the pages from moving on.
-    const std::string damaged = "\x80\x80ab\xC3";
+    const std::string damaged = "\x80\x80" "ab\xC3";
     std::string joined;
     for (const auto &page : pm::paginateText(damaged, 5, gridMeasurer(1)))
         joined += page;

@@ -19,6 +19,8 @@ class CBWResizePropSheet;
 //   check; `OnCancel` on every page that was shown, when the sheet is cancelled.
 //   Nothing reaches the project before OK: the owner reads the pages' values
 //   after the sheet closed with OK.
+// - `OnQueryCancel` on the active page (when it was shown) before the sheet
+//   is cancelled: false keeps the sheet open.
 class CBWPropertyPage : public QWidget
 {
     Q_OBJECT
@@ -31,6 +33,7 @@ public:
     virtual bool OnKillActive() { return true; }
     virtual void OnOK() {}
     virtual void OnCancel() {}
+    virtual bool OnQueryCancel() { return true; }
     // A colour picked from the main window while the sheet's colour-pick mode
     // is on.
     virtual void OnPickColor(const QColor &colour) { (void)colour; }

@@ -170,6 +170,10 @@ void CBWResizePropSheet::done(int result)
                 page->OnOK();
         }
     } else {
+        // The active page may keep the sheet open (changed scripts).
+        if (CBWPropertyPage *page = PropertyPage(m_tabs->currentIndex());
+            page && page->IsInitialised() && !page->OnQueryCancel())
+            return;
         for (int i = 0; i < m_tabs->count(); ++i) {
             if (CBWPropertyPage *page = PropertyPage(i); page && page->IsInitialised())
                 page->OnCancel();

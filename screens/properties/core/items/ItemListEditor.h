@@ -409,37 +409,15 @@ private:
         }
     }
     // The clipboard's texts of each pasted item under its new number, in
-    // every language of the screen: from the clipboard's table of that
-    // language, else its default table. A language the clipboard serves with
-    // neither keeps the texts it has, and so does every language when the
-    // clipboard brings no tables.
+    // every language of the screen (the clipboard's table of that language,
+    // else its default table; a language it serves with neither keeps its
+    // texts).
     void copyPastedTexts(CXmlDocument &doc, const std::vector<int> &oldNumbers,
                          const std::vector<int> &newNumbers)
     {
-        CPMRLanguageFileList copied;
-        ReadLanguageFileList(doc, copied);
-        const CStaticLanguageManager source(&copied);
-        CStaticLanguageManager &target = m_screen->m_LanguageManager;
-        CPMRLanguageFile *const selected = target.GetSelectedLanguage();
-        for (const auto &table : m_screen->GetLanguages()) {
-            const CPMRLanguageFile *from =
-                source.FindLanguage(table->m_map.m_primary, table->m_map.m_secondary);
-            if (!from)
-                from = source.FindDefaultLanguage();
-            if (!from)
-                continue;
-            CStaticLanguageManager reader(&copied);
-            reader.SelectLanguageFile(const_cast<CPMRLanguageFile *>(from));
-            target.SelectLanguageFile(table.get());
-            for (std::size_t k = 0; k < oldNumbers.size(); ++k) {
-                for (const std::string &format : Traits::messageFormats()) {
-                    target.SetMessage(FormatMessageId(format, newNumbers[k] + 1),
-                                      reader.GetMessage(FormatMessageId(format,
-                                                                        oldNumbers[k] + 1)));
-                }
-            }
-        }
-        target.SelectLanguageFile(selected);
+        CPMRMessageDuplicator::DuplicateMessages(doc, &m_screen->m_LanguageManager,
+                                                 static_cast<int>(oldNumbers.size()), oldNumbers,
+                                                 newNumbers, Traits::messageFormats());
     }
     bool move(int by)
     {

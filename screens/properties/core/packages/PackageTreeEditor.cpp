@@ -4,6 +4,8 @@
 #include "screens/model/packages/CPackageTree.h"
 #include "screens/model/screens/CPMRScreenSelectPackages.h"
 #include "screens/model/screens/ScreenProjectServices.h"
+#include "screens/properties/core/packages/CategoryTexts.h"
+#include "screens/properties/core/packages/PackageTreeStore.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,22 +27,39 @@ PackageTreeItem::~PackageTreeItem()
 
 PackageTreeEditor::PackageTreeEditor(CPMRScreenSelectPackages *screen,
                                      std::vector<std::string> projectPackages)
-    : m_screen(screen), m_projectPackages(std::move(projectPackages))
+    : PackageTreeEditor(std::make_unique<SelectPackagesTreeStore>(screen),
+                        std::move(projectPackages))
 {
-    if (m_screen)
-        SetPackageShowType(m_screen->m_PackageShowType);
+}
+
+PackageTreeEditor::PackageTreeEditor(std::unique_ptr<PackageTreeStore> store,
+                                     std::vector<std::string> projectPackages)
+    : m_store(std::move(store)), m_projectPackages(std::move(projectPackages))
+{
+    if (Screen())
+        SetPackageShowType(m_store->StoredShowType());
+}
+
+CPMRScreenBase *PackageTreeEditor::Screen() const
+{
+    return m_store->Screen();
+}
+
+int PackageTreeEditor::ItemNumber() const
+{
+    return m_store->ItemNumber();
 }
 
 PackageTreeEditor::~PackageTreeEditor() = default;
 
 void PackageTreeEditor::Load()
 {
-    if (!m_screen)
+    if (!Screen())
         return;
-    SetPackageShowType(m_screen->m_PackageShowType);
+    SetPackageShowType(m_store->StoredShowType());
     if (!m_top.empty())
         return;
-    const CBWTreeNode *root = m_screen->GetPackageTree();
+    const CBWTreeNode *root = m_store->StoredTree();
     if (!root)
         return;
     // Each level's chain is read in order under its parent item; a node whose
@@ -66,10 +85,10 @@ void PackageTreeEditor::Load()
     }
 }
 
-void PackageTreeEditor::Save()
+bool PackageTreeEditor::Save()
 {
-    if (!m_screen)
-        return;
+    if (!Screen())
+        return false;
     struct Frame
     {
         const ItemList *items;
@@ -101,16 +120,15 @@ void PackageTreeEditor::Save()
             pending.push_back({&item.children, 0, made, nullptr});
     }
     // An empty tree is no tree: a node without data would stand for nothing.
-    DeleteSubtree(m_screen->SetPackageTree(std::move(root)));
-    m_screen->m_PackageShowType = m_showType;
+    return m_store->Store(std::move(root), m_showType);
 }
 
 std::string PackageTreeEditor::ItemText(const PackageTreeItem &item) const
 {
     if (item.IsPackage())
         return item.data.CtrlID;
-    const std::string id = CPMRScreenSelectPackages::CategoryNameId(item.data.nCtrlID);
-    return m_screen ? m_screen->m_LanguageManager.GetMessage(id) : id;
+    const std::string id = CategoryNameId(ItemNumber(), item.data.nCtrlID);
+    return Screen() ? Screen()->m_LanguageManager.GetMessage(id) : id;
 }
 
 PackageTreeButtons PackageTreeEditor::Buttons(bool listSelection) const
@@ -128,22 +146,19 @@ PackageTreeButtons PackageTreeEditor::Buttons(bool listSelection) const
         buttons.moveDown = index + 1 < level.size();
     }
     buttons.addPackages = listSelection;
-    buttons.addCategory = FreeCategoryNumber() != CPMRScreenSelectPackages::kUnused;
+    buttons.addCategory = FreeCategoryNumber() != kNoCategory;
     return buttons;
 }
 
 int PackageTreeEditor::FreeCategoryNumber() const
 {
-    return m_screen ? m_screen->GetFreeCategoryNumber() : CPMRScreenSelectPackages::kUnused;
+    return Screen() ? m_store->FreeCategoryNumber() : kNoCategory;
 }
 
 PackageTreeItem *PackageTreeEditor::AddCategory(int number, int install, int enabled,
                                                 int expanded)
 {
-    if (!m_screen || number < 0 || number >= CPMRScreenSelectPackages::kMaxCategories ||
-        m_screen->IsCategoryNumberUsed(number))
-        return nullptr;
-    if (!m_screen->AddCategoryNumber(number))
+    if (!Screen() || !m_store->TakeCategoryNumber(number))
         return nullptr;
     PackageTreeItem *parent = m_selected;
     if (parent && parent->IsPackage())
@@ -250,7 +265,7 @@ bool PackageTreeEditor::MoveRight()
 std::vector<std::string> PackageTreeEditor::AvailablePackages() const
 {
     std::vector<std::string> offered;
-    if (!m_screen || !m_screen->m_LanguageManager.GetSelectedLanguage())
+    if (!Screen() || !Screen()->m_LanguageManager.GetSelectedLanguage())
         return offered;
     for (const std::string &id : m_projectPackages) {
         if (m_showType == kShowAll || !TreeHasPackage(id))
@@ -327,14 +342,14 @@ std::unique_ptr<PackageTreeItem> PackageTreeEditor::detach(PackageTreeItem *item
 
 void PackageTreeEditor::releaseNumbers(const PackageTreeItem &item)
 {
-    if (!m_screen)
+    if (!Screen())
         return;
     std::vector<const PackageTreeItem *> pending{&item};
     while (!pending.empty()) {
         const PackageTreeItem *next = pending.back();
         pending.pop_back();
         if (next->IsCategory())
-            m_screen->RemoveCategoryNumber(next->data.nCtrlID);
+            m_store->ReleaseCategoryNumber(next->data.nCtrlID);
         for (const auto &child : next->children)
             pending.push_back(child.get());
     }

@@ -276,8 +276,9 @@ TEST(Gallery, RefusesNamesThatAreNoFolderOfTheGallery)
     for (const Case &c : cases) {
         const Status status = CheckGalleryEntryName(c.name);
         EXPECT_EQ(status.ok(), c.message == nullptr) << '"' << c.name << '"';
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(status.message(), c.message) << '"' << c.name << '"';
+        }
     }
 }
 

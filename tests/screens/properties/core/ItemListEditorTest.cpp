@@ -266,8 +266,9 @@ TYPED_TEST(ItemMember, PastesIntoTheSameScreenUnderFreeNumbersWithEveryLanguages
     ASSERT_TRUE(editor.Copy());
     editor.Select({1}, 1);
     ASSERT_EQ(editor.Paste(), Traits::kLimit == 4 ? 0 : 1);
-    if (Traits::kLimit > 4)
+    if (Traits::kLimit > 4) {
         EXPECT_EQ(rowNumbers(editor), (std::vector<int>{0, 4, 1, 2, 3}));
+    }
 }
 
 // Numbers no screen could have, negative ones among them, take the lowest
@@ -630,8 +631,9 @@ TEST(ItemOptions, RangesAreCheckedWhenThePageIsLeft)
             const Status status = editor.Save();
             EXPECT_EQ(status.ok(), c.ok) << c.value;
             EXPECT_EQ(buttons->m_Height, c.ok ? (height ? c.value : 40) : 33) << c.value;
-            if (!c.ok)
+            if (!c.ok) {
                 EXPECT_EQ(status.message(), "Please enter an integer between 1 and 500.");
+            }
         }
     }
     auto boxes = emptyScreen<CheckBoxItems>();

@@ -440,6 +440,14 @@ TEST_P(ScreenBackupTest, RestoresEveryPartOfTheScreen)
     const auto [type, whileInstalling] = GetParam();
     std::unique_ptr<CPMRScreenBase> screen = fullScreen(type, whileInstalling);
     ASSERT_NE(screen, nullptr);
+    // The script editor's marks, which the archive form leaves out, come back
+    // too: a cancelled sheet used to drop every event's bookmarks.
+    ASSERT_FALSE(screen->m_Events.empty());
+    for (auto &event : screen->m_Events) {
+        event->m_bookmarks = {0, 3};
+        event->m_caretLine = 3;
+        event->m_caretColumn = 2;
+    }
     const std::string before = xmlOf(*screen);
     MemoryFile image;
     {
@@ -450,6 +458,8 @@ TEST_P(ScreenBackupTest, RestoresEveryPartOfTheScreen)
 
     ScreenBackup backup(*screen);
     editEverything(*screen);
+    screen->m_Events.front()->m_bookmarks = {7};
+    screen->m_Events.front()->m_caretLine = 9;
     ASSERT_NE(xmlOf(*screen), before) << "the edit changed nothing";
     ASSERT_TRUE(backup.Restore());
 
@@ -462,6 +472,11 @@ TEST_P(ScreenBackupTest, RestoresEveryPartOfTheScreen)
     EXPECT_EQ(std::string(again.bytes()), bytesBefore);
     EXPECT_EQ(screen->GetStyle().m_offsets[1].m_L, 12);
     EXPECT_EQ(screen->m_LastPropertyPage, 2);
+    for (const auto &event : screen->m_Events) {
+        EXPECT_EQ(event->m_bookmarks, (std::vector<std::int32_t>{0, 3})) << event->m_name;
+        EXPECT_EQ(event->m_caretLine, 3);
+        EXPECT_EQ(event->m_caretColumn, 2);
+    }
 }
 
 std::vector<std::pair<int, int>> allTypes()

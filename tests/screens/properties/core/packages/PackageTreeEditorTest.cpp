@@ -1,9 +1,17 @@
-// The Select Packages page's tree editor: moves and their refusals, category
-// numbers, the package list's filter, and the tree written to the screen and
-// read back, with packages the project no longer has dropped.
+// The package tree editor: moves and their refusals, category numbers, the
+// package list's filter, and the tree written to the Select Packages screen
+// and read back, with packages the project no longer has dropped; the same
+// editor over a package tree control of a Custom screen; the language tables
+// a cancelled dialog puts back.
 
 #include "screens/properties/core/packages/PackageTreeEditor.h"
+#include "screens/properties/core/packages/CategoryTexts.h"
+#include "screens/properties/core/packages/LanguageTablesBackup.h"
+#include "screens/properties/core/packages/PackageTreeStore.h"
 
+#include "screens/model/controls/CPMRCtrlSelectPackageTree.h"
+#include "screens/model/controls/ControlFactory.h"
+#include "screens/model/controls/CustomCtrlRecords.h"
 #include "screens/model/languages/CPMRLanguageFile.h"
 #include "screens/model/packages/CBWTreeNode.h"
 #include "screens/model/packages/CPackageTree.h"
@@ -17,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -373,6 +382,175 @@ TEST_F(PackageTree, ADeepTreeLoadsSavesAndFreesWithoutRecursion)
         editor.Save();
     }
     ASSERT_NE(screen.GetPackageTree(), nullptr);
+}
+
+// Two package tree controls on a Custom screen with two languages.
+class ControlTree : public ::testing::Test
+{
+protected:
+    ControlTree()
+    {
+        for (int primary : {9, 7}) {
+            auto table = std::make_unique<CPMRLanguageFile>();
+            table->m_map.m_primary = primary;
+            screen->AddLanguage(std::move(table));
+        }
+        screen->m_LanguageManager.SelectLanguageFile(screen->GetLanguages().front().get());
+        first = addTree();
+        second = addTree();
+    }
+
+    CustomCtrlRecords &records() { return dynamic_cast<CustomCtrlRecords &>(*screen); }
+    CPMRCtrlSelectPackageTree *addTree()
+    {
+        auto *control = records().AddControl(CreateControlOfType(8));
+        return dynamic_cast<CPMRCtrlSelectPackageTree *>(control);
+    }
+    PackageTreeEditor editorOf(CPMRCtrlSelectPackageTree &control)
+    {
+        return PackageTreeEditor(std::make_unique<ControlPackageTreeStore>(*screen, control),
+                                 kProject);
+    }
+    int count(const std::string &id)
+    {
+        int found = 0;
+        for (const auto &table : screen->GetLanguages())
+            found += table->FindMessage(id) ? 1 : 0;
+        return found;
+    }
+
+    std::unique_ptr<CPMRScreenBase> screen = CreateScreenOfType(170, 0);
+    CPMRCtrlSelectPackageTree *first = nullptr;
+    CPMRCtrlSelectPackageTree *second = nullptr;
+};
+
+TEST_F(ControlTree, NumbersAreUnboundedNewestFirstAndReachTheControlOnlyOnSave)
+{
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(first->GetItemNumber(), 1);
+    ASSERT_EQ(second->GetItemNumber(), 2);
+    PackageTreeEditor editor = editorOf(*first);
+    for (int n = 0; n < 130; ++n) {
+        editor.ClearSelection();
+        ASSERT_EQ(editor.FreeCategoryNumber(), n);
+        ASSERT_TRUE(editor.Buttons(false).addCategory);
+        ASSERT_NE(editor.AddCategory(n, 1, 1, 0), nullptr) << n;
+    }
+    EXPECT_EQ(editor.TopLevel().size(), 130u);
+    auto &store = dynamic_cast<ControlPackageTreeStore &>(editor.Store());
+    EXPECT_EQ(store.WorkingNumbers().front(), 129) << "the newest at the head";
+    EXPECT_EQ(store.WorkingNumbers().back(), 0);
+    EXPECT_TRUE(first->GetCategoryNumbers().empty()) << "not before the save";
+    EXPECT_EQ(records().GetPackageTree(first->GetID()), nullptr);
+
+    ASSERT_TRUE(editor.Save());
+    EXPECT_EQ(first->GetCategoryNumbers().size(), 130u);
+    EXPECT_EQ(first->GetCategoryNumbers().front(), 129);
+    ASSERT_NE(records().GetPackageTree(first->GetID()), nullptr);
+    EXPECT_EQ(records().GetPackageTree(second->GetID()), nullptr) << "each control its own";
+
+    // The second control numbers its categories from 0 too.
+    PackageTreeEditor other = editorOf(*second);
+    EXPECT_EQ(other.FreeCategoryNumber(), 0);
+}
+
+TEST_F(ControlTree, TheControlsIdsCarryItsItemNumber)
+{
+    EXPECT_EQ(CategoryNameId(kNoItemNumber, 0), "IDS_CTRL_CATEGORY_NAME_001");
+    EXPECT_EQ(CategoryNameId(second->GetItemNumber(), 0), "IDS_CTRL_CATEGORY_NAME_02_001");
+    EXPECT_EQ(CategoryDescriptionId(second->GetItemNumber(), 0),
+              "IDS_CTRL_CATEGORY_DESCRIPTION_02_001");
+
+    PackageTreeEditor editor = editorOf(*second);
+    screen->m_LanguageManager.SetMessage("IDS_CTRL_CATEGORY_NAME_02_001", "Tools");
+    PackageTreeItem *added = editor.AddCategory(0, 1, 1, 0);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(editor.ItemText(*added), "Tools");
+}
+
+TEST_F(ControlTree, RemoveTakesTheNumbersAndTheirTextsFromEveryLanguage)
+{
+    PackageTreeEditor editor = editorOf(*first);
+    for (int n : {0, 1}) {
+        CategoryTextExchange texts(screen.get(), first->GetItemNumber(), n);
+        std::string name;
+        std::string description;
+        ASSERT_TRUE(texts.Load(name, description));
+    }
+    ASSERT_NE(editor.AddCategory(0, 1, 1, 0), nullptr);
+    editor.Select(find(editor, "C0"));
+    ASSERT_NE(editor.AddCategory(1, 1, 1, 0), nullptr);
+    ASSERT_EQ(shape(editor.TopLevel()), "C0[C1]");
+    ASSERT_EQ(count("IDS_CTRL_CATEGORY_NAME_01_002"), 2);
+
+    editor.Select(find(editor, "C0"));
+    ASSERT_TRUE(editor.RemoveSelected());
+    for (const char *id : {"IDS_CTRL_CATEGORY_NAME_01_001", "IDS_CTRL_CATEGORY_NAME_01_002",
+                           "IDS_CTRL_CATEGORY_DESCRIPTION_01_001",
+                           "IDS_CTRL_CATEGORY_DESCRIPTION_01_002"})
+        EXPECT_EQ(count(id), 0) << id;
+    auto &store = dynamic_cast<ControlPackageTreeStore &>(editor.Store());
+    EXPECT_TRUE(store.WorkingNumbers().empty());
+}
+
+TEST_F(ControlTree, TheTreeRoundTripsThroughTheControlsRecord)
+{
+    {
+        PackageTreeEditor editor = editorOf(*first);
+        EXPECT_EQ(editor.PackageShowType(), PackageTreeEditor::kShowAll) << "starts on all";
+        ASSERT_NE(editor.AddCategory(0, 1, 1, 0), nullptr);
+        editor.Select(find(editor, "C0"));
+        ASSERT_TRUE(editor.AddPackages({"Docs", "Gone"}));
+        ASSERT_TRUE(editor.Save());
+    }
+    EXPECT_EQ(nodeShape(records().GetPackageTree(first->GetID())), "C0[Docs Gone]");
+    PackageTreeEditor loaded = editorOf(*first);
+    loaded.Load();
+    EXPECT_EQ(shape(loaded.TopLevel()), "C0[Docs]") << "a package the project lacks is dropped";
+    EXPECT_EQ(loaded.FreeCategoryNumber(), 1);
+}
+
+TEST_F(ControlTree, WithoutARecordTheTreeIsNotStoredAndSaySo)
+{
+    PackageTreeEditor editor = editorOf(*first);
+    ASSERT_NE(editor.AddCategory(0, 1, 1, 0), nullptr);
+    auto &kept = records().GetCustomCtrls();
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [&](const auto &info) { return info->m_ID == first->GetID(); }),
+               kept.end());
+    std::string why;
+    EXPECT_FALSE(editor.Store().CanStore(&why));
+    EXPECT_EQ(why, "The package tree cannot be stored: the screen keeps no record of the "
+                   "control with ID " + std::to_string(first->GetID()) + ".");
+    EXPECT_FALSE(editor.Save());
+    EXPECT_TRUE(first->GetCategoryNumbers().empty()) << "nothing kept";
+}
+
+TEST(LanguageTables, ABackupPutsBackChangedAddedAndRemovedMessages)
+{
+    CPMRScreenSelectPackages screen;
+    for (int primary : {9, 7}) {
+        auto table = std::make_unique<CPMRLanguageFile>();
+        table->m_map.m_primary = primary;
+        screen.AddLanguage(std::move(table));
+    }
+    screen.AddMessageToAllLanguages("KEPT", "before");
+    screen.AddMessageToAllLanguages("GONE", "there");
+    CPMRLanguageFile *selected = screen.GetLanguages().back().get();
+    screen.m_LanguageManager.SelectLanguageFile(selected);
+    LanguageTablesBackup backup(screen);
+    screen.m_LanguageManager.SetMessage("KEPT", "after");
+    screen.AddMessageToAllLanguages("NEW", "text");
+    screen.RemoveMessageFromAllLanguages("GONE");
+    backup.Restore();
+    for (const auto &table : screen.GetLanguages()) {
+        ASSERT_NE(table->FindMessage("KEPT"), nullptr);
+        EXPECT_EQ(table->FindMessage("KEPT")->m_text, "before");
+        EXPECT_NE(table->FindMessage("GONE"), nullptr);
+        EXPECT_EQ(table->FindMessage("NEW"), nullptr);
+    }
+    EXPECT_EQ(screen.m_LanguageManager.GetSelectedLanguage(), selected);
 }
 
 } // namespace

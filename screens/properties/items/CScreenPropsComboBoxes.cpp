@@ -1,0 +1,29 @@
+// Before Qt: the XML document has a member named as one of Qt's keywords.
+#include "screens/properties/items/ItemEditorAccess.h"
+
+#include "screens/properties/items/CScreenPropsComboBoxes.h"
+
+#include "screens/properties/items/dialogs/CScreenComboBoxProps.h"
+
+#include "screens/model/screens/CPMRScreenComboBoxes.h"
+
+using namespace pm;
+
+namespace {
+const CScreenPropsItemList::ToolTips kTips{"Add a combo box", "Remove selected combo box(es)",
+                                           "Edit selected combo box",
+                                           "Move selected combo box up",
+                                           "Move selected combo box down"};
+}
+
+CScreenPropsComboBoxes::CScreenPropsComboBoxes(CDesignDoc &doc, CPMRScreenComboBoxes &screen,
+                                               QWidget *parent)
+    : CScreenPropsItemList(doc, std::make_unique<Access>(&screen), ComboBoxItems::columns(),
+                           ComboBoxItems::kWidthSection, "Combo boxes", kTips, parent),
+      m_access(static_cast<Access &>(Editor()))
+{
+    m_access.SetDialog([this](CPMRScreenComboBoxes &shown, CComboElement &item) {
+        CScreenComboBoxProps dialog(Document(), &shown, item, this);
+        return dialog.exec() == QDialog::Accepted;
+    });
+}

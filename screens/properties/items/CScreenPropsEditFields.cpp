@@ -1,0 +1,30 @@
+// Before Qt: the XML document has a member named as one of Qt's keywords.
+#include "screens/properties/items/ItemEditorAccess.h"
+
+#include "screens/properties/items/CScreenPropsEditFields.h"
+
+#include "screens/properties/items/dialogs/CScreenEditFieldProps.h"
+
+#include "screens/model/screens/CPMRScreenEditFields.h"
+#include "screens/properties/core/items/EditFieldsEditor.h"
+
+using namespace pm;
+
+namespace {
+const CScreenPropsItemList::ToolTips kTips{"Add an edit field", "Remove selected edit field(s)",
+                                           "Edit selected edit field",
+                                           "Move selected edit field up",
+                                           "Move selected edit field down"};
+}
+
+CScreenPropsEditFields::CScreenPropsEditFields(CDesignDoc &doc, CPMRScreenEditFields &screen,
+                                               QWidget *parent)
+    : CScreenPropsItemList(doc, std::make_unique<Access>(&screen), EditFieldItems::columns(),
+                           EditFieldItems::kWidthSection, "Edit fields", kTips, parent),
+      m_access(static_cast<Access &>(Editor()))
+{
+    m_access.SetDialog([this](CPMRScreenEditFields &shown, CEditElement &item) {
+        CScreenEditFieldProps dialog(Document(), &shown, item, this);
+        return dialog.exec() == QDialog::Accepted;
+    });
+}

@@ -1,0 +1,63 @@
+#include "screens/properties/items/dialogs/CScreenButtonProps.h"
+
+#include "screens/model/controls/CButtonTextInfo.h"
+#include "screens/model/screens/CPMRScreenButtons.h"
+#include "ui/common/controls/CPMREdit.h"
+#include "ui/common/controls/CSpellCheckEdit.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+CScreenButtonProps::CScreenButtonProps(CDesignDoc &doc, CPMRScreenButtons *screen,
+                                       CButtonTextInfo &item, QWidget *parent)
+    : CItemPropsDialog(doc, screen, item.m_ID, QStringLiteral("Button Properties"),
+                       "BUTTON_PROPERTIES", parent),
+      m_item(item)
+{
+    auto *grid = new QGridLayout;
+    m_caption = new CPMREdit(this);
+    m_caption->setObjectName(QStringLiteral("ButtonCaption"));
+    m_description = new CSpellCheckEdit(this);
+    m_description->setObjectName(QStringLiteral("ButtonDescription"));
+    auto *captionLabel = new QLabel(QStringLiteral("&Button text:"), this);
+    captionLabel->setBuddy(m_caption);
+    auto *descriptionLabel = new QLabel(QStringLiteral("&Description:"), this);
+    descriptionLabel->setBuddy(m_description);
+    grid->addWidget(captionLabel, 0, 0);
+    grid->addWidget(m_caption, 0, 1);
+    grid->addWidget(descriptionLabel, 1, 0, Qt::AlignTop);
+    grid->addWidget(m_description, 1, 1);
+    Body()->addLayout(grid, 1);
+    auto *state = new QGroupBox(QStringLiteral("Attributes"), this);
+    auto *stateRow = new QHBoxLayout(state);
+    m_visible = new QCheckBox(QStringLiteral("&Visible"), state);
+    m_enabled = new QCheckBox(QStringLiteral("E&nabled"), state);
+    stateRow->addWidget(m_visible);
+    stateRow->addWidget(m_enabled);
+    stateRow->addStretch(1);
+    Body()->addWidget(state);
+    resize(420, 300);
+    Finish();
+}
+
+bool CScreenButtonProps::ExchangeValues(bool save)
+{
+    if (save) {
+        m_item.m_Enabled = m_enabled->isChecked() ? 1 : 0;
+        m_item.m_Visible = m_visible->isChecked() ? 1 : 0;
+    } else {
+        m_enabled->setChecked(m_item.m_Enabled != 0);
+        m_visible->setChecked(m_item.m_Visible != 0);
+    }
+    return true;
+}
+
+void CScreenButtonProps::ExchangeTexts(bool save)
+{
+    ExchangeText(save, m_caption, "IDS_CTRL_BUTTON_%.2d");
+    ExchangeText(save, m_description, "IDS_CTRL_STATICTEXT_LABEL_%.2d");
+}
