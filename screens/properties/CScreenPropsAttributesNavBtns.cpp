@@ -135,18 +135,9 @@ void CScreenPropsAttributesNavBtns::build()
     buttonsGrid->setRowStretch(row, 1);
     columns->addWidget(buttonsGroup, 1);
 
-    auto *languageRow = new QHBoxLayout;
-    languageRow->addStretch(1);
-    m_language = new CLanguageSelectorComboBox(this);
-    auto *languageLabel = new QLabel(QStringLiteral("&Language:"), this);
-    languageLabel->setBuddy(m_language);
-    languageRow->addWidget(languageLabel);
-    languageRow->addWidget(m_language);
-    layout->addLayout(languageRow);
-    connect(m_language, &CLanguageSelectorComboBox::saveLanguage, this,
-            [this](CPMRLanguageMap *language) { saveTexts(language); });
-    connect(m_language, &CLanguageSelectorComboBox::reloadLanguage, this,
-            [this](CPMRLanguageMap *language) { loadTexts(language); });
+    m_language = pm::addLanguageRow(
+        this, layout, [this](CPMRLanguageMap *language) { saveTexts(language); },
+        [this](CPMRLanguageMap *language) { loadTexts(language); });
 }
 
 QRadioButton *CScreenPropsAttributesNavBtns::BannerRadio(int choice) const

@@ -163,19 +163,10 @@ void CCustCtrlPropDlg::build()
     settingsRow->insertLayout(0, plain, 1);
     layout->addLayout(settingsRow);
 
-    auto *languageRow = new QHBoxLayout;
-    languageRow->addStretch(1);
-    m_language = new CLanguageSelectorComboBox(this);
-    auto *languageLabel = new QLabel(QStringLiteral("&Language:"), this);
-    languageLabel->setBuddy(m_language);
-    languageRow->addWidget(languageLabel);
-    languageRow->addWidget(m_language);
-    layout->addLayout(languageRow);
     // Texts go into the language still shown before another one is chosen.
-    connect(m_language, &CLanguageSelectorComboBox::saveLanguage, this,
-            [this](CPMRLanguageMap *language) { updateData(true, language); });
-    connect(m_language, &CLanguageSelectorComboBox::reloadLanguage, this,
-            [this](CPMRLanguageMap *language) { updateData(false, language); });
+    m_language = pm::addLanguageRow(
+        this, layout, [this](CPMRLanguageMap *language) { updateData(true, language); },
+        [this](CPMRLanguageMap *language) { updateData(false, language); });
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);

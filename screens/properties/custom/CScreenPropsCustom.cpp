@@ -114,14 +114,7 @@ CScreenPropsCustom::CScreenPropsCustom(CDesignDoc &doc, CPMRScreenBase &screen,
     groupLayout->addLayout(tools);
     layout->addWidget(group, 1);
 
-    auto *languageRow = new QHBoxLayout;
-    languageRow->addStretch(1);
-    m_language = new CLanguageSelectorComboBox(this);
-    auto *languageLabel = new QLabel(QStringLiteral("&Language:"), this);
-    languageLabel->setBuddy(m_language);
-    languageRow->addWidget(languageLabel);
-    languageRow->addWidget(m_language);
-    layout->addLayout(languageRow);
+    m_language = pm::addLanguageRow(this, layout);
 
     connect(m_insert, &QToolButton::clicked, this, [this] { onInsertButton(); });
     connect(m_properties, &QToolButton::clicked, this, [this] {

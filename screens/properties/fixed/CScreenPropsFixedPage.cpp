@@ -155,18 +155,9 @@ void CScreenPropsFixedPage::build()
     for (Column &column : placed)
         column.layout->addStretch(0);
 
-    auto *languageRow = new QHBoxLayout;
-    languageRow->addStretch(1);
-    m_language = new CLanguageSelectorComboBox(this);
-    auto *languageLabel = new QLabel(QStringLiteral("&Language:"), this);
-    languageLabel->setBuddy(m_language);
-    languageRow->addWidget(languageLabel);
-    languageRow->addWidget(m_language);
-    layout->addLayout(languageRow);
-    connect(m_language, &CLanguageSelectorComboBox::saveLanguage, this,
-            [this](CPMRLanguageMap *language) { saveTexts(language); });
-    connect(m_language, &CLanguageSelectorComboBox::reloadLanguage, this,
-            [this](CPMRLanguageMap *language) { loadTexts(language); });
+    m_language = pm::addLanguageRow(
+        this, layout, [this](CPMRLanguageMap *language) { saveTexts(language); },
+        [this](CPMRLanguageMap *language) { loadTexts(language); });
 }
 
 QWidget *CScreenPropsFixedPage::Control(int id) const

@@ -114,19 +114,9 @@ void CScreenPropsItemList::build(const char *itemGroupTitle, const ToolTips &tip
     m_optionsColumn = new QVBoxLayout;
     middle->addLayout(m_optionsColumn);
 
-    auto *languageRow = new QHBoxLayout;
-    languageRow->addStretch(1);
-    m_language = new CLanguageSelectorComboBox(this);
-    auto *languageLabel = new QLabel(QStringLiteral("&Language:"), this);
-    languageLabel->setBuddy(m_language);
-    languageRow->addWidget(languageLabel);
-    languageRow->addWidget(m_language);
-    layout->addLayout(languageRow);
-
-    connect(m_language, &CLanguageSelectorComboBox::saveLanguage, this,
-            [this](CPMRLanguageMap *) { SaveToScreen(); });
-    connect(m_language, &CLanguageSelectorComboBox::reloadLanguage, this,
-            [this](CPMRLanguageMap *) { LoadFromScreen(); });
+    m_language = pm::addLanguageRow(
+        this, layout, [this](CPMRLanguageMap *) { SaveToScreen(); },
+        [this](CPMRLanguageMap *) { LoadFromScreen(); });
     m_list->SetKeyHandler([this](QKeyEvent *event) { return handleKey(event); });
     connect(m_list, &CItemListView::selectionTouched, this, [this] { UpdateListButtons(); });
     connect(m_list, &CItemListView::editRequested, this,

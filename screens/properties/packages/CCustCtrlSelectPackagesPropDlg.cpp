@@ -36,11 +36,7 @@ CCustCtrlSelectPackagesPropDlg::CCustCtrlSelectPackagesPropDlg(CDesignDoc &doc,
     layout->addWidget(line);
 
     auto *bottom = new QHBoxLayout;
-    m_language = new CLanguageSelectorComboBox(this);
-    auto *languageLabel = new QLabel(QStringLiteral("&Language:"), this);
-    languageLabel->setBuddy(m_language);
-    bottom->addWidget(languageLabel);
-    bottom->addWidget(m_language);
+    m_language = pm::addLanguageSelector(this, bottom);
     bottom->addStretch(1);
     auto *buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);

@@ -50,11 +50,7 @@ CScreenCategoryProps::CScreenCategoryProps(int itemNumber, QWidget *parent)
     layout->addWidget(flags);
 
     auto *bottom = new QHBoxLayout;
-    m_language = new CLanguageSelectorComboBox(this);
-    auto *languageLabel = new QLabel(QStringLiteral("&Language:"), this);
-    languageLabel->setBuddy(m_language);
-    bottom->addWidget(languageLabel);
-    bottom->addWidget(m_language);
+    m_language = pm::addLanguageSelector(this, bottom);
     bottom->addStretch(1);
     auto *buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);

@@ -59,14 +59,7 @@ CScreenPropsSelectPackages::CScreenPropsSelectPackages(CDesignDoc &doc,
         doc, std::make_unique<pm::SelectPackagesTreeStore>(screen), this);
     layout->addWidget(m_panel, 1);
 
-    auto *languageRow = new QHBoxLayout;
-    languageRow->addStretch(1);
-    m_language = new CLanguageSelectorComboBox(this);
-    auto *languageLabel = new QLabel(QStringLiteral("&Language:"), this);
-    languageLabel->setBuddy(m_language);
-    languageRow->addWidget(languageLabel);
-    languageRow->addWidget(m_language);
-    layout->addLayout(languageRow);
+    m_language = pm::addLanguageRow(this, layout);
 
     m_panel->SetLanguageSelector(m_language);
     // The category and package dialogs may leave another language chosen:

@@ -2,9 +2,13 @@
 
 #include "ui/common/interaction/QtText.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QWheelEvent>
+
+#include <utility>
 
 namespace pm {
 
@@ -28,6 +32,37 @@ int languageSelectorIndex(const CPMRLanguageMapList &languages, std::int32_t pri
             return i;
     }
     return 0;
+}
+
+CLanguageSelectorComboBox *addLanguageSelector(QWidget *owner, QBoxLayout *row)
+{
+    auto *selector = new CLanguageSelectorComboBox(owner);
+    auto *label = new QLabel(QStringLiteral("&Language:"), owner);
+    label->setBuddy(selector);
+    row->addWidget(label);
+    row->addWidget(selector);
+    return selector;
+}
+
+CLanguageSelectorComboBox *addLanguageRow(QWidget *owner, QBoxLayout *layout)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    CLanguageSelectorComboBox *selector = addLanguageSelector(owner, row);
+    layout->addLayout(row);
+    return selector;
+}
+
+CLanguageSelectorComboBox *addLanguageRow(QWidget *owner, QBoxLayout *layout,
+                                          LanguageTextsHandler save,
+                                          LanguageTextsHandler reload)
+{
+    CLanguageSelectorComboBox *selector = addLanguageRow(owner, layout);
+    QObject::connect(selector, &CLanguageSelectorComboBox::saveLanguage, owner,
+                     std::move(save));
+    QObject::connect(selector, &CLanguageSelectorComboBox::reloadLanguage, owner,
+                     std::move(reload));
+    return selector;
 }
 
 } // namespace pm

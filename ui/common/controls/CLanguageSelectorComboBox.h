@@ -4,6 +4,10 @@
 
 #include <QComboBox>
 
+#include <functional>
+
+class QBoxLayout;
+
 // The drop-down list with which the pages that hold texts per language pick
 // the language shown: the project's languages in list order. Its owner
 // stores the texts shown into their language before any change ("save", also
@@ -58,4 +62,19 @@ namespace pm {
 // an empty list).
 int languageSelectorIndex(const CPMRLanguageMapList &languages, std::int32_t primary,
                           const CSecondaryIds &secondary);
+
+// Adds a new selector under its "&Language:" label to `row` (the label first).
+CLanguageSelectorComboBox *addLanguageSelector(QWidget *owner, QBoxLayout *row);
+
+// The language row of a page or dialog with texts per language: a row of its
+// own added to `layout`, the labelled selector at its right.
+CLanguageSelectorComboBox *addLanguageRow(QWidget *owner, QBoxLayout *layout);
+
+// The same row with its owner's texts following the choice: `save` stores the
+// texts shown into their language before any change, `reload` shows the chosen
+// language's texts after it.
+using LanguageTextsHandler = std::function<void(CPMRLanguageMap *language)>;
+CLanguageSelectorComboBox *addLanguageRow(QWidget *owner, QBoxLayout *layout,
+                                          LanguageTextsHandler save,
+                                          LanguageTextsHandler reload);
 } // namespace pm

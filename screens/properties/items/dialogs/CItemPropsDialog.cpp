@@ -67,14 +67,7 @@ CItemPropsDialog::~CItemPropsDialog() = default;
 void CItemPropsDialog::Finish()
 {
     auto *layout = qobject_cast<QVBoxLayout *>(this->layout());
-    auto *languageRow = new QHBoxLayout;
-    languageRow->addStretch(1);
-    m_language = new CLanguageSelectorComboBox(this);
-    auto *languageLabel = new QLabel(QStringLiteral("&Language:"), this);
-    languageLabel->setBuddy(m_language);
-    languageRow->addWidget(languageLabel);
-    languageRow->addWidget(m_language);
-    layout->addLayout(languageRow);
+    m_language = pm::addLanguageRow(this, layout);
     auto *separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
