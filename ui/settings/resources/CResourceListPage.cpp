@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 CResourceListCtrl::CResourceListCtrl(const pm::ListColumns &columns, CellText cellText,
@@ -192,6 +193,26 @@ QPushButton *CResourceListPage::addCommandButton(int command, const QString &nam
 void CResourceListPage::addButtonStretch()
 {
     m_buttons->addStretch();
+}
+
+void CResourceListPage::addModuleAddRemoveButtons()
+{
+    addCommandButton(CmdAdd, QStringLiteral("Add"), QStringLiteral("&Add..."),
+                     QStringLiteral("Add a runtime module"),
+                     style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    addCommandButton(CmdRemove, QStringLiteral("Remove"), QStringLiteral("&Remove"),
+                     QStringLiteral("Remove selected module(s)"),
+                     style()->standardIcon(QStyle::SP_DialogDiscardButton));
+}
+
+void CResourceListPage::addModuleMoveButtons()
+{
+    addCommandButton(CmdMoveUp, QStringLiteral("Up"), QString(),
+                     QStringLiteral("Move selected module up"),
+                     style()->standardIcon(QStyle::SP_ArrowUp));
+    addCommandButton(CmdMoveDown, QStringLiteral("Down"), QString(),
+                     QStringLiteral("Move selected module down"),
+                     style()->standardIcon(QStyle::SP_ArrowDown));
 }
 
 void CResourceListPage::OnInitDialog()

@@ -97,6 +97,9 @@ protected:
     QPushButton *addCommandButton(int command, const QString &name, const QString &text,
                                   const QString &tip, const QIcon &icon);
     void addButtonStretch();
+    // The module lists' Add and Remove buttons, and their Up and Down buttons.
+    void addModuleAddRemoveButtons();
+    void addModuleMoveButtons();
     // The page's own buttons beyond the commands' (after every change).
     virtual void UpdateOwnButtons() {}
     // Attaches the page's list; called by OnInitDialog.

@@ -1,12 +1,8 @@
 #include "ui/settings/resources/dependencies/CAddDependencyModuleDlg.h"
 
-#include "ui/common/help/ContextHelp.h"
-#include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
-#include "ui/common/interaction/SavedPlacement.h"
+#include "ui/settings/resources/ResourceDialogs.h"
 
-#include <QDialogButtonBox>
-#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -14,11 +10,9 @@
 
 namespace {
 
-const CSetupDependency *moduleOf(const QListWidgetItem *item)
+const CSetupDependency *selectedModule(const QListWidget &list)
 {
-    return item == nullptr ? nullptr
-                           : static_cast<const CSetupDependency *>(
-                                 item->data(Qt::UserRole).value<const void *>());
+    return static_cast<const CSetupDependency *>(pm::selectedChoice(list));
 }
 
 } // namespace
@@ -33,16 +27,8 @@ CAddDependencyModuleDlg::CAddDependencyModuleDlg(const CSetupDependencyList &tem
     m_description->setObjectName(QStringLiteral("Description"));
     m_description->setReadOnly(true);
     m_list->setSortingEnabled(true);
-    for (const auto &module : templates) {
-        auto *item = new QListWidgetItem(pm::toQString(module->m_Name));
-        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<const void *>(module.get())));
-        m_list->addItem(item);
-    }
-    auto *separator = new QFrame(this);
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    auto *buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    for (const auto &module : templates)
+        pm::addChoice(*m_list, module->m_Name, module.get());
     auto *layout = new QVBoxLayout(this);
     auto *listLabel = new QLabel(QStringLiteral("&Available modules:"), this);
     listLabel->setBuddy(m_list);
@@ -50,15 +36,9 @@ CAddDependencyModuleDlg::CAddDependencyModuleDlg(const CSetupDependencyList &tem
     layout->addWidget(m_list, 1);
     layout->addWidget(new QLabel(QStringLiteral("Description:"), this));
     layout->addWidget(m_description);
-    layout->addWidget(separator);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CAddDependencyModuleDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CAddDependencyModuleDlg::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { pm::showHelpTopic(kHelpKey); });
-    pm::bindHelpKey(this, std::string(kHelpKey));
+    pm::addResourceDialogButtons(*this, *layout, kHelpKey);
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
-        const QList<QListWidgetItem *> selected = m_list->selectedItems();
-        const CSetupDependency *module = selected.isEmpty() ? nullptr : moduleOf(selected[0]);
+        const CSetupDependency *module = selectedModule(*m_list);
         m_description->setPlainText(
             module != nullptr ? pm::toQString(module->m_Description +
                                               "\r\n\r\nRevision Date: " + module->m_RevisionDate)
@@ -72,21 +52,15 @@ CAddDependencyModuleDlg::CAddDependencyModuleDlg(const CSetupDependencyList &tem
 
 int CAddDependencyModuleDlg::exec()
 {
-    pm::restorePlacement(*this, "AddDepDlg", QSize(380, 380));
-    const int result = QDialog::exec();
-    pm::savePlacement(*this, "AddDepDlg");
-    return result;
+    return pm::execPlaced(*this, "AddDepDlg", QSize(380, 380));
 }
 
 void CAddDependencyModuleDlg::accept()
 {
-    const QList<QListWidgetItem *> selected = m_list->selectedItems();
-    const CSetupDependency *module = selected.isEmpty() ? nullptr : moduleOf(selected[0]);
-    if (module == nullptr) {
-        pm::showMessageBox(this, QString::fromLatin1(kNoSelection), QStringLiteral("Notice"),
-                           pm::MessageIcon::Warning);
+    const auto *module = static_cast<const CSetupDependency *>(
+        pm::selectedChoiceOrWarn(*this, *m_list, kNoSelection));
+    if (module == nullptr)
         return;
-    }
     m_chosen = module;
     QDialog::accept();
 }

@@ -80,21 +80,11 @@ CDependencyModulesPropPage::CDependencyModulesPropPage(CSetupDependencyList &mod
         };
     }
 
-    addCommandButton(CmdAdd, QStringLiteral("Add"), QStringLiteral("&Add..."),
-                     QStringLiteral("Add a runtime module"),
-                     style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    addCommandButton(CmdRemove, QStringLiteral("Remove"), QStringLiteral("&Remove"),
-                     QStringLiteral("Remove selected module(s)"),
-                     style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    addModuleAddRemoveButtons();
     addCommandButton(CmdProperties, QStringLiteral("Properties"), QStringLiteral("&Details..."),
                      QStringLiteral("See more details about the selected module"),
                      style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    addCommandButton(CmdMoveUp, QStringLiteral("Up"), QString(),
-                     QStringLiteral("Move selected module up"),
-                     style()->standardIcon(QStyle::SP_ArrowUp));
-    addCommandButton(CmdMoveDown, QStringLiteral("Down"), QString(),
-                     QStringLiteral("Move selected module down"),
-                     style()->standardIcon(QStyle::SP_ArrowDown));
+    addModuleMoveButtons();
     addButton(QStringLiteral("Advanced"), QStringLiteral("Ad&vanced"),
               QStringLiteral("Advanced options"),
               style()->standardIcon(QStyle::SP_FileDialogContentsView), [this] {

@@ -3,8 +3,8 @@
 #include "foundation/executables/CBWScanPE.h"
 #include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/QtText.h"
-#include "ui/common/interaction/SavedPlacement.h"
 #include "ui/common/interaction/WaitCursor.h"
+#include "ui/settings/resources/ResourceDialogs.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -94,10 +94,7 @@ CDependencyScannerDlg::CDependencyScannerDlg(QWidget *parent)
 int CDependencyScannerDlg::exec()
 {
     m_useNegative->setChecked(m_UseNegativeList);
-    pm::restorePlacement(*this, "FileDepScannerDlg", QSize(460, 400));
-    const int result = QDialog::exec();
-    pm::savePlacement(*this, "FileDepScannerDlg");
-    return result;
+    return pm::execPlaced(*this, "FileDepScannerDlg", QSize(460, 400));
 }
 
 void CDependencyScannerDlg::OnBrowse()

@@ -1,13 +1,10 @@
 #include "ui/settings/resources/files/CFileConfigsDlg.h"
 
 #include "ui/common/conditions/CBuildConfigCheckTreeCtrl.h"
-#include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/QtText.h"
-#include "ui/common/interaction/SavedPlacement.h"
+#include "ui/settings/resources/ResourceDialogs.h"
 
-#include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,12 +40,6 @@ CFileConfigsDlg::CFileConfigsDlg(const char *placement, const char *helpKey, QWi
     auto *pathRow = new QHBoxLayout;
     pathRow->addWidget(m_path, 1);
     pathRow->addWidget(browse);
-    auto *separator = new QFrame(this);
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    auto *buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-
     auto *layout = new QVBoxLayout(this);
     auto *pathLabel = new QLabel(QStringLiteral("&Filename:"), this);
     pathLabel->setBuddy(m_path);
@@ -57,15 +48,9 @@ CFileConfigsDlg::CFileConfigsDlg(const char *placement, const char *helpKey, QWi
     layout->addLayout(m_fields);
     layout->addWidget(new QLabel(QStringLiteral("Build configurations:"), this));
     layout->addWidget(m_tree, 1);
-    layout->addWidget(separator);
-    layout->addWidget(buttons);
+    pm::addResourceDialogButtons(*this, *layout, helpKey);
 
     connect(browse, &QPushButton::clicked, this, [this] { this->browse(); });
-    connect(buttons, &QDialogButtonBox::accepted, this, &CFileConfigsDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CFileConfigsDlg::reject);
-    const std::string key = helpKey;
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [key] { pm::showHelpTopic(key); });
-    pm::bindHelpKey(this, key);
 }
 
 int CFileConfigsDlg::exec()
@@ -74,10 +59,7 @@ int CFileConfigsDlg::exec()
     m_tree->SetConfigManager(m_pConfigManager);
     m_tree->SetCheckedConfigs(m_BuildConfigs);
     ShowFields();
-    pm::restorePlacement(*this, m_placement, QSize(420, 360));
-    const int result = QDialog::exec();
-    pm::savePlacement(*this, m_placement);
-    return result;
+    return pm::execPlaced(*this, m_placement, QSize(420, 360));
 }
 
 void CFileConfigsDlg::accept()

@@ -3,7 +3,7 @@
 #include "platform/UserInteraction.h"
 #include "scripting/plugins/CActionPluginInfo.h"
 #include "ui/common/interaction/QtText.h"
-#include "ui/common/interaction/SavedPlacement.h"
+#include "ui/settings/resources/ResourceDialogs.h"
 #include "ui/settings/resources/plugins/CPluginsPage.h"
 
 #include <QDialogButtonBox>
@@ -56,8 +56,5 @@ CPluginAboutDlg::CPluginAboutDlg(const CActionPluginInfo &plugin, QWidget *paren
 
 int CPluginAboutDlg::exec()
 {
-    pm::restorePlacement(*this, "PluginAboutDlg", QSize(400, 320));
-    const int result = QDialog::exec();
-    pm::savePlacement(*this, "PluginAboutDlg");
-    return result;
+    return pm::execPlaced(*this, "PluginAboutDlg", QSize(400, 320));
 }

@@ -33,22 +33,12 @@ CRuntimeModulesPropPage::CRuntimeModulesPropPage(std::vector<std::string> &names
     setObjectName(QStringLiteral("RuntimeModulesPage"));
     setWindowTitle(QStringLiteral("Runtime Modules"));
     m_list->setObjectName(QStringLiteral("RuntimeModulesList"));
-    addCommandButton(CmdAdd, QStringLiteral("Add"), QStringLiteral("&Add..."),
-                     QStringLiteral("Add a runtime module"),
-                     style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    addCommandButton(CmdRemove, QStringLiteral("Remove"), QStringLiteral("&Remove"),
-                     QStringLiteral("Remove selected module(s)"),
-                     style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    addModuleAddRemoveButtons();
     m_details = addButton(QStringLiteral("Details"), QStringLiteral("&Details..."),
                           QStringLiteral("See more details about the selected module"),
                           style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                           [this] { OnDetails(); });
-    addCommandButton(CmdMoveUp, QStringLiteral("Up"), QString(),
-                     QStringLiteral("Move selected module up"),
-                     style()->standardIcon(QStyle::SP_ArrowUp));
-    addCommandButton(CmdMoveDown, QStringLiteral("Down"), QString(),
-                     QStringLiteral("Move selected module down"),
-                     style()->standardIcon(QStyle::SP_ArrowDown));
+    addModuleMoveButtons();
     addButtonStretch();
     addButton(QStringLiteral("MoreModules"), QStringLiteral("&More Modules..."),
               QStringLiteral("More modules on the Web"),

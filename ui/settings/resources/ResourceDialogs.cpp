@@ -1,0 +1,66 @@
+#include "ui/settings/resources/ResourceDialogs.h"
+
+#include "ui/common/help/ContextHelp.h"
+#include "ui/common/interaction/MessageBoxes.h"
+#include "ui/common/interaction/QtText.h"
+#include "ui/common/interaction/SavedPlacement.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QListWidget>
+
+namespace pm {
+
+QDialogButtonBox *addResourceDialogButtons(QDialog &dialog, QBoxLayout &layout,
+                                           const std::string &helpKey)
+{
+    auto *separator = new QFrame(&dialog);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    auto *buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, &dialog);
+    layout.addWidget(separator);
+    layout.addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::helpRequested, &dialog,
+                     [helpKey] { showHelpTopic(helpKey); });
+    bindHelpKey(&dialog, helpKey);
+    return buttons;
+}
+
+int execPlaced(QDialog &dialog, const std::string &placement, QSize defaultSize)
+{
+    restorePlacement(dialog, placement, defaultSize);
+    const int result = dialog.QDialog::exec();
+    savePlacement(dialog, placement);
+    return result;
+}
+
+void addChoice(QListWidget &list, const std::string &name, const void *entry)
+{
+    auto *item = new QListWidgetItem(toQString(name));
+    item->setData(Qt::UserRole, QVariant::fromValue(entry));
+    list.addItem(item);
+}
+
+const void *selectedChoice(const QListWidget &list)
+{
+    const QList<QListWidgetItem *> selected = list.selectedItems();
+    if (selected.isEmpty() || selected[0] == nullptr)
+        return nullptr;
+    return selected[0]->data(Qt::UserRole).value<const void *>();
+}
+
+const void *selectedChoiceOrWarn(QWidget &dialog, const QListWidget &list, const char *warning)
+{
+    const void *entry = selectedChoice(list);
+    if (entry == nullptr)
+        showMessageBox(&dialog, QString::fromLatin1(warning), QStringLiteral("Notice"),
+                       MessageIcon::Warning);
+    return entry;
+}
+
+} // namespace pm
