@@ -41,30 +41,6 @@ Point toPoint(QPoint p)
 QString commandText(int command)
 {
     switch (command) {
-    case kCmdBillboardTool:
-        return QStringLiteral("&Billboard");
-    case 33106:
-        return QStringLiteral("&Push Button");
-    case 33093:
-        return QStringLiteral("&Check Box");
-    case 33094:
-        return QStringLiteral("C&ombo Box");
-    case 33097:
-        return QStringLiteral("&Edit Field");
-    case 33098:
-        return QStringLiteral("&Group Box");
-    case 33101:
-        return QStringLiteral("&List Box");
-    case 33105:
-        return QStringLiteral("P&rogress Bar");
-    case 33108:
-        return QStringLiteral("R&adio Button");
-    case 33109:
-        return QStringLiteral("&Scrolling Text");
-    case 33110:
-        return QStringLiteral("Select Package &Tree");
-    case 33111:
-        return QStringLiteral("Static Te&xt");
     case kCmdBringForward:
         return QStringLiteral("Bring &Forward");
     case kCmdBringToFront:
@@ -84,7 +60,7 @@ QString commandText(int command)
     case kCmdDelete:
         return QStringLiteral("&Delete");
     default:
-        return toQString(PaletteToolForCommand(command));
+        return toQString(PaletteCommandText(command));
     }
 }
 

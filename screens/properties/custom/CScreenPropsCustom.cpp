@@ -28,39 +28,6 @@ namespace {
 // The control list's first entry.
 const QString kPickControl = QStringLiteral("(Select a control)");
 
-// The palette's texts.
-QString paletteText(int command)
-{
-    switch (command) {
-    case pm::kCmdBillboardTool:
-        return QStringLiteral("&Billboard");
-    case 33106:
-        return QStringLiteral("&Push Button");
-    case 33093:
-        return QStringLiteral("&Check Box");
-    case 33094:
-        return QStringLiteral("C&ombo Box");
-    case 33097:
-        return QStringLiteral("&Edit Field");
-    case 33098:
-        return QStringLiteral("&Group Box");
-    case 33101:
-        return QStringLiteral("&List Box");
-    case 33105:
-        return QStringLiteral("P&rogress Bar");
-    case 33108:
-        return QStringLiteral("R&adio Button");
-    case 33109:
-        return QStringLiteral("&Scrolling Text");
-    case 33110:
-        return QStringLiteral("Select Package &Tree");
-    case 33111:
-        return QStringLiteral("Static Te&xt");
-    default:
-        return toQString(pm::PaletteToolForCommand(command));
-    }
-}
-
 QToolButton *imageButton(QWidget *parent, QStyle::StandardPixmap pixmap, const QString &tip,
                          const char *name)
 {
@@ -213,7 +180,7 @@ QAction *CScreenPropsCustom::PaletteAction(int command)
 {
     QAction *&action = m_palette[command];
     if (!action) {
-        action = new QAction(paletteText(command), this);
+        action = new QAction(toQString(pm::PaletteCommandText(command)), this);
         action->setData(command);
         connect(action, &QAction::triggered, this, [this, command] {
             if (m_canvas)

@@ -22,11 +22,22 @@ struct AddRow
 {
     int command;
     int type;
+    std::string_view text;
 };
 
 constexpr std::array<AddRow, 12> kAddRows = {{
-    {33129, 13}, {33106, 1}, {33093, 10}, {33094, 4}, {33097, 6}, {33098, 12},
-    {33101, 11}, {33105, 7}, {33108, 5}, {33109, 3}, {33110, 8}, {33111, 2},
+    {33129, 13, "&Billboard"},
+    {33106, 1, "&Push Button"},
+    {33093, 10, "&Check Box"},
+    {33094, 4, "C&ombo Box"},
+    {33097, 6, "&Edit Field"},
+    {33098, 12, "&Group Box"},
+    {33101, 11, "&List Box"},
+    {33105, 7, "P&rogress Bar"},
+    {33108, 5, "R&adio Button"},
+    {33109, 3, "&Scrolling Text"},
+    {33110, 8, "Select Package &Tree"},
+    {33111, 2, "Static Te&xt"},
 }};
 
 bool isTool(int command)
@@ -48,6 +59,15 @@ std::string_view PaletteToolForCommand(int command)
     if (command < kCmdFirstTool || command > kCmdLastTool)
         return {};
     return kToolNames[static_cast<std::size_t>(command - kCmdFirstTool)];
+}
+
+std::string_view PaletteCommandText(int command)
+{
+    for (const AddRow &row : kAddRows) {
+        if (row.command == command)
+            return row.text;
+    }
+    return PaletteToolForCommand(command);
 }
 
 const std::array<int, 12> &PaletteCommands()

@@ -31,6 +31,10 @@ enum CustomEditorCommand : int {
 // The palette tool a command names ("Bitmap" for 33092 ... "Billboard" for
 // 33129); empty for any other command.
 std::string_view PaletteToolForCommand(int command);
+// The text the palette and the context menu's Add submenu show for a tool
+// ("&Push Button", "Static Te&xt"); the tool's name for a tool that inserts
+// nothing, empty for any other command.
+std::string_view PaletteCommandText(int command);
 // The Insert palette ("DLGEDITORADD") and the context menu's Add submenu, in
 // their order: the twelve tools that insert a control.
 const std::array<int, 12> &PaletteCommands();
