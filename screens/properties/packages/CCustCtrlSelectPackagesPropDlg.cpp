@@ -1,5 +1,6 @@
 #include "screens/properties/packages/CCustCtrlSelectPackagesPropDlg.h"
 
+#include "screens/properties/packages/PackageDialogFoot.h"
 #include "screens/properties/packages/PackageTreePanel.h"
 
 #include "document/CDesignDoc.h"
@@ -8,14 +9,10 @@
 #include "screens/properties/core/packages/LanguageTablesBackup.h"
 #include "screens/properties/core/packages/PackageTreeStore.h"
 #include "ui/common/controls/CLanguageSelectorComboBox.h"
-#include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
 
-#include <QDialogButtonBox>
 #include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 CCustCtrlSelectPackagesPropDlg::CCustCtrlSelectPackagesPropDlg(CDesignDoc &doc,
@@ -35,18 +32,7 @@ CCustCtrlSelectPackagesPropDlg::CCustCtrlSelectPackagesPropDlg(CDesignDoc &doc,
     line->setFrameShadow(QFrame::Sunken);
     layout->addWidget(line);
 
-    auto *bottom = new QHBoxLayout;
-    m_language = pm::addLanguageSelector(this, bottom);
-    bottom->addStretch(1);
-    auto *buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    bottom->addWidget(buttons);
-    layout->addLayout(bottom);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CCustCtrlSelectPackagesPropDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CCustCtrlSelectPackagesPropDlg::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this,
-            [] { pm::showHelpTopic(kHelpKey); });
-    pm::bindHelpKey(this, std::string(kHelpKey));
+    m_language = pm::addPackageDialogFoot(*this, *layout, kHelpKey);
 
     {
         const QSignalBlocker blocker(m_language);

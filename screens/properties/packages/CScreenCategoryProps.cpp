@@ -1,16 +1,14 @@
 #include "screens/properties/packages/CScreenCategoryProps.h"
 
 #include "screens/model/screens/CPMRScreenBase.h"
+#include "screens/properties/packages/PackageDialogFoot.h"
 #include "ui/common/controls/CLanguageSelectorComboBox.h"
 #include "ui/common/controls/CPMREdit.h"
-#include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/QtText.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -49,18 +47,7 @@ CScreenCategoryProps::CScreenCategoryProps(int itemNumber, QWidget *parent)
     flagsLayout->addWidget(m_expanded);
     layout->addWidget(flags);
 
-    auto *bottom = new QHBoxLayout;
-    m_language = pm::addLanguageSelector(this, bottom);
-    bottom->addStretch(1);
-    auto *buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    bottom->addWidget(buttons);
-    layout->addLayout(bottom);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CScreenCategoryProps::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CScreenCategoryProps::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this,
-            [] { pm::showHelpTopic(kHelpKey); });
-    pm::bindHelpKey(this, std::string(kHelpKey));
+    m_language = pm::addPackageDialogFoot(*this, *layout, kHelpKey);
     // The texts shown are stored before the choice changes (also when the
     // list only opens), then the chosen language's texts are shown.
     connect(m_language, &CLanguageSelectorComboBox::saveLanguage, this,
