@@ -10,6 +10,7 @@
 
 #include <QDialogButtonBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,6 +153,18 @@ void CItemPropsDialog::ExchangeText(bool save, QPlainTextEdit *edit, const char 
         texts.SetMessage(MessageId(format), toStoredLines(edit->toPlainText()));
     else
         edit->setPlainText(fromStoredLines(texts.GetMessage(MessageId(format))));
+}
+
+QGroupBox *CItemPropsDialog::NewStateBox(QCheckBox *&enabled, QCheckBox *&visible)
+{
+    auto *state = new QGroupBox(QStringLiteral("State"), this);
+    auto *stateRow = new QHBoxLayout(state);
+    enabled = new QCheckBox(QStringLiteral("E&nabled"), state);
+    visible = new QCheckBox(QStringLiteral("&Visible"), state);
+    stateRow->addWidget(enabled);
+    stateRow->addWidget(visible);
+    stateRow->addStretch(1);
+    return state;
 }
 
 bool CItemPropsDialog::Refuse(QWidget *field, const std::string &message)

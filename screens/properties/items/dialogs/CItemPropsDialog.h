@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QDialog>
 
 #include <string>
@@ -9,6 +10,7 @@ class CLanguageSelectorComboBox;
 class CPMRLanguageMap;
 class CPMRScreenBase;
 class QDialogButtonBox;
+class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
@@ -62,6 +64,22 @@ protected:
     void SaveTexts(const CPMRLanguageMap *language);
     // Tells why a value is refused and gives the field the focus; false.
     bool Refuse(QWidget *field, const std::string &message);
+    // A new "State" box with "E&nabled" and "&Visible" side by side; the
+    // member places it.
+    QGroupBox *NewStateBox(QCheckBox *&enabled, QCheckBox *&visible);
+    // The item's Enabled and Visible switches with their check boxes: shown,
+    // or stored as 1 or 0.
+    template <class Item>
+    static void ExchangeState(bool save, Item &item, QCheckBox *enabled, QCheckBox *visible)
+    {
+        if (save) {
+            item.m_Enabled = enabled->isChecked() ? 1 : 0;
+            item.m_Visible = visible->isChecked() ? 1 : 0;
+        } else {
+            enabled->setChecked(item.m_Enabled != 0);
+            visible->setChecked(item.m_Visible != 0);
+        }
+    }
 
 private:
     // The texts' language selected in the screen; false without a screen or

@@ -46,13 +46,7 @@ CScreenButtonProps::CScreenButtonProps(CDesignDoc &doc, CPMRScreenButtons *scree
 
 bool CScreenButtonProps::ExchangeValues(bool save)
 {
-    if (save) {
-        m_item.m_Enabled = m_enabled->isChecked() ? 1 : 0;
-        m_item.m_Visible = m_visible->isChecked() ? 1 : 0;
-    } else {
-        m_enabled->setChecked(m_item.m_Enabled != 0);
-        m_visible->setChecked(m_item.m_Visible != 0);
-    }
+    ExchangeState(save, m_item, m_enabled, m_visible);
     return true;
 }
 

@@ -73,15 +73,12 @@ bool CScreenCheckBoxProps::ExchangeValues(bool save)
         m_item.m_Variable = toUtf8(m_variable->text());
         if (m_unchecked->isChecked() || m_checked->isChecked())
             m_item.m_Checked = m_checked->isChecked() ? 1 : 0;
-        m_item.m_Visible = m_visible->isChecked() ? 1 : 0;
-        m_item.m_Enabled = m_enabled->isChecked() ? 1 : 0;
     } else {
         m_variable->setText(toQString(m_item.m_Variable));
         if (m_item.m_Checked == 0 || m_item.m_Checked == 1)
             StateRadio(m_item.m_Checked)->setChecked(true);
-        m_visible->setChecked(m_item.m_Visible != 0);
-        m_enabled->setChecked(m_item.m_Enabled != 0);
     }
+    ExchangeState(save, m_item, m_enabled, m_visible);
     return true;
 }
 

@@ -84,8 +84,7 @@ bool CScreenComboBoxProps::ExchangeValues(bool save)
 {
     if (!save) {
         m_variable->setText(toQString(m_item.m_Variable));
-        m_enabled->setChecked(m_item.m_Enabled != 0);
-        m_visible->setChecked(m_item.m_Visible != 0);
+        ExchangeState(false, m_item, m_enabled, m_visible);
         m_lines->SetNumber(m_item.m_Lines);
         m_sorted->setChecked(m_item.m_Sorted != 0);
         if (m_item.m_ComboType == 0 || m_item.m_ComboType == 1)
@@ -100,8 +99,7 @@ bool CScreenComboBoxProps::ExchangeValues(bool save)
     if (!range.ok())
         return Refuse(m_lines, range.message());
     m_item.m_Variable = toUtf8(m_variable->text());
-    m_item.m_Enabled = m_enabled->isChecked() ? 1 : 0;
-    m_item.m_Visible = m_visible->isChecked() ? 1 : 0;
+    ExchangeState(true, m_item, m_enabled, m_visible);
     m_item.m_Lines = *lines;
     m_item.m_Sorted = m_sorted->isChecked() ? 1 : 0;
     if (m_list->isChecked() || m_edit->isChecked())

@@ -121,13 +121,7 @@ CScreenEditFieldProps::CScreenEditFieldProps(CDesignDoc &doc, CPMRScreenEditFiel
     layoutRow->addWidget(m_columns);
     right->addWidget(layout);
 
-    auto *state = new QGroupBox(QStringLiteral("State"), this);
-    auto *stateRow = new QHBoxLayout(state);
-    m_enabled = new QCheckBox(QStringLiteral("E&nabled"), state);
-    m_visible = new QCheckBox(QStringLiteral("&Visible"), state);
-    stateRow->addWidget(m_enabled);
-    stateRow->addWidget(m_visible);
-    stateRow->addStretch(1);
+    QGroupBox *state = NewStateBox(m_enabled, m_visible);
     right->addWidget(state);
     right->addStretch(1);
     connect(m_showButton, &QCheckBox::clicked, this, [this] { updateEnabling(); });

@@ -26,13 +26,7 @@ CScreenRadioButtonProps::CScreenRadioButtonProps(CDesignDoc &doc,
     textRow->addWidget(label);
     textRow->addWidget(m_caption, 1);
     Body()->addWidget(text);
-    auto *state = new QGroupBox(QStringLiteral("State"), this);
-    auto *stateRow = new QHBoxLayout(state);
-    m_enabled = new QCheckBox(QStringLiteral("E&nabled"), state);
-    m_visible = new QCheckBox(QStringLiteral("&Visible"), state);
-    stateRow->addWidget(m_enabled);
-    stateRow->addWidget(m_visible);
-    stateRow->addStretch(1);
+    QGroupBox *state = NewStateBox(m_enabled, m_visible);
     Body()->addWidget(state);
     Body()->addStretch(1);
     resize(400, 220);
@@ -41,13 +35,7 @@ CScreenRadioButtonProps::CScreenRadioButtonProps(CDesignDoc &doc,
 
 bool CScreenRadioButtonProps::ExchangeValues(bool save)
 {
-    if (save) {
-        m_item.m_Enabled = m_enabled->isChecked() ? 1 : 0;
-        m_item.m_Visible = m_visible->isChecked() ? 1 : 0;
-    } else {
-        m_enabled->setChecked(m_item.m_Enabled != 0);
-        m_visible->setChecked(m_item.m_Visible != 0);
-    }
+    ExchangeState(save, m_item, m_enabled, m_visible);
     return true;
 }
 
