@@ -5,6 +5,7 @@
 #include "screens/model/screens/CPMRScreenBase.h"
 #include "ui/common/controls/CLanguageSelectorComboBox.h"
 #include "ui/common/controls/CPMREdit.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/controls/CSpellCheckEdit.h"
 #include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/MessageBoxes.h"
@@ -74,7 +75,6 @@ CCustCtrlPropDlg::CCustCtrlPropDlg(CDesignDoc &doc, CPMRCtrlBase &control,
     setWindowTitle(toQString(pm::controlDialogCaption(control.GetType())));
     setSizeGripEnabled(true);
     build();
-    pm::bindHelpKey(this, m_helpTopic);
     // The first load: the selector takes the project's languages and shows
     // the current one.
     m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.m_CurrentDesignLanguage);
@@ -168,17 +168,7 @@ void CCustCtrlPropDlg::build()
         this, layout, [this](CPMRLanguageMap *language) { updateData(true, language); },
         [this](CPMRLanguageMap *language) { updateData(false, language); });
 
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(line);
-    m_buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    layout->addWidget(m_buttons);
-    connect(m_buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(m_buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    connect(m_buttons, &QDialogButtonBox::helpRequested, this,
-            [this] { pm::showHelpTopic(m_helpTopic); });
+    m_buttons = pm::addDialogButtons(*this, *layout, m_helpTopic);
 }
 
 void CCustCtrlPropDlg::ApplyToControl(CPMRCtrlBase &control) const

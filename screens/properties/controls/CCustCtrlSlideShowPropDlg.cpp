@@ -4,6 +4,7 @@
 #include "screens/properties/core/controls/ControlDialogTables.h"
 
 #include "screens/model/controls/CPMRCtrlSlideShow.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/dialogs/CShellFolderDialog.h"
 #include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/MessageBoxes.h"
@@ -41,10 +42,6 @@ CCustCtrlSlideShowPropDlg::CCustCtrlSlideShowPropDlg(CPMRCtrlSlideShow &control,
     setWindowTitle(pm::toQString(pm::controlDialogCaption(kBillboardType)));
     setSizeGripEnabled(true);
     build();
-    const std::string topic = pm::controlDialogHelpTopic(kBillboardType);
-    pm::bindHelpKey(this, topic);
-    connect(m_buttons, &QDialogButtonBox::helpRequested, this,
-            [topic] { pm::showHelpTopic(topic); });
 
     // The controls show the values.
     m_background->button(m_values.background)->setChecked(true);
@@ -174,15 +171,8 @@ void CCustCtrlSlideShowPropDlg::build()
     bottom->addWidget(display, 1);
     layout->addLayout(bottom);
 
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(line);
-    m_buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    layout->addWidget(m_buttons);
-    connect(m_buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(m_buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+    m_buttons = pm::addDialogButtons(*this, *layout,
+                                     pm::controlDialogHelpTopic(kBillboardType));
 }
 
 void CCustCtrlSlideShowPropDlg::runListCommand(bool (CSlideImageListCtrl::*command)())

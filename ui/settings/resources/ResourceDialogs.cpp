@@ -1,35 +1,13 @@
 #include "ui/settings/resources/ResourceDialogs.h"
 
-#include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/common/interaction/SavedPlacement.h"
 
-#include <QBoxLayout>
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QFrame>
 #include <QListWidget>
 
 namespace pm {
-
-QDialogButtonBox *addResourceDialogButtons(QDialog &dialog, QBoxLayout &layout,
-                                           const std::string &helpKey)
-{
-    auto *separator = new QFrame(&dialog);
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    auto *buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, &dialog);
-    layout.addWidget(separator);
-    layout.addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(buttons, &QDialogButtonBox::helpRequested, &dialog,
-                     [helpKey] { showHelpTopic(helpKey); });
-    bindHelpKey(&dialog, helpKey);
-    return buttons;
-}
 
 int execPlaced(QDialog &dialog, const std::string &placement, QSize defaultSize)
 {

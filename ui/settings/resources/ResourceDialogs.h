@@ -4,19 +4,12 @@
 
 #include <string>
 
-class QBoxLayout;
 class QDialog;
-class QDialogButtonBox;
 class QListWidget;
 class QWidget;
 
 // What the Resources sheet's small dialogs share.
 namespace pm {
-
-// Ends a dialog: a sunken line, then OK, Cancel and Help. OK and Cancel accept
-// and reject the dialog; Help (and F1 anywhere in it) opens the topic `helpKey`.
-QDialogButtonBox *addResourceDialogButtons(QDialog &dialog, QBoxLayout &layout,
-                                           const std::string &helpKey);
 
 // Runs the dialog where it was left under `placement` (first `defaultSize`,
 // centred) and keeps where it is left.

@@ -4,6 +4,7 @@
 #include "screens/model/languages/CPMRMessageDuplicator.h"
 #include "screens/model/screens/CPMRScreenBase.h"
 #include "ui/common/controls/CLanguageSelectorComboBox.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
@@ -69,18 +70,7 @@ void CItemPropsDialog::Finish()
 {
     auto *layout = qobject_cast<QVBoxLayout *>(this->layout());
     m_language = pm::addLanguageRow(this, layout);
-    auto *separator = new QFrame(this);
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(separator);
-    m_buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    layout->addWidget(m_buttons);
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &CItemPropsDialog::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &CItemPropsDialog::reject);
-    connect(m_buttons, &QDialogButtonBox::helpRequested, this,
-            [this] { showHelpTopic(m_helpTopic); });
-    bindHelpKey(this, m_helpTopic);
+    m_buttons = pm::addDialogButtons(*this, *layout, m_helpTopic);
 
     m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.m_CurrentDesignLanguage);
     const CPMRLanguageMap &current = m_doc.m_CurrentDesignLanguage;

@@ -1,5 +1,6 @@
 #include "ui/settings/resources/dependencies/CAddDependencyModuleDlg.h"
 
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/settings/resources/ResourceDialogs.h"
 
@@ -36,7 +37,7 @@ CAddDependencyModuleDlg::CAddDependencyModuleDlg(const CSetupDependencyList &tem
     layout->addWidget(m_list, 1);
     layout->addWidget(new QLabel(QStringLiteral("Description:"), this));
     layout->addWidget(m_description);
-    pm::addResourceDialogButtons(*this, *layout, kHelpKey);
+    pm::addDialogButtons(*this, *layout, kHelpKey);
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
         const CSetupDependency *module = selectedModule(*m_list);
         m_description->setPlainText(

@@ -1,6 +1,7 @@
 #include "ui/settings/resources/files/CFileConfigsDlg.h"
 
 #include "ui/common/conditions/CBuildConfigCheckTreeCtrl.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/settings/resources/ResourceDialogs.h"
 
@@ -48,7 +49,7 @@ CFileConfigsDlg::CFileConfigsDlg(const char *placement, const char *helpKey, QWi
     layout->addLayout(m_fields);
     layout->addWidget(new QLabel(QStringLiteral("Build configurations:"), this));
     layout->addWidget(m_tree, 1);
-    pm::addResourceDialogButtons(*this, *layout, helpKey);
+    pm::addDialogButtons(*this, *layout, helpKey);
 
     connect(browse, &QPushButton::clicked, this, [this] { this->browse(); });
 }

@@ -1,5 +1,6 @@
 #include "ui/settings/resources/plugins/CAddActionPluginDlg.h"
 
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/settings/resources/ResourceDialogs.h"
 
@@ -35,7 +36,7 @@ CAddActionPluginDlg::CAddActionPluginDlg(const CActionPluginManager &plugins, QW
     layout->addWidget(m_list, 1);
     layout->addWidget(new QLabel(QStringLiteral("Author information:"), this));
     layout->addWidget(m_info, 1);
-    pm::addResourceDialogButtons(*this, *layout, kHelpKey);
+    pm::addDialogButtons(*this, *layout, kHelpKey);
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
         const CActionPluginInfo *plugin = selectedPlugin(*m_list);
         m_info->setPlainText(plugin != nullptr ? pm::toQString(plugin->m_AuthorInfo) : QString());

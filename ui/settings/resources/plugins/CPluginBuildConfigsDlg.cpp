@@ -1,7 +1,7 @@
 #include "ui/settings/resources/plugins/CPluginBuildConfigsDlg.h"
 
 #include "ui/common/conditions/CBuildConfigCheckTreeCtrl.h"
-#include "ui/settings/resources/ResourceDialogs.h"
+#include "ui/common/controls/DialogButtons.h"
 
 #include <QVBoxLayout>
 
@@ -16,7 +16,7 @@ CPluginBuildConfigsDlg::CPluginBuildConfigsDlg(const CBuildConfigManager &config
     m_tree->SetCheckedConfigs(m_list);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tree, 1);
-    pm::addResourceDialogButtons(*this, *layout, kHelpKey);
+    pm::addDialogButtons(*this, *layout, kHelpKey);
     resize(320, 300);
 }
 

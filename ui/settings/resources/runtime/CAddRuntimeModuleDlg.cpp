@@ -3,6 +3,7 @@
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/settings/resources/ResourceDialogs.h"
 
@@ -40,7 +41,7 @@ CAddRuntimeModuleDlg::CAddRuntimeModuleDlg(const CPMR7RuntimeModuleManager &modu
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
     layout->addLayout(detailsRow);
-    pm::addResourceDialogButtons(*this, *layout, kHelpKey);
+    pm::addDialogButtons(*this, *layout, kHelpKey);
     connect(details, &QPushButton::clicked, this, [this] { OnDetails(); });
 }
 
