@@ -290,7 +290,8 @@ void CScreenPropsItemList::RunCommand(Command command)
         editor.Copy();
         break;
     case Paste:
-        if (editor.Paste() > 0) {
+    case Delete:
+        if ((command == Paste ? editor.Paste() : editor.Delete()) > 0) {
             m_list->Refill();
             ItemsChanged();
         }
@@ -313,12 +314,6 @@ void CScreenPropsItemList::RunCommand(Command command)
         else
             editor.Properties();
         afterDialog();
-        break;
-    case Delete:
-        if (editor.Delete() > 0) {
-            m_list->Refill();
-            ItemsChanged();
-        }
         break;
     case MoveUp:
     case MoveDown:
