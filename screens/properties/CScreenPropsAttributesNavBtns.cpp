@@ -153,11 +153,7 @@ void CScreenPropsAttributesNavBtns::OnInitDialog()
 
 void CScreenPropsAttributesNavBtns::OnSetActive()
 {
-    const CPMRLanguageMap &current = m_doc.m_CurrentDesignLanguage;
-    {
-        const QSignalBlocker blocker(m_language);
-        m_language->SelectLanguage(current.m_primary, current.m_secondary);
-    }
+    m_language->ShowCurrentLanguage();
     if (m_bLoadedOnce)
         loadFromScreen();
     m_bLoadedOnce = true;

@@ -118,13 +118,6 @@ QLabel *CScreenPropsCustom::PositionLabel(int index) const
     return index >= 0 && index < 4 ? m_position[static_cast<std::size_t>(index)] : nullptr;
 }
 
-void CScreenPropsCustom::showCurrentLanguage()
-{
-    const CPMRLanguageMap &current = m_doc.m_CurrentDesignLanguage;
-    const QSignalBlocker blocker(m_language);
-    m_language->SelectLanguage(current.m_primary, current.m_secondary);
-}
-
 void CScreenPropsCustom::OnInitDialog()
 {
     m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.m_CurrentDesignLanguage);
@@ -151,13 +144,13 @@ void CScreenPropsCustom::OnInitDialog()
                 updatePositionStatus(pm::Rect{left, top, right, bottom}, true);
             });
     connect(m_canvas, &pm::CScreenEditorWnd::controlDialogClosed, this,
-            [this] { showCurrentLanguage(); });
+            [this] { m_language->ShowCurrentLanguage(); });
     fillControlCombo();
 }
 
 void CScreenPropsCustom::OnSetActive()
 {
-    showCurrentLanguage();
+    m_language->ShowCurrentLanguage();
     const CPMRLanguageMap &current = m_doc.m_CurrentDesignLanguage;
     m_screen.m_LanguageManager.SelectLanguage(current.m_primary, current.m_secondary);
     if (!m_canvas)

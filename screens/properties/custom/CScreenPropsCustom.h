@@ -71,7 +71,6 @@ private:
     void onControlComboChange(int index);
     void onSelectionChanged(CPMRCtrlBase *control, bool refill);
     void updatePositionStatus(const std::optional<pm::Rect> &rect, bool frameCorrection);
-    void showCurrentLanguage();
 
     CDesignDoc &m_doc;
     CPMRScreenBase &m_screen;

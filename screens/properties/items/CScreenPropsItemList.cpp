@@ -222,11 +222,7 @@ void CScreenPropsItemList::LoadFromScreen()
 
 void CScreenPropsItemList::selectCurrentLanguage()
 {
-    const CPMRLanguageMap &current = m_doc.m_CurrentDesignLanguage;
-    {
-        const QSignalBlocker blocker(m_language);
-        m_language->SelectLanguage(current.m_primary, current.m_secondary);
-    }
+    m_language->ShowCurrentLanguage();
     if (const CPMRLanguageMap *language = m_language->LanguageAt(m_language->currentIndex()))
         m_editor->SelectLanguage(language->m_primary, language->m_secondary);
 }

@@ -89,11 +89,7 @@ void CScreenPropsSelectPackages::OnInitDialog()
 
 void CScreenPropsSelectPackages::OnSetActive()
 {
-    const CPMRLanguageMap &current = m_doc.m_CurrentDesignLanguage;
-    {
-        const QSignalBlocker blocker(m_language);
-        m_language->SelectLanguage(current.m_primary, current.m_secondary);
-    }
+    m_language->ShowCurrentLanguage();
     loadFromScreen();
 }
 

@@ -116,6 +116,14 @@ void CLanguageSelectorComboBox::SelectLanguage(std::int32_t primary,
     setCurrentIndex(pm::languageSelectorIndex(*m_languages, primary, secondary));
 }
 
+void CLanguageSelectorComboBox::ShowCurrentLanguage()
+{
+    if (m_current == nullptr)
+        return;
+    const QSignalBlocker blocker(this);
+    SelectLanguage(m_current->m_primary, m_current->m_secondary);
+}
+
 void CLanguageSelectorComboBox::showPopup()
 {
     emit saveLanguage(GetSelectedLanguage());

@@ -34,6 +34,9 @@ public:
     // for primary id -1; otherwise the first entry with the same primary id
     // holding every one of the secondary ids, or the first entry.
     void SelectLanguage(std::int32_t primary, const CSecondaryIds &secondary);
+    // Selects the entry of the current language given to Attach again (after
+    // another page or dialog may have changed it) without reporting a change.
+    void ShowCurrentLanguage();
 
     void showPopup() override;
 
