@@ -177,12 +177,7 @@ void CScreenPropsItemList::OnInitDialog()
 {
     m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.m_CurrentDesignLanguage);
     selectCurrentLanguage();
-    m_editor->Reload();
-    LoadOptions();
-    ItemsChanged();
-    loadInstructions();
-    m_list->Refill();
-    UpdateListButtons();
+    reloadAll();
 }
 
 void CScreenPropsItemList::OnSetActive()
@@ -207,17 +202,22 @@ bool CScreenPropsItemList::SaveToScreen()
     return true;
 }
 
-void CScreenPropsItemList::LoadFromScreen()
+void CScreenPropsItemList::reloadAll()
 {
-    const CPMRLanguageMap *language = m_language->GetSelectedLanguage();
-    if (language != nullptr)
-        m_editor->SelectLanguage(language->m_primary, language->m_secondary);
     m_editor->Reload();
     LoadOptions();
     ItemsChanged();
     loadInstructions();
     m_list->Refill();
     UpdateListButtons();
+}
+
+void CScreenPropsItemList::LoadFromScreen()
+{
+    const CPMRLanguageMap *language = m_language->GetSelectedLanguage();
+    if (language != nullptr)
+        m_editor->SelectLanguage(language->m_primary, language->m_secondary);
+    reloadAll();
 }
 
 void CScreenPropsItemList::selectCurrentLanguage()

@@ -109,6 +109,9 @@ private:
     void afterDialog();
     void UpdateListButtons();
     void selectCurrentLanguage();
+    // The items, options and instructions of the screen's selected language
+    // shown afresh.
+    void reloadAll();
     void loadInstructions();
     void storeInstructions();
 
