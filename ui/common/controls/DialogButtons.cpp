@@ -9,6 +9,18 @@
 
 namespace pm {
 
+QDialogButtonBox *newDialogButtons(QDialog &dialog, const std::string &helpKey)
+{
+    auto *buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::helpRequested, &dialog,
+                     [helpKey] { showHelpTopic(helpKey); });
+    bindHelpKey(&dialog, helpKey);
+    return buttons;
+}
+
 QDialogButtonBox *addDialogButtons(QDialog &dialog, QBoxLayout &layout,
                                    const std::string &helpKey)
 {
@@ -16,14 +28,8 @@ QDialogButtonBox *addDialogButtons(QDialog &dialog, QBoxLayout &layout,
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
     layout.addWidget(separator);
-    auto *buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, &dialog);
+    QDialogButtonBox *buttons = newDialogButtons(dialog, helpKey);
     layout.addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(buttons, &QDialogButtonBox::helpRequested, &dialog,
-                     [helpKey] { showHelpTopic(helpKey); });
-    bindHelpKey(&dialog, helpKey);
     return buttons;
 }
 
