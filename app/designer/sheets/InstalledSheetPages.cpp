@@ -22,6 +22,7 @@
 #include "ui/settings/project/CSystemRequirementsPage.h"
 #include "ui/settings/project/ProjectFilePropertyPages.h"
 #include "ui/settings/resources/dependencies/CDependencyModulesPropPage.h"
+#include "ui/settings/resources/dependencies/CDependencyPropsSheet.h"
 #include "ui/settings/resources/files/CGlobalIncludesScriptFilesPage.h"
 #include "ui/settings/resources/plugins/CPluginsPage.h"
 #include "ui/settings/resources/files/CPrimerFilesPage.h"
@@ -252,10 +253,15 @@ void installSheetPages(SettingsSheetCommands &sheets)
             // The script page of the project's global functions, as on the
             // Globals sheet; it carries its own help topic.
             QWidget *functions = makeGlobalFunctionsPage(doc).release();
+            auto *modules = new CDependencyModulesPropPage(
+                data.m_DependencyModules, &doc.m_Content.m_BuildConfigs, &doc.m_Preferences);
+            // A module's scripts are edited with the project's actions and names.
+            modules->DialogRunners().properties = [modules, &doc](CSetupDependency &module) {
+                return runDependencyModuleProperties(modules, module, doc.m_Content.m_BuildConfigs,
+                                                     &doc.m_Preferences, scriptEditorSetup(doc));
+            };
             return std::vector<QWidget *>{
-                withHelp(new CDependencyModulesPropPage(data.m_DependencyModules,
-                                                        &doc.m_Content.m_BuildConfigs,
-                                                        &doc.m_Preferences)),
+                withHelp(modules),
                 withHelp(new CPrimerFilesPage(data.m_PrimerFiles, doc.m_Content.m_BuildConfigs)),
                 functions,
                 withHelp(new CGlobalIncludesScriptFilesPage(doc, profile)),

@@ -23,6 +23,7 @@
 #include "ui/common/interaction/ProgramIcon.h"
 #include "ui/common/sheets/CBWResizePropSheet.h"
 #include "ui/settings/resources/dependencies/CDependencyModulesPropPage.h"
+#include "ui/settings/resources/dependencies/CDependencyPropsScript.h"
 #include "ui/settings/resources/dependencies/CDependencyPropsSheet.h"
 #include "ui/settings/resources/files/CGlobalIncludesScriptFilesPage.h"
 #include "ui/settings/resources/plugins/CAddActionPluginDlg.h"
@@ -284,15 +285,24 @@ TEST(ResourceSheets, TheProgramsDependenciesPageOpensTheModulesPropertiesOverThe
 {
     ASSERT_NE(pm::test::testApplication(), nullptr);
     ResourceFrame t;
-    ModalDialogDriver driver([](QWidget &window) {
+    ModalDialogDriver driver([&t](QWidget &window) {
         auto &sheet = static_cast<CBWResizePropSheet &>(window);
         auto *modules = pageAt<CDependencyModulesPropPage>(sheet, 0);
         ASSERT_NE(modules, nullptr);
         modules->List()->SelectRow(0);
-        ModalDialogDriver properties([](QWidget &dialog) {
+        ModalDialogDriver properties([&t](QWidget &dialog) {
             auto *props = qobject_cast<CDependencyPropsSheet *>(&dialog);
             ASSERT_NE(props, nullptr);
             EXPECT_EQ(props->GetPageCount(), 5);
+            // The script panels are made with the project's setup: the
+            // editor follows the designer's double-click preference.
+            props->SetActivePage(1);
+            CBWCodeEditorWnd *editor = props->DetectionPage()->Editor();
+            ASSERT_NE(editor, nullptr);
+            for (const int edits : {1, 0}) {
+                t.doc->m_Preferences.m_DoubleClickEditsAction = edits;
+                EXPECT_EQ(editor->GetDoubleClickEdits(), edits);
+            }
             pm::test::clickButton(dialog, QStringLiteral("Cancel"));
         });
         key(*modules->List(), Qt::Key_P, Qt::ControlModifier);

@@ -29,6 +29,7 @@
 #include "project/preferences/CPreferences.h"
 #include "project/settings/CDependencyModuleTemplateManager.h"
 #include "scripting/editor/CBWCodeEditorWnd.h"
+#include "scripting/editor/panel/CScriptEditorEmbedded.h"
 #include "ui/common/conditions/CBuildConfigCheckTreeCtrl.h"
 #include "ui/common/sheets/CBWResizePropSheet.h"
 
@@ -802,6 +803,8 @@ TEST_F(ModuleProperties, OkWritesEveryPageBackAndTheRowShowsIt)
         props.DetectionPage()->Editor()->SetText("function IsThere() return false; end");
         props.resize(560, 480);
         expectMatchesGolden(props.grab().toImage(), "dependency_detection_page");
+        props.SetActivePage(2);
+        expectMatchesGolden(props.grab().toImage(), "dependency_installation_page");
         props.SetActivePage(3);
         EXPECT_EQ(props.FilesPage()->Files(), (std::vector<std::string>{"C:\\rt\\setup.exe"}));
         props.FilesPage()->SetFiles({"C:\\rt\\setup.exe", "C:\\rt\\data.cab"});
@@ -845,6 +848,51 @@ TEST_F(ModuleProperties, ASyntaxErrorKeepsThePageAndCancelAsksAboutChangedScript
     });
     EXPECT_EQ(modules[0]->m_InstallScript, "File.Run(\"setup.exe\");")
         << "Cancel keeps the module";
+}
+
+TEST_F(ModuleProperties, DetectionShowsThePanelWithItsPromptAndKeepsAScriptThatDoesNotCompile)
+{
+    // The check runs only while the preference is on; OK then takes the text.
+    for (const bool check : {true, false}) {
+        SCOPED_TRACE(check ? "checked" : "not checked");
+        preferences.m_AutoSyntaxCheck = check ? 1 : 0;
+        modules[0]->m_DetectScript = "function IsThere() return true; end";
+        ui.messages.clear();
+        answerDialog<CDependencyPropsSheet>([&] { page->OnProperties(); },
+                                            [&](CDependencyPropsSheet &props) {
+            CDependencyPropsScript *detection = props.DetectionPage();
+            EXPECT_EQ(detection->Editor(), nullptr) << "made when first shown";
+            props.SetActivePage(1);
+            EXPECT_EQ(props.ActiveHelpKey(), "DEPENDENCY_DETECTION");
+            CScriptEditorEmbedded *panel = detection->Panel();
+            ASSERT_TRUE(panel->IsCreated());
+            EXPECT_TRUE(detection->Editor()->isVisible());
+            EXPECT_TRUE(panel->VariablesLabel()->isVisible());
+            EXPECT_EQ(detection->FailureLabel(), nullptr);
+            EXPECT_EQ(panel->VariablesLabel()->text(),
+                      QStringLiteral("Dependency detection script:"));
+            EXPECT_FALSE(panel->EventVariablesEdit()->isVisible());
+            EXPECT_LT(detection->FunctionEdit()->geometry().bottom(), panel->geometry().top())
+                << "the panel lies under the function's name";
+            EXPECT_EQ(detection->Editor()->GetText(), "function IsThere() return true; end");
+            detection->Editor()->SetText("function IsThere() return");
+            props.SetActivePage(2);
+            EXPECT_EQ(props.GetActiveIndex(), check ? 1 : 2);
+            EXPECT_EQ(ui.messages.empty(), !check);
+            if (check) {
+                detection->Editor()->SetText("function IsThere() return 1; end");
+                props.SetActivePage(2);
+                EXPECT_EQ(props.GetActiveIndex(), 2);
+                EXPECT_EQ(props.ActiveHelpKey(), "DEPENDENCY_INSTALLATION");
+                EXPECT_EQ(props.InstallationPage()->Panel()->VariablesLabel()->text(),
+                          QStringLiteral("Dependency installation script:"));
+            }
+            clickOk(props);
+        });
+        EXPECT_EQ(modules[0]->m_DetectScript,
+                  check ? "function IsThere() return 1; end" : "function IsThere() return");
+        EXPECT_EQ(modules[0]->m_InstallScript, "File.Run(\"setup.exe\");");
+    }
 }
 
 TEST_F(ModuleProperties, CreateAddsANamedModuleAndTheWebPageSaysWhenItCannotOpen)

@@ -1,6 +1,8 @@
 #include "ui/settings/resources/dependencies/CDependencyPropsScript.h"
 
 #include "scripting/editor/CBWCodeEditorWnd.h"
+#include "scripting/scripts/CScriptChangeDetector.h"
+#include "ui/common/interaction/QtText.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -8,12 +10,12 @@
 
 CDependencyPropsScript::CDependencyPropsScript(const QString &title, const QString &prompt,
                                                bool withFunction, QWidget *parent)
-    : CBWPropertyPage(parent), m_editor(new CBWCodeEditorWnd(this))
+    : CBWPropertyPage(parent), m_panel(new CScriptEditorEmbedded(this))
 {
     setObjectName(QStringLiteral("DependencyPropsScript"));
     setWindowTitle(title);
-    m_editor->setObjectName(QStringLiteral("ScriptEditor"));
-    m_editor->Initialize();
+    m_panel->SetShowEventVariables(false);
+    m_panel->SetCaption(pm::toUtf8(prompt));
     auto *layout = new QVBoxLayout(this);
     if (withFunction) {
         m_function = new QLineEdit(this);
@@ -23,16 +25,56 @@ CDependencyPropsScript::CDependencyPropsScript(const QString &title, const QStri
         layout->addWidget(functionLabel);
         layout->addWidget(m_function);
     }
-    layout->addWidget(new QLabel(prompt, this));
-    layout->addWidget(m_editor, 1);
+    // The panel sits under the function's name and fills the rest of the page.
+    layout->addWidget(m_panel, 1);
+}
+
+CDependencyPropsScript::~CDependencyPropsScript() = default;
+
+CBWCodeEditorWnd *CDependencyPropsScript::Editor() const
+{
+    return m_panel->CodeControl();
+}
+
+void CDependencyPropsScript::OnInitDialog()
+{
+    m_panel->SetScriptText(m_strScriptText);
+    // The page may already be on screen: the panel's windows, made while it
+    // is hidden, all appear with it.
+    m_panel->hide();
+    if (!m_panel->Create()) {
+        m_failure = new QLabel(QStringLiteral("Failed to create embedded dialog"), this);
+        m_failure->setObjectName(QStringLiteral("EmbeddedFailure"));
+        layout()->addWidget(m_failure);
+        m_failure->show();
+        return;
+    }
+    m_panel->show();
+    if (m_pChangeDetector != nullptr)
+        m_pChangeDetector->AddScript(m_strScriptText, Editor()->TextSource());
 }
 
 void CDependencyPropsScript::OnSetActive()
 {
-    m_editor->setFocus();
+    if (CBWCodeEditorWnd *editor = Editor())
+        editor->setFocus();
 }
 
 bool CDependencyPropsScript::OnKillActive()
 {
-    return !m_checkSyntax || m_editor->CheckSyntax(false);
+    CBWCodeEditorWnd *editor = Editor();
+    if (!m_checkSyntax || editor == nullptr || editor->CheckSyntax(false))
+        return true;
+    editor->setFocus();
+    return false;
+}
+
+void CDependencyPropsScript::OnOK()
+{
+    m_strScriptText = ScriptText();
+}
+
+std::string CDependencyPropsScript::ScriptText() const
+{
+    return m_panel->IsCreated() ? m_panel->GetScriptText() : m_strScriptText;
 }

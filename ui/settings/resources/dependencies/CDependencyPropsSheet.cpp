@@ -1,7 +1,6 @@
 #include "ui/settings/resources/dependencies/CDependencyPropsSheet.h"
 
 #include "project/preferences/CPreferences.h"
-#include "scripting/editor/CBWCodeEditorWnd.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/settings/resources/dependencies/CDependencyPropsBuildConfigs.h"
 #include "ui/settings/resources/dependencies/CDependencyPropsFiles.h"
@@ -11,9 +10,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <utility>
+
 CDependencyPropsSheet::CDependencyPropsSheet(const CSetupDependency &module,
                                              const CBuildConfigManager &configs,
-                                             const CPreferences *preferences, QWidget *parent)
+                                             const CPreferences *preferences,
+                                             pm::ScriptEditorSetup setup, QWidget *parent)
     : CBWResizePropSheet(QStringLiteral("Dependency Module Properties"), parent, 0, 560, 480),
       m_info(new CDependencyPropsInfo),
       m_detection(new CDependencyPropsScript(QStringLiteral("Detection"),
@@ -35,16 +37,19 @@ CDependencyPropsSheet::CDependencyPropsSheet(const CSetupDependency &module,
     m_info->NameEdit()->setText(pm::toQString(module.m_Name));
     m_info->DescriptionEdit()->setPlainText(pm::toQString(module.m_Description));
     m_detection->FunctionEdit()->setText(pm::toQString(module.m_DetectFunction));
-    m_detection->Editor()->SetText(module.m_DetectScript);
-    m_installation->Editor()->SetText(module.m_InstallScript);
+    m_detection->m_strScriptText = module.m_DetectScript;
+    m_installation->m_strScriptText = module.m_InstallScript;
+    m_detection->SetSetup(setup);
+    m_installation->SetSetup(std::move(setup));
     m_files->TempFolderEdit()->setText(pm::toQString(module.m_RuntimeTempFolder));
     std::vector<std::string> files;
     for (const auto &file : module.m_SupportFiles)
         files.push_back(file->m_File);
     m_files->SetFiles(files);
-    // One detector serves both scripts, whichever page Cancel is pressed on.
-    m_detector.AddScript(module.m_DetectScript, m_detection->Editor()->TextSource());
-    m_detector.AddScript(module.m_InstallScript, m_installation->Editor()->TextSource());
+    // One detector serves both scripts, whichever page Cancel is pressed on;
+    // each editor registers its starting text when its page is first shown.
+    m_detection->SetChangeDetector(&m_detector);
+    m_installation->SetChangeDetector(&m_detector);
 
     AddPage(m_info, QStringLiteral("Information"), CDependencyPropsInfo::kHelpKey);
     AddPage(m_detection, QStringLiteral("Detection"), "DEPENDENCY_DETECTION");
@@ -66,8 +71,8 @@ void CDependencyPropsSheet::Apply(CSetupDependency &module) const
     module.m_Name = pm::toUtf8(m_info->NameEdit()->text());
     module.m_Description = pm::toUtf8(m_info->DescriptionEdit()->toPlainText());
     module.m_DetectFunction = pm::toUtf8(m_detection->FunctionEdit()->text());
-    module.m_DetectScript = m_detection->Editor()->GetText();
-    module.m_InstallScript = m_installation->Editor()->GetText();
+    module.m_DetectScript = m_detection->ScriptText();
+    module.m_InstallScript = m_installation->ScriptText();
     module.m_RuntimeTempFolder = pm::toUtf8(m_files->TempFolderEdit()->text());
     module.m_BuildConfigs = m_configs->List();
     module.m_SupportFiles.clear();
@@ -79,9 +84,9 @@ namespace pm {
 
 bool runDependencyModuleProperties(QWidget *parent, CSetupDependency &module,
                                    const CBuildConfigManager &configs,
-                                   const CPreferences *preferences)
+                                   const CPreferences *preferences, ScriptEditorSetup setup)
 {
-    CDependencyPropsSheet sheet(module, configs, preferences, parent);
+    CDependencyPropsSheet sheet(module, configs, preferences, std::move(setup), parent);
     if (sheet.exec() != QDialog::Accepted)
         return false;
     sheet.Apply(module);

@@ -2,6 +2,7 @@
 
 #include "project/build/CBuildConfigManager.h"
 #include "project/settings/CSetupDependency.h"
+#include "scripting/editor/panel/CScriptEditorEmbedded.h"
 #include "scripting/scripts/CScriptChangeDetector.h"
 #include "ui/common/sheets/CBWResizePropSheet.h"
 
@@ -22,8 +23,11 @@ class CDependencyPropsSheet : public CBWResizePropSheet
     Q_OBJECT
 
 public:
+    // `setup` is what the script editor panels of Detection and Installation
+    // take from the project (empty: no actions, names or templates).
     CDependencyPropsSheet(const CSetupDependency &module, const CBuildConfigManager &configs,
-                          const CPreferences *preferences, QWidget *parent = nullptr);
+                          const CPreferences *preferences, pm::ScriptEditorSetup setup = {},
+                          QWidget *parent = nullptr);
 
     // The pages' values into the module: its fields, its configurations and
     // one support file per line of the Files page.
@@ -51,9 +55,11 @@ private:
 
 namespace pm {
 
-// Runs the sheet over the module; true when OK wrote it back.
+// Runs the sheet over the module, its script panels made with `setup`; true
+// when OK wrote it back.
 bool runDependencyModuleProperties(QWidget *parent, CSetupDependency &module,
                                    const CBuildConfigManager &configs,
-                                   const CPreferences *preferences);
+                                   const CPreferences *preferences,
+                                   ScriptEditorSetup setup = {});
 
 } // namespace pm
