@@ -1,5 +1,6 @@
 #include "screens/properties/core/StyleItemTable.h"
 
+#include "screens/model/drawing/ImageFileFilter.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
 #include "screens/model/drawing/CStyleData.h"
@@ -245,14 +246,6 @@ std::string styleHelpTopic(int screenType, bool themeMode)
 const char *const kStyleImagePatterns =
     "*.apm; *.bmp; *.emf; *.gif; *.jpg; *.pcd; *.pcx; *.png; *.psd; *.tga; *.tif; *.wmf";
 
-const char *const kStyleImageFilter =
-    "All Graphic Files|*.apm; *.bmp; *.emf; *.gif; *.jpg; *.pcd; *.pcx; *.png; *.psd; *.tga; "
-    "*.tif; *.wmf|Aldus Placeable Metafile (*.apm)|*.apm|Microsoft Bitmap (*.bmp)|*.bmp|"
-    "Windows Enhanced Metafile (*.emf)|*.emf|Graphics Interchange Format (*.gif)|*.gif|"
-    "JPG Images (*.jpg;*.jpeg)|*.jpg; *.jpeg|Photo-CD (*.pcd)|*.pcd|"
-    "ZSoft Paintbrush (*.pcx)|*.pcx|Portable Network Graphics (*.png)|*.png|"
-    "Adobe Photoshop (*.psd)|*.psd|Truevision (*.tga)|*.tga|"
-    "Aldus Corporation format TIFF (*.tif)|*.tif|Windows Metafile (*.wmf)|*.wmf|"
-    "All Files (*.*)|*.*||";
+const char *const kStyleImageFilter = kGraphicFilesFilter.data();
 
 } // namespace pm

@@ -1,5 +1,6 @@
 #include "ui/settings/appearance/CImagePreviewFileDlg.h"
 
+#include "screens/model/drawing/ImageFileFilter.h"
 #include "ui/files/CAddTreeFileDialog.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/common/interaction/WindowProfile.h"
@@ -19,17 +20,8 @@ namespace {
 constexpr const char *kSection = "Prefs";
 constexpr const char *kKey = "ShowImagePreview";
 
-const char *const kImagePatterns =
-    "*.apm; *.bmp; *.emf; *.gif; *.jpg; *.pcd; *.pcx; *.png; *.psd; *.tga; *.tif; *.wmf";
-const char *const kImageFilter =
-    "All Graphic Files|*.apm; *.bmp; *.emf; *.gif; *.jpg; *.pcd; *.pcx; *.png; *.psd; *.tga; "
-    "*.tif; *.wmf|Aldus Placeable Metafile (*.apm)|*.apm|Microsoft Bitmap (*.bmp)|*.bmp|"
-    "Windows Enhanced Metafile (*.emf)|*.emf|Graphics Interchange Format (*.gif)|*.gif|"
-    "JPG Images (*.jpg;*.jpeg)|*.jpg; *.jpeg|Photo-CD (*.pcd)|*.pcd|"
-    "ZSoft Paintbrush (*.pcx)|*.pcx|Portable Network Graphics (*.png)|*.png|"
-    "Adobe Photoshop (*.psd)|*.psd|Truevision (*.tga)|*.tga|"
-    "Aldus Corporation format TIFF (*.tif)|*.tif|Windows Metafile (*.wmf)|*.wmf|"
-    "All Files (*.*)|*.*||";
+const char *const kImagePatterns = pm::kGraphicFilePatterns.data();
+const char *const kImageFilter = pm::kGraphicFilesFilter.data();
 
 // The black frame the image is drawn in, centred at the dialog's draw size.
 class ImagePreviewFrame : public QWidget

@@ -1,5 +1,6 @@
 #include "screens/properties/core/controls/BillboardSettings.h"
 
+#include "screens/model/drawing/ImageFileFilter.h"
 #include "foundation/files/CFileInfoArray.h"
 #include "foundation/text/CaseFold.h"
 #include "foundation/xml/XmlDocument.h"
@@ -17,15 +18,7 @@ const std::array<std::string_view, 15> kSlideImageMasks{
 
 const std::array<SlideColumn, 3> kSlideColumns{{{"Index", 50}, {"File", 200}, {"Size", 75}}};
 
-const std::string_view kSlideImageFilter =
-    "All Graphic Files|*.apm; *.bmp; *.emf; *.gif; *.jpg; *.pcd; *.pcx; *.png; *.psd; *.tga; "
-    "*.tif; *.wmf|Aldus Placeable Metafile (*.apm)|*.apm|Microsoft Bitmap (*.bmp)|*.bmp|"
-    "Windows Enhanced Metafile (*.emf)|*.emf|Graphics Interchange Format (*.gif)|*.gif|"
-    "JPG Images (*.jpg;*.jpeg)|*.jpg; *.jpeg|Photo-CD (*.pcd)|*.pcd|"
-    "ZSoft Paintbrush (*.pcx)|*.pcx|Portable Network Graphics (*.png)|*.png|"
-    "Adobe Photoshop (*.psd)|*.psd|Truevision (*.tga)|*.tga|"
-    "Aldus Corporation format TIFF (*.tif)|*.tif|Windows Metafile (*.wmf)|*.wmf|"
-    "All Files (*.*)|*.*||";
+const std::string_view kSlideImageFilter = kGraphicFilesFilter;
 
 const std::array<ResizeModeEntry, 3> kResizeModes{
     {{"Proportional", 0}, {"Stretch", 1}, {"Crop", 2}}};
