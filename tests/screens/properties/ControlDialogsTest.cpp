@@ -39,6 +39,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/SampleDocument.h"
 #include "support/ui/UserInput.h"
 
 #include <QAbstractButton>
@@ -77,7 +78,7 @@ std::unique_ptr<CPMRLanguageMap> languageMap(const char *name, int primary, bool
 
 // A project with English (the default and current language) and German,
 // and a custom screen with a message table for each, edited by the editor.
-struct CustomScreen
+struct CustomScreen : SampleDocument
 {
     CustomScreen()
     {
@@ -124,20 +125,6 @@ struct CustomScreen
         return confirmed;
     }
 
-    static std::string copyOfData(const TempDir &dir)
-    {
-        std::filesystem::copy(PELLMOOR_BINARY_DIR "/data", dir.file("data"),
-                              std::filesystem::copy_options::recursive);
-        return dir.file("data");
-    }
-
-    TempDir dir;
-    CDirectoryManager folders{
-        CDirectoryManager::Roots{copyOfData(dir), dir.file("user"), dir.file("documents")}};
-    ScopedOverride<CDirectoryManager> inUse{folders};
-    HeadlessApplication app;
-    std::unique_ptr<CDesignDoc> doc =
-        std::make_unique<CDesignDoc>(CDesignDoc::Environment{app, folders});
     ScopedScreenProjectServices project{*doc};
     IniSettingsProfile profile;
     ScopedOverride<SettingsProfile> profileInUse{profile};

@@ -37,6 +37,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/SampleDocument.h"
 #include "support/ui/UserInput.h"
 
 #include <QAbstractItemView>
@@ -77,14 +78,12 @@ public:
 
 // The sample project open in a document, with the build tree's data folder,
 // the designer's screen windows and a preview that records.
-struct SampleProject
+struct SampleProject : SampleDocument
 {
     SampleProject()
     {
         EXPECT_NE(testApplication(), nullptr);
-        std::filesystem::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"),
-                              std::filesystem::copy_options::recursive);
-        EXPECT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")).ok());
+        openSample();
         doc->m_Preferences.m_TempFilesFolder = dir.file("temp");
         std::filesystem::create_directories(dir.file("temp"));
     }
@@ -97,32 +96,7 @@ struct SampleProject
             ids.push_back(screen->m_Name);
         return ids;
     }
-    // A second project language, German, which every screen then has.
-    void addGerman()
-    {
-        auto german = std::make_unique<CPMRLanguageMap>();
-        german->m_name = "German";
-        german->m_primary = 7;
-        doc->m_Content.m_Languages.push_back(std::move(german));
-        doc->SyncLanguages();
-    }
 
-    // The product's data folder is the test's own copy: new themes go into
-    // its common themes folder.
-    static std::string copyOfData(const TempDir &dir)
-    {
-        std::filesystem::copy(PELLMOOR_BINARY_DIR "/data", dir.file("data"),
-                              std::filesystem::copy_options::recursive);
-        return dir.file("data");
-    }
-
-    TempDir dir;
-    CDirectoryManager folders{
-        CDirectoryManager::Roots{copyOfData(dir), dir.file("user"), dir.file("documents")}};
-    ScopedOverride<CDirectoryManager> inUse{folders};
-    HeadlessApplication app;
-    std::unique_ptr<CDesignDoc> doc =
-        std::make_unique<CDesignDoc>(CDesignDoc::Environment{app, folders});
     ScopedScreenProjectServices project{*doc};
     ScreenDisplayServices display;
     RecordingPreview preview;

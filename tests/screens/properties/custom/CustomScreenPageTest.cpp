@@ -40,6 +40,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/SampleDocument.h"
 #include "support/ui/UserInput.h"
 #include "ui/common/controls/CLanguageSelectorComboBox.h"
 
@@ -78,14 +79,12 @@ const QPoint kArea(3, 26);
 
 // The sample project open in a document, with the build tree's data folder,
 // the designer's screen windows and a preview that records.
-struct CustomProject
+struct CustomProject : SampleDocument
 {
     CustomProject()
     {
         EXPECT_NE(testApplication(), nullptr);
-        std::filesystem::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"),
-                              std::filesystem::copy_options::recursive);
-        EXPECT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")).ok());
+        openSample();
         doc->m_Preferences.m_TempFilesFolder = dir.file("temp");
         std::filesystem::create_directories(dir.file("temp"));
         clipboard().setText({});
@@ -110,20 +109,6 @@ struct CustomProject
         return added;
     }
 
-    static std::string copyOfData(const TempDir &dir)
-    {
-        std::filesystem::copy(PELLMOOR_BINARY_DIR "/data", dir.file("data"),
-                              std::filesystem::copy_options::recursive);
-        return dir.file("data");
-    }
-
-    TempDir dir;
-    CDirectoryManager folders{
-        CDirectoryManager::Roots{copyOfData(dir), dir.file("user"), dir.file("documents")}};
-    ScopedOverride<CDirectoryManager> inUse{folders};
-    HeadlessApplication app;
-    std::unique_ptr<CDesignDoc> doc =
-        std::make_unique<CDesignDoc>(CDesignDoc::Environment{app, folders});
     ScopedScreenProjectServices project{*doc};
     ScreenDisplayServices display;
 };

@@ -36,6 +36,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/SampleDocument.h"
 #include "support/ui/UserInput.h"
 
 #include <QAbstractButton>
@@ -78,22 +79,16 @@ public:
 // The sample project open in a document, with the build tree's data folder,
 // the designer's screen windows, a preview that shows nothing, and the
 // program's fixed-type Settings pages installed as the program installs them.
-struct SampleProject
+struct SampleProject : SampleDocument
 {
     SampleProject()
     {
         EXPECT_NE(testApplication(), nullptr);
-        std::filesystem::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"),
-                              std::filesystem::copy_options::recursive);
-        EXPECT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")).ok());
+        openSample();
         doc->m_Preferences.m_TempFilesFolder = dir.file("temp");
         std::filesystem::create_directories(dir.file("temp"));
         addFixedSettingsPages(pages);
-        auto german = std::make_unique<CPMRLanguageMap>();
-        german->m_name = "German";
-        german->m_primary = 7;
-        doc->m_Content.m_Languages.push_back(std::move(german));
-        doc->SyncLanguages();
+        addGerman();
     }
 
     // A new screen of the type in the project's languages and theme.
@@ -110,20 +105,6 @@ struct SampleProject
         return screen;
     }
 
-    static std::string copyOfData(const TempDir &dir)
-    {
-        std::filesystem::copy(PELLMOOR_BINARY_DIR "/data", dir.file("data"),
-                              std::filesystem::copy_options::recursive);
-        return dir.file("data");
-    }
-
-    TempDir dir;
-    CDirectoryManager folders{
-        CDirectoryManager::Roots{copyOfData(dir), dir.file("user"), dir.file("documents")}};
-    ScopedOverride<CDirectoryManager> inUse{folders};
-    HeadlessApplication app;
-    std::unique_ptr<CDesignDoc> doc =
-        std::make_unique<CDesignDoc>(CDesignDoc::Environment{app, folders});
     ScopedScreenProjectServices project{*doc};
     ScreenDisplayServices display;
     RecordingPreview preview;

@@ -56,6 +56,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/SampleDocument.h"
 #include "support/ui/UserInput.h"
 
 #include <QAction>
@@ -94,19 +95,13 @@ public:
 
 // The sample project open in a document with a second language, German, and
 // the program's Screen Properties pages installed.
-struct ItemsProject
+struct ItemsProject : SampleDocument
 {
     ItemsProject()
     {
         EXPECT_NE(testApplication(), nullptr);
-        std::filesystem::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"),
-                              std::filesystem::copy_options::recursive);
-        EXPECT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")).ok());
-        auto german = std::make_unique<CPMRLanguageMap>();
-        german->m_name = "German";
-        german->m_primary = 7;
-        doc->m_Content.m_Languages.push_back(std::move(german));
-        doc->SyncLanguages();
+        openSample();
+        addGerman();
     }
 
     // A new screen of the type with no items listed.
@@ -124,20 +119,6 @@ struct ItemsProject
         return made;
     }
 
-    static std::string copyOfData(const TempDir &dir)
-    {
-        std::filesystem::copy(PELLMOOR_BINARY_DIR "/data", dir.file("data"),
-                              std::filesystem::copy_options::recursive);
-        return dir.file("data");
-    }
-
-    TempDir dir;
-    CDirectoryManager folders{
-        CDirectoryManager::Roots{copyOfData(dir), dir.file("user"), dir.file("documents")}};
-    ScopedOverride<CDirectoryManager> inUse{folders};
-    HeadlessApplication app;
-    std::unique_ptr<CDesignDoc> doc =
-        std::make_unique<CDesignDoc>(CDesignDoc::Environment{app, folders});
     ScopedScreenProjectServices project{*doc};
     ScreenDisplayServices display;
     NoPreview preview;
