@@ -136,6 +136,7 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
     bool designerButtons = false;
     bool editFieldsServed = false;
     bool screenSheetsInstalled = false;
+    bool screenPagesInstalled = false;
     std::vector<int> disabledCommands;
     std::string caption;
     std::string actionsCaption;
@@ -166,6 +167,11 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         // The screen pages open the program's Screen Properties sheets.
         screenSheetsInstalled =
             dynamic_cast<pm::QtScreenPropertiesService *>(&pm::screenProperties()) != nullptr;
+        // ...with the pages the screen types add: Settings (a Static Text and
+        // a Custom screen's among them) and Actions.
+        const pm::ScreenPropertyPages &typePages = pm::screenPropertyPages();
+        screenPagesInstalled = typePages.actions && typePages.settings.count(100) != 0 &&
+                               typePages.settings.count(170) != 0;
         // While the preview runs its own loop: look at it, then close it. A
         // message on the way (a screen without its languages) is answered.
         QTimer watch;
@@ -237,6 +243,8 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
     EXPECT_TRUE(editFieldsServed)
         << "the edit fields take the document's variables and preferences";
     EXPECT_TRUE(screenSheetsInstalled) << "the designer installs the Screen Properties sheets";
+    EXPECT_TRUE(screenPagesInstalled) << "the designer installs the screen types' pages";
+    EXPECT_FALSE(pm::screenPropertyPages().actions) << "the screen types' pages end with the run";
     EXPECT_FALSE(dynamic_cast<pm::QtScreenPropertiesService *>(&pm::screenProperties()));
     EXPECT_FALSE(dynamic_cast<pm::DesignerEditServices *>(&pm::editServices()));
     EXPECT_FALSE(dynamic_cast<pm::QtScreenController *>(&pm::screenController()))
