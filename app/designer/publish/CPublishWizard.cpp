@@ -1,6 +1,8 @@
 #include "app/designer/publish/CPublishWizard.h"
 
 #include "document/CDesignDoc.h"
+#include "foundation/files/CDirectoryManager.h"
+#include "platform/PathNames.h"
 #include "document/ProjectFileStatus.h"
 #include "project/build/CBuildConfig.h"
 #include "ui/common/controls/CHistoryEdit.h"
@@ -18,7 +20,9 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -47,6 +51,36 @@ bool pathExists(const std::string &path)
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
+
+// The picture on the left of every page: "pw.jpi" of the data folder, fitted
+// to the band; without the file the band stays empty.
+class PublishWizardBand final : public QWidget
+{
+public:
+    PublishWizardBand(const std::string &picturePath, QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("PictureBand"));
+        setFixedWidth(138);
+        QImageReader reader(toQString(picturePath));
+        reader.setDecideFormatFromContent(true);
+        m_picture = reader.read();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_picture.isNull())
+            return;
+        if (m_scaled.size() != size())
+            m_scaled = m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), m_scaled);
+    }
+
+private:
+    QImage m_picture;
+    QImage m_scaled;
+};
 
 } // namespace
 
@@ -400,6 +434,9 @@ CPublishWizard::CPublishWizard(CDesignDoc &document, CPubWizardData &data,
     setPage(BuildingStatus, m_buildingPage);
     setPage(Finished, m_finishedPage);
     setStartId(MediaType);
+    const std::string dataFolder =
+        pm::withoutTrailingSeparators(document.Folders().GetFolderPath(12), pm::PathStyle::Host);
+    setSideWidget(new PublishWizardBand(dataFolder + "/pw.jpi", this));
 }
 
 void CPublishWizard::reject()
