@@ -938,8 +938,12 @@ TEST(Customize, TheCommandsPageLabelsAreTheMnemonicsOfTheirLists)
     FrameFixture t;
     t.frame->show();
     QStringList shown;
-    QWidget *afterG = nullptr;
-    QWidget *afterA = nullptr;
+    QString afterG;
+    QString afterA;
+    const auto focused = [] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus != nullptr ? focus->objectName() : QString();
+    };
     customize(*t.frame, CustomizeDialog::Commands, [&](CustomizeDialog &dialog) {
         for (QLabel *label : dialog.CommandsPage()->findChildren<QLabel *>()) {
             if (label->text().contains(QLatin1Char('&'))) {
@@ -951,13 +955,13 @@ TEST(Customize, TheCommandsPageLabelsAreTheMnemonicsOfTheirLists)
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         pm::test::pressKey(dialog, Qt::Key_G, Qt::AltModifier);
-        afterG = QApplication::focusWidget();
+        afterG = focused();
         pm::test::pressKey(dialog, Qt::Key_A, Qt::AltModifier);
-        afterA = QApplication::focusWidget();
+        afterA = focused();
     });
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Cate&gories:"), QStringLiteral("Comm&ands:")}));
-    EXPECT_EQ(afterG != nullptr ? afterG->objectName() : QString(), QStringLiteral("Categories"));
-    EXPECT_EQ(afterA != nullptr ? afterA->objectName() : QString(), QStringLiteral("Commands"));
+    EXPECT_EQ(afterG, QStringLiteral("Categories"));
+    EXPECT_EQ(afterA, QStringLiteral("Commands"));
 }
 
 } // namespace
