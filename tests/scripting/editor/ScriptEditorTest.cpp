@@ -22,9 +22,16 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
+#include "ui/common/sheets/CBWResizePropSheet.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QColorDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -101,6 +108,80 @@ TEST(ScriptEditor, DotOpensTheMemberListAndTabCompletes)
     QTest::keyClick(&f.editor, Qt::Key_Tab);
     EXPECT_EQ(f.editor.GetText(), "Dialog") << "the tab itself is not typed";
     EXPECT_EQ(f.editor.CaretColumn(), 6);
+}
+
+TEST(ScriptEditor, ACharacterThatEndsTheNameClosesTheListAndEnterBreaksTheLine)
+{
+    struct Row
+    {
+        const char *typed;
+        const char *text;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"Screen.Next();", "Screen.Next();\r\n\r\nlocal n = 1", "a parenthesis ends the member's name"},
+        {"Screen. ", "Screen. \r\n\r\nlocal n = 1", "so does a blank"},
+        {"x = Scr", "x = Scr\r\n\r\nlocal n = 1", "no list at all"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        Editor e;
+        pm::CodeAssistant &assistant = const_cast<pm::CodeAssistant &>(e.editor.Assistant());
+        assistant.AddAction({"Screen.Next", "nil Screen.Next()", true});
+        assistant.AddAction({"Screen.Back", "nil Screen.Back()", true});
+        e.editor.BuildNameLists();
+        // Typed on the empty line above the script's first.
+        e.editor.SetText("\r\nlocal n = 1");
+        e.editor.SetCaret(0, 0);
+        pm::test::typeAsUser(e.editor, QString::fromLatin1(row.typed));
+        EXPECT_FALSE(e.editor.CodeList()->isVisible());
+        pm::test::pressKey(e.editor, Qt::Key_Return);
+        EXPECT_EQ(e.editor.GetText(), row.text);
+        EXPECT_EQ(e.editor.CaretLine(), 1);
+    }
+    // With the list open, Enter still chooses the member the typed letters select.
+    Editor e;
+    pm::test::typeAsUser(e.editor, QStringLiteral("Dialog.M"));
+    ASSERT_TRUE(e.editor.CodeList()->isVisible());
+    pm::test::pressKey(e.editor, Qt::Key_Return);
+    EXPECT_EQ(e.editor.GetText(), "Dialog.Message");
+}
+
+TEST(ScriptEditor, F1InASheetShowsTheActionsHelpBeforeTheSheetsTopic)
+{
+    CPMRHelpTopicDisplayer displayer;
+    pm::ScopedOverride<CPMRHelpTopicDisplayer> help(displayer);
+    CBWResizePropSheet sheet(QStringLiteral("Project Events"));
+    auto *editor = new CBWCodeEditorWnd;
+    pm::CodeAssistant &assistant = const_cast<pm::CodeAssistant &>(editor->Assistant());
+    assistant.AddAction({"Dialog.Message", "number Dialog.Message(string Title, string Text)", true});
+    editor->BuildNameLists();
+    std::vector<std::string> actionHelp;
+    editor->SetHelpCallback([&](const std::string &name) { actionHelp.push_back(name); });
+    editor->SetText("Dialog.Message(\"a\", \"b\");");
+    editor->SetCaret(0, 3);
+    sheet.AddPage(editor, QStringLiteral("On Startup"), "PROJECT_EVENTS");
+    ModalDialogDriver driver([&](QWidget &) {
+        editor->setFocus();
+        pm::test::pressKey(*editor, Qt::Key_F1);
+        sheet.reject();
+    });
+    sheet.exec();
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(actionHelp, std::vector<std::string>{"Dialog.Message"});
+    EXPECT_TRUE(displayer.ShownTopics().empty()) << "the sheet's own topic stays shut";
+
+    // An editor without a help callback leaves F1 to the sheet.
+    CBWResizePropSheet plain(QStringLiteral("Project Events"));
+    auto *bare = new CBWCodeEditorWnd;
+    plain.AddPage(bare, QStringLiteral("On Startup"), "PROJECT_EVENTS");
+    ModalDialogDriver second([&](QWidget &) {
+        bare->setFocus();
+        pm::test::pressKey(*bare, Qt::Key_F1);
+        plain.reject();
+    });
+    plain.exec();
+    EXPECT_EQ(displayer.ShownTopics(), std::vector<std::string>{"PROJECT_EVENTS"});
 }
 
 TEST(ScriptEditor, CallTipFollowsTopLevelCommasOnly)
