@@ -71,6 +71,18 @@ void pressKey(QWidget &widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(platformWindow(widget), key, modifiers);
 }
 
+void typeAsUser(QWidget &widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QWidget *window = widget.window();
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            (void)QTest::qWaitForWindowActive(window, 2000);
+        }
+        QTest::keyClick(platformWindow(widget), c.toLatin1());
+    }
+}
+
 void clickAsUser(QWidget &widget)
 {
     clickAsUser(widget, widget.rect().center());

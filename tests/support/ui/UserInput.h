@@ -17,6 +17,8 @@ namespace pm::test {
 // A key press and release in the window of `widget` (made the active
 // window first, as the one the user types into), to its focus.
 void pressKey(QWidget &widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Each character of `text` typed as a key press and release, as pressKey does.
+void typeAsUser(QWidget &widget, const QString &text);
 // A left click in the middle of `widget`, through its window.
 void clickAsUser(QWidget &widget);
 // A left click at `position` of `widget`.
