@@ -37,6 +37,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -176,16 +177,19 @@ void CDesignView::DeleteSelectedRows()
         return;
     m_list->setUpdatesEnabled(false);
     CSetupFileDataList &list = *GetFileList();
-    int last = -1;
-    // The first selected row each time: the rows after it move up.
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int row = rows[i] - static_cast<int>(i);
-        CSetupFileData *entry = m_model->GetEntry(row);
-        m_model->DeleteRow(row);
-        std::erase_if(list, [entry](const auto &owned) { return owned.get() == entry; });
-        last = row;
+    std::vector<const CSetupFileData *> entries;
+    entries.reserve(rows.size());
+    for (int row : rows) {
+        if (const CSetupFileData *entry = m_model->GetEntry(row))
+            entries.push_back(entry);
     }
+    // The rows go first, then their entries, each in one pass: a selection
+    // of every row of a long list goes as fast as a few rows.
     DeselectAllListItems();
+    m_model->DeleteRows(rows);
+    pm::DeleteEntries(list, entries);
+    // The row of the last deleted entry, counted after the deletion.
+    int last = rows.back() - static_cast<int>(rows.size() - 1);
     if (last >= m_model->rowCount())
         last = m_model->rowCount() - 1;
     if (last >= 0)
@@ -383,10 +387,14 @@ void CDesignView::AddFolderTree(const std::string &top, bool rebuild, bool redra
     CFileInfoArray found;
     found.AddDir(withoutTrailingSlashes(top), "*", true, CFileInfoArray::SortNone, true);
     std::vector<std::string> folders;
+    // Each folder's files, in the walk's order, gathered in the same pass.
+    std::unordered_map<std::string, std::vector<std::string>> filesOf;
     std::string passedOver;
     for (const CFileInfo &record : found) {
-        if (!record.IsDirectory())
+        if (!record.IsDirectory()) {
+            filesOf[folderOf(record.GetFilePath())].push_back(record.GetFilePath());
             continue;
+        }
         const std::string path = withoutTrailingSlashes(record.GetFilePath());
         if (!passedOver.empty() && path.starts_with(passedOver + "/"))
             continue;
@@ -399,12 +407,8 @@ void CDesignView::AddFolderTree(const std::string &top, bool rebuild, bool redra
     for (const std::string &folder : folders) {
         if (m_cancel)
             break;
-        std::vector<std::string> paths;
-        for (const CFileInfo &record : found) {
-            if (!record.IsDirectory() && folderOf(record.GetFilePath()) == folder)
-                paths.push_back(record.GetFilePath());
-        }
-        AddFileRecords(paths);
+        if (const auto files = filesOf.find(folder); files != filesOf.end())
+            AddFileRecords(files->second);
         if (m_workingDialog)
             m_workingDialog->PumpMessages();
     }
