@@ -9,6 +9,7 @@
 #include "foundation/files/PathFunctions.h"
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/ClipboardText.h"
+#include "platform/HostFile.h"
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
 #include "project/storage/DocumentPaths.h"
@@ -487,7 +488,17 @@ void CDesignView::OnEditAddFiles()
     CAddTreeFileDialog dialog(pm::toQString(filter), window());
     dialog.setWindowTitle(QStringLiteral("Add Files to Project"));
     pm::SettingsProfile &profile = pm::windowProfile();
-    std::string start = profile.GetProfileString("Preferences", "LastFileAddDir");
+    // The project's source folder first, then the folder files were last
+    // added from, then the home folder.
+    const auto sourceFolder = [this](bool external) {
+        const std::string stored = GetBaseFolder(external);
+        return stored.empty() ? stored : pm::toNativePath(ExpandDesignTimeConstants(stored));
+    };
+    std::string start = sourceFolder(m_external != 0);
+    if (start.empty() || !isFolder(start))
+        start = sourceFolder(false);
+    if (start.empty() || !isFolder(start))
+        start = profile.GetProfileString("Preferences", "LastFileAddDir");
     if (start.empty() || !isFolder(start))
         start = pm::toUtf8(QDir::homePath());
     dialog.setDirectory(pm::toQString(start));

@@ -33,6 +33,7 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -365,6 +366,42 @@ TEST(FileCommands, DeletingManyRowsChangesTheTableOnceAndKeepsTheRest)
                   0);
         t.frame->OnEditUndo();
         EXPECT_EQ(archive.GetRowCount(), kRows);
+    }
+}
+
+// Add Files opens in the project's source folder, before the folder files
+// were last added from.
+TEST(FileCommands, AddFilesStartsInTheProjectsSourceFolder)
+{
+    CommandsFixture t;
+    t.write("proj/files/app.exe");
+    t.write("elsewhere/other.txt");
+    t.doc->SetPathName(t.f.file("proj/app.pmr"));
+    const struct
+    {
+        const char *name;
+        std::string base;
+        std::string lastAdded;
+        std::string expected;
+    } cases[] = {
+        {"the source folder", t.f.file("proj/files"), t.f.file("elsewhere"),
+         t.f.file("proj/files")},
+        {"the source folder in the project's form", "#PROJECTFILEDIR#\\files", "",
+         t.f.file("proj/files")},
+        {"no source folder: the last folder", "", t.f.file("elsewhere"), t.f.file("elsewhere")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        t.doc->m_Content.m_ProjectData.m_BaseFolderArchive = c.base;
+        t.profile.WriteProfileString("Preferences", "LastFileAddDir", c.lastAdded);
+        std::string shown;
+        ModalDialogDriver look([&](QWidget &dialog) {
+            shown = dynamic_cast<QFileDialog &>(dialog).directory().absolutePath().toStdString();
+            pm::test::clickAsUser(*pm::test::findButton(dialog, QStringLiteral("Cancel")));
+        });
+        t.key(Qt::Key_Insert);
+        ASSERT_TRUE(look.ran());
+        EXPECT_EQ(shown, c.expected);
     }
 }
 
