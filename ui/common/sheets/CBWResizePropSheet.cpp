@@ -10,9 +10,20 @@
 #include <QDialogButtonBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Room beside the last tab, where the style draws the tab bar's end.
+constexpr int kTabBarSlack = 8;
+
+} // namespace
 
 CBWResizePropSheet::CBWResizePropSheet(const QString &caption, QWidget *parent, int startPage,
                                        int defaultWidth, int defaultHeight)
@@ -146,7 +157,14 @@ void CBWResizePropSheet::restorePlacement()
         return;
     if (m_strPlacementName.empty())
         m_strPlacementName = pm::placementNameFromCaption(pm::toUtf8(windowTitle()));
-    const QSize hint = sizeHint().expandedTo(minimumSizeHint());
+    QSize hint = sizeHint().expandedTo(minimumSizeHint());
+    // The tab widget's own hint stops at a short tab bar that scrolls: the
+    // sheet opens wide enough to show every tab.
+    const QMargins margins = m_layout->contentsMargins();
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_tabs);
+    const int tabsWidth = m_tabs->tabBar()->sizeHint().width() + margins.left()
+                          + margins.right() + 2 * frame + kTabBarSlack;
+    hint.setWidth(std::max(hint.width(), tabsWidth));
     pm::restorePlacement(*this, m_strPlacementName,
                          QSize(m_nDefaultWidth > 0 ? m_nDefaultWidth : hint.width(),
                                m_nDefaultHeight > 0 ? m_nDefaultHeight : hint.height()));
