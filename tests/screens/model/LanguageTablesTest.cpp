@@ -481,13 +481,16 @@ TEST(LanguageMapFile, LocatesEachLanguagesMessagesFileByName)
     EXPECT_EQ(manager.GetMaps()[2]->m_msgFile, other + "/x\\french.xml");
 }
 
-TEST(LanguageMapFile, TheDataFolderInstallsEnglishAndGermanWithTheirMessagesFiles)
+TEST(LanguageMapFile, TheDataFolderListsEnglishAndGermanFirstWithTheirMessagesFiles)
 {
     const std::string folder = std::string(PELLMOOR_SOURCE_DIR) + "/data/Languages";
     CPMRLanguageMapManager manager;
     ASSERT_TRUE(manager.LoadMapFile(folder + "/language_map.xml")) << manager.GetLastError();
-    ASSERT_EQ(manager.GetMaps().size(), 2u);
+    ASSERT_GT(manager.GetMaps().size(), 2u) << "the usual Windows languages are offered";
     manager.LocateMessageFiles(folder);
+    for (std::size_t i = 2; i < manager.GetMaps().size(); ++i)
+        EXPECT_EQ(manager.GetMaps()[i]->m_msgFile, "")
+            << manager.GetMaps()[i]->m_name << " has no messages file of its own";
     const struct
     {
         const char *name;
