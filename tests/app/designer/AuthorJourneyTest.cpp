@@ -208,7 +208,7 @@ public:
     void awaitFix(const std::string &what)
     {
         if (m_skipped.empty())
-            m_skipped = "step " + std::to_string(m_number) + " awaits a fix: " + what;
+            m_skipped = "step " + std::to_string(m_number) + " awaits " + what;
     }
     bool stopped() const { return !m_failedAt.empty() || !m_skipped.empty(); }
     const std::string &skipped() const { return m_skipped; }
@@ -541,8 +541,14 @@ const QString kCustomScreen = QStringLiteral("Custom");
 TEST(AuthorJourney, FromANewProjectToTheBuiltSetup)
 {
     Journey j;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("PELLMOOR_DATA", PELLMOOR_BINARY_DIR "/data", 1);
+    // The build tree's data folder, with the UPX a build machine has: one
+    // that leaves the setup as it is.
+    const std::string data = j.dir.file("data");
+    fs::copy(PELLMOOR_BINARY_DIR "/data", data, fs::copy_options::recursive);
+    pm::test::writeBytes(data + "/Data/upx", "#!/bin/sh\nexit 0\n");
+    fs::permissions(data + "/Data/upx", fs::perms::owner_all);
+    const pm::test::ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
+    const pm::test::ScopedEnv dataFolder("PELLMOOR_DATA", data.c_str());
     fs::create_directories(j.source);
     fs::create_directories(j.output);
     fs::create_directories(fs::path(j.projectFile).parent_path());
@@ -628,8 +634,9 @@ TEST(AuthorJourney, FromANewProjectToTheBuiltSetup)
                 [&](QFileDialog &dialog) {
                     if (fs::path(dialog.directory().absolutePath().toStdString()) !=
                         fs::path(j.source)) {
-                        steps.awaitFix("Add Files starts in the project's source folder, not in "
-                                       + dialog.directory().absolutePath().toStdString());
+                        steps.awaitFix("the files engineer's fix: Add Files starts in the "
+                                       "project's source folder, not in " +
+                                       dialog.directory().absolutePath().toStdString());
                         return;
                     }
                     auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
@@ -715,8 +722,8 @@ TEST(AuthorJourney, FromANewProjectToTheBuiltSetup)
                     if (docs.front()->checkState() == Qt::Unchecked)
                         pm::test::pressKey(rows, Qt::Key_Space);
                     if (docs.front()->checkState() == Qt::PartiallyChecked) {
-                        steps.awaitFix("Multiple File Properties' package check box turns grey "
-                                       "on one click");
+                        steps.awaitFix("the files engineer's fix: Multiple File Properties' "
+                                       "package check box turns grey on one click");
                         return;
                     }
                     EXPECT_EQ(docs.front()->checkState(), Qt::Checked);
@@ -728,7 +735,8 @@ TEST(AuthorJourney, FromANewProjectToTheBuiltSetup)
             for (const char *name : {"manual.pdf", "licence.txt", "readme.txt"}) {
                 const CSetupFileData &entry = *archive.GetRowEntry(rowOf(archive, name));
                 if (entry.m_Packages != std::vector<std::string>{"Docs"}) {
-                    steps.awaitFix("Multiple File Properties assigns the package checked");
+                    steps.awaitFix("the files engineer's fix: Multiple File Properties "
+                                       "assigns the package checked");
                     return;
                 }
             }
@@ -778,7 +786,8 @@ TEST(AuthorJourney, FromANewProjectToTheBuiltSetup)
         steps.run("A Custom screen from the gallery with controls placed in its editor", [&] {
             onScreensPage(frame, [&](CScreensManagerPage &page) {
                 if (!addFromGallery(page, kCustomScreen)) {
-                    steps.awaitFix("the gallery offers a \"Custom\" screen");
+                    steps.awaitFix("the screens engineer's fix: the gallery offers a "
+                                   "\"Custom\" screen");
                     return;
                 }
                 onScreenProperties(page, kCustomScreen.toStdString(),
@@ -875,7 +884,8 @@ TEST(AuthorJourney, FromANewProjectToTheBuiltSetup)
                     ASSERT_TRUE(editor.CodeList()->isVisible()) << "the dot opens the members";
                     typeText(editor, QStringLiteral("Next();"));
                     if (editor.CodeList()->isVisible()) {
-                        steps.awaitFix("the member list closes once \"Next();\" is typed");
+                        steps.awaitFix("the script engineer's fix: after \"Screen.\" the "
+                                       "member list closes once \"Next();\" is typed");
                         return;
                     }
                     pm::test::pressKey(editor, Qt::Key_Return);
@@ -938,8 +948,8 @@ TEST(AuthorJourney, FromANewProjectToTheBuiltSetup)
                     ASSERT_NE(found, custom->m_Controls.end()) << control.id;
                     const pm::Rect rect = (*found)->GetRect();
                     if (rect.left == 0 && rect.top == 0 && rect.right == 0 && rect.bottom == 0) {
-                        steps.awaitFix("a Custom screen keeps its controls' rectangles after "
-                                       "reopen and OK");
+                        steps.awaitFix("the screens engineer's fix: a Custom screen keeps its "
+                                       "controls' rectangles after reopen and OK");
                         return;
                     }
                     EXPECT_EQ(rect.left, control.left) << control.id;
@@ -965,8 +975,18 @@ TEST(AuthorJourney, FromANewProjectToTheBuiltSetup)
                                                  ? wizard->button(QWizard::CommitButton)
                                                  : wizard->button(QWizard::NextButton);
                     pm::test::clickAsUser(*build);
-                    ASSERT_TRUE(QTest::qWaitFor(
-                        [&] { return wizard->currentId() == CPublishWizard::Finished; }, 100000));
+                    const bool built = QTest::qWaitFor(
+                        [&] { return wizard->currentId() == CPublishWizard::Finished; }, 100000);
+                    QWidget *modal = QApplication::activeModalWidget();
+                    ASSERT_TRUE(built)
+                        << "page " << wizard->currentId() << "; on top: "
+                        << (modal ? modal->metaObject()->className() : "none") << " "
+                        << (modal ? modal->windowTitle().toStdString() : "") << " "
+                        << (qobject_cast<QMessageBox *>(modal)
+                                ? qobject_cast<QMessageBox *>(modal)->text().toStdString()
+                                : "")
+                        << "\n"
+                        << wizard->BuildingPage()->Log()->toPlainText().toStdString();
                     result = wizard->FinishedPage()->Result()->toPlainText().toStdString();
                     pm::test::clickAsUser(*wizard->button(QWizard::FinishButton));
                 };
