@@ -398,6 +398,8 @@ struct Journey
     std::vector<std::string> addedFiles = {"manual.pdf", "sample.dat"};
 
     std::string setupPath;
+    // The name of the Custom screen the gallery added.
+    std::string customScreen;
     // The controls placed on the Custom screen: ID and rectangle.
     std::vector<pm::test::SetupControl> placed;
 };
@@ -536,7 +538,7 @@ const QString kEnglishTop = QStringLiteral("Choose what to install:");
 const QString kGermanTop = QStringLiteral("Waehlen Sie aus:");
 const QString kEnglishItem = QStringLiteral("Desktop icon");
 const QString kGermanItem = QStringLiteral("Desktopsymbol");
-const QString kCustomScreen = QStringLiteral("Custom");
+const QString kCustomEntry = QStringLiteral("Custom");
 
 TEST(AuthorJourney, FromANewProjectToTheBuiltSetup)
 {
@@ -785,12 +787,21 @@ TEST(AuthorJourney, FromANewProjectToTheBuiltSetup)
 
         steps.run("A Custom screen from the gallery with controls placed in its editor", [&] {
             onScreensPage(frame, [&](CScreensManagerPage &page) {
-                if (!addFromGallery(page, kCustomScreen)) {
+                std::vector<std::string> before;
+                for (const auto &screen : doc.m_Content.m_BeforeScreens)
+                    before.push_back(screen->m_Name);
+                if (!addFromGallery(page, kCustomEntry)) {
                     steps.awaitFix("the screens engineer's fix: the gallery offers a "
                                    "\"Custom\" screen");
                     return;
                 }
-                onScreenProperties(page, kCustomScreen.toStdString(),
+                // The screen the gallery added: the list's one new name.
+                for (const auto &screen : doc.m_Content.m_BeforeScreens) {
+                    if (std::find(before.begin(), before.end(), screen->m_Name) == before.end())
+                        j.customScreen = screen->m_Name;
+                }
+                ASSERT_FALSE(j.customScreen.empty()) << "the gallery added a screen";
+                onScreenProperties(page, j.customScreen,
                                    [&](CScreenPropsPropertySheet &sheet) {
                     auto *settings = showPage<CScreenPropsCustom>(sheet);
                     ASSERT_NE(settings, nullptr);
@@ -824,7 +835,7 @@ TEST(AuthorJourney, FromANewProjectToTheBuiltSetup)
             });
             if (steps.stopped())
                 return;
-            CPMRScreenBase *custom = screenNamed(doc, kCustomScreen.toStdString());
+            CPMRScreenBase *custom = screenNamed(doc, j.customScreen);
             ASSERT_NE(custom, nullptr);
             EXPECT_EQ(custom->m_Type, CScreenPropsCustom::kCustomType);
             ASSERT_EQ(j.placed.size(), 2u);
@@ -834,7 +845,7 @@ TEST(AuthorJourney, FromANewProjectToTheBuiltSetup)
 
         steps.run("The On Next script: typed with completion, an action from the wizard", [&] {
             onScreensPage(frame, [&](CScreensManagerPage &page) {
-                onScreenProperties(page, kCustomScreen.toStdString(),
+                onScreenProperties(page, j.customScreen,
                                    [&](CScreenPropsPropertySheet &sheet) {
                     auto *actions = showPage<CScriptMultiTabsPage>(sheet);
                     ASSERT_NE(actions, nullptr);
@@ -897,7 +908,7 @@ TEST(AuthorJourney, FromANewProjectToTheBuiltSetup)
             });
             if (steps.stopped())
                 return;
-            CPMRScreenBase *custom = screenNamed(doc, kCustomScreen.toStdString());
+            CPMRScreenBase *custom = screenNamed(doc, j.customScreen);
             ASSERT_NE(custom, nullptr);
             std::string script;
             for (const auto &event : custom->m_Events) {
@@ -927,19 +938,19 @@ TEST(AuthorJourney, FromANewProjectToTheBuiltSetup)
                     [&](QFileDialog &dialog) { chooseInFileDialog(dialog, j.projectFile); },
                     [&] { pm::test::pressKey(frame, Qt::Key_O, Qt::ControlModifier); });
                 EXPECT_EQ(doc.GetPathName(), j.projectFile);
-                ASSERT_NE(screenNamed(doc, kCustomScreen.toStdString()), nullptr);
+                ASSERT_NE(screenNamed(doc, j.customScreen), nullptr);
             });
 
             steps.run("The Custom screen's properties confirmed with OK", [&] {
                 onScreensPage(frame, [&](CScreensManagerPage &page) {
-                    onScreenProperties(page, kCustomScreen.toStdString(),
+                    onScreenProperties(page, j.customScreen,
                                        [&](CScreenPropsPropertySheet &sheet) {
                         auto *settings = showPage<CScreenPropsCustom>(sheet);
                         ASSERT_NE(settings, nullptr);
                         clickOk(sheet);
                     });
                 });
-                CPMRScreenBase *custom = screenNamed(doc, kCustomScreen.toStdString());
+                CPMRScreenBase *custom = screenNamed(doc, j.customScreen);
                 ASSERT_NE(custom, nullptr);
                 for (const auto &control : j.placed) {
                     const auto found = std::find_if(
@@ -1035,7 +1046,7 @@ TEST(AuthorJourney, FromANewProjectToTheBuiltSetup)
         EXPECT_TRUE(hasText(*boxes, "English", kEnglishItem.toStdString()));
         EXPECT_TRUE(hasText(*boxes, "German", kGermanItem.toStdString()));
 
-        const pm::test::SetupScreen *custom = setupScreen(setup, kCustomScreen.toStdString());
+        const pm::test::SetupScreen *custom = setupScreen(setup, j.customScreen);
         ASSERT_NE(custom, nullptr);
         EXPECT_EQ(custom->type, CScreenPropsCustom::kCustomType);
         ASSERT_EQ(custom->controls.size(), j.placed.size());
