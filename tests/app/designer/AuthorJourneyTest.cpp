@@ -186,7 +186,7 @@ int runTheDesigner(const std::function<void(CMainFrame &)> &run)
 // --- Steps
 
 // The journey's steps in order: each reports under its number and name, and
-// once one has failed, or met a fault another change mends, the rest do not
+// once one has failed fatally, or met a fault another change mends, the rest do not
 // run.
 class Steps
 {
@@ -242,13 +242,18 @@ void typeText(QWidget &widget, const QString &text)
     QApplication::processEvents();
 }
 
-// Clicks a line edit, empties it with Ctrl+A and Delete, and types `text`.
+// Clicks a line edit, empties it with Ctrl+A and Delete, and types `text`;
+// a completion the field offers meanwhile is dismissed with Escape, as the
+// author does before going on.
 void retype(QWidget &edit, const QString &text)
 {
     pm::test::clickAsUser(edit);
     pm::test::pressKey(edit, Qt::Key_A, Qt::ControlModifier);
     pm::test::pressKey(edit, Qt::Key_Delete);
     typeText(edit, text);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    QApplication::processEvents();
 }
 
 void clickRow(QAbstractItemView &view, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
