@@ -1,13 +1,16 @@
 // Writes the data folder's files that the program itself makes: the default
 // screens file and its screen files (each a gallery entry, with an entry of
 // every standard screen type beside them), the Default theme with its banner images,
+// the wizards' side pictures,
 // the default session variables, the default filters, the global variable
 // names and a reference page per built-in action. `--images` writes the
-// theme's images only, `--action-help` the action pages only, from the
+// images only (the theme's and the wizards'), `--action-help` the action pages only, from the
 // folder's action definitions (the build does both, since neither is kept in
 // the sources); without an option every file is written.
 //
 //     pellmoor_make_data [--images | --action-help] <data folder>
+
+#include "WizardPictures.h"
 
 #include "foundation/files/SaveFile.h"
 #include "scripting/actions/ActionHelp.h"
@@ -27,6 +30,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace {
@@ -136,7 +140,8 @@ bool writeImages(const std::string &data)
     fs::create_directories(folder);
     return pm::saveFileContents(folder + "/" + kTopBanner, gradient(497, 58, 0xFFFFFF, 0xD8E4F0)).ok()
            && pm::saveFileContents(folder + "/" + kSideBanner, gradient(164, 314, 0x3A6EA5, 0x0B2545))
-                  .ok();
+                  .ok()
+           && pm::tools::writeWizardPictures(data);
 }
 
 bool writeTheme(const std::string &data)
@@ -311,13 +316,31 @@ bool writeActionHelp(const std::string &data)
     if (!actions.LoadFolder(data + "/Data/Actions"))
         return fail("cannot read the action definitions in " + data + "/Data/Actions");
     fs::create_directories(data + "/Docs/help/Program_Reference/Actions");
+    // The list of every action, which the help's contents page links to.
+    std::map<std::string, std::string> list;
     for (const auto &action : actions.GetTemplates()) {
         if (!isPlainName(action->m_Name))
             return fail("the action name \"" + action->m_Name + "\" cannot name a help page");
-        const std::string path = data + "/Docs/help" + pm::actionHelpPagePath(action->m_Name);
+        const std::string page = pm::actionHelpPagePath(action->m_Name);
+        const std::string path = data + "/Docs/help" + page;
         if (!pm::saveFileContents(path, actionPage(*action)).ok())
             return fail("cannot write " + path);
+        list[action->m_Name] = "<li><a href=\"" + page.substr(page.rfind('/') + 1) + "\">"
+                               + pm::escapeHtmlText(action->m_Name) + "</a> &mdash; "
+                               + pm::escapeHtmlText(action->m_Description) + "</li>\n";
     }
+    std::string index = "<html><head><meta charset=\"utf-8\"><title>Actions</title></head><body>\n"
+                        "<h1>Actions</h1>\n<p>The actions a script can call, as the data folder's "
+                        "action definitions (<code>Data/Actions</code>) describe them. The script "
+                        "editor completes their names, shows their arguments as you type and offers "
+                        "them in the action wizard; F1 on an action's name opens its page.</p>\n"
+                        "<p><a href=\"../../index.htm\">Contents</a></p>\n<ul>\n";
+    for (const auto &[name, item] : list)
+        index += item;
+    index += "</ul>\n</body></html>\n";
+    const std::string indexPath = data + "/Docs/help/Program_Reference/Actions/index.htm";
+    if (!pm::saveFileContents(indexPath, index).ok())
+        return fail("cannot write " + indexPath);
     return true;
 }
 

@@ -33,7 +33,7 @@ constexpr SheetPageInfo kUninstallSettingsPages[] = {
     {"Log Files", "Log Files", "", "text-x-log"},
 };
 constexpr SheetPageInfo kScreensPages[] = {
-    {"Theme", "Theme", "", "preferences-desktop-theme"},
+    {"Theme", "Theme", "THEME", "preferences-desktop-theme"},
     {"Before Installing", "Before Installing", "BEFORE_INSTALLING", "go-previous"},
     {"While Installing", "While Installing", "WHILE_INSTALLING", "view-presentation"},
     {"After Installing", "After Installing", "AFTER_INSTALLING", "go-next"},

@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
@@ -42,6 +43,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -150,6 +152,59 @@ std::string layoutCheck(const QByteArray &state)
     return QCryptographicHash::hash(state, QCryptographicHash::Sha256).toHex().toStdString();
 }
 
+// While the Customize sheet is open the main window takes what a customize
+// mode wants of it: the bars and menus take drops (and open to take them);
+// the file lists, the tabs and the panes take nothing, and the window does
+// not close.
+class CustomizeModeFilter final : public QObject
+{
+public:
+    CustomizeModeFilter(QWidget &window, QList<QWidget *> bars)
+        : m_window(window), m_bars(std::move(bars))
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!isUserInput(event->type()))
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget == nullptr || widget->window() != &m_window)
+            return false;
+        for (QWidget *w = widget; w != nullptr; w = w->parentWidget()) {
+            if (m_bars.contains(w))
+                return false;
+        }
+        if (event->type() == QEvent::Close)
+            event->ignore();
+        return true;
+    }
+
+private:
+    static bool isUserInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    QWidget &m_window;
+    QList<QWidget *> m_bars;
+};
+
 QString withoutCarriageReturns(std::string_view text)
 {
     QString result = toQString(text);
@@ -165,18 +220,20 @@ QString withoutCarriageReturns(std::string_view text)
 class CMainFrame::OutputLogWindow : public BuildLogWindow
 {
 public:
-    explicit OutputLogWindow(CHistoryEdit *edit) : m_edit(edit) {}
+    OutputLogWindow(CHistoryEdit *edit, CMainFrame &frame) : m_edit(edit), m_frame(frame) {}
     bool Exists() const override { return !m_edit.isNull(); }
     void AppendLine(std::string_view line) override
     {
         if (m_edit.isNull())
             return;
         m_edit->AppendLine(withoutCarriageReturns(line));
+        m_frame.ShowBuildStatus(line);
         userInteraction().stayResponsive();
     }
 
 private:
     QPointer<CHistoryEdit> m_edit;
+    CMainFrame &m_frame;
 };
 
 CMainFrame::CMainFrame(const Environment &environment, QWidget *parent)
@@ -203,7 +260,7 @@ CMainFrame::CMainFrame(const Environment &environment, QWidget *parent)
     // prompts, after the progress of a long operation.
     connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &text) {
         if (text.isEmpty())
-            statusBar()->showMessage(QStringLiteral("Ready"));
+            statusBar()->showMessage(m_buildRunning ? m_buildStatus : QStringLiteral("Ready"));
     });
     statusBar()->showMessage(QStringLiteral("Ready"));
     updateTitle();
@@ -420,7 +477,7 @@ void CMainFrame::createPanes()
     m_wndOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
     // The Output log takes the keyboard focus (to select and copy its lines).
     m_wndOutput->SetAllowFocus(true);
-    m_outputLog = std::make_unique<OutputLogWindow>(m_wndOutput);
+    m_outputLog = std::make_unique<OutputLogWindow>(m_wndOutput, *this);
 
     m_outputPane = new QDockWidget(QStringLiteral("Output"), this);
     m_outputPane->setObjectName(QStringLiteral("Output"));
@@ -664,6 +721,9 @@ void CMainFrame::setRecentFiles(const QStringList &paths)
 
 void CMainFrame::runCommand(int id)
 {
+    // While the bars are being customised their commands do not run.
+    if (m_customizing)
+        return;
     // Keys and buttons of disabled commands never get here; a command that
     // was queued before a build started must not run inside its pump either.
     if (QAction *action = m_actions.value(id); action != nullptr && !action->isEnabled())
@@ -848,25 +908,61 @@ void CMainFrame::FillFilterCombo()
 
 void CMainFrame::OnBuild()
 {
+    // A second F7 from inside the build's pump finds the building flag set.
+    if (m_doc.IsBuilding() != 0)
+        return;
+    // The status bar says what the build does until the command ends.
+    const bool wasRunning = m_buildRunning;
+    m_buildRunning = true;
+    m_buildStatus = QStringLiteral("Building the setup...");
+    statusBar()->showMessage(m_buildStatus);
+    const auto ready = qScopeGuard([this, wasRunning] {
+        m_buildRunning = wasRunning;
+        m_buildStatus.clear();
+        statusBar()->showMessage(QStringLiteral("Ready"));
+    });
     // The program's answers during a build, but the pump lets only the main
     // window's bars and panes take input (where the enabled commands are Stop
     // Build, help and the pane switches); the file lists wait for the end.
     PumpingInteraction duringBuild(userInteraction(), [this] { pumpDuringBuild(); });
     const ScopedUserInteraction scope(duringBuild);
     if (m_doc.m_Preferences.m_BuildWithWizard != 0) {
-        runPublishWizard(m_doc, *this, [this](CPubWizardData &data) {
-            return showPublishWizard(m_doc, data, this, m_publishRunner);
+        // The wizard builds too: Stop Build and its key reach that build, and
+        // the status bar follows its lines.
+        PublishWizardHost host;
+        host.allowDuringBuild = [this](EventPump &pump) { allowDuringBuild(pump); };
+        host.buildActions = {m_actions.value(ID_STOP_BUILD)};
+        host.statusLine = [this](std::string_view line) { ShowBuildStatus(line); };
+        runPublishWizard(m_doc, *this, [this, &host](CPubWizardData &data) {
+            return showPublishWizard(m_doc, data, this, m_publishRunner, host);
         });
         return;
     }
     runInteractiveBuild(m_doc, *this, m_buildRunner);
 }
 
+void CMainFrame::ShowBuildStatus(std::string_view line)
+{
+    if (!m_buildRunning)
+        return;
+    const QString text = withoutCarriageReturns(line).trimmed();
+    if (text.isEmpty())
+        return;
+    m_buildStatus = QStringLiteral("Building: ") + text;
+    statusBar()->showMessage(m_buildStatus);
+}
+
 void CMainFrame::pumpDuringBuild()
+{
+    EventPump pump;
+    allowDuringBuild(pump);
+    pump.pump();
+}
+
+void CMainFrame::allowDuringBuild(EventPump &pump)
 {
     // The bars and panes take their input, where only Stop Build, help and the
     // pane switches are enabled; the file lists and the tabs wait.
-    EventPump pump;
     pump.allow(menuBar());
     pump.allow(statusBar());
     for (QToolBar *toolBar : std::as_const(m_toolBars))
@@ -880,7 +976,6 @@ void CMainFrame::pumpDuringBuild()
     // The help window only shows pages; the window's close meets the notice.
     pump.allow(dynamic_cast<QObject *>(&pm::helpViewer()));
     pump.allowClose(this);
-    pump.pump();
 }
 
 void CMainFrame::OnStopBuild()
@@ -911,6 +1006,13 @@ void CMainFrame::OnEditRedo()
 
 void CMainFrame::ShowCustomize(int page)
 {
+    if (m_customizing) {
+        if (auto *open = findChild<CustomizeDialog *>()) {
+            open->setCurrentPage(page);
+            open->activateWindow();
+        }
+        return;
+    }
     CustomizeDialog::Extras extras;
     extras.menus = menuBar()->findChildren<QMenu *>();
     extras.barCommands = m_barCommands;
@@ -918,7 +1020,26 @@ void CMainFrame::ShowCustomize(int page)
     extras.applyThemes = [this] { ApplyGuiThemes(); };
     CustomizeDialog dialog(m_toolBars, m_actions, this, std::move(extras));
     dialog.setCurrentPage(page);
-    if (dialog.exec() != QDialog::Accepted)
+    {
+        // The sheet blocks no window, so the bars and menus take the commands
+        // dragged out of it; the rest of this window waits, and no command
+        // runs, until it closes.
+        QList<QWidget *> bars(m_toolBars.begin(), m_toolBars.end());
+        bars.append(menuBar());
+        CustomizeModeFilter filter(*this, bars);
+        QApplication::instance()->installEventFilter(&filter);
+        m_customizing = true;
+        const auto closed = qScopeGuard([this, &filter] {
+            m_customizing = false;
+            QApplication::instance()->removeEventFilter(&filter);
+        });
+        dialog.setWindowModality(Qt::NonModal);
+        QEventLoop loop;
+        connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+        dialog.show();
+        loop.exec(QEventLoop::DialogExec);
+    }
+    if (dialog.result() != QDialog::Accepted)
         return;
     const CommandBarCustomization custom = dialog.apply();
     m_barCommands = custom.m_barCommands;

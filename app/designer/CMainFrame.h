@@ -31,6 +31,7 @@ class QTimer;
 class QToolBar;
 
 namespace pm {
+class EventPump;
 class SettingsProfile;
 class SettingsSheetCommands;
 }
@@ -117,6 +118,9 @@ public:
     QToolBar *ToolBar(const QString &name) const;
     QLabel *StatusPane(int id) const { return m_statusPanes.value(id); }
     QString StatusMessage() const;
+    // What the running build is doing, for the status bar: "Building: " and
+    // the build's latest line.
+    void ShowBuildStatus(std::string_view line);
     CDesignDoc &Document() const { return m_doc; }
 
     // pm::BuildCommandWindows
@@ -149,6 +153,9 @@ private:
     void updateStatusPanes();
     // Lets the windows work while a build runs.
     void pumpDuringBuild();
+    // What takes input while a build runs: the bars and panes, where the
+    // enabled commands are Stop Build, help and the pane switches.
+    void allowDuringBuild(pm::EventPump &pump);
     void onDocumentChanged(unsigned changes);
     void updateTitle();
     QIcon commandIcon(std::string_view name) const;
@@ -185,6 +192,12 @@ private:
     QTimer *m_arrangeToolBars = nullptr;
     // Whether the clipboard held copied files when it last changed.
     bool m_clipboardChecked = false;
+    // The Build command runs (the status bar shows m_buildStatus, not "Ready").
+    bool m_buildRunning = false;
+    QString m_buildStatus;
+    // The Customize sheet is open: the bars take dropped commands, and no
+    // command runs meanwhile.
+    bool m_customizing = false;
     bool m_clipboardHasFiles = false;
     unsigned long m_clipboardChanges = 0;
 };

@@ -66,7 +66,10 @@ bool CPMRHelpTopicDisplayer::ShowTopic(std::string_view key)
 {
     m_shown.emplace_back(key);
     const CPMRHelpTopicID *topic = FindTopic(key);
-    return topic && ShowTopicPath(topic->m_Path);
+    if (topic && ShowTopicPath(topic->m_Path))
+        return true;
+    pm::helpViewer().ShowHelpMessage(m_HelpFilePath, pm::kNoHelpForTopic);
+    return false;
 }
 
 bool CPMRHelpTopicDisplayer::ShowTopicPath(std::string_view pagePath)

@@ -26,8 +26,9 @@ public:
     // in an "Error" message and leaves the map empty (false).
     bool LoadTopicMap(std::string_view topicMapFile, std::string_view helpFileName,
                       std::string_view helpFilePath);
-    // Shows the page of the first entry with that key; false, without a
-    // message, when no entry has it or the page could not be shown.
+    // Shows the page of the first entry with that key; false when no entry
+    // has it or the page could not be shown, and the help viewer then shows
+    // pm::kNoHelpForTopic in place of a page (no message box).
     bool ShowTopic(std::string_view key);
     // Shows a page by its path inside the help file.
     bool ShowTopicPath(std::string_view pagePath);

@@ -693,6 +693,11 @@ void CBWCodeEditorWnd::complete()
 void CBWCodeEditorWnd::onCharTyped(QChar c)
 {
     m_swallow = false;
+    // A character that cannot continue a name ends the choice: the list
+    // closes, so that Enter breaks the line again instead of choosing.
+    const bool continuesName = c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.');
+    if (m_codeList->isVisible() && !continuesName)
+        closeCodeList();
     if (c == QLatin1Char('(')) {
         if (m_completionTip)
             hideCallTip();
@@ -716,7 +721,11 @@ void CBWCodeEditorWnd::onCharTyped(QChar c)
             OnCodeListWanted();
         }
     } else if (m_codeList->isVisible()) {
-        m_codeList->SelectPrefix(pm::toQString(pm::code::wordBeforeCaret(line, CaretColumn())));
+        std::string typed = pm::code::wordBeforeCaret(line, CaretColumn());
+        // A member list holds the names after the object's dot.
+        if (m_memberList && typed.rfind('.') != std::string::npos)
+            typed.erase(0, typed.rfind('.') + 1);
+        m_codeList->SelectPrefix(pm::toQString(typed));
     }
     const int token = GetCurrentToken();
     if (token != 3 && token != 4 && token != 5 && !m_codeList->isVisible()) {
@@ -728,6 +737,19 @@ void CBWCodeEditorWnd::onCharTyped(QChar c)
         }
     }
     UpdateQuickHelp();
+}
+
+bool CBWCodeEditorWnd::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Without a help callback the key is left to the window around the editor.
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && m_helpCallback) {
+            event->accept();
+            return true;
+        }
+    }
+    return CCodeSenseCtrl::event(event);
 }
 
 void CBWCodeEditorWnd::keyPressEvent(QKeyEvent *event)
@@ -755,7 +777,7 @@ void CBWCodeEditorWnd::keyPressEvent(QKeyEvent *event)
             closeCodeList();
         }
     }
-    if (key == Qt::Key_F1) {
+    if (key == Qt::Key_F1 && m_helpCallback) {
         showHelp();
         event->accept();
         return;

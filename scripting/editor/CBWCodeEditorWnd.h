@@ -106,6 +106,10 @@ public:
     bool IsMemberList() const { return m_memberList; }
 
 protected:
+    // With a help callback, F1 belongs to the editor before any shortcut of
+    // the window around it (a sheet's help key): the help of the action at
+    // the caret.
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -1,5 +1,8 @@
 #include "scripting/editor/CodeEditorSettingsDlg.h"
 
+#include "scripting/editor/CodeEditorColoursPage.h"
+#include "scripting/editor/CodeEditorKeysPage.h"
+
 #include "ui/common/interaction/QtText.h"
 
 #include <QCheckBox>
@@ -7,6 +10,7 @@
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 CodeEditorSettingsDlg::CodeEditorSettingsDlg(const pm::CodeEditorSettings &settings, QWidget *parent)
@@ -17,7 +21,9 @@ CodeEditorSettingsDlg::CodeEditorSettingsDlg(const pm::CodeEditorSettings &setti
       m_lineNumbers(new QCheckBox(QStringLiteral("Show &line numbers"), this)),
       m_wholeWord(new QCheckBox(QStringLiteral("Find &whole words"), this)),
       m_caseSensitive(new QCheckBox(QStringLiteral("Find with &case"), this)),
-      m_face(new QFontComboBox(this)), m_size(new QSpinBox(this))
+      m_face(new QFontComboBox(this)), m_size(new QSpinBox(this)), m_tabs(new QTabWidget(this)),
+      m_colours(new CodeEditorColoursPage(settings, this)),
+      m_keys(new CodeEditorKeysPage(settings, this))
 {
     setWindowTitle(QStringLiteral("Editor Settings"));
     m_tabSize->setRange(1, 16);
@@ -48,8 +54,13 @@ CodeEditorSettingsDlg::CodeEditorSettingsDlg(const pm::CodeEditorSettings &setti
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *general = new QWidget(this);
+    general->setLayout(form);
+    m_tabs->addTab(general, QStringLiteral("General"));
+    m_tabs->addTab(m_colours, QStringLiteral("Colors"));
+    m_tabs->addTab(m_keys, QStringLiteral("Keyboard"));
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addWidget(m_tabs, 1);
     layout->addWidget(buttons);
 }
 
@@ -69,5 +80,7 @@ pm::CodeEditorSettings CodeEditorSettingsDlg::Settings() const
         font.faceName = face;
     font.height = -m_size->value();
     s.font = font;
+    m_colours->Apply(s);
+    m_keys->Apply(s);
     return s;
 }

@@ -4,13 +4,17 @@
 
 #include <QDialog>
 
+class CodeEditorColoursPage;
+class CodeEditorKeysPage;
 class QCheckBox;
 class QFontComboBox;
 class QSpinBox;
+class QTabWidget;
 
-// The script editor's own settings (command 224): tabs, indenting, colours,
-// line numbers and the font. OK hands the changed settings to the editor,
-// which announces that they changed.
+// The script editor's own settings (command 224): tabs, indenting, line
+// numbers and the font; the colours and font styles of each part of the
+// text; the hot keys of the commands. OK hands the changed settings to the
+// editor, which announces that they changed.
 class CodeEditorSettingsDlg : public QDialog
 {
     Q_OBJECT
@@ -23,6 +27,9 @@ public:
     QSpinBox *TabSize() const { return m_tabSize; }
     QCheckBox *TabExpand() const { return m_tabExpand; }
     QCheckBox *ColourSyntax() const { return m_colourSyntax; }
+    QTabWidget *Tabs() const { return m_tabs; }
+    CodeEditorColoursPage *ColoursPage() const { return m_colours; }
+    CodeEditorKeysPage *KeysPage() const { return m_keys; }
 
 private:
     pm::CodeEditorSettings m_settings;
@@ -35,4 +42,7 @@ private:
     QCheckBox *m_caseSensitive;
     QFontComboBox *m_face;
     QSpinBox *m_size;
+    QTabWidget *m_tabs;
+    CodeEditorColoursPage *m_colours;
+    CodeEditorKeysPage *m_keys;
 };

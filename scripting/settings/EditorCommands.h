@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 // The commands of the script editor's control, by number: what a hot key, a
 // recorded macro and the editor's own command table run. The numbers the
@@ -69,5 +70,16 @@ constexpr std::uint16_t PlayMacro10 = 223;
 constexpr std::uint16_t Properties = 224;
 constexpr std::uint16_t CodeList = 242;
 constexpr std::uint16_t CodeTip = 243;
+
+// A command a hot key can run, with the name the editor's settings show.
+struct CommandName
+{
+    std::uint16_t command;
+    const char *name;
+};
+// Every command a hot key can run, in the order the settings list them.
+std::span<const CommandName> commandNames();
+// The name of a command; "" for a number no hot key can run.
+const char *commandName(std::uint16_t command);
 
 } // namespace pm::editorcmd

@@ -307,3 +307,134 @@ int CSpellChecker::CheckText(std::string_view text, int &status, std::string &co
     corrected = std::move(work);
     return Ok;
 }
+
+namespace {
+
+// The slips corrected as they are typed when the checker's own list is chosen.
+constexpr std::pair<const char *, const char *> kCommonSlips[] = {
+    {"teh", "the"},          {"adn", "and"},           {"nad", "and"},
+    {"taht", "that"},        {"thier", "their"},       {"recieve", "receive"},
+    {"recieved", "received"}, {"seperate", "separate"}, {"occured", "occurred"},
+    {"untill", "until"},     {"wich", "which"},        {"becuase", "because"},
+    {"beleive", "believe"},  {"definately", "definitely"}, {"accomodate", "accommodate"},
+    {"alot", "a lot"},       {"dont", "don't"},        {"doesnt", "doesn't"},
+    {"cant", "can't"},       {"wont", "won't"},        {"isnt", "isn't"},
+    {"didnt", "didn't"},     {"youre", "you're"},      {"instal", "install"},
+    {"installtion", "installation"}, {"programm", "program"}, {"folowing", "following"},
+};
+
+bool isAsciiUpper(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+bool isAsciiLower(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+
+bool isTypedBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// "THe" -> "The": two capitals, then only lower-case letters (at least one).
+std::string withOneInitialCap(const std::string &word)
+{
+    if (word.size() < 3 || !isAsciiUpper(word[0]) || !isAsciiUpper(word[1]))
+        return word;
+    for (std::size_t i = 2; i < word.size(); ++i) {
+        if (!isAsciiLower(word[i]))
+            return word;
+    }
+    std::string fixed = word;
+    fixed[1] = static_cast<char>(fixed[1] - 'A' + 'a');
+    return fixed;
+}
+
+} // namespace
+
+int CSpellChecker::SetLinkedTextControlHandle(pm::LinkedTextControl *control)
+{
+    m_linked = control;
+    return Ok;
+}
+
+int CSpellChecker::SetAutoCorrectTextAsYouType(bool on)
+{
+    m_autoCorrect = on;
+    return Ok;
+}
+
+int CSpellChecker::InitializeAutoCorrection(int list)
+{
+    m_autoCorrections.clear();
+    if (list == 0) {
+        for (const auto &[slip, correction] : kCommonSlips)
+            m_autoCorrections.emplace_back(slip, correction);
+    }
+    return Ok;
+}
+
+bool CSpellChecker::AutoCorrectTyped(std::string_view typed)
+{
+    if (!m_autoCorrect || !m_linked || typed.empty())
+        return false;
+    // Only a character that cannot belong to a word ends one.
+    const char last = typed.back();
+    if (std::isalnum(static_cast<unsigned char>(last)) || last == '\'' ||
+        static_cast<unsigned char>(last) >= 0x80) {
+        return false;
+    }
+    const std::string text = m_linked->GetText();
+    const std::size_t caret = m_linked->GetCaret();
+    if (caret > text.size() || typed.size() > caret ||
+        text.compare(caret - typed.size(), typed.size(), typed) != 0) {
+        return false;
+    }
+    const std::string_view before = std::string_view(text).substr(0, caret - typed.size());
+    const std::vector<pm::SpellingWord> words = pm::spellingWords(before, m_ignoreAddresses);
+    if (words.empty() || words.back().offset + words.back().length != before.size())
+        return false;
+    const pm::SpellingWord &found = words.back();
+    const std::string word(before.substr(found.offset, found.length));
+    if (m_ignored.count(word))
+        return false;
+
+    std::string corrected = word;
+    for (const auto &[slip, correction] : m_autoCorrections) {
+        if (word == slip) {
+            corrected = correction;
+            break;
+        }
+        if (word == pm::capitalized(slip)) {
+            corrected = pm::capitalized(correction);
+            break;
+        }
+    }
+    if (corrected == word && m_twoInitCaps)
+        corrected = withOneInitialCap(word);
+    // "setup.exe" is no sentence: a capital only after a blank or at the start.
+    const bool afterBlank = found.offset == 0 || isTypedBlank(before[found.offset - 1]);
+    if (m_capitalize && found.startsSentence && afterBlank && pm::startsLowerCase(corrected))
+        corrected = pm::capitalized(corrected);
+    if (corrected == word)
+        return false;
+    m_linked->ReplaceText(found.offset, found.length, corrected,
+                          caret - found.length + corrected.size());
+    return true;
+}
+
+int CSpellChecker::CheckTextControl(int value, int &status, pm::SpellPrompt &prompt)
+{
+    (void)value;
+    status = 1;
+    if (!m_linked)
+        return Ok;
+    const std::string text = m_linked->GetText();
+    std::string corrected;
+    const int result = CheckText(text, status, corrected, prompt);
+    if (status == 0 && corrected != text)
+        m_linked->ReplaceText(0, text.size(), corrected, corrected.size());
+    return result;
+}

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <set>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,21 @@ public:
     virtual SpellAnswer ask(const SpellQuestion &question) = 0;
     // A word could not be written to the custom dictionary.
     virtual void addFailed(const Status &why) { (void)why; }
+};
+
+// The edit field a checker is linked to: what correction as you type and
+// the check of the field read and change. Offsets are bytes of the field's
+// UTF-8 text.
+class LinkedTextControl
+{
+public:
+    virtual ~LinkedTextControl() = default;
+    virtual std::string GetText() const = 0;
+    virtual std::size_t GetCaret() const = 0;
+    // Replaces `length` bytes from `offset` with `text` as one step of the
+    // field's Undo, and puts the caret at `caret` of the new text.
+    virtual void ReplaceText(std::size_t offset, std::size_t length, std::string_view text,
+                             std::size_t caret) = 0;
 };
 
 } // namespace pm
@@ -102,6 +118,31 @@ public:
     void SetCapitalizeSentence(bool on) { m_capitalize = on; }
     bool GetCapitalizeSentence() const { return m_capitalize; }
 
+    // --- The linked edit field
+    int SetLinkedTextControlHandle(pm::LinkedTextControl *control);
+    pm::LinkedTextControl *GetLinkedTextControl() const { return m_linked; }
+    // Correction as you type in the linked field (off at first).
+    int SetAutoCorrectTextAsYouType(bool on);
+    bool GetAutoCorrectTextAsYouType() const { return m_autoCorrect; }
+    // Fills the list of words corrected as they are typed: 0 the checker's
+    // own list of common slips ("teh" becomes "the"); any other value leaves
+    // the list empty.
+    int InitializeAutoCorrection(int list);
+    // Two capitals beginning a word are made one ("THe" becomes "The"); on at first.
+    void SetCorrectTwoInitCaps(bool on) { m_twoInitCaps = on; }
+    bool GetCorrectTwoInitCaps() const { return m_twoInitCaps; }
+    // The linked field has just had `typed` typed before its caret. When
+    // correction as you type is on and `typed` ends a word, the word before
+    // it is corrected in the field: a word of the list becomes its correction
+    // (a capital first letter kept), two capitals beginning a word become one,
+    // and, with capitalization on, a word that begins a sentence after a
+    // blank gets its capital. True when the field's text was changed.
+    bool AutoCorrectTyped(std::string_view typed);
+    // The interactive check of the linked field's text (CheckText); the
+    // corrections go into the field as one step of its Undo. `status` as for
+    // CheckText; 1 without a linked field. `value` is not used.
+    int CheckTextControl(int value, int &status, pm::SpellPrompt &prompt);
+
     // The interactive check: asks `prompt` about every word that needs it and
     // gives the text with the corrections in `corrected`, however long they
     // make it. `status` is 0 when the check ran to the end, 1 when the author
@@ -129,6 +170,11 @@ private:
     std::vector<std::shared_ptr<pm::CustomDictionary>> m_custom;
     std::string m_activeCustom;
     std::set<std::string, std::less<>> m_ignored;
+    pm::LinkedTextControl *m_linked = nullptr;
+    // Lower-case slips and their corrections.
+    std::vector<std::pair<std::string, std::string>> m_autoCorrections;
+    bool m_autoCorrect = false;
+    bool m_twoInitCaps = true;
     bool m_alwaysSuggest = true;
     bool m_mainOnly = false;
     bool m_ignoreUpper = true;

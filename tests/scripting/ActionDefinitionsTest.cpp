@@ -9,13 +9,17 @@
 #include "project/shell/HelpTopicDisplayer.h"
 #include "project/shell/HelpViewer.h"
 #include "scripting/scripts/LuaSyntaxCheck.h"
+#include "scripting/assist/CodeScan.h"
+#include "platform/HostFile.h"
 #include "support/TestSupport.h"
 #include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -364,9 +368,14 @@ TEST(ActionDefinitions, ShippedDefinitionsMakeValidCalls)
     CActionTemplateManager manager;
     ASSERT_TRUE(manager.LoadFolder(std::string(PELLMOOR_SOURCE_DIR) + "/data/Data/Actions"));
     for (const char *name : {"Dialog.Message", "Dialog.Input", "Application.Exit", "Screen.Next", "Screen.Back",
-                             "SessionVar.Expand", "Registry.CreateKey", "Registry.SetValue", "Tree.CollapseNode"}) {
-        const CActionTemplate *definition = manager.FindTemplate(name);
-        ASSERT_NE(definition, nullptr) << name;
+                             "SessionVar.Expand", "Registry.CreateKey", "Registry.SetValue", "Tree.CollapseNode",
+                             "File.DoesExist", "File.GetVersionInfo", "File.Run", "String.CompareFileVersions"})
+        EXPECT_NE(manager.FindTemplate(name), nullptr) << name;
+    for (const auto &owned : manager.GetTemplates()) {
+        const CActionTemplate *definition = owned.get();
+        const std::string &name = definition->m_Name;
+        EXPECT_FALSE(definition->m_Description.empty()) << name;
+        EXPECT_FALSE(definition->m_ReturnValueType.empty()) << name;
         for (const auto &argument : definition->m_Arguments) {
             std::string message;
             EXPECT_TRUE(argument->ValidateValue(argument->m_EasyModeDefault, message))
@@ -381,6 +390,100 @@ TEST(ActionDefinitions, ShippedDefinitionsMakeValidCalls)
         const pm::LuaSyntaxResult result = pm::checkLuaSyntax(call);
         EXPECT_TRUE(result.passed()) << call << ": " << result.message;
     }
+}
+
+// The actions a Lua text calls: "Namespace.Name(" outside strings and
+// comments, where the namespace starts with a capital (Lua's own libraries,
+// string, table, math, ..., do not).
+std::vector<std::string> actionCallsIn(std::string_view text)
+{
+    std::vector<std::string> calls;
+    const int size = static_cast<int>(text.size());
+    int i = 0;
+    while (i < size) {
+        const int skipped = pm::code::skipStringOrComment(text, i);
+        if (skipped != i) {
+            i = skipped;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+        if (!pm::code::isWordChar(c)) {
+            ++i;
+            continue;
+        }
+        const auto at = [&text](int index) { return text[static_cast<std::size_t>(index)]; };
+        int end = i + 1;
+        while (end < size && pm::code::isWordChar(static_cast<unsigned char>(at(end))))
+            ++end;
+        const std::string word(
+            text.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(end - i)));
+        int next = end;
+        while (next < size && (at(next) == ' ' || at(next) == '\t'))
+            ++next;
+        const std::size_t dot = word.find('.');
+        const bool oneDot = dot != std::string::npos && dot > 0 && dot + 1 < word.size()
+                            && word.find('.', dot + 1) == std::string::npos;
+        if (next < size && at(next) == '(' && oneDot
+            && std::isupper(static_cast<unsigned char>(word[0])))
+            calls.push_back(word);
+        i = end;
+    }
+    return calls;
+}
+
+std::string xmlUnescaped(std::string text)
+{
+    for (const auto &[entity, character] : std::initializer_list<std::pair<std::string, std::string>>{
+             {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}}) {
+        for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+            text.replace(at, entity.size(), character);
+    }
+    return text;
+}
+
+TEST(ActionDefinitions, CallScanFindsActionsOutsideStringsAndComments)
+{
+    EXPECT_EQ(actionCallsIn("if File.DoesExist(p) then -- Screen.Next()\n"
+                            "  Dialog.Message(\"Tree.CollapseNode()\", string.format(\"%d\", 1));\n"
+                            "  local v = info.FileVersion; x = Foo.Bar.Baz(1); [[Application.Exit()]] end"),
+              (std::vector<std::string>{"File.DoesExist", "Dialog.Message"}));
+}
+
+// Every action the data folder's scripts, templates and global functions call
+// is one the action definitions know, so completion, the wizard and the call
+// syntax know it too.
+TEST(ActionDefinitions, ShippedScriptsCallOnlyDefinedActions)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(PELLMOOR_SOURCE_DIR) / "data";
+    CActionTemplateManager manager;
+    ASSERT_TRUE(manager.LoadFolder((data / "Data/Actions").string()));
+    std::size_t files = 0;
+    std::set<std::string> called;
+    for (const auto &entry : fs::recursive_directory_iterator(data)) {
+        const std::string extension = entry.path().extension().string();
+        const bool lua = extension == ".lua";
+        const bool xml = extension == ".xml" || extension == ".dat";
+        if (!entry.is_regular_file() || !(lua || xml))
+            continue;
+        // The definitions themselves only describe actions.
+        if (entry.path().parent_path().filename() == "Actions")
+            continue;
+        std::string text;
+        ASSERT_TRUE(pm::readWholeFile(entry.path().string(), text).ok()) << entry.path();
+        if (xml)
+            text = xmlUnescaped(std::move(text));
+        ++files;
+        for (const std::string &call : actionCallsIn(text)) {
+            called.insert(call);
+            EXPECT_NE(manager.FindTemplate(call), nullptr)
+                << fs::relative(entry.path(), data).string() << " calls " << call
+                << ", which no action definition describes";
+        }
+    }
+    EXPECT_GT(files, 3u);
+    for (const char *call : {"File.DoesExist", "File.GetVersionInfo", "String.CompareFileVersions", "Screen.Next"})
+        EXPECT_TRUE(called.count(call)) << call << " is called by a shipped script";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "foundation/files/PathFunctions.h"
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/ClipboardText.h"
+#include "platform/HostFile.h"
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
 #include "project/storage/DocumentPaths.h"
@@ -242,7 +243,9 @@ void CDesignView::MakePastedNameUnique(CSetupFileData &entry)
         name = PastedCopyName(pasted, n);
     }
     entry.m_FileName = name;
-    entry.m_FullName = candidate;
+    // A source folder written on Windows ("big\files") leaves no "\" in the
+    // host path the entry keeps.
+    entry.m_FullName = pm::toNativePath(candidate);
 }
 
 void CDesignView::OnEditPaste()

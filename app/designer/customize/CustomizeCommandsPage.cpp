@@ -56,10 +56,15 @@ CustomizeCommandsPage::CustomizeCommandsPage(const QHash<int, QAction *> &action
     layout->addWidget(hint);
     auto *lists = new QHBoxLayout;
     auto *left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("Cate&gories:")));
+    // Each label is its list's mnemonic: without its buddy the "&" would show.
+    auto *categoriesLabel = new QLabel(QStringLiteral("Cate&gories:"));
+    categoriesLabel->setBuddy(m_categories);
+    left->addWidget(categoriesLabel);
     left->addWidget(m_categories);
     auto *right = new QVBoxLayout;
-    right->addWidget(new QLabel(QStringLiteral("Comman&ds:")));
+    auto *commandsLabel = new QLabel(QStringLiteral("Comm&ands:"));
+    commandsLabel->setBuddy(m_commands);
+    right->addWidget(commandsLabel);
     right->addWidget(m_commands);
     lists->addLayout(left, 2);
     lists->addLayout(right, 3);

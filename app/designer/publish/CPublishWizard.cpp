@@ -1,6 +1,8 @@
 #include "app/designer/publish/CPublishWizard.h"
 
 #include "document/CDesignDoc.h"
+#include "foundation/files/CDirectoryManager.h"
+#include "platform/PathNames.h"
 #include "document/ProjectFileStatus.h"
 #include "project/build/CBuildConfig.h"
 #include "ui/common/controls/CHistoryEdit.h"
@@ -12,13 +14,17 @@
 #include "platform/UserInteraction.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -47,6 +53,36 @@ bool pathExists(const std::string &path)
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
+
+// The picture on the left of every page: "pw.jpi" of the data folder, fitted
+// to the band; without the file the band stays empty.
+class PublishWizardBand final : public QWidget
+{
+public:
+    PublishWizardBand(const std::string &picturePath, QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("PictureBand"));
+        setFixedWidth(138);
+        QImageReader reader(toQString(picturePath));
+        reader.setDecideFormatFromContent(true);
+        m_picture = reader.read();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_picture.isNull())
+            return;
+        if (m_scaled.size() != size())
+            m_scaled = m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), m_scaled);
+    }
+
+private:
+    QImage m_picture;
+    QImage m_scaled;
+};
 
 } // namespace
 
@@ -210,16 +246,21 @@ bool CPublishWizardOutputLocation::validatePage()
 class CPublishWizardBuildingStatus::LogWindow final : public pm::BuildLogWindow
 {
 public:
-    explicit LogWindow(CHistoryEdit *edit) : m_edit(edit) {}
+    LogWindow(CHistoryEdit *edit, const pm::PublishWizardHost &host) : m_edit(edit), m_host(host)
+    {
+    }
     bool Exists() const override { return !m_edit.isNull(); }
     void AppendLine(std::string_view line) override
     {
         if (m_edit)
             m_edit->AppendLine(line, true);
+        if (m_host.statusLine)
+            m_host.statusLine(line);
     }
 
 private:
     QPointer<CHistoryEdit> m_edit;
+    const pm::PublishWizardHost &m_host;
 };
 
 class CPublishWizardBuildingStatus::ProgressWindow final : public pm::BuildProgressWindow
@@ -247,10 +288,11 @@ private:
 CPublishWizardBuildingStatus::CPublishWizardBuildingStatus(CDesignDoc &document,
                                                            CPubWizardData &data, bool reportStatus,
                                                            pm::PublishBuildRunner runner,
+                                                           const pm::PublishWizardHost &host,
                                                            QWidget *parent)
     : QWizardPage(parent), m_document(document), m_data(data), m_runner(std::move(runner)),
-      m_bReportStatus(reportStatus), m_builder(reportStatus), m_progress(new QProgressBar(this)),
-      m_log(new CHistoryEdit(this))
+      m_host(host), m_bReportStatus(reportStatus), m_builder(reportStatus),
+      m_progress(new QProgressBar(this)), m_log(new CHistoryEdit(this))
 {
     setTitle(QStringLiteral("Building Status"));
     setSubTitle(QStringLiteral("Your setup is being built."));
@@ -263,7 +305,7 @@ CPublishWizardBuildingStatus::CPublishWizardBuildingStatus(CDesignDoc &document,
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_progress);
     layout->addWidget(m_log, 1);
-    m_logWindow = std::make_unique<LogWindow>(m_log);
+    m_logWindow = std::make_unique<LogWindow>(m_log, m_host);
     m_progressWindow = std::make_unique<ProgressWindow>(m_progress);
 }
 
@@ -283,19 +325,33 @@ void CPublishWizardBuildingStatus::OnRunBuild()
         return;
     m_bRunning = true;
     m_nAbort = 0;
+    auto *sheet = qobject_cast<CPublishWizard *>(wizard());
+    if (sheet)
+        sheet->SetBuilding(true);
     m_log->setFocus();
     m_builder.m_LogWindow = m_logWindow.get();
     m_builder.m_ProgressWindow = m_progressWindow.get();
     {
-        // The program's answers, but only the wizard takes input meanwhile: its
-        // Cancel reaches the abort question.
+        // The program's answers, but only the wizard (its Cancel reaches the
+        // abort question) and what the host lends it (the main window's Stop
+        // Build) take input meanwhile.
         pm::EventPump pump;
         pump.allow(wizard());
         pump.allowClose(wizard());
-        pm::PumpingInteraction duringBuild(userInteraction(), [&pump] { pump.pump(); });
+        if (m_host.allowDuringBuild)
+            m_host.allowDuringBuild(pump);
+        // Stop Build asks the build to end by clearing the building flag, as
+        // for every build; the builder learns it through the abort flag.
+        pm::PumpingInteraction duringBuild(userInteraction(), [this, &pump] {
+            pump.pump();
+            if (m_document.IsBuilding() == 0)
+                m_nAbort = 1;
+        });
         const pm::ScopedUserInteraction scope(duringBuild);
         pm::runPublishBuild(m_document, m_data, m_builder, &m_nAbort, m_runner);
     }
+    if (sheet)
+        sheet->SetBuilding(false);
     if (m_bReportStatus)
         m_data.m_strBuildLog = toUtf8(m_log->toPlainText());
     m_bRunning = false;
@@ -379,12 +435,14 @@ bool CPublishWizardFinishedPage::validatePage()
 // ---- The wizard -------------------------------------------------------------
 
 CPublishWizard::CPublishWizard(CDesignDoc &document, CPubWizardData &data,
-                               pm::PublishBuildRunner runner, QWidget *parent)
-    : QWizard(parent), m_mediaPage(new CPublishWizardMediaType(data, this)),
+                               pm::PublishBuildRunner runner, QWidget *parent,
+                               pm::PublishWizardHost host)
+    : QWizard(parent), m_host(std::move(host)),
+      m_mediaPage(new CPublishWizardMediaType(data, this)),
       m_outputPage(new CPublishWizardOutputLocation(document, data, this)),
       m_buildingPage(new CPublishWizardBuildingStatus(
           document, data, document.m_Preferences.m_ReportStatusDuringBuild != 0,
-          std::move(runner), this)),
+          std::move(runner), m_host, this)),
       m_finishedPage(new CPublishWizardFinishedPage(document, data, this))
 {
     setObjectName(QStringLiteral("PublishWizard"));
@@ -400,6 +458,36 @@ CPublishWizard::CPublishWizard(CDesignDoc &document, CPubWizardData &data,
     setPage(BuildingStatus, m_buildingPage);
     setPage(Finished, m_finishedPage);
     setStartId(MediaType);
+    const std::string dataFolder =
+        pm::withoutTrailingSeparators(document.Folders().GetFolderPath(12), pm::PathStyle::Host);
+    setSideWidget(new PublishWizardBand(dataFolder + "/pw.jpi", this));
+}
+
+void CPublishWizard::SetBuilding(bool building)
+{
+    for (QAction *action : std::as_const(m_host.buildActions)) {
+        if (action == nullptr)
+            continue;
+        if (building)
+            addAction(action);
+        else
+            removeAction(action);
+    }
+    const Qt::WindowModality modality = building ? Qt::NonModal : Qt::ApplicationModal;
+    if (windowModality() == modality)
+        return;
+    // A window's modality takes effect when it is shown: the wizard shows
+    // again, where it was.
+    const bool visible = isVisible();
+    const QPoint position = pos();
+    if (visible)
+        hide();
+    setWindowModality(modality);
+    if (visible) {
+        move(position);
+        show();
+        activateWindow();
+    }
 }
 
 void CPublishWizard::reject()
@@ -415,10 +503,17 @@ void CPublishWizard::reject()
 namespace pm {
 
 bool showPublishWizard(CDesignDoc &document, CPubWizardData &data, QWidget *parent,
-                       const PublishBuildRunner &runner)
+                       const PublishBuildRunner &runner, PublishWizardHost host)
 {
-    CPublishWizard wizard(document, data, runner, parent);
-    return wizard.exec() == QDialog::Accepted;
+    CPublishWizard wizard(document, data, runner, parent, std::move(host));
+    // Modal, but not through exec(): the wizard stops blocking the other
+    // windows while it builds, which hides and shows it again.
+    wizard.setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(&wizard, &QDialog::finished, &loop, &QEventLoop::quit);
+    wizard.show();
+    loop.exec(QEventLoop::DialogExec);
+    return wizard.result() == QDialog::Accepted;
 }
 
 } // namespace pm

@@ -7,8 +7,12 @@
 #include <QWizard>
 #include <QWizardPage>
 
+#include <QList>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 class CDesignDoc;
 class CHistoryEdit;
@@ -18,8 +22,27 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QAction;
 class QProgressBar;
 class QPushButton;
+
+namespace pm {
+
+class EventPump;
+
+// What the window that runs the wizard lends it while the wizard builds.
+struct PublishWizardHost
+{
+    // The windows that take input besides the wizard (the main window's bars,
+    // where Stop Build is).
+    std::function<void(EventPump &)> allowDuringBuild;
+    // Commands the wizard carries while it builds, keys and all (Stop Build).
+    QList<QAction *> buildActions;
+    // Each line the build writes (the main window's status bar).
+    std::function<void(std::string_view)> statusLine;
+};
+
+} // namespace pm
 
 // Page 1: the medium, which sets how the setup is split.
 class CPublishWizardMediaType : public QWizardPage
@@ -78,7 +101,8 @@ class CPublishWizardBuildingStatus : public QWizardPage
 
 public:
     CPublishWizardBuildingStatus(CDesignDoc &document, CPubWizardData &data, bool reportStatus,
-                                 pm::PublishBuildRunner runner, QWidget *parent = nullptr);
+                                 pm::PublishBuildRunner runner, const pm::PublishWizardHost &host,
+                                 QWidget *parent = nullptr);
     ~CPublishWizardBuildingStatus() override;
 
     void initializePage() override;
@@ -100,6 +124,7 @@ private:
     CDesignDoc &m_document;
     CPubWizardData &m_data;
     pm::PublishBuildRunner m_runner;
+    const pm::PublishWizardHost &m_host;
     std::int32_t m_nAbort = 0;
     bool m_bReportStatus;
     bool m_bRunning = false;
@@ -145,17 +170,22 @@ public:
     enum Page { MediaType, OutputLocation, BuildingStatus, Finished };
 
     CPublishWizard(CDesignDoc &document, CPubWizardData &data, pm::PublishBuildRunner runner,
-                   QWidget *parent = nullptr);
+                   QWidget *parent = nullptr, pm::PublishWizardHost host = {});
 
     CPublishWizardMediaType *MediaPage() const { return m_mediaPage; }
     CPublishWizardOutputLocation *OutputPage() const { return m_outputPage; }
     CPublishWizardBuildingStatus *BuildingPage() const { return m_buildingPage; }
     CPublishWizardFinishedPage *FinishedPage() const { return m_finishedPage; }
 
+    // While the wizard builds it blocks no other window, so the main window's
+    // Stop Build can be chosen; before and after, it is modal as a wizard is.
+    void SetBuilding(bool building);
+
 public slots:
     void reject() override;
 
 private:
+    pm::PublishWizardHost m_host;
     CPublishWizardMediaType *m_mediaPage;
     CPublishWizardOutputLocation *m_outputPage;
     CPublishWizardBuildingStatus *m_buildingPage;
@@ -166,6 +196,6 @@ namespace pm {
 
 // Runs the wizard modally over `parent`; true when it ended with Finish.
 bool showPublishWizard(CDesignDoc &document, CPubWizardData &data, QWidget *parent,
-                       const PublishBuildRunner &runner = {});
+                       const PublishBuildRunner &runner = {}, PublishWizardHost host = {});
 
 } // namespace pm

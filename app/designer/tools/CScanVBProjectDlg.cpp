@@ -2,6 +2,7 @@
 
 #include "platform/UserInteraction.h"
 #include "ui/common/interaction/QtText.h"
+#include "ui/common/controls/DialogButtons.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -38,12 +39,10 @@ CScanVBProjectDlg::CScanVBProjectDlg(QWidget *parent) : QDialog(parent)
     versionLayout->addWidget(m_vb6);
     versionLayout->addStretch(1);
     layout->addWidget(versions);
-    auto *buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // OK, Cancel, and Help with F1 anywhere in the dialog.
+    auto *buttons = pm::newDialogButtons(*this, "SCAN_VISUAL_BASIC_PROJECT");
     m_ok = buttons->button(QDialogButtonBox::Ok);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CScanVBProjectDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(browse, &QPushButton::clicked, this, &CScanVBProjectDlg::OnBrowse);
     resize(460, 150);
 }

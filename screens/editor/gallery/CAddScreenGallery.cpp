@@ -8,6 +8,7 @@
 #include "ui/common/interaction/QtText.h"
 #include "ui/common/interaction/SavedPlacement.h"
 #include "ui/common/interaction/WaitCursor.h"
+#include "ui/common/controls/DialogButtons.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -48,10 +49,8 @@ CAddScreenGallery::CAddScreenGallery(CDesignDoc &document, bool whileInstalling,
     auto *top = new QHBoxLayout;
     top->addLayout(left, 0);
     top->addWidget(previewGroup, 1);
-    auto *buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // OK, Cancel, and Help with F1 anywhere in the dialog.
+    auto *buttons = pm::newDialogButtons(*this, "SCREEN_GALLERY");
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(buttons);

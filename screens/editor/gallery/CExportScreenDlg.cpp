@@ -4,6 +4,7 @@
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/common/interaction/SavedPlacement.h"
+#include "ui/common/controls/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -53,10 +54,8 @@ CExportScreenDlg::CExportScreenDlg(std::string galleryFolder, QWidget *parent)
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Screen &name:"), m_name);
     form->addRow(QStringLiteral("&Description:"), m_description);
-    auto *buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // OK, Cancel, and Help with F1 anywhere in the dialog.
+    auto *buttons = pm::newDialogButtons(*this, "ADD_TO_GALLERY");
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form, 1);
     layout->addWidget(group);

@@ -3,6 +3,7 @@
 #include "screens/editor/core/lists/ScreenListModel.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
+#include "ui/common/controls/DialogButtons.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -31,10 +32,8 @@ CCreateScreenDialog::CCreateScreenDialog(QWidget *parent)
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Screen &type:"), m_types);
     form->addRow(QStringLiteral("Screen &ID:"), m_name);
-    auto *buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // OK, Cancel, and Help with F1 anywhere in the dialog.
+    auto *buttons = pm::newDialogButtons(*this, "NEW_SCREEN");
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);

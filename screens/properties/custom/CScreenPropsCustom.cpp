@@ -34,6 +34,8 @@ QToolButton *imageButton(QWidget *parent, QStyle::StandardPixmap pixmap, const Q
     auto *button = new QToolButton(parent);
     button->setIcon(parent->style()->standardIcon(pixmap));
     button->setToolTip(tip);
+    // The button shows only its picture: screen readers say the tooltip.
+    button->setAccessibleName(tip);
     button->setObjectName(QString::fromLatin1(name));
     return button;
 }

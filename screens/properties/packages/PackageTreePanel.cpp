@@ -165,8 +165,11 @@ PackageTreePanel::PackageTreePanel(CDesignDoc &doc, std::unique_ptr<PackageTreeS
         const ButtonLook &look = kButtons[i];
         button->setObjectName(QString::fromLatin1(look.name));
         button->setIcon(style()->standardIcon(look.icon));
-        if (look.tip != nullptr)
+        if (look.tip != nullptr) {
             button->setToolTip(QString::fromLatin1(look.tip));
+            // The button shows only its picture: screen readers say the tooltip.
+            button->setAccessibleName(button->toolTip());
+        }
         m_buttons[static_cast<std::size_t>(i)] = button;
     }
     connect(m_buttons[AddCategory], &QToolButton::clicked, this, [this] { OnAddCategory(); });

@@ -76,7 +76,8 @@ CActionWizardSheet *CActionWizardPage::Sheet() const
 }
 
 CActionWizardSheet::CActionWizardSheet(const QString &caption, QWidget *parent)
-    : QDialog(parent), m_stack(new QStackedWidget(this)), m_buttons(new QDialogButtonBox(this))
+    : QDialog(parent), m_stack(new QStackedWidget(this)), m_buttons(new QDialogButtonBox(this)),
+      m_caption(caption)
 {
     setObjectName(QStringLiteral("ActionWizardSheet"));
     setWindowTitle(caption);
@@ -109,6 +110,11 @@ void CActionWizardSheet::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void CActionWizardSheet::ShowActionName(const QString &name)
+{
+    setWindowTitle(m_caption + name);
 }
 
 void CActionWizardSheet::AddPage(CActionWizardPage *page)
@@ -354,6 +360,8 @@ void CActWizSelectActionPage::OnActionSelChange()
     m_name->setText(definition ? pm::toQString(definition->m_Name) : QString());
     m_description->setText(definition ? pm::toQString(definition->m_Description) : QString());
     auto *sheet = Sheet();
+    if (sheet)
+        sheet->ShowActionName(m_name->text());
     if (!definition || !sheet)
         return;
     const bool settings = !definition->m_Arguments.empty() || returnsSomething(*definition);

@@ -76,6 +76,8 @@ public:
     CActionWizardPage *GetActivePage() const;
     QPushButton *Button(WizardButton button) const;
     QDialogButtonBox *Buttons() const { return m_buttons; }
+    // The caption names the action chosen: the sheet's caption followed by the name.
+    void ShowActionName(const QString &name);
 
 public slots:
     // Keeps the sheet's size and position for the next run.
@@ -91,6 +93,7 @@ private:
 
     QStackedWidget *m_stack;
     QDialogButtonBox *m_buttons;
+    QString m_caption;
     QPushButton *m_back;
     QPushButton *m_next;
     QPushButton *m_finish;

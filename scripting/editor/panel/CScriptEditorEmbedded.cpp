@@ -127,6 +127,7 @@ bool CScriptEditorEmbedded::Create()
     auto *helpButton = new QToolButton(this);
     helpButton->setText(QStringLiteral("?"));
     helpButton->setToolTip(QStringLiteral("Action Help"));
+    helpButton->setAccessibleName(helpButton->toolTip());
     helpButton->setObjectName(QStringLiteral("ActionHelp"));
     connect(helpButton, &QToolButton::clicked, this, [this] { OnCommand(CmdActionHelp); });
     m_buttons.emplace_back(CmdActionHelp, helpButton);
@@ -142,8 +143,13 @@ bool CScriptEditorEmbedded::Create()
         button->setToolTip(QString::fromLatin1(info.tooltip));
         button->setProperty(kCommandProperty, info.command);
         button->setObjectName(QStringLiteral("Command%1").arg(info.command));
-        if (info.caption[0] == '\0' && button->icon().isNull())
-            button->setText(QString::fromLatin1(info.tooltip));
+        // A button that shows only its picture is named by its tooltip for
+        // screen readers.
+        if (info.caption[0] == '\0') {
+            button->setAccessibleName(QString::fromLatin1(info.tooltip));
+            if (button->icon().isNull())
+                button->setText(QString::fromLatin1(info.tooltip));
+        }
         const int command = info.command;
         connect(button, &QPushButton::clicked, this, [this, command] { OnCommand(command); });
         m_buttons.emplace_back(command, button);

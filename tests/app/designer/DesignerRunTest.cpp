@@ -4,6 +4,7 @@
 
 #include "app/designer/CMainFrame.h"
 #include "app/core/CommandLine.h"
+#include "app/core/CommandTable.h"
 #include "app/designer/Designer.h"
 #include "app/designer/DesignerEditServices.h"
 #include "app/designer/about/CReportErrorDlg.h"
@@ -24,16 +25,20 @@
 #include "ui/common/controls/EditServices.h"
 #include "ui/common/core/FileReferences.h"
 #include "ui/files/CDesignView.h"
+#include "ui/common/help/HelpWindow.h"
 
 #include "support/TestSupport.h"
+#include "support/ui/UserInput.h"
 
 #include <QAction>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -409,6 +414,83 @@ TEST(DesignerRun, NewTakesTheProjectWizardChosenInTheStartupDialog)
     EXPECT_EQ(company, "Your Company");
     EXPECT_EQ(baseFolder, dir.file("project/files"));
     EXPECT_GT(archiveRows, 0) << "the source folder's files are in the Archive list";
+}
+
+// F1 in the program's windows, one of each kind: the settings sheets, the
+// screens, the resources, the build settings, the preferences and the
+// tools' dialogs open their own page of the help in the program's help
+// window, never nothing.
+TEST(DesignerRun, F1InEachKindOfWindowShowsItsHelpPage)
+{
+    pm::test::TempDir dir;
+    const struct
+    {
+        int command;
+        const char *page; // the end of the page's path
+    } cases[] = {
+        {33069, "/Project_Settings/Session_Variables.htm"},
+        {32783, "/Screens/Theme.htm"},
+        {32794, "/Packages/Packages.htm"},
+        {33038, "/Languages/Languages.htm"},
+        {32786, "/Resources/Dependencies.htm"},
+        {32781, "/Uninstall/Uninstall_Settings.htm"},
+        {pm::ID_BUILD_SETTINGS, "/Build/Build_Settings.htm"},
+        {pm::ID_PREFERENCES, "/Preferences/Preferences.htm"},
+        {pm::ID_VIEW_COLUMNS, "/Dialogs/Columns.htm"},
+        {pm::ID_PROJECT_REPORT, "/Dialogs/Project_Report.htm"},
+        {pm::ID_CALCULATE_CRC, "/Dialogs/Calculate_CRC.htm"},
+        {32911, "/Resources/Dependencies.htm"},
+    };
+    constexpr std::size_t kCases = std::size(cases);
+    std::vector<std::string> shown(kCases), texts(kCases);
+    std::vector<bool> opened(kCases, false);
+    started = [&] {
+        CMainFrame *frame = mainFrame();
+        ASSERT_NE(frame, nullptr);
+        pm::HelpWindow *help = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<pm::HelpWindow *>(top))
+                help = window;
+        }
+        ASSERT_NE(help, nullptr);
+        for (std::size_t i = 0; i < kCases; ++i) {
+            QAction *command = frame->action(cases[i].command);
+            ASSERT_NE(command, nullptr) << cases[i].command;
+            // Once the command's window runs: F1 in it, then Cancel.
+            QTimer poll;
+            int ticks = 0;
+            QObject::connect(&poll, &QTimer::timeout, &poll, [&, i] {
+                auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                if (!dialog) {
+                    if (++ticks > 250)
+                        poll.stop();
+                    return;
+                }
+                poll.stop();
+                opened[i] = true;
+                pm::test::pressKey(*dialog, Qt::Key_F1);
+                QCoreApplication::processEvents();
+                shown[i] = help->currentPage().toStdString();
+                texts[i] = help->browser()->toPlainText().left(60).toStdString();
+                help->hide();
+                dialog->reject();
+            });
+            poll.start(20);
+            command->trigger();
+            poll.stop();
+        }
+        frame->Document().SetModifiedFlag(false);
+        frame->close();
+    };
+    EXPECT_EQ(runDesignerOnTheSample(dir), 0);
+    for (std::size_t i = 0; i < kCases; ++i) {
+        EXPECT_TRUE(opened[i]) << cases[i].command << " opened no window";
+        const std::string &page = shown[i];
+        const std::string expected = cases[i].page;
+        EXPECT_TRUE(page.size() >= expected.size()
+                    && page.compare(page.size() - expected.size(), expected.size(), expected) == 0)
+            << cases[i].command << " showed \"" << page << "\" (" << texts[i] << "), not " << expected;
+    }
 }
 
 } // namespace

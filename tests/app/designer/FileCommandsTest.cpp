@@ -605,6 +605,27 @@ TEST(FileCommands, RowsCopiedFromArchivePastedIntoExternalAndBackEachUndone)
     EXPECT_EQ(t.view(0).GetRowCount(), 3);
 }
 
+TEST(FileCommands, APastedRowOfAFolderWrittenOnWindowsKeepsOneFormOfFullName)
+{
+    CommandsFixture t;
+    // A project written on Windows: the entry's folder "big\files".
+    t.write("big/files/readme.txt");
+    auto entry = std::make_unique<CSetupFileData>();
+    entry->m_FileName = "readme.txt";
+    entry->m_Source = t.f.file("big") + "\\files";
+    entry->m_FullName = entry->m_Source + "\\readme.txt";
+    entry->m_Ext = "txt";
+    t.doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
+    t.doc->NotifyChanged(pm::ArchiveFilesChanged);
+    ASSERT_EQ(t.view(0).GetRowCount(), 1);
+    t.view(0).SelectRow(0);
+    t.key(Qt::Key_C, Qt::ControlModifier);
+    t.key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(t.names(0), (std::vector<std::string>{"readme.txt", "readme.txt[1]"}))
+        << "the pasted copy is known to be in the same folder";
+    EXPECT_EQ(t.view(0).GetRowEntry(1)->m_FullName, t.f.file("big/files/readme.txt[1]"));
+}
+
 TEST(FileCommands, DamagedFileTextOnTheClipboardIsRefusedWithAMessage)
 {
     CommandsFixture t;

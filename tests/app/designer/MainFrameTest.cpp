@@ -57,6 +57,7 @@
 #include <QTabWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -519,6 +520,31 @@ TEST(MainFrame, DuringABuildOnlyStopHelpAndPanesReact)
     EXPECT_TRUE(frame.OutputEdit()->isReadOnly());
 }
 
+TEST(MainFrame, TheStatusBarSaysWhatTheBuildDoesNotReady)
+{
+    RealWindowsFrame t;
+    CMainFrame &frame = *t.frame;
+    std::vector<std::string> seen;
+    frame.setBuildRunner([&](CSetupBuilderGUI &builder, CPMR7BuildSettings &) {
+        seen.push_back(frame.StatusMessage().toStdString());
+        builder.AddLine("> Compressing readme.txt");
+        builder.AddLine("");
+        builder.PumpMessages();
+        seen.push_back(frame.StatusMessage().toStdString());
+        // A menu's prompts come and go; the build's text comes back after them.
+        frame.statusBar()->showMessage(QStringLiteral("Builds the setup"));
+        frame.statusBar()->clearMessage();
+        seen.push_back(frame.StatusMessage().toStdString());
+        return 0;
+    });
+    pm::test::pressKey(frame, Qt::Key_F7);
+    const std::vector<std::string> expected = {"Building the setup...",
+                                               "Building: > Compressing readme.txt",
+                                               "Building: > Compressing readme.txt"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(frame.StatusMessage().toStdString(), "Ready") << "once the build ended";
+}
+
 TEST(MainFrame, TheOutputPaneDuringABuildLooksAsItsGolden)
 {
     RealWindowsFrame t;
@@ -708,8 +734,9 @@ TEST(MainFrame, CustomizedKeysAreKeptInCmdbarsDat)
 {
     FrameFixture t;
     t.show(*t.frame);
-    QTimer::singleShot(0, t.frame.get(), [] {
-        auto *dialog = qobject_cast<CustomizeDialog *>(QApplication::activeModalWidget());
+    QTimer::singleShot(0, t.frame.get(), [&t] {
+        // The sheet blocks no window (the bars take the commands dragged out of it).
+        auto *dialog = t.frame->findChild<CustomizeDialog *>();
         ASSERT_NE(dialog, nullptr);
         // The key field shows its prompt whole.
         auto *keyField = dialog->findChild<QKeySequenceEdit *>();

@@ -8,6 +8,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include "app/core/CommandTable.h"
 #include "app/designer/CMainFrame.h"
@@ -33,7 +34,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -46,6 +49,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -479,6 +483,110 @@ TEST(PackageSheets, TheDialogsLanguageSelectorKeepsTextTypedBeforeAKeyboardChang
     EXPECT_EQ(message(package, 1, "IDS_PACKAGE_NAME"), "Handb\xC3\xBC" "cher");
     EXPECT_EQ(current.m_primary, 9) << "the current language follows the selector";
     EXPECT_EQ(help.ShownTopics(), std::vector<std::string>{"PACKAGE_PROPERTIES"});
+}
+
+// The project's languages as a new project has them: copies of the installed
+// English and German.
+void takeInstalledLanguages(CDesignDoc &doc, std::initializer_list<int> primaries)
+{
+    doc.m_Content.m_Languages.clear();
+    for (int primary : primaries) {
+        auto language = std::make_unique<CPMRLanguageMap>();
+        CopyLanguageMap(doc.m_LanguageMapManager.FindMap(primary, {}), language.get());
+        doc.m_Content.m_Languages.push_back(std::move(language));
+    }
+}
+
+// Project > Languages, Add, and `choose` given the add dialog.
+void addLanguageThroughTheSheet(PackageFrame &t,
+                                 const std::function<void(CLanguageAddDlg &)> &choose)
+{
+    ModalDialogDriver driver([&](QWidget &window) {
+        auto *sheet = qobject_cast<CBWResizePropSheet *>(&window);
+        ASSERT_NE(sheet, nullptr);
+        auto *page = qobject_cast<CLanguageManager *>(sheet->GetPage(0));
+        ASSERT_NE(page, nullptr);
+        ModalDialogDriver add([&](QWidget &dialog) {
+            auto *addDialog = qobject_cast<CLanguageAddDlg *>(&dialog);
+            ASSERT_NE(addDialog, nullptr);
+            choose(*addDialog);
+        });
+        pm::test::clickAsUser(*page->AddButton());
+        EXPECT_TRUE(add.ran());
+        ASSERT_TRUE(pm::test::clickButton(*sheet, QStringLiteral("OK")));
+    });
+    QAction *languages = t.menuAction(QStringLiteral("Project"), 33038);
+    ASSERT_NE(languages, nullptr);
+    languages->trigger();
+    EXPECT_TRUE(driver.ran());
+}
+
+TEST(PackageSheets, LanguagesAddOffersEveryInstalledLanguageTheProjectLacks)
+{
+    PackageFrame t;
+    const CPMRLanguageMapList &installed = t.doc->m_LanguageMapManager.GetMaps();
+    ASSERT_GT(installed.size(), 40u) << "the program's language map has the Windows languages";
+    takeInstalledLanguages(*t.doc, {9, 7});
+    QStringList offered;
+    addLanguageThroughTheSheet(t, [&](CLanguageAddDlg &dialog) {
+        for (int i = 0; i < dialog.List()->count(); ++i)
+            offered.append(dialog.List()->item(i)->text());
+        const auto french = dialog.List()->findItems(QStringLiteral("French"), Qt::MatchExactly);
+        ASSERT_EQ(french.size(), 1);
+        dialog.List()->setCurrentItem(french.first());
+        ASSERT_TRUE(pm::test::clickButton(dialog, QStringLiteral("OK")));
+    });
+    EXPECT_EQ(offered.size(), static_cast<qsizetype>(installed.size()) - 2);
+    EXPECT_FALSE(offered.contains(QStringLiteral("English *")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("German *")));
+    for (const char *name : {"Chinese (Simplified)", "Chinese (Traditional)", "Japanese",
+                             "Portuguese (Brazil)", "Serbian (Latin)", "Spanish"})
+        EXPECT_TRUE(offered.contains(QString::fromLatin1(name))) << name;
+    ASSERT_EQ(t.doc->m_Content.m_Languages.size(), 3u);
+    const CPMRLanguageMap &added = *t.doc->m_Content.m_Languages[2];
+    EXPECT_EQ(added.m_name, "French");
+    EXPECT_EQ(added.m_primary, 12);
+    EXPECT_EQ(added.m_secondary, (CSecondaryIds{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(added.m_default, 0);
+}
+
+TEST(PackageSheets, AnAddLanguageDialogWithNothingToOfferSaysWhy)
+{
+    const struct
+    {
+        const char *row;
+        bool clearInstalled;
+        const char *reason;
+    } rows[] = {
+        {"every installed language is in the project", false, "the project has every language"},
+        {"no language is installed", true, "lists no languages"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.row);
+        PackageFrame t;
+        CPMRLanguageMapList &installed = t.doc->m_LanguageMapManager.GetMaps();
+        t.doc->m_Content.m_Languages.clear();
+        for (const auto &language : installed) {
+            auto copy = std::make_unique<CPMRLanguageMap>();
+            CopyLanguageMap(language.get(), copy.get());
+            t.doc->m_Content.m_Languages.push_back(std::move(copy));
+        }
+        if (row.clearInstalled)
+            installed.clear();
+        QString hint;
+        int entries = -1;
+        addLanguageThroughTheSheet(t, [&](CLanguageAddDlg &dialog) {
+            entries = dialog.List()->count();
+            auto *label = dialog.findChild<QLabel *>(QStringLiteral("Hint"));
+            ASSERT_NE(label, nullptr);
+            hint = label->text();
+            pm::test::clickButton(dialog, QStringLiteral("Cancel"));
+        });
+        EXPECT_EQ(entries, 0);
+        EXPECT_TRUE(hint.startsWith(QStringLiteral("No language can be added: ")))
+            << hint.toStdString();
+        EXPECT_TRUE(hint.contains(QString::fromLatin1(row.reason))) << hint.toStdString();
+    }
 }
 
 TEST(PackageSheets, LanguagesImportAMessageFileOnceAndOpenTheWebPage)

@@ -330,8 +330,11 @@ TEST(ProjectWizard, PagesRefuseAsTheirChecksSay)
     EXPECT_EQ(wizard.currentId(), CProjectWizard::Languages);
     ASSERT_EQ(t.ui.messages.size(), 1u);
     EXPECT_EQ(t.ui.messages[0].text, pm::kWizardNoLanguage);
-    for (int row = 0; row < languages->count(); ++row)
-        languages->item(row)->setCheckState(Qt::Checked);
+    // The two languages with their own language files.
+    for (const char *name : {"English *", "German *"})
+        languages->findItems(QString::fromLatin1(name), Qt::MatchExactly)
+            .value(0)
+            ->setCheckState(Qt::Checked);
     QComboBox *defaults = on<QComboBox>(wizard, CProjectWizard::Languages, "DefaultLanguage");
     ASSERT_EQ(defaults->count(), 2);
     defaults->setCurrentIndex(defaults->findText(QStringLiteral("German")));

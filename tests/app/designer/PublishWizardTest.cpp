@@ -28,6 +28,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -37,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -190,7 +193,7 @@ TEST(PublishWizardWindow, TheSampleBuildsThroughTheWizardAndSavesItsLog)
         pm::test::clickAsUser(*wizard.FinishedPage()->SaveLogButton());
         pm::test::clickAsUser(*wizard.button(QWizard::FinishButton));
     });
-    EXPECT_EQ(result.rfind("Build completed successfully.:\n", 0), 0u) << result;
+    EXPECT_EQ(result.rfind("Build completed successfully.\n", 0), 0u) << result;
     EXPECT_NE(result.find("Build Summary:"), std::string::npos) << result;
     EXPECT_NE(logLine.find("Build completed successfully - 0 Error(s)"), std::string::npos);
     EXPECT_TRUE(progressMoved);
@@ -339,15 +342,119 @@ TEST(PublishWizardWindow, ALogThatCannotBeWrittenIsReported)
     EXPECT_TRUE(t.ui.openedDocuments.empty());
 }
 
+// The wizard that runs the build (it blocks no window meanwhile).
+CPublishWizard *buildingWizard()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *wizard = qobject_cast<CPublishWizard *>(window); wizard && wizard->isVisible())
+            return wizard;
+    }
+    return nullptr;
+}
+
+TEST(PublishWizardWindow, TheStatusBarSaysWhatTheWizardsBuildDoes)
+{
+    SampleFrame t;
+    std::string duringBuild;
+    t.frame->setPublishBuildRunner([&](CSetupBuilderWizard &builder, CPMR7BuildSettings &) {
+        builder.AddLine("> Compressing readme.txt");
+        builder.PumpMessages();
+        duringBuild = t.frame->StatusMessage().toStdString();
+        return 0;
+    });
+    t.build([&](CPublishWizard &wizard) {
+        clickNext(wizard);
+        clickNext(wizard);
+        ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+        pm::test::clickAsUser(*wizard.button(QWizard::FinishButton));
+    });
+    EXPECT_EQ(duringBuild, "Building: > Compressing readme.txt");
+    EXPECT_EQ(t.frame->StatusMessage().toStdString(), "Ready") << "once the command ended";
+}
+
+TEST(PublishWizardWindow, StopBuildAndItsKeyReachTheWizardsBuild)
+{
+    const struct
+    {
+        const char *row;
+        // Given the main window and the wizard: the user's way to Stop Build.
+        std::function<void(CMainFrame &, CPublishWizard &)> stop;
+        const char *question;
+    } rows[] = {
+        {"Ctrl+F7 in the wizard",
+         [](CMainFrame &, CPublishWizard &wizard) {
+             pm::test::pressKey(wizard, Qt::Key_F7, Qt::ControlModifier);
+         },
+         "Are you sure that you want to abort the build?"},
+        {"Ctrl+F7 in the main window",
+         [](CMainFrame &frame, CPublishWizard &) {
+             pm::test::pressKey(frame, Qt::Key_F7, Qt::ControlModifier);
+         },
+         "Are you sure that you want to abort the build?"},
+        {"Publish > Stop Build",
+         [](CMainFrame &frame, CPublishWizard &) {
+             QMenuBar *bar = frame.menuBar();
+             QMenu *publish = nullptr;
+             for (QAction *title : bar->actions()) {
+                 if (title->menu() && title->menu()->objectName() == QStringLiteral("Publish"))
+                     publish = title->menu();
+             }
+             ASSERT_NE(publish, nullptr);
+             pm::test::clickAsUser(*bar, bar->actionGeometry(publish->menuAction()).center());
+             ASSERT_TRUE(QTest::qWaitFor([publish] { return publish->isVisible(); }, 2000));
+             QAction *stop = frame.action(pm::ID_STOP_BUILD);
+             ASSERT_TRUE(stop->isEnabled());
+             pm::test::clickAsUser(*publish, publish->actionGeometry(stop).center());
+         },
+         "Are you sure that you want to abort the build?"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.row);
+        SampleFrame t;
+        bool stopEnabled = false;
+        int result = -1;
+        t.frame->setPublishBuildRunner([&](CSetupBuilderWizard &builder, CPMR7BuildSettings &) {
+            stopEnabled = t.frame->action(pm::ID_STOP_BUILD)->isEnabled();
+            CPublishWizard *wizard = buildingWizard();
+            EXPECT_NE(wizard, nullptr);
+            if (wizard == nullptr)
+                return 0;
+            QTimer::singleShot(0, wizard, [&t, &row, wizard] { row.stop(*t.frame, *wizard); });
+            for (int i = 0; i < 200 && !builder.IsCancelled(); ++i) {
+                builder.PumpMessages();
+                QTest::qWait(1);
+            }
+            result = builder.IsCancelled() ? 1000 : 0;
+            return result;
+        });
+        std::string shown;
+        t.build([&](CPublishWizard &wizard) {
+            clickNext(wizard);
+            clickNext(wizard);
+            ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+            shown = wizard.FinishedPage()->Result()->toPlainText().toStdString();
+            pm::test::clickAsUser(*wizard.button(QWizard::FinishButton));
+        });
+        EXPECT_TRUE(stopEnabled) << "Stop Build is open while the wizard builds";
+        EXPECT_EQ(result, 1000) << "the build was stopped";
+        EXPECT_EQ(shown, "Build aborted.\n");
+        ASSERT_FALSE(t.ui.questions.empty());
+        EXPECT_EQ(t.ui.questions.back().text, row.question);
+        EXPECT_EQ(t.doc->IsBuilding(), 0);
+    }
+}
+
 TEST(PublishWizardWindow, CancelDuringTheBuildAsksAndAborts)
 {
     SampleFrame t;
     t.ui.answers = {false, true};
     int pumpsAfterNo = 0;
     t.frame->setPublishBuildRunner([&](CSetupBuilderWizard &builder, CPMR7BuildSettings &) {
-        auto *wizard = qobject_cast<CPublishWizard *>(QApplication::activeModalWidget());
+        CPublishWizard *wizard = buildingWizard();
         EXPECT_NE(wizard, nullptr);
-        EXPECT_TRUE(wizard->BuildingPage()->Log()->hasFocus()) << "the log takes the focus";
+        // The wizard showed again for its build; the log is its focus.
+        EXPECT_EQ(wizard->focusWidget(), wizard->BuildingPage()->Log())
+            << "the log takes the focus";
         EXPECT_FALSE(wizard->button(QWizard::CommitButton)->isEnabled());
         QTimer::singleShot(0, wizard, [wizard] {
             pm::test::clickAsUser(*wizard->button(QWizard::CancelButton));

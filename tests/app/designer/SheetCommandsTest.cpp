@@ -54,6 +54,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -749,16 +750,33 @@ TEST(TaskPanel, ExpandedGroupsSurviveARestart)
     EXPECT_FALSE(third->TaskPanel()->IsExpanded(40011));
 }
 
-// A command dropped onto a bar while the Customize sheet is open.
+// A command dragged out of the Customize sheet and dropped onto a bar of the
+// main window, through the window as the user drops it.
 void dropOn(QWidget &bar, int command, QPoint at)
 {
     std::unique_ptr<QMimeData> data(CustomizeCommandsPage::commandData(command));
-    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&bar, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&bar, &drop);
-    ASSERT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(pm::test::dropAsUser(bar, *data, at)) << "the bar takes the drop";
+}
+
+// Runs Customize on `page` from the main window; `action` works on the sheet
+// while it is open (it blocks no window), which is cancelled when the action
+// left it open.
+void customize(CMainFrame &frame, int page, const std::function<void(CustomizeDialog &)> &action)
+{
+    bool ran = false;
+    QTimer::singleShot(0, &frame, [&] {
+        auto *dialog = frame.findChild<CustomizeDialog *>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the sheet blocks no window";
+        ran = true;
+        QPointer<CustomizeDialog> open(dialog);
+        action(*dialog);
+        if (open && open->isVisible())
+            open->reject();
+    });
+    frame.ShowCustomize(page);
+    EXPECT_TRUE(ran);
 }
 
 TEST(Customize, ACommandDraggedOntoAToolbarSurvivesARestart)
@@ -772,16 +790,12 @@ TEST(Customize, ACommandDraggedOntoAToolbarSurvivesARestart)
     ASSERT_GT(buildAt, 0);
 
     // Dropped and cancelled: the bar is as it was.
-    {
-        ModalDialogDriver driver([&](QWidget &window) {
-            auto &dialog = static_cast<CustomizeDialog &>(window);
-            EXPECT_EQ(dialog.findChild<QTabWidget *>()->currentIndex(), CustomizeDialog::Commands);
-            dropOn(*standard, 33069, standard->widgetForAction(build)->geometry().center());
-            EXPECT_TRUE(standard->actions().contains(sessionVariables));
-            dialog.reject();
-        });
-        t.frame->ShowCustomize(CustomizeDialog::Commands);
-    }
+    customize(*t.frame, CustomizeDialog::Commands, [&](CustomizeDialog &dialog) {
+        EXPECT_EQ(dialog.findChild<QTabWidget *>()->currentIndex(), CustomizeDialog::Commands);
+        dropOn(*standard, 33069, standard->widgetForAction(build)->geometry().center());
+        EXPECT_TRUE(standard->actions().contains(sessionVariables));
+        dialog.reject();
+    });
     EXPECT_FALSE(standard->actions().contains(sessionVariables));
 
     QMenu *projectMenu = nullptr;
@@ -790,28 +804,32 @@ TEST(Customize, ACommandDraggedOntoAToolbarSurvivesARestart)
             projectMenu = menu;
     }
     ASSERT_NE(projectMenu, nullptr);
-    {
-        ModalDialogDriver driver([&](QWidget &window) {
-            auto &dialog = static_cast<CustomizeDialog &>(window);
-            // "All Commands" lists every command.
-            QListWidget *categories = dialog.CommandsPage()->Categories();
-            const auto all =
-                categories->findItems(QStringLiteral("All Commands"), Qt::MatchExactly);
-            ASSERT_EQ(all.size(), 1);
-            categories->setCurrentItem(all.first());
-            EXPECT_GT(dialog.CommandsPage()->Commands()->count(), 50);
-            dropOn(*standard, 33069, standard->widgetForAction(build)->geometry().center());
-            // A command already on the bar is not put there twice.
-            dropOn(*standard, 33069, QPoint(2, 2));
-            dropOn(*projectMenu, pm::ID_BUILD_SETTINGS, QPoint(-1, -1));
-            dialog.accept();
-        });
-        t.frame->ShowCustomize(CustomizeDialog::Commands);
-    }
+    customize(*t.frame, CustomizeDialog::Commands, [&](CustomizeDialog &dialog) {
+        // "All Commands" lists every command.
+        QListWidget *categories = dialog.CommandsPage()->Categories();
+        const auto all = categories->findItems(QStringLiteral("All Commands"), Qt::MatchExactly);
+        ASSERT_EQ(all.size(), 1);
+        categories->setCurrentItem(all.first());
+        EXPECT_GT(dialog.CommandsPage()->Commands()->count(), 50);
+        dropOn(*standard, 33069, standard->widgetForAction(build)->geometry().center());
+        // A command already on the bar is not put there twice.
+        dropOn(*standard, 33069, QPoint(2, 2));
+        // A menu takes drops while it is open.
+        projectMenu->popup(t.frame->mapToGlobal(QPoint(0, 0)));
+        ASSERT_TRUE(QTest::qWaitFor([projectMenu] { return projectMenu->isVisible(); }, 2000));
+        // On the menu's last entry: the command goes before it.
+        const QList<QAction *> entries = projectMenu->actions();
+        dropOn(*projectMenu, pm::ID_BUILD_SETTINGS,
+               projectMenu->actionGeometry(entries.last()).center());
+        projectMenu->hide();
+        dialog.accept();
+    });
+    const qsizetype menuAt = projectMenu->actions().indexOf(t.frame->action(pm::ID_BUILD_SETTINGS));
+    EXPECT_EQ(menuAt, projectMenu->actions().size() - 2);
     EXPECT_EQ(standard->actions().indexOf(sessionVariables), buildAt);
     EXPECT_EQ(pm::test::readBytes(t.f.file("cmdbars.dat")),
-              "@Menu/Project=" + std::to_string(projectMenu->actions().size() - 1)
-                  + ":33044\n@Standard=" + std::to_string(buildAt) + ":33069\n");
+              "@Menu/Project=" + std::to_string(menuAt) + ":33044\n@Standard="
+                  + std::to_string(buildAt) + ":33069\n");
     t.frame.reset();
 
     auto second = t.makeFrame();
@@ -824,7 +842,7 @@ TEST(Customize, ACommandDraggedOntoAToolbarSurvivesARestart)
             menuAgain = menu;
     }
     ASSERT_NE(menuAgain, nullptr);
-    EXPECT_EQ(menuAgain->actions().last(), second->action(pm::ID_BUILD_SETTINGS));
+    EXPECT_EQ(menuAgain->actions().indexOf(second->action(pm::ID_BUILD_SETTINGS)), menuAt);
 }
 
 TEST(Customize, AThemeChosenOnTheThemePageChangesTheWindowBeforeTheSheetCloses)
@@ -837,8 +855,7 @@ TEST(Customize, AThemeChosenOnTheThemePageChangesTheWindowBeforeTheSheetCloses)
     QColor whileOpen;
     std::string savedWhileOpen;
     {
-        ModalDialogDriver driver([&](QWidget &window) {
-            auto &dialog = static_cast<CustomizeDialog &>(window);
+        customize(*t.frame, CustomizeDialog::Theme, [&](CustomizeDialog &dialog) {
             CCustomizeThemePage *page = dialog.ThemePage();
             ASSERT_NE(page, nullptr);
             QComboBox *paint = page->List(1046);
@@ -853,7 +870,6 @@ TEST(Customize, AThemeChosenOnTheThemePageChangesTheWindowBeforeTheSheetCloses)
             emit page->List(1049)->activated(11);
             dialog.reject();
         });
-        t.frame->ShowCustomize(CustomizeDialog::Theme);
     }
     EXPECT_EQ(whileOpen, QColor(pm::paintLooks()[3].window));
     EXPECT_NE(savedWhileOpen.find("<GUIPaintTheme>3</GUIPaintTheme>"), std::string::npos)
@@ -901,8 +917,7 @@ TEST(GuiThemes, EachPreferenceMapsThroughItsTable)
 TEST(Customize, CommandsAndOptionsPagesLookAsBefore)
 {
     FrameFixture t;
-    ModalDialogDriver driver([&](QWidget &window) {
-        auto &dialog = static_cast<CustomizeDialog &>(window);
+    customize(*t.frame, CustomizeDialog::Commands, [&](CustomizeDialog &dialog) {
         QListWidget *categories = dialog.CommandsPage()->Categories();
         QStringList names;
         for (int i = 0; i < categories->count(); ++i)
@@ -916,8 +931,37 @@ TEST(Customize, CommandsAndOptionsPagesLookAsBefore)
         expectMatchesGolden(dialog.grab().toImage(), "customize_options");
         dialog.reject();
     });
-    t.frame->ShowCustomize(CustomizeDialog::Commands);
-    EXPECT_TRUE(driver.ran());
+}
+
+TEST(Customize, TheCommandsPageLabelsAreTheMnemonicsOfTheirLists)
+{
+    FrameFixture t;
+    t.frame->show();
+    QStringList shown;
+    QString afterG;
+    QString afterA;
+    const auto focused = [] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus != nullptr ? focus->objectName() : QString();
+    };
+    customize(*t.frame, CustomizeDialog::Commands, [&](CustomizeDialog &dialog) {
+        for (QLabel *label : dialog.CommandsPage()->findChildren<QLabel *>()) {
+            if (label->text().contains(QLatin1Char('&'))) {
+                shown.append(label->text());
+                EXPECT_NE(label->buddy(), nullptr)
+                    << label->text().toStdString() << ": without a buddy the & shows";
+            }
+        }
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        pm::test::pressKey(dialog, Qt::Key_G, Qt::AltModifier);
+        afterG = focused();
+        pm::test::pressKey(dialog, Qt::Key_A, Qt::AltModifier);
+        afterA = focused();
+    });
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Cate&gories:"), QStringLiteral("Comm&ands:")}));
+    EXPECT_EQ(afterG, QStringLiteral("Categories"));
+    EXPECT_EQ(afterA, QStringLiteral("Commands"));
 }
 
 } // namespace

@@ -23,8 +23,13 @@ public:
         pages.emplace_back(helpFilePath, pagePath);
         return shows;
     }
+    void ShowHelpMessage(std::string_view, std::string_view message) override
+    {
+        messages.emplace_back(message);
+    }
 
     std::vector<std::pair<std::string, std::string>> pages;
+    std::vector<std::string> messages;
     bool shows = true;
 };
 
@@ -95,25 +100,33 @@ TEST(HelpTopicMap, ShowsThePageOfTheFirstEntryWithTheExactKey)
         {"CONSTANTS", true, "/Reference/Constants.htm", "children in any order"},
         {"NO_PAGE", true, "", "an entry without a page passes an empty page"},
         {"setup_file", false, nullptr, "keys compare exactly"},
-        {"UNKNOWN", false, nullptr, "a key not in the map shows nothing"},
+        {"UNKNOWN", false, nullptr, "a key not in the map has no page"},
         {"", false, nullptr, "no key"},
     };
     for (const auto &c : cases) {
         viewer.pages.clear();
+        viewer.messages.clear();
         EXPECT_EQ(help.ShowTopic(c.key), c.shown) << c.why;
         if (!c.page) {
             EXPECT_TRUE(viewer.pages.empty()) << c.why;
+            // The help window says that the key has no page, never nothing.
+            EXPECT_EQ(viewer.messages, std::vector<std::string>{"No help is available for this topic."})
+                << c.why;
             continue;
         }
+        EXPECT_TRUE(viewer.messages.empty()) << c.why;
         ASSERT_EQ(viewer.pages.size(), 1u) << c.why;
         EXPECT_EQ(viewer.pages[0].first, kHelpFile) << c.why;
         EXPECT_EQ(viewer.pages[0].second, c.page) << c.why;
     }
     EXPECT_TRUE(ui.messages.empty()) << "showing never reports";
 
-    // A help viewer that cannot show the page makes the show fail, silently.
+    // A page the help viewer cannot show makes the show fail, with the
+    // message in the help window and no message box.
     viewer.shows = false;
+    viewer.messages.clear();
     EXPECT_FALSE(help.ShowTopic("CONSTANTS"));
+    EXPECT_EQ(viewer.messages, std::vector<std::string>{"No help is available for this topic."});
     EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -178,7 +178,6 @@ TEST(ActionWizard, WalkedToTheEndAndBackInsertsTheCallAtTheCaret)
         auto *select = sheet.findChild<CActWizSelectActionPage *>();
         auto *settings = sheet.findChild<CActWizSettingsPage *>();
         ASSERT_TRUE(select && settings);
-        EXPECT_EQ(sheet.windowTitle().toStdString(), "Action Properties: ");
         EXPECT_EQ(texts(*select->Categories()),
                   Texts({"All Actions", "Application", "Dialog", "Dialog (plugin)"}));
         // No category chosen before: the first one.
@@ -188,6 +187,8 @@ TEST(ActionWizard, WalkedToTheEndAndBackInsertsTheCallAtTheCaret)
                   Texts({"Dialog.Fancy", "Dialog.Message", "Dialog.Wait"}));
         EXPECT_EQ(select->NameLabel()->text().toStdString(), "Dialog.Message");
         EXPECT_EQ(select->DescriptionLabel()->text().toStdString(), "What Dialog.Message does.");
+        EXPECT_EQ(sheet.windowTitle().toStdString(), "Action Properties: Dialog.Message")
+            << "the caption names the action chosen";
         EXPECT_TRUE(sheet.Button(CActionWizardSheet::Next)->isEnabled());
         EXPECT_FALSE(sheet.Button(CActionWizardSheet::Finish)->isEnabled());
         EXPECT_FALSE(select->Picture()->IsLoaded()) << "no side picture, and no message";

@@ -1,8 +1,11 @@
 #include "scripting/editor/CBWCodeEditorWnd.h"
 #include "scripting/editor/CFindReplaceDlg.h"
 #include "scripting/editor/CallTipPopup.h"
+#include "scripting/editor/CodeEditorColoursPage.h"
+#include "scripting/editor/CodeEditorKeysPage.h"
 #include "scripting/editor/CodeEditorSettingsDlg.h"
 #include "scripting/editor/CodeListPopup.h"
+#include "scripting/editor/LuaLexer.h"
 #include "scripting/actions/ActionHelp.h"
 #include "scripting/actions/CActionTemplateManager.h"
 #include "scripting/plugins/CActionPluginManager.h"
@@ -22,9 +25,16 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
+#include "ui/common/sheets/CBWResizePropSheet.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QColorDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -101,6 +111,80 @@ TEST(ScriptEditor, DotOpensTheMemberListAndTabCompletes)
     QTest::keyClick(&f.editor, Qt::Key_Tab);
     EXPECT_EQ(f.editor.GetText(), "Dialog") << "the tab itself is not typed";
     EXPECT_EQ(f.editor.CaretColumn(), 6);
+}
+
+TEST(ScriptEditor, ACharacterThatEndsTheNameClosesTheListAndEnterBreaksTheLine)
+{
+    struct Row
+    {
+        const char *typed;
+        const char *text;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"Screen.Next();", "Screen.Next();\r\n\r\nlocal n = 1", "a parenthesis ends the member's name"},
+        {"Screen. ", "Screen. \r\n\r\nlocal n = 1", "so does a blank"},
+        {"x = Scr", "x = Scr\r\n\r\nlocal n = 1", "no list at all"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        Editor e;
+        pm::CodeAssistant &assistant = const_cast<pm::CodeAssistant &>(e.editor.Assistant());
+        assistant.AddAction({"Screen.Next", "nil Screen.Next()", true});
+        assistant.AddAction({"Screen.Back", "nil Screen.Back()", true});
+        e.editor.BuildNameLists();
+        // Typed on the empty line above the script's first.
+        e.editor.SetText("\r\nlocal n = 1");
+        e.editor.SetCaret(0, 0);
+        pm::test::typeAsUser(e.editor, QString::fromLatin1(row.typed));
+        EXPECT_FALSE(e.editor.CodeList()->isVisible());
+        pm::test::pressKey(e.editor, Qt::Key_Return);
+        EXPECT_EQ(e.editor.GetText(), row.text);
+        EXPECT_EQ(e.editor.CaretLine(), 1);
+    }
+    // With the list open, Enter still chooses the member the typed letters select.
+    Editor e;
+    pm::test::typeAsUser(e.editor, QStringLiteral("Dialog.M"));
+    ASSERT_TRUE(e.editor.CodeList()->isVisible());
+    pm::test::pressKey(e.editor, Qt::Key_Return);
+    EXPECT_EQ(e.editor.GetText(), "Dialog.Message");
+}
+
+TEST(ScriptEditor, F1InASheetShowsTheActionsHelpBeforeTheSheetsTopic)
+{
+    CPMRHelpTopicDisplayer displayer;
+    pm::ScopedOverride<CPMRHelpTopicDisplayer> help(displayer);
+    CBWResizePropSheet sheet(QStringLiteral("Project Events"));
+    auto *editor = new CBWCodeEditorWnd;
+    pm::CodeAssistant &assistant = const_cast<pm::CodeAssistant &>(editor->Assistant());
+    assistant.AddAction({"Dialog.Message", "number Dialog.Message(string Title, string Text)", true});
+    editor->BuildNameLists();
+    std::vector<std::string> actionHelp;
+    editor->SetHelpCallback([&](const std::string &name) { actionHelp.push_back(name); });
+    editor->SetText("Dialog.Message(\"a\", \"b\");");
+    editor->SetCaret(0, 3);
+    sheet.AddPage(editor, QStringLiteral("On Startup"), "PROJECT_EVENTS");
+    ModalDialogDriver driver([&](QWidget &) {
+        editor->setFocus();
+        pm::test::pressKey(*editor, Qt::Key_F1);
+        sheet.reject();
+    });
+    sheet.exec();
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(actionHelp, std::vector<std::string>{"Dialog.Message"});
+    EXPECT_TRUE(displayer.ShownTopics().empty()) << "the sheet's own topic stays shut";
+
+    // An editor without a help callback leaves F1 to the sheet.
+    CBWResizePropSheet plain(QStringLiteral("Project Events"));
+    auto *bare = new CBWCodeEditorWnd;
+    plain.AddPage(bare, QStringLiteral("On Startup"), "PROJECT_EVENTS");
+    ModalDialogDriver second([&](QWidget &) {
+        bare->setFocus();
+        pm::test::pressKey(*bare, Qt::Key_F1);
+        plain.reject();
+    });
+    plain.exec();
+    EXPECT_EQ(displayer.ShownTopics(), std::vector<std::string>{"PROJECT_EVENTS"});
 }
 
 TEST(ScriptEditor, CallTipFollowsTopLevelCommasOnly)
@@ -257,6 +341,77 @@ TEST(ScriptEditor, TheSettingsDialogSavesTheSettingsFile)
     pm::CodeEditorSettings saved;
     ASSERT_TRUE(pm::LoadCodePreferences(prefs, saved));
     EXPECT_EQ(saved.tabSize, 7) << "the change is in the file at once";
+}
+
+TEST(ScriptEditor, TheSettingsDialogChangesColoursFontStylesAndKeysThatSurviveAReload)
+{
+    using S = pm::CodeEditorSettings;
+    namespace cmd = pm::editorcmd;
+    pm::test::TempDir dir;
+    const std::string prefs = dir.file("_codeprefs.xml");
+    Editor e(prefs);
+    std::string assignedBefore;
+    ModalDialogDriver change([&](QWidget &dialog) {
+        auto *settings = qobject_cast<CodeEditorSettingsDlg *>(&dialog);
+        ASSERT_NE(settings, nullptr);
+        // The keyword colour, through the colour dialog.
+        settings->Tabs()->setCurrentWidget(settings->ColoursPage());
+        CodeEditorColoursPage &colours = *settings->ColoursPage();
+        colours.ColourList()->setCurrentRow(S::KeywordForeground);
+        ModalDialogDriver pick([](QWidget &picker) {
+            auto *colour = qobject_cast<QColorDialog *>(&picker);
+            ASSERT_NE(colour, nullptr);
+            colour->setCurrentColor(QColor(0x12, 0x34, 0x56));
+            colour->accept();
+        });
+        pm::test::clickAsUser(*colours.ColourButton());
+        EXPECT_TRUE(pick.ran());
+        // Comments bold and italic.
+        colours.StyleList()->setCurrentRow(S::CommentStyle);
+        pm::test::clickAsUser(*colours.Bold());
+        pm::test::clickAsUser(*colours.Italic());
+        // Lower Case moves from Ctrl+U to Ctrl+K.
+        settings->Tabs()->setCurrentWidget(settings->KeysPage());
+        CodeEditorKeysPage &keys = *settings->KeysPage();
+        ASSERT_TRUE(keys.SelectCommand(cmd::LowerCase));
+        ASSERT_EQ(keys.Keys()->count(), 1);
+        EXPECT_EQ(keys.Keys()->item(0)->text().toStdString(), "Ctrl+U");
+        pm::test::clickAsUser(*keys.RemoveButton());
+        EXPECT_EQ(keys.Keys()->count(), 0);
+        keys.NewKey()->setFocus();
+        pm::test::pressKey(*keys.NewKey(), Qt::Key_F, Qt::ControlModifier);
+        assignedBefore = keys.AssignedTo()->text().toStdString();
+        pm::test::pressKey(*keys.NewKey(), Qt::Key_K, Qt::ControlModifier);
+        EXPECT_EQ(keys.NewKey()->text().toStdString(), "Ctrl+K");
+        pm::test::clickAsUser(*keys.AssignButton());
+        ASSERT_EQ(keys.Keys()->count(), 1);
+        EXPECT_EQ(keys.Keys()->item(0)->text().toStdString(), "Ctrl+K");
+        EXPECT_TRUE(pm::test::clickButton(dialog, QStringLiteral("OK")));
+    });
+    e.editor.OnCommand(CBWCodeEditorWnd::CmdProperties);
+    EXPECT_TRUE(change.ran());
+    EXPECT_EQ(assignedBefore, "Currently assigned to: Find") << "a taken key names its command";
+
+    // The file keeps the changes, and a new editor that reads it has them.
+    pm::CodeEditorSettings saved;
+    ASSERT_TRUE(pm::LoadCodePreferences(prefs, saved));
+    EXPECT_EQ(saved.colours[S::KeywordForeground], 0x563412u) << "a Windows colour value";
+    EXPECT_EQ(saved.fontStyles[S::CommentStyle], 3) << "bold and italic";
+    Editor reloaded(prefs);
+    const pm::CodeEditorSettings shown = reloaded.editor.GetSettings();
+    EXPECT_EQ(shown.colours, saved.colours);
+    EXPECT_EQ(shown.fontStyles, saved.fontStyles);
+    EXPECT_EQ(reloaded.editor.HotKeys().KeysFor(cmd::LowerCase),
+              (std::vector<pm::HotKey>{{pm::hotkeymod::Ctrl, 'K', 0, 0}}));
+    EXPECT_FALSE(reloaded.editor.HotKeys().CommandFor(pm::hotkeymod::Ctrl, 'U').has_value());
+    EXPECT_EQ(reloaded.editor.Lexer()->color(QsciLexerLua::Keyword), QColor(0x12, 0x34, 0x56));
+    EXPECT_TRUE(reloaded.editor.Lexer()->font(QsciLexerLua::Comment).bold());
+    EXPECT_TRUE(reloaded.editor.Lexer()->font(QsciLexerLua::Comment).italic());
+    // The key runs its new command in the editor.
+    reloaded.editor.SetText("ABC");
+    reloaded.editor.SetSel({0, 0, 0, 3});
+    pm::test::pressKey(reloaded.editor, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(reloaded.editor.GetText(), "abc");
 }
 
 TEST(ScriptEditor, PrintsThroughQScintilla)
@@ -513,8 +668,14 @@ TEST(ScriptEditor, Pictures)
     replace.resize(420, 150);
     expectMatchesGolden(replace.grab().toImage(), "replace_dialog");
     CodeEditorSettingsDlg settings(pm::CodeEditorSettings::Defaults());
-    settings.resize(360, 320);
+    settings.resize(480, 380);
     expectMatchesGolden(settings.grab().toImage(), "settings_dialog");
+    settings.Tabs()->setCurrentWidget(settings.ColoursPage());
+    settings.ColoursPage()->StyleList()->setCurrentRow(pm::CodeEditorSettings::KeywordStyle);
+    expectMatchesGolden(settings.grab().toImage(), "settings_dialog_colours");
+    settings.Tabs()->setCurrentWidget(settings.KeysPage());
+    settings.KeysPage()->SelectCommand(pm::editorcmd::ToggleBookmark);
+    expectMatchesGolden(settings.grab().toImage(), "settings_dialog_keys");
 
     // The popups of the code assistance: the code list and the call tip.
     Editor popups;

@@ -11,6 +11,7 @@
 #include "support/ui/QtTestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -252,6 +253,28 @@ TEST(ScriptPanel, ActionHelpAsksForTheActionAtTheCaretOnly)
     p.editor().SetCaret(1, 1);
     p.panel.OnCommand(CScriptEditorEmbedded::CmdActionHelp);
     EXPECT_EQ(p.helpShown, std::vector<std::string>{"Dialog.Message"});
+}
+
+TEST(ScriptPanel, PictureOnlyButtonsAreNamedByTheirTooltips)
+{
+    Panel p;
+    ASSERT_TRUE(p.panel.Create());
+    p.panel.show();
+    const std::pair<int, const char *> rows[] = {
+        {CScriptEditorEmbedded::CmdBookmarksMenu, "Bookmarks"},
+        {CScriptEditorEmbedded::CmdMacrosMenu, "Macros"},
+        {CScriptEditorEmbedded::CmdActionHelp, "Action Help"},
+    };
+    for (const auto &[command, name] : rows) {
+        SCOPED_TRACE(name);
+        QAbstractButton *button = p.panel.Button(command);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolTip().toStdString(), name);
+        // What a screen reader is told the button is.
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), name);
+    }
 }
 
 TEST(ScriptPanel, OpenAsksBeforeItReplacesChangedText)

@@ -295,6 +295,77 @@ TEST_F(SpellCheckerTest, SentencesAndAddressesFollowTheirOptions)
         << "every piece checked; \"C\" is upper case";
 }
 
+// A field of text with a caret, as an edit field links itself to its checker.
+class TextField : public pm::LinkedTextControl
+{
+public:
+    std::string GetText() const override { return text; }
+    std::size_t GetCaret() const override { return caret; }
+    void ReplaceText(std::size_t offset, std::size_t length, std::string_view with,
+                     std::size_t newCaret) override
+    {
+        text.replace(offset, length, with);
+        caret = newCaret;
+        ++replacements;
+    }
+    // Types one character at the caret and lets the checker look at it.
+    void type(CSpellChecker &checker, std::string_view typed)
+    {
+        for (char c : typed) {
+            text.insert(caret, 1, c);
+            ++caret;
+            checker.AutoCorrectTyped(std::string_view(&c, 1));
+        }
+    }
+    std::string text;
+    std::size_t caret = 0;
+    int replacements = 0;
+};
+
+TEST(CorrectionAsYouType, SlipsTwoCapitalsAndSentenceStartsAreCorrectedAtTheWordsEnd)
+{
+    struct Row
+    {
+        const char *typed;
+        const char *result;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"the teh ", "The the ", "a slip of the list, and the text's first word"},
+        {"Teh cat", "The cat", "a capital slip keeps its capital"},
+        {"teh", "teh", "nothing before the word ends"},
+        {"THe end. it is", "The end. It is", "two capitals, and a sentence after a blank"},
+        {"see setup.exe now", "See setup.exe now", "a dot without a blank starts no sentence"},
+        {"TEH OK, IBM ", "TEH OK, IBM ", "words in capitals stay"},
+        {"x = dont!", "X = don't!", "punctuation ends a word too"},
+        {"caf\xC3\xA9 adn tea ", "Caf\xC3\xA9 and tea ", "after a word of two-byte letters"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        CSpellChecker checker;
+        TextField field;
+        checker.SetLinkedTextControlHandle(&field);
+        checker.SetAutoCorrectTextAsYouType(true);
+        checker.InitializeAutoCorrection(0);
+        field.type(checker, row.typed);
+        EXPECT_EQ(field.text, row.result);
+        EXPECT_EQ(field.caret, field.text.size()) << "the caret stays behind what was typed";
+    }
+
+    CSpellChecker off;
+    TextField field;
+    off.SetLinkedTextControlHandle(&field);
+    off.InitializeAutoCorrection(0);
+    field.type(off, "teh end ");
+    EXPECT_EQ(field.text, "teh end ") << "correction as you type starts off";
+    off.SetAutoCorrectTextAsYouType(true);
+    off.InitializeAutoCorrection(1);
+    off.SetCapitalizeSentence(false);
+    field.type(off, "teh ");
+    EXPECT_EQ(field.text, "teh end teh ") << "an empty list and no capitals";
+    EXPECT_EQ(field.replacements, 0);
+}
+
 TEST(SpellingText, WordsOfAText)
 {
     struct Row

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -19,7 +21,44 @@ QWindow *platformWindow(QWidget &widget)
     return window->windowHandle();
 }
 
+// Qt's rule for the input of a window while a modal window is up (the top
+// one): not blocked when it is the modal window or one of that window's
+// own; blocked by an application-modal window; by a window-modal one when
+// it is one of that window's parents.
+bool blockedByModal(QWindow *window)
+{
+    QWindow *modal = QGuiApplication::modalWindow();
+    if (modal == nullptr || modal == window
+        || modal->isAncestorOf(window, QWindow::IncludeTransients))
+        return false;
+    if (modal->modality() == Qt::ApplicationModal)
+        return true;
+    for (QWindow *up = modal; up != nullptr;
+         up = up->parent() != nullptr ? up->parent() : up->transientParent()) {
+        if (up == window)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool dropAsUser(QWidget &widget, const QMimeData &data, QPoint position)
+{
+    QWindow *window = platformWindow(widget);
+    if (blockedByModal(window))
+        return false;
+    const QPointF at = widget.mapTo(widget.window(), position);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    return drop.isAccepted();
+}
 
 void pressKey(QWidget &widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
@@ -30,6 +69,18 @@ void pressKey(QWidget &widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
         (void)QTest::qWaitForWindowActive(window, 2000);
     }
     QTest::keyClick(platformWindow(widget), key, modifiers);
+}
+
+void typeAsUser(QWidget &widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QWidget *window = widget.window();
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            (void)QTest::qWaitForWindowActive(window, 2000);
+        }
+        QTest::keyClick(platformWindow(widget), c.toLatin1());
+    }
 }
 
 void clickAsUser(QWidget &widget)

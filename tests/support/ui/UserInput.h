@@ -5,6 +5,7 @@
 #include <Qt>
 
 class QAbstractButton;
+class QMimeData;
 class QWidget;
 
 namespace pm::test {
@@ -16,10 +17,18 @@ namespace pm::test {
 // A key press and release in the window of `widget` (made the active
 // window first, as the one the user types into), to its focus.
 void pressKey(QWidget &widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Each character of `text` typed as a key press and release, as pressKey does.
+void typeAsUser(QWidget &widget, const QString &text);
 // A left click in the middle of `widget`, through its window.
 void clickAsUser(QWidget &widget);
 // A left click at `position` of `widget`.
 void clickAsUser(QWidget &widget, QPoint position);
+// A drag of `data` that ends with a drop at `position` of `widget`, as the
+// platform delivers it: refused, as Qt refuses it, while a modal window
+// blocks the widget's window; otherwise enter, move and drop through that
+// window, where the widget that takes drops under the position gets them.
+// True when the drop was accepted.
+bool dropAsUser(QWidget &widget, const QMimeData &data, QPoint position);
 // The window manager's close (the title bar's button, Alt+F4): queued for
 // the window of `widget`, as the platform queues it, and delivered by the
 // next pass of whatever event loop runs.

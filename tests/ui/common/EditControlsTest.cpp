@@ -21,6 +21,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include <QCompleter>
 #include <QFileDialog>
@@ -435,6 +436,34 @@ TEST(TextEditor, SpellingEndsWithTheMessageOnlyWhenNothingChanged)
     EXPECT_EQ(dialog.m_strText.toStdString(), "The setup is here\nthe folder");
     EXPECT_EQ(setup.services.preferences.m_Dictionaries,
               std::vector<std::string>{setup.services.dir.file("small.dic")});
+}
+
+TEST(TextEditor, CorrectsSlipsAndSentenceCapitalsAsTheAuthorTypes)
+{
+    Installed setup;
+    CMLTextEditDlg dialog;
+    ModalDialogDriver run([&](QWidget &) {
+        CSpellCheckEdit &edit = *dialog.Edit();
+        edit.setFocus();
+        pm::test::typeAsUser(edit, QStringLiteral("teh setup. it is THe folder, see setup.exe"));
+        pm::test::pressKey(edit, Qt::Key_Return);
+        pm::test::typeAsUser(edit, QStringLiteral("adn more"));
+        EXPECT_EQ(edit.toPlainText().toStdString(),
+                  "The setup. It is The folder, see setup.exe\nand more");
+        EXPECT_TRUE(pm::test::clickButton(dialog, QStringLiteral("OK")));
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(run.ran());
+    EXPECT_EQ(dialog.m_strText.toStdString(),
+              "The setup. It is The folder, see setup.exe\nand more");
+
+    // A single-line value (a path, a name) is never changed as it is typed.
+    CPMREdit line;
+    line.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&line));
+    line.setFocus();
+    pm::test::typeAsUser(line, QStringLiteral("teh folder "));
+    EXPECT_EQ(line.text().toStdString(), "teh folder ");
 }
 
 TEST(TextEditor, SavedTextLoadsBackWhole)

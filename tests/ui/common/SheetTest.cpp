@@ -153,10 +153,12 @@ TEST(Sheet, F1AndHelpShowTheActivePagesMappedPage)
     sheet.Buttons()->button(QDialogButtonBox::Help)->click();
     EXPECT_TRUE(window.currentPage().endsWith(QStringLiteral("/Docs/help/Dialogs/Columns.htm")));
 
-    // A key without a page changes nothing and says nothing.
+    // A key without a page says so in the help window, without a message box.
     sheet.SetActivePage(2);
     sheet.Buttons()->button(QDialogButtonBox::Help)->click();
-    EXPECT_TRUE(window.currentPage().endsWith(QStringLiteral("/Docs/help/Dialogs/Columns.htm")));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.currentPage().isEmpty());
+    EXPECT_EQ(window.browser()->toPlainText().trimmed().toStdString(), "No help is available for this topic.");
     EXPECT_TRUE(messages.messages.empty());
 
     // Back, forward and contents.

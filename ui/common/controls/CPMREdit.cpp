@@ -2,6 +2,8 @@
 
 #include "ui/common/controls/EditServices.h"
 #include "ui/common/controls/EditSpelling.h"
+
+#include "scripting/spelling/CSpellChecker.h"
 #include "ui/common/dialogs/CInsertFileReferenceDlg.h"
 #include "ui/common/dialogs/CShellFolderDialog.h"
 #include "ui/common/dialogs/CVarListDlg.h"
@@ -25,7 +27,7 @@
 CPMREdit::CPMREdit(QWidget *parent)
     : QLineEdit(parent)
     , m_searchStrings(new QStringListModel(this))
-    , m_spelling(std::make_unique<pm::EditSpelling>(*this))
+    , m_spelling(std::make_unique<pm::EditSpelling>(*this, pm::linkedControlOf(*this)))
 {
     auto *completer = new QCompleter(m_searchStrings, this);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
@@ -288,12 +290,9 @@ void CPMREdit::CheckSpelling()
 {
     if (!m_bSpellCheck || isReadOnly())
         return;
-    QString corrected;
-    if (!m_spelling->check(text(), corrected))
+    // The checker corrects the field itself, as one step of its Undo.
+    bool changed = false;
+    if (!m_spelling->checkControl(changed))
         return;
-    if (corrected != text()) {
-        selectAll();
-        insert(corrected); // one undoable step
-    }
     m_spelling->showComplete();
 }

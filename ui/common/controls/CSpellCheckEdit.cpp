@@ -2,14 +2,18 @@
 
 #include "ui/common/controls/EditSpelling.h"
 
+#include "scripting/spelling/CSpellChecker.h"
+
 #include <QKeyEvent>
 #include <QTextCursor>
 
 CSpellCheckEdit::CSpellCheckEdit(QWidget *parent)
     : QPlainTextEdit(parent)
-    , m_spelling(std::make_unique<pm::EditSpelling>(*this))
+    , m_spelling(std::make_unique<pm::EditSpelling>(*this, pm::linkedControlOf(*this)))
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The checker is linked from the start: it corrects words as they are typed.
+    m_spelling->setUp(true);
 }
 
 CSpellCheckEdit::~CSpellCheckEdit() = default;
@@ -23,19 +27,17 @@ void CSpellCheckEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        m_spelling->typed(QStringLiteral("\n"));
+    else if (!event->text().isEmpty() && event->text().at(0).isPrint())
+        m_spelling->typed(event->text());
 }
 
 void CSpellCheckEdit::CheckSpelling()
 {
-    const QString before = toPlainText();
-    QString corrected;
-    if (!m_spelling->check(before, corrected))
-        return;
-    if (corrected == before) {
+    bool changed = false;
+    if (m_spelling->checkControl(changed) && !changed)
         m_spelling->showComplete();
-        return;
-    }
-    QTextCursor cursor(document());
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(corrected);
 }

@@ -5,9 +5,13 @@
 #include <memory>
 
 class CSpellChecker;
+class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace pm {
+
+class LinkedTextControl;
 
 // The spell checker of one edit field. It is set up on the field's first
 // check from the shared preferences (dictionaries, custom dictionaries,
@@ -16,27 +20,41 @@ namespace pm {
 class EditSpelling
 {
 public:
-    explicit EditSpelling(QWidget &field);
+    // `control` is how the checker reads and corrects the field's text.
+    EditSpelling(QWidget &field, std::unique_ptr<LinkedTextControl> control);
     ~EditSpelling();
     EditSpelling(const EditSpelling &) = delete;
     EditSpelling &operator=(const EditSpelling &) = delete;
 
+    // Sets the checker up now rather than at the first check: linked to the
+    // field, with correction as you type when `correctAsYouType`. A field
+    // without a dictionary is told so only when it is checked.
+    void setUp(bool correctAsYouType);
     // Sets the checker up (once); false, after telling the author so, when no
     // main dictionary could be opened.
     bool ensureReady();
-    // The interactive check of `text` in the spelling dialog: true, with the
-    // corrected text, when it ran to its end; false when it was cancelled or
-    // the checker is not available.
-    bool check(const QString &text, QString &corrected);
+    // The field had `text` typed before its caret: correction as you type.
+    void typed(const QString &text);
+    // The interactive check of the field's text, corrected in place: true
+    // when it ran to its end, with `changed` telling whether the text changed.
+    bool checkControl(bool &changed);
     // Shows "The spelling check is complete."
     void showComplete();
 
     CSpellChecker *checker() const { return m_checker.get(); }
 
 private:
+    void create();
+
     QWidget &m_field;
+    std::unique_ptr<LinkedTextControl> m_control;
     std::unique_ptr<CSpellChecker> m_checker;
+    bool m_correctAsYouType = false;
     bool m_ready = false;
 };
+
+// The linked field of a checker over a single-line or a multi-line edit.
+std::unique_ptr<LinkedTextControl> linkedControlOf(QLineEdit &edit);
+std::unique_ptr<LinkedTextControl> linkedControlOf(QPlainTextEdit &edit);
 
 } // namespace pm

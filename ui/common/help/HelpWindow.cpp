@@ -59,6 +59,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     connect(m_contents, &QToolButton::clicked, this, &HelpWindow::showContents);
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QToolButton::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QToolButton::setEnabled);
+    connect(m_browser, &QTextBrowser::sourceChanged, this, [this] { m_showsMessage = false; });
     resize(720, 540);
 }
 
@@ -93,6 +94,15 @@ bool HelpWindow::ShowHelpPage(std::string_view helpFilePath, std::string_view pa
     m_browser->setSource(url);
     showFor(QApplication::activeModalWidget());
     return true;
+}
+
+void HelpWindow::ShowHelpMessage(std::string_view helpFilePath, std::string_view message)
+{
+    m_folder = helpFolderOf(helpFilePath);
+    m_browser->setHtml(QStringLiteral("<html><body><p>%1</p></body></html>")
+                           .arg(toQString(message).toHtmlEscaped()));
+    m_showsMessage = true;
+    showFor(QApplication::activeModalWidget());
 }
 
 void HelpWindow::showFor(QWidget *owner)
@@ -135,6 +145,8 @@ void HelpWindow::showFor(QWidget *owner)
 
 QString HelpWindow::currentPage() const
 {
+    if (m_showsMessage)
+        return {};
     return m_browser->source().toLocalFile();
 }
 

@@ -24,10 +24,14 @@ public:
     // `helpFilePath` ".../Docs/pmrhelp.chm", `pagePath` "/Dialogs/Columns.htm":
     // shows ".../Docs/help/Dialogs/Columns.htm". False when there is no such page.
     bool ShowHelpPage(std::string_view helpFilePath, std::string_view pagePath) override;
+    // A key without a page: the message in place of a page, with Contents
+    // leading on to the help's contents.
+    void ShowHelpMessage(std::string_view helpFilePath, std::string_view message) override;
     // The folder of the pages for a help file path.
     static QString helpFolderOf(std::string_view helpFilePath);
 
-    // The page on show (a local file path), empty before the first.
+    // The page on show (a local file path), empty before the first and while
+    // a message stands in place of a page.
     QString currentPage() const;
     QTextBrowser *browser() const { return m_browser; }
 
@@ -45,6 +49,7 @@ private:
     QToolButton *m_contents;
     QString m_folder;
     bool m_placed = false;
+    bool m_showsMessage = false;
 };
 
 } // namespace pm

@@ -31,7 +31,11 @@ CLanguageAddDlg::CLanguageAddDlg(const CPMRLanguageMapList &installed,
     }
     auto *hint = new QLabel(
         QStringLiteral("Languages marked with * have their own language file."), this);
+    hint->setObjectName(QStringLiteral("Hint"));
     hint->setWordWrap(true);
+    // An empty list says why, rather than leaving the author to guess.
+    if (m_list->count() == 0)
+        hint->setText(pm::toQString(pm::languageAddEmptyReason(installed)));
     auto *buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     auto *layout = new QVBoxLayout(this);

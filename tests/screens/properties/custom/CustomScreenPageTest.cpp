@@ -314,6 +314,11 @@ TEST(CustomScreenPage, TheProgramRegistersThePageForBothTypes)
             EXPECT_EQ(labels(*page), (std::vector<std::string>{"X: ", "Y: ", "W: ", "H: "}));
             EXPECT_FALSE(page->PositionLabel(0)->isEnabled());
             EXPECT_FALSE(page->DeleteButton()->isEnabled());
+            // The picture-only tools are named by their tooltips for screen readers.
+            EXPECT_EQ(page->PropertiesButton()->accessibleName().toStdString(),
+                      "Edit the selected item");
+            EXPECT_EQ(page->DeleteButton()->accessibleName().toStdString(),
+                      "Delete the selected item");
             EXPECT_EQ(page->ControlCombo()->currentIndex(), 0);
             // Properties opens the program's dialog of the control's type:
             // Cancel leaves the control as it was, OK keeps the text typed.

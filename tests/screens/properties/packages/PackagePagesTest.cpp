@@ -275,6 +275,8 @@ TEST(SelectPackagesPage, ButtonsCarryTheirTipsAndFollowTheSelection)
         for (const auto &[button, tip] : tips) {
             SCOPED_TRACE(tip);
             EXPECT_EQ(panel.ButtonOf(button)->toolTip().toStdString(), tip);
+            EXPECT_EQ(panel.ButtonOf(button)->accessibleName().toStdString(), tip)
+                << "a picture-only button is named by its tooltip";
             EXPECT_FALSE(panel.ButtonOf(button)->icon().isNull());
             EXPECT_EQ(panel.ButtonOf(button)->isEnabled(),
                       button == PackageTreePanel::AddCategory);

@@ -24,6 +24,8 @@
 
 #include "document/CDesignDoc.h"
 #include "foundation/files/SettingsProfile.h"
+#include "platform/PathNames.h"
+#include "ui/common/interaction/WindowProfile.h"
 #include "platform/Clipboard.h"
 #include "platform/UserInteraction.h"
 #include "project/preferences/CPreferences.h"
@@ -41,6 +43,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -577,6 +580,35 @@ TEST_F(ScriptFiles, AddingChecksTheNameAndAFileOfTheSameNameIsReplacedInPlace)
     EXPECT_EQ(replaced.m_BWReq, 0) << "no longer the automatic file";
     EXPECT_EQ(page->List()->Core().Rows().selectedRows(),
               (std::vector<int>{static_cast<int>(before) - 1}));
+}
+
+TEST_F(ScriptFiles, BrowseStartsInTheLastScriptFolderAndRemembersTheOneChosen)
+{
+    pm::IniSettingsProfile windows;
+    pm::ScopedOverride<pm::SettingsProfile> windowsProfile(windows);
+    std::vector<std::string> startedIn;
+    const auto browse = [&](const std::string &chosen) {
+        answerDialog<CGlobalScriptIncludeProperties>(
+            [&] { key(*page->List(), Qt::Key_Insert); },
+            [&](CGlobalScriptIncludeProperties &dialog) {
+                dialog.SetFileChooser([&](QWidget *, const std::string &folder) {
+                    startedIn.push_back(folder);
+                    return chosen;
+                });
+                auto *button = dialog.findChild<QPushButton *>(QStringLiteral("Browse"));
+                ASSERT_NE(button, nullptr);
+                pm::test::clickAsUser(*button);
+                EXPECT_EQ(dialog.PathEdit()->text().toStdString(), chosen);
+                dialog.reject();
+            });
+    };
+    browse(dir.file("first/a.lua"));
+    browse(dir.file("second/b.lua"));
+    const std::vector<std::string> expected{
+        pm::joinPath(doc->ProgramFolder(), "Includes/Scripts", pm::PathStyle::Host),
+        dir.file("first")};
+    EXPECT_EQ(startedIn, expected) << "the program's scripts folder first, then the last one";
+    EXPECT_EQ(windows.GetProfileString("Preferences", "LastScriptFolder"), dir.file("second"));
 }
 
 // --- Plugins

@@ -42,6 +42,15 @@ std::vector<const CPMRLanguageMap *> languagesToAdd(const CPMRLanguageMapList &i
     return result;
 }
 
+std::string languageAddEmptyReason(const CPMRLanguageMapList &installed)
+{
+    if (installed.empty())
+        return "No language can be added: the language map of the program's data folder "
+               "(Languages/language_map.xml) lists no languages.";
+    return "No language can be added: the project has every language of the program's "
+           "language map already. Import adds a language from its language file.";
+}
+
 LanguageCommandStates languageCommandStates(int rows, int selected,
                                             const CPMRLanguageMap *single)
 {

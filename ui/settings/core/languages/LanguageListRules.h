@@ -31,6 +31,10 @@ std::vector<const CPMRLanguageMap *> languagesToAdd(const CPMRLanguageMapList &i
                                                     const CPMRLanguageMapList &project,
                                                     bool showAll);
 
+// Why the add dialog lists nothing: the program has no installed language,
+// or the project has every one of them already.
+std::string languageAddEmptyReason(const CPMRLanguageMapList &installed);
+
 // Which commands are open, from the rows and the selection.
 struct LanguageCommandStates
 {

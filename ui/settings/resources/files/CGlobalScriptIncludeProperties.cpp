@@ -3,7 +3,17 @@
 #include "document/CDesignDoc.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
+#include "ui/common/interaction/WindowProfile.h"
 #include "ui/settings/core/resources/ResourceListRules.h"
+
+#include "platform/PathNames.h"
+
+namespace {
+
+constexpr char kProfileSection[] = "Preferences";
+constexpr char kLastFolderKey[] = "LastScriptFolder";
+
+} // namespace
 
 CGlobalScriptIncludeProperties::CGlobalScriptIncludeProperties(CDesignDoc *doc, QWidget *parent)
     : CFileConfigsDlg("GlobalScriptFileProps", kHelpKey, parent), m_doc(doc)
@@ -38,4 +48,19 @@ bool CGlobalScriptIncludeProperties::CheckAndRead()
         break;
     }
     return true;
+}
+
+std::string CGlobalScriptIncludeProperties::BrowseFolder() const
+{
+    const std::string fallback =
+        m_doc ? pm::joinPath(m_doc->ProgramFolder(), "Includes/Scripts", pm::PathStyle::Host)
+              : std::string();
+    return pm::windowProfile().GetProfileString(kProfileSection, kLastFolderKey, fallback);
+}
+
+void CGlobalScriptIncludeProperties::Browsed(const std::string &path)
+{
+    const std::string_view folder = pm::folderPart(path, pm::PathStyle::Host);
+    if (!folder.empty())
+        pm::windowProfile().WriteProfileString(kProfileSection, kLastFolderKey, std::string(folder));
 }

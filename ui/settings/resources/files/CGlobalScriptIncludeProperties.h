@@ -25,6 +25,11 @@ public:
 
 protected:
     bool CheckAndRead() override;
+    // Browse starts in the folder a script was last chosen from
+    // ("Preferences"/"LastScriptFolder"), at first the program's
+    // "Includes/Scripts" folder, and remembers the folder chosen.
+    std::string BrowseFolder() const override;
+    void Browsed(const std::string &path) override;
 
 private:
     CDesignDoc *m_doc;

@@ -1,5 +1,7 @@
 #include "ui/settings/core/languages/LanguageListRules.h"
 
+#include "screens/model/languages/CPMRLanguageMapManager.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,6 +109,52 @@ TEST(LanguageListRules, OneDefaultAndAtLeastOneLanguage)
     EXPECT_EQ(pm::checkSetDefault(*list[1]), pm::SetDefaultCheck::AlreadyDefault);
     list[0]->m_msgFile.clear();
     EXPECT_EQ(pm::checkSetDefault(*list[0]), pm::SetDefaultCheck::NoMessageFile);
+}
+
+} // namespace
+
+namespace {
+
+// The program's own language map: every Windows language it lists can be
+// added to a project of English and German, each on its own.
+TEST(LanguageListRules, TheShippedLanguageMapOffersTheWindowsLanguages)
+{
+    CPMRLanguageMapManager installed;
+    ASSERT_TRUE(installed.LoadMapFile(PELLMOOR_SOURCE_DIR "/data/Languages/language_map.xml"))
+        << installed.GetLastError();
+    const CPMRLanguageMapList &maps = installed.GetMaps();
+    ASSERT_GT(maps.size(), 40u);
+    int defaults = 0;
+    for (const auto &map : maps) {
+        SCOPED_TRACE(map->m_name);
+        EXPECT_FALSE(map->m_secondary.empty()) << "a language names its sub-languages";
+        defaults += map->m_default != 0 ? 1 : 0;
+        for (const auto &other : maps) {
+            if (other != map) {
+                EXPECT_FALSE(LanguageMapsMatch(map.get(), other.get())) << other->m_name;
+            }
+        }
+    }
+    EXPECT_EQ(defaults, 1);
+    EXPECT_EQ(maps.front()->m_name, "English");
+    EXPECT_EQ(maps.front()->m_default, 1);
+
+    CPMRLanguageMapList project;
+    for (int primary : {9, 7}) {
+        project.push_back(std::make_unique<CPMRLanguageMap>());
+        CopyLanguageMap(installed.FindMap(primary, {}), project.back().get());
+    }
+    EXPECT_EQ(pm::languagesToAdd(maps, project, false).size(), maps.size() - 2);
+}
+
+TEST(LanguageListRules, AnEmptyAddListSaysWhy)
+{
+    CPMRLanguageMapList none;
+    EXPECT_NE(pm::languageAddEmptyReason(none).find("lists no languages"), std::string::npos);
+    CPMRLanguageMapList one;
+    one.push_back(language("English", 9, {1}, ""));
+    EXPECT_NE(pm::languageAddEmptyReason(one).find("the project has every language"),
+              std::string::npos);
 }
 
 } // namespace
