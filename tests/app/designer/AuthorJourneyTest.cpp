@@ -166,12 +166,17 @@ int runTheDesigner(const std::function<void(CMainFrame &)> &run)
             return;
         }
         run(*frame);
-        // The window closes as the author closes it; a question about
-        // unsaved changes is answered Don't Save.
+        // The window closes as the author closes it, by the title bar; a
+        // question about unsaved changes is answered Don't Save.
         ModalDialogDriver question([](QWidget &dialog) {
             pm::test::clickButton(dialog, QStringLiteral("Don't Save"));
         });
-        frame->close();
+        pm::test::closeAsWindowManager(*frame);
+        QCoreApplication::processEvents();
+        if (frame->isVisible()) {
+            ADD_FAILURE() << "the main window stayed open";
+            frame->close();
+        }
     };
     char program[] = "pellmoor";
     char *argv[] = {program, nullptr};
