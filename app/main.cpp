@@ -25,24 +25,34 @@ int main(int argc, char **argv)
     if (cl.build)
         return pm::exitStatusFor(pm::runUnattendedBuild(cl));
 
-    // The desktop program starts here.
-#ifdef PELLMOOR_WITH_DESIGNER
-    if (!cl.showHelp) {
-        // Only the designer needs a display; "/BUILD" never opens a window.
-        if (!pm::hasDisplay()) {
-            std::fputs("The Pellmoor designer needs a display (DISPLAY, WAYLAND_DISPLAY or "
-                       "QT_QPA_PLATFORM); use /BUILD to build a project without one.\n",
-                       stderr);
-            return 1;
-        }
-        return pm::runDesigner(argc, argv, cl);
+    // Help asked for is all a run does, whatever else stands on the line.
+    if (cl.showHelp) {
+        std::printf("Pellmoor %s: a design environment for Windows installers.\n\n",
+                    pm::kProgramVersion);
+        std::fputs(pm::usageText().c_str(), stdout);
+        return 0;
     }
-#endif
-    std::printf("Pellmoor %s: a design environment for Windows installers.\n\n", pm::kProgramVersion);
+
+    // The desktop program starts here, with the project named, if any.
+#ifdef PELLMOOR_WITH_DESIGNER
+    // Only the designer needs a display; "/BUILD" never opens a window.
+    if (!pm::hasDisplay()) {
+        std::fputs("The Pellmoor designer needs a display (DISPLAY, WAYLAND_DISPLAY or "
+                   "QT_QPA_PLATFORM); use /BUILD to build a project without one.\n",
+                   stderr);
+        return 1;
+    }
+    return pm::runDesigner(argc, argv, cl);
+#else
+    std::printf("Pellmoor %s: a design environment for Windows installers.\n\n",
+                pm::kProgramVersion);
     std::fputs(pm::usageText().c_str(), stdout);
     if (!cl.projectFile.empty()) {
-        std::fputs("\nOpening projects in a window is not available in this version yet.\n", stderr);
+        std::fputs("\nThis Pellmoor was built without the designer: a project opens only "
+                   "with /BUILD.\n",
+                   stderr);
         return pm::exitStatusFor(-4);
     }
     return 0;
+#endif
 }

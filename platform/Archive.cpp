@@ -35,7 +35,8 @@ static std::string atOffset(std::uint64_t offset)
 
 std::string ArchiveTextWarning::message() const
 {
-    const std::string start = (item.empty() ? std::string("A text") : quoted(item)) + ": "
+    // The writer's name of the item quotes its own name ("File \"...\"").
+    const std::string start = (item.empty() ? std::string("A text") : item) + ": "
         + std::to_string(unmappable) + (unmappable == 1 ? " character" : " characters") + " of "
         + quoted(text) + " cannot be held in the setup's character set (Windows-1252)";
     if (setupName)

@@ -4,11 +4,13 @@
 // the wizards' side pictures,
 // the default session variables, the default filters, the global variable
 // names and a reference page per built-in action. `--images` writes the
-// images only (the theme's and the wizards'), `--action-help` the action pages only, from the
-// folder's action definitions (the build does both, since neither is kept in
-// the sources); without an option every file is written.
+// images only (the theme's and the wizards'), `--action-help` the action pages
+// only, from the folder's action definitions, `--custom-screens` the gallery
+// entries of the Custom and Custom Progress screens only (the build does all
+// three, since none of them is kept in the sources); without an option every
+// file is written.
 //
-//     pellmoor_make_data [--images | --action-help] <data folder>
+//     pellmoor_make_data [--images | --action-help | --custom-screens] <data folder>
 
 #include "WizardPictures.h"
 
@@ -102,6 +104,16 @@ constexpr GalleryScreen kGalleryScreens[] = {
     {"Buttons", 165, 15, "Offers the user a choice of buttons."},
 };
 
+// The gallery entries of the screens the author lays out alone, Custom (any
+// list but the progress pages) and Custom Progress (the while-installing
+// page): made at build time like the images, so that their screens are the
+// program's own at every version.
+constexpr GalleryScreen kCustomScreens[] = {
+    {"Custom", 170, 15, "An empty screen on which any controls are placed freely."},
+    {"Custom Progress", 175, 16, "Shows the progress of the installation on a screen on which "
+                                 "any controls are placed freely."},
+};
+
 // A screen file with the gallery's fields: "PMR7ScreenData" with Name,
 // Description and GalleryVisiblity before the screen.
 bool writeGalleryScreen(CPMRScreenBase &screen, const std::string &path, const char *name,
@@ -192,6 +204,22 @@ bool writeScreens(const std::string &data)
     }
     return defaults.SaveFile(data + "/Data/_DefaultScreens.xml")
            || fail("cannot write _DefaultScreens.xml");
+}
+
+bool writeCustomScreens(const std::string &data)
+{
+    for (const GalleryScreen &g : kCustomScreens) {
+        const std::string folder = data + "/Screens/" + g.name;
+        fs::create_directories(folder);
+        auto screen = CreateScreenOfType(g.type, 0);
+        if (!screen)
+            return fail(std::string("no screen of the type of ") + g.name);
+        screen->m_Name = g.name;
+        if (!writeGalleryScreen(*screen, folder + "/" + g.name + ".dat", g.name, g.description,
+                                g.visibility))
+            return fail(std::string("cannot write the screen ") + g.name);
+    }
+    return true;
 }
 
 bool writeSessionVariables(const std::string &data)
@@ -349,8 +377,10 @@ bool writeActionHelp(const std::string &data)
 int main(int argc, char **argv)
 {
     const std::string option = argc == 3 ? argv[1] : "";
-    if (argc != 2 && option != "--images" && option != "--action-help") {
-        std::fprintf(stderr, "usage: pellmoor_make_data [--images | --action-help] <data folder>\n");
+    if (argc != 2 && option != "--images" && option != "--action-help"
+        && option != "--custom-screens") {
+        std::fprintf(stderr, "usage: pellmoor_make_data [--images | --action-help | "
+                             "--custom-screens] <data folder>\n");
         return 2;
     }
     const std::string data = argv[argc - 1];
@@ -359,7 +389,10 @@ int main(int argc, char **argv)
         return writeImages(data) ? 0 : 1;
     if (option == "--action-help")
         return writeActionHelp(data) ? 0 : 1;
+    if (option == "--custom-screens")
+        return writeCustomScreens(data) ? 0 : 1;
     const bool ok = writeImages(data) && writeTheme(data) && writeScreens(data)
+                    && writeCustomScreens(data)
                     && writeSessionVariables(data) && writeFilters(data)
                     && writeGlobalVariables(data) && writeActionHelp(data);
     return ok ? 0 : 1;

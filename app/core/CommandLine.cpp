@@ -84,14 +84,17 @@ std::string usageText()
     return "Usage: pellmoor [project.pmr]\n"
            "       pellmoor project.pmr /BUILD [/CONFIG:name] [/STDOUT] [/LOG:file] [/CONST:file]\n"
            "       pellmoor /REGISTRYINIT\n"
+           "       pellmoor /?\n"
            "\n"
+           "  project.pmr     without /BUILD: the designer opens with this project\n"
            "  /BUILD          build the project without opening a window; the exit code is\n"
            "                  the build's result\n"
            "  /CONFIG:name    the build configuration to use (default: the first one)\n"
            "  /STDOUT         write the build log to standard output\n"
            "  /LOG:file       append the build log to a file\n"
            "  /CONST:file     design-time constants for this build: an INI file whose\n"
-           "                  [Constants] section holds #NAME#=value lines\n";
+           "                  [Constants] section holds #NAME#=value lines\n"
+           "  /?              show this text; without /BUILD nothing else is done\n";
 }
 
 int exitStatusFor(int result)

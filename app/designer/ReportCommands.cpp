@@ -9,6 +9,7 @@
 #include "platform/UserInteraction.h"
 #include "project/preferences/CPreferences.h"
 #include "reports/CSetupReporter.h"
+#include "ui/common/dialogs/CWorkingWithCancelDlg.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/settings/reports/CProjectReportDialog.h"
 
@@ -43,7 +44,15 @@ bool runProjectReport(CMainFrame &frame, CDesignDoc &doc, SettingsProfile &profi
     reporter.m_ReportPath = toUtf8(dialog.m_strReportFile);
     reporter.m_Selection = dialog.m_Selection;
     profile.WriteProfileInt("Reports", "DisplayReport", dialog.m_bOpenReport ? 1 : 0);
-    const bool written = reporter.CreateReport();
+    bool written = false;
+    {
+        // The report is made on this thread: the working window shows its
+        // progress and takes Cancel, every other window waits.
+        CWorkingWithCancelDlg working(&frame);
+        working.Start(QStringLiteral("Creating report..."));
+        written = reporter.CreateReport();
+        working.hide();
+    }
     if (written && dialog.m_bOpenReport)
         userInteraction().openDocument(reporter.m_ReportPath);
     return written;

@@ -20,6 +20,7 @@
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/common/interaction/WaitCursor.h"
+#include "ui/preferences/core/PreferencePageValues.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QSessionManager>
 #include <QWidget>
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -285,8 +287,10 @@ void ProjectFileController::addToRecentFiles(const std::string &path)
 void ProjectFileController::setAutoSaveTimer(int minutes)
 {
     m_autoSave.stop();
+    // A preferences file may hold any number: past the Document page's
+    // longest interval the milliseconds would overflow and no copy be made.
     if (minutes > 0)
-        m_autoSave.start(minutes * 60000);
+        m_autoSave.start(std::min(minutes, kAutoSaveIntervalMax) * 60000);
 }
 
 void ProjectFileController::autosave()

@@ -1,8 +1,10 @@
 #include "foundation/images/CBWVictorImage.h"
 
+#include "foundation/images/ImageConvert.h"
 #include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"
 
+#include <algorithm>
 #include <string>
 #include <sys/stat.h>
 
@@ -49,4 +51,144 @@ void CBWVictorImage::Free()
     m_image = pm::DecodedImage();
     m_loaded = false;
     m_type = TypeNone;
+}
+
+namespace {
+
+// The loader pads its rows and keeps blue first; the pixel operations do neither.
+int toPixelImage(const pm::DecodedImage &decoded, pm::PixelImage &image)
+{
+    if (int code = pm::createPixelImage(image, decoded.width, decoded.height,
+                                        decoded.bitsPerPixel))
+        return code;
+    const std::uint32_t rowBytes = image.rowBytes();
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+        const std::uint8_t *source = decoded.pixels.data() + std::size_t(y) * decoded.stride;
+        std::uint8_t *target = image.row(y);
+        if (image.bits == 24) {
+            for (std::uint32_t x = 0; x < image.width; ++x) {
+                target[3 * x] = source[3 * x + 2];
+                target[3 * x + 1] = source[3 * x + 1];
+                target[3 * x + 2] = source[3 * x];
+            }
+        } else {
+            std::copy(source, source + rowBytes, target);
+        }
+    }
+    const std::size_t colors = std::min<std::size_t>(decoded.palette.size(), 256);
+    for (std::size_t i = 0; i < colors; ++i)
+        image.palette[i] = {decoded.palette[i].blue, decoded.palette[i].green,
+                            decoded.palette[i].red, 0};
+    image.colorCount = image.bits == 24 ? 0 : std::uint32_t(colors);
+    return pm::ImageCodeOk;
+}
+
+void toDecodedImage(const pm::PixelImage &image, pm::DecodedImage &decoded)
+{
+    decoded = pm::DecodedImage();
+    decoded.width = image.width;
+    decoded.height = image.height;
+    decoded.bitsPerPixel = static_cast<std::uint16_t>(image.bits);
+    decoded.stride = (image.rowBytes() + 3) & ~3u;
+    decoded.pixels.assign(std::size_t(decoded.stride) * image.height, 0);
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+        const std::uint8_t *source = image.row(y);
+        std::uint8_t *target = decoded.pixels.data() + std::size_t(y) * decoded.stride;
+        if (image.bits == 24) {
+            for (std::uint32_t x = 0; x < image.width; ++x) {
+                target[3 * x] = source[3 * x + 2];
+                target[3 * x + 1] = source[3 * x + 1];
+                target[3 * x + 2] = source[3 * x];
+            }
+        } else {
+            std::copy(source, source + image.rowBytes(), target);
+        }
+    }
+    if (image.bits <= 8) {
+        const std::uint32_t colors = std::min(image.colorCount, 1u << image.bits);
+        for (std::uint32_t i = 0; i < colors; ++i)
+            decoded.palette.push_back(
+                {image.palette[i].red, image.palette[i].green, image.palette[i].blue});
+    }
+}
+
+// The colour of pixel x of a loaded row.
+pm::ImageColor pixelColor(const pm::DecodedImage &image, const std::uint8_t *row, std::uint32_t x)
+{
+    std::uint32_t index = 0;
+    switch (image.bitsPerPixel) {
+    case 24:
+        return {row[3 * x + 2], row[3 * x + 1], row[3 * x]};
+    case 1:
+        index = (row[x / 8] >> (7 - x % 8)) & 1u;
+        break;
+    default:
+        index = row[x];
+    }
+    return index < image.palette.size() ? image.palette[index] : pm::ImageColor{};
+}
+
+} // namespace
+
+int CBWVictorImage::Resize(std::uint32_t width, std::uint32_t height)
+{
+    if (!m_loaded)
+        return 1;
+    if (width == m_image.width && height == m_image.height)
+        return 0;
+    pm::PixelImage source;
+    if (int code = toPixelImage(m_image, source))
+        return code;
+    pm::PixelImage resized;
+    if (int code = pm::resizePixelImage(source, resized, width, height, false))
+        return code;
+    toDecodedImage(resized, m_image);
+    return 0;
+}
+
+int CBWVictorImage::ReduceTo8Bits()
+{
+    if (!m_loaded)
+        return 1;
+    pm::PixelImage source;
+    if (int code = toPixelImage(m_image, source))
+        return code;
+    pm::PixelImage reduced;
+    if (int code = pm::convertTo8Bit(source, reduced, nullptr, 0))
+        return code;
+    toDecodedImage(reduced, m_image);
+    return 0;
+}
+
+int CBWVictorImage::Draw(const pm::ImageWindow *window, pm::ImageDeviceContext *context,
+                         std::int32_t x, std::int32_t y, const pm::ImageArea &area)
+{
+    if (!m_loaded)
+        return 1;
+    if (window == nullptr || !window->isWindow())
+        return 2;
+    if (context == nullptr)
+        return 3;
+    const std::int64_t left = std::max<std::int64_t>(area.left, 0);
+    const std::int64_t top = std::max<std::int64_t>(area.top, 0);
+    const std::int64_t right = std::min<std::int64_t>(area.right, m_image.width);
+    const std::int64_t bottom = std::min<std::int64_t>(area.bottom, m_image.height);
+    if (left >= right || top >= bottom)
+        return pm::ImageCodeBadParam;
+
+    const bool paletted = m_image.bitsPerPixel <= 8;
+    if (paletted)
+        context->selectPalette(m_image.palette);
+    std::vector<pm::ImageColor> colors(std::size_t(right - left));
+    for (std::int64_t row = top; row < bottom; ++row) {
+        const std::uint8_t *pixels = m_image.pixels.data() + std::size_t(row) * m_image.stride;
+        for (std::int64_t column = left; column < right; ++column)
+            colors[std::size_t(column - left)] =
+                pixelColor(m_image, pixels, std::uint32_t(column));
+        context->drawRow(std::int32_t(x + (left - area.left)),
+                         std::int32_t(y + (row - area.top)), colors.data(), colors.size());
+    }
+    if (paletted)
+        context->deletePalette();
+    return 0;
 }

@@ -85,11 +85,6 @@ bool runThemeProperties(QWidget *parent, CDesignDoc &doc, CPMRThemeData &theme,
         backup.RestoreInto(theme.m_style);
         return false;
     }
-    if (!doc.m_Themes.SaveThemeFile(&theme))
-        showMessageBox(parent,
-                       QStringLiteral("Failed to update theme: %1")
-                           .arg(toQString(doc.m_Themes.GetLastError())),
-                       QStringLiteral("Error"), MessageIcon::Error);
     return true;
 }
 
@@ -116,7 +111,15 @@ bool QtScreenPropertiesService::DisplayThemeProperties(CPMRThemeData *theme,
 {
     if (theme == nullptr)
         return false;
-    return runThemeProperties(workingWindow(), m_doc, *theme, sample);
+    QWidget *parent = workingWindow();
+    if (!runThemeProperties(parent, m_doc, *theme, sample))
+        return false;
+    if (!m_doc.m_Themes.SaveThemeFile(theme))
+        showMessageBox(parent,
+                       QStringLiteral("Failed to update theme: %1")
+                           .arg(toQString(m_doc.m_Themes.GetLastError())),
+                       QStringLiteral("Error"), MessageIcon::Error);
+    return true;
 }
 
 } // namespace pm

@@ -52,9 +52,9 @@ bool runScreenProperties(QWidget *parent, CDesignDoc &doc, CPMRScreenBase &scree
                          const std::vector<std::string> &screenNames);
 
 // The "Theme Properties" sheet: the Style page in theme mode on the theme's
-// style, previewed on `sample` (may be null). OK writes the theme's file at
-// once (a failure is reported: "Failed to update theme: ...") and returns
-// true; Cancel gives the theme its style back and returns false.
+// style, previewed on `sample` (may be null). OK keeps the new style and
+// returns true; writing the theme's file is the caller's, once (the theme
+// page does it). Cancel gives the theme its style back and returns false.
 bool runThemeProperties(QWidget *parent, CDesignDoc &doc, CPMRThemeData &theme,
                         CPMRScreenBase *sample);
 

@@ -777,4 +777,24 @@ TEST_F(EndToEnd, WithoutADisplayOnlyTheDesignerRefusesToStart)
     EXPECT_EQ(registryInit.out, "");
 }
 
+// "/?" shows how the program is called and does nothing else, with or
+// without a project named beside it; the text tells what a project named
+// without /BUILD does.
+TEST_F(EndToEnd, HelpShowsTheUsageAndOpensNothing)
+{
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    for (const std::vector<std::string> &args :
+         std::vector<std::vector<std::string>>{{"/?"}, {"/?", project}, {project, "--help"}}) {
+        SCOPED_TRACE(args.front() + " " + args.back());
+        const RunOutput r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find("Usage: pellmoor [project.pmr]\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("without /BUILD: the designer opens with this project"),
+                  std::string::npos)
+            << r.out;
+    }
+    EXPECT_FALSE(fs::exists(dir.file("out")));
+}
+
 } // namespace

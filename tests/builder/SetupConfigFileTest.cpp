@@ -154,10 +154,10 @@ TEST(SetupConfigFile, TextsTheSetupCannotHoldAreToldAndNamesEndTheBuild)
              e.m_FileName = snowman;
          },
          3011,
-         {"E3011 \"File \"" + source + snowman + "\"\": 1 character of \"\\home\\author\\app\\"
+         {"E3011 File \"" + source + snowman + "\": 1 character of \"\\home\\author\\app\\"
               + snowman + "\" cannot be held in the setup's character set (Windows-1252), so the "
                           "setup could not create a file or folder of that name.",
-          "E3011 \"File \"" + source + snowman + "\"\": 1 character of \"" + snowman
+          "E3011 File \"" + source + snowman + "\": 1 character of \"" + snowman
               + "\" cannot be held in the setup's character set (Windows-1252), so the setup "
                 "could not create a file or folder of that name."}},
         {"a destination folder in Chinese", [&](CSetupFileData &e) {
@@ -166,7 +166,7 @@ TEST(SetupConfigFile, TextsTheSetupCannotHoldAreToldAndNamesEndTheBuild)
              e.m_Dest = "%AppFolder%\\" + chinese;
          },
          3011,
-         {"E3011 \"File \"" + source + "a.txt\"\": 2 characters of \"%AppFolder%\\" + chinese
+         {"E3011 File \"" + source + "a.txt\": 2 characters of \"%AppFolder%\\" + chinese
               + "\" cannot be held in the setup's character set (Windows-1252), so the setup "
                 "could not create a file or folder of that name."}},
         {"a description with a snowman", [&](CSetupFileData &e) {
@@ -175,7 +175,7 @@ TEST(SetupConfigFile, TextsTheSetupCannotHoldAreToldAndNamesEndTheBuild)
              e.m_Desc = "Caf\xC3\xA9 \xE2\x98\x83";
          },
          0,
-         {"W7011 \"File \"" + source + "a.txt\"\": 1 character of \"Caf\xC3\xA9 \xE2\x98\x83\" "
+         {"W7011 File \"" + source + "a.txt\": 1 character of \"Caf\xC3\xA9 \xE2\x98\x83\" "
           "cannot be held in the setup's character set (Windows-1252) and was written as \"?\"."}},
     };
     for (const auto &row : rows) {

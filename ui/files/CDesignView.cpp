@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <unordered_set>
+
 namespace {
 
 QColor fromColorRef(std::uint32_t colour)
@@ -191,6 +193,10 @@ int CDesignView::InsertFileRow(CSetupFileData *entry, bool refresh, bool select)
     if (index < 0)
         return index;
     m_model->SetIconIndex(entry, icon);
+    if (select && m_workingDialog) {
+        m_pendingSelection.push_back(entry);
+        return index;
+    }
     if (select) {
         const QModelIndex cell = m_model->index(index, 0);
         m_list->selectionModel()->select(
@@ -280,7 +286,41 @@ void CDesignView::ShowWorkingDialog(bool show)
     } else if (!show && m_workingDialog) {
         m_workingDialog->hide();
         delete m_workingDialog.data();
+        SelectPendingRows();
     }
+}
+
+void CDesignView::SelectPendingRows()
+{
+    if (m_pendingSelection.empty())
+        return;
+    const std::unordered_set<const CSetupFileData *> pending(m_pendingSelection.begin(),
+                                                             m_pendingSelection.end());
+    m_pendingSelection.clear();
+    QItemSelection rows;
+    int first = -1;
+    int last = -1;
+    const auto addRun = [&] {
+        if (first >= 0)
+            rows.select(m_model->index(first, 0), m_model->index(last, 0));
+        first = -1;
+    };
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (!pending.contains(m_model->GetEntry(row))) {
+            addRun();
+            continue;
+        }
+        if (first < 0)
+            first = row;
+        last = row;
+    }
+    addRun();
+    if (rows.isEmpty())
+        return;
+    m_list->selectionModel()->select(rows, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_list->selectionModel()->setCurrentIndex(m_model->index(last, 0),
+                                              QItemSelectionModel::NoUpdate);
+    emit rowsChanged();
 }
 
 void CDesignView::SetWorkingMessage(const QString &text)

@@ -198,6 +198,9 @@ private:
     // them again and read the files.
     void OnDocumentChanged(unsigned changes);
     void SetWorkingMessage(const QString &text);
+    // Selects the rows added under the working dialog, in one change of the
+    // selection, and tells the panes once.
+    void SelectPendingRows();
     int IconIndexOf(const CSetupFileData &entry);
 
     int m_external;
@@ -218,6 +221,9 @@ private:
     // Set while this view tells the others of its own change.
     bool m_notifying = false;
     CAddFilesToProjectManager m_addFiles;
+    // The entries added while the working dialog shows, to be selected when
+    // it closes: a row selected at a time would make a long add slow.
+    std::vector<const CSetupFileData *> m_pendingSelection;
     QList<QAction *> m_menuActions;
     std::function<bool(const std::string &)> m_openProject;
     pm::DocumentSubscription m_subscription;

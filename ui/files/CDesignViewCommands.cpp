@@ -38,6 +38,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -177,16 +178,19 @@ void CDesignView::DeleteSelectedRows()
         return;
     m_list->setUpdatesEnabled(false);
     CSetupFileDataList &list = *GetFileList();
-    int last = -1;
-    // The first selected row each time: the rows after it move up.
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int row = rows[i] - static_cast<int>(i);
-        CSetupFileData *entry = m_model->GetEntry(row);
-        m_model->DeleteRow(row);
-        std::erase_if(list, [entry](const auto &owned) { return owned.get() == entry; });
-        last = row;
+    std::vector<const CSetupFileData *> entries;
+    entries.reserve(rows.size());
+    for (int row : rows) {
+        if (const CSetupFileData *entry = m_model->GetEntry(row))
+            entries.push_back(entry);
     }
+    // The rows go first, then their entries, each in one pass: a selection
+    // of every row of a long list goes as fast as a few rows.
     DeselectAllListItems();
+    m_model->DeleteRows(rows);
+    pm::DeleteEntries(list, entries);
+    // The row of the last deleted entry, counted after the deletion.
+    int last = rows.back() - static_cast<int>(rows.size() - 1);
     if (last >= m_model->rowCount())
         last = m_model->rowCount() - 1;
     if (last >= 0)
@@ -386,10 +390,14 @@ void CDesignView::AddFolderTree(const std::string &top, bool rebuild, bool redra
     CFileInfoArray found;
     found.AddDir(withoutTrailingSlashes(top), "*", true, CFileInfoArray::SortNone, true);
     std::vector<std::string> folders;
+    // Each folder's files, in the walk's order, gathered in the same pass.
+    std::unordered_map<std::string, std::vector<std::string>> filesOf;
     std::string passedOver;
     for (const CFileInfo &record : found) {
-        if (!record.IsDirectory())
+        if (!record.IsDirectory()) {
+            filesOf[folderOf(record.GetFilePath())].push_back(record.GetFilePath());
             continue;
+        }
         const std::string path = withoutTrailingSlashes(record.GetFilePath());
         if (!passedOver.empty() && path.starts_with(passedOver + "/"))
             continue;
@@ -402,12 +410,8 @@ void CDesignView::AddFolderTree(const std::string &top, bool rebuild, bool redra
     for (const std::string &folder : folders) {
         if (m_cancel)
             break;
-        std::vector<std::string> paths;
-        for (const CFileInfo &record : found) {
-            if (!record.IsDirectory() && folderOf(record.GetFilePath()) == folder)
-                paths.push_back(record.GetFilePath());
-        }
-        AddFileRecords(paths);
+        if (const auto files = filesOf.find(folder); files != filesOf.end())
+            AddFileRecords(files->second);
         if (m_workingDialog)
             m_workingDialog->PumpMessages();
     }
@@ -486,7 +490,17 @@ void CDesignView::OnEditAddFiles()
     CAddTreeFileDialog dialog(pm::toQString(filter), window());
     dialog.setWindowTitle(QStringLiteral("Add Files to Project"));
     pm::SettingsProfile &profile = pm::windowProfile();
-    std::string start = profile.GetProfileString("Preferences", "LastFileAddDir");
+    // The project's source folder first, then the folder files were last
+    // added from, then the home folder.
+    const auto sourceFolder = [this](bool external) {
+        const std::string stored = GetBaseFolder(external);
+        return stored.empty() ? stored : pm::toNativePath(ExpandDesignTimeConstants(stored));
+    };
+    std::string start = sourceFolder(m_external != 0);
+    if (start.empty() || !isFolder(start))
+        start = sourceFolder(false);
+    if (start.empty() || !isFolder(start))
+        start = profile.GetProfileString("Preferences", "LastFileAddDir");
     if (start.empty() || !isFolder(start))
         start = pm::toUtf8(QDir::homePath());
     dialog.setDirectory(pm::toQString(start));

@@ -6,6 +6,8 @@
 #include "ui/files/core/CDVColumnData.h"
 #include "ui/files/core/FileListColumns.h"
 
+#include <utility>
+
 namespace pm {
 
 FileListModel::FileListModel(const FileIconImages &images, QObject *parent)
@@ -93,6 +95,46 @@ void FileListModel::DeleteRow(int row)
     m_icons.erase(m_rows.GetEntry(row));
     m_rows.DeleteRow(row);
     endRemoveRows();
+}
+
+void FileListModel::DeleteRows(const std::vector<int> &rows)
+{
+    // Runs of adjacent rows, as (first, last).
+    std::vector<std::pair<int, int>> runs;
+    for (int row : rows) {
+        if (row < 0 || row >= m_rows.GetCount())
+            continue;
+        if (!runs.empty() && runs.back().second + 1 == row)
+            runs.back().second = row;
+        else
+            runs.emplace_back(row, row);
+    }
+    if (runs.empty())
+        return;
+    // Each removal moves the rows below it: beyond a few runs one reset of
+    // the table costs less than a removal per run.
+    constexpr std::size_t kMostRuns = 8;
+    if (runs.size() > kMostRuns) {
+        beginResetModel();
+        for (const auto &[first, last] : runs) {
+            for (int row = first; row <= last; ++row)
+                m_icons.erase(m_rows.GetEntry(row));
+        }
+        m_rows.DeleteRows(rows);
+        endResetModel();
+        return;
+    }
+    // From the bottom up, so that the runs above keep their indexes.
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        beginRemoveRows({}, run->first, run->second);
+        std::vector<int> removed;
+        for (int row = run->first; row <= run->second; ++row) {
+            m_icons.erase(m_rows.GetEntry(row));
+            removed.push_back(row);
+        }
+        m_rows.DeleteRows(removed);
+        endRemoveRows();
+    }
 }
 
 void FileListModel::SetIconIndex(const CSetupFileData *entry, int index)

@@ -41,6 +41,10 @@ public:
     int InsertFileRow(CSetupFileData *entry, bool passesFilter);
     // Removes the row; its entry must be deleted by its owner afterwards.
     void DeleteRow(int row);
+    // Removes the rows (ascending, each once) in time linear in the list:
+    // one removal per run of adjacent rows while the runs are few, else the
+    // table is told once that all of its rows changed.
+    void DeleteRows(const std::vector<int> &rows);
     void SetIconIndex(const CSetupFileData *entry, int index);
     int GetIconIndex(const CSetupFileData *entry) const;
     // Redraws the row (after its file was read again).

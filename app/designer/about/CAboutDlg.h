@@ -11,7 +11,7 @@ class SettingsProfile;
 
 // Help > About: the program's icon, title and version ("Version: %d.%d.%d.%d"
 // of the version the program was built as), a link to the maker's web site
-// and OK, in a window of 372 x 190.
+// and OK, in a window of 372 x 190 (larger when a line of text needs it).
 class CAboutDlg : public QDialog
 {
     Q_OBJECT

@@ -29,8 +29,8 @@ CProjectWizard::CProjectWizard(CDesignDoc &document, CProjectWizardValues &value
     setObjectName(QStringLiteral("ProjectWizard"));
     setWindowTitle(QStringLiteral("Project Wizard"));
     setWizardStyle(QWizard::ClassicStyle);
-    setOptions(QWizard::NoBackButtonOnStartPage | QWizard::HaveHelpButton
-               | QWizard::NoDefaultButton);
+    // Next (Finish on the last page) is the default button: Enter goes on.
+    setOptions(QWizard::NoBackButtonOnStartPage | QWizard::HaveHelpButton);
     setPage(GeneralInformation, new CProjectWizardSessionVariables(document, values, this));
     setPage(Platform, new CProjectWizardPlatformPage(document, values, this));
     setPage(SourceFolder, new CProjectWizardSourceDirPage(document, values, this));

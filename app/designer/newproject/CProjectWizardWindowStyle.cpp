@@ -30,7 +30,7 @@ CProjectWizardWindowStyle::CProjectWizardWindowStyle(CDesignDoc &document,
       m_browse(BrowseButton(m_appearance, QStringLiteral("BrowseBackgroundImage")))
 {
     const QString styles[] = {QStringLiteral("&Wizard only"),
-                              QStringLiteral("&Background window with wizard")};
+                              QStringLiteral("Bac&kground window with wizard")};
     for (int style = 0; style < 2; ++style) {
         auto *button = new QRadioButton(styles[style], this);
         button->setObjectName(QStringLiteral("AppStyle%1").arg(style));

@@ -5,11 +5,11 @@
 #include "builder/steps/CVBProjectScanner.h"
 #include "document/CDesignDoc.h"
 #include "document/DocumentChanges.h"
-#include "foundation/executables/CBWScanPE.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/SettingsProfile.h"
 #include "foundation/text/CaseFold.h"
 #include "platform/ChildProcess.h"
+#include "platform/HostFile.h"
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
 #include "platform/WindowsCommandLine.h"
@@ -18,9 +18,11 @@
 #include "ui/common/interaction/QtText.h"
 #include "ui/files/CDesignView.h"
 #include "ui/files/missing/CMissingFilesDialog.h"
+#include "ui/settings/resources/dependencies/CDependencyScannerDlg.h"
+
+#include <QLineEdit>
 
 #include <algorithm>
-#include <set>
 
 namespace pm {
 
@@ -162,40 +164,15 @@ bool runVBProjectScan(CMainFrame &frame, CDesignDoc &doc)
     return true;
 }
 
-bool scanProjectFileDependencies(CMainFrame &frame, CDesignDoc &doc,
-                                 std::vector<std::string> &found)
+// The first program of the "Archive" list as a path on this machine, or "".
+static std::string firstProgramToScan(CDesignDoc &doc)
 {
-    found.clear();
-    std::set<std::string> known;
-    std::vector<std::string> executables;
+    doc.FillDesignTimeConstants();
     for (const auto &entry : doc.m_Content.m_ArchiveFiles) {
-        known.insert(toUpperCase(entry->m_FullName));
         if (entry->m_FldRef == 0 && isExecutableName(entry->m_FileName))
-            executables.push_back(entry->m_FullName);
+            return toNativePath(doc.m_Constants.ExpandVariables(entry->m_FullName));
     }
-
-    int cancelled = 0;
-    CWorkingWithCancelDlg working(&frame);
-    working.m_pCancelFlag = &cancelled;
-    working.Start(QStringLiteral("Scanning file dependencies..."));
-    CBWScanPE scan;
-    scan.SetNegativeListFile(dataFolder(doc) + "/negativelist.ini");
-    scan.SetUseNegativeList(true);
-    std::vector<std::string> modules;
-    scan.SetOutputList(&modules);
-    for (const std::string &path : executables) {
-        working.SetMessageText("Scanning file dependencies...\n" + path);
-        if (cancelled)
-            break;
-        scan.ScanFile(path);
-        for (const std::string &module : modules)
-            if (known.insert(toUpperCase(module)).second)
-                found.push_back(module);
-    }
-    working.hide();
-    if (cancelled)
-        found.clear();
-    return cancelled == 0;
+    return {};
 }
 
 bool runFileDependencyScan(CMainFrame &frame, CDesignDoc &doc)
@@ -203,7 +180,18 @@ bool runFileDependencyScan(CMainFrame &frame, CDesignDoc &doc)
     if (doc.IsBuilding())
         return false;
     std::vector<std::string> found;
-    if (!scanProjectFileDependencies(frame, doc, found))
+    CDependencyScannerDlg dialog(&frame);
+    dialog.m_NegativeListFile = dataFolder(doc) + "/negativelist.ini";
+    dialog.m_UseNegativeList = true;
+    dialog.m_pResult = &found;
+    // The scanner reads the disk: a path in the project's stored form (with
+    // its folder variables and either separator) is expanded first.
+    dialog.SetPathExpander([&doc](const std::string &path) {
+        doc.FillDesignTimeConstants();
+        return toNativePath(doc.m_Constants.ExpandVariables(path));
+    });
+    dialog.FileEdit()->setText(toQString(firstProgramToScan(doc)));
+    if (dialog.exec() != QDialog::Accepted)
         return false;
 
     CDesignView *view = frame.FileView(0);

@@ -42,13 +42,10 @@ inline constexpr const char *kRuntimeUtilityKey = "RuntimeConfigCommand";
 // project then changed by one undo step).
 bool runVBProjectScan(CMainFrame &frame, CDesignDoc &doc);
 
-// The libraries the project's executable files import, less the negative
-// list, paths in scan order without those the "Archive" list holds; false
-// when the author cancelled.
-bool scanProjectFileDependencies(CMainFrame &frame, CDesignDoc &doc,
-                                 std::vector<std::string> &found);
-// Tools > Scan File Dependencies: the scan, then every file found is added
-// to the "Archive" list as one undo step. True unless cancelled.
+// Tools > Scan File Dependencies: the file dependency scanner, its file to
+// scan first set to the project's first program; after OK every file it
+// lists is added to the "Archive" list as one undo step, Cancel changes
+// nothing. True after OK.
 bool runFileDependencyScan(CMainFrame &frame, CDesignDoc &doc);
 
 // The runtime configuration utility: the program the profile names in its

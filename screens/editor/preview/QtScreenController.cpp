@@ -11,9 +11,12 @@
 #include "ui/common/interaction/QtText.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QMainWindow>
 #include <QScreen>
+
+#include <functional>
 
 namespace pm {
 
@@ -44,6 +47,35 @@ QWidget *workingWindow()
     return nullptr;
 }
 
+// Ends the preview when the window it was asked from goes out of sight: a
+// dialog's OK or Cancel hides it, and its own run must then go on.
+class OwnerWatch final : public QObject
+{
+public:
+    OwnerWatch(QWidget *owner, std::function<void()> gone) : m_owner(owner), m_gone(std::move(gone))
+    {
+        if (m_owner)
+            m_owner->installEventFilter(this);
+    }
+    ~OwnerWatch() override
+    {
+        if (m_owner)
+            m_owner->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_owner && event->type() == QEvent::Hide && !event->spontaneous())
+            m_gone();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_owner;
+    std::function<void()> m_gone;
+};
+
 } // namespace
 
 QtScreenController::QtScreenController() : m_navigator(*this) {}
@@ -72,9 +104,13 @@ int QtScreenController::Run(const ScreenList *screens, QWidget *owner,
                             std::string_view startScreen, bool noLoop)
 {
     m_result = 0;
-    m_navigator.Start(nullptr, {});
-    if (!screens || !owner)
+    if (!screens || !owner) {
+        m_navigator.Start(nullptr, {});
         return PreviewNavigator::kNoScreen;
+    }
+    // One preview at a time: the running one ends first, its screen's windows
+    // taken down with its window.
+    endRunningLoop();
     Close();
     m_navigator.Start(screens, std::string(startScreen));
     m_owner = owner;
@@ -116,19 +152,41 @@ int QtScreenController::runLoop()
         },
         [this](char key) { return DispatchMnemonic(key) != 0; });
     qApp->installEventFilter(&keys);
+    m_keys = &keys;
+    OwnerWatch owner(m_owner, [this] { EndPreview(m_result); });
     if (m_owner)
         QObject::connect(m_owner, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();
     qApp->removeEventFilter(&keys);
+    // A preview started meanwhile ended this loop and owns the window now.
+    if (m_loop != &loop)
+        return 0;
     m_loop = nullptr;
+    m_keys = nullptr;
     Close();
     return m_result;
+}
+
+void QtScreenController::endRunningLoop()
+{
+    if (!m_loop)
+        return;
+    // The loop returns once the work that asked for the new preview is done;
+    // its keys go now.
+    if (m_keys)
+        qApp->removeEventFilter(m_keys);
+    m_loop->quit();
+    m_loop = nullptr;
+    m_keys = nullptr;
+    Close();
 }
 
 void QtScreenController::EndPreview(int result)
 {
     m_result = result;
     Close();
+    if (m_keys)
+        qApp->removeEventFilter(m_keys);
     if (m_loop)
         m_loop->quit();
 }

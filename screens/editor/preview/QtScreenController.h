@@ -19,6 +19,9 @@ class CScreenCanvasWnd;
 // the window closes. Next, Back, Previous and JumpToScreen move through the
 // list (nothing in the designer calls them: its screens run their script
 // hooks only). Without a loop the window can be kept hidden and captured.
+// One preview runs at a time: a new one ends the running one first, and the
+// preview ends when the window it was asked from is hidden or destroyed (a
+// sheet closed with OK or Cancel), so that window's own run goes on.
 class QtScreenController final : public CScreenController, private PreviewStage
 {
 public:
@@ -62,12 +65,17 @@ private:
     void LeaveScreen(CPMRScreenBase &screen) override;
     void EnterScreen(CPMRScreenBase &screen) override;
     int runLoop();
+    // Ends the running preview's loop and takes its keys away; its window
+    // goes with it.
+    void endRunningLoop();
     bool canvasExists() const;
 
     PreviewNavigator m_navigator;
     QPointer<QWidget> m_owner;
     QPointer<CScreenCanvasWnd> m_canvas;
     QEventLoop *m_loop = nullptr;
+    // The running loop's key table, installed on the application.
+    QObject *m_keys = nullptr;
     int m_result = 0;
     bool m_invisible = false;
 };

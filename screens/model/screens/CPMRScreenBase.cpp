@@ -52,7 +52,7 @@ void CPMRScreenBase::Serialize(pm::Archive &ar)
 {
     ar.serializeRecordVersion();
     if (ar.isStoring()) {
-        pm::Archive::ItemScope item(ar, "screen " + m_Name);
+        pm::Archive::ItemScope item(ar, "Screen \"" + m_Name + "\"");
         ar << m_Type << m_Name << m_BannerStyle << m_TemplateName << m_OverrideProjTheme;
         // A build stores no editor state.
         if (pm::screenProjectServices().IsBuilding())

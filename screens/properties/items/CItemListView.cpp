@@ -5,8 +5,11 @@
 
 #include "platform/ArchiveClass.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 // A row of the list: the place of the editor's item it shows.
 class CItemListView::Row : public pm::ArchiveObject
@@ -42,6 +45,19 @@ CItemListView::CItemListView(pm::ItemEditorAccess &editor,
     }
     SetColumns(std::move(titles), std::move(widths), std::move(widthSection));
     InitColumns();
+    FitColumns();
+}
+
+void CItemListView::FitColumns()
+{
+    // A column narrower than its heading or one of its texts widens to show
+    // them whole; a wider one keeps the width it has.
+    QHeaderView *header = horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        const int needed = std::max(header->sectionSizeHint(column), sizeHintForColumn(column));
+        if (header->sectionSize(column) < needed)
+            header->resizeSection(column, needed);
+    }
 }
 
 CItemListView::~CItemListView() { DetachObjectList(); }
@@ -53,6 +69,7 @@ void CItemListView::Refill()
         m_rows.push_back(std::make_unique<Row>(row));
     AttachObjectList(m_rows);
     FillList();
+    FitColumns();
     ShowSelection();
 }
 

@@ -18,7 +18,8 @@ class ItemEditorAccess;
 // one row per item of the page's editor, every cell asked of the editor when
 // it is drawn (so the texts are always those of the selected language), and
 // the column widths kept in the window profile under the member's section,
-// keyed by the column titles. The items, their selection and their history
+// keyed by the column titles, each column widened when it opens and after
+// each refill to show its heading and texts whole. The items, their selection and their history
 // are the editor's: the list follows the editor after each command
 // (Refill, ShowSelection), and the editor follows the author's clicks and
 // keys on the list. The list's own history is not used.
@@ -54,6 +55,8 @@ protected:
 
 private:
     class Row;
+    // Widens the columns narrower than their heading and texts.
+    void FitColumns();
 
     pm::ItemEditorAccess &m_editor;
     // One record per row, standing for the editor's item at that place.

@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QFont>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -107,6 +108,43 @@ TEST_F(AboutCommandTest, AboutShowsTheProgramsVersion)
     EXPECT_EQ(version, QString::fromStdString(pm::aboutVersionText()));
     EXPECT_EQ(version, QStringLiteral("Version: 9.0.0.0"));
     EXPECT_EQ(size, QSize(372, 190));
+}
+
+// On a desktop with a larger font, or with a long address for the web site,
+// every line of the box is shown whole and OK stays inside it.
+TEST_F(AboutCommandTest, EveryLineOfTheAboutBoxIsShownWhole)
+{
+    pm::installAboutCommands(*frame, profile);
+    const QFont before = QApplication::font();
+    for (int points : {before.pointSize(), before.pointSize() + 4}) {
+        SCOPED_TRACE(points);
+        QFont larger = before;
+        larger.setPointSize(points);
+        QApplication::setFont(larger);
+        profile.WriteProfileString("WebLinks", "WebSite",
+                                   "https://www.brackwater.example/pellmoor/downloads/");
+        std::vector<std::string> cut;
+        bool okInside = false;
+        ModalDialogDriver driver([&](QWidget &shown) {
+            auto *about = qobject_cast<CAboutDlg *>(&shown);
+            ASSERT_NE(about, nullptr);
+            for (QLabel *line : about->findChildren<QLabel *>()) {
+                if (line->text().isEmpty())
+                    continue;
+                const QSize need = line->sizeHint();
+                if (line->width() < need.width() || line->height() < need.height()
+                    || !about->rect().contains(line->geometry()))
+                    cut.push_back(line->text().toStdString());
+            }
+            okInside = about->rect().contains(about->OkButton()->geometry());
+            about->OkButton()->click();
+        });
+        ASSERT_TRUE(triggerFromHelpMenu(pm::ID_APP_ABOUT));
+        EXPECT_TRUE(driver.ran());
+        EXPECT_EQ(cut, std::vector<std::string>{});
+        EXPECT_TRUE(okInside);
+    }
+    QApplication::setFont(before);
 }
 
 TEST_F(AboutCommandTest, TheWebPagesOpenTheirAddressesAndSayWhenTheyCannot)

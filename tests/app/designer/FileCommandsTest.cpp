@@ -13,6 +13,7 @@
 #include "document/CDesignDoc.h"
 #include "foundation/files/SettingsProfile.h"
 #include "foundation/text/ClipboardText.h"
+#include "project/files/CSetupFileData.h"
 #include "ui/common/controls/CPMREdit.h"
 #include "ui/common/dialogs/CBWConfirmQuestionDlg.h"
 #include "ui/common/dialogs/CCRCCalculateDialog.h"
@@ -32,6 +33,7 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,6 +49,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -284,6 +287,122 @@ TEST(FileCommands, EachCommandFromItsMenuAndItsKey)
     t.choose(pm::ID_CALCULATE_CRC);
     EXPECT_TRUE(crc.ran());
     EXPECT_EQ(shown.toStdString(), "3421780262") << "the CRC-32 check value of \"123456789\"";
+}
+
+// Delete takes many rows away in one change of the table per run of rows
+// (a long selection in one), never one row at a time, and keeps the rest in
+// order with the row after the last deleted one selected.
+TEST(FileCommands, DeletingManyRowsChangesTheTableOnceAndKeepsTheRest)
+{
+    constexpr int kRows = 200;
+    const auto every = [](int step, int from) {
+        std::vector<int> rows;
+        for (int row = from; row < kRows; row += step)
+            rows.push_back(row);
+        return rows;
+    };
+    const struct
+    {
+        const char *name;
+        std::vector<int> selected; // empty: Select All by its key
+        int tableChanges;
+        int selectedAfter;
+    } cases[] = {
+        {"every row", {}, 1, -1},
+        {"every other row", every(2, 0), 1, kRows / 2 - 1},
+        {"two runs", {1, 2, 3, 7}, 2, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandsFixture t;
+        CDesignView &archive = t.view(0);
+        CSetupFileDataList &list = t.doc->m_Content.m_ArchiveFiles;
+        for (int i = 0; i < kRows; ++i) {
+            auto entry = std::make_unique<CSetupFileData>();
+            entry->m_FileName = "file" + std::to_string(i) + ".txt";
+            entry->m_Source = t.f.file("many");
+            entry->m_FullName = entry->m_Source + "/" + entry->m_FileName;
+            list.push_back(std::move(entry));
+            archive.InsertFileRow(list.back().get(), false, false);
+        }
+        ASSERT_EQ(archive.GetRowCount(), kRows);
+        t.doc->CheckPoint();
+        const std::size_t snapshots = t.doc->GetUndoSnapshotCount();
+        int tableChanges = 0;
+        QObject counter;
+        QObject::connect(archive.GetModel(), &QAbstractItemModel::rowsAboutToBeRemoved, &counter,
+                         [&tableChanges] { ++tableChanges; });
+        QObject::connect(archive.GetModel(), &QAbstractItemModel::modelAboutToBeReset, &counter,
+                         [&tableChanges] { ++tableChanges; });
+
+        std::vector<std::string> kept;
+        if (c.selected.empty()) {
+            t.key(Qt::Key_A, Qt::ControlModifier);
+        } else {
+            archive.DeselectAllListItems();
+            for (int row : c.selected)
+                archive.SelectRow(row);
+            for (int row = 0; row < kRows; ++row) {
+                if (std::find(c.selected.begin(), c.selected.end(), row) == c.selected.end())
+                    kept.push_back("file" + std::to_string(row) + ".txt");
+            }
+        }
+        t.key(Qt::Key_Delete);
+        EXPECT_EQ(tableChanges, c.tableChanges);
+        EXPECT_EQ(t.names(0), kept);
+        std::vector<std::string> inList;
+        for (const auto &entry : list)
+            inList.push_back(entry->m_FileName);
+        EXPECT_EQ(inList, kept);
+        EXPECT_EQ(archive.GetSelectedRows(),
+                  c.selectedAfter < 0 ? std::vector<int>{} : std::vector<int>{c.selectedAfter});
+        EXPECT_EQ(t.doc->GetUndoSnapshotCount(), snapshots + 1);
+        // What was deleted can be added again.
+        std::string destination;
+        std::string runtime;
+        const int deleted = c.selected.empty() ? 0 : c.selected.front();
+        EXPECT_EQ(archive.QueryAddFile(t.f.file("many/file" + std::to_string(deleted) + ".txt"),
+                                       destination, runtime),
+                  0);
+        t.frame->OnEditUndo();
+        EXPECT_EQ(archive.GetRowCount(), kRows);
+    }
+}
+
+// Add Files opens in the project's source folder, before the folder files
+// were last added from.
+TEST(FileCommands, AddFilesStartsInTheProjectsSourceFolder)
+{
+    CommandsFixture t;
+    t.write("proj/files/app.exe");
+    t.write("elsewhere/other.txt");
+    t.doc->SetPathName(t.f.file("proj/app.pmr"));
+    const struct
+    {
+        const char *name;
+        std::string base;
+        std::string lastAdded;
+        std::string expected;
+    } cases[] = {
+        {"the source folder", t.f.file("proj/files"), t.f.file("elsewhere"),
+         t.f.file("proj/files")},
+        {"the source folder in the project's form", "#PROJECTFILEDIR#\\files", "",
+         t.f.file("proj/files")},
+        {"no source folder: the last folder", "", t.f.file("elsewhere"), t.f.file("elsewhere")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        t.doc->m_Content.m_ProjectData.m_BaseFolderArchive = c.base;
+        t.profile.WriteProfileString("Preferences", "LastFileAddDir", c.lastAdded);
+        std::string shown;
+        ModalDialogDriver look([&](QWidget &dialog) {
+            shown = dynamic_cast<QFileDialog &>(dialog).directory().absolutePath().toStdString();
+            pm::test::clickAsUser(*pm::test::findButton(dialog, QStringLiteral("Cancel")));
+        });
+        t.key(Qt::Key_Insert);
+        ASSERT_TRUE(look.ran());
+        EXPECT_EQ(shown, c.expected);
+    }
 }
 
 TEST(FileCommands, FilePropertiesFromItsMenuItsKeyADoubleClickAndTheContextMenu)

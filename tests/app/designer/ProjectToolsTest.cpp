@@ -5,6 +5,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include "app/core/CommandTable.h"
 #include "app/designer/CMainFrame.h"
@@ -14,12 +15,16 @@
 #include "document/CDesignDoc.h"
 #include "foundation/files/SettingsProfile.h"
 #include "foundation/system/WinePrefix.h"
+#include "project/files/CSetupFileData.h"
 #include "ui/common/dialogs/CWorkingWithCancelDlg.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/files/CDesignView.h"
 #include "ui/files/missing/CMissingFilesDialog.h"
+#include "ui/settings/resources/dependencies/CDependencyScannerDlg.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,11 +32,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -305,10 +312,13 @@ TEST_F(ProjectToolsTest, ScanDialogPicture)
     EXPECT_FALSE(doc->IsModified());
 }
 
-TEST_F(ProjectToolsTest, AFileDependencyScanAddsTheImportsLessTheNegativeList)
+// Scan File Dependencies opens the scanner on the project's first program,
+// its stored path expanded; Cancel leaves the project as it was, OK adds the
+// files the scanner lists as one undo step.
+TEST_F(ProjectToolsTest, AFileDependencyScanRunsTheScannerAndAddsWhatItListsOnOK)
 {
     ControlsPrefix prefix;
-    // program.exe imports a library of its folder, a shared library of the
+    // tool.exe imports a library of its folder, a shared library of the
     // system folder and kernel32.dll, which the negative list leaves out.
     const auto library = [](std::vector<std::string> imports) {
         pm::test::PeRecipe recipe;
@@ -318,37 +328,104 @@ TEST_F(ProjectToolsTest, AFileDependencyScanAddsTheImportsLessTheNegativeList)
         return pm::test::buildPe(recipe);
     };
     const std::string program =
-        write("app/program.exe", library({"helper.dll", "shared.dll", "kernel32.dll"}));
-    write("app/helper.dll", library({"kernel32.dll"}));
+        write("proj/files/tool.exe", library({"helper.dll", "shared.dll", "kernel32.dll"}));
+    const std::string helper = write("proj/files/helper.dll", library({"kernel32.dll"}));
     pm::test::writeBytes(prefix.system32() + "/shared.dll", library({}));
     pm::test::writeBytes(prefix.system32() + "/kernel32.dll", library({}));
-    ASSERT_NE(frame->FileView(0)->AddFileFromOtherWindow(program), nullptr);
+    doc->SetPathName(f.file("proj/tool.pmr"));
+    // The entry as the project file keeps it: below the project's folder.
+    auto entry = std::make_unique<CSetupFileData>();
+    entry->m_FileName = "tool.exe";
+    entry->m_Source = "#PROJECTFILEDIR#\\files";
+    entry->m_FullName = "#PROJECTFILEDIR#\\files\\tool.exe";
+    doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
+    doc->NotifyChanged(pm::ArchiveFilesChanged);
     doc->m_Content.m_ProjectData.m_BaseFolderArchive.clear();
+    doc->CheckPoint();
     doc->SetModifiedFlag(false);
     const std::size_t steps = doc->GetUndoSnapshotCount();
 
-    choose(pm::ID_SCAN_FILE_DEPENDENCIES);
-    std::vector<std::string> names = archiveNames();
-    EXPECT_EQ(names.front(), "program.exe");
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"helper.dll", "program.exe", "shared.dll"}));
-    EXPECT_TRUE(ui.messages.empty());
-    EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(doc->GetUndoSnapshotCount(), steps + 1);
-    // The archive's base folder is the folder of the first file found.
-    const std::string base = doc->m_Content.m_ProjectData.m_BaseFolderArchive;
-    EXPECT_TRUE(base == fs::path(program).parent_path().string() || base == prefix.system32())
-        << base;
+    // Scans the file in the scanner's edit with Scan Now, as the user does:
+    // the lines it lists.
+    const auto scanNow = [](CDependencyScannerDlg &scanner) {
+        auto *scan = scanner.findChild<QPushButton *>(QStringLiteral("ScanNow"));
+        EXPECT_NE(scan, nullptr);
+        if (scan)
+            pm::test::clickAsUser(*scan);
+        std::vector<std::string> lines;
+        for (int row = 0; row < scanner.ResultList()->count(); ++row)
+            lines.push_back(scanner.ResultList()->item(row)->text().toStdString());
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    // The scanned program itself, the library beside it and the shared one.
+    const std::vector<std::string> expected = {helper, program,
+                                               prefix.system32() + "/shared.dll"};
+    std::string firstListed;
 
-    // A second scan finds nothing new and keeps the base folder.
+    struct Case
+    {
+        const char *name;
+        bool typeStoredPath;
+        const char *button;
+    };
+    for (const Case &c : {Case{"Cancel changes nothing", false, "Cancel"},
+                          Case{"OK adds the files listed", true, "OK"}}) {
+        SCOPED_TRACE(c.name);
+        ModalDialogDriver driver([&](QWidget &shown) {
+            auto *scanner = qobject_cast<CDependencyScannerDlg *>(&shown);
+            ASSERT_NE(scanner, nullptr);
+            EXPECT_EQ(scanner->FileEdit()->text().toStdString(), program);
+            EXPECT_TRUE(scanner->NegativeListCheck()->isChecked());
+            if (c.typeStoredPath) {
+                scanner->FileEdit()->selectAll();
+                QTest::keyClicks(scanner->FileEdit(),
+                                 QStringLiteral("#PROJECTFILEDIR#\\files\\tool.exe"));
+            }
+            EXPECT_EQ(scanNow(*scanner), expected);
+            EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+            firstListed = scanner->ResultList()->item(0)->text().toStdString();
+            QAbstractButton *button = pm::test::findButton(shown, QString::fromLatin1(c.button));
+            ASSERT_NE(button, nullptr);
+            pm::test::clickAsUser(*button);
+        });
+        choose(pm::ID_SCAN_FILE_DEPENDENCIES);
+        EXPECT_TRUE(driver.ran());
+        if (std::string(c.button) == "Cancel") {
+            EXPECT_EQ(archiveNames(), std::vector<std::string>{"tool.exe"});
+            EXPECT_FALSE(doc->IsModified());
+            EXPECT_EQ(doc->GetUndoSnapshotCount(), steps);
+            EXPECT_TRUE(doc->m_Content.m_ProjectData.m_BaseFolderArchive.empty());
+        } else {
+            std::vector<std::string> names = archiveNames();
+            EXPECT_EQ(names.front(), "tool.exe");
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, (std::vector<std::string>{"helper.dll", "shared.dll", "tool.exe"}));
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_EQ(doc->GetUndoSnapshotCount(), steps + 1);
+            // The archive's base folder is the folder of the first file listed;
+            // the program is not added a second time.
+            EXPECT_EQ(doc->m_Content.m_ProjectData.m_BaseFolderArchive,
+                      fs::path(firstListed).parent_path().string());
+        }
+    }
+    EXPECT_TRUE(ui.messages.empty());
+
+    // A second scan adds nothing twice and keeps the base folder; one Undo
+    // takes back the first.
     doc->m_Content.m_ProjectData.m_BaseFolderArchive = "/kept";
+    ModalDialogDriver again([&](QWidget &shown) {
+        auto &scanner = static_cast<CDependencyScannerDlg &>(shown);
+        EXPECT_EQ(scanNow(scanner), expected);
+        pm::test::clickAsUser(*pm::test::findButton(shown, QStringLiteral("OK")));
+    });
     choose(pm::ID_SCAN_FILE_DEPENDENCIES);
+    EXPECT_TRUE(again.ran());
     EXPECT_EQ(archiveNames().size(), 3u);
     EXPECT_EQ(doc->m_Content.m_ProjectData.m_BaseFolderArchive, "/kept");
-
     frame->action(pm::ID_EDIT_UNDO)->trigger();
     frame->action(pm::ID_EDIT_UNDO)->trigger();
-    EXPECT_EQ(archiveNames(), std::vector<std::string>{"program.exe"});
+    EXPECT_EQ(archiveNames(), std::vector<std::string>{"tool.exe"});
 }
 
 TEST_F(ProjectToolsTest, TheRuntimeConfigurationUtilityRunsOnlyAConfiguredProgram)

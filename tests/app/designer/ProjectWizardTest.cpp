@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 namespace {
@@ -361,6 +362,66 @@ TEST(ProjectWizard, PagesRefuseAsTheirChecksSay)
     EXPECT_EQ(wizard.currentId(), CProjectWizard::Dependencies);
     ASSERT_EQ(t.ui.messages.size(), 1u);
     EXPECT_EQ(t.ui.messages[0].text, pm::kWizardNoVBFile);
+    wizard.reject();
+}
+
+// The mnemonic letter of a text ("< &Back" gives 'b'); none for a text without one.
+QChar mnemonicOf(const QString &text)
+{
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] != QLatin1Char('&'))
+            return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+// Enter goes on to the next page as Next does, and on the window style page
+// every control's letter is its own, so Alt and the letter pick it.
+TEST(ProjectWizard, EnterGoesOnAndEachLetterOfThePagePicksOneControl)
+{
+    WizardFixture t;
+    CProjectWizardValues values;
+    pm::loadProjectWizardValues(*t.doc, t.profile(), values);
+    CProjectWizard wizard(*t.doc, values, t.frame.get());
+    wizard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+
+    QLineEdit *company = on<QLineEdit>(wizard, CProjectWizard::GeneralInformation, "Company");
+    company->setFocus();
+    pm::test::pressKey(*company, Qt::Key_Return);
+    ASSERT_EQ(wizard.currentId(), CProjectWizard::Platform) << "Enter is Next";
+    pm::test::pressKey(wizard, Qt::Key_Enter);
+    ASSERT_EQ(wizard.currentId(), CProjectWizard::SourceFolder);
+
+    t.ui.answers = {true};
+    nextTo(wizard, CProjectWizard::WindowStyle);
+    std::map<QChar, QString> letters;
+    const auto take = [&](const QString &text) {
+        const QChar letter = mnemonicOf(text);
+        if (letter.isNull())
+            return;
+        const auto [at, added] = letters.emplace(letter, text);
+        EXPECT_TRUE(added) << "\"" << text.toStdString() << "\" and \""
+                           << at->second.toStdString() << "\" share a letter";
+    };
+    for (QAbstractButton *button : wizard.findChildren<QAbstractButton *>()) {
+        if (button->isVisible())
+            take(button->text());
+    }
+    ASSERT_EQ(letters.count(QLatin1Char('b')), 1u) << "Back keeps its letter";
+
+    auto *style = static_cast<CProjectWizardWindowStyle *>(wizard.page(wizard.currentId()));
+    pm::test::clickAsUser(*style->AppStyles()->button(0));
+    const QChar background = mnemonicOf(style->AppStyles()->button(1)->text());
+    ASSERT_FALSE(background.isNull());
+    pm::test::pressKey(wizard, Qt::Key(Qt::Key_A + (background.unicode() - 'a')), Qt::AltModifier);
+    // A mnemonic clicks the way a button's animated click does.
+    QTest::qWait(300);
+    EXPECT_EQ(wizard.currentId(), CProjectWizard::WindowStyle) << "the letter does not go Back";
+    EXPECT_TRUE(style->AppStyles()->button(1)->isChecked());
     wizard.reject();
 }
 

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include "app/core/CommandTable.h"
 #include "app/designer/CMainFrame.h"
@@ -11,14 +12,19 @@
 #include "document/CDesignDoc.h"
 #include "foundation/files/SettingsProfile.h"
 #include "ui/common/controls/CHistoryEdit.h"
+#include "ui/common/dialogs/CWorkingWithCancelDlg.h"
+#include "ui/common/interaction/QtUserInteraction.h"
 #include "ui/settings/reports/CProjectReportDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +104,84 @@ TEST_F(ReportCommandTest, TheReportIsWrittenToTheOutputPaneAndOpenedWhenAsked)
     runReport([](CProjectReportDialog &dialog) { dialog.reject(); });
     EXPECT_TRUE(ui.openedDocuments.empty());
     EXPECT_EQ(profile.GetProfileInt("Reports", "DisplayReport", -1), 0);
+}
+
+// Watches the application for the working window: counts its showings and,
+// when asked, presses its Cancel as the user does once the window is up and
+// answers the question that follows.
+struct WorkingWindowWatch : QObject
+{
+    WorkingWindowWatch() { qApp->installEventFilter(this); }
+    ~WorkingWindowWatch() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *working = qobject_cast<CWorkingWithCancelDlg *>(watched);
+        if (working == nullptr || event->type() != QEvent::Show)
+            return false;
+        ++shown;
+        if (answerCancel) {
+            QTimer::singleShot(0, working, [this, working] {
+                ModalDialogDriver confirm([&](QWidget &question) {
+                    text = working->MessageLabel()->text();
+                    EXPECT_TRUE(pm::test::clickButton(question, QStringLiteral("Yes")));
+                });
+                pm::test::clickAsUser(*working->CancelButton());
+                confirmed = confirm.ran();
+            });
+        }
+        return false;
+    }
+
+    int shown = 0;
+    bool answerCancel = false;
+    bool confirmed = false;
+    QString text;
+};
+
+TEST_F(ReportCommandTest, TheReportRunsInTheWorkingWindowWhoseCancelStopsIt)
+{
+    // The program's own answers: progress and Cancel through its windows,
+    // other progress to the status bar.
+    pm::QtUserInteraction desktop;
+    desktop.setParentWindow(frame.get());
+    desktop.setProgressSink(
+        [this](const QString &text) { frame->statusBar()->showMessage(text); });
+    pm::ScopedUserInteraction desktopScope{desktop};
+    pm::OutputPaneSink output(*frame);
+    pm::installReportCommand(*frame, *doc, profile, output);
+    frame->show();
+
+    const QString idle = frame->statusBar()->currentMessage();
+    ASSERT_NE(idle, QStringLiteral("Creating report..."));
+    WorkingWindowWatch watch;
+    const std::string written = f.file("reports/Written.htm");
+    runReport([&](CProjectReportDialog &dialog) {
+        dialog.NameEdit()->setText(QString::fromStdString(written));
+        dialog.OpenReportBox()->setChecked(false);
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(watch.shown, 1) << "the report shows the working window";
+    EXPECT_EQ(CWorkingWithCancelDlg::Running(), nullptr) << "and removes it when done";
+    EXPECT_TRUE(std::filesystem::is_regular_file(written));
+    EXPECT_EQ(frame->statusBar()->currentMessage(), idle) << "the status text is back";
+
+    // Cancel, confirmed, stops the report: no file, a line in the Output pane.
+    watch.answerCancel = true;
+    const std::string cancelled = f.file("reports/Cancelled.htm");
+    runReport([&](CProjectReportDialog &dialog) {
+        dialog.NameEdit()->setText(QString::fromStdString(cancelled));
+        dialog.OpenReportBox()->setChecked(false);
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(watch.shown, 2);
+    EXPECT_TRUE(watch.confirmed);
+    EXPECT_EQ(watch.text.toStdString(), "Creating report...");
+    EXPECT_FALSE(std::filesystem::exists(cancelled));
+    EXPECT_TRUE(frame->OutputEdit()->toPlainText().contains(
+        QStringLiteral("Report generation cancelled.")));
+    EXPECT_EQ(CWorkingWithCancelDlg::Running(), nullptr);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), idle) << "the status text is back";
 }
 
 } // namespace

@@ -7,10 +7,12 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include "app/core/CommandTable.h"
 #include "app/designer/CMainFrame.h"
 #include "app/designer/Designer.h"
+#include "app/designer/sheets/InstalledScreenPropertyPages.h"
 #include "app/designer/sheets/InstalledSheetPages.h"
 #include "app/designer/sheets/SettingsSheetCommands.h"
 #include "app/designer/taskpanel/CTaskPanel.h"
@@ -19,6 +21,7 @@
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 #include "screens/properties/CScreenPropsPropertySheet.h"
+#include "screens/properties/ScreenPropertiesDisplayer.h"
 #include "screens/properties/CScreenPropsAttributesNavBtns.h"
 #include "screens/editor/core/controls/ScreenLook.h"
 #include "screens/editor/core/lists/ScreenListModel.h"
@@ -29,7 +32,14 @@
 #include "screens/editor/lists/CScreenListCtrl.h"
 #include "screens/editor/lists/CScreensManagerPage.h"
 #include "screens/editor/lists/CScreensWhileInstallingPage.h"
+#include "screens/editor/core/custom/CustomScreenEditor.h"
+#include "screens/editor/preview/CScreenCanvasWnd.h"
 #include "screens/editor/preview/ScreenDisplayServices.h"
+#include "screens/properties/custom/CScreenPropsCustom.h"
+#include "screens/model/controls/CPMRCtrlBase.h"
+#include "screens/model/controls/CCustomCtrlInfo.h"
+#include "screens/model/controls/CustomCtrlRecords.h"
+#include "screens/model/screens/ScreenFactory.h"
 #include "screens/editor/themes/CAppearanceThemePage.h"
 #include "screens/editor/thumbnails/CScreenPreviewWindow.h"
 #include "project/resources/CPMRThemeData.h"
@@ -56,13 +66,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -194,7 +211,7 @@ void chooseInGallery(CAddScreenGallery &gallery, const Names &names)
     gallery.accept();
 }
 
-const Names kBeforeGallery = {"Buttons", "Check Boxes", "Combo Boxes", "Edit Fields",
+const Names kBeforeGallery = {"Buttons", "Check Boxes", "Combo Boxes", "Custom", "Edit Fields",
                               "Install Folder", "License Agreement", "List Box", "Progress Bars",
                               "Radio Buttons", "Ready to Install", "Scrolling Text",
                               "Scrolling Text Progress", "Select Install Folder",
@@ -372,8 +389,8 @@ TEST(ScreenSheets, OkKeepsTheChangesMarksTheDocumentAndUndoesInOneStep)
         answer<CAddScreenGallery>(
             [](CAddScreenGallery &gallery) {
                 EXPECT_EQ(galleryNames(gallery),
-                          (Names{"Buttons", "Check Boxes", "Combo Boxes", "Edit Fields",
-                                 "Install Folder", "License Agreement", "List Box",
+                          (Names{"Buttons", "Check Boxes", "Combo Boxes", "Custom",
+                                 "Edit Fields", "Install Folder", "License Agreement", "List Box",
                                  "Progress Bars", "Radio Buttons", "Scrolling Text",
                                  "Scrolling Text Progress", "Select Packages",
                                  "Select Shortcut Folder", "Static Text",
@@ -558,9 +575,10 @@ TEST(ScreenSheets, TheProgressPageOffersItsPhasesScreensAndSwitchesItsGroup)
             answer<CAddScreenGallery>(
                 [&](CAddScreenGallery &gallery) {
                     EXPECT_EQ(galleryNames(gallery),
-                              (Names{uninstall ? "Progress Bars" : "Installing",
-                                     uninstall ? "Scrolling Text Progress" : "Progress Bars",
-                                     uninstall ? "Uninstalling" : "Scrolling Text Progress"}));
+                              uninstall ? (Names{"Progress Bars", "Scrolling Text Progress",
+                                                 "Uninstalling"})
+                                        : (Names{"Custom Progress", "Installing",
+                                                 "Progress Bars", "Scrolling Text Progress"}));
                     // Two at once are refused.
                     gallery.List()->selectAll();
                     ModalDialogDriver notice([](QWidget &box) {
@@ -944,6 +962,377 @@ TEST(ScreenSheets, Goldens)
         auto *during = showPage<CScreensWhileInstallingPage>(sheet, 2);
         ASSERT_NE(during, nullptr);
         expectMatchesGolden(grab(*during), "progress_screen_page");
+        sheet.reject();
+    });
+}
+
+// Answers every message box that comes up while it lives with its OK, and
+// keeps their texts.
+class MessageBoxAnswers
+{
+public:
+    MessageBoxAnswers()
+    {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            texts.push_back(box->text().toStdString());
+            if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->accept();
+        });
+        m_poll.start();
+    }
+    std::vector<std::string> texts;
+
+private:
+    QTimer m_poll;
+};
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The custom screens' control records of a project file.
+std::string recordsOf(const std::string &project)
+{
+    const std::size_t begin = project.find("<CustomCtrlList>");
+    const std::size_t end = project.find("</CustomCtrlList>");
+    if (begin == std::string::npos || end == std::string::npos || end < begin)
+        return {};
+    return project.substr(begin, end - begin);
+}
+
+// Runs `step` inside the designer's preview loop once a preview window other
+// than `not` is on show.
+void whenPreviewShows(pm::QtScreenController &preview, QObject *context,
+                      std::function<void()> step, const QWidget *other = nullptr)
+{
+    auto *poll = new QTimer(context);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, context, [&preview, poll, step, other] {
+        pm::CScreenCanvasWnd *canvas = preview.Canvas();
+        if (!preview.IsRunning() || canvas == nullptr || canvas == other || !canvas->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        step();
+    });
+    poll->start();
+}
+
+// A preview loop that never ends would hang the program: it stops with a
+// failure instead.
+class PreviewWatchdog
+{
+public:
+    explicit PreviewWatchdog(const char *what)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [what] {
+            std::fprintf(stderr, "The preview's loop never ended: %s\n", what);
+            std::fflush(stderr);
+            std::_Exit(1);
+        });
+        m_timer.setSingleShot(true);
+        m_timer.start(20000);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+void focusAndPress(QWidget &widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    widget.window()->activateWindow();
+    widget.setFocus();
+    pm::test::pressKey(widget, key, modifiers);
+}
+
+// The sheet's OK pressed while the preview of a screen added to it runs: the
+// preview ends and the sheet does its whole work.
+TEST(ScreenSheets, OkWhileAPreviewRunsEndsThePreviewAndKeepsTheSheetsEdits)
+{
+    ScreenSheetFixture t;
+    CPMRScreenList &before = t.doc->m_Content.m_BeforeScreens;
+    pm::QtScreenController &preview = t.display.Preview();
+    bool previewShown = false;
+    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+        auto *page = showPage<CScreensManagerPage>(sheet, 1);
+        ASSERT_NE(page, nullptr);
+        answer<CAddScreenGallery>(
+            [](CAddScreenGallery &gallery) { chooseInGallery(gallery, {"Static Text"}); },
+            [&] { focusAndPress(*page->List(), Qt::Key_Insert); });
+        ASSERT_EQ(namesOf(before), (Names{"Welcome", "Ready to Install", "Static Text"}));
+        ASSERT_EQ(page->Model().Rows().selectedRows(), std::vector<int>{2});
+        PreviewWatchdog watchdog("OK of the Screens sheet");
+        whenPreviewShows(preview, &sheet, [&] {
+            previewShown = true;
+            pm::test::clickAsUser(*sheet.Buttons()->button(QDialogButtonBox::Ok));
+        });
+        focusAndPress(*page->List(), Qt::Key_T, Qt::ControlModifier);
+        EXPECT_FALSE(preview.IsRunning());
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    EXPECT_TRUE(previewShown);
+    EXPECT_EQ(namesOf(before), (Names{"Welcome", "Ready to Install", "Static Text"}));
+    EXPECT_TRUE(t.doc->IsModified()) << "the sheet's OK marked the project";
+    EXPECT_TRUE(t.frame->isWindowModified());
+    EXPECT_TRUE(t.frame->action(32783)->isEnabled()) << "the Screens command still works";
+}
+
+// A second Ctrl+T while a preview runs ends the first one: when the second
+// preview is closed, nothing of the first is left running, and Escape and
+// Ctrl+A reach the windows again.
+TEST(ScreenSheets, ASecondPreviewEndsTheFirst)
+{
+    ScreenSheetFixture t;
+    pm::QtScreenController &preview = t.display.Preview();
+    int previews = 0;
+    bool firstClosedBySecond = false;
+    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+        auto *page = showPage<CScreensManagerPage>(sheet, 1);
+        ASSERT_NE(page, nullptr);
+        selectOnly(*page, 0);
+        PreviewWatchdog watchdog("a second preview");
+        whenPreviewShows(preview, &sheet, [&] {
+            ++previews;
+            QPointer<pm::CScreenCanvasWnd> first = preview.Canvas();
+            whenPreviewShows(
+                preview, &sheet,
+                [&] {
+                    ++previews;
+                    firstClosedBySecond = first.isNull() || !first->isVisible();
+                    pm::test::closeAsWindowManager(*preview.Canvas());
+                },
+                first);
+            focusAndPress(*page->List(), Qt::Key_T, Qt::ControlModifier);
+        });
+        focusAndPress(*page->List(), Qt::Key_T, Qt::ControlModifier);
+        EXPECT_EQ(previews, 2);
+        EXPECT_FALSE(preview.IsRunning());
+        // Ctrl+A selects the rows again; Escape reaches the sheet and cancels it.
+        page->Model().SelectNone();
+        page->List()->PushSelection();
+        focusAndPress(*page->List(), Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(page->Model().Rows().selectedCount(), 2);
+        focusAndPress(*page->List(), Qt::Key_Escape);
+        EXPECT_FALSE(sheet.isVisible()) << "Escape closes the sheet";
+    });
+    EXPECT_TRUE(firstClosedBySecond);
+    EXPECT_FALSE(t.doc->IsModified());
+    // The Screens command opens its sheet again.
+    runSheet(t.frame->action(32783), [](CBWResizePropSheet &sheet) { sheet.reject(); });
+}
+
+// A Custom screen whose controls were placed in the editor, saved and opened
+// again: its Settings page shows them where they were, and OK without an
+// edit changes nothing.
+TEST(ScreenSheets, ACustomScreensControlsKeepTheirPlacesWhenTheProjectIsOpenedAgain)
+{
+    ScreenSheetFixture t;
+    pm::ScreenPropertyPages typePages = pm::programScreenPropertyPages();
+    const pm::ScopedScreenPropertyPages screenPages(typePages);
+    const std::vector<pm::Rect> placed = {{20, 30, 120, 53}, {150, 40, 300, 60}};
+    {
+        std::unique_ptr<CPMRScreenBase> custom = CreateScreenOfType(170, 0);
+        custom->m_Name = "Options";
+        custom->SyncLanguages(&t.doc->m_Content.m_Languages);
+        pm::CustomScreenEditor editor(*custom, nullptr);
+        ASSERT_NE(editor.InsertControl(placed[0], 1), nullptr);
+        ASSERT_NE(editor.InsertControl(placed[1], 2), nullptr);
+        t.doc->m_Content.m_BeforeScreens.push_back(std::move(custom));
+    }
+    const std::string file = t.f.file("custom.pmr");
+    ASSERT_TRUE(t.doc->OnSaveDocument(file).ok());
+    ASSERT_TRUE(t.doc->OnOpenDocument(file).ok());
+    CPMRScreenBase *custom = t.doc->m_Content.m_BeforeScreens.back().get();
+    ASSERT_EQ(custom->m_Type, 170);
+    auto *records = dynamic_cast<pm::CustomCtrlRecords *>(custom);
+    ASSERT_NE(records, nullptr);
+
+    std::vector<pm::Rect> shown;
+    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+        auto *page = showPage<CScreensManagerPage>(sheet, 1);
+        ASSERT_NE(page, nullptr);
+        selectOnly(*page, 2);
+        ModalDialogDriver properties(
+            [&](QWidget &window) {
+                auto *props = qobject_cast<CScreenPropsPropertySheet *>(&window);
+                ASSERT_NE(props, nullptr);
+                CScreenPropsCustom *settings = nullptr;
+                for (int i = 0; i < props->GetPageCount() && !settings; ++i) {
+                    settings = qobject_cast<CScreenPropsCustom *>(props->GetPage(i));
+                    if (settings)
+                        props->SetActivePage(i);
+                }
+                ASSERT_NE(settings, nullptr);
+                QApplication::processEvents();
+                for (const auto &record : records->GetCustomCtrls()) {
+                    const CPMRCtrlBase *control = custom->FindControlById(record->GetID());
+                    ASSERT_NE(control, nullptr);
+                    shown.push_back(control->GetRect());
+                }
+                pm::test::clickAsUser(*props->Buttons()->button(QDialogButtonBox::Ok));
+            },
+            60000);
+        focusAndPress(*page->List(), Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(properties.ran());
+        pm::test::clickAsUser(*sheet.Buttons()->button(QDialogButtonBox::Ok));
+    });
+    EXPECT_EQ(shown, placed) << "the editor shows each control at its recorded place";
+    // Saved again, the controls' records in the project file are the same,
+    // byte for byte (the first display itself numbers the tab order and
+    // wears the theme).
+    const std::string again = t.f.file("again.pmr");
+    ASSERT_TRUE(t.doc->OnSaveDocument(again).ok());
+    const std::string first = recordsOf(readFile(file));
+    ASSERT_NE(first.find("<CustomCtrlInfo"), std::string::npos) << first;
+    EXPECT_EQ(recordsOf(readFile(again)), first) << "OK without an edit changes nothing";
+    records = dynamic_cast<pm::CustomCtrlRecords *>(t.doc->m_Content.m_BeforeScreens.back().get());
+    ASSERT_NE(records, nullptr);
+    std::vector<pm::Rect> recorded;
+    for (const auto &record : records->GetCustomCtrls())
+        recorded.push_back(record->GetRect());
+    EXPECT_EQ(recorded, placed);
+}
+
+// The gallery offers the screens an author lays out alone: Custom in the
+// lists, Custom Progress on the While Installing page.
+TEST(ScreenSheets, TheGalleryOffersTheCustomScreens)
+{
+    ScreenSheetFixture t;
+    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+        auto *page = showPage<CScreensManagerPage>(sheet, 3);
+        ASSERT_NE(page, nullptr);
+        answer<CAddScreenGallery>(
+            [](CAddScreenGallery &gallery) { chooseInGallery(gallery, {"Custom"}); },
+            [&] { focusAndPress(*page->List(), Qt::Key_Insert); });
+        auto *during = showPage<CScreensWhileInstallingPage>(sheet, 2);
+        ASSERT_NE(during, nullptr);
+        std::unique_ptr<MessageBoxAnswers> confirm;
+        answer<CAddScreenGallery>(
+            [&](CAddScreenGallery &gallery) {
+                const Names offered = galleryNames(gallery);
+                EXPECT_NE(std::find(offered.begin(), offered.end(), "Custom Progress"),
+                          offered.end());
+                EXPECT_EQ(std::find(offered.begin(), offered.end(), "Custom"), offered.end());
+                confirm = std::make_unique<MessageBoxAnswers>();
+                chooseInGallery(gallery, {"Custom Progress"});
+            },
+            [&] { pm::test::clickAsUser(*during->ChangeButton()); });
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_EQ(confirm->texts.size(), 1u) << "the question before the screen is replaced";
+        confirm.reset();
+        pm::test::clickAsUser(*sheet.Buttons()->button(QDialogButtonBox::Ok));
+    });
+    EXPECT_EQ(t.doc->m_Content.m_AfterScreens.back()->m_Type, 170);
+    EXPECT_EQ(t.doc->m_Content.m_AfterScreens.back()->m_Name, "Custom");
+    ASSERT_EQ(t.doc->m_Content.m_DuringInstScreenData.m_Screens.size(), 1u);
+    EXPECT_EQ(t.doc->m_Content.m_DuringInstScreenData.m_Screens.front()->m_Type, 175);
+}
+
+// Edit on the Theme page and OK in its Theme Properties sheet write the theme
+// once: a theme file that cannot be written is reported once.
+TEST(ScreenSheets, ThemeEditOkWritesTheThemeOnce)
+{
+    ScreenSheetFixture t;
+    ASSERT_TRUE(t.doc->m_Themes.CreateThemeFromTheme(t.doc->m_Themes.FindTheme("Default"), "Sea"));
+    CPMRThemeData *sea = t.doc->m_Themes.FindTheme("Sea");
+    std::ofstream(t.f.file("plain")) << "a file";
+    sea->m_file = t.f.file("plain/Sea.xml");
+    std::vector<std::string> reports;
+    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+        auto *page = showPage<CAppearanceThemePage>(sheet, 0);
+        ASSERT_NE(page, nullptr);
+        page->ThemeList()->setCurrentText(QStringLiteral("Sea"));
+        std::unique_ptr<MessageBoxAnswers> boxes;
+        ModalDialogDriver properties(
+            [&](QWidget &window) {
+                auto *props = qobject_cast<CBWResizePropSheet *>(&window);
+                ASSERT_NE(props, nullptr);
+                EXPECT_EQ(props->windowTitle(), QStringLiteral("Theme Properties"));
+                boxes = std::make_unique<MessageBoxAnswers>();
+                pm::test::clickAsUser(*props->Buttons()->button(QDialogButtonBox::Ok));
+            },
+            60000);
+        pm::test::clickAsUser(*page->EditButton());
+        EXPECT_TRUE(properties.ran());
+        ASSERT_NE(boxes, nullptr);
+        reports = boxes->texts;
+        boxes.reset();
+        sheet.reject();
+    });
+    ASSERT_EQ(reports.size(), 1u) << "the theme is written once";
+    EXPECT_EQ(reports.front().rfind("Failed to update theme: ", 0), 0u) << reports.front();
+}
+
+bool allTabsShown(QTabWidget &tabs)
+{
+    QTabBar *bar = tabs.tabBar();
+    return bar->tabRect(bar->count() - 1).right() < bar->width()
+           && bar->tabRect(0).left() >= 0;
+}
+
+// The Screens sheet and Screen Properties open large enough for every tab and
+// for their pages.
+// A larger desktop font than the tests' own, as the author's desktop may have.
+struct ScopedLargerFont
+{
+    ScopedLargerFont()
+    {
+        QFont larger = kept;
+        if (kept.pixelSize() > 0)
+            larger.setPixelSize(kept.pixelSize() * 3 / 2);
+        else
+            larger.setPointSizeF(kept.pointSizeF() * 1.5);
+        QApplication::setFont(larger);
+    }
+    ~ScopedLargerFont() { QApplication::setFont(kept); }
+    QFont kept = QApplication::font();
+};
+
+TEST(ScreenSheets, TheSheetsOpenLargeEnoughForTheirTabsAndPages)
+{
+    ScreenSheetFixture t;
+    const ScopedLargerFont font;
+    pm::ScreenPropertyPages typePages = pm::programScreenPropertyPages();
+    const pm::ScopedScreenPropertyPages screenPages(typePages);
+    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+        QApplication::processEvents();
+        auto *tabs = sheet.findChild<QTabWidget *>();
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_TRUE(allTabsShown(*tabs)) << sheet.width();
+        EXPECT_GE(sheet.width(), sheet.sizeHint().width());
+        EXPECT_GE(sheet.height(), sheet.sizeHint().height());
+        auto *page = showPage<CScreensManagerPage>(sheet, 1);
+        ASSERT_NE(page, nullptr);
+        selectOnly(*page, 0);
+        QSize propsSize;
+        bool propsTabs = false;
+        QSize propsHint;
+        ModalDialogDriver properties(
+            [&](QWidget &window) {
+                auto *props = qobject_cast<CScreenPropsPropertySheet *>(&window);
+                ASSERT_NE(props, nullptr);
+                QApplication::processEvents();
+                auto *propsTabWidget = props->findChild<QTabWidget *>();
+                ASSERT_NE(propsTabWidget, nullptr);
+                propsTabs = allTabsShown(*propsTabWidget);
+                propsSize = props->size();
+                propsHint = props->sizeHint();
+                props->reject();
+            },
+            60000);
+        focusAndPress(*page->List(), Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(properties.ran());
+        EXPECT_TRUE(propsTabs) << propsSize.width();
+        EXPECT_GE(propsSize.width(), propsHint.width());
+        EXPECT_GE(propsSize.height(), propsHint.height());
         sheet.reject();
     });
 }

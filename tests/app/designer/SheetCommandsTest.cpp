@@ -56,6 +56,8 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTabWidget>
+#include <QAbstractButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -483,6 +485,63 @@ TEST(SheetCommands, TheProgramsPagesOpenAtTheirStartPageCancelAndUndoInOneStep)
         t.frame->Sheets().ShowUninstallSettings(0);
     }
     EXPECT_EQ(t.doc->m_Content.m_UninstallData.m_CreateUninstall, 1);
+}
+
+// What of a sheet's current page and tabs cannot be read whole: a tab cut
+// off or behind the tab bar's arrows, a label or button narrower than its
+// text.
+std::vector<std::string> cutOff(CBWResizePropSheet &sheet)
+{
+    std::vector<std::string> found;
+    QTabBar *tabs = sheet.TabControl()->tabBar();
+    for (QToolButton *arrow : tabs->findChildren<QToolButton *>()) {
+        if (arrow->isVisible())
+            found.push_back("the tab bar shows its scroll arrows");
+    }
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->rect().contains(tabs->tabRect(i)))
+            found.push_back("tab \"" + tabs->tabText(i).toStdString() + "\"");
+    }
+    QWidget *page = sheet.TabControl()->currentWidget();
+    for (QLabel *label : page->findChildren<QLabel *>()) {
+        if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty()
+            && label->width() < label->sizeHint().width())
+            found.push_back("label \"" + label->text().toStdString() + "\"");
+    }
+    for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
+        if (button->isVisible() && !button->text().isEmpty()
+            && button->width() < button->sizeHint().width())
+            found.push_back("button \"" + button->text().toStdString() + "\"");
+    }
+    return found;
+}
+
+// The sheets open large enough for every tab and every text of every page.
+TEST(SheetCommands, TheProgramsSheetsOpenLargeEnoughForTheirTabsAndTexts)
+{
+    FrameFixture t;
+    pm::installSheetPages(t.frame->Sheets());
+    t.show(*t.frame);
+    for (int command : std::initializer_list<int>{33069, 32781, int(pm::ID_BUILD_SETTINGS)}) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(t.frame->action(command)->isEnabled());
+        Shown shown;
+        {
+            auto driver = recordSheet(shown, [](CBWResizePropSheet &sheet) {
+                QTest::qWait(10);
+                for (int i = 0; i < sheet.GetPageCount(); ++i) {
+                    sheet.SetActivePage(i);
+                    ASSERT_EQ(sheet.GetActiveIndex(), i);
+                    QTest::qWait(10);
+                    EXPECT_EQ(cutOff(sheet), std::vector<std::string>{})
+                        << sheet.TabControl()->tabText(i).toStdString();
+                }
+                sheet.reject();
+            });
+            t.frame->action(command)->trigger();
+            EXPECT_TRUE(driver.ran());
+        }
+    }
 }
 
 std::unique_ptr<CPMRLanguageMap> languageMap(const char *name, int primary, const char *msgFile,

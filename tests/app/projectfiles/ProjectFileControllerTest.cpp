@@ -279,6 +279,30 @@ TEST_F(ProjectFiles, TheAutosaveTimerWritesACopyBesideTheProject)
     EXPECT_FALSE(controller->isAutoSaveTimerActive());
 }
 
+// An interval in the preferences file longer than the Document page offers
+// runs the timer at that page's longest interval, not at an overflowed one.
+TEST_F(ProjectFiles, AnAutosaveIntervalBeyondThePagesRangeRunsAtItsLongest)
+{
+    const struct
+    {
+        std::int32_t stored;
+        int interval;
+    } rows[] = {{40000, 300 * 60000}, {301, 300 * 60000}, {300, 300 * 60000}, {7, 7 * 60000}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.stored);
+        doc->m_Preferences.m_AutoSaveEnabled = 1;
+        doc->m_Preferences.m_AutoSaveInterval = row.stored;
+        doc->m_Preferences.m_StartupOption = 2;
+        ASSERT_TRUE(doc->m_Preferences.Save());
+        doc->m_Preferences.m_AutoSaveInterval = 15;
+        ASSERT_TRUE(doc->m_Preferences.Load());
+        ASSERT_EQ(doc->m_Preferences.m_AutoSaveInterval, row.stored) << "read as the file has it";
+        controller->showStartup();
+        EXPECT_TRUE(controller->isAutoSaveTimerActive());
+        EXPECT_EQ(controller->autoSaveInterval(), row.interval);
+    }
+}
+
 TEST_F(ProjectFiles, OpenStartsInTheFolderOfTheLastProjectOpened)
 {
     const std::string projects = f.file("documents/Projects");

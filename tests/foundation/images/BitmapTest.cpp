@@ -317,3 +317,189 @@ TEST(VictorImage, RunLengthImageTooLargeIsRefusedBeforeAllocating)
     EXPECT_EQ(image.LoadFile(dir.file("huge.bmp")), pm::ImageTooLarge);
     EXPECT_FALSE(image.IsLoaded());
 }
+
+namespace {
+
+// A surface of colours that keeps what was drawn and the palettes a display
+// selected and deleted.
+struct RecordingContext : pm::ImageDeviceContext
+{
+    static constexpr std::int32_t kSize = 12;
+    RecordingContext() : pixels(kSize * kSize, pm::ImageColor{1, 2, 3}) {}
+
+    void selectPalette(const std::vector<pm::ImageColor> &palette) override
+    {
+        ++selected;
+        paletteSize = palette.size();
+    }
+    void deletePalette() override { ++deleted; }
+    void drawRow(std::int32_t x, std::int32_t y, const pm::ImageColor *colors,
+                 std::size_t count) override
+    {
+        EXPECT_EQ(selected - deleted, paletteInForce) << "rows drawn while the palette is in force";
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::int32_t column = x + std::int32_t(i);
+            if (column >= 0 && column < kSize && y >= 0 && y < kSize)
+                pixels[std::size_t(y * kSize + column)] = colors[i];
+        }
+    }
+    pm::ImageColor at(std::int32_t x, std::int32_t y) const
+    {
+        return pixels[std::size_t(y * kSize + x)];
+    }
+
+    std::vector<pm::ImageColor> pixels;
+    int selected = 0;
+    int deleted = 0;
+    int paletteInForce = 0;
+    std::size_t paletteSize = 0;
+};
+
+struct Window : pm::ImageWindow
+{
+    bool open = true;
+    bool isWindow() const override { return open; }
+};
+
+bool sameColor(pm::ImageColor a, pm::ImageColor b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+// The colour of pixel (x, y) of a loaded picture, whatever its depth.
+pm::ImageColor colorAt(const CBWVictorImage &image, std::uint32_t x, std::uint32_t y)
+{
+    const pm::DecodedImage &d = image.GetImage();
+    const std::uint8_t *row = d.pixels.data() + std::size_t(y) * d.stride;
+    if (d.bitsPerPixel == 24)
+        return {row[3 * x + 2], row[3 * x + 1], row[3 * x]};
+    const std::uint32_t index = d.bitsPerPixel == 1 ? (row[x / 8] >> (7 - x % 8)) & 1u : row[x];
+    EXPECT_LT(index, d.palette.size());
+    return index < d.palette.size() ? d.palette[index] : pm::ImageColor{};
+}
+
+// The fixture's colour of pixel (x, y), row 0 at the top of a bottom-up file.
+pm::ImageColor fixtureColor(std::uint16_t bits, std::uint32_t x, std::uint32_t y)
+{
+    const std::uint32_t stored = 2 - y;
+    if (bits == 24)
+        return {0x11, std::uint8_t(stored * 50), std::uint8_t(x * 40)};
+    const std::uint32_t index = (x + 2 * stored) & (bits == 1 ? 1u : 0xFFu);
+    return {std::uint8_t(index * 7), std::uint8_t(index * 5), std::uint8_t(index * 3)};
+}
+
+} // namespace
+
+TEST(VictorImage, ResizeKeepsTheDepthAndLeavesThePictureOnFailure)
+{
+    TempDir dir;
+    CBWVictorImage image;
+    EXPECT_EQ(image.Resize(10, 6), 1) << "nothing loaded";
+
+    for (std::uint16_t bits : {1, 8, 24}) {
+        SCOPED_TRACE(bits);
+        writeBytes(dir.file("x.bmp"), buildBitmap(recipe(bits, 5, 3)));
+        ASSERT_EQ(image.LoadFile(dir.file("x.bmp")), 0);
+        const std::vector<std::uint8_t> before = image.GetImage().pixels;
+        EXPECT_EQ(image.Resize(5, 3), 0) << "already that size";
+        EXPECT_TRUE(image.GetImage().pixels == before);
+        EXPECT_EQ(image.Resize(0, 3), pm::ImageCodeBadParam);
+        EXPECT_EQ(image.GetWidth(), 5u);
+        EXPECT_TRUE(image.GetImage().pixels == before) << "a failed resize keeps the picture";
+
+        ASSERT_EQ(image.Resize(10, 6), 0);
+        EXPECT_TRUE(image.IsLoaded());
+        EXPECT_EQ(image.GetWidth(), 10u);
+        EXPECT_EQ(image.GetHeight(), 6u);
+        EXPECT_EQ(image.GetBitsPerPixel(), bits);
+        const pm::DecodedImage &resized = image.GetImage();
+        EXPECT_EQ(resized.stride % 4, 0u);
+        EXPECT_GE(resized.pixels.size(), std::size_t(resized.stride) * 6);
+        // Each pixel doubled: palette pictures keep their colours exactly, and
+        // an interpolated corner stays the corner's colour.
+        if (bits != 24) {
+            for (std::uint32_t y = 0; y < 6; ++y)
+                for (std::uint32_t x = 0; x < 10; ++x)
+                    EXPECT_TRUE(sameColor(colorAt(image, x, y), fixtureColor(bits, x / 2, y / 2)))
+                        << x << "," << y;
+        } else {
+            EXPECT_TRUE(sameColor(colorAt(image, 0, 0), fixtureColor(24, 0, 0)));
+            EXPECT_TRUE(sameColor(colorAt(image, 9, 5), fixtureColor(24, 4, 2)));
+        }
+    }
+}
+
+TEST(VictorImage, ReduceTo8BitsKeepsEveryColourOfASmallPicture)
+{
+    TempDir dir;
+    CBWVictorImage image;
+    EXPECT_EQ(image.ReduceTo8Bits(), 1) << "nothing loaded";
+
+    writeBytes(dir.file("photo.jpeg"), makeJpeg(16, 8, false));
+    for (std::uint16_t bits : {1, 8, 24}) {
+        SCOPED_TRACE(bits);
+        writeBytes(dir.file("x.bmp"), buildBitmap(recipe(bits, 5, 3)));
+        ASSERT_EQ(image.LoadFile(dir.file("x.bmp")), 0);
+        ASSERT_EQ(image.ReduceTo8Bits(), 0);
+        EXPECT_EQ(image.GetBitsPerPixel(), 8u);
+        EXPECT_EQ(image.GetWidth(), 5u);
+        EXPECT_EQ(image.GetHeight(), 3u);
+        EXPECT_EQ(image.GetType(), CBWVictorImage::TypeBmp);
+        EXPECT_LE(image.GetImage().palette.size(), 256u);
+        for (std::uint32_t y = 0; y < 3; ++y)
+            for (std::uint32_t x = 0; x < 5; ++x)
+                EXPECT_TRUE(sameColor(colorAt(image, x, y), fixtureColor(bits, x, y)))
+                    << x << "," << y;
+    }
+    ASSERT_EQ(image.LoadFile(dir.file("photo.jpeg")), 0);
+    ASSERT_EQ(image.ReduceTo8Bits(), 0);
+    EXPECT_EQ(image.GetBitsPerPixel(), 8u);
+    EXPECT_EQ(image.GetImage().palette.size(), 256u);
+}
+
+TEST(VictorImage, DrawShowsTheAreaAtItsPlaceWithThePaletteForTheDisplayOnly)
+{
+    TempDir dir;
+    CBWVictorImage image;
+    Window window;
+    RecordingContext context;
+    const pm::ImageArea whole{0, 0, 5, 3};
+    EXPECT_EQ(image.Draw(&window, &context, 0, 0, whole), 1) << "nothing loaded";
+
+    writeBytes(dir.file("x.bmp"), buildBitmap(recipe(8, 5, 3)));
+    ASSERT_EQ(image.LoadFile(dir.file("x.bmp")), 0);
+    window.open = false;
+    EXPECT_EQ(image.Draw(&window, &context, 0, 0, whole), 2) << "a closed window";
+    EXPECT_EQ(image.Draw(nullptr, &context, 0, 0, whole), 2);
+    window.open = true;
+    EXPECT_EQ(image.Draw(&window, nullptr, 0, 0, whole), 3);
+    EXPECT_EQ(image.Draw(&window, &context, 0, 0, {5, 0, 9, 3}), pm::ImageCodeBadParam)
+        << "nothing of the picture inside";
+    EXPECT_EQ(context.selected, 0);
+    EXPECT_TRUE(sameColor(context.at(0, 0), {1, 2, 3})) << "nothing drawn yet";
+
+    // Columns 1 to 4 of rows 1 and 2 (the area reaches past the picture) at (3, 4).
+    context.paletteInForce = 1;
+    ASSERT_EQ(image.Draw(&window, &context, 3, 4, {1, 1, 8, 7}), 0);
+    EXPECT_EQ(context.selected, 1);
+    EXPECT_EQ(context.deleted, 1) << "the display's palette is deleted after it";
+    EXPECT_EQ(context.paletteSize, 256u);
+    for (std::int32_t y = 0; y < RecordingContext::kSize; ++y)
+        for (std::int32_t x = 0; x < RecordingContext::kSize; ++x) {
+            const bool inside = x >= 3 && x < 7 && y >= 4 && y < 6;
+            const pm::ImageColor expected =
+                inside ? fixtureColor(8, std::uint32_t(x - 3 + 1), std::uint32_t(y - 4 + 1))
+                       : pm::ImageColor{1, 2, 3};
+            EXPECT_TRUE(sameColor(context.at(x, y), expected)) << x << "," << y;
+        }
+
+    // A colour picture brings no palette; an area starting left of the
+    // picture puts its column 0 where the area says.
+    writeBytes(dir.file("c.bmp"), buildBitmap(recipe(24, 5, 3)));
+    ASSERT_EQ(image.LoadFile(dir.file("c.bmp")), 0);
+    context.paletteInForce = 0;
+    ASSERT_EQ(image.Draw(&window, &context, 0, 0, {-2, 0, 5, 3}), 0);
+    EXPECT_EQ(context.selected, 1);
+    EXPECT_TRUE(sameColor(context.at(2, 0), fixtureColor(24, 0, 0)));
+    EXPECT_TRUE(sameColor(context.at(6, 2), fixtureColor(24, 4, 2)));
+}

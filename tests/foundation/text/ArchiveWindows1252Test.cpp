@@ -76,6 +76,6 @@ TEST(ArchiveTextModes, UnmappableCharactersGoToTheWarningSinkWithTheItem)
     withSink << "Ωmega";
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_TRUE(withSink.textWarnings().empty());
-    EXPECT_EQ(reported[0], "\"Font \"Tahoma\"\": 1 character of \"Ωmega\" cannot be held in the "
+    EXPECT_EQ(reported[0], "Font \"Tahoma\": 1 character of \"Ωmega\" cannot be held in the "
                            "setup's character set (Windows-1252) and was written as \"?\".");
 }

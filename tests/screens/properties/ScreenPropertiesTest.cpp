@@ -720,7 +720,9 @@ TEST(ThemeProperties, EditsTheThemeAndSavesItOnOk)
             << "no Save as theme for a theme";
         clickOk(*sheet);
     });
-    EXPECT_TRUE(runThemeProperties(nullptr, *p.doc, p.theme, &sample));
+    // The service saves the theme the sheet edited.
+    QtScreenPropertiesService service(*p.doc);
+    EXPECT_TRUE(service.DisplayThemeProperties(&p.theme, &sample));
     EXPECT_EQ(heading, QStringLiteral("Style Settings for Theme \"Blue\""));
     EXPECT_FALSE(checkShown);
     EXPECT_EQ(question.caption, QStringLiteral("Confirm File Copy"));

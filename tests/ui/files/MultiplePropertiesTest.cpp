@@ -37,11 +37,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -340,6 +343,74 @@ TEST(MultipleProperties, ThreeFilesAppendReplaceAndRenumberLeavingAMixedBoxAlone
     EXPECT_TRUE(p.doc->IsModified());
     EXPECT_EQ(p.doc->GetUndoSnapshotCount(), p.undoBefore + 1) << "one undo step";
     COSCheckTreeCtrl::SharedExpandState().clear();
+}
+
+// Where a package's box is on the screen in the Packages page's list.
+QPoint packageBox(QListWidget &list, int row)
+{
+    QListWidgetItem *item = list.item(row);
+    QStyleOptionViewItem option;
+    option.initFrom(list.viewport());
+    option.rect = list.visualItemRect(item);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = item->text();
+    option.checkState = item->checkState();
+    return list.style()
+        ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list)
+        .center();
+}
+
+// Clicks on a package's box in Multiple File Properties step through
+// unchecked, checked and, only for a package some of the files have, mixed;
+// OK gives the package to every file, takes it from every file, or leaves
+// each file as it was.
+TEST(MultipleProperties, ClicksOnAPackageBoxGiveItToEveryFileOrTakeItAway)
+{
+    const struct
+    {
+        const char *name;
+        std::initializer_list<std::size_t> files;
+        int clicks;
+        Qt::CheckState shown;
+        std::vector<bool> hasExtras; // per file, after OK
+    } cases[] = {
+        {"unset, one click: every file", {0, 2}, 1, Qt::Checked, {true, true}},
+        {"unset, two clicks: no file", {0, 2}, 2, Qt::Unchecked, {false, false}},
+        {"mixed, one click: no file", {0, 1}, 1, Qt::Unchecked, {false, false}},
+        {"mixed, two clicks: every file", {0, 1}, 2, Qt::Checked, {true, true}},
+        {"mixed, three clicks: each as it was", {0, 1}, 3, Qt::PartiallyChecked, {false, true}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p;
+        // Only the packages change: no file loses its COM registration.
+        p.entry(1).m_RegOCX = 0;
+        p.select(c.files);
+        bool edited = false;
+        answer([&] { edited = p.archive->EditMultipleProperties(); }, [&](QWidget &window) {
+            auto &sheet = dynamic_cast<CBWResizePropSheet &>(window);
+            sheet.SetActivePage(4);
+            auto &packages = dynamic_cast<CFilePropPackages &>(*sheet.GetPage(4));
+            QListWidget &list = *packages.List();
+            ASSERT_EQ(list.item(1)->text(), QStringLiteral("Extras"));
+            QApplication::processEvents();
+            for (int click = 0; click < c.clicks; ++click)
+                pm::test::clickAsUser(*list.viewport(), packageBox(list, 1));
+            EXPECT_EQ(list.item(1)->checkState(), c.shown);
+            EXPECT_EQ(list.item(0)->checkState(), Qt::Checked) << "Core stays";
+            QAbstractButton *ok = sheet.Buttons()->button(QDialogButtonBox::Ok);
+            pm::test::clickAsUser(*ok);
+        });
+        EXPECT_TRUE(edited);
+        std::size_t index = 0;
+        for (std::size_t file : c.files) {
+            const std::vector<std::string> &ids = p.entry(file).m_Packages;
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), "Extras"), c.hasExtras[index] ? 1 : 0)
+                << "file " << file;
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), "Core"), 1) << "file " << file;
+            ++index;
+        }
+    }
 }
 
 TEST(MultipleProperties, FilesAndAFolderReferenceAskWhichKindToEdit)

@@ -62,12 +62,14 @@ std::string QtUserInteraction::chooseFile(std::string_view caption, std::string_
 
 void QtUserInteraction::setProgress(std::string_view text, std::int64_t, std::int64_t)
 {
-    if (text.empty())
-        return;
-    if (CWorkingWithCancelDlg *working = CWorkingWithCancelDlg::Running())
-        working->SetMessageText(text);
-    else if (m_progressSink)
+    // The working window keeps its text until it goes; the status text is
+    // cleared when the work says it is over.
+    if (CWorkingWithCancelDlg *working = CWorkingWithCancelDlg::Running()) {
+        if (!text.empty())
+            working->SetMessageText(text);
+    } else if (m_progressSink) {
         m_progressSink(toQString(text));
+    }
 }
 
 bool QtUserInteraction::isCancelled()

@@ -7,12 +7,38 @@
 #include "ui/common/sheets/CBWPropertyPage.h"
 
 #include <QCursor>
+#include <QTabBar>
 #include <QDialogButtonBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Room beside the tabs for the tab widget's frame and the first tab's inset.
+constexpr int kTabBarSlack = 8;
+
+// The size a sheet opens with when it has no placement of its own: the
+// default size given, else the size its pages ask for; and always wide
+// enough to show every tab whole, which a tab widget that can scroll its
+// tabs does not ask for (it asks for the width of a few of them only).
+QSize openingSize(const QDialog &sheet, const QTabWidget &tabs, int defaultWidth,
+                  int defaultHeight)
+{
+    const QSize hint = sheet.sizeHint().expandedTo(sheet.minimumSizeHint());
+    const int around = hint.width() - tabs.sizeHint().width();
+    const int allTabs = tabs.tabBar()->sizeHint().width() + kTabBarSlack + around;
+    const int width = defaultWidth > 0 ? defaultWidth : hint.width();
+    return {std::max(width, allTabs), defaultHeight > 0 ? defaultHeight : hint.height()};
+}
+
+} // namespace
 
 CBWResizePropSheet::CBWResizePropSheet(const QString &caption, QWidget *parent, int startPage,
                                        int defaultWidth, int defaultHeight)
@@ -146,10 +172,8 @@ void CBWResizePropSheet::restorePlacement()
         return;
     if (m_strPlacementName.empty())
         m_strPlacementName = pm::placementNameFromCaption(pm::toUtf8(windowTitle()));
-    const QSize hint = sizeHint().expandedTo(minimumSizeHint());
     pm::restorePlacement(*this, m_strPlacementName,
-                         QSize(m_nDefaultWidth > 0 ? m_nDefaultWidth : hint.width(),
-                               m_nDefaultHeight > 0 ? m_nDefaultHeight : hint.height()));
+                         openingSize(*this, *m_tabs, m_nDefaultWidth, m_nDefaultHeight));
 }
 
 void CBWResizePropSheet::savePlacement()

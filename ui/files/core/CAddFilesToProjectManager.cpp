@@ -1,6 +1,7 @@
 #include "ui/files/core/CAddFilesToProjectManager.h"
 
 #include "foundation/text/CaseFold.h"
+#include "platform/HostFile.h"
 #include "project/storage/DocumentPaths.h"
 
 #include <algorithm>
@@ -20,23 +21,44 @@ std::string toTargetSeparators(std::string_view path)
     return result;
 }
 
+namespace {
+
+// A folder as the memory finds it: either separator, any case. A folder the
+// project stores in its Windows form ("#PROJECTFILEDIR#\files") is the same
+// folder as the path of a file chosen in it.
+std::string folderKey(std::string_view folder)
+{
+    return pm::toUpperCase(pm::toNativePath(folder));
+}
+
+} // namespace
+
 void CAddFilesToProjectManager::Initialize(const CSetupFileDataList *list)
 {
     m_folders.clear();
+    m_byFolder.clear();
     if (list == nullptr)
         return;
     m_project.RefillDesignTimeConstants();
+    m_byFolder.reserve(list->size() / 8 + 1);
     for (const auto &entry : *list)
         LearnEntry(*entry);
 }
 
 CAFTPData *CAddFilesToProjectManager::FindFolder(std::string_view folder) const
 {
-    for (const auto &data : m_folders) {
-        if (pm::equalsNoCase(data->m_SourceFolder, folder))
-            return data.get();
-    }
-    return nullptr;
+    const auto found = m_byFolder.find(folderKey(folder));
+    return found == m_byFolder.end() ? nullptr : found->second;
+}
+
+CAFTPData &CAddFilesToProjectManager::AddFolder(std::string folder)
+{
+    auto data = std::make_unique<CAFTPData>();
+    data->m_SourceFolder = std::move(folder);
+    CAFTPData &added = *data;
+    m_byFolder.emplace(folderKey(added.m_SourceFolder), &added);
+    m_folders.push_back(std::move(data));
+    return added;
 }
 
 std::string CAddFilesToProjectManager::GetSourceFolder(const CSetupFileData &entry) const
@@ -44,30 +66,14 @@ std::string CAddFilesToProjectManager::GetSourceFolder(const CSetupFileData &ent
     return withoutTrailingSlashes(m_project.ExpandDesignTimeConstants(entry.m_Source));
 }
 
-bool CAddFilesToProjectManager::ContainsName(const CAFTPData &data, std::string_view name)
-{
-    return std::any_of(data.m_Names.begin(), data.m_Names.end(),
-                       [name](const std::string &known) { return pm::equalsNoCase(known, name); });
-}
-
-void CAddFilesToProjectManager::AddName(CAFTPData &data, std::string_view name)
-{
-    if (!ContainsName(data, name))
-        data.m_Names.emplace_back(name);
-}
-
 void CAddFilesToProjectManager::LearnEntry(const CSetupFileData &entry)
 {
-    const std::string folder = GetSourceFolder(entry);
+    std::string folder = GetSourceFolder(entry);
     CAFTPData *data = FindFolder(folder);
-    if (data == nullptr) {
-        m_folders.push_back(std::make_unique<CAFTPData>());
-        data = m_folders.back().get();
-        data->m_SourceFolder = folder;
-    }
+    if (data == nullptr)
+        data = &AddFolder(std::move(folder));
     const std::string name = m_project.ExpandDesignTimeConstants(entry.m_FileName);
-    if (!ContainsName(*data, name)) {
-        data->m_Names.push_back(name);
+    if (data->m_Names.insert(pm::toUpperCase(name)).second) {
         data->m_Destination = entry.m_Dest;
         data->m_RuntimeFolder = entry.m_RTSource;
     }
@@ -79,45 +85,38 @@ int CAddFilesToProjectManager::QueryAddFile(std::string_view path, std::string &
     const std::size_t slash = path.find_last_of("/\\");
     if (slash == std::string_view::npos)
         return 0;
-    const std::string folder = withoutTrailingSlashes(path.substr(0, slash));
-    const std::string_view name = path.substr(slash + 1);
+    std::string folder = withoutTrailingSlashes(path.substr(0, slash));
+    std::string name = pm::toUpperCase(path.substr(slash + 1));
     if (CAFTPData *data = FindFolder(folder)) {
-        if (ContainsName(*data, name))
+        if (!data->m_Names.insert(std::move(name)).second)
             return 1;
         destination = data->m_Destination;
         runtimeFolder = data->m_RuntimeFolder;
-        AddName(*data, name);
         return 0;
     }
-    auto data = std::make_unique<CAFTPData>();
-    data->m_SourceFolder = folder;
-    data->m_Names.emplace_back(name);
+    std::string destinationOfFolder;
     if (m_project.IsInWindowsOrSystemFolder(folder)) {
-        data->m_Destination = toTargetSeparators(m_project.MapToFolderVariable(folder));
+        destinationOfFolder = toTargetSeparators(m_project.MapToFolderVariable(folder));
     } else {
-        data->m_Destination = toTargetSeparators(ReplaceFolderWithVariable(
+        destinationOfFolder = toTargetSeparators(ReplaceFolderWithVariable(
             folder, m_project.GetBaseFolder(!m_archive), "%AppFolder%", pm::PathStyle::Host));
     }
-    data->m_RuntimeFolder =
+    std::string runtimeOfFolder =
         m_archive ? std::string("Archive")
                   : toTargetSeparators(ReplaceFolderWithVariable(
                         folder, m_project.GetBaseFolder(true), "%SourceDrive%",
                         pm::PathStyle::Host));
-    destination = data->m_Destination;
-    runtimeFolder = data->m_RuntimeFolder;
-    m_folders.push_back(std::move(data));
+    CAFTPData &data = AddFolder(std::move(folder));
+    data.m_Names.insert(std::move(name));
+    data.m_Destination = std::move(destinationOfFolder);
+    data.m_RuntimeFolder = std::move(runtimeOfFolder);
+    destination = data.m_Destination;
+    runtimeFolder = data.m_RuntimeFolder;
     return 0;
 }
 
 void CAddFilesToProjectManager::RemoveFile(std::string_view folder, std::string_view name)
 {
-    CAFTPData *data = FindFolder(withoutTrailingSlashes(folder));
-    if (data == nullptr)
-        return;
-    const auto it = std::find_if(data->m_Names.begin(), data->m_Names.end(),
-                                 [name](const std::string &known) {
-                                     return pm::equalsNoCase(known, name);
-                                 });
-    if (it != data->m_Names.end())
-        data->m_Names.erase(it);
+    if (CAFTPData *data = FindFolder(withoutTrailingSlashes(folder)))
+        data->m_Names.erase(pm::toUpperCase(name));
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // What the add-files memory asks of the open project.
@@ -30,13 +32,18 @@ class CAFTPData
 public:
     std::string m_SourceFolder; // constants expanded, no trailing separator
     std::string m_RuntimeFolder;
-    std::vector<std::string> m_Names; // each once, case ignored
+    // The names of the files known there, upper-cased by the one case rule so
+    // that each is found at once whatever its case.
+    std::unordered_set<std::string> m_Names;
     std::string m_Destination;
 };
 
 // The memory of a file list's add operations: which files of which folders
 // the list already holds, and the destination and runtime folder a new file
-// from a folder receives. Folders and names compare without regard to case.
+// from a folder receives. Folders and names compare without regard to case
+// (and folders whichever separator they are written with);
+// both are found by their upper-cased form, so learning a list of n files and
+// asking about n more takes time in proportion to n.
 class CAddFilesToProjectManager
 {
 public:
@@ -64,12 +71,13 @@ private:
     CAFTPData *FindFolder(std::string_view folder) const;
     std::string GetSourceFolder(const CSetupFileData &entry) const;
     void LearnEntry(const CSetupFileData &entry);
-    static bool ContainsName(const CAFTPData &data, std::string_view name);
-    static void AddName(CAFTPData &data, std::string_view name);
+    CAFTPData &AddFolder(std::string folder);
 
     AddFilesProject &m_project;
     int m_archive;
+    // In the order they became known; m_byFolder finds them by upper-cased folder.
     std::vector<std::unique_ptr<CAFTPData>> m_folders;
+    std::unordered_map<std::string, CAFTPData *> m_byFolder;
 };
 
 // A folder without its trailing "/" or "\" separators (the root "/" stays).

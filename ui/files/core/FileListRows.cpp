@@ -5,6 +5,7 @@
 #include "ui/files/core/FileListColumns.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace pm {
 
@@ -20,6 +21,22 @@ void FileListRows::DeleteRow(int row)
 {
     if (row >= 0 && row < GetCount())
         m_rows.erase(m_rows.begin() + row);
+}
+
+void FileListRows::DeleteRows(const std::vector<int> &rows)
+{
+    std::size_t next = 0;
+    std::size_t kept = 0;
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        while (next < rows.size() && rows[next] < static_cast<int>(row))
+            ++next;
+        if (next < rows.size() && rows[next] == static_cast<int>(row)) {
+            ++next;
+            continue;
+        }
+        m_rows[kept++] = m_rows[row];
+    }
+    m_rows.resize(kept);
 }
 
 void FileListRows::SortByColumn(CDVColumnData &column)
@@ -52,6 +69,15 @@ int FileListRows::FindRow(const CSetupFileData *entry) const
 {
     const auto found = std::find(m_rows.begin(), m_rows.end(), entry);
     return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
+}
+
+void DeleteEntries(std::vector<std::unique_ptr<CSetupFileData>> &list,
+                   const std::vector<const CSetupFileData *> &entries)
+{
+    const std::unordered_set<const CSetupFileData *> doomed(entries.begin(), entries.end());
+    std::erase_if(list, [&doomed](const std::unique_ptr<CSetupFileData> &owned) {
+        return doomed.contains(owned.get());
+    });
 }
 
 } // namespace pm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 class CDVColumnData;
@@ -19,6 +20,8 @@ public:
     int InsertFileRow(CSetupFileData *entry, bool passesFilter);
     // Removes the row (its entry stays the document's); nothing out of range.
     void DeleteRow(int row);
+    // Removes the rows (ascending, each once) in one pass over the rows.
+    void DeleteRows(const std::vector<int> &rows);
     // Sorts by the column (rows that compare equal keep their order) and
     // reverses the direction of the column's next sort.
     void SortByColumn(CDVColumnData &column);
@@ -34,5 +37,10 @@ public:
 private:
     std::vector<CSetupFileData *> m_rows;
 };
+
+// Deletes these entries of the list (each named once) in one pass, keeping
+// the order of the rest.
+void DeleteEntries(std::vector<std::unique_ptr<CSetupFileData>> &list,
+                   const std::vector<const CSetupFileData *> &entries);
 
 } // namespace pm

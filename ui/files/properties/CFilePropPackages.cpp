@@ -53,7 +53,7 @@ CFilePropPackages::CFilePropPackages(QWidget *parent) : CBWPropertyPage(parent)
     layout->addLayout(buttons);
     connect(m_checkAll, &QToolButton::clicked, this, &CFilePropPackages::OnCheckAll);
     connect(m_uncheckAll, &QToolButton::clicked, this, &CFilePropPackages::OnUncheckAll);
-    connect(m_list, &QListWidget::itemChanged, this, &CFilePropPackages::UpdateButtons);
+    connect(m_list, &QListWidget::itemChanged, this, &CFilePropPackages::OnItemChanged);
     connect(m_list, &QListWidget::currentRowChanged, this, &CFilePropPackages::UpdateButtons);
     m_list->viewport()->installEventFilter(this);
 }
@@ -75,14 +75,15 @@ void CFilePropPackages::fill()
 {
     const QSignalBlocker quiet(m_list);
     m_list->clear();
+    m_states.clear();
+    m_startedMixed.clear();
     if (!m_pPackages)
         return;
     for (const std::unique_ptr<CPMRPackage> &package : *m_pPackages) {
         auto *item = new QListWidgetItem(pm::toQString(package->m_ID), m_list);
-        Qt::ItemFlags flags = item->flags() | Qt::ItemIsUserCheckable;
-        if (m_bSeveral)
-            flags |= Qt::ItemIsUserTristate;
-        item->setFlags(flags);
+        // The list toggles a box between on and off; OnItemChanged adds the
+        // mixed state back for the rows that started with it.
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         Qt::CheckState state = Qt::Unchecked;
         if (!m_bSeveral) {
             if (holds(&m_Memberships, package->m_ID))
@@ -93,20 +94,50 @@ void CFilePropPackages::fill()
             state = Qt::PartiallyChecked;
         }
         item->setCheckState(state);
+        m_states.push_back(state);
+        m_startedMixed.push_back(state == Qt::PartiallyChecked);
     }
+}
+
+void CFilePropPackages::SetRowState(int row, Qt::CheckState state)
+{
+    QListWidgetItem *item = m_list->item(row);
+    if (!item || row >= static_cast<int>(m_states.size()))
+        return;
+    m_states[static_cast<std::size_t>(row)] = state;
+    const QSignalBlocker quiet(m_list);
+    item->setCheckState(state);
+}
+
+void CFilePropPackages::OnItemChanged(QListWidgetItem *item)
+{
+    const int row = m_list->row(item);
+    if (row < 0 || row >= static_cast<int>(m_states.size()))
+        return;
+    const auto index = static_cast<std::size_t>(row);
+    const Qt::CheckState was = m_states[index];
+    Qt::CheckState now = item->checkState();
+    // The list's own toggle goes from on to off and from mixed to on; a row
+    // that started mixed goes from on to mixed and from mixed to off instead.
+    if (m_startedMixed[index] && was == Qt::Checked && now == Qt::Unchecked)
+        now = Qt::PartiallyChecked;
+    else if (m_startedMixed[index] && was == Qt::PartiallyChecked && now == Qt::Checked)
+        now = Qt::Unchecked;
+    SetRowState(row, now);
+    UpdateButtons();
 }
 
 void CFilePropPackages::OnCheckAll()
 {
     for (int i = 0; i < m_list->count(); ++i)
-        m_list->item(i)->setCheckState(Qt::Checked);
+        SetRowState(i, Qt::Checked);
     UpdateButtons();
 }
 
 void CFilePropPackages::OnUncheckAll()
 {
     for (int i = 0; i < m_list->count(); ++i)
-        m_list->item(i)->setCheckState(Qt::Unchecked);
+        SetRowState(i, Qt::Unchecked);
     UpdateButtons();
 }
 
@@ -135,8 +166,8 @@ bool CFilePropPackages::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         QListWidgetItem *item = m_list->itemAt(mouse->position().toPoint());
         if (item && mouse->position().x() > kCheckBoxWidth) {
-            item->setCheckState(item->checkState() == Qt::Unchecked ? Qt::Checked
-                                                                    : Qt::Unchecked);
+            SetRowState(m_list->row(item), item->checkState() == Qt::Unchecked ? Qt::Checked
+                                                                               : Qt::Unchecked);
             UpdateButtons();
             return true;
         }

@@ -52,8 +52,16 @@ protected:
 
 private:
     void fill();
+    // A row's box changed: a click or key on it steps from unchecked to
+    // checked, then to mixed only for a package some but not all of the
+    // entries belong to, then back to unchecked.
+    void OnItemChanged(QListWidgetItem *item);
+    void SetRowState(int row, Qt::CheckState state);
 
     QListWidget *m_list;
+    // Per row: the state it shows, and whether it started mixed.
+    std::vector<Qt::CheckState> m_states;
+    std::vector<bool> m_startedMixed;
     QToolButton *m_checkAll;
     QToolButton *m_uncheckAll;
 };

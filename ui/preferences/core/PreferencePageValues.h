@@ -10,6 +10,11 @@ class CPreferences;
 
 namespace pm {
 
+// The autosave intervals the Document page offers, in minutes. The timer
+// runs at most the longest of them, whatever a preferences file holds.
+constexpr std::int32_t kAutoSaveIntervalMin = 1;
+constexpr std::int32_t kAutoSaveIntervalMax = 300;
+
 class Clock;
 class SettingsProfile;
 

@@ -26,7 +26,7 @@ void CSAPrefsDocumentPage::OnInitDialog()
     m_autoSave->setObjectName(QStringLiteral("AutoSaveEnabled"));
     m_interval = new CIntegerEdit(autoSave);
     m_interval->setObjectName(QStringLiteral("AutoSaveInterval"));
-    m_interval->SetRange(1, 300);
+    m_interval->SetRange(pm::kAutoSaveIntervalMin, pm::kAutoSaveIntervalMax);
     m_purge = new CIntegerEdit(autoSave);
     m_purge->setObjectName(QStringLiteral("AutoSavePurgeLevel"));
     m_purge->SetRange(1, 300);

@@ -1,5 +1,6 @@
 #include "ui/settings/appearance/CImagePreviewFileDlg.h"
 
+#include "screens/model/drawing/HeadlessImage.h"
 #include "screens/model/drawing/ImageFileFilter.h"
 #include "ui/files/CAddTreeFileDialog.h"
 #include "ui/common/interaction/QtText.h"
@@ -10,7 +11,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -51,6 +51,39 @@ protected:
 private:
     CImagePreviewFileDlg &m_dialog;
 };
+
+// The picture of an image read by the program's own readers, at its own
+// depth: palette images keep their palette.
+QImage pictureOf(const pm::PixelImage &px)
+{
+    const int w = static_cast<int>(px.width);
+    const int h = static_cast<int>(px.height);
+    const auto stride = static_cast<qsizetype>(px.rowBytes());
+    const uchar *bits = px.pixels.data();
+    QImage view;
+    switch (px.bits) {
+    case 32:
+        return QImage(bits, w, h, stride, QImage::Format_RGBA8888).copy();
+    case 24:
+        return QImage(bits, w, h, stride, QImage::Format_RGB888).copy();
+    case 8:
+        view = QImage(bits, w, h, stride, QImage::Format_Indexed8);
+        break;
+    case 1:
+        view = QImage(bits, w, h, stride, QImage::Format_Mono);
+        break;
+    default:
+        return {};
+    }
+    QList<QRgb> colours;
+    const int count = px.bits == 1 ? 2 : 256;
+    for (int i = 0; i < count; ++i) {
+        const pm::PaletteEntry &e = px.palette[static_cast<std::size_t>(i)];
+        colours.push_back(qRgb(e.red, e.green, e.blue));
+    }
+    view.setColorTable(colours);
+    return view.copy();
+}
 
 } // namespace
 
@@ -138,17 +171,19 @@ void CImagePreviewFileDlg::OnFileNameChange(const QString &path)
     if (!m_showPreview->isChecked())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QImageReader reader(path);
+    // The file is read as the screens read it, in the format its bytes show,
+    // so every kind the filter offers is previewed at its own depth.
+    pm::HeadlessImage file;
     QImage image;
-    if (!path.isEmpty() && reader.read(&image) && !image.isNull()) {
+    if (!path.isEmpty()
+        && file.LoadFile(pm::toUtf8(path), CISImageEx::kFormatAuto, 0) == pm::ImageCodeOk)
+        image = pictureOf(file.Pixels());
+    if (!image.isNull()) {
         m_image = image;
         m_loaded = true;
         m_width->setText(QStringLiteral("Width: %1").arg(image.width()));
         m_height->setText(QStringLiteral("Height: %1").arg(image.height()));
-        // Files without alpha come in as 32-bit pixels; their own depth is 24.
-        const bool rgb = image.format() == QImage::Format_RGB32
-                         || image.format() == QImage::Format_RGB888;
-        m_depth->setText(pm::toQString(pm::colourDepthText(rgb ? 24 : image.depth())));
+        m_depth->setText(pm::toQString(pm::colourDepthText(file.BitsPerPixel())));
         const int scale = ComputeScale();
         const pm::PreviewSize size = pm::previewDrawSize(image.width(), image.height(), scale);
         m_drawWidth = size.width;

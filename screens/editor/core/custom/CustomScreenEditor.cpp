@@ -41,6 +41,7 @@ CustomScreenEditor::CustomScreenEditor(CPMRScreenBase &screen, CustomEditorNotic
                                        int width, int height)
     : m_screen(screen), m_notices(notices)
 {
+    takeRecordedRects();
     SetScreenSize(width, height);
 }
 
@@ -54,6 +55,20 @@ CustomCtrlRecords *CustomScreenEditor::records() const
     if (auto *custom = dynamic_cast<CPMRScreenCustom *>(&m_screen))
         return custom;
     return dynamic_cast<CPMRScreenCustomProgress *>(&m_screen);
+}
+
+void CustomScreenEditor::takeRecordedRects()
+{
+    // A screen read from a file keeps its controls' places in its records
+    // only: the controls take them before anything is laid out or clamped,
+    // which would otherwise write empty rectangles back into the records.
+    CustomCtrlRecords *custom = records();
+    if (!custom)
+        return;
+    for (const auto &control : m_screen.GetControlList()) {
+        if (const CCustomCtrlInfo *record = custom->FindCtrlInfo(control->m_ID))
+            control->m_Rect = record->GetRect();
+    }
 }
 
 void CustomScreenEditor::notifySelection(CPMRCtrlBase *control, bool refill)

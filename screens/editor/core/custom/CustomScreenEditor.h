@@ -162,6 +162,7 @@ public:
 
 private:
     CustomCtrlRecords *records() const;
+    void takeRecordedRects();
     CPMRCtrlBase *place(std::unique_ptr<CPMRCtrlBase> control);
     void attach(CPMRCtrlBase &control) const;
     void notifySelection(CPMRCtrlBase *control, bool refill);

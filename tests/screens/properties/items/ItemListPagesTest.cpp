@@ -64,6 +64,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -1000,6 +1001,34 @@ TEST_P(ItemPages, Pictures)
     });
     EXPECT_EQ(help.ShownTopics(),
               (std::vector<std::string>{member.dialogHelpTopic, member.dialogHelpTopic}));
+}
+
+// Every column of the list shows its heading and the items' texts whole,
+// a long label included, until the author sizes it.
+TEST_P(ItemPages, ColumnsShowTheirHeadingsAndTextsWhole)
+{
+    const Member &member = GetParam();
+    ItemsProject p;
+    std::unique_ptr<CPMRScreenBase> screen = p.screen(member.type);
+    onSettingsPage(p, *screen, [&](CScreenPropsPropertySheet &sheet, Page &page) {
+        auto add = typeIntoNextDialog(
+            QStringLiteral("A label long enough to run past the column's first width"));
+        page.List()->setFocus();
+        pressKey(*page.List(), Qt::Key_Insert);
+        ASSERT_TRUE(add->ran());
+        ASSERT_EQ(page.Editor().RowCount(), 1);
+        CItemListView &list = *page.List();
+        QHeaderView *header = list.horizontalHeader();
+        for (int column = 0; column < header->count(); ++column) {
+            SCOPED_TRACE(list.model()->headerData(column, Qt::Horizontal).toString().toStdString());
+            EXPECT_GE(list.columnWidth(column), header->sectionSizeHint(column));
+            for (int row = 0; row < list.model()->rowCount(); ++row)
+                EXPECT_GE(list.columnWidth(column),
+                          list.sizeHintForIndex(list.model()->index(row, column)).width())
+                    << row;
+        }
+        clickCancel(sheet);
+    });
 }
 
 } // namespace

@@ -151,6 +151,55 @@ TEST(AddFilesMemory, LearnsAListAndForgetsRemovedNames)
     EXPECT_EQ(project.refills, 1) << "no list, no constants";
 }
 
+// Folders and names are found by the one case rule, Windows-1252's
+// letters included, and never by a rule of their own.
+TEST(AddFilesMemory, FindsFoldersAndNamesWithoutRegardToCase)
+{
+    FakeProject project;
+    CAddFilesToProjectManager memory(project, true);
+    CSetupFileDataList list;
+    auto entry = std::make_unique<CSetupFileData>();
+    entry->m_Source = "/src/Ärger/";
+    entry->m_FileName = "Œuvre Déjà.TXT";
+    entry->m_Dest = "%AppFolder%\\Ärger";
+    list.push_back(std::move(entry));
+    // A folder kept in the project's Windows form.
+    entry = std::make_unique<CSetupFileData>();
+    entry->m_Source = "#SRC#\\Stored\\";
+    entry->m_FileName = "x.dll";
+    list.push_back(std::move(entry));
+    memory.Initialize(&list);
+    const struct
+    {
+        const char *path;
+        int known;
+        const char *why;
+    } cases[] = {
+        {"/src/stored/X.DLL", 1, "a folder written with the other separator"},
+        {"/src/Ärger/Œuvre Déjà.TXT", 1, "as it was added"},
+        {"/SRC/äRGER/œuvre dÉjà.txt", 1, "other case, Windows-1252 letters too"},
+        {"/src/Ärger\\ŒUVRE DÉJÀ.TXT", 1, "either separator"},
+        {"/src/Ärger/Oeuvre Deja.txt", 0, "another name"},
+        {"/src/Ärger/Oeuvre Deja.txt", 1, "asked once, known after"},
+        {"/src/Arger/Œuvre Déjà.TXT", 0, "another folder"},
+        {"/SRC/ARGER/œuvre déjà.txt", 1, "that folder, other case"},
+    };
+    for (const auto &c : cases) {
+        std::string destination;
+        std::string runtime;
+        EXPECT_EQ(memory.QueryAddFile(c.path, destination, runtime), c.known) << c.why;
+        if (c.known == 0 && std::string(c.why) == "another name") {
+            EXPECT_EQ(destination, "%AppFolder%\\Ärger") << "the folder's destination";
+        }
+    }
+    ASSERT_EQ(memory.GetFolders().size(), 3u);
+    EXPECT_EQ(memory.GetFolders()[2]->m_SourceFolder, "/src/Arger") << "as first written";
+    memory.RemoveFile("/SRC/ärger", "œuvre déjà.txt");
+    std::string destination;
+    std::string runtime;
+    EXPECT_EQ(memory.QueryAddFile("/src/Ärger/Œuvre Déjà.TXT", destination, runtime), 0);
+}
+
 TEST(AddFilesRules, FlagsFollowTheListAndTheDestination)
 {
     const struct

@@ -13,6 +13,10 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
+
+#include "foundation/images/ImageFiles.h"
+#include "foundation/images/PixelImage.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -23,6 +27,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -344,6 +349,101 @@ TEST(ImagePreviewFileDialog, ThePanelShowsTheSelectedImageScaledIntoItsFrame)
     EXPECT_FALSE(next.ShowPreviewCheck()->isChecked());
     next.OnFileNameChange(QString::fromStdString(wide));
     EXPECT_FALSE(next.IsLoaded()) << "no preview while switched off";
+}
+
+// Pictures of every kind the image filter offers, written by the program's
+// own writers, chosen in the dialog by a click on their row: the preview
+// reads them as the screens do, at their own depth.
+TEST(ImagePreviewFileDialog, PreviewsEveryKindItsFilterOffersAtItsOwnDepth)
+{
+    PreviewProfile profile;
+    const std::filesystem::path folder = scratch("preview-kinds");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    pm::PixelImage colour;
+    ASSERT_EQ(pm::createPixelImage(colour, 30, 20, 24), 0);
+    for (std::size_t i = 0; i < colour.pixels.size(); ++i)
+        colour.pixels[i] = static_cast<std::uint8_t>(i * 7);
+    pm::PixelImage palette;
+    ASSERT_EQ(pm::createPixelImage(palette, 16, 12, 8), 0);
+    for (std::size_t i = 0; i < 256; ++i)
+        palette.palette[i] = {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2), 0};
+    for (std::size_t i = 0; i < palette.pixels.size(); ++i)
+        palette.pixels[i] = static_cast<std::uint8_t>(i % 200);
+    struct Case
+    {
+        const char *file;
+        std::uint32_t type;
+        const pm::PixelImage *image;
+        const char *width, *height, *depth;
+    };
+    const Case cases[] = {
+        {"shot.pcx", ImageTypePcx, &colour, "Width: 30", "Height: 20", "24 bit (16M Colors)"},
+        {"shot.psd", ImageTypePsd, &colour, "Width: 30", "Height: 20", "24 bit (16M Colors)"},
+        {"shot.tga", ImageTypeTga, &colour, "Width: 30", "Height: 20", "24 bit (16M Colors)"},
+        {"shot.tif", ImageTypeTiff, &colour, "Width: 30", "Height: 20", "24 bit (16M Colors)"},
+    };
+    for (const Case &c : cases) {
+        std::string bytes;
+        ASSERT_EQ(pm::encodeImageData(*c.image, c.type, {}, bytes), 0) << c.file;
+        std::ofstream((folder / c.file).string(), std::ios::binary) << bytes;
+    }
+
+    CMainWindowSettings settings = sampleSettings();
+    settings.m_WindowAppearance = 2;
+    auto *page = new CAppearanceBGWindowPage(settings);
+    OnePageSheet s(page, QStringLiteral("Background Window"));
+    s.sheet.show();
+    std::vector<std::vector<std::string>> seen;
+    pm::test::ModalDialogDriver driver([&](QWidget &dialog) {
+        auto *files = qobject_cast<CImagePreviewFileDlg *>(&dialog);
+        ASSERT_NE(files, nullptr);
+        files->setDirectory(QString::fromStdString(folder.string()));
+        auto *view = files->findChild<QListView *>(QStringLiteral("listView"));
+        ASSERT_NE(view, nullptr);
+        for (const Case &c : cases) {
+            QModelIndex row;
+            const bool listed = QTest::qWaitFor([&] {
+                QAbstractItemModel *model = view->model();
+                for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+                    const QModelIndex index = model->index(r, 0, view->rootIndex());
+                    if (index.data().toString() == QString::fromLatin1(c.file)) {
+                        row = index;
+                        return true;
+                    }
+                }
+                return false;
+            });
+            ASSERT_TRUE(listed) << c.file;
+            view->scrollTo(row);
+            pm::test::clickAsUser(*view->viewport(), view->visualRect(row).center());
+            seen.push_back({files->WidthLabel()->text().toStdString(),
+                            files->HeightLabel()->text().toStdString(),
+                            files->DepthLabel()->text().toStdString(),
+                            files->IsLoaded() ? "loaded" : "not loaded"});
+        }
+        static_cast<QDialog *>(files)->reject();
+    });
+    page->BrowseButton()->click();
+    EXPECT_TRUE(driver.ran());
+    // A palette GIF keeps its depth.
+    {
+        std::string bytes;
+        ASSERT_EQ(pm::encodeImageData(palette, ImageTypeGif, {}, bytes), 0);
+        const std::string gif = (folder / "icons.gif").string();
+        std::ofstream(gif, std::ios::binary) << bytes;
+        CImagePreviewFileDlg dialog(true, {}, {}, "All Files (*.*)|*.*||");
+        dialog.OnFileNameChange(QString::fromStdString(gif));
+        EXPECT_EQ(dialog.WidthLabel()->text(), QStringLiteral("Width: 16"));
+        EXPECT_EQ(dialog.DepthLabel()->text(), QStringLiteral("8 bit (256 Colors)"));
+    }
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i], (std::vector<std::string>{cases[i].width, cases[i].height,
+                                                     cases[i].depth, "loaded"}))
+            << cases[i].file;
+    }
+    s.sheet.reject();
 }
 
 // A skin file whose "Themes.ini" offers these styles.

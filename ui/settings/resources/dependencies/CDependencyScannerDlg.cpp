@@ -110,9 +110,11 @@ void CDependencyScannerDlg::OnBrowse()
 void CDependencyScannerDlg::OnScanNow()
 {
     m_list->clear();
-    const std::string path = pm::toUtf8(m_file->text().trimmed());
+    std::string path = pm::toUtf8(m_file->text().trimmed());
     if (path.empty())
         return;
+    if (m_expand)
+        path = m_expand(path);
     pm::WaitCursor wait;
     std::vector<std::string> found;
     CBWScanPE scan;

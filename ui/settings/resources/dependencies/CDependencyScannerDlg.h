@@ -22,6 +22,8 @@ public:
     static constexpr char kHelpKey[] = "SCAN_DEPENDENCIES";
     // Asks for the file to scan ("" when the author cancelled); tests replace it.
     using FileChooser = std::function<std::string(QWidget *parent)>;
+    // Turns the file to scan as written into a path on this machine.
+    using PathExpander = std::function<std::string(const std::string &path)>;
 
     explicit CDependencyScannerDlg(QWidget *parent = nullptr);
 
@@ -37,6 +39,7 @@ public:
     void OnBrowse();
 
     void SetFileChooser(FileChooser chooser) { m_choose = std::move(chooser); }
+    void SetPathExpander(PathExpander expander) { m_expand = std::move(expander); }
     QLineEdit *FileEdit() const { return m_file; }
     QCheckBox *NegativeListCheck() const { return m_useNegative; }
     QListWidget *ResultList() const { return m_list; }
@@ -51,4 +54,5 @@ private:
     QListWidget *m_list;
     QPushButton *m_remove;
     FileChooser m_choose;
+    PathExpander m_expand;
 };
