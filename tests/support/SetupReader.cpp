@@ -8,6 +8,7 @@
 #include "project/settings/CUninstallData.h"
 #include "project/variables/CSessionVariableManager.h"
 #include "project/files/CPMRPackage.h"
+#include "screens/model/controls/CustomCtrlRecords.h"
 #include "screens/model/screens/CDuringInstallingScreenData.h"
 #include "screens/model/screens/ScreenListXml.h"
 #include "scripting/scripts/CGlobalIncludeLuaFileList.h"
@@ -323,6 +324,16 @@ SetupContents readSetup(const std::string &setupPath, bool decodeItems)
                     messages.push_back(message->m_id + "=" + message->m_text);
                 kept.languages.emplace_back(language->m_map.m_name, std::move(messages));
             }
+            kept.type = screen->m_Type;
+            if (const auto *records = dynamic_cast<const pm::CustomCtrlRecords *>(screen.get())) {
+                for (const auto &record : records->GetCustomCtrls()) {
+                    const pm::Rect rect = record->GetRect();
+                    kept.controls.push_back(
+                        {record->GetID(), rect.left, rect.top, rect.right, rect.bottom});
+                }
+            }
+            for (const auto &event : screen->m_Events)
+                kept.scripts.emplace_back(event->m_name, event->m_script);
             setup.screens.push_back(std::move(kept));
         }
     };
@@ -332,6 +343,8 @@ SetupContents readSetup(const std::string &setupPath, bool decodeItems)
     keepScreens("Before uninstalling", uninstall.m_BeforeScreens);
     keepScreens("While uninstalling", uninstall.m_DuringInstScreenData.m_Screens);
     keepScreens("After uninstalling", uninstall.m_AfterScreens);
+    for (const auto &package : packages)
+        setup.packages.push_back(package->GetID());
 
     std::size_t offset = 0;
     const auto cut = [&](SetupDataItem &item) {
@@ -360,6 +373,9 @@ SetupContents readSetup(const std::string &setupPath, bool decodeItems)
         item.size = entry->m_CompSize;
         item.originalSize = entry->m_Size;
         item.crc = entry->m_CRC;
+        item.destination = entry->m_Dest;
+        item.description = entry->m_Desc;
+        item.packages = entry->m_Packages;
         if (!cut(item))
             return fail("entry " + item.name + " beyond the data part");
         if (item.stored) {

@@ -52,12 +52,25 @@ struct SetupDataItem
     std::uint32_t crc = 0;      // the entry's CRC
     std::string bytes;          // as stored in the data part
     std::string decoded;        // the file's bytes (when decodeItems)
+    // Entries only: where the file goes, its description and the IDs of the
+    // packages it belongs to.
+    std::string destination;
+    std::string description;
+    std::vector<std::string> packages;
+};
+
+// A control of a Custom or Custom Progress screen as its record keeps it.
+struct SetupControl
+{
+    int id = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
 };
 
 // One screen of bwsetup.dat: its stage ("Before installing", "While
 // installing", "After installing", the same three for uninstalling), its
 // name, its editor state as stored, and its message tables in order: the
-// language's name and "id=text" for each message.
+// language's name and "id=text" for each message; its type, the records of
+// its placed controls (Custom screens) and its events' scripts by event name.
 struct SetupScreen
 {
     std::string stage;
@@ -65,6 +78,9 @@ struct SetupScreen
     std::int32_t lastEventsTab = 0;
     std::int32_t lastPropertyPage = 0;
     std::vector<std::pair<std::string, std::vector<std::string>>> languages;
+    std::int32_t type = -1;
+    std::vector<SetupControl> controls;
+    std::vector<std::pair<std::string, std::string>> scripts;
 };
 
 struct SetupContents
@@ -83,6 +99,7 @@ struct SetupContents
     std::uint64_t dataOffset = 0;       // where the data part starts in the first file
     std::vector<SetupDataItem> items;   // support files first, then entries
     std::vector<SetupScreen> screens;   // installing, then uninstalling
+    std::vector<std::string> packages;  // the packages' IDs, in order
     std::vector<std::string> files;     // the setup file, then each segment read
     std::vector<std::uint64_t> fileSizes;
 
