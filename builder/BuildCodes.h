@@ -16,7 +16,9 @@ constexpr int kInvalidInternalPointer = 1010;   // "Error invalide internal poin
 
 // Input of the build: configuration, constants, plugins.
 constexpr int kGlobalIncludeLoadFailed = 1022;  // "Failed to load global include file: %s"
-constexpr int kConstantsFileNotFound = 1023;    // "Could not locate constants file: %s"
+// "Could not locate constants file: %s", or for a file that is there but
+// cannot be read, "Could not read constants file: %s (%s)".
+constexpr int kConstantsFileNotFound = 1023;
 // "Output folder cannot be empty." / "Output folder does not exist and cannot
 // be created."
 constexpr int kOutputFolderInvalid = 1024;
@@ -193,6 +195,8 @@ constexpr int kResourceStampFailedWarning = 7401;
 // "File Skipped - Folder reference source file already exists in file list:
 // \"%s\""
 constexpr int kFolderReferenceFileInList = 7500;
+// "Folder references leave out the build's own output folder: %s"
+constexpr int kFolderReferenceOutputFolder = 7501;
 // "This setup has no operating systems selected on the Requirements tab of
 // Project Settings."
 constexpr int kNoOperatingSystems = 7600;

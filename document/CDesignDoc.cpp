@@ -23,6 +23,7 @@
 #include "platform/PathNames.h"
 #include "platform/ProgramVersion.h"
 #include "platform/UserInteraction.h"
+#include "platform/VerbatimHostPaths.h"
 #include "screens/model/screens/CPMRScreenBase.h"
 #include "screens/model/screens/ScreenFactory.h"
 #include "scripting/conversion/CPMRHTMLLua50ToLua51Checker.h"
@@ -419,6 +420,21 @@ pm::ProjectContent::XmlOptions CDesignDoc::xmlOptions() const
     return options;
 }
 
+namespace {
+
+// Why a file that is there cannot be a project.
+std::string notRegularFileText(mode_t mode)
+{
+    const char *kind = S_ISFIFO(mode)   ? "a named pipe"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                       : S_ISSOCK(mode) ? "a socket"
+                                        : "no file";
+    return std::string("Not a regular file: ") + kind;
+}
+
+} // namespace
+
 pm::Status CDesignDoc::OnOpenDocument(std::string_view path)
 {
     // A host path as the user gave it (a "\\" in it is part of a name).
@@ -437,7 +453,11 @@ pm::Status CDesignDoc::OnOpenDocument(std::string_view path)
     pm::Status result;
     {
         CUndo::Suspension quiet(*this);
-        if (exists && info.st_size > 0) {
+        if (exists && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+            // A pipe or a device is no empty project: its "size" says nothing.
+            result = pm::Status::inFile(pm::ProjectFileUnreadable, notRegularFileText(info.st_mode),
+                                        std::string(path));
+        } else if (exists && info.st_size > 0) {
             result = ReadProjectFile(path);
         } else if (exists) {
             // An empty file opens as a new project under its own name.
@@ -519,6 +539,9 @@ pm::Status CDesignDoc::SaveProjectFile(std::string_view path, bool resetModified
 
 pm::Status CDesignDoc::WriteProjectFile(std::string_view path)
 {
+    // A host path as the user gave it, as opening takes it: a "\\" in it is
+    // part of a name.
+    const pm::ScopedVerbatimHostPath typed(path);
     CPMRXMLDocumentSerializer serializer;
     serializer.SetData(&m_Content, xmlOptions());
     if (!serializer.SaveToFile(path))
@@ -561,6 +584,7 @@ pm::Status CDesignDoc::Autosave()
 {
     // A project never saved has no folder for its copies, and a folder that
     // cannot be made takes none: nothing is written and nothing told.
+    const pm::ScopedVerbatimHostPath projectFolder(pm::folderPart(m_pathName, pm::PathStyle::Host));
     const std::string folder = pm::autosaveFolderFor(m_pathName);
     if (m_pathName.empty() || folder.empty())
         return {pm::ProjectFileNotDone, {}};

@@ -1,5 +1,7 @@
 #include "platform/HostFile.h"
 
+#include "platform/VerbatimHostPaths.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -14,9 +16,10 @@ namespace pm {
 std::string toNativePath(std::string_view hostPath)
 {
     std::string native(hostPath);
-    for (char &c : native) {
-        if (c == '\\')
-            c = '/';
+    // A path that begins with one kept as it stands converts only its rest.
+    for (std::size_t i = verbatimHostPrefix(hostPath); i < native.size(); ++i) {
+        if (native[i] == '\\')
+            native[i] = '/';
     }
     return native;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <csignal>
+#include <pthread.h>
 
 namespace pm {
 
@@ -19,7 +20,19 @@ std::array<struct sigaction, kStopSignals.size()> g_previous{};
 extern "C" void recordStop(int signal)
 {
     int none = 0;
-    g_received.compare_exchange_strong(none, signal);
+    if (g_received.compare_exchange_strong(none, signal))
+        return;
+    // A second stop, of any kind: the process ends at once, as the signal
+    // would have ended it without us (only async-signal-safe calls here).
+    struct sigaction usual{};
+    usual.sa_handler = SIG_DFL;
+    sigemptyset(&usual.sa_mask);
+    ::sigaction(signal, &usual, nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
+    ::raise(signal);
 }
 
 } // namespace
@@ -29,9 +42,9 @@ ScopedStopSignals::ScopedStopSignals()
     struct sigaction action{};
     action.sa_handler = recordStop;
     sigemptyset(&action.sa_mask);
-    // Interrupted calls go on; the run polls the flag. The handler is used
-    // once: a second signal has its usual effect.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    // Interrupted calls go on; the run polls the flag. The handler stays for
+    // every stop signal: the second one, whichever it is, ends the process.
+    action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < kStopSignals.size(); ++i)
         ::sigaction(kStopSignals[i], &action, &g_previous[i]);
 }

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/HostFile.h"
 #include "platform/StopSignals.h"
+#include "platform/UserInteraction.h"
 #include "document/CDesignDoc.h"
 #include "document/ProjectFileStatus.h"
 #include "document/SaveAsCurrentVersion.h"
@@ -15,6 +16,7 @@
 #include "project/shell/RecentFileList.h"
 
 #include <cerrno>
+#include <csignal>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +39,47 @@ void reportFailure(DesignApplication &app, int result, const std::string &text)
         app.WriteUnattendedLine(text);
     app.m_exitCode = result;
 }
+
+// A reader of standard output that goes away (`pellmoor ... /STDOUT | head`)
+// must not end the build: while this lives, a write to a closed pipe fails
+// instead of killing the process, and the build writes its log alone.
+class ScopedIgnoredBrokenPipe
+{
+public:
+    ScopedIgnoredBrokenPipe()
+    {
+        struct sigaction ignore{};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGPIPE, &ignore, &m_previous);
+    }
+    ~ScopedIgnoredBrokenPipe() { ::sigaction(SIGPIPE, &m_previous, nullptr); }
+    ScopedIgnoredBrokenPipe(const ScopedIgnoredBrokenPipe &) = delete;
+    ScopedIgnoredBrokenPipe &operator=(const ScopedIgnoredBrokenPipe &) = delete;
+
+private:
+    struct sigaction m_previous{};
+};
+
+// What the run says while it reads the user's settings (a damaged file set
+// aside, and where it is kept) goes to standard error as every notice of the
+// run does, and into the build's lines, so that the log keeps it too.
+class SettingsNotices : public PumpingInteraction
+{
+public:
+    explicit SettingsNotices(SetupBuilderUnattended &builder)
+        : PumpingInteraction(userInteraction(), {}), m_builder(builder)
+    {
+    }
+    void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override
+    {
+        PumpingInteraction::showMessage(text, caption, icon);
+        m_builder.AddLine("> " + std::string(text));
+    }
+
+private:
+    SetupBuilderUnattended &m_builder;
+};
 
 // The run's own words for a project it cannot build.
 const std::string kCannotOpen = "Error (-4): Unattended build failed.  Could not open project file: ";
@@ -104,8 +147,10 @@ int runUnattendedBuild(const CommandLine &commandLine)
     // its temporary folder and parts go, the earlier setup stays, and the
     // run ends with the cancel code.
     const ScopedStopSignals stopSignals;
+    const ScopedIgnoredBrokenPipe brokenPipe;
     const CDirectoryManager &folders = *CDirectoryManager::GetInstance();
-    HeadlessApplication app(folders.GetFilePath(kProfileFile));
+    // The profile is read once the build's lines have their way out.
+    HeadlessApplication app;
     applyCommandLine(commandLine, app);
     const std::optional<std::int64_t> epoch = sourceDateEpoch();
     const FixedClock fixedClock(epoch.value_or(0));
@@ -115,6 +160,11 @@ int runUnattendedBuild(const CommandLine &commandLine)
     // standard output with "/STDOUT", appended to the "/LOG:" file.
     SetupBuilderUnattended builder;
     builder.Configure(app, nullptr);
+    SettingsNotices settingsNotices(builder);
+    std::optional<ScopedUserInteraction> tellingSettings(std::in_place, settingsNotices);
+    app.m_profile = IniSettingsProfile(folders.GetFilePath(kProfileFile));
+    if (const Status loaded = app.m_profile.load(); !loaded.ok())
+        userInteraction().showMessage(loaded.message(), "Notice", MessageIcon::Information);
 
     if (commandLine.projectFile.empty()) {
         // Nothing is built: a new empty project would only make a setup that
@@ -123,6 +173,8 @@ int runUnattendedBuild(const CommandLine &commandLine)
     } else {
         CDesignDoc doc(CDesignDoc::Environment{app, folders, clock, nullptr,
                                                makeSetupImageConverter});
+        // The preferences are read: what follows is told as it always is.
+        tellingSettings.reset();
         if (openProject(doc, app, absoluteArgumentPath(commandLine.projectFile)))
             app.m_exitCode = buildProject(doc, app, builder, clock);
         builder.SetDocument(nullptr);

@@ -15,6 +15,8 @@
 #include "platform/Archive.h"
 #include "platform/HostFile.h"
 #include "platform/MemoryFile.h"
+#include "platform/PathNames.h"
+#include "platform/VerbatimHostPaths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -152,6 +154,7 @@ int CSetupBuilderBase::ExpandFolderReferences()
 {
     AddLine("Expanding folder references...");
     CBuildTimeFolderRefExpander expander;
+    expander.SetOutputFolder(ExpandedOutputFolder());
     int result = expander.ExpandFolderReferences(&m_Context.project.m_ArchiveFiles, this);
     if (result == 0)
         result = expander.ExpandFolderReferences(&m_Context.project.m_ExternalFiles, this);
@@ -422,6 +425,10 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
     m_Context.UseConfiguration(settings != nullptr ? settings->m_pBuildConfig : nullptr);
     if (m_Document != nullptr)
         pm::takeDocumentEnvironment(*m_Document, m_Context.environment);
+    // The project's folder is a host path: a "\\" in its name is no separator
+    // of the paths "#PROJECTFILEDIR#" begins.
+    const pm::ScopedVerbatimHostPath projectFolder(
+        pm::folderPart(m_Context.environment.projectPath, pm::PathStyle::Host));
     m_WarningCount = 0;
     m_ErrorCount = 0;
     m_FirstErrorCode = 0;

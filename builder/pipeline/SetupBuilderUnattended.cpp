@@ -27,7 +27,10 @@ void SetupBuilderUnattended::AddLine(std::string_view line)
         // Written as it stands: a "%" in a line is no format.
         std::fwrite(line.data(), 1, line.size(), m_Output);
         std::fwrite("\r\n", 1, 2, m_Output);
-        std::fflush(m_Output);
+        // Standard output that is gone (a reader that went away) takes no
+        // more lines; the build goes on, and its log still gets every one.
+        if (std::fflush(m_Output) != 0 || std::ferror(m_Output))
+            m_Echo = 0;
     }
     if (m_LogOn == 0)
         return;

@@ -27,13 +27,32 @@ constexpr int kDataFileControlIds = 19;
 constexpr int kDataFileConstants = 20;
 
 
-// "%s=%s;\r\n" for every "Constant" with a "Name" and a "Value"; false when
-// the file is no XML or has no "Constants" root.
-bool appendConstantDefinitions(const std::string &path, std::string &script)
+// "%s=%s;\r\n" for every "Constant" with a "Name" and a "Value". False, with
+// the reason in `error`, when the file is missing, is no XML (the problem and
+// its byte offset are told, as for a project file) or has no "Constants" root.
+bool appendConstantDefinitions(const std::string &path, std::string &script, std::string &error)
 {
     pm::ControlConstants constants;
-    if (!constants.LoadFile(path))
+    pm::Status why;
+    if (!constants.LoadFile(path, &why)) {
+        struct stat info{};
+        if (::stat(pm::toNativePath(path).c_str(), &info) != 0) {
+            error = "Could not locate constants file: " + path;
+            return false;
+        }
+        std::string problem = "no \"Constants\" element";
+        if (!why.ok()) {
+            // The status names the file first; the problem follows it.
+            problem = why.message();
+            if (const std::string named = path + ": "; problem.starts_with(named))
+                problem.erase(0, named.size());
+            if (why.offset() != 0 && problem.find(" at offset ") == std::string::npos)
+                problem += " at offset " + std::to_string(why.offset());
+            problem = "Invalid XML file: " + problem + ".";
+        }
+        error = "Could not read constants file: " + path + " (" + problem + ")";
         return false;
+    }
     for (const auto &constant : constants.Entries())
         if (constant.value)
             script += constant.name + "=" + constant.valueText + ";\r\n";
@@ -254,9 +273,10 @@ int CSetupBuilderBase::IncludeGlobalScriptFiles()
     definitions->m_Filename = "Constant Definitions";
     for (int index : {kDataFileConstants, kDataFileControlIds}) {
         const std::string path = DataFilePath(index);
-        if (!appendConstantDefinitions(path, definitions->m_scriptText)) {
+        std::string error;
+        if (!appendConstantDefinitions(path, definitions->m_scriptText, error)) {
             result = codes::kConstantsFileNotFound;
-            Error("Could not locate constants file: " + path, result);
+            Error(error, result);
             return result;
         }
     }

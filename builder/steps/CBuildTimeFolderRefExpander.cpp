@@ -11,6 +11,8 @@
 #include "foundation/fonts/FontFileName.h"
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/MatchWildcard.h"
+#include "platform/HostFile.h"
+#include "platform/PathContainment.h"
 
 #include <unordered_set>
 
@@ -80,8 +82,18 @@ int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list
             FindMatchingFiles(files, *reference);
         else
             FindNonMatchingFiles(files, *reference);
+        // The setup of an earlier build never goes into the next one.
+        const bool skipOutput = TakesInOutputFolder(*reference);
+        if (skipOutput && !m_OutputFolderTold) {
+            m_OutputFolderTold = true;
+            build->Warning("Folder references leave out the build's own output folder: " +
+                               m_OutputFolder,
+                           codes::kFolderReferenceOutputFolder);
+        }
         for (int i = 0; i < files.GetSize() && result == 0; ++i) {
             const CFileInfo &file = files[i];
+            if (skipOutput && pm::isPathInside(file.GetFilePath(), m_OutputFolder))
+                continue;
             const std::string key = pm::toUpperCase(file.GetFilePath());
             std::unique_ptr<CSetupFileData> entry = GetNewFileEntry(file, *reference);
             if (names.count(key) != 0) {
@@ -110,6 +122,18 @@ int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list
         }
     }
     return result;
+}
+
+bool CBuildTimeFolderRefExpander::TakesInOutputFolder(const CSetupFileData &reference) const
+{
+    if (m_OutputFolder.empty())
+        return false;
+    const std::string folder = withoutTrailingSeparators(pm::toNativePath(reference.m_Source));
+    std::string output, source;
+    if (!pm::resolveHostPathLinks(m_OutputFolder, output).ok() ||
+        !pm::resolveHostPathLinks(folder, source).ok())
+        return false;
+    return output == source || (reference.m_Recurse != 0 && pm::isPathInside(output, source));
 }
 
 void CBuildTimeFolderRefExpander::FindMatchingFiles(CFileInfoArray &files,
@@ -166,6 +190,9 @@ std::unique_ptr<CSetupFileData> CBuildTimeFolderRefExpander::GetNewFileEntry(
     entry->m_Packages = reference.m_Packages;
     entry->m_Notes = reference.m_Notes;
 
+    // The file's times are taken before anything here reads the file (which
+    // may move its access time).
+    ReadFileFacts(*entry);
     const std::string extension = pm::toUpperCase(
         entry->m_Ext.empty() ? std::string() : entry->m_Ext.substr(1));
     if (reference.m_RegTTF != 0 && extension == "TTF") {
@@ -182,7 +209,6 @@ std::unique_ptr<CSetupFileData> CBuildTimeFolderRefExpander::GetNewFileEntry(
     }
     if (reference.m_RegTLB != 0)
         entry->m_RegTLB = extension == "TLB" ? 1 : 0;
-    ReadFileFacts(*entry);
     return entry;
 }
 

@@ -22,6 +22,10 @@ public:
 
     // 0, 1000 (cancelled) or 1010 (no list or build).
     int ExpandFolderReferences(CSetupFileDataList *list, pm::BuildReporter *build);
+    // The build's own output folder (a host path): a reference whose files
+    // take it in leaves out everything in it, the setups of earlier builds
+    // and their parts, and the first such reference says so.
+    void SetOutputFolder(std::string hostFolder) { m_OutputFolder = std::move(hostFolder); }
     std::unique_ptr<CSetupFileData> GetNewFileEntry(const CFileInfo &file,
                                                     const CSetupFileData &reference);
     void FindMatchingFiles(CFileInfoArray &files, const CSetupFileData &reference);
@@ -31,5 +35,10 @@ public:
     static bool ReadFileFacts(CSetupFileData &entry);
 
 private:
+    // True when the reference's files take in the output folder.
+    bool TakesInOutputFolder(const CSetupFileData &reference) const;
+
     pm::BuildReporter *m_Build = nullptr;
+    std::string m_OutputFolder;
+    bool m_OutputFolderTold = false;
 };

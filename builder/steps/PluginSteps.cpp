@@ -11,6 +11,7 @@
 #include "scripting/plugins/CActionPluginInfo.h"
 #include "scripting/plugins/CActionPluginManager.h"
 #include "platform/HostFile.h"
+#include "platform/VerbatimHostPaths.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -46,6 +47,9 @@ int CSetupBuilderBase::ReadUnattendedConstantsFile()
     if (path.empty())
         return 0;
     AddLine("Reading in unattended build constants file...");
+    // The path as the user typed it, from the check to the read: a "\\" in
+    // it is part of a name.
+    const pm::ScopedVerbatimHostPath typed(path);
     if (::access(path.c_str(), F_OK) != 0) {
         Error("Could not find unattended build constants file: " + path,
               codes::kUnattendedConstantsNotFound);

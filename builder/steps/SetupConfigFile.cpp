@@ -39,14 +39,17 @@ int CSetupBuilderBase::CreateSetupConfigFile(const std::string &path)
 
     // A reproducible build records no file time later than its own: reading
     // the files (and copying the sources) moves their times, the setup's
-    // bytes do not move with them.
+    // bytes do not move with them. The access time is the one every read
+    // moves, this build's own included: it is recorded as the file's
+    // modification time.
     if (m_Context.environment.latestFileTime) {
         const std::int64_t latest = *m_Context.environment.latestFileTime;
         for (CSetupFileDataList *list : {&copy.m_ArchiveFiles, &copy.m_ExternalFiles})
-            for (auto &entry : *list)
-                for (std::int64_t *time : {&entry->m_TmCreate, &entry->m_TmAccess,
-                                           &entry->m_TmModify})
-                    *time = std::min(*time, latest);
+            for (auto &entry : *list) {
+                entry->m_TmCreate = std::min(entry->m_TmCreate, latest);
+                entry->m_TmModify = std::min(entry->m_TmModify, latest);
+                entry->m_TmAccess = entry->m_TmModify;
+            }
     }
 
     pm::MemoryFile bytes;

@@ -125,8 +125,12 @@ std::vector<std::string> readLanguages(CXmlDocument &doc, std::int32_t count)
 // writing the defaults never destroys it.
 void setAsideDamagedFile(const std::string &path)
 {
-    (void)pm::setAsideFile(path);
-    pm::userInteraction().showMessage(kParseFailure, "Notice", pm::MessageIcon::Information);
+    std::string aside;
+    std::string text(kParseFailure);
+    // The notice says where the user finds the file again.
+    if (pm::setAsideFile(path, &aside).ok())
+        text += "  The damaged file is kept as \"" + aside + "\".";
+    pm::userInteraction().showMessage(text, "Notice", pm::MessageIcon::Information);
 }
 
 } // namespace

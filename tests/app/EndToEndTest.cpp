@@ -209,10 +209,11 @@ protected:
     // written but not in place: the stub signing tool says "signing" (and its
     // process id in "signing.pid") and waits for "release", two minutes at
     // most.
-    std::string makeProjectThatWaitsWhileSigning()
+    std::string makeProjectThatWaitsWhileSigning(bool ignoresTerm = false)
     {
         const std::string tool = dir.file("sign.sh");
-        pm::test::writeBytes(tool, "#!/bin/sh\n"
+        pm::test::writeBytes(tool, std::string("#!/bin/sh\n") +
+                                   (ignoresTerm ? "trap '' TERM\n" : "") +
                                    "for a; do last=$a; done\n"
                                    "case \"$last\" in *.part)\n"
                                    "  echo $$ > signing.pid\n"
@@ -266,6 +267,17 @@ protected:
                 found.push_back(entry.path().string());
         }
         return found;
+    }
+
+    // The sample project and its files in `folder` (relative to the test's
+    // folder), the project under `name`.
+    std::string copySample(const std::string &folder, const std::string &name = "Sample.pmr")
+    {
+        const std::string samples = std::string(PELLMOOR_SOURCE_DIR) + "/samples";
+        fs::create_directories(dir.file(folder));
+        fs::copy(samples + "/Sample.pmr", dir.file(folder + "/" + name));
+        fs::copy(samples + "/files", dir.file(folder + "/files"), fs::copy_options::recursive);
+        return dir.file(folder + "/" + name);
     }
 
     pm::test::TempDir dir;
@@ -337,6 +349,56 @@ TEST_F(EndToEnd, AProjectPathIsTakenAsTheUserTypedIt)
               std::string::npos)
         << r.out;
     EXPECT_TRUE(pm::test::readSetup(dir.file("out/setup.exe")).ok);
+}
+
+// Every path typed on the command line is a host path as it stands, from the
+// check that it is there to the read: a "\\" in a constants file's name too.
+TEST_F(EndToEnd, AConstantsFileIsReadUnderTheNameAsTyped)
+{
+    copySample("samples");
+    pm::test::writeBytes(dir.file("c\\1.ini"),
+                         "[Constants]\r\n#OUTPUTDIR#=" + dir.file("elsewhere") + "\r\n");
+    const RunOutput r = run({"samples/Sample.pmr", "/BUILD", "/STDOUT", "/CONST:c\\1.ini"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("> Constant set: #OUTPUTDIR# = " + dir.file("elsewhere") + "\r\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_TRUE(pm::test::readSetup(dir.file("elsewhere/setup.exe")).ok);
+    EXPECT_FALSE(fs::exists(dir.file("samples/Output")));
+}
+
+// The project's own folder is a host path: "#PROJECTFILEDIR#\files\..." lies
+// below it whatever characters its name holds.
+TEST_F(EndToEnd, AProjectInAFolderWithABackslashBuildsFromAndIntoIt)
+{
+    copySample("a\\b", "my\\proj.pmr");
+    const RunOutput r = run({"a\\b/my\\proj.pmr", "/BUILD", "/STDOUT"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(pm::test::readSetup(dir.file("a\\b/Output/setup.exe")).ok) << r.out;
+    EXPECT_FALSE(fs::exists(dir.file("a"))) << "no tree of the name's parts";
+}
+
+// A pipe or a device is no empty project: the run says why and builds nothing.
+TEST_F(EndToEnd, WhatIsNoRegularFileIsNoProject)
+{
+    ASSERT_EQ(::mkfifo(dir.file("pipe.pmr").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.file("zero.pmr"));
+    const struct
+    {
+        std::string path;
+        const char *why;
+    } rows[] = {
+        {dir.file("pipe.pmr"), "Not a regular file: a named pipe"},
+        {"/dev/zero", "Not a regular file: a character device"},
+        {dir.file("zero.pmr"), "Not a regular file: a character device"},
+    };
+    for (const auto &row : rows) {
+        const RunOutput r = run({row.path, "/BUILD", "/STDOUT"});
+        EXPECT_EQ(r.status, 252) << row.path << r.out;
+        EXPECT_EQ(r.out, kCannotOpen + row.path + " (" + row.why + ")\r\nResult: -4\r\n");
+    }
+    const std::string home = std::getenv("HOME");
+    EXPECT_FALSE(fs::exists(home + "/Pellmoor 9/Output/setup.exe")) << "nothing was built";
 }
 
 TEST_F(EndToEnd, NothingReachesStandardOutputWithoutTheSwitch)
@@ -687,6 +749,118 @@ TEST_F(EndToEnd, TheSameSourcesBuildTheSameBytesWhateverTheirTimes)
     ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("files/readme.txt").c_str(), later, 0), 0);
     ASSERT_EQ(run({project, "/BUILD"}).status, 0);
     EXPECT_TRUE(pm::test::readBytes(dir.file("out/setup.exe")) == first);
+}
+
+// Sources older than SOURCE_DATE_EPOCH: their access time is the one each
+// read moves (the build's own included), so the setup records the
+// modification time in its place and three builds give the same bytes.
+TEST_F(EndToEnd, ReadingTheSourcesBetweenBuildsChangesNoByte)
+{
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    const std::string source = dir.file("files/readme.txt");
+    const struct timespec old[2] = {{1600000000, 0}, {1600000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), old, 0), 0);
+    std::vector<std::string> setups;
+    for (const std::int64_t readAt : {std::int64_t(1800000000), std::int64_t(1650000000), std::int64_t(0)}) {
+        ASSERT_EQ(run({project, "/BUILD"}).status, 0);
+        setups.push_back(pm::test::readBytes(dir.file("out/setup.exe")));
+        // Read, and the access time set as a read may set it (whatever the
+        // mount's own rule): the modification time stays.
+        (void)pm::test::readBytes(source);
+        const struct timespec read[2] = {{readAt, 0}, {0, UTIME_OMIT}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), read, 0), 0);
+    }
+    EXPECT_TRUE(setups[1] == setups[0]);
+    EXPECT_TRUE(setups[2] == setups[0]);
+}
+
+// `pellmoor ... /STDOUT | head -1`: the reader goes away; the build goes on,
+// and its log gets every line.
+TEST_F(EndToEnd, AReaderOfStandardOutputThatGoesAwayLeavesTheBuildToItsLog)
+{
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    pm::ChildProcess shell;
+    ASSERT_EQ(shell.start("/bin/bash",
+                          {"-c", "\"$@\" | head -c 1 >/dev/null; echo \"status ${PIPESTATUS[0]}\"",
+                           "bash", kProgram, project, "/BUILD", "/STDOUT", "/LOG:build.log"},
+                          dir.path(), true),
+              0);
+    const RunOutput r = finish(shell);
+    EXPECT_EQ(r.out, "status 0\n") << r.err;
+    const std::vector<std::string> log = crlfLines(pm::test::readBytes(dir.file("build.log")));
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "Build completed successfully - 0 Error(s), 0 Warning(s)");
+    EXPECT_EQ(log.back(), "Result: 0");
+    EXPECT_TRUE(pm::test::readSetup(dir.file("out/setup.exe")).ok);
+}
+
+// A first stop signal asks for the cancel; a second one, of any kind, ends
+// the process at once (here while the cancel still waits for a signing tool
+// that ignores SIGTERM).
+TEST_F(EndToEnd, ASecondStopSignalEndsTheRunAtOnce)
+{
+    const std::string project = makeProjectThatWaitsWhileSigning(true);
+    for (const auto &[first, second] : std::vector<std::pair<int, int>>{
+             {SIGTERM, SIGINT}, {SIGINT, SIGHUP}, {SIGHUP, SIGHUP}}) {
+        SCOPED_TRACE(first);
+        SCOPED_TRACE(second);
+        fs::remove(dir.file("signing"));
+        pm::ChildProcess build;
+        ASSERT_EQ(build.start(kProgram, {project, "/BUILD", "/STDOUT"}, dir.path(), true), 0);
+        RunOutput before;
+        ASSERT_TRUE(waitUntilSigning(build, &before)) << before.out;
+        ASSERT_EQ(::kill(build.pid(), first), 0);
+        const std::string told = std::string("> Stop requested by ") +
+                                 (first == SIGTERM ? "SIGTERM" : first == SIGINT ? "SIGINT" : "SIGHUP");
+        for (int i = 0; i < 2400 && before.out.find(told) == std::string::npos && !build.finished();
+             ++i) {
+            build.waitForActivity(50);
+            (void)build.readAvailable(pm::ChildProcess::Stream::Output, [&](std::string_view c) {
+                before.out += c;
+                return true;
+            });
+        }
+        ASSERT_NE(before.out.find(told), std::string::npos) << before.out;
+        ASSERT_EQ(::kill(build.pid(), second), 0);
+        const RunOutput r = finish(build, {}, std::move(before));
+        EXPECT_EQ(r.status, 128 + second) << r.out << r.err;
+        EXPECT_EQ(r.out.find("Result: "), std::string::npos) << "ended before the cancel did";
+        // The signing tool, in a group of its own, is ended here.
+        const int stub = std::atoi(pm::test::readBytes(dir.file("signing.pid")).c_str());
+        ASSERT_GT(stub, 0);
+        ::kill(stub, SIGKILL);
+    }
+}
+
+// Settings the run cannot use are set aside; the run says so once, with the
+// name each one is kept under, on standard error and in the log.
+TEST_F(EndToEnd, DamagedSettingsAreToldOnceWithTheNameTheyAreKeptUnder)
+{
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    const std::string user = std::string(std::getenv("XDG_DATA_HOME")) + "/Brackwater/Pellmoor/9.0";
+    fs::create_directories(user);
+    // Larger than any text file the program reads.
+    pm::test::writeBytes(user + "/AppData.ini", std::string(10 * 1024 * 1024 + 1, 'x'));
+    pm::test::writeBytes(user + "/Preferences.xml", "<Preferences><AddingFiles>");
+    const RunOutput r = run({project, "/BUILD", "/LOG:build.log"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string log = pm::test::readBytes(dir.file("build.log"));
+    const auto count = [](const std::string &text, const std::string &part) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    const std::string profile = "it is kept as \"" + user + "/AppData.ini.bad\"";
+    const std::string preferences = "Could not parse preferences file.  Using default settings.  "
+                                    "The damaged file is kept as \"" + user +
+                                    "/Preferences.xml.bad\".";
+    EXPECT_EQ(count(r.err, profile), 1u) << r.err;
+    EXPECT_EQ(count(log, profile), 1u) << log;
+    EXPECT_EQ(count(r.err, preferences), 1u) << r.err;
+    EXPECT_EQ(count(log, "> " + preferences + "\r\n"), 1u) << log;
+    EXPECT_TRUE(fs::exists(user + "/AppData.ini.bad"));
+    EXPECT_TRUE(fs::exists(user + "/Preferences.xml.bad"));
 }
 
 // A runner's timeout (SIGTERM), Ctrl+C (SIGINT) or a closed terminal (SIGHUP)

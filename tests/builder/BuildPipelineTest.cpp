@@ -6,6 +6,7 @@
 #include "screens/model/screens/CPMRScreenCustom.h"
 #include "fixtures/ImageFixtures.h"
 #include "foundation/images/ImageFiles.h"
+#include "platform/HostFile.h"
 
 #include "document/CDesignDoc.h"
 #include "screens/model/controls/CPMRCtrlScrollingText.h"
@@ -598,6 +599,7 @@ public:
     }
     const CSetupFileDataList &archiveFiles() const { return Context().project.m_ArchiveFiles; }
     const CSetupFileDataList &externalFiles() const { return Context().project.m_ExternalFiles; }
+    using CSetupBuilderBase::ExpandedOutputFolder;
     CPMRScreenBase *screen = nullptr;
 };
 
@@ -727,6 +729,32 @@ TEST_F(ConfigSteps, ArchiveEntriesBecomeHostPathsOnceTheirConstantsAreExpanded)
     EXPECT_EQ(doc->m_Content.m_ArchiveFiles.front()->m_FullName, "#PROJECTFILEDIR#\\files\\readme.txt");
 }
 
+// The project's folder is a host path: a "\\" in its name is part of the name,
+// and the paths the project names through it lie below that very folder.
+TEST_F(ConfigSteps, PathsBelowTheProjectFolderKeepABackslashInItsName)
+{
+    const std::string folder = fixture.file("a\\b/my\\proj");
+    doc->SetPathName(folder + "/Project.pmr");
+    auto entry = std::make_unique<CSetupFileData>();
+    entry->m_FullName = "#PROJECTFILEDIR#\\files\\readme.txt";
+    entry->m_BuildConfigs = {"All"};
+    doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
+    config->m_OutputFolder = "#PROJECTFILEDIR#\\Output";
+    std::vector<std::string> archive;
+    std::string output;
+    builder2.hooks["PreBuildChecks"] = [&] {
+        for (const auto &e : builder2.archiveFiles())
+            archive.push_back(pm::toNativePath(e->m_FullName));
+        output = builder2.ExpandedOutputFolder();
+        return 0;
+    };
+    ASSERT_EQ(builder2.Build(&settings), 0) << builder2.lines.back();
+    EXPECT_EQ(archive, std::vector<std::string>{folder + "/files/readme.txt"});
+    EXPECT_EQ(output, folder + "/Output");
+    // Outside a build the name is taken apart as any other.
+    EXPECT_EQ(pm::toNativePath(folder + "\\x"), fixture.file("a/b/my/proj/x"));
+}
+
 TEST_F(ConfigSteps, GlobalScriptsGetTheConstantDefinitionsFirst)
 {
     auto file = std::make_unique<CGlobalIncludeLuaFile>();
@@ -776,6 +804,36 @@ TEST_F(ConfigSteps, MissingDataAndScriptFilesEndTheBuild)
         }
         EXPECT_EQ(builder2.Build(&settings), c.result);
         EXPECT_TRUE(hasLine(c.error));
+    }
+}
+
+// A constants file that is there but cannot be read is not "missing": the
+// error says what is wrong with it and where, as a project file's does.
+TEST_F(ConfigSteps, ADamagedConstantsFileIsToldWithItsProblem)
+{
+    const std::string data = fixture.m_dataFolder + "/Data/";
+    const struct
+    {
+        const char *text;
+        std::string error;
+    } rows[] = {
+        {"<Constants><Constant>",
+         "Error 1023: Could not read constants file: " + data +
+             "_constants.xml (Invalid XML file: 21 bytes, Root element has sibling at offset "
+             "11.)"},
+        {"<Other/>", "Error 1023: Could not read constants file: " + data +
+                         "_constants.xml (no \"Constants\" element)"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
+        SetUp();
+        writeFile(data + "_constants.xml", row.text);
+        EXPECT_EQ(builder2.Build(&settings), 1023);
+        std::string errors;
+        for (const std::string &line : builder2.lines)
+            if (line.rfind("Error", 0) == 0)
+                errors += line + "\n";
+        EXPECT_TRUE(hasLine(row.error)) << errors;
     }
 }
 
@@ -1025,6 +1083,9 @@ TEST_F(PluginSteps, TheConstantsFileSetsTheConfigurationsConstantsOnlyInACommand
 {
     const std::string path = fixture.file("consts.ini");
     writeFile(path, "[Other]\nX=1\n[Constants]\n#VERSION#=2.0\n#EDITION#=\n#UNKNOWN#=z\n");
+    // Taken as typed: the "\\" is no separator, and "c/1.ini" is not read.
+    writeFile(fixture.file("c\\1.ini"), "[Constants]\n#VERSION#=2.0\n#EDITION#=\n#UNKNOWN#=z\n");
+    writeFile(fixture.file("c/1.ini"), "[Constants]\n#VERSION#=wrong\n");
     config->m_Vars.clear();
     config->m_Vars.push_back(std::make_unique<CBCVar>("#VERSION#", "1.0"));
     config->m_Vars.push_back(std::make_unique<CBCVar>("#EDITION#", "Pro"));
@@ -1039,6 +1100,9 @@ TEST_F(PluginSteps, TheConstantsFileSetsTheConfigurationsConstantsOnlyInACommand
     const Case cases[] = {
         {"an interactive build ignores the file", false, path, 0, {}},
         {"a command-line build sets the constants", true, path, 0,
+         {"Reading in unattended build constants file...", "> Constant set: #VERSION# = 2.0",
+          "> Constant set: #EDITION# = ", "> Constant set: #UNKNOWN# = z"}},
+        {"a file whose name holds \"\\\"", true, fixture.file("c\\1.ini"), 0,
          {"Reading in unattended build constants file...", "> Constant set: #VERSION# = 2.0",
           "> Constant set: #EDITION# = ", "> Constant set: #UNKNOWN# = z"}},
         {"a missing file", true, fixture.file("none.ini"), 1026,
@@ -1259,6 +1323,63 @@ TEST_F(BuildPipeline, FolderReferencesBecomeOneEntryPerFoundFile)
              "list: \"" + data + "/sub/a.txt\""})
         EXPECT_NE(std::find(folders.lines.begin(), folders.lines.end(), line), folders.lines.end())
             << line;
+}
+
+// A folder reference over the folder that holds the build's output would
+// pack the setup of the last build into the next one.
+TEST_F(BuildPipeline, FolderReferencesLeaveOutTheBuildsOwnOutputFolder)
+{
+    const std::string data = fixture.file("project");
+    fs::create_directories(data + "/Output/sub");
+    std::ofstream(data + "/readme.txt") << "r";
+    std::ofstream(data + "/Output/setup.exe") << "the last setup";
+    std::ofstream(data + "/Output/setup.exe.part") << "a part";
+    std::ofstream(data + "/Output/sub/setup.s01") << "a segment";
+    std::ofstream(data + "/Outputs.txt") << "a name that only begins like the folder's";
+    config->m_OutputFolder = data + "/Output";
+    const auto reference = [&](int recurse) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FldRef = 1;
+        entry->m_Source = data + "/";
+        entry->m_FileName = "*.*";
+        entry->m_Recurse = static_cast<std::uint8_t>(recurse);
+        entry->m_Dest = "%AppFolder%";
+        return entry;
+    };
+    doc->m_Content.m_ArchiveFiles.push_back(reference(1));
+    doc->m_Content.m_ExternalFiles.push_back(reference(1));
+
+    FolderRefBuilder folders;
+    folders.SetDocument(doc.get());
+    ASSERT_EQ(folders.Build(&settings), 0);
+    const auto names = [](const std::vector<std::string> &rows) {
+        std::vector<std::string> found;
+        for (const std::string &row : rows)
+            found.push_back(row.substr(0, row.find(" | ")));
+        return found;
+    };
+    const std::vector<std::string> expected{data + "/Outputs.txt", data + "/readme.txt"};
+    EXPECT_EQ(names(folders.archive), expected);
+    EXPECT_EQ(names(folders.external), expected);
+    const std::string told = "Warning 7501: Folder references leave out the build's own output "
+                             "folder: " + data + "/Output";
+    EXPECT_EQ(std::count(folders.lines.begin(), folders.lines.end(), told), 1) << "told once";
+
+    // A reference that does not reach into the output folder says nothing.
+    doc->m_Content.m_ArchiveFiles.clear();
+    doc->m_Content.m_ExternalFiles.clear();
+    fs::create_directories(data + "/Other");
+    std::ofstream(data + "/Other/x.txt") << "x";
+    auto other = reference(1);
+    other->m_Source = data + "/Other";
+    doc->m_Content.m_ArchiveFiles.push_back(std::move(other));
+    FolderRefBuilder again;
+    again.SetDocument(doc.get());
+    ASSERT_EQ(again.Build(&settings), 0);
+    EXPECT_EQ(names(again.archive), std::vector<std::string>{data + "/Other/x.txt"});
+    EXPECT_EQ(std::count_if(again.lines.begin(), again.lines.end(),
+                            [](const std::string &line) { return line.find("7501") != std::string::npos; }),
+              0);
 }
 
 } // namespace

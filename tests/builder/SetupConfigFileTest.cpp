@@ -193,13 +193,17 @@ TEST(SetupConfigFile, TextsTheSetupCannotHoldAreToldAndNamesEndTheBuild)
 }
 
 // A reproducible build records no file time later than SOURCE_DATE_EPOCH;
-// earlier times stay as the file has them.
+// earlier times stay as the file has them, but the access time, which every
+// read moves (the build's own too), is the modification time recorded.
 TEST(SetupConfigFile, FileTimesAreClampedToTheLatestTimeGiven)
 {
     pm::test::TempDir dir;
     const pm::FixedClock clock(0);
-    for (const bool limited : {false, true}) {
+    const std::pair<std::int64_t, bool> rows[] = {
+        {1800000000, false}, {1800000000, true}, {1500000000, false}, {1500000000, true}};
+    for (const auto &[accessed, limited] : rows) {
         SCOPED_TRACE(limited ? "with a limit" : "without one");
+        SCOPED_TRACE(accessed);
         RecordingBuilder builder;
         pm::ProjectContent &copy = builder.Context().project;
         for (CSetupFileDataList *list : {&copy.m_ArchiveFiles, &copy.m_ExternalFiles}) {
@@ -207,7 +211,7 @@ TEST(SetupConfigFile, FileTimesAreClampedToTheLatestTimeGiven)
             CSetupFileData &entry = *list->back();
             entry.m_FullName = "/src/a.txt";
             entry.m_TmCreate = 1600000000;  // before the limit: kept
-            entry.m_TmAccess = 1800000000;  // read by the build itself: clamped
+            entry.m_TmAccess = accessed;    // moved by any read, before the limit or after
             entry.m_TmModify = 1700000001;
         }
         builder.SetClock(clock);
@@ -226,7 +230,7 @@ TEST(SetupConfigFile, FileTimesAreClampedToTheLatestTimeGiven)
         for (const CSetupFileDataList *list : {&readArchive, &readExternal}) {
             ASSERT_EQ(list->size(), 1u);
             EXPECT_EQ(list->front()->m_TmCreate, 1600000000);
-            EXPECT_EQ(list->front()->m_TmAccess, limited ? 1700000000 : 1800000000);
+            EXPECT_EQ(list->front()->m_TmAccess, limited ? 1700000000 : accessed);
             EXPECT_EQ(list->front()->m_TmModify, limited ? 1700000000 : 1700000001);
         }
     }

@@ -20,6 +20,7 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -388,6 +389,54 @@ TEST(Document, EmptyMissingAndReadOnlyFiles)
     EXPECT_TRUE(no.messages.empty());
     // Saving over it replaces it.
     EXPECT_TRUE(doc->OnSaveDocument(f.file("locked.pmr")).ok());
+}
+
+// Only a regular file is a project, or an empty one a new project: a pipe or
+// a device (or a link to one) has no size to go by and is refused with why.
+TEST(Document, WhatIsNoRegularFileIsNoProject)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    ASSERT_EQ(::mkfifo(f.file("pipe.pmr").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", f.file("zero.pmr"));
+    fs::create_symlink(f.file("pipe.pmr"), f.file("to-pipe.pmr"));
+    const struct
+    {
+        std::string path;
+        const char *why;
+    } rows[] = {
+        {f.file("pipe.pmr"), "Not a regular file: a named pipe"},
+        {"/dev/zero", "Not a regular file: a character device"},
+        {f.file("zero.pmr"), "Not a regular file: a character device"},
+        {f.file("to-pipe.pmr"), "Not a regular file: a named pipe"},
+    };
+    for (const auto &row : rows) {
+        const pm::Status opened = doc->OnOpenDocument(row.path);
+        EXPECT_EQ(opened.code(), pm::ProjectFileUnreadable) << row.path;
+        EXPECT_EQ(opened.message(), row.why) << row.path;
+        EXPECT_EQ(opened.file(), row.path);
+        EXPECT_EQ(doc->GetPathName(), "") << row.path;
+    }
+}
+
+// The project's folder is a host path: a "\\" in its name is part of it, for
+// the save and for the autosave copies beside the project.
+TEST(Document, AProjectInAFolderWithABackslashInItsNameIsSavedThere)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    fs::create_directories(f.file("a\\b"));
+    const std::string path = f.file("a\\b/my\\proj.pmr");
+    ASSERT_TRUE(doc->DoSave(path).ok());
+    EXPECT_TRUE(fs::is_regular_file(path));
+    ASSERT_TRUE(doc->OnOpenDocument(path).ok());
+    EXPECT_EQ(doc->GetPathName(), path);
+    doc->SetModifiedFlag(true);
+    ASSERT_TRUE(doc->OnSaveDocument(path).ok()) << "saved again in place";
+    ASSERT_TRUE(doc->Autosave().ok());
+    EXPECT_TRUE(fs::is_regular_file(f.file("a\\b/Autosave/") + pm::autosaveFileName(f.m_clock)));
+    EXPECT_FALSE(fs::exists(f.file("a"))) << "no folder of the name's parts";
 }
 
 TEST(Document, EveryDamagedFiltersFileOfTheUserIsKept)

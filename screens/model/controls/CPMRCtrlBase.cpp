@@ -267,10 +267,10 @@ void CPMRCtrlBase::SetRect(const pm::Rect &rect, pm::Point origin)
 
 void CPMRCtrlBase::MoveToDisplayRect(const pm::Rect &displayRect, pm::Point scroll)
 {
-    m_Rect = displayRect.offsetBy(-m_Offset.x, -m_Offset.y);
+    m_Rect = displayRect.offsetBack(m_Offset);
     pm::ScreenWindow *window = GetWnd();
     if (window && m_Visible)
-        window->MoveWindow(displayRect.offsetBy(-scroll.x, -scroll.y), true);
+        window->MoveWindow(displayRect.offsetBack(scroll), true);
     if (IsOnCustomScreen())
         m_Screen->OnControlRectChanged(*this);
 }
@@ -285,33 +285,34 @@ bool CPMRCtrlBase::ClampValuesToScreen(int &left, int &top, int &width, int &hei
     const pm::Rect area = GetScreenRect();
     if (area.isEmpty())
         return false;
-    int x = left;
-    int y = top;
-    int w = width;
-    int h = height;
+    // Worked out wide: a pasted or damaged control may hold any size.
+    std::int64_t x = left;
+    std::int64_t y = top;
+    std::int64_t w = width;
+    std::int64_t h = height;
     if (x < area.left)
         x = area.left;
     if (y < area.top)
         y = area.top;
     if (x + w > area.right) {
-        x = area.right - w;
+        x = std::int64_t(area.right) - w;
         if (x < area.left) {
             x = area.left;
-            w = area.right - area.left;
+            w = std::int64_t(area.right) - area.left;
         }
     }
     if (y + h > area.bottom) {
-        y = area.bottom - h;
+        y = std::int64_t(area.bottom) - h;
         if (y < area.top) {
             y = area.top;
-            h = area.bottom - area.top;
+            h = std::int64_t(area.bottom) - area.top;
         }
     }
     const bool changed = x != left || y != top || w != width || h != height;
-    left = x;
-    top = y;
-    width = w;
-    height = h;
+    left = pm::Rect::clamped(x);
+    top = pm::Rect::clamped(y);
+    width = pm::Rect::clamped(w);
+    height = pm::Rect::clamped(h);
     return changed;
 }
 
@@ -325,7 +326,7 @@ bool CPMRCtrlBase::ClampToScreen(pm::Point scroll)
     int w = r.width();
     int h = r.height();
     const bool changed = ClampValuesToScreen(x, y, w, h);
-    MoveToDisplayRect({x, y, x + w, y + h}, scroll);
+    MoveToDisplayRect(pm::Rect::fromExtent(x, y, w, h), scroll);
     return changed;
 }
 

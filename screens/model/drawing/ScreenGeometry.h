@@ -49,8 +49,14 @@ struct Rect
     int height() const { return clamped(std::int64_t(bottom) - top); }
     // Windows' IsRectEmpty: no area.
     bool isEmpty() const { return right <= left || bottom <= top; }
-    Rect offsetBy(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    // Moved by a distance, each edge held to the range of int as above.
+    Rect offsetBy(std::int64_t dx, std::int64_t dy) const
+    {
+        return {clamped(left + dx), clamped(top + dy), clamped(right + dx), clamped(bottom + dy)};
+    }
     Rect offsetBy(Point p) const { return offsetBy(p.x, p.y); }
+    // Moved back by a distance (the opposite of offsetBy(p)).
+    Rect offsetBack(Point p) const { return offsetBy(-std::int64_t(p.x), -std::int64_t(p.y)); }
     Point topLeft() const { return {left, top}; }
 
     bool operator==(const Rect &) const = default;

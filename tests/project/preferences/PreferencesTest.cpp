@@ -137,7 +137,9 @@ TEST_F(PreferencesTest, DamagedFilesAreSetAsideAndTheDefaultsUsed)
         EXPECT_EQ(prefs.m_ProjectsFolder, folders.projectsFolder) << row.why;
         ASSERT_EQ(interaction.messages.size(), 1u) << row.why;
         EXPECT_EQ(interaction.messages[0].text,
-                  "Could not parse preferences file.  Using default settings.");
+                  "Could not parse preferences file.  Using default settings.  The damaged file "
+                  "is kept as \"" + prefsFile() + row.aside + "\".")
+            << "the notice names the copy kept";
         EXPECT_EQ(interaction.messages[0].caption, "Notice");
         struct stat info {};
         EXPECT_NE(::stat(prefsFile().c_str(), &info), 0) << "not rewritten until the next save";

@@ -461,6 +461,39 @@ TEST_F(CustomEditor, PasteSkipsBadElementsAndMendsIdsAndRectangles)
     EXPECT_EQ(list.size(), n);
 }
 
+// Any program may put text on the clipboard: sizes and places at the ends of
+// the range of int are held there as a project file's are, and the control
+// still ends up inside the screen.
+TEST_F(CustomEditor, PastedControlsOfHugeSizesLieInsideTheScreen)
+{
+    insert("PushButton", {0, 0, 0, 0}); // takes 121
+    const struct
+    {
+        const char *rect;
+        int id;
+    } rows[] = {
+        {"Left=\"0\" Top=\"0\" Width=\"2147483647\" Height=\"10\"", 215},
+        {"Left=\"2147483647\" Top=\"2147483647\" Width=\"2147483647\" Height=\"2147483647\"", 215},
+        {"Left=\"-2147483648\" Top=\"-2147483648\" Width=\"2147483647\" Height=\"2147483647\"",
+         215},
+        {"Left=\"2147483640\" Top=\"2147483640\" Width=\"90\" Height=\"25\"", 121}, // moved off 121
+        {"Left=\"0\" Top=\"0\" Width=\"2147483647\" Height=\"2147483647\"", 121},
+    };
+    for (const auto &row : rows) {
+        const std::string text = "<PMR80_CB_CONTROL><Control><Type>1</Type><ID>" +
+                                 std::to_string(row.id) + "</ID><Rect " + row.rect +
+                                 "/></Control></PMR80_CB_CONTROL>";
+        for (bool atRightClick : {false, true}) {
+            ASSERT_EQ(editor.PasteControlText(text, atRightClick), 1) << row.rect;
+            const Rect r = screen.GetControlList().back()->GetRect();
+            EXPECT_GE(r.left, 0) << row.rect;
+            EXPECT_GE(r.top, 0) << row.rect;
+            EXPECT_LE(r.right, editor.ScreenWidth()) << row.rect;
+            EXPECT_LE(r.bottom, editor.ScreenHeight()) << row.rect;
+        }
+    }
+}
+
 TEST_F(CustomEditor, CancelledDialogRestoresTheControlInPlace)
 {
     CPMRCtrlBase *box = insert("CheckBox", {30, 40, 130, 60});
