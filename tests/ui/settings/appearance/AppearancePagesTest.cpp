@@ -401,7 +401,10 @@ TEST(ImagePreviewFileDialog, PreviewsEveryKindItsFilterOffersAtItsOwnDepth)
         files->setDirectory(QString::fromStdString(folder.string()));
         auto *view = files->findChild<QListView *>(QStringLiteral("listView"));
         ASSERT_NE(view, nullptr);
-        for (const Case &c : cases) {
+        // From the last row up: the list may make its first row current on its own, and a
+        // click on the current row changes nothing.
+        for (auto it = std::rbegin(cases); it != std::rend(cases); ++it) {
+            const Case &c = *it;
             QModelIndex row;
             const bool listed = QTest::qWaitFor([&] {
                 QAbstractItemModel *model = view->model();
@@ -416,8 +419,14 @@ TEST(ImagePreviewFileDialog, PreviewsEveryKindItsFilterOffersAtItsOwnDepth)
             });
             ASSERT_TRUE(listed) << c.file;
             view->scrollTo(row);
+            // The list lays its rows out after the folder is read: click once the row has its place.
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                const QRect place = view->visualRect(row);
+                return place.isValid() && view->viewport()->rect().contains(place.center());
+            })) << c.file;
             pm::test::clickAsUser(*view->viewport(), view->visualRect(row).center());
-            seen.push_back({files->WidthLabel()->text().toStdString(),
+            QTest::qWaitFor([&] { return view->currentIndex() == row && files->IsLoaded(); }, 2000);
+            seen.insert(seen.begin(), {files->WidthLabel()->text().toStdString(),
                             files->HeightLabel()->text().toStdString(),
                             files->DepthLabel()->text().toStdString(),
                             files->IsLoaded() ? "loaded" : "not loaded"});
