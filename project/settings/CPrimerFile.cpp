@@ -17,8 +17,10 @@ int CPrimerFile::WriteXml(CXmlDocument &doc) const
     if (!doc.AddElementEx("PrimerFile", {}, CXmlDocument::AddAsChild) || !doc.EnterElement())
         return 0;
     WriteXmlString(doc, "SourcePath", m_SourcePath);
-    WriteXmlUInt(doc, "DeleteOnExit", static_cast<std::uint32_t>(m_DeleteOnExit));
-    WriteXmlUInt(doc, "NeededByUninstall", static_cast<std::uint32_t>(m_NeededByUninstall));
+    // Written as they are read, signed: a negative value read from a damaged
+    // file or a paste comes back as itself.
+    WriteXmlInt(doc, "DeleteOnExit", m_DeleteOnExit);
+    WriteXmlInt(doc, "NeededByUninstall", m_NeededByUninstall);
     WriteXmlStringList(doc, "BuildConfigs", "Cfg", m_BuildConfigs);
     doc.LeaveElement();
     return 1;

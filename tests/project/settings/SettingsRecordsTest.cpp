@@ -185,6 +185,17 @@ TEST(PrimerFile, FormsAndReaderRules)
         [](auto &r, CXmlDocument &d) { return r.ReadXml(d) != 0; });
     EXPECT_NE(text.find("<DeleteOnExit>1</DeleteOnExit>"), std::string::npos);
     EXPECT_EQ(back.m_BuildConfigs, file.m_BuildConfigs);
+    // A negative flag read from a damaged file or a paste is written back as itself.
+    file.m_DeleteOnExit = -1;
+    file.m_NeededByUninstall = -7;
+    CPrimerFile negative;
+    xmlRoundTrip(
+        file, negative, [](const auto &r, CXmlDocument &d) { return r.WriteXml(d) != 0; },
+        [](auto &r, CXmlDocument &d) { return r.ReadXml(d) != 0; });
+    EXPECT_EQ(negative.m_DeleteOnExit, -1);
+    EXPECT_EQ(negative.m_NeededByUninstall, -7);
+    file.m_DeleteOnExit = 1;
+    file.m_NeededByUninstall = 1;
 
     RecordBytes expected;
     expected.newClass("CPrimerFile").i32(1).str("C:\\Setup\\r\xE9sum\xE9.txt").i32(1).i32(1)
