@@ -46,8 +46,14 @@ int decodeBmpFile(ByteView file, PixelImage &image, ImageFileInfo &info)
     const int code = decodeBitmapImage(file, decoded);
     if (code != 0)
         return code == ImageTooLarge ? ImageCodeNoMemory : ImageCodeBadBmp;
-    if (createPixelImage(image, decoded.width, decoded.height, decoded.bitsPerPixel))
-        return ImageCodeNoMemory;
+    return pixelImageFromDecoded(decoded, image, 255) ? ImageCodeNoMemory : ImageCodeOk;
+}
+
+int pixelImageFromDecoded(const DecodedImage &decoded, PixelImage &image,
+                          std::uint8_t paletteAlpha)
+{
+    if (int code = createPixelImage(image, decoded.width, decoded.height, decoded.bitsPerPixel))
+        return code;
     // The loader keeps blue first and pads its rows; the image does neither.
     const std::uint32_t rowBytes = image.rowBytes();
     for (std::uint32_t y = 0; y < image.height; ++y) {
@@ -66,9 +72,9 @@ int decodeBmpFile(ByteView file, PixelImage &image, ImageFileInfo &info)
     const std::size_t colors = std::min<std::size_t>(decoded.palette.size(), 256);
     for (std::size_t i = 0; i < colors; ++i)
         image.palette[i] = {decoded.palette[i].blue, decoded.palette[i].green,
-                            decoded.palette[i].red, 255};
+                            decoded.palette[i].red, paletteAlpha};
     image.colorCount = image.bits == 24 ? 0 : std::uint32_t(colors);
-    return ImageCodeOk;
+    return 0;
 }
 
 int encodeBmpFile(const PixelImage &image, const ImageEncodeSettings &settings, std::string &out)

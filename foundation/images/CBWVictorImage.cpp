@@ -1,5 +1,6 @@
 #include "foundation/images/CBWVictorImage.h"
 
+#include "foundation/images/ImageCodecs.h"
 #include "foundation/images/ImageConvert.h"
 #include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"
@@ -55,32 +56,10 @@ void CBWVictorImage::Free()
 
 namespace {
 
-// The loader pads its rows and keeps blue first; the pixel operations do neither.
+// The pixel operations work on unpadded rows, red first.
 int toPixelImage(const pm::DecodedImage &decoded, pm::PixelImage &image)
 {
-    if (int code = pm::createPixelImage(image, decoded.width, decoded.height,
-                                        decoded.bitsPerPixel))
-        return code;
-    const std::uint32_t rowBytes = image.rowBytes();
-    for (std::uint32_t y = 0; y < image.height; ++y) {
-        const std::uint8_t *source = decoded.pixels.data() + std::size_t(y) * decoded.stride;
-        std::uint8_t *target = image.row(y);
-        if (image.bits == 24) {
-            for (std::uint32_t x = 0; x < image.width; ++x) {
-                target[3 * x] = source[3 * x + 2];
-                target[3 * x + 1] = source[3 * x + 1];
-                target[3 * x + 2] = source[3 * x];
-            }
-        } else {
-            std::copy(source, source + rowBytes, target);
-        }
-    }
-    const std::size_t colors = std::min<std::size_t>(decoded.palette.size(), 256);
-    for (std::size_t i = 0; i < colors; ++i)
-        image.palette[i] = {decoded.palette[i].blue, decoded.palette[i].green,
-                            decoded.palette[i].red, 0};
-    image.colorCount = image.bits == 24 ? 0 : std::uint32_t(colors);
-    return pm::ImageCodeOk;
+    return pm::pixelImageFromDecoded(decoded, image, 0);
 }
 
 void toDecodedImage(const pm::PixelImage &image, pm::DecodedImage &decoded)

@@ -36,6 +36,12 @@ int decodeTgaFile(ByteView file, PixelImage &image, ImageFileInfo &info);
 int decodePsdFile(ByteView file, PixelImage &image, ImageFileInfo &info);
 int decodeWbmpFile(ByteView file, PixelImage &image, ImageFileInfo &info);
 
+struct DecodedImage;
+// The bitmap loader's picture as a pixel image: rows unpadded, red first, the
+// palette's entries with the alpha given. Returns 0 or createPixelImage's code.
+int pixelImageFromDecoded(const DecodedImage &decoded, PixelImage &image,
+                          std::uint8_t paletteAlpha);
+
 // Header reads for detection: true with the size, depth and resolution.
 bool probeJpegFile(ByteView file, ImageFileInfo &info);
 bool probePngFile(ByteView file, ImageFileInfo &info);
