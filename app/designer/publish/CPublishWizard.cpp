@@ -1,5 +1,6 @@
 #include "app/designer/publish/CPublishWizard.h"
 
+#include "ui/common/controls/drawn/CStaticImage.h"
 #include "document/CDesignDoc.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/PathNames.h"
@@ -22,9 +23,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
-#include <QPainter>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -53,36 +52,6 @@ bool pathExists(const std::string &path)
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
-
-// The picture on the left of every page: "pw.jpi" of the data folder, fitted
-// to the band; without the file the band stays empty.
-class PublishWizardBand final : public QWidget
-{
-public:
-    PublishWizardBand(const std::string &picturePath, QWidget *parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("PictureBand"));
-        setFixedWidth(138);
-        QImageReader reader(toQString(picturePath));
-        reader.setDecideFormatFromContent(true);
-        m_picture = reader.read();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (m_picture.isNull())
-            return;
-        if (m_scaled.size() != size())
-            m_scaled = m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        QPainter painter(this);
-        painter.drawImage(QPoint(0, 0), m_scaled);
-    }
-
-private:
-    QImage m_picture;
-    QImage m_scaled;
-};
 
 } // namespace
 
@@ -460,7 +429,7 @@ CPublishWizard::CPublishWizard(CDesignDoc &document, CPubWizardData &data,
     setStartId(MediaType);
     const std::string dataFolder =
         pm::withoutTrailingSeparators(document.Folders().GetFolderPath(12), pm::PathStyle::Host);
-    setSideWidget(new PublishWizardBand(dataFolder + "/pw.jpi", this));
+    setSideWidget(pm::newPictureBand(dataFolder + "/pw.jpi", this));
 }
 
 void CPublishWizard::SetBuilding(bool building)

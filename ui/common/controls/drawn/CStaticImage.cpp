@@ -1,5 +1,7 @@
 #include "ui/common/controls/drawn/CStaticImage.h"
 
+#include "ui/common/interaction/QtText.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -36,7 +38,7 @@ void CStaticImage::FreeImage()
 
 void CStaticImage::paintEvent(QPaintEvent *)
 {
-    if (!m_bLoaded)
+    if (!m_bLoaded || m_image.size() != size())
         LoadImage();
     QPainter painter(this);
     if (m_bLoaded)
@@ -47,3 +49,17 @@ void CStaticImage::paintEvent(QPaintEvent *)
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }
+
+namespace pm {
+
+CStaticImage *newPictureBand(const std::string &picturePath, QWidget *parent)
+{
+    auto *band = new CStaticImage(parent);
+    band->setObjectName(QStringLiteral("PictureBand"));
+    band->setFixedWidth(138); // 92 dialog units of the pages
+    band->SetBorder(false);
+    band->SetFileName(toQString(picturePath));
+    return band;
+}
+
+} // namespace pm

@@ -4,8 +4,11 @@
 #include <QString>
 #include <QWidget>
 
-// A picture file shown in a fixed area (the error report's header): loaded on
-// the first paint and fitted to the area once, outlined with a one-pixel black
+#include <string>
+
+// A picture file shown in an area (the error report's header, the wizards'
+// side pictures): loaded on the first paint and fitted to the area, again
+// when its size changes, outlined with a one-pixel black
 // border unless that is switched off. A file that does not exist or cannot be
 // read leaves only the border.
 class CStaticImage : public QWidget
@@ -35,3 +38,12 @@ private:
     QImage m_image;
     bool m_bLoaded = false;
 };
+
+namespace pm {
+
+// The band on the left of a wizard's pages: the data folder's picture at the
+// wizards' width, fitted to the band's height, without a border; without the
+// file the band stays empty.
+CStaticImage *newPictureBand(const std::string &picturePath, QWidget *parent);
+
+} // namespace pm
