@@ -3,7 +3,7 @@
 #include "document/CDesignDoc.h"
 #include "foundation/files/FileSystemInfo.h"
 #include "platform/HostFile.h"
-#include "reports/HtmlReportText.h"
+#include "scripting/conversion/HtmlText.h"
 #include "reports/ReportText.h"
 
 void CPMR60ProjectReport::FillProjectFileMarkers()

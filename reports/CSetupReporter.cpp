@@ -9,7 +9,7 @@
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
 #include "project/shell/OutputSink.h"
-#include "reports/HtmlReportText.h"
+#include "scripting/conversion/HtmlText.h"
 #include "reports/ReportText.h"
 
 using pm::PathStyle;

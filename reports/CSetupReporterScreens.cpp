@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char *kGlobalFunctions = "Global Functions";
+constexpr const char *kGlobalFunctionsTitle = "Global Functions";
 
 bool hasScreens(const CPMRScreenList &list)
 {
@@ -97,7 +97,7 @@ bool CSetupReporter::WriteActionsSection()
     Append({}, "Project Event Actions", Heading3);
     AddOutputLine("Generating project event actions...");
     for (const auto &event : content.m_ProjectData.m_Events) {
-        if (event && event->m_name != kGlobalFunctions)
+        if (event && event->m_name != kGlobalFunctionsTitle)
             WriteEvent(*event);
     }
 
@@ -131,7 +131,7 @@ bool CSetupReporter::WriteActionsSection()
     Append({}, "Uninstall Event Actions", Heading3);
     AddOutputLine("Generating uinstall event actions...");
     for (const auto &event : uninstall.m_Events) {
-        if (event && event->m_name != kGlobalFunctions)
+        if (event && event->m_name != kGlobalFunctionsTitle)
             WriteEvent(*event);
     }
     return true;

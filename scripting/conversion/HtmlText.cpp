@@ -28,7 +28,9 @@ std::string htmlToWindows1252(std::string_view utf8)
     for (std::size_t pos = 0; pos < utf8.size();) {
         const char32_t codePoint = decodeUtf8(utf8, pos);
         const int byte = windows1252FromCodePoint(codePoint);
-        if (byte >= 0)
+        // The five bytes Windows-1252 leaves undefined stand for C1 controls
+        // here; a browser reads them otherwise, so they go as references too.
+        if (byte >= 0 && !(codePoint >= 0x80 && codePoint < 0xA0))
             out += static_cast<char>(byte);
         else
             out += "&#" + formatUInt(codePoint) + ";";

@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
-// Texts put into the HTML the scripting reports write.
+// The two rules every HTML page the program writes from project data keeps:
+// the scripting reports, the project report, the setup report and the action
+// help pages.
 namespace pm {
 
 // The text with &, <, > and " written as entities, so a script line or a name
@@ -11,7 +13,8 @@ namespace pm {
 std::string escapeHtmlText(std::string_view text);
 
 // Windows-1252 bytes of an HTML text: a character the code page cannot hold
-// becomes its numeric reference "&#N;", so nothing is lost.
+// (a C1 control among them, or a damaged UTF-8 byte as U+FFFD) becomes its
+// numeric reference "&#N;", so nothing is lost.
 std::string htmlToWindows1252(std::string_view utf8);
 
 } // namespace pm

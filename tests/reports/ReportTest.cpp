@@ -7,7 +7,7 @@
 #include "../document/DocumentFixture.h"
 #include "document/CDesignDoc.h"
 #include "reports/CSetupReporter.h"
-#include "reports/HtmlReportText.h"
+#include "scripting/conversion/HtmlText.h"
 #include "support/RecordingOutput.h"
 #include "support/TestSupport.h"
 

@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "reports/CHTMLProjectReportGenerator.h"
-#include "reports/HtmlReportText.h"
+#include "scripting/conversion/HtmlText.h"
 
 #include <cstddef>
 #include <cstdint>
