@@ -33,7 +33,7 @@ const pm::ArchiveClass &CProjectData::archiveClass()
     return cls;
 }
 
-static const bool registered = (CProjectData::archiveClass(), true);
+static const bool registeredCProjectData = (CProjectData::archiveClass(), true);
 
 CProjectData::CProjectData()
 {

@@ -20,7 +20,7 @@ namespace pm {
 
 namespace {
 
-constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>";
+constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>";
 constexpr std::string_view kErrorCaption = "Error";
 constexpr std::string_view kNoNameText = "Failed to read the name of the project file.";
 constexpr std::string_view kCopyFailedText = "Failed to copy the project to the new project file.";
@@ -124,8 +124,8 @@ Status convertText(std::string_view oldPath, std::string_view newPath)
         return Status::failure(std::string(oldPath) + ": " + result);
     const std::string lineEnd = stripDeclarations(text);
     std::string converted;
-    converted.reserve(kDeclaration.size() + lineEnd.size() + text.size());
-    converted.append(kDeclaration).append(lineEnd).append(text);
+    converted.reserve(kXmlDeclaration.size() + lineEnd.size() + text.size());
+    converted.append(kXmlDeclaration).append(lineEnd).append(text);
 
     // The copy keeps the old content as it is: the project loader reports
     // what it cannot read. The declaration makes the writer use Windows-1252.

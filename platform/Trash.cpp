@@ -71,7 +71,7 @@ std::string localDeletionDate()
     return text;
 }
 
-Status failure(const std::string &path, const std::string &why, int err)
+Status trashFailure(const std::string &path, const std::string &why, int err)
 {
     return Status::failure("Cannot move \"" + path + "\" to the trash: " + why, err);
 }
@@ -92,11 +92,11 @@ Status moveToTrash(const std::string &hostPath)
     const std::string path = absolutePath(hostPath);
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0)
-        return failure(hostPath, errorText(errno), errno);
+        return trashFailure(hostPath, errorText(errno), errno);
 
     const std::string trash = trashFolder();
     if (!makeFolders(trash + "/files") || !makeFolder(trash + "/info"))
-        return failure(hostPath, "cannot create " + trash + ": " + errorText(errno), errno);
+        return trashFailure(hostPath, "cannot create " + trash + ": " + errorText(errno), errno);
 
     std::string name = path.substr(path.rfind('/') + 1);
     const std::string note = "[Trash Info]\nPath=" + escapedPath(path)
@@ -109,7 +109,7 @@ Status moveToTrash(const std::string &hostPath)
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return failure(hostPath, errorText(errno), errno);
+            return trashFailure(hostPath, errorText(errno), errno);
         }
         const bool written =
             ::write(fd, note.data(), note.size()) == static_cast<ssize_t>(note.size());
@@ -123,16 +123,16 @@ Status moveToTrash(const std::string &hostPath)
         if (!written || !closed) {
             const int err = errno;
             ::unlink(infoPath.c_str());
-            return failure(hostPath, errorText(err), err);
+            return trashFailure(hostPath, errorText(err), err);
         }
         if (::rename(path.c_str(), filesPath.c_str()) != 0) {
             const int err = errno;
             ::unlink(infoPath.c_str());
-            return failure(hostPath, errorText(err), err);
+            return trashFailure(hostPath, errorText(err), err);
         }
         return Status::success();
     }
-    return failure(hostPath, "too many files of that name in the trash", EEXIST);
+    return trashFailure(hostPath, "too many files of that name in the trash", EEXIST);
 }
 
 } // namespace pm

@@ -38,7 +38,7 @@ constexpr const char *kTheme = "LastProjWiz_Theme";
 constexpr const char *kScanVB = "LastProjWiz_ScanVB";
 constexpr const char *kVBFile = "LastProjWiz_VBFile";
 constexpr const char *kVBVer = "LastProjWiz_VBVer";
-constexpr const char *kUninstall = "LastProjWiz_Uninstall";
+constexpr const char *kWizardUninstall = "LastProjWiz_Uninstall";
 constexpr const char *kLogs = "LastProjWiz_Logs";
 constexpr const char *kAdmin = "LastProjWiz_Admin";
 
@@ -147,7 +147,7 @@ void loadProjectWizardValues(const CDesignDoc &document, const SettingsProfile &
     values.m_bScanVB = number(kScanVB, 0);
     values.m_strVBFile = text(kVBFile, "");
     values.m_nVBVersion = number(kVBVer, 1);
-    values.m_bUninstall = number(kUninstall, 1);
+    values.m_bUninstall = number(kWizardUninstall, 1);
     values.m_bLogs = number(kLogs, 1);
     values.m_bAdmin = number(kAdmin, 1);
     values.m_OSCond = document.m_Content.m_ProjectData.m_SetupRequirements.m_OSCond;
@@ -258,7 +258,7 @@ void finishProjectWizard(CDesignDoc &document, SettingsProfile &profile,
     if (values.m_bScanVB != 0)
         scanVBProject(document, values, templates, files);
 
-    writeInt(profile, kUninstall, values.m_bUninstall);
+    writeInt(profile, kWizardUninstall, values.m_bUninstall);
     writeInt(profile, kLogs, values.m_bLogs);
     writeInt(profile, kAdmin, values.m_bAdmin);
     project.m_UninstallData.m_CreateUninstall = values.m_bUninstall;

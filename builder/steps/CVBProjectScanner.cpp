@@ -26,7 +26,7 @@ std::string nameOf(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string withoutTrailingSeparators(std::string path)
+std::string withoutTrailingSlashes(std::string path)
 {
     while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
         path.pop_back();
@@ -119,8 +119,8 @@ bool CVBProjectScanner::Scan()
     const std::string text = ReadProjectText();
     if (text.empty())
         return false;
-    m_SystemFolder = withoutTrailingSeparators(GetSpecialFolder(kCsidlSystem));
-    m_WindowsFolder = withoutTrailingSeparators(GetSpecialFolder(kCsidlWindows));
+    m_SystemFolder = withoutTrailingSlashes(GetSpecialFolder(kCsidlSystem));
+    m_WindowsFolder = withoutTrailingSlashes(GetSpecialFolder(kCsidlWindows));
     ParseReferences(text);
     ParseObjects(text);
     m_SearchList = {m_DataFile};
@@ -310,7 +310,7 @@ std::string CVBProjectScanner::CommonFilesFolder() const
 {
     std::string folder;
     if (ReadMachinePath("Software\\Microsoft\\Windows\\CurrentVersion", "CommonFilesDir", folder))
-        return withoutTrailingSeparators(folder);
+        return withoutTrailingSlashes(folder);
     return {};
 }
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-static bool isSeparator(char c)
+static bool isPathSeparator(char c)
 {
     return c == '\\' || c == '/';
 }
@@ -71,7 +71,7 @@ std::string GetPathRoot(std::string_view path)
 {
     std::size_t pair = std::string_view::npos;
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-        if (isSeparator(path[i]) && isSeparator(path[i + 1])) {
+        if (isPathSeparator(path[i]) && isPathSeparator(path[i + 1])) {
             pair = i;
             break;
         }
@@ -81,7 +81,7 @@ std::string GetPathRoot(std::string_view path)
         // A share: the root runs past the server and the share name.
         std::size_t i = pair + 2;
         for (int part = 0; part < 2 && i <= path.size(); ++part) {
-            while (i < path.size() && !isSeparator(path[i]))
+            while (i < path.size() && !isPathSeparator(path[i]))
                 ++i;
             if (i >= path.size()) {
                 i = std::string_view::npos;
@@ -92,7 +92,7 @@ std::string GetPathRoot(std::string_view path)
         end = i;
     } else {
         for (std::size_t i = 0; i < path.size(); ++i) {
-            if (isSeparator(path[i])) {
+            if (isPathSeparator(path[i])) {
                 end = i + 1;
                 break;
             }
@@ -112,18 +112,18 @@ std::string CompactDisplayPath(std::string_view path, int maxLength)
     // `lead` is the root with the separator that follows it; `rest` what comes after.
     std::string lead;
     std::string_view rest;
-    if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) {
+    if (path.size() >= 2 && isPathSeparator(path[0]) && isPathSeparator(path[1])) {
         std::size_t serverEnd = 2;
-        while (serverEnd < path.size() && !isSeparator(path[serverEnd]))
+        while (serverEnd < path.size() && !isPathSeparator(path[serverEnd]))
             ++serverEnd;
         if (serverEnd >= path.size())
             return std::string(path);
         lead = std::string(path.substr(0, serverEnd + 1));
         rest = path.substr(serverEnd + 1);
-    } else if (path.size() >= 3 && path[1] == ':' && isSeparator(path[2])) {
+    } else if (path.size() >= 3 && path[1] == ':' && isPathSeparator(path[2])) {
         lead = std::string(path.substr(0, 3));
         rest = path.substr(3);
-    } else if (isSeparator(path[0])) {
+    } else if (isPathSeparator(path[0])) {
         lead = std::string(path.substr(0, 1));
         rest = path.substr(1);
     } else {
@@ -132,7 +132,7 @@ std::string CompactDisplayPath(std::string_view path, int maxLength)
 
     std::size_t lastSeparator = std::string_view::npos;
     for (std::size_t i = rest.size(); i-- > 0;) {
-        if (isSeparator(rest[i])) {
+        if (isPathSeparator(rest[i])) {
             lastSeparator = i;
             break;
         }
@@ -150,7 +150,7 @@ std::string CompactDisplayPath(std::string_view path, int maxLength)
     for (;;) {
         std::size_t cut = std::string_view::npos;
         for (std::size_t i = folders.size(); i-- > 0;) {
-            if (isSeparator(folders[i])) {
+            if (isPathSeparator(folders[i])) {
                 cut = i;
                 break;
             }

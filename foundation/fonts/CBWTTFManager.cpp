@@ -23,7 +23,7 @@ const pm::ArchiveClass &CBWTTFInfo::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CBWTTFInfo::archiveClass(), true);
+static const bool registeredCBWTTFInfo = (CBWTTFInfo::archiveClass(), true);
 
 void CBWTTFInfo::Serialize(pm::Archive &ar)
 {

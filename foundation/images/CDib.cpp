@@ -10,7 +10,7 @@
 
 namespace {
 
-void put32(std::vector<std::uint8_t> &block, std::size_t offset, std::uint32_t value)
+void putDword(std::vector<std::uint8_t> &block, std::size_t offset, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         block[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -48,9 +48,9 @@ bool CDib::LoadFile(std::string_view hostPath)
     m_numColors = bitmap.colorCount;
     // The header's image size when given; else the bytes of the pixel rows.
     if (bitmap.sizeImage == 0)
-        put32(m_block, 20, static_cast<std::uint32_t>(bitmap.pixelBytes));
+        putDword(m_block, 20, static_cast<std::uint32_t>(bitmap.pixelBytes));
     if (bitmap.colorsUsed == 0)
-        put32(m_block, 32, m_numColors);
+        putDword(m_block, 32, m_numColors);
     return true;
 }
 

@@ -176,7 +176,7 @@ int runJpegEncode(JpegEncodeJob *job)
     return JpegDone;
 }
 
-unsigned char *allocateRows(void *context, unsigned width, unsigned height, unsigned bits)
+unsigned char *allocateJpegRows(void *context, unsigned width, unsigned height, unsigned bits)
 {
     auto *image = static_cast<PixelImage *>(context);
     if (!imageSizeAllowed(width, height, bits))
@@ -213,7 +213,7 @@ int decodeJpegFile(ByteView file, PixelImage &image, ImageFileInfo &info)
     image = PixelImage();
     if (file.size() < 4 || file.size() > ULONG_MAX)
         return ImageCodeBadJpeg;
-    JpegDecodeJob job{file.data(), static_cast<unsigned long>(file.size()), false, allocateRows,
+    JpegDecodeJob job{file.data(), static_cast<unsigned long>(file.size()), false, allocateJpegRows,
                       &image, 0, 0, 0, 0, 0, 0, 0};
     const int outcome = runJpegDecode(&job);
     info.width = job.width;

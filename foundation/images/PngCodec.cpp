@@ -205,7 +205,7 @@ int runPngEncode(PngEncodeJob *job)
     return PngDone;
 }
 
-unsigned char *allocateRows(void *context, unsigned width, unsigned height, unsigned bits)
+unsigned char *allocatePngRows(void *context, unsigned width, unsigned height, unsigned bits)
 {
     auto *image = static_cast<PixelImage *>(context);
     if (!imageSizeAllowed(width, height, bits) ||
@@ -244,7 +244,7 @@ int decodePngFile(ByteView file, PixelImage &image, ImageFileInfo &info)
     if (job == nullptr)
         return ImageCodeNoMemory;
     job->source = {file.data(), file.size(), 0};
-    job->allocate = allocateRows;
+    job->allocate = allocatePngRows;
     job->context = &image;
     int outcome = runPngDecode(job);
     if (outcome == PngDone) {

@@ -19,7 +19,7 @@ const pm::ArchiveClass &CBWEvent::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CBWEvent::archiveClass(), true);
+static const bool registeredCBWEvent = (CBWEvent::archiveClass(), true);
 
 bool CBWEvent::WriteXml(CXmlDocument &doc) const
 {

@@ -13,7 +13,7 @@ const pm::ArchiveClass &CBWFont::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CBWFont::archiveClass(), true);
+static const bool registeredCBWFont = (CBWFont::archiveClass(), true);
 
 bool CBWFont::operator==(const CBWFont &other) const
 {

@@ -427,7 +427,7 @@ const CXmlDocument::ChildIndex &CXmlDocument::childIndexOf(uint32_t parent)
     while (size < 2 * children)
         size *= 2;
     index.parent = parent;
-    index.slots.assign(size, ChildIndex::Slot{});
+    index.buckets.assign(size, ChildIndex::Slot{});
     const std::size_t mask = size - 1;
     for (uint32_t c = rec(parent).firstChild; c; c = rec(c).next) {
         const std::string_view name = nameOf(c);
@@ -436,11 +436,11 @@ const CXmlDocument::ChildIndex &CXmlDocument::childIndexOf(uint32_t parent)
         const uint32_t hash = hashName(name);
         std::size_t i = hash & mask;
         // The first child of a name wins, as a search from the first child finds it.
-        while (index.slots[i].element
-               && !(index.slots[i].hash == hash && nameOf(index.slots[i].element) == name))
+        while (index.buckets[i].element
+               && !(index.buckets[i].hash == hash && nameOf(index.buckets[i].element) == name))
             i = (i + 1) & mask;
-        if (!index.slots[i].element)
-            index.slots[i] = {c, hash};
+        if (!index.buckets[i].element)
+            index.buckets[i] = {c, hash};
     }
     return index;
 }
@@ -458,9 +458,9 @@ uint32_t CXmlDocument::firstChildNamed(uint32_t parent, std::string_view name)
     // that has it, if any.
     const ChildIndex &index = childIndexOf(parent);
     const uint32_t hash = hashName(name);
-    const std::size_t mask = index.slots.size() - 1;
+    const std::size_t mask = index.buckets.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const ChildIndex::Slot &slot = index.slots[i];
+        const ChildIndex::Slot &slot = index.buckets[i];
         if (!slot.element)
             return 0;
         if (slot.hash == hash && nameOf(slot.element) == name)

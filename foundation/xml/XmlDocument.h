@@ -277,7 +277,7 @@ private:
             uint32_t hash = 0;
         };
         uint32_t parent = 0;
-        std::vector<Slot> slots;
+        std::vector<Slot> buckets;
     };
     static constexpr std::size_t kChildIndexes = 4;
     // One step of a position path: a name (or "*") and an optional predicate.

@@ -100,7 +100,7 @@ private:
     std::uint64_t m_total = 0;
 };
 
-std::size_t alignUp(std::size_t value, std::size_t alignment)
+std::size_t alignSize(std::size_t value, std::size_t alignment)
 {
     return (value + alignment - 1) / alignment * alignment;
 }
@@ -233,7 +233,7 @@ PeResourceSection buildResourceSection(const std::vector<PeResource> &resources,
     std::map<std::size_t, std::uint32_t> placed; // resource index -> data offset
     for (const auto &[entry, index] : leafEntries) {
         const PeResource &resource = resources[index];
-        bytes.resize(alignUp(bytes.size(), 8), '\0');
+        bytes.resize(alignSize(bytes.size(), 8), '\0');
         const std::size_t at = bytes.size();
         bytes += resource.data;
         placed[index] = static_cast<std::uint32_t>(at);

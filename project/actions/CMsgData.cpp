@@ -15,7 +15,7 @@ const pm::ArchiveClass &CMsgData::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CMsgData::archiveClass(), true);
+static const bool registeredCMsgData = (CMsgData::archiveClass(), true);
 
 void CMsgData::Serialize(pm::Archive &ar)
 {

@@ -16,7 +16,7 @@ const pm::ArchiveClass &CPMRAction::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRAction::archiveClass(), true);
+static const bool registeredCPMRAction = (CPMRAction::archiveClass(), true);
 
 void CPMRAction::Serialize(pm::Archive &ar)
 {

@@ -14,7 +14,7 @@ const pm::ArchiveClass &CVarData::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CVarData::archiveClass(), true);
+static const bool registeredCVarData = (CVarData::archiveClass(), true);
 
 void CVarData::Serialize(pm::Archive &)
 {

@@ -9,7 +9,7 @@ const pm::ArchiveClass &CBCVar::archiveClass()
     return cls;
 }
 
-static const bool registered = (CBCVar::archiveClass(), true);
+static const bool registeredCBCVar = (CBCVar::archiveClass(), true);
 
 void CBCVar::Serialize(pm::Archive &ar)
 {

@@ -42,7 +42,7 @@ const pm::ArchiveClass &CBuildConfig::archiveClass()
     return cls;
 }
 
-static const bool registered = (CBuildConfig::archiveClass(), true);
+static const bool registeredCBuildConfig = (CBuildConfig::archiveClass(), true);
 
 CBuildConfig::CBuildConfig() : CBuildConfig(&pm::Replaceable<BuildConfigDefaults>::current()) {}
 

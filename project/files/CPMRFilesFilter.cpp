@@ -108,7 +108,7 @@ const pm::ArchiveClass &CPMRFilesFilter::archiveClass()
     return cls;
 }
 
-static const bool registered = (CPMRFilesFilter::archiveClass(), true);
+static const bool registeredCPMRFilesFilter = (CPMRFilesFilter::archiveClass(), true);
 
 std::string CPMRFilesFilter::PropertyName(std::int32_t property)
 {

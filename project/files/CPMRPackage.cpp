@@ -13,7 +13,7 @@ const pm::ArchiveClass &CPMRPackage::archiveClass()
     return cls;
 }
 
-static const bool registered = (CPMRPackage::archiveClass(), true);
+static const bool registeredCPMRPackage = (CPMRPackage::archiveClass(), true);
 
 CPMRPackage::CPMRPackage() : m_LanguageManager(&m_Languages) {}
 

@@ -50,7 +50,7 @@ const pm::ArchiveClass &CSetupFileData::archiveClass()
     return cls;
 }
 
-static const bool registered = (CSetupFileData::archiveClass(), true);
+static const bool registeredCSetupFileData = (CSetupFileData::archiveClass(), true);
 
 CSetupFileData::XmlOptions CSetupFileData::OptionsFrom(const CPreferences &preferences)
 {

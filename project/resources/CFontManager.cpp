@@ -46,7 +46,7 @@ const pm::ArchiveClass &CFontManager::archiveClass()
     return cls;
 }
 
-static const bool registered = (CFontManager::archiveClass(), true);
+static const bool registeredCFontManager = (CFontManager::archiveClass(), true);
 
 void CFontManager::Serialize(pm::Archive &ar)
 {

@@ -9,7 +9,7 @@ const pm::ArchiveClass &CFontManagerInfo::archiveClass()
     return cls;
 }
 
-static const bool registered = (CFontManagerInfo::archiveClass(), true);
+static const bool registeredCFontManagerInfo = (CFontManagerInfo::archiveClass(), true);
 
 void CFontManagerInfo::Serialize(pm::Archive &ar)
 {

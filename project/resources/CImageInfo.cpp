@@ -9,7 +9,7 @@ const pm::ArchiveClass &CImageInfo::archiveClass()
     return cls;
 }
 
-static const bool registered = (CImageInfo::archiveClass(), true);
+static const bool registeredCImageInfo = (CImageInfo::archiveClass(), true);
 
 void CImageInfo::Serialize(pm::Archive &ar)
 {

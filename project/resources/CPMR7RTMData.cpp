@@ -13,7 +13,7 @@ const pm::ArchiveClass &CPMR7RTMData::archiveClass()
     return cls;
 }
 
-static const bool registered = (CPMR7RTMData::archiveClass(), true);
+static const bool registeredCPMR7RTMData = (CPMR7RTMData::archiveClass(), true);
 
 void CPMR7RTMData::Serialize(pm::Archive &)
 {

@@ -12,7 +12,7 @@ const pm::ArchiveClass &CPMRThemeData::archiveClass()
     return cls;
 }
 
-static const bool registered = (CPMRThemeData::archiveClass(), true);
+static const bool registeredCPMRThemeData = (CPMRThemeData::archiveClass(), true);
 
 void CPMRThemeData::Serialize(pm::Archive &ar)
 {

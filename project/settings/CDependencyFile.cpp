@@ -9,7 +9,7 @@ const pm::ArchiveClass &CDependencyFile::archiveClass()
     return cls;
 }
 
-static const bool registered = (CDependencyFile::archiveClass(), true);
+static const bool registeredCDependencyFile = (CDependencyFile::archiveClass(), true);
 
 void CDependencyFile::Serialize(pm::Archive &ar)
 {

@@ -10,7 +10,7 @@ const pm::ArchiveClass &CPMRSetupRequirements::archiveClass()
     return cls;
 }
 
-static const bool registered = (CPMRSetupRequirements::archiveClass(), true);
+static const bool registeredCPMRSetupRequirements = (CPMRSetupRequirements::archiveClass(), true);
 
 CPMRSetupRequirements::CPMRSetupRequirements()
 {

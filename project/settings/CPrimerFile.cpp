@@ -10,7 +10,7 @@ const pm::ArchiveClass &CPrimerFile::archiveClass()
     return cls;
 }
 
-static const bool registered = (CPrimerFile::archiveClass(), true);
+static const bool registeredCPrimerFile = (CPrimerFile::archiveClass(), true);
 
 int CPrimerFile::WriteXml(CXmlDocument &doc) const
 {

@@ -13,7 +13,7 @@ const pm::ArchiveClass &CSetupDependency::archiveClass()
     return cls;
 }
 
-static const bool registered = (CSetupDependency::archiveClass(), true);
+static const bool registeredCSetupDependency = (CSetupDependency::archiveClass(), true);
 
 CSetupDependency::CSetupDependency(const pm::Clock &clock)
     : m_RevisionDate(pm::formatEnglishTime(pm::toLocalTime(clock.now()), "%A, %B %d, %Y"))

@@ -46,7 +46,7 @@ const pm::ArchiveClass &CUninstallData::archiveClass()
     return cls;
 }
 
-static const bool registered = (CUninstallData::archiveClass(), true);
+static const bool registeredCUninstallData = (CUninstallData::archiveClass(), true);
 
 CUninstallData::CUninstallData()
 {

@@ -10,7 +10,7 @@ using pm::RegistryRoot;
 
 namespace {
 
-constexpr std::string_view kCurrentVersion = "Software\\Microsoft\\Windows\\CurrentVersion";
+constexpr std::string_view kWindowsCurrentVersion = "Software\\Microsoft\\Windows\\CurrentVersion";
 constexpr std::string_view kCurrentVersionNT = "Software\\Microsoft\\Windows NT\\CurrentVersion";
 
 std::string withoutTrailingBackslashes(std::string text)
@@ -95,7 +95,7 @@ void CDTSessionVarMgr::InitBuiltInValues()
 
     SetVariable("%RegOwner%", "", builtIn);
     SetVariable("%RegOrganization%", "", builtIn);
-    const std::string_view ownerKey = win9x ? kCurrentVersion : kCurrentVersionNT;
+    const std::string_view ownerKey = win9x ? kWindowsCurrentVersion : kCurrentVersionNT;
     std::string value;
     if (m_machine.registryValue(RegistryRoot::LocalMachine, ownerKey, "RegisteredOwner", value))
         SetVariable("%RegOwner%", value, builtIn);
@@ -128,12 +128,12 @@ void CDTSessionVarMgr::InitBuiltInValues()
     else
         setFolder("%StartupFolderCommon%", csidl::CommonStartup);
 
-    if (m_machine.registryValue(RegistryRoot::LocalMachine, kCurrentVersion, "CommonFilesDir",
+    if (m_machine.registryValue(RegistryRoot::LocalMachine, kWindowsCurrentVersion, "CommonFilesDir",
                                 value))
         SetVariable("%CommonFilesFolder%", value, builtIn);
     else
         SetVariable("%CommonFilesFolder%", ExpandVariables("%WindowsFolder%"), builtIn);
-    if (m_machine.registryValue(RegistryRoot::LocalMachine, kCurrentVersion, "ProgramFilesDir",
+    if (m_machine.registryValue(RegistryRoot::LocalMachine, kWindowsCurrentVersion, "ProgramFilesDir",
                                 value))
         SetVariable("%ProgramFilesFolder%", value, builtIn);
     else

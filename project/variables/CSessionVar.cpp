@@ -16,7 +16,7 @@ const pm::ArchiveClass &CSessionVar::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CSessionVar::archiveClass(), true);
+static const bool registeredCSessionVar = (CSessionVar::archiveClass(), true);
 
 void CSessionVar::Serialize(pm::Archive &ar)
 {

@@ -46,7 +46,7 @@ bool hasResult(const CActionTemplate &definition)
     return !definition.m_ReturnValueType.empty() && definition.m_ReturnValueType != "nil";
 }
 
-std::string_view withoutBlanks(std::string_view text)
+std::string_view trimmedOfBlanks(std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
@@ -55,7 +55,7 @@ std::string_view withoutBlanks(std::string_view text)
     return text;
 }
 
-bool isDigit(char c)
+bool isDecimalDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -91,10 +91,10 @@ bool decodeQuoted(std::string_view body, char quote, std::string &value)
             value += '\n';
             break;
         default:
-            if (isDigit(e)) {
+            if (isDecimalDigit(e)) {
                 int code = 0;
                 std::size_t digits = 0;
-                while (digits < 3 && i < body.size() && isDigit(body[i])) {
+                while (digits < 3 && i < body.size() && isDecimalDigit(body[i])) {
                     code = code * 10 + (body[i] - '0');
                     ++i;
                     ++digits;
@@ -117,7 +117,7 @@ bool decodeQuoted(std::string_view body, char quote, std::string &value)
 
 bool LuaStringLiteralValue(std::string_view text, std::string &value)
 {
-    text = withoutBlanks(text);
+    text = trimmedOfBlanks(text);
     if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
         text.back() == text.front()) {
         // The closing quote must not be escaped: decodeQuoted refuses a quote
@@ -157,7 +157,7 @@ bool ValidateArgumentText(const CActionArgument &argument, std::string_view valu
     const std::string &type = argument.m_EasyModeDataType;
     if (type == "string" || type == "multiline") {
         std::string content;
-        if (withoutBlanks(value).empty())
+        if (trimmedOfBlanks(value).empty())
             return argument.CheckLength("", message);
         if (LuaStringLiteralValue(value, content))
             return argument.CheckLength(content, message);
@@ -298,10 +298,10 @@ bool ActionGridModel::ApplyToAction(std::string &error, CPMRAction &target) cons
     // line writes it; any other is refused. Empty arguments at the end are
     // left out of the call and need nothing.
     std::size_t given = values.size();
-    while (given > 0 && withoutBlanks(values[given - 1]).empty())
+    while (given > 0 && trimmedOfBlanks(values[given - 1]).empty())
         --given;
     for (std::size_t i = 0; i < given; ++i) {
-        if (!withoutBlanks(values[i]).empty())
+        if (!trimmedOfBlanks(values[i]).empty())
             continue;
         const CActionArgument &argument = *arguments[i];
         if (argument.m_Type == "string") {

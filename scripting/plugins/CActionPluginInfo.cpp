@@ -55,7 +55,7 @@ const pm::ArchiveClass &CActionPluginInfo::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CActionPluginInfo::archiveClass(), true);
+static const bool registeredCActionPluginInfo = (CActionPluginInfo::archiveClass(), true);
 
 void CActionPluginInfo::Serialize(pm::Archive &ar)
 {

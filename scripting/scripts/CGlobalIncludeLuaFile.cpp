@@ -13,7 +13,7 @@ const pm::ArchiveClass &CGlobalIncludeLuaFile::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CGlobalIncludeLuaFile::archiveClass(), true);
+static const bool registeredCGlobalIncludeLuaFile = (CGlobalIncludeLuaFile::archiveClass(), true);
 
 void CGlobalIncludeLuaFile::Serialize(pm::Archive &ar)
 {

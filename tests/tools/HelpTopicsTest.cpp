@@ -34,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kData = std::string(PELLMOOR_BINARY_DIR) + "/data";
+const std::string kHelpData = std::string(PELLMOOR_BINARY_DIR) + "/data";
 
 // Key and where it was found.
 using KeySources = std::map<std::string, std::string>;
@@ -193,8 +193,8 @@ CPMRHelpTopicDisplayer loadedMap()
     pm::RecordingInteraction ui;
     pm::ScopedUserInteraction answering(ui);
     CPMRHelpTopicDisplayer help;
-    EXPECT_TRUE(help.LoadTopicMap(kData + "/Data/_help_map.xml", "pmrhelp.chm",
-                                  kData + "/Docs/pmrhelp.chm"));
+    EXPECT_TRUE(help.LoadTopicMap(kHelpData + "/Data/_help_map.xml", "pmrhelp.chm",
+                                  kHelpData + "/Docs/pmrhelp.chm"));
     EXPECT_TRUE(ui.messages.empty());
     return help;
 }
@@ -202,7 +202,7 @@ CPMRHelpTopicDisplayer loadedMap()
 bool pageExists(const std::string &pagePath)
 {
     const std::string page = pagePath.substr(0, pagePath.find('#'));
-    return !page.empty() && fs::is_regular_file(kData + "/Docs/help" + page);
+    return !page.empty() && fs::is_regular_file(kHelpData + "/Docs/help" + page);
 }
 
 TEST(HelpTopics, TheCollectionFindsTheKeysOfEveryKind)
@@ -255,7 +255,7 @@ TEST(HelpTopics, EveryMappedPageIsThereAndReachedFromTheContents)
         const std::string page = queue.back();
         queue.pop_back();
         std::string text;
-        if (!pm::readWholeFile(kData + "/Docs/help" + page, text).ok())
+        if (!pm::readWholeFile(kHelpData + "/Docs/help" + page, text).ok())
             continue;
         const fs::path folder = fs::path(page).parent_path();
         const std::string attribute = "href=\"";
@@ -268,7 +268,7 @@ TEST(HelpTopics, EveryMappedPageIsThereAndReachedFromTheContents)
             if (file.empty() || href.find(':') != std::string::npos)
                 continue;
             const std::string target = (folder / file).lexically_normal().generic_string();
-            EXPECT_TRUE(fs::is_regular_file(kData + "/Docs/help" + target))
+            EXPECT_TRUE(fs::is_regular_file(kHelpData + "/Docs/help" + target))
                 << page << " links to " << target;
             if (reached.insert(target).second)
                 queue.push_back(target);
@@ -284,10 +284,10 @@ TEST(HelpTopics, EveryMappedPageIsThereAndReachedFromTheContents)
 TEST(HelpTopics, EveryActionHasItsPageAndTheContentsListsThem)
 {
     CActionTemplateManager actions;
-    ASSERT_TRUE(actions.LoadFolder(kData + "/Data/Actions"));
+    ASSERT_TRUE(actions.LoadFolder(kHelpData + "/Data/Actions"));
     std::string list;
     ASSERT_TRUE(
-        pm::readWholeFile(kData + "/Docs/help/Program_Reference/Actions/index.htm", list).ok());
+        pm::readWholeFile(kHelpData + "/Docs/help/Program_Reference/Actions/index.htm", list).ok());
     for (const auto &action : actions.GetTemplates()) {
         const std::string page = pm::actionHelpPagePath(action->m_Name);
         EXPECT_TRUE(pageExists(page)) << action->m_Name;

@@ -12,7 +12,7 @@ const pm::ArchiveClass &CButtonTextInfo::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CButtonTextInfo::archiveClass(), true);
+static const bool registeredCButtonTextInfo = (CButtonTextInfo::archiveClass(), true);
 
 void CButtonTextInfo::Serialize(pm::Archive &ar)
 {

@@ -12,7 +12,7 @@ const pm::ArchiveClass &CCheckBoxInfo::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CCheckBoxInfo::archiveClass(), true);
+static const bool registeredCCheckBoxInfo = (CCheckBoxInfo::archiveClass(), true);
 
 void CCheckBoxInfo::Serialize(pm::Archive &ar)
 {

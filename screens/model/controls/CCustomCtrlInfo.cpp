@@ -12,7 +12,7 @@ const pm::ArchiveClass &CCustomCtrlInfo::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CCustomCtrlInfo::archiveClass(), true);
+static const bool registeredCCustomCtrlInfo = (CCustomCtrlInfo::archiveClass(), true);
 
 CCustomCtrlInfo::CCustomCtrlInfo(int id, int left, int top, int right, int bottom)
     : m_ID(id), m_Rect{left, top, right, bottom}

@@ -89,7 +89,7 @@ const pm::ArchiveClass &CPMRCtrlBase::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRCtrlBase::archiveClass(), true);
+static const bool registeredCPMRCtrlBase = (CPMRCtrlBase::archiveClass(), true);
 
 CPMRCtrlBase::CPMRCtrlBase() = default;
 

@@ -15,7 +15,7 @@ const pm::ArchiveClass &CPMRCtrlButton::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRCtrlButton::archiveClass(), true);
+static const bool registeredCPMRCtrlButton = (CPMRCtrlButton::archiveClass(), true);
 
 CPMRCtrlButton::CPMRCtrlButton()
 {

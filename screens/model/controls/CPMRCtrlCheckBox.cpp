@@ -17,7 +17,7 @@ const pm::ArchiveClass &CPMRCtrlCheckBox::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRCtrlCheckBox::archiveClass(), true);
+static const bool registeredCPMRCtrlCheckBox = (CPMRCtrlCheckBox::archiveClass(), true);
 
 CPMRCtrlCheckBox::CPMRCtrlCheckBox()
 {

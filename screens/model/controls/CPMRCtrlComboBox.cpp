@@ -25,7 +25,7 @@ const pm::ArchiveClass &CPMRCtrlComboBox::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRCtrlComboBox::archiveClass(), true);
+static const bool registeredCPMRCtrlComboBox = (CPMRCtrlComboBox::archiveClass(), true);
 
 CPMRCtrlComboBox::CPMRCtrlComboBox() : m_Values(kFirstValueIndex)
 {

@@ -16,7 +16,7 @@ const pm::ArchiveClass &CPMRCtrlEditField::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRCtrlEditField::archiveClass(), true);
+static const bool registeredCPMRCtrlEditField = (CPMRCtrlEditField::archiveClass(), true);
 
 CPMRCtrlEditField::CPMRCtrlEditField()
 {

@@ -11,7 +11,7 @@ const pm::ArchiveClass &CPMRCtrlGroupBox::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRCtrlGroupBox::archiveClass(), true);
+static const bool registeredCPMRCtrlGroupBox = (CPMRCtrlGroupBox::archiveClass(), true);
 
 CPMRCtrlGroupBox::CPMRCtrlGroupBox()
 {

@@ -33,7 +33,7 @@ const pm::ArchiveClass &CPMRCtrlListBox::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRCtrlListBox::archiveClass(), true);
+static const bool registeredCPMRCtrlListBox = (CPMRCtrlListBox::archiveClass(), true);
 
 CPMRCtrlListBox::CPMRCtrlListBox() : m_Values(kFirstValueIndex)
 {

@@ -27,7 +27,7 @@ const pm::ArchiveClass &CPMRCtrlProgressBar::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRCtrlProgressBar::archiveClass(), true);
+static const bool registeredCPMRCtrlProgressBar = (CPMRCtrlProgressBar::archiveClass(), true);
 
 CPMRCtrlProgressBar::CPMRCtrlProgressBar()
 {

@@ -22,7 +22,7 @@ const pm::ArchiveClass &CPMRCtrlRadioButton::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRCtrlRadioButton::archiveClass(), true);
+static const bool registeredCPMRCtrlRadioButton = (CPMRCtrlRadioButton::archiveClass(), true);
 
 CPMRCtrlRadioButton::CPMRCtrlRadioButton()
 {

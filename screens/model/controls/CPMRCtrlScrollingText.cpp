@@ -44,7 +44,7 @@ const pm::ArchiveClass &CPMRCtrlScrollingText::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRCtrlScrollingText::archiveClass(), true);
+static const bool registeredCPMRCtrlScrollingText = (CPMRCtrlScrollingText::archiveClass(), true);
 
 CPMRCtrlScrollingText::CPMRCtrlScrollingText()
 {

@@ -62,7 +62,7 @@ const pm::ArchiveClass &CPMRCtrlSelectPackageTree::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRCtrlSelectPackageTree::archiveClass(), true);
+static const bool registeredCPMRCtrlSelectPackageTree = (CPMRCtrlSelectPackageTree::archiveClass(), true);
 
 CPMRCtrlSelectPackageTree::CPMRCtrlSelectPackageTree()
 {

@@ -41,7 +41,7 @@ const pm::ArchiveClass &CPMRCtrlSlideShow::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRCtrlSlideShow::archiveClass(), true);
+static const bool registeredCPMRCtrlSlideShow = (CPMRCtrlSlideShow::archiveClass(), true);
 
 CPMRCtrlSlideShow::CPMRCtrlSlideShow() : m_SlideShow(pm::screenWindowFactory().CreateSlideShow())
 {

@@ -54,7 +54,7 @@ const pm::ArchiveClass &CPMRCtrlStaticText::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRCtrlStaticText::archiveClass(), true);
+static const bool registeredCPMRCtrlStaticText = (CPMRCtrlStaticText::archiveClass(), true);
 
 CPMRCtrlStaticText::CPMRCtrlStaticText()
 {

@@ -11,7 +11,7 @@ const pm::ArchiveClass &CStyleControlAreaOffsets::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CStyleControlAreaOffsets::archiveClass(), true);
+static const bool registeredCStyleControlAreaOffsets = (CStyleControlAreaOffsets::archiveClass(), true);
 
 bool CStyleControlAreaOffsets::operator==(const CStyleControlAreaOffsets &other) const
 {

@@ -49,7 +49,7 @@ const pm::ArchiveClass &CStyleData::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CStyleData::archiveClass(), true);
+static const bool registeredCStyleData = (CStyleData::archiveClass(), true);
 
 CStyleData::CStyleData()
 {

@@ -13,7 +13,7 @@ const pm::ArchiveClass &CPMRLanguageFile::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRLanguageFile::archiveClass(), true);
+static const bool registeredCPMRLanguageFile = (CPMRLanguageFile::archiveClass(), true);
 
 void CPMRLanguageFile::Serialize(pm::Archive &ar)
 {

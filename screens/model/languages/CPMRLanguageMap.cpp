@@ -15,7 +15,7 @@ const pm::ArchiveClass &CPMRLanguageMap::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRLanguageMap::archiveClass(), true);
+static const bool registeredCPMRLanguageMap = (CPMRLanguageMap::archiveClass(), true);
 
 void CPMRLanguageMap::Serialize(pm::Archive &ar)
 {

@@ -17,7 +17,7 @@ const pm::ArchiveClass &CPMRMessageID::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRMessageID::archiveClass(), true);
+static const bool registeredCPMRMessageID = (CPMRMessageID::archiveClass(), true);
 
 void CPMRMessageID::Serialize(pm::Archive &ar)
 {

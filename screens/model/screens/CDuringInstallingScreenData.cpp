@@ -22,7 +22,7 @@ const pm::ArchiveClass &CDuringInstallingScreenData::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CDuringInstallingScreenData::archiveClass(), true);
+static const bool registeredCDuringInstallingScreenData = (CDuringInstallingScreenData::archiveClass(), true);
 
 CDuringInstallingScreenData::CDuringInstallingScreenData()
 {

@@ -26,7 +26,7 @@ const pm::ArchiveClass &CPMRScreenBase::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRScreenBase::archiveClass(), true);
+static const bool registeredCPMRScreenBase = (CPMRScreenBase::archiveClass(), true);
 
 CPMRScreenBase::CPMRScreenBase()
 {

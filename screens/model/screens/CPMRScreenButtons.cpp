@@ -13,7 +13,7 @@
 
 namespace {
 
-const pm::MultiItemScreen::Shape kShape = {
+const pm::MultiItemScreen::Shape kButtonsShape = {
     CPMRScreenButtons::kTypeCode,
     CPMRScreenButtons::kItemLimit,
     CPMRScreenButtons::kEntries,
@@ -39,9 +39,9 @@ const pm::ArchiveClass &CPMRScreenButtons::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRScreenButtons::archiveClass(), true);
+static const bool registeredCPMRScreenButtons = (CPMRScreenButtons::archiveClass(), true);
 
-CPMRScreenButtons::CPMRScreenButtons() : MultiItemScreen(kShape)
+CPMRScreenButtons::CPMRScreenButtons() : MultiItemScreen(kButtonsShape)
 {
     for (int index = 0; index < kEntries; ++index)
         m_ItemInfo.push_back(std::make_unique<CButtonTextInfo>());

@@ -8,7 +8,7 @@
 
 namespace {
 
-const pm::MultiItemScreen::Shape kShape = {
+const pm::MultiItemScreen::Shape kCheckBoxesShape = {
     CPMRScreenCheckBoxes::kTypeCode,
     CPMRScreenCheckBoxes::kItemLimit,
     CPMRScreenCheckBoxes::kItemLimit,
@@ -29,9 +29,9 @@ const pm::ArchiveClass &CPMRScreenCheckBoxes::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRScreenCheckBoxes::archiveClass(), true);
+static const bool registeredCPMRScreenCheckBoxes = (CPMRScreenCheckBoxes::archiveClass(), true);
 
-CPMRScreenCheckBoxes::CPMRScreenCheckBoxes() : MultiItemScreen(kShape)
+CPMRScreenCheckBoxes::CPMRScreenCheckBoxes() : MultiItemScreen(kCheckBoxesShape)
 {
     for (int index = 0; index < kItemLimit; ++index)
         m_ItemInfo.push_back(std::make_unique<CCheckBoxInfo>());

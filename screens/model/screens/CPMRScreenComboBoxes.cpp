@@ -12,7 +12,7 @@
 
 namespace {
 
-const pm::MultiItemScreen::Shape kShape = {
+const pm::MultiItemScreen::Shape kComboBoxesShape = {
     CPMRScreenComboBoxes::kTypeCode,
     CPMRScreenComboBoxes::kItemLimit,
     CPMRScreenComboBoxes::kItemLimit,
@@ -33,9 +33,9 @@ const pm::ArchiveClass &CPMRScreenComboBoxes::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRScreenComboBoxes::archiveClass(), true);
+static const bool registeredCPMRScreenComboBoxes = (CPMRScreenComboBoxes::archiveClass(), true);
 
-CPMRScreenComboBoxes::CPMRScreenComboBoxes() : MultiItemScreen(kShape)
+CPMRScreenComboBoxes::CPMRScreenComboBoxes() : MultiItemScreen(kComboBoxesShape)
 {
     CPMRScreenComboBoxes::ResetToDefaults();
 }

@@ -17,7 +17,7 @@ const pm::ArchiveClass &CPMRScreenCustom::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRScreenCustom::archiveClass(), true);
+static const bool registeredCPMRScreenCustom = (CPMRScreenCustom::archiveClass(), true);
 
 CPMRScreenCustom::CPMRScreenCustom() : pm::CustomCtrlRecords(static_cast<CPMRScreenBase &>(*this))
 {

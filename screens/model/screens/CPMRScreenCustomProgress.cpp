@@ -17,7 +17,7 @@ const pm::ArchiveClass &CPMRScreenCustomProgress::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRScreenCustomProgress::archiveClass(), true);
+static const bool registeredCPMRScreenCustomProgress = (CPMRScreenCustomProgress::archiveClass(), true);
 
 CPMRScreenCustomProgress::CPMRScreenCustomProgress(int whileInstalling)
     : pm::CustomCtrlRecords(static_cast<CPMRScreenBase &>(*this))

@@ -14,7 +14,7 @@
 
 namespace {
 
-const pm::MultiItemScreen::Shape kShape = {
+const pm::MultiItemScreen::Shape kEditFieldsShape = {
     CPMRScreenEditFields::kTypeCode,
     CPMRScreenEditFields::kItemLimit,
     CPMRScreenEditFields::kItemLimit,
@@ -42,9 +42,9 @@ const pm::ArchiveClass &CPMRScreenEditFields::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRScreenEditFields::archiveClass(), true);
+static const bool registeredCPMRScreenEditFields = (CPMRScreenEditFields::archiveClass(), true);
 
-CPMRScreenEditFields::CPMRScreenEditFields() : MultiItemScreen(kShape)
+CPMRScreenEditFields::CPMRScreenEditFields() : MultiItemScreen(kEditFieldsShape)
 {
     CPMRScreenEditFields::ResetToDefaults();
 }

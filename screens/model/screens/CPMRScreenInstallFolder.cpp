@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char *kTopMessage = "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS";
+constexpr const char *kFolderTopMessage = "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS";
 constexpr const char *kLabelMessage = "IDS_CTRL_STATICTEXT_LABEL_01";
 constexpr const char *kFolderMessage = "IDS_CTRL_EDIT_FOLDER";
 constexpr const char *kBrowseMessage = "IDS_CTRL_BUTTON_BROWSE";
@@ -32,7 +32,7 @@ const pm::ArchiveClass &CPMRScreenInstallFolder::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRScreenInstallFolder::archiveClass(), true);
+static const bool registeredCPMRScreenInstallFolder = (CPMRScreenInstallFolder::archiveClass(), true);
 
 CPMRScreenInstallFolder::CPMRScreenInstallFolder()
 {
@@ -58,7 +58,7 @@ void CPMRScreenInstallFolder::ResetToDefaults()
     m_Variable = "%AppFolder%";
     m_pScreenWnd = nullptr;
     // The instructions show ampersands as typed.
-    pm::AppendStaticText(*this, kTopTextId, kTopMessage, 1, 0).m_bPrefix = 0;
+    pm::AppendStaticText(*this, kTopTextId, kFolderTopMessage, 1, 0).m_bPrefix = 0;
     pm::AppendStaticText(*this, kLabelId, kLabelMessage, 2, 0);
 
     auto edit = std::make_unique<CPMRCtrlEditField>();
@@ -94,7 +94,7 @@ void CPMRScreenInstallFolder::GetDefaultMessages(CPMRMessageIDList &list) const
     CPMRScreenNavigateBtnsBase::GetDefaultMessages(list);
     SetMessageInList(list, kBrowseMessage, "Change...");
     SetMessageInList(list, kFolderMessage, "%AppFolder%");
-    SetMessageInList(list, kTopMessage,
+    SetMessageInList(list, kFolderTopMessage,
                      "The software will be installed in the folder listed below. To select a "
                      "different location, either type in a new path, or click Change to browse "
                      "for an existing folder.");
@@ -142,7 +142,7 @@ void CPMRScreenInstallFolder::layOut()
     auto message = [this](const char *id) { return pm::ScreenMessageText(*this, id); };
     browse->SetText(message(kBrowseMessage));
     edit->SetText(message(kFolderMessage));
-    top->SetText(message(kTopMessage));
+    top->SetText(message(kFolderTopMessage));
     label->SetText(message(kLabelMessage));
     required->SetText(message(kRequiredMessage));
     available->SetText(message(kAvailableMessage));

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char *kBodyMessage = "IDS_CTRL_SCROLLTEXT_BODY";
+constexpr const char *kLicenseBodyMessage = "IDS_CTRL_SCROLLTEXT_BODY";
 constexpr const char *kFileMessage = "IDS_CTRL_SCROLLTEXT_FILE";
 constexpr const char *kAgreeMessage = "IDS_CTRL_RADIOBTN_AGREE";
 constexpr const char *kDisagreeMessage = "IDS_CTRL_RADIOBTN_DISAGREE";
@@ -27,7 +27,7 @@ const pm::ArchiveClass &CPMRScreenLicenseAgreement::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRScreenLicenseAgreement::archiveClass(), true);
+static const bool registeredCPMRScreenLicenseAgreement = (CPMRScreenLicenseAgreement::archiveClass(), true);
 
 CPMRScreenLicenseAgreement::CPMRScreenLicenseAgreement()
 {
@@ -51,7 +51,7 @@ void CPMRScreenLicenseAgreement::ResetToDefaults()
 {
     CPMRScreenNavigateBtnsBase::ResetToDefaults();
     m_Type = kTypeCode;
-    CPMRCtrlScrollingText &text = pm::AppendScrollingText(*this, kTextId, kBodyMessage, 1);
+    CPMRCtrlScrollingText &text = pm::AppendScrollingText(*this, kTextId, kLicenseBodyMessage, 1);
     text.m_IsHTML = 0;
     text.m_SpecifyType = 1;
     pm::AppendRadioButton(*this, kAgreeId, kAgreeMessage, 2, kAgreeId, kDisagreeId);
@@ -71,7 +71,7 @@ void CPMRScreenLicenseAgreement::DestroyControlWindows()
 void CPMRScreenLicenseAgreement::GetDefaultMessages(CPMRMessageIDList &list) const
 {
     CPMRScreenNavigateBtnsBase::GetDefaultMessages(list);
-    SetMessageInList(list, kBodyMessage, "Insert your license agreement text here...");
+    SetMessageInList(list, kLicenseBodyMessage, "Insert your license agreement text here...");
     SetMessageInList(list, kFileMessage, "");
     SetMessageInList(list, kAgreeMessage, "I agree to the terms of this license agreement");
     SetMessageInList(list, kDisagreeMessage,
@@ -104,7 +104,7 @@ void CPMRScreenLicenseAgreement::layOut(pm::ScreenWindow *window)
         return;
     auto message = [this](const char *id) { return pm::ScreenMessageText(*this, id); };
     const pm::Rect b = m_ControlArea;
-    text->SetText(message(kBodyMessage));
+    text->SetText(message(kLicenseBodyMessage));
     text->m_Rect = b;
     text->m_FilePath = message(kFileMessage);
     if (text->m_SpecifyType == 0) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char *kTopMessage = "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS";
+constexpr const char *kListTopMessage = "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS";
 constexpr const char *kBottomMessage = "IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS";
 // The screen's list has a message of its own, without an item number.
 constexpr const char *kListMessage = "IDS_CTRL_LISTBOX";
@@ -21,7 +21,7 @@ const pm::ArchiveClass &CPMRScreenListBox::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRScreenListBox::archiveClass(), true);
+static const bool registeredCPMRScreenListBox = (CPMRScreenListBox::archiveClass(), true);
 
 CPMRScreenListBox::CPMRScreenListBox()
 {
@@ -37,7 +37,7 @@ void CPMRScreenListBox::ResetToDefaults()
     m_ParentWindow = nullptr;
     // Ampersands are shown as typed. The list comes before the bottom text in
     // the tab order, after it in the list.
-    pm::AppendStaticText(*this, kTopTextId, kTopMessage, 1, 0).m_bPrefix = 0;
+    pm::AppendStaticText(*this, kTopTextId, kListTopMessage, 1, 0).m_bPrefix = 0;
     pm::AppendStaticText(*this, kBottomTextId, kBottomMessage, 3, 0).m_bPrefix = 0;
     auto list = std::make_unique<CPMRCtrlListBox>();
     list->m_ID = kListId;
@@ -50,7 +50,7 @@ void CPMRScreenListBox::ResetToDefaults()
 void CPMRScreenListBox::GetDefaultMessages(CPMRMessageIDList &list) const
 {
     CPMRScreenNavigateBtnsBase::GetDefaultMessages(list);
-    SetMessageInList(list, kTopMessage, "Please select one of the following options:");
+    SetMessageInList(list, kListTopMessage, "Please select one of the following options:");
     SetMessageInList(list, kBottomMessage, "");
     SetMessageInList(list, kListMessage, "");
 }
@@ -71,7 +71,7 @@ void CPMRScreenListBox::layOut(pm::ScreenWindow *window)
         return;
     auto message = [this](const char *id) { return pm::ScreenMessageText(*this, id); };
     list->SetItemsFromText(message(kListMessage));
-    top->SetText(message(kTopMessage));
+    top->SetText(message(kListTopMessage));
     bottom->SetText(message(kBottomMessage));
 
     const pm::Rect b = m_ControlArea;

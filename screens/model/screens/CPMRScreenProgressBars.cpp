@@ -55,7 +55,7 @@ const pm::ArchiveClass &CPMRScreenProgressBars::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRScreenProgressBars::archiveClass(), true);
+static const bool registeredCPMRScreenProgressBars = (CPMRScreenProgressBars::archiveClass(), true);
 
 CPMRScreenProgressBars::CPMRScreenProgressBars()
 {

@@ -10,7 +10,7 @@
 
 namespace {
 
-const pm::MultiItemScreen::Shape kShape = {
+const pm::MultiItemScreen::Shape kRadioButtonsShape = {
     CPMRScreenRadioButtons::kTypeCode,
     CPMRScreenRadioButtons::kItemLimit,
     CPMRScreenRadioButtons::kItemLimit,
@@ -31,10 +31,10 @@ const pm::ArchiveClass &CPMRScreenRadioButtons::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRScreenRadioButtons::archiveClass(), true);
+static const bool registeredCPMRScreenRadioButtons = (CPMRScreenRadioButtons::archiveClass(), true);
 
 CPMRScreenRadioButtons::CPMRScreenRadioButtons()
-    : MultiItemScreen(kShape), m_CaptionIds(kItemLimit)
+    : MultiItemScreen(kRadioButtonsShape), m_CaptionIds(kItemLimit)
 {
     CPMRScreenRadioButtons::ResetToDefaults();
     // Only a new screen gets these; a reset keeps them.

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char *kBodyMessage = "IDS_CTRL_SCROLLTEXT_BODY";
+constexpr const char *kScrollingBodyMessage = "IDS_CTRL_SCROLLTEXT_BODY";
 constexpr const char *kFileMessage = "IDS_CTRL_SCROLLTEXT_FILE";
 
 } // namespace
@@ -18,7 +18,7 @@ const pm::ArchiveClass &CPMRScreenScrollingText::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRScreenScrollingText::archiveClass(), true);
+static const bool registeredCPMRScreenScrollingText = (CPMRScreenScrollingText::archiveClass(), true);
 
 CPMRScreenScrollingText::CPMRScreenScrollingText()
 {
@@ -31,13 +31,13 @@ void CPMRScreenScrollingText::ResetToDefaults()
 {
     CPMRScreenNavigateBtnsBase::ResetToDefaults();
     m_Type = kTypeCode;
-    pm::AppendScrollingText(*this, kScrollingTextId, kBodyMessage, 1);
+    pm::AppendScrollingText(*this, kScrollingTextId, kScrollingBodyMessage, 1);
 }
 
 void CPMRScreenScrollingText::GetDefaultMessages(CPMRMessageIDList &list) const
 {
     CPMRScreenNavigateBtnsBase::GetDefaultMessages(list);
-    SetMessageInList(list, kBodyMessage, "Insert your text here...");
+    SetMessageInList(list, kScrollingBodyMessage, "Insert your text here...");
     SetMessageInList(list, kFileMessage, "");
 }
 
@@ -48,7 +48,7 @@ void CPMRScreenScrollingText::CreateScreen(pm::ScreenParentWindow *parent, bool 
     auto *text = pm::FindScreenControl<CPMRCtrlScrollingText>(*this, kScrollingTextId);
     if (!parent || !parent->IsWindow() || !text)
         return;
-    std::string shown = pm::ScreenMessageText(*this, kBodyMessage);
+    std::string shown = pm::ScreenMessageText(*this, kScrollingBodyMessage);
     text->m_Rect = m_ControlArea;
     if (text->m_SpecifyType == 0) {
         // The text comes from the file the language table names.

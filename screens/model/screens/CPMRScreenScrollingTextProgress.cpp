@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr const char *kTopMessage = "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS";
+constexpr const char *kProgressTopMessage = "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS";
 constexpr const char *kBottomMessage = "IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS";
-constexpr const char *kBodyMessage = "IDS_CTRL_SCROLLTEXT_BODY";
+constexpr const char *kProgressBodyMessage = "IDS_CTRL_SCROLLTEXT_BODY";
 // Between the scrolling text and each instruction text.
-constexpr int kGap = 5;
+constexpr int kProgressGap = 5;
 
 } // namespace
 
@@ -26,7 +26,7 @@ const pm::ArchiveClass &CPMRScreenScrollingTextProgress::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRScreenScrollingTextProgress::archiveClass(), true);
+static const bool registeredCPMRScreenScrollingTextProgress = (CPMRScreenScrollingTextProgress::archiveClass(), true);
 
 CPMRScreenScrollingTextProgress::CPMRScreenScrollingTextProgress()
 {
@@ -45,17 +45,17 @@ void CPMRScreenScrollingTextProgress::ResetToDefaults()
 {
     CPMRProgressScreenBase::ResetToDefaults();
     m_Type = kTypeCode;
-    pm::AppendStaticText(*this, kTopInstructionsId, kTopMessage, 1, 0).m_bPrefix = 0;
+    pm::AppendStaticText(*this, kTopInstructionsId, kProgressTopMessage, 1, 0).m_bPrefix = 0;
     pm::AppendStaticText(*this, kBottomInstructionsId, kBottomMessage, 3, 0).m_bPrefix = 0;
-    pm::AppendScrollingText(*this, kScrollingTextId, kBodyMessage, 2);
+    pm::AppendScrollingText(*this, kScrollingTextId, kProgressBodyMessage, 2);
 }
 
 void CPMRScreenScrollingTextProgress::GetDefaultMessages(CPMRMessageIDList &list) const
 {
     CPMRProgressScreenBase::GetDefaultMessages(list);
-    SetMessageInList(list, kTopMessage, "Performing Actions: ");
+    SetMessageInList(list, kProgressTopMessage, "Performing Actions: ");
     SetMessageInList(list, kBottomMessage, "");
-    SetMessageInList(list, kBodyMessage, "");
+    SetMessageInList(list, kProgressBodyMessage, "");
 }
 
 void CPMRScreenScrollingTextProgress::CreateScreen(pm::ScreenParentWindow *parent,
@@ -73,8 +73,8 @@ void CPMRScreenScrollingTextProgress::CreateScreen(pm::ScreenParentWindow *paren
     // The installation fills the text as it runs; until then it shows the
     // message.
     if (body->GetText().empty())
-        body->SetText(pm::ScreenMessageText(*this, kBodyMessage));
-    top->SetText(pm::ScreenMessageText(*this, kTopMessage));
+        body->SetText(pm::ScreenMessageText(*this, kProgressBodyMessage));
+    top->SetText(pm::ScreenMessageText(*this, kProgressTopMessage));
     bottom->SetText(pm::ScreenMessageText(*this, kBottomMessage));
 
     const pm::Rect area = m_ControlArea;
@@ -94,7 +94,7 @@ void CPMRScreenScrollingTextProgress::CreateScreen(pm::ScreenParentWindow *paren
     // The scrolling text keeps at least half of the area: the taller text
     // gives up a pixel at a time, both when they are equal, and neither
     // shrinks below nothing.
-    const int allowed = areaHeight - half - 2 * kGap;
+    const int allowed = areaHeight - half - 2 * kProgressGap;
     while (upper.height() + lower.height() > allowed
            && (upper.height() > 0 || lower.height() > 0)) {
         const int upperHeight = upper.height();
@@ -106,6 +106,6 @@ void CPMRScreenScrollingTextProgress::CreateScreen(pm::ScreenParentWindow *paren
     }
 
     top->m_Rect = upper;
-    body->m_Rect = {area.left, upper.bottom + kGap, area.right, lower.top - kGap};
+    body->m_Rect = {area.left, upper.bottom + kProgressGap, area.right, lower.top - kProgressGap};
     bottom->m_Rect = lower;
 }

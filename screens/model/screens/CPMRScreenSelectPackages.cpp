@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr const char *kTopMessage = "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS";
-constexpr const char *kBodyMessage = "IDS_CTRL_STATICTEXT_BODY";
+constexpr const char *kPackagesTopMessage = "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS";
+constexpr const char *kPackagesBodyMessage = "IDS_CTRL_STATICTEXT_BODY";
 constexpr const char *kSpaceMessage = "IDS_CTRL_STATICTEXT_SPACEREQUIRED";
 
 // Between the top text and the tree, and around the description panel.
-constexpr int kGap = 5;
+constexpr int kPackagesGap = 5;
 // What the tree keeps besides half of the control area.
 constexpr int kTreeReserve = 10;
 
@@ -46,7 +46,7 @@ const pm::ArchiveClass &CPMRScreenSelectPackages::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRScreenSelectPackages::archiveClass(), true);
+static const bool registeredCPMRScreenSelectPackages = (CPMRScreenSelectPackages::archiveClass(), true);
 
 CPMRScreenSelectPackages::CPMRScreenSelectPackages()
 {
@@ -107,12 +107,12 @@ void CPMRScreenSelectPackages::ResetToDefaults()
     ResetCategoryNumbers();
 
     // "Ampersands shown": the top text draws them literally.
-    pm::AppendStaticText(*this, kTopTextId, kTopMessage, 1, 0).m_bPrefix = 0;
+    pm::AppendStaticText(*this, kTopTextId, kPackagesTopMessage, 1, 0).m_bPrefix = 0;
     auto tree = std::make_unique<CPMRCtrlSelectPackageTree>();
     tree->m_ID = kTreeId;
     tree->m_TabOrder = 2;
     m_Controls.push_back(std::move(tree));
-    pm::AppendStaticText(*this, kDescriptionId, kBodyMessage, 3, 0).m_Visible = 0;
+    pm::AppendStaticText(*this, kDescriptionId, kPackagesBodyMessage, 3, 0).m_Visible = 0;
     pm::AppendStaticText(*this, kSpaceId, kSpaceMessage, 4, 0).m_Visible = 0;
 }
 
@@ -137,7 +137,7 @@ void CPMRScreenSelectPackages::CreateScreen(pm::ScreenParentWindow *parent, bool
         return;
 
     top->m_bPrefix = 0;
-    top->SetText(pm::ScreenMessageText(*this, kTopMessage));
+    top->SetText(pm::ScreenMessageText(*this, kPackagesTopMessage));
     space->SetText(pm::ScreenMessageText(*this, kSpaceMessage));
     description->SetText("");
 
@@ -160,19 +160,19 @@ void CPMRScreenSelectPackages::CreateScreen(pm::ScreenParentWindow *parent, bool
     if (topRect.height() + spaceRect.height() + half + kTreeReserve > height)
         topRect.bottom = area.top + height - spaceRect.height() - half - kTreeReserve;
 
-    pm::Rect treeRect{area.left, topRect.bottom + kGap, area.right, area.bottom};
+    pm::Rect treeRect{area.left, topRect.bottom + kPackagesGap, area.right, area.bottom};
     pm::Rect descriptionRect = treeRect;
     description->m_Visible = m_Descriptions ? 1 : 0;
     if (m_Descriptions) {
         treeRect.right = area.left + width / 2 - 3;
-        m_DescriptionFrame = {treeRect.right + kGap, topRect.bottom + kGap, area.right,
-                              m_TotalSize ? spaceRect.top - kGap : area.bottom};
-        descriptionRect = {treeRect.right + 2 * kGap, topRect.bottom + 2 * kGap,
-                           area.right - kGap,
-                           m_TotalSize ? spaceRect.top - 2 * kGap : area.bottom - kGap};
+        m_DescriptionFrame = {treeRect.right + kPackagesGap, topRect.bottom + kPackagesGap, area.right,
+                              m_TotalSize ? spaceRect.top - kPackagesGap : area.bottom};
+        descriptionRect = {treeRect.right + 2 * kPackagesGap, topRect.bottom + 2 * kPackagesGap,
+                           area.right - kPackagesGap,
+                           m_TotalSize ? spaceRect.top - 2 * kPackagesGap : area.bottom - kPackagesGap};
     }
     if (m_TotalSize)
-        treeRect.bottom = spaceRect.top - kGap;
+        treeRect.bottom = spaceRect.top - kPackagesGap;
 
     top->m_Rect = topRect;
     tree->m_Rect = treeRect;
@@ -194,10 +194,10 @@ void CPMRScreenSelectPackages::DrawBackground(pm::ScreenWindow *window, pm::Scre
 void CPMRScreenSelectPackages::GetDefaultMessages(CPMRMessageIDList &list) const
 {
     CPMRScreenNavigateBtnsBase::GetDefaultMessages(list);
-    SetMessageInList(list, kTopMessage,
+    SetMessageInList(list, kPackagesTopMessage,
                      "Please select the program features that you want to install.");
     SetMessageInList(list, kSpaceMessage, "Total space required: %SpaceRequired%");
-    SetMessageInList(list, kBodyMessage, "");
+    SetMessageInList(list, kPackagesBodyMessage, "");
     for (int n = 1; n <= kMaxCategories; ++n) {
         SetMessageInList(list, numbered("IDS_CTRL_CATEGORY_NAME_%.3d", n),
                          numbered("Category%.3d", n));

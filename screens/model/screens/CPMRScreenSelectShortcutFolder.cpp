@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char *kTopMessage = "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS";
+constexpr const char *kShortcutTopMessage = "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS";
 constexpr const char *kLabelMessage = "IDS_CTRL_STATICTEXT_LABEL_01";
 constexpr const char *kPerUserMessage = "IDS_CTRL_RADIOBTN_PERUSER";
 constexpr const char *kAllUsersMessage = "IDS_CTRL_RADIOBTN_ALLUSERS";
@@ -30,7 +30,7 @@ const pm::ArchiveClass &CPMRScreenSelectShortcutFolder::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRScreenSelectShortcutFolder::archiveClass(), true);
+static const bool registeredCPMRScreenSelectShortcutFolder = (CPMRScreenSelectShortcutFolder::archiveClass(), true);
 
 CPMRScreenSelectShortcutFolder::CPMRScreenSelectShortcutFolder()
 {
@@ -57,7 +57,7 @@ void CPMRScreenSelectShortcutFolder::ResetToDefaults()
     m_pScreenWnd = nullptr;
     auto message = [this](const char *id) { return pm::ScreenMessageText(*this, id); };
     // The instructions show ampersands as typed.
-    pm::AppendStaticText(*this, kTopTextId, kTopMessage, 1, 0).m_bPrefix = 0;
+    pm::AppendStaticText(*this, kTopTextId, kShortcutTopMessage, 1, 0).m_bPrefix = 0;
     pm::AppendStaticText(*this, kLabelId, kLabelMessage, 2, 0);
 
     auto combo = std::make_unique<CPMRCtrlComboBox>();
@@ -82,7 +82,7 @@ void CPMRScreenSelectShortcutFolder::OnCtrlMessage(CScreenCtrlMsg *message)
 void CPMRScreenSelectShortcutFolder::GetDefaultMessages(CPMRMessageIDList &list) const
 {
     CPMRScreenNavigateBtnsBase::GetDefaultMessages(list);
-    SetMessageInList(list, kTopMessage,
+    SetMessageInList(list, kShortcutTopMessage,
                      "The shortcut icons will be created in the folder indicated below. If you "
                      "don't want to use the default folder, you can either type a new name, or "
                      "select an existing folder from the list.");
@@ -132,7 +132,7 @@ void CPMRScreenSelectShortcutFolder::layOut()
     if (!perUser || !allUsers)
         return;
     top->m_bPrefix = 0;
-    top->SetText(message(kTopMessage));
+    top->SetText(message(kShortcutTopMessage));
     label->SetText(message(kLabelMessage));
     perUser->SetText(message(kPerUserMessage));
     allUsers->SetText(message(kAllUsersMessage));

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char *kBodyMessage = "IDS_CTRL_STATICTEXT_BODY";
+constexpr const char *kStaticBodyMessage = "IDS_CTRL_STATICTEXT_BODY";
 constexpr const char *kHeadingMessage = "IDS_CTRL_HEADINGTEXT_BODY";
 
 } // namespace
@@ -20,7 +20,7 @@ const pm::ArchiveClass &CPMRScreenStaticText::archiveClass()
 }
 
 // Known before the first archive that names it is read.
-static const bool registered = (CPMRScreenStaticText::archiveClass(), true);
+static const bool registeredCPMRScreenStaticText = (CPMRScreenStaticText::archiveClass(), true);
 
 CPMRScreenStaticText::CPMRScreenStaticText()
 {
@@ -33,14 +33,14 @@ void CPMRScreenStaticText::ResetToDefaults()
 {
     CPMRScreenNavigateBtnsBase::ResetToDefaults();
     m_Type = kTypeCode;
-    pm::AppendStaticText(*this, kBodyId, kBodyMessage, 1, 0).m_bPrefix = 0;
+    pm::AppendStaticText(*this, kBodyId, kStaticBodyMessage, 1, 0).m_bPrefix = 0;
     pm::AppendStaticText(*this, kHeadingId, kHeadingMessage, 2, 1).m_bPrefix = 0;
 }
 
 void CPMRScreenStaticText::GetDefaultMessages(CPMRMessageIDList &list) const
 {
     CPMRScreenNavigateBtnsBase::GetDefaultMessages(list);
-    SetMessageInList(list, kBodyMessage, "Your text goes here.");
+    SetMessageInList(list, kStaticBodyMessage, "Your text goes here.");
     SetMessageInList(list, kHeadingMessage, "Title");
 }
 
@@ -54,7 +54,7 @@ void CPMRScreenStaticText::CreateScreen(pm::ScreenParentWindow *parent, bool des
         return;
     body->m_bPrefix = 0;
     heading->m_bPrefix = 0;
-    body->SetText(pm::ScreenMessageText(*this, kBodyMessage));
+    body->SetText(pm::ScreenMessageText(*this, kStaticBodyMessage));
     heading->SetText(pm::ScreenMessageText(*this, kHeadingMessage));
 
     const pm::Rect area = m_ControlArea;

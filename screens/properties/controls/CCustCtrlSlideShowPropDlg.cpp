@@ -31,7 +31,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int kBillboardType = 13;
+constexpr int kSlideShowBillboardType = 13;
 } // namespace
 
 CCustCtrlSlideShowPropDlg::CCustCtrlSlideShowPropDlg(CPMRCtrlSlideShow &control,
@@ -39,7 +39,7 @@ CCustCtrlSlideShowPropDlg::CCustCtrlSlideShowPropDlg(CPMRCtrlSlideShow &control,
     : QDialog(parent), m_values(pm::BillboardValues::FromControl(control))
 {
     setObjectName(QStringLiteral("CCustCtrlSlideShowPropDlg"));
-    setWindowTitle(pm::toQString(pm::controlDialogCaption(kBillboardType)));
+    setWindowTitle(pm::toQString(pm::controlDialogCaption(kSlideShowBillboardType)));
     setSizeGripEnabled(true);
     build();
 
@@ -172,7 +172,7 @@ void CCustCtrlSlideShowPropDlg::build()
     layout->addLayout(bottom);
 
     m_buttons = pm::addDialogButtons(*this, *layout,
-                                     pm::controlDialogHelpTopic(kBillboardType));
+                                     pm::controlDialogHelpTopic(kSlideShowBillboardType));
 }
 
 void CCustCtrlSlideShowPropDlg::runListCommand(bool (CSlideImageListCtrl::*command)())

@@ -14,7 +14,7 @@
 using namespace pm;
 
 namespace {
-const CScreenPropsItemList::ToolTips kTips{"Add a button", "Remove selected button",
+const CScreenPropsItemList::ToolTips kButtonTips{"Add a button", "Remove selected button",
                                            "Edit selected button", "Move selected button up",
                                            "Move selected button down"};
 }
@@ -22,7 +22,7 @@ const CScreenPropsItemList::ToolTips kTips{"Add a button", "Remove selected butt
 CScreenPropsButtons::CScreenPropsButtons(CDesignDoc &doc, CPMRScreenButtons &screen,
                                          QWidget *parent)
     : CScreenPropsItemList(doc, std::make_unique<Access>(&screen), ButtonItems::columns(),
-                           ButtonItems::kWidthSection, "Buttons", kTips, parent),
+                           ButtonItems::kWidthSection, "Buttons", kButtonTips, parent),
       m_access(static_cast<Access &>(Editor()))
 {
     m_access.SetDialog([this](CPMRScreenButtons &shown, CButtonTextInfo &item) {

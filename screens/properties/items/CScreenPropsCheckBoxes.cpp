@@ -15,7 +15,7 @@
 using namespace pm;
 
 namespace {
-const CScreenPropsItemList::ToolTips kTips{"Add a check box", "Remove selected check box",
+const CScreenPropsItemList::ToolTips kCheckBoxTips{"Add a check box", "Remove selected check box",
                                            "Edit selected check box",
                                            "Move selected check box up",
                                            "Move selected check box down"};
@@ -24,7 +24,7 @@ const CScreenPropsItemList::ToolTips kTips{"Add a check box", "Remove selected c
 CScreenPropsCheckBoxes::CScreenPropsCheckBoxes(CDesignDoc &doc, CPMRScreenCheckBoxes &screen,
                                                QWidget *parent)
     : CScreenPropsItemList(doc, std::make_unique<Access>(&screen), CheckBoxItems::columns(),
-                           CheckBoxItems::kWidthSection, "Check boxes", kTips, parent),
+                           CheckBoxItems::kWidthSection, "Check boxes", kCheckBoxTips, parent),
       m_access(static_cast<Access &>(Editor()))
 {
     m_access.SetDialog([this](CPMRScreenCheckBoxes &shown, CCheckBoxInfo &item) {

@@ -10,7 +10,7 @@
 using namespace pm;
 
 namespace {
-const CScreenPropsItemList::ToolTips kTips{"Add a combo box", "Remove selected combo box(es)",
+const CScreenPropsItemList::ToolTips kComboBoxTips{"Add a combo box", "Remove selected combo box(es)",
                                            "Edit selected combo box",
                                            "Move selected combo box up",
                                            "Move selected combo box down"};
@@ -19,7 +19,7 @@ const CScreenPropsItemList::ToolTips kTips{"Add a combo box", "Remove selected c
 CScreenPropsComboBoxes::CScreenPropsComboBoxes(CDesignDoc &doc, CPMRScreenComboBoxes &screen,
                                                QWidget *parent)
     : CScreenPropsItemList(doc, std::make_unique<Access>(&screen), ComboBoxItems::columns(),
-                           ComboBoxItems::kWidthSection, "Combo boxes", kTips, parent),
+                           ComboBoxItems::kWidthSection, "Combo boxes", kComboBoxTips, parent),
       m_access(static_cast<Access &>(Editor()))
 {
     m_access.SetDialog([this](CPMRScreenComboBoxes &shown, CComboElement &item) {

@@ -11,7 +11,7 @@
 using namespace pm;
 
 namespace {
-const CScreenPropsItemList::ToolTips kTips{"Add an edit field", "Remove selected edit field(s)",
+const CScreenPropsItemList::ToolTips kEditFieldTips{"Add an edit field", "Remove selected edit field(s)",
                                            "Edit selected edit field",
                                            "Move selected edit field up",
                                            "Move selected edit field down"};
@@ -20,7 +20,7 @@ const CScreenPropsItemList::ToolTips kTips{"Add an edit field", "Remove selected
 CScreenPropsEditFields::CScreenPropsEditFields(CDesignDoc &doc, CPMRScreenEditFields &screen,
                                                QWidget *parent)
     : CScreenPropsItemList(doc, std::make_unique<Access>(&screen), EditFieldItems::columns(),
-                           EditFieldItems::kWidthSection, "Edit fields", kTips, parent),
+                           EditFieldItems::kWidthSection, "Edit fields", kEditFieldTips, parent),
       m_access(static_cast<Access &>(Editor()))
 {
     m_access.SetDialog([this](CPMRScreenEditFields &shown, CEditElement &item) {

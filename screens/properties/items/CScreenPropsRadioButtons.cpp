@@ -22,7 +22,7 @@
 using namespace pm;
 
 namespace {
-const CScreenPropsItemList::ToolTips kTips{"Add a radio button",
+const CScreenPropsItemList::ToolTips kRadioButtonTips{"Add a radio button",
                                            "Remove selected radio button(s)",
                                            "Edit selected radio button",
                                            "Move selected radio button up",
@@ -34,7 +34,7 @@ CScreenPropsRadioButtons::CScreenPropsRadioButtons(CDesignDoc &doc,
                                                    QWidget *parent)
     : CScreenPropsItemList(doc, std::make_unique<Access>(&screen),
                            RadioButtonItems::columns(), RadioButtonItems::kWidthSection,
-                           "Radio buttons", kTips, parent),
+                           "Radio buttons", kRadioButtonTips, parent),
       m_access(static_cast<Access &>(Editor()))
 {
     m_access.SetDialog([this](CPMRScreenRadioButtons &shown, CRadioElement &item) {

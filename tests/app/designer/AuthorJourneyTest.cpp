@@ -226,7 +226,7 @@ private:
 
 // --- The author's hands
 
-QWindow *platformWindow(QWidget &widget)
+QWindow *journeyPlatformWindow(QWidget &widget)
 {
     QWidget *window = widget.window();
     if (!window->windowHandle())
@@ -243,7 +243,7 @@ void typeText(QWidget &widget, const QString &text)
         (void)QTest::qWaitForWindowActive(window, 2000);
     }
     for (const QChar c : text)
-        QTest::keyClick(platformWindow(widget), c.toLatin1());
+        QTest::keyClick(journeyPlatformWindow(widget), c.toLatin1());
     QApplication::processEvents();
 }
 
@@ -266,7 +266,7 @@ void clickRow(QAbstractItemView &view, int row, Qt::KeyboardModifiers modifiers 
     const QModelIndex index = view.model()->index(row, 0);
     view.scrollTo(index);
     const QPoint at = view.visualRect(index).center();
-    QTest::mouseClick(platformWindow(view), Qt::LeftButton, modifiers,
+    QTest::mouseClick(journeyPlatformWindow(view), Qt::LeftButton, modifiers,
                       view.viewport()->mapTo(view.window(), at));
     QApplication::processEvents();
 }
@@ -275,7 +275,7 @@ void clickItem(QListWidget &list, QListWidgetItem *item)
 {
     list.scrollToItem(item);
     const QPoint at = list.visualItemRect(item).center();
-    QTest::mouseClick(platformWindow(list), Qt::LeftButton, Qt::NoModifier,
+    QTest::mouseClick(journeyPlatformWindow(list), Qt::LeftButton, Qt::NoModifier,
                       list.viewport()->mapTo(list.window(), at));
     QApplication::processEvents();
 }
@@ -368,7 +368,7 @@ void chooseInFileDialog(QWidget &window, const std::string &path)
 // takes the release from inside.
 void clickOnCanvas(QWidget &surface, QPoint point)
 {
-    QWindow *window = platformWindow(surface);
+    QWindow *window = journeyPlatformWindow(surface);
     const QPoint at = surface.mapTo(surface.window(), point);
     bool released = false;
     const auto release = [&] {
@@ -727,7 +727,7 @@ TEST(AuthorJourney, FromANewProjectToTheBuiltSetup)
                     // A click on the row's check box.
                     const QRect rect = rows.visualItemRect(docs.front());
                     const QPoint box(rect.left() + 10, rect.center().y());
-                    QTest::mouseClick(platformWindow(rows), Qt::LeftButton, Qt::NoModifier,
+                    QTest::mouseClick(journeyPlatformWindow(rows), Qt::LeftButton, Qt::NoModifier,
                                       rows.viewport()->mapTo(rows.window(), box));
                     QApplication::processEvents();
                     // Where the style puts the box elsewhere, Space on the row.

@@ -81,7 +81,7 @@ public:
     std::vector<Asked> asked;
 };
 
-std::unique_ptr<CPMRLanguageMap> languageMap(const char *name, int primary, bool isDefault,
+std::unique_ptr<CPMRLanguageMap> packageLanguageMap(const char *name, int primary, bool isDefault,
                                              std::string msgFile = {})
 {
     auto map = std::make_unique<CPMRLanguageMap>();
@@ -109,7 +109,7 @@ std::string message(const CPMRPackage &package, std::size_t table, const char *i
     return found != nullptr ? found->m_text : "(none)";
 }
 
-QStringList topLevelTexts(const QTreeWidget &tree)
+QStringList packageTopLevelTexts(const QTreeWidget &tree)
 {
     QStringList texts;
     for (int i = 0; i < tree.topLevelItemCount(); ++i)
@@ -126,7 +126,7 @@ QTreeWidgetItem *packageItem(const QTreeWidget &tree, const QString &id)
     return nullptr;
 }
 
-QStringList childTexts(const QTreeWidget &tree, const QString &id)
+QStringList packageChildTexts(const QTreeWidget &tree, const QString &id)
 {
     QStringList texts;
     if (QTreeWidgetItem *item = packageItem(tree, id)) {
@@ -167,8 +167,8 @@ struct PackageFrame
         doc->OnNewDocument();
         pm::ProjectContent &content = doc->m_Content;
         content.m_Languages.clear();
-        content.m_Languages.push_back(languageMap("English", 9, true));
-        content.m_Languages.push_back(languageMap("German", 7, false));
+        content.m_Languages.push_back(packageLanguageMap("English", 9, true));
+        content.m_Languages.push_back(packageLanguageMap("German", 7, false));
         content.m_Packages.clear();
         content.m_Packages.push_back(std::make_unique<CPMRPackage>());
         CPMRPackage &docs = *content.m_Packages.back();
@@ -402,16 +402,16 @@ TEST(PackageSheets, CopiedPackagesPasteWithTheirFilesAndATakenIdGetsACounter)
         // With a file selected Paste does nothing; with nothing selected it appends.
         tree.setCurrentItem(packageItem(tree, QStringLiteral("Docs"))->child(0));
         QTest::keyClick(&tree, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(topLevelTexts(tree), QStringList{QStringLiteral("Docs")});
+        EXPECT_EQ(packageTopLevelTexts(tree), QStringList{QStringLiteral("Docs")});
         tree.setCurrentItem(nullptr);
         QTest::keyClick(&tree, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(tree.currentItem(), packageItem(tree, QStringLiteral("Docs [1]")));
         tree.setCurrentItem(nullptr);
         QTest::keyClick(&tree, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(topLevelTexts(tree),
+        EXPECT_EQ(packageTopLevelTexts(tree),
                   (QStringList{QStringLiteral("Docs"), QStringLiteral("Docs [1]"),
                                QStringLiteral("Docs [2]")}));
-        EXPECT_EQ(childTexts(tree, QStringLiteral("Docs [1]")), docsFiles)
+        EXPECT_EQ(packageChildTexts(tree, QStringLiteral("Docs [1]")), docsFiles)
             << "a pasted package takes its source's files along";
 
         // Cut takes "Docs [2]" away; pasted before "Docs" it comes back first.
@@ -419,7 +419,7 @@ TEST(PackageSheets, CopiedPackagesPasteWithTheirFilesAndATakenIdGetsACounter)
         QTest::keyClick(&tree, Qt::Key_X, Qt::ControlModifier);
         tree.setCurrentItem(packageItem(tree, QStringLiteral("Docs")));
         QTest::keyClick(&tree, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(topLevelTexts(tree),
+        EXPECT_EQ(packageTopLevelTexts(tree),
                   (QStringList{QStringLiteral("Docs [2]"), QStringLiteral("Docs"),
                                QStringLiteral("Docs [1]")}));
 
@@ -442,8 +442,8 @@ TEST(PackageSheets, TheDialogsLanguageSelectorKeepsTextTypedBeforeAKeyboardChang
     pm::test::ScriptedAnswers ui;
     pm::ScopedUserInteraction scope{ui};
     CPMRLanguageMapList languages;
-    languages.push_back(languageMap("English", 9, true));
-    languages.push_back(languageMap("German", 7, false));
+    languages.push_back(packageLanguageMap("English", 9, true));
+    languages.push_back(packageLanguageMap("German", 7, false));
     CPMRLanguageMap current; // none chosen yet: the default shows first
     CPMRPackage package;
     package.m_ID = "Docs";
@@ -599,10 +599,10 @@ TEST(PackageSheets, LanguagesImportAMessageFileOnceAndOpenTheWebPage)
     pm::test::writeBytes(spanish, "<PMR70Messages/>");
     CPMRLanguageMapList &installed = t.doc->m_LanguageMapManager.GetMaps();
     installed.clear();
-    installed.push_back(languageMap("English", 9, true));
-    installed.push_back(languageMap("German", 7, false));
-    installed.push_back(languageMap("Spanish", 10, false, spanish));
-    installed.push_back(languageMap("Dutch", 19, false, t.f.file("missing.xml")));
+    installed.push_back(packageLanguageMap("English", 9, true));
+    installed.push_back(packageLanguageMap("German", 7, false));
+    installed.push_back(packageLanguageMap("Spanish", 10, false, spanish));
+    installed.push_back(packageLanguageMap("Dutch", 19, false, t.f.file("missing.xml")));
     pm::test::writeBytes(french,
                          "<PMR70Messages><Language><Name>French</Name><Primary>12</Primary>"
                          "<Secondary>1</Secondary></Language><Messages><IDS_OK>OK</IDS_OK>"

@@ -49,7 +49,7 @@ namespace {
 
 using pm::test::ModalDialogDriver;
 
-std::string image(CDesignDoc &doc)
+std::string resourceImage(CDesignDoc &doc)
 {
     pm::MemoryFile file(32768);
     {
@@ -146,7 +146,7 @@ TEST(ResourceSheets, EachCommandAndTaskLinkOpensTheResourcesSheetAtItsPage)
         {33042, 40038, "Script Files", "SCRIPT_FILES"},
         {33043, 40039, "Plugins", "ACTION_PLUGINS"},
     };
-    const std::string before = image(*t.doc);
+    const std::string before = resourceImage(*t.doc);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
         QAction *action = t.menuAction(QStringLiteral("Resources"), c.command);
@@ -175,7 +175,7 @@ TEST(ResourceSheets, EachCommandAndTaskLinkOpensTheResourcesSheetAtItsPage)
         panel->SetExpanded(40034, true);
         opens([link] { QTest::mouseClick(link, Qt::LeftButton); });
     }
-    EXPECT_EQ(image(*t.doc), before);
+    EXPECT_EQ(resourceImage(*t.doc), before);
     EXPECT_FALSE(t.doc->IsModified());
 }
 
@@ -183,7 +183,7 @@ TEST(ResourceSheets, CancelPutsEveryListBackAndOkIsOneUndoStep)
 {
     ASSERT_NE(pm::test::testApplication(), nullptr);
     ResourceFrame t;
-    const std::string before = image(*t.doc);
+    const std::string before = resourceImage(*t.doc);
     // Every list loses its item; the global functions change.
     const auto run = [&t](bool ok) {
         ModalDialogDriver driver([&t, ok](QWidget &window) {
@@ -228,7 +228,7 @@ TEST(ResourceSheets, CancelPutsEveryListBackAndOkIsOneUndoStep)
         EXPECT_TRUE(driver.ran());
     };
     run(false);
-    EXPECT_EQ(image(*t.doc), before) << "Cancel: every list as it was";
+    EXPECT_EQ(resourceImage(*t.doc), before) << "Cancel: every list as it was";
     EXPECT_FALSE(t.doc->IsModified());
 
     run(true);
@@ -239,7 +239,7 @@ TEST(ResourceSheets, CancelPutsEveryListBackAndOkIsOneUndoStep)
     EXPECT_EQ(data.FindEvent("Global Functions")->m_script, "function Changed() end");
     EXPECT_TRUE(t.doc->IsModified());
     t.frame->action(pm::ID_EDIT_UNDO)->trigger();
-    EXPECT_EQ(image(*t.doc), before) << "one Undo restores the project";
+    EXPECT_EQ(resourceImage(*t.doc), before) << "one Undo restores the project";
 }
 
 TEST(ResourceSheets, APluginAddedBringsItsActionsOnOkAndCancelLeavesThemOut)

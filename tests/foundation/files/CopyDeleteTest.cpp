@@ -17,20 +17,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using CopyLines = std::vector<std::string>;
 
 class RecordingCopy : public CBWCopyFiles
 {
 public:
     void OnLog(std::string line) override { log.push_back(std::move(line)); }
-    Lines log;
+    CopyLines log;
 };
 
 class RecordingDelete : public CBWDeleteFiles
 {
 public:
     void OnLog(std::string line) override { log.push_back(std::move(line)); }
-    Lines log;
+    CopyLines log;
 };
 
 // src/a.txt, src/b.dat, src/.hidden.txt, src/sub/c.txt, src/sub/deep/d.txt,
@@ -80,7 +80,7 @@ TEST(CopyFiles, ChecksComeInOrderWithTheirCodesAndTexts)
         std::string source;
         std::string destination;
         int code;
-        Lines lines;
+        CopyLines lines;
         std::string failed;
     } rows[] = {
         {"", tree.dst(), 1, {"Source was empty", "Invalid source"}, ""},
@@ -114,13 +114,13 @@ TEST(CopyFiles, ChecksComeInOrderWithTheirCodesAndTexts)
         copy.m_source = row.source;
         copy.m_destination = row.destination;
         EXPECT_EQ(copy.Run(), row.code) << row.source << " -> " << row.destination;
-        Lines expected{"Start copying files"};
+        CopyLines expected{"Start copying files"};
         expected.insert(expected.end(), row.lines.begin(), row.lines.end());
         expected.push_back("End copying files");
         EXPECT_EQ(copy.log, expected) << row.source << " -> " << row.destination;
         EXPECT_EQ(copy.m_failedPaths, row.failed) << row.source;
     }
-    EXPECT_EQ(filesBelow(tree.dst()), Lines{}) << "no check touches the disk";
+    EXPECT_EQ(filesBelow(tree.dst()), CopyLines{}) << "no check touches the disk";
 }
 
 TEST(CopyFiles, PatternWithSubFoldersRecreatesTheTree)
@@ -136,10 +136,10 @@ TEST(CopyFiles, PatternWithSubFoldersRecreatesTheTree)
     copy.m_sourceWindow = [&](const std::string &text) { shown.push_back(text); };
     copy.m_displayLength = 200;
     ASSERT_EQ(copy.Run(), 0);
-    EXPECT_EQ(filesBelow(tree.dst()), (Lines{".hidden.txt", "a.txt", "sub/", "sub/c.txt",
+    EXPECT_EQ(filesBelow(tree.dst()), (CopyLines{".hidden.txt", "a.txt", "sub/", "sub/c.txt",
                                             "sub/deep/", "sub/deep/d.txt"}));
     EXPECT_EQ(readBytes(tree.dst("sub/deep/d.txt")), "dddd");
-    EXPECT_EQ(copy.log, (Lines{"Start copying files",
+    EXPECT_EQ(copy.log, (CopyLines{"Start copying files",
                                "Copying \"" + tree.src("sub/deep/d.txt") + "\"", "Copy successful",
                                "Copying \"" + tree.src("sub/c.txt") + "\"", "Copy successful",
                                "Copying \"" + tree.src(".hidden.txt") + "\"", "Copy successful",
@@ -166,7 +166,7 @@ TEST(CopyFiles, HiddenFilesExclusionsAndExistingTargets)
     copy.m_includeHiddenSystem = false;
     copy.SetExcludeList({tree.src("sub/c.txt"), "*/DEEP/*"});
     ASSERT_EQ(copy.Run(), 0);
-    EXPECT_EQ(filesBelow(tree.dst()), Lines{"a.txt"});
+    EXPECT_EQ(filesBelow(tree.dst()), CopyLines{"a.txt"});
     EXPECT_EQ(readBytes(tree.dst("a.txt")), "old a") << "overwrite is off: left alone";
 
     RecordingCopy replace;
@@ -183,7 +183,7 @@ TEST(CopyFiles, HiddenFilesExclusionsAndExistingTargets)
     ASSERT_EQ(rename.Run(), 0);
     EXPECT_TRUE(rename.m_destinationIsFile);
     EXPECT_EQ(readBytes(tree.dst("renamed.dat")), "bbb");
-    EXPECT_EQ(rename.log, (Lines{"Start copying files", "Copying \"" + tree.src("b.dat") + "\"",
+    EXPECT_EQ(rename.log, (CopyLines{"Start copying files", "Copying \"" + tree.src("b.dat") + "\"",
                                  "Copy successful", "End copying files"}));
 }
 
@@ -223,13 +223,13 @@ TEST(CopyFiles, FailuresAreCollectedOrStopTheRun)
         if (goOn) {
             EXPECT_EQ(copy.m_failedPaths,
                       tree.src("sub/deep/d.txt") + "," + tree.src("sub/c.txt"));
-            EXPECT_EQ(filesBelow(tree.dst()), (Lines{".hidden.txt", "a.txt", "sub"}));
+            EXPECT_EQ(filesBelow(tree.dst()), (CopyLines{".hidden.txt", "a.txt", "sub"}));
         } else {
             EXPECT_EQ(copy.m_failedPaths, tree.src("sub/deep/d.txt"));
-            EXPECT_EQ(copy.log, (Lines{"Start copying files",
+            EXPECT_EQ(copy.log, (CopyLines{"Start copying files",
                                        "Copying \"" + tree.src("sub/deep/d.txt") + "\"",
                                        "Copy failed", "End copying files"}));
-            EXPECT_EQ(filesBelow(tree.dst()), Lines{"sub"});
+            EXPECT_EQ(filesBelow(tree.dst()), CopyLines{"sub"});
         }
     }
 }
@@ -245,7 +245,7 @@ TEST(CopyFiles, APipeMatchedByTheMaskFailsWithoutWaiting)
     EXPECT_EQ(copy.Run(), 5);
     EXPECT_EQ(copy.m_failedPaths, tree.src("pipe.txt"));
     EXPECT_NE(std::find(copy.log.begin(), copy.log.end(), "Copy failed"), copy.log.end());
-    EXPECT_EQ(filesBelow(tree.dst()), (Lines{".hidden.txt", "a.txt"}));
+    EXPECT_EQ(filesBelow(tree.dst()), (CopyLines{".hidden.txt", "a.txt"}));
 }
 
 TEST(CopyFiles, AnAbortLeavesNoPartialFile)
@@ -267,7 +267,7 @@ TEST(CopyFiles, AnAbortLeavesNoPartialFile)
     };
     EXPECT_EQ(copy.Run(), 5);
     EXPECT_EQ(copy.m_failedPaths, tree.src("big.txt"));
-    EXPECT_EQ(filesBelow(tree.dst()), (Lines{".hidden.txt", "a.txt", "big.txt"}))
+    EXPECT_EQ(filesBelow(tree.dst()), (CopyLines{".hidden.txt", "a.txt", "big.txt"}))
         << "nothing is copied after the abort";
     EXPECT_EQ(readBytes(tree.dst("big.txt")), "previous");
 }
@@ -283,9 +283,9 @@ TEST(CopyFiles, MovesDeleteSourcesOnlyAfterTheirCopy)
     ASSERT_EQ(move.Run(), 0);
     EXPECT_EQ(move.log.front(), "Start moving files");
     EXPECT_EQ(move.log.back(), "End moving files");
-    EXPECT_EQ(filesBelow(tree.src()), Lines{"b.dat"})
+    EXPECT_EQ(filesBelow(tree.src()), CopyLines{"b.dat"})
         << "emptied sub-folders go, the source folder stays";
-    EXPECT_EQ(filesBelow(tree.dst()), (Lines{".hidden.txt", "a.txt", "sub/", "sub/c.txt",
+    EXPECT_EQ(filesBelow(tree.dst()), (CopyLines{".hidden.txt", "a.txt", "sub/", "sub/c.txt",
                                             "sub/deep/", "sub/deep/d.txt"}));
 
     // Onto itself: the same file is never deleted, whatever the flags say.
@@ -296,7 +296,7 @@ TEST(CopyFiles, MovesDeleteSourcesOnlyAfterTheirCopy)
         self.m_move = true;
         self.m_overwrite = overwrite;
         EXPECT_EQ(self.Run(), 5);
-        EXPECT_EQ(self.log, (Lines{"Start moving files", "Copying \"" + tree.src("b.dat") + "\"",
+        EXPECT_EQ(self.log, (CopyLines{"Start moving files", "Copying \"" + tree.src("b.dat") + "\"",
                                    "Copy failed", "End moving files"}));
         EXPECT_EQ(readBytes(tree.src("b.dat")), "bbb");
     }
@@ -318,7 +318,7 @@ TEST(CopyFiles, MovesDeleteSourcesOnlyAfterTheirCopy)
     failing.m_move = true;
     failing.m_continueOnError = true;
     EXPECT_EQ(failing.Run(), 5);
-    EXPECT_EQ(filesBelow(other.src()), (Lines{"b.dat", "sub/", "sub/c.txt", "sub/deep/",
+    EXPECT_EQ(filesBelow(other.src()), (CopyLines{"b.dat", "sub/", "sub/c.txt", "sub/deep/",
                                              "sub/deep/d.txt"}));
     EXPECT_EQ(readBytes(other.dst("a.txt")), "aaaaa");
 }
@@ -340,7 +340,7 @@ TEST(DeleteFiles, ChecksComeInOrderWithTheirTexts)
         RecordingDelete del;
         del.m_source = row.source;
         EXPECT_EQ(del.Run(0), 1) << row.source;
-        EXPECT_EQ(del.log, (Lines{"Start deleting files", row.line, "Invalid source",
+        EXPECT_EQ(del.log, (CopyLines{"Start deleting files", row.line, "Invalid source",
                                   "End deleting files"}));
         EXPECT_EQ(del.m_failedPaths, row.source);
     }
@@ -366,10 +366,10 @@ TEST(DeleteFiles, RecursiveDeleteRemovesFilesAndEmptiedFoldersButNotTheSource)
     del.m_fileWindow = [&](const std::string &text) { shown.push_back(text); };
     del.m_displayLength = 200;
     ASSERT_EQ(del.Run(1), 0);
-    EXPECT_EQ(filesBelow(tree.src()), (Lines{".hidden.txt", "b.dat", "link/", "x\\y/"}));
+    EXPECT_EQ(filesBelow(tree.src()), (CopyLines{".hidden.txt", "b.dat", "link/", "x\\y/"}));
     EXPECT_EQ(readBytes(tree.dir.file("outside/keep.txt")), "keep");
     EXPECT_EQ(readBytes(tree.dir.file("elsewhere/precious.txt")), "precious");
-    EXPECT_EQ(del.log, (Lines{"Start deleting files", tree.src("link/keep.txt"),
+    EXPECT_EQ(del.log, (CopyLines{"Start deleting files", tree.src("link/keep.txt"),
                               tree.src("sub/deep/d.txt"), "Delete successful",
                               tree.src("sub/c.txt"), "Delete successful",
                               tree.src("x\\y/precious.txt"), tree.src(".hidden.txt"),
@@ -409,7 +409,7 @@ TEST(DeleteFiles, TrashFailuresAndAbort)
     toTrash.m_source = tree.src("*.txt");
     toTrash.m_recycleBin = true;
     ASSERT_EQ(toTrash.Run(0), 0);
-    EXPECT_EQ(filesBelow(tree.src()), (Lines{"b.dat", "sub/", "sub/c.txt", "sub/deep/",
+    EXPECT_EQ(filesBelow(tree.src()), (CopyLines{"b.dat", "sub/", "sub/c.txt", "sub/deep/",
                                             "sub/deep/d.txt"}));
     EXPECT_EQ(readBytes(pm::trashFolder() + "/files/a.txt"), "aaaaa");
     EXPECT_TRUE(fs::exists(pm::trashFolder() + "/info/a.txt.trashinfo"));
@@ -426,7 +426,7 @@ TEST(DeleteFiles, TrashFailuresAndAbort)
     blocked.m_fileWindow = [&](const std::string &text) { last = text; };
     EXPECT_EQ(blocked.Run(0), 2);
     EXPECT_EQ(blocked.m_failedPaths, tree.src("sub/deep/d.txt") + "," + tree.src("sub/c.txt"));
-    EXPECT_EQ(blocked.log, (Lines{"Start deleting files", tree.src("sub/deep/d.txt"),
+    EXPECT_EQ(blocked.log, (CopyLines{"Start deleting files", tree.src("sub/deep/d.txt"),
                                   "Delete failed", tree.src("sub/c.txt"), "Delete failed",
                                   "Failed to delete one or more files", "End deleting files"}));
     EXPECT_EQ(last, "Error");

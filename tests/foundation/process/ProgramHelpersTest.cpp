@@ -20,7 +20,7 @@ using pm::test::writeBytes;
 
 namespace {
 
-std::string script(const std::string &path, const std::string &body)
+std::string helperScript(const std::string &path, const std::string &body)
 {
     writeBytes(path, "#!/bin/sh\n" + body + "\n");
     ::chmod(path.c_str(), 0755);
@@ -49,7 +49,7 @@ TEST(ShellOpen, DesktopOpenerCodesBecomeShellCodesAndTexts)
 {
     TempDir dir;
     std::filesystem::create_directory(dir.file("bin"));
-    const std::string opener = script(dir.file("bin/xdg-open"),
+    const std::string opener = helperScript(dir.file("bin/xdg-open"),
                                       "printf '%s\\n' \"$@\" > \"$0.args\"\n"
                                       "read code < \"$0.code\"\n"
                                       "exit $code");
@@ -117,7 +117,7 @@ TEST(RunProgram, StartsWaitsAndRefusesLongCommandLines)
     TempDir dir;
     std::filesystem::create_directory(dir.file("with space"));
     const std::string marker = dir.file("ran");
-    const std::string program = script(dir.file("with space/tool.sh"),
+    const std::string program = helperScript(dir.file("with space/tool.sh"),
                                        "echo $# > '" + marker + "'\nexit 5");
     int exitCode = -1;
     ASSERT_TRUE(RunProgram(program, "", "", true, &exitCode));

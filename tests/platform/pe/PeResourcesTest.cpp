@@ -15,7 +15,7 @@ using namespace pm::test;
 
 namespace {
 
-pm::ByteView viewOf(const std::string &bytes)
+pm::ByteView resourceViewOf(const std::string &bytes)
 {
     return pm::ByteView(bytes.data(), bytes.size());
 }
@@ -48,7 +48,7 @@ struct Headers
 Headers headersOf(const std::string &file)
 {
     pm::PeFile pe;
-    EXPECT_TRUE(pe.read(viewOf(file)).ok());
+    EXPECT_TRUE(pe.read(resourceViewOf(file)).ok());
     Headers h;
     h.optional = pe.headerOffset() + 24;
     h.directories = h.optional + 96 + (pe.is64Bit() ? 16 : 0);
@@ -68,7 +68,7 @@ TEST(PeResources, WrittenSectionsReadBackWhole)
         recipe.resources = sampleResources();
         const std::string file = buildPe(recipe);
         pm::PeFile pe;
-        ASSERT_TRUE(pe.read(viewOf(file)).ok());
+        ASSERT_TRUE(pe.read(resourceViewOf(file)).ok());
         std::vector<pm::PeResource> read;
         ASSERT_TRUE(pe.readResources(read).ok());
         EXPECT_EQ(flatten(read), flatten(recipe.resources));
@@ -87,7 +87,7 @@ TEST(PeResources, DamagedTreesFailWithoutReadingOutside)
     const std::string section = pm::buildResourceSection(sampleResources(), 0x1000).bytes;
     const auto inSection = [](const std::string &bytes) {
         return [&bytes](std::uint32_t rva, std::uint32_t size) {
-            return rva < 0x1000 ? pm::ByteView() : viewOf(bytes).from(rva - 0x1000, size);
+            return rva < 0x1000 ? pm::ByteView() : resourceViewOf(bytes).from(rva - 0x1000, size);
         };
     };
     struct Case
@@ -122,7 +122,7 @@ TEST(PeResources, DamagedTreesFailWithoutReadingOutside)
         std::string bytes = section;
         c.damage(bytes);
         std::vector<pm::PeResource> read;
-        const pm::Status status = pm::readResourceTree(viewOf(bytes), inSection(bytes), read);
+        const pm::Status status = pm::readResourceTree(resourceViewOf(bytes), inSection(bytes), read);
         EXPECT_FALSE(status.ok());
         EXPECT_NE(status.message().find("resource"), std::string::npos) << status.message();
     }
@@ -162,12 +162,12 @@ TEST(PeResources, ReplacedResourcesKeepAValidImage)
             recipe.certificate = "PKCS7 signature bytes";
         std::string file = buildPe(recipe) + c.overlay;
         pm::PeFile before;
-        ASSERT_TRUE(before.read(viewOf(file)).ok());
+        ASSERT_TRUE(before.read(resourceViewOf(file)).ok());
         const std::size_t sectionsBefore = before.sections().size();
 
         ASSERT_TRUE(pm::replacePeResources(file, replacement).ok());
         pm::PeFile after;
-        ASSERT_TRUE(after.read(viewOf(file)).ok());
+        ASSERT_TRUE(after.read(resourceViewOf(file)).ok());
         EXPECT_EQ(after.sections().size(), sectionsBefore + (c.appended ? 1 : 0));
         const pm::PeSection &last = after.sections().back();
         EXPECT_EQ(last.name, ".rsrc");
@@ -249,7 +249,7 @@ TEST(PeResources, CertificateTableIsDroppedOnlyFromTheEnd)
         EXPECT_EQ(changed, c.changed);
         EXPECT_EQ(file.size(), c.size);
         pm::PeFile pe;
-        ASSERT_TRUE(pe.read(viewOf(file)).ok());
+        ASSERT_TRUE(pe.read(resourceViewOf(file)).ok());
         EXPECT_EQ(pe.dataDirectory(4).address, 0u);
     }
 }
@@ -258,13 +258,13 @@ TEST(IconFile, ReadsSoundFilesAndRefusesDamage)
 {
     const std::string ico = buildIconFile({{16, 16, 32, false}, {0, 0, 32, true}});
     std::vector<pm::IconImage> images;
-    ASSERT_TRUE(pm::parseIconFile(viewOf(ico), images).ok());
+    ASSERT_TRUE(pm::parseIconFile(resourceViewOf(ico), images).ok());
     ASSERT_EQ(images.size(), 2u);
     EXPECT_EQ(images[0].width, 16);
     EXPECT_EQ(images[1].data.substr(1, 3), "PNG"); // kept compressed
     const std::string group = pm::buildIconGroup(images, 7);
     std::vector<std::uint16_t> ids;
-    ASSERT_TRUE(pm::parseIconGroup(viewOf(group), ids).ok());
+    ASSERT_TRUE(pm::parseIconGroup(resourceViewOf(group), ids).ok());
     EXPECT_EQ(ids, (std::vector<std::uint16_t>{7, 8}));
     EXPECT_EQ(group.size(), 6u + 2 * 14);
 
@@ -288,7 +288,7 @@ TEST(IconFile, ReadsSoundFilesAndRefusesDamage)
         SCOPED_TRACE(c.why);
         std::string bytes = ico;
         c.damage(bytes);
-        EXPECT_FALSE(pm::parseIconFile(viewOf(bytes), images).ok());
+        EXPECT_FALSE(pm::parseIconFile(resourceViewOf(bytes), images).ok());
     }
 }
 
@@ -306,7 +306,7 @@ TEST(VersionResource, WrittenAgainReadsTheSame)
     for (const PeVersionRecipe &recipe : {withStrings, plain, noFixed}) {
         const std::string original = buildVersionResource(recipe);
         pm::VersionResource parsed;
-        ASSERT_TRUE(pm::parseVersionResource(viewOf(original), parsed).ok());
+        ASSERT_TRUE(pm::parseVersionResource(resourceViewOf(original), parsed).ok());
         const std::string written = pm::serializeVersionResource(parsed);
         EXPECT_EQ(written, original);
     }

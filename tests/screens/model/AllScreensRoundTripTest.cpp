@@ -59,7 +59,7 @@ std::unique_ptr<CBWTreeNode> sampleTree()
 
 // A language table holding the type's default messages, as a screen gets
 // when the project synchronises its languages.
-void addLanguage(CPMRScreenBase &screen)
+void addRoundTripLanguage(CPMRScreenBase &screen)
 {
     auto table = std::make_unique<CPMRLanguageFile>();
     table->m_map.m_name = "English";
@@ -111,7 +111,7 @@ Screens makeScreens(std::vector<int> &missing)
             continue;
         }
         screen->m_Name = "Screen " + std::to_string(type);
-        addLanguage(*screen);
+        addRoundTripLanguage(*screen);
         if (auto *packages = dynamic_cast<CPMRScreenSelectPackages *>(screen.get())) {
             packages->m_Descriptions = 1;
             packages->m_PackageShowType = 7;
@@ -134,7 +134,7 @@ Screens makeScreens(std::vector<int> &missing)
         // as they do once the project has read the list.
         dynamic_cast<CPMRProgressScreenBase &>(*screen).SetWhileInstallingMode(1);
         screen->SetDefaultEvents();
-        addLanguage(*screen);
+        addRoundTripLanguage(*screen);
         if (auto *custom = dynamic_cast<CPMRScreenCustomProgress *>(screen.get()))
             placeEveryControl(*custom, *custom);
         made.whileInstalling->m_Screens.push_back(std::move(screen));

@@ -101,7 +101,7 @@ std::string rectOf(const CPMRScreenBase &screen, int id)
 
 // Lists the indexes as the property pages do: in the list, shown and enabled.
 template <class Screen>
-void listItems(Screen &screen, std::initializer_list<int> indexes,
+void layoutListItems(Screen &screen, std::initializer_list<int> indexes,
                bool (Screen::*add)(int), std::initializer_list<int> baseIds)
 {
     for (int index : indexes) {
@@ -513,7 +513,7 @@ TEST_F(ChoiceScreens, ShowingHandsOutTabOrders)
 {
     CPMRScreenCheckBoxes boxes;
     giveLanguage(boxes);
-    listItems(boxes, {4, 1}, &CPMRScreenCheckBoxes::AddCheckBoxNumber, {1300});
+    layoutListItems(boxes, {4, 1}, &CPMRScreenCheckBoxes::AddCheckBoxNumber, {1300});
     show(boxes);
     EXPECT_EQ(tabOrders(boxes, {1304, 1301}), (std::vector<int>{32, 33}));
     show(boxes);
@@ -522,24 +522,24 @@ TEST_F(ChoiceScreens, ShowingHandsOutTabOrders)
 
     CPMRScreenRadioButtons radios;
     giveLanguage(radios);
-    listItems(radios, {2, 0}, &CPMRScreenRadioButtons::AddRadioButtonNumber, {604});
+    layoutListItems(radios, {2, 0}, &CPMRScreenRadioButtons::AddRadioButtonNumber, {604});
     for (int pass = 0; pass < 2; ++pass) {
         show(radios);
         EXPECT_EQ(tabOrders(radios, {606, 604}), (std::vector<int>{1, 2}));
     }
     CPMRScreenComboBoxes combos;
     giveLanguage(combos);
-    listItems(combos, {1}, &CPMRScreenComboBoxes::AddComboBoxNumber, {211, 502});
+    layoutListItems(combos, {1}, &CPMRScreenComboBoxes::AddComboBoxNumber, {211, 502});
     show(combos);
     EXPECT_EQ(tabOrders(combos, {212, 503}), (std::vector<int>{1, 2}));
     CPMRScreenEditFields edits;
     giveLanguage(edits);
-    listItems(edits, {3}, &CPMRScreenEditFields::AddEditFieldNumber, {211, 821});
+    layoutListItems(edits, {3}, &CPMRScreenEditFields::AddEditFieldNumber, {211, 821});
     show(edits);
     EXPECT_EQ(tabOrders(edits, {214, 824, 124}), (std::vector<int>{1, 2, 3}));
     CPMRScreenButtons buttons;
     giveLanguage(buttons);
-    listItems(buttons, {5}, &CPMRScreenButtons::AddButtonNumber, {121, 211});
+    layoutListItems(buttons, {5}, &CPMRScreenButtons::AddButtonNumber, {121, 211});
     show(buttons);
     EXPECT_EQ(tabOrders(buttons, {126, 216}), (std::vector<int>{1, 2}));
 }
@@ -581,7 +581,7 @@ TEST_F(ChoiceScreens, CheckBoxColumns)
         screen.m_Cols = row.cols;
         screen.m_Distribute = row.distribute;
         for (int i = 0; i < row.count; ++i)
-            listItems(screen, {i}, &CPMRScreenCheckBoxes::AddCheckBoxNumber, {1300});
+            layoutListItems(screen, {i}, &CPMRScreenCheckBoxes::AddCheckBoxNumber, {1300});
         show(screen);
         EXPECT_EQ(screen.m_Cols, row.savedCols);
         for (int i = 0; i < row.count; ++i) {
@@ -605,7 +605,7 @@ TEST_F(ChoiceScreens, ColumnsThatRunOutOfRoom)
     down.m_Cols = 2;
     down.m_Distribute = 0;
     for (int i = 0; i < 20; ++i)
-        listItems(down, {i}, &CPMRScreenCheckBoxes::AddCheckBoxNumber, {1300});
+        layoutListItems(down, {i}, &CPMRScreenCheckBoxes::AddCheckBoxNumber, {1300});
     show(down);
     EXPECT_EQ(rectOf(down, 1308), "(15,267,246,282)");
     EXPECT_EQ(rectOf(down, 1309), "(251,107,482,122)");
@@ -621,7 +621,7 @@ TEST_F(ChoiceScreens, ColumnsThatRunOutOfRoom)
     giveLanguage(across, {{"IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS", "Note"}});
     across.m_Cols = 1;
     for (int i = 0; i < 12; ++i)
-        listItems(across, {i}, &CPMRScreenCheckBoxes::AddCheckBoxNumber, {1300});
+        layoutListItems(across, {i}, &CPMRScreenCheckBoxes::AddCheckBoxNumber, {1300});
     show(across);
     EXPECT_EQ(rectOf(across, 203), "(15,79,482,79)");
     EXPECT_EQ(rectOf(across, 1300), "(15,94,482,109)");
@@ -649,7 +649,7 @@ TEST_F(ChoiceScreens, ColumnItemsAreTheirFontsLineHigh)
         CPMRScreenCheckBoxes screen;
         giveLanguage(screen);
         screen.m_Cols = 1;
-        listItems(screen, {0, 1}, &CPMRScreenCheckBoxes::AddCheckBoxNumber, {1300});
+        layoutListItems(screen, {0, 1}, &CPMRScreenCheckBoxes::AddCheckBoxNumber, {1300});
         screen.CreateScreen(&window, false, {}, 0);
         const Rect first = control<CPMRCtrlCheckBox>(screen, 1300).m_Rect;
         const Rect second = control<CPMRCtrlCheckBox>(screen, 1301).m_Rect;
@@ -667,7 +667,7 @@ TEST_F(ChoiceScreens, RadioButtonsPreselectAndRecordClicks)
 {
     CPMRScreenRadioButtons screen;
     giveLanguage(screen, {{"IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS", "Note"}});
-    listItems(screen, {0, 1, 2, 3}, &CPMRScreenRadioButtons::AddRadioButtonNumber, {604});
+    layoutListItems(screen, {0, 1, 2, 3}, &CPMRScreenRadioButtons::AddRadioButtonNumber, {604});
     screen.m_DefaultSelection = 606;
     show(screen);
     std::vector<int> checks;
@@ -718,7 +718,7 @@ TEST_F(ChoiceScreens, ComboBoxesStackLabelsAndBoxes)
                           {"IDS_CTRL_COMBOBOX_01_ITEMS", "Red\r\nGreen"},
                           {"IDS_CTRL_COMBOBOX_02_DEFAULT", "Small"}});
     project.variables.SetVariable("%Combo02%", "Large", 10);
-    listItems(screen, {0, 1}, &CPMRScreenComboBoxes::AddComboBoxNumber, {211, 502});
+    layoutListItems(screen, {0, 1}, &CPMRScreenComboBoxes::AddComboBoxNumber, {211, 502});
     show(screen);
     EXPECT_EQ(screen.GetItemsHeight(&parent), 92);
     EXPECT_EQ(rectOf(screen, 203), "(15,79,482,92)");
@@ -799,7 +799,7 @@ TEST_F(ChoiceScreens, EditFieldsGrid)
         giveLanguage(screen, {{"IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS", "Bottom"}});
         for (std::size_t i = 0; i < row.fields.size(); ++i) {
             const int index = static_cast<int>(i);
-            listItems(screen, {index}, &CPMRScreenEditFields::AddEditFieldNumber, {211, 821});
+            layoutListItems(screen, {index}, &CPMRScreenEditFields::AddEditFieldNumber, {211, 821});
             auto &edit = control<CPMRCtrlEditField>(screen, 821 + index);
             edit.m_SizeColumns = row.fields[i].sizeColumns;
             edit.m_StartNewRow = row.fields[i].startNewRow;
@@ -825,7 +825,7 @@ TEST_F(ChoiceScreens, EditFieldsTextsButtonsAndTopLimit)
                           {"IDS_CTRL_EDIT_MASK_01", "###"},
                           {"IDS_CTRL_BUTTON_02", "Browse for it"}});
     project.variables.SetVariable("%EditVar03%", "C:\\Data", 10);
-    listItems(screen, {0, 1, 2}, &CPMRScreenEditFields::AddEditFieldNumber, {211, 821});
+    layoutListItems(screen, {0, 1, 2}, &CPMRScreenEditFields::AddEditFieldNumber, {211, 821});
     control<CPMRCtrlEditField>(screen, 822).m_SizeColumns = 1;
     control<CPMRCtrlButton>(screen, 122).m_Visible = 1;
     show(screen);
@@ -857,7 +857,7 @@ TEST_F(ChoiceScreens, EditFieldsTextsButtonsAndTopLimit)
     CPMRScreenEditFields low;
     giveLanguage(low, {{"IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS", "a\r\nb\r\nc\r\nd"}});
     setAreaHeight(low, 80);
-    listItems(low, {0}, &CPMRScreenEditFields::AddEditFieldNumber, {211, 821});
+    layoutListItems(low, {0}, &CPMRScreenEditFields::AddEditFieldNumber, {211, 821});
     control<CPMRCtrlEditField>(low, 821).m_SizeColumns = 2;
     show(low);
     EXPECT_EQ(rectOf(low, 203), "(15,79,482,113)") << "B - N with the one open row counted";
@@ -867,7 +867,7 @@ TEST_F(ChoiceScreens, EditFieldsTextsButtonsAndTopLimit)
     CPMRScreenEditFields tiny;
     giveLanguage(tiny);
     setAreaHeight(tiny, 30);
-    listItems(tiny, {4, 0}, &CPMRScreenEditFields::AddEditFieldNumber, {211, 821});
+    layoutListItems(tiny, {4, 0}, &CPMRScreenEditFields::AddEditFieldNumber, {211, 821});
     show(tiny);
     EXPECT_EQ(control<CPMRCtrlEditField>(tiny, 825).m_Visible, 0);
     EXPECT_EQ(control<CPMRCtrlEditField>(tiny, 821).m_Visible, 0);
@@ -889,7 +889,7 @@ TEST_F(ChoiceScreens, ButtonRowsAndTheirFitting)
                                   {"IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS", "Bottom"}};
     CPMRScreenButtons screen;
     giveLanguage(screen, shortLabels);
-    listItems(screen, {0, 1}, &CPMRScreenButtons::AddButtonNumber, {121, 211});
+    layoutListItems(screen, {0, 1}, &CPMRScreenButtons::AddButtonNumber, {121, 211});
     show(screen);
     // The first row starts at y = 102: button y + 5 to y + 35, label from
     // y + 14 to y + 44 beside it; the next row starts at y + 44.
@@ -925,7 +925,7 @@ TEST_F(ChoiceScreens, FiveButtonsThatDoNotFitArePlacedAgain)
                             {"IDS_CTRL_STATICTEXT_LABEL_06", "Six"}};
     CPMRScreenButtons five;
     giveLanguage(five, texts);
-    listItems(five, {0, 1, 2, 3, 4}, &CPMRScreenButtons::AddButtonNumber, {121, 211});
+    layoutListItems(five, {0, 1, 2, 3, 4}, &CPMRScreenButtons::AddButtonNumber, {121, 211});
     show(five);
     // The top text shrank to nothing; the rows start at T with labels as
     // high as their text.
@@ -941,7 +941,7 @@ TEST_F(ChoiceScreens, FiveButtonsThatDoNotFitArePlacedAgain)
     // bottom text with it.
     CPMRScreenButtons six;
     giveLanguage(six, texts);
-    listItems(six, {0, 1, 2, 3, 4, 5}, &CPMRScreenButtons::AddButtonNumber, {121, 211});
+    layoutListItems(six, {0, 1, 2, 3, 4, 5}, &CPMRScreenButtons::AddButtonNumber, {121, 211});
     EXPECT_FALSE(six.AddButtonNumber(5)) << "a seventh";
     show(six);
     EXPECT_EQ(control<CPMRCtrlButton>(six, 121).m_Visible, 1);

@@ -83,9 +83,9 @@ ActionDefinitionList fixtureDefinitions()
     return list;
 }
 
-struct Editor
+struct WizardEditor
 {
-    Editor()
+    WizardEditor()
     {
         editor.resize(520, 200);
         editor.LoadActionDefinitions(&definitions);
@@ -169,7 +169,7 @@ struct MessageAnswer
 
 TEST(ActionWizard, WalkedToTheEndAndBackInsertsTheCallAtTheCaret)
 {
-    Editor e;
+    WizardEditor e;
     e.editor.SetText("x = 1\r\n");
     e.editor.SetCaret(1, 0);
     bool walked = false;
@@ -232,7 +232,7 @@ TEST(ActionWizard, WalkedToTheEndAndBackInsertsTheCallAtTheCaret)
 
 TEST(ActionWizard, BackAfterARefusedValueKeepsEveryTypedValue)
 {
-    Editor e;
+    WizardEditor e;
     e.editor.SetText("x = 1");
     e.editor.SetCaret(0, 5);
     bool walked = false;
@@ -280,7 +280,7 @@ TEST(ActionWizard, BackAfterARefusedValueKeepsEveryTypedValue)
 
 TEST(ActionWizard, ADoubleClickOnAnActionWithoutArgumentsFinishes)
 {
-    Editor e;
+    WizardEditor e;
     e.editor.SetText("a = 1 -- end");
     e.editor.SetCaret(0, 6);
     ModalDialogDriver wizard([&](QWidget &dialog) {
@@ -301,7 +301,7 @@ TEST(ActionWizard, ADoubleClickOnAnActionWithoutArgumentsFinishes)
 
 TEST(ActionWizard, F1ShowsTheHelpOfTheChosenActionBesideTheSidePicture)
 {
-    Editor e;
+    WizardEditor e;
     QImage picture(40, 80, QImage::Format_RGB32);
     picture.fill(QColor(200, 30, 30));
     ASSERT_TRUE(picture.save(QString::fromStdString(e.dir.file("aw.jpi")), "JPG"));
@@ -321,7 +321,7 @@ TEST(ActionWizard, F1ShowsTheHelpOfTheChosenActionBesideTheSidePicture)
 
 TEST(ActionProperties, CtrlEChangesOneArgumentOfTheCallAtTheCaret)
 {
-    Editor e;
+    WizardEditor e;
     const std::string line = "    r = Dialog.Message(\"a\", \"b\", MB_OK); -- keep";
     e.editor.SetText(line);
     e.editor.SetCaret(0, 12);
@@ -350,7 +350,7 @@ TEST(ActionProperties, CtrlEChangesOneArgumentOfTheCallAtTheCaret)
 TEST(ActionProperties, ADoubleClickEditsWhenTheOptionIsOn)
 {
     for (const int option : {0, 1}) {
-        Editor e;
+        WizardEditor e;
         e.editor.SetText("Dialog.Message(\"a\")");
         e.editor.SetDoubleClickEdits(option);
         const long x = e.editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 3L);
@@ -371,7 +371,7 @@ TEST(ActionProperties, OkWithoutAChangeOrCancelKeepsTheLineAsWritten)
         bool change;
     };
     for (const Case &c : {Case{"OK", false}, Case{"Cancel", true}}) {
-        Editor e;
+        WizardEditor e;
         const std::string line = "Dialog.Message( 'a',[[b]] , MB_OK, extra )";
         e.editor.SetText(line);
         e.editor.SetCaret(0, 3);

@@ -31,9 +31,9 @@ using pm::test::ModalDialogDriver;
 
 // The editor as a script page shows it, with the program's message boxes and
 // file dialogs.
-struct Editor
+struct RegistryEditor
 {
-    explicit Editor(const char *text)
+    explicit RegistryEditor(const char *text)
     {
         editor.resize(520, 260);
         editor.SetText(text);
@@ -95,7 +95,7 @@ TEST(RegistryImportCommands, RegFileLinesGoToTheCaret)
     const std::string path = dir.file("settings.reg");
     pm::test::writeBytes(path, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Brackwater]\r\n"
                                "\"Count\"=dword:0000000a\r\n\"Path\"=\"C:\\\\Tools\"\r\n");
-    Editor e("a = 1\r\nb = 2");
+    RegistryEditor e("a = 1\r\nb = 2");
     e.editor.SetCaret(0, 5);
     WorkingTexts working;
     ModalDialogDriver open(chooseRegFile(path));
@@ -125,7 +125,7 @@ TEST(RegistryImportCommands, CancelInTheWorkingWindowStopsTheRegImport)
     pm::test::TempDir dir;
     const std::string path = dir.file("settings.reg");
     pm::test::writeBytes(path, "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\A]\r\n\"x\"=\"1\"\r\n");
-    Editor e("a = 1");
+    RegistryEditor e("a = 1");
     e.editor.SetCaret(0, 5);
 
     // Cancel is pressed as soon as the working window is up; the question
@@ -198,7 +198,7 @@ TEST(RegistryImportCommands, RegistryValuesFromTheLazyTree)
                           "[Software\\\\Brackwater\\\\Tool\\\\Deep] 1600000000\n"
                           "\"Names\"=str(7):\"a\\0b\\0\"\n\n"
                           "[Software\\\\Brackwater\\\\Other] 1600000000\n");
-    Editor e("x = 1");
+    RegistryEditor e("x = 1");
     WorkingTexts working;
     ModalDialogDriver pick([&](QWidget &widget) {
         auto *dialog = qobject_cast<CImportRegistryValuesDlg *>(&widget);
@@ -263,7 +263,7 @@ TEST(RegistryImportCommands, RegistryValuesNeedAKeyAndARegistry)
 {
     {
         DesignMachine machine("WINE REGISTRY Version 2\n\n[Software\\\\A] 1600000000\n");
-        Editor e("x = 1");
+        RegistryEditor e("x = 1");
         QString caption, text;
         std::unique_ptr<ModalDialogDriver> notice;
         ModalDialogDriver pick([&](QWidget &dialog) {
@@ -280,7 +280,7 @@ TEST(RegistryImportCommands, RegistryValuesNeedAKeyAndARegistry)
         EXPECT_EQ(e.editor.GetText(), "x = 1") << "Cancel imports nothing";
     }
     DesignMachine none("");
-    Editor e("x = 1");
+    RegistryEditor e("x = 1");
     QString caption, text;
     ModalDialogDriver notice(answer("OK", caption, text));
     e.editor.OnCommand(CBWCodeEditorWnd::CmdImportRegistryValues);

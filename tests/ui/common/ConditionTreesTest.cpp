@@ -259,7 +259,7 @@ std::string treeStates(const pm::BuildConfigTreeModel &tree)
     return text;
 }
 
-std::string joined(const ConfigNameList &list)
+std::string joinedConditions(const ConfigNameList &list)
 {
     return JoinStringList(list, ",");
 }
@@ -286,10 +286,10 @@ TEST(BuildConfigTree, OneItemsListShowsAndReadsBack)
         EXPECT_EQ(tree.ItemText(0), "All Build Configurations");
         EXPECT_EQ(tree.ItemText(3), "C");
         tree.SetCheckedConfigs(row.list);
-        EXPECT_EQ(treeStates(tree), row.states) << joined(row.list);
+        EXPECT_EQ(treeStates(tree), row.states) << joinedConditions(row.list);
         ConfigNameList back{"stale"};
         tree.GetCheckedConfigs(back);
-        EXPECT_EQ(joined(back), row.readBack) << joined(row.list);
+        EXPECT_EQ(joinedConditions(back), row.readBack) << joinedConditions(row.list);
     }
 }
 
@@ -304,7 +304,7 @@ TEST(BuildConfigTree, ChecksFollowTheAuthor)
     EXPECT_EQ(treeStates(tree), "2222");
     ConfigNameList list;
     tree.GetCheckedConfigs(list);
-    EXPECT_EQ(joined(list), "All");
+    EXPECT_EQ(joinedConditions(list), "All");
     // Unchecking the root: no configuration.
     tree.Toggle(0);
     EXPECT_EQ(treeStates(tree), "1111");
@@ -314,7 +314,7 @@ TEST(BuildConfigTree, ChecksFollowTheAuthor)
     tree.Toggle(2);
     EXPECT_EQ(treeStates(tree), "3121");
     tree.GetCheckedConfigs(list);
-    EXPECT_EQ(joined(list), "B");
+    EXPECT_EQ(joinedConditions(list), "B");
     tree.Toggle(0);
     EXPECT_EQ(treeStates(tree), "2222");
 }
@@ -342,9 +342,9 @@ TEST(BuildConfigTree, SeveralItemsShowEveryAndSomeAndLeaveMixedOnesAlone)
         EXPECT_EQ(treeStates(tree), row.states) << row.states;
         ConfigNameList all{"x"}, some{"y"}, none{"z"};
         tree.GetMultiState(all, some, none);
-        EXPECT_EQ(joined(all), row.all) << row.states;
-        EXPECT_EQ(joined(some), row.some) << row.states;
-        EXPECT_EQ(joined(none), row.none) << row.states;
+        EXPECT_EQ(joinedConditions(all), row.all) << row.states;
+        EXPECT_EQ(joinedConditions(some), row.some) << row.states;
+        EXPECT_EQ(joinedConditions(none), row.none) << row.states;
     }
 }
 
@@ -386,10 +386,10 @@ TEST(BuildConfigTree, WithoutConfigurationsOnlyTheRootShowsAndListsStay)
     EXPECT_EQ(treeStates(tree), "1");
     ConfigNameList list{"A"};
     tree.GetCheckedConfigs(list);
-    EXPECT_EQ(joined(list), "A");
+    EXPECT_EQ(joinedConditions(list), "A");
     ConfigNameList all{"A"}, some{"B"}, none{"C"};
     tree.GetMultiState(all, some, none);
-    EXPECT_EQ(joined(all) + joined(some) + joined(none), "ABC");
+    EXPECT_EQ(joinedConditions(all) + joinedConditions(some) + joinedConditions(none), "ABC");
 }
 
 } // namespace

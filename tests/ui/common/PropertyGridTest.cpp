@@ -48,10 +48,10 @@ namespace {
 using pm::test::ModalDialogDriver;
 
 // The project as the grid's dialogs see it: one archive file.
-class Services : public pm::EditServices, public pm::FileReferenceProject
+class GridServices : public pm::EditServices, public pm::FileReferenceProject
 {
 public:
-    Services()
+    GridServices()
     {
         archive.push_back(std::make_unique<CSetupFileData>());
         archive.back()->m_Dest = "%AppFolder%";
@@ -97,7 +97,7 @@ struct Grid
         return qobject_cast<Editor *>(grid.GetInplaceEditor());
     }
 
-    Services services;
+    GridServices services;
     pm::ScopedEditServices servicesScope{services};
     pm::MemoryClipboard clipboard;
     pm::ScopedClipboard clipboardScope{clipboard};

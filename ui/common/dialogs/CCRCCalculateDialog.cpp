@@ -25,7 +25,7 @@
 namespace {
 
 constexpr std::size_t kBlock = 2048;
-const char *const kPlacement = "CalCRCDlg";
+const char *const kCrcPlacement = "CalCRCDlg";
 
 } // namespace
 
@@ -102,11 +102,11 @@ CCRCCalculateDialog::~CCRCCalculateDialog() = default;
 
 int CCRCCalculateDialog::DoModal()
 {
-    pm::restorePlacement(*this, kPlacement, QSize(460, 150));
+    pm::restorePlacement(*this, kCrcPlacement, QSize(460, 150));
     if (!m_strInitialPath.isEmpty() && QFileInfo(m_strInitialPath).isFile())
         ShowFileCrc(m_strInitialPath);
     const int result = exec();
-    pm::savePlacement(*this, kPlacement);
+    pm::savePlacement(*this, kCrcPlacement);
     return result;
 }
 

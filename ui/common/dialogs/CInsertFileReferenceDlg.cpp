@@ -80,21 +80,21 @@ CInsertFileReferenceDlg::CInsertFileReferenceDlg(pm::FileReferenceProject &proje
 }
 
 namespace {
-constexpr const char *kPlacement = "InsertFileRef";
+constexpr const char *kInsertPlacement = "InsertFileRef";
 }
 
 void CInsertFileReferenceDlg::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;
-        pm::restorePlacement(*this, kPlacement, QSize(420, 360));
+        pm::restorePlacement(*this, kInsertPlacement, QSize(420, 360));
     }
     QDialog::showEvent(event);
 }
 
 void CInsertFileReferenceDlg::done(int result)
 {
-    pm::savePlacement(*this, kPlacement);
+    pm::savePlacement(*this, kInsertPlacement);
     QDialog::done(result);
 }
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char *kSection = "ProjPropSkinPage";
+constexpr const char *kSkinSection = "ProjPropSkinPage";
 // The program's own skins: "Skins" inside "Includes".
 constexpr int kSkinsFolder = 21;
 
@@ -169,8 +169,8 @@ void CProjectSkinsPage::OnBrowseSkin()
     readControls();
     pm::SettingsProfile &profile = pm::windowProfile();
     const std::string folder = profile.GetProfileString(
-        kSection, "LastSkinFolder", CDirectoryManager::GetFolder(kSkinsFolder));
-    const std::string lastExt = profile.GetProfileString(kSection, "LastExt", "cjstyles");
+        kSkinSection, "LastSkinFolder", CDirectoryManager::GetFolder(kSkinsFolder));
+    const std::string lastExt = profile.GetProfileString(kSkinSection, "LastExt", "cjstyles");
     const bool skinFirst =
         pm::equalsNoCase(lastExt, "cjstyles") || pm::equalsNoCase(lastExt, "msstyles");
 
@@ -189,7 +189,7 @@ void CProjectSkinsPage::OnBrowseSkin()
     loadControls();
     updateStates();
     FillSubStyles(m_subStyle);
-    profile.WriteProfileString(kSection, "LastSkinFolder",
+    profile.WriteProfileString(kSkinSection, "LastSkinFolder",
                                pm::toUtf8(QDir::toNativeSeparators(info.absolutePath())));
-    profile.WriteProfileString(kSection, "LastExt", pm::toUtf8(info.suffix()));
+    profile.WriteProfileString(kSkinSection, "LastExt", pm::toUtf8(info.suffix()));
 }

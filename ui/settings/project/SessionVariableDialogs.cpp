@@ -14,7 +14,7 @@
 
 namespace {
 
-QDialogButtonBox *okCancel(QDialog *dialog)
+QDialogButtonBox *okCancelButtons(QDialog *dialog)
 {
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
@@ -22,7 +22,7 @@ QDialogButtonBox *okCancel(QDialog *dialog)
     return buttons;
 }
 
-void refuse(QDialog *dialog, CPMREdit *field, const QString &text, const QString &caption)
+void refuseEntry(QDialog *dialog, CPMREdit *field, const QString &text, const QString &caption)
 {
     pm::showMessageBox(dialog, text, caption, pm::MessageIcon::Warning);
     field->setFocus(Qt::OtherFocusReason);
@@ -45,7 +45,7 @@ CNewSessionVarDlg::CNewSessionVarDlg(const CSessionVariableManager *variables, Q
     layout->addWidget(m_valueLabel);
     layout->addWidget(m_value);
     layout->addStretch(1);
-    layout->addWidget(okCancel(this));
+    layout->addWidget(okCancelButtons(this));
     resize(360, 160);
 }
 
@@ -71,14 +71,14 @@ void CNewSessionVarDlg::accept()
     if (m_bConstantMode) {
         const std::string problem = pm::newConstantProblem(name);
         if (!problem.empty())
-            return refuse(this, m_name, pm::toQString(problem), tr("Notice"));
+            return refuseEntry(this, m_name, pm::toQString(problem), tr("Notice"));
     } else {
         const CSessionVariableManager none;
         const std::string problem =
             pm::newSessionVariableProblem(m_variables ? *m_variables : none, name);
         if (!problem.empty()) {
             const bool empty = pm::trimBlanks(name).empty();
-            return refuse(this, m_name, pm::toQString(problem),
+            return refuseEntry(this, m_name, pm::toQString(problem),
                           empty ? tr("Notice") : tr("Variable Already Exists"));
         }
     }
@@ -95,7 +95,7 @@ CDlgRenameSessionVar::CDlgRenameSessionVar(QWidget *parent)
     layout->addWidget(label);
     layout->addWidget(m_name);
     layout->addStretch(1);
-    layout->addWidget(okCancel(this));
+    layout->addWidget(okCancelButtons(this));
     resize(340, 110);
 }
 

@@ -19,11 +19,11 @@ namespace pm {
 
 namespace {
 
-constexpr int kCheckRole = Qt::UserRole + 1;
+constexpr int kCheckStateRole = Qt::UserRole + 1;
 // The space between the cell and the text.
 constexpr int kCellGap = 3;
 
-QColor sys(int index)
+QColor systemColor(int index)
 {
     return ToQColor(GetSysColor(index));
 }
@@ -53,14 +53,14 @@ public:
         const bool enabled = m_list.isEnabled() && (option.state & QStyle::State_Enabled);
         const bool selected = (option.state & QStyle::State_Selected) && enabled;
         const bool hot = option.state & QStyle::State_MouseOver;
-        const int check = index.data(kCheckRole).toInt();
+        const int check = index.data(kCheckStateRole).toInt();
         const QRect cell = m_list.CheckCell(item);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, false);
         const QColor background = ToQColor(m_list.BackgroundColour());
         painter->fillRect(
             QRect(item.left(), item.top(), cell.width() + kCellGap + 1, item.height()),
-            selected ? sys(COLOR_HIGHLIGHT) : background);
+            selected ? systemColor(COLOR_HIGHLIGHT) : background);
         const bool themed = m_list.UsesTheme() && IsAppThemed();
         const bool drawn =
             themed && ThemePainter::Paint(*painter, "BUTTON", BP_CHECKBOX,
@@ -72,28 +72,28 @@ public:
                     flags |= DFCS_INACTIVE;
                 ClassicPainter::DrawFrameControl(*painter, cell, flags);
             } else {
-                GlyphPainter::Draw(*painter, cell, 'g', sys(COLOR_BTNHIGHLIGHT));
+                GlyphPainter::Draw(*painter, cell, 'g', systemColor(COLOR_BTNHIGHLIGHT));
                 if (check == 1)
-                    GlyphPainter::Draw(*painter, cell, 'b', sys(COLOR_WINDOWTEXT));
-                GlyphPainter::Draw(*painter, cell, 'c', sys(COLOR_WINDOWTEXT));
-                GlyphPainter::Draw(*painter, cell, 'd', sys(COLOR_WINDOWTEXT));
-                GlyphPainter::Draw(*painter, cell, 'e', sys(COLOR_BTNHIGHLIGHT));
-                GlyphPainter::Draw(*painter, cell, 'f', sys(COLOR_BTNHIGHLIGHT));
+                    GlyphPainter::Draw(*painter, cell, 'b', systemColor(COLOR_WINDOWTEXT));
+                GlyphPainter::Draw(*painter, cell, 'c', systemColor(COLOR_WINDOWTEXT));
+                GlyphPainter::Draw(*painter, cell, 'd', systemColor(COLOR_WINDOWTEXT));
+                GlyphPainter::Draw(*painter, cell, 'e', systemColor(COLOR_BTNHIGHLIGHT));
+                GlyphPainter::Draw(*painter, cell, 'f', systemColor(COLOR_BTNHIGHLIGHT));
             }
         }
         // The text, opaque over the rest of the item.
         QRect textRect = item;
         textRect.setLeft(item.left() + cell.width() + kCellGap + 1);
-        painter->fillRect(textRect, selected ? sys(COLOR_HIGHLIGHT) : background);
+        painter->fillRect(textRect, selected ? systemColor(COLOR_HIGHLIGHT) : background);
         QColor ink = enabled ? ToQColor(m_list.TextColour()) : QColor(0x80, 0x80, 0x80);
         if (selected)
-            ink = sys(COLOR_HIGHLIGHTTEXT);
+            ink = systemColor(COLOR_HIGHLIGHTTEXT);
         painter->setPen(ink);
         painter->setFont(option.font);
         painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                           index.data(Qt::DisplayRole).toString());
         if (option.state & QStyle::State_HasFocus) {
-            painter->setPen(QPen(sys(COLOR_WINDOWTEXT), 0, Qt::DotLine));
+            painter->setPen(QPen(systemColor(COLOR_WINDOWTEXT), 0, Qt::DotLine));
             painter->setBrush(Qt::NoBrush);
             painter->drawRect(item.adjusted(0, 0, -1, -1));
         }

@@ -33,7 +33,7 @@ namespace {
 constexpr int kEnglish = 9;
 constexpr int kGerman = 7;
 
-void addLanguage(CPMRScreenBase &screen, const char *name, int primary)
+void addItemListLanguage(CPMRScreenBase &screen, const char *name, int primary)
 {
     auto table = std::make_unique<CPMRLanguageFile>();
     table->m_map.m_name = name;
@@ -55,8 +55,8 @@ std::unique_ptr<typename Traits::Screen> emptyScreen()
     std::unique_ptr<typename Traits::Screen> screen(typed);
     screen->ClearItemNumbers();
     screen->m_ItemCount = 0;
-    addLanguage(*screen, "English", kEnglish);
-    addLanguage(*screen, "German", kGerman);
+    addItemListLanguage(*screen, "English", kEnglish);
+    addItemListLanguage(*screen, "German", kGerman);
     screen->m_LanguageManager.SelectLanguage(kEnglish, {});
     return screen;
 }

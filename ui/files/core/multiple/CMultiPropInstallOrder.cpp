@@ -4,26 +4,26 @@
 
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kOrderMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kOrderMin = std::numeric_limits<std::int32_t>::min();
 
 // v + a, held at the limits.
 std::int32_t addSaturated(std::int32_t v, std::int32_t a)
 {
-    if (a > 0 && v > kMax - a)
-        return kMax;
-    if (a < 0 && v < kMin - a)
-        return kMin;
+    if (a > 0 && v > kOrderMax - a)
+        return kOrderMax;
+    if (a < 0 && v < kOrderMin - a)
+        return kOrderMin;
     return v + a;
 }
 
 // v - a, held at the limits.
 std::int32_t subtractSaturated(std::int32_t v, std::int32_t a)
 {
-    if (a > 0 && v < kMin + a)
-        return kMin;
-    if (a < 0 && v > kMax + a)
-        return kMax;
+    if (a > 0 && v < kOrderMin + a)
+        return kOrderMin;
+    if (a < 0 && v > kOrderMax + a)
+        return kOrderMax;
     return v - a;
 }
 
