@@ -86,7 +86,7 @@ struct CommandsFixture
             &clipboard);
         frame->RestoreWindowPlacement();
         QApplication::setActiveWindow(frame.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get(), pm::test::kEventGuardMs));
     }
     ~CommandsFixture()
     {
@@ -481,7 +481,7 @@ TEST(FileCommands, AddFilesAndFolderReferencesThroughTheirDialogs)
         EXPECT_TRUE(files.testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_TRUE(files.ModeButton(0)->isChecked());
         files.setDirectory(pm::toQString(t.f.file("src")));
-        files.selectFile(QStringLiteral("app.exe"));
+        pm::test::selectFileAsUser(files, QStringLiteral("app.exe"));
         static_cast<QDialog &>(files).accept();
     });
     t.key(Qt::Key_Insert);
@@ -516,7 +516,7 @@ TEST(FileCommands, AddFilesAndFolderReferencesThroughTheirDialogs)
     ModalDialogDriver pickFolder([&](QWidget &dialog) {
         auto &picker = dynamic_cast<QFileDialog &>(dialog);
         picker.setDirectory(pm::toQString(t.f.file("src/Bin")));
-        picker.selectFile(pm::toQString(t.f.file("src/Bin")));
+        pm::test::selectFileAsUser(picker, pm::toQString(t.f.file("src/Bin")));
         static_cast<QDialog &>(picker).accept();
     });
     t.key(Qt::Key_Insert, Qt::ControlModifier);
