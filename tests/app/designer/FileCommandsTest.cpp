@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -820,8 +821,21 @@ TEST(FileDialogs, TheCrcDialogShowsCopiesAndSurvivesAnUnreadableFile)
         EXPECT_EQ(dialog.CrcEdit()->text().toStdString(), "3421780262");
         pm::test::clickAsUser(*dialog.CopyButton());
         EXPECT_EQ(GetClipboardText(), "3421780262");
-        // A folder cannot be read as a file: the values stay, the dialog works on.
-        EXPECT_FALSE(dialog.ShowFileCrc(pm::toQString(t.f.file("crc"))));
+        // A folder cannot be read as a file: the error is told, the values
+        // stay, the dialog works on.
+        QString told;
+        {
+            ModalDialogDriver error([&](QWidget &box) {
+                auto *shown = qobject_cast<QMessageBox *>(&box);
+                ASSERT_NE(shown, nullptr) << box.metaObject()->className();
+                told = shown->text();
+                EXPECT_TRUE(pm::test::clickButton(box, QStringLiteral("OK")));
+            });
+            EXPECT_FALSE(dialog.ShowFileCrc(pm::toQString(t.f.file("crc"))));
+            EXPECT_TRUE(error.ran());
+        }
+        EXPECT_EQ(told, QStringLiteral("The file \"%1\" cannot be read.")
+                            .arg(pm::toQString(t.f.file("crc"))));
         EXPECT_TRUE(dialog.isEnabled());
         EXPECT_EQ(dialog.CrcEdit()->text().toStdString(), "3421780262");
         dialog.FileEdit()->setText(QStringLiteral("/home/author/check.bin"));
