@@ -74,7 +74,8 @@ void processPendingEvents()
 bool activateAsUser(QWidget &widget)
 {
     QWidget *window = widget.window();
-    if (!window->isVisible())
+    // A window a modal window blocks never becomes active; nothing to wait for.
+    if (!window->isVisible() || blockedByModal(platformWindow(widget)))
         return false;
     if (!window->isActiveWindow()) {
         window->activateWindow();
