@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fcntl.h>
@@ -125,9 +126,11 @@ TEST(ChildProcess, CancelKillsMembersOfTheGroupThatOutliveTheLeader)
     EXPECT_TRUE(process.finished());
     EXPECT_EQ(process.exitCode(), 128 + SIGTERM) << "the leader ended on the request";
     // The kill has been sent; the member's end follows at once (a zombie
-    // waiting for its new parent counts as ended).
+    // waiting for its new parent counts as ended); the minute only guards
+    // against a hang.
     bool ended = false;
-    for (int i = 0; i < 500 && !ended; ++i) {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!ended && std::chrono::steady_clock::now() < guard) {
         std::string stat;
         ended = isGone(member) ||
                 (pm::readWholeFile("/proc/" + std::to_string(member) + "/stat", stat).ok() &&

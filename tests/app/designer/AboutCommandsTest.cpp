@@ -7,6 +7,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include "app/core/CommandTable.h"
 #include "app/core/WebLinks.h"
@@ -198,7 +199,7 @@ TEST_F(AboutCommandTest, TheReportDialogsLinkAndItsSend)
     pm::CrashReportSettings settings;
     CReportErrorDlg dialog(crash, settings, QString::fromStdString(f.file("none.jpi")));
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, pm::test::kEventGuardMs));
     expectMatchesGolden(dialog.grab().toImage(), "error_report_dialog");
     EXPECT_FALSE(dialog.HeaderImage()->IsLoaded()) << "a missing picture leaves the border";
 

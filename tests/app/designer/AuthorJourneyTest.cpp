@@ -240,7 +240,7 @@ void typeText(QWidget &widget, const QString &text)
     QWidget *window = widget.window();
     if (!window->isActiveWindow()) {
         window->activateWindow();
-        (void)QTest::qWaitForWindowActive(window, 2000);
+        (void)QTest::qWaitForWindowActive(window, pm::test::kEventGuardMs);
     }
     for (const QChar c : text)
         QTest::keyClick(journeyPlatformWindow(widget), c.toLatin1());

@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -86,7 +87,7 @@ struct CommandsFixture
             &clipboard);
         frame->RestoreWindowPlacement();
         QApplication::setActiveWindow(frame.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get(), pm::test::kEventGuardMs));
     }
     ~CommandsFixture()
     {
@@ -481,7 +482,7 @@ TEST(FileCommands, AddFilesAndFolderReferencesThroughTheirDialogs)
         EXPECT_TRUE(files.testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_TRUE(files.ModeButton(0)->isChecked());
         files.setDirectory(pm::toQString(t.f.file("src")));
-        files.selectFile(QStringLiteral("app.exe"));
+        pm::test::selectFileAsUser(files, QStringLiteral("app.exe"));
         static_cast<QDialog &>(files).accept();
     });
     t.key(Qt::Key_Insert);
@@ -516,7 +517,7 @@ TEST(FileCommands, AddFilesAndFolderReferencesThroughTheirDialogs)
     ModalDialogDriver pickFolder([&](QWidget &dialog) {
         auto &picker = dynamic_cast<QFileDialog &>(dialog);
         picker.setDirectory(pm::toQString(t.f.file("src/Bin")));
-        picker.selectFile(pm::toQString(t.f.file("src/Bin")));
+        pm::test::selectFileAsUser(picker, pm::toQString(t.f.file("src/Bin")));
         static_cast<QDialog &>(picker).accept();
     });
     t.key(Qt::Key_Insert, Qt::ControlModifier);
@@ -820,8 +821,21 @@ TEST(FileDialogs, TheCrcDialogShowsCopiesAndSurvivesAnUnreadableFile)
         EXPECT_EQ(dialog.CrcEdit()->text().toStdString(), "3421780262");
         pm::test::clickAsUser(*dialog.CopyButton());
         EXPECT_EQ(GetClipboardText(), "3421780262");
-        // A folder cannot be read as a file: the values stay, the dialog works on.
-        EXPECT_FALSE(dialog.ShowFileCrc(pm::toQString(t.f.file("crc"))));
+        // A folder cannot be read as a file: the error is told, the values
+        // stay, the dialog works on.
+        QString told;
+        {
+            ModalDialogDriver error([&](QWidget &box) {
+                auto *shown = qobject_cast<QMessageBox *>(&box);
+                ASSERT_NE(shown, nullptr) << box.metaObject()->className();
+                told = shown->text();
+                EXPECT_TRUE(pm::test::clickButton(box, QStringLiteral("OK")));
+            });
+            EXPECT_FALSE(dialog.ShowFileCrc(pm::toQString(t.f.file("crc"))));
+            EXPECT_TRUE(error.ran());
+        }
+        EXPECT_EQ(told, QStringLiteral("The file \"%1\" cannot be read.")
+                            .arg(pm::toQString(t.f.file("crc"))));
         EXPECT_TRUE(dialog.isEnabled());
         EXPECT_EQ(dialog.CrcEdit()->text().toStdString(), "3421780262");
         dialog.FileEdit()->setText(QStringLiteral("/home/author/check.bin"));

@@ -97,7 +97,7 @@ struct FrameFixture
     {
         window.RestoreWindowPlacement();
         QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, pm::test::kEventGuardMs));
     }
     QAction *action(int id) const { return frame->action(id); }
     std::vector<std::string> visibleToolBars(CMainFrame &window) const
@@ -195,7 +195,8 @@ TEST(MainFrame, ReadyComesBackWhenAMenuCloses)
         // command, close it with Escape.
         pm::test::clickAsUser(*bar, bar->actionGeometry(title).center());
         QMenu *menu = title->menu();
-        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); },
+                                    pm::test::kEventGuardMs));
         const QList<QAction *> entries = menu->actions();
         ASSERT_FALSE(entries.isEmpty());
         QTest::mouseMove(menu->windowHandle(), menu->actionGeometry(entries.first()).center());
@@ -255,7 +256,7 @@ TEST(MainFrame, ToolbarsThatDoNotFitStartANewRow)
             }
             return true;
         };
-        EXPECT_TRUE(QTest::qWaitFor(whole, 2000));
+        EXPECT_TRUE(QTest::qWaitFor(whole, pm::test::kEventGuardMs));
         for (QToolBar *bar : frame.findChildren<QToolBar *>()) {
             if (bar->isVisible()) {
                 EXPECT_GE(bar->width(), bar->sizeHint().width())
@@ -408,7 +409,7 @@ struct RealWindowsFrame
         ui.setParentWindow(frame.get());
         frame->RestoreWindowPlacement();
         QApplication::setActiveWindow(frame.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get(), pm::test::kEventGuardMs));
     }
     QAction *action(int id) const { return frame->action(id); }
 

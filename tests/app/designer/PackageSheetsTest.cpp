@@ -189,7 +189,7 @@ struct PackageFrame
         frame->resize(1000, 700);
         frame->show();
         QApplication::setActiveWindow(frame.get());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get(), pm::test::kEventGuardMs));
     }
     QAction *menuAction(const QString &menu, int id) const
     {
@@ -461,7 +461,7 @@ TEST(PackageSheets, TheDialogsLanguageSelectorKeepsTextTypedBeforeAKeyboardChang
         properties.resize(400, 320);
         // The picture shows the ID field focused, as the dialog opens.
         properties.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&properties));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&properties, pm::test::kEventGuardMs));
         properties.IdEdit()->setFocus();
         QApplication::processEvents();
         expectMatchesGolden(properties.grab().toImage(), "package_properties");
@@ -617,7 +617,7 @@ TEST(PackageSheets, LanguagesImportAMessageFileOnceAndOpenTheWebPage)
             ModalDialogDriver choose([&](QWidget &dialog) {
                 auto *files = qobject_cast<QFileDialog *>(&dialog);
                 ASSERT_NE(files, nullptr);
-                files->selectFile(QString::fromStdString(french));
+                pm::test::selectFileAsUser(*files, QString::fromStdString(french));
                 static_cast<QDialog *>(files)->accept();
             });
             QTest::mouseClick(page->ImportButton(), Qt::LeftButton);
@@ -665,7 +665,7 @@ TEST(PackageSheets, LanguagesImportAMessageFileOnceAndOpenTheWebPage)
             dialog.resize(320, 260);
             // The picture shows the list focused on its first entry, as the dialog opens.
             dialog.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, pm::test::kEventGuardMs));
             QApplication::processEvents();
             expectMatchesGolden(dialog.grab().toImage(), "language_add_dialog");
             ASSERT_TRUE(pm::test::clickButton(dialog, QStringLiteral("Help")));

@@ -78,7 +78,7 @@ struct WizardFixture
         pm::installProjectWizard(*files, *frame, *doc, profile());
         frame->RestoreWindowPlacement();
         QApplication::setActiveWindow(frame.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get(), pm::test::kEventGuardMs));
     }
     ~WizardFixture()
     {
@@ -155,7 +155,7 @@ TEST(ProjectWizard, WalkedToTheEndAndBackThenFinished)
         // any change.
         t.doc->m_Content.m_ProjectData.m_ProjectTheme = "Old";
         wizard.resize(640, 440);
-        QTest::qWait(20);
+        pm::test::processPendingEvents();
         for (int page = 0; page < CProjectWizard::PageCount; ++page) {
             ASSERT_EQ(wizard.currentId(), page);
             EXPECT_EQ(wizard.button(QWizard::BackButton)->isVisible(), page > 0) << page;
@@ -297,7 +297,7 @@ TEST(ProjectWizard, PagesRefuseAsTheirChecksSay)
     pm::loadProjectWizardValues(*t.doc, t.profile(), values);
     CProjectWizard wizard(*t.doc, values, t.frame.get());
     wizard.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard, pm::test::kEventGuardMs));
 
     // Source folder: No keeps the page.
     t.ui.answers = {false};
@@ -387,7 +387,7 @@ TEST(ProjectWizard, EnterGoesOnAndEachLetterOfThePagePicksOneControl)
     pm::loadProjectWizardValues(*t.doc, t.profile(), values);
     CProjectWizard wizard(*t.doc, values, t.frame.get());
     wizard.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard, pm::test::kEventGuardMs));
 
     QLineEdit *company = on<QLineEdit>(wizard, CProjectWizard::GeneralInformation, "Company");
     company->setFocus();
@@ -418,8 +418,11 @@ TEST(ProjectWizard, EnterGoesOnAndEachLetterOfThePagePicksOneControl)
     const QChar background = mnemonicOf(style->AppStyles()->button(1)->text());
     ASSERT_FALSE(background.isNull());
     pm::test::pressKey(wizard, Qt::Key(Qt::Key_A + (background.unicode() - 'a')), Qt::AltModifier);
-    // A mnemonic clicks the way a button's animated click does.
-    QTest::qWait(300);
+    // A mnemonic clicks the way a button's animated click does: the click
+    // comes once the button is let up.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return style->AppStyles()->button(1)->isChecked(); },
+                                pm::test::kEventGuardMs));
+    pm::test::processPendingEvents();
     EXPECT_EQ(wizard.currentId(), CProjectWizard::WindowStyle) << "the letter does not go Back";
     EXPECT_TRUE(style->AppStyles()->button(1)->isChecked());
     wizard.reject();

@@ -27,6 +27,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -55,7 +56,7 @@ CPublishWizard *wizardOf(QWidget &dialog)
 
 bool waitForPage(CPublishWizard &wizard, int page)
 {
-    return QTest::qWaitFor([&] { return wizard.currentId() == page; }, 60000);
+    return QTest::qWaitFor([&] { return wizard.currentId() == page; }, pm::test::kEventGuardMs);
 }
 
 // Next (or the build's own move) until the wizard shows `page`.
@@ -143,7 +144,7 @@ TEST(PublishWizardWindow, F7TakesTheWizardOnlyWithBuildWithWizard)
         CMainFrame frame(CMainFrame::Environment{*doc, profile, {}});
         frame.RestoreWindowPlacement();
         QApplication::setActiveWindow(&frame);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame, pm::test::kEventGuardMs));
         int interactiveBuilds = 0;
         frame.setBuildRunner([&](CSetupBuilderGUI &, CPMR7BuildSettings &) {
             ++interactiveBuilds;
@@ -401,7 +402,8 @@ TEST(PublishWizardWindow, StopBuildAndItsKeyReachTheWizardsBuild)
              }
              ASSERT_NE(publish, nullptr);
              pm::test::clickAsUser(*bar, bar->actionGeometry(publish->menuAction()).center());
-             ASSERT_TRUE(QTest::qWaitFor([publish] { return publish->isVisible(); }, 2000));
+             ASSERT_TRUE(QTest::qWaitFor([publish] { return publish->isVisible(); },
+                                         pm::test::kEventGuardMs));
              QAction *stop = frame.action(pm::ID_STOP_BUILD);
              ASSERT_TRUE(stop->isEnabled());
              pm::test::clickAsUser(*publish, publish->actionGeometry(stop).center());
@@ -420,7 +422,10 @@ TEST(PublishWizardWindow, StopBuildAndItsKeyReachTheWizardsBuild)
             if (wizard == nullptr)
                 return 0;
             QTimer::singleShot(0, wizard, [&t, &row, wizard] { row.stop(*t.frame, *wizard); });
-            for (int i = 0; i < 200 && !builder.IsCancelled(); ++i) {
+            // The build runs until it is stopped; the deadline only guards
+            // against a hang.
+            const QDeadlineTimer guard(pm::test::kEventGuardMs);
+            while (!builder.IsCancelled() && !guard.hasExpired()) {
                 builder.PumpMessages();
                 QTest::qWait(1);
             }

@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include "app/core/CommandTable.h"
 #include "app/designer/CMainFrame.h"
@@ -86,7 +87,7 @@ struct ResourceFrame
         frame->resize(1000, 700);
         frame->show();
         QApplication::setActiveWindow(frame.get());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get(), pm::test::kEventGuardMs));
     }
     QAction *menuAction(const QString &menu, int id) const
     {

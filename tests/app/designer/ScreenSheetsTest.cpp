@@ -123,7 +123,7 @@ struct ScreenSheetFixture
         pm::installSheetPages(frame->Sheets());
         frame->RestoreWindowPlacement();
         QApplication::setActiveWindow(frame.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get(), pm::test::kEventGuardMs));
     }
     std::string commonScreens() const { return f.m_dataFolder + "/Common/Screens"; }
 

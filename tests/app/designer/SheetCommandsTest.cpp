@@ -186,7 +186,7 @@ struct FrameFixture
         window.resize(1000, 700);
         window.show();
         QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, pm::test::kEventGuardMs));
     }
     QAction *menuAction(const QString &menu, int id) const
     {
@@ -528,11 +528,12 @@ TEST(SheetCommands, TheProgramsSheetsOpenLargeEnoughForTheirTabsAndTexts)
         Shown shown;
         {
             auto driver = recordSheet(shown, [](CBWResizePropSheet &sheet) {
-                QTest::qWait(10);
+                pm::test::processPendingEvents();
                 for (int i = 0; i < sheet.GetPageCount(); ++i) {
                     sheet.SetActivePage(i);
                     ASSERT_EQ(sheet.GetActiveIndex(), i);
-                    QTest::qWait(10);
+                    // The page's layout is laid out by the events it posted.
+                    pm::test::processPendingEvents();
                     EXPECT_EQ(cutOff(sheet), std::vector<std::string>{})
                         << sheet.TabControl()->tabText(i).toStdString();
                 }
@@ -875,7 +876,8 @@ TEST(Customize, ACommandDraggedOntoAToolbarSurvivesARestart)
         dropOn(*standard, 33069, QPoint(2, 2));
         // A menu takes drops while it is open.
         projectMenu->popup(t.frame->mapToGlobal(QPoint(0, 0)));
-        ASSERT_TRUE(QTest::qWaitFor([projectMenu] { return projectMenu->isVisible(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([projectMenu] { return projectMenu->isVisible(); },
+                                    pm::test::kEventGuardMs));
         // On the menu's last entry: the command goes before it.
         const QList<QAction *> entries = projectMenu->actions();
         dropOn(*projectMenu, pm::ID_BUILD_SETTINGS,
@@ -1012,7 +1014,7 @@ TEST(Customize, TheCommandsPageLabelsAreTheMnemonicsOfTheirLists)
             }
         }
         dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, pm::test::kEventGuardMs));
         pm::test::pressKey(dialog, Qt::Key_G, Qt::AltModifier);
         afterG = focused();
         pm::test::pressKey(dialog, Qt::Key_A, Qt::AltModifier);

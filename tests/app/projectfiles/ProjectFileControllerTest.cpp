@@ -266,13 +266,14 @@ TEST_F(ProjectFiles, TheAutosaveTimerWritesACopyBesideTheProject)
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->interval(), 2 * 60000);
 
-    // While a build runs the copy waits.
+    // While a build runs the copy waits; the next tick after it writes it.
+    QSignalSpy ticks(timer, &QTimer::timeout);
     timer->start(1);
     doc->SetBuilding(1);
-    QTest::qWait(30);
+    ASSERT_TRUE(ticks.wait(pm::test::kEventGuardMs));
     EXPECT_FALSE(fs::exists(f.file("Autosave")));
     doc->SetBuilding(0);
-    QTest::qWait(30);
+    ASSERT_TRUE(ticks.wait(pm::test::kEventGuardMs));
     EXPECT_FALSE(fs::is_empty(f.file("Autosave")));
 
     controller->setAutoSaveTimer(0);
@@ -529,8 +530,10 @@ TEST_F(ProjectFiles, APreviousVersionIsOpenedThroughItsCopy)
     EXPECT_EQ(doc->GetPathName(), f.file("Converted.pmr"));
     EXPECT_EQ(controller->recentFiles().front(), pm::toQString(f.file("Converted.pmr")));
     EXPECT_EQ(readBytes(old), readBytes(current)) << "the old file is not changed";
-    QTest::qWait(20);
-    EXPECT_EQ(doc->m_LuaCheckPending, 0) << "the scripts were checked once it opened";
+    // The check is queued for when the converted project shows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc->m_LuaCheckPending == 0; },
+                                pm::test::kEventGuardMs))
+        << "the scripts were checked once it opened";
 
     // An unattended run refuses it with -5.
     doc->Application().m_unattended = true;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
@@ -180,7 +181,8 @@ TEST(Execute, RunProcessWaitsOrLetsTheProgramRunOn)
     EXPECT_EQ(CBWExecute::RunProcess(free, {}, {}, false, 1, &exitCode, &pid), 0);
     EXPECT_EQ(exitCode, 0);
     // The program runs on its own and is reaped in the background when it ends.
-    for (int i = 0; i < 1000 && !isGone(pid); ++i)
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!isGone(pid) && std::chrono::steady_clock::now() < guard)
         ::usleep(10000);
     EXPECT_TRUE(isGone(pid));
     EXPECT_TRUE(std::filesystem::exists(marker));

@@ -6,6 +6,7 @@
 #include "support/ui/QtTestEnvironment.h"
 
 #include "support/TestSupport.h"
+#include "support/ui/UserInput.h"
 
 #include "screens/editor/core/preview/PreviewWindowGeometry.h"
 #include "screens/editor/preview/CScreenCanvasWnd.h"
@@ -269,7 +270,8 @@ TEST(Preview, BillboardClicksTimerTicksAndPostedMessages)
     EXPECT_EQ(recorder.messages, (Lines{"7:115"}));
 
     canvas.StartTimer(1);
-    QTRY_VERIFY(!recorder.messages.empty() && recorder.messages.back() == "0:150");
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.messages.empty() && recorder.messages.back() == "0:150",
+                             pm::test::kEventGuardMs);
     rig.controller.ShowScreen(list.front().get(), true);
     EXPECT_TRUE(canvas.TimerRunning()) << "showing the current screen again changes nothing";
     rig.controller.Close();

@@ -7,6 +7,7 @@
 
 #include "FakeProjectServices.h"
 #include "support/TestSupport.h"
+#include "support/ui/UserInput.h"
 
 #include "screens/editor/canvas/QtScreenCanvas.h"
 #include "screens/editor/canvas/ScreenFonts.h"
@@ -336,7 +337,8 @@ TEST_F(RunMode, HtmlTextLoadsNothingAndFollowsNoLink)
     show();
     auto *view = dynamic_cast<CPMRHtmlView *>(WidgetOf(*html));
     ASSERT_NE(view, nullptr);
-    QTRY_VERIFY(view->toPlainText().contains(QStringLiteral("a link")));
+    QTRY_VERIFY_WITH_TIMEOUT(view->toPlainText().contains(QStringLiteral("a link")),
+                             pm::test::kEventGuardMs);
     EXPECT_EQ(html->m_bHtmlPending, 0) << "the text waited for the blank page";
     EXPECT_GE(view->RefusedResources(), 2) << "both pictures were asked for and refused";
     EXPECT_TRUE(view->document()
@@ -419,7 +421,7 @@ TEST_F(RunMode, TheCheckBoxFitsItsLabelAndShowsTheMouseOverIt)
     EXPECT_TRUE(mark->IsHover());
     EXPECT_TRUE(mark->HoverTimerRunning()) << "the 15 ms timer watches the mouse";
     QTest::mouseMove(&rig.Canvas(), {400, 300});
-    QTRY_VERIFY(!mark->IsHover());
+    QTRY_VERIFY_WITH_TIMEOUT(!mark->IsHover(), pm::test::kEventGuardMs);
     EXPECT_FALSE(mark->HoverTimerRunning());
 }
 
@@ -472,7 +474,7 @@ struct DesignMode : ::testing::Test
     {
         host.resize(497, 362);
         host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, pm::test::kEventGuardMs));
         screen->CreateScreen(&host, true, {0, 0, 497, 362}, 0);
         screen->CreateControlWindows(&host, {0, 0}, {0, 0});
         QObject::connect(&host, &ScreenParentWidget::forwardedMouse, &host,

@@ -312,7 +312,7 @@ std::function<void(QWidget &)> pickFile(const std::string &path)
     return [path](QWidget &widget) {
         auto *files = qobject_cast<QFileDialog *>(&widget);
         ASSERT_NE(files, nullptr) << widget.metaObject()->className();
-        files->selectFile(toQString(path));
+        pm::test::selectFileAsUser(*files, toQString(path));
         static_cast<QDialog *>(files)->accept();
     };
 }
@@ -447,7 +447,7 @@ TEST(BillboardDialog, AddFolderRemembersTheFolderAndAsksAboutSubfolders)
                 question = qobject_cast<QMessageBox *>(&box)->text();
                 EXPECT_TRUE(clickButton(box, QStringLiteral("Yes")));
             });
-            files->selectFile(toQString(s.dir.file("pics")));
+            pm::test::selectFileAsUser(*files, toQString(s.dir.file("pics")));
             static_cast<QDialog *>(files)->accept();
         });
         dialog.AddFolderButton()->click();
@@ -591,7 +591,7 @@ TEST(SlideImageList, AddAndChangeTakeFilesFromTheImageDialog)
         EXPECT_EQ(files->fileMode(), QFileDialog::ExistingFiles);
         const QString a = toQString(s.dir.file("a.png"));
         const QString b = toQString(s.dir.file("b.gif"));
-        files->selectFile(QStringLiteral("\"%1\" \"%2\"").arg(a, b));
+        pm::test::selectFileAsUser(*files, QStringLiteral("\"%1\" \"%2\"").arg(a, b));
         static_cast<QDialog *>(files)->accept();
     });
     EXPECT_TRUE(list.AddItem());

@@ -660,7 +660,7 @@ struct ImageAnswers
         : files([this, path, answer, &question, report](QWidget &dialog) {
               auto *chooser = qobject_cast<CImagePreviewFileDlg *>(&dialog);
               ASSERT_NE(chooser, nullptr);
-              chooser->selectFile(QString::fromStdString(path));
+              pm::test::selectFileAsUser(*chooser, QString::fromStdString(path));
               if (!answer.isEmpty())
                   next = std::make_unique<ModalDialogDriver>(
                       [this, answer, &question, report](QWidget &box) {

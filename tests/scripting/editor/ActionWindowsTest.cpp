@@ -14,6 +14,7 @@
 #include "support/TestSupport.h"
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
+#include "support/ui/UserInput.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -93,7 +94,7 @@ struct WizardEditor
         editor.SetHelpCallback([this](const std::string &name) { helpShown.push_back(name); });
         editor.SetWizardPicturePath(dir.file("aw.jpi"));
         editor.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor, pm::test::kEventGuardMs));
         editor.setFocus();
     }
 

@@ -10,6 +10,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -38,7 +39,7 @@ struct RegistryEditor
         editor.resize(520, 260);
         editor.SetText(text);
         editor.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor, pm::test::kEventGuardMs));
     }
 
     pm::QtUserInteraction qt;
@@ -83,7 +84,7 @@ std::function<void(QWidget &)> chooseRegFile(const std::string &path)
         auto *files = qobject_cast<QFileDialog *>(&dialog);
         ASSERT_NE(files, nullptr);
         EXPECT_EQ(files->nameFilters().value(0).toStdString(), "Registration Entries (*.reg)");
-        files->selectFile(QString::fromStdString(path));
+        pm::test::selectFileAsUser(*files, QString::fromStdString(path));
         static_cast<QDialog *>(files)->accept();
     };
 }
@@ -204,7 +205,8 @@ TEST(RegistryImportCommands, RegistryValuesFromTheLazyTree)
         auto *dialog = qobject_cast<CImportRegistryValuesDlg *>(&widget);
         ASSERT_NE(dialog, nullptr);
         QTreeWidget *tree = dialog->Tree();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tree->topLevelItemCount() == 5; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tree->topLevelItemCount() == 5; },
+                                    pm::test::kEventGuardMs));
         QStringList roots;
         for (int i = 0; i < 5; ++i)
             roots << tree->topLevelItem(i)->text(0);
@@ -237,7 +239,7 @@ TEST(RegistryImportCommands, RegistryValuesFromTheLazyTree)
         dialog->IncludeSubkeysBox()->setChecked(true);
         // The selection's colour depends on the window being active.
         dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, pm::test::kEventGuardMs));
         expectMatchesGolden(dialog->grab().toImage(), "registry_values_dialog");
         EXPECT_TRUE(pm::test::clickButton(*dialog, QStringLiteral("OK")));
     });

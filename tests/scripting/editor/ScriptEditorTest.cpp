@@ -72,7 +72,7 @@ struct Editor
             editor.LoadPreferences();
         }
         editor.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor, pm::test::kEventGuardMs));
         editor.setFocus();
     }
     void type(const char *text) { QTest::keyClicks(&editor, QString::fromUtf8(text)); }
@@ -501,7 +501,7 @@ std::function<void(QWidget &)> chooseFile(const std::string &path)
     return [path](QWidget &dialog) {
         auto *files = qobject_cast<QFileDialog *>(&dialog);
         ASSERT_NE(files, nullptr);
-        files->selectFile(pm::toQString(path));
+        pm::test::selectFileAsUser(*files, pm::toQString(path));
         static_cast<QDialog *>(files)->accept();
     };
 }
@@ -661,7 +661,7 @@ TEST(ScriptEditor, Pictures)
     e.editor.SetBookmarks({2});
     e.editor.UpdateBookmarkMargin();
     e.editor.SetCaret(7, 3);
-    QTest::qWait(50);
+    pm::test::processPendingEvents();
     expectMatchesGolden(e.editor.grab().toImage(), "editor");
 
     CFindReplaceDlg replace(e.editor, true);

@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 #include "support/ui/GoldenImage.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -374,7 +375,7 @@ TEST(ScriptPanel, LooksAsTheAuthorMeetsIt)
     ASSERT_TRUE(p.panel.Create());
     p.panel.resize(560, 320);
     p.panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.panel, pm::test::kEventGuardMs));
     EXPECT_TRUE(p.panel.IsPainted());
     // The caret shown steadily, not blinking.
     p.editor().SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0L);

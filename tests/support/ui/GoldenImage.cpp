@@ -1,11 +1,11 @@
 #include "support/ui/GoldenImage.h"
 
 #include "support/TestSupport.h"
+#include "support/ui/UserInput.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -17,14 +17,7 @@ namespace pm::test {
 
 QImage grabActive(QWidget &widget)
 {
-    QWidget *window = widget.window();
-    if (window->isVisible() && !window->isActiveWindow()) {
-        window->activateWindow();
-        (void)QTest::qWaitForWindowActive(window, 5000);
-        // The activation's focus-in is delivered by the next pass, and what it
-        // changes (a line edit's selection, the focus frame) by the pass after.
-        QApplication::processEvents();
-    }
+    (void)activateAsUser(widget);
     QApplication::processEvents();
     return widget.grab().toImage();
 }

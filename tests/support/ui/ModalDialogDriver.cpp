@@ -48,7 +48,10 @@ void ModalDialogDriver::poll()
     m_ran = true;
     m_poll.stop();
     QPointer<QWidget> dialog(modal);
-    m_action(*modal);
+    (void)activateAsUser(*modal);
+    if (!dialog || !dialog->isVisible())
+        return;
+    m_action(*dialog);
     if (dialog && dialog->isVisible())
         closeModal(dialog);
     m_deadline.stop();

@@ -68,6 +68,9 @@ public:
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPixelSize(12);
         QApplication::setFont(font);
+        // A steady caret: a blinking one is drawn or not by the time a
+        // picture is taken, and its timer is one more event to wait on.
+        QApplication::setCursorFlashTime(0);
     }
 
     void TearDown() override

@@ -4,7 +4,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -60,25 +62,44 @@ bool dropAsUser(QWidget &widget, const QMimeData &data, QPoint position)
     return drop.isAccepted();
 }
 
+void processPendingEvents()
+{
+    // Posted events first (they may post more, which this also delivers), then
+    // one pass for the platform's and the timers due, then what that posted.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+}
+
+bool activateAsUser(QWidget &widget)
+{
+    QWidget *window = widget.window();
+    // A window a modal window blocks never becomes active; nothing to wait for.
+    if (!window->isVisible() || blockedByModal(platformWindow(widget)))
+        return false;
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window, kEventGuardMs))
+            return false;
+        // The activation's focus-in is delivered by the next pass, and what it
+        // changes by the pass after.
+        QCoreApplication::processEvents();
+        processPendingEvents();
+    }
+    return window->isActiveWindow();
+}
+
 void pressKey(QWidget &widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     // Keys go to the active window, as the user's do.
-    QWidget *window = widget.window();
-    if (!window->isActiveWindow()) {
-        window->activateWindow();
-        (void)QTest::qWaitForWindowActive(window, 2000);
-    }
+    (void)activateAsUser(widget);
     QTest::keyClick(platformWindow(widget), key, modifiers);
 }
 
 void typeAsUser(QWidget &widget, const QString &text)
 {
     for (const QChar c : text) {
-        QWidget *window = widget.window();
-        if (!window->isActiveWindow()) {
-            window->activateWindow();
-            (void)QTest::qWaitForWindowActive(window, 2000);
-        }
+        (void)activateAsUser(widget);
         QTest::keyClick(platformWindow(widget), c.toLatin1());
     }
 }
@@ -97,6 +118,14 @@ void clickAsUser(QWidget &widget, QPoint position)
 void closeAsWindowManager(QWidget &widget)
 {
     QCoreApplication::postEvent(platformWindow(widget), new QCloseEvent);
+}
+
+void selectFileAsUser(QFileDialog &dialog, const QString &file)
+{
+    dialog.selectFile(file);
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (name != nullptr && name->hasFocus() && name->isVisible())
+        name->setText(file);
 }
 
 QAbstractButton *findButton(QWidget &dialog, const QString &text)

@@ -5,6 +5,7 @@
 #include <Qt>
 
 class QAbstractButton;
+class QFileDialog;
 class QMimeData;
 class QWidget;
 
@@ -13,6 +14,22 @@ namespace pm::test {
 // Input as the user gives it: through the window's platform half, where
 // Qt's modality, the shortcuts and the application's event filters (the
 // event pump's) see it, never straight into a widget.
+
+// The longest a test waits for an event it is sure to come (a window made
+// active, a row placed): only a guard against a hang, never a pause, so it
+// is generous for a sanitizer build on a loaded machine.
+constexpr int kEventGuardMs = 60000;
+
+// Handles the events already pending and those they post in turn (a layout
+// that lays out its children, a deferred update, a zero-time timer), without
+// waiting for any time to pass: what a test waits for instead of a pause.
+void processPendingEvents();
+
+// Brings the window of `widget` to the front as the user does, and waits
+// until it is the active window and what the activation brings (the focus
+// widget's focus-in, and what that changes: a line edit's selection, the
+// focus frame) has been handled. True when the window is active.
+bool activateAsUser(QWidget &widget);
 
 // A key press and release in the window of `widget` (made the active
 // window first, as the one the user types into), to its focus.
@@ -33,6 +50,11 @@ bool dropAsUser(QWidget &widget, const QMimeData &data, QPoint position);
 // the window of `widget`, as the platform queues it, and delivered by the
 // next pass of whatever event loop runs.
 void closeAsWindowManager(QWidget &widget);
+// Chooses `file` (a path, or names each in quotes) in a file dialog as the
+// user does: the folder is shown and the name stands in the file name field,
+// wherever the focus is (QFileDialog::selectFile leaves the field alone while
+// it has the focus, as it has once the dialog is active).
+void selectFileAsUser(QFileDialog &dialog, const QString &file);
 // The visible, enabled button of `dialog` with this text (mnemonics
 // ignored); null when there is none.
 QAbstractButton *findButton(QWidget &dialog, const QString &text);

@@ -37,7 +37,7 @@ struct Shown
     {
         tree.resize(width, height);
         tree.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&tree));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&tree, pm::test::kEventGuardMs));
     }
     void clickBox(QTreeWidgetItem *item)
     {
@@ -263,7 +263,7 @@ TEST(BuildConfigSelectorCombo, ListsTheConfigurationsSortedAndTellsTheOwner)
 
     // Opening the list stores the page into the configuration shown.
     combo.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo, pm::test::kEventGuardMs));
     combo.showPopup();
     ASSERT_EQ(store.count(), 1);
     EXPECT_EQ(store.at(0).at(0).value<CBuildConfig *>(), debug);
@@ -345,7 +345,7 @@ TEST(BuildConfigNameDlg, LooksAsItsGolden)
     dialog.m_strName = QStringLiteral("Release");
     ModalDialogDriver look([&](QWidget &) {
         dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, pm::test::kEventGuardMs));
         expectMatchesGolden(dialog.grab().toImage(), "build_config_name_dialog");
     });
     dialog.exec();

@@ -201,7 +201,7 @@ TEST(StandardEdit, AChosenFileIsInsertedAndItsFolderRemembered)
     ModalDialogDriver choose([&](QWidget &dialog) {
         auto *files = qobject_cast<QFileDialog *>(&dialog);
         ASSERT_NE(files, nullptr);
-        files->selectFile(pm::toQString(file));
+        pm::test::selectFileAsUser(*files, pm::toQString(file));
         static_cast<QDialog *>(files)->accept();
     });
     QTest::keyClick(&edit, Qt::Key_F, Qt::ControlModifier);
@@ -317,7 +317,7 @@ TEST(StandardEdit, ARightClickIntoAnUnfocusedFieldSelectsItAll)
     edit->setText(QStringLiteral("some text"));
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, pm::test::kEventGuardMs));
     other->setFocus();
     QTest::mousePress(edit, Qt::RightButton, {}, QPoint(5, 5));
     QTest::mouseRelease(edit, Qt::RightButton, {}, QPoint(5, 5));
@@ -374,7 +374,7 @@ TEST(SpellingDialog, LooksAsItsGolden)
     CSpellingDlg dialog(checker);
     ModalDialogDriver look([&](QWidget &) {
         dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, pm::test::kEventGuardMs));
         expectMatchesGolden(dialog.grab().toImage(), "spelling_dialog");
         dialog.Button(pm::SpellAnswer::Cancel)->click();
     });
@@ -460,7 +460,7 @@ TEST(TextEditor, CorrectsSlipsAndSentenceCapitalsAsTheAuthorTypes)
     // A single-line value (a path, a name) is never changed as it is typed.
     CPMREdit line;
     line.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&line));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&line, pm::test::kEventGuardMs));
     line.setFocus();
     pm::test::typeAsUser(line, QStringLiteral("teh folder "));
     EXPECT_EQ(line.text().toStdString(), "teh folder ");
@@ -476,7 +476,7 @@ TEST(TextEditor, SavedTextLoadsBackWhole)
         ModalDialogDriver save([&](QWidget &files) {
             auto *fileDialog = qobject_cast<QFileDialog *>(&files);
             ASSERT_NE(fileDialog, nullptr);
-            fileDialog->selectFile(pm::toQString(path));
+            pm::test::selectFileAsUser(*fileDialog, pm::toQString(path));
             static_cast<QDialog *>(fileDialog)->accept();
         });
         dialog.SaveButton()->click();
@@ -485,7 +485,7 @@ TEST(TextEditor, SavedTextLoadsBackWhole)
         ModalDialogDriver load([&](QWidget &files) {
             auto *fileDialog = qobject_cast<QFileDialog *>(&files);
             ASSERT_NE(fileDialog, nullptr);
-            fileDialog->selectFile(pm::toQString(path));
+            pm::test::selectFileAsUser(*fileDialog, pm::toQString(path));
             static_cast<QDialog *>(fileDialog)->accept();
         });
         dialog.LoadButton()->click();
@@ -567,7 +567,7 @@ TEST(TextEditor, LooksAsItsGolden)
                                       "This program installs the files into %AppFolder%.");
     ModalDialogDriver look([&](QWidget &) {
         dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, pm::test::kEventGuardMs));
         dialog.Edit()->moveCursor(QTextCursor::End);
         expectMatchesGolden(dialog.grab().toImage(), "text_editor_dialog");
         pm::test::clickButton(dialog, QStringLiteral("Cancel"));

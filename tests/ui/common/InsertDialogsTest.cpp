@@ -13,6 +13,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -102,7 +103,7 @@ TEST(VarListDlg, AWideEntryScrollsIntoViewAndTheDialogLooksAsItsGolden)
     ModalDialogDriver look([&](QWidget &) {
         // The selection's colour depends on the window being active.
         dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, pm::test::kEventGuardMs));
         expectMatchesGolden(dialog.grab().toImage(), "var_list_dialog");
         dialog.m_List.clear();
     });
@@ -257,7 +258,7 @@ TEST(InsertFileReferenceDlg, AddFileJoinsTheProjectOnce)
     auto choose = [&](QWidget &files) {
         auto *fileDialog = qobject_cast<QFileDialog *>(&files);
         ASSERT_NE(fileDialog, nullptr);
-        fileDialog->selectFile(pm::toQString(path));
+        pm::test::selectFileAsUser(*fileDialog, pm::toQString(path));
         static_cast<QDialog *>(fileDialog)->accept();
     };
     struct Row

@@ -93,7 +93,7 @@ TEST(LanguageSelector, MouseAndKeyboardChangesSaveTheTypedTextBeforeReloading)
     CPMRLanguageMapList list = threeLanguages();
     CPMRLanguageMap current;  // primary -1: the default (German) is shown
     PerLanguagePage page(list, current);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page.window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page.window, pm::test::kEventGuardMs));
     ASSERT_EQ(page.combo->currentText(), QStringLiteral("German"));
     page.texts["French"] = "Bonjour";
 

@@ -10,6 +10,7 @@
 
 #include "support/ui/GoldenImage.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -78,7 +79,7 @@ struct PartsPage
         list->StartHistory();
         window.resize(320, 170);
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, pm::test::kEventGuardMs));
     }
     void paste()
     {
@@ -212,7 +213,7 @@ struct Tree
         tree.SetCheckState(items[0], 0);
         tree.resize(220, 130);
         tree.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&tree));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&tree, pm::test::kEventGuardMs));
     }
     void clickBox(int item)
     {

@@ -61,7 +61,7 @@ struct Owner
     {
         window.resize(300, 200);
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, pm::test::kEventGuardMs));
     }
     QWidget window;
 };
@@ -212,7 +212,7 @@ TEST(SelectFolderDialog, ListsFoldersAndItsFieldFollowsTheFolderShown)
                     sub = index;
             }
             return sub.isValid();
-        }));
+        }, pm::test::kEventGuardMs));
         ASSERT_TRUE(sub.isValid());
         EXPECT_EQ(list->model()->rowCount(list->rootIndex()), 1) << "folders only";
         const QPoint at = list->visualRect(sub).center();

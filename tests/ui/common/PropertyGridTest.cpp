@@ -24,6 +24,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -89,7 +90,7 @@ struct Grid
         grid.resize(400, 300);
         grid.show();
         grid.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&grid));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&grid, pm::test::kEventGuardMs));
     }
     template <class Editor> Editor *editorOf(pm::PropertyGridItem *item)
     {
@@ -617,7 +618,7 @@ TEST(FontDialog, LooksAsItsGolden)
     CBWFontDialog dialog(font);
     ModalDialogDriver look([&](QWidget &) {
         dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, pm::test::kEventGuardMs));
         EXPECT_EQ(dialog.currentFont().family().toStdString(), "Liberation Sans");
         expectMatchesGolden(dialog.grab().toImage(), "font_dialog");
     });

@@ -108,7 +108,7 @@ TEST(SheetPages, APageThatRefusesKeepsItsTabTheSheetAndTheFocus)
     ASSERT_NE(pm::test::testApplication(), nullptr);
     Sheet s;
     s.sheet.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.sheet));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.sheet, pm::test::kEventGuardMs));
     EXPECT_EQ(s.calls, (std::vector<std::string>{"general init", "general active"}));
 
     s.first->m_edit->clear();
@@ -179,12 +179,12 @@ TEST(SheetPages, AColourPickedInTheMainWindowReachesTheActivePage)
     palette.setColor(QPalette::Window, QColor(0x12, 0x80, 0xC0));
     swatch->setPalette(palette);
     main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, pm::test::kEventGuardMs));
 
     Sheet s(&main);
     s.sheet.show();
     s.sheet.move(500, 50);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.sheet));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.sheet, pm::test::kEventGuardMs));
     s.sheet.SetActivePage(1);
 
     // Off: nothing is captured.
@@ -204,7 +204,7 @@ TEST(SheetPages, AColourPickedInTheMainWindowReachesTheActivePage)
 
     // The timer does the same with the cursor.
     QCursor::setPos(onSwatch);
-    QTRY_VERIFY_WITH_TIMEOUT(s.sheet.IsPickCaptured(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.sheet.IsPickCaptured(), pm::test::kEventGuardMs);
 
     // A click on the swatch sends its colour to the active page; the capture ends.
     QTest::mouseClick(&s.sheet, Qt::LeftButton, {}, s.sheet.mapFromGlobal(onSwatch));

@@ -141,7 +141,7 @@ TEST(Sheet, F1AndHelpShowTheActivePagesMappedPage)
     sheet.SetActivePage(1);
     sheet.show();
     sheet.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet, pm::test::kEventGuardMs));
 
     QTest::keyClick(&sheet, Qt::Key_F1);
     EXPECT_TRUE(window.isVisible());

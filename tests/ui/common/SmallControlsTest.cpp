@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 #include "support/ui/GoldenImage.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include "foundation/files/SettingsProfile.h"
 #include "ui/common/controls/CBWISImageButton.h"
@@ -113,7 +114,7 @@ TEST(SmallControls, APopupMenuButtonAsksForItsMenuOnlyFromTheArrow)
     CPopupMenuButton button(QStringLiteral("Add"));
     button.resize(80, 30);
     button.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button, pm::test::kEventGuardMs));
     QSignalSpy menus(&button, &CPopupMenuButton::menuRequested);
     QSignalSpy clicks(&button, &QPushButton::clicked);
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(80 - 14, 15));
@@ -190,7 +191,7 @@ TEST(SmallControls, ThePicture)
     auto *missing = new CStaticImage(&panel);
     missing->setGeometry(10, 78, 280, 24);
     panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, pm::test::kEventGuardMs));
     expectMatchesGolden(panel.grab().toImage(), "small_controls");
 }
 
@@ -247,7 +248,7 @@ TEST(IntroDialog, ItsPicturesComeFromTheArchiveWithThePasswordOfTheSettings)
         intro.m_strArchivePath = archive;
         intro.m_bRestoreDisabled = true;
         intro.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&intro));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&intro, pm::test::kEventGuardMs));
         EXPECT_TRUE(interaction.messages.empty());
         EXPECT_EQ(intro.size(), QSize(320, 300)) << "the background's size";
         EXPECT_EQ(intro.Button(CPMR7IntroDlg::Open)->pos(), QPoint(13, 132));

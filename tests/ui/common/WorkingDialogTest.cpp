@@ -81,7 +81,7 @@ std::function<void(QWidget &)> choose(const QString &name, std::function<void(QF
         auto *files = qobject_cast<QFileDialog *>(&dialog);
         ASSERT_NE(files, nullptr);
         look(*files);
-        files->selectFile(name);
+        pm::test::selectFileAsUser(*files, name);
         static_cast<QDialog *>(files)->accept();
     };
 }

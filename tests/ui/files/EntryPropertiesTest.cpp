@@ -5,6 +5,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 #include "ui/common/conditions/CBuildConfigCheckTreeCtrl.h"
 #include "ui/common/conditions/COSCheckTreeCtrl.h"
 #include "ui/common/controls/CPMREdit.h"
@@ -156,7 +157,7 @@ void chooseFolder(const std::string &folder, const std::function<void()> &step)
         ASSERT_NE(files, nullptr);
         EXPECT_EQ(files->windowTitle(), QStringLiteral("Select Folder"));
         files->setDirectory(pm::toQString(folder));
-        files->selectFile(pm::toQString(folder));
+        pm::test::selectFileAsUser(*files, pm::toQString(folder));
         static_cast<QDialog *>(files)->accept();
     });
     step();
@@ -505,7 +506,7 @@ TEST(EntryProperties, BrowseRefusesADuplicateAndTheListStillKnowsTheFile)
             auto *files = qobject_cast<QFileDialog *>(&dialog);
             ASSERT_NE(files, nullptr);
             files->setDirectory(pm::toQString(t.f.file("two")));
-            files->selectFile(pm::toQString(t.f.file("two")));
+            pm::test::selectFileAsUser(*files, pm::toQString(t.f.file("two")));
             static_cast<QDialog *>(files)->accept();
             notice = std::make_unique<ModalDialogDriver>([&](QWidget &box) {
                 auto *message = qobject_cast<QMessageBox *>(&box);
@@ -903,7 +904,7 @@ TEST(EntryProperties, ThePackagesPageInItsThreeStates)
     QListWidget *rows = page.List();
     page.resize(300, 200);
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, pm::test::kEventGuardMs));
     const QRect first = rows->visualItemRect(rows->item(0));
     const QPointF text(first.left() + 40, first.center().y());
     QMouseEvent onText(QEvent::MouseButtonDblClick, text, rows->viewport()->mapToGlobal(text),
@@ -970,7 +971,7 @@ TEST(EntryProperties, EveryPageLooksAsItsGolden)
         CFilePropertiesSheet sheet(*entry, t.external.get(), true);
         sheet.resize(600, 480);
         sheet.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet, pm::test::kEventGuardMs));
         const char *names[] = {"file_general", "file_shortcut", "file_advanced",
                                "file_conditions", "file_packages", "file_notes"};
         for (int i = 0; i < 6; ++i) {
@@ -999,7 +1000,7 @@ TEST(EntryProperties, EveryPageLooksAsItsGolden)
         CFolderReferencePropertiesSheet sheet(*reference, t.archive.get(), false);
         sheet.resize(600, 480);
         sheet.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet, pm::test::kEventGuardMs));
         expectMatchesGolden(sheet.GetPage(0)->grab().toImage(), "folder_general");
         sheet.SetActivePage(1);
         expectMatchesGolden(sheet.GetPage(1)->grab().toImage(), "folder_advanced");
@@ -1024,7 +1025,7 @@ TEST(EntryProperties, EveryPageLooksAsItsGolden)
     CFileInfoDlg info(path);
     info.resize(420, 220);
     info.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&info));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&info, pm::test::kEventGuardMs));
     // The times and the folder change from run to run: the picture is of the
     // dialog without them.
     for (const char *label : {"Modified:", "Accessed:", "Location:"})

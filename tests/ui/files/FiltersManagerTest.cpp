@@ -97,7 +97,7 @@ struct Page
     {
         page.resize(460, 240);
         page.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&page, pm::test::kEventGuardMs));
     }
     void clickRow(int row, Qt::KeyboardModifiers keys = {})
     {
@@ -212,7 +212,7 @@ TEST(FilterPropertiesDialog, EmptinessRulesTurnTheCriteriaOffAndKeepTheirText)
     dialog.m_nProperty = CPMRFilesFilter::Description;
     dialog.m_nRule = CPMRFilesFilter::EqualTo;
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, pm::test::kEventGuardMs));
     EXPECT_TRUE(dialog.CriteriaEdit()->isEnabled());
     dialog.RuleCombo()->setCurrentIndex(CPMRFilesFilter::IsEmpty);
     EXPECT_FALSE(dialog.CriteriaEdit()->isEnabled());
@@ -234,7 +234,7 @@ TEST(FilterPropertiesDialog, EmptinessRulesTurnTheCriteriaOffAndKeepTheirText)
     damaged.m_nProperty = 45;
     damaged.m_nRule = CPMRFilesFilter::EqualTo;
     damaged.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&damaged));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&damaged, pm::test::kEventGuardMs));
     EXPECT_EQ(damaged.PropertyCombo()->currentIndex(), -1);
     damaged.accept();
     EXPECT_EQ(damaged.m_nProperty, 45);
@@ -330,7 +330,7 @@ TEST(FiltersManager, TheSheetAndTheDialogLookAsTheirGoldens)
     dialog.m_nProperty = CPMRFilesFilter::Filename;
     dialog.m_nRule = CPMRFilesFilter::MatchesPattern;
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, pm::test::kEventGuardMs));
     dialog.resize(380, 200);
     QApplication::processEvents();
     expectMatchesGolden(dialog.grab().toImage(), "filter_properties");
@@ -356,7 +356,7 @@ TEST(FiltersManager, TheFileListWithAFilterOnLooksAsItsGolden)
     t.doc->NotifyChanged(pm::FiltersChanged);
     EXPECT_EQ(view.GetRowCount(), 1);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, pm::test::kEventGuardMs));
     expectMatchesGolden(view.grab().toImage(), "file_list_filtered");
 }
 

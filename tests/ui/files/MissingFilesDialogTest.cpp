@@ -4,6 +4,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/files/missing/CMissingFilesDialog.h"
 
@@ -85,7 +86,7 @@ TEST_F(MissingFilesDialogTest, LocatingOneFileRepairsEveryFileOfItsFolder)
         EXPECT_EQ(QDir(files->directory()).absolutePath(),
                   QDir(pm::toQString(pm::MissingFilesRepair::StartFolder())).absolutePath());
         EXPECT_EQ(files->nameFilters(), QStringList{QStringLiteral("gamma.dll (gamma.dll)")});
-        files->selectFile(chosen);
+        pm::test::selectFileAsUser(*files, chosen);
         QMetaObject::invokeMethod(files, "accept");
     });
     dialog->LocateButton()->click();

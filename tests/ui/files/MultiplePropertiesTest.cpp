@@ -517,7 +517,7 @@ TEST(MultipleProperties, InstallOrderDialogRefusesNumbersOutOfRange)
     for (std::int32_t order : {1, 5, 9})
         dialog.m_Holder.AddValue(order);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, pm::test::kEventGuardMs));
     dialog.ModeList()->setCurrentIndex(CMultiPropInstallOrder::Add);
     EXPECT_EQ(dialog.FirstField()->text(), QString()) << "adding starts from nothing";
     QTest::keyClicks(dialog.FirstField(), QStringLiteral("10"));
@@ -565,7 +565,7 @@ TEST(MultipleProperties, TextDialogKeepsATextPerMode)
     for (const char *name : {"setup.ini", "SETUP.INI", "Setup.ini"})
         dialog.m_Holder.AddValue(name);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, pm::test::kEventGuardMs));
     EXPECT_EQ(dialog.ModeList()->currentIndex(), CMultiPropString::Keep);
     EXPECT_FALSE(dialog.FirstField()->isVisible());
     dialog.ModeList()->setCurrentIndex(CMultiPropString::ChangeAll);

@@ -122,9 +122,11 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         ::close(input[0]);
         (void)!::write(m_input, reply.data(), reply.size());
-        // Ready once it says so; a bounded wait.
-        for (int i = 0; i < 200 && readText(m_output).find("ACCEPT") == std::string::npos; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Ready once it says so; the minute only guards against a hang.
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (readText(m_output).find("ACCEPT") == std::string::npos
+               && std::chrono::steady_clock::now() < guard)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ~TlsStub()
     {

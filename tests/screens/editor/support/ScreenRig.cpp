@@ -6,6 +6,7 @@
 #include "screens/model/screens/ScreenFactory.h"
 #include "screens/model/languages/CPMRLanguageFile.h"
 #include "screens/model/windows/ScreenWindow.h"
+#include "support/ui/UserInput.h"
 
 #include <QApplication>
 #include <QTest>
@@ -128,7 +129,7 @@ bool PreviewRig::Show(const std::vector<std::unique_ptr<CPMRScreenBase>> &screen
         return false;
     QWidget *canvas = controller.Canvas();
     QApplication::setActiveWindow(canvas);
-    return QTest::qWaitForWindowActive(canvas);
+    return QTest::qWaitForWindowActive(canvas, pm::test::kEventGuardMs);
 }
 
 QWidget &PreviewRig::Canvas()

@@ -1092,7 +1092,7 @@ TEST(EditorRectTracker, EachPartDragsItsEdgesAndAResizeKeepsTheMinimum)
     QWidget window;
     window.resize(400, 300);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, pm::test::kEventGuardMs));
     const Rect start{100, 100, 160, 140};
     struct Row
     {
@@ -1162,8 +1162,8 @@ TEST(CustomScreenPage, AnHtmlScrollingTextShowsItsTextOnceItsPageIsReady)
         canvas.RefreshLanguage();
         auto *view = dynamic_cast<QTextBrowser *>(text->GetBrowserWindow());
         ASSERT_NE(view, nullptr);
-        for (int pass = 0; pass < 100 && text->m_bHtmlPending; ++pass)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        (void)QTest::qWaitFor([text] { return !text->m_bHtmlPending; },
+                              pm::test::kEventGuardMs);
         EXPECT_EQ(view->toPlainText().trimmed().toStdString(), "Plain words");
         EXPECT_EQ(text->m_bHtmlPending, 0);
         clickOk(sheet);

@@ -453,7 +453,7 @@ std::function<void(QWidget &)> answerFileDialog(FileChoice &choice)
             files->reject();
             return;
         }
-        files->selectFile(QString::fromStdString(choice.chosen));
+        pm::test::selectFileAsUser(*files, QString::fromStdString(choice.chosen));
         static_cast<QDialog *>(files)->accept();
     };
 }

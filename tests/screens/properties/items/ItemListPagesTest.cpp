@@ -931,7 +931,7 @@ public:
         if (controller.Run(&screens, &owner, start, true) == 0 && controller.Canvas()) {
             QWidget *canvas = controller.Canvas();
             QApplication::setActiveWindow(canvas);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(canvas));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(canvas, pm::test::kEventGuardMs));
             QApplication::processEvents();
             picture = canvas->grab().toImage();
         }

@@ -506,7 +506,7 @@ TEST(SelectPackagesPage, TheScreensSheetsCancelPutsBackAPackageEditedFromTheScre
     pm::installSheetPages(frame.Sheets());
     frame.RestoreWindowPlacement();
     QApplication::setActiveWindow(&frame);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&frame, pm::test::kEventGuardMs));
 
     const auto editDocs = [&](bool ok) {
         ModalDialogDriver screens(

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -261,7 +262,7 @@ TEST(BackgroundWindowPage, TheImageIsChosenThroughThePreviewDialog)
         ASSERT_NE(files, nullptr);
         title = files->windowTitle();
         files->setDirectory(QString::fromStdString(image.parent_path().string()));
-        files->selectFile(QString::fromStdString(image.string()));
+        pm::test::selectFileAsUser(*files, QString::fromStdString(image.string()));
         static_cast<QDialog *>(files)->accept();
     });
     page->BrowseButton()->click();
@@ -333,7 +334,7 @@ TEST(ImagePreviewFileDialog, ThePanelShowsTheSelectedImageScaledIntoItsFrame)
     }
     dialog.OnFileNameChange(QString::fromStdString(wide));
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, pm::test::kEventGuardMs));
     expectMatchesGolden(dialog.PreviewPanel()->grab().toImage(), "image_preview_panel");
 
     // Switched off: the five preview controls go, and the next dialog starts off.
@@ -399,8 +400,13 @@ TEST(ImagePreviewFileDialog, PreviewsEveryKindItsFilterOffersAtItsOwnDepth)
         auto *files = qobject_cast<CImagePreviewFileDlg *>(&dialog);
         ASSERT_NE(files, nullptr);
         files->setDirectory(QString::fromStdString(folder.string()));
-        auto *view = files->findChild<QListView *>(QStringLiteral("listView"));
+        // The dialog shows its files as a list or in detail, as it was left.
+        QAbstractItemView *view = files->findChild<QListView *>(QStringLiteral("listView"));
         ASSERT_NE(view, nullptr);
+        if (!view->isVisible())
+            view = files->findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->isVisible());
         // From the last row up: the list may make its first row current on its own, and a
         // click on the current row changes nothing.
         for (auto it = std::rbegin(cases); it != std::rend(cases); ++it) {
@@ -416,16 +422,20 @@ TEST(ImagePreviewFileDialog, PreviewsEveryKindItsFilterOffersAtItsOwnDepth)
                     }
                 }
                 return false;
-            });
+            }, pm::test::kEventGuardMs);
             ASSERT_TRUE(listed) << c.file;
             view->scrollTo(row);
             // The list lays its rows out after the folder is read: click once the row has its place.
             ASSERT_TRUE(QTest::qWaitFor([&] {
                 const QRect place = view->visualRect(row);
                 return place.isValid() && view->viewport()->rect().contains(place.center());
-            })) << c.file;
+            }, pm::test::kEventGuardMs)) << c.file;
             pm::test::clickAsUser(*view->viewport(), view->visualRect(row).center());
-            QTest::qWaitFor([&] { return view->currentIndex() == row && files->IsLoaded(); }, 2000);
+            // The row by its name: the list may sort its rows again meanwhile.
+            QTest::qWaitFor([&] {
+                return view->currentIndex().data().toString() == QString::fromLatin1(c.file)
+                    && files->IsLoaded();
+            }, pm::test::kEventGuardMs);
             seen.insert(seen.begin(), {files->WidthLabel()->text().toStdString(),
                             files->HeightLabel()->text().toStdString(),
                             files->DepthLabel()->text().toStdString(),

@@ -20,6 +20,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -114,7 +115,7 @@ struct BuildSheet
         for (int i = 0; i < 5; ++i)
             sheet.AddPage(pages[i], titles[i]);
         sheet.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet, pm::test::kEventGuardMs));
     }
     ~BuildSheet()
     {
@@ -335,7 +336,8 @@ TEST(BuildSettingsCodeSigning, TheKeyOnlyForSignCodeAndThePickersRememberTheirFo
                      auto *dialog = qobject_cast<QFileDialog *>(&window);
                      ASSERT_NE(dialog, nullptr);
                      filters = dialog->nameFilters();
-                     dialog->selectFile(QString::fromStdString(folder + "/my.spc"));
+                     pm::test::selectFileAsUser(*dialog,
+                                                QString::fromStdString(folder + "/my.spc"));
                      QMetaObject::invokeMethod(dialog, "accept");
                  }});
     ASSERT_FALSE(filters.isEmpty());

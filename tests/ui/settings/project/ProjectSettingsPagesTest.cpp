@@ -28,6 +28,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -102,7 +103,7 @@ struct OnePageSheet
         sheet.AddPage(page, title, helpKey);
         sheet.AddPage(new QLabel(QStringLiteral("Other")), QStringLiteral("Other"));
         sheet.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet, pm::test::kEventGuardMs));
     }
     ~OnePageSheet()
     {
@@ -506,7 +507,7 @@ TEST(LogFiles, AFileNameWithoutAFolderIsRefused)
     CPMRHelpTopicDisplayer help;
     pm::ScopedOverride<CPMRHelpTopicDisplayer> displayer(help);
     sheet.sheet.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet.sheet));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet.sheet, pm::test::kEventGuardMs));
     QTest::keyClick(page->FileNameEdit(), Qt::Key_F1);
     EXPECT_EQ(help.ShownTopics(), std::vector<std::string>{"LOGS"});
 
@@ -548,7 +549,7 @@ TEST(ProjectFileProperties, GeneralWritesTheTextsAndRemembersTheAuthor)
         sheet.AddPage(general, QStringLiteral("General"));
         sheet.AddPage(stats, QStringLiteral("Statistics"));
         sheet.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet, pm::test::kEventGuardMs));
         EXPECT_EQ(general->FieldEdit(CProjFilePropsGeneral::FileName)->text(),
                   QStringLiteral("Unsaved Document"));
         general->FieldEdit(CProjFilePropsGeneral::Author)->setText(QStringLiteral("Bea"));
@@ -562,7 +563,7 @@ TEST(ProjectFileProperties, GeneralWritesTheTextsAndRemembersTheAuthor)
     sheet.AddPage(general, QStringLiteral("General"));
     sheet.AddPage(stats, QStringLiteral("Statistics"));
     sheet.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet, pm::test::kEventGuardMs));
     expectMatchesGolden(general->grab().toImage(), "file_properties_general");
     general->FieldEdit(CProjFilePropsGeneral::Author)->setText(QStringLiteral("Bea"));
     general->FieldEdit(CProjFilePropsGeneral::Company)->setText(QStringLiteral("Pellmoor Ltd"));

@@ -136,7 +136,7 @@ struct PageSheet
         sheet.AddPage(page, title);
         sheet.AddPage(new QLabel(QStringLiteral("Other")), QStringLiteral("Other"));
         sheet.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet, pm::test::kEventGuardMs));
     }
     ~PageSheet()
     {
@@ -521,7 +521,11 @@ TEST_F(ScriptFiles, EditScriptStartsTheConfiguredEditorWithEachNameAsOneArgument
     profile.WriteProfileString(pm::kScriptEditorSection, pm::kScriptEditorKey,
                                "\"" + stub + "\" --new");
     ASSERT_TRUE(page->OnEditScript());
-    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+    // The editor runs on its own: wait for the file it writes last, the
+    // guard only against a hang.
+    const auto guard = std::chrono::steady_clock::now()
+        + std::chrono::milliseconds(pm::test::kEventGuardMs);
+    while (!std::filesystem::exists(out) && std::chrono::steady_clock::now() < guard)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(pm::test::readBytes(out),
               "--new\n/scripts/first one.lua\n/scripts/second;rm -rf x.lua\n");

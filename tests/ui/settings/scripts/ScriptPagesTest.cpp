@@ -18,6 +18,7 @@
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/GoldenImage.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -47,7 +48,7 @@ struct Sheet
             sheet.AddPage(page, title);
         sheet.AddPage(new QLabel(QStringLiteral("Other")), QStringLiteral("Other"));
         sheet.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet, pm::test::kEventGuardMs));
     }
     ~Sheet()
     {
