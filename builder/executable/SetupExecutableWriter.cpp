@@ -740,39 +740,45 @@ int SetupExecutableWriter::AppendFileRange(const std::string &path, int fd,
     return result;
 }
 
-int SetupExecutableWriter::PlaceItem(const std::string &path, std::uint64_t size, int &fd,
-                                     std::uint64_t &current, std::uint64_t segmentSize,
+int SetupExecutableWriter::PlaceItem(const std::vector<ArchiveCompressor::DataRange> &ranges,
+                                     int &fd, std::uint64_t &current, std::uint64_t segmentSize,
                                      const std::string &base, int &segment)
 {
     // The runtime cuts the data part by the sizes bwsetup.dat records: a file
-    // of another size would shift every later item.
-    std::uint64_t onDisk = 0;
-    if (!exactFileSize(path, onDisk) || onDisk != size) {
-        m_Inputs.reporter->Error("Failed to read compressed file: " + path, ReadSourceCode);
-        return ReadSourceCode;
+    // of another size than it was written with would shift every later item.
+    for (const ArchiveCompressor::DataRange &range : ranges) {
+        std::uint64_t onDisk = 0;
+        if (!exactFileSize(range.path, onDisk) || onDisk != range.fileSize ||
+            range.offset + range.length > onDisk) {
+            m_Inputs.reporter->Error("Failed to read compressed file: " + range.path,
+                                     ReadSourceCode);
+            return ReadSourceCode;
+        }
     }
-    const std::string *target = &m_OutputFiles.back().partPath;
-    if (segmentSize == 0 || current + size <= segmentSize) {
-        current += size;
-        return AppendFileRange(path, fd, *target, 0, size);
-    }
-    const std::uint64_t first = current < segmentSize ? segmentSize - current : 0;
-    int result = AppendFileRange(path, fd, *target, 0, first);
-    std::uint64_t offset = first;
-    std::uint64_t rest = size - first;
-    while (result == 0 && rest > 0) {
-        const std::uint64_t chunk = std::min(segmentSize, rest);
-        ++segment;
-        const std::string name = base + "." + std::to_string(segment);
-        m_Inputs.reporter->AddSegmentCreated(name);
-        if ((result = OpenOutputPart(joinFolder(m_OutputFolder, name), fd)) != 0)
+    int result = 0;
+    for (const ArchiveCompressor::DataRange &range : ranges) {
+        std::uint64_t offset = range.offset;
+        std::uint64_t rest = range.length;
+        while (result == 0 && rest > 0) {
+            if (segmentSize != 0 && current >= segmentSize) {
+                ++segment;
+                const std::string name = base + "." + std::to_string(segment);
+                m_Inputs.reporter->AddSegmentCreated(name);
+                if ((result = OpenOutputPart(joinFolder(m_OutputFolder, name), fd)) != 0)
+                    return result;
+                current = 0;
+            }
+            const std::uint64_t chunk =
+                segmentSize == 0 ? rest : std::min(rest, segmentSize - current);
+            result = AppendFileRange(range.path, fd, m_OutputFiles.back().partPath, offset, chunk);
+            current += chunk;
+            offset += chunk;
+            rest -= chunk;
+            if (result == 0 && rest > 0)
+                PumpAndPoll(result);
+        }
+        if (result != 0)
             break;
-        target = &m_OutputFiles.back().partPath;
-        result = AppendFileRange(path, fd, *target, offset, chunk);
-        current = chunk;
-        offset += chunk;
-        rest -= chunk;
-        PumpAndPoll(result);
     }
     return result;
 }
@@ -840,8 +846,9 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
                 // A module's support file is named as its data file names it;
                 // archive entries below are host paths already (a stored
                 // entry's data is the author's own file, read by its exact name).
-                result = PlaceItem(native(support->m_DataPath), support->m_ArchiveSize, fd,
-                                   current, segmentSize, m_SegmentBase, segment);
+                const std::string path = native(support->m_DataPath);
+                result = PlaceItem({{path, 0, support->m_ArchiveSize, support->m_ArchiveSize}},
+                                   fd, current, segmentSize, m_SegmentBase, segment);
                 if (result == 0)
                     PumpAndPoll(result);
             }
@@ -850,12 +857,13 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
         }
     }
     if (m_Inputs.fileList != nullptr) {
-        for (const auto &entry : *m_Inputs.fileList) {
+        for (std::size_t n = 0; n < m_Inputs.fileList->size(); ++n) {
             if (result != 0)
                 break;
+            const auto &entry = (*m_Inputs.fileList)[n];
             builder.StepProgress();
             builder.AddLine("> Adding file: " + entry->m_FullName);
-            result = PlaceItem(entry->m_DataPath, entry->m_CompSize, fd, current, segmentSize,
+            result = PlaceItem(m_Compressor.EntryData(n), fd, current, segmentSize,
                                m_SegmentBase, segment);
             if (result == 0)
                 PumpAndPoll(result);
