@@ -233,10 +233,10 @@ std::vector<ArchiveCompressor::DataRange> ArchiveCompressor::EntryData(std::size
     if (n < m_EntryStreams.size() && m_EntryStreams[n].entry == &entry && !entry.m_StoreOnly) {
         for (const CompressionQueue::Range &range : m_EntryStreams[n].ranges)
             ranges.push_back({m_Scratch[range.scratch].path, range.offset, range.length,
-                              m_Scratch[range.scratch].size});
+                              m_Scratch[range.scratch].size, true});
         return ranges;
     }
-    ranges.push_back({entry.m_DataPath, 0, entry.m_CompSize, entry.m_CompSize});
+    ranges.push_back({entry.m_DataPath, 0, entry.m_CompSize, entry.m_CompSize, false});
     return ranges;
 }
 

@@ -52,6 +52,8 @@ public:
         std::uint64_t offset = 0;
         std::uint64_t length = 0;
         std::uint64_t fileSize = 0;
+        // An encoder's scratch file, which many entries share.
+        bool scratch = false;
     };
     // Where the data of archive entry `n` lies, in order, after
     // CompressFiles: the ranges of its stream in the encoders' scratch files,

@@ -697,24 +697,37 @@ int SetupExecutableWriter::AppendFileRange(const std::string &path, int fd,
                          OpenSourceCode);
         return OpenSourceCode;
     }
+    const int result = AppendOpenRange(in, path, fd, fdPath, offset, length);
+    ::close(in);
+    return result;
+}
+
+int SetupExecutableWriter::AppendOpenRange(int in, const std::string &path, int fd,
+                                           const std::string &fdPath, std::uint64_t offset,
+                                           std::uint64_t length)
+{
+    if (fd < 0)
+        return NoOutputCode;
     int result = 0;
-    if (::lseek(in, static_cast<off_t>(offset), SEEK_SET) < 0) {
-        m_Inputs.reporter->Error("Could not seek in compressed file: " + path + " (" +
-                             pm::errorText(errno) + ")",
-                         SeekSourceCode);
-        ::close(in);
-        return SeekSourceCode;
-    }
     if (m_CopyBuffer.size() != DataChunkBytes)
         m_CopyBuffer.resize(DataChunkBytes);
     BuildTimeline::Lane *lane = m_Inputs.timeline ? &m_Inputs.timeline->buildThread() : nullptr;
     while (length > 0 && result == 0) {
         const std::size_t chunk =
             static_cast<std::size_t>(std::min<std::uint64_t>(length, DataChunkBytes));
-        long long got;
+        long long got = 0;
         {
             const TimelineScope reading(lane, BuildTimeline::Reading);
-            got = pm::readUpTo(in, m_CopyBuffer.data(), chunk);
+            while (got < static_cast<long long>(chunk)) {
+                const ssize_t part =
+                    ::pread(in, m_CopyBuffer.data() + got, chunk - static_cast<std::size_t>(got),
+                            static_cast<off_t>(offset) + got);
+                if (part < 0 && errno == EINTR)
+                    continue;
+                if (part <= 0)
+                    break;
+                got += part;
+            }
         }
         if (got != static_cast<long long>(chunk)) {
             m_Inputs.reporter->Error("Failed to read compressed file: " + path, ReadSourceCode);
@@ -733,11 +746,40 @@ int SetupExecutableWriter::AppendFileRange(const std::string &path, int fd,
             result = WriteOutputCode;
             break;
         }
+        offset += chunk;
         length -= chunk;
         PumpAndPoll(result);
     }
-    ::close(in);
     return result;
+}
+
+int SetupExecutableWriter::OpenScratch(const ArchiveCompressor::DataRange &range, int &in)
+{
+    for (const auto &[path, open] : m_OpenScratch)
+        if (path == range.path) {
+            in = open;
+            return 0;
+        }
+    in = ::open(range.path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info{};
+    if (in < 0 || ::fstat(in, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uint64_t>(info.st_size) != range.fileSize) {
+        if (in >= 0)
+            ::close(in);
+        in = -1;
+        m_Inputs.reporter->Error("Failed to read compressed file: " + range.path,
+                                 ReadSourceCode);
+        return ReadSourceCode;
+    }
+    m_OpenScratch.emplace_back(range.path, in);
+    return 0;
+}
+
+void SetupExecutableWriter::CloseScratch()
+{
+    for (const auto &open : m_OpenScratch)
+        ::close(open.second);
+    m_OpenScratch.clear();
 }
 
 int SetupExecutableWriter::PlaceItem(const std::vector<ArchiveCompressor::DataRange> &ranges,
@@ -746,7 +788,21 @@ int SetupExecutableWriter::PlaceItem(const std::vector<ArchiveCompressor::DataRa
 {
     // The runtime cuts the data part by the sizes bwsetup.dat records: a file
     // of another size than it was written with would shift every later item.
-    for (const ArchiveCompressor::DataRange &range : ranges) {
+    // The encoders' scratch files are opened and checked once per output,
+    // the other files for each item.
+    std::vector<int> scratch(ranges.size(), -1);
+    for (std::size_t r = 0; r < ranges.size(); ++r) {
+        const ArchiveCompressor::DataRange &range = ranges[r];
+        if (range.scratch) {
+            if (const int result = OpenScratch(range, scratch[r]); result != 0)
+                return result;
+            if (range.offset + range.length > range.fileSize) {
+                m_Inputs.reporter->Error("Failed to read compressed file: " + range.path,
+                                         ReadSourceCode);
+                return ReadSourceCode;
+            }
+            continue;
+        }
         std::uint64_t onDisk = 0;
         if (!exactFileSize(range.path, onDisk) || onDisk != range.fileSize ||
             range.offset + range.length > onDisk) {
@@ -756,7 +812,8 @@ int SetupExecutableWriter::PlaceItem(const std::vector<ArchiveCompressor::DataRa
         }
     }
     int result = 0;
-    for (const ArchiveCompressor::DataRange &range : ranges) {
+    for (std::size_t r = 0; r < ranges.size(); ++r) {
+        const ArchiveCompressor::DataRange &range = ranges[r];
         std::uint64_t offset = range.offset;
         std::uint64_t rest = range.length;
         while (result == 0 && rest > 0) {
@@ -770,7 +827,11 @@ int SetupExecutableWriter::PlaceItem(const std::vector<ArchiveCompressor::DataRa
             }
             const std::uint64_t chunk =
                 segmentSize == 0 ? rest : std::min(rest, segmentSize - current);
-            result = AppendFileRange(range.path, fd, m_OutputFiles.back().partPath, offset, chunk);
+            result = scratch[r] >= 0
+                         ? AppendOpenRange(scratch[r], range.path, fd,
+                                           m_OutputFiles.back().partPath, offset, chunk)
+                         : AppendFileRange(range.path, fd, m_OutputFiles.back().partPath, offset,
+                                           chunk);
             current += chunk;
             offset += chunk;
             rest -= chunk;
@@ -869,6 +930,7 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
                 PumpAndPoll(result);
         }
     }
+    CloseScratch();
     // The setup and its segments are the build's result: on the disk before
     // they take their names.
     if (fd >= 0 && !closeDurably(fd) && result == 0) {
