@@ -184,7 +184,7 @@ std::string BuildTimeline::report() const
                         busy[s] += secondsOf(b - a) / secondsOf(to - from);
                 }
             }
-        if (!any)
+        if (!any || *std::max_element(busy.begin(), busy.end()) == 0)
             continue;
         out += "busy encoders by tenth of phase " + phase.name + ":";
         for (double b : busy) {
