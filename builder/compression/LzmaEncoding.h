@@ -51,7 +51,7 @@ struct LzmaEncoderSettings
 
 // The smallest standard LZMA2 block (docs/formats/setup-executable.md gives
 // the measurements behind it).
-constexpr std::uint64_t Lzma2StandardBlockBytes = std::uint64_t(16) << 20;
+constexpr std::uint64_t Lzma2StandardBlockBytes = std::uint64_t(32) << 20;
 
 // Where the settings cut an LZMA2 file: the settings' own block size when
 // they give one, otherwise the larger of the standard block and the
