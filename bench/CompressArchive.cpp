@@ -7,8 +7,10 @@
 // `runs` times, alternating, and the median wall time and the data part (the
 // sum of the entries' compressed sizes) are printed. With --xz the three
 // largest files are also compressed by xz with the same settings, and the
-// throughput of "L1x1" on them is compared.
-//   bench_compress_archive PAYLOAD TEMPFOLDER [runs] [--xz]
+// throughput of "L1x1" on them is compared. --block cuts LZMA2 files into
+// blocks of that many MiB instead of the standard block (to measure the
+// choice of the standard block); --only runs one configuration.
+//   bench_compress_archive PAYLOAD TEMPFOLDER [runs] [--xz] [--block MIB] [--only NAME]
 #include "builder/compression/CSetupArchiveWriter.h"
 #include "builder/pipeline/CSetupBuilderBase.h"
 
@@ -64,6 +66,8 @@ double median(std::vector<double> v)
 }
 
 // Compresses `files`; returns the wall time, and the data part in `bytes`.
+std::uint64_t blockBytes = 0;
+
 double run(const Config &config, const std::vector<std::filesystem::path> &files,
            const std::string &temp, std::uint64_t &bytes)
 {
@@ -73,6 +77,7 @@ double run(const Config &config, const std::vector<std::filesystem::path> &files
     writer.SetTempFolder(temp);
     writer.SetFileList(&list);
     writer.SetReporter(&builder);
+    writer.SetLzma2BlockBytes(blockBytes);
     const auto start = std::chrono::steady_clock::now();
     const int result = writer.CompressFiles(CCompressionType(config.type, 24, 32, config.threads));
     const double seconds = secondsSince(start);
@@ -98,7 +103,17 @@ int main(int argc, char **argv)
     const std::string payload = argv[1];
     const std::string temp = argv[2];
     const int runs = argc > 3 && argv[3][0] != '-' ? std::max(1, std::atoi(argv[3])) : 3;
-    const bool xz = std::string(argv[argc - 1]) == "--xz";
+    bool xz = false;
+    std::string only;
+    for (int i = 3; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--xz")
+            xz = true;
+        else if (arg == "--block" && i + 1 < argc)
+            blockBytes = std::uint64_t(std::atoi(argv[++i])) << 20;
+        else if (arg == "--only" && i + 1 < argc)
+            only = argv[++i];
+    }
     std::filesystem::create_directories(temp);
 
     std::vector<std::filesystem::path> files;
@@ -121,11 +136,14 @@ int main(int argc, char **argv)
     std::uint64_t bytes[3] = {};
     for (int r = 0; r < runs; ++r)
         for (int c = 0; c < 3; ++c) {
+            if (!only.empty() && only != configs[c].name)
+                continue;
             times[c].push_back(run(configs[c], files, temp, bytes[c]));
             std::printf("run %d %s: %.2f s\n", r + 1, configs[c].name, times[c].back());
         }
     for (int c = 0; c < 3; ++c)
-        std::printf("%s: median %.2f s, data part %llu bytes\n", configs[c].name,
+        if (!times[c].empty())
+            std::printf("%s: median %.2f s, data part %llu bytes\n", configs[c].name,
                     median(times[c]), (unsigned long long)bytes[c]);
 
     if (xz) {

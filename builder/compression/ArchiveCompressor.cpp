@@ -26,6 +26,11 @@ constexpr int DependencyCode = codes::kDependencyFileFailed;
 constexpr int CompressionCode = codes::kCompressionFailed;
 constexpr int MemoryWarningCode = codes::kDictionaryScaledBack;
 constexpr int SmallestDictionaryCode = 16;
+// The build thread takes at most this many finished files at once.
+constexpr std::size_t ResultBatch = 256;
+// What the build may use beside its encoders (the build thread, the lists,
+// the program itself).
+constexpr std::uint64_t MemoryBesideEncoders = std::uint64_t(64) << 20;
 
 // Half of what the system can still give without swapping; unlimited when
 // the system does not say.
@@ -159,10 +164,11 @@ int ArchiveCompressor::CompressFile(const std::string &source, const std::string
 
 void ArchiveCompressor::DeleteNumberedTempFiles()
 {
-    if (!m_Inputs.fileList)
-        return;
-    for (std::size_t i = 0; i < m_Inputs.fileList->size(); ++i)
-        removeFile(TempFilePath(i));
+    CloseScratchFiles();
+    for (const EncoderScratch &scratch : m_Scratch)
+        removeFile(scratch.path);
+    m_Scratch.clear();
+    m_EntryStreams.clear();
 }
 
 int ArchiveCompressor::CompressDependencyFiles()
@@ -209,13 +215,49 @@ int ArchiveCompressor::FitDictionary(CCompressionType &settings)
     }
 }
 
+void ArchiveCompressor::CloseScratchFiles()
+{
+    for (EncoderScratch &scratch : m_Scratch)
+        if (scratch.fd >= 0) {
+            ::close(scratch.fd);
+            scratch.fd = -1;
+        }
+}
+
+std::vector<ArchiveCompressor::DataRange> ArchiveCompressor::EntryData(std::size_t n) const
+{
+    std::vector<DataRange> ranges;
+    if (!m_Inputs.fileList || n >= m_Inputs.fileList->size())
+        return ranges;
+    const CSetupFileData &entry = *(*m_Inputs.fileList)[n];
+    if (n < m_EntryStreams.size() && m_EntryStreams[n].entry == &entry && !entry.m_StoreOnly) {
+        for (const CompressionQueue::Range &range : m_EntryStreams[n].ranges)
+            ranges.push_back({m_Scratch[range.scratch].path, range.offset, range.length,
+                              m_Scratch[range.scratch].size, true});
+        return ranges;
+    }
+    ranges.push_back({entry.m_DataPath, 0, entry.m_CompSize, entry.m_CompSize, false});
+    return ranges;
+}
+
 int ArchiveCompressor::CompressFiles(const CCompressionType &configured)
 {
     if (!m_Inputs.reporter)
         return NoBuilderCode;
-    BuildReporter &builder = *m_Inputs.reporter;
     const TimelinePhase phase(m_Inputs.timeline, "compress");
-    builder.AddLine("Compressing files...");
+    m_Inputs.reporter->AddLine("Compressing files...");
+    DeleteNumberedTempFiles();
+    const int result = CompressEntries(configured);
+    // What the encoders wrote is read back when the setup is written.
+    CloseScratchFiles();
+    if (result != 0)
+        DeleteNumberedTempFiles();
+    return result;
+}
+
+int ArchiveCompressor::CompressEntries(const CCompressionType &configured)
+{
+    BuildReporter &builder = *m_Inputs.reporter;
     // A step-down changes this copy only, and holds for every later file.
     CCompressionType settings = configured;
     int result = CompressDependencyFiles();
@@ -224,16 +266,15 @@ int ArchiveCompressor::CompressFiles(const CCompressionType &configured)
     CSetupFileDataList &list = *m_Inputs.fileList;
 
     std::size_t toCompress = 0;
+    m_EntryStreams.assign(list.size(), EntryStream());
     for (std::size_t n = 0; n < list.size(); ++n) {
         CSetupFileData &entry = *list[n];
         entry.m_StoreOnly = entry.m_Compress ? 0 : 1;
-        if (entry.m_Compress) {
-            entry.m_DataPath = TempFilePath(n);
-            removeFile(entry.m_DataPath);
+        // Stored entries are read from the author's own files; compressed
+        // ones from the encoders' scratch files (EntryData).
+        entry.m_DataPath = entry.m_FullName;
+        if (entry.m_Compress)
             ++toCompress;
-        } else {
-            entry.m_DataPath = entry.m_FullName;
-        }
     }
     if (toCompress > 0 && (result = FitDictionary(settings)) != 0)
         return result;
@@ -253,20 +294,28 @@ int ArchiveCompressor::CompressFiles(const CCompressionType &configured)
             pieces += lzmaBlockCount(cut, entry->m_Size);
     encoders = static_cast<int>(
         std::max<std::uint64_t>(1, std::min<std::uint64_t>(encoders, pieces)));
-    // What the encoders leave of the budget is for the blocks waiting to be
-    // written.
-    const std::uint64_t encoderMemory = usage * static_cast<std::uint64_t>(encoders);
-    CompressionQueue queue(encoders, m_Allocator, m_Inputs.timeline,
-                           budget > encoderMemory ? budget - encoderMemory : 0);
+    if (toCompress == 0)
+        return CompressStoredEntries();
+    if (m_Inputs.timeline)
+        m_Inputs.timeline->setMemoryBudget(encoders, usage + CompressionQueue::bufferBytes(),
+                                           MemoryBesideEncoders);
+    m_Scratch.resize(static_cast<std::size_t>(encoders));
+    for (std::size_t k = 0; k < m_Scratch.size(); ++k)
+        m_Scratch[k].path = TempFilePath(k);
+    CompressionQueue queue(m_Scratch, m_Allocator, m_Inputs.timeline);
     auto queueFrom = [&](std::size_t first) {
-        std::vector<CompressionQueue::File> files;
+        std::vector<std::string> files;
         for (std::size_t i = first; i < list.size(); ++i)
             if (list[i]->m_Compress)
-                files.push_back({list[i]->m_FullName, list[i]->m_DataPath});
+                files.push_back(list[i]->m_FullName);
         queue.add(files, EncoderSettings(settings));
     };
     queueFrom(0);
 
+    // The results are taken in batches: with many small files, taking them
+    // one by one would make the build thread the bound.
+    std::vector<CompressionQueue::Result> ready;
+    std::size_t nextReady = 0;
     bool retry = false;
     for (std::size_t n = 0; n < list.size();) {
         CSetupFileData &entry = *list[n];
@@ -280,23 +329,27 @@ int ArchiveCompressor::CompressFiles(const CCompressionType &configured)
             m_LastCRC = entry.m_NoCRC ? 0 : CalculateFileCRC(entry.m_FullName);
         } else {
             builder.AddLine("> Compressing: " + entry.m_FullName);
-            std::optional<CompressionQueue::Result> done;
-            {
+            if (nextReady == ready.size()) {
+                ready.clear();
+                nextReady = 0;
                 const TimelineScope waiting(BuildLane(), BuildTimeline::Waiting);
-                while (!(done = queue.takeNext(std::chrono::milliseconds(50)))) {
+                while (queue.takeReady(ready, ResultBatch, std::chrono::milliseconds(50)) == 0) {
                     if (!pumpAndPoll(*m_Inputs.reporter, result)) {
                         queue.clear();
                         return result;
                     }
                 }
             }
-            m_LastCRC = done->crc;
-            m_LastCompressedSize = done->outputSize;
-            if (done->code == LzmaMemoryError &&
+            CompressionQueue::Result &done = ready[nextReady++];
+            m_LastCRC = done.crc;
+            m_LastCompressedSize = done.outputSize;
+            if (done.code == LzmaMemoryError &&
                 settings.GetDictionarySize() > SmallestDictionaryCode) {
                 // Later files may have been encoded already: their results are
                 // dropped and they are encoded again with the smaller dictionary.
                 queue.clear();
+                ready.clear();
+                nextReady = 0;
                 const std::string from = settings.GetDictionarySizeText();
                 settings.StepDownDictionarySize();
                 builder.Warning("Memory allocation error. Scaling back dictionay size from: " +
@@ -306,26 +359,22 @@ int ArchiveCompressor::CompressFiles(const CCompressionType &configured)
                 retry = true;
                 continue;
             }
-            if (done->code != LzmaNoError) {
+            if (done.code != LzmaNoError) {
                 queue.clear();
-                m_LastErrorText = LzmaCodecErrorText(done->code);
+                m_LastErrorText = LzmaCodecErrorText(done.code);
                 builder.Error(m_LastErrorText + ": " + entry.m_FullName, CompressionCode);
-                DeleteNumberedTempFiles();
                 return CompressionCode;
             }
             if (m_LastCompressedSize >= entry.m_Size) {
-                std::string message;
-                if (!CopyFileTo(entry.m_FullName, entry.m_DataPath, message)) {
-                    queue.clear();
-                    m_LastErrorText = message;
-                    builder.Error(message, DependencyCode);
-                    DeleteNumberedTempFiles();
-                    return DependencyCode;
-                }
-                // Stored after all; the CRC computed while compressing stays.
+                // Stored after all, from the author's own file; the CRC
+                // computed while compressing stays.
                 entry.m_StoreOnly = 1;
                 entry.m_Compress = 0;
                 m_LastCompressedSize = entry.m_Size;
+            } else {
+                m_EntryStreams[n].entry = &entry;
+                m_EntryStreams[n].ranges = std::move(done.ranges);
+                entry.m_DataPath = m_Scratch[m_EntryStreams[n].ranges.front().scratch].path;
             }
         }
         entry.m_CompSize = m_LastCompressedSize;
@@ -336,6 +385,24 @@ int ArchiveCompressor::CompressFiles(const CCompressionType &configured)
             queue.clear();
             return result;
         }
+    }
+    return 0;
+}
+
+int ArchiveCompressor::CompressStoredEntries()
+{
+    int result = 0;
+    for (const auto &pointer : *m_Inputs.fileList) {
+        CSetupFileData &entry = *pointer;
+        m_Inputs.reporter->StepProgress();
+        m_Inputs.reporter->AddLine("> Copying (no compression): " + entry.m_FullName);
+        m_LastCompressedSize = entry.m_Size;
+        m_LastCRC = entry.m_NoCRC ? 0 : CalculateFileCRC(entry.m_FullName);
+        entry.m_CompSize = m_LastCompressedSize;
+        entry.m_CRC = m_LastCRC;
+        m_Inputs.reporter->AddLine(ratioLine(entry.m_Size, entry.m_CompSize));
+        if (!pumpAndPoll(*m_Inputs.reporter, result))
+            return result;
     }
     return 0;
 }

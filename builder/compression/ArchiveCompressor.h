@@ -1,6 +1,7 @@
 #pragma once
 
 #include "builder/compression/BuildTimeline.h"
+#include "builder/compression/CompressionQueue.h"
 #include "builder/compression/LzmaEncoding.h"
 #include "builder/compression/SetupArchiveInputs.h"
 #include "project/build/CCompressionType.h"
@@ -39,8 +40,25 @@ public:
     // failed (%s): %s -> %s" in `message`.
     bool CopyFileTo(const std::string &source, const std::string &destination,
                     std::string &message);
-    // Deletes tmp0.tmp ... of the temporary folder, one per archive entry.
+    // Deletes the encoders' scratch files (tmp0.tmp ... of the temporary
+    // folder, one per encoder); the entries' streams are gone with them.
     void DeleteNumberedTempFiles();
+
+    // Part of an entry's data: `length` bytes from `offset` of the file at
+    // `path`, which holds `fileSize` bytes when it is as it was written.
+    struct DataRange
+    {
+        std::string path;
+        std::uint64_t offset = 0;
+        std::uint64_t length = 0;
+        std::uint64_t fileSize = 0;
+        // An encoder's scratch file, which many entries share.
+        bool scratch = false;
+    };
+    // Where the data of archive entry `n` lies, in order, after
+    // CompressFiles: the ranges of its stream in the encoders' scratch files,
+    // or the whole of its DataPath file when it is stored.
+    std::vector<DataRange> EntryData(std::size_t n) const;
 
     std::uint32_t GetLastCRC() const { return m_LastCRC; }
     std::uint64_t GetLastCompressedSize() const { return m_LastCompressedSize; }
@@ -51,13 +69,18 @@ public:
     // Memory the encoders may use together; 0 takes half of the available
     // memory.
     void SetMemoryBudget(std::uint64_t bytes) { m_MemoryBudget = bytes; }
-    // Where LZMA2 files are cut into blocks (tests cut small files).
+    // Where LZMA2 files are cut into blocks; 0 (the default) takes the
+    // standard block. Tests cut small files.
     void SetLzma2BlockBytes(std::uint64_t bytes) { m_Lzma2BlockBytes = bytes; }
     // "%s/tmp%d.tmp" of the temporary folder.
     std::string TempFilePath(std::size_t number) const;
 
 private:
     int CompressDependencyFiles();
+    int CompressEntries(const CCompressionType &configured);
+    // Every entry stored: only their CRCs are computed.
+    int CompressStoredEntries();
+    void CloseScratchFiles();
     // Steps the dictionary down until one encoder fits the memory budget.
     int FitDictionary(CCompressionType &settings);
     LzmaEncoderSettings EncoderSettings(const CCompressionType &settings) const;
@@ -71,7 +94,16 @@ private:
     std::vector<unsigned char> m_WorkBuffer;
     const EncoderAllocator *m_Allocator = nullptr;
     std::uint64_t m_MemoryBudget = 0;
-    std::uint64_t m_Lzma2BlockBytes = LzmaEncoderSettings().blockBytes;
+    std::uint64_t m_Lzma2BlockBytes = 0;
+    // One per encoder of the last CompressFiles.
+    std::vector<EncoderScratch> m_Scratch;
+    // The streams of the compressed entries, by position in the list.
+    struct EntryStream
+    {
+        const CSetupFileData *entry = nullptr;
+        std::vector<CompressionQueue::Range> ranges;
+    };
+    std::vector<EntryStream> m_EntryStreams;
 };
 
 } // namespace pm

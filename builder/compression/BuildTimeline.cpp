@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <sys/resource.h>
 
 namespace pm {
@@ -19,6 +20,23 @@ double processCpuSeconds()
         return 0;
     auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The process's resident peak so far (VmHWM); 0 when the system does not
+// say.
+std::uint64_t processPeakBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            std::uint64_t kib = 0;
+            status >> kib;
+            return kib * 1024;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
 }
 
 double secondsOf(BuildTimeline::Clock::duration d)
@@ -82,10 +100,19 @@ void BuildTimeline::endPhase()
     m_Phases.back().cpuEnd = processCpuSeconds();
 }
 
-void BuildTimeline::noteHeldBytes(std::uint64_t bytes)
+void BuildTimeline::noteMemory(std::uint64_t bytes)
 {
     std::lock_guard lock(m_Mutex);
-    m_PeakHeldBytes = std::max(m_PeakHeldBytes, bytes);
+    m_PeakMemory = std::max(m_PeakMemory, bytes);
+}
+
+void BuildTimeline::setMemoryBudget(int encoders, std::uint64_t perEncoder,
+                                    std::uint64_t beside)
+{
+    std::lock_guard lock(m_Mutex);
+    m_BudgetEncoders = encoders;
+    m_BudgetPerEncoder = perEncoder;
+    m_BudgetBeside = beside;
 }
 
 std::string BuildTimeline::report() const
@@ -94,15 +121,35 @@ std::string BuildTimeline::report() const
     std::string out;
     char line[256];
     out += "timeline of the archive\n";
+    const double whole = secondsOf(Clock::now() - m_Start);
+    double inPhases = 0;
     for (const Phase &phase : m_Phases) {
         const double wall = secondsOf(phase.end - phase.start);
         const double cpu = phase.cpuEnd - phase.cpuStart;
-        std::snprintf(line, sizeof line, "phase %s: wall %.2f s, cpu %.2f s (cpu/wall %.2f)\n",
-                      phase.name.c_str(), wall, cpu, wall > 0 ? cpu / wall : 0.0);
+        inPhases += wall;
+        std::snprintf(line, sizeof line,
+                      "phase %s: wall %.2f s (%.1f%%), cpu %.2f s (cpu/wall %.2f)\n",
+                      phase.name.c_str(), wall, whole > 0 ? 100 * wall / whole : 0.0, cpu,
+                      wall > 0 ? cpu / wall : 0.0);
         out += line;
     }
-    std::snprintf(line, sizeof line, "blocks held in memory at most: %.1f MB\n",
-                  double(m_PeakHeldBytes) / 1e6);
+    std::snprintf(line, sizeof line, "outside the phases: wall %.2f s (%.1f%%) of %.2f s\n",
+                  std::max(0.0, whole - inPhases),
+                  whole > 0 ? 100 * std::max(0.0, whole - inPhases) / whole : 0.0, whole);
+    out += line;
+    const double mib = 1024.0 * 1024.0;
+    std::snprintf(line, sizeof line,
+                  "memory budget: %.1f MiB (%d encoders x %.1f MiB + %.1f MiB)\n",
+                  double(m_BudgetPerEncoder * std::uint64_t(m_BudgetEncoders) + m_BudgetBeside) /
+                      mib,
+                  m_BudgetEncoders, double(m_BudgetPerEncoder) / mib,
+                  double(m_BudgetBeside) / mib);
+    out += line;
+    std::snprintf(line, sizeof line, "encoders' memory at most: %.1f MiB\n",
+                  double(m_PeakMemory) / mib);
+    out += line;
+    std::snprintf(line, sizeof line, "process peak memory: %.1f MiB\n",
+                  double(processPeakBytes()) / mib);
     out += line;
     std::snprintf(line, sizeof line, "%-14s %9s %9s %9s %9s %9s %7s %10s\n", "lane", "reading",
                   "crc", "encoding", "writing", "waiting", "pieces", "MB in");
@@ -137,7 +184,7 @@ std::string BuildTimeline::report() const
                         busy[s] += secondsOf(b - a) / secondsOf(to - from);
                 }
             }
-        if (!any)
+        if (!any || *std::max_element(busy.begin(), busy.end()) == 0)
             continue;
         out += "busy encoders by tenth of phase " + phase.name + ":";
         for (double b : busy) {

@@ -54,12 +54,16 @@ public:
     Lane &addLane(const std::string &name);
 
     // A named stretch of the build ("compress", "output"), with the process's
-    // CPU time over it.
+    // CPU time over it and its share of the timeline's whole wall time.
     void beginPhase(const std::string &name);
     void endPhase();
 
-    // The memory held by encoded blocks waiting to be written, at this moment.
-    void noteHeldBytes(std::uint64_t bytes);
+    // The memory the running encoders use at this moment: their state (what
+    // liblzma reports for their options) and their buffers.
+    void noteMemory(std::uint64_t bytes);
+    // The memory the build may use: `encoders` encoders of `perEncoder`
+    // bytes (state and buffers) and `beside` for the rest of the build.
+    void setMemoryBudget(int encoders, std::uint64_t perEncoder, std::uint64_t beside);
 
     // The report as text.
     std::string report() const;
@@ -78,7 +82,11 @@ private:
     mutable std::mutex m_Mutex;
     std::deque<std::unique_ptr<Lane>> m_Lanes;
     std::vector<Phase> m_Phases;
-    std::uint64_t m_PeakHeldBytes = 0;
+    Clock::time_point m_Start = Clock::now();
+    std::uint64_t m_PeakMemory = 0;
+    int m_BudgetEncoders = 0;
+    std::uint64_t m_BudgetPerEncoder = 0;
+    std::uint64_t m_BudgetBeside = 0;
 };
 
 // A phase of the timeline from its making to its end; nothing without one.

@@ -55,6 +55,8 @@ public:
     pm::BuildReporter *GetReporter() const { return m_Inputs.reporter; }
 
     pm::ArchiveCompressor &Compressor() { return m_Compressor; }
+    // Where the build's time goes, when PELLMOOR_TIMELINE asks; null otherwise.
+    pm::BuildTimeline *Timeline() const { return m_Timeline.get(); }
     pm::SetupExecutableWriter &Executable() { return m_Executable; }
 
     // The compressor's operations.

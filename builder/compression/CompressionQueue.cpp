@@ -1,10 +1,10 @@
 #include "builder/compression/CompressionQueue.h"
 
-#include "builder/compression/ScratchFile.h"
-
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <fcntl.h>
@@ -22,7 +22,6 @@ namespace {
 struct FileJob
 {
     std::string source;
-    std::string destination;
     LzmaEncoderSettings settings;
     std::uint64_t size = 0;
     std::uint64_t pieces = 1;
@@ -31,21 +30,14 @@ struct FileJob
     // Guarded by the queue's mutex.
     std::uint64_t finished = 0;
     bool complete = false;
-    CompressionQueue::Result result;
-
-    // Guarded by `writing`: the destination is written in block order.
-    std::mutex writing;
-    std::unique_ptr<ScratchFile> output;
-    int outputCode = LzmaNoError;
-    std::uint64_t flushed = 0;
-    std::vector<std::string> buffered;
     std::vector<int> codes;
     std::vector<std::uint32_t> crcs;
-    std::vector<char> done;
+    std::vector<CompressionQueue::Range> ranges;
 };
 
 // A piece not yet started. The largest pieces start first (the slowest work
-// must not come last), the earlier file and piece among equals.
+// must not come last), the earlier file and piece among equals, so the
+// blocks of one large file start in their order.
 struct PendingPiece
 {
     std::uint64_t length = 0;
@@ -68,14 +60,10 @@ struct StartsLater
 
 using PendingPieces = std::priority_queue<PendingPiece, std::vector<PendingPiece>, StartsLater>;
 
-} // namespace
+// An encoder reads and writes through buffers of this size.
+constexpr std::uint64_t EncoderBufferBytes = std::uint64_t(2) << 20;
 
-// The memory a block held until it is written may take: LZMA2 stores what it
-// cannot shrink, a few bytes per 64 KiB chunk over its length.
-static std::uint64_t heldEstimate(std::uint64_t length)
-{
-    return length + length / 1024 + 4096;
-}
+} // namespace
 
 struct CompressionQueue::Shared
 {
@@ -83,59 +71,42 @@ struct CompressionQueue::Shared
     std::condition_variable workChanged;
     std::condition_variable resultReady;
     std::deque<std::shared_ptr<FileJob>> files; // not yet taken, in archive order
-    // The first pieces of files, which write into their destination as they
-    // go, and the pieces after them, which wait in memory until written.
-    PendingPieces firstPieces;
-    PendingPieces laterPieces;
+    PendingPieces pending;
     std::uint64_t nextOrder = 0;
     int running = 0;
-    // Blocks after the first of their file are held in memory from their
-    // start until they are written: how many, and their bytes at most.
-    int heldBlocks = 0;
-    std::uint64_t heldBytes = 0;
-    std::uint64_t memoryForBlocks = UINT64_MAX;
     BuildTimeline *timeline = nullptr;
-    int encoders = 1;
     std::uint64_t generation = 0;
     bool stopping = false;
     std::atomic<bool> cancel{false};
     const EncoderAllocator *allocator = nullptr;
+    std::vector<EncoderScratch> *scratch = nullptr;
     std::vector<std::thread> threads;
+    // The memory the running encoders use now (guarded by the mutex).
+    std::uint64_t memoryInUse = 0;
 
-    // At most twice as many held blocks as encoders, within the memory left
-    // for them; one is always allowed, so the work goes on.
-    bool canHold(std::uint64_t length) const
-    {
-        return heldBlocks == 0 || (heldBlocks < encoders * 2 &&
-                                   heldBytes + heldEstimate(length) <= memoryForBlocks);
-    }
-    bool hasWork() const
-    {
-        return !firstPieces.empty() ||
-               (!laterPieces.empty() && canHold(laterPieces.top().length));
-    }
-    // The piece to start now; hasWork() must be true.
-    PendingPiece takeWork();
-
-    void work(BuildTimeline::Lane *lane);
-    // Returns the estimated bytes of the held blocks it wrote (or dropped).
-    std::uint64_t encodePiece(LzmaBlockEncoder &encoder, const std::shared_ptr<FileJob> &job,
-                              std::uint64_t piece, BuildTimeline::Lane *lane,
-                              int &written);
+    void work(std::size_t encoderIndex, BuildTimeline::Lane *lane);
+    // Encodes one piece into the encoder's scratch file; a codec code.
+    int encodePiece(LzmaBlockEncoder &encoder, EncoderScratch &out, std::size_t scratchIndex,
+                    FileJob &job, std::uint64_t piece, BuildTimeline::Lane *lane,
+                    std::uint32_t &crc, Range &range);
 };
 
-CompressionQueue::CompressionQueue(int encoders, const EncoderAllocator *allocator,
-                                   BuildTimeline *timeline, std::uint64_t memoryForBlocks)
+std::uint64_t CompressionQueue::bufferBytes()
+{
+    return EncoderBufferBytes;
+}
+
+CompressionQueue::CompressionQueue(std::vector<EncoderScratch> &scratch,
+                                   const EncoderAllocator *allocator, BuildTimeline *timeline)
     : m_shared(new Shared)
 {
-    m_shared->encoders = std::max(1, encoders);
     m_shared->allocator = allocator;
     m_shared->timeline = timeline;
-    m_shared->memoryForBlocks = memoryForBlocks;
-    for (int i = 0; i < m_shared->encoders; ++i) {
+    m_shared->scratch = &scratch;
+    for (std::size_t i = 0; i < scratch.size(); ++i) {
         BuildTimeline::Lane *lane =
             timeline ? &timeline->addLane("encoder " + std::to_string(i + 1)) : nullptr;
-        m_shared->threads.emplace_back([s = m_shared.get(), lane] { s->work(lane); });
+        m_shared->threads.emplace_back([s = m_shared.get(), i, lane] { s->work(i, lane); });
     }
 }
 
@@ -151,29 +122,22 @@ CompressionQueue::~CompressionQueue()
         t.join();
 }
 
-void CompressionQueue::add(const std::string &source, const std::string &destination,
+void CompressionQueue::add(const std::vector<std::string> &sources,
                            const LzmaEncoderSettings &settings)
 {
-    add({{source, destination}}, settings);
-}
-
-void CompressionQueue::add(const std::vector<File> &files, const LzmaEncoderSettings &settings)
-{
     std::vector<std::shared_ptr<FileJob>> jobs;
-    jobs.reserve(files.size());
-    for (const File &file : files) {
+    jobs.reserve(sources.size());
+    for (const std::string &source : sources) {
         auto job = std::make_shared<FileJob>();
-        job->source = file.source;
-        job->destination = file.destination;
+        job->source = source;
         job->settings = settings;
         struct stat st{};
-        if (::stat(file.source.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        if (::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode))
             job->size = static_cast<std::uint64_t>(st.st_size);
         job->pieces = lzmaBlockCount(settings, job->size);
-        job->buffered.resize(job->pieces);
         job->codes.assign(job->pieces, LzmaNoError);
         job->crcs.assign(job->pieces, 0);
-        job->done.assign(job->pieces, 0);
+        job->ranges.resize(job->pieces);
         jobs.push_back(std::move(job));
     }
     {
@@ -183,41 +147,67 @@ void CompressionQueue::add(const std::vector<File> &files, const LzmaEncoderSett
         for (std::shared_ptr<FileJob> &job : jobs) {
             job->generation = s.generation;
             const std::uint64_t order = s.nextOrder++;
-            for (std::uint64_t piece = 0; piece < job->pieces; ++piece) {
-                PendingPiece pending{lzmaPieceLength(settings, job->size, piece), order, piece,
-                                     job};
-                (piece == 0 ? s.firstPieces : s.laterPieces).push(std::move(pending));
-            }
+            for (std::uint64_t piece = 0; piece < job->pieces; ++piece)
+                s.pending.push(
+                    {lzmaPieceLength(settings, job->size, piece), order, piece, job});
             s.files.push_back(std::move(job));
         }
     }
     m_shared->workChanged.notify_all();
 }
 
-PendingPiece CompressionQueue::Shared::takeWork()
+namespace {
+
+CompressionQueue::Result resultOf(const FileJob &f)
 {
-    const bool later =
-        !laterPieces.empty() && canHold(laterPieces.top().length) &&
-        (firstPieces.empty() || !StartsLater()(laterPieces.top(), firstPieces.top()));
-    PendingPieces &from = later ? laterPieces : firstPieces;
-    PendingPiece piece = from.top();
-    from.pop();
-    return piece;
+    CompressionQueue::Result r;
+    r.inputSize = f.size;
+    for (int c : f.codes)
+        if (c != LzmaNoError) {
+            r.code = c;
+            break;
+        }
+    std::uint32_t whole = static_cast<std::uint32_t>(::crc32(0L, Z_NULL, 0));
+    for (std::uint64_t b = 0; b < f.pieces; ++b) {
+        const std::uint64_t length = lzmaPieceLength(f.settings, f.size, b);
+        whole = static_cast<std::uint32_t>(
+            ::crc32_combine(whole, f.crcs[b], static_cast<z_off_t>(length)));
+    }
+    r.crc = whole;
+    if (r.code == LzmaNoError) {
+        r.ranges = f.ranges;
+        for (const CompressionQueue::Range &range : r.ranges)
+            r.outputSize += range.length;
+    }
+    return r;
 }
 
-std::optional<CompressionQueue::Result> CompressionQueue::takeNext(std::chrono::milliseconds wait)
+} // namespace
+
+std::size_t CompressionQueue::takeReady(std::vector<Result> &results, std::size_t most,
+                                        std::chrono::milliseconds wait)
 {
     std::unique_lock lock(m_shared->mutex);
     Shared &s = *m_shared;
     const bool ready = s.resultReady.wait_for(
         lock, wait, [&] { return !s.files.empty() && s.files.front()->complete; });
     if (!ready)
+        return 0;
+    std::size_t taken = 0;
+    while (taken < most && !s.files.empty() && s.files.front()->complete) {
+        results.push_back(resultOf(*s.files.front()));
+        s.files.pop_front();
+        ++taken;
+    }
+    return taken;
+}
+
+std::optional<CompressionQueue::Result> CompressionQueue::takeNext(std::chrono::milliseconds wait)
+{
+    std::vector<Result> one;
+    if (takeReady(one, 1, wait) == 0)
         return std::nullopt;
-    Result result = s.files.front()->result;
-    s.files.pop_front();
-    lock.unlock();
-    s.workChanged.notify_all();
-    return result;
+    return std::move(one.front());
 }
 
 void CompressionQueue::clear()
@@ -226,74 +216,70 @@ void CompressionQueue::clear()
     std::unique_lock lock(s.mutex);
     s.cancel = true;
     s.files.clear();
-    s.firstPieces = PendingPieces();
-    s.laterPieces = PendingPieces();
+    s.pending = PendingPieces();
     ++s.generation;
     s.resultReady.wait(lock, [&] { return s.running == 0; });
-    s.heldBlocks = 0;
-    s.heldBytes = 0;
     s.cancel = false;
 }
 
-void CompressionQueue::Shared::work(BuildTimeline::Lane *lane)
+void CompressionQueue::Shared::work(std::size_t encoderIndex, BuildTimeline::Lane *lane)
 {
     LzmaBlockEncoder encoder(allocator);
+    EncoderScratch &out = (*scratch)[encoderIndex];
     std::unique_lock lock(mutex);
     for (;;) {
-        std::shared_ptr<FileJob> job;
-        std::uint64_t piece = 0;
         const BuildTimeline::Clock::time_point idle =
             lane ? BuildTimeline::Clock::now() : BuildTimeline::Clock::time_point();
-        // A block after the first waits in memory until the blocks before it
-        // are written, so only a few of them may be under way.
-        workChanged.wait(lock, [&] { return stopping || hasWork(); });
+        workChanged.wait(lock, [&] { return stopping || !pending.empty(); });
         if (lane)
             lane->time[BuildTimeline::Waiting] += BuildTimeline::Clock::now() - idle;
         if (stopping)
             return;
-        PendingPiece pending = takeWork();
-        job = std::move(pending.job);
-        piece = pending.piece;
-        if (piece > 0) {
-            ++heldBlocks;
-            heldBytes += heldEstimate(pending.length);
-            if (timeline)
-                timeline->noteHeldBytes(heldBytes);
-        }
+        PendingPiece next = pending.top();
+        pending.pop();
+        std::shared_ptr<FileJob> job = std::move(next.job);
+        const std::uint64_t memory =
+            lzmaEncoderMemoryUsage(job->settings, next.length) + EncoderBufferBytes;
+        memoryInUse += memory;
+        if (timeline)
+            timeline->noteMemory(memoryInUse);
         ++running;
         lock.unlock();
-        int writtenBlocks = 0;
-        std::uint64_t writtenBytes = 0;
+
+        std::uint32_t crc = 0;
+        Range range;
+        range.scratch = encoderIndex;
+        const BuildTimeline::Clock::time_point start =
+            lane ? BuildTimeline::Clock::now() : BuildTimeline::Clock::time_point();
+        const int code = encodePiece(encoder, out, encoderIndex, *job, next.piece, lane, crc,
+                                     range);
         if (lane) {
-            const BuildTimeline::Clock::time_point start = BuildTimeline::Clock::now();
-            writtenBytes = encodePiece(encoder, job, piece, lane, writtenBlocks);
             lane->spans.push_back({start, BuildTimeline::Clock::now()});
             ++lane->pieces;
-            lane->bytesIn += pending.length;
-        } else {
-            writtenBytes = encodePiece(encoder, job, piece, nullptr, writtenBlocks);
+            lane->bytesIn += next.length;
         }
+
         lock.lock();
         --running;
-        if (job->generation == generation) {
-            heldBlocks -= writtenBlocks;
-            heldBytes -= writtenBytes;
-        }
-        if (++job->finished == job->pieces && job->generation == generation)
+        memoryInUse -= memory;
+        job->codes[next.piece] = code;
+        job->crcs[next.piece] = crc;
+        job->ranges[next.piece] = range;
+        if (++job->finished == job->pieces && job->generation == generation) {
             job->complete = true;
-        resultReady.notify_all();
-        workChanged.notify_all();
+            resultReady.notify_all();
+        } else if (running == 0) {
+            // clear() waits for the last running encoder.
+            resultReady.notify_all();
+        }
     }
 }
 
-std::uint64_t CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder,
-                                                    const std::shared_ptr<FileJob> &job,
-                                                    std::uint64_t piece,
-                                                    BuildTimeline::Lane *lane, int &written)
+int CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder, EncoderScratch &out,
+                                          std::size_t, FileJob &f, std::uint64_t piece,
+                                          BuildTimeline::Lane *lane, std::uint32_t &crc,
+                                          Range &range)
 {
-    std::uint64_t released = 0;
-    written = 0;
-    FileJob &f = *job;
     const bool first = piece == 0;
     const bool last = piece + 1 == f.pieces;
     LzmaBlockEncoder::Piece p;
@@ -302,105 +288,59 @@ std::uint64_t CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder,
     p.lastPiece = last;
     p.dropEndByte = !last;
 
-    std::uint64_t output = 0;
-    std::string memory;
-    if (!first)
-        memory.reserve(static_cast<std::size_t>(heldEstimate(p.length)));
-    auto toFile = [&](const std::uint8_t *bytes, std::size_t count) {
-        output += count;
-        return f.output->write(std::string_view(reinterpret_cast<const char *>(bytes), count));
-    };
-    auto toMemory = [&](const std::uint8_t *bytes, std::size_t count) {
-        memory.append(reinterpret_cast<const char *>(bytes), count);
-        return true;
-    };
-
-    int code = LzmaNoError;
-    std::uint32_t crc = 0;
     const int input = ::open(f.source.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st{};
+    int code = LzmaNoError;
     if (input < 0 || ::fstat(input, &st) != 0 || !S_ISREG(st.st_mode)) {
         code = LzmaOpenInputError;
     } else if (static_cast<std::uint64_t>(st.st_size) < f.size) {
         // The file shrank after its size went into the header.
         code = LzmaInputEndError;
-    } else {
-        p.input = input;
-        if (first) {
-            // The first piece streams straight into the destination; the
-            // others are written behind it in order.
-            std::lock_guard lock(f.writing);
-            TimelineScope opening(lane, BuildTimeline::Writing);
-            f.output = std::make_unique<ScratchFile>(f.destination);
-            if (!f.output->open()) {
-                f.outputCode = LzmaOpenOutputError;
-            } else {
-                const std::string header = lzmaStreamHeader(f.settings, f.size);
-                if (!toFile(reinterpret_cast<const std::uint8_t *>(header.data()), header.size()))
-                    f.outputCode = LzmaWriteError;
-            }
+    } else if (out.fd < 0) {
+        TimelineScope opening(lane, BuildTimeline::Writing);
+        out.fd = ::open(out.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
+                        0666);
+        out.size = 0;
+        if (out.fd < 0)
+            code = LzmaOpenOutputError;
+    }
+    range.offset = out.size;
+    range.length = 0;
+    std::uint64_t written = 0;
+    // Written at their place, so that a short write never moves the next
+    // stream.
+    auto toScratch = [&](const std::uint8_t *bytes, std::size_t count) {
+        while (count > 0) {
+            const ssize_t put = ::pwrite(out.fd, bytes, count,
+                                         static_cast<off_t>(out.size + written));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
+            bytes += put;
+            count -= static_cast<std::size_t>(put);
+            written += static_cast<std::uint64_t>(put);
         }
-        if (first && f.outputCode != LzmaNoError)
-            code = f.outputCode;
-        else
-            code = encoder.encode(f.settings, p, first ? LzmaBlockEncoder::Output(toFile)
-                                                       : LzmaBlockEncoder::Output(toMemory),
-                                  crc, &cancel, lane);
+        return true;
+    };
+    if (code == LzmaNoError && first) {
+        // The first piece carries the stream's header in front of its block.
+        const std::string header = lzmaStreamHeader(f.settings, f.size);
+        TimelineScope writing(lane, BuildTimeline::Writing);
+        if (!toScratch(reinterpret_cast<const std::uint8_t *>(header.data()), header.size()))
+            code = LzmaWriteError;
+    }
+    if (code == LzmaNoError) {
+        p.input = input;
+        code = encoder.encode(f.settings, p, toScratch, crc, &cancel, lane);
     }
     if (input >= 0)
         ::close(input);
-
-    std::lock_guard lock(f.writing);
-    TimelineScope writing(lane, BuildTimeline::Writing);
-    f.codes[piece] = code;
-    f.crcs[piece] = crc;
-    f.done[piece] = 1;
-    if (first)
-        f.result.outputSize = output;
-    else
-        f.buffered[piece] = std::move(memory);
-    // Write every finished block that now follows the written ones.
-    while (f.flushed < f.pieces && f.done[f.flushed]) {
-        const std::uint64_t b = f.flushed++;
-        if (b == 0)
-            continue;
-        if (f.outputCode == LzmaNoError && f.codes[0] == LzmaNoError && f.output) {
-            if (!f.output->write(f.buffered[b]))
-                f.outputCode = LzmaWriteError;
-            f.result.outputSize += f.buffered[b].size();
-        }
-        std::string().swap(f.buffered[b]);
-        ++written;
-        released += heldEstimate(lzmaPieceLength(f.settings, f.size, b));
-    }
-    if (f.flushed < f.pieces)
-        return released;
-
-    CompressionQueue::Result &r = f.result;
-    r.inputSize = f.size;
-    r.code = LzmaNoError;
-    for (int c : f.codes)
-        if (c != LzmaNoError) {
-            r.code = c;
-            break;
-        }
-    if (r.code == LzmaNoError && f.outputCode != LzmaNoError)
-        r.code = f.outputCode;
-    std::uint32_t whole = static_cast<std::uint32_t>(::crc32(0L, Z_NULL, 0));
-    for (std::uint64_t b = 0; b < f.pieces; ++b) {
-        const std::uint64_t length = lzmaPieceLength(f.settings, f.size, b);
-        whole = static_cast<std::uint32_t>(
-            ::crc32_combine(whole, f.crcs[b], static_cast<z_off_t>(length)));
-    }
-    r.crc = whole;
-    if (f.output) {
-        if (r.code == LzmaNoError && !f.output->finish())
-            r.code = LzmaWriteError;
-        if (r.code != LzmaNoError)
-            f.output->discard();
-        f.output.reset();
-    }
-    return released;
+    // A failed piece may have written part of its stream: the next one
+    // starts behind it all the same.
+    out.size += written;
+    range.length = code == LzmaNoError ? written : 0;
+    return code;
 }
 
 } // namespace pm

@@ -11,15 +11,37 @@
 
 namespace pm {
 
+// The file one encoder writes every stream it encodes into, one behind the
+// other. It belongs to whoever made the queue and outlives it: the setup's
+// data part is read from it. Each encoder is the only writer of its own.
+struct EncoderScratch
+{
+    std::string path;
+    int fd = -1;
+    // Bytes written so far; where the next stream begins.
+    std::uint64_t size = 0;
+};
+
 // The encoders of the archive writer. Files are added in archive order and
-// cut into pieces (one for LZMA, 32 MiB blocks for large LZMA2 files); the
-// encoders take the largest pieces first, so that the slowest work never comes
-// last, and write each file's stream to its destination. They never touch the
-// builder: the build thread collects the results, file by file, in archive
-// order. The bytes of a file never depend on the order the pieces ran in.
+// cut into pieces (one for LZMA, blocks for large LZMA2 files); the encoders
+// take the largest pieces first, so that the slowest work never comes last,
+// and each writes what it encodes into its own scratch file. A file's stream
+// is therefore a list of ranges of those files, in block order. They never
+// touch the builder: the build thread collects the results in archive order.
+// The bytes of a file never depend on the order the pieces ran in nor on
+// the number of encoders.
 class CompressionQueue
 {
 public:
+    // Where part of a stream lies: `length` bytes from `offset` of scratch
+    // file `scratch`.
+    struct Range
+    {
+        std::size_t scratch = 0;
+        std::uint64_t offset = 0;
+        std::uint64_t length = 0;
+    };
+
     struct Result
     {
         int code = 0;
@@ -27,32 +49,33 @@ public:
         std::uint64_t inputSize = 0;
         // Header included.
         std::uint64_t outputSize = 0;
+        // The header and the blocks, in order.
+        std::vector<Range> ranges;
     };
 
-    // With a `timeline`, every encoder records its time in a lane of its own.
-    // The blocks of a file after its first wait in memory until the blocks
-    // before them are written: together they take no more than
-    // `memoryForBlocks` (beyond one block, which may always be held).
-    CompressionQueue(int encoders, const EncoderAllocator *allocator = nullptr,
-                     BuildTimeline *timeline = nullptr,
-                     std::uint64_t memoryForBlocks = UINT64_MAX);
+    // One encoder per scratch file of `scratch`, which outlives the queue;
+    // a scratch file is created when its encoder first writes. With a
+    // `timeline`, every encoder records its time in a lane of its own, and
+    // the memory the running encoders use (their state and buffers) is noted.
+    CompressionQueue(std::vector<EncoderScratch> &scratch,
+                     const EncoderAllocator *allocator = nullptr,
+                     BuildTimeline *timeline = nullptr);
     ~CompressionQueue();
     CompressionQueue(const CompressionQueue &) = delete;
     CompressionQueue &operator=(const CompressionQueue &) = delete;
 
-    struct File
-    {
-        std::string source;
-        std::string destination;
-    };
+    // The memory an encoder holds besides its encoder state: its input and
+    // output buffers.
+    static std::uint64_t bufferBytes();
 
-    // Queues a file behind every file added before.
-    void add(const std::string &source, const std::string &destination,
-             const LzmaEncoderSettings &settings);
     // Queues files, in archive order, behind every file added before.
-    void add(const std::vector<File> &files, const LzmaEncoderSettings &settings);
-    // The result of the oldest file not yet taken, once it is finished;
-    // nothing when it is still running after `wait`. Taking it moves on.
+    void add(const std::vector<std::string> &sources, const LzmaEncoderSettings &settings);
+    // The results of the oldest files not yet taken that are finished, at
+    // most `most`, appended to `results`; waits up to `wait` for the first.
+    // Taking them moves on. Returns how many were taken.
+    std::size_t takeReady(std::vector<Result> &results, std::size_t most,
+                          std::chrono::milliseconds wait);
+    // The result of the oldest file not yet taken, once it is finished.
     std::optional<Result> takeNext(std::chrono::milliseconds wait);
     // Stops the running encoders at their next chunk, forgets every queued
     // file and waits until no encoder works any more. The queue can then be

@@ -152,16 +152,24 @@ std::string lzmaStreamHeader(const LzmaEncoderSettings &settings, std::uint64_t 
     return header;
 }
 
+std::uint64_t lzma2BlockBytes(const LzmaEncoderSettings &settings)
+{
+    if (settings.blockBytes != 0)
+        return settings.blockBytes;
+    return std::max<std::uint64_t>(Lzma2StandardBlockBytes, settings.dictionaryBytes);
+}
+
 std::uint64_t lzmaBlockCount(const LzmaEncoderSettings &settings, std::uint64_t inputSize)
 {
-    if (!settings.lzma2 || settings.blockBytes == 0 || inputSize <= settings.blockBytes)
+    const std::uint64_t block = lzma2BlockBytes(settings);
+    if (!settings.lzma2 || inputSize <= block)
         return 1;
-    return (inputSize + settings.blockBytes - 1) / settings.blockBytes;
+    return (inputSize + block - 1) / block;
 }
 
 std::uint64_t lzmaPieceOffset(const LzmaEncoderSettings &settings, std::uint64_t index)
 {
-    return index == 0 ? 0 : index * settings.blockBytes;
+    return index == 0 ? 0 : index * lzma2BlockBytes(settings);
 }
 
 std::uint64_t lzmaPieceLength(const LzmaEncoderSettings &settings, std::uint64_t inputSize,
@@ -169,13 +177,18 @@ std::uint64_t lzmaPieceLength(const LzmaEncoderSettings &settings, std::uint64_t
 {
     if (lzmaBlockCount(settings, inputSize) == 1)
         return inputSize;
-    return std::min(settings.blockBytes, inputSize - lzmaPieceOffset(settings, index));
+    return std::min(lzma2BlockBytes(settings), inputSize - lzmaPieceOffset(settings, index));
 }
 
 std::uint64_t lzmaEncoderMemoryUsage(const LzmaEncoderSettings &settings)
 {
+    return lzmaEncoderMemoryUsage(settings, settings.dictionaryBytes);
+}
+
+std::uint64_t lzmaEncoderMemoryUsage(const LzmaEncoderSettings &settings, std::uint64_t length)
+{
     lzma_options_lzma lz{};
-    toLzmaOptions(encoderOptionsFor(settings, settings.dictionaryBytes), lz);
+    toLzmaOptions(encoderOptionsFor(settings, length), lz);
     lzma_filter filters[2];
     fillFilters(settings, lz, filters);
     const std::uint64_t usage = lzma_raw_encoder_memusage(filters);

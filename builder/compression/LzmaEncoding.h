@@ -44,9 +44,19 @@ struct LzmaEncoderSettings
     std::uint32_t dictionaryBytes = 1u << 24;
     std::uint32_t wordSize = 32;
     bool highLevel = false;
-    // LZMA2 only: where large files are cut (tests cut small files).
-    std::uint64_t blockBytes = std::uint64_t(32) << 20;
+    // LZMA2 only: where large files are cut; 0 takes the standard block
+    // (lzma2BlockBytes). Tests cut small files.
+    std::uint64_t blockBytes = 0;
 };
+
+// The smallest standard LZMA2 block (docs/formats/setup-executable.md gives
+// the measurements behind it).
+constexpr std::uint64_t Lzma2StandardBlockBytes = std::uint64_t(32) << 20;
+
+// Where the settings cut an LZMA2 file: the settings' own block size when
+// they give one, otherwise the larger of the standard block and the
+// dictionary. Never the number of encoders.
+std::uint64_t lzma2BlockBytes(const LzmaEncoderSettings &settings);
 
 LzmaEncoderSettings encoderSettingsFor(const CCompressionType &compression);
 
@@ -70,7 +80,7 @@ LzmaEncoderOptions encoderOptionsFor(const LzmaEncoderSettings &settings, std::u
 std::string lzmaStreamHeader(const LzmaEncoderSettings &settings, std::uint64_t inputSize);
 
 // The number of independently encoded pieces of a file. LZMA2 files are cut
-// into blocks of `blockBytes` (32 MiB), each encoded on its own, so that
+// into blocks (lzma2BlockBytes), each encoded on its own, so that
 // several encoders can share one large file; the bytes never depend on the
 // number of encoders. An LZMA stream cannot be cut.
 std::uint64_t lzmaBlockCount(const LzmaEncoderSettings &settings, std::uint64_t inputSize);
@@ -82,6 +92,9 @@ std::uint64_t lzmaPieceLength(const LzmaEncoderSettings &settings, std::uint64_t
 // Memory one encoder of the configured dictionary needs; 0 when liblzma
 // refuses the options.
 std::uint64_t lzmaEncoderMemoryUsage(const LzmaEncoderSettings &settings);
+// Memory one encoder needs for a piece of `length` bytes (its dictionary
+// fitted to the piece).
+std::uint64_t lzmaEncoderMemoryUsage(const LzmaEncoderSettings &settings, std::uint64_t length);
 
 // Replaces the allocator liblzma uses (tests make it fail).
 struct EncoderAllocator

@@ -697,24 +697,37 @@ int SetupExecutableWriter::AppendFileRange(const std::string &path, int fd,
                          OpenSourceCode);
         return OpenSourceCode;
     }
+    const int result = AppendOpenRange(in, path, fd, fdPath, offset, length);
+    ::close(in);
+    return result;
+}
+
+int SetupExecutableWriter::AppendOpenRange(int in, const std::string &path, int fd,
+                                           const std::string &fdPath, std::uint64_t offset,
+                                           std::uint64_t length)
+{
+    if (fd < 0)
+        return NoOutputCode;
     int result = 0;
-    if (::lseek(in, static_cast<off_t>(offset), SEEK_SET) < 0) {
-        m_Inputs.reporter->Error("Could not seek in compressed file: " + path + " (" +
-                             pm::errorText(errno) + ")",
-                         SeekSourceCode);
-        ::close(in);
-        return SeekSourceCode;
-    }
     if (m_CopyBuffer.size() != DataChunkBytes)
         m_CopyBuffer.resize(DataChunkBytes);
     BuildTimeline::Lane *lane = m_Inputs.timeline ? &m_Inputs.timeline->buildThread() : nullptr;
     while (length > 0 && result == 0) {
         const std::size_t chunk =
             static_cast<std::size_t>(std::min<std::uint64_t>(length, DataChunkBytes));
-        long long got;
+        long long got = 0;
         {
             const TimelineScope reading(lane, BuildTimeline::Reading);
-            got = pm::readUpTo(in, m_CopyBuffer.data(), chunk);
+            while (got < static_cast<long long>(chunk)) {
+                const ssize_t part =
+                    ::pread(in, m_CopyBuffer.data() + got, chunk - static_cast<std::size_t>(got),
+                            static_cast<off_t>(offset) + got);
+                if (part < 0 && errno == EINTR)
+                    continue;
+                if (part <= 0)
+                    break;
+                got += part;
+            }
         }
         if (got != static_cast<long long>(chunk)) {
             m_Inputs.reporter->Error("Failed to read compressed file: " + path, ReadSourceCode);
@@ -733,46 +746,100 @@ int SetupExecutableWriter::AppendFileRange(const std::string &path, int fd,
             result = WriteOutputCode;
             break;
         }
+        offset += chunk;
         length -= chunk;
         PumpAndPoll(result);
     }
-    ::close(in);
     return result;
 }
 
-int SetupExecutableWriter::PlaceItem(const std::string &path, std::uint64_t size, int &fd,
-                                     std::uint64_t &current, std::uint64_t segmentSize,
+int SetupExecutableWriter::OpenScratch(const ArchiveCompressor::DataRange &range, int &in)
+{
+    for (const auto &[path, open] : m_OpenScratch)
+        if (path == range.path) {
+            in = open;
+            return 0;
+        }
+    in = ::open(range.path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info{};
+    if (in < 0 || ::fstat(in, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uint64_t>(info.st_size) != range.fileSize) {
+        if (in >= 0)
+            ::close(in);
+        in = -1;
+        m_Inputs.reporter->Error("Failed to read compressed file: " + range.path,
+                                 ReadSourceCode);
+        return ReadSourceCode;
+    }
+    m_OpenScratch.emplace_back(range.path, in);
+    return 0;
+}
+
+void SetupExecutableWriter::CloseScratch()
+{
+    for (const auto &open : m_OpenScratch)
+        ::close(open.second);
+    m_OpenScratch.clear();
+}
+
+int SetupExecutableWriter::PlaceItem(const std::vector<ArchiveCompressor::DataRange> &ranges,
+                                     int &fd, std::uint64_t &current, std::uint64_t segmentSize,
                                      const std::string &base, int &segment)
 {
     // The runtime cuts the data part by the sizes bwsetup.dat records: a file
-    // of another size would shift every later item.
-    std::uint64_t onDisk = 0;
-    if (!exactFileSize(path, onDisk) || onDisk != size) {
-        m_Inputs.reporter->Error("Failed to read compressed file: " + path, ReadSourceCode);
-        return ReadSourceCode;
+    // of another size than it was written with would shift every later item.
+    // The encoders' scratch files are opened and checked once per output,
+    // the other files for each item.
+    std::vector<int> scratch(ranges.size(), -1);
+    for (std::size_t r = 0; r < ranges.size(); ++r) {
+        const ArchiveCompressor::DataRange &range = ranges[r];
+        if (range.scratch) {
+            if (const int result = OpenScratch(range, scratch[r]); result != 0)
+                return result;
+            if (range.offset + range.length > range.fileSize) {
+                m_Inputs.reporter->Error("Failed to read compressed file: " + range.path,
+                                         ReadSourceCode);
+                return ReadSourceCode;
+            }
+            continue;
+        }
+        std::uint64_t onDisk = 0;
+        if (!exactFileSize(range.path, onDisk) || onDisk != range.fileSize ||
+            range.offset + range.length > onDisk) {
+            m_Inputs.reporter->Error("Failed to read compressed file: " + range.path,
+                                     ReadSourceCode);
+            return ReadSourceCode;
+        }
     }
-    const std::string *target = &m_OutputFiles.back().partPath;
-    if (segmentSize == 0 || current + size <= segmentSize) {
-        current += size;
-        return AppendFileRange(path, fd, *target, 0, size);
-    }
-    const std::uint64_t first = current < segmentSize ? segmentSize - current : 0;
-    int result = AppendFileRange(path, fd, *target, 0, first);
-    std::uint64_t offset = first;
-    std::uint64_t rest = size - first;
-    while (result == 0 && rest > 0) {
-        const std::uint64_t chunk = std::min(segmentSize, rest);
-        ++segment;
-        const std::string name = base + "." + std::to_string(segment);
-        m_Inputs.reporter->AddSegmentCreated(name);
-        if ((result = OpenOutputPart(joinFolder(m_OutputFolder, name), fd)) != 0)
+    int result = 0;
+    for (std::size_t r = 0; r < ranges.size(); ++r) {
+        const ArchiveCompressor::DataRange &range = ranges[r];
+        std::uint64_t offset = range.offset;
+        std::uint64_t rest = range.length;
+        while (result == 0 && rest > 0) {
+            if (segmentSize != 0 && current >= segmentSize) {
+                ++segment;
+                const std::string name = base + "." + std::to_string(segment);
+                m_Inputs.reporter->AddSegmentCreated(name);
+                if ((result = OpenOutputPart(joinFolder(m_OutputFolder, name), fd)) != 0)
+                    return result;
+                current = 0;
+            }
+            const std::uint64_t chunk =
+                segmentSize == 0 ? rest : std::min(rest, segmentSize - current);
+            result = scratch[r] >= 0
+                         ? AppendOpenRange(scratch[r], range.path, fd,
+                                           m_OutputFiles.back().partPath, offset, chunk)
+                         : AppendFileRange(range.path, fd, m_OutputFiles.back().partPath, offset,
+                                           chunk);
+            current += chunk;
+            offset += chunk;
+            rest -= chunk;
+            if (result == 0 && rest > 0)
+                PumpAndPoll(result);
+        }
+        if (result != 0)
             break;
-        target = &m_OutputFiles.back().partPath;
-        result = AppendFileRange(path, fd, *target, offset, chunk);
-        current = chunk;
-        offset += chunk;
-        rest -= chunk;
-        PumpAndPoll(result);
     }
     return result;
 }
@@ -840,8 +907,9 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
                 // A module's support file is named as its data file names it;
                 // archive entries below are host paths already (a stored
                 // entry's data is the author's own file, read by its exact name).
-                result = PlaceItem(native(support->m_DataPath), support->m_ArchiveSize, fd,
-                                   current, segmentSize, m_SegmentBase, segment);
+                const std::string path = native(support->m_DataPath);
+                result = PlaceItem({{path, 0, support->m_ArchiveSize, support->m_ArchiveSize}},
+                                   fd, current, segmentSize, m_SegmentBase, segment);
                 if (result == 0)
                     PumpAndPoll(result);
             }
@@ -850,17 +918,19 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
         }
     }
     if (m_Inputs.fileList != nullptr) {
-        for (const auto &entry : *m_Inputs.fileList) {
+        for (std::size_t n = 0; n < m_Inputs.fileList->size(); ++n) {
             if (result != 0)
                 break;
+            const auto &entry = (*m_Inputs.fileList)[n];
             builder.StepProgress();
             builder.AddLine("> Adding file: " + entry->m_FullName);
-            result = PlaceItem(entry->m_DataPath, entry->m_CompSize, fd, current, segmentSize,
+            result = PlaceItem(m_Compressor.EntryData(n), fd, current, segmentSize,
                                m_SegmentBase, segment);
             if (result == 0)
                 PumpAndPoll(result);
         }
     }
+    CloseScratch();
     // The setup and its segments are the build's result: on the disk before
     // they take their names.
     if (fd >= 0 && !closeDurably(fd) && result == 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "builder/compression/ArchiveCompressor.h"
 #include "builder/compression/SetupArchiveInputs.h"
 
 #include <cstdint>
@@ -112,9 +113,18 @@ private:
     bool PumpAndPoll(int &result);
     int HeaderStep(int code, const std::string &text);
     int OpenOutputPart(const std::string &path, int &fd);
-    // Appends one item of the data part, read from `path` exactly as given.
-    int PlaceItem(const std::string &path, std::uint64_t size, int &fd, std::uint64_t &current,
-                  std::uint64_t segmentSize, const std::string &base, int &segment);
+    // Appends one item of the data part, read from its ranges (paths exactly
+    // as given), cut into segments where they are full.
+    // Appends `length` bytes from `offset` of the open file `in` (at `path`).
+    int AppendOpenRange(int in, const std::string &path, int fd, const std::string &fdPath,
+                        std::uint64_t offset, std::uint64_t length);
+    // The open scratch file of `range`, opened and its size checked on first
+    // use; the files stay open until CloseScratch.
+    int OpenScratch(const ArchiveCompressor::DataRange &range, int &in);
+    void CloseScratch();
+    int PlaceItem(const std::vector<ArchiveCompressor::DataRange> &ranges, int &fd,
+                  std::uint64_t &current, std::uint64_t segmentSize, const std::string &base,
+                  int &segment);
     void DeleteOldSegments();
     // The setup's part of another running build of the same setup, or "";
     // deletes the parts of builds that ended long enough ago.
@@ -135,6 +145,8 @@ private:
     // place) while this build holds it.
     std::vector<int> m_OutputLocks;
     std::vector<unsigned char> m_CopyBuffer;
+    // The scratch files WriteOutput reads, by path.
+    std::vector<std::pair<std::string, int>> m_OpenScratch;
 };
 
 } // namespace pm

@@ -44,6 +44,12 @@ std::string trimTrailingSeparators(std::string path)
     return path;
 }
 
+// The writer's timeline, when the build records one.
+pm::BuildTimeline *timelineOf(CSetupArchiveWriter *writer)
+{
+    return writer != nullptr ? writer->Timeline() : nullptr;
+}
+
 std::string systemTempFolder()
 {
     const char *tmp = std::getenv("TMPDIR");
@@ -410,6 +416,7 @@ int CSetupBuilderBase::RunSteps(std::span<const NamedStep> steps)
 {
     for (const NamedStep &step : steps) {
         m_CurrentStep = step.name;
+        const pm::TimelinePhase phase(timelineOf(m_Writer), step.name);
         if (const int result = step.run(); result != 0)
             return result;
     }
@@ -467,7 +474,12 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
         AddLine("Creating build copy of data");
         if (CancelCheck(result))
             break;
-        if (!LoadBuildCopy()) {
+        bool loaded = false;
+        {
+            const pm::TimelinePhase copying(timelineOf(m_Writer), "load the build copy");
+            loaded = LoadBuildCopy();
+        }
+        if (!loaded) {
             result = codes::kInvalidInternalPointer;
             Error("Error invalide internal pointer", result);
             break;
@@ -527,8 +539,11 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
         if ((result = ProcessWhileInstallingScreens(m_Context.project.m_DuringInstScreenData))
             != 0)
             break;
-        if ((result = CreateSetupConfigFile(GetSetupConfigFilePath(m_Writer))) != 0)
-            break;
+        {
+            const pm::TimelinePhase configFile(timelineOf(m_Writer), "write bwsetup.dat");
+            if ((result = CreateSetupConfigFile(GetSetupConfigFilePath(m_Writer))) != 0)
+                break;
+        }
 
         AddLine("Initializing archive file...");
         if (CreateArchive(m_Writer) != 0) {
@@ -561,18 +576,24 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
             result = m_FirstErrorCode != 0 ? m_FirstErrorCode : 1;
             break;
         }
-        if ((result = CommitSetupFiles(m_Writer)) != 0)
-            break;
+        {
+            const pm::TimelinePhase commit(timelineOf(m_Writer), "commit the setup");
+            if ((result = CommitSetupFiles(m_Writer)) != 0)
+                break;
+        }
         // The setup is written: a post-build program that fails leaves it.
         if ((result = RunBuildProgram(false)) != 0)
             break;
     } while (false);
 
-    if (result != 0)
-        DiscardSetupFiles(m_Writer);
-    DeleteArchiveTempFiles(m_Writer);
-    if (m_Writer != nullptr && !GetArchivePath(m_Writer).empty())
-        std::remove(GetArchivePath(m_Writer).c_str());
+    {
+        const pm::TimelinePhase cleanUp(timelineOf(m_Writer), "delete the temporary files");
+        if (result != 0)
+            DiscardSetupFiles(m_Writer);
+        DeleteArchiveTempFiles(m_Writer);
+        if (m_Writer != nullptr && !GetArchivePath(m_Writer).empty())
+            std::remove(GetArchivePath(m_Writer).c_str());
+    }
 
     // A step that wrote an error line but answered 0 still fails the build.
     if (result == 0 && m_ErrorCount > 0)

@@ -270,8 +270,12 @@ TEST(ArchivePreparation, TheStepsWorkOnTheBuildCopyAndHandItsFilesToTheWriter)
     std::vector<std::string> dataParts;
     for (const auto &e : copy.m_ArchiveFiles) {
         EXPECT_TRUE(exists(e->m_DataPath)) << e->m_FullName;
-        dataParts.push_back(e->m_DataPath);
+        if (e->m_StoreOnly)
+            EXPECT_EQ(e->m_DataPath, e->m_FullName) << "stored from the source itself";
+        else
+            dataParts.push_back(e->m_DataPath);
     }
+    EXPECT_EQ(dataParts.size(), 1u) << "five bytes do not shrink";
     ASSERT_EQ(builder.CreateSetupConfigFile(config), 0);
     EXPECT_TRUE(exists(config));
 

@@ -27,6 +27,20 @@ bool exists(const std::string &path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
+// The bytes entry `n` adds to the setup's data part, read where the writer
+// reads them.
+std::string entryBytes(CSetupArchiveWriter &writer, std::size_t n)
+{
+    std::string bytes;
+    for (const pm::ArchiveCompressor::DataRange &range : writer.Compressor().EntryData(n)) {
+        const std::string whole = pm::test::readBytes(range.path);
+        EXPECT_EQ(whole.size(), range.fileSize) << range.path;
+        EXPECT_LE(range.offset + range.length, whole.size()) << range.path;
+        bytes += whole.substr(std::min<std::size_t>(range.offset, whole.size()), range.length);
+    }
+    return bytes;
+}
+
 // A folder of source files and the archive list that names them.
 struct Payload
 {
@@ -108,9 +122,8 @@ TEST(ArchiveWriter, EntriesAreCompressedStoredOrFallBackWithTheirCrcAndLines)
                 EXPECT_EQ(e.m_CRC, f.noCrc ? 0u : zipCrc(f.data)) << why;
                 expectedLines.push_back("> Copying (no compression): " + e.m_FullName);
             } else {
-                EXPECT_EQ(e.m_DataPath, p.writer.TempFilePath(n)) << why;
                 EXPECT_EQ(e.m_CRC, zipCrc(f.data)) << why;
-                const std::string written = pm::test::readBytes(e.m_DataPath);
+                const std::string written = entryBytes(p.writer, n);
                 EXPECT_EQ(written.size(), e.m_CompSize) << why;
                 const bool shrinks = f.name != "noise.bin" && f.name != "empty.dat";
                 EXPECT_EQ(e.m_StoreOnly, shrinks ? 0 : 1) << why;
@@ -119,7 +132,8 @@ TEST(ArchiveWriter, EntriesAreCompressedStoredOrFallBackWithTheirCrcAndLines)
                     EXPECT_LT(e.m_CompSize, f.data.size()) << why;
                     EXPECT_EQ(pm::test::decodeStream(written, lzma2), f.data) << why;
                 } else {
-                    // Did not shrink: the temporary file is a plain copy.
+                    // Did not shrink: the author's own file is stored.
+                    EXPECT_EQ(e.m_DataPath, e.m_FullName) << why;
                     EXPECT_EQ(written, f.data) << why;
                     EXPECT_EQ(e.m_CompSize, f.data.size()) << why;
                 }
@@ -155,22 +169,20 @@ std::string compressionResult(int type, int threads, std::uint64_t blockBytes)
     Payload p(base, files);
     p.writer.SetLzma2BlockBytes(blockBytes);
     EXPECT_EQ(p.writer.CompressFiles(CCompressionType(type, 16, 32, threads)), 0);
+    std::string all;
+    for (std::size_t n = 0; n < p.list.size(); ++n) {
+        const std::string data = entryBytes(p.writer, n);
+        if (!p.list[n]->m_StoreOnly)
+            EXPECT_EQ(pm::test::decodeStream(data, type >= 2), files[n].data) << files[n].name;
+        else
+            EXPECT_EQ(data, files[n].data) << files[n].name;
+        all += data;
+    }
     const pm::FixedClock clock(1700000000);
     p.builder.SetClock(clock);
     // The compressed entries become the build copy's.
-    CSetupFileDataList &list = p.builder.Context().project.m_ArchiveFiles;
-    list = std::move(list);
+    p.builder.Context().project.m_ArchiveFiles = std::move(p.list);
     EXPECT_EQ(p.builder.CreateSetupConfigFile(base + "/tmp/BWDATA.DAT"), 0);
-    std::string all;
-    for (std::size_t n = 0; n < list.size(); ++n) {
-        if (!list[n]->m_StoreOnly) {
-            EXPECT_EQ(pm::test::decodeStream(pm::test::readBytes(list[n]->m_DataPath), type >= 2),
-                      files[n].data)
-                << files[n].name;
-        }
-    }
-    for (const auto &e : list)
-        all += pm::test::readBytes(e->m_DataPath);
     all += pm::test::readBytes(base + "/tmp/BWDATA.DAT");
     for (const std::string &line : p.builder.lines)
         all += line + "\n";
@@ -267,7 +279,7 @@ TEST(ArchiveWriter, AnEncoderOutOfMemoryStepsTheDictionaryDownOrEndsTheBuild)
             if (row.result == 0) {
                 // The smaller dictionary holds for every later file.
                 for (std::size_t n = 0; n < files.size(); ++n)
-                    EXPECT_EQ(pm::test::decodeStream(pm::test::readBytes(p.list[n]->m_DataPath),
+                    EXPECT_EQ(pm::test::decodeStream(entryBytes(p.writer, n),
                                                      true),
                               files[n].data)
                         << row.why;
@@ -314,7 +326,7 @@ TEST(ArchiveWriter, TheLargestFileIsEncodedFirst)
     EXPECT_LT(firstOf(1024 * kib, SIZE_MAX), firstOf(300 * kib, 1024 * kib));
     // Written in archive order all the same.
     for (std::size_t n = 0; n < files.size(); ++n)
-        EXPECT_EQ(pm::test::decodeStream(pm::test::readBytes(p.list[n]->m_DataPath), false),
+        EXPECT_EQ(pm::test::decodeStream(entryBytes(p.writer, n), false),
                   files[n].data);
 }
 
@@ -330,7 +342,7 @@ TEST(ArchiveWriter, OneLargeLzma2FileIsSharedByTheEncoders)
         // Five blocks of 128 KiB.
         p.writer.SetLzma2BlockBytes(131072);
         ASSERT_EQ(p.writer.CompressFiles(CCompressionType(3, 16, 32, 4)), 0);
-        EXPECT_EQ(pm::test::decodeStream(pm::test::readBytes(p.list[0]->m_DataPath), true),
+        EXPECT_EQ(pm::test::decodeStream(entryBytes(p.writer, 0), true),
                   files[0].data);
     }
     const std::string text = pm::test::readBytes(report);
@@ -338,13 +350,11 @@ TEST(ArchiveWriter, OneLargeLzma2FileIsSharedByTheEncoders)
     EXPECT_EQ(text.find("encoder 5 "), std::string::npos) << text;
 }
 
-TEST(ArchiveWriter, BlocksWaitingToBeWrittenStayWithinTheMemoryBudget)
+TEST(ArchiveWriter, TheTimelineReportsTheMemoryBudgetAndTheEncodersStayWithinIt)
 {
-    // The budget holds the four encoders and nothing more: one block at a
-    // time may wait in memory.
+    // Encoded blocks never wait in memory: what the encoders use is their
+    // state and buffers, within the budget the timeline names.
     const CCompressionType settings(3, 16, 32, 4);
-    const std::uint64_t encoders =
-        4 * pm::lzmaEncoderMemoryUsage(pm::encoderSettingsFor(settings));
     pm::test::TempDir dir;
     const std::string report = dir.file("timeline.txt");
     std::vector<Payload::File> files;
@@ -355,17 +365,21 @@ TEST(ArchiveWriter, BlocksWaitingToBeWrittenStayWithinTheMemoryBudget)
         const pm::test::ScopedEnv timeline("PELLMOOR_TIMELINE", report);
         Payload p(dir.path(), files);
         p.writer.SetLzma2BlockBytes(131072);
-        p.writer.SetMemoryBudget(encoders + 1);
         ASSERT_EQ(p.writer.CompressFiles(settings), 0);
         for (std::size_t n = 0; n < files.size(); ++n)
-            EXPECT_EQ(pm::test::readBytes(p.list[n]->m_DataPath), files[n].data)
-                << "random data is stored";
+            EXPECT_EQ(entryBytes(p.writer, n), files[n].data) << "random data is stored";
     }
     const std::string text = pm::test::readBytes(report);
-    const std::string key = "blocks held in memory at most: ";
-    const std::size_t at = text.find(key);
-    ASSERT_NE(at, std::string::npos) << text;
-    EXPECT_LE(std::stod(text.substr(at + key.size())), 0.14) << "one 128 KiB block";
+    const auto figure = [&](const std::string &key) {
+        const std::size_t at = text.find(key);
+        EXPECT_NE(at, std::string::npos) << key << "\n" << text;
+        return at == std::string::npos ? -1.0 : std::stod(text.substr(at + key.size()));
+    };
+    const double budget = figure("memory budget: ");
+    const double used = figure("encoders' memory at most: ");
+    EXPECT_NE(text.find("(4 encoders x "), std::string::npos) << text;
+    EXPECT_GT(used, 0.0) << text;
+    EXPECT_LE(used, budget - 64.0 + 0.1) << text;
 }
 
 TEST(ArchiveWriter, TheDictionaryIsFittedToTheMemoryBeforeTheFirstFile)
@@ -402,7 +416,7 @@ TEST(ArchiveWriter, TheDictionaryIsFittedToTheMemoryBeforeTheFirstFile)
         EXPECT_EQ(p.writer.CompressFiles(CCompressionType(1, 26, 32, 2)), row.result) << row.why;
         EXPECT_EQ(p.builder.messages(), row.messages) << row.why;
         if (row.result == 0) {
-            EXPECT_EQ(pm::test::readBytes(p.list[0]->m_DataPath).substr(0, 5),
+            EXPECT_EQ(entryBytes(p.writer, 0).substr(0, 5),
                       pm::lzmaStreamHeader(pm::encoderSettingsFor(CCompressionType(1, 24, 32, 2)),
                                            0)
                           .substr(0, 5))
@@ -510,7 +524,7 @@ TEST(ArchiveWriter, ABackslashInAFileNameIsPartOfTheName)
         EXPECT_EQ(e.m_FullName, dir.file(entries[n].name)) << n;
         EXPECT_EQ(e.m_CRC, zipCrc(entries[n].data)) << n;
         if (entries[n].compress) {
-            EXPECT_EQ(pm::test::decodeStream(pm::test::readBytes(e.m_DataPath), false),
+            EXPECT_EQ(pm::test::decodeStream(entryBytes(writer, n), false),
                       entries[n].data)
                 << n;
         } else {

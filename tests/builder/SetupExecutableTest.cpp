@@ -8,6 +8,7 @@
 #include "platform/pe/PeWriter.h"
 #include "project/build/CBuildConfig.h"
 #include "project/settings/CDependencyFile.h"
+#include "tests/builder/LzmaTestData.h"
 #include "tests/support/RecordingBuilder.h"
 #include "support/SetupReader.h"
 #include "support/TestSupport.h"
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using pm::test::DataKind;
 using pm::test::readBytes;
 using pm::test::writeBytes;
 
@@ -142,9 +144,9 @@ protected:
     }
 
     // Everything up to the header part in the temporary archive.
-    int prepare(int type)
+    int prepare(int type, int threads = 2)
     {
-        config.m_Compression = CCompressionType(type, 16, 32, 2);
+        config.m_Compression = CCompressionType(type, 16, 32, threads);
         int result = builder.VerifyFiles(builder.Context().project.m_ArchiveFiles, true);
         if (result == 0)
             result = builder.InitializeArchive(&writer, dir.file("tmp"));
@@ -436,6 +438,63 @@ TEST_F(SetupExecutable, SegmentsAreCutBySizeAndReassembleByTheRecordedLengths)
             EXPECT_EQ(setup.fileSizes[i], c.segment);
         for (const std::string &name : filesIn(dir.file("out")))
             std::filesystem::remove(output(name));
+    }
+}
+
+// Large files are cut into blocks that several encoders encode into their
+// own scratch files; the setup joins them, across segments, into streams that
+// decode to the sources, with the same bytes however many encoders ran.
+TEST_F(SetupExecutable, BlocksOfSeveralEncodersJoinIntoTheSameSetupForAnyNumberOfThem)
+{
+    std::vector<std::pair<std::string, std::string>> sources = {
+        {"large.bin", pm::test::makeData(DataKind::Mixed, 700000, 3)},
+        {"noise.bin", pm::test::makeData(DataKind::Random, 40000, 4)},
+        {"text.txt", pm::test::makeData(DataKind::Text, 300000, 5)},
+        {"empty.dat", ""},
+    };
+    for (int i = 0; i < 20; ++i)
+        sources.push_back({"small" + std::to_string(i) + ".txt",
+                           pm::test::makeData(DataKind::Text, 500 + 700 * i, 10 + i)});
+    for (const auto &[name, bytes] : sources)
+        addEntry(name, bytes, true);
+    // Six blocks of large.bin, three of text.txt.
+    writer.SetLzma2BlockBytes(131072);
+    config.m_SegmentSizeMode = 5;
+
+    std::vector<std::string> first;
+    for (int threads : {1, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " encoders");
+        ASSERT_EQ(prepare(3, threads), 0) << ::testing::PrintToString(builder.messages());
+        const std::uint64_t header = archiveSize();
+        ASSERT_EQ(writer.WriteOutput(dir.file("out"), "setup.exe", header + 100000), 0);
+        ASSERT_EQ(writer.CommitOutput(), 0);
+        const pm::test::SetupContents setup = pm::test::readSetup(output("setup.exe"));
+        ASSERT_TRUE(setup.ok) << setup.error;
+        EXPECT_GT(setup.files.size(), 2u) << "streams are cut across segments";
+        ASSERT_EQ(setup.items.size(), sources.size());
+        for (std::size_t n = 0; n < sources.size(); ++n) {
+            const pm::test::SetupDataItem &item = setup.items[n];
+            EXPECT_TRUE((item.stored ? item.bytes : item.decoded) == sources[n].second)
+                << sources[n].first;
+            EXPECT_EQ(item.crc, pm::test::crc32Of(sources[n].second)) << sources[n].first;
+        }
+        EXPECT_TRUE(setup.items[1].stored) << "noise does not shrink";
+        EXPECT_FALSE(setup.items[0].stored);
+
+        // bwsetup.dat names the configuration's thread count; the data
+        // part must not depend on it.
+        std::vector<std::string> data;
+        for (const pm::test::SetupDataItem &item : setup.items)
+            data.push_back(item.bytes);
+        if (first.empty())
+            first = data;
+        else
+            EXPECT_TRUE(data == first) << "the same data part, byte for byte";
+        for (const std::string &name : filesIn(dir.file("out")))
+            std::filesystem::remove(output(name));
+        builder.DeleteArchiveTempFiles(&writer);
+        EXPECT_EQ(filesIn(dir.file("tmp")), std::vector<std::string>{"BWDATA.ARC"})
+            << "no scratch file outlives the build's clean-up";
     }
 }
 
