@@ -804,6 +804,12 @@ void CDesignDoc::FillDesignTimeConstants()
 
 void CDesignDoc::LoadDesignTimeConstants(const CBuildConfig *config)
 {
+    FillDesignTimeConstantsInto(m_Constants, config);
+}
+
+void CDesignDoc::FillDesignTimeConstantsInto(CSessionVariableManager &constants,
+                                             const CBuildConfig *config) const
+{
     pm::DesignTimeSources sources;
     sources.configurations = &m_Content.m_BuildConfigs;
     sources.currentConfigName = m_CurrentBuildConfig;
@@ -811,16 +817,38 @@ void CDesignDoc::LoadDesignTimeConstants(const CBuildConfig *config)
     sources.sessionVariables = &m_Content.m_SessionVars;
     sources.clock = &m_clock;
     sources.programFolder = m_ProgramFolder;
-    pm::FillDesignTimeConstants(m_Constants, config, sources);
+    pm::FillDesignTimeConstants(constants, config, sources);
 }
+
+namespace {
+
+// An entry's facts from the file its source names once `constants` are expanded.
+bool readEntryFacts(CSetupFileData &entry, const CSessionVariableManager &constants,
+                    const CBWDelimitedString &versionExtensions)
+{
+    const std::string path = pm::toNativePath(
+        constants.ExpandVariables(entry.m_FldRef ? entry.m_Source : entry.m_FullName));
+    return entry.ReadFileFacts(path, versionExtensions.Find(entry.m_Ext, false) >= 0);
+}
+
+} // namespace
 
 bool CDesignDoc::ReadFileVersionInfo(CSetupFileData &entry)
 {
     const CBWDelimitedString extensions(m_Preferences.m_VersionFileExtensions, ",", false, true);
     FillDesignTimeConstants();
-    const std::string path = pm::toNativePath(
-        m_Constants.ExpandVariables(entry.m_FldRef ? entry.m_Source : entry.m_FullName));
-    return entry.ReadFileFacts(path, extensions.Find(entry.m_Ext, false) >= 0);
+    return readEntryFacts(entry, m_Constants, extensions);
+}
+
+std::function<bool(CSetupFileData &)> CDesignDoc::FileFactsReader() const
+{
+    auto constants = std::make_shared<CBuiltInConstExpander>();
+    FillDesignTimeConstantsInto(*constants, nullptr);
+    auto extensions = std::make_shared<const CBWDelimitedString>(
+        m_Preferences.m_VersionFileExtensions, ",", false, true);
+    return [constants, extensions](CSetupFileData &entry) {
+        return readEntryFacts(entry, *constants, *extensions);
+    };
 }
 
 void CDesignDoc::RenameBuildConfiguration(std::string_view oldName, std::string_view newName)

@@ -138,6 +138,10 @@ public:
     // versions when its extension is one of the preference's; false when the
     // file is not found (the entry is left as it was).
     bool ReadFileVersionInfo(CSetupFileData &entry);
+    // ReadFileVersionInfo for many entries: the constants and the extension
+    // list are taken once, when the reader is made, and the document's own
+    // constants stay as they are.
+    std::function<bool(CSetupFileData &)> FileFactsReader() const;
 
     // --- Configuration-name lists of every item
     void RenameBuildConfiguration(std::string_view oldName, std::string_view newName) override;
@@ -256,6 +260,10 @@ private:
     // What the project file's sections take from the designer.
     pm::ProjectContent::XmlOptions xmlOptions() const;
     void showError(const std::string &text, const std::string &caption);
+    // The design-time constants of `config` (the current configuration's when
+    // none) into `constants`.
+    void FillDesignTimeConstantsInto(CSessionVariableManager &constants,
+                                     const CBuildConfig *config) const;
 
     pm::DesignApplication &m_app;
     const CDirectoryManager &m_folders;

@@ -56,9 +56,9 @@ void takeDocumentEnvironment(CDesignDoc &document, BuildEnvironment &environment
     environment.copyProject = [doc](ProjectContent &copy) {
         return doc->m_Content.CopyTo(copy);
     };
-    environment.readFileVersionInfo = [doc](CSetupFileData &entry) {
-        return doc->ReadFileVersionInfo(entry);
-    };
+    // The build reads its files' facts with the constants of its start; the
+    // document's own are left as the Build command set them.
+    environment.readFileVersionInfo = document.FileFactsReader();
     environment.themeFilePath = [doc](std::string_view name, int overrideProjectTheme) {
         return doc->GetThemeFilePath(name, overrideProjectTheme);
     };

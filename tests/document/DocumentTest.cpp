@@ -498,6 +498,18 @@ TEST(Document, FileFactsComeFromTheFile)
         EXPECT_EQ(entry.m_FileVerLS, row.fileLS) << row.name;
         EXPECT_EQ(entry.m_ProdVerMS, row.productMS) << row.name;
         EXPECT_EQ(entry.m_Size, row.found ? program.size() : 0u) << row.name;
+
+        // The reader a build takes reads the same, and leaves the document's
+        // constants as they were.
+        CSetupFileData again;
+        again.m_FullName = entry.m_FullName;
+        again.m_Ext = entry.m_Ext;
+        doc->m_Constants.DeleteAll();
+        const auto readFacts = doc->FileFactsReader();
+        EXPECT_EQ(readFacts(again), row.found) << row.name;
+        EXPECT_EQ(again.m_FileVerMS, row.found ? row.fileMS : 0u) << row.name;
+        EXPECT_EQ(again.m_Size, entry.m_Size) << row.name;
+        EXPECT_TRUE(doc->m_Constants.GetVariables().empty()) << row.name;
     }
 }
 

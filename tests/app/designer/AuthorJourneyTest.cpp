@@ -48,6 +48,7 @@
 #include "ui/settings/scripts/CScriptMultiTabsPage.h"
 
 #include "support/SetupReader.h"
+#include "DesignerStart.h"
 #include "support/TestSupport.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/UserInput.h"
@@ -107,41 +108,21 @@ void whenTheApplicationExists()
 {
     if (!started)
         return;
-    auto *wait = new QTimer(QCoreApplication::instance());
-    QObject::connect(wait, &QTimer::timeout, wait, [wait] {
-        CMainFrame *frame = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (auto *candidate = qobject_cast<CMainFrame *>(top); candidate && top->isVisible())
-                frame = candidate;
-        }
-        if (frame == nullptr)
-            return;
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            if (modal->objectName() == QStringLiteral("StartupDialog") && modal->isVisible() &&
+    pm::test::whenTheMainWindowIsUp(
+        [] {
+            const auto run = std::move(started);
+            started = nullptr;
+            if (run)
+                run();
+        },
+        [](QWidget &modal) {
+            if (modal.objectName() == QStringLiteral("StartupDialog") && modal.isVisible() &&
                 startupAnswer) {
                 const auto answer = std::move(startupAnswer);
                 startupAnswer = nullptr;
-                answer(*modal);
+                answer(modal);
             }
-            return;
-        }
-        wait->stop();
-        wait->deleteLater();
-        const auto run = std::move(started);
-        started = nullptr;
-        if (run)
-            run();
-    });
-    wait->start(20);
-}
-
-CMainFrame *mainFrame()
-{
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *frame = qobject_cast<CMainFrame *>(top))
-            return frame;
-    }
-    return nullptr;
+        });
 }
 
 // The designer as the command line starts it without a project: `run` gets
@@ -159,7 +140,7 @@ int runTheDesigner(const std::function<void(CMainFrame &)> &run)
             pm::test::clickAsUser(*buttons->button(QDialogButtonBox::Cancel));
     };
     started = [&run] {
-        CMainFrame *frame = mainFrame();
+        CMainFrame *frame = pm::test::designerMainFrame();
         if (frame == nullptr) {
             ADD_FAILURE() << "no main window";
             QCoreApplication::exit(1);
@@ -1023,8 +1004,9 @@ TEST(AuthorJourney, FromANewProjectToTheBuiltSetup)
                     kDialogTimeoutMs);
                 pm::test::pressKey(frame, Qt::Key_F7);
                 ASSERT_TRUE(choice.ran());
-                if (wizardDriver)
+                if (wizardDriver) {
                     ASSERT_TRUE(wizardDriver->ran());
+                }
                 EXPECT_EQ(result.rfind("Build completed successfully.", 0), 0u) << result;
                 ASSERT_TRUE(fs::exists(j.setupPath)) << j.setupPath;
             });

@@ -27,6 +27,7 @@
 #include "ui/files/CDesignView.h"
 #include "ui/common/help/HelpWindow.h"
 
+#include "DesignerStart.h"
 #include "support/TestSupport.h"
 #include "support/ui/UserInput.h"
 
@@ -64,30 +65,10 @@ void whenTheApplicationExists()
         applicationMade();
     if (!started)
         return;
-    auto *wait = new QTimer(QCoreApplication::instance());
-    QObject::connect(wait, &QTimer::timeout, wait, [wait] {
-        QWidget *top = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->inherits("CMainFrame") && w->isVisible())
-                top = w;
-        }
-        if (!top || QApplication::activeModalWidget())
-            return;
-        wait->stop();
-        wait->deleteLater();
+    pm::test::whenTheMainWindowIsUp([] {
         if (started)
             started();
     });
-    wait->start(20);
-}
-
-CMainFrame *mainFrame()
-{
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *frame = qobject_cast<CMainFrame *>(top))
-            return frame;
-    }
-    return nullptr;
 }
 
 pm::CScreenCanvasWnd *previewWindow()
@@ -149,7 +130,7 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
     started = [&] {
         controllerInstalled = dynamic_cast<pm::QtScreenController *>(&pm::screenController());
         factoryInstalled = dynamic_cast<pm::QtScreenWindowFactory *>(&pm::screenWindowFactory());
-        CMainFrame *frame = mainFrame();
+        CMainFrame *frame = pm::test::designerMainFrame();
         ASSERT_NE(frame, nullptr);
         CDesignDoc &doc = frame->Document();
         ASSERT_FALSE(doc.m_Content.m_BeforeScreens.empty());
@@ -268,7 +249,7 @@ TEST(DesignerRun, EditFieldsAddFilesThroughTheMainWindowsLists)
     int archiveRowsBefore = 0, archiveRowsAfter = 0, externalRowsAfter = 0;
     bool added = false, addedTwice = true, modified = false, undone = false;
     started = [&] {
-        CMainFrame *frame = mainFrame();
+        CMainFrame *frame = pm::test::designerMainFrame();
         ASSERT_NE(frame, nullptr);
         CDesignDoc &doc = frame->Document();
         pm::FileReferenceProject *project = pm::editServices().FileReferences();
@@ -348,7 +329,7 @@ TEST(DesignerRun, TheStartAfterACrashOffersTheRecordItLeft)
         });
         watch->start(20);
     };
-    started = [&] { mainFrame()->close(); };
+    started = [&] { pm::test::designerMainFrame()->close(); };
     EXPECT_EQ(runDesignerOnTheSample(dir), 0);
     EXPECT_EQ(offers, 1);
     EXPECT_EQ(summary.rfind("PMR9 (9.0.0.0): EXCEPTION_ACCESS_VIOLATION (0x", 0), 0u) << summary;
@@ -363,7 +344,7 @@ TEST(DesignerRun, NewTakesTheProjectWizardChosenInTheStartupDialog)
     std::string company, baseFolder;
     int archiveRows = -1;
     started = [&] {
-        CMainFrame *frame = mainFrame();
+        CMainFrame *frame = pm::test::designerMainFrame();
         ASSERT_NE(frame, nullptr);
         CDesignDoc &doc = frame->Document();
         // Answers the start-up choice and walks the wizard to its end, as the
@@ -445,7 +426,7 @@ TEST(DesignerRun, F1InEachKindOfWindowShowsItsHelpPage)
     std::vector<std::string> shown(kCases), texts(kCases);
     std::vector<bool> opened(kCases, false);
     started = [&] {
-        CMainFrame *frame = mainFrame();
+        CMainFrame *frame = pm::test::designerMainFrame();
         ASSERT_NE(frame, nullptr);
         pm::HelpWindow *help = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets()) {

@@ -140,8 +140,9 @@ struct ProjectToolsTest : ::testing::Test
         });
         choose(pm::ID_SCAN_VB_PROJECT);
         EXPECT_TRUE(driver.ran());
-        if (next)
+        if (next) {
             EXPECT_TRUE(next->ran());
+        }
     }
 
     std::vector<std::string> archiveNames() const
