@@ -356,8 +356,9 @@ TEST_F(PreferencesDialogTest, EveryPageChangedIsReadBackEqualFromTheFile)
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < after.size(); ++i) {
         // The preferences folder stayed where it was.
-        if (before[i] != prefs->m_PreferencesXMLLocation)
+        if (before[i] != prefs->m_PreferencesXMLLocation) {
             EXPECT_NE(after[i], before[i]) << "value " << i << " was changed on its page";
+        }
     }
     CPreferences back(profile, folders, clock);
     ASSERT_TRUE(back.Load());
