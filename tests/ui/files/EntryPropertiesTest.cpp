@@ -721,7 +721,8 @@ TEST(EntryProperties, TheHotKeyRoundTrip)
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), 0x0350},
         {QKeySequence(Qt::ALT | Qt::Key_7), 0x0437},
         {QKeySequence(Qt::CTRL | Qt::Key_Home), 0x0A24},
-        {QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_5)), 0x0265},
+        {QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_5)),
+         0x0265},
         {QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), 0x02DB},
         {QKeySequence(), 0},
     };
