@@ -102,15 +102,15 @@ int main()
     });
     const double save = medianMs(runs, [&] { (void)doc.OnSaveDocument(folder + "/Saved.pmr"); });
     const double saveNoFlush = medianMs(runs, [&] { saveWithoutFlush(doc, folder + "/Unflushed.pmr"); });
-    const double checkpoint = medianMs(runs, [&] { doc.CheckPoint(); });
+    const double checkpoint = medianMs(runs, [&] { doc.Project().recordChange(0, "Change"); });
     doc.ClearUndoList();
     for (int i = 0; i < 2 * runs + 1; ++i)
-        doc.CheckPoint();
+        doc.Project().recordChange(0, "Change");
     const double undo = medianMs(runs, [&] { doc.Undo(); });
     const double redo = medianMs(runs, [&] { doc.Redo(); });
     doc.ClearUndoList();
     for (int i = 0; i < 30; ++i)
-        doc.CheckPoint();
+        doc.Project().recordChange(0, "Change");
     pm::MemoryFile image;
     {
         pm::Archive ar(image, pm::Archive::Store);

@@ -31,8 +31,8 @@ std::string randomPath(std::mt19937 &random)
 void fillLargeProject(CDesignDoc &doc, int screens)
 {
     std::mt19937 random(20240101);
-    doc.m_Preferences.m_SaveFileTimeStatInfo = 1;
-    doc.m_Preferences.m_SaveFileVersionInfo = 1;
+    doc.Workspace().m_Preferences.m_SaveFileTimeStatInfo = 1;
+    doc.Workspace().m_Preferences.m_SaveFileVersionInfo = 1;
     CBuildConfigManager &configs = doc.m_Content.m_BuildConfigs;
     configs.AddConfig("Release", configs.FindConfig("Default"));
     for (int i = 0; i < 3; ++i) {
@@ -52,7 +52,7 @@ void fillLargeProject(CDesignDoc &doc, int screens)
         entry->m_Package = "Package" + std::to_string(i % 3 + 1);
         doc.m_Content.m_ArchiveFiles.push_back(std::move(entry));
     }
-    if (const CPMRLanguageMap *german = doc.m_LanguageMapManager.FindMap(7, CSecondaryIds{1})) {
+    if (const CPMRLanguageMap *german = doc.Workspace().m_LanguageMapManager.FindMap(7, CSecondaryIds{1})) {
         auto copy = std::make_unique<CPMRLanguageMap>();
         CopyLanguageMap(german, copy.get());
         doc.m_Content.m_Languages.push_back(std::move(copy));

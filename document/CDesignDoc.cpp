@@ -2,6 +2,7 @@
 
 #include "project/storage/AutosaveCopies.h"
 #include "document/CPMRXMLDocumentSerializer.h"
+#include "document/DataFolders.h"
 #include "project/storage/DocumentPaths.h"
 #include "project/storage/ScreenFiles.h"
 #include "project/shell/DesignApplication.h"
@@ -22,7 +23,6 @@
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
 #include "platform/ProgramVersion.h"
-#include "platform/UserInteraction.h"
 #include "platform/VerbatimHostPaths.h"
 #include "screens/model/screens/CPMRScreenBase.h"
 #include "screens/model/screens/ScreenFactory.h"
@@ -35,30 +35,7 @@
 
 namespace {
 
-constexpr int kFormatNumber = 9;
-constexpr int kRevision = 0;
-constexpr const char *kProductName = "Pellmoor";
-
-// Folder manager indexes.
-enum Folders {
-    ProductThemesFolder = 1,
-    CommonThemesFolder = 2,
-    ScreensFolder = 3,
-    PluginsFolder = 7,
-    ImportersFolder = 8,
-    RuntimesFolder = 10,
-    LanguagesFolder = 16,
-    ActionsFolder = 17,
-};
-enum Files {
-    HelpFile = 0,
-    HelpMapFile = 1,
-    DefaultScreensFile = 2,
-    UserFiltersFile = 7,
-    DefaultFiltersFile = 8,
-    DefaultSessionVarsFile = 14,
-    LanguageMapFile = 15,
-};
+using namespace pm::datafolders;
 
 constexpr const char *kBuiltInFolders[] = {
     "%AppFolder%", "%ApplicationDataFolder%", "%ApplicationDataFolderCommon%",
@@ -86,174 +63,54 @@ void appendUnique(std::vector<std::string> &list, const std::string &text)
     list.push_back(text);
 }
 
-// The designer's folders as this document's folder manager has them.
-CPreferences::Folders preferenceFolders(const CDirectoryManager &folders)
-{
-    const auto folder = [&](int index) {
-        return pm::withoutTrailingSeparators(folders.GetFolderPath(index), pm::PathStyle::Host);
-    };
-    CPreferences::Folders result;
-    const char *temp = std::getenv("TMPDIR");
-    result.tempFolder = pm::withoutTrailingSeparators(temp && *temp ? temp : "/tmp", pm::PathStyle::Host);
-    result.userFolder = folder(5);
-    result.outputFolder = folder(18);
-    result.projectsFolder = folder(11);
-    result.dataFolder = folder(0);
-    return result;
-}
-
 } // namespace
 
 CDesignDoc::CDesignDoc(const Environment &environment)
-    : CUndo(25, 32768),
-      m_Preferences(environment.application.Profile(), preferenceFolders(environment.folders),
-                    environment.clock),
-      m_Plugins(CActionPluginInfo::kRequiredSdkLevel, environment.folders.GetFolderPath(PluginsFolder)),
-      m_app(environment.application),
-      m_folders(environment.folders),
+    : m_Content(m_project.contentForDocument()),
       m_imageConverters(environment.imageConverters),
-      m_clock(environment.clock)
+      m_workspace(environment.application, environment.folders, environment.clock, *this,
+                  environment.folderPicker),
+      m_clearing(m_project.changes(), [this](unsigned changes) {
+          if (changes & pm::ContentsClearing)
+              contentsClearing();
+      })
 {
-    pm::SettingsProfile &profile = m_app.Profile();
-    m_CurrentFilter = profile.GetProfileString("Preferences", "CurrentFilter", "");
-    m_FilterOn = profile.GetProfileInt("Preferences", "FilterOn", 0);
-    initSystemPaths();
-
-    m_Preferences.Load();
-
-    std::vector<std::string> themeFolders;
-    SplitString(m_Preferences.m_AdditionalThemesFolder, ';', themeFolders);
-    themeFolders.insert(themeFolders.begin(), m_folders.GetFolderPath(CommonThemesFolder));
-    themeFolders.insert(themeFolders.begin(), m_folders.GetFolderPath(ProductThemesFolder));
-    m_Themes.SetProject(this);
-    m_Themes.SetAllUsersFolder(m_folders.GetFolderPath(CommonThemesFolder));
-    m_Themes.SetFolderPicker(environment.folderPicker);
-    m_Themes.LoadThemes(themeFolders);
-
-    m_Content.m_SessionVars.m_DefaultsFile = m_folders.GetFilePath(DefaultSessionVarsFile);
-
-    if (!m_LanguageMapManager.LoadMapFile(m_folders.GetFilePath(LanguageMapFile))) {
-        pm::userInteraction().showMessage(m_LanguageMapManager.GetLastError(),
-                                          "Failed to Read Language Map", pm::MessageIcon::Error);
-    } else {
-        m_LanguageMapManager.LocateMessageFiles(m_folders.GetFolderPath(LanguagesFolder));
-    }
-
-    if (!m_ActionTemplates.LoadFolder(m_folders.GetFolderPath(ActionsFolder)))
-        pm::userInteraction().showMessage("Failed to initialize action templates.", "Error",
-                                          pm::MessageIcon::Warning);
-
-    m_Help.LoadTopicMap(m_folders.GetFilePath(HelpMapFile), "pmrhelp.chm",
-                        m_folders.GetFilePath(HelpFile));
+    m_Content.m_SessionVars.m_DefaultsFile =
+        m_workspace.Folders().GetFilePath(DefaultSessionVarsFile);
     m_Fonts.SetFileNamePattern("setup%d.ttf");
-    m_Plugins.ScanPluginFolder();
-    loadFilters();
-    m_Importers.LoadImporters(m_folders.GetFolderPath(ImportersFolder));
-    m_RuntimeModules.LoadModules(m_folders.GetFolderPath(RuntimesFolder));
-
-    m_Building = 0;
-    m_LuaCheckPending = m_app.m_pendingLuaCheck ? 1 : 0;
+    m_LuaCheckPending = m_workspace.Application().m_pendingLuaCheck ? 1 : 0;
 }
 
 CDesignDoc::~CDesignDoc()
 {
-    DeleteContents();
-}
-
-void CDesignDoc::initSystemPaths()
-{
-    const pm::DesignMachine &machine = pm::designMachine();
-    m_SystemFolder = pm::withoutTrailingSeparators(machine.systemFolder(),
-                                                   pm::PathStyle::Host);
-    m_WindowsFolder = pm::withoutTrailingSeparators(machine.specialFolder(pm::csidl::Windows),
-                                                    pm::PathStyle::Host);
-    // The program's own folder is its data folder ("#PMRDIR#").
-    m_ProgramFolder = pm::withoutTrailingSeparators(m_folders.GetFolderPath(0), pm::PathStyle::Host);
-    m_ProgramVersion = pm::kProgramVersion;
-}
-
-void CDesignDoc::loadFilters()
-{
-    const std::string userFile = m_folders.GetFilePath(UserFiltersFile);
-    const std::string defaultFile = m_folders.GetFilePath(DefaultFiltersFile);
-    if (fileExists(userFile) && !m_Filters.LoadFromFile(userFile)) {
-        // A damaged filters file is kept aside for the user, never overwritten.
-        (void)pm::setAsideFile(userFile);
-        pm::userInteraction().showMessage("Failed to initialize user filters: " + userFile, "Error",
-                                          pm::MessageIcon::Error);
-    }
-    if (fileExists(userFile))
-        return;
-    if (!m_Filters.LoadFromFile(defaultFile)) {
-        pm::userInteraction().showMessage("Failed to initialize default filters: " + defaultFile,
-                                          "Error", pm::MessageIcon::Error);
-        return;
-    }
-    // The user's own copy; the product's file stays as it is.
-    m_Filters.SaveToFile(userFile);
-}
-
-void CDesignDoc::showError(const std::string &text, const std::string &caption)
-{
-    pm::userInteraction().showMessage(text, caption, pm::MessageIcon::Error);
+    m_project.DeleteContents();
 }
 
 // ---------------------------------------------------------------------------
 // New, clear, languages
 
-void CDesignDoc::DeleteContents()
+void CDesignDoc::contentsClearing()
 {
-    // The windows that show entries about to go (a new project, an open, an
-    // undo step) let go of them first.
-    m_changes.notify(pm::ContentsClearing);
-    pm::SettingsProfile &profile = m_app.Profile();
-    profile.WriteProfileString("Preferences", "CurrentFilter", m_CurrentFilter);
-    profile.WriteProfileInt("Preferences", "FilterOn", m_FilterOn);
-    m_Content.Clear();
+    m_workspace.SaveFilterChoice();
     m_Fonts.RemoveAll();
     m_Constants.DeleteAll();
     m_Images.RemoveAll();
-    m_Building = 0;
 }
 
 bool CDesignDoc::OnNewDocument()
 {
-    DeleteContents();
-    m_modified = false;
-    m_pathName.clear();
+    m_project.DeleteContents();
+    m_project.setModifiedQuietly(false);
+    m_project.setPathQuietly({});
     InitNewProject();
-    m_changes.notify(pm::ContentsReplaced | pm::ModifiedChanged | pm::PathChanged);
+    m_project.replaced(pm::ModifiedChanged | pm::PathChanged);
     return true;
-}
-
-void CDesignDoc::SetPathName(std::string path)
-{
-    if (path == m_pathName)
-        return;
-    m_pathName = std::move(path);
-    m_changes.notify(pm::PathChanged);
-}
-
-void CDesignDoc::SetModifiedFlag(bool modified)
-{
-    if (modified == m_modified)
-        return;
-    m_modified = modified;
-    m_changes.notify(pm::ModifiedChanged);
-}
-
-void CDesignDoc::SetBuilding(int building)
-{
-    if (building == m_Building)
-        return;
-    m_Building = building;
-    m_changes.notify(pm::BuildingChanged);
 }
 
 void CDesignDoc::InitNewProject()
 {
     {
-        CUndo::Suspension quiet(*this);
+        pm::Project::QuietHistory quiet(m_project);
         SetDefaultLanguages();
         // The configuration takes the designer's defaults from this document.
         auto config = std::make_unique<CBuildConfig>(this);
@@ -265,59 +122,58 @@ void CDesignDoc::InitNewProject()
         m_Content.m_GlobalIncludes.AddAutomaticIncludes();
         AddDefaultScreens();
         // New screens wear the project's theme.
-        ForEachScreen([this](CPMRScreenBase &screen) { m_Themes.ApplyTheme(&screen, nullptr); });
-        m_ActionTemplates.LoadPluginActions(m_Content.m_ProjectData.m_ActionPlugins, m_Plugins);
+        ForEachScreen([this](CPMRScreenBase &screen) { m_workspace.m_Themes.ApplyTheme(&screen, nullptr); });
+        m_workspace.m_ActionTemplates.LoadPluginActions(m_Content.m_ProjectData.m_ActionPlugins, m_workspace.m_Plugins);
         SetNewProjectInfo();
     }
     // The new project is the first snapshot.
-    ClearUndoList();
-    CheckPoint();
-    if (m_Preferences.m_AutoSaveEnabled)
-        m_app.SetAutoSaveTimer(m_Preferences.m_AutoSaveInterval);
+    m_project.StartHistory();
+    if (m_workspace.m_Preferences.m_AutoSaveEnabled)
+        m_workspace.Application().SetAutoSaveTimer(m_workspace.m_Preferences.m_AutoSaveInterval);
 }
 
 void CDesignDoc::SetDefaultLanguages()
 {
     m_Content.m_Languages.clear();
-    m_Preferences.Load();
-    for (const auto &map : m_LanguageMapManager.GetMaps()) {
+    m_workspace.m_Preferences.Load();
+    for (const auto &map : m_workspace.m_LanguageMapManager.GetMaps()) {
         bool wanted = false;
-        for (const std::string &name : m_Preferences.m_DefaultLanguages)
+        for (const std::string &name : m_workspace.m_Preferences.m_DefaultLanguages)
             wanted = wanted || name == map->m_name;
         if (!wanted)
             continue;
         auto copy = std::make_unique<CPMRLanguageMap>();
         CopyLanguageMap(map.get(), copy.get());
-        copy->m_default = map->m_name == m_Preferences.m_DefaultLang ? 1 : 0;
+        copy->m_default = map->m_name == m_workspace.m_Preferences.m_DefaultLang ? 1 : 0;
         m_Content.m_Languages.push_back(std::move(copy));
     }
 }
 
 void CDesignDoc::SetNewProjectInfo()
 {
-    pm::SettingsProfile &profile = m_app.Profile();
+    pm::SettingsProfile &profile = m_workspace.Application().Profile();
     CProjectData &p = m_Content.m_ProjectData;
     p.m_ProjFileDesc = "New Project";
     p.m_ProjFileAuthor = profile.GetProfileString("Preferences", "LastAuthor", "");
     p.m_ProjFileCompany = profile.GetProfileString("Preferences", "LastCompany", "");
     p.m_ProjFileNotes.clear();
-    p.m_ProjFileCopyright = "Copyright " + std::to_string(pm::toLocalTime(m_clock.now()).year) + " "
+    p.m_ProjFileCopyright = "Copyright " + std::to_string(pm::toLocalTime(m_workspace.ClockOfRun().now()).year) + " "
                             + p.m_ProjFileCompany;
     p.m_ProjFileURL = profile.GetProfileString("Preferences", "LastURL", "");
     p.m_ProjFileEmail = profile.GetProfileString("Preferences", "LastEmail", "");
-    p.m_ProjFileCreatedVer = m_ProgramVersion;
+    p.m_ProjFileCreatedVer = m_workspace.m_ProgramVersion;
     p.m_ProjFileSavedVer.clear();
 }
 
 void CDesignDoc::EnsureProjectLanguages()
 {
     if (m_Content.m_Languages.empty()) {
-        const CPMRLanguageMap *english = m_LanguageMapManager.FindMap(9, CSecondaryIds{1});
+        const CPMRLanguageMap *english = m_workspace.m_LanguageMapManager.FindMap(9, CSecondaryIds{1});
         if (!english) {
-            pm::userInteraction().showMessage(
-                "There are no languages in your project and the English language map\r\ncould "
-                "not be found. Please re-install Pellmoor and try again.",
-                "Error", pm::MessageIcon::Warning);
+            m_notices.push_back(
+                {"There are no languages in your project and the English language map\r\ncould "
+                 "not be found. Please re-install Pellmoor and try again.",
+                 "Error", pm::MessageIcon::Warning});
             return;
         }
         auto copy = std::make_unique<CPMRLanguageMap>();
@@ -332,7 +188,7 @@ void CDesignDoc::EnsureProjectLanguages()
         m_Content.m_Languages.front()->m_default = 1;
     for (auto &language : m_Content.m_Languages) {
         if (const CPMRLanguageMap *installed =
-                m_LanguageMapManager.FindMap(language->m_primary, language->m_secondary)) {
+                m_workspace.m_LanguageMapManager.FindMap(language->m_primary, language->m_secondary)) {
             const std::int32_t isDefault = language->m_default;
             CopyLanguageMap(installed, language.get());
             language->m_default = isDefault;
@@ -347,66 +203,12 @@ void CDesignDoc::SyncLanguages()
         screen.AddItemMessages();
     });
     for (auto &package : m_Content.m_Packages)
-        package->SyncLanguages(m_Content.m_Languages, m_LanguageMapManager);
-}
-
-void CDesignDoc::CheckLuaConversion()
-{
-    if (!m_LuaCheckPending)
-        return;
-    CPMRHTMLLua50ToLua51Checker checker(this, m_clock);
-    checker.CheckProject();
-    if (checker.HasFindings())
-        checker.ShowReport();
-    m_LuaCheckPending = 0;
-    m_app.m_pendingLuaCheck = false;
-}
-
-// ---------------------------------------------------------------------------
-// The binary image
-
-void CDesignDoc::Serialize(pm::Archive &ar)
-{
-    if (ar.isStoring()) {
-        ar << std::int32_t(kFormatNumber) << std::int32_t(kRevision) << kProductName;
-        m_Content.Serialize(ar);
-        return;
-    }
-    std::int32_t format = 0, revision = 0;
-    std::string product;
-    ar >> format >> revision >> product;
-    if (format != kFormatNumber) {
-        showError("This is not a valid Pellmoor 9 project file.\nUse the Project Converter to "
-                  "update your project.",
-                  "Error");
-        ar.fail(pm::ArchiveBadSchema, "This is not a valid Pellmoor 9 project file.");
-        return;
-    }
-    if (revision != kRevision) {
-        showError("Unrecognized project file version.", "Error");
-        ar.fail(pm::ArchiveBadSchema, "Unrecognized project file version.");
-        return;
-    }
-    m_Content.Serialize(ar);
+        package->SyncLanguages(m_Content.m_Languages, m_workspace.m_LanguageMapManager);
 }
 
 void CDesignDoc::ApplyProjectTheme()
 {
-    ForEachScreen([this](CPMRScreenBase &screen) { m_Themes.ApplyTheme(&screen, nullptr); });
-}
-
-pm::Status CDesignDoc::RestoreSnapshot(pm::MemoryFile &snapshot)
-{
-    // Neither is part of the binary image: an undo step keeps them as they are.
-    const std::int32_t privilegeLevel = m_Content.m_ProjectData.m_UserPrivilegeLevel;
-    std::vector<std::string> runtimeModules = m_Content.m_ProjectData.m_RuntimeModules;
-    const std::uint8_t uninstallLogDetail = m_Content.m_UninstallData.m_LFActionDetailLevel;
-    pm::Status status = CUndo::RestoreSnapshot(snapshot);
-    m_Content.m_ProjectData.m_UserPrivilegeLevel = privilegeLevel;
-    m_Content.m_ProjectData.m_RuntimeModules = std::move(runtimeModules);
-    m_Content.m_UninstallData.m_LFActionDetailLevel = uninstallLogDetail;
-    m_changes.notify(pm::ContentsReplaced);
-    return status;
+    ForEachScreen([this](CPMRScreenBase &screen) { m_workspace.m_Themes.ApplyTheme(&screen, nullptr); });
 }
 
 // ---------------------------------------------------------------------------
@@ -415,8 +217,8 @@ pm::Status CDesignDoc::RestoreSnapshot(pm::MemoryFile &snapshot)
 pm::ProjectContent::XmlOptions CDesignDoc::xmlOptions() const
 {
     pm::ProjectContent::XmlOptions options;
-    options.files = CSetupFileData::OptionsFrom(m_Preferences);
-    options.installedPlugins = &m_Plugins;
+    options.files = CSetupFileData::OptionsFrom(m_workspace.m_Preferences);
+    options.installedPlugins = &m_workspace.m_Plugins;
     return options;
 }
 
@@ -440,19 +242,12 @@ pm::Status CDesignDoc::OnOpenDocument(std::string_view path)
     // A host path as the user gave it (a "\\" in it is part of a name).
     struct stat info {};
     const bool exists = ::stat(std::string(path).c_str(), &info) == 0;
-    if (exists && !m_app.m_unattended && (info.st_mode & S_IWUSR) == 0) {
-        const std::string question =
-            "The file \"" + std::string(path)
-            + "\" is read-only.\nYou will not be able to save changes made to this file.  Are you "
-              "sure that you want to open this file?";
-        if (!pm::userInteraction().askYesNo(question, "File is Read-Only", true))
-            return {pm::ProjectFileNotDone, {}};
-    }
-    DeleteContents();
+    m_project.DeleteContents();
+    m_notices.clear();
 
     pm::Status result;
     {
-        CUndo::Suspension quiet(*this);
+        pm::Project::QuietHistory quiet(m_project);
         if (exists && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
             // A pipe or a device is no empty project: its "size" says nothing.
             result = pm::Status::inFile(pm::ProjectFileUnreadable, notRegularFileText(info.st_mode),
@@ -469,21 +264,16 @@ pm::Status CDesignDoc::OnOpenDocument(std::string_view path)
             InitNewProject();
         }
         m_Content.m_SessionVars.InitBuiltInValues();
-        if (result.ok()) {
-            m_pathName = path;
-            m_app.AddToRecentFileList(path);
-        } else {
-            m_pathName.clear();
-        }
-        m_Themes.UpdateScreenThemes(true, {});
-        m_ActionTemplates.LoadPluginActions(m_Content.m_ProjectData.m_ActionPlugins, m_Plugins);
+        m_project.setPathQuietly(result.ok() ? std::string(path) : std::string());
+        m_workspace.m_Themes.UpdateScreenThemes(true, {});
+        m_workspace.m_ActionTemplates.LoadPluginActions(m_Content.m_ProjectData.m_ActionPlugins,
+                                                        m_workspace.m_Plugins);
         EnsureProjectLanguages();
         SyncLanguages();
     }
-    m_modified = false;
-    ClearUndoList();
-    CheckPoint();
-    m_changes.notify(pm::ContentsReplaced | pm::ModifiedChanged | pm::PathChanged);
+    m_project.setModifiedQuietly(false);
+    m_project.StartHistory();
+    m_project.replaced(pm::ModifiedChanged | pm::PathChanged);
     return result;
 }
 
@@ -512,7 +302,7 @@ pm::Status CDesignDoc::ReadProjectFile(std::string_view path)
         if (CompareVersionStrings(m_Content.m_ProjectData.m_ProjFileSavedVer, "7.0.2.0") <= 0)
             UpdateCancelScripts();
     }
-    m_modified = false;
+    m_project.setModifiedQuietly(false);
     return result;
 }
 
@@ -525,7 +315,7 @@ pm::Status CDesignDoc::OnSaveDocument(std::string_view path)
 {
     // The save helper replaces the file whatever its permissions: a read-only
     // project is saved like any other.
-    m_Content.m_ProjectData.m_ProjFileSavedVer = m_ProgramVersion;
+    m_Content.m_ProjectData.m_ProjFileSavedVer = m_workspace.m_ProgramVersion;
     return SaveProjectFile(path, true);
 }
 
@@ -552,31 +342,13 @@ pm::Status CDesignDoc::WriteProjectFile(std::string_view path)
 
 pm::Status CDesignDoc::DoSave(std::string_view path, bool replace)
 {
-    std::string name(path);
-    if (name.empty()) {
-        pm::SettingsProfile &profile = m_app.Profile();
-        std::string folder = profile.GetProfileString("Defaults", "LastFileOpenDir", "NONE");
-        if (folder == "NONE")
-            folder = m_Preferences.m_ProjectsFolder;
-        if (!folder.empty())
-            (void)pm::createFolderLevels(folder);
-        const std::string start = m_pathName.empty() ? pm::joinPath(folder, "Untitled.pmr", pm::PathStyle::Host)
-                                                     : m_pathName;
-        name = pm::userInteraction().chooseFile(replace ? "Save As" : "Save a Copy", start,
-                                                "Project Files (*.pmr)|*.pmr|All files (*.*)|*.*||",
-                                                true);
-        if (name.empty())
-            return {pm::ProjectFileNotDone, {}};
-        profile.WriteProfileString("Defaults", "LastFileOpenDir",
-                                   std::string(pm::folderPart(name, pm::PathStyle::Host)));
-    }
+    if (path.empty())
+        return pm::Status::failure("No project file was named.");
     // A failed save leaves the file that was there; nothing to delete.
-    if (pm::Status saved = OnSaveDocument(name); !saved.ok())
+    if (pm::Status saved = OnSaveDocument(path); !saved.ok())
         return saved;
-    if (replace) {
-        SetPathName(name);
-        m_app.AddToRecentFileList(name);
-    }
+    if (replace)
+        SetPathName(std::string(path));
     return {};
 }
 
@@ -584,17 +356,17 @@ pm::Status CDesignDoc::Autosave()
 {
     // A project never saved has no folder for its copies, and a folder that
     // cannot be made takes none: nothing is written and nothing told.
-    const pm::ScopedVerbatimHostPath projectFolder(pm::folderPart(m_pathName, pm::PathStyle::Host));
-    const std::string folder = pm::autosaveFolderFor(m_pathName);
-    if (m_pathName.empty() || folder.empty())
+    const pm::ScopedVerbatimHostPath projectFolder(pm::folderPart(m_project.path(), pm::PathStyle::Host));
+    const std::string folder = pm::autosaveFolderFor(m_project.path());
+    if (m_project.path().empty() || folder.empty())
         return {pm::ProjectFileNotDone, {}};
     if (!fileExists(folder)) {
         if (!pm::createFolderLevels(folder).ok())
             return {pm::ProjectFileNotDone, {}};
     } else {
-        pm::purgeAutosaveCopies(folder, m_Preferences.m_AutoSavePurgeLevel);
+        pm::purgeAutosaveCopies(folder, m_workspace.m_Preferences.m_AutoSavePurgeLevel);
     }
-    const std::string copy = pm::joinPath(folder, pm::autosaveFileName(m_clock), pm::PathStyle::Host);
+    const std::string copy = pm::joinPath(folder, pm::autosaveFileName(m_workspace.ClockOfRun()), pm::PathStyle::Host);
     return SaveProjectFile(copy, false);
 }
 
@@ -608,7 +380,7 @@ bool CDesignDoc::LoadScreenFile(CPMRScreenList *list, std::string_view path, int
 
 void CDesignDoc::AddDefaultScreens()
 {
-    ::AddDefaultScreens(m_folders.GetFilePath(DefaultScreensFile), m_folders.GetFolderPath(ScreensFolder),
+    ::AddDefaultScreens(m_workspace.Folders().GetFilePath(DefaultScreensFile), m_workspace.Folders().GetFolderPath(ScreensFolder),
                         m_Content.ScreenLists(), &m_Content.m_Languages);
 }
 
@@ -632,13 +404,13 @@ void CDesignDoc::PreviewScreen(const CPMRScreenBase *screen, CScreenController &
     }
     FillDesignTimeConstants();
     copy->ExpandVariables(m_Constants);
-    m_Themes.ApplyTheme(copy.get(), nullptr);
+    m_workspace.m_Themes.ApplyTheme(copy.get(), nullptr);
     // The design language when one is chosen, else the copy's first table,
     // else US English.
     CStaticLanguageManager &languages = copy->m_LanguageManager;
     const CPMRLanguageFileList *tables = languages.GetLanguageList();
-    if (m_CurrentDesignLanguage.m_primary != -1)
-        languages.SelectLanguage(m_CurrentDesignLanguage.m_primary, m_CurrentDesignLanguage.m_secondary);
+    if (m_workspace.m_CurrentDesignLanguage.m_primary != -1)
+        languages.SelectLanguage(m_workspace.m_CurrentDesignLanguage.m_primary, m_workspace.m_CurrentDesignLanguage.m_secondary);
     else if (tables && !tables->empty())
         languages.SelectLanguageFile(tables->front().get());
     else
@@ -706,8 +478,8 @@ std::string CDesignDoc::GetBaseFolder(int which) const
 
 bool CDesignDoc::PassesCurrentFilter(const CSetupFileData &entry) const
 {
-    const CPMRFilesFilter *filter = m_Filters.FindFilter(m_CurrentFilter);
-    return !filter || !m_FilterOn || filter->Matches(entry);
+    const CPMRFilesFilter *filter = m_workspace.m_Filters.FindFilter(m_workspace.m_CurrentFilter);
+    return !filter || !m_workspace.m_FilterOn || filter->Matches(entry);
 }
 
 CPMRLanguageMap *CDesignDoc::GetDefaultLanguage() const
@@ -741,7 +513,7 @@ void CDesignDoc::GetGlobalVariableNames(std::vector<std::string> &list)
 {
     if (m_GlobalVarNames.empty()) {
         CXmlDocument doc;
-        const std::string file = pm::joinPath(pm::joinPath(m_ProgramFolder, "Data", pm::PathStyle::Host),
+        const std::string file = pm::joinPath(pm::joinPath(m_workspace.m_ProgramFolder, "Data", pm::PathStyle::Host),
                                               "_globalvars.xml", pm::PathStyle::Host);
         if (doc.LoadFile(pm::toNativePath(file))) {
             doc.RewindDocument();
@@ -761,7 +533,7 @@ void CDesignDoc::GetGlobalVariableNames(std::vector<std::string> &list)
 bool CDesignDoc::IsShortcutExtension(std::string_view extension) const
 {
     std::vector<std::string> extensions;
-    SplitString(m_Preferences.m_CreateSCExtensions, ';', extensions);
+    SplitString(m_workspace.m_Preferences.m_CreateSCExtensions, ';', extensions);
     for (const std::string &item : extensions) {
         if (pm::equalsNoCase(item, extension))
             return true;
@@ -771,16 +543,16 @@ bool CDesignDoc::IsShortcutExtension(std::string_view extension) const
 
 bool CDesignDoc::IsInWindowsOrSystemFolder(std::string_view path) const
 {
-    return IsPathInFolder(path, m_WindowsFolder, pm::PathStyle::Host)
-           || IsPathInFolder(path, m_SystemFolder, pm::PathStyle::Host);
+    return IsPathInFolder(path, m_workspace.m_WindowsFolder, pm::PathStyle::Host)
+           || IsPathInFolder(path, m_workspace.m_SystemFolder, pm::PathStyle::Host);
 }
 
 std::string CDesignDoc::MapToFolderVariable(std::string_view path) const
 {
-    if (IsPathInFolder(path, m_SystemFolder, pm::PathStyle::Host))
-        return ReplaceFolderWithVariable(path, m_SystemFolder, "%SystemFolder%", pm::PathStyle::Host);
-    if (IsPathInFolder(path, m_WindowsFolder, pm::PathStyle::Host))
-        return ReplaceFolderWithVariable(path, m_WindowsFolder, "%WindowsFolder%", pm::PathStyle::Host);
+    if (IsPathInFolder(path, m_workspace.m_SystemFolder, pm::PathStyle::Host))
+        return ReplaceFolderWithVariable(path, m_workspace.m_SystemFolder, "%SystemFolder%", pm::PathStyle::Host);
+    if (IsPathInFolder(path, m_workspace.m_WindowsFolder, pm::PathStyle::Host))
+        return ReplaceFolderWithVariable(path, m_workspace.m_WindowsFolder, "%WindowsFolder%", pm::PathStyle::Host);
     return std::string(path);
 }
 
@@ -812,11 +584,11 @@ void CDesignDoc::FillDesignTimeConstantsInto(CSessionVariableManager &constants,
 {
     pm::DesignTimeSources sources;
     sources.configurations = &m_Content.m_BuildConfigs;
-    sources.currentConfigName = m_CurrentBuildConfig;
-    sources.projectPath = m_pathName;
+    sources.currentConfigName = m_workspace.m_CurrentBuildConfig;
+    sources.projectPath = m_project.path();
     sources.sessionVariables = &m_Content.m_SessionVars;
-    sources.clock = &m_clock;
-    sources.programFolder = m_ProgramFolder;
+    sources.clock = &m_workspace.ClockOfRun();
+    sources.programFolder = m_workspace.m_ProgramFolder;
     pm::FillDesignTimeConstants(constants, config, sources);
 }
 
@@ -835,7 +607,7 @@ bool readEntryFacts(CSetupFileData &entry, const CSessionVariableManager &consta
 
 bool CDesignDoc::ReadFileVersionInfo(CSetupFileData &entry)
 {
-    const CBWDelimitedString extensions(m_Preferences.m_VersionFileExtensions, ",", false, true);
+    const CBWDelimitedString extensions(m_workspace.m_Preferences.m_VersionFileExtensions, ",", false, true);
     FillDesignTimeConstants();
     return readEntryFacts(entry, m_Constants, extensions);
 }
@@ -845,7 +617,7 @@ std::function<bool(CSetupFileData &)> CDesignDoc::FileFactsReader() const
     auto constants = std::make_shared<CBuiltInConstExpander>();
     FillDesignTimeConstantsInto(*constants, nullptr);
     auto extensions = std::make_shared<const CBWDelimitedString>(
-        m_Preferences.m_VersionFileExtensions, ",", false, true);
+        m_workspace.m_Preferences.m_VersionFileExtensions, ",", false, true);
     return [constants, extensions](CSetupFileData &entry) {
         return readEntryFacts(entry, *constants, *extensions);
     };
@@ -874,7 +646,7 @@ std::vector<pm::PackageView *> CDesignDoc::Packages()
 
 std::string CDesignDoc::GetThemeFilePath(std::string_view imageName, int overrideProjTheme)
 {
-    return m_Themes.GetThemeFilePath(imageName, overrideProjTheme != 0);
+    return m_workspace.m_Themes.GetThemeFilePath(imageName, overrideProjTheme != 0);
 }
 
 const CPMRScreenList *CDesignDoc::GetScreens(ScreenPhase phase) const

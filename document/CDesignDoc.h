@@ -3,8 +3,9 @@
 #include "project/build/BuildConfigDefaults.h"
 #include "project/build/CBuildConfigManager.h"
 #include "project/build/CBuildConfigTransactionManager.h"
-#include "project/storage/CUndo.h"
+#include "document/DesignWorkspace.h"
 #include "document/DocumentChanges.h"
+#include "document/Project.h"
 #include "project/files/CPMRFilterManager.h"
 #include "project/files/CPMRPackage.h"
 #include "project/files/CSetupFileData.h"
@@ -14,7 +15,7 @@
 #include "project/resources/CPMR7RuntimeModuleManager.h"
 #include "project/resources/CPMRThemeManager.h"
 #include "document/ProjectContent.h"
-#include "document/ProjectFileStatus.h"
+#include "project/storage/ProjectFileStatus.h"
 #include "project/settings/CUninstallData.h"
 #include "project/shell/HelpTopicDisplayer.h"
 #include "project/shell/ProjectImportManager.h"
@@ -43,15 +44,17 @@ class DesignApplication;
 class FolderPicker;
 } // namespace pm
 
-// The one project document of a run: every list and setting of the project,
-// the managers of the data folder's content and the designer's preferences,
-// with its undo history and its project file. The core is handed the document
-// (or one of the views it gives of itself); only the program makes one global.
-// For as long as it lives the document is what the screens ask of their
-// project (pm::screenProjectServices()) and where new build configurations
-// take their defaults: whoever makes a document gets both.
-class CDesignDoc : public CUndo,
-                   public pm::ScreenProjectServices,
+// The one project document of a run: the project (pm::Project: its content,
+// history, file and change notices) and the workspace it is designed in
+// (pm::DesignWorkspace: the data folder's content and the designer's
+// preferences), with the services both give together. The core is handed the
+// document, or better the narrower project or workspace; only the program
+// makes one global. For as long as it lives the document is what the screens
+// ask of their project (pm::screenProjectServices()) and where new build
+// configurations take their defaults: whoever makes a document gets both.
+// The document tells nobody anything: what goes wrong is in the status it
+// gives back, and in the workspace's start-up notices.
+class CDesignDoc : public pm::ScreenProjectServices,
                    public pm::LuaConversionProject,
                    public pm::ThemedProject,
                    public ConfigNameListOwner,
@@ -77,8 +80,15 @@ public:
     CDesignDoc(const CDesignDoc &) = delete;
     CDesignDoc &operator=(const CDesignDoc &) = delete;
 
+    // --- The project and the workspace
+    pm::Project &Project() { return m_project; }
+    const pm::Project &Project() const { return m_project; }
+    pm::DesignWorkspace &Workspace() { return m_workspace; }
+    const pm::DesignWorkspace &Workspace() const { return m_workspace; }
+
     // --- New, clear, languages
-    void DeleteContents() override;
+    // Empties the project (and what the document keeps of it besides).
+    void DeleteContents() { m_project.DeleteContents(); }
     // Clears the document and makes a new project; true.
     bool OnNewDocument();
     void InitNewProject();
@@ -86,22 +96,28 @@ public:
     void SetNewProjectInfo();
     void EnsureProjectLanguages();
     void SyncLanguages();
-    void CheckLuaConversion();
 
     // --- The binary image (undo snapshots and build copies)
-    void Serialize(pm::Archive &ar) override;
+    void Serialize(pm::Archive &ar) { m_project.Serialize(ar); }
 
     // --- Files
     // Each gives success or why not (pm::ProjectFileFailure codes with the
     // text, the file and, for a damaged project file, the byte offset) and
-    // tells nobody: the caller decides how the author hears of it.
+    // tells nobody: the caller decides how the author hears of it, and asks
+    // what is to be asked first (a read-only file, the path to save to).
     pm::Status OnOpenDocument(std::string_view path);
+    // What the last open found that the author should hear besides its
+    // status (a project without languages and no English map to give it).
+    const std::vector<pm::DesignWorkspace::StartupNotice> &OpenNotices() const
+    {
+        return m_notices;
+    }
     pm::Status ReadProjectFile(std::string_view path);
     pm::Status OnSaveDocument(std::string_view path);
     pm::Status SaveProjectFile(std::string_view path, bool resetModified);
     pm::Status WriteProjectFile(std::string_view path);
-    // Save (replace false: a copy) to `path`, or to a path the author chooses
-    // when it is empty.
+    // Saves (replace false: a copy) to `path`; as a copy, the project keeps
+    // its own path and its modified flag.
     pm::Status DoSave(std::string_view path, bool replace = true);
     pm::Status Autosave();
     void UpdateCancelScripts();
@@ -148,44 +164,46 @@ public:
     void RemoveBuildConfiguration(std::string_view name) override;
 
     // --- BuildConfigDefaults: what a new configuration of this project starts with
-    const CPreferences *preferences() const override { return &m_Preferences; }
-    std::string programVersion() const override { return m_ProgramVersion; }
+    const CPreferences *preferences() const override { return &m_workspace.m_Preferences; }
+    std::string programVersion() const override { return m_workspace.m_ProgramVersion; }
 
-    // --- The framework's document state
-    void SetPathName(std::string path);
-    bool IsModified() const { return m_modified; }
-    void SetModifiedFlag(bool modified = true);
-
-    // --- What the windows that show the document subscribe to
-    pm::DocumentNotifier &Changes() { return m_changes; }
-    // Views that changed a list of the document say so here (a mask of
-    // pm::DocumentChange).
-    void NotifyChanged(unsigned changes) { m_changes.notify(changes); }
+    // --- The framework's names for the project's state
+    void SetPathName(std::string path) { m_project.setPath(std::move(path)); }
+    bool IsModified() const { return m_project.isModified(); }
+    void SetModifiedFlag(bool modified = true) { m_project.setModified(modified); }
+    // What the windows that show the project subscribe to.
+    pm::DocumentNotifier &Changes() { return m_project.changes(); }
+    // The workspace's filters, the current filter or its switch changed: the
+    // file lists show what passes now.
+    void TellFiltersChanged() { m_project.changes().notify(pm::FiltersChanged); }
 
     // --- pm::ScreenProjectServices
     pm::SessionVariables *DesignVariables() override { return &m_Content.m_SessionVars; }
-    int IsBuilding() const override { return m_Building; }
+    int IsBuilding() const override { return m_project.building(); }
     // The Build command sets the flag before a build; Stop Build clears it.
-    void SetBuilding(int building);
+    void SetBuilding(int building) { m_project.setBuilding(building); }
     // Every screen wears the project's theme again (the build starts so).
     void ApplyProjectTheme();
     // The program's state: how it was started ("/BUILD", "/CONST:").
-    pm::DesignApplication &Application() const { return m_app; }
+    pm::DesignApplication &Application() const { return m_workspace.Application(); }
     // The folder of the program's own files ("#PMRDIR#"): its data folder.
-    const std::string &ProgramFolder() const { return m_ProgramFolder; }
+    const std::string &ProgramFolder() const { return m_workspace.m_ProgramFolder; }
     // The program's folders (the user folder keeps what belongs to no project).
-    const CDirectoryManager &Folders() const { return m_folders; }
+    const CDirectoryManager &Folders() const { return m_workspace.Folders(); }
     std::uint8_t UserProfile() const override
     {
         return m_Content.m_ProjectData.m_UserProfile;
     }
     std::vector<pm::PackageView *> Packages() override;
     std::string GetThemeFilePath(std::string_view imageName, int overrideProjTheme) override;
-    std::string TempFilesFolder() const override { return m_Preferences.m_TempFilesFolder; }
+    std::string TempFilesFolder() const override
+    {
+        return m_workspace.m_Preferences.m_TempFilesFolder;
+    }
     void AddImage(std::string_view path, int kind) override { m_Images.AddImage(path, kind); }
     const CPMRLanguageMapManager *LanguageMapManager() const override
     {
-        return &m_LanguageMapManager;
+        return &m_workspace.m_LanguageMapManager;
     }
     std::unique_ptr<CBuildTimeImageConverter> CreateImageConverter() override
     {
@@ -193,7 +211,7 @@ public:
     }
 
     // --- pm::LuaConversionProject
-    std::string GetPathName() const override { return m_pathName; }
+    std::string GetPathName() const override { return m_project.path(); }
     const CBWEventList &GetProjectEvents() const override
     {
         return m_Content.m_ProjectData.m_Events;
@@ -220,58 +238,38 @@ public:
     }
     void ForEachScreen(const std::function<void(CPMRScreenBase &)> &visit) override;
 
-    // The project.
-    pm::ProjectContent m_Content;
+private:
+    pm::Project m_project;
+
+public:
+    // The project's content, written in place by the windows that keep a
+    // history of their own while they are open (a sheet's Cancel puts it
+    // back); each such change ends in an edit of the parts it touched.
+    pm::ProjectContent &m_Content;
+    // What the build takes of the project besides its content.
     CFontManager m_Fonts;
     CImageInfoList m_Images;
-    // The data folder's content and the designer's settings.
-    CPMRLanguageMapManager m_LanguageMapManager;
+    // The design-time constants (the current configuration's and the
+    // built-in ones) and the configuration dialog's pending renames.
     CBuiltInConstExpander m_Constants;
-    CPMRThemeManager m_Themes;
-    CPreferences m_Preferences;
-    CActionTemplateManager m_ActionTemplates;
-    CPMRHelpTopicDisplayer m_Help;
-    CActionPluginManager m_Plugins;
-    CProjectImportManager m_Importers;
-    CPMR7RuntimeModuleManager m_RuntimeModules;
     CBuildConfigTransactionManager m_ConfigTransactions;
-    // State of the run.
-    std::string m_ProgramFolder;
-    std::string m_WindowsFolder;
-    std::string m_SystemFolder;
-    std::string m_ProgramVersion;
-    int m_Building = 0;
-    CPMRLanguageMap m_CurrentDesignLanguage;
-    std::string m_CurrentFilter;
-    int m_FilterOn = 0;
-    CPMRFilterManager m_Filters;
     std::vector<std::string> m_GlobalVarNames;
-    std::string m_CurrentBuildConfig;
     int m_LuaCheckPending = 0;
 
-protected:
-    // Keeps what the binary image does not hold as it was before the restore.
-    pm::Status RestoreSnapshot(pm::MemoryFile &snapshot) override;
-    void OnHistoryChanged() override { m_changes.notify(pm::HistoryChanged); }
-
 private:
-    void initSystemPaths();
-    void loadFilters();
     // What the project file's sections take from the designer.
     pm::ProjectContent::XmlOptions xmlOptions() const;
-    void showError(const std::string &text, const std::string &caption);
+    // Lets go of what the document keeps beside a project that is emptied.
+    void contentsClearing();
     // The design-time constants of `config` (the current configuration's when
     // none) into `constants`.
     void FillDesignTimeConstantsInto(CSessionVariableManager &constants,
                                      const CBuildConfig *config) const;
 
-    pm::DesignApplication &m_app;
-    const CDirectoryManager &m_folders;
     std::function<std::unique_ptr<CBuildTimeImageConverter>()> m_imageConverters;
-    const pm::Clock &m_clock;
-    std::string m_pathName;
-    bool m_modified = false;
-    pm::DocumentNotifier m_changes;
+    pm::DesignWorkspace m_workspace;
+    pm::DocumentSubscription m_clearing;
+    std::vector<pm::DesignWorkspace::StartupNotice> m_notices;
     // What the document gives the screens and every new build configuration,
     // installed for the document's whole life (last: made after everything
     // it answers from, gone before it).

@@ -23,6 +23,23 @@ enum DocumentChange : unsigned {
     // Every list is about to be emptied (before ContentsReplaced): a window
     // lets go of the entries it shows before they go.
     ContentsClearing = 1u << 8,
+    // The other parts of the project, one bit each (ArchiveFilesChanged and
+    // ExternalFilesChanged above are the file lists').
+    ProjectDataChanged = 1u << 9,         // events, modules, requirements, window, theme, plugins
+    BeforeScreensChanged = 1u << 10,      // the screens before installing
+    WhileInstallingChanged = 1u << 11,    // the screens while installing and their settings
+    AfterScreensChanged = 1u << 12,       // the screens after installing
+    PackagesChanged = 1u << 13,           // the packages
+    UninstallChanged = 1u << 14,          // the uninstall settings, events and screens
+    SessionVariablesChanged = 1u << 15,   // the session variables
+    GlobalScriptsChanged = 1u << 16,      // the global script files
+    BuildConfigsChanged = 1u << 17,       // the build configurations
+    LanguagesChanged = 1u << 18,          // the project's languages
+    // Every part of the project's content.
+    AllProjectParts = ArchiveFilesChanged | ExternalFilesChanged | ProjectDataChanged
+                      | BeforeScreensChanged | WhileInstallingChanged | AfterScreensChanged
+                      | PackagesChanged | UninstallChanged | SessionVariablesChanged
+                      | GlobalScriptsChanged | BuildConfigsChanged | LanguagesChanged,
     AllChanges = ~0u,
 };
 

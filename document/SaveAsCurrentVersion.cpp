@@ -7,9 +7,6 @@
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
 #include "platform/PathNames.h"
-#include "platform/UserInteraction.h"
-#include "document/CDesignDoc.h"
-#include "project/shell/DesignApplication.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -21,9 +18,6 @@ namespace pm {
 namespace {
 
 constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>";
-constexpr std::string_view kErrorCaption = "Error";
-constexpr std::string_view kNoNameText = "Failed to read the name of the project file.";
-constexpr std::string_view kCopyFailedText = "Failed to copy the project to the new project file.";
 
 bool hasExtension(std::string_view path, std::string_view extension)
 {
@@ -191,40 +185,6 @@ Status copyProjectAsCurrentVersion(std::string_view oldPath, std::string_view ne
                                + std::string(newPath));
     return size > kLargeProjectFileSize ? copyUnchanged(oldPath, newPath)
                                         : convertText(oldPath, newPath);
-}
-
-bool SaveAsCurrentVersion(std::string_view oldPath, std::string &newPath, CDesignDoc *doc)
-{
-    newPath.clear();
-    UserInteraction &ui = userInteraction();
-    if (oldPath.empty()) {
-        ui.showMessage(kNoNameText, kErrorCaption, MessageIcon::Error);
-        return false;
-    }
-    const std::string start = joinPath(folderPart(oldPath, PathStyle::Host),
-                                       fileTitlePart(oldPath, PathStyle::Host), PathStyle::Host);
-    std::string chosen = ui.chooseFile("Save As", start,
-                                       "Project Files (*.pmr)|*.pmr|All Files (*.*)|*.*||", true);
-    if (chosen.empty())
-        return false;
-    if (fileExtensionPart(chosen, PathStyle::Host).empty())
-        chosen += "." + std::string(kProjectExtension);
-
-    if (isLargeProjectFile(oldPath))
-        ui.showMessage("Please be patient. The project file being imported is very large.",
-                       "Warning", MessageIcon::Warning);
-    const Status copied = copyProjectAsCurrentVersion(oldPath, chosen);
-    if (!copied.ok()) {
-        ui.showMessage(std::string(kCopyFailedText) + "\n\n" + copied.message(), kErrorCaption,
-                       MessageIcon::Error);
-        return false;
-    }
-    newPath = std::move(chosen);
-    if (doc) {
-        doc->m_LuaCheckPending = 1;
-        doc->Application().m_pendingLuaCheck = true;
-    }
-    return true;
 }
 
 } // namespace pm

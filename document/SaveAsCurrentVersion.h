@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-class CDesignDoc;
-
 // Projects of the two previous versions ("pm7", "pm8") are opened through a
 // copy under the current extension; the original file is never changed.
 namespace pm {
@@ -39,12 +37,5 @@ bool isLargeProjectFile(std::string_view path);
 // one is copied unchanged. A target that is the old file itself is refused,
 // and the old file is only read.
 Status copyProjectAsCurrentVersion(std::string_view oldPath, std::string_view newPath);
-
-// The whole copy as the Open command runs it: the author chooses the new path
-// (a Save dialog in the old file's folder), the very-large warning and every
-// failure are shown, and on success the document (when given) is told to
-// check its scripts for old Lua syntax once the copy is open. False when
-// nothing was copied; `newPath` then is empty.
-bool SaveAsCurrentVersion(std::string_view oldPath, std::string &newPath, CDesignDoc *doc);
 
 } // namespace pm

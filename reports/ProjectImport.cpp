@@ -11,7 +11,7 @@ bool importProject(CDesignDoc &doc, std::string_view inputPath, std::string &out
     host.writeProject = [&doc](const std::string &path) { return doc.WriteProjectFile(path); };
     host.setBuilding = [&doc](int building) { doc.SetBuilding(building); };
     host.programFolder = doc.ProgramFolder();
-    return doc.m_Importers.ImportProject(inputPath, outputPath, host, output);
+    return doc.Workspace().m_Importers.ImportProject(inputPath, outputPath, host, output);
 }
 
 } // namespace pm

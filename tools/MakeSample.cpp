@@ -79,7 +79,7 @@ int main(int argc, char **argv)
 
     // Two configurations and two languages; English is the default.
     doc.m_Content.m_BuildConfigs.AddConfig("Full", doc.m_Content.m_BuildConfigs.FindConfig("Default"));
-    if (const CPMRLanguageMap *german = doc.m_LanguageMapManager.FindMap(7, CSecondaryIds{1})) {
+    if (const CPMRLanguageMap *german = doc.Workspace().m_LanguageMapManager.FindMap(7, CSecondaryIds{1})) {
         auto copy = std::make_unique<CPMRLanguageMap>();
         CopyLanguageMap(german, copy.get());
         copy->m_default = 0;

@@ -5,7 +5,7 @@
 #include "builder/pipeline/CSetupBuilderGUI.h"
 #include "project/build/CBuildConfig.h"
 #include "document/CDesignDoc.h"
-#include "document/ProjectFileStatus.h"
+#include "project/storage/ProjectFileStatus.h"
 
 #include "foundation/text/CaseFold.h"
 #include "platform/Clock.h"
@@ -83,7 +83,7 @@ int runInteractiveBuild(CDesignDoc &document, BuildCommandWindows &windows,
     // The pump inside a build may deliver a second Build command.
     if (document.IsBuilding() != 0)
         return -1;
-    const CPreferences &prefs = document.m_Preferences;
+    const CPreferences &prefs = document.Workspace().m_Preferences;
     CSetupBuilderGUI builder(prefs.m_ReportStatusDuringBuild != 0);
     builder.SetDocument(&document);
     builder.SetLatestFileTime(sourceDateEpoch());
@@ -108,10 +108,10 @@ int runInteractiveBuild(CDesignDoc &document, BuildCommandWindows &windows,
     if (configurations.GetConfigs().size() == 1) {
         config = configurations.GetConfigs().front().get();
     } else {
-        config = windows.SelectBuildConfiguration(configurations, document.m_CurrentBuildConfig);
+        config = windows.SelectBuildConfiguration(configurations, document.Workspace().m_CurrentBuildConfig);
         if (config == nullptr)
             return -1;
-        document.m_CurrentBuildConfig = config->m_Name;
+        document.Workspace().m_CurrentBuildConfig = config->m_Name;
     }
     document.LoadDesignTimeConstants(config);
 

@@ -243,7 +243,7 @@ void finishProjectWizard(CDesignDoc &document, SettingsProfile &profile,
 
     writeString(profile, kTheme, values.m_strTheme);
     data.m_ProjectTheme = values.m_strTheme;
-    document.m_Themes.UpdateScreenThemes(false, values.m_strTheme);
+    document.Workspace().m_Themes.UpdateScreenThemes(false, values.m_strTheme);
 
     project.m_Languages.clear();
     for (const auto &map : values.m_Languages)
@@ -278,17 +278,17 @@ void finishProjectWizard(CDesignDoc &document, SettingsProfile &profile,
             files->addSourceFolder(folder, values.m_bIncludeSubFolders != 0);
     }
 
-    document.SetModifiedFlag(true);
     // The new project's answers, the source folder's files among them, are
     // one step the author can undo.
-    document.CheckPoint();
-    document.NotifyChanged(ArchiveFilesChanged);
+    document.Project().recordChange(ArchiveFilesChanged | ProjectDataChanged
+                                        | SessionVariablesChanged,
+                                    "Project Wizard");
 }
 
 bool runProjectWizard(CDesignDoc &document, SettingsProfile &profile,
                       const ProjectWizardShow &show, ProjectWizardFiles *files)
 {
-    if (document.m_Preferences.m_ShowProjWizard == 0)
+    if (document.Workspace().m_Preferences.m_ShowProjWizard == 0)
         return false;
     CProjectWizardValues values;
     loadProjectWizardValues(document, profile, values);

@@ -2,7 +2,7 @@
 
 #include "builder/pipeline/CSetupBuilderWizard.h"
 #include "document/CDesignDoc.h"
-#include "document/ProjectFileStatus.h"
+#include "project/storage/ProjectFileStatus.h"
 #include "project/build/CBuildConfig.h"
 
 #include "foundation/files/SaveFile.h"
@@ -224,10 +224,10 @@ bool runPublishWizard(CDesignDoc &document, BuildCommandWindows &windows,
     if (configurations.GetConfigs().size() == 1) {
         config = configurations.GetConfigs().front().get();
     } else {
-        config = windows.SelectBuildConfiguration(configurations, document.m_CurrentBuildConfig);
+        config = windows.SelectBuildConfiguration(configurations, document.Workspace().m_CurrentBuildConfig);
         if (config == nullptr)
             return false;
-        document.m_CurrentBuildConfig = config->m_Name;
+        document.Workspace().m_CurrentBuildConfig = config->m_Name;
     }
     document.LoadDesignTimeConstants(config);
 
@@ -248,8 +248,7 @@ bool runPublishWizard(CDesignDoc &document, BuildCommandWindows &windows,
         return false;
     }
     if (data.m_bSettingsChanged != 0) {
-        document.CheckPoint();
-        document.SetModifiedFlag(true);
+        document.Project().recordChange(BuildConfigsChanged, "Publish Wizard");
     }
     return true;
 }

@@ -202,16 +202,16 @@ SheetSection makeSheetSection(SettingsSheet sheet, CDesignDoc &doc)
         CProjectData &data = project.m_ProjectData;
         section.keepValues = [theme, &data, &doc] {
             *theme = data.m_ProjectTheme;
-            doc.m_Themes.UpdateScreenThemes(false, "");
+            doc.Workspace().m_Themes.UpdateScreenThemes(false, "");
         };
         // The Theme page applies the theme it leaves to every screen of the
         // project, the uninstall screens too, which this sheet does not keep:
         // Cancel gives them the project theme back.
         section.restoreValues = [theme, &data, &doc] {
             data.m_ProjectTheme = *theme;
-            doc.m_Themes.UpdateScreenThemes(false, "");
+            doc.Workspace().m_Themes.UpdateScreenThemes(false, "");
         };
-        section.refresh = [&doc] { doc.m_Themes.UpdateScreenThemes(false, ""); };
+        section.refresh = [&doc] { doc.Workspace().m_Themes.UpdateScreenThemes(false, ""); };
         break;
     }
     case S::UninstallScreens: {
@@ -253,7 +253,7 @@ SheetSection makeSheetSection(SettingsSheet sheet, CDesignDoc &doc)
                                             != kept->end();
                                  });
             if (!same)
-                doc.m_ActionTemplates.LoadPluginActions(data.m_ActionPlugins, doc.m_Plugins);
+                doc.Workspace().m_ActionTemplates.LoadPluginActions(data.m_ActionPlugins, doc.Workspace().m_Plugins);
         };
         break;
     }
@@ -303,9 +303,7 @@ SheetOutcome runSettingsSheet(CDesignDoc &doc, SheetSection &section,
         writeBack();
     if (section.refresh)
         section.refresh();
-    doc.NotifyChanged(section.changes);
-    doc.CheckPoint();
-    doc.SetModifiedFlag(true);
+    doc.Project().recordChange(section.changes, "Settings");
     return SheetOutcome::Accepted;
 }
 

@@ -10,7 +10,7 @@
 #include "platform/StopSignals.h"
 #include "platform/UserInteraction.h"
 #include "document/CDesignDoc.h"
-#include "document/ProjectFileStatus.h"
+#include "project/storage/ProjectFileStatus.h"
 #include "document/SaveAsCurrentVersion.h"
 #include "project/shell/DesignApplication.h"
 #include "project/shell/RecentFileList.h"
@@ -94,8 +94,12 @@ bool openProject(CDesignDoc &doc, DesignApplication &app, const std::string &pat
         return false;
     }
     const Status opened = doc.OnOpenDocument(path);
-    if (opened.ok())
+    for (const DesignWorkspace::StartupNotice &notice : doc.OpenNotices())
+        userInteraction().showMessage(notice.text, notice.caption, notice.icon);
+    if (opened.ok()) {
+        app.AddToRecentFileList(path);
         return true;
+    }
     std::string reason = opened.message();
     if (opened.code() == ProjectFileMissing) {
         // Told as the designer tells it (the notice goes to standard error),
@@ -173,6 +177,8 @@ int runUnattendedBuild(const CommandLine &commandLine)
     } else {
         CDesignDoc doc(CDesignDoc::Environment{app, folders, clock, nullptr,
                                                makeSetupImageConverter});
+        for (const DesignWorkspace::StartupNotice &notice : doc.Workspace().StartupNotices())
+            userInteraction().showMessage(notice.text, notice.caption, notice.icon);
         // The preferences are read: what follows is told as it always is.
         tellingSettings.reset();
         if (openProject(doc, app, absoluteArgumentPath(commandLine.projectFile)))
@@ -180,7 +186,7 @@ int runUnattendedBuild(const CommandLine &commandLine)
         builder.SetDocument(nullptr);
         // What the designer keeps between runs is written as the run ends:
         // the preferences, and the opened project first in the recent files.
-        doc.m_Preferences.Save();
+        doc.Workspace().m_Preferences.Save();
         RecentFileList recent(app.Profile());
         recent.Load();
         for (auto path = app.m_recentFiles.rbegin(); path != app.m_recentFiles.rend(); ++path)

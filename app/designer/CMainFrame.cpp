@@ -327,7 +327,7 @@ void CMainFrame::createActions()
 
     // F1 in the main window shows the help's contents.
     m_helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(m_helpKey, &QShortcut::activated, this, [this] { m_doc.m_Help.ShowTopic("CONTENTS"); });
+    connect(m_helpKey, &QShortcut::activated, this, [this] { m_doc.Workspace().m_Help.ShowTopic("CONTENTS"); });
 }
 
 void CMainFrame::createMenus()
@@ -539,7 +539,7 @@ void CMainFrame::SaveTaskPanelStates()
 
 void CMainFrame::ApplyGuiThemes()
 {
-    applyGuiThemes(*this, m_doc.m_Preferences);
+    applyGuiThemes(*this, m_doc.Workspace().m_Preferences);
 }
 
 void CMainFrame::CreateFileViews()
@@ -781,21 +781,21 @@ void CMainFrame::runCommand(int id)
         ShowCustomize(CustomizeDialog::Keyboard);
         return;
     case ID_HELP_CONTENTS:
-        m_doc.m_Help.ShowTopic("CONTENTS");
+        m_doc.Workspace().m_Help.ShowTopic("CONTENTS");
         return;
     case ID_USERS_GUIDE:
-        m_doc.m_Help.ShowTopic("USERS_GUIDE");
+        m_doc.Workspace().m_Help.ShowTopic("USERS_GUIDE");
         return;
     case ID_FILTER_ON:
         // The lists follow the document's notification, as every window does.
-        m_doc.m_FilterOn = m_doc.m_FilterOn != 0 ? 0 : 1;
-        m_doc.NotifyChanged(FiltersChanged);
+        m_doc.Workspace().m_FilterOn = m_doc.Workspace().m_FilterOn != 0 ? 0 : 1;
+        m_doc.TellFiltersChanged();
         return;
     case ID_FILTER_COMBO:
         if (m_pFilterCombo->currentIndex() >= 0)
-            m_doc.m_CurrentFilter = toUtf8(m_pFilterCombo->currentText());
-        if (m_doc.m_FilterOn != 0)
-            m_doc.NotifyChanged(FiltersChanged);
+            m_doc.Workspace().m_CurrentFilter = toUtf8(m_pFilterCombo->currentText());
+        if (m_doc.Workspace().m_FilterOn != 0)
+            m_doc.TellFiltersChanged();
         return;
     default:
         break;
@@ -825,8 +825,8 @@ void CMainFrame::UpdateCommandStates()
     state.hasDocument = true;
     state.building = m_doc.IsBuilding() != 0;
     state.modified = m_doc.IsModified();
-    state.undoSnapshots = m_doc.GetUndoSnapshotCount();
-    state.redoSnapshots = m_doc.GetRedoSnapshotCount();
+    state.undoSnapshots = m_doc.Project().GetUndoSnapshotCount();
+    state.redoSnapshots = m_doc.Project().GetRedoSnapshotCount();
     state.hasRecentFile = !m_recentFiles.isEmpty();
     // The active list's rows and selection, and copied files on the clipboard.
     if (const auto *view = m_tabs != nullptr
@@ -856,7 +856,7 @@ void CMainFrame::UpdateCommandStates()
     if (m_pFilterCombo != nullptr)
         m_pFilterCombo->setEnabled(m_actions.value(ID_FILTER_COMBO)->isEnabled());
 
-    m_actions.value(ID_FILTER_ON)->setChecked(m_doc.m_FilterOn != 0);
+    m_actions.value(ID_FILTER_ON)->setChecked(m_doc.Workspace().m_FilterOn != 0);
     m_actions.value(ID_VIEW_TASKS)->setChecked(m_tasksPane != nullptr && !m_tasksPane->isHidden());
     m_actions.value(ID_VIEW_OUTPUT)->setChecked(m_outputPane != nullptr && !m_outputPane->isHidden());
     m_actions.value(ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
@@ -897,9 +897,9 @@ void CMainFrame::FillFilterCombo()
     m_pFilterCombo->clear();
     int selected = 0;
     int index = 0;
-    for (const auto &filter : m_doc.m_Filters.GetFilters()) {
+    for (const auto &filter : m_doc.Workspace().m_Filters.GetFilters()) {
         m_pFilterCombo->addItem(toQString(filter->m_Name));
-        if (equalsNoCase(filter->m_Name, m_doc.m_CurrentFilter))
+        if (equalsNoCase(filter->m_Name, m_doc.Workspace().m_CurrentFilter))
             selected = index;
         ++index;
     }
@@ -926,7 +926,7 @@ void CMainFrame::OnBuild()
     // Build, help and the pane switches); the file lists wait for the end.
     PumpingInteraction duringBuild(userInteraction(), [this] { pumpDuringBuild(); });
     const ScopedUserInteraction scope(duringBuild);
-    if (m_doc.m_Preferences.m_BuildWithWizard != 0) {
+    if (m_doc.Workspace().m_Preferences.m_BuildWithWizard != 0) {
         // The wizard builds too: Stop Build and its key reach that build, and
         // the status bar follows its lines.
         PublishWizardHost host;
@@ -989,18 +989,18 @@ void CMainFrame::OnStopBuild()
 
 void CMainFrame::OnEditUndo()
 {
-    if (m_doc.GetUndoSnapshotCount() < 2)
+    if (m_doc.Project().GetUndoSnapshotCount() < 2)
         return;
     // The restored project reaches the lists through the notification.
-    m_doc.Undo();
+    m_doc.Project().Undo();
     m_doc.SetModifiedFlag(true);
 }
 
 void CMainFrame::OnEditRedo()
 {
-    if (m_doc.GetRedoSnapshotCount() < 1)
+    if (m_doc.Project().GetRedoSnapshotCount() < 1)
         return;
-    m_doc.Redo();
+    m_doc.Project().Redo();
     m_doc.SetModifiedFlag(true);
 }
 
@@ -1016,7 +1016,7 @@ void CMainFrame::ShowCustomize(int page)
     CustomizeDialog::Extras extras;
     extras.menus = menuBar()->findChildren<QMenu *>();
     extras.barCommands = m_barCommands;
-    extras.preferences = &m_doc.m_Preferences;
+    extras.preferences = &m_doc.Workspace().m_Preferences;
     extras.applyThemes = [this] { ApplyGuiThemes(); };
     CustomizeDialog dialog(m_toolBars, m_actions, this, std::move(extras));
     dialog.setCurrentPage(page);

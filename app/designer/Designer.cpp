@@ -18,6 +18,7 @@
 #include "app/projectfiles/ProjectFileController.h"
 #include "ui/files/CDesignView.h"
 #include "document/CDesignDoc.h"
+#include "app/projectfiles/core/ProjectFileQuestions.h"
 #include "screens/editor/preview/ScreenDisplayServices.h"
 #include "screens/properties/ScreenPropertiesDisplayer.h"
 #include "ui/common/help/ContextHelp.h"
@@ -126,7 +127,8 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     const CPreferences::Folders userFolders = CPreferences::SystemFolders();
     const auto crashHandler = installCrashHandler(app.Profile(), userFolders.userFolder);
     CDesignDoc document(CDesignDoc::Environment{app, folders});
-    const ScopedOverride<CPMRHelpTopicDisplayer> help(document.m_Help);
+    tellStartupNotices(document);
+    const ScopedOverride<CPMRHelpTopicDisplayer> help(document.Workspace().m_Help);
     // Every edit field's variables, file references and spelling settings.
     DesignerEditServices edits(document);
     const ScopedEditServices editFields(edits);

@@ -7,7 +7,7 @@ namespace pm {
 DesignerEditServices::~DesignerEditServices()
 {
     if (m_spellingChanged)
-        (void)m_document.m_Preferences.Save();
+        (void)m_document.Workspace().m_Preferences.Save();
 }
 
 void DesignerEditServices::GetVariableNames(std::vector<std::string> &names)
@@ -17,7 +17,7 @@ void DesignerEditServices::GetVariableNames(std::vector<std::string> &names)
 
 CPreferences *DesignerEditServices::Preferences()
 {
-    return &m_document.m_Preferences;
+    return &m_document.Workspace().m_Preferences;
 }
 
 SpellingFiles DesignerEditServices::DictionaryFiles()

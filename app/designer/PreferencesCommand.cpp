@@ -39,8 +39,8 @@ void PreferencesCommand::ShowPreferences(int startPage)
 {
     if (m_doc.IsBuilding())
         return;
-    m_nLastPrefsPage = showPreferences(&m_frame, m_doc.m_Preferences,
-                                       m_doc.m_LanguageMapManager.GetMaps(), m_profile, *this,
+    m_nLastPrefsPage = showPreferences(&m_frame, m_doc.Workspace().m_Preferences,
+                                       m_doc.Workspace().m_LanguageMapManager.GetMaps(), m_profile, *this,
                                        startPage, m_clock);
     m_frame.UpdateCommandStates();
 }
@@ -53,7 +53,7 @@ void PreferencesCommand::setAutoSaveTimer(int minutes)
 
 void PreferencesCommand::setUndoLevels(int levels)
 {
-    m_doc.SetUndoLevels(levels);
+    m_doc.Project().SetUndoLevels(levels);
 }
 
 void PreferencesCommand::applyGuiThemes()

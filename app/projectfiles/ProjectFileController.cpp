@@ -13,8 +13,9 @@
 #include "platform/UserInteraction.h"
 #include "project/storage/AutosaveCopies.h"
 #include "document/CDesignDoc.h"
-#include "document/ProjectFileStatus.h"
+#include "project/storage/ProjectFileStatus.h"
 #include "document/SaveAsCurrentVersion.h"
+#include "app/projectfiles/core/ProjectFileQuestions.h"
 #include "project/shell/DesignApplication.h"
 #include "project/shell/RecentFileList.h"
 #include "ui/common/interaction/MessageBoxes.h"
@@ -73,7 +74,7 @@ void ProjectFileController::startupChoice(bool fromNewCommand)
         m_openedWithFile = false;
         return;
     }
-    CPreferences &preferences = m_doc.m_Preferences;
+    CPreferences &preferences = m_doc.Workspace().m_Preferences;
     if (preferences.m_AutoSaveEnabled)
         setAutoSaveTimer(preferences.m_AutoSaveInterval);
 
@@ -81,7 +82,7 @@ void ProjectFileController::startupChoice(bool fromNewCommand)
     if (preferences.m_StartupOption == 0 || fromNewCommand) {
         const int option = fromNewCommand ? 0 : profile.GetProfileInt("Value", "StartOption", 0);
         CStartupDialog dialog(option, preferences.m_ShowProjWizard != 0, profile,
-                              m_doc.m_Importers.GetOpenFilter(), &m_doc.m_Help, m_window);
+                              m_doc.Workspace().m_Importers.GetOpenFilter(), &m_doc.Workspace().m_Help, m_window);
         if (dialog.exec() != QDialog::Accepted)
             return;
         if (!fromNewCommand)
@@ -123,11 +124,11 @@ void ProjectFileController::openProject()
     SettingsProfile &profile = m_doc.Application().Profile();
     std::string folder = profile.GetProfileString("Defaults", "LastFileOpenDir", "NONE");
     if (folder == "NONE")
-        folder = m_doc.m_Preferences.m_ProjectsFolder;
+        folder = m_doc.Workspace().m_Preferences.m_ProjectsFolder;
     if (!folder.empty() && !pathExists(folder))
         (void)createFolderLevels(folder);
     const std::string path =
-        userInteraction().chooseFile("Open", folder, m_doc.m_Importers.GetOpenFilter(), false);
+        userInteraction().chooseFile("Open", folder, m_doc.Workspace().m_Importers.GetOpenFilter(), false);
     if (path.empty())
         return;
     const std::string_view chosenFolder = folderPart(path, PathStyle::Host);
@@ -140,7 +141,7 @@ bool ProjectFileController::openPath(const std::string &path)
 {
     if (path.empty())
         return false;
-    if (!m_doc.m_Importers.HasImporterFor(path))
+    if (!m_doc.Workspace().m_Importers.HasImporterFor(path))
         return openDocumentFile(path) == OpenResult::Opened;
     // The import starts from a new, empty project.
     if (!createNewProject(false) || !m_doc.GetPathName().empty())
@@ -196,7 +197,7 @@ ProjectFileController::OpenResult ProjectFileController::openDocumentFile(const 
     const OpenResult opened = openCurrentVersion(copy);
     if (m_doc.m_LuaCheckPending && m_window) {
         // The report comes once the converted project shows.
-        QTimer::singleShot(0, this, [this] { m_doc.CheckLuaConversion(); });
+        QTimer::singleShot(0, this, [this] { CheckLuaConversion(m_doc); });
     }
     return opened;
 }
@@ -206,9 +207,12 @@ ProjectFileController::OpenResult ProjectFileController::openCurrentVersion(cons
     if (!saveModified())
         return OpenResult::Cancelled;
     DesignApplication &app = m_doc.Application();
+    if (!confirmOpenReadOnly(path, app.m_unattended))
+        return OpenResult::Cancelled;
     app.SetStatusText("Loading project...");
     const Status opened = m_doc.OnOpenDocument(path);
     app.SetStatusText("Ready");
+    tellOpenNotices(m_doc);
     tellProjectFileFailure(opened);
     if (opened.ok())
         addToRecentFiles(m_doc.GetPathName());
@@ -220,7 +224,10 @@ ProjectFileController::OpenResult ProjectFileController::openCurrentVersion(cons
 
 bool ProjectFileController::saveDocument(std::string_view path)
 {
-    const Status saved = m_doc.DoSave(path);
+    const std::string name = path.empty() ? chooseProjectSavePath(m_doc, true) : std::string(path);
+    if (name.empty())
+        return false;
+    const Status saved = m_doc.DoSave(name);
     tellProjectFileFailure(saved);
     return saved.ok();
 }

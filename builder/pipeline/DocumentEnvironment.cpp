@@ -49,7 +49,7 @@ void takeDocumentEnvironment(CDesignDoc &document, BuildEnvironment &environment
     environment.sessionVariables =
         copyVariables<CSessionVariableManager>(document.m_Content.m_SessionVars);
     environment.designConstants = copyVariables<CBuiltInConstExpander>(document.m_Constants);
-    environment.installedPlugins = &document.m_Plugins;
+    environment.installedPlugins = &document.Workspace().m_Plugins;
 
     CDesignDoc *doc = &document;
     environment.applyProjectTheme = [doc] { doc->ApplyProjectTheme(); };

@@ -147,7 +147,7 @@ QRadioButton *CScreenPropsAttributesNavBtns::BannerRadio(int choice) const
 
 void CScreenPropsAttributesNavBtns::OnInitDialog()
 {
-    m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.m_CurrentDesignLanguage);
+    m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage);
     loadFromScreen();
 }
 

@@ -239,7 +239,7 @@ void CScreenPropsStyle::applyOverrideState(bool rebase)
         for (QRadioButton *radio : m_banner)
             radio->setEnabled(false);
         const CPMRThemeData *theme =
-            m_doc != nullptr ? m_doc->m_Themes.FindTheme(m_doc->GetProjectTheme()) : nullptr;
+            m_doc != nullptr ? m_doc->Workspace().m_Themes.FindTheme(m_doc->GetProjectTheme()) : nullptr;
         if (m_pScreen != nullptr && rebase)
             m_pScreen->SetOverrideProjTheme(on ? 1 : 0);
         if (on && rebase && theme != nullptr) {
@@ -380,13 +380,13 @@ void CScreenPropsStyle::OnSaveAsTheme()
     CNewThemeName dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (m_doc->m_Themes.CreateThemeFromStyle(*m_pStyle, toUtf8(dialog.m_strName))) {
+    if (m_doc->Workspace().m_Themes.CreateThemeFromStyle(*m_pStyle, toUtf8(dialog.m_strName))) {
         showMessageBox(this, QStringLiteral("Theme added successfully."),
                        QStringLiteral("Status"), MessageIcon::Information);
         return;
     }
     showMessageBox(this,
                    QStringLiteral("Failed to save theme: %1")
-                       .arg(toQString(m_doc->m_Themes.GetLastError())),
+                       .arg(toQString(m_doc->Workspace().m_Themes.GetLastError())),
                    QStringLiteral("Error"), MessageIcon::Error);
 }

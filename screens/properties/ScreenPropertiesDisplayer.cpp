@@ -63,7 +63,7 @@ bool runScreenProperties(QWidget *parent, CDesignDoc &doc, CPMRScreenBase &scree
 
     const bool accepted = sheet.exec() == QDialog::Accepted;
     if (accepted)
-        doc.m_Themes.UpdateScreenThemes(false, {});
+        doc.Workspace().m_Themes.UpdateScreenThemes(false, {});
     else
         backup.Restore();
     // Where the author was, also after Cancel.
@@ -114,10 +114,10 @@ bool QtScreenPropertiesService::DisplayThemeProperties(CPMRThemeData *theme,
     QWidget *parent = workingWindow();
     if (!runThemeProperties(parent, m_doc, *theme, sample))
         return false;
-    if (!m_doc.m_Themes.SaveThemeFile(theme))
+    if (!m_doc.Workspace().m_Themes.SaveThemeFile(theme))
         showMessageBox(parent,
                        QStringLiteral("Failed to update theme: %1")
-                           .arg(toQString(m_doc.m_Themes.GetLastError())),
+                           .arg(toQString(m_doc.Workspace().m_Themes.GetLastError())),
                        QStringLiteral("Error"), MessageIcon::Error);
     return true;
 }

@@ -117,7 +117,7 @@ protected:
         config = doc->m_Content.m_BuildConfigs.GetConfigs().front().get();
         config->m_OutputFolder = fixture.file("out");
         fs::create_directories(config->m_OutputFolder);
-        doc->m_Preferences.m_TempFilesFolder = fixture.file("temp");
+        doc->Workspace().m_Preferences.m_TempFilesFolder = fixture.file("temp");
         settings.m_pBuildConfig = config;
         builder.SetDocument(doc.get());
         builder.SetClock(clock);
@@ -438,7 +438,7 @@ TEST_F(BuildPipeline, TheTemporaryBuildFolderTakesTheFirstFreeNumberAndIsCleaned
 TEST_F(BuildPipeline, TemporaryFoldersNoBuildHoldsAreRemovedAndNewOnesArePrivate)
 {
     const std::string base = fixture.file("made/for/builds");
-    doc->m_Preferences.m_TempFilesFolder = base;
+    doc->Workspace().m_Preferences.m_TempFilesFolder = base;
     fs::create_directories(base + "/_bw_pm_build_0");
     std::ofstream(base + "/_bw_pm_build_0/BWDATA.DAT") << "left by a killed build";
     fs::create_directories(base + "/_bw_pm_build_1");
@@ -471,7 +471,7 @@ TEST_F(BuildPipeline, TemporaryFoldersNoBuildHoldsAreRemovedAndNewOnesArePrivate
 
     // A temporary-files folder that is not there (deleted since) is made
     // again, as private as the build's own folder.
-    doc->m_Preferences.m_TempFilesFolder = fixture.file("new/levels");
+    doc->Workspace().m_Preferences.m_TempFilesFolder = fixture.file("new/levels");
     used.clear();
     ASSERT_EQ(builder.Build(&settings), 0) << builder.lines.back();
     EXPECT_EQ(used, fixture.file("new/levels/_bw_pm_build_0"));

@@ -930,7 +930,7 @@ protected:
         config->m_OutputFolder = fixture.file("out");
         config->m_Filename = "setup.exe";
         config->m_Platform = 1;
-        doc->m_Preferences.m_TempFilesFolder = fixture.file("temp");
+        doc->Workspace().m_Preferences.m_TempFilesFolder = fixture.file("temp");
         settings.m_pBuildConfig = config;
         builder.SetDocument(doc.get());
         builder.SetClock(fixture.m_clock);
@@ -974,7 +974,7 @@ TEST_F(WholeBuild, AProjectBuildsIntoASetupThatReadsBack)
 // its texts in every language of the project.
 TEST_F(WholeBuild, TheSetupsScreensHaveTheirTextsAndNoEditorState)
 {
-    if (const CPMRLanguageMap *german = doc->m_LanguageMapManager.FindMap(7, CSecondaryIds{1})) {
+    if (const CPMRLanguageMap *german = doc->Workspace().m_LanguageMapManager.FindMap(7, CSecondaryIds{1})) {
         auto copy = std::make_unique<CPMRLanguageMap>();
         CopyLanguageMap(german, copy.get());
         copy->m_default = 0;

@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 
 #include "document/CDesignDoc.h"
+#include "app/projectfiles/core/ProjectFileQuestions.h"
 
 #include "fixtures/PeBuilder.h"
 #include "support/ScriptedAnswers.h"
@@ -38,8 +39,8 @@ TEST(Document, ANewProjectHasItsDefaults)
 
     ASSERT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().size(), 1u);
     EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs()[0]->m_Name, "Default");
-    EXPECT_EQ(doc->GetUndoSnapshotCount(), 1u);
-    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_EQ(doc->Project().GetUndoSnapshotCount(), 1u);
+    EXPECT_FALSE(doc->Project().CanUndo());
     EXPECT_EQ(doc->m_Content.m_BeforeScreens.size(), 2u);
     EXPECT_EQ(doc->m_Content.m_DuringInstScreenData.m_Screens.size(), 1u);
     EXPECT_EQ(doc->m_Content.m_UninstallData.m_AfterScreens.size(), 1u);
@@ -70,7 +71,7 @@ TEST(Document, SavingALoadedProjectGivesTheSameBytes)
     EXPECT_EQ(reopened->m_Content.m_ProjectData.m_RuntimeModules,
               (std::vector<std::string>{"Visual Basic 6", "DAO"}));
     EXPECT_EQ(reopened->m_Content.m_UninstallData.m_LFActionDetailLevel, 2);
-    EXPECT_EQ(reopened->GetUndoSnapshotCount(), 1u);
+    EXPECT_EQ(reopened->Project().GetUndoSnapshotCount(), 1u);
     EXPECT_FALSE(reopened->IsModified());
     ASSERT_TRUE(reopened->OnSaveDocument(f.file("second.pmr")).ok());
     EXPECT_EQ(readBytes(f.file("first.pmr")), readBytes(f.file("second.pmr")));
@@ -234,7 +235,7 @@ TEST(Document, ConfigurationsReadFromAFileTakeTheDesignersDefaults)
     text.erase(at, element.size());
     writeBytes(f.file("project.pmr"), text);
 
-    doc->m_Preferences.m_CodeSignTimeStampURL = "http://stamp.example/designer";
+    doc->Workspace().m_Preferences.m_CodeSignTimeStampURL = "http://stamp.example/designer";
     ASSERT_TRUE(doc->OnOpenDocument(f.file("project.pmr")).ok());
     ASSERT_FALSE(doc->m_Content.m_BuildConfigs.GetConfigs().empty());
     EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().front()->m_CodeSignTimeStampURL,
@@ -248,18 +249,18 @@ TEST(Document, UndoGoesBack25ChangesAndKeepsWhatTheImageLacks)
     doc->OnNewDocument();
     for (int i = 1; i <= 30; ++i) {
         doc->m_Content.m_ProjectData.m_ProjFileDesc = "change " + std::to_string(i);
-        doc->CheckPoint();
+        doc->Project().recordChange(0, "Change");
     }
-    EXPECT_EQ(doc->GetUndoSnapshotCount(), 26u);
+    EXPECT_EQ(doc->Project().GetUndoSnapshotCount(), 26u);
     doc->m_Content.m_ProjectData.m_UserPrivilegeLevel = 0;
     doc->m_Content.m_ProjectData.m_RuntimeModules = {"DAO"};
     for (int i = 0; i < 25; ++i)
-        ASSERT_TRUE(doc->Undo());
-    EXPECT_FALSE(doc->Undo());
+        ASSERT_TRUE(doc->Project().Undo());
+    EXPECT_FALSE(doc->Project().Undo());
     EXPECT_EQ(doc->m_Content.m_ProjectData.m_ProjFileDesc, "change 5");
     EXPECT_EQ(doc->m_Content.m_ProjectData.m_UserPrivilegeLevel, 0) << "the privilege level stays as it was";
     EXPECT_EQ(doc->m_Content.m_ProjectData.m_RuntimeModules, (std::vector<std::string>{"DAO"}));
-    ASSERT_TRUE(doc->Redo());
+    ASSERT_TRUE(doc->Project().Redo());
     EXPECT_EQ(doc->m_Content.m_ProjectData.m_ProjFileDesc, "change 6");
     EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().size(), 1u) << "restoring clears the document first";
     EXPECT_EQ(doc->m_Content.m_BeforeScreens.size(), 2u);
@@ -293,23 +294,28 @@ TEST(Document, TellsItsWindowsWhatChangedAndOnlyWhenItDid)
         std::function<void()> change;
         unsigned expected;
     } rows[] = {
-        {"an edit marks the document", [&] { doc->SetModifiedFlag(true); }, pm::ModifiedChanged},
+        {"an edit records a step and marks the project once",
+         [&] { doc->Project().edit(pm::PackagesChanged, "Change").packages(); },
+         pm::PackagesChanged | pm::ModifiedChanged | pm::HistoryChanged},
         {"marking it again changes nothing", [&] { doc->SetModifiedFlag(true); }, 0},
-        {"a checkpoint changes the undo count", [&] { doc->CheckPoint(); }, pm::HistoryChanged},
+        {"a later edit tells only its parts and the history",
+         [&] { doc->Project().edit(pm::LanguagesChanged, "Change").languages(); },
+         pm::LanguagesChanged | pm::HistoryChanged},
         {"undo restores the contents",
-         [&] { ASSERT_TRUE(doc->Undo()); },
+         [&] { ASSERT_TRUE(doc->Project().Undo()); },
          pm::HistoryChanged | pm::ContentsClearing | pm::ContentsReplaced},
-        {"redo too", [&] { ASSERT_TRUE(doc->Redo()); },
+        {"redo too", [&] { ASSERT_TRUE(doc->Project().Redo()); },
          pm::HistoryChanged | pm::ContentsClearing | pm::ContentsReplaced},
         {"undo with one snapshot left does nothing", [&] {
-             ASSERT_TRUE(doc->Undo());
+             while (doc->Project().CanUndo())
+                 ASSERT_TRUE(doc->Project().Undo());
              heard.clear();
-             EXPECT_FALSE(doc->Undo());
+             EXPECT_FALSE(doc->Project().Undo());
          }, 0},
         {"a build starts", [&] { doc->SetBuilding(1); }, pm::BuildingChanged},
         {"Stop Build clears the flag", [&] { doc->SetBuilding(0); }, pm::BuildingChanged},
-        {"a list changed by a view", [&] { doc->NotifyChanged(pm::ArchiveFilesChanged); },
-         pm::ArchiveFilesChanged},
+        {"a list changed by a view", [&] { doc->Project().recordChange(pm::ArchiveFilesChanged, "Change"); },
+         pm::ArchiveFilesChanged | pm::HistoryChanged},
         {"a new path", [&] { doc->SetPathName(f.file("a.pmr")); }, pm::PathChanged},
     };
     for (const auto &row : rows) {
@@ -348,7 +354,7 @@ TEST(Document, EmptyMissingAndReadOnlyFiles)
     ASSERT_TRUE(doc->OnOpenDocument(f.file("empty.pmr")).ok());
     EXPECT_EQ(doc->GetPathName(), f.file("empty.pmr")) << "an empty file opens as a new project";
     EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().size(), 1u);
-    EXPECT_EQ(doc->GetUndoSnapshotCount(), 1u);
+    EXPECT_EQ(doc->Project().GetUndoSnapshotCount(), 1u);
 
     const pm::Status missing = doc->OnOpenDocument(f.file("missing.pmr"));
     EXPECT_EQ(missing.code(), pm::ProjectFileMissing);
@@ -362,28 +368,27 @@ TEST(Document, EmptyMissingAndReadOnlyFiles)
     EXPECT_EQ(doc->GetPathName(), "");
     EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().size(), 1u) << "a new project in its place";
 
-    // A read-only project: the question's default is Yes; unattended nothing is asked.
+    // A read-only project: the Open command asks first, the question's
+    // default is Yes; unattended nothing is asked. The document asks nothing.
     ASSERT_TRUE(doc->OnSaveDocument(f.file("locked.pmr")).ok());
     fs::permissions(f.file("locked.pmr"), fs::perms::owner_read | fs::perms::group_read);
     for (const bool unattended : {false, true}) {
-        f.m_app.m_unattended = unattended;
         f.m_ui.questions.clear();
-        EXPECT_TRUE(doc->OnOpenDocument(f.file("locked.pmr")).ok());
+        EXPECT_TRUE(pm::confirmOpenReadOnly(f.file("locked.pmr"), unattended));
         ASSERT_EQ(f.m_ui.questions.size(), unattended ? 0u : 1u);
         if (!unattended) {
             EXPECT_EQ(f.m_ui.questions[0].caption, "File is Read-Only");
         }
+        EXPECT_TRUE(doc->OnOpenDocument(f.file("locked.pmr")).ok());
     }
-    // Answered No: nothing is opened and nothing is to be told.
-    f.m_app.m_unattended = false;
+    EXPECT_EQ(f.m_ui.questions.size(), 0u) << "opening asks nothing";
+    // Answered No: nothing is to be opened and nothing is to be told.
     pm::test::ScriptedAnswers no;
     no.answers = {false};
     {
         const pm::ScopedUserInteraction answering(no);
-        const pm::Status declined = doc->OnOpenDocument(f.file("locked.pmr"));
-        EXPECT_EQ(declined.code(), pm::ProjectFileNotDone);
-        EXPECT_EQ(doc->GetPathName(), f.file("locked.pmr")) << "the document is left as it was";
-        pm::tellProjectFileFailure(declined);
+        EXPECT_FALSE(pm::confirmOpenReadOnly(f.file("locked.pmr"), false));
+        EXPECT_TRUE(pm::confirmOpenReadOnly(f.file("empty.pmr"), false)) << "writable: not asked";
     }
     EXPECT_EQ(no.questions.size(), 1u);
     EXPECT_TRUE(no.messages.empty());
@@ -449,8 +454,11 @@ TEST(Document, EveryDamagedFiltersFileOfTheUserIsKept)
         writeBytes(userFilters, bytes);
         f.m_ui.messages.clear();
         auto doc = f.makeDocument();
-        ASSERT_FALSE(f.m_ui.messages.empty());
-        EXPECT_EQ(f.m_ui.messages[0].text, "Failed to initialize user filters: " + userFilters);
+        EXPECT_TRUE(f.m_ui.messages.empty()) << "the workspace tells nobody";
+        const auto &notices = doc->Workspace().StartupNotices();
+        ASSERT_FALSE(notices.empty());
+        EXPECT_EQ(notices[0].text, "Failed to initialize user filters: " + userFilters);
+        EXPECT_EQ(notices[0].caption, "Error");
         EXPECT_EQ(readBytes(userFilters), "<PMRListFilters/>\r\n")
             << "the user's copy is made again from the product's";
     }
@@ -463,7 +471,7 @@ TEST(Document, FileFactsComeFromTheFile)
     DocumentFixture f;
     auto doc = f.makeDocument();
     doc->OnNewDocument();
-    doc->m_Preferences.m_VersionFileExtensions = "exe, dll";
+    doc->Workspace().m_Preferences.m_VersionFileExtensions = "exe, dll";
     pm::test::PeRecipe recipe;
     recipe.version = pm::test::PeVersionRecipe{};
     recipe.version->file[0] = 2;
@@ -578,8 +586,8 @@ TEST(Document, TheBinaryImageIsStableAndChecksItsFormat)
         pm::Archive ar(file, pm::Archive::Load);
         doc->Serialize(ar);
         EXPECT_FALSE(ar.ok());
-        ASSERT_EQ(f.m_ui.messages.size(), 1u);
-        EXPECT_EQ(f.m_ui.messages[0].text, row.message);
+        EXPECT_EQ(ar.status().message(), row.message);
+        EXPECT_TRUE(f.m_ui.messages.empty()) << "the document tells nobody";
         EXPECT_TRUE(doc->m_Content.m_BuildConfigs.GetConfigs().empty()) << "nothing more is read";
     }
 }
@@ -622,7 +630,7 @@ TEST(Document, AutosaveKeepsTheNewestCopies)
         << "a project never saved has no autosave folder";
     fs::create_directories(f.file("p"));
     ASSERT_TRUE(doc->DoSave(f.file("p/project.pmr")).ok());
-    doc->m_Preferences.m_AutoSavePurgeLevel = 3;
+    doc->Workspace().m_Preferences.m_AutoSavePurgeLevel = 3;
     std::vector<std::string> written;
     for (int i = 0; i < 5; ++i) {
         doc->SetModifiedFlag(true);

@@ -33,9 +33,9 @@ TEST(ImportIntoDocument, TheConvertedProjectOpens)
     }
 
     auto doc = fixture.makeDocument();
-    EXPECT_NE(doc->m_Importers.GetOpenFilter().find("Old Projects (*.old)|*.old|"),
+    EXPECT_NE(doc->Workspace().m_Importers.GetOpenFilter().find("Old Projects (*.old)|*.old|"),
               std::string::npos);
-    ASSERT_TRUE(doc->m_Importers.HasImporterFor(input));
+    ASSERT_TRUE(doc->Workspace().m_Importers.HasImporterFor(input));
     doc->OnNewDocument();
     pm::test::RecordingOutput output;
     std::string converted = fixture.file("Converted.pmr");

@@ -101,7 +101,7 @@ void CDesignView::SetDocument(CDesignDoc *doc, const CDirectoryManager &folders)
         m_doc->Changes(), [this](unsigned changes) { OnDocumentChanged(changes); });
     if (!m_initialised) {
         m_iconCache.SetFallbackFile(
-            pm::joinPath(m_doc->m_SystemFolder, "kernel32.dll", pm::PathStyle::Host));
+            pm::joinPath(m_doc->Workspace().m_SystemFolder, "kernel32.dll", pm::PathStyle::Host));
         const int user = m_external ? 5 : 3;
         m_columns.SetPaths(folders.GetFilePath(user), folders.GetFilePath(user + 1));
     }
@@ -235,7 +235,7 @@ void CDesignView::FillList(bool refresh)
         return;
     pm::WaitCursor wait;
     m_doc->FillDesignTimeConstants();
-    m_model->SetMissingColour(fromColorRef(m_doc->m_Preferences.m_MissingFile));
+    m_model->SetMissingColour(fromColorRef(m_doc->Workspace().m_Preferences.m_MissingFile));
     m_model->DeleteAllRows();
     m_rowsDropped = false;
     m_list->setUpdatesEnabled(false);
@@ -420,6 +420,6 @@ QString CDesignView::GetSelectionStatusText() const
 
 QString CDesignView::GetItemsStatusText() const
 {
-    const bool filtered = m_doc && m_doc->m_FilterOn;
+    const bool filtered = m_doc && m_doc->Workspace().m_FilterOn;
     return pm::toQString(pm::itemsStatusText(static_cast<std::uint32_t>(GetRowCount()), filtered));
 }

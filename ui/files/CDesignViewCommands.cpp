@@ -153,10 +153,9 @@ void CDesignView::FinishChange()
     if (!m_doc)
         return;
     UpdateProjectStatusText();
-    m_doc->SetModifiedFlag(true);
-    m_doc->CheckPoint();
     m_notifying = true;
-    m_doc->NotifyChanged(m_external ? pm::ExternalFilesChanged : pm::ArchiveFilesChanged);
+    m_doc->Project().recordChange(m_external ? pm::ExternalFilesChanged : pm::ArchiveFilesChanged,
+                                  m_external ? "External Files" : "Archive Files");
     m_notifying = false;
     emit rowsChanged();
 }
@@ -219,7 +218,7 @@ void CDesignView::OnEditCopy()
             entries.push_back(entry);
     }
     const std::string text =
-        WriteClipboardFiles(entries, CSetupFileData::OptionsFrom(m_doc->m_Preferences));
+        WriteClipboardFiles(entries, CSetupFileData::OptionsFrom(m_doc->Workspace().m_Preferences));
     if (!text.empty())
         SetClipboardText(text);
 }
@@ -345,7 +344,7 @@ CSetupFileData *CDesignView::AddFileToList(const std::string &path)
     entry->m_RTSource = runtime;
     NewFileFacts facts;
     facts.shortcutExtension = m_doc->IsShortcutExtension(entry->m_Ext);
-    ApplyNewFileDefaults(*entry, m_external != 0, m_doc->m_Preferences, facts);
+    ApplyNewFileDefaults(*entry, m_external != 0, m_doc->Workspace().m_Preferences, facts);
     CSetupFileData *added = entry.get();
     GetFileList()->push_back(std::move(entry));
     InsertFileRow(added, false, true);
@@ -599,7 +598,7 @@ void CDesignView::DropPaths(const QStringList &paths)
     m_cancel = 0;
     ShowWorkingDialog(true);
     DeselectAllListItems();
-    CPreferences &preferences = m_doc->m_Preferences;
+    CPreferences &preferences = m_doc->Workspace().m_Preferences;
     for (const QString &dropped : paths) {
         if (m_cancel)
             break;

@@ -53,7 +53,7 @@ CProjectWizardPage *CProjectWizard::WizardPage(int id) const
 void CProjectWizard::OnHelp()
 {
     if (CProjectWizardPage *current = WizardPage(currentId()))
-        m_document.m_Help.ShowTopic(current->HelpKey());
+        m_document.Workspace().m_Help.ShowTopic(current->HelpKey());
 }
 
 namespace pm {
@@ -76,7 +76,8 @@ public:
     {
     }
 
-    void UpdateAllViews() override { m_view.GetDocument()->NotifyChanged(ArchiveFilesChanged); }
+    // The list shows the files once the wizard's change is recorded.
+    void UpdateAllViews() override {}
 
     void ShowMissingFiles(std::vector<CSetupFileData *> &missing) override
     {

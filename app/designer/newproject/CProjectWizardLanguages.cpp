@@ -45,7 +45,7 @@ CProjectWizardLanguages::CProjectWizardLanguages(CDesignDoc &document,
 
 const CPMRLanguageMap *CProjectWizardLanguages::InstalledMap(const QListWidgetItem *item) const
 {
-    const auto &maps = m_document.m_LanguageMapManager.GetMaps();
+    const auto &maps = m_document.Workspace().m_LanguageMapManager.GetMaps();
     const auto index = item->data(Qt::UserRole).toULongLong();
     return index < maps.size() ? maps[index].get() : nullptr;
 }
@@ -54,7 +54,7 @@ void CProjectWizardLanguages::initializePage()
 {
     m_filling = true;
     m_languages->clear();
-    const auto &maps = m_document.m_LanguageMapManager.GetMaps();
+    const auto &maps = m_document.Workspace().m_LanguageMapManager.GetMaps();
     for (std::size_t i = 0; i < maps.size(); ++i) {
         const CPMRLanguageMap &map = *maps[i];
         QString text = toQString(map.m_name);

@@ -54,7 +54,7 @@ void CProjectWizardThemePage::initializePage()
         LoadPreviewScreen();
     const QSignalBlocker blocker(m_themes);
     m_themes->clear();
-    for (const auto &theme : m_document.m_Themes.Themes())
+    for (const auto &theme : m_document.Workspace().m_Themes.Themes())
         m_themes->addItem(toQString(theme->m_name));
     m_themes->model()->sort(0);
     int index = m_themes->findText(toQString(m_values.m_strTheme), Qt::MatchFixedString);
@@ -77,12 +77,12 @@ void CProjectWizardThemePage::RefreshPreview()
     m_preview->clear();
     const std::string name = toUtf8(m_themes->currentText());
     const CPMRThemeData *theme =
-        m_themes->currentIndex() >= 0 ? m_document.m_Themes.FindTheme(name) : nullptr;
+        m_themes->currentIndex() >= 0 ? m_document.Workspace().m_Themes.FindTheme(name) : nullptr;
     if (!m_previewScreen || !theme)
         return;
     SaveValues();
     m_previewScreen->FreeImages();
-    m_document.m_Themes.ApplyTheme(m_previewScreen, theme);
+    m_document.Workspace().m_Themes.ApplyTheme(m_previewScreen, theme);
     m_previewScreen->PreparePreviewData();
     // The screen's pictures are looked up in the project's theme: the
     // project wears the chosen one for as long as the picture is taken.

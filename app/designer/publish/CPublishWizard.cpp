@@ -4,7 +4,7 @@
 #include "document/CDesignDoc.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/PathNames.h"
-#include "document/ProjectFileStatus.h"
+#include "project/storage/ProjectFileStatus.h"
 #include "project/build/CBuildConfig.h"
 #include "ui/common/controls/CHistoryEdit.h"
 #include "ui/common/controls/CPMREdit.h"
@@ -205,7 +205,7 @@ bool CPublishWizardOutputLocation::validatePage()
         m_data.m_bSettingsChanged = 1;
     m_data.m_strOutputFolder = folder;
     m_data.m_strSetupFilename = fileName;
-    if (m_document.m_Preferences.m_AutoSaveEnabled != 0)
+    if (m_document.Workspace().m_Preferences.m_AutoSaveEnabled != 0)
         pm::tellProjectFileFailure(m_document.Autosave());
     return true;
 }
@@ -371,7 +371,7 @@ void CPublishWizardFinishedPage::initializePage()
         text.chop(1);
     m_result->clear();
     m_result->AppendLine(text, true);
-    m_openFolder->setChecked(m_document.m_Preferences.m_OpenFolderAfterBuild != 0);
+    m_openFolder->setChecked(m_document.Workspace().m_Preferences.m_OpenFolderAfterBuild != 0);
 }
 
 void CPublishWizardFinishedPage::OnSaveLog()
@@ -391,7 +391,7 @@ bool CPublishWizardFinishedPage::validatePage()
 {
     if (m_data.m_nBuildResult != 0)
         return true;
-    CPreferences &prefs = m_document.m_Preferences;
+    CPreferences &prefs = m_document.Workspace().m_Preferences;
     prefs.m_OpenFolderAfterBuild = m_openFolder->isChecked() ? 1 : 0;
     if (!prefs.Save())
         userInteraction().showMessage(prefs.GetLastSaveStatus().message(), "Error",
@@ -410,7 +410,7 @@ CPublishWizard::CPublishWizard(CDesignDoc &document, CPubWizardData &data,
       m_mediaPage(new CPublishWizardMediaType(data, this)),
       m_outputPage(new CPublishWizardOutputLocation(document, data, this)),
       m_buildingPage(new CPublishWizardBuildingStatus(
-          document, data, document.m_Preferences.m_ReportStatusDuringBuild != 0,
+          document, data, document.Workspace().m_Preferences.m_ReportStatusDuringBuild != 0,
           std::move(runner), m_host, this)),
       m_finishedPage(new CPublishWizardFinishedPage(document, data, this))
 {

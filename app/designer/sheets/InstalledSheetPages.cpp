@@ -147,7 +147,7 @@ public:
             return;
         if (m_lastShown != nullptr)
             *m_lastShown = m_shared.current->m_Name;
-        m_shared.doc.m_CurrentBuildConfig = m_shared.current->m_Name;
+        m_shared.doc.Workspace().m_CurrentBuildConfig = m_shared.current->m_Name;
     }
 
 private:
@@ -242,7 +242,7 @@ void installSheetPages(SettingsSheetCommands &sheets)
         CDesignDoc &doc = context.document;
         return std::make_unique<OwnPages>([&doc] {
             return std::vector<QWidget *>{withHelp(
-                new CLanguageManager(doc.m_Content.m_Languages, doc.m_LanguageMapManager))};
+                new CLanguageManager(doc.m_Content.m_Languages, doc.Workspace().m_LanguageMapManager))};
         });
     });
     sheets.SetPageFactory(SettingsSheet::Resources, [](const SheetPageContext &context) {
@@ -254,18 +254,18 @@ void installSheetPages(SettingsSheetCommands &sheets)
             // Globals sheet; it carries its own help topic.
             QWidget *functions = makeGlobalFunctionsPage(doc).release();
             auto *modules = new CDependencyModulesPropPage(
-                data.m_DependencyModules, &doc.m_Content.m_BuildConfigs, &doc.m_Preferences);
+                data.m_DependencyModules, &doc.m_Content.m_BuildConfigs, &doc.Workspace().m_Preferences);
             // A module's scripts are edited with the project's actions and names.
             modules->DialogRunners().properties = [modules, &doc](CSetupDependency &module) {
                 return runDependencyModuleProperties(modules, module, doc.m_Content.m_BuildConfigs,
-                                                     &doc.m_Preferences, scriptEditorSetup(doc));
+                                                     &doc.Workspace().m_Preferences, scriptEditorSetup(doc));
             };
             return std::vector<QWidget *>{
                 withHelp(modules),
                 withHelp(new CPrimerFilesPage(data.m_PrimerFiles, doc.m_Content.m_BuildConfigs)),
                 functions,
                 withHelp(new CGlobalIncludesScriptFilesPage(doc, profile)),
-                withHelp(new CPluginsPage(data.m_ActionPlugins, doc.m_Plugins,
+                withHelp(new CPluginsPage(data.m_ActionPlugins, doc.Workspace().m_Plugins,
                                           doc.m_Content.m_BuildConfigs)),
             };
         });

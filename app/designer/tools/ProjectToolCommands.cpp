@@ -73,7 +73,8 @@ public:
         DocumentFileTarget::RemoveFile(entry);
     }
 
-    void UpdateAllViews() override { m_doc.NotifyChanged(ArchiveFilesChanged); }
+    // The list shows the files once the scan's change is recorded.
+    void UpdateAllViews() override {}
 
     void ShowMissingFiles(std::vector<CSetupFileData *> &missing) override
     {
@@ -159,8 +160,7 @@ bool runVBProjectScan(CMainFrame &frame, CDesignDoc &doc)
         userInteraction().showMessage(std::string(kVBRuntimeNotAdded) + scanner.m_RuntimeName,
                                       "Notice", MessageIcon::Warning);
     userInteraction().showMessage(kVBScanSucceeded, "Status", MessageIcon::Warning);
-    doc.SetModifiedFlag(true);
-    doc.CheckPoint();
+    doc.Project().recordChange(ArchiveFilesChanged | ProjectDataChanged, "Scan VB Project");
     return true;
 }
 
@@ -210,9 +210,7 @@ bool runFileDependencyScan(CMainFrame &frame, CDesignDoc &doc)
     }
     if (view)
         view->ShowWorkingDialog(false);
-    doc.NotifyChanged(ArchiveFilesChanged);
-    doc.SetModifiedFlag(true);
-    doc.CheckPoint();
+    doc.Project().recordChange(ArchiveFilesChanged, "Add Files");
     return true;
 }
 

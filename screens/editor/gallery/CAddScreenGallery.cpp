@@ -90,8 +90,8 @@ void CAddScreenGallery::loadGallery()
         data->entry = std::move(entry);
         data->screen = std::move(loaded.front());
         if (const CPMRThemeData *theme =
-                m_doc.m_Themes.FindTheme(m_doc.m_Content.m_ProjectData.m_ProjectTheme))
-            m_doc.m_Themes.ApplyTheme(data->screen.get(), theme);
+                m_doc.Workspace().m_Themes.FindTheme(m_doc.m_Content.m_ProjectData.m_ProjectTheme))
+            m_doc.Workspace().m_Themes.ApplyTheme(data->screen.get(), theme);
         auto *item = new QListWidgetItem(pm::toQString(data->entry.name), m_list);
         item->setData(Qt::UserRole, static_cast<int>(m_entries.size()));
         m_entries.push_back(std::move(data));

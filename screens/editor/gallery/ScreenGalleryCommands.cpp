@@ -102,7 +102,7 @@ std::string ExportFolder(const CDesignDoc &document)
     const std::string last = windowProfile().GetProfileString(kPreferences, kLastFolder, "");
     if (!last.empty())
         return last;
-    std::string base = document.m_Preferences.m_ProjectsFolder;
+    std::string base = document.Workspace().m_Preferences.m_ProjectsFolder;
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
     const std::filesystem::path projects(base);

@@ -323,7 +323,7 @@ void CScreensManagerPage::OnAdd()
     }
     if (added == 0)
         return;
-    m_doc.m_Themes.UpdateScreenThemes(false, "");
+    m_doc.Workspace().m_Themes.UpdateScreenThemes(false, "");
     m_model.TakeAppended(added);
     changed();
     m_list->ScrollToRow(m_model.Rows().count() - 1);

@@ -176,7 +176,7 @@ void CScreensWhileInstallingPage::OnChange()
                     m_data.m_Screens.push_back(std::move(old));
             }
             showName();
-            m_doc.m_Themes.UpdateScreenThemes(false, "");
+            m_doc.Workspace().m_Themes.UpdateScreenThemes(false, "");
         }
     }
     m_preview->ClearPreviews();

@@ -117,7 +117,7 @@ void CAppearanceThemePage::FillThemeList()
     const QSignalBlocker quiet(m_themes);
     m_themes->clear();
     std::vector<CPMRThemeData *> themes;
-    for (const auto &theme : m_doc.m_Themes.Themes())
+    for (const auto &theme : m_doc.Workspace().m_Themes.Themes())
         themes.push_back(theme.get());
     std::stable_sort(themes.begin(), themes.end(), [](const auto *a, const auto *b) {
         return pm::toQString(a->m_name).compare(pm::toQString(b->m_name), Qt::CaseInsensitive)
@@ -167,7 +167,7 @@ void CAppearanceThemePage::membersToControls()
     m_banner[m_nBannerChoice]->setChecked(true);
     const QSignalBlocker quiet(m_themes);
     m_themes->setCurrentIndex(-1);
-    if (m_doc.m_Themes.FindTheme(m_strSelectedTheme) != nullptr)
+    if (m_doc.Workspace().m_Themes.FindTheme(m_strSelectedTheme) != nullptr)
         m_themes->setCurrentIndex(
             m_themes->findText(pm::toQString(m_strSelectedTheme), Qt::MatchFixedString));
 }
@@ -186,7 +186,7 @@ void CAppearanceThemePage::UpdatePreview()
         m_preview->ShowScreen(nullptr);
         return;
     }
-    m_doc.m_Themes.ApplyTheme(m_sample.get(), theme);
+    m_doc.Workspace().m_Themes.ApplyTheme(m_sample.get(), theme);
     m_sample->SetBannerStyle(kBannerStyles[m_nBannerChoice]);
     m_sample->FreeImages();
     m_preview->ShowScreen(m_sample.get());
@@ -201,8 +201,8 @@ void CAppearanceThemePage::OnSaveThemeAs()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const std::string name = pm::toUtf8(dialog.m_strName);
-    if (!m_doc.m_Themes.CreateThemeFromTheme(theme, name)) {
-        failure(this, "Failed to save theme: " + m_doc.m_Themes.GetLastError());
+    if (!m_doc.Workspace().m_Themes.CreateThemeFromTheme(theme, name)) {
+        failure(this, "Failed to save theme: " + m_doc.Workspace().m_Themes.GetLastError());
         return;
     }
     m_strSelectedTheme = name;
@@ -234,10 +234,10 @@ void CAppearanceThemePage::OnEditTheme()
         theme->m_style.Serialize(store);
     }
     if (m_callbacks.themeProperties(this, *theme, *m_sample)) {
-        if (m_doc.m_Themes.SaveThemeFile(theme))
+        if (m_doc.Workspace().m_Themes.SaveThemeFile(theme))
             UpdatePreview();
         else
-            failure(this, "Failed to update theme: " + m_doc.m_Themes.GetLastError());
+            failure(this, "Failed to update theme: " + m_doc.Workspace().m_Themes.GetLastError());
         return;
     }
     theme->m_style.SetDefaults();
@@ -266,11 +266,11 @@ void CAppearanceThemePage::OnRemoveTheme()
     // Only a theme of the all-users folder loses its files, and only its own
     // folder; a folder that is still there afterwards is reported.
     const std::string folder = theme->m_folder;
-    const std::string &own = m_doc.m_Themes.GetAllUsersFolder();
+    const std::string &own = m_doc.Workspace().m_Themes.GetAllUsersFolder();
     const bool deletesFiles = !own.empty() && pm::isPathInside(folder, own);
     m_strSelectedTheme = "Default";
     m_doc.m_Content.m_ProjectData.m_ProjectTheme = "Default";
-    m_doc.m_Themes.DeleteTheme(theme);
+    m_doc.Workspace().m_Themes.DeleteTheme(theme);
     std::error_code ec;
     if (deletesFiles && std::filesystem::exists(folder, ec))
         failure(this, "Failed to remove theme: " + folder);
@@ -283,6 +283,6 @@ bool CAppearanceThemePage::OnKillActive()
 {
     controlsToMembers();
     m_doc.m_Content.m_ProjectData.m_ProjectTheme = m_strSelectedTheme;
-    m_doc.m_Themes.UpdateScreenThemes(false, "");
+    m_doc.Workspace().m_Themes.UpdateScreenThemes(false, "");
     return true;
 }

@@ -27,14 +27,14 @@ QImage CGetScreenShotInvisible::Capture(QWidget *owner, CPMRScreenBase &screen,
         CBuiltInConstExpander constants;
         pm::DesignTimeSources sources;
         sources.configurations = &document->m_Content.m_BuildConfigs;
-        sources.currentConfigName = document->m_CurrentBuildConfig;
+        sources.currentConfigName = document->Workspace().m_CurrentBuildConfig;
         const std::string projectPath = document->GetPathName();
         sources.projectPath = projectPath;
         sources.sessionVariables = &document->m_Content.m_SessionVars;
-        sources.programFolder = document->m_ProgramFolder;
+        sources.programFolder = document->Workspace().m_ProgramFolder;
         pm::FillDesignTimeConstants(constants, nullptr, sources);
         copy->ExpandVariables(constants);
-        const CPMRLanguageMap &current = document->m_CurrentDesignLanguage;
+        const CPMRLanguageMap &current = document->Workspace().m_CurrentDesignLanguage;
         if (current.m_primary != -1 && languages.FindLanguage(current.m_primary,
                                                               current.m_secondary) != nullptr)
             languages.SelectLanguage(current.m_primary, current.m_secondary);

@@ -77,7 +77,7 @@ CCustCtrlPropDlg::CCustCtrlPropDlg(CDesignDoc &doc, CPMRCtrlBase &control,
     build();
     // The first load: the selector takes the project's languages and shows
     // the current one.
-    m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.m_CurrentDesignLanguage);
+    m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage);
     UpdateData(false);
 }
 

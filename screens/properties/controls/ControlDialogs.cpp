@@ -75,7 +75,7 @@ bool runControlPropertiesDialog(QWidget *parent, CDesignDoc &doc, CPMRScreenBase
 {
     const bool confirmed = runDialog(parent, doc, screen, control);
     // The screen shows the project's current language again.
-    const CPMRLanguageMap &current = doc.m_CurrentDesignLanguage;
+    const CPMRLanguageMap &current = doc.Workspace().m_CurrentDesignLanguage;
     if (hasControlPropertiesDialog(control.GetType()) && !doc.m_Content.m_Languages.empty())
         screen.m_LanguageManager.SelectLanguage(current.m_primary, current.m_secondary);
     return confirmed;

@@ -122,11 +122,11 @@ QLabel *CScreenPropsCustom::PositionLabel(int index) const
 
 void CScreenPropsCustom::OnInitDialog()
 {
-    m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.m_CurrentDesignLanguage);
-    const CPMRLanguageMap &current = m_doc.m_CurrentDesignLanguage;
+    m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage);
+    const CPMRLanguageMap &current = m_doc.Workspace().m_CurrentDesignLanguage;
     m_screen.m_LanguageManager.SelectLanguage(current.m_primary, current.m_secondary);
 
-    m_canvas = new pm::CScreenEditorWnd(m_doc.m_CurrentDesignLanguage, m_screen, this);
+    m_canvas = new pm::CScreenEditorWnd(m_doc.Workspace().m_CurrentDesignLanguage, m_screen, this);
     m_placeholder->hide();
     m_canvasHolder->addWidget(m_canvas, 1);
     if (m_handler) {
@@ -153,7 +153,7 @@ void CScreenPropsCustom::OnInitDialog()
 void CScreenPropsCustom::OnSetActive()
 {
     m_language->ShowCurrentLanguage();
-    const CPMRLanguageMap &current = m_doc.m_CurrentDesignLanguage;
+    const CPMRLanguageMap &current = m_doc.Workspace().m_CurrentDesignLanguage;
     m_screen.m_LanguageManager.SelectLanguage(current.m_primary, current.m_secondary);
     if (!m_canvas)
         return;

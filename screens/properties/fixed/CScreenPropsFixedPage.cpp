@@ -204,7 +204,7 @@ int CScreenPropsFixedPage::FieldSwitch(int id) const
 
 void CScreenPropsFixedPage::OnInitDialog()
 {
-    m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.m_CurrentDesignLanguage);
+    m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage);
     for (const FixedBinding &row : Table().bindings) {
         if (row.widget != FixedWidget::FolderLine)
             continue;

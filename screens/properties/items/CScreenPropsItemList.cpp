@@ -175,7 +175,7 @@ bool CScreenPropsItemList::TakeNumber(CNumberSpinEdit *field, std::int32_t &valu
 
 void CScreenPropsItemList::OnInitDialog()
 {
-    m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.m_CurrentDesignLanguage);
+    m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage);
     selectCurrentLanguage();
     reloadAll();
 }

@@ -36,7 +36,7 @@ CCustCtrlSelectPackagesPropDlg::CCustCtrlSelectPackagesPropDlg(CDesignDoc &doc,
 
     {
         const QSignalBlocker blocker(m_language);
-        m_language->Attach(&doc.m_Content.m_Languages, &doc.m_CurrentDesignLanguage);
+        m_language->Attach(&doc.m_Content.m_Languages, &doc.Workspace().m_CurrentDesignLanguage);
     }
     // The category names follow the language chosen.
     connect(m_language, &CLanguageSelectorComboBox::reloadLanguage, this,

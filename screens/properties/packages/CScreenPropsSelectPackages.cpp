@@ -81,7 +81,7 @@ void CScreenPropsSelectPackages::OnInitDialog()
 {
     {
         const QSignalBlocker blocker(m_language);
-        m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.m_CurrentDesignLanguage);
+        m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage);
     }
     loadFromScreen();
     m_panel->ClearSelection();

@@ -402,7 +402,7 @@ bool PackageTreePanel::onTreeKey(int key, Qt::KeyboardModifiers modifiers)
 
 void PackageTreePanel::backToProjectLanguage()
 {
-    const CPMRLanguageMap &current = m_doc.m_CurrentDesignLanguage;
+    const CPMRLanguageMap &current = m_doc.Workspace().m_CurrentDesignLanguage;
     if (m_selector != nullptr) {
         const QSignalBlocker blocker(m_selector);
         m_selector->SelectLanguage(current.m_primary, current.m_secondary);
@@ -426,7 +426,7 @@ void PackageTreePanel::OnAddCategory()
     CScreenCategoryProps dialog(m_editor.ItemNumber(), this);
     dialog.m_nCategory = number;
     dialog.m_pScreen = screen;
-    dialog.SetLanguages(&m_doc.m_Content.m_Languages, &m_doc.m_CurrentDesignLanguage);
+    dialog.SetLanguages(&m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage);
     if (dialog.DoModal() == QDialog::Accepted) {
         m_editor.AddCategory(number, dialog.m_Install, dialog.m_Enabled, dialog.m_Expanded);
         rebuild();
@@ -456,7 +456,7 @@ void PackageTreePanel::OnEditItem()
         dialog.m_Install = item->data.Install;
         dialog.m_Enabled = item->data.Enabled;
         dialog.m_Expanded = item->data.Expanded;
-        dialog.SetLanguages(&m_doc.m_Content.m_Languages, &m_doc.m_CurrentDesignLanguage);
+        dialog.SetLanguages(&m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage);
         if (dialog.DoModal() == QDialog::Accepted) {
             item->data.Install = dialog.m_Install;
             item->data.Enabled = dialog.m_Enabled;
@@ -487,7 +487,7 @@ void PackageTreePanel::OnEditItem()
     // The ID is locked: a package is renamed on the Packages sheet, which
     // carries the files' memberships and the screens' trees along.
     CPackagePropertiesDlg dialog(*package, false, false, &m_doc.m_Content.m_Packages,
-                                 &m_doc.m_Content.m_Languages, &m_doc.m_CurrentDesignLanguage,
+                                 &m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage,
                                  this);
     if (dialog.exec() != QDialog::Accepted)
         texts.Restore();

@@ -179,13 +179,13 @@ TEST(InteractiveBuild, ChoosesAmongConfigurationsAndRemembersTheChoice)
     second->m_Name = "Release";
     second->m_OutputFolder = b.f.file("out");
     b.doc->m_Content.m_BuildConfigs.GetConfigs().push_back(std::move(second));
-    b.doc->m_CurrentBuildConfig = "release";
+    b.doc->Workspace().m_CurrentBuildConfig = "release";
     b.windows.choice = 1;
 
     EXPECT_EQ(b.run(), 0);
     EXPECT_EQ(b.windows.offeredLastName, "release");
     EXPECT_EQ(b.builtConfig, b.doc->m_Content.m_BuildConfigs.GetConfigs()[1].get());
-    EXPECT_EQ(b.doc->m_CurrentBuildConfig, "Release");
+    EXPECT_EQ(b.doc->Workspace().m_CurrentBuildConfig, "Release");
 
     const struct
     {
@@ -204,8 +204,8 @@ TEST(InteractiveBuild, ChoosesAmongConfigurationsAndRemembersTheChoice)
 TEST(InteractiveBuild, TheCollectedLogIsShownAndASecondBuildReturnsAtOnce)
 {
     BuildFixture b;
-    b.doc->m_Preferences.m_ReportStatusDuringBuild = 0;
-    b.doc->m_Preferences.m_OpenFolderAfterBuild = 1;
+    b.doc->Workspace().m_Preferences.m_ReportStatusDuringBuild = 0;
+    b.doc->Workspace().m_Preferences.m_OpenFolderAfterBuild = 1;
     b.result = 2050;
     b.duringBuild = [&b] {
         // A second Build command from the pump returns at once.
@@ -219,7 +219,7 @@ TEST(InteractiveBuild, TheCollectedLogIsShownAndASecondBuildReturnsAtOnce)
     EXPECT_TRUE(b.ui.openedDocuments.empty()) << "a failed build opens no folder";
 
     BuildFixture many;
-    many.doc->m_Preferences.m_ReportStatusDuringBuild = 0;
+    many.doc->Workspace().m_Preferences.m_ReportStatusDuringBuild = 0;
     pm::runInteractiveBuild(*many.doc, many.windows, [](CSetupBuilderGUI &builder,
                                                        CPMR7BuildSettings &) {
         for (int i = 0; i < 250; ++i)
@@ -229,7 +229,7 @@ TEST(InteractiveBuild, TheCollectedLogIsShownAndASecondBuildReturnsAtOnce)
     EXPECT_EQ(many.ui.responsiveCalls, 151) << "collected lines pump from the 100th on";
 
     BuildFixture refused;
-    refused.doc->m_Preferences.m_ReportStatusDuringBuild = 0;
+    refused.doc->Workspace().m_Preferences.m_ReportStatusDuringBuild = 0;
     refused.ui.answers = {false};
     refused.run();
     EXPECT_EQ(refused.windows.outputText, "") << "the pane's text is replaced also without a build";

@@ -134,7 +134,7 @@ TEST_F(NewProjectWizard, StartsFromTheDefaultsAndTheProject)
 
 TEST_F(NewProjectWizard, CancelWritesNothing)
 {
-    const std::size_t snapshots = doc->GetUndoSnapshotCount();
+    const std::size_t snapshots = doc->Project().GetUndoSnapshotCount();
     const std::string theme = doc->m_Content.m_ProjectData.m_ProjectTheme;
     bool shown = false;
     EXPECT_FALSE(pm::runProjectWizard(*doc, profile(),
@@ -149,14 +149,14 @@ TEST_F(NewProjectWizard, CancelWritesNothing)
     for (const char *key : kAllKeys)
         EXPECT_FALSE(profileHas(profile(), key)) << key;
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(doc->GetUndoSnapshotCount(), snapshots);
+    EXPECT_EQ(doc->Project().GetUndoSnapshotCount(), snapshots);
     EXPECT_EQ(doc->m_Content.m_ProjectData.m_ProjectTheme, theme);
     EXPECT_EQ(doc->m_Content.m_SessionVars.GetValue("%CompanyName%"), "");
 }
 
 TEST_F(NewProjectWizard, NothingIsShownWhileThePreferenceIsOff)
 {
-    doc->m_Preferences.m_ShowProjWizard = 0;
+    doc->Workspace().m_Preferences.m_ShowProjWizard = 0;
     bool shown = false;
     EXPECT_FALSE(pm::runProjectWizard(*doc, profile(),
                                       [&shown](CProjectWizardValues &) {
@@ -225,14 +225,14 @@ TEST_F(NewProjectWizard, TheAddedFilesAreOneStepToUndo)
 {
     CProjectWizardValues values = answers();
     RecordingFiles files(*doc);
-    doc->CheckPoint();
-    const std::size_t snapshots = doc->GetUndoSnapshotCount();
+    doc->Project().recordChange(0, "Change");
+    const std::size_t snapshots = doc->Project().GetUndoSnapshotCount();
     pm::finishProjectWizard(*doc, profile(), values, &files);
     ASSERT_EQ(doc->m_Content.m_ArchiveFiles.size(), 2u);
-    EXPECT_EQ(doc->GetUndoSnapshotCount(), snapshots + 1);
-    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(doc->Project().GetUndoSnapshotCount(), snapshots + 1);
+    ASSERT_TRUE(doc->Project().Undo());
     EXPECT_TRUE(doc->m_Content.m_ArchiveFiles.empty());
-    ASSERT_TRUE(doc->Redo());
+    ASSERT_TRUE(doc->Project().Redo());
     EXPECT_EQ(doc->m_Content.m_ArchiveFiles.size(), 2u);
 }
 

@@ -162,7 +162,7 @@ TEST(PublishWizard, TheConfigurationIsPutBackUnlessTheWizardFinishes)
     for (const bool finish : {false, true}) {
         SCOPED_TRACE(finish ? "Finish" : "Cancel");
         WizardFixture t;
-        const std::size_t checkpoints = t.doc->GetUndoSnapshotCount();
+        const std::size_t checkpoints = t.doc->Project().GetUndoSnapshotCount();
         int buildingWhileShown = 0;
         const bool finished = pm::runPublishWizard(*t.doc, t.windows, [&](CPubWizardData &data) {
             buildingWhileShown = t.doc->IsBuilding();
@@ -186,7 +186,7 @@ TEST(PublishWizard, TheConfigurationIsPutBackUnlessTheWizardFinishes)
                   finish ? CBuildConfig::SegmentsCustom : CBuildConfig::SegmentsNone);
         EXPECT_EQ(t.config().m_CustomSegSize, finish ? 512u : 100u);
         EXPECT_EQ(t.doc->IsModified(), finish);
-        EXPECT_EQ(t.doc->GetUndoSnapshotCount(), checkpoints + (finish ? 1 : 0))
+        EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), checkpoints + (finish ? 1 : 0))
             << "Finish with changed settings takes a checkpoint";
     }
 }
@@ -194,10 +194,10 @@ TEST(PublishWizard, TheConfigurationIsPutBackUnlessTheWizardFinishes)
 TEST(PublishWizard, FinishWithoutChangesLeavesTheProjectUnmarked)
 {
     WizardFixture t;
-    const std::size_t checkpoints = t.doc->GetUndoSnapshotCount();
+    const std::size_t checkpoints = t.doc->Project().GetUndoSnapshotCount();
     EXPECT_TRUE(pm::runPublishWizard(*t.doc, t.windows, [](CPubWizardData &) { return true; }));
     EXPECT_FALSE(t.doc->IsModified());
-    EXPECT_EQ(t.doc->GetUndoSnapshotCount(), checkpoints);
+    EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), checkpoints);
 }
 
 TEST(PublishWizard, TheBuildingFlagIsClearedOnEveryWayOut)
@@ -243,7 +243,7 @@ TEST(PublishWizard, TheBuildingFlagIsClearedOnEveryWayOut)
             EXPECT_EQ(shownName, row.choice == 1 ? "Second" : "Default");
         }
         if (row.choice == 1) {
-            EXPECT_EQ(t.doc->m_CurrentBuildConfig, "Second");
+            EXPECT_EQ(t.doc->Workspace().m_CurrentBuildConfig, "Second");
         }
     }
 }

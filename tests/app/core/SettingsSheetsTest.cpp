@@ -115,7 +115,7 @@ struct RunFixture
         // A package with its texts in the project's languages.
         doc->m_Content.m_Packages.push_back(std::make_unique<CPMRPackage>());
         doc->SyncLanguages();
-        doc->CheckPoint();
+        doc->Project().recordChange(0, "Change");
         doc->SetModifiedFlag(false);
     }
     SheetOutcome run(const SheetEdit &edit, bool ok, int *writeBacks = nullptr)
@@ -144,12 +144,12 @@ TEST(SettingsSheetRun, CancelLeavesTheProjectAsItWasAndUnmarked)
         SCOPED_TRACE(edit.what);
         RunFixture t;
         const std::string before = image(*t.doc);
-        const std::size_t snapshots = t.doc->GetUndoSnapshotCount();
+        const std::size_t snapshots = t.doc->Project().GetUndoSnapshotCount();
         int writeBacks = 0;
         EXPECT_EQ(t.run(edit, false, &writeBacks), SheetOutcome::Cancelled);
         EXPECT_EQ(image(*t.doc), before) << "the project is byte for byte as before";
         EXPECT_FALSE(t.doc->IsModified());
-        EXPECT_EQ(t.doc->GetUndoSnapshotCount(), snapshots) << "no checkpoint";
+        EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), snapshots) << "no checkpoint";
         EXPECT_EQ(writeBacks, 0);
     }
 }
@@ -160,14 +160,14 @@ TEST(SettingsSheetRun, OkTakesOneCheckpointAndMarksTheProject)
         SCOPED_TRACE(pm::sheetLayout(edit.sheet).caption);
         RunFixture t;
         const std::string before = image(*t.doc);
-        const std::size_t snapshots = t.doc->GetUndoSnapshotCount();
+        const std::size_t snapshots = t.doc->Project().GetUndoSnapshotCount();
         int writeBacks = 0;
         EXPECT_EQ(t.run(edit, true, &writeBacks), SheetOutcome::Accepted);
         EXPECT_EQ(writeBacks, 1);
         EXPECT_TRUE(t.doc->IsModified());
-        EXPECT_EQ(t.doc->GetUndoSnapshotCount(), snapshots + 1) << "exactly one checkpoint";
+        EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), snapshots + 1) << "exactly one checkpoint";
         // One undo brings back the project as it was before the sheet.
-        ASSERT_TRUE(t.doc->Undo());
+        ASSERT_TRUE(t.doc->Project().Undo());
         EXPECT_EQ(image(*t.doc), before);
     }
 }

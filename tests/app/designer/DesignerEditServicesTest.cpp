@@ -22,7 +22,7 @@ TEST(DesignerEditServices, FieldsTakeTheDocumentsListsAndOnePreferencesObject)
     doc->m_Content.m_ArchiveFiles.push_back(std::make_unique<CSetupFileData>());
     doc->m_Content.m_ArchiveFiles.back()->m_Dest = "%AppFolder%";
     doc->m_Content.m_ArchiveFiles.back()->m_FileName = "app.exe";
-    const std::string prefsFile = doc->m_Preferences.GetFilePath();
+    const std::string prefsFile = doc->Workspace().m_Preferences.GetFilePath();
     ::unlink(prefsFile.c_str());
     {
         pm::DesignerEditServices services(*doc);
@@ -30,7 +30,7 @@ TEST(DesignerEditServices, FieldsTakeTheDocumentsListsAndOnePreferencesObject)
         services.GetVariableNames(names);
         doc->GetVariableNames(expected);
         EXPECT_EQ(names, expected);
-        EXPECT_EQ(services.Preferences(), &doc->m_Preferences);
+        EXPECT_EQ(services.Preferences(), &doc->Workspace().m_Preferences);
         EXPECT_EQ(&services.Files(true), &doc->m_Content.m_ArchiveFiles);
         EXPECT_EQ(&services.Files(false), &doc->m_Content.m_ExternalFiles);
         EXPECT_EQ(&services.PrimerFiles(), &doc->m_Content.m_ProjectData.m_PrimerFiles);
@@ -44,7 +44,7 @@ TEST(DesignerEditServices, FieldsTakeTheDocumentsListsAndOnePreferencesObject)
     {
         pm::DesignerEditServices services(*doc);
         pm::test::writeBytes(fixture.file("en_GB.dic"), "1\ncolour\n");
-        doc->m_Preferences.m_Dictionaries = {fixture.file("en_GB.dic")};
+        doc->Workspace().m_Preferences.m_Dictionaries = {fixture.file("en_GB.dic")};
         services.SpellingStateChanged();
         services.SpellingStateChanged();
     }

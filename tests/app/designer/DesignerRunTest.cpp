@@ -149,7 +149,7 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         }
         // Every edit field shares the document's one preferences object.
         editFieldsServed = dynamic_cast<pm::DesignerEditServices *>(&pm::editServices()) &&
-                           pm::editServices().Preferences() == &doc.m_Preferences;
+                           pm::editServices().Preferences() == &doc.Workspace().m_Preferences;
         // The screen pages open the program's Screen Properties sheets.
         screenSheetsInstalled =
             dynamic_cast<pm::QtScreenPropertiesService *>(&pm::screenProperties()) != nullptr;
@@ -269,7 +269,7 @@ TEST(DesignerRun, EditFieldsAddFilesThroughTheMainWindowsLists)
         externalRowsAfter = frame->FileView(1)->GetRowCount();
         modified = doc.IsModified();
         // Each addition is one step back.
-        doc.Undo();
+        doc.Project().Undo();
         undone = doc.m_Content.m_ExternalFiles.size() == externalBefore &&
                  doc.m_Content.m_ArchiveFiles.size() == archiveAfter;
         doc.SetModifiedFlag(false);

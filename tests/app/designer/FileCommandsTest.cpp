@@ -73,7 +73,7 @@ struct CommandsFixture
         pm::useDesignerIcons();
         ui.onResponsive = [] { QCoreApplication::processEvents(); };
         doc->OnNewDocument();
-        doc->m_Preferences.m_ScanDLL = 0;
+        doc->Workspace().m_Preferences.m_ScanDLL = 0;
         QGuiApplication::clipboard()->clear();
         frame = std::make_unique<CMainFrame>(
             CMainFrame::Environment{*doc, profile, f.file("cmdbars.dat")});
@@ -220,7 +220,7 @@ TEST(FileCommands, EachCommandFromItsMenuAndItsKey)
     CDesignView &archive = t.view(0);
     for (const char *name : {"a.txt", "b.txt", "c.txt"})
         archive.AddFileToList(t.write(name));
-    const std::size_t snapshots = t.doc->GetUndoSnapshotCount();
+    const std::size_t snapshots = t.doc->Project().GetUndoSnapshotCount();
 
     archive.DeselectAllListItems();
     t.choose(pm::ID_SELECT_ALL);
@@ -255,7 +255,7 @@ TEST(FileCommands, EachCommandFromItsMenuAndItsKey)
     t.key(Qt::Key_Delete);
     EXPECT_EQ(t.names(0), (std::vector<std::string>{"a.txt", "b.txt"}));
     EXPECT_EQ(archive.GetSelectedRows(), (std::vector<int>{1}));
-    EXPECT_EQ(t.doc->GetUndoSnapshotCount(), snapshots + 1);
+    EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), snapshots + 1);
     t.choose(pm::ID_DELETE);
     EXPECT_EQ(t.names(0), (std::vector<std::string>{"a.txt"}));
 
@@ -265,7 +265,7 @@ TEST(FileCommands, EachCommandFromItsMenuAndItsKey)
     t.key(Qt::Key_X, Qt::ControlModifier);
     EXPECT_TRUE(t.names(0).empty());
     EXPECT_TRUE(archive.GetBaseFolder().empty());
-    EXPECT_EQ(t.doc->GetUndoSnapshotCount(), snapshots + 3);
+    EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), snapshots + 3);
     t.choose(pm::ID_EDIT_PASTE);
     EXPECT_EQ(t.names(0), (std::vector<std::string>{"a.txt"}));
     t.key(Qt::Key_V, Qt::ControlModifier);
@@ -327,8 +327,8 @@ TEST(FileCommands, DeletingManyRowsChangesTheTableOnceAndKeepsTheRest)
             archive.InsertFileRow(list.back().get(), false, false);
         }
         ASSERT_EQ(archive.GetRowCount(), kRows);
-        t.doc->CheckPoint();
-        const std::size_t snapshots = t.doc->GetUndoSnapshotCount();
+        t.doc->Project().recordChange(0, "Change");
+        const std::size_t snapshots = t.doc->Project().GetUndoSnapshotCount();
         int tableChanges = 0;
         QObject counter;
         QObject::connect(archive.GetModel(), &QAbstractItemModel::rowsAboutToBeRemoved, &counter,
@@ -357,7 +357,7 @@ TEST(FileCommands, DeletingManyRowsChangesTheTableOnceAndKeepsTheRest)
         EXPECT_EQ(inList, kept);
         EXPECT_EQ(archive.GetSelectedRows(),
                   c.selectedAfter < 0 ? std::vector<int>{} : std::vector<int>{c.selectedAfter});
-        EXPECT_EQ(t.doc->GetUndoSnapshotCount(), snapshots + 1);
+        EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), snapshots + 1);
         // What was deleted can be added again.
         std::string destination;
         std::string runtime;
@@ -414,7 +414,7 @@ TEST(FileCommands, FilePropertiesFromItsMenuItsKeyADoubleClickAndTheContextMenu)
         archive.AddFileToList(t.write(name));
     archive.DeselectAllListItems();
     archive.SelectRow(1);
-    const std::size_t snapshots = t.doc->GetUndoSnapshotCount();
+    const std::size_t snapshots = t.doc->Project().GetUndoSnapshotCount();
 
     // Each way opens the sheet of the selected file; OK writes one step.
     int opened = 0;
@@ -462,7 +462,7 @@ TEST(FileCommands, FilePropertiesFromItsMenuItsKeyADoubleClickAndTheContextMenu)
     }
     EXPECT_EQ(archive.GetRowEntry(1)->m_Desc, "context menu");
     EXPECT_EQ(opened, 4);
-    EXPECT_EQ(t.doc->GetUndoSnapshotCount(), snapshots + 4);
+    EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), snapshots + 4);
     EXPECT_EQ(archive.GetRowEntry(0)->m_Desc, "") << "the other row is untouched";
 
     // Undo takes the last edit back.
@@ -584,7 +584,7 @@ TEST(FileCommands, AFolderTreeWithALinkLoopIsAddedOnceAndCancelKeepsWhatWasAdded
     t.view(0).DeselectAllListItems();
     t.view(0).OnEditSelectAll();
     t.view(0).OnEditDelete();
-    const std::size_t snapshots = t.doc->GetUndoSnapshotCount();
+    const std::size_t snapshots = t.doc->Project().GetUndoSnapshotCount();
     std::unique_ptr<ModalDialogDriver> confirm;
     bool cancelled = false;
     QTimer watch;
@@ -603,7 +603,7 @@ TEST(FileCommands, AFolderTreeWithALinkLoopIsAddedOnceAndCancelKeepsWhatWasAdded
     watch.stop();
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(t.names(0), (std::vector<std::string>{"a.txt", "b1.txt", "b2.txt"}));
-    EXPECT_EQ(t.doc->GetUndoSnapshotCount(), snapshots + 1);
+    EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), snapshots + 1);
     EXPECT_EQ(CWorkingWithCancelDlg::Running(), nullptr);
 }
 
@@ -613,25 +613,25 @@ TEST(FileCommands, DropsAddFilesFoldersByTheDropPreferenceAndOpenAProject)
     Tree tree(t);
     const std::string loose = t.write("drop/loose.txt");
     const std::string project = t.write("drop/other.pmr");
-    std::size_t snapshots = t.doc->GetUndoSnapshotCount();
+    std::size_t snapshots = t.doc->Project().GetUndoSnapshotCount();
 
     // Files: added to the list the drop reached.
     t.drop(1, {pm::toQString(loose)});
     EXPECT_EQ(t.names(1), (std::vector<std::string>{"loose.txt"}));
     EXPECT_EQ(t.view(1).GetRowEntry(0)->m_Compress, 0);
-    EXPECT_EQ(t.doc->GetUndoSnapshotCount(), ++snapshots);
+    EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), ++snapshots);
 
     // A folder with DropFolderMode 1: its files, the tree included.
-    t.doc->m_Preferences.m_DropFolderMode = 1;
+    t.doc->Workspace().m_Preferences.m_DropFolderMode = 1;
     t.drop(0, {pm::toQString(tree.top)});
     EXPECT_EQ(t.names(0),
               (std::vector<std::string>{"a.txt", "b1.txt", "b2.txt", "b3.txt", "c.txt"}));
     EXPECT_EQ(t.view(0).GetRowEntry(1)->m_Dest, "%AppFolder%\\tree\\sub1")
         << "below the base folder, which the drop made the tree's parent";
-    EXPECT_EQ(t.doc->GetUndoSnapshotCount(), ++snapshots);
+    EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), ++snapshots);
 
     // Mode 0: a folder reference.
-    t.doc->m_Preferences.m_DropFolderMode = 0;
+    t.doc->Workspace().m_Preferences.m_DropFolderMode = 0;
     t.drop(0, {pm::toQString(tree.top + "/sub2")});
     EXPECT_EQ(t.view(0).GetRowEntry(5)->m_FldRef, 1);
     EXPECT_EQ(t.view(0).GetRowEntry(5)->m_Source, tree.top + "/sub2");
@@ -639,7 +639,7 @@ TEST(FileCommands, DropsAddFilesFoldersByTheDropPreferenceAndOpenAProject)
 
     // Mode 2 asks; Yes with "do not ask again" tells where to change it and
     // keeps the answer, so the next folder is not asked about.
-    t.doc->m_Preferences.m_DropFolderMode = 2;
+    t.doc->Workspace().m_Preferences.m_DropFolderMode = 2;
     ModalDialogDriver yes([](QWidget &dialog) {
         auto &question = dynamic_cast<CBWConfirmQuestionDlg3But &>(dialog);
         EXPECT_TRUE(question.findChild<QLabel *>(QStringLiteral("Question"))
@@ -652,7 +652,7 @@ TEST(FileCommands, DropsAddFilesFoldersByTheDropPreferenceAndOpenAProject)
     t.drop(0, {pm::toQString(tree.top + "/sub1")});
     EXPECT_TRUE(yes.ran());
     EXPECT_EQ(t.view(0).GetRowEntry(6)->m_FldRef, 1);
-    EXPECT_EQ(t.doc->m_Preferences.m_DropFolderMode, 0);
+    EXPECT_EQ(t.doc->Workspace().m_Preferences.m_DropFolderMode, 0);
     ASSERT_FALSE(t.ui.messages.empty());
     EXPECT_EQ(t.ui.messages.back().text,
               "You can always change this option at any time from Preferences (Edit > "
@@ -661,8 +661,8 @@ TEST(FileCommands, DropsAddFilesFoldersByTheDropPreferenceAndOpenAProject)
 
     // Cancel at the question: what the drop added before stays, and the drop
     // still ends with its step.
-    t.doc->m_Preferences.m_DropFolderMode = 2;
-    snapshots = t.doc->GetUndoSnapshotCount();
+    t.doc->Workspace().m_Preferences.m_DropFolderMode = 2;
+    snapshots = t.doc->Project().GetUndoSnapshotCount();
     const int rows = t.view(0).GetRowCount();
     const std::string late = t.write("drop/late.txt");
     ModalDialogDriver cancel([](QWidget &dialog) {
@@ -671,7 +671,7 @@ TEST(FileCommands, DropsAddFilesFoldersByTheDropPreferenceAndOpenAProject)
     t.drop(0, {pm::toQString(late), pm::toQString(tree.top + "/sub2"), pm::toQString(loose)});
     EXPECT_TRUE(cancel.ran());
     EXPECT_EQ(t.view(0).GetRowCount(), rows + 1) << "late.txt, and nothing after the question";
-    EXPECT_EQ(t.doc->GetUndoSnapshotCount(), snapshots + 1);
+    EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), snapshots + 1);
     t.frame->OnEditUndo();
     EXPECT_EQ(t.view(0).GetRowCount(), rows);
 
@@ -691,7 +691,7 @@ TEST(FileCommands, RowsCopiedFromArchivePastedIntoExternalAndBackEachUndone)
         t.view(0).AddFileToList(t.write(name));
     t.view(0).SetBaseFolder(t.f.file("src"));
     t.doc->m_Content.m_ProjectData.m_BaseFolderExternal = t.f.file("src");
-    t.doc->CheckPoint();
+    t.doc->Project().recordChange(0, "Change");
     t.view(0).OnEditSelectAll();
     t.key(Qt::Key_C, Qt::ControlModifier);
 
@@ -736,7 +736,7 @@ TEST(FileCommands, APastedRowOfAFolderWrittenOnWindowsKeepsOneFormOfFullName)
     entry->m_FullName = entry->m_Source + "\\readme.txt";
     entry->m_Ext = "txt";
     t.doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
-    t.doc->NotifyChanged(pm::ArchiveFilesChanged);
+    t.doc->Project().recordChange(pm::ArchiveFilesChanged, "Change");
     ASSERT_EQ(t.view(0).GetRowCount(), 1);
     t.view(0).SelectRow(0);
     t.key(Qt::Key_C, Qt::ControlModifier);
@@ -750,12 +750,12 @@ TEST(FileCommands, DamagedFileTextOnTheClipboardIsRefusedWithAMessage)
 {
     CommandsFixture t;
     t.view(0).AddFileToList(t.write("kept.txt"));
-    const std::size_t snapshots = t.doc->GetUndoSnapshotCount();
+    const std::size_t snapshots = t.doc->Project().GetUndoSnapshotCount();
     SetClipboardText("<PMR7_CB_FILES><FileData><FileName>x</FileName></FileData><FileData>");
     ASSERT_TRUE(t.enabled(pm::ID_EDIT_PASTE));
     t.key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(t.names(0), (std::vector<std::string>{"kept.txt"}));
-    EXPECT_EQ(t.doc->GetUndoSnapshotCount(), snapshots);
+    EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), snapshots);
     ASSERT_FALSE(t.ui.messages.empty());
     EXPECT_TRUE(t.ui.messages.back().text.starts_with(
         "The files on the clipboard cannot be pasted: "));

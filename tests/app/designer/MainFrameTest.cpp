@@ -179,7 +179,7 @@ TEST(MainFrame, KeysSwitchTabsAndPanes)
     EXPECT_EQ(t.doc->IsBuilding(), 0) << "F6 does nothing";
     t.action(pm::ID_HELP_CONTENTS)->trigger();
     QTest::keyClick(&frame, Qt::Key_F1);
-    EXPECT_EQ(t.doc->m_Help.ShownTopics(), (std::vector<std::string>{"CONTENTS", "CONTENTS"}));
+    EXPECT_EQ(t.doc->Workspace().m_Help.ShownTopics(), (std::vector<std::string>{"CONTENTS", "CONTENTS"}));
 }
 
 TEST(MainFrame, ReadyComesBackWhenAMenuCloses)
@@ -370,24 +370,24 @@ TEST(MainFrame, TheFilterComboListsTheDocumentsFilters)
     for (const char *name : {"Programs", "Images", "Texts"}) {
         auto filter = std::make_unique<CPMRFilesFilter>();
         filter->m_Name = name;
-        t.doc->m_Filters.GetFilters().push_back(std::move(filter));
+        t.doc->Workspace().m_Filters.GetFilters().push_back(std::move(filter));
     }
-    t.doc->m_CurrentFilter = "IMAGES";
-    t.doc->NotifyChanged(pm::FiltersChanged);
+    t.doc->Workspace().m_CurrentFilter = "IMAGES";
+    t.doc->TellFiltersChanged();
     EXPECT_EQ(frame.FilterCombo()->count(), 3);
     EXPECT_EQ(frame.FilterCombo()->currentText().toStdString(), "Images")
         << "the current filter, its name compared without case";
-    t.doc->m_CurrentFilter = "Gone";
+    t.doc->Workspace().m_CurrentFilter = "Gone";
     frame.FillFilterCombo();
     EXPECT_EQ(frame.FilterCombo()->currentIndex(), 0) << "no such filter: the first";
 
     EXPECT_FALSE(frame.action(pm::ID_FILTER_ON)->isChecked());
     frame.action(pm::ID_FILTER_ON)->trigger();
-    EXPECT_EQ(t.doc->m_FilterOn, 1);
+    EXPECT_EQ(t.doc->Workspace().m_FilterOn, 1);
     EXPECT_TRUE(frame.action(pm::ID_FILTER_ON)->isChecked());
     frame.FilterCombo()->setCurrentIndex(2);
     emit frame.FilterCombo()->activated(2);
-    EXPECT_EQ(t.doc->m_CurrentFilter, "Texts");
+    EXPECT_EQ(t.doc->Workspace().m_CurrentFilter, "Texts");
 }
 
 // A main window as the program runs it: the program's own answers (real
@@ -400,11 +400,11 @@ struct RealWindowsFrame
         pm::useDesignerIcons();
         doc->OnNewDocument();
         // The interactive build, without the publish wizard.
-        doc->m_Preferences.m_BuildWithWizard = 0;
-        doc->m_Preferences.m_BuildConfirm = 0;
-        doc->m_Preferences.m_AutoSaveEnabled = 0;
-        doc->m_Preferences.m_OpenFolderAfterBuild = 0;
-        doc->m_Preferences.m_ReportStatusDuringBuild = 1;
+        doc->Workspace().m_Preferences.m_BuildWithWizard = 0;
+        doc->Workspace().m_Preferences.m_BuildConfirm = 0;
+        doc->Workspace().m_Preferences.m_AutoSaveEnabled = 0;
+        doc->Workspace().m_Preferences.m_OpenFolderAfterBuild = 0;
+        doc->Workspace().m_Preferences.m_ReportStatusDuringBuild = 1;
         frame = std::make_unique<CMainFrame>(CMainFrame::Environment{*doc, profile, {}});
         ui.setParentWindow(frame.get());
         frame->RestoreWindowPlacement();
@@ -655,7 +655,7 @@ TEST(MainFrame, UndoAndRedoGoThroughTheDocumentsHistory)
     EXPECT_FALSE(t.action(pm::ID_EDIT_UNDO)->isEnabled()) << "one snapshot: nothing to undo";
 
     t.doc->m_Content.m_ProjectData.m_ProjFileDesc = "An edited description";
-    t.doc->CheckPoint();
+    t.doc->Project().recordChange(0, "Change");
     t.doc->SetModifiedFlag(true);
     EXPECT_TRUE(t.action(pm::ID_EDIT_UNDO)->isEnabled());
     EXPECT_FALSE(t.action(pm::ID_FILE_SAVE)->isEnabled())
@@ -807,11 +807,11 @@ struct SampleFrame
         pm::useDesignerIcons();
         EXPECT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")).ok());
         // The interactive build, without the publish wizard.
-        doc->m_Preferences.m_BuildWithWizard = 0;
-        doc->m_Preferences.m_BuildConfirm = 0;
-        doc->m_Preferences.m_AutoSaveEnabled = 0;
-        doc->m_Preferences.m_ReportStatusDuringBuild = 1;
-        doc->m_Preferences.m_TempFilesFolder = dir.file("temp");
+        doc->Workspace().m_Preferences.m_BuildWithWizard = 0;
+        doc->Workspace().m_Preferences.m_BuildConfirm = 0;
+        doc->Workspace().m_Preferences.m_AutoSaveEnabled = 0;
+        doc->Workspace().m_Preferences.m_ReportStatusDuringBuild = 1;
+        doc->Workspace().m_Preferences.m_TempFilesFolder = dir.file("temp");
         fs::create_directories(dir.file("temp"));
         frame = std::make_unique<CMainFrame>(CMainFrame::Environment{*doc, app.Profile(), {}});
         frame->CreateFileViews();
@@ -921,14 +921,13 @@ TEST(MainFrame, EachListIsFilledOnceAfterAFilterOrUndoCommand)
         filter->m_Property = CPMRFilesFilter::Filename;
         filter->m_Rule = CPMRFilesFilter::EqualTo;
         filter->m_Criteria = std::string(name) == "Notes only" ? "NOTES.TXT" : "README.TXT";
-        t.doc->m_Filters.GetFilters().push_back(std::move(filter));
+        t.doc->Workspace().m_Filters.GetFilters().push_back(std::move(filter));
     }
-    t.doc->m_CurrentFilter = "Notes only";
+    t.doc->Workspace().m_CurrentFilter = "Notes only";
     frame.FillFilterCombo();
     // A snapshot without the first file, to go back and forth between.
     t.doc->m_Content.m_ArchiveFiles.erase(t.doc->m_Content.m_ArchiveFiles.begin());
-    t.doc->CheckPoint();
-    t.doc->NotifyChanged(pm::ArchiveFilesChanged);
+    t.doc->Project().recordChange(pm::ArchiveFilesChanged, "Change");
 
     CDesignView *archive = frame.FileView(0);
     CDesignView *external = frame.FileView(1);
@@ -1061,7 +1060,7 @@ TEST(MainFrame, EachBuildSettingsPageChangedThenTheSampleBuildsWithThatConfigura
     CBuildConfig &full = *t.doc->m_Content.m_BuildConfigs.FindConfig("Full");
     CBuildConfig &standard = *t.doc->m_Content.m_BuildConfigs.FindConfig("Default");
     EXPECT_TRUE(t.doc->IsModified());
-    EXPECT_EQ(t.doc->m_CurrentBuildConfig, "Full") << "the configuration shown last";
+    EXPECT_EQ(t.doc->Workspace().m_CurrentBuildConfig, "Full") << "the configuration shown last";
     EXPECT_EQ(full.m_Filename, "sample-#EDITION#.exe");
     EXPECT_EQ(full.m_Compression.GetType(), CCompressionType::Lzma2High);
     EXPECT_EQ(full.m_Platform, 1);

@@ -181,7 +181,7 @@ struct PackageFrame
         file.m_Dest = "%AppFolder%";
         file.m_Source = "/src/readme.txt";
         file.m_Packages = {"Docs"};
-        doc->CheckPoint();
+        doc->Project().recordChange(0, "Change");
         doc->SetModifiedFlag(false);
         frame = std::make_unique<CMainFrame>(
             CMainFrame::Environment{*doc, profile, f.file("cmdbars.dat")});
@@ -279,7 +279,7 @@ TEST(PackageSheets, PackagesLanguagesAndReportRunFromTheirMenuAndTaskLinks)
 TEST(PackageSheets, ExportedStringsImportBackAndUndoTakesTheImportAlone)
 {
     PackageFrame t;
-    const std::string exportsFolder = t.doc->m_Preferences.m_ProjectsFolder
+    const std::string exportsFolder = t.doc->Workspace().m_Preferences.m_ProjectsFolder
                                       + "/Exported Package Strings";
     const std::string exported = t.f.file("strings/Docs_German.xml");
     std::filesystem::create_directories(t.f.file("strings"));
@@ -492,7 +492,7 @@ void takeInstalledLanguages(CDesignDoc &doc, std::initializer_list<int> primarie
     doc.m_Content.m_Languages.clear();
     for (int primary : primaries) {
         auto language = std::make_unique<CPMRLanguageMap>();
-        CopyLanguageMap(doc.m_LanguageMapManager.FindMap(primary, {}), language.get());
+        CopyLanguageMap(doc.Workspace().m_LanguageMapManager.FindMap(primary, {}), language.get());
         doc.m_Content.m_Languages.push_back(std::move(language));
     }
 }
@@ -524,7 +524,7 @@ void addLanguageThroughTheSheet(PackageFrame &t,
 TEST(PackageSheets, LanguagesAddOffersEveryInstalledLanguageTheProjectLacks)
 {
     PackageFrame t;
-    const CPMRLanguageMapList &installed = t.doc->m_LanguageMapManager.GetMaps();
+    const CPMRLanguageMapList &installed = t.doc->Workspace().m_LanguageMapManager.GetMaps();
     ASSERT_GT(installed.size(), 40u) << "the program's language map has the Windows languages";
     takeInstalledLanguages(*t.doc, {9, 7});
     QStringList offered;
@@ -564,7 +564,7 @@ TEST(PackageSheets, AnAddLanguageDialogWithNothingToOfferSaysWhy)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.row);
         PackageFrame t;
-        CPMRLanguageMapList &installed = t.doc->m_LanguageMapManager.GetMaps();
+        CPMRLanguageMapList &installed = t.doc->Workspace().m_LanguageMapManager.GetMaps();
         t.doc->m_Content.m_Languages.clear();
         for (const auto &language : installed) {
             auto copy = std::make_unique<CPMRLanguageMap>();
@@ -597,7 +597,7 @@ TEST(PackageSheets, LanguagesImportAMessageFileOnceAndOpenTheWebPage)
     const std::string french = t.f.file("french.xml");
     const std::string spanish = t.f.file("spanish.xml");
     pm::test::writeBytes(spanish, "<PMR70Messages/>");
-    CPMRLanguageMapList &installed = t.doc->m_LanguageMapManager.GetMaps();
+    CPMRLanguageMapList &installed = t.doc->Workspace().m_LanguageMapManager.GetMaps();
     installed.clear();
     installed.push_back(packageLanguageMap("English", 9, true));
     installed.push_back(packageLanguageMap("German", 7, false));

@@ -99,7 +99,7 @@ struct PreferencesFixture
 TEST(PreferencesCommand, OpensFromItsMenuOverThePreferencesHeldInMemory)
 {
     PreferencesFixture t;
-    CPreferences &prefs = t.doc->m_Preferences;
+    CPreferences &prefs = t.doc->Workspace().m_Preferences;
     ASSERT_TRUE(prefs.Save());
     const std::string file = prefs.GetFilePath();
     const std::string saved = pm::test::readBytes(file);
@@ -139,7 +139,7 @@ TEST(PreferencesCommand, OpensFromItsMenuOverThePreferencesHeldInMemory)
 TEST(PreferencesCommand, OkTakesEffectOnTheWindowAndTheProject)
 {
     PreferencesFixture t;
-    CPreferences &prefs = t.doc->m_Preferences;
+    CPreferences &prefs = t.doc->Workspace().m_Preferences;
     t.open([&](CSAPrefsDialog &d) {
         PreferencesFixture::select(d, 2);
         auto *undo = d.Page(2)->findChild<CIntegerEdit *>(QStringLiteral("UndoRedoLevels"));
@@ -153,7 +153,7 @@ TEST(PreferencesCommand, OkTakesEffectOnTheWindowAndTheProject)
         docking->setCurrentIndex(4);
         pm::test::clickButton(d, QStringLiteral("OK"));
     });
-    EXPECT_EQ(t.doc->GetUndoLevels(), 4);
+    EXPECT_EQ(t.doc->Project().GetUndoLevels(), 4);
     EXPECT_EQ(t.timers, (std::vector<int>{3}));
     EXPECT_EQ(prefs.m_DockingPaneTheme, 4);
     EXPECT_EQ(t.frame->tabShape(), pm::dockLooks()[4].shape) << "the looks applied at once";
@@ -193,7 +193,7 @@ TEST(PreferencesCommand, TheLooksListedAreTheTablesTheLooksAreAppliedFrom)
 TEST(PreferencesCommand, RemovingALanguageOfNewProjectsLeavesTheProjectUnmarked)
 {
     PreferencesFixture t;
-    CPreferences &prefs = t.doc->m_Preferences;
+    CPreferences &prefs = t.doc->Workspace().m_Preferences;
     prefs.m_DefaultLanguages = {"English", "German"};
     prefs.m_DefaultLang = "English";
     const std::size_t projectLanguages = t.doc->m_Content.m_Languages.size();

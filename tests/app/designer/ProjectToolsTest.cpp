@@ -101,7 +101,7 @@ struct ProjectToolsTest : ::testing::Test
         pm::useDesignerIcons();
         ui.onResponsive = [] { QCoreApplication::processEvents(); };
         doc->OnNewDocument();
-        doc->m_Preferences.m_ScanDLL = 0;
+        doc->Workspace().m_Preferences.m_ScanDLL = 0;
         doc->SetModifiedFlag(false);
         frame = std::make_unique<CMainFrame>(
             CMainFrame::Environment{*doc, profile, f.file("cmdbars.dat")});
@@ -186,7 +186,7 @@ TEST_F(ProjectToolsTest, AVisualBasicScanAddsTheControlsAndTheRuntimeModuleAsOne
         write("app/App.vbp", std::string("Type=Exe\r\nObject=") + kCommonControls +
                                  "#2.0#0; MSCOMCTL.OCX\r\nObject=" + kRichText +
                                  "#1.2#0; RICHTX32.OCX\r\n");
-    const std::size_t steps = doc->GetUndoSnapshotCount();
+    const std::size_t steps = doc->Project().GetUndoSnapshotCount();
     scanVB(project, 1, [&](QWidget &shown) {
         auto *missing = qobject_cast<CMissingFilesDialog *>(&shown);
         ASSERT_NE(missing, nullptr);
@@ -206,7 +206,7 @@ TEST_F(ProjectToolsTest, AVisualBasicScanAddsTheControlsAndTheRuntimeModuleAsOne
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.questions.empty());
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(doc->GetUndoSnapshotCount(), steps + 1);
+    EXPECT_EQ(doc->Project().GetUndoSnapshotCount(), steps + 1);
     EXPECT_EQ(frame->FileView(0)->GetRowCount(), 3);
 
     // One Undo takes the whole scan back.
@@ -236,7 +236,7 @@ TEST_F(ProjectToolsTest, AFailedVisualBasicScanLeavesTheProjectUnchanged)
                {"The VB dependency file does not exist!\n\n" + noData, pm::kVBScanFailed}}}) {
         SCOPED_TRACE(c.project);
         ui.messages.clear();
-        const std::size_t steps = doc->GetUndoSnapshotCount();
+        const std::size_t steps = doc->Project().GetUndoSnapshotCount();
         scanVB(c.project, c.version);
         std::vector<std::string> texts;
         for (const auto &message : ui.messages)
@@ -244,7 +244,7 @@ TEST_F(ProjectToolsTest, AFailedVisualBasicScanLeavesTheProjectUnchanged)
         EXPECT_EQ(texts, c.messages);
         EXPECT_EQ(ui.messages.back().caption, "Status");
         EXPECT_FALSE(doc->IsModified());
-        EXPECT_EQ(doc->GetUndoSnapshotCount(), steps);
+        EXPECT_EQ(doc->Project().GetUndoSnapshotCount(), steps);
         EXPECT_TRUE(archiveNames().empty());
         EXPECT_TRUE(moduleNames().empty());
     }
@@ -257,7 +257,7 @@ TEST_F(ProjectToolsTest, ACancelledVisualBasicScanLeavesTheProjectUnchanged)
     const std::string project =
         write("app/App.vbp",
               std::string("Type=Exe\r\nObject=") + kCommonControls + "#2.0#0; MSCOMCTL.OCX\r\n");
-    const std::size_t steps = doc->GetUndoSnapshotCount();
+    const std::size_t steps = doc->Project().GetUndoSnapshotCount();
     std::unique_ptr<ModalDialogDriver> confirm;
     bool cancelAsked = false;
     QTimer cancel;
@@ -280,7 +280,7 @@ TEST_F(ProjectToolsTest, ACancelledVisualBasicScanLeavesTheProjectUnchanged)
     EXPECT_TRUE(archiveNames().empty());
     EXPECT_TRUE(moduleNames().empty());
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(doc->GetUndoSnapshotCount(), steps);
+    EXPECT_EQ(doc->Project().GetUndoSnapshotCount(), steps);
 }
 
 TEST_F(ProjectToolsTest, TheScanDialogRefusesAProjectFileThatIsNotThere)
@@ -340,11 +340,10 @@ TEST_F(ProjectToolsTest, AFileDependencyScanRunsTheScannerAndAddsWhatItListsOnOK
     entry->m_Source = "#PROJECTFILEDIR#\\files";
     entry->m_FullName = "#PROJECTFILEDIR#\\files\\tool.exe";
     doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
-    doc->NotifyChanged(pm::ArchiveFilesChanged);
     doc->m_Content.m_ProjectData.m_BaseFolderArchive.clear();
-    doc->CheckPoint();
+    doc->Project().recordChange(pm::ArchiveFilesChanged, "Change");
     doc->SetModifiedFlag(false);
-    const std::size_t steps = doc->GetUndoSnapshotCount();
+    const std::size_t steps = doc->Project().GetUndoSnapshotCount();
 
     // Scans the file in the scanner's edit with Scan Now, as the user does:
     // the lines it lists.
@@ -395,7 +394,7 @@ TEST_F(ProjectToolsTest, AFileDependencyScanRunsTheScannerAndAddsWhatItListsOnOK
         if (std::string(c.button) == "Cancel") {
             EXPECT_EQ(archiveNames(), std::vector<std::string>{"tool.exe"});
             EXPECT_FALSE(doc->IsModified());
-            EXPECT_EQ(doc->GetUndoSnapshotCount(), steps);
+            EXPECT_EQ(doc->Project().GetUndoSnapshotCount(), steps);
             EXPECT_TRUE(doc->m_Content.m_ProjectData.m_BaseFolderArchive.empty());
         } else {
             std::vector<std::string> names = archiveNames();
@@ -403,7 +402,7 @@ TEST_F(ProjectToolsTest, AFileDependencyScanRunsTheScannerAndAddsWhatItListsOnOK
             std::sort(names.begin(), names.end());
             EXPECT_EQ(names, (std::vector<std::string>{"helper.dll", "shared.dll", "tool.exe"}));
             EXPECT_TRUE(doc->IsModified());
-            EXPECT_EQ(doc->GetUndoSnapshotCount(), steps + 1);
+            EXPECT_EQ(doc->Project().GetUndoSnapshotCount(), steps + 1);
             // The archive's base folder is the folder of the first file listed;
             // the program is not added a second time.
             EXPECT_EQ(doc->m_Content.m_ProjectData.m_BaseFolderArchive,

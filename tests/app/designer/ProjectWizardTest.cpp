@@ -68,8 +68,8 @@ struct WizardFixture
         pm::test::writeBytes(f.file("source/two.txt"), "2");
         pm::useDesignerIcons();
         doc->OnNewDocument();
-        doc->m_Preferences.m_ScanDLL = 0;
-        doc->m_Preferences.m_AutoSaveEnabled = 0;
+        doc->Workspace().m_Preferences.m_ScanDLL = 0;
+        doc->Workspace().m_Preferences.m_AutoSaveEnabled = 0;
         doc->SetModifiedFlag(false);
         frame = std::make_unique<CMainFrame>(
             CMainFrame::Environment{*doc, profile(), f.file("cmdbars.dat")});
@@ -201,7 +201,7 @@ TEST(ProjectWizard, WalkedToTheEndAndBackThenFinished)
     ASSERT_TRUE(driver.ran());
     EXPECT_TRUE(ran);
 
-    const std::vector<std::string> topics = t.doc->m_Help.ShownTopics();
+    const std::vector<std::string> topics = t.doc->Workspace().m_Help.ShownTopics();
     const std::vector<std::string> expected = {
         "PROJ_WIZ_GENERAL_INFORMATION", "PROJ_WIZ_PLATFORM",     "PROJ_WIZ_SOURCE_FOLDER",
         "PROJ_WIZ_WINDOW_SETTINGS",     "PROJ_WIZ_THEME",        "PROJ_WIZ_MULTILINGUAL",
@@ -217,7 +217,7 @@ TEST(ProjectWizard, WalkedToTheEndAndBackThenFinished)
     EXPECT_EQ(t.frame->FileView(0)->GetRowCount(), 2);
     EXPECT_EQ(t.profile().GetProfileString("Preferences", "LastProjWiz_Company"), "Brackwater");
     // The files came in with the rest of the answers as one step.
-    ASSERT_TRUE(t.doc->Undo());
+    ASSERT_TRUE(t.doc->Project().Undo());
     EXPECT_TRUE(t.doc->m_Content.m_ArchiveFiles.empty());
 }
 
@@ -225,7 +225,7 @@ TEST(ProjectWizard, CancelLeavesTheProjectUnchangedAndUnmarked)
 {
     WizardFixture t;
     t.ui.answers = {true};
-    const std::size_t snapshots = t.doc->GetUndoSnapshotCount();
+    const std::size_t snapshots = t.doc->Project().GetUndoSnapshotCount();
     std::string before;
     ModalDialogDriver driver([&](QWidget &dialog) {
         CProjectWizard &wizard = wizardOf(dialog);
@@ -244,7 +244,7 @@ TEST(ProjectWizard, CancelLeavesTheProjectUnchangedAndUnmarked)
     EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_ProjectTheme, "Old");
     EXPECT_NE(t.doc->m_Content.m_SessionVars.GetValue("%CompanyName%"), "Changed");
     EXPECT_TRUE(t.doc->m_Content.m_ArchiveFiles.empty());
-    EXPECT_EQ(t.doc->GetUndoSnapshotCount(), snapshots);
+    EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), snapshots);
     EXPECT_FALSE(t.anyWizardKey());
 }
 
@@ -280,8 +280,8 @@ TEST(ProjectWizard, NothingIsShownWhileTheWizardIsSwitchedOff)
 {
     WizardFixture t;
     // A new project reads the preferences again from their file.
-    t.doc->m_Preferences.m_ShowProjWizard = 0;
-    ASSERT_TRUE(t.doc->m_Preferences.Save());
+    t.doc->Workspace().m_Preferences.m_ShowProjWizard = 0;
+    ASSERT_TRUE(t.doc->Workspace().m_Preferences.Save());
     ModalDialogDriver driver([](QWidget &) {}, 500);
     ASSERT_TRUE(t.files->createNewProject(true));
     QTest::qWait(50);

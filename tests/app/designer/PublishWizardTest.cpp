@@ -79,11 +79,11 @@ struct SampleFrame
         ui.onResponsive = [] { QCoreApplication::processEvents(); };
         pm::useDesignerIcons();
         EXPECT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")).ok());
-        EXPECT_EQ(doc->m_Preferences.m_BuildWithWizard, 1) << "the wizard is the default";
-        doc->m_Preferences.m_AutoSaveEnabled = 0;
-        doc->m_Preferences.m_ReportStatusDuringBuild = 1;
-        doc->m_Preferences.m_OpenFolderAfterBuild = 0;
-        doc->m_Preferences.m_TempFilesFolder = dir.file("temp");
+        EXPECT_EQ(doc->Workspace().m_Preferences.m_BuildWithWizard, 1) << "the wizard is the default";
+        doc->Workspace().m_Preferences.m_AutoSaveEnabled = 0;
+        doc->Workspace().m_Preferences.m_ReportStatusDuringBuild = 1;
+        doc->Workspace().m_Preferences.m_OpenFolderAfterBuild = 0;
+        doc->Workspace().m_Preferences.m_TempFilesFolder = dir.file("temp");
         fs::create_directories(dir.file("temp"));
         for (const auto &config : doc->m_Content.m_BuildConfigs.GetConfigs())
             config->m_OutputFolder = dir.file("output");
@@ -139,8 +139,8 @@ TEST(PublishWizardWindow, F7TakesTheWizardOnlyWithBuildWithWizard)
         pm::IniSettingsProfile profile(f.file("AppData.ini"));
         std::unique_ptr<CDesignDoc> doc = f.makeDocument();
         doc->OnNewDocument();
-        doc->m_Preferences.m_BuildWithWizard = withWizard;
-        doc->m_Preferences.m_BuildConfirm = 0;
+        doc->Workspace().m_Preferences.m_BuildWithWizard = withWizard;
+        doc->Workspace().m_Preferences.m_BuildConfirm = 0;
         CMainFrame frame(CMainFrame::Environment{*doc, profile, {}});
         frame.RestoreWindowPlacement();
         QApplication::setActiveWindow(&frame);
@@ -228,7 +228,7 @@ TEST(PublishWizardWindow, CancelLeavesTheProjectUnchangedAndUnmarked)
     for (const bool afterBuild : {false, true}) {
         SCOPED_TRACE(afterBuild ? "after the build" : "before the build");
         SampleFrame t;
-        const std::size_t checkpoints = t.doc->GetUndoSnapshotCount();
+        const std::size_t checkpoints = t.doc->Project().GetUndoSnapshotCount();
         const std::string folderBefore = t.config("Default").m_OutputFolder;
         std::vector<std::string> refusals;
         t.build([&](CPublishWizard &wizard) {
@@ -260,7 +260,7 @@ TEST(PublishWizardWindow, CancelLeavesTheProjectUnchangedAndUnmarked)
         EXPECT_EQ(t.config("Default").m_SegmentSizeMode, CBuildConfig::SegmentsNone);
         EXPECT_EQ(t.config("Default").m_OutputFolder, folderBefore);
         EXPECT_FALSE(t.doc->IsModified());
-        EXPECT_EQ(t.doc->GetUndoSnapshotCount(), checkpoints);
+        EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), checkpoints);
         EXPECT_EQ(t.doc->IsBuilding(), 0);
     }
 }
@@ -268,7 +268,7 @@ TEST(PublishWizardWindow, CancelLeavesTheProjectUnchangedAndUnmarked)
 TEST(PublishWizardWindow, FinishWithChangedSettingsMarksTheProject)
 {
     SampleFrame t;
-    const std::size_t checkpoints = t.doc->GetUndoSnapshotCount();
+    const std::size_t checkpoints = t.doc->Project().GetUndoSnapshotCount();
     t.frame->setPublishBuildRunner([](CSetupBuilderWizard &builder, CPMR7BuildSettings &) {
         builder.AddLine("> built");
         return 0;
@@ -283,11 +283,11 @@ TEST(PublishWizardWindow, FinishWithChangedSettingsMarksTheProject)
         pm::test::clickAsUser(*wizard.button(QWizard::FinishButton));
     });
     EXPECT_EQ(t.config("Default").m_Filename, "other.exe");
-    EXPECT_EQ(t.doc->m_Preferences.m_OpenFolderAfterBuild, 1) << "the choice is kept";
+    EXPECT_EQ(t.doc->Workspace().m_Preferences.m_OpenFolderAfterBuild, 1) << "the choice is kept";
     EXPECT_EQ(t.ui.openedDocuments, std::vector<std::string>{t.dir.file("output")})
         << "the output folder opens";
     EXPECT_TRUE(t.doc->IsModified());
-    EXPECT_EQ(t.doc->GetUndoSnapshotCount(), checkpoints + 1);
+    EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), checkpoints + 1);
 }
 
 TEST(PublishWizardWindow, OverwriteYesKeepsTheOldSetupUntilTheBuild)

@@ -79,7 +79,7 @@ struct ResourceFrame
         doc->m_Content.m_GlobalIncludes.GetFiles().push_back(
             std::make_unique<CGlobalIncludeLuaFile>());
         doc->m_Content.m_GlobalIncludes.GetFiles().back()->m_Filename = "/s/one.lua";
-        doc->CheckPoint();
+        doc->Project().recordChange(0, "Change");
         doc->SetModifiedFlag(false);
         frame = std::make_unique<CMainFrame>(
             CMainFrame::Environment{*doc, profile, f.file("cmdbars.dat")});
@@ -247,13 +247,13 @@ TEST(ResourceSheets, APluginAddedBringsItsActionsOnOkAndCancelLeavesThemOut)
 {
     ASSERT_NE(pm::test::testApplication(), nullptr);
     ResourceFrame t;
-    const std::string folder = t.doc->m_Plugins.GetPluginFolder() + "/Fixture";
+    const std::string folder = t.doc->Workspace().m_Plugins.GetPluginFolder() + "/Fixture";
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(FIXTURE_PLUGIN_PATH, folder + "/Fixture.lmd",
                                std::filesystem::copy_options::overwrite_existing);
-    t.doc->m_Plugins.ScanPluginFolder();
-    ASSERT_EQ(t.doc->m_Plugins.GetPlugins().size(), 1u);
-    ASSERT_EQ(t.doc->m_ActionTemplates.FindTemplate("Fake.Hello"), nullptr);
+    t.doc->Workspace().m_Plugins.ScanPluginFolder();
+    ASSERT_EQ(t.doc->Workspace().m_Plugins.GetPlugins().size(), 1u);
+    ASSERT_EQ(t.doc->Workspace().m_ActionTemplates.FindTemplate("Fake.Hello"), nullptr);
     const auto addPlugin = [&t](bool ok) {
         ModalDialogDriver driver([ok](QWidget &window) {
             auto &sheet = static_cast<CBWResizePropSheet &>(window);
@@ -275,10 +275,10 @@ TEST(ResourceSheets, APluginAddedBringsItsActionsOnOkAndCancelLeavesThemOut)
     };
     addPlugin(false);
     EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_ActionPlugins.size(), 1u);
-    EXPECT_EQ(t.doc->m_ActionTemplates.FindTemplate("Fake.Hello"), nullptr);
+    EXPECT_EQ(t.doc->Workspace().m_ActionTemplates.FindTemplate("Fake.Hello"), nullptr);
     addPlugin(true);
     EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_ActionPlugins.size(), 2u);
-    EXPECT_NE(t.doc->m_ActionTemplates.FindTemplate("Fake.Hello"), nullptr)
+    EXPECT_NE(t.doc->Workspace().m_ActionTemplates.FindTemplate("Fake.Hello"), nullptr)
         << "the plugin's actions come with it";
 }
 
@@ -301,7 +301,7 @@ TEST(ResourceSheets, TheProgramsDependenciesPageOpensTheModulesPropertiesOverThe
             CBWCodeEditorWnd *editor = props->DetectionPage()->Editor();
             ASSERT_NE(editor, nullptr);
             for (const int edits : {1, 0}) {
-                t.doc->m_Preferences.m_DoubleClickEditsAction = edits;
+                t.doc->Workspace().m_Preferences.m_DoubleClickEditsAction = edits;
                 EXPECT_EQ(editor->GetDoubleClickEdits(), edits);
             }
             pm::test::clickButton(dialog, QStringLiteral("Cancel"));

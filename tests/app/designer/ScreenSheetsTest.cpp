@@ -262,9 +262,9 @@ TEST(ScreenSheets, BothCommandsAndTheirTaskLinksOpenTheirSheetsAtTheirPages)
 TEST(ScreenSheets, ListKeysChangeTheListAndCancelPutsItBack)
 {
     ScreenSheetFixture t;
-    ASSERT_TRUE(t.doc->m_Themes.CreateThemeFromTheme(t.doc->m_Themes.FindTheme("Default"),
+    ASSERT_TRUE(t.doc->Workspace().m_Themes.CreateThemeFromTheme(t.doc->Workspace().m_Themes.FindTheme("Default"),
                                                      "Ocean"));
-    CPMRThemeData *ocean = t.doc->m_Themes.FindTheme("Ocean");
+    CPMRThemeData *ocean = t.doc->Workspace().m_Themes.FindTheme("Ocean");
     ocean->m_style.m_CstClrs = 1;
     ocean->m_style.m_colors[CStyleData::BDYBG] = 0x00FF00;
     CPMRScreenList &before = t.doc->m_Content.m_BeforeScreens;
@@ -609,10 +609,10 @@ TEST(ScreenSheets, TheProgressPageOffersItsPhasesScreensAndSwitchesItsGroup)
 TEST(ScreenSheets, ThePreviewBannerIsClampedAndAThemeIsRemovedWithItsFolderOnly)
 {
     ScreenSheetFixture t;
-    const CPMRThemeData *standard = t.doc->m_Themes.FindTheme("Default");
+    const CPMRThemeData *standard = t.doc->Workspace().m_Themes.FindTheme("Default");
     ASSERT_NE(standard, nullptr);
-    ASSERT_TRUE(t.doc->m_Themes.CreateThemeFromTheme(standard, "Ocean"));
-    const CPMRThemeData *ocean = t.doc->m_Themes.FindTheme("Ocean");
+    ASSERT_TRUE(t.doc->Workspace().m_Themes.CreateThemeFromTheme(standard, "Ocean"));
+    const CPMRThemeData *ocean = t.doc->Workspace().m_Themes.FindTheme("Ocean");
     ASSERT_NE(ocean, nullptr);
     const std::string oceanFolder = ocean->m_folder;
     ASSERT_TRUE(fs::exists(oceanFolder));
@@ -653,7 +653,7 @@ TEST(ScreenSheets, ThePreviewBannerIsClampedAndAThemeIsRemovedWithItsFolderOnly)
         EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_ProjectTheme, "Default");
         sheet.reject();
     });
-    EXPECT_EQ(t.doc->m_Themes.FindTheme("Ocean"), nullptr);
+    EXPECT_EQ(t.doc->Workspace().m_Themes.FindTheme("Ocean"), nullptr);
     EXPECT_FALSE(fs::exists(oceanFolder));
     EXPECT_TRUE(fs::exists(fs::path(oceanFolder).parent_path())) << "only its own folder";
     EXPECT_TRUE(fs::exists(standard->m_folder));
@@ -771,8 +771,8 @@ std::string styleImage(CStyleData &style)
 TEST(ScreenSheets, ThemeEditCancelKeepsTheStyleAndOkSavesTheTheme)
 {
     ScreenSheetFixture t;
-    ASSERT_TRUE(t.doc->m_Themes.CreateThemeFromTheme(t.doc->m_Themes.FindTheme("Default"), "Sea"));
-    CPMRThemeData *sea = t.doc->m_Themes.FindTheme("Sea");
+    ASSERT_TRUE(t.doc->Workspace().m_Themes.CreateThemeFromTheme(t.doc->Workspace().m_Themes.FindTheme("Default"), "Sea"));
+    CPMRThemeData *sea = t.doc->Workspace().m_Themes.FindTheme("Sea");
     t.doc->m_Content.m_ProjectData.m_ProjectTheme = "Sea";
     CAppearanceThemePage page(*t.doc);
     page.m_strSelectedTheme = "Sea";
@@ -800,7 +800,7 @@ TEST(ScreenSheets, ThemeEditCancelKeepsTheStyleAndOkSavesTheTheme)
     EXPECT_EQ(sea->m_style.m_colors[CStyleData::BDYBG], 0x123456u);
     // The theme's file holds the new style: a fresh manager reads it back.
     CPMRThemeManager reread;
-    reread.SetAllUsersFolder(t.doc->m_Themes.GetAllUsersFolder());
+    reread.SetAllUsersFolder(t.doc->Workspace().m_Themes.GetAllUsersFolder());
     ASSERT_TRUE(reread.LoadThemes({fs::path(sea->m_folder).parent_path().string()}));
     ASSERT_NE(reread.FindTheme("Sea"), nullptr);
     EXPECT_EQ(reread.FindTheme("Sea")->m_style.m_colors[CStyleData::BDYBG], 0x123456u);
@@ -823,7 +823,7 @@ TEST(ScreenSheets, ThemeEditCancelKeepsTheStyleAndOkSavesTheTheme)
     ASSERT_NE(naming, nullptr);
     EXPECT_TRUE(naming->ran());
     EXPECT_EQ(runs, 2) << "the default theme's own sheet never opens";
-    EXPECT_NE(t.doc->m_Themes.FindTheme("Harbour"), nullptr);
+    EXPECT_NE(t.doc->Workspace().m_Themes.FindTheme("Harbour"), nullptr);
     EXPECT_EQ(page.ThemeList()->currentText(), QStringLiteral("Harbour"));
     EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_ProjectTheme, "Harbour");
 }
@@ -919,9 +919,9 @@ TEST(ScreenSheets, Goldens)
 {
     ScreenSheetFixture t;
     const pm::ScopedScreenLook look(true);
-    const CPMRThemeData *standard = t.doc->m_Themes.FindTheme("Default");
-    ASSERT_TRUE(t.doc->m_Themes.CreateThemeFromTheme(standard, "Dusk"));
-    CPMRThemeData *dusk = t.doc->m_Themes.FindTheme("Dusk");
+    const CPMRThemeData *standard = t.doc->Workspace().m_Themes.FindTheme("Default");
+    ASSERT_TRUE(t.doc->Workspace().m_Themes.CreateThemeFromTheme(standard, "Dusk"));
+    CPMRThemeData *dusk = t.doc->Workspace().m_Themes.FindTheme("Dusk");
     dusk->m_style.m_CstClrs = 1;
     dusk->m_style.m_colors[CStyleData::BDYBG] = 0x402010;
     dusk->m_style.m_colors[CStyleData::FTBG] = 0x402010;
@@ -1241,8 +1241,8 @@ TEST(ScreenSheets, TheGalleryOffersTheCustomScreens)
 TEST(ScreenSheets, ThemeEditOkWritesTheThemeOnce)
 {
     ScreenSheetFixture t;
-    ASSERT_TRUE(t.doc->m_Themes.CreateThemeFromTheme(t.doc->m_Themes.FindTheme("Default"), "Sea"));
-    CPMRThemeData *sea = t.doc->m_Themes.FindTheme("Sea");
+    ASSERT_TRUE(t.doc->Workspace().m_Themes.CreateThemeFromTheme(t.doc->Workspace().m_Themes.FindTheme("Default"), "Sea"));
+    CPMRThemeData *sea = t.doc->Workspace().m_Themes.FindTheme("Sea");
     std::ofstream(t.f.file("plain")) << "a file";
     sea->m_file = t.f.file("plain/Sea.xml");
     std::vector<std::string> reports;

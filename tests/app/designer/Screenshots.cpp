@@ -53,7 +53,7 @@ TEST(Screenshots, MainWindowWithTheSampleAndTheStartupChoice)
     app.Profile().WriteProfileString("Recent File List", "File1",
                                      PELLMOOR_SOURCE_DIR "/samples/Sample.pmr");
     CStartupDialog startup(1, false, app.Profile(), "Pellmoor Projects (*.pmr)|*.pmr||",
-                           &document.m_Help, &frame);
+                           &document.Workspace().m_Help, &frame);
     startup.show();
     QApplication::processEvents();
     const QString startupPath = QString::fromLocal8Bit(folder) + QStringLiteral("/startup-dialog.png");

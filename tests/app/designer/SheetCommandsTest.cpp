@@ -353,7 +353,7 @@ TEST(SheetCommands, CancelLeavesTheProjectAndOkIsOneUndoStep)
     FrameFixture t;
     t.givePages(*t.frame, SettingsSheet::ProjectSettings);
     t.doc->m_Content.m_ProjectData.m_LFFilename = "%AppFolder%\\install.log";
-    t.doc->CheckPoint();
+    t.doc->Project().recordChange(0, "Change");
     t.doc->SetModifiedFlag(false);
     const std::string before = image(*t.doc);
     const auto editAndClose = [&t](bool ok) {
@@ -378,7 +378,7 @@ TEST(SheetCommands, CancelLeavesTheProjectAndOkIsOneUndoStep)
     EXPECT_FALSE(t.doc->IsModified());
     EXPECT_EQ(t.calls, (std::vector<std::string>{"made", "fill"}));
 
-    const std::size_t snapshots = t.doc->GetUndoSnapshotCount();
+    const std::size_t snapshots = t.doc->Project().GetUndoSnapshotCount();
     {
         auto driver = recordSheet(shown, editAndClose(true));
         t.frame->Sheets().ShowProjectSettings(0);
@@ -386,7 +386,7 @@ TEST(SheetCommands, CancelLeavesTheProjectAndOkIsOneUndoStep)
     EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_LFFilename, "%TempFolder%\\setup.log");
     EXPECT_NE(t.doc->m_Content.m_SessionVars.FindVariable("%Added%"), nullptr);
     EXPECT_TRUE(t.doc->IsModified());
-    EXPECT_EQ(t.doc->GetUndoSnapshotCount(), snapshots + 1);
+    EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), snapshots + 1);
     ASSERT_TRUE(t.frame->action(pm::ID_EDIT_UNDO)->isEnabled());
     t.frame->action(pm::ID_EDIT_UNDO)->trigger();
     EXPECT_EQ(image(*t.doc), before) << "one Undo restores the project";
@@ -419,7 +419,7 @@ TEST(SheetCommands, TheProgramsPagesOpenAtTheirStartPageCancelAndUndoInOneStep)
     t.doc->m_Content.m_ProjectData.m_LFCreate = 1;
     t.doc->m_Content.m_ProjectData.m_LFFilename = "%AppFolder%\\install.log";
     t.doc->m_Content.m_UninstallData.m_CreateUninstall = 1;
-    t.doc->CheckPoint();
+    t.doc->Project().recordChange(0, "Change");
     t.doc->SetModifiedFlag(false);
     const std::string before = image(*t.doc);
 
@@ -562,14 +562,14 @@ TEST(SheetCommands, LanguagesAddedMadeDefaultOldDefaultRemovedAndOneUndoRestores
     FrameFixture t;
     pm::installSheetPages(t.frame->Sheets());
     t.show(*t.frame);
-    CPMRLanguageMapList &installed = t.doc->m_LanguageMapManager.GetMaps();
+    CPMRLanguageMapList &installed = t.doc->Workspace().m_LanguageMapManager.GetMaps();
     installed.clear();
     installed.push_back(languageMap("English", 9, "english.xml", true));
     installed.push_back(languageMap("German", 7, "german.xml", false));
     CPMRLanguageMapList &project = t.doc->m_Content.m_Languages;
     project.clear();
     project.push_back(languageMap("English", 9, "english.xml", true));
-    t.doc->CheckPoint();
+    t.doc->Project().recordChange(0, "Change");
     t.doc->SetModifiedFlag(false);
     const std::string before = image(*t.doc);
     ASSERT_TRUE(t.frame->action(33038)->isEnabled());
@@ -692,7 +692,7 @@ TEST(SheetCommands, BuildSettingsRenamesAndRemovesReachTheFilesListsOnOkOnly)
     entry->m_FileName = "readme.txt";
     entry->m_BuildConfigs = {"Default", "Debug"};
     t.doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
-    t.doc->CheckPoint();
+    t.doc->Project().recordChange(0, "Change");
     t.doc->SetModifiedFlag(false);
     const std::string before = image(*t.doc);
     ASSERT_TRUE(t.frame->action(pm::ID_BUILD_SETTINGS)->isEnabled());
@@ -742,7 +742,7 @@ TEST(SheetCommands, BuildSettingsRenamesAndRemovesReachTheFilesListsOnOkOnly)
               (std::vector<std::string>{"Release"}));
     EXPECT_EQ(configs.GetConfigs().size(), 2u);
     EXPECT_NE(configs.FindConfig("Release"), nullptr);
-    EXPECT_EQ(t.doc->m_CurrentBuildConfig, "Full") << "the configuration shown last";
+    EXPECT_EQ(t.doc->Workspace().m_CurrentBuildConfig, "Full") << "the configuration shown last";
     EXPECT_TRUE(t.doc->IsModified());
     t.frame->action(pm::ID_EDIT_UNDO)->trigger();
     EXPECT_EQ(t.doc->m_Content.m_ArchiveFiles.front()->m_BuildConfigs,
@@ -909,7 +909,7 @@ TEST(Customize, ACommandDraggedOntoAToolbarSurvivesARestart)
 TEST(Customize, AThemeChosenOnTheThemePageChangesTheWindowBeforeTheSheetCloses)
 {
     FrameFixture t;
-    t.doc->m_Preferences.m_GUIPaintTheme = 9; // not a look of this version
+    t.doc->Workspace().m_Preferences.m_GUIPaintTheme = 9; // not a look of this version
     t.show(*t.frame);
     EXPECT_EQ(t.frame->palette().color(QPalette::Window),
               pm::paintPalette(0).color(QPalette::Window));
@@ -926,7 +926,7 @@ TEST(Customize, AThemeChosenOnTheThemePageChangesTheWindowBeforeTheSheetCloses)
             paint->setCurrentIndex(3);
             emit paint->activated(3);
             whileOpen = t.frame->palette().color(QPalette::Window);
-            savedWhileOpen = pm::test::readBytes(t.doc->m_Preferences.GetFilePath());
+            savedWhileOpen = pm::test::readBytes(t.doc->Workspace().m_Preferences.GetFilePath());
             page->List(1049)->setCurrentIndex(11);
             emit page->List(1049)->activated(11);
             dialog.reject();
@@ -935,8 +935,8 @@ TEST(Customize, AThemeChosenOnTheThemePageChangesTheWindowBeforeTheSheetCloses)
     EXPECT_EQ(whileOpen, QColor(pm::paintLooks()[3].window));
     EXPECT_NE(savedWhileOpen.find("<GUIPaintTheme>3</GUIPaintTheme>"), std::string::npos)
         << "saved at once";
-    EXPECT_EQ(t.doc->m_Preferences.m_GUIPaintTheme, 3) << "Cancel does not undo it";
-    EXPECT_EQ(t.doc->m_Preferences.m_TaskPanelTheme, 11);
+    EXPECT_EQ(t.doc->Workspace().m_Preferences.m_GUIPaintTheme, 3) << "Cancel does not undo it";
+    EXPECT_EQ(t.doc->Workspace().m_Preferences.m_TaskPanelTheme, 11);
     EXPECT_EQ(t.frame->palette().color(QPalette::Window), QColor(pm::paintLooks()[3].window));
     expectMatchesGolden(t.frame->TasksPane()->grab().toImage(), "task_panel_shortcut_bar");
 }
@@ -965,12 +965,12 @@ TEST(GuiThemes, EachPreferenceMapsThroughItsTable)
 
     // Applied to a window: palette, tab shape and panel.
     FrameFixture t;
-    t.doc->m_Preferences.m_DockingPaneTheme = 4;
-    t.doc->m_Preferences.m_TaskPanelAnimation = 1;
+    t.doc->Workspace().m_Preferences.m_DockingPaneTheme = 4;
+    t.doc->Workspace().m_Preferences.m_TaskPanelAnimation = 1;
     t.frame->ApplyGuiThemes();
     EXPECT_EQ(t.frame->tabShape(), QTabWidget::Triangular);
     EXPECT_TRUE(t.frame->TaskPanel()->IsAnimated());
-    t.doc->m_Preferences.m_DockingPaneTheme = 9;
+    t.doc->Workspace().m_Preferences.m_DockingPaneTheme = 9;
     t.frame->ApplyGuiThemes();
     EXPECT_EQ(t.frame->tabShape(), QTabWidget::Rounded);
 }
@@ -1078,7 +1078,7 @@ TEST(SheetCommands, PackagesKeepTheFilesMembershipsThroughTheirUndoAndOneUndoAft
     };
     addFile(content.m_ArchiveFiles, "readme.txt");
     addFile(content.m_ExternalFiles, "manual.pdf");
-    t.doc->CheckPoint();
+    t.doc->Project().recordChange(0, "Change");
     t.doc->SetModifiedFlag(false);
     const std::string before = image(*t.doc);
 
@@ -1253,7 +1253,7 @@ TEST(SheetCommands, ScriptSheetsOpenAtTheirEventAndWriteBackInOneUndoStep)
     ASSERT_NE(functions, nullptr);
     startup->m_script = "x = 1";
     functions->m_script = "function f() end";
-    t.doc->CheckPoint();
+    t.doc->Project().recordChange(0, "Change");
     t.doc->SetModifiedFlag(false);
     const std::string before = image(*t.doc);
 

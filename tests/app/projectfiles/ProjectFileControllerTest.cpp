@@ -165,9 +165,9 @@ TEST_F(ProjectFiles, TheStartUpDialogNeedsAFileToOpenAndKeepsTheWizardChoice)
     EXPECT_EQ(open.GetSelectedFile(), f.file("chosen.pmr"));
 
     // New: the wizard box is written as it stands. Help shows the dialog's page.
-    CStartupDialog create(0, true, profile(), "", &doc->m_Help, &window);
+    CStartupDialog create(0, true, profile(), "", &doc->Workspace().m_Help, &window);
     create.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Help)->click();
-    EXPECT_EQ(doc->m_Help.ShownTopics(), std::vector<std::string>{"PROJECT_WIZARD_START"});
+    EXPECT_EQ(doc->Workspace().m_Help.ShownTopics(), std::vector<std::string>{"PROJECT_WIZARD_START"});
     EXPECT_FALSE(create.findChild<QListWidget *>(QStringLiteral("recentProjects"))->isEnabled());
     create.findChild<QCheckBox *>(QStringLiteral("useWizard"))->setChecked(false);
     create.accept();
@@ -206,9 +206,9 @@ TEST_F(ProjectFiles, TheStartUpChoiceOpensTheProjectChosenAndRemembersTheOption)
 {
     const std::string a = projectFile("a.pmr");
     profile().WriteProfileString("Recent File List", "File1", a);
-    doc->m_Preferences.m_StartupOption = 0;
-    doc->m_Preferences.m_AutoSaveEnabled = 1;
-    doc->m_Preferences.m_AutoSaveInterval = 3;
+    doc->Workspace().m_Preferences.m_StartupOption = 0;
+    doc->Workspace().m_Preferences.m_AutoSaveEnabled = 1;
+    doc->Workspace().m_Preferences.m_AutoSaveInterval = 3;
     const std::string b = projectFile("b.pmr");
     ui.answers.push_back(b);
     EXPECT_TRUE(withDialog(
@@ -220,7 +220,7 @@ TEST_F(ProjectFiles, TheStartUpChoiceOpensTheProjectChosenAndRemembersTheOption)
     EXPECT_EQ(doc->GetPathName(), b) << "the file chosen with the browse button wins";
     // The browse dialog offers what opens, and no format that does not.
     ASSERT_EQ(ui.filters.size(), 1u);
-    EXPECT_EQ(ui.filters[0], doc->m_Importers.GetOpenFilter());
+    EXPECT_EQ(ui.filters[0], doc->Workspace().m_Importers.GetOpenFilter());
     EXPECT_EQ(ui.filters[0].find("pm6"), std::string::npos);
     EXPECT_EQ(profile().GetProfileInt("Value", "StartOption", -1), 1);
     EXPECT_TRUE(controller->isAutoSaveTimerActive());
@@ -242,7 +242,7 @@ TEST_F(ProjectFiles, TheStartUpChoiceOpensTheProjectChosenAndRemembersTheOption)
 
 TEST_F(ProjectFiles, AStartWithAProjectFileShowsNoChoiceAndStartsNoTimer)
 {
-    doc->m_Preferences.m_StartupOption = 0;
+    doc->Workspace().m_Preferences.m_StartupOption = 0;
     controller->setOpenedWithFile(true);
     EXPECT_FALSE(withDialog([](QWidget &) {}, [&] { controller->showStartup(); }));
     EXPECT_FALSE(controller->isAutoSaveTimerActive());
@@ -250,8 +250,8 @@ TEST_F(ProjectFiles, AStartWithAProjectFileShowsNoChoiceAndStartsNoTimer)
     // A zero interval runs no timer; the last project reopens with option 1.
     const std::string a = projectFile("a.pmr");
     profile().WriteProfileString("Recent File List", "File1", a);
-    doc->m_Preferences.m_StartupOption = 1;
-    doc->m_Preferences.m_AutoSaveInterval = 0;
+    doc->Workspace().m_Preferences.m_StartupOption = 1;
+    doc->Workspace().m_Preferences.m_AutoSaveInterval = 0;
     controller->showStartup();
     EXPECT_FALSE(controller->isAutoSaveTimerActive());
     EXPECT_EQ(doc->GetPathName(), a);
@@ -291,13 +291,13 @@ TEST_F(ProjectFiles, AnAutosaveIntervalBeyondThePagesRangeRunsAtItsLongest)
     } rows[] = {{40000, 300 * 60000}, {301, 300 * 60000}, {300, 300 * 60000}, {7, 7 * 60000}};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.stored);
-        doc->m_Preferences.m_AutoSaveEnabled = 1;
-        doc->m_Preferences.m_AutoSaveInterval = row.stored;
-        doc->m_Preferences.m_StartupOption = 2;
-        ASSERT_TRUE(doc->m_Preferences.Save());
-        doc->m_Preferences.m_AutoSaveInterval = 15;
-        ASSERT_TRUE(doc->m_Preferences.Load());
-        ASSERT_EQ(doc->m_Preferences.m_AutoSaveInterval, row.stored) << "read as the file has it";
+        doc->Workspace().m_Preferences.m_AutoSaveEnabled = 1;
+        doc->Workspace().m_Preferences.m_AutoSaveInterval = row.stored;
+        doc->Workspace().m_Preferences.m_StartupOption = 2;
+        ASSERT_TRUE(doc->Workspace().m_Preferences.Save());
+        doc->Workspace().m_Preferences.m_AutoSaveInterval = 15;
+        ASSERT_TRUE(doc->Workspace().m_Preferences.Load());
+        ASSERT_EQ(doc->Workspace().m_Preferences.m_AutoSaveInterval, row.stored) << "read as the file has it";
         controller->showStartup();
         EXPECT_TRUE(controller->isAutoSaveTimerActive());
         EXPECT_EQ(controller->autoSaveInterval(), row.interval);
@@ -307,7 +307,7 @@ TEST_F(ProjectFiles, AnAutosaveIntervalBeyondThePagesRangeRunsAtItsLongest)
 TEST_F(ProjectFiles, OpenStartsInTheFolderOfTheLastProjectOpened)
 {
     const std::string projects = f.file("documents/Projects");
-    doc->m_Preferences.m_ProjectsFolder = projects;
+    doc->Workspace().m_Preferences.m_ProjectsFolder = projects;
     const std::string first = projectFile("first.pmr");
 
     // Nothing stored yet: the projects folder, made when missing.
@@ -471,7 +471,7 @@ TEST_F(ProjectFiles, CloseIsRefusedWhileBuildingAndRemovesOnlyItsOwnScratchFolde
     fs::create_directories(temp + "/pmrscrn_preview_data/screen");
     writeBytes(temp + "/pmrscrn_preview_data/screen/image.bmp", "x");
     writeBytes(temp + "/other.txt", "x");
-    doc->m_Preferences.m_TempFilesFolder = temp + "/";
+    doc->Workspace().m_Preferences.m_TempFilesFolder = temp + "/";
     EXPECT_TRUE(controller->queryClose());
     EXPECT_FALSE(fs::exists(temp + "/pmrscrn_preview_data"));
     EXPECT_TRUE(fs::exists(temp + "/other.txt"));
@@ -551,7 +551,7 @@ TEST_F(ProjectFiles, AFileAnImporterClaimsIsConvertedIntoANewProjectAndOpened)
     writeBytes(importers + "/fixture.xml",
                "<PMR7Importer><DLL>fixture.so</DLL><Extension>xyz</Extension>"
                "<Description>Fixture Projects</Description></PMR7Importer>");
-    ASSERT_TRUE(doc->m_Importers.LoadImporters(importers));
+    ASSERT_TRUE(doc->Workspace().m_Importers.LoadImporters(importers));
     doc->m_Content.m_ProjectData.m_ProjFileAuthor = "Imported Author";
     const std::string input = projectFile("Other.xyz");
     (void)doc->OnNewDocument();

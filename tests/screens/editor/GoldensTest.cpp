@@ -319,7 +319,7 @@ TEST_P(ScreenPictures, FramedThemedAndClassic)
     // As the designer has it: the screens ask the open document.
     const ScopedScreenProjectServices project(doc);
     doc.OnNewDocument();
-    doc.m_Preferences.m_TempFilesFolder = dir.file("temp");
+    doc.Workspace().m_Preferences.m_TempFilesFolder = dir.file("temp");
     std::filesystem::create_directories(dir.file("temp"));
     QtWindows windows;
 
@@ -335,7 +335,7 @@ TEST_P(ScreenPictures, FramedThemedAndClassic)
     if (!screen) {
         screen = CreateScreenOfType(type, 0);
         screen->SyncLanguages(&doc.m_Content.m_Languages);
-        doc.m_Themes.ApplyTheme(screen.get(), nullptr);
+        doc.Workspace().m_Themes.ApplyTheme(screen.get(), nullptr);
     }
     if (!screen->GetLanguages().empty())
         screen->m_LanguageManager.SelectLanguageFile(screen->GetLanguages().front().get());

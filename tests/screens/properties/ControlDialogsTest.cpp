@@ -87,7 +87,7 @@ struct CustomScreen : SampleDocument
         languages.clear();
         languages.push_back(languageMap("English", 9, true));
         languages.push_back(languageMap("German", 7, false));
-        CopyLanguageMap(languages.front().get(), &doc->m_CurrentDesignLanguage);
+        CopyLanguageMap(languages.front().get(), &doc->Workspace().m_CurrentDesignLanguage);
         for (const auto &language : languages) {
             auto table = std::make_unique<CPMRLanguageFile>();
             table->m_map.m_name = language->m_name;
@@ -237,8 +237,8 @@ TEST(ControlDialogs, TextsInTwoLanguagesAndSettingsReachTheControlOnOkOnly)
     EXPECT_EQ(box.m_Visible, 1);
     // The language chosen stays the project's current one; the next dialog
     // opens on it. This one starts in English again.
-    EXPECT_EQ(s.doc->m_CurrentDesignLanguage.m_primary, 7);
-    CopyLanguageMap(s.doc->m_Content.m_Languages.front().get(), &s.doc->m_CurrentDesignLanguage);
+    EXPECT_EQ(s.doc->Workspace().m_CurrentDesignLanguage.m_primary, 7);
+    CopyLanguageMap(s.doc->m_Content.m_Languages.front().get(), &s.doc->Workspace().m_CurrentDesignLanguage);
 
     EXPECT_TRUE(s.run(box, edit(true)));
     EXPECT_EQ(s.message("English", id), "I agree");
@@ -248,7 +248,7 @@ TEST(ControlDialogs, TextsInTwoLanguagesAndSettingsReachTheControlOnOkOnly)
     EXPECT_EQ(box.m_Visible, 0);
     // The project's current language is the one last chosen, and the screen
     // shows it.
-    EXPECT_EQ(s.doc->m_CurrentDesignLanguage.m_primary, 7);
+    EXPECT_EQ(s.doc->Workspace().m_CurrentDesignLanguage.m_primary, 7);
     EXPECT_EQ(s.screen->m_LanguageManager.GetMessage(id), "Ich stimme zu");
 }
 

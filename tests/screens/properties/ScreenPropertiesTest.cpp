@@ -84,7 +84,7 @@ struct SampleProject : SampleDocument
     {
         EXPECT_NE(testApplication(), nullptr);
         openSample();
-        doc->m_Preferences.m_TempFilesFolder = dir.file("temp");
+        doc->Workspace().m_Preferences.m_TempFilesFolder = dir.file("temp");
         std::filesystem::create_directories(dir.file("temp"));
     }
 
@@ -235,7 +235,7 @@ TEST(ScreenProperties, AttributesEditedThenOkReachTheScreen)
     EXPECT_EQ(message(screen, "English", "IDS_CTRL_BUTTON_NEXT"), "&Onward >");
     EXPECT_EQ(screen.m_LastPropertyPage, attributesIndex);
     EXPECT_FALSE(p.doc->IsModified()) << "the caller marks the document";
-    const CPMRThemeData *theme = p.doc->m_Themes.FindTheme(p.doc->GetProjectTheme());
+    const CPMRThemeData *theme = p.doc->Workspace().m_Themes.FindTheme(p.doc->GetProjectTheme());
     ASSERT_NE(theme, nullptr);
     EXPECT_EQ(other.GetStyle(), theme->m_style);
 }
@@ -426,7 +426,7 @@ TEST(ScreenProperties, EveryTypeOkWritesAndCancelRestores)
         }
         screen->m_Name = "Screen" + std::to_string(type);
         screen->SyncLanguages(&p.doc->m_Content.m_Languages);
-        p.doc->m_Themes.ApplyTheme(screen.get(), nullptr);
+        p.doc->Workspace().m_Themes.ApplyTheme(screen.get(), nullptr);
         const std::vector<std::string> names{screen->m_Name, "Other"};
         const int lastPage = screen->m_LastPropertyPage;
         const std::string before = bytesOf(*screen);
@@ -576,7 +576,7 @@ TEST(StylePage, TakingTheStyleOverRebasesBareImageNames)
 {
     SampleProject p;
     CPMRScreenBase &screen = *p.before().front();
-    const CPMRThemeData *theme = p.doc->m_Themes.FindTheme(p.doc->GetProjectTheme());
+    const CPMRThemeData *theme = p.doc->Workspace().m_Themes.FindTheme(p.doc->GetProjectTheme());
     ASSERT_NE(theme, nullptr);
     CStyleData style = screen.GetStyle();
     style.m_TBIMG = "no_such_banner.bmp";
@@ -628,7 +628,7 @@ TEST(StylePage, SaveAsThemeReportsSuccessAsInformation)
     EXPECT_EQ(seen.text, QStringLiteral("Theme added successfully.")) << seen.text.toStdString();
     EXPECT_EQ(seen.caption, QStringLiteral("Status"));
     EXPECT_EQ(seen.icon, QMessageBox::Information);
-    const CPMRThemeData *mine = p.doc->m_Themes.FindTheme("Mine");
+    const CPMRThemeData *mine = p.doc->Workspace().m_Themes.FindTheme("Mine");
     ASSERT_NE(mine, nullptr);
     EXPECT_TRUE(isPathInside(mine->m_folder, p.dir.path())) << "the test's own data folder";
 }

@@ -69,7 +69,7 @@ struct Lists
             fs::copy_file(std::string(PELLMOOR_SOURCE_DIR) + "/data/Data/" + name,
                           f.m_dataFolder + "/Data/" + name, fs::copy_options::overwrite_existing);
         doc->OnNewDocument();
-        doc->m_Preferences.m_ScanDLL = 0;
+        doc->Workspace().m_Preferences.m_ScanDLL = 0;
         for (const char *id : {"Core", "Extras"}) {
             doc->m_Content.m_Packages.push_back(std::make_unique<CPMRPackage>());
             doc->m_Content.m_Packages.back()->m_ID = id;
@@ -169,7 +169,7 @@ TEST(EntryProperties, OneFileEditedOnEveryPageIsSavedInTheProjectFile)
     Lists t;
     CSetupFileData *entry = t.add(*t.archive, "src/tool.exe");
     t.select(*t.archive, entry);
-    const std::size_t snapshots = t.doc->GetUndoSnapshotCount();
+    const std::size_t snapshots = t.doc->Project().GetUndoSnapshotCount();
     t.doc->SetModifiedFlag(false);
 
     bool ran = false;
@@ -246,7 +246,7 @@ TEST(EntryProperties, OneFileEditedOnEveryPageIsSavedInTheProjectFile)
     t.archive->OnEditProperties();
     ASSERT_TRUE(ran);
 
-    EXPECT_EQ(t.doc->GetUndoSnapshotCount(), snapshots + 1) << "one undo step";
+    EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), snapshots + 1) << "one undo step";
     EXPECT_TRUE(t.doc->IsModified());
     const std::string path = t.f.file("edited.pmr");
     ASSERT_TRUE(t.doc->WriteProjectFile(path).ok());
@@ -283,7 +283,7 @@ TEST(EntryProperties, CancelLeavesTheEntryAsItWasPackagesIncluded)
     entry->m_Packages = {"Core"};
     t.select(*t.archive, entry);
     const std::string before = Lists::xml(*entry);
-    const std::size_t snapshots = t.doc->GetUndoSnapshotCount();
+    const std::size_t snapshots = t.doc->Project().GetUndoSnapshotCount();
     t.doc->SetModifiedFlag(false);
 
     ModalDialogDriver run([&](QWidget &window) {
@@ -302,7 +302,7 @@ TEST(EntryProperties, CancelLeavesTheEntryAsItWasPackagesIncluded)
     EXPECT_TRUE(run.ran());
     EXPECT_EQ(Lists::xml(*entry), before);
     EXPECT_EQ(entry->m_Packages, (std::vector<std::string>{"Core"}));
-    EXPECT_EQ(t.doc->GetUndoSnapshotCount(), snapshots) << "no undo step";
+    EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), snapshots) << "no undo step";
     EXPECT_FALSE(t.doc->IsModified());
 }
 
@@ -559,7 +559,7 @@ TEST(EntryProperties, BrowseAsksWhetherTheDestinationFollowsAndCancelForgetsTheM
     t.write("three/x.txt");
 
     // The preference says the destination stays.
-    t.doc->m_Preferences.m_FileDestinationOption = 1;
+    t.doc->Workspace().m_Preferences.m_FileDestinationOption = 1;
     t.select(*t.archive, entry);
     ModalDialogDriver stays([&](QWidget &window) {
         auto &sheet = sheetOf<CFilePropertiesSheet>(window);
@@ -574,7 +574,7 @@ TEST(EntryProperties, BrowseAsksWhetherTheDestinationFollowsAndCancelForgetsTheM
     EXPECT_EQ(entry->m_Dest, "%AppFolder%\\Old");
 
     // It says follow: the destination is the new folder's.
-    t.doc->m_Preferences.m_FileDestinationOption = 0;
+    t.doc->Workspace().m_Preferences.m_FileDestinationOption = 0;
     ModalDialogDriver follows([&](QWidget &window) {
         auto &sheet = sheetOf<CFilePropertiesSheet>(window);
         chooseFolder(t.f.file("three"), [&] { sheet.m_pInfo->BrowseButton()->click(); });
@@ -677,7 +677,7 @@ TEST(EntryProperties, TheConditionsTreesKeepTheirExpandStateBetweenTwoSheets)
     CSetupFileData *first = t.add(*t.archive, "a.txt");
     CSetupFileData *second = t.add(*t.archive, "b.txt");
     COSCheckTreeCtrl::SharedExpandState().clear();
-    const std::size_t snapshots = t.doc->GetUndoSnapshotCount();
+    const std::size_t snapshots = t.doc->Project().GetUndoSnapshotCount();
 
     t.select(*t.archive, first);
     ModalDialogDriver open([&](QWidget &window) {
@@ -703,7 +703,7 @@ TEST(EntryProperties, TheConditionsTreesKeepTheirExpandStateBetweenTwoSheets)
     t.archive->OnEditProperties();
     ASSERT_TRUE(again.ran());
     EXPECT_TRUE(expanded);
-    EXPECT_EQ(t.doc->GetUndoSnapshotCount(), snapshots + 1)
+    EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), snapshots + 1)
         << "the expand state is no change of the project";
     EXPECT_EQ(second->m_OS, first->m_OS) << "untouched trees give their conditions back";
     COSCheckTreeCtrl::SharedExpandState().clear();

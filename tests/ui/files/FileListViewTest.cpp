@@ -125,7 +125,7 @@ TEST(FileListView, TheSampleShowsItsRowsTotalsAndAMissingFileInRed)
     EXPECT_EQ(s.f.m_app.m_statusText, "Ready");
 
     // The preference's colour (a Windows colour value, blue here) after a fill.
-    s.doc->m_Preferences.m_MissingFile = 0xFF0000;
+    s.doc->Workspace().m_Preferences.m_MissingFile = 0xFF0000;
     s.archive->OnUpdate(1);
     EXPECT_EQ(s.cell(*s.archive, 3, "Name", Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 255));
 
@@ -231,9 +231,9 @@ TEST(FileListView, AnEntryOutsideTheFilterHasNoRow)
     filter->m_Property = CPMRFilesFilter::Filename;
     filter->m_Rule = CPMRFilesFilter::EqualTo;
     filter->m_Criteria = "NOTES.TXT";
-    s.doc->m_Filters.GetFilters().push_back(std::move(filter));
-    s.doc->m_CurrentFilter = "Notes only";
-    s.doc->m_FilterOn = 1;
+    s.doc->Workspace().m_Filters.GetFilters().push_back(std::move(filter));
+    s.doc->Workspace().m_CurrentFilter = "Notes only";
+    s.doc->Workspace().m_FilterOn = 1;
     s.archive->OnUpdate(1);
     EXPECT_EQ(s.column(*s.archive, "Name"), "notes.txt;");
     EXPECT_EQ(s.archive->GetItemsStatusText(), QStringLiteral("1 Items (Filtered)"));
@@ -244,7 +244,7 @@ TEST(FileListView, AnEntryOutsideTheFilterHasNoRow)
               QStringLiteral("Project: 4 Files (170 bytes), 0 Folders"))
         << "the totals count the whole project";
 
-    s.doc->m_FilterOn = 0;
+    s.doc->Workspace().m_FilterOn = 0;
     s.archive->OnUpdate(1);
     EXPECT_EQ(s.archive->GetRowCount(), 4);
 }
@@ -254,18 +254,17 @@ TEST(FileListView, ChangesOfTheDocumentReachTheRows)
     SampleLists s;
     // An edit of the list (after its checkpoint), told through the notification.
     s.doc->m_Content.m_ArchiveFiles.erase(s.doc->m_Content.m_ArchiveFiles.begin());
-    s.doc->CheckPoint();
-    s.doc->NotifyChanged(pm::ArchiveFilesChanged);
+    s.doc->Project().recordChange(pm::ArchiveFilesChanged, "Change");
     EXPECT_EQ(s.column(*s.archive, "Name"), "license.txt;notes.txt;gone.txt;");
     EXPECT_EQ(s.archive->GetProjectStatusText(),
               QStringLiteral("Project: 3 Files (91 bytes), 0 Folders"));
     EXPECT_EQ(s.external->GetProjectStatusText(), s.archive->GetProjectStatusText());
 
     // An undo step replaces every entry: the rows show the new ones, files read again.
-    ASSERT_TRUE(s.doc->Undo());
+    ASSERT_TRUE(s.doc->Project().Undo());
     EXPECT_EQ(s.column(*s.archive, "Name"), "readme.txt;license.txt;notes.txt;");
     EXPECT_EQ(s.column(*s.archive, "Status"), "OK;OK;OK;");
-    ASSERT_TRUE(s.doc->Redo());
+    ASSERT_TRUE(s.doc->Project().Redo());
     EXPECT_EQ(s.column(*s.archive, "Name"), "license.txt;notes.txt;gone.txt;");
     EXPECT_EQ(s.column(*s.archive, "Status"), "OK;OK;Missing;");
 

@@ -53,19 +53,19 @@ struct Filters
     Filters()
     {
         EXPECT_NE(pm::test::testApplication(), nullptr);
-        auto &list = doc->m_Filters.GetFilters();
+        auto &list = doc->Workspace().m_Filters.GetFilters();
         list.clear();
         list.push_back(makeFilter("Programs", CPMRFilesFilter::FileExtension,
                                   CPMRFilesFilter::EqualTo, "exe"));
         list.push_back(makeFilter("Texts", CPMRFilesFilter::Filename,
                                   CPMRFilesFilter::MatchesPattern, "*.txt"));
         list.push_back(makeFilter("Damaged", 45, -3, "x"));
-        EXPECT_EQ(doc->m_Filters.SaveToFile(), 1);
+        EXPECT_EQ(doc->Workspace().m_Filters.SaveToFile(), 1);
     }
     std::string names() const
     {
         std::string text;
-        for (const auto &filter : doc->m_Filters.GetFilters())
+        for (const auto &filter : doc->Workspace().m_Filters.GetFilters())
             text += filter->m_Name + ";";
         return text;
     }
@@ -93,7 +93,7 @@ std::function<void(QWidget &)> answerFilter(const char *name, int property, int 
 
 struct Page
 {
-    explicit Page(Filters &filters) : page(filters.doc->m_Filters)
+    explicit Page(Filters &filters) : page(filters.doc->Workspace().m_Filters)
     {
         page.resize(460, 240);
         page.show();
@@ -189,7 +189,7 @@ TEST(FilterManagerPage, ADoubleClickOnOneRowEditsItsFilter)
         EXPECT_TRUE(edit.ran());
     }
     EXPECT_EQ(p.row(1), "Documents|File Extension|Equal To|doc|");
-    EXPECT_EQ(t.doc->m_Filters.GetFilters()[1]->m_Criteria, "doc");
+    EXPECT_EQ(t.doc->Workspace().m_Filters.GetFilters()[1]->m_Criteria, "doc");
 
     // With two rows selected a double click opens nothing.
     p.clickRow(0);
@@ -246,7 +246,7 @@ TEST(FiltersManager, OkSavesAndTellsTheWindowsCancelBringsTheFiltersBack)
     t.doc->SetModifiedFlag(false);
     unsigned told = 0;
     pm::DocumentSubscription subscription(t.doc->Changes(), [&](unsigned c) { told |= c; });
-    const std::string file = t.doc->m_Filters.GetFilePath();
+    const std::string file = t.doc->Workspace().m_Filters.GetFilePath();
 
     // Cancel after deleting a filter brings it back.
     ModalDialogDriver deleteAndCancel([](QWidget &sheet) {
@@ -288,7 +288,7 @@ TEST(FiltersManager, CancelBringsTheFiltersBackEvenWhenTheirFileCannotBeWritten)
     Filters t;
     // A path below a regular file cannot be written, not even by root.
     pm::test::writeBytes(t.f.file("plain"), "x");
-    t.doc->m_Filters.SaveToFile(t.f.file("plain/_filters.xml"));
+    t.doc->Workspace().m_Filters.SaveToFile(t.f.file("plain/_filters.xml"));
     ModalDialogDriver deleteAll([](QWidget &sheet) {
         auto *page = sheet.findChild<CFilterManagerPage *>();
         ASSERT_NE(page, nullptr);
@@ -348,12 +348,12 @@ TEST(FiltersManager, TheFileListWithAFilterOnLooksAsItsGolden)
     view.resize(700, 160);
     view.SetDocument(t.doc.get(), t.f.m_folders);
     ASSERT_EQ(view.GetRowCount(), 3);
-    t.doc->m_Filters.GetFilters().push_back(
+    t.doc->Workspace().m_Filters.GetFilters().push_back(
             makeFilter("Read me", CPMRFilesFilter::Filename, CPMRFilesFilter::MatchesPattern,
                        "readme*"));
-    t.doc->m_CurrentFilter = "Read me";
-    t.doc->m_FilterOn = 1;
-    t.doc->NotifyChanged(pm::FiltersChanged);
+    t.doc->Workspace().m_CurrentFilter = "Read me";
+    t.doc->Workspace().m_FilterOn = 1;
+    t.doc->TellFiltersChanged();
     EXPECT_EQ(view.GetRowCount(), 1);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, pm::test::kEventGuardMs));

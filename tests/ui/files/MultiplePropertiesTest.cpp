@@ -113,7 +113,7 @@ struct Project
         archive = std::make_unique<CDesignView>(0);
         archive->SetDocument(doc.get(), f.m_folders);
         doc->SetModifiedFlag(false);
-        undoBefore = doc->GetUndoSnapshotCount();
+        undoBefore = doc->Project().GetUndoSnapshotCount();
     }
     // Selects the entries' rows in the "Archive" list.
     void select(std::initializer_list<std::size_t> indexes)
@@ -341,7 +341,7 @@ TEST(MultipleProperties, ThreeFilesAppendReplaceAndRenumberLeavingAMixedBoxAlone
     EXPECT_EQ(p.entry(1).m_Packages, (std::vector<std::string>{"Core", "Extras"}));
     EXPECT_EQ(p.entry(3).m_Desc, "Libraries") << "the folder reference was not selected";
     EXPECT_TRUE(p.doc->IsModified());
-    EXPECT_EQ(p.doc->GetUndoSnapshotCount(), p.undoBefore + 1) << "one undo step";
+    EXPECT_EQ(p.doc->Project().GetUndoSnapshotCount(), p.undoBefore + 1) << "one undo step";
     COSCheckTreeCtrl::SharedExpandState().clear();
 }
 
@@ -487,7 +487,7 @@ TEST(MultipleProperties, FilesAndAFolderReferenceAskWhichKindToEdit)
     EXPECT_EQ(p.entry(3).m_MatchMode, 0);
     EXPECT_EQ(p.entry(0).m_Desc, "Read me") << "the files are left alone";
     EXPECT_EQ(p.entry(1).m_RegOCX, 1) << "and not rechecked";
-    EXPECT_EQ(p.doc->GetUndoSnapshotCount(), p.undoBefore + 1);
+    EXPECT_EQ(p.doc->Project().GetUndoSnapshotCount(), p.undoBefore + 1);
 }
 
 TEST(MultipleProperties, CancelChangesNothing)
@@ -507,7 +507,7 @@ TEST(MultipleProperties, CancelChangesNothing)
     EXPECT_FALSE(edited);
     EXPECT_EQ(p.entry(0).m_NoRemove, 0);
     EXPECT_FALSE(p.doc->IsModified());
-    EXPECT_EQ(p.doc->GetUndoSnapshotCount(), p.undoBefore);
+    EXPECT_EQ(p.doc->Project().GetUndoSnapshotCount(), p.undoBefore);
 }
 
 TEST(MultipleProperties, InstallOrderDialogRefusesNumbersOutOfRange)

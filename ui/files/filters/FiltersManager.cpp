@@ -24,7 +24,7 @@ void reportUnsaved(const CPMRFilterManager &filters)
 
 bool showFiltersManager(CDesignDoc &doc, QWidget *parent)
 {
-    CPMRFilterManager &filters = doc.m_Filters;
+    CPMRFilterManager &filters = doc.Workspace().m_Filters;
     // A copy in memory too: Cancel brings the filters back even when their
     // file could not be written or read.
     std::vector<std::unique_ptr<CPMRFilesFilter>> before;
@@ -52,7 +52,7 @@ bool showFiltersManager(CDesignDoc &doc, QWidget *parent)
         if (copied)
             (void)CopyObjectListBySerialization(&beforeList, &filterList);
     }
-    doc.NotifyChanged(FiltersChanged);
+    doc.TellFiltersChanged();
     return accepted;
 }
 

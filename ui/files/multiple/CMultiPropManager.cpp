@@ -156,7 +156,7 @@ bool CMultiPropManager::edit(bool folderReferences)
     {
         pm::WaitCursor applying;
         m_doc.FillDesignTimeConstants();
-        pm::DiskMultiPropChecks checks(m_doc.m_Preferences, [this](std::string_view path) {
+        pm::DiskMultiPropChecks checks(m_doc.Workspace().m_Preferences, [this](std::string_view path) {
             return m_doc.m_Constants.ExpandVariables(std::string(path));
         });
         pm::ApplyHolders(holders, m_entries, folderReferences, checks, lost);
@@ -174,8 +174,7 @@ bool CMultiPropManager::edit(bool folderReferences)
     m_changed = true;
     if (!m_bRecordChange)
         return true;
-    m_doc.SetModifiedFlag(true);
-    m_doc.CheckPoint();
-    m_doc.NotifyChanged(m_external ? pm::ExternalFilesChanged : pm::ArchiveFilesChanged);
+    m_doc.Project().recordChange(m_external ? pm::ExternalFilesChanged : pm::ArchiveFilesChanged,
+                                 "File Properties");
     return true;
 }

@@ -101,7 +101,7 @@ bool BrowseLocalFolder(QWidget *page, const MultiPropContext &context,
     std::string destination;
     std::string runtime;
     memory.QueryAddFile(result.folder + "/" + name, destination, runtime);
-    if (!doc->m_Preferences.ConfirmDestinationUpdate({}))
+    if (!doc->Workspace().m_Preferences.ConfirmDestinationUpdate({}))
         return true;
     result.followed = true;
     if (context.external)

@@ -39,7 +39,7 @@ public:
     }
     std::vector<std::string> ignoredLibraries() override
     {
-        return m_doc ? m_doc->m_Preferences.m_IgnoreDLLs : std::vector<std::string>();
+        return m_doc ? m_doc->Workspace().m_Preferences.m_IgnoreDLLs : std::vector<std::string>();
     }
 
 private:

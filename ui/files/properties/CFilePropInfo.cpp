@@ -196,7 +196,7 @@ void CFilePropInfo::OnBrowse()
     m_localFolder->setText(pm::toQString(m_strLocalFolder));
 
     CDesignDoc *doc = m_pView ? m_pView->GetDocument() : nullptr;
-    if (!doc || !doc->m_Preferences.ConfirmDestinationUpdate({}))
+    if (!doc || !doc->Workspace().m_Preferences.ConfirmDestinationUpdate({}))
         return;
     if (m_bExternal) {
         m_strRuntimeFolder = !runtime.empty() ? runtime : m_pView->RunTimeFolderOf(chosen);

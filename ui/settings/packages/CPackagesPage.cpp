@@ -217,11 +217,11 @@ void CPackagesPage::checkpoint()
 void CPackagesPage::OnAdd()
 {
     auto package = std::make_unique<CPMRPackage>();
-    package->SyncLanguages(m_doc.m_Content.m_Languages, m_doc.m_LanguageMapManager);
+    package->SyncLanguages(m_doc.m_Content.m_Languages, m_doc.Workspace().m_LanguageMapManager);
     package->m_ID = NewPackageId(m_packages);
     selectDefaultLanguage(*package);
     CPackagePropertiesDlg dialog(*package, true, true, &m_packages, &m_doc.m_Content.m_Languages,
-                                 &m_doc.m_CurrentDesignLanguage, this);
+                                 &m_doc.Workspace().m_CurrentDesignLanguage, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     QTreeWidgetItem *item = addPackageItem(*package, -1, false);
@@ -252,7 +252,7 @@ void CPackagesPage::OnEdit()
         return;
     const std::string oldId = package->m_ID;
     CPackagePropertiesDlg dialog(*package, true, false, &m_packages, &m_doc.m_Content.m_Languages,
-                                 &m_doc.m_CurrentDesignLanguage, this);
+                                 &m_doc.Workspace().m_CurrentDesignLanguage, this);
     if (dialog.exec() == QDialog::Accepted) {
         if (package->m_ID != oldId)
             m_map.RenamePackage(oldId, package->m_ID);
@@ -322,7 +322,7 @@ void CPackagesPage::OnPaste()
     for (auto &package : pasted) {
         const std::string readId = package->m_ID;
         package->m_ID = PastedPackageId(readId, m_packages);
-        package->SyncLanguages(m_doc.m_Content.m_Languages, m_doc.m_LanguageMapManager);
+        package->SyncLanguages(m_doc.m_Content.m_Languages, m_doc.Workspace().m_LanguageMapManager);
         selectDefaultLanguage(*package);
         if (m_maintainFiles)
             m_map.CopyPackageMembership(readId, package->m_ID);
@@ -425,7 +425,7 @@ void CPackagesPage::fillAdvanced(QMenu &advanced)
 std::string CPackagesPage::exportFolder() const
 {
     const std::string fallback =
-        DefaultExportedStringsFolder(m_doc.m_Preferences.m_ProjectsFolder);
+        DefaultExportedStringsFolder(m_doc.Workspace().m_Preferences.m_ProjectsFolder);
     if (m_profile == nullptr)
         return fallback;
     return m_profile->GetProfileString("Preferences", "LastExportedPackagesFolder", fallback);

@@ -42,7 +42,7 @@ void configure(CScriptPage &page, CDesignDoc &doc, CBWEvent *event)
 {
     page.Panel().SetSetup(scriptEditorSetup(doc));
     page.Panel().SetEvent(event);
-    page.SetPreferences(&doc.m_Preferences);
+    page.SetPreferences(&doc.Workspace().m_Preferences);
     page.SetTargetEvent(event);
     if (event != nullptr)
         page.m_strScriptText = event->m_script;
@@ -53,9 +53,9 @@ void configure(CScriptPage &page, CDesignDoc &doc, CBWEvent *event)
 ScriptEditorSetup scriptEditorSetup(CDesignDoc &doc)
 {
     ScriptEditorSetup setup;
-    setup.definitions = &doc.m_ActionTemplates.GetTemplates();
+    setup.definitions = &doc.Workspace().m_ActionTemplates.GetTemplates();
     setup.actionHelp = [&doc](const std::string &name) {
-        ShowActionHelp(doc.m_Help, doc.m_ActionTemplates, doc.m_Plugins, name);
+        ShowActionHelp(doc.Workspace().m_Help, doc.Workspace().m_ActionTemplates, doc.Workspace().m_Plugins, name);
     };
     setup.names.constants = &scriptConstants();
     setup.names.controlIds = &ControlConstants::Shared();
@@ -63,7 +63,7 @@ ScriptEditorSetup scriptEditorSetup(CDesignDoc &doc)
     const std::string user = CDirectoryManager::GetFolder(5);
     if (!user.empty())
         setup.preferencesPath = user + (user.back() == '/' ? "" : "/") + "_codeprefs.xml";
-    setup.doubleClickEdits = &doc.m_Preferences.m_DoubleClickEditsAction;
+    setup.doubleClickEdits = &doc.Workspace().m_Preferences.m_DoubleClickEditsAction;
     const std::string data = CDirectoryManager::GetFolder(0);
     if (!data.empty())
         setup.wizardPicturePath = data + "Data/aw.jpi";
@@ -105,7 +105,7 @@ CBWPropertyPage *makeScreenActionsPage(CDesignDoc &doc, CPMRScreenBase &screen, 
     auto *page = new CScriptMultiTabsPage;
     page->SetEventList(&screen.m_Events);
     page->SetSetup(scriptEditorSetup(doc));
-    page->SetPreferences(&doc.m_Preferences);
+    page->SetPreferences(&doc.Workspace().m_Preferences);
     screen.BuildActionEditorObjects();
     page->SetControlList(screen.m_ActionEditorObjects.get());
     if (selectedTab != nullptr)

@@ -72,8 +72,8 @@ void CItemPropsDialog::Finish()
     m_language = pm::addLanguageRow(this, layout);
     m_buttons = pm::addDialogButtons(*this, *layout, m_helpTopic);
 
-    m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.m_CurrentDesignLanguage);
-    const CPMRLanguageMap &current = m_doc.m_CurrentDesignLanguage;
+    m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage);
+    const CPMRLanguageMap &current = m_doc.Workspace().m_CurrentDesignLanguage;
     m_language->SelectLanguage(current.m_primary, current.m_secondary);
     connect(m_language, &CLanguageSelectorComboBox::saveLanguage, this,
             [this](CPMRLanguageMap *language) { saveForSwitch(language); });

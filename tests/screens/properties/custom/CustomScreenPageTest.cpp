@@ -85,7 +85,7 @@ struct CustomProject : SampleDocument
     {
         EXPECT_NE(testApplication(), nullptr);
         openSample();
-        doc->m_Preferences.m_TempFilesFolder = dir.file("temp");
+        doc->Workspace().m_Preferences.m_TempFilesFolder = dir.file("temp");
         std::filesystem::create_directories(dir.file("temp"));
         clipboard().setText({});
     }
@@ -846,7 +846,7 @@ TEST(CustomScreenPage, TheListSelectsByNameAndTheLanguageReloadsTheCanvas)
         ASSERT_EQ(languages->currentIndex(), german);
         ASSERT_NE(button->GetWnd(), nullptr);
         EXPECT_EQ(button->GetWnd()->GetWindowText(), "Knopf");
-        EXPECT_EQ(p.doc->m_CurrentDesignLanguage.m_name, "German");
+        EXPECT_EQ(p.doc->Workspace().m_CurrentDesignLanguage.m_name, "German");
 
         // Leaving the page gives the Actions page the new controls' names.
         sheet.SetActivePage(1);
@@ -919,7 +919,7 @@ TEST(CustomScreenPage, TheEditorShowsTheScreenAsThePreviewDoes)
 
     QtScreenController::ScreenList list;
     list.push_back(copyOf(screen));
-    const CPMRLanguageMap &current = p.doc->m_CurrentDesignLanguage;
+    const CPMRLanguageMap &current = p.doc->Workspace().m_CurrentDesignLanguage;
     list.back()->m_LanguageManager.SelectLanguage(current.m_primary, current.m_secondary);
     QWidget owner;
     QtScreenController controller;

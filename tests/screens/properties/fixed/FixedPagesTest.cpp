@@ -85,7 +85,7 @@ struct SampleProject : SampleDocument
     {
         EXPECT_NE(testApplication(), nullptr);
         openSample();
-        doc->m_Preferences.m_TempFilesFolder = dir.file("temp");
+        doc->Workspace().m_Preferences.m_TempFilesFolder = dir.file("temp");
         std::filesystem::create_directories(dir.file("temp"));
         addFixedSettingsPages(pages);
         addGerman();
@@ -100,7 +100,7 @@ struct SampleProject : SampleDocument
             return nullptr;
         screen->m_Name = "Screen" + std::to_string(type);
         screen->SyncLanguages(&doc->m_Content.m_Languages);
-        doc->m_Themes.ApplyTheme(screen.get(), nullptr);
+        doc->Workspace().m_Themes.ApplyTheme(screen.get(), nullptr);
         screen->m_LastPropertyPage = 0;
         return screen;
     }

@@ -112,7 +112,7 @@ struct ItemsProject : SampleDocument
         EXPECT_NE(made, nullptr);
         made->m_Name = "Items";
         made->SyncLanguages(&doc->m_Content.m_Languages);
-        doc->m_Themes.ApplyTheme(made.get(), nullptr);
+        doc->Workspace().m_Themes.ApplyTheme(made.get(), nullptr);
         auto &items = dynamic_cast<MultiItemScreen &>(*made);
         std::fill(items.m_ItemNumbers.begin(), items.m_ItemNumbers.end(),
                   MultiItemScreen::kNoItem);
@@ -673,7 +673,7 @@ TEST(ItemPageLanguages, InstructionsStayInTheLanguageTheyWereTypedIn)
     });
     EXPECT_EQ(message(*screen, "English", top), "Typed in English");
     EXPECT_EQ(message(*screen, "German", top), germanTop);
-    EXPECT_EQ(p.doc->m_CurrentDesignLanguage.m_name, "German");
+    EXPECT_EQ(p.doc->Workspace().m_CurrentDesignLanguage.m_name, "German");
 }
 
 // A right click on the list shows the "GENERAL" menu at the mouse, its

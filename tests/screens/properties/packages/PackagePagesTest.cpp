@@ -198,7 +198,7 @@ struct PackageProject
         screen->m_LastPropertyPage = 0;
         doc->m_Content.m_BeforeScreens.push_back(std::move(made));
         doc->SyncLanguages();
-        doc->CheckPoint();
+        doc->Project().recordChange(0, "Change");
         doc->SetModifiedFlag(false);
     }
 
@@ -730,7 +730,7 @@ TEST(CategoryDialog, DefaultsGoIntoEveryLanguageAndCancelTakesThemBack)
         CScreenCategoryProps dialog(3, nullptr);
         dialog.m_nCategory = 0;
         dialog.m_pScreen = p.custom;
-        dialog.SetLanguages(&p.doc->m_Content.m_Languages, &p.doc->m_CurrentDesignLanguage);
+        dialog.SetLanguages(&p.doc->m_Content.m_Languages, &p.doc->Workspace().m_CurrentDesignLanguage);
         ModalDialogDriver driver([&](QWidget &window) {
             EXPECT_EQ(&window, &dialog);
             EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("Category001"));

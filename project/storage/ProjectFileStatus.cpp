@@ -1,4 +1,4 @@
-#include "document/ProjectFileStatus.h"
+#include "project/storage/ProjectFileStatus.h"
 
 #include "platform/UserInteraction.h"
 

@@ -1,0 +1,92 @@
+#include "document/Project.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Heard
+{
+    explicit Heard(pm::Project &project)
+        : subscription(project.changes(), [this](unsigned changes) { notices.push_back(changes); })
+    {
+    }
+    std::vector<unsigned> notices;
+    pm::DocumentSubscription subscription;
+};
+
+} // namespace
+
+// An edit's end is one undo step, the modified flag and one notice naming the
+// parts it touched; edits opened inside it join it.
+TEST(Project, AnEditIsOneStepOneFlagAndOneNotice)
+{
+    pm::Project project;
+    project.StartHistory();
+    Heard heard(project);
+    {
+        auto edit = project.edit(pm::PackagesChanged, "Packages");
+        edit.packages();
+        {
+            auto inner = project.edit(pm::LanguagesChanged, "Languages");
+            inner.languages();
+        }
+        EXPECT_TRUE(heard.notices.empty()) << "nothing is told before the outer edit ends";
+        EXPECT_EQ(project.GetUndoSnapshotCount(), 1u);
+    }
+    ASSERT_EQ(heard.notices.size(), 1u);
+    EXPECT_EQ(heard.notices[0], pm::PackagesChanged | pm::LanguagesChanged | pm::HistoryChanged
+                                    | pm::ModifiedChanged);
+    EXPECT_EQ(project.GetUndoSnapshotCount(), 2u);
+    EXPECT_TRUE(project.isModified());
+    EXPECT_EQ(project.lastEditName(), "Packages");
+
+    heard.notices.clear();
+    project.recordChange(pm::ArchiveFilesChanged, "Add Files");
+    ASSERT_EQ(heard.notices.size(), 1u);
+    EXPECT_EQ(heard.notices[0], pm::ArchiveFilesChanged | pm::HistoryChanged)
+        << "an already modified project is not told so again";
+    EXPECT_EQ(project.GetUndoSnapshotCount(), 3u);
+}
+
+// An edit gives what it named; a part it did not name is a fault of the
+// caller, still given and added to the notice.
+TEST(Project, APartTheEditDidNotNameIsAFaultButStillTold)
+{
+    pm::Project project;
+    Heard heard(project);
+    pm::test::RecordedChecks checks;
+    {
+        auto edit = project.edit(pm::PackagesChanged, "Packages");
+        edit.screens(pm::ScreenPhase::AfterUninstalling);
+        EXPECT_EQ(edit.parts(), pm::PackagesChanged | pm::UninstallChanged);
+    }
+    EXPECT_EQ(checks.conditions.size(), 1u);
+    ASSERT_EQ(heard.notices.size(), 1u);
+    EXPECT_NE(heard.notices[0] & pm::UninstallChanged, 0u);
+}
+
+// Undo puts the content back whole, except what the binary image does not hold.
+TEST(Project, UndoKeepsWhatTheImageLacks)
+{
+    pm::Project project;
+    project.StartHistory();
+    project.edit(pm::ProjectDataChanged, "Notes").projectData().m_ProjFileNotes = "one";
+    {
+        auto edit = project.edit(pm::ProjectDataChanged, "Notes");
+        edit.projectData().m_ProjFileNotes = "two";
+    }
+    {
+        // Outside the image: the privilege level is kept across undo steps.
+        auto edit = project.edit(pm::ProjectDataChanged, "Privileges");
+        edit.projectData().m_UserPrivilegeLevel = 1;
+    }
+    ASSERT_TRUE(project.Undo());
+    EXPECT_EQ(project.content().m_ProjectData.m_ProjFileNotes, "two");
+    EXPECT_EQ(project.content().m_ProjectData.m_UserPrivilegeLevel, 1);
+    ASSERT_TRUE(project.Undo());
+    EXPECT_EQ(project.content().m_ProjectData.m_ProjFileNotes, "one");
+}
