@@ -128,8 +128,6 @@ void CDesignDoc::InitNewProject()
     }
     // The new project is the first snapshot.
     m_project.StartHistory();
-    if (m_workspace.m_Preferences.m_AutoSaveEnabled)
-        m_workspace.Application().SetAutoSaveTimer(m_workspace.m_Preferences.m_AutoSaveInterval);
 }
 
 void CDesignDoc::SetDefaultLanguages()

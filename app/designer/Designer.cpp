@@ -84,12 +84,6 @@ void DesignerApplication::SetStatusText(std::string_view text)
         m_frame->statusBar()->showMessage(toQString(text));
 }
 
-void DesignerApplication::SetAutoSaveTimer(int minutes)
-{
-    if (m_autoSaveTimer)
-        m_autoSaveTimer(minutes);
-}
-
 void DesignerApplication::AddToRecentFileList(std::string_view path)
 {
     if (m_recentFiles)
@@ -146,7 +140,6 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     interaction.setParentWindow(&frame);
     interaction.setProgressSink([&frame](const QString &text) { frame.statusBar()->showMessage(text); });
     ProjectFileController files(&frame, document);
-    app.m_autoSaveTimer = [&files](int minutes) { files.setAutoSaveTimer(minutes); };
     app.m_recentFiles = [&files](std::string_view path) { files.addToRecentFiles(std::string(path)); };
     frame.setCommandHandler(ID_FILE_NEW, [&files] { files.newProject(); });
     frame.setCommandHandler(ID_FILE_OPEN, [&files] { files.openProject(); });

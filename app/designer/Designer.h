@@ -31,12 +31,10 @@ public:
     [[nodiscard]] Status loadProfile() { return m_profile.load(); }
     SettingsProfile &Profile() override { return m_profile; }
     void SetStatusText(std::string_view text) override;
-    void SetAutoSaveTimer(int minutes) override;
     void AddToRecentFileList(std::string_view path) override;
     void WriteUnattendedLine(std::string_view line) override;
 
     CMainFrame *m_frame = nullptr;
-    std::function<void(int minutes)> m_autoSaveTimer;
     std::function<void(std::string_view path)> m_recentFiles;
 
 private:

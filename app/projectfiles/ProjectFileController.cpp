@@ -113,6 +113,7 @@ bool ProjectFileController::createNewProject(bool useWizard)
     // The lists follow the document's notification of the new contents.
     (void)m_doc.OnNewDocument();
     m_doc.SetModifiedFlag(false);
+    restartAutoSave();
     emit documentReplaced();
     if (useWizard && m_window)
         emit projectWizardRequested();
@@ -214,6 +215,7 @@ ProjectFileController::OpenResult ProjectFileController::openCurrentVersion(cons
     app.SetStatusText("Ready");
     tellOpenNotices(m_doc);
     tellProjectFileFailure(opened);
+    restartAutoSave();
     if (opened.ok())
         addToRecentFiles(m_doc.GetPathName());
     emit documentReplaced();
@@ -290,6 +292,14 @@ void ProjectFileController::addToRecentFiles(const std::string &path)
 }
 
 // --- Autosave
+
+void ProjectFileController::restartAutoSave()
+{
+    // A new or opened project counts its interval from now.
+    const CPreferences &preferences = m_doc.Workspace().m_Preferences;
+    if (preferences.m_AutoSaveEnabled)
+        setAutoSaveTimer(preferences.m_AutoSaveInterval);
+}
 
 void ProjectFileController::setAutoSaveTimer(int minutes)
 {

@@ -82,6 +82,8 @@ signals:
     void projectWizardRequested();
 
 private:
+    // Restarts the autosave timer when the preferences ask for one.
+    void restartAutoSave();
     void startupChoice(bool fromNewCommand);
     enum class OpenResult { Opened, Cancelled, Failed };
     OpenResult openDocumentFile(const std::string &path);

@@ -39,8 +39,6 @@ public:
     virtual SettingsProfile &Profile() = 0;
     // Pane 0 of the status bar ("Loading project...", "Ready").
     virtual void SetStatusText(std::string_view text) = 0;
-    // Restarts the autosave timer; 0 minutes stops it.
-    virtual void SetAutoSaveTimer(int minutes) = 0;
     virtual void AddToRecentFileList(std::string_view path) = 0;
     // One line of an unattended run's output (standard output with "/STDOUT";
     // the unattended builder keeps the "/LOG:" file).
@@ -57,14 +55,12 @@ public:
 
     SettingsProfile &Profile() override { return m_profile; }
     void SetStatusText(std::string_view text) override { m_statusText = text; }
-    void SetAutoSaveTimer(int minutes) override { m_autoSaveMinutes = minutes; }
     void AddToRecentFileList(std::string_view path) override;
     // Kept, and written to standard output with "/STDOUT" (CR LF, flushed).
     void WriteUnattendedLine(std::string_view line) override;
 
     IniSettingsProfile m_profile;
     std::string m_statusText;
-    int m_autoSaveMinutes = 0;
     // Newest first, at most kRecentFiles entries, no path twice.
     std::vector<std::string> m_recentFiles;
     std::vector<std::string> m_unattendedLines;
