@@ -35,30 +35,31 @@ constexpr CommandInfo kCommands[] = {
     {ID_DELETE, "&Delete", "Del", "edit-delete", E::SelectedRows},
     {ID_FILE_PROPERTIES, "File P&roperties...", "Ctrl+Return", "document-properties",
      E::SelectedRows},
-    {33069, "&Session Variables...", "", "code-variable", E::Idle},
-    {33070, "&Background Window...", "", "preferences-desktop-wallpaper", E::Idle},
-    {33071, "System Re&quirements...", "", "computer", E::Idle},
-    {33072, "&Log Files...", "", "text-x-log", E::Idle},
-    {33073, "Ad&vanced...", "", "configure", E::Idle},
-    {33145, "S&kin...", "", "preferences-desktop-theme", E::Idle},
-    {32783, "Scr&eens...", "", "view-presentation", E::Idle},
-    {32862, "Ac&tions...", "", "system-run", E::Idle},
-    {32794, "&Packages...", "", "package-x-generic", E::Idle},
-    {33038, "Lan&guages...", "", "preferences-desktop-locale", E::Idle},
+    {ID_SESSION_VARIABLES, "&Session Variables...", "", "code-variable", E::Idle},
+    {ID_BACKGROUND_WINDOW, "&Background Window...", "", "preferences-desktop-wallpaper", E::Idle},
+    {ID_SYSTEM_REQUIREMENTS, "System Re&quirements...", "", "computer", E::Idle},
+    {ID_LOG_FILES, "&Log Files...", "", "text-x-log", E::Idle},
+    {ID_ADVANCED, "Ad&vanced...", "", "configure", E::Idle},
+    {ID_SKIN, "S&kin...", "", "preferences-desktop-theme", E::Idle},
+    {ID_SCREENS, "Scr&eens...", "", "view-presentation", E::Idle},
+    {ID_ACTIONS, "Ac&tions...", "", "system-run", E::Idle},
+    {ID_PACKAGES, "&Packages...", "", "package-x-generic", E::Idle},
+    {ID_LANGUAGES, "Lan&guages...", "", "preferences-desktop-locale", E::Idle},
     // Resources
-    {32786, "&Dependencies...", "", "code-class", E::Idle},
-    {33040, "&Primer Files...", "", "document-multiple", E::Idle},
-    {33041, "&Global Functions...", "", "code-function", E::Idle},
-    {33042, "&Script Files...", "", "text-x-script", E::Idle},
-    {33043, "P&lugins...", "", "plugins", E::Idle},
+    {ID_DEPENDENCIES, "&Dependencies...", "", "code-class", E::Idle},
+    {ID_PRIMER_FILES, "&Primer Files...", "", "document-multiple", E::Idle},
+    {ID_GLOBAL_FUNCTIONS, "&Global Functions...", "", "code-function", E::Idle},
+    {ID_SCRIPT_FILES, "&Script Files...", "", "text-x-script", E::Idle},
+    {ID_PLUGINS, "P&lugins...", "", "plugins", E::Idle},
     // Uninstall
-    {32781, "&Settings...", "", "edit-delete-remove", E::Idle},
-    {33085, "&Background Window...", "", "preferences-desktop-wallpaper", E::Idle},
-    {33076, "&Control Panel...", "", "preferences-system", E::Idle},
-    {33077, "S&hortcut...", "", "emblem-symbolic-link", E::Idle},
-    {33078, "&Log Files...", "", "text-x-log", E::Idle},
-    {33046, "Scr&eens...", "", "view-presentation", E::Idle},
-    {33045, "Ac&tions...", "", "system-run", E::Idle},
+    {ID_UNINSTALL_SETTINGS, "&Settings...", "", "edit-delete-remove", E::Idle},
+    {ID_UNINSTALL_BACKGROUND_WINDOW, "&Background Window...", "", "preferences-desktop-wallpaper",
+     E::Idle},
+    {ID_UNINSTALL_CONTROL_PANEL, "&Control Panel...", "", "preferences-system", E::Idle},
+    {ID_UNINSTALL_SHORTCUT, "S&hortcut...", "", "emblem-symbolic-link", E::Idle},
+    {ID_UNINSTALL_LOG_FILES, "&Log Files...", "", "text-x-log", E::Idle},
+    {ID_UNINSTALL_SCREENS, "Scr&eens...", "", "view-presentation", E::Idle},
+    {ID_UNINSTALL_ACTIONS, "Ac&tions...", "", "system-run", E::Idle},
     // Publish
     {ID_BUILD, "&Build", "F7", "run-build", E::Idle},
     {ID_STOP_BUILD, "&Stop Build", "Ctrl+F7", "process-stop", E::Building},
@@ -75,8 +76,8 @@ constexpr CommandInfo kCommands[] = {
     {ID_REFRESH, "&Refresh", "F5", "view-refresh", E::Idle},
     // Tools
     {ID_PROJECT_REPORT, "Project &Report...", "", "document-print-preview", E::Idle},
-    {32912, "Scan File &Dependencies...", "", "edit-find", E::Idle},
-    {32911, "Scan &Visual Basic Project...", "", "document-import", E::Idle},
+    {ID_SCAN_FILE_DEPENDENCIES, "Scan File &Dependencies...", "", "edit-find", E::Idle},
+    {ID_SCAN_VB_PROJECT, "Scan &Visual Basic Project...", "", "document-import", E::Idle},
     {ID_CALCULATE_CRC, "Calculate File &CRC", "", "accessories-calculator", E::Idle},
     {ID_OPEN_FILE, "&Open File", "Ctrl+D", "document-open-folder", E::OneSelectedRow},
     {ID_CUSTOMIZE, "C&ustomize...", "", "configure-toolbars", E::NotBuilding},
@@ -85,9 +86,9 @@ constexpr CommandInfo kCommands[] = {
     // Help
     {ID_HELP_CONTENTS, "&Help Contents", "", "help-contents", E::Always},
     {ID_USERS_GUIDE, "&User's Guide", "", "help-browser", E::Always},
-    {32888, "&Home Page", "", "go-home", E::Always},
-    {33010, "&Support", "", "help-feedback", E::Always},
-    {33011, "User &Forum", "", "internet-web-browser", E::Always},
+    {ID_HOME_PAGE, "&Home Page", "", "go-home", E::Always},
+    {ID_SUPPORT_PAGE, "&Support", "", "help-feedback", E::Always},
+    {ID_USER_FORUM, "User &Forum", "", "internet-web-browser", E::Always},
     {ID_APP_ABOUT, "&About Pellmoor...", "", "help-about", E::Always},
     // The "Filters" toolbar
     {ID_FILTER_COMBO, "Filter:", "", "", E::Idle},
@@ -106,14 +107,17 @@ constexpr MenuEntry kEditMenu[] = {
 };
 constexpr MenuEntry kProjectMenu[] = {
     {ID_ADD_FILES}, {ID_ADD_FOLDER_REFERENCE}, {ID_DELETE}, {ID_FILE_PROPERTIES}, {0},
-    {33069}, {33070}, {33071}, {33072}, {33073}, {33145}, {0},
-    {32783}, {32862}, {0}, {32794}, {33038},
+    {ID_SESSION_VARIABLES}, {ID_BACKGROUND_WINDOW}, {ID_SYSTEM_REQUIREMENTS}, {ID_LOG_FILES},
+    {ID_ADVANCED}, {ID_SKIN}, {0}, {ID_SCREENS}, {ID_ACTIONS}, {0}, {ID_PACKAGES}, {ID_LANGUAGES},
 };
 constexpr MenuEntry kResourcesMenu[] = {
-    {32786}, {33040}, {0}, {33041}, {33042}, {33043},
+    {ID_DEPENDENCIES}, {ID_PRIMER_FILES}, {0}, {ID_GLOBAL_FUNCTIONS}, {ID_SCRIPT_FILES},
+    {ID_PLUGINS},
 };
 constexpr MenuEntry kUninstallMenu[] = {
-    {32781}, {33085}, {33076}, {33077}, {33078}, {0}, {33046}, {33045},
+    {ID_UNINSTALL_SETTINGS}, {ID_UNINSTALL_BACKGROUND_WINDOW}, {ID_UNINSTALL_CONTROL_PANEL},
+    {ID_UNINSTALL_SHORTCUT}, {ID_UNINSTALL_LOG_FILES}, {0}, {ID_UNINSTALL_SCREENS},
+    {ID_UNINSTALL_ACTIONS},
 };
 constexpr MenuEntry kPublishMenu[] = {
     {ID_BUILD}, {ID_STOP_BUILD}, {0}, {ID_BUILD_SETTINGS},
@@ -124,10 +128,12 @@ constexpr MenuEntry kViewMenu[] = {
     {ID_REFRESH},
 };
 constexpr MenuEntry kToolsMenu[] = {
-    {32805}, {0}, {32912}, {32911}, {32947}, {32892}, {0}, {ID_CUSTOMIZE},
+    {ID_PROJECT_REPORT}, {0}, {ID_SCAN_FILE_DEPENDENCIES}, {ID_SCAN_VB_PROJECT},
+    {ID_CALCULATE_CRC}, {ID_OPEN_FILE}, {0}, {ID_CUSTOMIZE},
 };
 constexpr MenuEntry kHelpMenu[] = {
-    {ID_HELP_CONTENTS}, {ID_USERS_GUIDE}, {0}, {32888}, {33010}, {33011}, {0}, {ID_APP_ABOUT},
+    {ID_HELP_CONTENTS}, {ID_USERS_GUIDE}, {0}, {ID_HOME_PAGE}, {ID_SUPPORT_PAGE}, {ID_USER_FORUM},
+    {0}, {ID_APP_ABOUT},
 };
 
 constexpr MenuInfo kMenus[] = {
@@ -137,18 +143,32 @@ constexpr MenuInfo kMenus[] = {
     {"&Help", kHelpMenu},
 };
 
-constexpr int kStandardButtons[] = {57600, 57601, 57603, 0, 32773, 32952, 32774, 32775, 0,
-                                    57643, 57644, 0, 33044, 32777, 0, 32816};
-constexpr int kFileButtons[] = {57600, 57601, 57603, 32887};
-constexpr int kEditButtons[] = {57643, 57644, 0, 57635, 57634, 57637, 0, 32809, 32953, 0, 32785};
-constexpr int kProjectButtons[] = {32773, 32952, 32774, 32775, 0, 33069, 33070, 33071, 33072,
-                                   33073, 33145, 0, 32783, 32862, 0, 32794, 33038};
-constexpr int kResourcesButtons[] = {32786, 33040, 33041, 33042, 33043};
-constexpr int kUninstallButtons[] = {32781, 33085, 33076, 33077, 33078, 0, 33046, 33045};
-constexpr int kPublishButtons[] = {32777, 33035, 33044};
-constexpr int kToolsButtons[] = {32805, 32912, 32911, 32947, 32813};
-constexpr int kHelpButtons[] = {32816, 32888, 33010, 33011, 57664};
-constexpr int kFiltersButtons[] = {33050, 0, 33053, 33051};
+constexpr int kStandardButtons[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_ADD_FILES,
+                                    ID_ADD_FOLDER_REFERENCE, ID_DELETE, ID_FILE_PROPERTIES, 0,
+                                    ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_BUILD_SETTINGS, ID_BUILD, 0,
+                                    ID_HELP_CONTENTS};
+constexpr int kFileButtons[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE,
+                                ID_PROJECT_FILE_PROPERTIES};
+constexpr int kEditButtons[] = {ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_CUT, ID_EDIT_COPY,
+                                ID_EDIT_PASTE, 0, ID_SELECT_ALL, ID_INVERT_SELECTION, 0,
+                                ID_PREFERENCES};
+constexpr int kProjectButtons[] = {ID_ADD_FILES, ID_ADD_FOLDER_REFERENCE, ID_DELETE,
+                                   ID_FILE_PROPERTIES, 0, ID_SESSION_VARIABLES,
+                                   ID_BACKGROUND_WINDOW, ID_SYSTEM_REQUIREMENTS, ID_LOG_FILES,
+                                   ID_ADVANCED, ID_SKIN, 0, ID_SCREENS, ID_ACTIONS, 0, ID_PACKAGES,
+                                   ID_LANGUAGES};
+constexpr int kResourcesButtons[] = {ID_DEPENDENCIES, ID_PRIMER_FILES, ID_GLOBAL_FUNCTIONS,
+                                     ID_SCRIPT_FILES, ID_PLUGINS};
+constexpr int kUninstallButtons[] = {ID_UNINSTALL_SETTINGS, ID_UNINSTALL_BACKGROUND_WINDOW,
+                                     ID_UNINSTALL_CONTROL_PANEL, ID_UNINSTALL_SHORTCUT,
+                                     ID_UNINSTALL_LOG_FILES, 0, ID_UNINSTALL_SCREENS,
+                                     ID_UNINSTALL_ACTIONS};
+constexpr int kPublishButtons[] = {ID_BUILD, ID_STOP_BUILD, ID_BUILD_SETTINGS};
+constexpr int kToolsButtons[] = {ID_PROJECT_REPORT, ID_SCAN_FILE_DEPENDENCIES, ID_SCAN_VB_PROJECT,
+                                 ID_CALCULATE_CRC, ID_CUSTOMIZE};
+constexpr int kHelpButtons[] = {ID_HELP_CONTENTS, ID_HOME_PAGE, ID_SUPPORT_PAGE, ID_USER_FORUM,
+                                ID_APP_ABOUT};
+constexpr int kFiltersButtons[] = {ID_FILTER_COMBO, 0, ID_FILTER_ON, ID_FILTERS};
 
 constexpr int kFileListContextMenu[] = {
     ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_DELETE, 0,

@@ -3,6 +3,7 @@
 #include "app/core/InteractiveBuild.h"
 #include "project/build/CBuildConfig.h"
 #include "project/build/CBuildConfigManager.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/QtText.h"
 
 #include <QComboBox>
@@ -27,9 +28,7 @@ CSelectBuildConfiguration::CSelectBuildConfiguration(CBuildConfigManager &config
     if (m_combo->count() > 0)
         m_combo->setCurrentIndex(pm::preselectedConfiguration(configurations, initialName));
     layout->addWidget(m_combo);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CSelectBuildConfiguration::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CSelectBuildConfiguration::reject);
+    auto *buttons = pm::newDialogButtons(*this);
     layout->addWidget(buttons);
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/CommandTable.h"
 #include "app/designer/customize/CCustomizeThemePage.h"
 #include "app/designer/customize/CustomizeCommandsPage.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/QtText.h"
 
 #include <QAction>
@@ -144,9 +145,7 @@ CustomizeDialog::CustomizeDialog(const QList<QToolBar *> &toolBars,
         refreshKeys();
     });
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *buttons = pm::newDialogButtons(*this);
     // However the sheet is cancelled, the dropped commands leave their bars.
     connect(this, &QDialog::rejected, this, &CustomizeDialog::undoDrops);
     layout->addWidget(buttons);

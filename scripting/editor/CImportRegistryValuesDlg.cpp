@@ -2,8 +2,8 @@
 
 #include "scripting/registry/RegistrySource.h"
 
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/dialogs/CWorkingWithCancelDlg.h"
-#include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/common/interaction/WaitCursor.h"
@@ -43,9 +43,7 @@ CImportRegistryValuesDlg::CImportRegistryValuesDlg(const pm::RegistrySource &reg
                                                    QWidget *parent)
     : QDialog(parent), m_registry(registry), m_tree(new QTreeWidget(this)),
       m_subkeys(new QCheckBox(QStringLiteral("Include &sub-keys"), this)),
-      m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel
-                                         | QDialogButtonBox::Help,
-                                     this))
+      m_buttons(pm::newDialogButtons(*this, "IMPORT_REGISTRY_VALUES"))
 {
     setWindowTitle(QStringLiteral("Import Registry Values"));
     m_tree->setHeaderHidden(true);
@@ -62,12 +60,6 @@ CImportRegistryValuesDlg::CImportRegistryValuesDlg(const pm::RegistrySource &reg
         m_modes[mode] = new QRadioButton(QString::fromLatin1(labels[mode]), group);
         modes->addWidget(m_modes[mode]);
     }
-
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &CImportRegistryValuesDlg::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &CImportRegistryValuesDlg::reject);
-    connect(m_buttons, &QDialogButtonBox::helpRequested, this,
-            [] { pm::showHelpTopic("IMPORT_REGISTRY_VALUES"); });
-    pm::bindHelpKey(this, std::string("IMPORT_REGISTRY_VALUES"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tree, 1);

@@ -3,6 +3,7 @@
 #include "scripting/editor/CodeEditorColoursPage.h"
 #include "scripting/editor/CodeEditorKeysPage.h"
 
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/QtText.h"
 
 #include <QCheckBox>
@@ -51,9 +52,7 @@ CodeEditorSettingsDlg::CodeEditorSettingsDlg(const pm::CodeEditorSettings &setti
     form->addRow(QString(), m_caseSensitive);
     form->addRow(QStringLiteral("&Font:"), m_face);
     form->addRow(QStringLiteral("Font si&ze:"), m_size);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *buttons = pm::newDialogButtons(*this);
     auto *general = new QWidget(this);
     general->setLayout(form);
     m_tabs->addTab(general, QStringLiteral("General"));

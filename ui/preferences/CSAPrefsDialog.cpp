@@ -1,5 +1,6 @@
 #include "ui/preferences/CSAPrefsDialog.h"
 
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/help/ContextHelp.h"
 #include "ui/preferences/CSAPrefsStatic.h"
 #include "ui/preferences/CSAPrefsSubDlg.h"
@@ -26,10 +27,9 @@ CSAPrefsDialog::CSAPrefsDialog(QWidget *parent)
     m_help->setObjectName(QStringLiteral("Help"));
     m_help->setAutoDefault(false);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // The Help button stands apart at the left: it opens the help of the page on view.
+    auto *buttons = pm::newDialogButtons(*this);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CSAPrefsDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CSAPrefsDialog::reject);
     connect(m_help, &QPushButton::clicked, this, &CSAPrefsDialog::OnHelp);
 
     auto *right = new QVBoxLayout;

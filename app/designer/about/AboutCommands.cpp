@@ -14,12 +14,6 @@
 
 namespace pm {
 
-namespace {
-
-enum { ID_HOME_PAGE = 32888, ID_SUPPORT_PAGE = 33010, ID_USER_FORUM = 33011 };
-
-} // namespace
-
 void installAboutCommands(CMainFrame &frame, const SettingsProfile &profile)
 {
     frame.setCommandHandler(ID_APP_ABOUT, [&frame, &profile] {

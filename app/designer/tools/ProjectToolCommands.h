@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/CommandTable.h"
+
 #include <string>
 #include <vector>
 
@@ -9,14 +11,6 @@ class CMainFrame;
 namespace pm {
 
 class SettingsProfile;
-
-// The Tools commands that run a scanner over the open project, and the
-// runtime configuration utility.
-enum ProjectToolCommand {
-    ID_RUNTIME_CONFIG_UTILITY = 32842,
-    ID_SCAN_VB_PROJECT = 32911,
-    ID_SCAN_FILE_DEPENDENCIES = 32912,
-};
 
 // The messages of these commands.
 inline constexpr const char *kVBScanFailed = "Failed to scan Visual Basic project.";

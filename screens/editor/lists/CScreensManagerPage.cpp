@@ -88,36 +88,36 @@ CScreensManagerPage::CScreensManagerPage(CDesignDoc &document, CPMRScreenList &s
     m_list->setMinimumWidth(300);
 
     // The list's own commands with their keys: the context menu "SCR_MGR".
-    addCommand(m_menu, 33060, QStringLiteral("&Add from Gallery..."),
+    addCommand(m_menu, CmdAdd, QStringLiteral("&Add from Gallery..."),
                QKeySequence(Qt::Key_Insert), [this] { OnAdd(); });
-    addCommand(m_menu, 33061, QStringLiteral("&Remove"), QKeySequence(Qt::Key_Delete),
+    addCommand(m_menu, CmdRemove, QStringLiteral("&Remove"), QKeySequence(Qt::Key_Delete),
                [this] { OnRemove(); });
-    addCommand(m_menu, 33064, QStringLiteral("&Properties..."), QKeySequence(Qt::CTRL | Qt::Key_P),
-               [this] { OnProperties(); });
+    addCommand(m_menu, CmdProperties, QStringLiteral("&Properties..."),
+               QKeySequence(Qt::CTRL | Qt::Key_P), [this] { OnProperties(); });
     m_menu->addSeparator();
-    addCommand(m_menu, 33062, QStringLiteral("Move &Up"), QKeySequence(Qt::ALT | Qt::Key_Up),
+    addCommand(m_menu, CmdMoveUp, QStringLiteral("Move &Up"), QKeySequence(Qt::ALT | Qt::Key_Up),
                [this] { OnMoveUp(); });
-    addCommand(m_menu, 33063, QStringLiteral("Move &Down"), QKeySequence(Qt::ALT | Qt::Key_Down),
-               [this] { OnMoveDown(); });
+    addCommand(m_menu, CmdMoveDown, QStringLiteral("Move &Down"),
+               QKeySequence(Qt::ALT | Qt::Key_Down), [this] { OnMoveDown(); });
     m_menu->addSeparator();
-    addCommand(m_menu, 33055, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X),
+    addCommand(m_menu, CmdCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X),
                [this] { OnCut(); });
-    addCommand(m_menu, 33056, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+    addCommand(m_menu, CmdCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
                [this] { OnCopy(); });
-    addCommand(m_menu, 33057, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+    addCommand(m_menu, CmdPaste, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
                [this] { OnPaste(); });
     m_menu->addSeparator();
-    addCommand(m_menu, 33058, QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A),
-               [this] { OnSelectAll(); });
-    addCommand(m_menu, 33059, QStringLiteral("Select &None"), QKeySequence(Qt::CTRL | Qt::Key_U),
-               [this] { OnSelectNone(); });
+    addCommand(m_menu, CmdSelectAll, QStringLiteral("Select &All"),
+               QKeySequence(Qt::CTRL | Qt::Key_A), [this] { OnSelectAll(); });
+    addCommand(m_menu, CmdSelectNone, QStringLiteral("Select &None"),
+               QKeySequence(Qt::CTRL | Qt::Key_U), [this] { OnSelectNone(); });
     m_menu->addSeparator();
-    addCommand(m_menu, 32906, QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+    addCommand(m_menu, CmdUndo, QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
                [this] { OnUndo(); });
-    addCommand(m_menu, 32907, QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+    addCommand(m_menu, CmdRedo, QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y),
                [this] { OnRedo(); });
     m_menu->addSeparator();
-    addCommand(m_menu, 33091, QStringLiteral("Pre&view"), QKeySequence(Qt::CTRL | Qt::Key_T),
+    addCommand(m_menu, CmdPreview, QStringLiteral("Pre&view"), QKeySequence(Qt::CTRL | Qt::Key_T),
                [this] { OnPreview(); });
     // A new empty screen: the key only, as on the list of every version.
     addCommand(nullptr, 0, QStringLiteral("New Screen..."), QKeySequence(Qt::CTRL | Qt::Key_F9),
@@ -129,11 +129,11 @@ CScreensManagerPage::CScreensManagerPage(CDesignDoc &document, CPMRScreenList &s
     // The Advanced menu, on its button and inside the context menu.
     for (QMenu *menu : {m_advanced, contextAdvanced}) {
         QMenu *exportMenu = menu == m_advanced ? m_advancedExport : m_exportMenu;
-        addCommand(menu, 32944, QStringLiteral("&Add to Gallery..."), {},
+        addCommand(menu, CmdAddToGallery, QStringLiteral("&Add to Gallery..."), {},
                    [this] { OnSaveToGallery(); });
         menu->addMenu(exportMenu);
-        exportMenu->menuAction()->setProperty("commandId", 33081);
-        addCommand(menu, 33066, QStringLiteral("&Import Language..."), {},
+        exportMenu->menuAction()->setProperty("commandId", CmdExportLanguage);
+        addCommand(menu, CmdImportLanguage, QStringLiteral("&Import Language..."), {},
                    [this] { OnImportStrings(); });
     }
 
@@ -277,10 +277,20 @@ void CScreensManagerPage::UpdateButtons()
     Button(QStringLiteral("Up"))->setEnabled(c.moveUp);
     Button(QStringLiteral("Down"))->setEnabled(c.moveDown);
     const std::pair<int, bool> states[] = {
-        {33061, c.remove}, {33064, properties}, {33062, c.moveUp},   {33063, c.moveDown},
-        {33055, c.cut},    {33056, c.copy},     {33057, c.paste},    {33058, c.selectAll},
-        {33059, c.selectNone}, {32906, c.undo}, {32907, c.redo},     {33091, c.preview},
-        {32944, c.single}, {33066, c.single},
+        {CmdRemove, c.remove},
+        {CmdProperties, properties},
+        {CmdMoveUp, c.moveUp},
+        {CmdMoveDown, c.moveDown},
+        {CmdCut, c.cut},
+        {CmdCopy, c.copy},
+        {CmdPaste, c.paste},
+        {CmdSelectAll, c.selectAll},
+        {CmdSelectNone, c.selectNone},
+        {CmdUndo, c.undo},
+        {CmdRedo, c.redo},
+        {CmdPreview, c.preview},
+        {CmdAddToGallery, c.single},
+        {CmdImportLanguage, c.single},
     };
     for (const auto &[id, enabled] : states) {
         for (QAction *action : findChildren<QAction *>()) {

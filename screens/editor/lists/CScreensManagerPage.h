@@ -30,6 +30,16 @@ class CScreensManagerPage : public CBWPropertyPage
     Q_OBJECT
 
 public:
+    // The commands of the list's context menu and of the Advanced menu (the
+    // export submenu's id is that of its menu entry).
+    enum Command {
+        CmdCut = 33055, CmdCopy = 33056, CmdPaste = 33057, CmdSelectAll = 33058,
+        CmdSelectNone = 33059, CmdAdd = 33060, CmdRemove = 33061, CmdMoveUp = 33062,
+        CmdMoveDown = 33063, CmdProperties = 33064, CmdUndo = 32906, CmdRedo = 32907,
+        CmdPreview = 33091, CmdAddToGallery = 32944, CmdExportLanguage = 33081,
+        CmdImportLanguage = 33066
+    };
+
     // `phase`: the gallery's visibility bit of the list (1, 2, 4 or 8).
     CScreensManagerPage(CDesignDoc &document, CPMRScreenList &screens, int phase,
                         std::string helpTopic, QWidget *parent = nullptr);
@@ -75,7 +85,7 @@ public:
     // The list's context menu "SCR_MGR" and the Advanced button's menu.
     QMenu *ContextMenu() const { return m_menu; }
     QMenu *AdvancedMenu() const { return m_advanced; }
-    // The context menu's command of this id (33055 Cut, 33060 Add, ...).
+    // The context menu's command of this id (CmdCut, CmdAdd, ...).
     QAction *Command(int id) const;
     // The context menu as it is about to be shown (the export submenu filled).
     void PrepareMenus();

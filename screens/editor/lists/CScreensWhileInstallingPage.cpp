@@ -5,6 +5,7 @@
 #include "screens/editor/core/gallery/ScreenGallery.h"
 #include "screens/editor/gallery/CAddScreenGallery.h"
 #include "screens/editor/gallery/ScreenGalleryCommands.h"
+#include "screens/editor/lists/CScreensManagerPage.h"
 #include "screens/editor/thumbnails/CScreenPreviewWindow.h"
 #include "screens/model/screens/CDuringInstallingScreenData.h"
 #include "screens/model/screens/CPMRScreenBase.h"
@@ -82,11 +83,11 @@ CScreensWhileInstallingPage::CScreensWhileInstallingPage(CDesignDoc &document,
     layout->addWidget(m_preview, 1);
 
     QAction *save = m_advanced->addAction(QStringLiteral("&Add to Gallery..."));
-    save->setProperty("commandId", 32944);
+    save->setProperty("commandId", CScreensManagerPage::CmdAddToGallery);
     m_advanced->addMenu(m_exportMenu);
-    m_exportMenu->menuAction()->setProperty("commandId", 33081);
+    m_exportMenu->menuAction()->setProperty("commandId", CScreensManagerPage::CmdExportLanguage);
     QAction *import = m_advanced->addAction(QStringLiteral("&Import Language..."));
-    import->setProperty("commandId", 33066);
+    import->setProperty("commandId", CScreensManagerPage::CmdImportLanguage);
     connect(save, &QAction::triggered, this, [this] { OnSaveToGallery(); });
     connect(import, &QAction::triggered, this, [this] { OnImportStrings(); });
 

@@ -25,12 +25,27 @@ TEST(CommandTable, TheMenuBarBindsExactlyItsKeysAndF6ToNothing)
         }
     }
     const std::map<std::string, int> expected = {
-        {"Ctrl+N", 57600}, {"Ctrl+O", 57601}, {"Ctrl+S", 57603}, {"Ctrl+Z", 57643},
-        {"Ctrl+Y", 57644}, {"Ctrl+X", 57635}, {"Ctrl+C", 57634}, {"Ctrl+V", 57637},
-        {"Ctrl+A", 32809}, {"Ctrl+I", 32953}, {"Ins", 32773},    {"Ctrl+Ins", 32952},
-        {"Del", 32774},    {"Ctrl+Return", 32775}, {"F7", 32777}, {"Ctrl+F7", 33035},
-        {"Ctrl+1", 32838}, {"Ctrl+2", 32839}, {"F5", 32837},     {"Ctrl+D", 32892},
-        {"F6", 32886},
+        {"Ctrl+N", pm::ID_FILE_NEW},
+        {"Ctrl+O", pm::ID_FILE_OPEN},
+        {"Ctrl+S", pm::ID_FILE_SAVE},
+        {"Ctrl+Z", pm::ID_EDIT_UNDO},
+        {"Ctrl+Y", pm::ID_EDIT_REDO},
+        {"Ctrl+X", pm::ID_EDIT_CUT},
+        {"Ctrl+C", pm::ID_EDIT_COPY},
+        {"Ctrl+V", pm::ID_EDIT_PASTE},
+        {"Ctrl+A", pm::ID_SELECT_ALL},
+        {"Ctrl+I", pm::ID_INVERT_SELECTION},
+        {"Ins", pm::ID_ADD_FILES},
+        {"Ctrl+Ins", pm::ID_ADD_FOLDER_REFERENCE},
+        {"Del", pm::ID_DELETE},
+        {"Ctrl+Return", pm::ID_FILE_PROPERTIES},
+        {"F7", pm::ID_BUILD},
+        {"Ctrl+F7", pm::ID_STOP_BUILD},
+        {"Ctrl+1", pm::ID_VIEW_ARCHIVE},
+        {"Ctrl+2", pm::ID_VIEW_EXTERNAL},
+        {"F5", pm::ID_REFRESH},
+        {"Ctrl+D", pm::ID_OPEN_FILE},
+        {"F6", pm::ID_NOTHING},
     };
     EXPECT_EQ(bound, expected);
 
@@ -66,8 +81,10 @@ TEST(CommandTable, MenusAndToolbarsNameOnlyCommandsOfTheTable)
     EXPECT_EQ(visible, (std::vector<std::string>{"Standard", "Filters"}));
     const auto standard = pm::toolBars().front().buttons;
     EXPECT_EQ(std::vector<int>(standard.begin(), standard.end()),
-              (std::vector<int>{57600, 57601, 57603, 0, 32773, 32952, 32774, 32775, 0, 57643,
-                                57644, 0, 33044, 32777, 0, 32816}));
+              (std::vector<int>{pm::ID_FILE_NEW, pm::ID_FILE_OPEN, pm::ID_FILE_SAVE, 0,
+                                pm::ID_ADD_FILES, pm::ID_ADD_FOLDER_REFERENCE, pm::ID_DELETE,
+                                pm::ID_FILE_PROPERTIES, 0, pm::ID_EDIT_UNDO, pm::ID_EDIT_REDO, 0,
+                                pm::ID_BUILD_SETTINGS, pm::ID_BUILD, 0, pm::ID_HELP_CONTENTS}));
 }
 
 TEST(CommandTable, EnablingFollowsTheDocumentAndTheBuild)
@@ -180,8 +197,10 @@ TEST(CommandTable, FileListCommandsFollowTheSelectionTheRowsAndTheClipboard)
 
     const auto menu = pm::fileListContextMenu();
     EXPECT_EQ(std::vector<int>(menu.begin(), menu.end()),
-              (std::vector<int>{57643, 57644, 0, 57635, 57634, 57637, 32774, 0, 32773, 32952, 0,
-                                32892, 32775}));
+              (std::vector<int>{pm::ID_EDIT_UNDO, pm::ID_EDIT_REDO, 0, pm::ID_EDIT_CUT,
+                                pm::ID_EDIT_COPY, pm::ID_EDIT_PASTE, pm::ID_DELETE, 0,
+                                pm::ID_ADD_FILES, pm::ID_ADD_FOLDER_REFERENCE, 0, pm::ID_OPEN_FILE,
+                                pm::ID_FILE_PROPERTIES}));
 }
 
 TEST(CommandBarCustomization, KeepsChangedKeysAndSkipsWhatItCannotRead)
@@ -193,8 +212,10 @@ TEST(CommandBarCustomization, KeepsChangedKeysAndSkipsWhatItCannotRead)
         "garbage\n"          // no "="
         "12ab=F3\n"          // not a number
         "33035=Ctrl+Shift+F7");
-    EXPECT_EQ(custom.m_shortcuts, (std::map<int, std::string>{
-                                      {32777, "Ctrl+B"}, {57603, ""}, {33035, "Ctrl+Shift+F7"}}));
+    EXPECT_EQ(custom.m_shortcuts,
+              (std::map<int, std::string>{{pm::ID_BUILD, "Ctrl+B"},
+                                          {pm::ID_FILE_SAVE, ""},
+                                          {pm::ID_STOP_BUILD, "Ctrl+Shift+F7"}}));
 
     pm::test::TempDir dir;
     const std::string path = dir.file("cmdbars.dat");
@@ -208,7 +229,7 @@ TEST(CommandBarCustomization, WhatIsReadIsWrittenAndReadBackTheSame)
     // Line ends of more than one carriage return belong to no key.
     const auto custom = pm::CommandBarCustomization::parse("32777=Ctrl+B\r\r\n57603=F\r2\r\r\r\n");
     EXPECT_EQ(custom.m_shortcuts,
-              (std::map<int, std::string>{{32777, "Ctrl+B"}, {57603, "F\r2"}}));
+              (std::map<int, std::string>{{pm::ID_BUILD, "Ctrl+B"}, {pm::ID_FILE_SAVE, "F\r2"}}));
     pm::test::TempDir dir;
     const std::string path = dir.file("cmdbars.dat");
     ASSERT_TRUE(custom.save(path).ok());

@@ -1,6 +1,7 @@
 #include "document/DocumentFixture.h"
 
 #include "app/core/CommandBarCustomization.h"
+#include "app/core/CommandTable.h"
 #include "app/core/SettingsSheets.h"
 #include "app/core/TaskPanelTable.h"
 #include "document/CDesignDoc.h"
@@ -374,11 +375,16 @@ TEST(TaskPanelTable, SixGroupsOfThirtyOneLinks)
         pm::TaskAction action;
         int argument;
     } cases[] = {
-        {40012, pm::TaskAction::PostCommand, 32773}, {40015, pm::TaskAction::PostCommand, 32775},
-        {40017, pm::TaskAction::ProjectSettings, 0}, {40020, pm::TaskAction::ProjectSettings, 3},
-        {40022, pm::TaskAction::ProjectPackages, 0}, {40028, pm::TaskAction::Screens, 3},
-        {111, pm::TaskAction::Actions, 2},           {40033, pm::TaskAction::Actions, 4},
-        {40039, pm::TaskAction::Resources, 4},       {40047, pm::TaskAction::UninstallSettings, 1},
+        {40012, pm::TaskAction::PostCommand, pm::ID_ADD_FILES},
+        {40015, pm::TaskAction::PostCommand, pm::ID_FILE_PROPERTIES},
+        {40017, pm::TaskAction::ProjectSettings, 0},
+        {40020, pm::TaskAction::ProjectSettings, 3},
+        {40022, pm::TaskAction::ProjectPackages, 0},
+        {40028, pm::TaskAction::Screens, 3},
+        {111, pm::TaskAction::Actions, 2},
+        {40033, pm::TaskAction::Actions, 4},
+        {40039, pm::TaskAction::Resources, 4},
+        {40047, pm::TaskAction::UninstallSettings, 1},
         {40042, pm::TaskAction::UninstallSettings, 2},
         {40046, pm::TaskAction::UninstallActions, 0},
     };
@@ -394,9 +400,9 @@ TEST(TaskPanelTable, SixGroupsOfThirtyOneLinks)
 TEST(CommandBarCustomization, DraggedCommandsAreKeptBesideTheKeys)
 {
     pm::CommandBarCustomization custom;
-    custom.m_shortcuts[32777] = "Ctrl+B";
-    custom.m_barCommands["Standard"] = {{3, 33069}, {0, 32794}};
-    custom.m_barCommands["Menu/Project"] = {{12, 33044}};
+    custom.m_shortcuts[pm::ID_BUILD] = "Ctrl+B";
+    custom.m_barCommands["Standard"] = {{3, pm::ID_SESSION_VARIABLES}, {0, pm::ID_PACKAGES}};
+    custom.m_barCommands["Menu/Project"] = {{12, pm::ID_BUILD_SETTINGS}};
     const std::string text = custom.text();
     EXPECT_EQ(text, "32777=Ctrl+B\n@Menu/Project=12:33044\n@Standard=3:33069,0:32794\n");
     const pm::CommandBarCustomization back = pm::CommandBarCustomization::parse(text);

@@ -152,9 +152,9 @@ TEST_F(AboutCommandTest, TheWebPagesOpenTheirAddressesAndSayWhenTheyCannot)
 {
     ASSERT_TRUE(profile.WriteProfileString("WebLinks", "UserForum", "https://forum.example/p"));
     pm::installAboutCommands(*frame, profile);
-    ASSERT_TRUE(triggerFromHelpMenu(32888));
-    ASSERT_TRUE(triggerFromHelpMenu(33010));
-    ASSERT_TRUE(triggerFromHelpMenu(33011));
+    ASSERT_TRUE(triggerFromHelpMenu(pm::ID_HOME_PAGE));
+    ASSERT_TRUE(triggerFromHelpMenu(pm::ID_SUPPORT_PAGE));
+    ASSERT_TRUE(triggerFromHelpMenu(pm::ID_USER_FORUM));
     EXPECT_EQ(ui.openedDocuments,
               (std::vector<std::string>{pm::defaultWebPageAddress(pm::WebPage::Home),
                                         pm::defaultWebPageAddress(pm::WebPage::Support),
@@ -162,7 +162,7 @@ TEST_F(AboutCommandTest, TheWebPagesOpenTheirAddressesAndSayWhenTheyCannot)
     EXPECT_TRUE(ui.messages.empty());
 
     ui.openSucceeds = false;
-    ASSERT_TRUE(triggerFromHelpMenu(33011));
+    ASSERT_TRUE(triggerFromHelpMenu(pm::ID_USER_FORUM));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Could not open Web page:\nhttps://forum.example/p");
     EXPECT_EQ(ui.messages[0].caption, "Open Error");

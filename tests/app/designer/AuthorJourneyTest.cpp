@@ -436,7 +436,7 @@ void onScreensPage(CMainFrame &frame, const std::function<void(CScreensManagerPa
             if (!::testing::Test::HasFatalFailure())
                 clickOk(sheet);
         },
-        [&] { frame.action(32783)->trigger(); });
+        [&] { frame.action(pm::ID_SCREENS)->trigger(); });
 }
 
 // The screen of that name on the page: selected by a click, its Screen
@@ -667,7 +667,7 @@ TEST(AuthorJourney, FromANewProjectToTheBuiltSetup)
                     }
                     clickOk(sheet);
                 },
-                [&] { frame.action(32794)->trigger(); });
+                [&] { frame.action(pm::ID_PACKAGES)->trigger(); });
             ASSERT_EQ(doc.m_Content.m_Packages.size(), 2u);
         });
 

@@ -140,9 +140,30 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
         // Build Settings, Project Report, Screens, Uninstall Screens,
         // Preferences; About and the web pages; Scan File Dependencies and Scan
         // Visual Basic Project; the Resources sheet's five pages.
-        for (int command : {33069, 33145, 32781, 32887, 32794, 33038, 33044, 32805, 32783,
-                            33046, 32785, 57664, 32888, 33010, 33011, 32912, 32911, 32862,
-                            33045, 32786, 33040, 33041, 33042, 33043}) {
+        for (int command : {pm::ID_SESSION_VARIABLES,
+                            pm::ID_SKIN,
+                            pm::ID_UNINSTALL_SETTINGS,
+                            pm::ID_PROJECT_FILE_PROPERTIES,
+                            pm::ID_PACKAGES,
+                            pm::ID_LANGUAGES,
+                            pm::ID_BUILD_SETTINGS,
+                            pm::ID_PROJECT_REPORT,
+                            pm::ID_SCREENS,
+                            pm::ID_UNINSTALL_SCREENS,
+                            pm::ID_PREFERENCES,
+                            pm::ID_APP_ABOUT,
+                            pm::ID_HOME_PAGE,
+                            pm::ID_SUPPORT_PAGE,
+                            pm::ID_USER_FORUM,
+                            pm::ID_SCAN_FILE_DEPENDENCIES,
+                            pm::ID_SCAN_VB_PROJECT,
+                            pm::ID_ACTIONS,
+                            pm::ID_UNINSTALL_ACTIONS,
+                            pm::ID_DEPENDENCIES,
+                            pm::ID_PRIMER_FILES,
+                            pm::ID_GLOBAL_FUNCTIONS,
+                            pm::ID_SCRIPT_FILES,
+                            pm::ID_PLUGINS}) {
             QAction *action = frame->action(command);
             if (action == nullptr || !action->isEnabled())
                 disabledCommands.push_back(command);
@@ -208,7 +229,7 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
             modal->close();
         });
         actionsWatch.start(20);
-        frame->action(32862)->trigger();
+        frame->action(pm::ID_ACTIONS)->trigger();
         actionsWatch.stop();
         frame->close();
     };
@@ -409,18 +430,18 @@ TEST(DesignerRun, F1InEachKindOfWindowShowsItsHelpPage)
         int command;
         const char *page; // the end of the page's path
     } cases[] = {
-        {33069, "/Project_Settings/Session_Variables.htm"},
-        {32783, "/Screens/Theme.htm"},
-        {32794, "/Packages/Packages.htm"},
-        {33038, "/Languages/Languages.htm"},
-        {32786, "/Resources/Dependencies.htm"},
-        {32781, "/Uninstall/Uninstall_Settings.htm"},
+        {pm::ID_SESSION_VARIABLES, "/Project_Settings/Session_Variables.htm"},
+        {pm::ID_SCREENS, "/Screens/Theme.htm"},
+        {pm::ID_PACKAGES, "/Packages/Packages.htm"},
+        {pm::ID_LANGUAGES, "/Languages/Languages.htm"},
+        {pm::ID_DEPENDENCIES, "/Resources/Dependencies.htm"},
+        {pm::ID_UNINSTALL_SETTINGS, "/Uninstall/Uninstall_Settings.htm"},
         {pm::ID_BUILD_SETTINGS, "/Build/Build_Settings.htm"},
         {pm::ID_PREFERENCES, "/Preferences/Preferences.htm"},
         {pm::ID_VIEW_COLUMNS, "/Dialogs/Columns.htm"},
         {pm::ID_PROJECT_REPORT, "/Dialogs/Project_Report.htm"},
         {pm::ID_CALCULATE_CRC, "/Dialogs/Calculate_CRC.htm"},
-        {32911, "/Resources/Dependencies.htm"},
+        {pm::ID_SCAN_VB_PROJECT, "/Resources/Dependencies.htm"},
     };
     constexpr std::size_t kCases = std::size(cases);
     std::vector<std::string> shown(kCases), texts(kCases);

@@ -199,8 +199,10 @@ TEST(FileCommands, EnablingFollowsTheRowsTheSelectionAndTheClipboard)
         if (!entry->isSeparator())
             EXPECT_EQ(entry, t.action(entry->objectName().toInt()));
     }
-    EXPECT_EQ(ids, (QList<int>{57643, 57644, 0, 57635, 57634, 57637, 32774, 0, 32773, 32952, 0,
-                               32892, 32775}));
+    EXPECT_EQ(ids, (QList<int>{pm::ID_EDIT_UNDO, pm::ID_EDIT_REDO, 0, pm::ID_EDIT_CUT,
+                               pm::ID_EDIT_COPY, pm::ID_EDIT_PASTE, pm::ID_DELETE, 0,
+                               pm::ID_ADD_FILES, pm::ID_ADD_FOLDER_REFERENCE, 0, pm::ID_OPEN_FILE,
+                               pm::ID_FILE_PROPERTIES}));
     EXPECT_TRUE(menu->actions()[6]->isEnabled()) << "Delete with rows selected";
     archive.DeselectAllListItems();
     EXPECT_FALSE(menu->actions()[6]->isEnabled()) << "Delete without";

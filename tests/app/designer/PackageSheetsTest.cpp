@@ -213,7 +213,7 @@ struct PackageFrame
             ASSERT_NE(page, nullptr);
             action(*page, *sheet);
         });
-        frame->action(32794)->trigger();
+        frame->action(pm::ID_PACKAGES)->trigger();
         EXPECT_TRUE(driver.ran());
     }
 
@@ -243,9 +243,9 @@ TEST(PackageSheets, PackagesLanguagesAndReportRunFromTheirMenuAndTaskLinks)
         int link; // 0: no task link
         const char *title;
     } cases[] = {
-        {"Project", 32794, 40022, "Packages"},
-        {"Project", 33038, 40023, "Languages"},
-        {"Tools", 32805, 0, nullptr},
+        {"Project", pm::ID_PACKAGES, 40022, "Packages"},
+        {"Project", pm::ID_LANGUAGES, 40023, "Languages"},
+        {"Tools", pm::ID_PROJECT_REPORT, 0, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
@@ -515,7 +515,7 @@ void addLanguageThroughTheSheet(PackageFrame &t,
         EXPECT_TRUE(add.ran());
         ASSERT_TRUE(pm::test::clickButton(*sheet, QStringLiteral("OK")));
     });
-    QAction *languages = t.menuAction(QStringLiteral("Project"), 33038);
+    QAction *languages = t.menuAction(QStringLiteral("Project"), pm::ID_LANGUAGES);
     ASSERT_NE(languages, nullptr);
     languages->trigger();
     EXPECT_TRUE(driver.ran());
@@ -675,7 +675,7 @@ TEST(PackageSheets, LanguagesImportAMessageFileOnceAndOpenTheWebPage)
         EXPECT_TRUE(add.ran());
         ASSERT_TRUE(pm::test::clickButton(*sheet, QStringLiteral("OK")));
     });
-    t.frame->action(33038)->trigger();
+    t.frame->action(pm::ID_LANGUAGES)->trigger();
     EXPECT_TRUE(driver.ran());
     EXPECT_EQ(refusal.toStdString(), "Failed to add the Pellmoor language file: \r\n" + french
                                          + "\r\n\r\nReason: Language map already in use.");

@@ -141,11 +141,11 @@ TEST(ResourceSheets, EachCommandAndTaskLinkOpensTheResourcesSheetAtItsPage)
         const char *title;
         const char *help;
     } cases[] = {
-        {32786, 40035, "Dependencies", "DEPENDENCY_MODULES"},
-        {33040, 40036, "Primer Files", "PRIMER_FILES"},
-        {33041, 40037, "Global Functions", "GLOBAL_FUNCTIONS"},
-        {33042, 40038, "Script Files", "SCRIPT_FILES"},
-        {33043, 40039, "Plugins", "ACTION_PLUGINS"},
+        {pm::ID_DEPENDENCIES, 40035, "Dependencies", "DEPENDENCY_MODULES"},
+        {pm::ID_PRIMER_FILES, 40036, "Primer Files", "PRIMER_FILES"},
+        {pm::ID_GLOBAL_FUNCTIONS, 40037, "Global Functions", "GLOBAL_FUNCTIONS"},
+        {pm::ID_SCRIPT_FILES, 40038, "Script Files", "SCRIPT_FILES"},
+        {pm::ID_PLUGINS, 40039, "Plugins", "ACTION_PLUGINS"},
     };
     const std::string before = resourceImage(*t.doc);
     for (const auto &c : cases) {
@@ -225,7 +225,7 @@ TEST(ResourceSheets, CancelPutsEveryListBackAndOkIsOneUndoStep)
             EXPECT_TRUE(pm::test::clickButton(sheet, ok ? QStringLiteral("OK")
                                                         : QStringLiteral("Cancel")));
         });
-        t.frame->action(32786)->trigger();
+        t.frame->action(pm::ID_DEPENDENCIES)->trigger();
         EXPECT_TRUE(driver.ran());
     };
     run(false);
@@ -270,7 +270,7 @@ TEST(ResourceSheets, APluginAddedBringsItsActionsOnOkAndCancelLeavesThemOut)
             EXPECT_EQ(plugins->List()->GetRowCount(), 2);
             pm::test::clickButton(sheet, ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
         });
-        t.frame->action(33043)->trigger();
+        t.frame->action(pm::ID_PLUGINS)->trigger();
         EXPECT_TRUE(driver.ran());
     };
     addPlugin(false);
@@ -310,6 +310,6 @@ TEST(ResourceSheets, TheProgramsDependenciesPageOpensTheModulesPropertiesOverThe
         EXPECT_TRUE(properties.ran());
         pm::test::clickButton(sheet, QStringLiteral("Cancel"));
     });
-    t.frame->action(32786)->trigger();
+    t.frame->action(pm::ID_DEPENDENCIES)->trigger();
     EXPECT_TRUE(driver.ran());
 }

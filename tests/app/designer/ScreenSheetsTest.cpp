@@ -230,7 +230,8 @@ TEST(ScreenSheets, BothCommandsAndTheirTaskLinksOpenTheirSheetsAtTheirPages)
         const char *caption;
         int page;
     };
-    for (const Case &c : {Case{32783, 0, "Screens", 0}, Case{33046, 0, "Uninstall Screens", 0},
+    for (const Case &c : {Case{pm::ID_SCREENS, 0, "Screens", 0},
+                          Case{pm::ID_UNINSTALL_SCREENS, 0, "Uninstall Screens", 0},
                           Case{0, 40025, "Screens", 0}, Case{0, 40027, "Screens", 2},
                           Case{0, 40028, "Screens", 3}, Case{0, 40045, "Uninstall Screens", 0}}) {
         SCOPED_TRACE(c.caption + std::to_string(c.command + c.link));
@@ -271,7 +272,7 @@ TEST(ScreenSheets, ListKeysChangeTheListAndCancelPutsItBack)
     ASSERT_EQ(namesOf(before), (Names{"Welcome", "Ready to Install"}));
     const std::string kept = image(*t.doc);
 
-    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
         auto *page = showPage<CScreensManagerPage>(sheet, 1);
         ASSERT_NE(page, nullptr);
         QWidget *list = page->List();
@@ -279,11 +280,12 @@ TEST(ScreenSheets, ListKeysChangeTheListAndCancelPutsItBack)
         EXPECT_EQ(page->List()->horizontalHeaderItem(1)->text(), QStringLiteral("Screen Type"));
         EXPECT_EQ(page->Model().Rows().firstSelected(), 0) << "the first row to start";
         EXPECT_NE(page->Preview()->Current(), nullptr) << "the thumbnail of the first screen";
-        EXPECT_FALSE(page->Command(32906)->isEnabled()) << "nothing to undo yet";
+        EXPECT_FALSE(page->Command(CScreensManagerPage::CmdUndo)->isEnabled())
+            << "nothing to undo yet";
 
         // Copy and paste before the focused row: a taken Name gets a number.
         key(list, Qt::Key_C, Qt::ControlModifier);
-        EXPECT_TRUE(page->Command(33057)->isEnabled());
+        EXPECT_TRUE(page->Command(CScreensManagerPage::CmdPaste)->isEnabled());
         key(list, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(namesOf(before), (Names{"Welcome 01", "Welcome", "Ready to Install"}));
         // Alt+Down, Alt+Up.
@@ -292,7 +294,8 @@ TEST(ScreenSheets, ListKeysChangeTheListAndCancelPutsItBack)
         EXPECT_EQ(namesOf(before), (Names{"Welcome", "Welcome 01", "Ready to Install"}));
         key(list, Qt::Key_Up, Qt::AltModifier);
         EXPECT_EQ(namesOf(before), (Names{"Welcome 01", "Welcome", "Ready to Install"}));
-        EXPECT_FALSE(page->Command(33062)->isEnabled()) << "the first row cannot move up";
+        EXPECT_FALSE(page->Command(CScreensManagerPage::CmdMoveUp)->isEnabled())
+            << "the first row cannot move up";
         // Dragging row 0 to position 3 leaves it at row 2.
         page->List()->DropRow(0, -1);
         QApplication::processEvents();
@@ -310,10 +313,11 @@ TEST(ScreenSheets, ListKeysChangeTheListAndCancelPutsItBack)
         // Select all and none.
         key(list, Qt::Key_A, Qt::ControlModifier);
         EXPECT_EQ(page->Model().Rows().selectedCount(), 2);
-        EXPECT_FALSE(page->Command(33058)->isEnabled());
+        EXPECT_FALSE(page->Command(CScreensManagerPage::CmdSelectAll)->isEnabled());
         key(list, Qt::Key_U, Qt::ControlModifier);
         EXPECT_EQ(page->Model().Rows().selectedCount(), 0);
-        EXPECT_FALSE(page->Command(33061)->isEnabled()) << "nothing to remove";
+        EXPECT_FALSE(page->Command(CScreensManagerPage::CmdRemove)->isEnabled())
+            << "nothing to remove";
         // Cut two and paste them at the end keeps their order.
         key(list, Qt::Key_A, Qt::ControlModifier);
         key(list, Qt::Key_X, Qt::ControlModifier);
@@ -383,7 +387,7 @@ TEST(ScreenSheets, OkKeepsTheChangesMarksTheDocumentAndUndoesInOneStep)
     const std::string kept = image(*t.doc);
     CPMRScreenList &after = t.doc->m_Content.m_UninstallData.m_AfterScreens;
     ASSERT_EQ(namesOf(after), Names{"Finished"});
-    runSheet(t.frame->action(33046), [&](CBWResizePropSheet &sheet) {
+    runSheet(t.frame->action(pm::ID_UNINSTALL_SCREENS), [&](CBWResizePropSheet &sheet) {
         auto *page = showPage<CScreensManagerPage>(sheet, 2);
         ASSERT_NE(page, nullptr);
         answer<CAddScreenGallery>(
@@ -401,7 +405,7 @@ TEST(ScreenSheets, OkKeepsTheChangesMarksTheDocumentAndUndoesInOneStep)
         // Remove by the context menu's command, which means the selected row.
         selectOnly(*page, 0);
         page->PrepareMenus();
-        page->Command(33061)->trigger();
+        page->Command(CScreensManagerPage::CmdRemove)->trigger();
         EXPECT_EQ(namesOf(after), Names{"Uninstall Finished"});
         ASSERT_TRUE(pm::test::clickButton(sheet, QStringLiteral("OK")));
     });
@@ -415,7 +419,7 @@ TEST(ScreenSheets, OkKeepsTheChangesMarksTheDocumentAndUndoesInOneStep)
 TEST(ScreenSheets, TheContextMenuListsTheScreensLanguagesAndKeepsItsItems)
 {
     ScreenSheetFixture t;
-    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
         auto *page = showPage<CScreensManagerPage>(sheet, 1);
         ASSERT_NE(page, nullptr);
         selectOnly(*page, 0);
@@ -427,7 +431,8 @@ TEST(ScreenSheets, TheContextMenuListsTheScreensLanguagesAndKeepsItsItems)
             ASSERT_NE(advanced, nullptr);
             QMenu *exportMenu = nullptr;
             for (QAction *action : advanced->actions()) {
-                if (action->property("commandId").toInt() == 33081)
+                if (action->property("commandId").toInt() ==
+                    CScreensManagerPage::CmdExportLanguage)
                     exportMenu = action->menu();
             }
             ASSERT_NE(exportMenu, nullptr);
@@ -443,7 +448,8 @@ TEST(ScreenSheets, TheContextMenuListsTheScreensLanguagesAndKeepsItsItems)
         }
         page->Model().SelectAll();
         page->PrepareMenus();
-        EXPECT_FALSE(page->Command(32944)->isEnabled()) << "one screen only";
+        EXPECT_FALSE(page->Command(CScreensManagerPage::CmdAddToGallery)->isEnabled())
+            << "one screen only";
         sheet.reject();
     });
 }
@@ -451,7 +457,7 @@ TEST(ScreenSheets, TheContextMenuListsTheScreensLanguagesAndKeepsItsItems)
 TEST(ScreenSheets, AScreenSavedToTheGalleryIsOfferedToAnotherProject)
 {
     ScreenSheetFixture t;
-    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
         auto *page = showPage<CScreensManagerPage>(sheet, 1);
         ASSERT_NE(page, nullptr);
         selectOnly(*page, 0);
@@ -469,7 +475,7 @@ TEST(ScreenSheets, AScreenSavedToTheGalleryIsOfferedToAnotherProject)
                 dialog.ListBox(0)->setChecked(true);
                 dialog.accept();
             },
-            [&] { page->Command(32944)->trigger(); });
+            [&] { page->Command(CScreensManagerPage::CmdAddToGallery)->trigger(); });
         EXPECT_EQ(page->Model().SelectedScreen()->m_TemplateName, "Greeting");
         ASSERT_TRUE(pm::test::clickButton(sheet, QStringLiteral("OK")));
     });
@@ -477,7 +483,7 @@ TEST(ScreenSheets, AScreenSavedToTheGalleryIsOfferedToAnotherProject)
 
     // Another project takes it.
     t.doc->OnNewDocument();
-    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
         auto *page = showPage<CScreensManagerPage>(sheet, 1);
         ASSERT_NE(page, nullptr);
         answer<CAddScreenGallery>(
@@ -502,7 +508,7 @@ TEST(ScreenSheets, StringsExportedAndImportedBack)
         },
         [&](QWidget *, const std::string &) { return file; }};
     pm::ScopedOverride<pm::ScreenStringFileDialogs> answering(dialogs);
-    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
         auto *page = showPage<CScreensManagerPage>(sheet, 1);
         ASSERT_NE(page, nullptr);
         selectOnly(*page, 0);
@@ -520,18 +526,18 @@ TEST(ScreenSheets, StringsExportedAndImportedBack)
         }
         EXPECT_TRUE(fs::exists(file));
         message->m_text = "changed";
-        const bool couldUndo = page->Command(32906)->isEnabled();
+        const bool couldUndo = page->Command(CScreensManagerPage::CmdUndo)->isEnabled();
         {
             ModalDialogDriver done([](QWidget &box) {
                 EXPECT_EQ(qobject_cast<QMessageBox *>(&box)->text(),
                           QStringLiteral("Messages imported successfully."));
             });
-            page->Command(33066)->trigger();
+            page->Command(CScreensManagerPage::CmdImportLanguage)->trigger();
             EXPECT_TRUE(done.ran());
         }
         EXPECT_EQ(message->m_text, original);
         page->UpdateButtons();
-        EXPECT_TRUE(page->Command(32906)->isEnabled() || couldUndo)
+        EXPECT_TRUE(page->Command(CScreensManagerPage::CmdUndo)->isEnabled() || couldUndo)
             << "an import takes a checkpoint";
 
         // Strings of another screen type: the author is asked first.
@@ -542,7 +548,7 @@ TEST(ScreenSheets, StringsExportedAndImportedBack)
             EXPECT_EQ(box.windowTitle(), QStringLiteral("Wrong Screen Type"));
             ASSERT_TRUE(pm::test::clickButton(box, QStringLiteral("No")));
         });
-        page->Command(33066)->trigger();
+        page->Command(CScreensManagerPage::CmdImportLanguage)->trigger();
         EXPECT_TRUE(question.ran());
         other->m_Type = 100;
         sheet.reject();
@@ -557,49 +563,51 @@ TEST(ScreenSheets, TheProgressPageOffersItsPhasesScreensAndSwitchesItsGroup)
         CDuringInstallingScreenData &during =
             uninstall ? t.doc->m_Content.m_UninstallData.m_DuringInstScreenData
                       : t.doc->m_Content.m_DuringInstScreenData;
-        runSheet(t.frame->action(uninstall ? 33046 : 32783), [&](CBWResizePropSheet &sheet) {
-            auto *page = showPage<CScreensWhileInstallingPage>(sheet, uninstall ? 1 : 2);
-            ASSERT_NE(page, nullptr);
-            EXPECT_EQ(page->Phase(), uninstall ? 32 : 16);
-            EXPECT_EQ(page->ShowProgressCheck()->text(),
-                      uninstall ? QStringLiteral("&Show progress screen during uninstall")
-                                : QStringLiteral("&Show progress screen during install"));
-            EXPECT_EQ(page->NameField()->text(), QStringLiteral("Progress"));
-            page->ShowProgressCheck()->setChecked(false);
-            EXPECT_FALSE(page->ChangeButton()->isEnabled());
-            EXPECT_EQ(page->Preview()->Current(), nullptr);
-            page->ShowProgressCheck()->setChecked(true);
-            EXPECT_TRUE(page->ChangeButton()->isEnabled());
-            EXPECT_NE(page->Preview()->Current(), nullptr);
-            std::unique_ptr<ModalDialogDriver> confirm;
-            answer<CAddScreenGallery>(
-                [&](CAddScreenGallery &gallery) {
-                    EXPECT_EQ(galleryNames(gallery),
-                              uninstall ? (Names{"Progress Bars", "Scrolling Text Progress",
-                                                 "Uninstalling"})
-                                        : (Names{"Custom Progress", "Installing",
-                                                 "Progress Bars", "Scrolling Text Progress"}));
-                    // Two at once are refused.
-                    gallery.List()->selectAll();
-                    ModalDialogDriver notice([](QWidget &box) {
-                        EXPECT_EQ(qobject_cast<QMessageBox *>(&box)->text(),
-                                  QStringLiteral("Select only one screen."));
-                    });
-                    gallery.accept();
-                    EXPECT_TRUE(notice.ran());
-                    confirm = std::make_unique<ModalDialogDriver>([](QWidget &box) {
-                        EXPECT_EQ(box.windowTitle(), QStringLiteral("Confirm"));
-                        ASSERT_TRUE(pm::test::clickButton(box, QStringLiteral("OK")));
-                    });
-                    chooseInGallery(gallery, {"Progress Bars"});
-                },
-                [&] { page->ChangeButton()->click(); });
-            ASSERT_NE(confirm, nullptr);
-            EXPECT_TRUE(confirm->ran());
-            EXPECT_EQ(page->NameField()->text(), QStringLiteral("Progress Bars"));
-            page->ShowProgressCheck()->setChecked(false);
-            ASSERT_TRUE(pm::test::clickButton(sheet, QStringLiteral("OK")));
-        });
+        runSheet(t.frame->action(uninstall ? pm::ID_UNINSTALL_SCREENS : pm::ID_SCREENS),
+                 [&](CBWResizePropSheet &sheet) {
+                     auto *page = showPage<CScreensWhileInstallingPage>(sheet, uninstall ? 1 : 2);
+                     ASSERT_NE(page, nullptr);
+                     EXPECT_EQ(page->Phase(), uninstall ? 32 : 16);
+                     EXPECT_EQ(page->ShowProgressCheck()->text(),
+                               uninstall ? QStringLiteral("&Show progress screen during uninstall")
+                                         : QStringLiteral("&Show progress screen during install"));
+                     EXPECT_EQ(page->NameField()->text(), QStringLiteral("Progress"));
+                     page->ShowProgressCheck()->setChecked(false);
+                     EXPECT_FALSE(page->ChangeButton()->isEnabled());
+                     EXPECT_EQ(page->Preview()->Current(), nullptr);
+                     page->ShowProgressCheck()->setChecked(true);
+                     EXPECT_TRUE(page->ChangeButton()->isEnabled());
+                     EXPECT_NE(page->Preview()->Current(), nullptr);
+                     std::unique_ptr<ModalDialogDriver> confirm;
+                     answer<CAddScreenGallery>(
+                         [&](CAddScreenGallery &gallery) {
+                             EXPECT_EQ(galleryNames(gallery),
+                                       uninstall
+                                           ? (Names{"Progress Bars", "Scrolling Text Progress",
+                                                    "Uninstalling"})
+                                           : (Names{"Custom Progress", "Installing",
+                                                    "Progress Bars", "Scrolling Text Progress"}));
+                             // Two at once are refused.
+                             gallery.List()->selectAll();
+                             ModalDialogDriver notice([](QWidget &box) {
+                                 EXPECT_EQ(qobject_cast<QMessageBox *>(&box)->text(),
+                                           QStringLiteral("Select only one screen."));
+                             });
+                             gallery.accept();
+                             EXPECT_TRUE(notice.ran());
+                             confirm = std::make_unique<ModalDialogDriver>([](QWidget &box) {
+                                 EXPECT_EQ(box.windowTitle(), QStringLiteral("Confirm"));
+                                 ASSERT_TRUE(pm::test::clickButton(box, QStringLiteral("OK")));
+                             });
+                             chooseInGallery(gallery, {"Progress Bars"});
+                         },
+                         [&] { page->ChangeButton()->click(); });
+                     ASSERT_NE(confirm, nullptr);
+                     EXPECT_TRUE(confirm->ran());
+                     EXPECT_EQ(page->NameField()->text(), QStringLiteral("Progress Bars"));
+                     page->ShowProgressCheck()->setChecked(false);
+                     ASSERT_TRUE(pm::test::clickButton(sheet, QStringLiteral("OK")));
+                 });
         ASSERT_EQ(during.m_Screens.size(), 1u);
         EXPECT_EQ(during.m_Screens.front()->m_Type, 130);
         EXPECT_EQ(during.m_ShowProgress, 0);
@@ -618,14 +626,14 @@ TEST(ScreenSheets, ThePreviewBannerIsClampedAndAThemeIsRemovedWithItsFolderOnly)
     ASSERT_TRUE(fs::exists(oceanFolder));
     for (auto [stored, used] : {std::pair{7, 2}, std::pair{-3, 0}}) {
         t.profile.WriteProfileInt("Preferences", "ThemePrevStyle", stored);
-        runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+        runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
             auto *page = showPage<CAppearanceThemePage>(sheet, 0);
             ASSERT_NE(page, nullptr);
             EXPECT_TRUE(page->BannerRadio(used)->isChecked()) << stored;
             sheet.reject();
         });
     }
-    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
         auto *page = showPage<CAppearanceThemePage>(sheet, 0);
         ASSERT_NE(page, nullptr);
         ASSERT_NE(page->SampleScreen(), nullptr) << "the gallery's Select Shortcut Folder";
@@ -699,7 +707,7 @@ TEST(ScreenSheets, PreviewShowsTheSelectedScreenAndColumnWidthsAreKept)
     ScreenSheetFixture t;
     RecordingController preview;
     pm::ScopedScreenController previewing(preview);
-    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
         auto *page = showPage<CScreensManagerPage>(sheet, 1);
         ASSERT_NE(page, nullptr);
         selectOnly(*page, 1);
@@ -712,7 +720,7 @@ TEST(ScreenSheets, PreviewShowsTheSelectedScreenAndColumnWidthsAreKept)
     });
     EXPECT_EQ(preview.shown, Names{"Ready to Install"}) << "two selected: no preview";
     EXPECT_EQ(t.profile.GetProfileInt("ScreenManager", "Col0", 0), 201);
-    runSheet(t.frame->action(33046), [&](CBWResizePropSheet &sheet) {
+    runSheet(t.frame->action(pm::ID_UNINSTALL_SCREENS), [&](CBWResizePropSheet &sheet) {
         auto *page = showPage<CScreensManagerPage>(sheet, 0);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->List()->horizontalHeader()->sectionSize(0), 201) << "both sheets share it";
@@ -726,7 +734,7 @@ TEST(ScreenSheets, PreviewShowsTheSelectedScreenAndColumnWidthsAreKept)
 TEST(ScreenSheets, AFailedChangeKeepsTheProgressScreen)
 {
     ScreenSheetFixture t;
-    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
         auto *page = showPage<CScreensWhileInstallingPage>(sheet, 2);
         ASSERT_NE(page, nullptr);
         CPMRScreenBase *old = page->GetScreen();
@@ -876,7 +884,7 @@ TEST(ScreenSheets, PropertiesOpensTheProgramsScreenPropertiesSheet)
     CPMRScreenList &before = t.doc->m_Content.m_BeforeScreens;
     ASSERT_EQ(namesOf(before), (Names{"Welcome", "Ready to Install"}));
     const std::string kept = image(*t.doc);
-    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
         auto *page = showPage<CScreensManagerPage>(sheet, 1);
         ASSERT_NE(page, nullptr);
         selectOnly(*page, 0);
@@ -930,7 +938,7 @@ TEST(ScreenSheets, Goldens)
         QApplication::processEvents();
         return widget.grab().toImage();
     };
-    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
         sheet.resize(760, 560);
         auto *theme = showPage<CAppearanceThemePage>(sheet, 0);
         ASSERT_NE(theme, nullptr);
@@ -958,7 +966,7 @@ TEST(ScreenSheets, Goldens)
                 dialog.resize(420, 340);
                 expectMatchesGolden(grab(dialog), "add_to_gallery");
             },
-            [&] { list->Command(32944)->trigger(); });
+            [&] { list->Command(CScreensManagerPage::CmdAddToGallery)->trigger(); });
         auto *during = showPage<CScreensWhileInstallingPage>(sheet, 2);
         ASSERT_NE(during, nullptr);
         expectMatchesGolden(grab(*during), "progress_screen_page");
@@ -1061,7 +1069,7 @@ TEST(ScreenSheets, OkWhileAPreviewRunsEndsThePreviewAndKeepsTheSheetsEdits)
     CPMRScreenList &before = t.doc->m_Content.m_BeforeScreens;
     pm::QtScreenController &preview = t.display.Preview();
     bool previewShown = false;
-    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
         auto *page = showPage<CScreensManagerPage>(sheet, 1);
         ASSERT_NE(page, nullptr);
         answer<CAddScreenGallery>(
@@ -1082,7 +1090,7 @@ TEST(ScreenSheets, OkWhileAPreviewRunsEndsThePreviewAndKeepsTheSheetsEdits)
     EXPECT_EQ(namesOf(before), (Names{"Welcome", "Ready to Install", "Static Text"}));
     EXPECT_TRUE(t.doc->IsModified()) << "the sheet's OK marked the project";
     EXPECT_TRUE(t.frame->isWindowModified());
-    EXPECT_TRUE(t.frame->action(32783)->isEnabled()) << "the Screens command still works";
+    EXPECT_TRUE(t.frame->action(pm::ID_SCREENS)->isEnabled()) << "the Screens command still works";
 }
 
 // A second Ctrl+T while a preview runs ends the first one: when the second
@@ -1094,7 +1102,7 @@ TEST(ScreenSheets, ASecondPreviewEndsTheFirst)
     pm::QtScreenController &preview = t.display.Preview();
     int previews = 0;
     bool firstClosedBySecond = false;
-    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
         auto *page = showPage<CScreensManagerPage>(sheet, 1);
         ASSERT_NE(page, nullptr);
         selectOnly(*page, 0);
@@ -1126,7 +1134,7 @@ TEST(ScreenSheets, ASecondPreviewEndsTheFirst)
     EXPECT_TRUE(firstClosedBySecond);
     EXPECT_FALSE(t.doc->IsModified());
     // The Screens command opens its sheet again.
-    runSheet(t.frame->action(32783), [](CBWResizePropSheet &sheet) { sheet.reject(); });
+    runSheet(t.frame->action(pm::ID_SCREENS), [](CBWResizePropSheet &sheet) { sheet.reject(); });
 }
 
 // A Custom screen whose controls were placed in the editor, saved and opened
@@ -1156,7 +1164,7 @@ TEST(ScreenSheets, ACustomScreensControlsKeepTheirPlacesWhenTheProjectIsOpenedAg
     ASSERT_NE(records, nullptr);
 
     std::vector<pm::Rect> shown;
-    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
         auto *page = showPage<CScreensManagerPage>(sheet, 1);
         ASSERT_NE(page, nullptr);
         selectOnly(*page, 2);
@@ -1206,7 +1214,7 @@ TEST(ScreenSheets, ACustomScreensControlsKeepTheirPlacesWhenTheProjectIsOpenedAg
 TEST(ScreenSheets, TheGalleryOffersTheCustomScreens)
 {
     ScreenSheetFixture t;
-    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
         auto *page = showPage<CScreensManagerPage>(sheet, 3);
         ASSERT_NE(page, nullptr);
         answer<CAddScreenGallery>(
@@ -1246,7 +1254,7 @@ TEST(ScreenSheets, ThemeEditOkWritesTheThemeOnce)
     std::ofstream(t.f.file("plain")) << "a file";
     sea->m_file = t.f.file("plain/Sea.xml");
     std::vector<std::string> reports;
-    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
         auto *page = showPage<CAppearanceThemePage>(sheet, 0);
         ASSERT_NE(page, nullptr);
         page->ThemeList()->setCurrentText(QStringLiteral("Sea"));
@@ -1302,7 +1310,7 @@ TEST(ScreenSheets, TheSheetsOpenLargeEnoughForTheirTabsAndPages)
     const ScopedLargerFont font;
     pm::ScreenPropertyPages typePages = pm::programScreenPropertyPages();
     const pm::ScopedScreenPropertyPages screenPages(typePages);
-    runSheet(t.frame->action(32783), [&](CBWResizePropSheet &sheet) {
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
         QApplication::processEvents();
         auto *tabs = sheet.findChild<QTabWidget *>();
         ASSERT_NE(tabs, nullptr);

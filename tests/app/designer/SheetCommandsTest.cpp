@@ -260,18 +260,21 @@ TEST(SheetCommands, EnabledCommandsAndTaskLinksOpenTheirSheetAtTheStartPage)
         int page;
         const char *title;
     } cases[] = {
-        {"Project", 33069, 40017, "Project Settings", 0, "Session Variables"},
-        {"Project", 33070, 40018, "Project Settings", 1, "Background Window"},
-        {"Project", 33071, 40019, "Project Settings", 2, "System Requirements"},
-        {"Project", 33072, 40020, "Project Settings", 3, "Log Files"},
-        {"Project", 33073, 0, "Project Settings", 4, "Advanced"},
-        {"Project", 33145, 0, "Project Settings", 5, "Skin"},
-        {"Uninstall", 32781, 40041, "Uninstall Settings", 0, "Settings"},
-        {"Uninstall", 33085, 40047, "Uninstall Settings", 1, "Background Window"},
-        {"Uninstall", 33076, 40042, "Uninstall Settings", 2, "Control Panel"},
-        {"Uninstall", 33077, 40043, "Uninstall Settings", 3, "Shortcut"},
-        {"Uninstall", 33078, 40044, "Uninstall Settings", 4, "Log Files"},
-        {"File", 32887, 0, "Project File Properties", 0, "General"},
+        {"Project", pm::ID_SESSION_VARIABLES, 40017, "Project Settings", 0, "Session Variables"},
+        {"Project", pm::ID_BACKGROUND_WINDOW, 40018, "Project Settings", 1, "Background Window"},
+        {"Project", pm::ID_SYSTEM_REQUIREMENTS, 40019, "Project Settings", 2,
+         "System Requirements"},
+        {"Project", pm::ID_LOG_FILES, 40020, "Project Settings", 3, "Log Files"},
+        {"Project", pm::ID_ADVANCED, 0, "Project Settings", 4, "Advanced"},
+        {"Project", pm::ID_SKIN, 0, "Project Settings", 5, "Skin"},
+        {"Uninstall", pm::ID_UNINSTALL_SETTINGS, 40041, "Uninstall Settings", 0, "Settings"},
+        {"Uninstall", pm::ID_UNINSTALL_BACKGROUND_WINDOW, 40047, "Uninstall Settings", 1,
+         "Background Window"},
+        {"Uninstall", pm::ID_UNINSTALL_CONTROL_PANEL, 40042, "Uninstall Settings", 2,
+         "Control Panel"},
+        {"Uninstall", pm::ID_UNINSTALL_SHORTCUT, 40043, "Uninstall Settings", 3, "Shortcut"},
+        {"Uninstall", pm::ID_UNINSTALL_LOG_FILES, 40044, "Uninstall Settings", 4, "Log Files"},
+        {"File", pm::ID_PROJECT_FILE_PROPERTIES, 0, "Project File Properties", 0, "General"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
@@ -293,7 +296,9 @@ TEST(SheetCommands, EnabledCommandsAndTaskLinksOpenTheirSheetAtTheStartPage)
         QToolButton *link = panel->ItemButton(c.link);
         ASSERT_NE(link, nullptr);
         EXPECT_TRUE(link->isEnabled());
-        panel->SetExpanded(c.command == 32887 ? 0 : (c.link < 40040 ? 40016 : 40040), true);
+        panel->SetExpanded(
+            c.command == pm::ID_PROJECT_FILE_PROPERTIES ? 0 : (c.link < 40040 ? 40016 : 40040),
+            true);
         Shown fromLink;
         {
             auto driver = recordSheet(fromLink);
@@ -307,7 +312,9 @@ TEST(SheetCommands, EnabledCommandsAndTaskLinksOpenTheirSheetAtTheStartPage)
     EXPECT_EQ(pm::sheetLayout(SettingsSheet::ProjectFileProperties).placementKey, "ProjFileProps");
 
     // Sheets without pages in this version: their commands and links stay disabled.
-    for (int command : {32783, 32862, 32794, 33038, 32786, 33041, 33046, 33045, 33044})
+    for (int command : {pm::ID_SCREENS, pm::ID_ACTIONS, pm::ID_PACKAGES, pm::ID_LANGUAGES,
+                        pm::ID_DEPENDENCIES, pm::ID_GLOBAL_FUNCTIONS, pm::ID_UNINSTALL_SCREENS,
+                        pm::ID_UNINSTALL_ACTIONS, pm::ID_BUILD_SETTINGS})
         EXPECT_FALSE(t.frame->action(command)->isEnabled()) << command;
     for (int link : {40022, 40023, 40025, 40028, 111, 40035, 40039, 40045, 40046})
         EXPECT_FALSE(panel->IsItemEnabled(link)) << link;
@@ -430,10 +437,11 @@ TEST(SheetCommands, TheProgramsPagesOpenAtTheirStartPageCancelAndUndoInOneStep)
         const char *title;
         const char *help;
     };
-    for (const Start &start : {Start{33069, "Session Variables", "SESSION_VARIABLES"},
-                               Start{33145, "Skin", "PROJECT_SETTINGS_SKIN"},
-                               Start{32781, "Settings", "UNINSTALL_SETTINGS"},
-                               Start{32887, "General", "PROJECT_PROP_GENERAL"}}) {
+    for (const Start &start :
+         {Start{pm::ID_SESSION_VARIABLES, "Session Variables", "SESSION_VARIABLES"},
+          Start{pm::ID_SKIN, "Skin", "PROJECT_SETTINGS_SKIN"},
+          Start{pm::ID_UNINSTALL_SETTINGS, "Settings", "UNINSTALL_SETTINGS"},
+          Start{pm::ID_PROJECT_FILE_PROPERTIES, "General", "PROJECT_PROP_GENERAL"}}) {
         SCOPED_TRACE(start.command);
         ASSERT_TRUE(t.frame->action(start.command)->isEnabled());
         Shown shown;
@@ -522,7 +530,8 @@ TEST(SheetCommands, TheProgramsSheetsOpenLargeEnoughForTheirTabsAndTexts)
     FrameFixture t;
     pm::installSheetPages(t.frame->Sheets());
     t.show(*t.frame);
-    for (int command : std::initializer_list<int>{33069, 32781, int(pm::ID_BUILD_SETTINGS)}) {
+    for (int command : std::initializer_list<int>{
+             pm::ID_SESSION_VARIABLES, pm::ID_UNINSTALL_SETTINGS, int(pm::ID_BUILD_SETTINGS)}) {
         SCOPED_TRACE(command);
         ASSERT_TRUE(t.frame->action(command)->isEnabled());
         Shown shown;
@@ -572,7 +581,7 @@ TEST(SheetCommands, LanguagesAddedMadeDefaultOldDefaultRemovedAndOneUndoRestores
     t.doc->Project().recordChange(0, "Change");
     t.doc->SetModifiedFlag(false);
     const std::string before = image(*t.doc);
-    ASSERT_TRUE(t.frame->action(33038)->isEnabled());
+    ASSERT_TRUE(t.frame->action(pm::ID_LANGUAGES)->isEnabled());
 
     Shown shown;
     std::vector<QString> offered;
@@ -625,7 +634,7 @@ TEST(SheetCommands, LanguagesAddedMadeDefaultOldDefaultRemovedAndOneUndoRestores
             EXPECT_FALSE(t.doc->IsModified()) << "Remove marks nothing itself";
             ASSERT_TRUE(pm::test::clickButton(sheet, QStringLiteral("OK")));
         });
-        t.frame->action(33038)->trigger();
+        t.frame->action(pm::ID_LANGUAGES)->trigger();
         EXPECT_TRUE(driver.ran());
     }
     EXPECT_EQ(shown.helpKey, "LANGUAGES");
@@ -845,14 +854,15 @@ TEST(Customize, ACommandDraggedOntoAToolbarSurvivesARestart)
     t.show(*t.frame);
     QToolBar *standard = t.frame->ToolBar(QStringLiteral("Standard"));
     QAction *build = t.frame->action(pm::ID_BUILD);
-    QAction *sessionVariables = t.frame->action(33069);
+    QAction *sessionVariables = t.frame->action(pm::ID_SESSION_VARIABLES);
     const int buildAt = static_cast<int>(standard->actions().indexOf(build));
     ASSERT_GT(buildAt, 0);
 
     // Dropped and cancelled: the bar is as it was.
     customize(*t.frame, CustomizeDialog::Commands, [&](CustomizeDialog &dialog) {
         EXPECT_EQ(dialog.findChild<QTabWidget *>()->currentIndex(), CustomizeDialog::Commands);
-        dropOn(*standard, 33069, standard->widgetForAction(build)->geometry().center());
+        dropOn(*standard, pm::ID_SESSION_VARIABLES,
+               standard->widgetForAction(build)->geometry().center());
         EXPECT_TRUE(standard->actions().contains(sessionVariables));
         dialog.reject();
     });
@@ -871,9 +881,10 @@ TEST(Customize, ACommandDraggedOntoAToolbarSurvivesARestart)
         ASSERT_EQ(all.size(), 1);
         categories->setCurrentItem(all.first());
         EXPECT_GT(dialog.CommandsPage()->Commands()->count(), 50);
-        dropOn(*standard, 33069, standard->widgetForAction(build)->geometry().center());
+        dropOn(*standard, pm::ID_SESSION_VARIABLES,
+               standard->widgetForAction(build)->geometry().center());
         // A command already on the bar is not put there twice.
-        dropOn(*standard, 33069, QPoint(2, 2));
+        dropOn(*standard, pm::ID_SESSION_VARIABLES, QPoint(2, 2));
         // A menu takes drops while it is open.
         projectMenu->popup(t.frame->mapToGlobal(QPoint(0, 0)));
         ASSERT_TRUE(QTest::qWaitFor([projectMenu] { return projectMenu->isVisible(); },
@@ -895,7 +906,7 @@ TEST(Customize, ACommandDraggedOntoAToolbarSurvivesARestart)
 
     auto second = t.makeFrame();
     QToolBar *again = second->ToolBar(QStringLiteral("Standard"));
-    EXPECT_EQ(again->actions().indexOf(second->action(33069)), buildAt);
+    EXPECT_EQ(again->actions().indexOf(second->action(pm::ID_SESSION_VARIABLES)), buildAt);
     EXPECT_EQ(again->actions().indexOf(second->action(pm::ID_BUILD)), buildAt + 1);
     QMenu *menuAgain = nullptr;
     for (QMenu *menu : second->menuBar()->findChildren<QMenu *>()) {
@@ -1082,7 +1093,7 @@ TEST(SheetCommands, PackagesKeepTheFilesMembershipsThroughTheirUndoAndOneUndoAft
     t.doc->SetModifiedFlag(false);
     const std::string before = image(*t.doc);
 
-    ASSERT_TRUE(t.frame->action(32794)->isEnabled()) << "Packages has its page";
+    ASSERT_TRUE(t.frame->action(pm::ID_PACKAGES)->isEnabled()) << "Packages has its page";
     Shown shown;
     {
         auto driver = recordSheet(shown, [](CBWResizePropSheet &sheet) {
@@ -1134,7 +1145,7 @@ TEST(SheetCommands, PackagesKeepTheFilesMembershipsThroughTheirUndoAndOneUndoAft
             expectMatchesGolden(page->grab().toImage(), "packages_page_tree");
             ASSERT_TRUE(pm::test::clickButton(sheet, QStringLiteral("OK")));
         });
-        t.frame->action(32794)->trigger();
+        t.frame->action(pm::ID_PACKAGES)->trigger();
         EXPECT_TRUE(driver.ran());
     }
     EXPECT_EQ(shown.helpKey, "PACKAGE_SETTINGS");
@@ -1210,15 +1221,17 @@ TEST(SheetCommands, ScriptSheetsOpenAtTheirEventAndWriteBackInOneUndoStep)
         const char *title;
         const char *help;
     };
-    for (const Start &start : {Start{32862, 40030, "Actions", 0, "On Startup", "PROJECT_ON_STARTUP"},
-                               Start{0, 111, "Actions", 2, "On Install Error", "ON_INSTALL_ERROR"},
-                               Start{33045, 40046, "Uninstall Actions", 0, "On Startup",
-                                     "UNINSTALL_ON_STARTUP"}}) {
+    for (const Start &start :
+         {Start{pm::ID_ACTIONS, 40030, "Actions", 0, "On Startup", "PROJECT_ON_STARTUP"},
+          Start{0, 111, "Actions", 2, "On Install Error", "ON_INSTALL_ERROR"},
+          Start{pm::ID_UNINSTALL_ACTIONS, 40046, "Uninstall Actions", 0, "On Startup",
+                "UNINSTALL_ON_STARTUP"}}) {
         SCOPED_TRACE(start.title);
         if (start.command != 0) {
-            QAction *item = t.menuAction(start.command == 32862 ? QStringLiteral("Project")
-                                                                : QStringLiteral("Uninstall"),
-                                         start.command);
+            QAction *item =
+                t.menuAction(start.command == pm::ID_ACTIONS ? QStringLiteral("Project")
+                                                             : QStringLiteral("Uninstall"),
+                             start.command);
             ASSERT_NE(item, nullptr) << "on its menu";
             ASSERT_TRUE(item->isEnabled());
             Shown shown;
@@ -1287,7 +1300,7 @@ TEST(SheetCommands, ScriptSheetsOpenAtTheirEventAndWriteBackInOneUndoStep)
             EXPECT_TRUE(sheet.isVisible());
             pm::test::clickButton(sheet, QStringLiteral("OK"));
         });
-        t.frame->action(32862)->trigger();
+        t.frame->action(pm::ID_ACTIONS)->trigger();
         EXPECT_TRUE(driver.ran());
     }
     EXPECT_EQ(nested.caption, "Actions");
@@ -1325,7 +1338,7 @@ TEST(SheetCommands, ScriptSheetsOpenAtTheirEventAndWriteBackInOneUndoStep)
             scriptPageOf(sheet)->Panel().CodeControl()->SetText("y = 2");
             pm::test::clickButton(sheet, QStringLiteral("OK"));
         });
-        t.frame->action(33045)->trigger();
+        t.frame->action(pm::ID_UNINSTALL_ACTIONS)->trigger();
     }
     EXPECT_EQ(uninstallStartup->m_script, "y = 2");
     EXPECT_EQ(startup->m_script, "x = 1");

@@ -205,12 +205,20 @@ TEST(ScriptPanel, AdvancedMenuOffersGlobalFunctionsOutsideTheGlobalsEditor)
         Panel p(&startup);
         ASSERT_TRUE(p.panel.Create());
         std::unique_ptr<QMenu> menu(p.panel.BuildAdvancedMenu(nullptr));
-        EXPECT_EQ(commandsOf(*menu), (std::vector<int>{33193, 33194, 33195, 33088, 33234, 33197,
-                                                       33196, 33080, 33089}));
-        EXPECT_FALSE(itemOf(*menu, 33196)->isEnabled()) << "nothing to open it with";
+        EXPECT_EQ(commandsOf(*menu),
+                  (std::vector<int>{CScriptEditorEmbedded::CmdOpen, CScriptEditorEmbedded::CmdSave,
+                                    CScriptEditorEmbedded::CmdPrint,
+                                    CScriptEditorEmbedded::CmdCheckSyntax,
+                                    CScriptEditorEmbedded::CmdDoubleClickEdits,
+                                    CScriptEditorEmbedded::CmdEditorSettings,
+                                    CScriptEditorEmbedded::CmdGlobalFunctions,
+                                    CScriptEditorEmbedded::CmdImportRegistryValues,
+                                    CScriptEditorEmbedded::CmdImportRegFile}));
+        EXPECT_FALSE(itemOf(*menu, CScriptEditorEmbedded::CmdGlobalFunctions)->isEnabled())
+            << "nothing to open it with";
         const pm::ScopedGlobalFunctionsCommand scope(globals);
         std::unique_ptr<QMenu> again(p.panel.BuildAdvancedMenu(nullptr));
-        EXPECT_TRUE(itemOf(*again, 33196)->isEnabled());
+        EXPECT_TRUE(itemOf(*again, CScriptEditorEmbedded::CmdGlobalFunctions)->isEnabled());
         p.panel.OnCommand(CScriptEditorEmbedded::CmdGlobalFunctions);
         ASSERT_EQ(globals.owners.size(), 1u);
         EXPECT_EQ(globals.owners[0], &p.panel) << "the panel owns the sheet";
@@ -219,7 +227,8 @@ TEST(ScriptPanel, AdvancedMenuOffersGlobalFunctionsOutsideTheGlobalsEditor)
         Panel p(event);
         ASSERT_TRUE(p.panel.Create());
         std::unique_ptr<QMenu> menu(p.panel.BuildAdvancedMenu(nullptr));
-        EXPECT_EQ(itemOf(*menu, 33196), nullptr) << event->m_name;
+        EXPECT_EQ(itemOf(*menu, CScriptEditorEmbedded::CmdGlobalFunctions), nullptr)
+            << event->m_name;
     }
 }
 
@@ -228,18 +237,22 @@ TEST(ScriptPanel, DoubleClickItemShowsAndTogglesThePreference)
     Panel p;
     ASSERT_TRUE(p.panel.Create());
     std::unique_ptr<QMenu> menu(p.panel.BuildAdvancedMenu(nullptr));
-    EXPECT_TRUE(itemOf(*menu, 33234)->isChecked());
+    EXPECT_TRUE(itemOf(*menu, CScriptEditorEmbedded::CmdDoubleClickEdits)->isChecked());
     p.panel.OnCommand(CScriptEditorEmbedded::CmdDoubleClickEdits);
     EXPECT_EQ(p.doubleClick, 0) << "the designer preference itself changes";
     std::unique_ptr<QMenu> again(p.panel.BuildAdvancedMenu(nullptr));
-    EXPECT_FALSE(itemOf(*again, 33234)->isChecked());
+    EXPECT_FALSE(itemOf(*again, CScriptEditorEmbedded::CmdDoubleClickEdits)->isChecked());
 
     std::unique_ptr<QMenu> bookmarks(p.panel.BuildBookmarksMenu(nullptr));
-    EXPECT_EQ(commandsOf(*bookmarks),
-              (std::vector<int>{32989, 32992, 32990, 32991, 32993, 32994}));
+    EXPECT_EQ(commandsOf(*bookmarks), (std::vector<int>{CScriptEditorEmbedded::CmdToggleBookmark,
+                                                        CScriptEditorEmbedded::CmdClearBookmarks,
+                                                        CScriptEditorEmbedded::CmdPreviousBookmark,
+                                                        CScriptEditorEmbedded::CmdNextBookmark,
+                                                        CScriptEditorEmbedded::CmdFirstBookmark,
+                                                        CScriptEditorEmbedded::CmdLastBookmark}));
     std::unique_ptr<QMenu> macros(p.panel.BuildMacrosMenu(nullptr));
     EXPECT_EQ(commandsOf(*macros).size(), 11u);
-    EXPECT_EQ(commandsOf(*macros).back(), 33005);
+    EXPECT_EQ(commandsOf(*macros).back(), CScriptEditorEmbedded::CmdPlayMacro10);
 }
 
 TEST(ScriptPanel, ActionHelpAsksForTheActionAtTheCaretOnly)

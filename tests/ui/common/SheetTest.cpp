@@ -4,6 +4,7 @@
 #include "ui/common/controls/CBWThemeHelperST.h"
 #include "ui/common/sheets/CBWTopBannerPropSheet.h"
 #include "ui/common/controls/CBWXTPopupButton.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/help/ContextHelp.h"
 #include "ui/common/help/HelpWindow.h"
 #include "ui/common/interaction/WindowProfile.h"
@@ -17,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -121,6 +123,42 @@ TEST(Sheet, HasOkCancelAndHelpButNoApply)
     EXPECT_EQ(buttons->button(QDialogButtonBox::Apply), nullptr);
     EXPECT_FALSE(sheet.TabControl()->tabIcon(0).isNull()) << "icon i goes to tab i";
     EXPECT_TRUE(sheet.TabControl()->tabIcon(1).isNull()) << "a tab without an icon stays without";
+}
+
+// A dialog without a help topic ends with OK and Cancel alone: no Help
+// button, and F1 opens no help.
+TEST(DialogButtons, WithoutATopicTheRowIsOkAndCancelAndF1OpensNoHelp)
+{
+    const std::string data = std::string(PELLMOOR_SOURCE_DIR) + "/data";
+    pm::RecordingInteraction messages;
+    pm::ScopedUserInteraction answering(messages);
+    CPMRHelpTopicDisplayer help;
+    ASSERT_TRUE(help.LoadTopicMap(data + "/Data/_help_map.xml", "pmrhelp.chm", data + "/Docs/pmrhelp.chm"));
+    pm::ScopedOverride<CPMRHelpTopicDisplayer> displayer(help);
+    pm::HelpWindow window;
+    pm::ScopedHelpViewer viewer(window);
+
+    for (const bool inLayout : {false, true}) {
+        SCOPED_TRACE(inLayout ? "added to the layout" : "placed by the dialog");
+        QDialog dialog;
+        auto *layout = new QVBoxLayout(&dialog);
+        QDialogButtonBox *buttons = inLayout ? pm::addDialogButtons(dialog, *layout)
+                                             : pm::newDialogButtons(dialog);
+        if (!inLayout)
+            layout->addWidget(buttons);
+        EXPECT_NE(buttons->button(QDialogButtonBox::Ok), nullptr);
+        EXPECT_NE(buttons->button(QDialogButtonBox::Cancel), nullptr);
+        EXPECT_EQ(buttons->buttons().size(), 2);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, pm::test::kEventGuardMs));
+        QTest::keyClick(&dialog, Qt::Key_F1);
+        EXPECT_FALSE(window.isVisible());
+        pm::test::clickAsUser(*buttons->button(QDialogButtonBox::Ok));
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST(Sheet, F1AndHelpShowTheActivePagesMappedPage)

@@ -1,5 +1,6 @@
 #include "ui/common/conditions/CBuildConfigNameDlg.h"
 
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
 
@@ -19,9 +20,7 @@ CBuildConfigNameDlg::CBuildConfigNameDlg(const CBuildConfigManager *configs, QWi
     label->setBuddy(m_edit);
     layout->addWidget(label);
     layout->addWidget(m_edit);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CBuildConfigNameDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CBuildConfigNameDlg::reject);
+    auto *buttons = pm::newDialogButtons(*this);
     layout->addStretch(1);
     layout->addWidget(buttons);
     resize(320, 120);

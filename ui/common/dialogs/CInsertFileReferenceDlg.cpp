@@ -1,6 +1,6 @@
 #include "ui/common/dialogs/CInsertFileReferenceDlg.h"
 
-#include "ui/common/help/ContextHelp.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/common/interaction/SavedPlacement.h"
@@ -57,14 +57,7 @@ CInsertFileReferenceDlg::CInsertFileReferenceDlg(pm::FileReferenceProject &proje
     filterLabel->setBuddy(m_filter);
     auto *separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel
-                                             | QDialogButtonBox::Help,
-                                         this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CInsertFileReferenceDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CInsertFileReferenceDlg::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this,
-            [] { pm::showHelpTopic("INSERT_FILE_REFERENCE"); });
-    pm::bindHelpKey(this, std::string("INSERT_FILE_REFERENCE"));
+    auto *buttons = pm::newDialogButtons(*this, "INSERT_FILE_REFERENCE");
 
     auto *filterRow = new QHBoxLayout;
     filterRow->addWidget(filterLabel);

@@ -1,6 +1,7 @@
 #include "ui/common/dialogs/CMLTextEditDlg.h"
 
 #include "ui/common/controls/CSpellCheckEdit.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/core/FileFilters.h"
 #include "ui/common/core/TextPagination.h"
 #include "ui/common/interaction/MessageBoxes.h"
@@ -63,9 +64,7 @@ CMLTextEditDlg::CMLTextEditDlg(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Text Editor"));
     setSizeGripEnabled(true);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CMLTextEditDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CMLTextEditDlg::reject);
+    auto *buttons = pm::newDialogButtons(*this);
     connect(m_btnLoad, &QToolButton::clicked, this, &CMLTextEditDlg::OnLoadText);
     connect(m_btnSave, &QToolButton::clicked, this, &CMLTextEditDlg::OnSaveText);
     connect(m_btnPrint, &QToolButton::clicked, this, &CMLTextEditDlg::OnPrintText);

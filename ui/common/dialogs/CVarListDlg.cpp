@@ -1,5 +1,6 @@
 #include "ui/common/dialogs/CVarListDlg.h"
 
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
 
@@ -10,14 +11,12 @@
 
 CVarListDlg::CVarListDlg(QWidget *parent) : QDialog(parent), m_list(new QListWidget(this))
 {
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto *buttons = pm::newDialogButtons(*this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
     layout->addWidget(buttons);
     m_list->setSortingEnabled(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CVarListDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CVarListDlg::reject);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
     resize(300, 320);
 }

@@ -1,6 +1,6 @@
 #include "ui/common/sheets/CBWResizePropSheet.h"
 
-#include "ui/common/help/ContextHelp.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/common/interaction/SavedPlacement.h"
 #include "ui/common/core/WindowPlacement.h"
@@ -44,8 +44,7 @@ CBWResizePropSheet::CBWResizePropSheet(const QString &caption, QWidget *parent, 
                                        int defaultWidth, int defaultHeight)
     : QDialog(parent),
       m_tabs(new QTabWidget(this)),
-      m_buttons(new QDialogButtonBox(
-          QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this)),
+      m_buttons(pm::newDialogButtons(*this, [this] { return ActiveHelpKey(); })),
       m_layout(new QVBoxLayout(this)),
       m_nStartPage(startPage),
       m_nDefaultWidth(defaultWidth),
@@ -56,11 +55,7 @@ CBWResizePropSheet::CBWResizePropSheet(const QString &caption, QWidget *parent, 
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     m_layout->addWidget(m_tabs, 1);
     m_layout->addWidget(m_buttons);
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_buttons, &QDialogButtonBox::helpRequested, this, &CBWResizePropSheet::showHelp);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CBWResizePropSheet::onCurrentChanged);
-    pm::bindHelpKey(this, [this] { return ActiveHelpKey(); });
 }
 
 int CBWResizePropSheet::AddPage(QWidget *page, const QString &title, const std::string &helpKey)
@@ -107,11 +102,6 @@ QWidget *CBWResizePropSheet::GetPage(int index) const
 int CBWResizePropSheet::GetPageCount() const
 {
     return m_tabs->count();
-}
-
-void CBWResizePropSheet::showHelp()
-{
-    pm::showHelpTopic(ActiveHelpKey());
 }
 
 void CBWResizePropSheet::showEvent(QShowEvent *event)

@@ -87,7 +87,6 @@ protected:
 private:
     void restorePlacement();
     void savePlacement();
-    void showHelp();
     void onCurrentChanged(int index);
     void activatePage(int index);
     CBWPropertyPage *PropertyPage(int index) const;

@@ -1,18 +1,15 @@
 #include "ui/files/filters/CFilterPropertiesDialog.h"
 
 #include "project/files/CPMRFilesFilter.h"
-#include "ui/common/help/ContextHelp.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/common/interaction/SavedPlacement.h"
 #include "ui/files/core/FilterTexts.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,23 +46,12 @@ CFilterPropertiesDialog::CFilterPropertiesDialog(QWidget *parent)
     form->addRow(QStringLiteral("&Property:"), m_property);
     form->addRow(QStringLiteral("&Rule:"), m_rule);
     form->addRow(m_criteriaLabel, m_criteria);
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    auto *buttons = new QDialogButtonBox(
-            QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addStretch();
-    layout->addWidget(line);
-    layout->addWidget(buttons);
+    pm::addDialogButtons(*this, *layout, "FILTER_PROPERTIES");
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this,
-            [] { pm::showHelpTopic("FILTER_PROPERTIES"); });
     connect(m_rule, &QComboBox::currentIndexChanged, this, [this] { updateCriteriaState(); });
-    pm::bindHelpKey(this, std::string("FILTER_PROPERTIES"));
 }
 
 void CFilterPropertiesDialog::showEvent(QShowEvent *event)

@@ -1,7 +1,7 @@
 #include "ui/files/multiple/CEditMultipleDlgBase.h"
 
 #include "ui/common/controls/CPMREdit.h"
-#include "ui/common/help/ContextHelp.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/QtText.h"
 
 #include <QButtonGroup>
@@ -62,8 +62,7 @@ CEditMultipleDlgBase::CEditMultipleDlgBase(QWidget *parent, const QString &capti
     radioRow->addWidget(m_originals);
     radioRow->addWidget(m_preview);
     radioRow->addStretch();
-    auto *buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto *buttons = pm::newDialogButtons(*this, m_helpKey);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(radioRow);
@@ -71,11 +70,6 @@ CEditMultipleDlgBase::CEditMultipleDlgBase(QWidget *parent, const QString &capti
     layout->addWidget(buttons);
     resize(380, 360);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this,
-            [this] { pm::showHelpTopic(m_helpKey); });
-    pm::bindHelpKey(this, m_helpKey);
     connect(m_mode, &QComboBox::currentIndexChanged, this, [this] { onModeChanged(); });
     connect(radios, &QButtonGroup::idClicked, this, [this](int id) {
         m_nShowPreview = id;

@@ -1,5 +1,7 @@
 #include "ui/files/properties/CFileOrFolderPropsDlg.h"
 
+#include "ui/common/controls/DialogButtons.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,10 +30,7 @@ CFileOrFolderPropsDlg::CFileOrFolderPropsDlg(QWidget *parent) : QDialog(parent)
     m_choices[1]->setObjectName(QStringLiteral("FolderChoice"));
     column->addWidget(m_choices[0]);
     column->addWidget(m_choices[1]);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    column->addWidget(buttons);
+    column->addWidget(pm::newDialogButtons(*this));
     layout->addLayout(column, 1);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/settings/languages/CLanguageAddDlg.h"
 
 #include "platform/HostFile.h"
-#include "ui/common/help/ContextHelp.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/settings/core/languages/LanguageListRules.h"
@@ -36,16 +36,11 @@ CLanguageAddDlg::CLanguageAddDlg(const CPMRLanguageMapList &installed,
     // An empty list says why, rather than leaving the author to guess.
     if (m_list->count() == 0)
         hint->setText(pm::toQString(pm::languageAddEmptyReason(installed)));
-    auto *buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto *buttons = pm::newDialogButtons(*this, kHelpKey);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
     layout->addWidget(hint);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CLanguageAddDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CLanguageAddDlg::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { pm::showHelpTopic(kHelpKey); });
-    pm::bindHelpKey(this, std::string(kHelpKey));
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
 }
 

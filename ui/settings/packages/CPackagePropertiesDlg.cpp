@@ -1,9 +1,9 @@
 #include "ui/settings/packages/CPackagePropertiesDlg.h"
 
 #include "foundation/text/CaseFold.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/controls/CLanguageSelectorComboBox.h"
-#include "ui/common/help/ContextHelp.h"
 #include "ui/common/interaction/QtText.h"
 
 #include <QCheckBox>
@@ -76,13 +76,7 @@ CPackagePropertiesDlg::CPackagePropertiesDlg(CPMRPackage &package, bool idEditab
     form->addRow(QString(), m_install);
     form->addRow(QString(), m_enabled);
     layout->addLayout(form);
-    auto *buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CPackagePropertiesDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CPackagePropertiesDlg::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { pm::showHelpTopic(kHelpKey); });
-    pm::bindHelpKey(this, std::string(kHelpKey));
+    layout->addWidget(pm::newDialogButtons(*this, kHelpKey));
 
     if (languages == nullptr) {
         for (const auto &table : package.m_Languages) {

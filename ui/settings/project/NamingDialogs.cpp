@@ -1,6 +1,6 @@
 #include "ui/settings/project/NamingDialogs.h"
 
-#include "ui/common/help/ContextHelp.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/settings/core/project/ProjectSettingsRules.h"
@@ -12,20 +12,11 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <filesystem>
 
 namespace {
-
-QDialogButtonBox *okCancel(QDialog *dialog)
-{
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
 
 QLineEdit *labelledEdit(QDialog *dialog, QVBoxLayout *layout, const QString &label)
 {
@@ -65,12 +56,7 @@ CNewBuildConfigDlg::CNewBuildConfigDlg(const CBuildConfigManager &configs, QWidg
     m_copy->model()->sort(0);
     m_copy->setCurrentIndex(m_copy->count() > 0 ? 0 : -1);
     layout->addStretch(1);
-    auto *buttons = okCancel(this);
-    QPushButton *help = buttons->addButton(QDialogButtonBox::Help);
-    connect(help, &QPushButton::clicked, this,
-            [] { pm::showHelpTopic("NEW_BUILD_CONFIGURATION"); });
-    layout->addWidget(buttons);
-    pm::bindHelpKey(this, std::string("NEW_BUILD_CONFIGURATION"));
+    layout->addWidget(pm::newDialogButtons(*this, "NEW_BUILD_CONFIGURATION"));
     resize(340, 160);
 }
 
@@ -93,7 +79,7 @@ CNewDependencyModuleDlg::CNewDependencyModuleDlg(QWidget *parent) : QDialog(pare
     auto *layout = new QVBoxLayout(this);
     m_name = labelledEdit(this, layout, tr("Module &name:"));
     layout->addStretch(1);
-    layout->addWidget(okCancel(this));
+    layout->addWidget(pm::newDialogButtons(*this));
     resize(320, 110);
 }
 
@@ -112,7 +98,7 @@ CNewThemeName::CNewThemeName(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     m_name = labelledEdit(this, layout, tr("Theme &name:"));
     layout->addStretch(1);
-    layout->addWidget(okCancel(this));
+    layout->addWidget(pm::newDialogButtons(*this));
     resize(320, 110);
 }
 

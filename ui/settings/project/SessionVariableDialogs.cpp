@@ -1,6 +1,7 @@
 #include "ui/settings/project/SessionVariableDialogs.h"
 
 #include "ui/common/controls/CPMREdit.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/settings/core/project/ProjectSettingsRules.h"
@@ -13,14 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QDialogButtonBox *okCancelButtons(QDialog *dialog)
-{
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
 
 void refuseEntry(QDialog *dialog, CPMREdit *field, const QString &text, const QString &caption)
 {
@@ -45,7 +38,7 @@ CNewSessionVarDlg::CNewSessionVarDlg(const CSessionVariableManager *variables, Q
     layout->addWidget(m_valueLabel);
     layout->addWidget(m_value);
     layout->addStretch(1);
-    layout->addWidget(okCancelButtons(this));
+    layout->addWidget(pm::newDialogButtons(*this));
     resize(360, 160);
 }
 
@@ -95,7 +88,7 @@ CDlgRenameSessionVar::CDlgRenameSessionVar(QWidget *parent)
     layout->addWidget(label);
     layout->addWidget(m_name);
     layout->addStretch(1);
-    layout->addWidget(okCancelButtons(this));
+    layout->addWidget(pm::newDialogButtons(*this));
     resize(340, 110);
 }
 

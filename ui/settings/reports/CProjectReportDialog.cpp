@@ -1,7 +1,7 @@
 #include "ui/settings/reports/CProjectReportDialog.h"
 
 #include "foundation/files/SettingsProfile.h"
-#include "ui/common/help/ContextHelp.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/MessageBoxes.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/common/interaction/SavedPlacement.h"
@@ -141,8 +141,7 @@ CProjectReportDialog::CProjectReportDialog(pm::SettingsProfile &profile, QWidget
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    auto *buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto *buttons = pm::newDialogButtons(*this, kHelpKey);
 
     // The field and the tree stretch; the buttons keep to the bottom right.
     auto *grid = new QGridLayout(this);
@@ -162,10 +161,6 @@ CProjectReportDialog::CProjectReportDialog(pm::SettingsProfile &profile, QWidget
     grid->setRowStretch(3, 1);
 
     connect(m_browse, &QPushButton::clicked, this, &CProjectReportDialog::OnBrowse);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CProjectReportDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { pm::showHelpTopic(kHelpKey); });
-    pm::bindHelpKey(this, std::string(kHelpKey));
 }
 
 CProjectReportDialog::~CProjectReportDialog() = default;

@@ -1,7 +1,7 @@
 #include "ui/settings/resources/dependencies/CDependencyScannerDlg.h"
 
 #include "foundation/executables/CBWScanPE.h"
-#include "ui/common/help/ContextHelp.h"
+#include "ui/common/controls/DialogButtons.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/common/interaction/WaitCursor.h"
 #include "ui/settings/resources/ResourceDialogs.h"
@@ -57,8 +57,8 @@ CDependencyScannerDlg::CDependencyScannerDlg(QWidget *parent)
     scan->setObjectName(QStringLiteral("ScanNow"));
     scan->setToolTip(QStringLiteral("Re-scan the file for dependencies"));
     scan->setDefault(true);
-    auto *buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    // Return scans: OK is not the default button here.
+    auto *buttons = pm::newDialogButtons(*this, kHelpKey);
     buttons->button(QDialogButtonBox::Ok)->setAutoDefault(false);
 
     auto *fileRow = new QHBoxLayout;
@@ -84,10 +84,6 @@ CDependencyScannerDlg::CDependencyScannerDlg(QWidget *parent)
     connect(m_remove, &QPushButton::clicked, this, [this] { OnRemove(); });
     connect(m_list, &QListWidget::itemSelectionChanged, this,
             [this] { m_remove->setEnabled(!m_list->selectedItems().isEmpty()); });
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDependencyScannerDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CDependencyScannerDlg::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { pm::showHelpTopic(kHelpKey); });
-    pm::bindHelpKey(this, std::string(kHelpKey));
     m_remove->setEnabled(false);
 }
 
