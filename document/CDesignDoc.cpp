@@ -1,7 +1,7 @@
 #include "document/CDesignDoc.h"
 
 #include "project/storage/AutosaveCopies.h"
-#include "document/CPMRXMLDocumentSerializer.h"
+#include "project/content/CPMRXMLDocumentSerializer.h"
 #include "project/storage/DocumentPaths.h"
 #include "project/storage/ScreenFiles.h"
 #include "project/shell/DesignApplication.h"
@@ -416,7 +416,7 @@ pm::ProjectContent::XmlOptions CDesignDoc::xmlOptions() const
 {
     pm::ProjectContent::XmlOptions options;
     options.files = CSetupFileData::OptionsFrom(m_Preferences);
-    options.installedPlugins = &m_Plugins;
+    options.installedPlugins = &m_Plugins.GetPlugins();
     return options;
 }
 

@@ -1,7 +1,7 @@
 #include "builder/pipeline/BuildContext.h"
 
 #include "project/resources/CPMRThemeManager.h"
-#include "scripting/plugins/PluginPaths.h"
+#include "project/plugins/PluginPaths.h"
 
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "document/ProjectContent.h"
+#include "project/content/ProjectContent.h"
 
 #include "foundation/fonts/CBWTTFManager.h"
 #include "platform/Clock.h"
 #include "project/build/CBuildConfig.h"
 #include "project/resources/CImageInfoList.h"
 #include "screens/model/drawing/CStyleData.h"
-#include "scripting/plugins/CActionPluginInfo.h"
+#include "project/plugins/CActionPluginInfo.h"
 #include "project/variables/CDTSessionVarMgr.h"
 #include "screens/model/languages/CPMRLanguageFile.h"
 

@@ -8,7 +8,7 @@
 #include "foundation/files/IniDocument.h"
 #include "foundation/files/CBWTextFile.h"
 #include "foundation/files/CDirectoryManager.h"
-#include "scripting/plugins/CActionPluginInfo.h"
+#include "project/plugins/CActionPluginInfo.h"
 #include "platform/HostFile.h"
 #include "platform/VerbatimHostPaths.h"
 
