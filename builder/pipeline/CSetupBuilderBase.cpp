@@ -3,7 +3,7 @@
 
 #include "builder/steps/CBuildTimeFolderRefExpander.h"
 #include "builder/compression/CSetupArchiveWriter.h"
-#include "builder/pipeline/CSetupBuilderReceiver.h"
+#include "builder/executable/CSetupBuilderReceiver.h"
 #include "builder/executable/CodeSigning.h"
 
 #include "screens/model/screens/CPMRScreenBase.h"

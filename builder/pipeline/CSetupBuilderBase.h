@@ -1,7 +1,7 @@
 #pragma once
 
 #include "builder/pipeline/BuildContext.h"
-#include "builder/pipeline/BuildReporter.h"
+#include "builder/BuildReporter.h"
 
 #include "platform/Clock.h"
 

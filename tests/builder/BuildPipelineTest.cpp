@@ -1,5 +1,5 @@
 #include "builder/pipeline/CSetupBuilderBase.h"
-#include "builder/pipeline/CSetupBuilderReceiver.h"
+#include "builder/executable/CSetupBuilderReceiver.h"
 #include "builder/pipeline/SetupBuilderUnattended.h"
 #include "builder/steps/SetupImageConverter.h"
 #include "tests/support/RecordingBuilder.h"
