@@ -1,7 +1,6 @@
 #include "builder/pipeline/CSetupBuilderBase.h"
 #include "builder/BuildCodes.h"
 
-#include "builder/steps/CBuildTimeFolderRefExpander.h"
 #include "builder/compression/CSetupArchiveWriter.h"
 #include "builder/executable/CSetupBuilderReceiver.h"
 #include "builder/executable/CodeSigning.h"
@@ -154,17 +153,6 @@ void CSetupBuilderBase::SetWriterPrimerList(CSetupArchiveWriter *writer,
 {
     if (writer != nullptr)
         writer->SetPrimerList(list);
-}
-
-int CSetupBuilderBase::ExpandFolderReferences()
-{
-    AddLine("Expanding folder references...");
-    CBuildTimeFolderRefExpander expander;
-    expander.SetOutputFolder(ExpandedOutputFolder());
-    int result = expander.ExpandFolderReferences(&m_Context.project.m_ArchiveFiles, this);
-    if (result == 0)
-        result = expander.ExpandFolderReferences(&m_Context.project.m_ExternalFiles, this);
-    return result;
 }
 
 bool CSetupBuilderBase::CancelCheck(int &result)
