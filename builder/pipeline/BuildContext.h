@@ -98,9 +98,6 @@ struct BuildEnvironment : BuildWorkspace
     // No file time the setup records is later than this (a reproducible
     // build's SOURCE_DATE_EPOCH); none: the times as the files have them.
     std::optional<std::int64_t> latestFileTime;
-
-    // Back to a build without a project; what the caller set stays.
-    void ForgetProject() { static_cast<BuildWorkspace &>(*this) = BuildWorkspace(); }
 };
 
 // A copy of the configuration as the project file's binary image holds it.
