@@ -8,7 +8,7 @@
 #include "LargeProject.h"
 
 #include "document/CDesignDoc.h"
-#include "document/CPMRXMLDocumentSerializer.h"
+#include "project/content/CPMRXMLDocumentSerializer.h"
 
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/xml/XmlDocument.h"

@@ -13,8 +13,8 @@
 #include "LargeProject.h"
 
 #include "document/CDesignDoc.h"
-#include "document/CPMRXMLDocumentSerializer.h"
-#include "document/ProjectContent.h"
+#include "project/content/CPMRXMLDocumentSerializer.h"
+#include "project/content/ProjectContent.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/xml/XmlDocument.h"
 #include "platform/UserInteraction.h"

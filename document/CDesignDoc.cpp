@@ -1,7 +1,7 @@
 #include "document/CDesignDoc.h"
 
 #include "project/storage/AutosaveCopies.h"
-#include "document/CPMRXMLDocumentSerializer.h"
+#include "project/content/CPMRXMLDocumentSerializer.h"
 #include "document/DataFolders.h"
 #include "project/storage/DocumentPaths.h"
 #include "project/storage/ScreenFiles.h"
@@ -216,7 +216,7 @@ pm::ProjectContent::XmlOptions CDesignDoc::xmlOptions() const
 {
     pm::ProjectContent::XmlOptions options;
     options.files = CSetupFileData::OptionsFrom(m_workspace.m_Preferences);
-    options.installedPlugins = &m_workspace.m_Plugins;
+    options.installedPlugins = &m_workspace.m_Plugins.GetPlugins();
     return options;
 }
 

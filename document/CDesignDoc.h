@@ -14,7 +14,7 @@
 #include "project/resources/CImageInfoList.h"
 #include "project/resources/CPMR7RuntimeModuleManager.h"
 #include "project/resources/CPMRThemeManager.h"
-#include "document/ProjectContent.h"
+#include "project/content/ProjectContent.h"
 #include "project/storage/ProjectFileStatus.h"
 #include "project/settings/CUninstallData.h"
 #include "project/shell/HelpTopicDisplayer.h"
@@ -28,7 +28,7 @@
 #include "scripting/actions/CActionTemplateManager.h"
 #include "scripting/conversion/LuaConversionProject.h"
 #include "scripting/plugins/CActionPluginManager.h"
-#include "scripting/scripts/CGlobalIncludeLuaFileList.h"
+#include "project/scripts/CGlobalIncludeLuaFileList.h"
 
 #include <functional>
 #include <memory>

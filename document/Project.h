@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/DocumentChanges.h"
-#include "document/ProjectContent.h"
+#include "project/content/ProjectContent.h"
 #include "project/storage/CUndo.h"
 
 #include <string>

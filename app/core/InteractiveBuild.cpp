@@ -1,4 +1,5 @@
 #include "app/core/InteractiveBuild.h"
+#include "app/core/BuildInputs.h"
 
 #include "platform/Clock.h"
 
@@ -85,8 +86,9 @@ int runInteractiveBuild(CDesignDoc &document, BuildCommandWindows &windows,
         return -1;
     const CPreferences &prefs = document.Workspace().m_Preferences;
     CSetupBuilderGUI builder(prefs.m_ReportStatusDuringBuild != 0);
-    builder.SetDocument(&document);
     builder.SetLatestFileTime(sourceDateEpoch());
+    // Stop Build reaches this build from here on.
+    const RunningBuild running(builder);
     builder.m_OutputPane = windows.OutputLog();
     CPMR7BuildSettings settings;
 
@@ -136,8 +138,10 @@ int runInteractiveBuild(CDesignDoc &document, BuildCommandWindows &windows,
     if (prefs.m_AutoSaveEnabled != 0)
         tellProjectFileFailure(document.Autosave());
 
-    // The build works on its own copy of the configuration.
+    // The build works on its own copies of the project and the configuration,
+    // made now, with the constants of the chosen configuration.
     settings.m_pBuildConfig = config;
+    builder.SetInput(makeBuildInput(document, config));
     const int result = runner ? runner(builder, settings) : builder.Build(&settings);
     if (result == 0 && prefs.m_OpenFolderAfterBuild != 0)
         ui.openDocument(expandedOutputFolder(document, *config));

@@ -1,4 +1,5 @@
 #include "app/core/PublishWizard.h"
+#include "app/core/BuildInputs.h"
 
 #include "builder/pipeline/CSetupBuilderWizard.h"
 #include "document/CDesignDoc.h"
@@ -186,12 +187,14 @@ void storeWizardChoices(CPubWizardData &data)
 int runPublishBuild(CDesignDoc &document, CPubWizardData &data, CSetupBuilderWizard &builder,
                     const std::int32_t *abortFlag, const PublishBuildRunner &runner)
 {
-    builder.SetDocument(&document);
     builder.SetLatestFileTime(sourceDateEpoch());
     builder.m_CancelFlag = abortFlag;
     CPMR7BuildSettings settings;
     settings.m_pBuildConfig = data.m_pConfig;
-    // The build works on its own copy of the configuration.
+    // The build works on its own copies of the project and the configuration;
+    // Stop Build reaches it while it runs.
+    builder.SetInput(makeBuildInput(document, data.m_pConfig));
+    const RunningBuild running(builder);
     const int result = runner ? runner(builder, settings) : builder.Build(&settings);
 
     data.m_nBuildResult = result;

@@ -1,5 +1,6 @@
 #include "app/core/UnattendedRun.h"
 
+#include "app/core/BuildInputs.h"
 #include "app/core/CommandLine.h"
 
 #include "builder/pipeline/SetupBuilderUnattended.h"
@@ -132,12 +133,12 @@ int buildProject(CDesignDoc &doc, DesignApplication &app, SetupBuilderUnattended
     // Without any configuration the build runs all the same and fails with
     // its own code.
 
-    builder.SetDocument(&doc);
     builder.SetClock(clock);
     builder.SetLatestFileTime(sourceDateEpoch());
-    // The builder reads a cleared flag as a cancel request, so the flag is
-    // set for exactly the time of the build.
+    // The flag is set for exactly the time of the build: the build copy's
+    // screens are stored without their editor state.
     doc.SetBuilding(1);
+    builder.SetInput(makeBuildInput(doc, settings.m_pBuildConfig));
     const int result = builder.Build(&settings);
     doc.SetBuilding(0);
     return result;
@@ -163,7 +164,7 @@ int runUnattendedBuild(const CommandLine &commandLine)
     // The builder writes the build's lines and the run's last one: on
     // standard output with "/STDOUT", appended to the "/LOG:" file.
     SetupBuilderUnattended builder;
-    builder.Configure(app, nullptr);
+    builder.Configure(app);
     SettingsNotices settingsNotices(builder);
     std::optional<ScopedUserInteraction> tellingSettings(std::in_place, settingsNotices);
     app.m_profile = IniSettingsProfile(folders.GetFilePath(kProfileFile));
@@ -183,7 +184,6 @@ int runUnattendedBuild(const CommandLine &commandLine)
         tellingSettings.reset();
         if (openProject(doc, app, absoluteArgumentPath(commandLine.projectFile)))
             app.m_exitCode = buildProject(doc, app, builder, clock);
-        builder.SetDocument(nullptr);
         // What the designer keeps between runs is written as the run ends:
         // the preferences, and the opened project first in the recent files.
         doc.Workspace().m_Preferences.Save();

@@ -3,6 +3,7 @@
 #include "app/designer/CMainTabbedView.h"
 #include "app/designer/CSelectBuildConfiguration.h"
 #include "app/designer/publish/CPublishWizard.h"
+#include "app/core/BuildInputs.h"
 #include "app/core/CommandBarCustomization.h"
 #include "app/designer/CustomizeDialog.h"
 #include "app/core/TaskPanelTable.h"
@@ -982,9 +983,12 @@ void CMainFrame::OnStopBuild()
 {
     if (m_doc.IsBuilding() == 0)
         return;
-    if (userInteraction().askYesNo("Are you sure that you want to abort the build?", "Confirm",
-                                   true))
-        m_doc.SetBuilding(0);
+    if (!userInteraction().askYesNo("Are you sure that you want to abort the build?", "Confirm",
+                                    true))
+        return;
+    // The build learns it from its own flag; the commands from the document's.
+    pm::stopRunningBuild();
+    m_doc.SetBuilding(0);
 }
 
 void CMainFrame::OnEditUndo()

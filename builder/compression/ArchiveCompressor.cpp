@@ -2,7 +2,7 @@
 #include "builder/BuildCodes.h"
 
 #include "builder/compression/CLzmaCodec.h"
-#include "builder/pipeline/BuildReporter.h"
+#include "builder/BuildReporter.h"
 #include "builder/compression/CompressionQueue.h"
 #include "builder/compression/ScratchFile.h"
 #include "platform/HostFile.h"
@@ -21,7 +21,7 @@ namespace codes = pm::build_codes;
 namespace {
 
 constexpr std::size_t WorkBufferBytes = 36312;
-constexpr int NoBuilderCode = codes::kInvalidInternalPointer;
+constexpr int NoReporterCode = codes::kInvalidInternalPointer;
 constexpr int DependencyCode = codes::kDependencyFileFailed;
 constexpr int CompressionCode = codes::kCompressionFailed;
 constexpr int MemoryWarningCode = codes::kDictionaryScaledBack;
@@ -148,10 +148,10 @@ int ArchiveCompressor::CompressFile(const std::string &source, const std::string
 {
     CLzmaCodec codec;
     const bool pump = m_Inputs.reporter ? m_Inputs.reporter->GetReportStatus() : true;
-    BuildReporter *builder = m_Inputs.reporter;
-    codec.SetMessagePump(pump, 2, [builder] {
-        if (builder)
-            builder->PumpMessages();
+    BuildReporter *reporter = m_Inputs.reporter;
+    codec.SetMessagePump(pump, 2, [reporter] {
+        if (reporter)
+            reporter->PumpMessages();
     });
     const int code =
         codec.CompressFile(source, destination, true, EncoderSettings(settings), m_Allocator);
@@ -243,7 +243,7 @@ std::vector<ArchiveCompressor::DataRange> ArchiveCompressor::EntryData(std::size
 int ArchiveCompressor::CompressFiles(const CCompressionType &configured)
 {
     if (!m_Inputs.reporter)
-        return NoBuilderCode;
+        return NoReporterCode;
     const TimelinePhase phase(m_Inputs.timeline, "compress");
     m_Inputs.reporter->AddLine("Compressing files...");
     DeleteNumberedTempFiles();
@@ -257,7 +257,7 @@ int ArchiveCompressor::CompressFiles(const CCompressionType &configured)
 
 int ArchiveCompressor::CompressEntries(const CCompressionType &configured)
 {
-    BuildReporter &builder = *m_Inputs.reporter;
+    BuildReporter &reporter = *m_Inputs.reporter;
     // A step-down changes this copy only, and holds for every later file.
     CCompressionType settings = configured;
     int result = CompressDependencyFiles();
@@ -320,15 +320,15 @@ int ArchiveCompressor::CompressEntries(const CCompressionType &configured)
     for (std::size_t n = 0; n < list.size();) {
         CSetupFileData &entry = *list[n];
         if (!retry)
-            builder.StepProgress();
+            reporter.StepProgress();
         retry = false;
         if (!entry.m_Compress) {
-            builder.AddLine("> Copying (no compression): " + entry.m_FullName);
+            reporter.AddLine("> Copying (no compression): " + entry.m_FullName);
             m_LastCompressedSize = entry.m_Size;
             // No CRC is computed for a file that asks for none: 0 is stored.
             m_LastCRC = entry.m_NoCRC ? 0 : CalculateFileCRC(entry.m_FullName);
         } else {
-            builder.AddLine("> Compressing: " + entry.m_FullName);
+            reporter.AddLine("> Compressing: " + entry.m_FullName);
             if (nextReady == ready.size()) {
                 ready.clear();
                 nextReady = 0;
@@ -352,7 +352,7 @@ int ArchiveCompressor::CompressEntries(const CCompressionType &configured)
                 nextReady = 0;
                 const std::string from = settings.GetDictionarySizeText();
                 settings.StepDownDictionarySize();
-                builder.Warning("Memory allocation error. Scaling back dictionay size from: " +
+                reporter.Warning("Memory allocation error. Scaling back dictionay size from: " +
                                     from + " to " + settings.GetDictionarySizeText(),
                                 MemoryWarningCode);
                 queueFrom(n);
@@ -362,7 +362,7 @@ int ArchiveCompressor::CompressEntries(const CCompressionType &configured)
             if (done.code != LzmaNoError) {
                 queue.clear();
                 m_LastErrorText = LzmaCodecErrorText(done.code);
-                builder.Error(m_LastErrorText + ": " + entry.m_FullName, CompressionCode);
+                reporter.Error(m_LastErrorText + ": " + entry.m_FullName, CompressionCode);
                 return CompressionCode;
             }
             if (m_LastCompressedSize >= entry.m_Size) {
@@ -379,7 +379,7 @@ int ArchiveCompressor::CompressEntries(const CCompressionType &configured)
         }
         entry.m_CompSize = m_LastCompressedSize;
         entry.m_CRC = m_LastCRC;
-        builder.AddLine(ratioLine(entry.m_Size, entry.m_CompSize));
+        reporter.AddLine(ratioLine(entry.m_Size, entry.m_CompSize));
         ++n;
         if (!pumpAndPoll(*m_Inputs.reporter, result)) {
             queue.clear();

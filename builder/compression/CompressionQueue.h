@@ -27,7 +27,7 @@ struct EncoderScratch
 // take the largest pieces first, so that the slowest work never comes last,
 // and each writes what it encodes into its own scratch file. A file's stream
 // is therefore a list of ranges of those files, in block order. They never
-// touch the builder: the build thread collects the results in archive order.
+// touch the reporter: the build thread collects the results in archive order.
 // The bytes of a file never depend on the order the pieces ran in nor on
 // the number of encoders.
 class CompressionQueue

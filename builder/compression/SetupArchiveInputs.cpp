@@ -1,7 +1,7 @@
 #include "builder/compression/SetupArchiveInputs.h"
 #include "builder/BuildCodes.h"
 
-#include "builder/pipeline/BuildReporter.h"
+#include "builder/BuildReporter.h"
 
 namespace pm {
 

@@ -72,13 +72,13 @@ std::string newSignedName(std::string_view file)
     }
 }
 
-int failedRun(pm::BuildReporter &builder, int result, int exitCode)
+int failedRun(pm::BuildReporter &reporter, int result, int exitCode)
 {
     char text[128];
     std::snprintf(text, sizeof text,
                   "Execute program error executing code signing tool - %d (%d)\r\n", result,
                   exitCode);
-    builder.Error(text, codes::kCodeSignToolFailed);
+    reporter.Error(text, codes::kCodeSignToolFailed);
     return codes::kCodeSignToolFailed;
 }
 
@@ -148,24 +148,24 @@ std::vector<std::string> codeSignArguments(const CodeSignSettings &settings,
 }
 
 int codeSign(const CodeSignSettings &settings, std::string_view file,
-             pm::BuildReporter &builder, CBWExecute::CRedirectReceiver &receiver,
+             pm::BuildReporter &reporter, CBWExecute::CRedirectReceiver &receiver,
              const std::function<void(const std::string &)> &beforeReplace)
 {
     if (!settings.codeSignSetups)
         return 0;
     if (!pm::pathExists(settings.tool)) {
-        builder.Error(withPath("Code sign tool executable does not exist: %s\r\n", settings.tool),
+        reporter.Error(withPath("Code sign tool executable does not exist: %s\r\n", settings.tool),
                        codes::kCodeSignToolNotFound);
         return codes::kCodeSignToolNotFound;
     }
     if (!settings.certificateFile.empty() && !pm::pathExists(settings.certificateFile)) {
-        builder.Error(withPath("Code signing certificate file does not exist: %s\r\n",
+        reporter.Error(withPath("Code signing certificate file does not exist: %s\r\n",
                                 settings.certificateFile),
                        codes::kCodeSignCertificateMissing);
         return codes::kCodeSignCertificateMissing;
     }
     if (settings.certificateFile.empty() && settings.arguments.empty()) {
-        builder.Error("Code signing certificate not defined.\r\n",
+        reporter.Error("Code signing certificate not defined.\r\n",
                       codes::kCodeSignCertificateMissing);
         return codes::kCodeSignCertificateMissing;
     }
@@ -173,19 +173,19 @@ int codeSign(const CodeSignSettings &settings, std::string_view file,
     const bool needsKey = oss ? !isPkcs12(settings.certificateFile) : settings.kind == 1;
     if (needsKey) {
         if (!settings.privateKeyFile.empty() && !pm::pathExists(settings.privateKeyFile)) {
-            builder.Error(withPath("Code sign private key file does not exist: %s\r\n",
+            reporter.Error(withPath("Code sign private key file does not exist: %s\r\n",
                                     settings.privateKeyFile),
                            codes::kCodeSignPrivateKeyMissing);
             return codes::kCodeSignPrivateKeyMissing;
         }
         if (settings.privateKeyFile.empty() && settings.arguments.empty()) {
-            builder.Error("Code sign private key not defined.\r\n",
+            reporter.Error("Code sign private key not defined.\r\n",
                           codes::kCodeSignPrivateKeyMissing);
             return codes::kCodeSignPrivateKeyMissing;
         }
     }
     if (!pm::pathExists(file)) {
-        builder.Error(withPath("Code sign output file does not exist: %s\r\n", file),
+        reporter.Error(withPath("Code sign output file does not exist: %s\r\n", file),
                       codes::kCodeSignOutputNotFound);
         return codes::kCodeSignOutputNotFound;
     }
@@ -207,11 +207,11 @@ int codeSign(const CodeSignSettings &settings, std::string_view file,
     }
     // The build was stopped while the tool ran: the tool's group was ended.
     if (result == CBWExecute::Cancelled) {
-        builder.Error("Build cancelled by user", codes::kBuildCancelled);
+        reporter.Error("Build cancelled by user", codes::kBuildCancelled);
         return codes::kBuildCancelled;
     }
     if (result != 0 || exitCode != 0)
-        return failedRun(builder, result, exitCode);
+        return failedRun(reporter, result, exitCode);
     return 0;
 }
 

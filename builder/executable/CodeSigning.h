@@ -1,6 +1,6 @@
 #pragma once
 
-#include "builder/pipeline/BuildReporter.h"
+#include "builder/BuildReporter.h"
 #include "foundation/process/CBWExecute.h"
 
 #include <functional>
@@ -44,7 +44,7 @@ std::vector<std::string> codeSignArguments(const CodeSignSettings &settings,
 // place of `file` (osslsigncode signs into a new file), so that a build can
 // hold it as it held the file. A cancel while the tool runs is 1000.
 int codeSign(const CodeSignSettings &settings, std::string_view file,
-             pm::BuildReporter &builder, CBWExecute::CRedirectReceiver &receiver,
+             pm::BuildReporter &reporter, CBWExecute::CRedirectReceiver &receiver,
              const std::function<void(const std::string &)> &beforeReplace = {});
 
 } // namespace pm

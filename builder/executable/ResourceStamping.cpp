@@ -62,17 +62,17 @@ ResourceStampSettings ResourceStampSettings::fromConfig(const CBuildConfig &conf
 }
 
 int stampSetupResources(std::string_view target, const ResourceStampSettings &settings,
-                        pm::BuildReporter &builder)
+                        pm::BuildReporter &reporter)
 {
     const bool warnOnly = settings.suppressStampErrors;
     if (CBWResourceReplace::IsReplaceSupported(libraryFolder()) == 0) {
         if (warnOnly) {
-            builder.Warning("Warning: Resource Stamping Skipped - operation not supported on "
+            reporter.Warning("Warning: Resource Stamping Skipped - operation not supported on "
                              "build operating system.",
                              kResourceStampSkippedWarning);
             return 0;
         }
-        builder.Error(
+        reporter.Error(
             "Failed to update setup resources - operation not supported on build operating system.",
             kResourceStampUnsupported);
         return kResourceStampUnsupported;
@@ -101,12 +101,12 @@ int stampSetupResources(std::string_view target, const ResourceStampSettings &se
             CBWResourceReplace::ReplaceVersionResources(libraryFolder(), target, record, error);
         if (result != 0) {
             if (!warnOnly) {
-                builder.Error(format("Failed to resource stamp setup runtime. (%d) %s", result,
+                reporter.Error(format("Failed to resource stamp setup runtime. (%d) %s", result,
                                       error),
                                kResourceStampFailed);
                 return kResourceStampFailed;
             }
-            builder.Warning(
+            reporter.Warning(
                 format("Warning: Failed to resource stamp setup runtime. (%d) %s", result, error),
                 kResourceStampFailedWarning);
         }
@@ -118,12 +118,12 @@ int stampSetupResources(std::string_view target, const ResourceStampSettings &se
             libraryFolder(), target, settings.customIconFile, kSetupIconId, error);
         if (result != 0) {
             if (!warnOnly) {
-                builder.Error(
+                reporter.Error(
                     format("Failed to resource stamp setup runtime (%d) %s", result, error),
                     kResourceStampFailed);
                 return kResourceStampFailed;
             }
-            builder.Warning(
+            reporter.Warning(
                 format("Warning: Failed to resource stamp setup runtime. (%d) %s", result, error),
                 kResourceStampFailedWarning);
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "builder/pipeline/BuildReporter.h"
+#include "builder/BuildReporter.h"
 
 #include <string>
 #include <string_view>
@@ -34,9 +34,9 @@ struct ResourceStampSettings
 
 // Stamps the launcher at `target` (the temporary archive while it holds only
 // the launcher) with the configuration's version information and icon 101.
-// Gives 0, 4100 or 4101; failures are reported to `builder`.
+// Gives 0, 4100 or 4101; failures are reported to `reporter`.
 int stampSetupResources(std::string_view target, const ResourceStampSettings &settings,
-                        pm::BuildReporter &builder);
+                        pm::BuildReporter &reporter);
 
 // The manifest file for a launcher or engine: the as-invoker file when
 // `asInvoker` is set, else the file of the privilege level (0 as invoker, 1

@@ -14,8 +14,8 @@
 #include "builder/executable/ResourceEditing.h"
 #include "builder/executable/ResourceStamping.h"
 #include "builder/executable/UpxCompression.h"
-#include "builder/pipeline/BuildReporter.h"
-#include "builder/pipeline/CSetupBuilderReceiver.h"
+#include "builder/BuildReporter.h"
+#include "builder/executable/CSetupBuilderReceiver.h"
 #include "foundation/text/TextCodec.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
@@ -336,7 +336,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
 {
     if (m_Inputs.reporter == nullptr || m_HeaderOptions.config == nullptr)
         return NoBufferCode;
-    pm::BuildReporter &builder = *m_Inputs.reporter;
+    pm::BuildReporter &reporter = *m_Inputs.reporter;
     const TimelinePhase phase(m_Inputs.timeline, "header");
     const CBuildConfig &config = *m_HeaderOptions.config;
     const SetupHeaderOptions &options = m_HeaderOptions;
@@ -360,28 +360,28 @@ int SetupExecutableWriter::WriteArchiveHeader()
     // grows behind it. A launcher that is no PE file keeps its bytes: the
     // manifest and stamping steps below say what is wrong with it.
     (void)pm::clearExecutableSignature(m_Inputs.archivePath);
-    builder.AddLine("> Launcher manifest");
+    reporter.AddLine("> Launcher manifest");
     CManifestInjection injection;
     if (!injection.InjectManifest(m_Inputs.archivePath,
                                   pm::getManifestFile(config.m_CollectLaunchUserInfo != 0,
                                                       config.m_Platform, options.privilegeLevel)))
-        builder.Warning("Warning: Failed to write permissions manifest to setup.",
+        reporter.Warning("Warning: Failed to write permissions manifest to setup.",
                         ManifestWarningCode);
-    builder.AddLine("> Writing version information");
+    reporter.AddLine("> Writing version information");
     if ((result = pm::stampSetupResources(
              m_Inputs.archivePath,
              pm::ResourceStampSettings::fromConfig(config, options.suppressStampErrors),
-             builder)) != 0)
+             reporter)) != 0)
         return result;
     if (config.m_CodeSignSetups != 0)
-        builder.AddLine("> Code signing Launcher");
+        reporter.AddLine("> Code signing Launcher");
     if (AppendBytesToArchive(DataMarker.data(), DataMarker.size()) != 0)
         return HeaderStep(HeaderFieldCode, "Could not add the data marker to the archive header");
     if (!PumpAndPoll(result))
         return result;
 
     // The engine is prepared in a temporary copy, which never outlives this step.
-    builder.AddLine("> Setup engine");
+    reporter.AddLine("> Setup engine");
     const std::string engine = m_Inputs.tempFolder + "/bw_tmp_rtm.tmp";
     removeFile(engine);
     const auto engineFailed = [&](int code) {
@@ -393,20 +393,20 @@ int SetupExecutableWriter::WriteArchiveHeader()
         return engineFailed(
             HeaderStep(RuntimeCode, "Failed to prepare setup engine file: " + m_Inputs.enginePath +
                                         " (" + copyMessage + ")"));
-    builder.AddLine("> Setup manifest");
+    reporter.AddLine("> Setup manifest");
     if (!injection.InjectManifest(engine, pm::getManifestFile(false, config.m_Platform,
                                                               options.privilegeLevel)))
-        builder.Warning("Warning: Failed to write permissions manifest to setup.",
+        reporter.Warning("Warning: Failed to write permissions manifest to setup.",
                         ManifestWarningCode);
-    CSetupBuilderReceiver receiver(&builder);
+    CSetupBuilderReceiver receiver(&reporter);
     if (config.m_Platform != 1 && !options.useSkinFile && !options.noUpx) {
-        builder.AddLine("> Compressing setup");
-        if ((result = pm::compressWithUpx(options.dataFolder, engine, builder, receiver)) != 0)
+        reporter.AddLine("> Compressing setup");
+        if ((result = pm::compressWithUpx(options.dataFolder, engine, reporter, receiver)) != 0)
             return engineFailed(result);
     }
     if (config.m_CodeSignSetups != 0) {
-        builder.AddLine("> Code signing setup runtime");
-        if ((result = pm::codeSign(pm::CodeSignSettings::fromConfig(config), engine, builder,
+        reporter.AddLine("> Code signing setup runtime");
+        if ((result = pm::codeSign(pm::CodeSignSettings::fromConfig(config), engine, reporter,
                                    receiver)) != 0)
             return engineFailed(result);
     }
@@ -468,7 +468,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
     if (fd < 0)
         return NoOutputCode;
     do {
-        builder.AddLine("> Configuration file");
+        reporter.AddLine("> Configuration file");
         const int added = AddHeaderFile(m_Inputs.configFilePath, "bwsetup.dat", fd, type);
         removeFile(m_Inputs.configFilePath);
         if (added != 0) {
@@ -479,7 +479,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
         if (!PumpAndPoll(result))
             break;
         if (!m_Inputs.iconPath.empty()) {
-            builder.AddLine("> Setup icon");
+            reporter.AddLine("> Setup icon");
             if (AddHeaderFile(m_Inputs.iconPath, "bwsetup.ico", fd, type) != 0) {
                 result =
                     HeaderStep(IconSkinRecordCode,
@@ -489,7 +489,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
             if (!PumpAndPoll(result))
                 break;
         }
-        builder.AddLine("> Images");
+        reporter.AddLine("> Images");
         for (std::size_t i = 0; i < images && result == 0; ++i) {
             const std::string &image = (*m_Inputs.imageList)[i];
             const std::string name = setupName(image);
@@ -502,7 +502,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
         if (result != 0 || !PumpAndPoll(result))
             break;
         if (options.useSkinFile) {
-            builder.AddLine("> Skin file");
+            reporter.AddLine("> Skin file");
             if (AddHeaderFile(options.skinFile, "bwsetup.skin", fd, type) != 0) {
                 result =
                     HeaderStep(IconSkinRecordCode,
@@ -514,7 +514,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
         }
         for (std::size_t i = 0; i < primers && result == 0; ++i) {
             const std::string &primer = (*m_Inputs.primerList)[i];
-            builder.AddLine("> Primer file: " + primer);
+            reporter.AddLine("> Primer file: " + primer);
             const std::string name = setupName(primer);
             if (AddHeaderFile(primer, name, fd, type) != 0) {
                 result = HeaderStep(PrimerRecordCode,
@@ -849,9 +849,9 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
 {
     if (m_Inputs.reporter == nullptr)
         return NoBufferCode;
-    pm::BuildReporter &builder = *m_Inputs.reporter;
+    pm::BuildReporter &reporter = *m_Inputs.reporter;
     const TimelinePhase phase(m_Inputs.timeline, "output");
-    builder.AddLine("Adding files to archive...");
+    reporter.AddLine("Adding files to archive...");
     int result = 0;
     if (m_Inputs.dependencyList != nullptr)
         for (std::size_t i = 0; i < m_Inputs.dependencyList->size(); ++i)
@@ -863,15 +863,15 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
     m_OutputFolder = outputFolder;
     m_SegmentBase = SegmentBaseName(fileName);
     const std::string outputPath = joinFolder(outputFolder, fileName);
-    builder.AddLine("> Adding archive header");
-    builder.AddSegmentCreated(fileName);
+    reporter.AddLine("> Adding archive header");
+    reporter.AddSegmentCreated(fileName);
 
     // The setup is written beside its target and takes its place only when
     // the whole build succeeded: a failed build leaves the earlier setup.
     int fd = -1;
     if (OpenOutputPart(outputPath, fd) != 0) {
         const int error = errno;
-        builder.Error("Error adding file to archive: " + outputPath + " (" + m_Inputs.archivePath +
+        reporter.Error("Error adding file to archive: " + outputPath + " (" + m_Inputs.archivePath +
                           ") (" + pm::errorText(error) + ")",
                       CopyOutputCode);
         return CopyOutputCode;
@@ -880,7 +880,7 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
     // another build writing the same setup leaves it to that build.
     if (const std::string other = FindOtherBuild(fileName); !other.empty()) {
         ::close(fd);
-        builder.Error("Another build is writing the same setup: " + outputPath + " (" + other +
+        reporter.Error("Another build is writing the same setup: " + outputPath + " (" + other +
                           ")",
                       OutputTakenCode);
         return OutputTakenCode;
@@ -888,7 +888,7 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
     if (CopyFileInto(m_Inputs.archivePath, fd, m_OutputFiles.back().partPath) != 0) {
         const int error = errno;
         ::close(fd);
-        builder.Error("Error adding file to archive: " + outputPath + " (" + m_Inputs.archivePath +
+        reporter.Error("Error adding file to archive: " + outputPath + " (" + m_Inputs.archivePath +
                           ") (" + pm::errorText(error) + ")",
                       CopyOutputCode);
         return CopyOutputCode;
@@ -902,8 +902,8 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
             for (const auto &support : module->m_SupportFiles) {
                 if (result != 0)
                     break;
-                builder.StepProgress();
-                builder.AddLine("> Adding dependency file: " + support->m_File);
+                reporter.StepProgress();
+                reporter.AddLine("> Adding dependency file: " + support->m_File);
                 // A module's support file is named as its data file names it;
                 // archive entries below are host paths already (a stored
                 // entry's data is the author's own file, read by its exact name).
@@ -922,8 +922,8 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
             if (result != 0)
                 break;
             const auto &entry = (*m_Inputs.fileList)[n];
-            builder.StepProgress();
-            builder.AddLine("> Adding file: " + entry->m_FullName);
+            reporter.StepProgress();
+            reporter.AddLine("> Adding file: " + entry->m_FullName);
             result = PlaceItem(m_Compressor.EntryData(n), fd, current, segmentSize,
                                m_SegmentBase, segment);
             if (result == 0)
@@ -934,7 +934,7 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
     // The setup and its segments are the build's result: on the disk before
     // they take their names.
     if (fd >= 0 && !closeDurably(fd) && result == 0) {
-        builder.Error("Could not write to archive file: " + m_OutputFiles.back().partPath + " (" +
+        reporter.Error("Could not write to archive file: " + m_OutputFiles.back().partPath + " (" +
                           pm::errorText(errno) + ")",
                       WriteOutputCode);
         result = WriteOutputCode;

@@ -16,11 +16,11 @@ std::string upxProgram(std::string_view dataFolder)
 }
 
 int compressWithUpx(std::string_view dataFolder, std::string_view file,
-                    pm::BuildReporter &builder, CBWExecute::CRedirectReceiver &receiver)
+                    pm::BuildReporter &reporter, CBWExecute::CRedirectReceiver &receiver)
 {
     const std::string program = upxProgram(dataFolder);
     if (::access(program.c_str(), F_OK) != 0) {
-        builder.Error("Error UPX executable not found.", codes::kUpxNotFound);
+        reporter.Error("Error UPX executable not found.", codes::kUpxNotFound);
         return codes::kUpxNotFound;
     }
     int exitCode = 0;
@@ -28,14 +28,14 @@ int compressWithUpx(std::string_view dataFolder, std::string_view file,
         CBWExecute::Execute(receiver, {program, "--best", std::string(file)}, {}, &exitCode);
     // The build was stopped while UPX ran: its group was ended.
     if (result == CBWExecute::Cancelled) {
-        builder.Error("Build cancelled by user", codes::kBuildCancelled);
+        reporter.Error("Build cancelled by user", codes::kBuildCancelled);
         return codes::kBuildCancelled;
     }
     if (result != 0 || exitCode != 0) {
         char text[96];
         std::snprintf(text, sizeof text, "Error UPX compression failed - %d (%d)", result,
                       exitCode);
-        builder.Error(text, codes::kUpxFailed);
+        reporter.Error(text, codes::kUpxFailed);
         return codes::kUpxFailed;
     }
     return 0;

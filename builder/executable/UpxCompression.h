@@ -1,6 +1,6 @@
 #pragma once
 
-#include "builder/pipeline/BuildReporter.h"
+#include "builder/BuildReporter.h"
 #include "foundation/process/CBWExecute.h"
 
 #include <string>
@@ -15,6 +15,6 @@ std::string upxProgram(std::string_view dataFolder);
 // output going to `receiver`. Gives 0, 4200 (no UPX) or 4201 (the run failed
 // or UPX gave a non-zero exit code).
 int compressWithUpx(std::string_view dataFolder, std::string_view file,
-                    pm::BuildReporter &builder, CBWExecute::CRedirectReceiver &receiver);
+                    pm::BuildReporter &reporter, CBWExecute::CRedirectReceiver &receiver);
 
 } // namespace pm

@@ -1,5 +1,8 @@
 #include "builder/pipeline/BuildContext.h"
 
+#include "project/resources/CPMRThemeManager.h"
+#include "project/plugins/PluginPaths.h"
+
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 
@@ -13,42 +16,39 @@ void BuildContext::Clear()
     outputs.convertedImages.clear();
 }
 
-void BuildEnvironment::ForgetProject()
+const CActionPluginInfo *BuildWorkspace::FindInstalledPlugin(std::string_view relativePath) const
 {
-    preferenceExcludedFonts.clear();
-    tempFilesFolder.clear();
-    noUpx = false;
-    suppressStampErrors = false;
-    projectPath.clear();
-    programFolder.clear();
-    privilegeLevel.reset();
-    unattendedConstantsFile.clear();
-    sessionVariables.reset();
-    designConstants.reset();
-    installedPlugins = nullptr;
-    applyProjectTheme = nullptr;
-    copyProject = nullptr;
-    readFileVersionInfo = nullptr;
-    themeFilePath = nullptr;
-    stopRequested = nullptr;
+    for (const auto &plugin : installedPlugins) {
+        if (plugin != nullptr && samePluginPath(plugin->m_RelativePath, relativePath))
+            return plugin.get();
+    }
+    return nullptr;
+}
+
+std::string BuildWorkspace::ThemeFilePath(std::string_view name, int overrideProjectTheme) const
+{
+    if (overrideProjectTheme != 0 || !projectTheme || !projectTheme->folder)
+        return std::string(name);
+    return CPMRThemeManager::ThemeFilePathIn(*projectTheme->folder, name);
+}
+
+std::unique_ptr<CBuildConfig> copyConfiguration(const CBuildConfig &chosen)
+{
+    MemoryFile image(4096);
+    {
+        Archive store(image, Archive::Store);
+        const_cast<CBuildConfig &>(chosen).Serialize(store);
+    }
+    image.seekToBegin();
+    auto copy = std::make_unique<CBuildConfig>(nullptr);
+    Archive load(image, Archive::Load);
+    copy->Serialize(load);
+    return copy;
 }
 
 void BuildContext::UseConfiguration(const CBuildConfig *chosen)
 {
-    configCopy.reset();
-    config = nullptr;
-    if (chosen == nullptr)
-        return;
-    // The copy is what the project file's binary image holds of it.
-    MemoryFile image(4096);
-    {
-        Archive store(image, Archive::Store);
-        const_cast<CBuildConfig *>(chosen)->Serialize(store);
-    }
-    image.seekToBegin();
-    configCopy = std::make_unique<CBuildConfig>(nullptr);
-    Archive load(image, Archive::Load);
-    configCopy->Serialize(load);
+    configCopy = chosen != nullptr ? copyConfiguration(*chosen) : nullptr;
     config = configCopy.get();
 }
 

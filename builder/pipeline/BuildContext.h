@@ -1,11 +1,13 @@
 #pragma once
 
-#include "document/ProjectContent.h"
+#include "project/content/ProjectContent.h"
 
 #include "foundation/fonts/CBWTTFManager.h"
 #include "platform/Clock.h"
 #include "project/build/CBuildConfig.h"
 #include "project/resources/CImageInfoList.h"
+#include "screens/model/drawing/CStyleData.h"
+#include "project/plugins/CActionPluginInfo.h"
 #include "project/variables/CDTSessionVarMgr.h"
 #include "screens/model/languages/CPMRLanguageFile.h"
 
@@ -17,19 +19,17 @@
 #include <string_view>
 #include <vector>
 
-class CActionPluginManager;
-class CDesignDoc;
 class CDirectoryManager;
 
 namespace pm {
 
-// What the build takes from the designer besides the project, as it was when
-// the build started. A build without a project has the defaults.
-struct BuildEnvironment
+// What a build takes from the designer besides the project, resolved to
+// values when the program makes the build's input: nothing in it reaches
+// back to the designer while the build runs.
+struct BuildWorkspace
 {
-    // Faces no setup carries: the preferences' and any the caller adds.
+    // Faces no setup carries, from the preferences.
     std::vector<std::string> preferenceExcludedFonts;
-    std::vector<std::string> excludedFonts;
     // From the designer's preferences.
     std::string tempFilesFolder;
     bool noUpx = false;
@@ -38,45 +38,70 @@ struct BuildEnvironment
     // program's folder.
     std::string projectPath;
     std::string programFolder;
-    // The program's folders (data files); none: the ones in use.
-    const CDirectoryManager *folders = nullptr;
     // The project's privilege level, which the build copy does not carry;
     // none: the copy's.
     std::optional<std::int32_t> privilegeLevel;
     // The unattended run's "/CONST:" file; "" in the designer.
     std::string unattendedConstantsFile;
-    // The project's session variables and the designer's design-time
-    // constants; null without a project.
+    // The project's session variables and the design-time constants of the
+    // chosen configuration; null without a project.
     std::unique_ptr<CSessionVariableManager> sessionVariables;
     std::unique_ptr<CBuiltInConstExpander> designConstants;
-    // The plugins installed with the designer; none: no plugin is found.
-    const CActionPluginManager *installedPlugins = nullptr;
+    // Copies of the plugins installed with the designer; none: no plugin is
+    // found.
+    CActionPluginList installedPlugins;
+    // The project's theme, for a build of a project: the style the build
+    // copy's screens take (but those that override it) and the folder where
+    // the screens' images are looked for first; both none when the project's
+    // theme is not found.
+    struct ProjectTheme
+    {
+        std::optional<CStyleData> style;
+        std::optional<std::string> folder;
+    };
+    std::optional<ProjectTheme> projectTheme;
+    // Refreshes an entry from its source file (size, times, version) with
+    // the constants and preferences of the build's start; empty: size and
+    // times only.
+    std::function<bool(CSetupFileData &entry)> readFileVersionInfo;
+
+    // The installed plugin under that relative path; null when there is none.
+    const CActionPluginInfo *FindInstalledPlugin(std::string_view relativePath) const;
+    // A screen image's name as the project's theme folder has it; the name
+    // unchanged for a screen that overrides the theme.
+    std::string ThemeFilePath(std::string_view name, int overrideProjectTheme) const;
+};
+
+// Everything a build reads: the project copy, the chosen configuration's copy
+// and the workspace's values. The program makes it before the build starts;
+// the build owns it and reads nothing else of the designer.
+struct BuildInput
+{
+    // The project's binary image, which the build loads as its copy; none:
+    // the image could not be made.
+    std::optional<std::string> projectImage;
+    // The build's copy of the chosen configuration; null: none was chosen.
+    std::unique_ptr<CBuildConfig> configuration;
+    BuildWorkspace workspace;
+};
+
+// What the build works with besides the project: the workspace's values of
+// its input, and what the caller of the builder sets.
+struct BuildEnvironment : BuildWorkspace
+{
+    // Faces no setup carries besides the preferences' (the caller's).
+    std::vector<std::string> excludedFonts;
+    // The program's folders (data files); none: the ones in use.
+    const CDirectoryManager *folders = nullptr;
     // The clock of the time lines and of the setup's build time.
     const Clock *clock = &systemClock();
     // No file time the setup records is later than this (a reproducible
     // build's SOURCE_DATE_EPOCH); none: the times as the files have them.
     std::optional<std::int64_t> latestFileTime;
-
-    // What the build asks of the project while it runs; each is empty
-    // without a project. The screens take the project's theme before the
-    // copy is made.
-    std::function<void()> applyProjectTheme;
-    std::function<bool(ProjectContent &copy)> copyProject;
-    // Refreshes an entry from its source file (size, times, version).
-    std::function<bool(CSetupFileData &entry)> readFileVersionInfo;
-    // A screen image's name as the project's theme folder has it.
-    std::function<std::string(std::string_view name, int overrideProjectTheme)> themeFilePath;
-    // True once the designer's Stop Build ended the build.
-    std::function<bool()> stopRequested;
-
-    // Back to a build without a project; what the caller set stays.
-    void ForgetProject();
 };
 
-// Takes what a build needs of the project `document` into `environment`:
-// the preferences, folders, privilege level, session variables and design-
-// time constants as they are now, and the calls above.
-void takeDocumentEnvironment(CDesignDoc &document, BuildEnvironment &environment);
+// A copy of the configuration as the project file's binary image holds it.
+std::unique_ptr<CBuildConfig> copyConfiguration(const CBuildConfig &chosen);
 
 // What the steps make for the setup.
 struct BuildOutputs
@@ -102,8 +127,8 @@ struct BuildOutputs
 // configuration, what it takes from the designer, and what it makes.
 struct BuildContext
 {
-    // The build copy: read from the document's binary image, changed by the
-    // steps at will.
+    // The build copy: read from the binary image of the build's input,
+    // changed by the steps at will.
     ProjectContent project;
     // The configuration the steps use: the build's own copy of the chosen
     // one, which the design-time constants change; none: the steps that need

@@ -1,10 +1,11 @@
 #include "builder/pipeline/CSetupBuilderBase.h"
 #include "builder/BuildCodes.h"
 
-#include "builder/steps/CBuildTimeFolderRefExpander.h"
 #include "builder/compression/CSetupArchiveWriter.h"
-#include "builder/pipeline/CSetupBuilderReceiver.h"
+#include "builder/executable/CSetupBuilderReceiver.h"
 #include "builder/executable/CodeSigning.h"
+
+#include "screens/model/screens/CPMRScreenBase.h"
 
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/FileSystemInfo.h"
@@ -71,14 +72,12 @@ CSetupBuilderBase::CSetupBuilderBase(bool reportStatus) : m_ReportStatus(reportS
     ClearBuildData();
 }
 
-void CSetupBuilderBase::SetDocument(CDesignDoc *document)
+void CSetupBuilderBase::SetInput(pm::BuildInput input)
 {
-    m_Document = document;
-    // Single steps run before a build see the project as Build would.
-    if (document != nullptr)
-        pm::takeDocumentEnvironment(*document, m_Context.environment);
-    else
-        m_Context.environment.ForgetProject();
+    m_HasInput = true;
+    m_ProjectImage = std::move(input.projectImage);
+    m_InputConfiguration = std::move(input.configuration);
+    static_cast<pm::BuildWorkspace &>(m_Context.environment) = std::move(input.workspace);
 }
 
 CSetupBuilderBase::~CSetupBuilderBase()
@@ -154,17 +153,6 @@ void CSetupBuilderBase::SetWriterPrimerList(CSetupArchiveWriter *writer,
 {
     if (writer != nullptr)
         writer->SetPrimerList(list);
-}
-
-int CSetupBuilderBase::ExpandFolderReferences()
-{
-    AddLine("Expanding folder references...");
-    CBuildTimeFolderRefExpander expander;
-    expander.SetOutputFolder(ExpandedOutputFolder());
-    int result = expander.ExpandFolderReferences(&m_Context.project.m_ArchiveFiles, this);
-    if (result == 0)
-        result = expander.ExpandFolderReferences(&m_Context.project.m_ExternalFiles, this);
-    return result;
 }
 
 bool CSetupBuilderBase::CancelCheck(int &result)
@@ -320,8 +308,24 @@ void CSetupBuilderBase::DeleteTempFolder()
 
 bool CSetupBuilderBase::LoadBuildCopy()
 {
-    const auto &copyProject = m_Context.environment.copyProject;
-    return copyProject && copyProject(m_Context.project);
+    if (!m_ProjectImage)
+        return false;
+    pm::MemoryFile image(*m_ProjectImage);
+    m_Context.project.Clear();
+    pm::Archive load(image, pm::Archive::Load);
+    m_Context.project.Serialize(load);
+    if (!load.ok())
+        return false;
+    // The copy's screens take the project's theme; the designer's stay as
+    // they are.
+    if (m_Context.environment.projectTheme && m_Context.environment.projectTheme->style) {
+        const CStyleData &style = *m_Context.environment.projectTheme->style;
+        m_Context.project.ForEachScreen([&style](CPMRScreenBase &screen) {
+            if (screen.GetOverrideProjTheme() == 0)
+                screen.SetStyle(style);
+        });
+    }
+    return true;
 }
 
 int CSetupBuilderBase::RunBuildProgram(bool before)
@@ -429,9 +433,10 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
     // The build works on copies: the chosen configuration and, once the
     // screens have their theme, the project are never written by it.
     m_CurrentStep = nullptr;
-    m_Context.UseConfiguration(settings != nullptr ? settings->m_pBuildConfig : nullptr);
-    if (m_Document != nullptr)
-        pm::takeDocumentEnvironment(*m_Document, m_Context.environment);
+    if (m_HasInput)
+        m_Context.UseConfiguration(m_InputConfiguration.get());
+    else
+        m_Context.UseConfiguration(settings != nullptr ? settings->m_pBuildConfig : nullptr);
     // The project's folder is a host path: a "\\" in its name is no separator
     // of the paths "#PROJECTFILEDIR#" begins.
     const pm::ScopedVerbatimHostPath projectFolder(
@@ -464,10 +469,9 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
         if (CancelCheck(result))
             break;
 
+        // The copy's screens take the project's theme as it is loaded.
         AddLine("Updating screen themes");
         AddLine("");
-        if (m_Context.environment.applyProjectTheme)
-            m_Context.environment.applyProjectTheme();
         if (CancelCheck(result))
             break;
 
@@ -609,5 +613,7 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
     if (!m_TempBuildFolder.empty())
         ::rmdir(m_TempBuildFolder.c_str());
     m_Writer = nullptr;
+    // A stop asked for belongs to this build; the next one starts afresh.
+    m_StopRequested.store(false);
     return result;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "builder/pipeline/BuildContext.h"
-#include "builder/pipeline/BuildReporter.h"
+#include "builder/BuildReporter.h"
 
 #include "platform/Clock.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,7 +18,6 @@
 class CActionPluginInfo;
 class CBuildConfig;
 class CCompressionType;
-class CDesignDoc;
 class CDirectoryManager;
 class CPMRScreenBase;
 class CSetupArchiveWriter;
@@ -49,11 +49,15 @@ public:
     CSetupBuilderBase(const CSetupBuilderBase &) = delete;
     CSetupBuilderBase &operator=(const CSetupBuilderBase &) = delete;
 
-    // The project to build (not owned): Build takes its copy and what the
-    // build needs of the designer from it when it starts, and never reads it
-    // again but for the Stop Build.
-    void SetDocument(CDesignDoc *document);
-    CDesignDoc *GetDocument() const { return m_Document; }
+    // What the next builds read: the project's image, the chosen
+    // configuration's copy and the workspace's values. Build loads its copy
+    // from it when it starts and reads nothing of the designer. Single steps
+    // run before a build see the workspace's values at once.
+    void SetInput(pm::BuildInput input);
+    // Asks the build to end as cancelled (the Stop Build command): the one
+    // running, or the next to run; the flag is the builder's own and is
+    // cleared as a build ends.
+    void RequestStop() { m_StopRequested.store(true); }
     // The clock of the time lines.
     void SetClock(const pm::Clock &clock) { m_Context.environment.clock = &clock; }
     // No file time the setup records is later than this (a reproducible
@@ -152,8 +156,9 @@ public:
     const pm::BuildContext &Context() const { return m_Context; }
     // Puts the entry after the last one whose install order is not greater.
     void InsertByInstallOrder(CSetupFileDataList &list, std::unique_ptr<CSetupFileData> entry);
-    // Refreshes an entry from its source file through the document (size and
-    // times only without one); false when the file does not exist.
+    // Refreshes an entry from its source file with the reader of the build's
+    // input (size and times only without one); false when the file does not
+    // exist.
     virtual bool ReadFileVersionInfo(CSetupFileData &entry);
 
     // The plugin installed with the designer under that relative path; null
@@ -211,11 +216,8 @@ public:
 
 protected:
     bool CancelCheck(int &result);
-    // True once the designer's Stop Build ended the build of the project.
-    bool StopRequested() const
-    {
-        return m_Context.environment.stopRequested && m_Context.environment.stopRequested();
-    }
+    // True once the Stop Build command asked the build to end.
+    bool StopRequested() const { return m_StopRequested.load(); }
     std::string ExpandedOutputFolder() const;
     CBuildConfig *Config() const { return m_Context.config; }
     bool IsInConfig(const std::vector<std::string> &configs) const;
@@ -238,7 +240,12 @@ protected:
     std::string m_LogText;
     std::int32_t m_CollectedLines = 0;
 
-    CDesignDoc *m_Document = nullptr;
+    // The project's image and the configuration of the input; without an
+    // input the build has no project and uses the settings' configuration.
+    std::optional<std::string> m_ProjectImage;
+    std::unique_ptr<CBuildConfig> m_InputConfiguration;
+    bool m_HasInput = false;
+    std::atomic<bool> m_StopRequested{false};
     // The build's archive writer, made by Build for one build.
     CSetupArchiveWriter *m_Writer = nullptr;
     std::function<void(int)> m_RetryWait;

@@ -38,7 +38,7 @@ void CSetupBuilderWizard::Error(std::string_view text, int code)
 
 bool CSetupBuilderWizard::IsCancelled()
 {
-    return m_CancelFlag != nullptr && *m_CancelFlag != 0;
+    return (m_CancelFlag != nullptr && *m_CancelFlag != 0) || StopRequested();
 }
 
 void CSetupBuilderWizard::PumpMessages()

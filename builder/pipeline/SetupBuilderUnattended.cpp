@@ -12,13 +12,11 @@
 
 SetupBuilderUnattended::SetupBuilderUnattended() : CSetupBuilderBase(true) {}
 
-void SetupBuilderUnattended::Configure(const pm::DesignApplication &application,
-                                       CDesignDoc *document)
+void SetupBuilderUnattended::Configure(const pm::DesignApplication &application)
 {
     m_Echo = application.m_standardOutput ? 1 : 0;
     m_LogOn = application.m_logFile.empty() ? 0 : 1;
     m_LogPath = application.m_logFile;
-    SetDocument(document);
 }
 
 void SetupBuilderUnattended::AddLine(std::string_view line)

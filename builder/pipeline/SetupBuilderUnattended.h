@@ -18,13 +18,12 @@ class SetupBuilderUnattended : public CSetupBuilderBase
 public:
     SetupBuilderUnattended();
 
-    // Echo from "/STDOUT", the log from a non-empty "/LOG:" path, and the
-    // document whose building flag cancels.
-    void Configure(const pm::DesignApplication &application, CDesignDoc *document);
+    // Echo from "/STDOUT" and the log from a non-empty "/LOG:" path.
+    void Configure(const pm::DesignApplication &application);
 
     void AddLine(std::string_view line) override;
-    // Cancelled once the document's building flag is cleared, or a signal
-    // asked the run to stop (pm::ScopedStopSignals).
+    // Cancelled once a stop was requested (RequestStop), or a signal asked
+    // the run to stop (pm::ScopedStopSignals).
     bool IsCancelled() override;
 
     std::int32_t m_Echo = 0;

@@ -6,6 +6,7 @@
 #include "builder/BuildCodes.h"
 
 #include "builder/compression/CSetupArchiveWriter.h"
+#include "builder/steps/CBuildTimeFolderRefExpander.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/HostFile.h"
 #include "project/build/CBuildConfig.h"
@@ -82,6 +83,17 @@ bool CSetupBuilderBase::ReadFileVersionInfo(CSetupFileData &entry)
     entry.m_TmAccess = st.st_atime;
     entry.m_TmCreate = st.st_ctime;
     return true;
+}
+
+int CSetupBuilderBase::ExpandFolderReferences()
+{
+    AddLine("Expanding folder references...");
+    CBuildTimeFolderRefExpander expander;
+    expander.SetOutputFolder(ExpandedOutputFolder());
+    int result = expander.ExpandFolderReferences(&m_Context.project.m_ArchiveFiles, this);
+    if (result == 0)
+        result = expander.ExpandFolderReferences(&m_Context.project.m_ExternalFiles, this);
+    return result;
 }
 
 int CSetupBuilderBase::VerifyFiles(CSetupFileDataList &list, bool archive)

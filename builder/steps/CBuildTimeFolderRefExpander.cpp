@@ -1,7 +1,7 @@
 #include "builder/steps/CBuildTimeFolderRefExpander.h"
 #include "builder/BuildCodes.h"
 
-#include "builder/pipeline/BuildReporter.h"
+#include "builder/BuildReporter.h"
 
 #include "foundation/executables/SelfRegisteringFile.h"
 #include "foundation/files/CDirectoryManager.h"

@@ -8,8 +8,7 @@
 #include "foundation/files/IniDocument.h"
 #include "foundation/files/CBWTextFile.h"
 #include "foundation/files/CDirectoryManager.h"
-#include "scripting/plugins/CActionPluginInfo.h"
-#include "scripting/plugins/CActionPluginManager.h"
+#include "project/plugins/CActionPluginInfo.h"
 #include "platform/HostFile.h"
 #include "platform/VerbatimHostPaths.h"
 
@@ -93,8 +92,7 @@ int CSetupBuilderBase::ReadUnattendedConstantsFile()
 
 const CActionPluginInfo *CSetupBuilderBase::FindInstalledPlugin(const std::string &relativePath) const
 {
-    const CActionPluginManager *installed = m_Context.environment.installedPlugins;
-    return installed != nullptr ? installed->FindPlugin(relativePath) : nullptr;
+    return m_Context.environment.FindInstalledPlugin(relativePath);
 }
 
 int CSetupBuilderBase::IncludeActionPlugins(CSetupArchiveWriter *)

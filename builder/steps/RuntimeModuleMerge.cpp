@@ -4,7 +4,7 @@
 #include "builder/pipeline/CSetupBuilderBase.h"
 #include "builder/BuildCodes.h"
 
-#include "document/CPMRXMLDocumentSerializer.h"
+#include "project/content/CPMRXMLDocumentSerializer.h"
 
 #include "foundation/text/CaseFold.h"
 #include "foundation/xml/XmlDocument.h"

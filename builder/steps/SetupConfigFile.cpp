@@ -11,11 +11,11 @@
 #include "platform/Clock.h"
 #include "platform/MemoryFile.h"
 #include "project/resources/CImageInfoList.h"
-#include "document/CProjectData.h"
+#include "project/content/CProjectData.h"
 #include "project/settings/CUninstallData.h"
 #include "project/variables/CSessionVariableManager.h"
 #include "screens/model/screens/CDuringInstallingScreenData.h"
-#include "scripting/scripts/CGlobalIncludeLuaFileList.h"
+#include "project/scripts/CGlobalIncludeLuaFileList.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "builder/BuildCodes.h"
 #include "builder/executable/CodeSigning.h"
 #include "builder/pipeline/CSetupBuilderBase.h"
-#include "builder/pipeline/CSetupBuilderReceiver.h"
+#include "builder/executable/CSetupBuilderReceiver.h"
 
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/PathFunctions.h"

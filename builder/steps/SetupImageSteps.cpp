@@ -145,7 +145,7 @@ int CSetupBuilderBase::CollectImages(CPMRScreenList *screens, std::string_view l
         return NoObjectCode;
     CImageInfoList *images = &m_Context.outputs.images;
     AddLine("> Collecting images from " + std::string(label));
-    const auto &themeFilePath = m_Context.environment.themeFilePath;
+    const pm::BuildEnvironment &environment = m_Context.environment;
     int result = 0;
     for (const auto &screen : *screens) {
         const CStyleData &style = screen->GetStyle();
@@ -155,9 +155,9 @@ int CSetupBuilderBase::CollectImages(CPMRScreenList *screens, std::string_view l
         using Image = CPMRScreenBase::StyleImage;
         // A name found in the project theme's folder becomes that file's path.
         const auto resolve = [&](Image which, const std::string &stored) {
-            if (!themeFilePath)
+            if (!environment.projectTheme)
                 return stored;
-            std::string name = themeFilePath(stored, screen->GetOverrideProjTheme());
+            std::string name = environment.ThemeFilePath(stored, screen->GetOverrideProjTheme());
             screen->SetStyleImageName(which, name);
             return name;
         };

@@ -14,11 +14,11 @@ namespace codes = pm::build_codes;
 namespace {
 
 // "> Font added: " for every font the collection takes as new.
-void addFontOf(pm::BuildReporter &builder, CBWTTFManager &fonts, const CBWFont &font)
+void addFontOf(pm::BuildReporter &reporter, CBWTTFManager &fonts, const CBWFont &font)
 {
     if (fonts.AddFont(CBWTTFInfo(font.m_faceName, font.m_weight, font.m_italic != 0,
                                  font.m_charSet)))
-        builder.AddLine("> Font added: " + font.m_faceName);
+        reporter.AddLine("> Font added: " + font.m_faceName);
 }
 
 } // namespace

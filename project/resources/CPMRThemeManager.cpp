@@ -186,15 +186,24 @@ CPMRThemeData *CPMRThemeManager::LocateMissingTheme(std::string_view name)
 std::string CPMRThemeManager::GetThemeFilePath(std::string_view fileName,
                                                bool overrideProjTheme) const
 {
-    std::string result(fileName);
-    if (overrideProjTheme || fileName.empty() || !m_project)
-        return result;
-    if (const CPMRThemeData *theme = FindTheme(m_project->GetProjectTheme())) {
-        const std::string candidate = pm::joinPath(trimmed(theme->m_folder), fileName, PathStyle::Host);
-        if (exists(candidate))
-            result = candidate;
-    }
-    return result;
+    if (overrideProjTheme || fileName.empty())
+        return std::string(fileName);
+    const CPMRThemeData *theme = ProjectTheme();
+    return theme != nullptr ? ThemeFilePathIn(theme->m_folder, fileName) : std::string(fileName);
+}
+
+const CPMRThemeData *CPMRThemeManager::ProjectTheme() const
+{
+    return m_project != nullptr ? FindTheme(m_project->GetProjectTheme()) : nullptr;
+}
+
+std::string CPMRThemeManager::ThemeFilePathIn(std::string_view themeFolder,
+                                              std::string_view fileName)
+{
+    if (fileName.empty())
+        return std::string(fileName);
+    const std::string candidate = pm::joinPath(trimmed(themeFolder), fileName, PathStyle::Host);
+    return exists(candidate) ? candidate : std::string(fileName);
 }
 
 bool CPMRThemeManager::SaveThemeFile(CPMRThemeData *theme)

@@ -61,6 +61,12 @@ public:
     // The image's path in the project theme's folder when it exists there and
     // the screen does not override the theme; else the name unchanged.
     std::string GetThemeFilePath(std::string_view fileName, bool overrideProjTheme) const;
+    // The theme the project names; null without a project or when no theme
+    // of the list has that name.
+    const CPMRThemeData *ProjectTheme() const;
+    // The image's path in the theme folder `themeFolder` when it exists there;
+    // else the name unchanged.
+    static std::string ThemeFilePathIn(std::string_view themeFolder, std::string_view fileName);
 
     bool SaveThemeFile(CPMRThemeData *theme);
     bool CopyThemeFolder(const CPMRThemeData *theme, std::string_view destination,

@@ -2,7 +2,7 @@
 
 #include "foundation/records/BWEvent.h"
 #include "platform/Status.h"
-#include "scripting/plugins/CActionPluginInfo.h"
+#include "project/plugins/CActionPluginInfo.h"
 #include "screens/model/screens/ScreenListXml.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "platform/PathContainment.h"
 #include "platform/PathNames.h"
 #include "platform/PluginLoader.h"
-#include "scripting/plugins/PluginPaths.h"
+#include "project/plugins/PluginPaths.h"
 
 CActionPluginManager::CActionPluginManager(std::int32_t requiredSdkLevel, std::string pluginsFolder,
                                            pm::PluginLoader *loader)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/plugins/CActionPluginInfo.h"
+#include "project/plugins/CActionPluginInfo.h"
 
 #include <cstdint>
 #include <string>

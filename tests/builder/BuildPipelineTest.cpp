@@ -1,5 +1,5 @@
 #include "builder/pipeline/CSetupBuilderBase.h"
-#include "builder/pipeline/CSetupBuilderReceiver.h"
+#include "builder/executable/CSetupBuilderReceiver.h"
 #include "builder/pipeline/SetupBuilderUnattended.h"
 #include "builder/steps/SetupImageConverter.h"
 #include "tests/support/RecordingBuilder.h"
@@ -14,6 +14,7 @@
 #include "screens/model/screens/CPMRScreenBase.h"
 #include "screens/model/screens/ScreenFactory.h"
 #include "../document/DocumentFixture.h"
+#include "tests/builder/DocumentBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,6 @@ protected:
         fs::create_directories(config->m_OutputFolder);
         doc->Workspace().m_Preferences.m_TempFilesFolder = fixture.file("temp");
         settings.m_pBuildConfig = config;
-        builder.SetDocument(doc.get());
         builder.SetClock(clock);
     }
 
@@ -145,7 +145,7 @@ TEST_F(BuildPipeline, RunsTheStepsInTheirFixedOrderAndWritesTheTimeLines)
         clock.advance(3725);
         return 0;
     };
-    ASSERT_EQ(builder.Build(&settings), 0);
+    ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0);
     const std::vector<std::string> expectedSteps = {
         "ReadUnattendedConstantsFile", "LocateBuildConfiguration", "ExcludeFilesNotInBuildConfig",
         "ExcludeDependencyModulesNotInBuildConfig", "PreBuildChecks", "VerifyFiles(archive)",
@@ -168,14 +168,14 @@ TEST_F(BuildPipeline, RunsTheStepsInTheirFixedOrderAndWritesTheTimeLines)
 TEST_F(BuildPipeline, TheStepThatFailsIsNamedAndNoLaterStepRuns)
 {
     builder.hooks["CalculatePackageSizes"] = [] { return 2044; };
-    EXPECT_EQ(builder.Build(&settings), 2044);
+    EXPECT_EQ(pm::test::buildDocument(builder, *doc, &settings), 2044);
     ASSERT_NE(builder.FailedStep(), nullptr);
     EXPECT_STREQ(builder.FailedStep(), "calculate package sizes");
     EXPECT_EQ(builder.steps.back(), "CalculatePackageSizes");
 
     builder.hooks.clear();
     builder.steps.clear();
-    EXPECT_EQ(builder.Build(&settings), 0);
+    EXPECT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0);
     EXPECT_EQ(builder.FailedStep(), nullptr) << "a build that runs through names none";
 }
 
@@ -196,7 +196,6 @@ TEST_F(BuildPipeline, CancellingEndsTheBuildWithOneErrorAndNoLaterStep)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         StepRecorder cancelling;
-        cancelling.SetDocument(doc.get());
         cancelling.SetClock(clock);
         cancelling.cancelled = c.cancelledFromStart;
         cancelling.hooks["ExcludeFilesNotInBuildConfig"] = [&cancelling] {
@@ -206,7 +205,7 @@ TEST_F(BuildPipeline, CancellingEndsTheBuildWithOneErrorAndNoLaterStep)
             return result;
         };
         config->m_PreBuildProg = fixture.file("never-run");
-        EXPECT_EQ(cancelling.Build(&settings), 1000);
+        EXPECT_EQ(pm::test::buildDocument(cancelling, *doc, &settings), 1000);
         EXPECT_EQ(cancelling.steps, c.steps);
         const auto &lines = cancelling.lines;
         ASSERT_GE(lines.size(), 3u);
@@ -224,7 +223,7 @@ TEST_F(BuildPipeline, AnErrorLineFailsTheBuildEvenWhenEveryStepAnswersZero)
         builder.Error("Could not read image.", 2053);
         return 0;
     };
-    EXPECT_EQ(builder.Build(&settings), 2057);
+    EXPECT_EQ(pm::test::buildDocument(builder, *doc, &settings), 2057);
     // The remaining steps still run, so every missing image is reported.
     EXPECT_EQ(builder.steps.back(), "GenerateSetupExecutable");
     EXPECT_EQ(builder.lines.back(), "Build failed - 2 Error(s), 0 Warning(s)");
@@ -261,7 +260,6 @@ public:
 TEST_F(BuildPipeline, TheFileListStepsWorkOnTheBuildCopy)
 {
     FileListBuilder steps;
-    steps.SetDocument(doc.get());
     steps.SetClock(clock);
     fs::create_directories(fixture.file("src"));
     std::ofstream(fixture.file("src/late.txt")) << "late file";
@@ -277,7 +275,7 @@ TEST_F(BuildPipeline, TheFileListStepsWorkOnTheBuildCopy)
     doc->m_Content.m_Packages.back()->m_ID = "Core";
     doc->m_Content.m_Packages.back()->m_AddSpace = 1;
 
-    EXPECT_EQ(steps.Build(&settings), 0);
+    EXPECT_EQ(pm::test::buildDocument(steps, *doc, &settings), 0);
     EXPECT_EQ(steps.archive, (std::vector<std::string>{fixture.file("src/early.txt"),
                                                        fixture.file("src/late.txt")}));
     EXPECT_EQ(steps.packageSizes, std::vector<std::int64_t>{1024 + 5 + 9})
@@ -288,9 +286,8 @@ TEST_F(BuildPipeline, TheFileListStepsWorkOnTheBuildCopy)
     // A missing file ends the build after every file was checked.
     doc->m_Content.m_ArchiveFiles.front()->m_FullName = fixture.file("src/gone.txt");
     FileListBuilder missing;
-    missing.SetDocument(doc.get());
     missing.SetClock(clock);
-    EXPECT_EQ(missing.Build(&settings), 2051);
+    EXPECT_EQ(pm::test::buildDocument(missing, *doc, &settings), 2051);
     EXPECT_NE(std::find(missing.lines.begin(), missing.lines.end(),
                         "Error 2051: File missing: " + fixture.file("src/gone.txt")),
               missing.lines.end());
@@ -309,9 +306,69 @@ TEST_F(BuildPipeline, TheBuildWorksOnACopyOfTheProject)
         return 0;
     };
     doc->SetPathName(fixture.file("Project.pmr"));
-    EXPECT_EQ(builder.Build(&settings), 0);
+    EXPECT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0);
     EXPECT_EQ(builder.steps.size() > 5 ? builder.steps[4] : "", "PreBuildChecks");
     EXPECT_EQ(builder.lines[2], "Project file: " + fixture.file("Project.pmr"));
+}
+
+// The build reads only the input made before it: what the document does
+// afterwards, its end included, reaches no build.
+TEST_F(BuildPipeline, TheBuildReadsOnlyTheInputMadeBeforeIt)
+{
+    const auto add = [this](const char *path) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = path;
+        doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
+    };
+    add("/data/before.txt");
+    builder.SetInput(pm::makeBuildInput(*doc, config));
+    add("/data/after.txt");
+    config->m_OutputFolder = fixture.file("elsewhere");
+    doc->Workspace().m_Preferences.m_TempFilesFolder = fixture.file("elsewhere");
+    doc.reset();
+
+    std::vector<std::string> files;
+    std::string outputFolder;
+    builder.hooks["PreBuildChecks"] = [&] {
+        for (const auto &entry : builder.archiveFiles())
+            files.push_back(entry->m_FullName);
+        outputFolder = builder.Context().config->m_OutputFolder;
+        EXPECT_EQ(builder.Context().environment.tempFilesFolder, fixture.file("temp"));
+        return 0;
+    };
+    EXPECT_EQ(builder.Build(nullptr), 0) << ::testing::PrintToString(builder.lines);
+    EXPECT_EQ(files, std::vector<std::string>{"/data/before.txt"});
+    EXPECT_EQ(outputFolder, fixture.file("out"));
+}
+
+// The build copy's screens take the project's theme; the document's screens
+// stay as the author left them.
+TEST_F(BuildPipeline, TheBuildCopysScreensTakeTheProjectsTheme)
+{
+    const CPMRThemeData *theme = doc->Workspace().m_Themes.ProjectTheme();
+    ASSERT_NE(theme, nullptr);
+    ASSERT_GE(doc->m_Content.m_BeforeScreens.size(), 2u);
+    CPMRScreenBase &own = *doc->m_Content.m_BeforeScreens[0];
+    CPMRScreenBase &themed = *doc->m_Content.m_BeforeScreens[1];
+    for (CPMRScreenBase *screen : {&own, &themed}) {
+        CStyleData style = screen->GetStyle();
+        style.m_ScreenW = theme->m_style.m_ScreenW + 17;
+        screen->SetStyle(style);
+    }
+    own.SetOverrideProjTheme(1);
+    themed.SetOverrideProjTheme(0);
+    std::vector<int> widths;
+    builder.hooks["PreBuildChecks"] = [&] {
+        for (const auto &screen : builder.Context().project.m_BeforeScreens)
+            widths.push_back(screen->GetStyle().m_ScreenW);
+        return 0;
+    };
+    EXPECT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0);
+    ASSERT_GE(widths.size(), 2u);
+    EXPECT_EQ(widths[0], theme->m_style.m_ScreenW + 17) << "a screen overriding the theme";
+    EXPECT_EQ(widths[1], theme->m_style.m_ScreenW);
+    EXPECT_EQ(themed.GetStyle().m_ScreenW, theme->m_style.m_ScreenW + 17)
+        << "the document's screen is not the build's";
 }
 
 TEST_F(BuildPipeline, BuildProgramsThatFailOrEndNonZero)
@@ -337,14 +394,13 @@ TEST_F(BuildPipeline, BuildProgramsThatFailOrEndNonZero)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         StepRecorder run;
-        run.SetDocument(doc.get());
         run.SetClock(clock);
         config->m_PreBuildProg = c.pre;
         config->m_PreBuildCmdLine = c.preArgs;
         config->m_PreBuildWait = 1;
         config->m_PostBuildProg = c.post;
         config->m_PostBuildWait = 1;
-        EXPECT_EQ(run.Build(&settings), c.result);
+        EXPECT_EQ(pm::test::buildDocument(run, *doc, &settings), c.result);
         EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), c.line), run.lines.end());
     }
 }
@@ -378,7 +434,7 @@ TEST_F(BuildPipeline, TheSummaryListsEachCreatedFileWithItsSize)
         return 0;
     };
     config->m_OutputFolder += "/";
-    ASSERT_EQ(builder.Build(&settings), 0);
+    ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0);
     std::vector<std::string> expected = {"\r\nBuild Summary:",
                                          "Output folder: " + fixture.file("out"),
                                          "Setup files created:"};
@@ -411,7 +467,6 @@ TEST_F(BuildPipeline, TheTemporaryBuildFolderTakesTheFirstFreeNumberAndIsCleaned
     std::string used;
     {
         StepRecorder scoped;
-        scoped.SetDocument(doc.get());
         scoped.hooks["InitializeArchive"] = [&] {
             used = scoped.GetTempBuildFolder();
             struct stat info{};
@@ -421,7 +476,7 @@ TEST_F(BuildPipeline, TheTemporaryBuildFolderTakesTheFirstFreeNumberAndIsCleaned
             fs::create_directory_symlink(fixture.file("out"), used + "/folderlink");
             return 0;
         };
-        ASSERT_EQ(scoped.Build(&settings), 0);
+        ASSERT_EQ(pm::test::buildDocument(scoped, *doc, &settings), 0);
         EXPECT_EQ(used, base + "/_bw_pm_build_2");
         EXPECT_TRUE(fs::exists(fs::symlink_status(used)));
     }
@@ -456,7 +511,7 @@ TEST_F(BuildPipeline, TemporaryFoldersNoBuildHoldsAreRemovedAndNewOnesArePrivate
         used = builder.GetTempBuildFolder();
         return 0;
     };
-    ASSERT_EQ(builder.Build(&settings), 0) << builder.lines.back();
+    ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0) << builder.lines.back();
     ::close(held);
     EXPECT_EQ(used, base + "/_bw_pm_build_2") << "the numbers were taken when it began";
     EXPECT_TRUE(std::find(builder.lines.begin(), builder.lines.end(),
@@ -473,7 +528,7 @@ TEST_F(BuildPipeline, TemporaryFoldersNoBuildHoldsAreRemovedAndNewOnesArePrivate
     // again, as private as the build's own folder.
     doc->Workspace().m_Preferences.m_TempFilesFolder = fixture.file("new/levels");
     used.clear();
-    ASSERT_EQ(builder.Build(&settings), 0) << builder.lines.back();
+    ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0) << builder.lines.back();
     EXPECT_EQ(used, fixture.file("new/levels/_bw_pm_build_0"));
     for (const char *level : {"new", "new/levels"}) {
         struct stat info{};
@@ -527,16 +582,17 @@ TEST_F(BuildPipeline, UnattendedBuildEchoesAndAppendsToItsLog)
     // The switches of the command line set it up.
     fixture.m_app.m_standardOutput = true;
     fixture.m_app.m_logFile = fixture.file("run.log");
-    noLog.Configure(fixture.m_app, doc.get());
+    noLog.Configure(fixture.m_app);
     EXPECT_EQ(noLog.m_Echo, 1);
     EXPECT_EQ(noLog.m_LogOn, 1);
     EXPECT_EQ(noLog.m_LogPath, fixture.file("run.log"));
     noLog.m_Echo = 0;
 
-    // The unattended build is cancelled only when the building flag is cleared.
-    doc->SetBuilding(1);
-    EXPECT_FALSE(noLog.IsCancelled());
+    // The unattended build is cancelled once a stop is asked for, whatever
+    // the document's building flag says.
     doc->SetBuilding(0);
+    EXPECT_FALSE(noLog.IsCancelled());
+    noLog.RequestStop();
     EXPECT_TRUE(noLog.IsCancelled());
 }
 
@@ -611,7 +667,6 @@ protected:
         BuildPipeline::SetUp();
         other = doc->m_Content.m_BuildConfigs.AddConfig("Other", config);
         configName = config->m_Name;
-        builder2.SetDocument(doc.get());
         builder2.SetClock(clock);
         builder2.SetFolders(fixture.m_folders);
         builder2.lines.clear();
@@ -684,7 +739,7 @@ TEST_F(ConfigSteps, ItemsOfOtherConfigurationsAreExcludedAndConstantsComeFirst)
         EXPECT_EQ(config->m_OutputFolder, "#PROJECTFILEDIR#/out");
         return 0;
     };
-    ASSERT_EQ(builder2.Build(&settings), 0) << builder2.lines.back();
+    ASSERT_EQ(pm::test::buildDocument(builder2, *doc, &settings), 0) << builder2.lines.back();
     EXPECT_EQ(config->m_OutputFolder, "#PROJECTFILEDIR#/out");
     for (const std::string &line : std::vector<std::string>{
              "Locating build configuration", "> Using build configuration: " + configName,
@@ -721,7 +776,7 @@ TEST_F(ConfigSteps, ArchiveEntriesBecomeHostPathsOnceTheirConstantsAreExpanded)
             external.push_back(entry->m_FullName);
         return 0;
     };
-    ASSERT_EQ(builder2.Build(&settings), 0) << builder2.lines.back();
+    ASSERT_EQ(pm::test::buildDocument(builder2, *doc, &settings), 0) << builder2.lines.back();
     EXPECT_EQ(archive, (std::vector<std::string>{fixture.file("proj") + "/files/readme.txt",
                                                   "/abs/already/host.txt"}));
     EXPECT_EQ(external, std::vector<std::string>{"%SystemFolder%\\shell32.dll"});
@@ -748,7 +803,7 @@ TEST_F(ConfigSteps, PathsBelowTheProjectFolderKeepABackslashInItsName)
         output = builder2.ExpandedOutputFolder();
         return 0;
     };
-    ASSERT_EQ(builder2.Build(&settings), 0) << builder2.lines.back();
+    ASSERT_EQ(pm::test::buildDocument(builder2, *doc, &settings), 0) << builder2.lines.back();
     EXPECT_EQ(archive, std::vector<std::string>{folder + "/files/readme.txt"});
     EXPECT_EQ(output, folder + "/Output");
     // Outside a build the name is taken apart as any other.
@@ -770,7 +825,7 @@ TEST_F(ConfigSteps, GlobalScriptsGetTheConstantDefinitionsFirst)
                       script + ": x = 1"}));
         return 0;
     };
-    EXPECT_EQ(builder2.Build(&settings), 0);
+    EXPECT_EQ(pm::test::buildDocument(builder2, *doc, &settings), 0);
 }
 
 TEST_F(ConfigSteps, MissingDataAndScriptFilesEndTheBuild)
@@ -802,7 +857,7 @@ TEST_F(ConfigSteps, MissingDataAndScriptFilesEndTheBuild)
             file->m_Filename = c.globalScript;
             doc->m_Content.m_GlobalIncludes.GetFiles().push_back(std::move(file));
         }
-        EXPECT_EQ(builder2.Build(&settings), c.result);
+        EXPECT_EQ(pm::test::buildDocument(builder2, *doc, &settings), c.result);
         EXPECT_TRUE(hasLine(c.error));
     }
 }
@@ -828,7 +883,7 @@ TEST_F(ConfigSteps, ADamagedConstantsFileIsToldWithItsProblem)
         SCOPED_TRACE(row.text);
         SetUp();
         writeFile(data + "_constants.xml", row.text);
-        EXPECT_EQ(builder2.Build(&settings), 1023);
+        EXPECT_EQ(pm::test::buildDocument(builder2, *doc, &settings), 1023);
         std::string errors;
         for (const std::string &line : builder2.lines)
             if (line.rfind("Error", 0) == 0)
@@ -849,7 +904,7 @@ TEST_F(ConfigSteps, PrimerFilesOfTheConfigurationMustExist)
         primer->m_BuildConfigs = configs;
         doc->m_Content.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
     }
-    EXPECT_EQ(builder2.Build(&settings), 2050);
+    EXPECT_EQ(pm::test::buildDocument(builder2, *doc, &settings), 2050);
     EXPECT_TRUE(hasLine("> Primer File Excluded: " + fixture.file("elsewhere.dll")));
     EXPECT_TRUE(hasLine("Error 2050: Primer file not found: " + missing));
     EXPECT_EQ(builder2.headerFiles(), (std::vector<std::string>{present, missing}));
@@ -871,10 +926,9 @@ protected:
     int build()
     {
         checker.lines.clear();
-        checker.SetDocument(doc.get());
         checker.SetClock(clock);
         checker.SetFolders(fixture.m_folders);
-        return checker.Build(&settings);
+        return pm::test::buildDocument(checker, *doc, &settings);
     }
     bool checkerHas(const std::string &line) const
     {
@@ -1047,10 +1101,9 @@ protected:
     int build()
     {
         steps.lines.clear();
-        steps.SetDocument(doc.get());
         steps.SetClock(clock);
         steps.SetFolders(fixture.m_folders);
-        return steps.Build(&settings);
+        return pm::test::buildDocument(steps, *doc, &settings);
     }
     bool has(const std::string &line) const
     {
@@ -1300,8 +1353,7 @@ TEST_F(BuildPipeline, FolderReferencesBecomeOneEntryPerFoundFile)
     doc->m_Content.m_ExternalFiles.push_back(reference("*.bak|*.txt|*.ini", 1, 700));
 
     FolderRefBuilder folders;
-    folders.SetDocument(doc.get());
-    ASSERT_EQ(folders.Build(&settings), 0);
+    ASSERT_EQ(pm::test::buildDocument(folders, *doc, &settings), 0);
     const std::string empty = " |  |  |  | 1000 |  | 0";
     EXPECT_EQ(folders.archive,
               (std::vector<std::string>{
@@ -1350,8 +1402,7 @@ TEST_F(BuildPipeline, FolderReferencesLeaveOutTheBuildsOwnOutputFolder)
     doc->m_Content.m_ExternalFiles.push_back(reference(1));
 
     FolderRefBuilder folders;
-    folders.SetDocument(doc.get());
-    ASSERT_EQ(folders.Build(&settings), 0);
+    ASSERT_EQ(pm::test::buildDocument(folders, *doc, &settings), 0);
     const auto names = [](const std::vector<std::string> &rows) {
         std::vector<std::string> found;
         for (const std::string &row : rows)
@@ -1374,8 +1425,7 @@ TEST_F(BuildPipeline, FolderReferencesLeaveOutTheBuildsOwnOutputFolder)
     other->m_Source = data + "/Other";
     doc->m_Content.m_ArchiveFiles.push_back(std::move(other));
     FolderRefBuilder again;
-    again.SetDocument(doc.get());
-    ASSERT_EQ(again.Build(&settings), 0);
+    ASSERT_EQ(pm::test::buildDocument(again, *doc, &settings), 0);
     EXPECT_EQ(names(again.archive), std::vector<std::string>{data + "/Other/x.txt"});
     EXPECT_EQ(std::count_if(again.lines.begin(), again.lines.end(),
                             [](const std::string &line) { return line.find("7501") != std::string::npos; }),
@@ -1496,7 +1546,6 @@ TEST_F(BuildPipeline, ARuntimeModuleAddsItsFilesAndScriptsToTheBuildCopy)
     doc->m_Content.m_ProjectData.m_Events[1]->m_script = "mine2()";
 
     MergeBuilder merging;
-    merging.SetDocument(doc.get());
     std::vector<std::string> files;
     merging.hooks["PreBuildChecks"] = [&] {
         const int result = merging.MergeRuntimeModules(path);
@@ -1506,7 +1555,7 @@ TEST_F(BuildPipeline, ARuntimeModuleAddsItsFilesAndScriptsToTheBuildCopy)
         EXPECT_EQ(merging.MergeRuntimeModules(fixture.file("none.pmr")), 3060);
         return result;
     };
-    EXPECT_EQ(merging.Build(&settings), 3060);
+    EXPECT_EQ(pm::test::buildDocument(merging, *doc, &settings), 3060);
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].substr(0, 15), "/RT/RUNTIME.DLL");
     EXPECT_EQ(files[1].substr(0, 13), "/rt/extra.dat");
@@ -1537,8 +1586,7 @@ TEST_F(BuildPipeline, ASigningToolThatIsMissingFailsTheBuild)
     config->m_Filename = "setup.exe";
     std::ofstream(config->m_OutputFolder + "/setup.exe") << "MZ";
     SigningBuilder signing;
-    signing.SetDocument(doc.get());
-    const int result = signing.Build(&settings);
+    const int result = pm::test::buildDocument(signing, *doc, &settings);
     EXPECT_GE(result, 4300);
     EXPECT_LE(result, 4304);
     EXPECT_EQ(signing.steps.back(), "SignSetup");
@@ -1587,7 +1635,7 @@ TEST(ProjectImageConverter, ThemeImagesAreCollectedFromTheThemeFolder)
         screens.push_back(std::move(screen));
     }
     pm::test::RecordingBuilder builder;
-    builder.SetDocument(doc.get());
+    builder.SetInput(pm::makeBuildInput(*doc, nullptr));
     const CImageInfoList &images = builder.Context().outputs.images;
     int width = 0, height = 0;
     ASSERT_EQ(builder.CollectImages(&screens, "Before Installing Screens", width, height), 0);

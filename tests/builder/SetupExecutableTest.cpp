@@ -901,6 +901,7 @@ TEST_F(SetupExecutable, ASignedSetupCarriesItsSizeBeforeTheSignature)
 
 #include "document/CDesignDoc.h"
 #include "../document/DocumentFixture.h"
+#include "tests/builder/DocumentBuild.h"
 
 namespace {
 
@@ -932,7 +933,6 @@ protected:
         config->m_Platform = 1;
         doc->Workspace().m_Preferences.m_TempFilesFolder = fixture.file("temp");
         settings.m_pBuildConfig = config;
-        builder.SetDocument(doc.get());
         builder.SetClock(fixture.m_clock);
         readme = fixture.file("readme.txt");
         writeBytes(readme, std::string(5000, 'r'));
@@ -954,7 +954,7 @@ protected:
 TEST_F(WholeBuild, AProjectBuildsIntoASetupThatReadsBack)
 {
     writeBytes(fixture.file("out/setup.3"), "old segment");
-    ASSERT_EQ(builder.Build(&settings), 0) << ::testing::PrintToString(builder.lines);
+    ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0) << ::testing::PrintToString(builder.lines);
     const auto setup = pm::test::readSetup(fixture.file("out/setup.exe"));
     ASSERT_TRUE(setup.ok) << setup.error;
     ASSERT_EQ(setup.items.size(), 1u);
@@ -989,7 +989,7 @@ TEST_F(WholeBuild, TheSetupsScreensHaveTheirTextsAndNoEditorState)
     }
     // As the Build command and the unattended run do.
     doc->SetBuilding(1);
-    ASSERT_EQ(builder.Build(&settings), 0) << ::testing::PrintToString(builder.lines);
+    ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0) << ::testing::PrintToString(builder.lines);
     doc->SetBuilding(0);
 
     const auto setup = pm::test::readSetup(fixture.file("out/setup.exe"));
@@ -1013,7 +1013,7 @@ TEST_F(WholeBuild, AFailedBuildKeepsTheEarlierSetup)
     writeBytes(fixture.file("out/setup.exe"), "earlier setup");
     // The Lua runtime is missing: the header part cannot be written.
     std::filesystem::remove(fixture.m_dataFolder + "/Data/x64/lua5.1.dll");
-    EXPECT_EQ(builder.Build(&settings), 3013);
+    EXPECT_EQ(pm::test::buildDocument(builder, *doc, &settings), 3013);
     EXPECT_TRUE(builder.logged("Error 3013: Failed to add Lua 5.1 DLL  file to archive header: " +
                                fixture.m_dataFolder + "/Data/x64/lua5.1.dll"))
         << ::testing::PrintToString(builder.messages());
@@ -1029,7 +1029,7 @@ TEST_F(WholeBuild, ABuildThatFailsAfterWritingLeavesTheEarlierSetupAndItsSegment
     config->m_CustomSegSize = 1;
     config->m_CustomSegSizeMode = 0;
     builder.failAfterOutput = 4303;
-    EXPECT_EQ(builder.Build(&settings), 4303);
+    EXPECT_EQ(pm::test::buildDocument(builder, *doc, &settings), 4303);
     EXPECT_EQ(readBytes(fixture.file("out/setup.exe")), "earlier setup");
     EXPECT_EQ(readBytes(fixture.file("out/setup.2")), "earlier segment");
     EXPECT_EQ(filesIn(fixture.file("out")), (std::vector<std::string>{"setup.2", "setup.exe"}))
@@ -1042,10 +1042,10 @@ TEST_F(WholeBuild, AProjectWithoutAConfigurationEndsWithAnInternalPointerError)
 {
     doc->m_Content.m_BuildConfigs.DeleteAllConfigs();
     CPMR7BuildSettings none;
-    EXPECT_EQ(builder.Build(&none), 1010);
+    EXPECT_EQ(pm::test::buildDocument(builder, *doc, &none), 1010);
     EXPECT_TRUE(builder.logged("Error 1010: Error invalide internal pointer"))
         << ::testing::PrintToString(builder.lines);
-    EXPECT_EQ(builder.Build(nullptr), 1010);
+    EXPECT_EQ(pm::test::buildDocument(builder, *doc, nullptr), 1010);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "document/CProjectData.h"
+#include "project/content/CProjectData.h"
 #include "project/settings/CUninstallData.h"
 #include "project/settings/DefaultEvents.h"
 

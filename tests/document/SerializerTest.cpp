@@ -1,4 +1,4 @@
-#include "document/CPMRXMLDocumentSerializer.h"
+#include "project/content/CPMRXMLDocumentSerializer.h"
 
 #include "foundation/xml/XmlDocument.h"
 #include "platform/ProgramVersion.h"

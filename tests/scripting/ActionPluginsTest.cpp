@@ -255,7 +255,7 @@ TEST(ActionPlugins, ProjectReferencesReadEveryFormAndTakeTheInstalledPlugin)
                          "</ActionPlugins></ProjectData>");
         ASSERT_TRUE(doc.FindNextElement("ProjectData"));
         CActionPluginList references;
-        EXPECT_TRUE(ReadActionPluginsSection(doc, references, &installed)) << row.why;
+        EXPECT_TRUE(ReadActionPluginsSection(doc, references, &installed.GetPlugins())) << row.why;
         ASSERT_EQ(references.size(), 1u) << row.why;
         EXPECT_EQ(references[0]->m_RelativePath, row.relativePath) << row.why;
         EXPECT_EQ(references[0]->m_BuildConfigs, row.configurations) << row.why;

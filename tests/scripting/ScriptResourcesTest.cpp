@@ -6,7 +6,7 @@
 #include "project/variables/CSessionVariableManager.h"
 #include "scripting/actions/CActionTemplateManager.h"
 #include "scripting/scripts/CCodeTemplateManager.h"
-#include "scripting/scripts/CGlobalIncludeLuaFileList.h"
+#include "project/scripts/CGlobalIncludeLuaFileList.h"
 #include "scripting/scripts/LuaSyntaxCheck.h"
 #include "support/TestSupport.h"
 

@@ -4,14 +4,14 @@
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 #include "project/files/CSetupFileData.h"
-#include "document/CProjectData.h"
+#include "project/content/CProjectData.h"
 #include "project/settings/CUninstallData.h"
 #include "project/variables/CSessionVariableManager.h"
 #include "project/files/CPMRPackage.h"
 #include "screens/model/controls/CustomCtrlRecords.h"
 #include "screens/model/screens/CDuringInstallingScreenData.h"
 #include "screens/model/screens/ScreenListXml.h"
-#include "scripting/scripts/CGlobalIncludeLuaFileList.h"
+#include "project/scripts/CGlobalIncludeLuaFileList.h"
 
 #include <lzma.h>
 #include <zlib.h>

@@ -309,8 +309,8 @@ void CPublishWizardBuildingStatus::OnRunBuild()
         pump.allowClose(wizard());
         if (m_host.allowDuringBuild)
             m_host.allowDuringBuild(pump);
-        // Stop Build asks the build to end by clearing the building flag, as
-        // for every build; the builder learns it through the abort flag.
+        // Stop Build sets the build's own stop flag and clears the building
+        // flag; the wizard counts its build as aborted from the latter.
         pm::PumpingInteraction duringBuild(userInteraction(), [this, &pump] {
             pump.pump();
             if (m_document.IsBuilding() == 0)

@@ -1,6 +1,7 @@
 #include "support/ScriptedAnswers.h"
 #include "document/DocumentFixture.h"
 
+#include "app/core/BuildInputs.h"
 #include "app/core/InteractiveBuild.h"
 #include "builder/pipeline/BuildWindows.h"
 #include "builder/pipeline/CSetupBuilderGUI.h"
@@ -197,6 +198,26 @@ TEST(InteractiveBuild, ChoosesAmongConfigurationsAndRemembersTheChoice)
     b.doc->m_Content.m_BuildConfigs.GetConfigs()[0]->m_Name = "Release";
     EXPECT_EQ(pm::preselectedConfiguration(b.doc->m_Content.m_BuildConfigs, "RELEASE"), 1)
         << "of two equal names the last wins";
+}
+
+// Stop Build sets the running build's own flag; the document is not asked.
+TEST(InteractiveBuild, StopBuildReachesTheRunningBuildsOwnFlag)
+{
+    BuildFixture b;
+    EXPECT_FALSE(pm::stopRunningBuild()) << "no build runs";
+    bool before = true;
+    bool after = false;
+    pm::runInteractiveBuild(*b.doc, b.windows, [&](CSetupBuilderGUI &builder,
+                                                  CPMR7BuildSettings &) {
+        before = builder.IsCancelled();
+        EXPECT_TRUE(pm::stopRunningBuild());
+        after = builder.IsCancelled();
+        EXPECT_EQ(b.doc->IsBuilding(), 1) << "the document's flag is the windows' matter";
+        return 1000;
+    });
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(after);
+    EXPECT_FALSE(pm::stopRunningBuild()) << "the build has ended";
 }
 
 // The build works on its own copy of the configuration (the pipeline's tests

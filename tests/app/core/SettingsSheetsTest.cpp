@@ -7,7 +7,7 @@
 #include "document/CDesignDoc.h"
 #include "project/build/CBuildConfig.h"
 #include "project/files/CPMRPackage.h"
-#include "scripting/plugins/CActionPluginInfo.h"
+#include "project/plugins/CActionPluginInfo.h"
 #include "foundation/records/BWEvent.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"

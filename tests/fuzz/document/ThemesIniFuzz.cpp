@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the skin file's style list: as a skin file (its
 // "Themes.ini" resource, when the bytes are an executable that has one) and
 // as the "Themes.ini" text itself.
-#include "document/CProjectData.h"
+#include "project/content/CProjectData.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         doc.RewindDocument();
         if (doc.FindNextElement()) {
             CActionPluginList read;
-            (void)ReadActionPluginsSection(doc, read, &installed);
+            (void)ReadActionPluginsSection(doc, read, &installed.GetPlugins());
             CXmlDocument written;
             if (written.AddElementEx("Project"))
                 (void)WriteActionPluginsSection(written, read);

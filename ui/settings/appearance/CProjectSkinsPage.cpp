@@ -1,6 +1,6 @@
 #include "ui/settings/appearance/CProjectSkinsPage.h"
 
-#include "document/CProjectData.h"
+#include "project/content/CProjectData.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"

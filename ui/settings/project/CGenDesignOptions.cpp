@@ -8,7 +8,7 @@
 #include "ui/common/interaction/QtText.h"
 #include "ui/settings/core/project/ProjectSettingsRules.h"
 
-#include "document/CProjectData.h"
+#include "project/content/CProjectData.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

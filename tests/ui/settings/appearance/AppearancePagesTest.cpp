@@ -3,7 +3,7 @@
 #include "ui/settings/appearance/CImagePreviewFileDlg.h"
 #include "ui/settings/appearance/CProjectSkinsPage.h"
 
-#include "document/CProjectData.h"
+#include "project/content/CProjectData.h"
 #include "foundation/text/TextCodec.h"
 #include "platform/pe/PeWriter.h"
 #include "ui/common/dialogs/CBWFontDialog.h"

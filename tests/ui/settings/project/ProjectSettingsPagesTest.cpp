@@ -18,7 +18,7 @@
 #include "ui/common/help/ContextHelp.h"
 #include "ui/common/sheets/CBWResizePropSheet.h"
 
-#include "document/CProjectData.h"
+#include "project/content/CProjectData.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/SettingsProfile.h"
 #include "platform/Replaceable.h"

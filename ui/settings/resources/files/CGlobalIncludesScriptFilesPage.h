@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/scripts/CGlobalIncludeLuaFileList.h"
+#include "project/scripts/CGlobalIncludeLuaFileList.h"
 #include "ui/settings/resources/CResourceListPage.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Status.h"
-#include "scripting/scripts/CGlobalIncludeLuaFile.h"
+#include "project/scripts/CGlobalIncludeLuaFile.h"
 
 #include <memory>
 #include <string>

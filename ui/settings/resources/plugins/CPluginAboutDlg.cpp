@@ -1,7 +1,7 @@
 #include "ui/settings/resources/plugins/CPluginAboutDlg.h"
 
 #include "platform/UserInteraction.h"
-#include "scripting/plugins/CActionPluginInfo.h"
+#include "project/plugins/CActionPluginInfo.h"
 #include "ui/common/interaction/QtText.h"
 #include "ui/settings/resources/ResourceDialogs.h"
 #include "ui/settings/resources/plugins/CPluginsPage.h"

@@ -1,4 +1,4 @@
-#include "document/ProjectContent.h"
+#include "project/content/ProjectContent.h"
 
 #include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"

@@ -1,4 +1,4 @@
-#include "scripting/scripts/CGlobalIncludeLuaFileList.h"
+#include "project/scripts/CGlobalIncludeLuaFileList.h"
 
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"

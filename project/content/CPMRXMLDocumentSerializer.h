@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ProjectContent.h"
+#include "project/content/ProjectContent.h"
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "document/CProjectData.h"
+#include "project/content/CProjectData.h"
 
 #include "project/settings/DefaultEvents.h"
 #include "project/settings/XmlKeys.h"
@@ -172,7 +172,7 @@ bool CProjectData::WriteXml(CXmlDocument &doc) const
     return true;
 }
 
-bool CProjectData::ReadXml(CXmlDocument &doc, const CActionPluginManager *installedPlugins)
+bool CProjectData::ReadXml(CXmlDocument &doc, const CActionPluginList *installedPlugins)
 {
     if (!FindXmlElement(doc, "ProjectData") || !doc.EnterElement())
         return false;

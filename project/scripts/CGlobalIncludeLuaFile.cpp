@@ -1,4 +1,4 @@
-#include "scripting/scripts/CGlobalIncludeLuaFile.h"
+#include "project/scripts/CGlobalIncludeLuaFile.h"
 
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"

@@ -1,4 +1,4 @@
-#include "scripting/plugins/PluginPaths.h"
+#include "project/plugins/PluginPaths.h"
 
 #include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"

@@ -12,7 +12,7 @@ class BuildReporter;
 class CSetupBuilderReceiver : public CBWExecute::CRedirectReceiver
 {
 public:
-    explicit CSetupBuilderReceiver(pm::BuildReporter *builder) : m_Builder(builder) {}
+    explicit CSetupBuilderReceiver(pm::BuildReporter *reporter) : m_Reporter(reporter) {}
 
     bool OnStdout(std::string_view text) override;
     bool OnStderr(std::string_view text) override;
@@ -20,5 +20,5 @@ public:
     void PumpMessages() override;
 
 private:
-    pm::BuildReporter *m_Builder;
+    pm::BuildReporter *m_Reporter;
 };

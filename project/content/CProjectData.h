@@ -8,14 +8,13 @@
 #include "foundation/records/BWEvent.h"
 #include "platform/ArchiveClass.h"
 #include "platform/ByteView.h"
-#include "scripting/plugins/CActionPluginInfo.h"
+#include "project/plugins/CActionPluginInfo.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class CActionPluginManager;
 class CSessionVariableManager;
 class CXmlDocument;
 
@@ -47,7 +46,7 @@ public:
     // False when there is no "ProjectData"; missing children keep their values.
     // Plugin references take the installed plugin's path and name from
     // `installedPlugins` when given.
-    bool ReadXml(CXmlDocument &doc, const CActionPluginManager *installedPlugins = nullptr);
+    bool ReadXml(CXmlDocument &doc, const CActionPluginList *installedPlugins = nullptr);
     // The binary record: neither UserPrivilegeLevel nor the runtime-module
     // names are part of it.
     void Serialize(pm::Archive &ar) override;

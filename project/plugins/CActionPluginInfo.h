@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-class CActionPluginManager;
 class CXmlDocument;
 
 namespace pm {
@@ -116,7 +115,7 @@ using CActionPluginList = std::vector<std::unique_ptr<CActionPluginInfo>>;
 // reference in list order.
 bool WriteActionPluginsSection(CXmlDocument &doc, const CActionPluginList &plugins);
 // Replaces the list with the references of the "ActionPlugins" child of the
-// current element. A reference whose plugin is installed (found in
+// current element. A reference whose plugin is installed (found in the list
 // `installed` by its relative path) takes that plugin's path and name.
 bool ReadActionPluginsSection(CXmlDocument &doc, CActionPluginList &plugins,
-                              const CActionPluginManager *installed);
+                              const CActionPluginList *installed);

@@ -1,4 +1,4 @@
-#include "scripting/plugins/CActionPluginInfo.h"
+#include "project/plugins/CActionPluginInfo.h"
 
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/text/CaseFold.h"
@@ -8,11 +8,11 @@
 #include "platform/Archive.h"
 #include "platform/PathContainment.h"
 #include "platform/PathNames.h"
-#include "scripting/plugins/CActionPluginManager.h"
 #include "platform/PluginLoader.h"
-#include "scripting/plugins/PluginPaths.h"
+#include "project/plugins/PluginPaths.h"
 #include "platform/HostFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -316,7 +316,7 @@ bool WriteActionPluginsSection(CXmlDocument &doc, const CActionPluginList &plugi
 }
 
 bool ReadActionPluginsSection(CXmlDocument &doc, CActionPluginList &plugins,
-                              const CActionPluginManager *installed)
+                              const CActionPluginList *installed)
 {
     const bool ok = pm::readXmlSection(doc, "ActionPlugins", "Plugin", plugins,
                                        [](CXmlDocument &d, CActionPluginInfo &plugin) {
@@ -324,9 +324,16 @@ bool ReadActionPluginsSection(CXmlDocument &doc, CActionPluginList &plugins,
                                        });
     if (installed) {
         for (const auto &reference : plugins) {
-            if (const CActionPluginInfo *plugin = installed->FindPlugin(reference->m_RelativePath)) {
-                reference->m_Path = plugin->m_Path;
-                reference->m_Name = plugin->m_Name;
+            // The first installed plugin of that relative path, as the
+            // plugin manager finds it.
+            const auto found = std::find_if(
+                installed->begin(), installed->end(), [&reference](const auto &plugin) {
+                    return plugin != nullptr
+                           && pm::samePluginPath(plugin->m_RelativePath, reference->m_RelativePath);
+                });
+            if (found != installed->end()) {
+                reference->m_Path = (*found)->m_Path;
+                reference->m_Name = (*found)->m_Name;
             }
         }
     }

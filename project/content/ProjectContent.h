@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/CProjectData.h"
+#include "project/content/CProjectData.h"
 #include "project/build/CBuildConfigManager.h"
 #include "project/files/CPMRPackage.h"
 #include "project/files/CSetupFileData.h"
@@ -9,14 +9,13 @@
 #include "screens/model/languages/CPMRLanguageMap.h"
 #include "screens/model/screens/CDuringInstallingScreenData.h"
 #include "screens/model/screens/ScreenListXml.h"
-#include "scripting/scripts/CGlobalIncludeLuaFileList.h"
+#include "project/scripts/CGlobalIncludeLuaFileList.h"
 
 #include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 
-class CActionPluginManager;
 class CXmlDocument;
 
 namespace pm {
@@ -39,7 +38,7 @@ public:
     struct XmlOptions
     {
         CSetupFileData::XmlOptions files;
-        const CActionPluginManager *installedPlugins = nullptr;
+        const CActionPluginList *installedPlugins = nullptr;
     };
 
     ProjectContent();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/scripts/CGlobalIncludeLuaFile.h"
+#include "project/scripts/CGlobalIncludeLuaFile.h"
 
 #include <functional>
 #include <memory>
