@@ -1,8 +1,8 @@
-#include "app/core/CommandLine.h"
-#include "app/core/UnattendedRun.h"
+#include "program/CommandLine.h"
+#include "program/UnattendedRun.h"
 #include "platform/ProgramVersion.h"
 #ifdef PELLMOOR_WITH_DESIGNER
-#include "app/designer/Designer.h"
+#include "desktop/designer/Designer.h"
 #endif
 
 #include <cstdio>

@@ -16,7 +16,7 @@
 #include "platform/MemoryFile.h"
 #include "platform/UserInteraction.h"
 #include "project/shell/DesignApplication.h"
-#include "screens/model/screens/ScreenFactory.h"
+#include "project/screens/screens/ScreenFactory.h"
 
 #include <pugixml.hpp>
 

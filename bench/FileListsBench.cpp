@@ -5,8 +5,8 @@
 // asks; "DeleteAll" is Select All then Delete without the window: the rows,
 // their entries and the memory learning what is left.
 #include "project/files/CSetupFileData.h"
-#include "ui/files/core/CAddFilesToProjectManager.h"
-#include "ui/files/core/FileListRows.h"
+#include "desktop/files/core/CAddFilesToProjectManager.h"
+#include "desktop/files/core/FileListRows.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 // JPEG (quality 75, 4:2:0, integer DCT) in the temporary folder. Each timing
 // is the median of 5 runs after one warm-up.
 #include "foundation/images/ImageFiles.h"
-#include "screens/model/drawing/HeadlessImage.h"
+#include "project/screens/drawing/HeadlessImage.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "LargeProject.h"
 
 #include "document/CDesignDoc.h"
-#include "screens/model/screens/ScreenFactory.h"
+#include "project/screens/screens/ScreenFactory.h"
 
 #include <memory>
 #include <random>

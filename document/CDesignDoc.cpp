@@ -24,8 +24,8 @@
 #include "platform/PathNames.h"
 #include "platform/ProgramVersion.h"
 #include "platform/VerbatimHostPaths.h"
-#include "screens/model/screens/CPMRScreenBase.h"
-#include "screens/model/screens/ScreenFactory.h"
+#include "project/screens/screens/CPMRScreenBase.h"
+#include "project/screens/screens/ScreenFactory.h"
 #include "scripting/conversion/CPMRHTMLLua50ToLua51Checker.h"
 
 #include <cstdio>

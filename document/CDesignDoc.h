@@ -22,9 +22,9 @@
 #include "project/variables/CDTSessionVarMgr.h"
 
 #include "platform/Clock.h"
-#include "screens/model/drawing/CBuildTimeImageConverter.h"
-#include "screens/model/languages/CPMRLanguageMapManager.h"
-#include "screens/model/screens/ScreenProjectServices.h"
+#include "project/screens/drawing/CBuildTimeImageConverter.h"
+#include "project/screens/languages/CPMRLanguageMapManager.h"
+#include "project/screens/screens/ScreenProjectServices.h"
 #include "scripting/actions/CActionTemplateManager.h"
 #include "scripting/conversion/LuaConversionProject.h"
 #include "scripting/plugins/CActionPluginManager.h"

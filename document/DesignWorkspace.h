@@ -6,8 +6,8 @@
 #include "project/resources/CPMRThemeManager.h"
 #include "project/shell/HelpTopicDisplayer.h"
 #include "project/shell/ProjectImportManager.h"
-#include "screens/model/languages/CPMRLanguageMap.h"
-#include "screens/model/languages/CPMRLanguageMapManager.h"
+#include "project/screens/languages/CPMRLanguageMap.h"
+#include "project/screens/languages/CPMRLanguageMapManager.h"
 #include "scripting/actions/CActionTemplateManager.h"
 #include "scripting/plugins/CActionPluginManager.h"
 

@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Status.h"
 #include "reports/ReportSelection.h"
-#include "screens/model/screens/ScreenListXml.h"
+#include "project/screens/screens/ScreenListXml.h"
 
 #include "foundation/records/BWEvent.h"
 

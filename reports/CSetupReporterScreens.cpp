@@ -3,7 +3,7 @@
 #include "reports/CSetupReporter.h"
 
 #include "document/CDesignDoc.h"
-#include "screens/model/screens/CPMRScreenBase.h"
+#include "project/screens/screens/CPMRScreenBase.h"
 
 namespace {
 

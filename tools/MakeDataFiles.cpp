@@ -27,8 +27,8 @@
 #include "project/resources/CPMRThemeManager.h"
 #include "project/variables/CSessionVar.h"
 #include "project/variables/CSessionVariableManager.h"
-#include "screens/model/screens/CPMRScreenBase.h"
-#include "screens/model/screens/ScreenFactory.h"
+#include "project/screens/screens/CPMRScreenBase.h"
+#include "project/screens/screens/ScreenFactory.h"
 
 #include <cstdio>
 #include <filesystem>

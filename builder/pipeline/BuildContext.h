@@ -6,10 +6,10 @@
 #include "platform/Clock.h"
 #include "project/build/CBuildConfig.h"
 #include "project/resources/CImageInfoList.h"
-#include "screens/model/drawing/CStyleData.h"
+#include "project/screens/drawing/CStyleData.h"
 #include "project/plugins/CActionPluginInfo.h"
 #include "project/variables/CDTSessionVarMgr.h"
-#include "screens/model/languages/CPMRLanguageFile.h"
+#include "project/screens/languages/CPMRLanguageFile.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "builder/executable/CSetupBuilderReceiver.h"
 #include "builder/executable/CodeSigning.h"
 
-#include "screens/model/screens/CPMRScreenBase.h"
+#include "project/screens/screens/CPMRScreenBase.h"
 
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/FileSystemInfo.h"

@@ -14,7 +14,7 @@
 #include "project/content/CProjectData.h"
 #include "project/settings/CUninstallData.h"
 #include "project/variables/CSessionVariableManager.h"
-#include "screens/model/screens/CDuringInstallingScreenData.h"
+#include "project/screens/screens/CDuringInstallingScreenData.h"
 #include "project/scripts/CGlobalIncludeLuaFileList.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "foundation/files/SaveFile.h"
 #include "foundation/images/ImageFiles.h"
 #include "platform/HostFile.h"
-#include "screens/model/drawing/HeadlessImage.h"
+#include "project/screens/drawing/HeadlessImage.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/model/drawing/CBuildTimeImageConverter.h"
+#include "project/screens/drawing/CBuildTimeImageConverter.h"
 
 #include <memory>
 #include <string>

@@ -7,8 +7,8 @@
 #include "builder/steps/SetupImageConverter.h"
 #include "platform/HostFile.h"
 #include "project/settings/CMainWindowSettings.h"
-#include "screens/model/controls/CPMRCtrlSlideShow.h"
-#include "screens/model/screens/CPMRScreenBase.h"
+#include "project/screens/controls/CPMRCtrlSlideShow.h"
+#include "project/screens/screens/CPMRScreenBase.h"
 #include "foundation/text/CaseFold.h"
 
 #include <dirent.h>

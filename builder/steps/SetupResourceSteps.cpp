@@ -7,7 +7,7 @@
 #include "foundation/fonts/CBWTTFManager.h"
 #include "project/preferences/CPreferences.h"
 #include "project/settings/CMainWindowSettings.h"
-#include "screens/model/screens/CPMRScreenBase.h"
+#include "project/screens/screens/CPMRScreenBase.h"
 
 namespace codes = pm::build_codes;
 

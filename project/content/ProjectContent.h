@@ -6,9 +6,9 @@
 #include "project/files/CSetupFileData.h"
 #include "project/settings/CUninstallData.h"
 #include "project/variables/CDTSessionVarMgr.h"
-#include "screens/model/languages/CPMRLanguageMap.h"
-#include "screens/model/screens/CDuringInstallingScreenData.h"
-#include "screens/model/screens/ScreenListXml.h"
+#include "project/screens/languages/CPMRLanguageMap.h"
+#include "project/screens/screens/CDuringInstallingScreenData.h"
+#include "project/screens/screens/ScreenListXml.h"
 #include "project/scripts/CGlobalIncludeLuaFileList.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 #include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"
 #include "project/variables/CSessionVariableManager.h"
-#include "screens/model/languages/ScreenLanguages.h"
+#include "project/screens/languages/ScreenLanguages.h"
 
 const pm::ArchiveClass &CPMRPackage::archiveClass()
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/ArchiveClass.h"
-#include "screens/model/languages/CPMRLanguageFile.h"
-#include "screens/model/languages/CStaticLanguageManager.h"
-#include "screens/model/screens/ScreenProjectServices.h"
+#include "project/screens/languages/CPMRLanguageFile.h"
+#include "project/screens/languages/CStaticLanguageManager.h"
+#include "project/screens/screens/ScreenProjectServices.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/model/drawing/CStyleData.h"
+#include "project/screens/drawing/CStyleData.h"
 #include "platform/ArchiveClass.h"
 
 #include <cstdint>

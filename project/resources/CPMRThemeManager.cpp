@@ -10,7 +10,7 @@
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
 #include "project/shell/FolderPicker.h"
-#include "screens/model/screens/CPMRScreenBase.h"
+#include "project/screens/screens/CPMRScreenBase.h"
 
 #include <algorithm>
 #include <filesystem>

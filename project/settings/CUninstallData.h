@@ -4,8 +4,8 @@
 
 #include "foundation/records/BWEvent.h"
 #include "platform/ArchiveClass.h"
-#include "screens/model/screens/CDuringInstallingScreenData.h"
-#include "screens/model/screens/ScreenListXml.h"
+#include "project/screens/screens/CDuringInstallingScreenData.h"
+#include "project/screens/screens/ScreenListXml.h"
 
 #include <cstdint>
 #include <string>

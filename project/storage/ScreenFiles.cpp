@@ -7,8 +7,8 @@
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
-#include "screens/model/screens/CPMRProgressScreenBase.h"
-#include "screens/model/screens/ScreenProjectServices.h"
+#include "project/screens/screens/CPMRProgressScreenBase.h"
+#include "project/screens/screens/ScreenProjectServices.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/model/languages/CPMRLanguageMap.h"
-#include "screens/model/screens/ScreenListXml.h"
+#include "project/screens/languages/CPMRLanguageMap.h"
+#include "project/screens/screens/ScreenListXml.h"
 
 #include <array>
 #include <string>

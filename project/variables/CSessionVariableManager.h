@@ -1,7 +1,7 @@
 #pragma once
 
 #include "project/variables/CSessionVar.h"
-#include "screens/model/screens/ScreenProjectServices.h"
+#include "project/screens/screens/ScreenProjectServices.h"
 
 #include "platform/Status.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/model/screens/CPMRScreenBase.h"
+#include "project/screens/screens/CPMRScreenBase.h"
 
 #include <memory>
 #include <string>

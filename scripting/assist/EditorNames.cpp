@@ -1,6 +1,6 @@
 #include "scripting/assist/EditorNames.h"
 
-#include "screens/model/controls/ControlConstants.h"
+#include "project/screens/controls/ControlConstants.h"
 
 namespace pm {
 

@@ -7,7 +7,7 @@
 #include "foundation/text/TextCodec.h"
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
-#include "screens/model/screens/CPMRScreenBase.h"
+#include "project/screens/screens/CPMRScreenBase.h"
 
 namespace {
 

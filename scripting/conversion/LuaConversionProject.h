@@ -3,7 +3,7 @@
 #include "foundation/records/BWEvent.h"
 #include "platform/Status.h"
 #include "project/plugins/CActionPluginInfo.h"
-#include "screens/model/screens/ScreenListXml.h"
+#include "project/screens/screens/ScreenListXml.h"
 
 #include <string>
 #include <string_view>

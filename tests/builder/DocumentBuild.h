@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/BuildInputs.h"
+#include "program/BuildInputs.h"
 #include "builder/pipeline/CSetupBuilderBase.h"
 #include "document/CDesignDoc.h"
 

@@ -4,9 +4,9 @@
 #include "fixtures/ImageFixtures.h"
 #include "foundation/images/ImageFiles.h"
 #include "project/settings/CMainWindowSettings.h"
-#include "screens/model/controls/CPMRCtrlSlideShow.h"
-#include "screens/model/drawing/HeadlessImage.h"
-#include "screens/model/screens/CPMRScreenCustom.h"
+#include "project/screens/controls/CPMRCtrlSlideShow.h"
+#include "project/screens/drawing/HeadlessImage.h"
+#include "project/screens/screens/CPMRScreenCustom.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "foundation/fonts/CBWTTFManager.h"
 #include "platform/UserInteraction.h"
 #include "project/settings/CMainWindowSettings.h"
-#include "screens/model/screens/CPMRScreenCustom.h"
+#include "project/screens/screens/CPMRScreenCustom.h"
 #include "tests/support/FontFixtures.h"
 #include "tests/support/RecordingInteraction.h"
 #include "tests/support/TestSupport.h"

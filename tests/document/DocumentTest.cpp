@@ -1,7 +1,7 @@
 #include "DocumentFixture.h"
 
 #include "document/CDesignDoc.h"
-#include "app/projectfiles/core/ProjectFileQuestions.h"
+#include "desktop/projectfiles/core/ProjectFileQuestions.h"
 
 #include "fixtures/PeBuilder.h"
 #include "support/ScriptedAnswers.h"

@@ -3,7 +3,7 @@
 #include "foundation/files/SettingsProfile.h"
 #include "document/CDesignDoc.h"
 #include "document/SaveAsCurrentVersion.h"
-#include "app/projectfiles/core/ProjectFileQuestions.h"
+#include "desktop/projectfiles/core/ProjectFileQuestions.h"
 #include "project/shell/ProjectImportManager.h"
 #include "project/shell/RecentFileList.h"
 

@@ -2,7 +2,7 @@
 
 #include "document/CDesignDoc.h"
 #include "project/files/COSConditionManager.h"
-#include "screens/model/screens/ScreenFactory.h"
+#include "project/screens/screens/ScreenFactory.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 #include "scripting/assist/EditorNames.h"
 #include "scripting/scripts/CCodeTemplate.h"
 #include "scripting/scripts/TemplateInsertion.h"
-#include "screens/model/controls/ControlConstants.h"
+#include "project/screens/controls/ControlConstants.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "foundation/xml/XmlValues.h"
 #include "platform/UserInteraction.h"
 #include "scripting/conversion/CPMRHTMLLua50ToLua51Checker.h"
-#include "screens/model/screens/ScreenFactory.h"
+#include "project/screens/screens/ScreenFactory.h"
 #include "support/TestSupport.h"
 #include "support/RecordingInteraction.h"
 

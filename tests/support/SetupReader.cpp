@@ -8,9 +8,9 @@
 #include "project/settings/CUninstallData.h"
 #include "project/variables/CSessionVariableManager.h"
 #include "project/files/CPMRPackage.h"
-#include "screens/model/controls/CustomCtrlRecords.h"
-#include "screens/model/screens/CDuringInstallingScreenData.h"
-#include "screens/model/screens/ScreenListXml.h"
+#include "project/screens/controls/CustomCtrlRecords.h"
+#include "project/screens/screens/CDuringInstallingScreenData.h"
+#include "project/screens/screens/ScreenListXml.h"
 #include "project/scripts/CGlobalIncludeLuaFileList.h"
 
 #include <lzma.h>

@@ -7,20 +7,20 @@
 // text shaped like a topic key in the windows' code, apart from the families
 // of names that are no topics (language strings, clipboard formats, ...).
 
-#include "app/core/SettingsSheets.h"
+#include "program/SettingsSheets.h"
 #include "foundation/xml/XmlDocument.h"
 #include "platform/HostFile.h"
 #include "project/shell/HelpTopicDisplayer.h"
-#include "screens/editor/core/custom/CustomPageTables.h"
-#include "screens/model/screens/CPMRScreenBase.h"
-#include "screens/model/screens/ScreenFactory.h"
-#include "screens/properties/core/ScreenPageRules.h"
-#include "screens/properties/core/StyleItemTable.h"
-#include "screens/properties/core/controls/ControlDialogTables.h"
+#include "desktop/screens/editor/core/custom/CustomPageTables.h"
+#include "project/screens/screens/CPMRScreenBase.h"
+#include "project/screens/screens/ScreenFactory.h"
+#include "desktop/screens/properties/core/ScreenPageRules.h"
+#include "desktop/screens/properties/core/StyleItemTable.h"
+#include "desktop/screens/properties/core/controls/ControlDialogTables.h"
 #include "scripting/actions/ActionHelp.h"
 #include "scripting/actions/CActionTemplateManager.h"
 #include "support/RecordingInteraction.h"
-#include "ui/preferences/core/PreferenceRules.h"
+#include "desktop/preferences/core/PreferenceRules.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +156,7 @@ KeySources sourceKeys()
     KeySources keys;
     const fs::path source(PELLMOOR_SOURCE_DIR);
     for (const char *folder :
-         {"ui", "app", "screens/editor", "screens/properties", "scripting/editor"}) {
+         {"desktop", "app", "program"}) {
         for (const auto &entry : fs::recursive_directory_iterator(source / folder)) {
             const std::string extension = entry.path().extension().string();
             if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h"))

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the reading of a crash record (a file in the
 // user's folder that the next start offers).
-#include "app/core/crash/CrashRecords.h"
+#include "program/crash/CrashRecords.h"
 
 #include <cstddef>
 #include <cstdint>

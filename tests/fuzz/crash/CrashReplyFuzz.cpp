@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the reading of the report script's reply (what
 // an error report's server answers).
-#include "app/core/crash/CrashReport.h"
+#include "program/crash/CrashReport.h"
 
 #include <cstddef>
 #include <cstdint>

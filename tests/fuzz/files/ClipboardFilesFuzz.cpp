@@ -3,7 +3,7 @@
 // writes it and must read back to the same entries.
 #include "FuzzSupport.h"
 
-#include "ui/files/core/FileListClipboard.h"
+#include "desktop/files/core/FileListClipboard.h"
 
 #include <cstddef>
 #include <cstdint>

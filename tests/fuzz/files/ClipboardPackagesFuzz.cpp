@@ -3,7 +3,7 @@
 // writes it and must read back with the same values.
 #include "FuzzSupport.h"
 
-#include "ui/settings/core/packages/PackageRules.h"
+#include "desktop/settings/core/packages/PackageRules.h"
 
 #include <cstddef>
 #include <cstdint>

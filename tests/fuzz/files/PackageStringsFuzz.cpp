@@ -7,7 +7,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
-#include "ui/settings/core/packages/PackageStrings.h"
+#include "desktop/settings/core/packages/PackageStrings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,9 +4,9 @@
 // again pastes back.
 #include "FuzzSupport.h"
 
-#include "screens/editor/core/custom/CustomScreenEditor.h"
-#include "screens/model/controls/CPMRCtrlBase.h"
-#include "screens/model/screens/CPMRScreenCustom.h"
+#include "desktop/screens/editor/core/custom/CustomScreenEditor.h"
+#include "project/screens/controls/CPMRCtrlBase.h"
+#include "project/screens/screens/CPMRScreenCustom.h"
 
 #include <cstddef>
 #include <cstdint>

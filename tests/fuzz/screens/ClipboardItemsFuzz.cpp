@@ -4,16 +4,16 @@
 // has controls for and none is listed twice; the rows copy and paste back.
 #include "FuzzSupport.h"
 
-#include "screens/properties/core/items/ItemListEditor.h"
-#include "screens/properties/core/items/RadioButtonsEditor.h"
+#include "desktop/screens/properties/core/items/ItemListEditor.h"
+#include "desktop/screens/properties/core/items/RadioButtonsEditor.h"
 
 #include "platform/Clipboard.h"
-#include "screens/model/screens/CPMRScreenButtons.h"
-#include "screens/model/screens/CPMRScreenCheckBoxes.h"
-#include "screens/model/screens/CPMRScreenComboBoxes.h"
-#include "screens/model/screens/CPMRScreenEditFields.h"
-#include "screens/model/screens/CPMRScreenRadioButtons.h"
-#include "screens/model/screens/ScreenFactory.h"
+#include "project/screens/screens/CPMRScreenButtons.h"
+#include "project/screens/screens/CPMRScreenCheckBoxes.h"
+#include "project/screens/screens/CPMRScreenComboBoxes.h"
+#include "project/screens/screens/CPMRScreenEditFields.h"
+#include "project/screens/screens/CPMRScreenRadioButtons.h"
+#include "project/screens/screens/ScreenFactory.h"
 
 #include <cstddef>
 #include <cstdint>

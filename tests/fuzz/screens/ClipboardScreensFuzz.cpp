@@ -3,8 +3,8 @@
 // and must paste back with its type and Name.
 #include "FuzzSupport.h"
 
-#include "screens/editor/core/lists/ScreenListModel.h"
-#include "screens/model/screens/CPMRScreenBase.h"
+#include "desktop/screens/editor/core/lists/ScreenListModel.h"
+#include "project/screens/screens/CPMRScreenBase.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // the same.
 #include "FuzzSupport.h"
 
-#include "screens/properties/core/controls/BillboardSettings.h"
-#include "ui/common/core/CommandLists.h"
+#include "desktop/screens/properties/core/controls/BillboardSettings.h"
+#include "desktop/common/core/CommandLists.h"
 
 #include "foundation/xml/XmlDocument.h"
 

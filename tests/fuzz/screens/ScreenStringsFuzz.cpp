@@ -3,10 +3,10 @@
 // changing how many messages its tables hold.
 #include "FuzzSupport.h"
 
-#include "screens/editor/core/gallery/ScreenStrings.h"
-#include "screens/model/languages/CPMRLanguageFile.h"
-#include "screens/model/screens/CPMRScreenBase.h"
-#include "screens/model/screens/ScreenFactory.h"
+#include "desktop/screens/editor/core/gallery/ScreenStrings.h"
+#include "project/screens/languages/CPMRLanguageFile.h"
+#include "project/screens/screens/CPMRScreenBase.h"
+#include "project/screens/screens/ScreenFactory.h"
 
 #include <cstddef>
 #include <cstdint>

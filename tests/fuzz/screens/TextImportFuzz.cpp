@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "foundation/text/TextCodec.h"
-#include "screens/properties/core/packages/TextImport.h"
+#include "desktop/screens/properties/core/packages/TextImport.h"
 
 #include <cstddef>
 #include <cstdint>

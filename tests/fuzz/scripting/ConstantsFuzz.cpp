@@ -3,7 +3,7 @@
 // name prefix.
 #include "FuzzSupport.h"
 
-#include "screens/model/controls/ControlConstants.h"
+#include "project/screens/controls/ControlConstants.h"
 
 #include <cstddef>
 #include <cstdint>

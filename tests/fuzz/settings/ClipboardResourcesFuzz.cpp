@@ -4,8 +4,8 @@
 // paste back with the same fields.
 #include "FuzzSupport.h"
 
-#include "ui/settings/core/resources/ResourceListRules.h"
-#include "ui/settings/resources/files/ScriptFilesClipboard.h"
+#include "desktop/settings/core/resources/ResourceListRules.h"
+#include "desktop/settings/resources/files/ScriptFilesClipboard.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // gives must survive a third.
 #include "FuzzSupport.h"
 
-#include "app/core/CommandBarCustomization.h"
+#include "program/CommandBarCustomization.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "foundation/files/SettingsProfile.h"
 #include "project/preferences/CPreferences.h"
 #include "project/shell/RecentFileList.h"
-#include "ui/common/core/WindowPlacement.h"
+#include "desktop/common/core/WindowPlacement.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "project/files/CPMRPackage.h"
 #include "project/variables/CSessionVariableManager.h"
-#include "screens/model/languages/CPMRLanguageMapManager.h"
+#include "project/screens/languages/CPMRLanguageMapManager.h"
 
 #include "RecordBytes.h"
 

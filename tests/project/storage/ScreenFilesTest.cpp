@@ -2,8 +2,8 @@
 
 #include "platform/UserInteraction.h"
 #include "support/RecordingInteraction.h"
-#include "screens/model/screens/CPMRProgressScreenBase.h"
-#include "screens/model/screens/ScreenFactory.h"
+#include "project/screens/screens/CPMRProgressScreenBase.h"
+#include "project/screens/screens/ScreenFactory.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

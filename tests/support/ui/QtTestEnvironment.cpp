@@ -2,7 +2,7 @@
 
 #include "support/FontFixtures.h"
 #include "support/TestSupport.h"
-#include "ui/common/interaction/WindowProfile.h"
+#include "desktop/common/interaction/WindowProfile.h"
 
 #include <QApplication>
 #include <QFont>

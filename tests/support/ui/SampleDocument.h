@@ -4,7 +4,7 @@
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/Replaceable.h"
 #include "project/shell/DesignApplication.h"
-#include "screens/model/languages/CPMRLanguageMap.h"
+#include "project/screens/languages/CPMRLanguageMap.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,95 @@
+#include "desktop/common/interaction/QtUserInteraction.h"
+
+#include "desktop/common/dialogs/CWorkingWithCancelDlg.h"
+#include "desktop/common/interaction/EventPump.h"
+#include "desktop/common/interaction/MessageBoxes.h"
+#include "desktop/common/interaction/QtText.h"
+#include "desktop/common/core/FileFilters.h"
+
+#include "platform/DesktopOpen.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace pm {
+
+QWidget *QtUserInteraction::dialogParent() const
+{
+    if (CWorkingWithCancelDlg *working = CWorkingWithCancelDlg::Running())
+        return working;
+    if (m_parent)
+        return m_parent;
+    return QApplication::activeWindow();
+}
+
+void QtUserInteraction::showMessage(std::string_view text, std::string_view caption, MessageIcon icon)
+{
+    showMessageBox(dialogParent(), toQString(text), toQString(caption), icon);
+}
+
+bool QtUserInteraction::askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer)
+{
+    return askYesNoBox(dialogParent(), toQString(text), toQString(caption), defaultAnswer);
+}
+
+std::string QtUserInteraction::chooseFile(std::string_view caption, std::string_view startPath,
+                                          std::string_view filter, bool forSaving)
+{
+    QFileDialog dialog(dialogParent(), toQString(caption));
+    dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    QStringList filters;
+    for (const std::string &nameFilter : toDialogNameFilters(filter))
+        filters.append(toQString(nameFilter));
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (forSaving)
+        dialog.setDefaultSuffix(toQString(defaultSuffixOf(filter)));
+    const QFileInfo start(toQString(startPath));
+    if (!startPath.empty()) {
+        if (start.isDir()) {
+            dialog.setDirectory(start.absoluteFilePath());
+        } else {
+            dialog.setDirectory(start.absolutePath());
+            dialog.selectFile(start.fileName());
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return toUtf8(dialog.selectedFiles().constFirst());
+}
+
+void QtUserInteraction::setProgress(std::string_view text, std::int64_t, std::int64_t)
+{
+    // The working window keeps its text until it goes; the status text is
+    // cleared when the work says it is over.
+    if (CWorkingWithCancelDlg *working = CWorkingWithCancelDlg::Running()) {
+        if (!text.empty())
+            working->SetMessageText(text);
+    } else if (m_progressSink) {
+        m_progressSink(toQString(text));
+    }
+}
+
+bool QtUserInteraction::isCancelled()
+{
+    const CWorkingWithCancelDlg *working = CWorkingWithCancelDlg::Running();
+    return working && working->m_bCancelled != 0;
+}
+
+void QtUserInteraction::stayResponsive()
+{
+    if (CWorkingWithCancelDlg *working = CWorkingWithCancelDlg::Running()) {
+        working->PumpMessages();
+        return;
+    }
+    m_pump.pump();
+}
+
+bool QtUserInteraction::openDocument(std::string_view hostPath)
+{
+    return openWithDesktop(std::string(hostPath)) == 0;
+}
+
+} // namespace pm

@@ -1,0 +1,51 @@
+#include "desktop/designer/about/AboutCommands.h"
+
+#include "program/CommandTable.h"
+#include "program/WebLinks.h"
+#include "program/crash/CrashRecords.h"
+#include "desktop/designer/CMainFrame.h"
+#include "desktop/designer/about/CAboutDlg.h"
+#include "desktop/designer/about/CReportErrorDlg.h"
+#include "foundation/files/SettingsProfile.h"
+#include "platform/HostFile.h"
+#include "desktop/common/interaction/QtText.h"
+
+#include <unistd.h>
+
+namespace pm {
+
+void installAboutCommands(CMainFrame &frame, const SettingsProfile &profile)
+{
+    frame.setCommandHandler(ID_APP_ABOUT, [&frame, &profile] {
+        CAboutDlg about(profile, &frame);
+        about.exec();
+    });
+    const std::pair<int, WebPage> pages[] = {
+        {ID_HOME_PAGE, WebPage::Home}, {ID_SUPPORT_PAGE, WebPage::Support},
+        {ID_USER_FORUM, WebPage::Forum}};
+    for (const auto &[command, page] : pages) {
+        frame.setCommandHandler(command, [&profile, page = page] {
+            openWebPage(webPageAddress(profile, page));
+        });
+    }
+}
+
+int offerCrashReports(QWidget *parent, const SettingsProfile &profile,
+                      const std::string &userFolder, const std::string &dataFolder)
+{
+    const std::vector<std::string> records = completedCrashRecords(crashRecordFolder(userFolder));
+    const CrashReportSettings settings = crashReportSettings(profile);
+    for (const std::string &record : records) {
+        CrashDescription crash;
+        if (!readCrashRecord(record, crash).ok())
+            continue;
+        CReportErrorDlg dialog(crash, settings, toQString(dataFolder + "/Data/err_dlg.jpi"),
+                               parent);
+        dialog.exec();
+        // Offered once, sent or not.
+        ::unlink(toNativePath(record).c_str());
+    }
+    return static_cast<int>(records.size());
+}
+
+} // namespace pm

@@ -1,0 +1,274 @@
+#include "desktop/designer/sheets/SettingsSheetCommands.h"
+
+#include "program/CommandTable.h"
+#include "program/TaskPanelTable.h"
+#include "desktop/designer/CMainFrame.h"
+#include "document/CDesignDoc.h"
+#include "desktop/common/interaction/MessageBoxes.h"
+#include "desktop/common/interaction/QtText.h"
+#include "desktop/common/sheets/CBWResizePropSheet.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QTimer>
+#include <QWidget>
+
+namespace pm {
+
+namespace {
+
+using S = SettingsSheet;
+
+constexpr SheetCommand kSheetCommands[] = {
+    {ID_PROJECT_SETTINGS, S::ProjectSettings, 0},
+    {ID_SESSION_VARIABLES, S::ProjectSettings, 0},
+    {ID_BACKGROUND_WINDOW, S::ProjectSettings, 1},
+    {ID_SYSTEM_REQUIREMENTS, S::ProjectSettings, 2},
+    {ID_LOG_FILES, S::ProjectSettings, 3},
+    {ID_ADVANCED, S::ProjectSettings, 4},
+    {ID_SKIN, S::ProjectSettings, 5},
+    {ID_SCREENS, S::Screens, 0},
+    {ID_ACTIONS, S::Actions, 0},
+    {ID_PACKAGES, S::Packages, 0},
+    {ID_LANGUAGES, S::Languages, 0},
+    {ID_DEPENDENCIES, S::Resources, 0},
+    {ID_PRIMER_FILES, S::Resources, 1},
+    {ID_GLOBAL_FUNCTIONS, S::Resources, 2},
+    {ID_SCRIPT_FILES, S::Resources, 3},
+    {ID_PLUGINS, S::Resources, 4},
+    {ID_UNINSTALL_SETTINGS, S::UninstallSettings, 0},
+    {ID_UNINSTALL_BACKGROUND_WINDOW, S::UninstallSettings, 1},
+    {ID_UNINSTALL_CONTROL_PANEL, S::UninstallSettings, 2},
+    {ID_UNINSTALL_SHORTCUT, S::UninstallSettings, 3},
+    {ID_UNINSTALL_LOG_FILES, S::UninstallSettings, 4},
+    {ID_UNINSTALL_SCREENS, S::UninstallScreens, 0},
+    {ID_UNINSTALL_ACTIONS, S::UninstallActions, 0},
+    {ID_BUILD_SETTINGS, S::BuildSettings, 0},
+    {ID_PROJECT_FILE_PROPERTIES, S::ProjectFileProperties, 0},
+};
+
+QIcon tabIcon(std::string_view name)
+{
+    return QIcon::fromTheme(toQString(name));
+}
+
+} // namespace
+
+std::span<const SheetCommand> sheetCommands()
+{
+    return kSheetCommands;
+}
+
+SettingsSheetCommands::SettingsSheetCommands(CMainFrame &frame, SettingsProfile &profile)
+    : m_frame(frame), m_profile(profile)
+{
+}
+
+void SettingsSheetCommands::SetPageFactory(SettingsSheet sheet, SheetPageFactory factory)
+{
+    m_factories[static_cast<std::size_t>(sheet)] = std::move(factory);
+    registerCommands(sheet);
+}
+
+bool SettingsSheetCommands::HasPages(SettingsSheet sheet) const
+{
+    return static_cast<bool>(m_factories[static_cast<std::size_t>(sheet)]);
+}
+
+void SettingsSheetCommands::registerCommands(SettingsSheet sheet)
+{
+    for (const SheetCommand &command : kSheetCommands) {
+        if (command.sheet != sheet)
+            continue;
+        // A command that is on no menu or toolbar of this version has no
+        // action; the frame keeps its handler all the same.
+        const int start = command.startPage;
+        if (HasPages(sheet))
+            m_frame.setCommandHandler(command.command,
+                                      [this, sheet, start] { Run(sheet, start); });
+    }
+}
+
+void SettingsSheetCommands::ResetRows()
+{
+    m_nBeforeInstallingRow = -1;
+    m_nAfterInstallingRow = -1;
+    m_nBeforeUninstallingRow = -1;
+    m_nAfterUninstallingRow = -1;
+}
+
+SheetOutcome SettingsSheetCommands::Run(SettingsSheet sheet, int startPage)
+{
+    const SheetPageFactory &factory = m_factories[static_cast<std::size_t>(sheet)];
+    if (!CanRun(sheet))
+        return SheetOutcome::NotShown;
+    CBWResizePropSheet *const outer = m_activeSheet;
+    CDesignDoc &doc = m_frame.Document();
+    const SheetLayout &layout = sheetLayout(sheet);
+
+    SheetPageContext context{sheet, doc, m_profile, &m_frame, startPage};
+    if (sheet == S::BuildSettings) {
+        context.buildConfig =
+            buildSettingsStartConfig(doc.m_Content.m_BuildConfigs, m_strLastBuildConfig);
+        if (context.buildConfig == nullptr) {
+            showMessageBox(&m_frame, toQString(kNoBuildConfigurations),
+                           toQString(kNoBuildConfigurationsCaption), MessageIcon::Information);
+            return SheetOutcome::NotShown;
+        }
+        context.lastShownConfig = &m_strLastBuildConfig;
+    } else if (sheet == S::Screens) {
+        context.beforeRow = &m_nBeforeInstallingRow;
+        context.afterRow = &m_nAfterInstallingRow;
+    } else if (sheet == S::UninstallScreens) {
+        context.beforeRow = &m_nBeforeUninstallingRow;
+        context.afterRow = &m_nAfterUninstallingRow;
+    }
+
+    // The pages first, then the sheet; the pages outlive the sheet.
+    std::unique_ptr<SheetPageSet> pages = factory(context);
+    if (!pages)
+        return SheetOutcome::NotShown;
+    CBWResizePropSheet dialog(toQString(layout.caption), &m_frame, startPage);
+    dialog.setObjectName(toQString(layout.caption));
+    if (!layout.placementKey.empty())
+        dialog.SetPlacementName(std::string(layout.placementKey));
+    QList<QIcon> icons;
+    for (const SheetPageInfo &page : layout.pages)
+        icons.append(tabIcon(page.icon));
+    dialog.SetTabIcons(icons);
+    pages->SheetCreated(dialog);
+
+    SheetSection section = makeSheetSection(sheet, doc);
+    m_activeSheet = &dialog;
+    const SheetOutcome outcome = runSettingsSheet(
+        doc, section,
+        [&] {
+            pages->Fill();
+            const std::vector<QWidget *> widgets = pages->Pages();
+            for (std::size_t i = 0; i < widgets.size(); ++i) {
+                const SheetPageInfo *info = i < layout.pages.size() ? &layout.pages[i] : nullptr;
+                std::string helpKey = info ? std::string(info->helpKey) : std::string();
+                if (helpKey.empty())
+                    helpKey = toUtf8(widgets[i]->property(kPageHelpKeyProperty).toString());
+                dialog.AddPage(widgets[i], info ? toQString(info->title) : QString(), helpKey);
+            }
+            return dialog.exec() == QDialog::Accepted;
+        },
+        [&] { pages->WriteBack(); });
+    m_activeSheet = outer;
+    if (outcome == SheetOutcome::NotShown)
+        showMessageBox(&m_frame,
+                       QStringLiteral("The project could not be kept for Cancel, so the sheet "
+                                      "was not opened."),
+                       toQString(layout.caption), MessageIcon::Error);
+    m_frame.UpdateCommandStates();
+    return outcome;
+}
+
+bool SettingsSheetCommands::CanRun(SettingsSheet sheet) const
+{
+    if (!HasPages(sheet))
+        return false;
+    if (m_activeSheet == nullptr)
+        return true;
+    const auto isActive = [this](SettingsSheet shown) {
+        return m_activeSheet->objectName() == toQString(sheetLayout(shown).caption);
+    };
+    return sheet == S::Globals && !isActive(S::Globals) && !isActive(S::Resources);
+}
+
+void SettingsSheetCommands::ShowProjectSettings(int startPage)
+{
+    Run(S::ProjectSettings, startPage);
+}
+void SettingsSheetCommands::ShowUninstallSettings(int startPage)
+{
+    Run(S::UninstallSettings, startPage);
+}
+void SettingsSheetCommands::ShowScreens(int startPage)
+{
+    Run(S::Screens, startPage);
+}
+void SettingsSheetCommands::ShowUninstallScreens()
+{
+    Run(S::UninstallScreens, 0);
+}
+void SettingsSheetCommands::ShowActions(int startPage)
+{
+    Run(S::Actions, startPage);
+}
+void SettingsSheetCommands::ShowUninstallActions()
+{
+    Run(S::UninstallActions, 0);
+}
+void SettingsSheetCommands::ShowResources(int startPage)
+{
+    Run(S::Resources, startPage);
+}
+void SettingsSheetCommands::EditGlobalFunctions()
+{
+    Run(S::Globals, 0);
+}
+void SettingsSheetCommands::OnProjectPackages()
+{
+    Run(S::Packages, 0);
+}
+void SettingsSheetCommands::OnProjectLanguages()
+{
+    Run(S::Languages, 0);
+}
+void SettingsSheetCommands::OnBuildSettings()
+{
+    Run(S::BuildSettings, 0);
+}
+void SettingsSheetCommands::OnProjectFileProperties()
+{
+    Run(S::ProjectFileProperties, 0);
+}
+
+int SettingsSheetCommands::OnTaskPanelNotify(int code, int item)
+{
+    constexpr int kClick = 1;
+    if (code != kClick || m_frame.Document().IsBuilding() != 0)
+        return 0;
+    const TaskItem *task = findTaskItem(item);
+    if (task == nullptr)
+        return 0;
+    switch (task->action) {
+    case TaskAction::PostCommand:
+        // Posted: the command reaches the list that is active when it runs.
+        if (QAction *action = m_frame.action(task->argument))
+            QTimer::singleShot(0, action, [action] { action->trigger(); });
+        break;
+    case TaskAction::ProjectSettings:
+        ShowProjectSettings(task->argument);
+        break;
+    case TaskAction::ProjectPackages:
+        OnProjectPackages();
+        break;
+    case TaskAction::ProjectLanguages:
+        OnProjectLanguages();
+        break;
+    case TaskAction::Screens:
+        ShowScreens(task->argument);
+        break;
+    case TaskAction::Actions:
+        ShowActions(task->argument);
+        break;
+    case TaskAction::Resources:
+        ShowResources(task->argument);
+        break;
+    case TaskAction::UninstallSettings:
+        ShowUninstallSettings(task->argument);
+        break;
+    case TaskAction::UninstallScreens:
+        ShowUninstallScreens();
+        break;
+    case TaskAction::UninstallActions:
+        ShowUninstallActions();
+        break;
+    }
+    return 0;
+}
+
+} // namespace pm

@@ -1,0 +1,163 @@
+#include "desktop/files/core/CDesignViewColumnsManager.h"
+
+#include "foundation/text/CrtNumbers.h"
+#include "foundation/text/NumberTextHelpers.h"
+#include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlValues.h"
+#include "platform/HostFile.h"
+#include "platform/UserInteraction.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+// Wider than any screen: a larger number in a column file is damage.
+constexpr std::int64_t kMaxWidth = 100000;
+
+bool fileExists(const std::string &hostPath)
+{
+    struct stat info {};
+    return ::stat(pm::toNativePath(hostPath).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The document of a column file, or false when it cannot be read or its root
+// is not "Columns"; the root is then the current element.
+bool loadColumnsFile(const std::string &hostPath, CXmlDocument &doc)
+{
+    if (!doc.LoadFile(pm::toNativePath(hostPath)))
+        return false;
+    doc.RewindDocument();
+    return doc.FindNextElement("Columns");
+}
+
+void reportError(const std::string &text)
+{
+    pm::userInteraction().showMessage(text, "Error", pm::MessageIcon::Warning);
+}
+
+} // namespace
+
+void CDesignViewColumnsManager::SetPaths(std::string userPath, std::string defaultPath)
+{
+    m_userPath = std::move(userPath);
+    m_defaultPath = std::move(defaultPath);
+}
+
+void CDesignViewColumnsManager::Load()
+{
+    if (m_userPath.empty() && m_defaultPath.empty())
+        return;
+    DeleteAllColumns();
+    CXmlDocument user;
+    if (!m_userPath.empty() && fileExists(m_userPath) && loadColumnsFile(m_userPath, user)) {
+        ReadColumns(user);
+        return;
+    }
+    if (!fileExists(m_defaultPath)) {
+        reportError("Failed to find column defaults file: " + m_defaultPath);
+        return;
+    }
+    CXmlDocument defaults;
+    if (!loadColumnsFile(m_defaultPath, defaults)) {
+        reportError("Failed to load column defaults file: " + m_defaultPath);
+        return;
+    }
+    ReadColumns(defaults);
+}
+
+bool CDesignViewColumnsManager::Save() const
+{
+    if (m_userPath.empty() && m_defaultPath.empty())
+        return true;
+    CXmlDocument doc;
+    bool ok = doc.AddElementEx("Columns") && WriteColumns(doc);
+    if (ok) {
+        // The save helper replaces the user file only once the new one is
+        // whole, so a failed save keeps the columns of the last good one.
+        ok = doc.SaveFile(pm::toNativePath(m_userPath));
+    }
+    if (!ok)
+        reportError("Failed to save column settings file: " + m_userPath + "\n" + doc.GetResult());
+    return ok;
+}
+
+bool CDesignViewColumnsManager::DeleteUserFile() const
+{
+    const std::string native = pm::toNativePath(m_userPath);
+    if (m_userPath.empty() || std::remove(native.c_str()) == 0 || errno == ENOENT)
+        return true;
+    reportError("Failed to delete column settings file: " + m_userPath + "\n"
+                + std::strerror(errno));
+    return false;
+}
+
+void CDesignViewColumnsManager::ReadColumns(CXmlDocument &doc)
+{
+    while (doc.FindNextChildElement("ColumnData")) {
+        if (!doc.EnterElement())
+            break;
+        auto column = std::make_unique<CDVColumnData>();
+        ReadXmlString(doc, "Text", column->m_Text);
+        // A value that is not a number, or lies outside what the field can
+        // mean, keeps the default.
+        const struct
+        {
+            const char *name;
+            std::int32_t *value;
+            std::int64_t highest;
+        } fields[] = {{"SortAsc", &column->m_SortAsc, 1},
+                      {"Visible", &column->m_Visible, 1},
+                      {"Width", &column->m_Width, kMaxWidth}};
+        for (const auto &field : fields) {
+            std::string text;
+            if (!ReadXmlString(doc, field.name, text) || text.empty() || !IsNumber(text, true))
+                continue;
+            const std::int64_t number = pm::crtStrtoi64(text, 10);
+            if (number >= 0 && number <= field.highest && text.size() < 12)
+                *field.value = static_cast<std::int32_t>(number);
+        }
+        m_columns.push_back(std::move(column));
+        doc.LeaveElement();
+    }
+}
+
+bool CDesignViewColumnsManager::WriteColumns(CXmlDocument &doc) const
+{
+    for (const auto &column : m_columns) {
+        if (!doc.AddElementEx("ColumnData", {}, CXmlDocument::AddAsChild) || !doc.EnterElement())
+            return false;
+        const bool ok = WriteXmlString(doc, "Text", column->m_Text)
+            && WriteXmlInt(doc, "SortAsc", column->m_SortAsc)
+            && WriteXmlInt(doc, "Visible", column->m_Visible)
+            && WriteXmlInt(doc, "Width", column->m_Width);
+        doc.LeaveElement();
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+std::vector<CDVColumnData *> CDesignViewColumnsManager::GetVisibleColumns() const
+{
+    std::vector<CDVColumnData *> shown;
+    for (const auto &column : m_columns) {
+        if (column->m_Visible == 1)
+            shown.push_back(column.get());
+    }
+    return shown;
+}
+
+bool CDesignViewColumnsManager::MoveColumn(int from, int to)
+{
+    const int count = static_cast<int>(m_columns.size());
+    if (from < 0 || from >= count || to < 0 || to >= count)
+        return false;
+    auto column = std::move(m_columns[static_cast<std::size_t>(from)]);
+    m_columns.erase(m_columns.begin() + from);
+    m_columns.insert(m_columns.begin() + to, std::move(column));
+    return true;
+}

@@ -1,0 +1,82 @@
+#include "desktop/files/core/CSysListInfoList.h"
+
+#include "foundation/text/CaseFold.h"
+#include "platform/HostFile.h"
+
+#include <unistd.h>
+
+namespace {
+
+bool pathExists(std::string_view hostPath)
+{
+    return !hostPath.empty() && ::access(pm::toNativePath(hostPath).c_str(), F_OK) == 0;
+}
+
+bool isSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+} // namespace
+
+std::string CSysListInfoList::KeyOf(std::string_view path, std::string_view extension, bool folder)
+{
+    std::string key;
+    if (folder) {
+        while (!path.empty() && isSeparator(path.back()))
+            path.remove_suffix(1);
+        key = std::string(path) + "\\";
+    } else {
+        key = extension;
+    }
+    const std::size_t dots = key.find_first_not_of('.');
+    key.erase(0, dots == std::string::npos ? key.size() : dots);
+    return key;
+}
+
+bool CSysListInfoList::IsCached(std::string_view key)
+{
+    return !pm::equalsNoCase(key, "exe") && !pm::equalsNoCase(key, "ico");
+}
+
+int CSysListInfoList::FindIconIndex(std::string_view key) const
+{
+    for (const CSysListInfo &entry : m_entries) {
+        if (pm::equalsNoCase(entry.m_Key, key))
+            return entry.m_nIconIndex;
+    }
+    return -1;
+}
+
+int CSysListInfoList::GetIconIndex(std::string_view path, std::string_view extension, bool folder)
+{
+    const std::string key = KeyOf(path, extension, folder);
+    if (const int cached = FindIconIndex(key); cached >= 0)
+        return cached;
+    if (!pathExists(path))
+        return fallbackIndex();
+    const int index = m_query(pm::toNativePath(path), folder);
+    if (index < 0)
+        return fallbackIndex();
+    if (IsCached(key))
+        m_entries.push_back({key, index});
+    return index;
+}
+
+// Asks for the stand-in file once and never through GetIconIndex again, so a
+// system folder without it cannot send the lookup round in circles.
+int CSysListInfoList::fallbackIndex()
+{
+    if (const int dll = FindIconIndex("dll"); dll >= 0)
+        return dll;
+    if (pathExists(m_fallbackFile)) {
+        const int index = m_query(pm::toNativePath(m_fallbackFile), false);
+        if (index >= 0) {
+            m_entries.push_back({"dll", index});
+            return index;
+        }
+    }
+    if (m_unknownKindIndex < 0)
+        m_unknownKindIndex = m_query(std::string(), false);
+    return m_unknownKindIndex < 0 ? 0 : m_unknownKindIndex;
+}

@@ -1,0 +1,78 @@
+#include "desktop/files/core/multiple/CMultiPropString.h"
+
+#include "foundation/text/CBWStringSearchReplace.h"
+#include "foundation/text/CaseFold.h"
+
+bool CMultiPropString::AddValue(const std::string &value)
+{
+    for (const std::string &known : m_Originals) {
+        const bool same = m_bCaseSensitive ? known == value : pm::equalsNoCase(known, value);
+        if (same)
+            return false;
+    }
+    m_Originals.push_back(value);
+    return true;
+}
+
+void CMultiPropString::ModifyValue(std::string &value) const
+{
+    switch (m_nMode) {
+    case ChangeAll:
+        value = m_strText;
+        break;
+    case Append:
+        value += m_strText;
+        break;
+    case Prepend:
+        value.insert(0, m_strText);
+        break;
+    case SearchReplace:
+        CBWStringSearchReplace::ReplaceInPlace(value, m_strText, m_strReplacement,
+                                               m_bCaseSensitive);
+        break;
+    default:
+        break;
+    }
+}
+
+std::string CMultiPropString::GetModifiedValue(const std::string &value) const
+{
+    std::string copy = value;
+    ModifyValue(copy);
+    return copy;
+}
+
+std::string CMultiPropString::GetDescription() const
+{
+    switch (m_nMode) {
+    case Keep:
+        return "Use original values";
+    case ChangeAll:
+        return "Change all to <" + m_strText + ">";
+    case Append:
+        return "Append <" + m_strText + "> to all";
+    case Prepend:
+        return "Prepend <" + m_strText + "> to all";
+    case SearchReplace:
+        return "Search for <" + m_strText + "> and replace with <" + m_strReplacement + ">"
+               + (m_bCaseSensitive ? " (case-sensitive)" : "");
+    default:
+        return "Unknown modify mode; using original values";
+    }
+}
+
+std::string CMultiPropString::GetOriginalValuesText() const
+{
+    std::string text;
+    for (const std::string &value : m_Originals)
+        text += value + "\r\n";
+    return text;
+}
+
+std::string CMultiPropString::GetPreviewText() const
+{
+    std::string text;
+    for (const std::string &value : m_Originals)
+        text += GetModifiedValue(value) + "\r\n";
+    return text;
+}

@@ -1,0 +1,388 @@
+#include "desktop/projectfiles/ProjectFileController.h"
+#include "project/shell/OutputSink.h"
+#include "reports/ProjectImport.h"
+
+#include "desktop/projectfiles/CStartupDialog.h"
+#include "foundation/files/CBWDeleteFiles.h"
+#include "foundation/files/CDirectoryManager.h"
+#include "foundation/files/PathFunctions.h"
+#include "foundation/files/SettingsProfile.h"
+#include "platform/HostFile.h"
+#include "platform/PathContainment.h"
+#include "platform/PathNames.h"
+#include "platform/UserInteraction.h"
+#include "project/storage/AutosaveCopies.h"
+#include "document/CDesignDoc.h"
+#include "project/storage/ProjectFileStatus.h"
+#include "document/SaveAsCurrentVersion.h"
+#include "desktop/projectfiles/core/ProjectFileQuestions.h"
+#include "project/shell/DesignApplication.h"
+#include "project/shell/RecentFileList.h"
+#include "desktop/common/interaction/MessageBoxes.h"
+#include "desktop/common/interaction/QtText.h"
+#include "desktop/common/interaction/WaitCursor.h"
+#include "desktop/preferences/core/PreferencePageValues.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <QWidget>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pm {
+
+namespace {
+
+constexpr int kUserFolder = 5;
+
+
+} // namespace
+
+ProjectFileController::ProjectFileController(QWidget *window, CDesignDoc &doc, QObject *parent)
+    : QObject(parent), m_window(window), m_doc(doc),
+      m_recent(std::make_unique<RecentFileList>(doc.Application().Profile()))
+{
+    m_recent->Load();
+    m_autoSave.setParent(this);
+    m_autoSave.setObjectName(QStringLiteral("autoSaveTimer"));
+    connect(&m_autoSave, &QTimer::timeout, this, [this] { autosave(); });
+}
+
+ProjectFileController::~ProjectFileController() = default;
+
+// --- The start-up choice
+
+void ProjectFileController::showStartup()
+{
+    startupChoice(false);
+}
+
+void ProjectFileController::newProject()
+{
+    startupChoice(true);
+}
+
+void ProjectFileController::startupChoice(bool fromNewCommand)
+{
+    if (!fromNewCommand && m_openedWithFile) {
+        m_openedWithFile = false;
+        return;
+    }
+    CPreferences &preferences = m_doc.Workspace().m_Preferences;
+    if (preferences.m_AutoSaveEnabled)
+        setAutoSaveTimer(preferences.m_AutoSaveInterval);
+
+    SettingsProfile &profile = m_doc.Application().Profile();
+    if (preferences.m_StartupOption == 0 || fromNewCommand) {
+        const int option = fromNewCommand ? 0 : profile.GetProfileInt("Value", "StartOption", 0);
+        CStartupDialog dialog(option, preferences.m_ShowProjWizard != 0, profile,
+                              m_doc.Workspace().m_Importers.GetOpenFilter(), &m_doc.Workspace().m_Help, m_window);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        if (!fromNewCommand)
+            (void)profile.WriteProfileInt("Value", "StartOption", dialog.GetStartOption());
+        preferences.m_ShowProjWizard = dialog.GetUseWizard() ? 1 : 0;
+        (void)preferences.Save();
+        if (dialog.GetStartOption() == 0) {
+            WaitCursor wait;
+            (void)createNewProject(dialog.GetUseWizard());
+        } else {
+            WaitCursor wait;
+            (void)openPath(dialog.GetSelectedFile());
+        }
+    } else if (preferences.m_StartupOption == 1) {
+        WaitCursor wait;
+        const std::string last = profile.GetProfileString("Recent File List", "File1", "");
+        if (!last.empty())
+            (void)openDocumentFile(last);
+    }
+}
+
+// --- New and Open
+
+bool ProjectFileController::createNewProject(bool useWizard)
+{
+    if (!saveModified())
+        return false;
+    // The lists follow the document's notification of the new contents.
+    (void)m_doc.OnNewDocument();
+    m_doc.SetModifiedFlag(false);
+    restartAutoSave();
+    emit documentReplaced();
+    if (useWizard && m_window)
+        emit projectWizardRequested();
+    return true;
+}
+
+void ProjectFileController::openProject()
+{
+    SettingsProfile &profile = m_doc.Application().Profile();
+    std::string folder = profile.GetProfileString("Defaults", "LastFileOpenDir", "NONE");
+    if (folder == "NONE")
+        folder = m_doc.Workspace().m_Preferences.m_ProjectsFolder;
+    if (!folder.empty() && !pathExists(folder))
+        (void)createFolderLevels(folder);
+    const std::string path =
+        userInteraction().chooseFile("Open", folder, m_doc.Workspace().m_Importers.GetOpenFilter(), false);
+    if (path.empty())
+        return;
+    const std::string_view chosenFolder = folderPart(path, PathStyle::Host);
+    if (!chosenFolder.empty())
+        (void)profile.WriteProfileString("Defaults", "LastFileOpenDir", chosenFolder);
+    (void)openPath(path);
+}
+
+bool ProjectFileController::openPath(const std::string &path)
+{
+    if (path.empty())
+        return false;
+    if (!m_doc.Workspace().m_Importers.HasImporterFor(path))
+        return openDocumentFile(path) == OpenResult::Opened;
+    // The import starts from a new, empty project.
+    if (!createNewProject(false) || !m_doc.GetPathName().empty())
+        return false;
+    NullOutputSink nowhere;
+    std::string converted;
+    if (!importProject(m_doc, path, converted, m_importOutput ? *m_importOutput : nowhere))
+        return false;
+    return openDocumentFile(converted) == OpenResult::Opened;
+}
+
+void ProjectFileController::openRecent(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_recent->GetCount())
+        return;
+    const std::string path = m_recent->Get(static_cast<std::size_t>(index));
+    if (!pathExists(path)) {
+        userInteraction().showMessage("Failed to find project file: " + path, "Notice",
+                                      MessageIcon::Warning);
+        (void)m_recent->Remove(static_cast<std::size_t>(index));
+        emit recentFilesChanged();
+        return;
+    }
+    // A file that could not be read leaves the list; one the author chose not
+    // to open after all stays.
+    if (openDocumentFile(path) == OpenResult::Failed) {
+        (void)m_recent->Remove(static_cast<std::size_t>(index));
+        emit recentFilesChanged();
+    }
+}
+
+ProjectFileController::OpenResult ProjectFileController::openDocumentFile(const std::string &path)
+{
+    const std::string version = previousVersionName(path);
+    if (version.empty())
+        return openCurrentVersion(path);
+
+    DesignApplication &app = m_doc.Application();
+    if (app.m_unattended) {
+        if (app.m_standardOutput)
+            app.WriteUnattendedLine(previousVersionRefusal(path));
+        app.m_exitCode = -5;
+        return OpenResult::Failed;
+    }
+    const QMessageBox::StandardButton answer = QMessageBox::information(
+        m_window, QStringLiteral("Notice"), toQString(previousVersionNotice(version)),
+        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    if (answer != QMessageBox::Ok)
+        return OpenResult::Cancelled;
+    std::string copy;
+    if (!SaveAsCurrentVersion(path, copy, &m_doc))
+        return OpenResult::Cancelled;
+    const OpenResult opened = openCurrentVersion(copy);
+    if (m_doc.m_LuaCheckPending && m_window) {
+        // The report comes once the converted project shows.
+        QTimer::singleShot(0, this, [this] { CheckLuaConversion(m_doc); });
+    }
+    return opened;
+}
+
+ProjectFileController::OpenResult ProjectFileController::openCurrentVersion(const std::string &path)
+{
+    if (!saveModified())
+        return OpenResult::Cancelled;
+    DesignApplication &app = m_doc.Application();
+    if (!confirmOpenReadOnly(path, app.m_unattended))
+        return OpenResult::Cancelled;
+    app.SetStatusText("Loading project...");
+    const Status opened = m_doc.OnOpenDocument(path);
+    app.SetStatusText("Ready");
+    tellOpenNotices(m_doc);
+    tellProjectFileFailure(opened);
+    restartAutoSave();
+    if (opened.ok())
+        addToRecentFiles(m_doc.GetPathName());
+    emit documentReplaced();
+    return opened.ok() ? OpenResult::Opened : OpenResult::Failed;
+}
+
+// --- Save
+
+bool ProjectFileController::saveDocument(std::string_view path)
+{
+    const std::string name = path.empty() ? chooseProjectSavePath(m_doc, true) : std::string(path);
+    if (name.empty())
+        return false;
+    const Status saved = m_doc.DoSave(name);
+    tellProjectFileFailure(saved);
+    return saved.ok();
+}
+
+bool ProjectFileController::save()
+{
+    const std::string path = m_doc.GetPathName();
+    if (path.empty())
+        return saveAs();
+    if (!saveDocument(path))
+        return false;
+    addToRecentFiles(path);
+    return true;
+}
+
+bool ProjectFileController::saveAs()
+{
+    if (!saveDocument({}))
+        return false;
+    addToRecentFiles(m_doc.GetPathName());
+    return true;
+}
+
+bool ProjectFileController::saveModified()
+{
+    if (!m_doc.IsModified())
+        return true;
+    const std::string path = m_doc.GetPathName();
+    const std::string name =
+        path.empty() ? std::string("Untitled") : std::string(fileNamePart(path, PathStyle::Host));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Pellmoor"),
+                    QStringLiteral("Save changes to %1?").arg(toQString(name)),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_window);
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Don't Save"));
+    box.setDefaultButton(QMessageBox::Save);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Save)
+        return save();
+    return answer == QMessageBox::Discard;
+}
+
+// --- Recent files
+
+QStringList ProjectFileController::recentFiles() const
+{
+    QStringList list;
+    for (const std::string &path : m_recent->Paths())
+        list.append(toQString(path));
+    return list;
+}
+
+void ProjectFileController::addToRecentFiles(const std::string &path)
+{
+    if (path.empty())
+        return;
+    if (m_recent->GetCount() > 0 && m_recent->Get(0) == path)
+        return;
+    m_recent->Add(path);
+    emit recentFilesChanged();
+}
+
+// --- Autosave
+
+void ProjectFileController::restartAutoSave()
+{
+    // A new or opened project counts its interval from now.
+    const CPreferences &preferences = m_doc.Workspace().m_Preferences;
+    if (preferences.m_AutoSaveEnabled)
+        setAutoSaveTimer(preferences.m_AutoSaveInterval);
+}
+
+void ProjectFileController::setAutoSaveTimer(int minutes)
+{
+    m_autoSave.stop();
+    // A preferences file may hold any number: past the Document page's
+    // longest interval the milliseconds would overflow and no copy be made.
+    if (minutes > 0)
+        m_autoSave.start(std::min(minutes, kAutoSaveIntervalMax) * 60000);
+}
+
+void ProjectFileController::autosave()
+{
+    // A build works on its own copy of the project; the copy on disk waits.
+    if (m_doc.IsBuilding())
+        return;
+    tellProjectFileFailure(m_doc.Autosave());
+}
+
+// --- Close and the end of a session
+
+bool ProjectFileController::queryClose()
+{
+    if (m_doc.IsBuilding()) {
+        showMessageBox(m_window,
+                       QStringLiteral("You cannot exit while your setup is being generated.\n"
+                                      "Select Publish | Stop Build to stop the build first."),
+                       QStringLiteral("Notice"), MessageIcon::Warning);
+        return false;
+    }
+    emit closing();
+    removePreviewScratchFolder();
+    return saveModified();
+}
+
+void ProjectFileController::removePreviewScratchFolder()
+{
+    // Without a temporary folder there is no scratch folder: never one at the root.
+    const std::string temp = withoutTrailingSeparators(m_doc.TempFilesFolder(), PathStyle::Host);
+    if (temp.empty())
+        return;
+    const std::string scratch = joinPath(temp, "pmrscrn_preview_data", PathStyle::Host);
+    // Only a folder that really lies inside the temporary folder is emptied,
+    // not one a link leads elsewhere.
+    if (!isPathInside(scratch, temp))
+        return;
+    struct stat info {};
+    if (::lstat(scratch.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return;
+    CBWDeleteFiles remover;
+    remover.m_source = joinPath(scratch, "*.*", PathStyle::Host);
+    remover.m_recurse = true;
+    remover.m_continueOnError = true;
+    (void)remover.Run(0);
+    (void)::rmdir(scratch.c_str());
+}
+
+void ProjectFileController::commitData(QSessionManager &manager)
+{
+    // Nothing is asked while the desktop ends the session.
+    (void)manager;
+    (void)saveForSessionEnd();
+}
+
+std::string ProjectFileController::saveForSessionEnd()
+{
+    if (!m_doc.IsModified())
+        return {};
+    const std::string path = m_doc.GetPathName();
+    if (!path.empty()) {
+        const Status saved = m_doc.OnSaveDocument(path);
+        tellProjectFileFailure(saved);
+        return saved.ok() ? path : std::string();
+    }
+    // An untitled project has no file of its own: it goes to the user
+    // folder's autosave copies, never into whatever the current folder is.
+    const std::string userFolder = m_doc.Folders().GetFolderPath(kUserFolder);
+    if (userFolder.empty())
+        return {};
+    const std::string folder = joinPath(userFolder, "Autosave", PathStyle::Host);
+    if (!createFolderLevels(folder).ok())
+        return {};
+    const std::string copy = joinPath(folder, autosaveFileName(systemClock()), PathStyle::Host);
+    return m_doc.WriteProjectFile(copy).ok() ? copy : std::string();
+}
+
+} // namespace pm

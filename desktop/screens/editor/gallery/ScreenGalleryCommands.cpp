@@ -1,0 +1,182 @@
+#include "desktop/screens/editor/gallery/ScreenGalleryCommands.h"
+
+#include "document/CDesignDoc.h"
+#include "foundation/files/CDirectoryManager.h"
+#include "desktop/screens/editor/core/gallery/ScreenGallery.h"
+#include "desktop/screens/editor/core/gallery/ScreenStrings.h"
+#include "desktop/screens/editor/gallery/CExportScreenDlg.h"
+#include "project/screens/languages/CPMRLanguageFile.h"
+#include "project/screens/screens/CPMRScreenBase.h"
+#include "desktop/common/interaction/MessageBoxes.h"
+#include "desktop/common/interaction/QtText.h"
+#include "desktop/common/interaction/WaitCursor.h"
+#include "desktop/common/interaction/WindowProfile.h"
+
+#include <QFileDialog>
+#include <QMenu>
+
+#include <filesystem>
+
+namespace {
+
+constexpr char kPreferences[] = "Preferences";
+constexpr char kLastFolder[] = "LastExportedLanguageFolder";
+
+QStringList xmlFilters()
+{
+    return {QStringLiteral("XML files (*.xml)"), QStringLiteral("All files (*.*)")};
+}
+
+std::string saveDialog(QWidget *parent, const QString &title, const std::string &proposed)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    dialog.setNameFilters(xmlFilters());
+    dialog.selectFile(pm::toQString(proposed));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return pm::toUtf8(dialog.selectedFiles().front());
+}
+
+std::string openDialog(QWidget *parent, const std::string &folder)
+{
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    dialog.setNameFilters(xmlFilters());
+    dialog.setDirectory(pm::toQString(folder));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return pm::toUtf8(dialog.selectedFiles().front());
+}
+
+void error(QWidget *parent, const std::string &text, pm::MessageIcon icon)
+{
+    pm::showMessageBox(parent, pm::toQString(text), QStringLiteral("Error"), icon);
+}
+
+void status(QWidget *parent, const char *text)
+{
+    pm::showMessageBox(parent, QString::fromLatin1(text), QStringLiteral("Status"),
+                       pm::MessageIcon::Information);
+}
+
+} // namespace
+
+template <>
+pm::ScreenStringFileDialogs &pm::defaultService<pm::ScreenStringFileDialogs>()
+{
+    static ScreenStringFileDialogs dialogs{saveDialog, openDialog};
+    return dialogs;
+}
+
+namespace pm {
+
+bool SaveScreenToGallery(QWidget *parent, CPMRScreenBase &screen, bool progressPage)
+{
+    const std::string gallery = CDirectoryManager::GetFolder(4);
+    CExportScreenDlg dialog(gallery, parent);
+    dialog.m_strScreenName = screen.m_Name;
+    dialog.m_strDescription = screen.m_Name + " screen.";
+    dialog.m_WhileScreens = progressPage;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const GalleryEntryResult result = SaveGalleryEntry(
+        screen, {gallery, dialog.m_strScreenName, dialog.m_strDescription, dialog.m_Visibility,
+                 progressPage});
+    if (!result.status.ok()) {
+        error(parent, result.status.message(), MessageIcon::Error);
+        return false;
+    }
+    for (const std::string &path : result.failedLanguageFiles)
+        error(parent, "Failed to save language file: " + path, MessageIcon::Error);
+    return true;
+}
+
+std::string ExportFolder(const CDesignDoc &document)
+{
+    const std::string last = windowProfile().GetProfileString(kPreferences, kLastFolder, "");
+    if (!last.empty())
+        return last;
+    std::string base = document.Workspace().m_Preferences.m_ProjectsFolder;
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    const std::filesystem::path projects(base);
+    return (projects.has_parent_path() ? projects.parent_path() : projects).string()
+           + "/Exported Screen Strings";
+}
+
+void ExportScreenLanguage(QWidget *parent, CPMRScreenBase &screen, std::size_t index,
+                          const CDesignDoc &document)
+{
+    const CPMRLanguageFileList &tables = screen.GetLanguages();
+    if (index >= tables.size())
+        return;
+    const std::string language = tables[index]->m_map.m_name;
+    const std::string folder = ExportFolder(document);
+    CreateFolderPath(folder);
+    const std::string proposed = folder + "/" + screen.m_Name + "_" + language + ".xml";
+    const std::string path = Replaceable<ScreenStringFileDialogs>::current().save(
+        parent, QStringLiteral("Export %1 Strings").arg(toQString(language)), proposed);
+    if (path.empty())
+        return;
+    const std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos)
+        windowProfile().WriteProfileString(kPreferences, kLastFolder, path.substr(0, slash));
+    const std::string text = ExportScreenStrings(screen, index);
+    const Status saved = text.empty() ? Status::failure("Failed to save file: " + path)
+                                      : WriteScreenStrings(path, text);
+    if (saved.ok())
+        status(parent, "Messages exported successfully.");
+    else
+        error(parent, saved.message(), MessageIcon::Warning);
+}
+
+bool ImportScreenLanguage(QWidget *parent, CPMRScreenBase &screen, const CDesignDoc &document)
+{
+    const std::string path =
+        Replaceable<ScreenStringFileDialogs>::current().open(parent, ExportFolder(document));
+    if (path.empty())
+        return false;
+    ScreenStringsFile file;
+    {
+        const WaitCursor wait;
+        const Status read = LoadScreenStrings(path, file);
+        if (!read.ok()) {
+            error(parent, read.message(), MessageIcon::Warning);
+            return false;
+        }
+    }
+    if (IsOtherScreenType(file, screen)
+        && !askYesNoBox(parent, QString::fromLatin1(kOtherScreenTypeQuestion),
+                        QStringLiteral("Wrong Screen Type"), true))
+        return false;
+    const Status merged = MergeScreenStrings(screen, *file.table);
+    if (!merged.ok()) {
+        error(parent, merged.message(), MessageIcon::Warning);
+        return false;
+    }
+    status(parent, "Messages imported successfully.");
+    return true;
+}
+
+void FillExportLanguageMenu(QMenu &menu, const CPMRScreenBase *screen,
+                            const std::function<void(std::size_t)> &exportOne)
+{
+    menu.clear();
+    if (screen == nullptr)
+        return;
+    const CPMRLanguageFileList &tables = screen->GetLanguages();
+    // The commands 8800 to 9000 number the tables.
+    for (std::size_t i = 0; i < tables.size() && i <= 200; ++i) {
+        QAction *action = menu.addAction(toQString(tables[i]->m_map.m_name));
+        action->setProperty("commandId", static_cast<int>(8800 + i));
+        QObject::connect(action, &QAction::triggered, &menu, [exportOne, i] { exportOne(i); });
+    }
+}
+
+} // namespace pm

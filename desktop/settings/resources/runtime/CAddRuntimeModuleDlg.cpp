@@ -1,0 +1,75 @@
+#include "desktop/settings/resources/runtime/CAddRuntimeModuleDlg.h"
+
+#include "platform/HostFile.h"
+#include "platform/PathNames.h"
+#include "platform/UserInteraction.h"
+#include "desktop/common/controls/DialogButtons.h"
+#include "desktop/common/interaction/QtText.h"
+#include "desktop/settings/resources/ResourceDialogs.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const CPMR7RTMData *selectedModule(const QListWidget &list)
+{
+    return static_cast<const CPMR7RTMData *>(pm::selectedChoice(list));
+}
+
+} // namespace
+
+CAddRuntimeModuleDlg::CAddRuntimeModuleDlg(const CPMR7RuntimeModuleManager &modules,
+                                           std::string runtimesFolder, QWidget *parent)
+    : QDialog(parent), m_runtimesFolder(std::move(runtimesFolder)), m_list(new QListWidget(this))
+{
+    setObjectName(QStringLiteral("AddRuntimeModuleDlg"));
+    setWindowTitle(QStringLiteral("Add Runtime Module"));
+    m_list->setObjectName(QStringLiteral("Modules"));
+    for (const auto &module : modules.Modules())
+        pm::addChoice(*m_list, module->m_name, module.get());
+    auto *details = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                    QStringLiteral("&Details..."), this);
+    details->setObjectName(QStringLiteral("Details"));
+    details->setToolTip(QStringLiteral("See more details about the selected module"));
+    auto *detailsRow = new QHBoxLayout;
+    detailsRow->addWidget(details);
+    detailsRow->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(detailsRow);
+    pm::addDialogButtons(*this, *layout, kHelpKey);
+    connect(details, &QPushButton::clicked, this, [this] { OnDetails(); });
+}
+
+int CAddRuntimeModuleDlg::exec()
+{
+    return pm::execPlaced(*this, "AddRTModule", QSize(340, 320));
+}
+
+void CAddRuntimeModuleDlg::accept()
+{
+    const CPMR7RTMData *module = selectedModule(*m_list);
+    // Without a choice the dialog stays open.
+    if (module == nullptr)
+        return;
+    m_chosen = module->m_name;
+    QDialog::accept();
+}
+
+bool CAddRuntimeModuleDlg::OnDetails()
+{
+    const CPMR7RTMData *module = selectedModule(*m_list);
+    if (module == nullptr || module->m_infoFile.empty())
+        return false;
+    // The information file beside the modules, else the value as it stands.
+    const std::string beside = pm::joinPath(
+        pm::withoutTrailingSeparators(m_runtimesFolder, pm::PathStyle::Host),
+        module->m_infoFile, pm::PathStyle::Host);
+    const std::string target = pm::pathExists(pm::toNativePath(beside)) ? beside
+                                                                         : module->m_infoFile;
+    return pm::userInteraction().openDocument(target);
+}

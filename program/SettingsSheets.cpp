@@ -1,0 +1,329 @@
+#include "program/SettingsSheets.h"
+
+#include "document/CDesignDoc.h"
+#include "foundation/records/BWEvent.h"
+#include "foundation/text/CaseFold.h"
+#include "platform/Archive.h"
+#include "platform/SoftAssert.h"
+
+#include <algorithm>
+#include <array>
+
+namespace pm {
+
+namespace {
+
+constexpr std::uint32_t kSilver = 0x00C0C0C0;
+constexpr std::uint32_t kWhite = 0x00FFFFFF;
+constexpr std::uint32_t kNoMask = 0xFFFFFFFF;
+
+constexpr SheetPageInfo kProjectSettingsPages[] = {
+    {"Session Variables", "Session Variables", "", "code-variable"},
+    {"Background Window", "Background Window", "", "preferences-desktop-wallpaper"},
+    {"System Requirements", "System Requirements", "", "computer"},
+    {"Log Files", "Log Files", "", "text-x-log"},
+    {"Advanced", "Advanced", "", "configure"},
+    {"Skin", "Skin", "", "preferences-desktop-theme"},
+};
+constexpr SheetPageInfo kUninstallSettingsPages[] = {
+    {"Settings", "Settings", "", "edit-delete-remove"},
+    {"Background Window", "Background Window", "", "preferences-desktop-wallpaper"},
+    {"Control Panel", "Control Panel", "", "preferences-system"},
+    {"Shortcut", "Shortcut", "", "emblem-symbolic-link"},
+    {"Log Files", "Log Files", "", "text-x-log"},
+};
+constexpr SheetPageInfo kScreensPages[] = {
+    {"Theme", "Theme", "THEME", "preferences-desktop-theme"},
+    {"Before Installing", "Before Installing", "BEFORE_INSTALLING", "go-previous"},
+    {"While Installing", "While Installing", "WHILE_INSTALLING", "view-presentation"},
+    {"After Installing", "After Installing", "AFTER_INSTALLING", "go-next"},
+};
+constexpr SheetPageInfo kUninstallScreensPages[] = {
+    {"Before Uninstalling", "Before Uninstalling", "BEFORE_UNINSTALLING", "go-previous"},
+    {"While Uninstalling", "While Uninstalling", "WHILE_UNINSTALLING", "view-presentation"},
+    {"After Uninstalling", "After Uninstalling", "AFTER_UNINSTALLING", "go-next"},
+};
+constexpr SheetPageInfo kActionsPages[] = {
+    {"On Startup", "On Startup", "PROJECT_ON_STARTUP", "system-run"},
+    {"On Pre Install", "On Pre Install", "ON_PRE_INSTALL", "system-run"},
+    {"On Install Error", "On Install Error", "ON_INSTALL_ERROR", "system-run"},
+    {"On Post Install", "On Post Install", "ON_POST_INSTALL", "system-run"},
+    {"On Shutdown", "On Shutdown", "PROJECT_ON_SHUTDOWN", "system-run"},
+};
+constexpr SheetPageInfo kUninstallActionsPages[] = {
+    {"On Startup", "On Startup", "UNINSTALL_ON_STARTUP", "system-run"},
+    {"On Pre Uninstall", "On Pre Uninstall", "ON_PRE_UNINSTALL", "system-run"},
+    {"On Uninstall Error", "On Uninstall Error", "ON_UNINSTALL_ERROR", "system-run"},
+    {"On Post Uninstall", "On Post Uninstall", "ON_POST_UNINSTALL", "system-run"},
+    {"On Shutdown", "On Shutdown", "UNINSTALL_ON_SHUTDOWN", "system-run"},
+};
+constexpr SheetPageInfo kResourcesPages[] = {
+    {"Dependencies", "Dependencies", "", "code-class"},
+    {"Primer Files", "Primer Files", "", "document-multiple"},
+    {"Global Functions", "Global Functions", "GLOBAL_FUNCTIONS", "code-function"},
+    {"Script Files", "Script Files", "", "text-x-script"},
+    {"Plugins", "Plugins", "", "plugins"},
+};
+constexpr SheetPageInfo kGlobalsPages[] = {
+    {"Global Functions", "Global Functions", "GLOBAL_FUNCTIONS", "code-function"},
+};
+constexpr SheetPageInfo kPackagesPages[] = {{"Packages", "Packages", "", "package-x-generic"}};
+constexpr SheetPageInfo kLanguagesPages[] = {
+    {"Languages", "Languages", "", "preferences-desktop-locale"}};
+constexpr SheetPageInfo kBuildSettingsPages[] = {
+    {"Setup File", "Setup File", "", "run-build-configure"},
+    {"Constants", "Constants", "", "code-variable"},
+    {"Code Signing", "Code Signing", "", "security-high"},
+    {"Resources", "Resources", "", "folder"},
+    {"Pre/Post Build", "Pre/Post Build", "", "system-run"},
+};
+constexpr SheetPageInfo kProjectFilePropertiesPages[] = {
+    {"General", "General", "", "document-properties"},
+    {"Statistics", "Statistics", "", "view-statistics"},
+};
+
+using S = SettingsSheet;
+const std::array<SheetLayout, kSettingsSheetCount> kLayouts = {{
+    {S::ProjectSettings, "Project Settings", "", false, false, 568, kSilver,
+     kProjectSettingsPages},
+    {S::UninstallSettings, "Uninstall Settings", "", false, false, 669, kWhite,
+     kUninstallSettingsPages},
+    {S::Screens, "Screens", "ScreenManager", false, false, 569, kWhite, kScreensPages},
+    {S::UninstallScreens, "Uninstall Screens", "UninstallScreenManager", false, false, 676,
+     kWhite, kUninstallScreensPages},
+    {S::Actions, "Actions", "InstallationEvents", true, true, 304, kWhite, kActionsPages},
+    {S::UninstallActions, "Uninstall Actions", "UninstallEvents", true, true, 304, kWhite,
+     kUninstallActionsPages},
+    {S::Resources, "Resources", "ResourcesDialog", false, true, 671, kWhite, kResourcesPages},
+    {S::Globals, "Globals", "GlobalsScreen", false, true, 282, kNoMask, kGlobalsPages},
+    {S::Packages, "Packages", "", false, false, 598, kWhite, kPackagesPages},
+    {S::Languages, "Languages", "", false, false, 661, kWhite, kLanguagesPages},
+    {S::BuildSettings, "Build Settings", "", false, false, 660, kSilver, kBuildSettingsPages},
+    {S::ProjectFileProperties, "Project File Properties", "ProjFileProps", true, true, 667,
+     kNoMask, kProjectFilePropertiesPages},
+}};
+
+// A list of owned objects in its binary form.
+template <class List>
+SheetSnapshot::Part objectListPart(std::string name, List &list)
+{
+    return {std::move(name),
+            [&list](Archive &ar) {
+                if (ar.isStoring())
+                    ar.writeObjectList(list);
+                else
+                    ar.readObjectList(list);
+            },
+            [&list] { list.clear(); }};
+}
+
+void addScreenParts(SheetSnapshot &snapshot, CPMRScreenList &before, CPMRScreenList &after,
+                    CDuringInstallingScreenData &during, CPMRPackageList &packages)
+{
+    snapshot.add(objectListPart("before", before));
+    snapshot.add(objectListPart("after", after));
+    snapshot.add({"while", [&during](Archive &ar) { during.Serialize(ar); },
+                  [&during] { during.Reset(); }});
+    // The package trees of the screens open the project's packages for
+    // editing: Cancel puts them back too.
+    snapshot.add(objectListPart("packages", packages));
+}
+
+std::vector<std::string> pluginNames(const CActionPluginList &plugins)
+{
+    std::vector<std::string> names;
+    for (const auto &plugin : plugins)
+        names.push_back(plugin->m_Name);
+    return names;
+}
+
+} // namespace
+
+std::span<const SheetLayout> sheetLayouts()
+{
+    return kLayouts;
+}
+
+const SheetLayout &sheetLayout(SettingsSheet sheet)
+{
+    return kLayouts[static_cast<std::size_t>(sheet)];
+}
+
+bool SheetSnapshot::take()
+{
+    m_file = std::make_unique<MemoryFile>(32768);
+    Archive store(*m_file, Archive::Store);
+    for (Part &part : m_parts) {
+        part.serialize(store);
+        if (!store.ok())
+            return false;
+    }
+    return true;
+}
+
+bool SheetSnapshot::restore()
+{
+    if (!m_file)
+        return false;
+    m_file->seekToBegin();
+    Archive load(*m_file, Archive::Load);
+    for (Part &part : m_parts) {
+        part.clear();
+        part.serialize(load);
+    }
+    return load.ok();
+}
+
+SheetSection makeSheetSection(SettingsSheet sheet, CDesignDoc &doc)
+{
+    SheetSection section;
+    ProjectContent &project = doc.m_Content;
+    switch (sheet) {
+    case S::ProjectSettings: {
+        CDTSessionVarMgr &variables = project.m_SessionVars;
+        section.snapshot.add({"session variables",
+                              [&variables](Archive &ar) { variables.Serialize(ar); },
+                              [&variables] { variables.DeleteAll(); }});
+        break;
+    }
+    case S::UninstallSettings: {
+        // The Settings page switches the uninstall on and off while the sheet
+        // is open; Cancel puts the switch back.
+        auto kept = std::make_shared<std::int32_t>(0);
+        CUninstallData &uninstall = project.m_UninstallData;
+        section.keepValues = [kept, &uninstall] { *kept = uninstall.m_CreateUninstall; };
+        section.restoreValues = [kept, &uninstall] { uninstall.m_CreateUninstall = *kept; };
+        break;
+    }
+    case S::Screens: {
+        addScreenParts(section.snapshot, project.m_BeforeScreens, project.m_AfterScreens,
+                       project.m_DuringInstScreenData, project.m_Packages);
+        auto theme = std::make_shared<std::string>();
+        CProjectData &data = project.m_ProjectData;
+        section.keepValues = [theme, &data, &doc] {
+            *theme = data.m_ProjectTheme;
+            doc.Workspace().m_Themes.UpdateScreenThemes(false, "");
+        };
+        // The Theme page applies the theme it leaves to every screen of the
+        // project, the uninstall screens too, which this sheet does not keep:
+        // Cancel gives them the project theme back.
+        section.restoreValues = [theme, &data, &doc] {
+            data.m_ProjectTheme = *theme;
+            doc.Workspace().m_Themes.UpdateScreenThemes(false, "");
+        };
+        section.refresh = [&doc] { doc.Workspace().m_Themes.UpdateScreenThemes(false, ""); };
+        break;
+    }
+    case S::UninstallScreens: {
+        CUninstallData &uninstall = project.m_UninstallData;
+        addScreenParts(section.snapshot, uninstall.m_BeforeScreens, uninstall.m_AfterScreens,
+                       uninstall.m_DuringInstScreenData, project.m_Packages);
+        break;
+    }
+    case S::Actions:
+    case S::UninstallActions:
+    case S::Globals:
+    case S::ProjectFileProperties:
+        break;
+    case S::Resources: {
+        CProjectData &data = project.m_ProjectData;
+        CGlobalIncludeLuaFileList &includes = project.m_GlobalIncludes;
+        section.snapshot.add({"global script files",
+                              [&includes](Archive &ar) { includes.Serialize(ar); },
+                              [&includes] { includes.RemoveAll(); }});
+        section.snapshot.add(objectListPart("action plugins", data.m_ActionPlugins));
+        section.snapshot.add(objectListPart("primer files", data.m_PrimerFiles));
+        section.snapshot.add({"runtime modules",
+                              [&data](Archive &ar) {
+                                  if (ar.isStoring())
+                                      ar.writeStringList(data.m_RuntimeModules);
+                                  else
+                                      ar.readStringList(data.m_RuntimeModules);
+                              },
+                              [&data] { data.m_RuntimeModules.clear(); }});
+        section.snapshot.add(objectListPart("dependency modules", data.m_DependencyModules));
+        auto kept = std::make_shared<std::vector<std::string>>();
+        section.keepValues = [kept, &data] { *kept = pluginNames(data.m_ActionPlugins); };
+        // A plugin added or taken away brings its actions or takes them away.
+        section.refresh = [kept, &data, &doc] {
+            const std::vector<std::string> now = pluginNames(data.m_ActionPlugins);
+            const bool same = now.size() == kept->size()
+                              && std::all_of(now.begin(), now.end(), [&](const std::string &n) {
+                                     return std::find(kept->begin(), kept->end(), n)
+                                            != kept->end();
+                                 });
+            if (!same)
+                doc.Workspace().m_ActionTemplates.LoadPluginActions(data.m_ActionPlugins, doc.Workspace().m_Plugins);
+        };
+        break;
+    }
+    case S::Packages:
+        section.snapshot.add(objectListPart("packages", project.m_Packages));
+        // The files' package map is written back into the file entries.
+        section.changes = ArchiveFilesChanged | ExternalFilesChanged;
+        break;
+    case S::Languages:
+        section.snapshot.add(objectListPart("languages", project.m_Languages));
+        section.refresh = [&doc] { doc.SyncLanguages(); };
+        break;
+    case S::BuildSettings: {
+        CBuildConfigManager &configs = project.m_BuildConfigs;
+        section.snapshot.add({"build configurations",
+                              [&configs](Archive &ar) { configs.Serialize(ar); },
+                              [&configs] { configs.DeleteAllConfigs(); }});
+        // The pages record renames and removals; they reach the items'
+        // configuration lists only on OK.
+        section.keepValues = [&doc] { doc.m_ConfigTransactions.Clear(); };
+        section.restoreValues = [&doc] { doc.m_ConfigTransactions.Clear(); };
+        section.refresh = [&doc] { doc.m_ConfigTransactions.Commit(doc); };
+        section.changes = ArchiveFilesChanged | ExternalFilesChanged;
+        break;
+    }
+    }
+    return section;
+}
+
+SheetOutcome runSettingsSheet(CDesignDoc &doc, SheetSection &section,
+                              const std::function<bool()> &runSheet,
+                              const std::function<void()> &writeBack)
+{
+    if (!section.snapshot.empty() && !section.snapshot.take())
+        return SheetOutcome::NotShown;
+    if (section.keepValues)
+        section.keepValues();
+    if (!runSheet()) {
+        // The kept form was written a moment ago in memory: it reads back.
+        const bool restored = section.snapshot.empty() || section.snapshot.restore();
+        PM_CHECK(restored, (void)0);
+        if (section.restoreValues)
+            section.restoreValues();
+        return SheetOutcome::Cancelled;
+    }
+    if (writeBack)
+        writeBack();
+    if (section.refresh)
+        section.refresh();
+    doc.Project().recordChange(section.changes, "Settings");
+    return SheetOutcome::Accepted;
+}
+
+CBuildConfig *buildSettingsStartConfig(const CBuildConfigManager &configs,
+                                       std::string_view lastShown)
+{
+    if (configs.GetConfigs().empty())
+        return nullptr;
+    if (!lastShown.empty()) {
+        if (CBuildConfig *found = configs.FindConfig(lastShown))
+            return found;
+    }
+    return configs.GetConfigs().front().get();
+}
+
+CBWEvent *sheetEvent(CDesignDoc &doc, SettingsSheet sheet, std::string_view title)
+{
+    if (sheet == S::UninstallActions)
+        return doc.m_Content.m_UninstallData.FindEvent(title);
+    return doc.m_Content.m_ProjectData.FindEvent(title);
+}
+
+} // namespace pm

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "program/crash/CrashReport.h"
+#include "platform/Status.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pm {
+
+// The last line of a complete crash record.
+inline constexpr char kCrashRecordEnd[] = "End of record";
+
+// The folder of crash records in the user's folder.
+std::string crashRecordFolder(const std::string &userFolder);
+// The record file of the process `pid` in `folder`.
+std::string crashRecordPath(const std::string &folder, long pid);
+
+// The complete records in `folder` (oldest name first), left by crashed runs.
+// Empty records of runs that ended without removing them (killed) are
+// removed; those of running processes are left alone.
+std::vector<std::string> completedCrashRecords(const std::string &folder);
+
+// The summary and the details of a record's text: the details are its lines
+// up to the last, each ended by "\r\n"; the summary is
+// "PMR9 (<version>): <exception name> (<code address>)".
+CrashDescription describeCrashRecord(std::string_view text);
+[[nodiscard]] Status readCrashRecord(const std::string &path, CrashDescription &description);
+
+} // namespace pm

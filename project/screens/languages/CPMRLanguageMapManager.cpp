@@ -1,0 +1,79 @@
+#include "project/screens/languages/CPMRLanguageMapManager.h"
+
+#include "project/screens/languages/CPMRLanguageFile.h"
+
+#include "foundation/files/CFileInfoArray.h"
+#include "foundation/xml/XmlDocument.h"
+#include "platform/HostFile.h"
+#include "platform/PathNames.h"
+
+#include <sys/stat.h>
+
+static bool pathExists(std::string_view path)
+{
+    struct stat info;
+    return ::stat(pm::toNativePath(path).c_str(), &info) == 0;
+}
+
+static bool folderExists(std::string_view path)
+{
+    struct stat info;
+    return ::stat(pm::toNativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool CPMRLanguageMapManager::LoadMapFile(std::string_view path, pm::Status *reason)
+{
+    pm::Status unasked;
+    pm::Status &why = reason ? *reason : unasked;
+    why = pm::Status::success();
+    CXmlDocument doc;
+    if (!doc.LoadFile(pm::toNativePath(path))) {
+        m_lastError = pathExists(path) ? "Invalid XML file" : "File not found";
+        why = pm::xmlLoadStatus(doc, path);
+        return false;
+    }
+    if (!doc.FindNextElement()
+        || doc.GetElementNameAt(doc.GetCurrentPosition()) != "PMR70LanguageMap") {
+        m_lastError = "Invalid language map file";
+        why = pm::xmlNotTheDocument(path, "PMR70LanguageMap");
+        return false;
+    }
+    m_maps.clear();
+    while (doc.FindNextChildElement("Language")) {
+        auto map = std::make_unique<CPMRLanguageMap>();
+        if (map->ReadXml(doc))
+            m_maps.push_back(std::move(map));
+    }
+    return true;
+}
+
+void CPMRLanguageMapManager::LocateMessageFiles(std::string_view folder)
+{
+    const std::string base = pm::withoutTrailingSeparators(folder, pm::PathStyle::Host) + "/";
+    if (!folderExists(base))
+        return;
+    CFileInfoArray files;
+    files.SetNoPump(true);
+    files.AddDir(base, "*.xml", false, CFileInfoArray::SortNone, false);
+    for (const CFileInfo &info : files) {
+        CPMRLanguageFile file;
+        if (!LoadLanguageFileXml(info.GetFilePath(), &file))
+            continue;
+        for (const auto &map : m_maps) {
+            if (LanguageMapsMatch(map.get(), &file.m_map)) {
+                map->m_msgFile = info.GetFilePath();
+                break;
+            }
+        }
+    }
+}
+
+CPMRLanguageMap *CPMRLanguageMapManager::FindMap(int primary,
+                                                 const CSecondaryIds &secondary) const
+{
+    for (const auto &map : m_maps) {
+        if (map->m_primary == primary && ContainsSecondaryIds(map->m_secondary, secondary))
+            return map.get();
+    }
+    return nullptr;
+}

@@ -1,8 +1,0 @@
-#include "screens/properties/CScreenPropsAttributesProgress.h"
-
-CScreenPropsAttributesProgress::CScreenPropsAttributesProgress(
-    CDesignDoc &doc, CPMRScreenBase &screen, std::vector<std::string> screenNames,
-    QWidget *parent)
-    : CScreenPropsAttributesNavBtns(doc, screen, std::move(screenNames), true, parent)
-{
-}

@@ -1,0 +1,517 @@
+#include "support/ScriptedAnswers.h"
+#include "support/TestSupport.h"
+#include "document/DocumentFixture.h"
+#include "support/ui/GoldenImage.h"
+#include "support/ui/ModalDialogDriver.h"
+#include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
+
+#include "desktop/designer/CMainFrame.h"
+#include "desktop/designer/CSelectBuildConfiguration.h"
+#include "desktop/designer/publish/CPublishWizard.h"
+#include "builder/pipeline/CSetupBuilderGUI.h"
+#include "builder/pipeline/CSetupBuilderWizard.h"
+#include "document/CDesignDoc.h"
+#include "project/build/CBuildConfig.h"
+#include "project/shell/DesignApplication.h"
+#include "desktop/common/controls/CHistoryEdit.h"
+#include "desktop/common/controls/CPMREdit.h"
+#include "desktop/designer/Designer.h"
+#include "desktop/common/interaction/ProgramIcon.h"
+
+#include "foundation/files/CDirectoryManager.h"
+#include "foundation/files/SettingsProfile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+using pm::test::ModalDialogDriver;
+using pm::test::ScriptedAnswers;
+
+CPublishWizard *wizardOf(QWidget &dialog)
+{
+    return qobject_cast<CPublishWizard *>(&dialog);
+}
+
+bool waitForPage(CPublishWizard &wizard, int page)
+{
+    return QTest::qWaitFor([&] { return wizard.currentId() == page; }, pm::test::kEventGuardMs);
+}
+
+// Next (or the build's own move) until the wizard shows `page`.
+void clickNext(CPublishWizard &wizard)
+{
+    QAbstractButton *next = wizard.currentPage()->isCommitPage()
+                                ? wizard.button(QWizard::CommitButton)
+                                : wizard.button(QWizard::NextButton);
+    ASSERT_TRUE(next->isEnabled());
+    pm::test::clickAsUser(*next);
+}
+
+// The sample project, copied into the test's folder, in a main window over
+// the build tree's data; F7 takes the publish wizard, as by default.
+struct SampleFrame
+{
+    SampleFrame()
+    {
+        fs::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"), fs::copy_options::recursive);
+        ui.onResponsive = [] { QCoreApplication::processEvents(); };
+        pm::useDesignerIcons();
+        EXPECT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")).ok());
+        EXPECT_EQ(doc->Workspace().m_Preferences.m_BuildWithWizard, 1) << "the wizard is the default";
+        doc->Workspace().m_Preferences.m_AutoSaveEnabled = 0;
+        doc->Workspace().m_Preferences.m_ReportStatusDuringBuild = 1;
+        doc->Workspace().m_Preferences.m_OpenFolderAfterBuild = 0;
+        doc->Workspace().m_Preferences.m_TempFilesFolder = dir.file("temp");
+        fs::create_directories(dir.file("temp"));
+        for (const auto &config : doc->m_Content.m_BuildConfigs.GetConfigs())
+            config->m_OutputFolder = dir.file("output");
+        frame = std::make_unique<CMainFrame>(CMainFrame::Environment{*doc, app.Profile(), {}});
+        frame->RestoreWindowPlacement();
+        QApplication::processEvents();
+    }
+    CBuildConfig &config(const char *name)
+    {
+        return *doc->m_Content.m_BuildConfigs.FindConfig(name);
+    }
+    // F7, the first configuration taken, and `drive` given the wizard.
+    void build(std::function<void(CPublishWizard &)> drive, int timeoutMs = 120000)
+    {
+        std::unique_ptr<ModalDialogDriver> wizardDriver;
+        ModalDialogDriver choice([&](QWidget &dialog) {
+            auto *select = qobject_cast<CSelectBuildConfiguration *>(&dialog);
+            ASSERT_NE(select, nullptr);
+            select->Combo()->setCurrentIndex(0);
+            wizardDriver = std::make_unique<ModalDialogDriver>(
+                [&](QWidget &wizard) {
+                    ASSERT_NE(wizardOf(wizard), nullptr);
+                    drive(*wizardOf(wizard));
+                },
+                timeoutMs);
+            select->accept();
+        });
+        frame->action(pm::ID_BUILD)->trigger();
+        ASSERT_TRUE(choice.ran());
+        ASSERT_TRUE(wizardDriver && wizardDriver->ran());
+        EXPECT_FALSE(wizardDriver->timedOut());
+    }
+
+    pm::test::TempDir dir;
+    CDirectoryManager folders{CDirectoryManager::Roots{PELLMOOR_BINARY_DIR "/data",
+                                                       dir.file("user"), dir.file("documents")}};
+    pm::ScopedOverride<CDirectoryManager> inUse{folders};
+    ScriptedAnswers ui;
+    pm::ScopedUserInteraction scope{ui};
+    pm::HeadlessApplication app;
+    std::unique_ptr<CDesignDoc> doc =
+        std::make_unique<CDesignDoc>(CDesignDoc::Environment{app, folders});
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST(PublishWizardWindow, F7TakesTheWizardOnlyWithBuildWithWizard)
+{
+    for (const int withWizard : {1, 0}) {
+        SCOPED_TRACE(withWizard);
+        pm::test::DocumentFixture f;
+        ScriptedAnswers ui;
+        const pm::ScopedUserInteraction scope(ui);
+        pm::IniSettingsProfile profile(f.file("AppData.ini"));
+        std::unique_ptr<CDesignDoc> doc = f.makeDocument();
+        doc->OnNewDocument();
+        doc->Workspace().m_Preferences.m_BuildWithWizard = withWizard;
+        doc->Workspace().m_Preferences.m_BuildConfirm = 0;
+        CMainFrame frame(CMainFrame::Environment{*doc, profile, {}});
+        frame.RestoreWindowPlacement();
+        QApplication::setActiveWindow(&frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame, pm::test::kEventGuardMs));
+        int interactiveBuilds = 0;
+        frame.setBuildRunner([&](CSetupBuilderGUI &, CPMR7BuildSettings &) {
+            ++interactiveBuilds;
+            return 0;
+        });
+        QString caption;
+        int page = -1;
+        int building = 0;
+        ModalDialogDriver driver([&](QWidget &dialog) {
+            caption = dialog.windowTitle();
+            if (CPublishWizard *wizard = wizardOf(dialog))
+                page = wizard->currentId();
+            building = doc->IsBuilding();
+        });
+        pm::test::pressKey(frame, Qt::Key_F7);
+        EXPECT_EQ(driver.ran(), withWizard == 1);
+        if (withWizard == 1) {
+            EXPECT_EQ(caption, QStringLiteral("Publish Wizard"));
+            EXPECT_EQ(page, CPublishWizard::MediaType);
+            EXPECT_EQ(building, 1) << "the building flag is set while the wizard runs";
+        }
+        EXPECT_EQ(interactiveBuilds, withWizard == 1 ? 0 : 1);
+        EXPECT_EQ(doc->IsBuilding(), 0);
+        EXPECT_FALSE(doc->IsModified());
+    }
+}
+
+TEST(PublishWizardWindow, TheSampleBuildsThroughTheWizardAndSavesItsLog)
+{
+    SampleFrame t;
+    std::string result;
+    std::string logLine;
+    bool progressMoved = false;
+    bool openEnabled = false;
+    t.build([&](CPublishWizard &wizard) {
+        EXPECT_FALSE(wizard.button(QWizard::BackButton)->isVisible());
+        clickNext(wizard);
+        ASSERT_EQ(wizard.currentId(), CPublishWizard::OutputLocation);
+        EXPECT_EQ(wizard.OutputPage()->FolderEdit()->text().toStdString(), t.dir.file("output"));
+        clickNext(wizard);
+        ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+        progressMoved = wizard.BuildingPage()->Progress()->value() > 0;
+        logLine = wizard.BuildingPage()->Log()->toPlainText().toStdString();
+        result = wizard.FinishedPage()->Result()->toPlainText().toStdString();
+        openEnabled = wizard.FinishedPage()->OpenFolder()->isEnabled();
+        EXPECT_FALSE(wizard.button(QWizard::BackButton)->isVisible()) << "no way back";
+        pm::test::clickAsUser(*wizard.FinishedPage()->SaveLogButton());
+        pm::test::clickAsUser(*wizard.button(QWizard::FinishButton));
+    });
+    EXPECT_EQ(result.rfind("Build completed successfully.\n", 0), 0u) << result;
+    EXPECT_NE(result.find("Build Summary:"), std::string::npos) << result;
+    EXPECT_NE(logLine.find("Build completed successfully - 0 Error(s)"), std::string::npos);
+    EXPECT_TRUE(progressMoved);
+    EXPECT_TRUE(openEnabled);
+    EXPECT_TRUE(fs::exists(t.dir.file("output/setup.exe")));
+    EXPECT_TRUE(t.ui.messages.empty()) << t.ui.messages.front().text;
+
+    // The log went into the output folder under the project's name and the time.
+    std::vector<std::string> logs;
+    for (const auto &entry : fs::directory_iterator(t.dir.file("output"))) {
+        if (entry.path().extension() == ".txt")
+            logs.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(logs.size(), 1u);
+    const QRegularExpression pattern(
+        QStringLiteral("^Sample_\\d\\d-\\d\\d-\\d{4}_\\d\\d-\\d\\d-\\d\\d\\.txt$"));
+    EXPECT_TRUE(pattern.match(QString::fromStdString(logs[0])).hasMatch()) << logs[0];
+    const std::string saved = pm::test::readBytes(t.dir.file("output/" + logs[0]));
+    EXPECT_NE(saved.find("Build completed successfully - 0 Error(s)"), std::string::npos);
+    ASSERT_EQ(t.ui.openedDocuments.size(), 1u) << "the saved log is shown";
+    EXPECT_EQ(t.ui.openedDocuments[0], t.dir.file("output/" + logs[0]));
+
+    EXPECT_EQ(t.doc->IsBuilding(), 0);
+    EXPECT_FALSE(t.doc->IsModified()) << "nothing was changed in the wizard";
+}
+
+TEST(PublishWizardWindow, CancelLeavesTheProjectUnchangedAndUnmarked)
+{
+    // Cancel on the output page, and Cancel on the finished page after the
+    // build stored the new choices into the configuration.
+    for (const bool afterBuild : {false, true}) {
+        SCOPED_TRACE(afterBuild ? "after the build" : "before the build");
+        SampleFrame t;
+        const std::size_t checkpoints = t.doc->Project().GetUndoSnapshotCount();
+        const std::string folderBefore = t.config("Default").m_OutputFolder;
+        std::vector<std::string> refusals;
+        t.build([&](CPublishWizard &wizard) {
+            CPublishWizardMediaType &media = *wizard.MediaPage();
+            media.Media()->button(pm::kCustomMedium)->click();
+            EXPECT_TRUE(media.SizeEdit()->isEnabled());
+            media.UnitCombo()->setCurrentIndex(2);
+            for (const char *size : {"2049", "0", "-3", "2048"}) {
+                media.SizeEdit()->setText(QString::fromLatin1(size));
+                clickNext(wizard);
+            }
+            for (const auto &message : t.ui.messages)
+                refusals.push_back(message.text);
+            ASSERT_EQ(wizard.currentId(), CPublishWizard::OutputLocation);
+            wizard.OutputPage()->FolderEdit()->setText(
+                QString::fromStdString(t.dir.file("elsewhere")));
+            if (afterBuild) {
+                clickNext(wizard);
+                ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+                EXPECT_EQ(t.config("Default").m_SegmentSizeMode, pm::kCustomMedium)
+                    << "the build took the choices";
+            }
+            pm::test::clickAsUser(*wizard.button(QWizard::CancelButton));
+        });
+        const std::vector<std::string> expected = {"Custom size must be less than 2 GB",
+                                                   "Custom size must be greater than 0 bytes.",
+                                                   "Custom size must be greater than 0 bytes."};
+        EXPECT_EQ(refusals, expected);
+        EXPECT_EQ(t.config("Default").m_SegmentSizeMode, CBuildConfig::SegmentsNone);
+        EXPECT_EQ(t.config("Default").m_OutputFolder, folderBefore);
+        EXPECT_FALSE(t.doc->IsModified());
+        EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), checkpoints);
+        EXPECT_EQ(t.doc->IsBuilding(), 0);
+    }
+}
+
+TEST(PublishWizardWindow, FinishWithChangedSettingsMarksTheProject)
+{
+    SampleFrame t;
+    const std::size_t checkpoints = t.doc->Project().GetUndoSnapshotCount();
+    t.frame->setPublishBuildRunner([](CSetupBuilderWizard &builder, CPMR7BuildSettings &) {
+        builder.AddLine("> built");
+        return 0;
+    });
+    t.build([&](CPublishWizard &wizard) {
+        clickNext(wizard);
+        wizard.OutputPage()->FileNameEdit()->setText(QStringLiteral("other.exe"));
+        clickNext(wizard);
+        ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+        EXPECT_FALSE(wizard.FinishedPage()->OpenFolder()->isChecked());
+        pm::test::clickAsUser(*wizard.FinishedPage()->OpenFolder());
+        pm::test::clickAsUser(*wizard.button(QWizard::FinishButton));
+    });
+    EXPECT_EQ(t.config("Default").m_Filename, "other.exe");
+    EXPECT_EQ(t.doc->Workspace().m_Preferences.m_OpenFolderAfterBuild, 1) << "the choice is kept";
+    EXPECT_EQ(t.ui.openedDocuments, std::vector<std::string>{t.dir.file("output")})
+        << "the output folder opens";
+    EXPECT_TRUE(t.doc->IsModified());
+    EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), checkpoints + 1);
+}
+
+TEST(PublishWizardWindow, OverwriteYesKeepsTheOldSetupUntilTheBuild)
+{
+    SampleFrame t;
+    fs::create_directories(t.dir.file("output"));
+    pm::test::writeBytes(t.dir.file("output/setup.exe"), "the previous setup");
+    t.ui.answers = {false, true};
+    std::string duringBuild;
+    t.frame->setPublishBuildRunner([&](CSetupBuilderWizard &, CPMR7BuildSettings &) {
+        duringBuild = pm::test::readBytes(t.dir.file("output/setup.exe"));
+        return 7005;
+    });
+    int pageAfterNo = -1;
+    t.build([&](CPublishWizard &wizard) {
+        clickNext(wizard);
+        clickNext(wizard);
+        pageAfterNo = wizard.currentId();
+        clickNext(wizard);
+        ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+        EXPECT_FALSE(wizard.FinishedPage()->OpenFolder()->isEnabled())
+            << "a failed build opens no folder";
+        EXPECT_EQ(wizard.FinishedPage()->Result()->toPlainText().toStdString(), "Build failed.\n");
+    });
+    ASSERT_EQ(t.ui.questions.size(), 2u);
+    EXPECT_EQ(t.ui.questions[0].caption, "Output File Exists");
+    EXPECT_EQ(pageAfterNo, CPublishWizard::OutputLocation) << "No stays on the page";
+    EXPECT_EQ(duringBuild, "the previous setup") << "Yes deleted nothing";
+    EXPECT_EQ(pm::test::readBytes(t.dir.file("output/setup.exe")), "the previous setup");
+}
+
+TEST(PublishWizardWindow, ALogThatCannotBeWrittenIsReported)
+{
+    SampleFrame t;
+    // A folder below a regular file: nothing can be created there.
+    pm::test::writeBytes(t.dir.file("plain"), "x");
+    for (const auto &config : t.doc->m_Content.m_BuildConfigs.GetConfigs())
+        config->m_OutputFolder = t.dir.file("plain/sub");
+    t.frame->setPublishBuildRunner([](CSetupBuilderWizard &builder, CPMR7BuildSettings &) {
+        builder.AddLine("> built");
+        return 0;
+    });
+    t.build([&](CPublishWizard &wizard) {
+        clickNext(wizard);
+        clickNext(wizard);
+        ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+        pm::test::clickAsUser(*wizard.FinishedPage()->SaveLogButton());
+    });
+    ASSERT_EQ(t.ui.messages.size(), 1u);
+    EXPECT_EQ(t.ui.messages[0].caption, "Error");
+    EXPECT_EQ(t.ui.messages[0].text.rfind("The build log could not be saved:\n", 0), 0u)
+        << t.ui.messages[0].text;
+    EXPECT_TRUE(t.ui.openedDocuments.empty());
+}
+
+// The wizard that runs the build (it blocks no window meanwhile).
+CPublishWizard *buildingWizard()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *wizard = qobject_cast<CPublishWizard *>(window); wizard && wizard->isVisible())
+            return wizard;
+    }
+    return nullptr;
+}
+
+TEST(PublishWizardWindow, TheStatusBarSaysWhatTheWizardsBuildDoes)
+{
+    SampleFrame t;
+    std::string duringBuild;
+    t.frame->setPublishBuildRunner([&](CSetupBuilderWizard &builder, CPMR7BuildSettings &) {
+        builder.AddLine("> Compressing readme.txt");
+        builder.PumpMessages();
+        duringBuild = t.frame->StatusMessage().toStdString();
+        return 0;
+    });
+    t.build([&](CPublishWizard &wizard) {
+        clickNext(wizard);
+        clickNext(wizard);
+        ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+        pm::test::clickAsUser(*wizard.button(QWizard::FinishButton));
+    });
+    EXPECT_EQ(duringBuild, "Building: > Compressing readme.txt");
+    EXPECT_EQ(t.frame->StatusMessage().toStdString(), "Ready") << "once the command ended";
+}
+
+TEST(PublishWizardWindow, StopBuildAndItsKeyReachTheWizardsBuild)
+{
+    const struct
+    {
+        const char *row;
+        // Given the main window and the wizard: the user's way to Stop Build.
+        std::function<void(CMainFrame &, CPublishWizard &)> stop;
+        const char *question;
+    } rows[] = {
+        {"Ctrl+F7 in the wizard",
+         [](CMainFrame &, CPublishWizard &wizard) {
+             pm::test::pressKey(wizard, Qt::Key_F7, Qt::ControlModifier);
+         },
+         "Are you sure that you want to abort the build?"},
+        {"Ctrl+F7 in the main window",
+         [](CMainFrame &frame, CPublishWizard &) {
+             pm::test::pressKey(frame, Qt::Key_F7, Qt::ControlModifier);
+         },
+         "Are you sure that you want to abort the build?"},
+        {"Publish > Stop Build",
+         [](CMainFrame &frame, CPublishWizard &) {
+             QMenuBar *bar = frame.menuBar();
+             QMenu *publish = nullptr;
+             for (QAction *title : bar->actions()) {
+                 if (title->menu() && title->menu()->objectName() == QStringLiteral("Publish"))
+                     publish = title->menu();
+             }
+             ASSERT_NE(publish, nullptr);
+             pm::test::clickAsUser(*bar, bar->actionGeometry(publish->menuAction()).center());
+             ASSERT_TRUE(QTest::qWaitFor([publish] { return publish->isVisible(); },
+                                         pm::test::kEventGuardMs));
+             QAction *stop = frame.action(pm::ID_STOP_BUILD);
+             ASSERT_TRUE(stop->isEnabled());
+             pm::test::clickAsUser(*publish, publish->actionGeometry(stop).center());
+         },
+         "Are you sure that you want to abort the build?"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.row);
+        SampleFrame t;
+        bool stopEnabled = false;
+        int result = -1;
+        t.frame->setPublishBuildRunner([&](CSetupBuilderWizard &builder, CPMR7BuildSettings &) {
+            stopEnabled = t.frame->action(pm::ID_STOP_BUILD)->isEnabled();
+            CPublishWizard *wizard = buildingWizard();
+            EXPECT_NE(wizard, nullptr);
+            if (wizard == nullptr)
+                return 0;
+            QTimer::singleShot(0, wizard, [&t, &row, wizard] { row.stop(*t.frame, *wizard); });
+            // The build runs until it is stopped; the deadline only guards
+            // against a hang.
+            const QDeadlineTimer guard(pm::test::kEventGuardMs);
+            while (!builder.IsCancelled() && !guard.hasExpired()) {
+                builder.PumpMessages();
+                QTest::qWait(1);
+            }
+            result = builder.IsCancelled() ? 1000 : 0;
+            return result;
+        });
+        std::string shown;
+        t.build([&](CPublishWizard &wizard) {
+            clickNext(wizard);
+            clickNext(wizard);
+            ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+            shown = wizard.FinishedPage()->Result()->toPlainText().toStdString();
+            pm::test::clickAsUser(*wizard.button(QWizard::FinishButton));
+        });
+        EXPECT_TRUE(stopEnabled) << "Stop Build is open while the wizard builds";
+        EXPECT_EQ(result, 1000) << "the build was stopped";
+        EXPECT_EQ(shown, "Build aborted.\n");
+        ASSERT_FALSE(t.ui.questions.empty());
+        EXPECT_EQ(t.ui.questions.back().text, row.question);
+        EXPECT_EQ(t.doc->IsBuilding(), 0);
+    }
+}
+
+TEST(PublishWizardWindow, CancelDuringTheBuildAsksAndAborts)
+{
+    SampleFrame t;
+    t.ui.answers = {false, true};
+    int pumpsAfterNo = 0;
+    t.frame->setPublishBuildRunner([&](CSetupBuilderWizard &builder, CPMR7BuildSettings &) {
+        CPublishWizard *wizard = buildingWizard();
+        EXPECT_NE(wizard, nullptr);
+        // The wizard showed again for its build; the log is its focus.
+        EXPECT_EQ(wizard->focusWidget(), wizard->BuildingPage()->Log())
+            << "the log takes the focus";
+        EXPECT_FALSE(wizard->button(QWizard::CommitButton)->isEnabled());
+        QTimer::singleShot(0, wizard, [wizard] {
+            pm::test::clickAsUser(*wizard->button(QWizard::CancelButton));
+        });
+        builder.PumpMessages();
+        pumpsAfterNo = builder.IsCancelled() ? -1 : 1;
+        QTimer::singleShot(0, wizard, [wizard] { pm::test::pressKey(*wizard, Qt::Key_Escape); });
+        for (int i = 0; i < 100 && !builder.IsCancelled(); ++i)
+            builder.PumpMessages();
+        return builder.IsCancelled() ? 1000 : 0;
+    });
+    std::string result;
+    bool openEnabled = true;
+    t.build([&](CPublishWizard &wizard) {
+        clickNext(wizard);
+        clickNext(wizard);
+        ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+        result = wizard.FinishedPage()->Result()->toPlainText().toStdString();
+        openEnabled = wizard.FinishedPage()->OpenFolder()->isEnabled();
+        pm::test::clickAsUser(*wizard.button(QWizard::FinishButton));
+    });
+    ASSERT_EQ(t.ui.questions.size(), 2u);
+    EXPECT_EQ(t.ui.questions[0].text, "Are you are you want to abort the build?");
+    EXPECT_EQ(t.ui.questions[0].caption, "Confirm");
+    EXPECT_EQ(pumpsAfterNo, 1) << "No lets the build go on";
+    EXPECT_EQ(result, "Build aborted.\n");
+    EXPECT_FALSE(openEnabled);
+    EXPECT_EQ(t.doc->IsBuilding(), 0);
+}
+
+TEST(PublishWizardWindow, TheFinishedPageLooksAsItsGolden)
+{
+    SampleFrame t;
+    t.frame->setPublishBuildRunner([](CSetupBuilderWizard &builder, CPMR7BuildSettings &) {
+        builder.AddLine("> Compressing readme.txt");
+        builder.Warning("A warning line", 7005);
+        builder.AddSummaryLine("Build Summary:");
+        builder.AddSummaryLine("Setup file: setup.exe");
+        return 0;
+    });
+    QImage picture;
+    t.build([&](CPublishWizard &wizard) {
+        wizard.resize(620, 460);
+        clickNext(wizard);
+        clickNext(wizard);
+        ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+        wizard.FinishedPage()->Result()->clearFocus();
+        QApplication::processEvents();
+        picture = wizard.grab().toImage();
+    });
+    ASSERT_FALSE(picture.isNull());
+    expectMatchesGolden(picture, "publish_wizard_finished");
+}
+
+} // namespace

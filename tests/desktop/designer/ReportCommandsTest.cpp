@@ -1,0 +1,187 @@
+#include "support/ScriptedAnswers.h"
+#include "document/DocumentFixture.h"
+#include "support/TestSupport.h"
+#include "support/ui/ModalDialogDriver.h"
+#include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
+
+#include "program/CommandTable.h"
+#include "desktop/designer/CMainFrame.h"
+#include "desktop/designer/Designer.h"
+#include "desktop/designer/ReportCommands.h"
+#include "document/CDesignDoc.h"
+#include "foundation/files/SettingsProfile.h"
+#include "desktop/common/controls/CHistoryEdit.h"
+#include "desktop/common/dialogs/CWorkingWithCancelDlg.h"
+#include "desktop/common/interaction/QtUserInteraction.h"
+#include "desktop/settings/reports/CProjectReportDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using pm::test::DocumentFixture;
+using pm::test::ModalDialogDriver;
+using pm::test::ScriptedAnswers;
+
+struct ReportCommandTest : ::testing::Test
+{
+    ReportCommandTest()
+    {
+        pm::useDesignerIcons();
+        ui.onResponsive = [] { QCoreApplication::processEvents(); };
+        doc->OnNewDocument();
+        doc->SetModifiedFlag(false);
+        frame = std::make_unique<CMainFrame>(
+            CMainFrame::Environment{*doc, profile, f.file("cmdbars.dat")});
+    }
+
+    // Triggers Project Report and lets `action` answer its dialog.
+    void runReport(const std::function<void(CProjectReportDialog &)> &action)
+    {
+        ModalDialogDriver driver([&](QWidget &shown) {
+            auto *dialog = qobject_cast<CProjectReportDialog *>(&shown);
+            ASSERT_NE(dialog, nullptr);
+            action(*dialog);
+        });
+        frame->action(pm::ID_PROJECT_REPORT)->trigger();
+        EXPECT_TRUE(driver.ran());
+    }
+
+    DocumentFixture f;
+    ScriptedAnswers ui;
+    pm::ScopedUserInteraction scope{ui};
+    pm::IniSettingsProfile profile{f.file("AppData.ini")};
+    pm::ScopedOverride<pm::SettingsProfile> placements{profile};
+    std::unique_ptr<CDesignDoc> doc = f.makeDocument();
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(ReportCommandTest, TheReportIsWrittenToTheOutputPaneAndOpenedWhenAsked)
+{
+    EXPECT_FALSE(frame->action(pm::ID_PROJECT_REPORT)->isEnabled());
+    pm::OutputPaneSink output(*frame);
+    pm::installReportCommand(*frame, *doc, profile, output);
+    ASSERT_TRUE(frame->action(pm::ID_PROJECT_REPORT)->isEnabled());
+
+    const std::string report = f.file("reports/Demo.htm");
+    runReport([&](CProjectReportDialog &dialog) {
+        // First use: the report is to be opened.
+        EXPECT_TRUE(dialog.OpenReportBox()->isChecked());
+        dialog.NameEdit()->setText(QString::fromStdString(report));
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(std::filesystem::is_regular_file(report));
+    EXPECT_NE(pm::test::readBytes(report).find("Project Report"), std::string::npos);
+    EXPECT_EQ(ui.openedDocuments, std::vector<std::string>{report});
+    EXPECT_FALSE(frame->OutputEdit()->toPlainText().isEmpty());
+    EXPECT_EQ(profile.GetProfileInt("Reports", "DisplayReport", -1), 1);
+
+    // Not asked to open: made, kept as the choice, not opened.
+    ui.openedDocuments.clear();
+    runReport([&](CProjectReportDialog &dialog) {
+        dialog.NameEdit()->setText(QString::fromStdString(f.file("reports/Second.htm")));
+        dialog.OpenReportBox()->setChecked(false);
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_TRUE(std::filesystem::is_regular_file(f.file("reports/Second.htm")));
+    EXPECT_TRUE(ui.openedDocuments.empty());
+    EXPECT_EQ(profile.GetProfileInt("Reports", "DisplayReport", -1), 0);
+
+    // Cancel writes nothing.
+    runReport([](CProjectReportDialog &dialog) { dialog.reject(); });
+    EXPECT_TRUE(ui.openedDocuments.empty());
+    EXPECT_EQ(profile.GetProfileInt("Reports", "DisplayReport", -1), 0);
+}
+
+// Watches the application for the working window: counts its showings and,
+// when asked, presses its Cancel as the user does once the window is up and
+// answers the question that follows.
+struct WorkingWindowWatch : QObject
+{
+    WorkingWindowWatch() { qApp->installEventFilter(this); }
+    ~WorkingWindowWatch() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *working = qobject_cast<CWorkingWithCancelDlg *>(watched);
+        if (working == nullptr || event->type() != QEvent::Show)
+            return false;
+        ++shown;
+        if (answerCancel) {
+            QTimer::singleShot(0, working, [this, working] {
+                ModalDialogDriver confirm([&](QWidget &question) {
+                    text = working->MessageLabel()->text();
+                    EXPECT_TRUE(pm::test::clickButton(question, QStringLiteral("Yes")));
+                });
+                pm::test::clickAsUser(*working->CancelButton());
+                confirmed = confirm.ran();
+            });
+        }
+        return false;
+    }
+
+    int shown = 0;
+    bool answerCancel = false;
+    bool confirmed = false;
+    QString text;
+};
+
+TEST_F(ReportCommandTest, TheReportRunsInTheWorkingWindowWhoseCancelStopsIt)
+{
+    // The program's own answers: progress and Cancel through its windows,
+    // other progress to the status bar.
+    pm::QtUserInteraction desktop;
+    desktop.setParentWindow(frame.get());
+    desktop.setProgressSink(
+        [this](const QString &text) { frame->statusBar()->showMessage(text); });
+    pm::ScopedUserInteraction desktopScope{desktop};
+    pm::OutputPaneSink output(*frame);
+    pm::installReportCommand(*frame, *doc, profile, output);
+    frame->show();
+
+    const QString idle = frame->statusBar()->currentMessage();
+    ASSERT_NE(idle, QStringLiteral("Creating report..."));
+    WorkingWindowWatch watch;
+    const std::string written = f.file("reports/Written.htm");
+    runReport([&](CProjectReportDialog &dialog) {
+        dialog.NameEdit()->setText(QString::fromStdString(written));
+        dialog.OpenReportBox()->setChecked(false);
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(watch.shown, 1) << "the report shows the working window";
+    EXPECT_EQ(CWorkingWithCancelDlg::Running(), nullptr) << "and removes it when done";
+    EXPECT_TRUE(std::filesystem::is_regular_file(written));
+    EXPECT_EQ(frame->statusBar()->currentMessage(), idle) << "the status text is back";
+
+    // Cancel, confirmed, stops the report: no file, a line in the Output pane.
+    watch.answerCancel = true;
+    const std::string cancelled = f.file("reports/Cancelled.htm");
+    runReport([&](CProjectReportDialog &dialog) {
+        dialog.NameEdit()->setText(QString::fromStdString(cancelled));
+        dialog.OpenReportBox()->setChecked(false);
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(watch.shown, 2);
+    EXPECT_TRUE(watch.confirmed);
+    EXPECT_EQ(watch.text.toStdString(), "Creating report...");
+    EXPECT_FALSE(std::filesystem::exists(cancelled));
+    EXPECT_TRUE(frame->OutputEdit()->toPlainText().contains(
+        QStringLiteral("Report generation cancelled.")));
+    EXPECT_EQ(CWorkingWithCancelDlg::Running(), nullptr);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), idle) << "the status text is back";
+}
+
+} // namespace

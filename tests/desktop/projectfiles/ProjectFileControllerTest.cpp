@@ -1,0 +1,583 @@
+#include "DocumentFixture.h"
+
+#include "desktop/projectfiles/CStartupDialog.h"
+#include "desktop/projectfiles/ProjectFileController.h"
+#include "foundation/files/SettingsProfile.h"
+#include "document/CDesignDoc.h"
+#include "project/shell/DesignApplication.h"
+#include "support/RecordingOutput.h"
+#include "support/ui/GoldenImage.h"
+#include "support/ui/ModalDialogDriver.h"
+#include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
+#include "desktop/common/help/HelpWindow.h"
+#include "project/shell/HelpTopicDisplayer.h"
+#include "desktop/common/interaction/QtText.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+using pm::test::readBytes;
+using pm::test::writeBytes;
+namespace fs = std::filesystem;
+
+// Answers the file dialogs with paths of the test's choosing, in order.
+class ChoosingInteraction : public pm::RecordingInteraction
+{
+public:
+    std::string chooseFile(std::string_view caption, std::string_view startPath,
+                           std::string_view filter, bool) override
+    {
+        chooseCalls.emplace_back(std::string(caption) + "|" + std::string(startPath));
+        filters.emplace_back(filter);
+        if (answers.empty())
+            return {};
+        std::string answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<std::string> answers;
+    std::vector<std::string> chooseCalls;
+    std::vector<std::string> filters;
+};
+
+// Runs `command` and answers the message box it shows with the button of
+// that text; gives the box's "caption: text", "" when none showed.
+std::string answerBox(const QString &button, const std::function<void()> &command)
+{
+    std::string seen;
+    pm::test::ModalDialogDriver driver([&](QWidget &dialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(&dialog))
+            seen = pm::toUtf8(box->windowTitle() + QStringLiteral(": ") + box->text());
+        EXPECT_TRUE(pm::test::clickButton(dialog, button)) << pm::toUtf8(button);
+    });
+    command();
+    return seen;
+}
+
+// Runs `command` with `action` on the one modal dialog it shows; false when
+// it showed none.
+bool withDialog(const std::function<void(QWidget &)> &action, const std::function<void()> &command)
+{
+    pm::test::ModalDialogDriver driver(action);
+    command();
+    return driver.ran();
+}
+
+class ProjectFiles : public ::testing::Test
+{
+protected:
+    ProjectFiles()
+    {
+        doc = f.makeDocument();
+        (void)doc->OnNewDocument();
+        controller = std::make_unique<pm::ProjectFileController>(&window, *doc);
+    }
+
+    // A project file of the current version on disk.
+    std::string projectFile(const std::string &name)
+    {
+        const std::string path = f.file(name);
+        EXPECT_TRUE(doc->WriteProjectFile(path).ok());
+        return path;
+    }
+    pm::SettingsProfile &profile() { return f.m_app.Profile(); }
+
+    pm::test::DocumentFixture f;
+    ChoosingInteraction ui;
+    pm::ScopedUserInteraction scope{ui};
+    std::unique_ptr<CDesignDoc> doc;
+    QWidget window;
+    std::unique_ptr<pm::ProjectFileController> controller;
+};
+
+TEST_F(ProjectFiles, TheStartUpDialogListsTheRecentFilesThatStillExist)
+{
+    const std::string a = projectFile("a.pmr"), c = projectFile("c.pmr"), e = projectFile("e.pmr");
+    profile().WriteProfileString("Recent File List", "File1", a);
+    profile().WriteProfileString("Recent File List", "File2", f.file("deleted.pmr"));
+    profile().WriteProfileString("Recent File List", "File3", c);
+    profile().WriteProfileString("Recent File List", "File5", e);
+
+    CStartupDialog dialog(1, true, profile(), "", nullptr, &window);
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("recentProjects"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2) << "the deleted file is left out; File5 is after an empty entry";
+    EXPECT_EQ(pm::toUtf8(list->item(0)->text()), a);
+    EXPECT_EQ(pm::toUtf8(list->item(1)->text()), c);
+    EXPECT_EQ(list->currentRow(), 0);
+    // Opening: the list and browse button work, the wizard box does not.
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_TRUE(dialog.findChild<QToolButton *>(QStringLiteral("browse"))->isEnabled());
+    EXPECT_FALSE(dialog.findChild<QCheckBox *>(QStringLiteral("useWizard"))->isEnabled());
+
+    list->setCurrentRow(1);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetStartOption(), 1);
+    EXPECT_EQ(dialog.GetSelectedFile(), c);
+    EXPECT_EQ(profile().GetProfileInt("StartupOptions", "ShowWizard", -1), -1)
+        << "opening writes nothing";
+}
+
+TEST_F(ProjectFiles, TheStartUpDialogLooksAsItShould)
+{
+    CStartupDialog dialog(0, true, profile(), "", nullptr, &window);
+    dialog.resize(420, 340);
+    dialog.show();
+    expectMatchesGolden(dialog.grab().toImage(), "startup_dialog");
+}
+
+TEST_F(ProjectFiles, TheStartUpDialogNeedsAFileToOpenAndKeepsTheWizardChoice)
+{
+    // Open with nothing listed: the notice, and the dialog stays.
+    CStartupDialog open(1, true, profile(), "", nullptr, &window);
+    open.show();
+    EXPECT_EQ(answerBox(QStringLiteral("OK"), [&] { open.accept(); }),
+              "Notice: Select a file to open.");
+    EXPECT_TRUE(open.isVisible());
+
+    // The browse button's choice wins at once.
+    ui.answers.push_back(f.file("chosen.pmr"));
+    open.findChild<QToolButton *>(QStringLiteral("browse"))->click();
+    EXPECT_FALSE(open.isVisible());
+    EXPECT_EQ(open.GetSelectedFile(), f.file("chosen.pmr"));
+
+    // New: the wizard box is written as it stands. Help shows the dialog's page.
+    CStartupDialog create(0, true, profile(), "", &doc->Workspace().m_Help, &window);
+    create.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Help)->click();
+    EXPECT_EQ(doc->Workspace().m_Help.ShownTopics(), std::vector<std::string>{"PROJECT_WIZARD_START"});
+    EXPECT_FALSE(create.findChild<QListWidget *>(QStringLiteral("recentProjects"))->isEnabled());
+    create.findChild<QCheckBox *>(QStringLiteral("useWizard"))->setChecked(false);
+    create.accept();
+    EXPECT_FALSE(create.GetUseWizard());
+    EXPECT_EQ(profile().GetProfileInt("StartupOptions", "ShowWizard", -1), 0);
+}
+
+TEST_F(ProjectFiles, HelpFromTheStartUpDialogStandsAboveItAndTakesInput)
+{
+    const std::string data = std::string(PELLMOOR_SOURCE_DIR) + "/data";
+    CPMRHelpTopicDisplayer help;
+    ASSERT_TRUE(help.LoadTopicMap(data + "/Data/_help_map.xml", "pmrhelp.chm",
+                                  data + "/Docs/pmrhelp.chm"));
+    pm::HelpWindow helpWindow;
+    pm::ScopedHelpViewer viewer(helpWindow);
+    CStartupDialog dialog(0, true, profile(), "", &help, &window);
+    bool owned = false;
+    QString page;
+    pm::test::ModalDialogDriver driver([&](QWidget &running) {
+        pm::test::pressKey(running, Qt::Key_F1);
+        ASSERT_TRUE(helpWindow.isVisible());
+        owned = helpWindow.windowHandle()->transientParent() == running.windowHandle();
+        // The help's Contents button takes a click while the dialog runs.
+        QAbstractButton *contents = pm::test::findButton(helpWindow, QStringLiteral("Contents"));
+        ASSERT_NE(contents, nullptr);
+        pm::test::clickAsUser(*contents);
+        page = helpWindow.currentPage();
+    });
+    dialog.exec();
+    EXPECT_TRUE(driver.ran());
+    EXPECT_TRUE(owned) << "the help belongs to the dialog and stands above it";
+    EXPECT_TRUE(page.endsWith(QStringLiteral("/Docs/help/index.htm"))) << page.toStdString();
+}
+
+TEST_F(ProjectFiles, TheStartUpChoiceOpensTheProjectChosenAndRemembersTheOption)
+{
+    const std::string a = projectFile("a.pmr");
+    profile().WriteProfileString("Recent File List", "File1", a);
+    doc->Workspace().m_Preferences.m_StartupOption = 0;
+    doc->Workspace().m_Preferences.m_AutoSaveEnabled = 1;
+    doc->Workspace().m_Preferences.m_AutoSaveInterval = 3;
+    const std::string b = projectFile("b.pmr");
+    ui.answers.push_back(b);
+    EXPECT_TRUE(withDialog(
+        [](QWidget &w) {
+            w.findChild<QRadioButton *>(QStringLiteral("openProject"))->click();
+            w.findChild<QToolButton *>(QStringLiteral("browse"))->click();
+        },
+        [&] { controller->showStartup(); }));
+    EXPECT_EQ(doc->GetPathName(), b) << "the file chosen with the browse button wins";
+    // The browse dialog offers what opens, and no format that does not.
+    ASSERT_EQ(ui.filters.size(), 1u);
+    EXPECT_EQ(ui.filters[0], doc->Workspace().m_Importers.GetOpenFilter());
+    EXPECT_EQ(ui.filters[0].find("pm6"), std::string::npos);
+    EXPECT_EQ(profile().GetProfileInt("Value", "StartOption", -1), 1);
+    EXPECT_TRUE(controller->isAutoSaveTimerActive());
+    EXPECT_EQ(controller->autoSaveInterval(), 3 * 60000);
+
+    // File > New shows the choice again with "new" preselected and leaves
+    // the remembered option alone; Cancel keeps the project.
+    bool newPreselected = false;
+    EXPECT_TRUE(withDialog(
+        [&](QWidget &w) {
+            newPreselected = w.findChild<QRadioButton *>(QStringLiteral("newProject"))->isChecked();
+            static_cast<QDialog &>(w).reject();
+        },
+        [&] { controller->newProject(); }));
+    EXPECT_TRUE(newPreselected);
+    EXPECT_EQ(profile().GetProfileInt("Value", "StartOption", -1), 1);
+    EXPECT_EQ(doc->GetPathName(), b);
+}
+
+TEST_F(ProjectFiles, AStartWithAProjectFileShowsNoChoiceAndStartsNoTimer)
+{
+    doc->Workspace().m_Preferences.m_StartupOption = 0;
+    controller->setOpenedWithFile(true);
+    EXPECT_FALSE(withDialog([](QWidget &) {}, [&] { controller->showStartup(); }));
+    EXPECT_FALSE(controller->isAutoSaveTimerActive());
+
+    // A zero interval runs no timer; the last project reopens with option 1.
+    const std::string a = projectFile("a.pmr");
+    profile().WriteProfileString("Recent File List", "File1", a);
+    doc->Workspace().m_Preferences.m_StartupOption = 1;
+    doc->Workspace().m_Preferences.m_AutoSaveInterval = 0;
+    controller->showStartup();
+    EXPECT_FALSE(controller->isAutoSaveTimerActive());
+    EXPECT_EQ(doc->GetPathName(), a);
+}
+
+TEST_F(ProjectFiles, TheAutosaveTimerWritesACopyBesideTheProject)
+{
+    const std::string path = projectFile("timed.pmr");
+    ASSERT_TRUE(doc->OnOpenDocument(path).ok());
+    controller->setAutoSaveTimer(2);
+    auto *timer = controller->findChild<QTimer *>(QStringLiteral("autoSaveTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 2 * 60000);
+
+    // While a build runs the copy waits; the next tick after it writes it.
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    timer->start(1);
+    doc->SetBuilding(1);
+    ASSERT_TRUE(ticks.wait(pm::test::kEventGuardMs));
+    EXPECT_FALSE(fs::exists(f.file("Autosave")));
+    doc->SetBuilding(0);
+    ASSERT_TRUE(ticks.wait(pm::test::kEventGuardMs));
+    EXPECT_FALSE(fs::is_empty(f.file("Autosave")));
+
+    controller->setAutoSaveTimer(0);
+    EXPECT_FALSE(controller->isAutoSaveTimerActive());
+}
+
+// An interval in the preferences file longer than the Document page offers
+// runs the timer at that page's longest interval, not at an overflowed one.
+TEST_F(ProjectFiles, AnAutosaveIntervalBeyondThePagesRangeRunsAtItsLongest)
+{
+    const struct
+    {
+        std::int32_t stored;
+        int interval;
+    } rows[] = {{40000, 300 * 60000}, {301, 300 * 60000}, {300, 300 * 60000}, {7, 7 * 60000}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.stored);
+        doc->Workspace().m_Preferences.m_AutoSaveEnabled = 1;
+        doc->Workspace().m_Preferences.m_AutoSaveInterval = row.stored;
+        doc->Workspace().m_Preferences.m_StartupOption = 2;
+        ASSERT_TRUE(doc->Workspace().m_Preferences.Save());
+        doc->Workspace().m_Preferences.m_AutoSaveInterval = 15;
+        ASSERT_TRUE(doc->Workspace().m_Preferences.Load());
+        ASSERT_EQ(doc->Workspace().m_Preferences.m_AutoSaveInterval, row.stored) << "read as the file has it";
+        controller->showStartup();
+        EXPECT_TRUE(controller->isAutoSaveTimerActive());
+        EXPECT_EQ(controller->autoSaveInterval(), row.interval);
+    }
+}
+
+TEST_F(ProjectFiles, OpenStartsInTheFolderOfTheLastProjectOpened)
+{
+    const std::string projects = f.file("documents/Projects");
+    doc->Workspace().m_Preferences.m_ProjectsFolder = projects;
+    const std::string first = projectFile("first.pmr");
+
+    // Nothing stored yet: the projects folder, made when missing.
+    ui.answers.push_back(first);
+    controller->openProject();
+    EXPECT_TRUE(fs::is_directory(projects));
+    EXPECT_EQ(doc->GetPathName(), first);
+    EXPECT_EQ(profile().GetProfileString("Defaults", "LastFileOpenDir"), f.m_dir.path());
+    // Cancel: the folder is still the last one and nothing changes.
+    controller->openProject();
+    EXPECT_EQ(ui.chooseCalls, (std::vector<std::string>{"Open|" + projects, "Open|" + f.m_dir.path()}));
+    EXPECT_EQ(doc->GetPathName(), first);
+}
+
+TEST_F(ProjectFiles, AVanishedRecentFileIsReportedAndDropped)
+{
+    const std::string kept = projectFile("kept.pmr");
+    const std::string gone = projectFile("gone.pmr");
+    controller->addToRecentFiles(kept);
+    controller->addToRecentFiles(gone);
+    fs::remove(gone);
+    QSignalSpy changed(controller.get(), &pm::ProjectFileController::recentFilesChanged);
+
+    controller->openRecent(0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Failed to find project file: " + gone);
+    EXPECT_EQ(ui.messages[0].caption, "Notice");
+    EXPECT_EQ(controller->recentFiles(), QStringList{pm::toQString(kept)});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(doc->GetPathName(), "") << "nothing was opened";
+
+    controller->openRecent(0);
+    EXPECT_EQ(doc->GetPathName(), kept);
+
+    // A file that is there but does not read as a project leaves the list too.
+    const std::string broken = f.file("broken.pmr");
+    writeBytes(broken, "<PMR7Project><Files>");
+    controller->addToRecentFiles(broken);
+    controller->openRecent(0);
+    EXPECT_EQ(controller->recentFiles(), QStringList{pm::toQString(kept)});
+    ASSERT_EQ(ui.messages.size(), 2u) << "the reader's error is shown";
+    EXPECT_EQ(ui.messages[1].caption, "Error Loading Document");
+}
+
+// The document tells nobody of a failed open or save: the commands tell the
+// author, in the words and captions the designer has always shown.
+TEST_F(ProjectFiles, FailedOpensAndSavesAreToldByTheCommands)
+{
+    const std::string damaged = f.file("damaged.pmr");
+    writeBytes(damaged, "<?xml version=\"1.0\"?><NotAProject>");
+    const struct
+    {
+        std::string path;
+        const char *caption;
+        std::string text;
+    } rows[] = {
+        {f.file("missing.pmr"), "Notice", "Failed to find project file: " + f.file("missing.pmr")},
+        {damaged, "Error Loading Document",
+         "Invalid XML file: 34 bytes, Element 'NotAProject' at offset 21 not ended."},
+    };
+    for (const auto &row : rows) {
+        ui.messages.clear();
+        f.m_app.m_statusText.clear();
+        EXPECT_FALSE(controller->openPath(row.path)) << row.path;
+        ASSERT_EQ(ui.messages.size(), 1u) << row.path;
+        EXPECT_EQ(ui.messages[0].caption, row.caption);
+        EXPECT_EQ(ui.messages[0].text, row.text);
+        EXPECT_EQ(f.m_app.m_statusText, "Ready") << "the status bar is ready again";
+        EXPECT_EQ(doc->GetPathName(), "");
+    }
+
+    // A save where a folder stands: the writer's reason; the project stays modified.
+    fs::create_directories(f.file("folder.pmr"));
+    doc->SetModifiedFlag(true);
+    ui.messages.clear();
+    ui.answers = {f.file("folder.pmr")};
+    EXPECT_FALSE(controller->saveAs());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Error Saving Document");
+    EXPECT_FALSE(ui.messages[0].text.empty());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), "");
+
+    // Cancelling the save dialog tells nothing.
+    ui.messages.clear();
+    EXPECT_FALSE(controller->saveAs());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ProjectFiles, TheRecentListKeepsSixteenProjectsAcrossRuns)
+{
+    for (int i = 0; i < 17; ++i) {
+        doc->SetPathName(f.file(std::to_string(i) + ".pmr"));
+        ASSERT_TRUE(controller->save());
+    }
+    const QStringList recent = controller->recentFiles();
+    ASSERT_EQ(recent.size(), 16);
+    EXPECT_EQ(pm::toUtf8(recent.front()), f.file("16.pmr"));
+    EXPECT_EQ(pm::toUtf8(recent.back()), f.file("1.pmr"));
+
+    pm::ProjectFileController nextRun(&window, *doc);
+    EXPECT_EQ(nextRun.recentFiles(), recent);
+}
+
+TEST_F(ProjectFiles, SaveDontSaveAndCancelDecideTheClose)
+{
+    const struct
+    {
+        const char *answer;
+        bool closes;
+        bool written;
+        const char *why;
+    } cases[] = {
+        {"Cancel", false, false, "Cancel keeps the window and the changes"},
+        {"Don't Save", true, false, "Don't Save closes without writing"},
+        {"Save", true, true, "Save writes the project, then closes"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string path = f.file("project.pmr");
+        fs::remove(path);
+        doc->SetPathName(path);
+        doc->SetModifiedFlag(true);
+        QSignalSpy closing(controller.get(), &pm::ProjectFileController::closing);
+        bool closes = false;
+        EXPECT_EQ(answerBox(QString::fromUtf8(c.answer), [&] { closes = controller->queryClose(); }),
+                  "Pellmoor: Save changes to project.pmr?");
+        EXPECT_EQ(closes, c.closes);
+        EXPECT_EQ(fs::exists(path), c.written);
+        EXPECT_EQ(doc->IsModified(), !c.written);
+        EXPECT_EQ(closing.count(), 1) << "the layouts are saved before the question";
+    }
+    // Nothing modified: no question.
+    bool closes = false;
+    EXPECT_FALSE(withDialog([](QWidget &) {}, [&] { closes = controller->queryClose(); }));
+    EXPECT_TRUE(closes);
+
+    // New after Cancel in the question leaves the project as it was.
+    doc->SetModifiedFlag(true);
+    bool created = true;
+    EXPECT_NE(answerBox(QStringLiteral("Cancel"), [&] { created = controller->createNewProject(false); }),
+              "");
+    EXPECT_FALSE(created);
+    EXPECT_EQ(doc->GetPathName(), f.file("project.pmr"));
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(ProjectFiles, CloseIsRefusedWhileBuildingAndRemovesOnlyItsOwnScratchFolder)
+{
+    doc->SetBuilding(1);
+    QSignalSpy closing(controller.get(), &pm::ProjectFileController::closing);
+    bool closes = true;
+    EXPECT_EQ(answerBox(QStringLiteral("OK"), [&] { closes = controller->queryClose(); }),
+              "Notice: You cannot exit while your setup is being generated.\n"
+              "Select Publish | Stop Build to stop the build first.");
+    EXPECT_FALSE(closes);
+    EXPECT_EQ(closing.count(), 0);
+    doc->SetBuilding(0);
+
+    const std::string temp = f.file("temp");
+    fs::create_directories(temp + "/pmrscrn_preview_data/screen");
+    writeBytes(temp + "/pmrscrn_preview_data/screen/image.bmp", "x");
+    writeBytes(temp + "/other.txt", "x");
+    doc->Workspace().m_Preferences.m_TempFilesFolder = temp + "/";
+    EXPECT_TRUE(controller->queryClose());
+    EXPECT_FALSE(fs::exists(temp + "/pmrscrn_preview_data"));
+    EXPECT_TRUE(fs::exists(temp + "/other.txt"));
+
+    // A scratch folder that is a link to elsewhere: what it leads to stays.
+    const std::string elsewhere = f.file("elsewhere");
+    fs::create_directories(elsewhere);
+    writeBytes(elsewhere + "/keep.txt", "x");
+    fs::create_directory_symlink(elsewhere, temp + "/pmrscrn_preview_data");
+    EXPECT_TRUE(controller->queryClose());
+    EXPECT_TRUE(fs::exists(elsewhere + "/keep.txt"));
+}
+
+TEST_F(ProjectFiles, TheEndOfASessionSavesWithoutAQuestionAndNeverIntoTheCurrentFolder)
+{
+    const std::string work = f.file("work");
+    fs::create_directories(work);
+    doc->SetModifiedFlag(true);
+    const std::string written = [&] {
+        const pm::test::ScopedWorkingDirectory inWork(work);
+        return controller->saveForSessionEnd();
+    }();
+
+    EXPECT_TRUE(fs::is_empty(work)) << "nothing lands in the current folder";
+    EXPECT_EQ(fs::path(written).parent_path(), fs::path(doc->Folders().GetFolderPath(5)) / "Autosave");
+    EXPECT_TRUE(fs::exists(written));
+    EXPECT_EQ(doc->GetPathName(), "") << "the project stays untitled";
+
+    // A project with its own file is saved there.
+    const std::string own = f.file("own.pmr");
+    doc->SetPathName(own);
+    EXPECT_EQ(controller->saveForSessionEnd(), own);
+    EXPECT_TRUE(fs::exists(own));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(controller->saveForSessionEnd(), "") << "nothing left to save";
+}
+
+TEST_F(ProjectFiles, APreviousVersionIsOpenedThroughItsCopy)
+{
+    const std::string current = projectFile("current.pmr");
+    const std::string old = f.file("Old.pm7");
+    fs::copy_file(current, old);
+
+    // Cancel in the notice: nothing opens, nothing is copied.
+    bool opened = true;
+    const std::string notice =
+        answerBox(QStringLiteral("Cancel"), [&] { opened = controller->openPath(old); });
+    EXPECT_FALSE(opened);
+    EXPECT_NE(notice.find("Notice: The project you are opening was created with Pellmoor 7.0"),
+              std::string::npos);
+    EXPECT_TRUE(ui.chooseCalls.empty());
+
+    ui.answers.push_back(f.file("Converted.pmr"));
+    EXPECT_NE(answerBox(QStringLiteral("OK"), [&] { opened = controller->openPath(old); }), "");
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(doc->GetPathName(), f.file("Converted.pmr"));
+    EXPECT_EQ(controller->recentFiles().front(), pm::toQString(f.file("Converted.pmr")));
+    EXPECT_EQ(readBytes(old), readBytes(current)) << "the old file is not changed";
+    // The check is queued for when the converted project shows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc->m_LuaCheckPending == 0; },
+                                pm::test::kEventGuardMs))
+        << "the scripts were checked once it opened";
+
+    // An unattended run refuses it with -5.
+    doc->Application().m_unattended = true;
+    EXPECT_FALSE(controller->openPath(old));
+    EXPECT_EQ(doc->Application().m_exitCode, -5);
+    doc->Application().m_unattended = false;
+}
+
+TEST_F(ProjectFiles, AFileAnImporterClaimsIsConvertedIntoANewProjectAndOpened)
+{
+    // An importer of "*.xyz" that copies its input over the new project.
+    const std::string importers = f.file("Importers");
+    fs::create_directories(importers);
+    fs::copy_file(PELLMOOR_IMPORTER_CONVERTS, importers + "/fixture.so");
+    writeBytes(importers + "/fixture.xml",
+               "<PMR7Importer><DLL>fixture.so</DLL><Extension>xyz</Extension>"
+               "<Description>Fixture Projects</Description></PMR7Importer>");
+    ASSERT_TRUE(doc->Workspace().m_Importers.LoadImporters(importers));
+    doc->m_Content.m_ProjectData.m_ProjFileAuthor = "Imported Author";
+    const std::string input = projectFile("Other.xyz");
+    (void)doc->OnNewDocument();
+
+    // File > Open offers the format.
+    controller->openProject();
+    ASSERT_EQ(ui.filters.size(), 1u);
+    EXPECT_NE(ui.filters[0].find("Fixture Projects"), std::string::npos);
+    EXPECT_NE(ui.filters[0].find("*.xyz"), std::string::npos);
+
+    pm::test::RecordingOutput output;
+    controller->setImportOutput(&output);
+    const std::string converted = f.file("Converted.pmr");
+    ui.answers.push_back(input);
+    ui.answers.push_back(converted);
+    controller->openProject();
+    EXPECT_EQ(doc->GetPathName(), converted);
+    EXPECT_EQ(doc->m_Content.m_ProjectData.m_ProjFileAuthor, "Imported Author");
+    EXPECT_FALSE(output.lines.empty()) << "the import is logged";
+    EXPECT_EQ(readBytes(input), readBytes(converted)) << "the fixture copies its input";
+
+    // A file no importer claims opens as before.
+    const std::string plain = projectFile("plain.pmr");
+    EXPECT_TRUE(controller->openPath(plain));
+    EXPECT_EQ(doc->GetPathName(), plain);
+}
+
+
+} // namespace

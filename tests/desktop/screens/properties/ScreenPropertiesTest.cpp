@@ -1,0 +1,835 @@
+// The Screen Properties and Theme Properties sheets as the author meets
+// them, on the sample project: the pages edited then confirmed or cancelled,
+// the checks that keep the author on a page, Preview, the languages, the
+// Style page's grid, its images and its themes.
+
+// Before Qt: it has a member named as one of Qt's keywords.
+#include "foundation/xml/XmlDocument.h"
+
+#include "desktop/screens/properties/CScreenPropsAttributesNavBtns.h"
+#include "desktop/screens/properties/CScreenPropsPropertySheet.h"
+#include "desktop/screens/properties/CScreenPropsStyle.h"
+#include "desktop/screens/properties/ScreenPropertiesDisplayer.h"
+#include "desktop/screens/properties/StyleGridItems.h"
+#include "desktop/screens/properties/StylePreviewWidget.h"
+#include "desktop/screens/properties/core/StyleItemTable.h"
+
+#include "document/CDesignDoc.h"
+#include "foundation/files/CDirectoryManager.h"
+#include "platform/HostFile.h"
+#include "platform/PathContainment.h"
+#include "project/shell/DesignApplication.h"
+#include "project/shell/ScreenController.h"
+#include "desktop/screens/editor/preview/ScreenDisplayServices.h"
+#include "platform/Archive.h"
+#include "platform/MemoryFile.h"
+#include "project/screens/screens/CPMRProgressScreenBase.h"
+#include "project/screens/screens/CPMRScreenBase.h"
+#include "project/screens/screens/ScreenFactory.h"
+#include "project/screens/screens/ScreenProjectServices.h"
+#include "desktop/common/controls/CLanguageSelectorComboBox.h"
+#include "desktop/common/grid/CBWPropertyGridItemColor.h"
+#include "desktop/common/grid/PropertyGrid.h"
+#include "desktop/settings/appearance/CImagePreviewFileDlg.h"
+#include "desktop/settings/project/NamingDialogs.h"
+
+#include "support/TestSupport.h"
+#include "support/ui/GoldenImage.h"
+#include "support/ui/ModalDialogDriver.h"
+#include "support/ui/QtTestEnvironment.h"
+#include "support/ui/SampleDocument.h"
+#include "support/ui/UserInput.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace pm;
+using namespace pm::test;
+using Attributes = CScreenPropsAttributesNavBtns;
+
+namespace {
+
+// The previews the sheet asks for, with the title each screen showed.
+class RecordingPreview : public CScreenController
+{
+public:
+    void Run(const std::vector<std::unique_ptr<CPMRScreenBase>> &screens,
+             std::string_view) override
+    {
+        for (const auto &screen : screens)
+            titles.push_back(screen->m_LanguageManager.GetMessage("IDS_WINDOW_TITLE"));
+    }
+    std::vector<std::string> titles;
+};
+
+// The sample project open in a document, with the build tree's data folder,
+// the designer's screen windows and a preview that records.
+struct SampleProject : SampleDocument
+{
+    SampleProject()
+    {
+        EXPECT_NE(testApplication(), nullptr);
+        openSample();
+        doc->Workspace().m_Preferences.m_TempFilesFolder = dir.file("temp");
+        std::filesystem::create_directories(dir.file("temp"));
+    }
+
+    CPMRScreenList &before() { return doc->m_Content.Screens(ScreenPhase::BeforeInstalling); }
+    std::vector<std::string> names()
+    {
+        std::vector<std::string> ids;
+        for (const auto &screen : before())
+            ids.push_back(screen->m_Name);
+        return ids;
+    }
+
+    ScopedScreenProjectServices project{*doc};
+    ScreenDisplayServices display;
+    RecordingPreview preview;
+    ScopedScreenController previewInstalled{preview};
+};
+
+CScreenPropsPropertySheet &sheetOf(QWidget &dialog)
+{
+    auto *sheet = qobject_cast<CScreenPropsPropertySheet *>(&dialog);
+    EXPECT_NE(sheet, nullptr) << dialog.metaObject()->className();
+    return *sheet;
+}
+
+template <class Page>
+int pageIndex(CBWResizePropSheet &sheet)
+{
+    for (int i = 0; i < sheet.GetPageCount(); ++i) {
+        if (qobject_cast<Page *>(sheet.GetPage(i)))
+            return i;
+    }
+    return -1;
+}
+
+template <class Page>
+Page *showPage(CBWResizePropSheet &sheet)
+{
+    const int index = pageIndex<Page>(sheet);
+    if (index < 0)
+        return nullptr;
+    sheet.SetActivePage(index);
+    return qobject_cast<Page *>(sheet.GetPage(index));
+}
+
+void clickOk(CBWResizePropSheet &sheet)
+{
+    sheet.Buttons()->button(QDialogButtonBox::Ok)->click();
+}
+
+void clickCancel(CBWResizePropSheet &sheet)
+{
+    sheet.Buttons()->button(QDialogButtonBox::Cancel)->click();
+}
+
+// A message box the next step shows: its text and icon, answered with OK.
+struct MessageSeen
+{
+    QString text;
+    QString caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+std::function<void(QWidget &)> answerMessage(MessageSeen &seen,
+                                            const QString &button = QStringLiteral("OK"))
+{
+    return [&seen, button](QWidget &dialog) {
+        auto *box = qobject_cast<QMessageBox *>(&dialog);
+        ASSERT_NE(box, nullptr) << dialog.metaObject()->className();
+        seen.text = box->text();
+        seen.caption = box->windowTitle();
+        seen.icon = box->icon();
+        EXPECT_TRUE(clickButton(dialog, button));
+    };
+}
+
+std::string xmlOf(CPMRScreenBase &screen)
+{
+    CXmlDocument doc;
+    doc.AddElementEx("Project");
+    screen.SaveXml(doc, true);
+    return doc.GetDocument();
+}
+
+std::string message(CPMRScreenBase &screen, const char *language, const char *id)
+{
+    for (const auto &table : screen.GetLanguages()) {
+        if (table->m_map.m_name == language) {
+            for (const auto &entry : table->m_messages) {
+                if (entry->m_id == id)
+                    return entry->m_text;
+            }
+        }
+    }
+    return "<none>";
+}
+
+TEST(ScreenProperties, AttributesEditedThenOkReachTheScreen)
+{
+    SampleProject p;
+    CPMRScreenBase &screen = *p.before().front();
+    ASSERT_EQ(screen.m_Type, 100) << "the sample starts with a Static Text screen";
+    screen.m_LastPropertyPage = 0;
+    // Another screen that follows the theme, its style out of step: OK
+    // applies the project's theme to every screen again.
+    CPMRScreenBase &other = *p.before().back();
+    ASSERT_NE(&other, &screen);
+    other.SetOverrideProjTheme(0);
+    CStyleData stale = other.GetStyle();
+    stale.m_ScreenW = 123;
+    other.SetStyle(stale);
+    int attributesIndex = -1;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Screen Properties"));
+        EXPECT_EQ(sheet.PlacementName(), "ScreenProperties");
+        ASSERT_EQ(sheet.GetPageCount(), 2) << "Attributes and Style; no settings pages yet";
+        attributesIndex = pageIndex<Attributes>(sheet);
+        Attributes *page = showPage<Attributes>(sheet);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(sheet.ActiveHelpKey(), "STATIC_TEXT_ATTRIBUTES");
+        showPage<CScreenPropsStyle>(sheet);
+        EXPECT_EQ(sheet.ActiveHelpKey(), "STATIC_TEXT_STYLE");
+        showPage<Attributes>(sheet);
+        EXPECT_EQ(page->ScreenIdEdit()->text().toStdString(), screen.m_Name);
+        page->ScreenIdEdit()->setText(QStringLiteral("Greeting"));
+        page->TextEdit(Attributes::WindowTitle)->setText(QStringLiteral("Hello there"));
+        page->TextEdit(Attributes::Next)->setText(QStringLiteral("&Onward >"));
+        page->BannerRadio(1)->click();
+        EXPECT_FALSE(page->TextEdit(Attributes::Header)->isEnabled());
+        page->BannerRadio(0)->click();
+        EXPECT_TRUE(page->TextEdit(Attributes::Header)->isEnabled());
+        page->BannerRadio(2)->click();
+        EXPECT_FALSE(page->TextEdit(Attributes::Subheader)->isEnabled());
+        ASSERT_NE(page->EnabledCheck(1), nullptr);
+        page->EnabledCheck(1)->setChecked(false);
+        page->VisibleCheck(3)->setChecked(false);
+        clickOk(sheet);
+    });
+    EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, screen, p.names()));
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(screen.m_Name, "Greeting");
+    EXPECT_EQ(screen.GetBannerStyle(), 0) << "None";
+    EXPECT_EQ(screen.FindControlById(101)->m_Enabled, 0);
+    EXPECT_EQ(screen.FindControlById(103)->m_Visible, 0);
+    EXPECT_EQ(screen.FindControlById(100)->m_Enabled, 1);
+    EXPECT_EQ(message(screen, "English", "IDS_WINDOW_TITLE"), "Hello there");
+    EXPECT_EQ(message(screen, "English", "IDS_CTRL_BUTTON_NEXT"), "&Onward >");
+    EXPECT_EQ(screen.m_LastPropertyPage, attributesIndex);
+    EXPECT_FALSE(p.doc->IsModified()) << "the caller marks the document";
+    const CPMRThemeData *theme = p.doc->Workspace().m_Themes.FindTheme(p.doc->GetProjectTheme());
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(other.GetStyle(), theme->m_style);
+}
+
+TEST(ScreenProperties, CancelPutsEveryEditBackButKeepsThePage)
+{
+    SampleProject p;
+    CPMRScreenBase &screen = *p.before().front();
+    screen.m_LastPropertyPage = 0;
+    const std::string before = xmlOf(screen);
+    int styleIndex = -1;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        Attributes *attributes = showPage<Attributes>(sheet);
+        ASSERT_NE(attributes, nullptr);
+        attributes->ScreenIdEdit()->setText(QStringLiteral("Changed"));
+        attributes->TextEdit(Attributes::WindowTitle)->setText(QStringLiteral("Changed"));
+        attributes->BannerRadio(1)->click();
+        attributes->EnabledCheck(0)->setChecked(false);
+        styleIndex = pageIndex<CScreenPropsStyle>(sheet);
+        auto *style = showPage<CScreenPropsStyle>(sheet);
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(screen.m_Name, "Changed") << "leaving the page wrote it";
+        if (!style->OverrideCheck()->isChecked())
+            style->OverrideCheck()->click();
+        style->Item(style_items::kUseCustomColors)->OnValueChanged("True");
+        style->Item(3)->OnValueChanged("FF0000");
+        style->Item(51)->OnValueChanged("640");
+        EXPECT_EQ(screen.GetStyle().m_ScreenW, 640);
+        clickCancel(sheet);
+    });
+    EXPECT_FALSE(runScreenProperties(nullptr, *p.doc, screen, p.names()));
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(xmlOf(screen), before);
+    EXPECT_EQ(screen.m_LastPropertyPage, styleIndex);
+
+    // The next opening starts where the author left.
+    int startedOn = -1;
+    ModalDialogDriver again([&](QWidget &dialog) {
+        startedOn = sheetOf(dialog).GetActiveIndex();
+        clickCancel(sheetOf(dialog));
+    });
+    runScreenProperties(nullptr, *p.doc, screen, p.names());
+    EXPECT_EQ(startedOn, styleIndex);
+}
+
+TEST(ScreenProperties, TheScreenIdMayNeitherBeEmptyNorTaken)
+{
+    SampleProject p;
+    ASSERT_GE(p.before().size(), 2u);
+    CPMRScreenBase &screen = *p.before().front();
+    const std::string taken = p.before()[1]->m_Name;
+    // A screen that had no ID is checked against the others too.
+    screen.m_Name.clear();
+    MessageSeen empty;
+    MessageSeen duplicate;
+    bool stayedOpen = false;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        Attributes *page = showPage<Attributes>(sheet);
+        ASSERT_NE(page, nullptr);
+        {
+            ModalDialogDriver box(answerMessage(empty));
+            clickOk(sheet);
+        }
+        page->ScreenIdEdit()->setText(QString::fromStdString(taken));
+        {
+            ModalDialogDriver box(answerMessage(duplicate));
+            clickOk(sheet);
+        }
+        stayedOpen = sheet.isVisible() && sheet.GetActiveIndex() == pageIndex<Attributes>(sheet);
+        page->ScreenIdEdit()->setText(QStringLiteral("Unique"));
+        clickOk(sheet);
+    });
+    EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, screen, p.names()));
+    EXPECT_EQ(empty.text, QStringLiteral("You must specify a screen ID."));
+    EXPECT_EQ(duplicate.text,
+              QStringLiteral("That Screen ID has already been used during this screen stage."));
+    EXPECT_EQ(duplicate.caption, QStringLiteral("Duplicate Screen ID"));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(screen.m_Name, "Unique");
+}
+
+TEST(ScreenProperties, PreviewRunsOnlyOnceThePageValidates)
+{
+    SampleProject p;
+    CPMRScreenBase &screen = *p.before().front();
+    const std::string titleBefore = message(screen, "English", "IDS_WINDOW_TITLE");
+    MessageSeen refused;
+    QString tip;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        tip = sheet.PreviewButton()->toolTip();
+        Attributes *page = showPage<Attributes>(sheet);
+        ASSERT_NE(page, nullptr);
+        page->TextEdit(Attributes::WindowTitle)->setText(QStringLiteral("Previewed"));
+        page->ScreenIdEdit()->clear();
+        {
+            ModalDialogDriver box(answerMessage(refused));
+            sheet.PreviewButton()->click();
+        }
+        EXPECT_TRUE(p.preview.titles.empty());
+        page->ScreenIdEdit()->setText(QStringLiteral("Shown"));
+        sheet.PreviewButton()->click();
+        // The Preview button sits at the left of the row, level with OK.
+        QPushButton *ok = sheet.Buttons()->button(QDialogButtonBox::Ok);
+        const QPoint previewAt = sheet.PreviewButton()->mapTo(&sheet, QPoint(0, 0));
+        const QPoint okAt = ok->mapTo(&sheet, QPoint(0, 0));
+        EXPECT_LT(previewAt.x(), okAt.x());
+        EXPECT_EQ(previewAt.y() + sheet.PreviewButton()->height() / 2,
+                  okAt.y() + ok->height() / 2);
+        clickCancel(sheet);
+    });
+    EXPECT_FALSE(runScreenProperties(nullptr, *p.doc, screen, p.names()));
+    EXPECT_EQ(tip, QStringLiteral("Preview screen with these settings"));
+    EXPECT_EQ(refused.text, QStringLiteral("You must specify a screen ID."));
+    EXPECT_EQ(p.preview.titles, std::vector<std::string>{"Previewed"});
+    EXPECT_EQ(message(screen, "English", "IDS_WINDOW_TITLE"), titleBefore);
+}
+
+// Texts typed in one language stay with it when the author moves to another
+// with the keyboard (the list closed) or with the mouse (the list opened).
+TEST(ScreenProperties, SwitchingLanguageKeepsTheTypedText)
+{
+    SampleProject p;
+    p.addGerman();
+    CPMRScreenBase &screen = *p.before().front();
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        Attributes *page = showPage<Attributes>(sheet);
+        ASSERT_NE(page, nullptr);
+        CLanguageSelectorComboBox *languages = page->LanguageSelector();
+        ASSERT_GE(languages->count(), 2);
+        const int english = languages->findText(QStringLiteral("English"));
+        const int german = languages->findText(QStringLiteral("German"));
+        ASSERT_GE(english, 0);
+        ASSERT_GE(german, 0);
+        languages->setCurrentIndex(english);
+        page->TextEdit(Attributes::WindowTitle)->setText(QStringLiteral("English typed"));
+        // By keyboard, the list closed.
+        languages->setFocus();
+        pressKey(*languages, german > english ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_EQ(languages->currentIndex(), german);
+        page->TextEdit(Attributes::WindowTitle)->setText(QStringLiteral("Deutsch getippt"));
+        // By mouse, through the open list.
+        languages->showPopup();
+        QAbstractItemView *view = languages->view();
+        const QRect row = view->visualRect(view->model()->index(english, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+        EXPECT_EQ(languages->currentIndex(), english);
+        EXPECT_EQ(page->TextEdit(Attributes::WindowTitle)->text(),
+                  QStringLiteral("English typed"));
+        clickOk(sheet);
+    });
+    EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, screen, p.names()));
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(message(screen, "English", "IDS_WINDOW_TITLE"), "English typed");
+    EXPECT_EQ(message(screen, "German", "IDS_WINDOW_TITLE"), "Deutsch getippt");
+}
+
+std::string bytesOf(CPMRScreenBase &screen)
+{
+    MemoryFile image;
+    Archive ar(image, Archive::Store);
+    screen.Serialize(ar);
+    return std::string(image.bytes());
+}
+
+// One screen of every type (the progress types also while installing): the
+// sheet's OK writes what the pages hold, its Cancel gives back the screen
+// byte for byte, the page it was left on aside.
+TEST(ScreenProperties, EveryTypeOkWritesAndCancelRestores)
+{
+    SampleProject p;
+    p.addGerman();
+    std::vector<std::pair<int, int>> types;
+    for (int type = 100; type <= 175; type += 5)
+        types.emplace_back(type, 0);
+    for (int type : {130, 155, 175})
+        types.emplace_back(type, 1);
+    for (const auto &[type, whileInstalling] : types) {
+        SCOPED_TRACE(std::to_string(type) + (whileInstalling ? " while installing" : ""));
+        std::unique_ptr<CPMRScreenBase> screen = CreateScreenOfType(type, whileInstalling);
+        ASSERT_NE(screen, nullptr);
+        if (whileInstalling != 0) {
+            dynamic_cast<CPMRProgressScreenBase &>(*screen).SetWhileInstallingMode(1);
+            screen->SetDefaultEvents();
+        }
+        screen->m_Name = "Screen" + std::to_string(type);
+        screen->SyncLanguages(&p.doc->m_Content.m_Languages);
+        p.doc->Workspace().m_Themes.ApplyTheme(screen.get(), nullptr);
+        const std::vector<std::string> names{screen->m_Name, "Other"};
+        const int lastPage = screen->m_LastPropertyPage;
+        const std::string before = bytesOf(*screen);
+
+        ModalDialogDriver cancelled([&](QWidget &dialog) {
+            CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+            Attributes *attributes = showPage<Attributes>(sheet);
+            ASSERT_NE(attributes, nullptr);
+            EXPECT_EQ(attributes->EnabledCheck(0) == nullptr, type == 130 || type == 155 ||
+                                                                   type == 175)
+                << "the progress screens have Cancel only";
+            attributes->ScreenIdEdit()->setText(QStringLiteral("Renamed"));
+            attributes->TextEdit(Attributes::WindowTitle)->setText(QStringLiteral("Changed"));
+            attributes->BannerRadio(1)->click();
+            auto *style = showPage<CScreenPropsStyle>(sheet);
+            ASSERT_NE(style, nullptr);
+            style->OverrideCheck()->click();
+            style->Item(style_items::kUseCustomColors)->OnValueChanged("True");
+            style->Item(4)->OnValueChanged("#102030");
+            clickCancel(sheet);
+        });
+        EXPECT_FALSE(runScreenProperties(nullptr, *p.doc, *screen, names));
+        EXPECT_TRUE(cancelled.ran());
+        screen->m_LastPropertyPage = lastPage;
+        EXPECT_TRUE(bytesOf(*screen) == before) << "not as it was";
+
+        ModalDialogDriver confirmed([&](QWidget &dialog) {
+            CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+            Attributes *attributes = showPage<Attributes>(sheet);
+            ASSERT_NE(attributes, nullptr);
+            attributes->TextEdit(Attributes::WindowTitle)->setText(QStringLiteral("Confirmed"));
+            attributes->BannerRadio(2)->click();
+            clickOk(sheet);
+        });
+        EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, *screen, names));
+        EXPECT_EQ(message(*screen, "English", "IDS_WINDOW_TITLE"), "Confirmed");
+        EXPECT_EQ(screen->GetBannerStyle(), 0);
+    }
+}
+
+// A page that says when it is shown, as a type's Settings page or the
+// Actions page would.
+class StubPage : public CBWPropertyPage
+{
+public:
+    explicit StubPage(int *tab = nullptr) : m_tab(tab) {}
+    void OnSetActive() override
+    {
+        if (m_tab != nullptr)
+            *m_tab = 2;
+    }
+
+private:
+    int *m_tab;
+};
+
+// The pages later parts of the program add: a type's Settings page comes
+// first, the Actions page last, each with its help; the actions tab the
+// author was on is remembered, also after Cancel.
+TEST(ScreenProperties, InstalledPagesTakeTheirPlaces)
+{
+    SampleProject p;
+    CPMRScreenBase &screen = *p.before().front();
+    screen.m_LastPropertyPage = 0;
+    screen.m_LastEventsTab = 0;
+    ScreenPropertyPages pages;
+    CDesignDoc *given = nullptr;
+    pages.settings[100] = [&](CDesignDoc &doc, CPMRScreenBase &) {
+        given = &doc;
+        return new StubPage;
+    };
+    pages.actions = [](CDesignDoc &, CPMRScreenBase &, int *tab) { return new StubPage(tab); };
+    ScopedScreenPropertyPages installed(pages);
+    std::vector<QString> titles;
+    std::vector<std::string> help;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        for (int i = 0; i < sheet.GetPageCount(); ++i) {
+            sheet.SetActivePage(i);
+            titles.push_back(sheet.TabControl()->tabText(i));
+            help.push_back(sheet.ActiveHelpKey());
+        }
+        clickCancel(sheet);
+    });
+    EXPECT_FALSE(runScreenProperties(nullptr, *p.doc, screen, p.names()));
+    EXPECT_EQ(given, p.doc.get());
+    const std::vector<QString> expected{QStringLiteral("Settings"), QStringLiteral("Attributes"),
+                                        QStringLiteral("Style"), QStringLiteral("Actions")};
+    EXPECT_EQ(titles, expected);
+    EXPECT_EQ(help, (std::vector<std::string>{"STATIC_TEXT_PROPERTIES", "STATIC_TEXT_ATTRIBUTES",
+                                              "STATIC_TEXT_STYLE", "STATIC_TEXT_ACTIONS"}));
+    EXPECT_EQ(screen.m_LastPropertyPage, 3);
+    EXPECT_EQ(screen.m_LastEventsTab, 2);
+}
+
+TEST(StylePage, EditsReachTheScreenAtOnce)
+{
+    SampleProject p;
+    CPMRScreenBase &screen = *p.before().front();
+    screen.SetOverrideProjTheme(0);
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        auto *page = showPage<CScreenPropsStyle>(sheet);
+        ASSERT_NE(page, nullptr);
+        // Following the theme: nothing to edit.
+        EXPECT_FALSE(page->OverrideCheck()->isChecked());
+        EXPECT_FALSE(page->Grid()->isEnabled());
+        EXPECT_TRUE(page->Item(51)->GetReadOnly());
+        for (int choice = 0; choice < 3; ++choice)
+            EXPECT_FALSE(page->BannerRadio(choice)->isEnabled());
+        EXPECT_FALSE(page->Preview()->Picture().isNull());
+
+        page->OverrideCheck()->click();
+        EXPECT_TRUE(page->Grid()->isEnabled());
+        EXPECT_EQ(screen.GetOverrideProjTheme(), 1);
+        page->Item(style_items::kUseCustomColors)->OnValueChanged("False");
+        EXPECT_TRUE(page->Item(3)->GetReadOnly());
+        page->Item(style_items::kUseCustomColors)->OnValueChanged("True");
+        EXPECT_FALSE(page->Item(3)->GetReadOnly());
+        page->Item(3)->OnValueChanged("#00FF00");
+        for (int side : {39, 40, 41, 42})
+            page->Item(side)->OnValueChanged("0");
+        page->Item(39)->OnValueChanged("12");
+        EXPECT_EQ(page->Item(style_items::kSideOffsetsSummary)->GetValue(), "12, 0, 0, 0");
+        // No negative size or offset.
+        page->Item(style_items::kScreenWidth)->OnValueChanged("-40");
+        page->Item(44)->OnValueChanged("-3");
+        page->Item(48)->OnValueChanged("-3");
+        EXPECT_EQ(screen.GetStyle().m_colors[CStyleData::BDYBG], 0x00FF00u);
+        EXPECT_EQ(screen.GetStyle().m_offsets[1].m_L, 12);
+        EXPECT_TRUE(page->OffersContextMenu(page->Preview()->geometry().center()));
+        EXPECT_FALSE(page->OffersContextMenu(page->Grid()->geometry().center()));
+        clickOk(sheet);
+    });
+    EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, screen, p.names()));
+    const CStyleData &style = screen.GetStyle();
+    EXPECT_EQ(screen.GetOverrideProjTheme(), 1);
+    EXPECT_EQ(style.m_CstClrs, 1);
+    EXPECT_EQ(style.m_colors[CStyleData::BDYBG], 0x00FF00u) << "kept: the screen overrides";
+    EXPECT_EQ(style.m_offsets[1].m_L, 12);
+    EXPECT_EQ(style.m_ScreenW, 0);
+    EXPECT_EQ(style.m_offsets[2].m_L, 0);
+    EXPECT_EQ(style.m_TBTXTX, -3) << "the banner text may start left of the banner";
+}
+
+TEST(StylePage, TakingTheStyleOverRebasesBareImageNames)
+{
+    SampleProject p;
+    CPMRScreenBase &screen = *p.before().front();
+    const CPMRThemeData *theme = p.doc->Workspace().m_Themes.FindTheme(p.doc->GetProjectTheme());
+    ASSERT_NE(theme, nullptr);
+    CStyleData style = screen.GetStyle();
+    style.m_TBIMG = "no_such_banner.bmp";
+    style.m_SBIMG = "/elsewhere/side.bmp";
+    screen.SetStyle(style);
+    screen.SetOverrideProjTheme(0);
+    std::string folderBefore;
+    ASSERT_TRUE(currentFolder(folderBefore));
+    std::string folderDuring;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        auto *page = showPage<CScreenPropsStyle>(sheet);
+        ASSERT_NE(page, nullptr);
+        page->OverrideCheck()->click();
+        currentFolder(folderDuring);
+        clickOk(sheet);
+    });
+    EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, screen, p.names()));
+    EXPECT_EQ(screen.GetStyle().m_TBIMG, theme->m_folder + "/no_such_banner.bmp");
+    EXPECT_EQ(screen.GetStyle().m_SBIMG, "/elsewhere/side.bmp");
+    EXPECT_EQ(folderDuring, folderBefore);
+}
+
+TEST(StylePage, SaveAsThemeReportsSuccessAsInformation)
+{
+    SampleProject p;
+    CPMRScreenBase &screen = *p.before().front();
+    screen.SetOverrideProjTheme(0);
+    MessageSeen seen;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        auto *page = showPage<CScreenPropsStyle>(sheet);
+        ASSERT_NE(page, nullptr);
+        // Its own style, the theme's images named where they are.
+        page->OverrideCheck()->click();
+        std::unique_ptr<ModalDialogDriver> report;
+        ModalDialogDriver name([&](QWidget &named) {
+            auto *ask = qobject_cast<CNewThemeName *>(&named);
+            ASSERT_NE(ask, nullptr);
+            ask->NameEdit()->setText(QStringLiteral("Mine"));
+            report = std::make_unique<ModalDialogDriver>(answerMessage(seen));
+            ask->accept();
+        });
+        page->OnSaveAsTheme();
+        EXPECT_TRUE(name.ran());
+        clickCancel(sheet);
+    });
+    runScreenProperties(nullptr, *p.doc, screen, p.names());
+    EXPECT_EQ(seen.text, QStringLiteral("Theme added successfully.")) << seen.text.toStdString();
+    EXPECT_EQ(seen.caption, QStringLiteral("Status"));
+    EXPECT_EQ(seen.icon, QMessageBox::Information);
+    const CPMRThemeData *mine = p.doc->Workspace().m_Themes.FindTheme("Mine");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_TRUE(isPathInside(mine->m_folder, p.dir.path())) << "the test's own data folder";
+}
+
+// A theme of its own in a folder of the test's, with the sample's first
+// screen as the sample.
+struct ThemeProject : SampleProject
+{
+    ThemeProject()
+    {
+        theme.m_name = "Blue";
+        theme.m_folder = dir.file("themes/Blue");
+        theme.m_file = theme.m_folder + "/Blue.xml";
+        theme.m_style.SetDefaults();
+        std::filesystem::create_directories(theme.m_folder);
+        outside = dir.file("outside.png");
+        QImage(40, 30, QImage::Format_RGB32).save(QString::fromStdString(outside));
+    }
+    CPMRThemeData theme;
+    std::string outside;
+};
+
+// Answers the image file dialog with `path`, then the question that follows
+// with `answer` (none: no question expected).
+struct ImageAnswers
+{
+    ImageAnswers(const std::string &path, const QString &answer, MessageSeen &question,
+                 MessageSeen *report = nullptr)
+        : files([this, path, answer, &question, report](QWidget &dialog) {
+              auto *chooser = qobject_cast<CImagePreviewFileDlg *>(&dialog);
+              ASSERT_NE(chooser, nullptr);
+              pm::test::selectFileAsUser(*chooser, QString::fromStdString(path));
+              if (!answer.isEmpty())
+                  next = std::make_unique<ModalDialogDriver>(
+                      [this, answer, &question, report](QWidget &box) {
+                          auto *ask = qobject_cast<QMessageBox *>(&box);
+                          ASSERT_NE(ask, nullptr);
+                          question.text = ask->text();
+                          question.caption = ask->windowTitle();
+                          if (report != nullptr)
+                              after = std::make_unique<ModalDialogDriver>(answerMessage(*report));
+                          clickButton(box, answer);
+                      });
+              static_cast<QDialog *>(chooser)->accept();
+          })
+    {
+    }
+    std::unique_ptr<ModalDialogDriver> next;
+    std::unique_ptr<ModalDialogDriver> after;
+    ModalDialogDriver files;
+};
+
+TEST(ThemeProperties, EditsTheThemeAndSavesItOnOk)
+{
+    ThemeProject p;
+    CPMRScreenBase &sample = *p.before().front();
+    QString heading;
+    bool checkShown = true;
+    MessageSeen question;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        auto *sheet = qobject_cast<CBWResizePropSheet *>(&dialog);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Theme Properties"));
+        EXPECT_EQ(sheet->PlacementName(), "ThemeProps");
+        auto *page = qobject_cast<CScreenPropsStyle *>(sheet->GetPage(0));
+        ASSERT_NE(page, nullptr);
+        heading = page->Heading()->text();
+        checkShown = page->OverrideCheck()->isVisible();
+        EXPECT_TRUE(page->Grid()->isEnabled());
+        page->BannerRadio(1)->click();
+        EXPECT_EQ(sample.GetBannerStyle(), 1) << "the sample shows the side banner";
+        // An image outside the theme's folder, copied in.
+        auto *image = static_cast<CStyleImageItem *>(page->Item(style_items::kSideBannerImage));
+        {
+            ImageAnswers answers(p.outside, QStringLiteral("Yes"), question);
+            image->Browse();
+        }
+        EXPECT_EQ(image->GetValue(), "outside.png");
+        // One directly inside it: its name only.
+        {
+            MessageSeen none;
+            ImageAnswers answers(p.theme.m_folder + "/outside.png", {}, none);
+            page->Item(style_items::kBodyImage)->SetValue("");
+            static_cast<CStyleImageItem *>(page->Item(style_items::kBodyImage))->Browse();
+        }
+        EXPECT_EQ(page->Item(style_items::kBodyImage)->GetValue(), "outside.png");
+        page->Item(style_items::kUseCustomFonts)->OnValueChanged("True");
+        EXPECT_FALSE(page->OffersContextMenu(page->Preview()->geometry().center()))
+            << "no Save as theme for a theme";
+        clickOk(*sheet);
+    });
+    // The service saves the theme the sheet edited.
+    QtScreenPropertiesService service(*p.doc);
+    EXPECT_TRUE(service.DisplayThemeProperties(&p.theme, &sample));
+    EXPECT_EQ(heading, QStringLiteral("Style Settings for Theme \"Blue\""));
+    EXPECT_FALSE(checkShown);
+    EXPECT_EQ(question.caption, QStringLiteral("Confirm File Copy"));
+    EXPECT_TRUE(std::filesystem::exists(p.theme.m_folder + "/outside.png"));
+    EXPECT_EQ(p.theme.m_style.m_SBIMG, "outside.png");
+    EXPECT_EQ(p.theme.m_style.m_CstFnts, 1);
+    std::string saved = readBytes(p.theme.m_file);
+    EXPECT_NE(saved.find("<SBIMG>outside.png</SBIMG>"), std::string::npos) << saved;
+}
+
+TEST(ThemeProperties, CancelGivesTheStyleBack)
+{
+    ThemeProject p;
+    const CStyleData before = p.theme.m_style;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        auto *sheet = qobject_cast<CBWResizePropSheet *>(&dialog);
+        ASSERT_NE(sheet, nullptr);
+        auto *page = qobject_cast<CScreenPropsStyle *>(sheet->GetPage(0));
+        page->Item(style_items::kUseCustomColors)->OnValueChanged("True");
+        page->Item(2)->OnValueChanged("#123456");
+        page->Item(52)->OnValueChanged("500");
+        clickCancel(*sheet);
+    });
+    EXPECT_FALSE(runThemeProperties(nullptr, *p.doc, p.theme, p.before().front().get()));
+    EXPECT_EQ(p.theme.m_style, before);
+    EXPECT_FALSE(std::filesystem::exists(p.theme.m_file)) << "nothing saved";
+}
+
+// The image cannot be copied (the theme's folder lies below a file): the
+// author is told and the image is referenced where it is.
+TEST(ThemeProperties, AFailedImageCopyIsReported)
+{
+    ThemeProject p;
+    std::ofstream(p.dir.file("plain")) << "a file";
+    p.theme.m_folder = p.dir.file("plain/Blue");
+    MessageSeen question;
+    MessageSeen report;
+    std::string value;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        auto *sheet = qobject_cast<CBWResizePropSheet *>(&dialog);
+        ASSERT_NE(sheet, nullptr);
+        auto *page = qobject_cast<CScreenPropsStyle *>(sheet->GetPage(0));
+        auto *image = static_cast<CStyleImageItem *>(page->Item(style_items::kTopBannerImage));
+        {
+            ImageAnswers answers(p.outside, QStringLiteral("Yes"), question, &report);
+            image->Browse();
+        }
+        value = image->GetValue();
+        clickCancel(*sheet);
+    });
+    runThemeProperties(nullptr, *p.doc, p.theme, p.before().front().get());
+    EXPECT_EQ(report.caption, QStringLiteral("Error"));
+    EXPECT_EQ(report.icon, QMessageBox::Critical);
+    EXPECT_TRUE(report.text.startsWith(
+        QStringLiteral("Could not copy the image file to the theme's folder")))
+        << report.text.toStdString();
+    EXPECT_EQ(value, p.outside);
+}
+
+TEST(ScreenPropertiesPictures, AttributesAndStylePages)
+{
+    SampleProject p;
+    CPMRScreenBase &screen = *p.before().front();
+    screen.SetOverrideProjTheme(1);
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        sheet.resize(760, 520);
+        Attributes *attributes = showPage<Attributes>(sheet);
+        ASSERT_NE(attributes, nullptr);
+        expectMatchesGolden(sheet.grab().toImage(), "screen_properties_attributes");
+        auto *style = showPage<CScreenPropsStyle>(sheet);
+        ASSERT_NE(style, nullptr);
+        expectMatchesGolden(sheet.grab().toImage(), "screen_properties_style");
+        clickCancel(sheet);
+    });
+    runScreenProperties(nullptr, *p.doc, screen, p.names());
+    EXPECT_TRUE(driver.ran());
+}
+
+TEST(ScreenPropertiesPictures, ProgressAttributesAndThemeProperties)
+{
+    ThemeProject p;
+    CPMRScreenList &whileInstalling = p.doc->m_Content.Screens(ScreenPhase::WhileInstalling);
+    ASSERT_FALSE(whileInstalling.empty());
+    CPMRScreenBase &progress = *whileInstalling.front();
+    ModalDialogDriver attributes([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        sheet.resize(760, 520);
+        ASSERT_NE(showPage<Attributes>(sheet), nullptr);
+        expectMatchesGolden(sheet.grab().toImage(), "screen_properties_progress_attributes");
+        clickCancel(sheet);
+    });
+    runScreenProperties(nullptr, *p.doc, progress, {});
+    EXPECT_TRUE(attributes.ran());
+
+    ModalDialogDriver theme([&](QWidget &dialog) {
+        auto *sheet = qobject_cast<CBWResizePropSheet *>(&dialog);
+        ASSERT_NE(sheet, nullptr);
+        sheet->resize(760, 520);
+        auto *page = qobject_cast<CScreenPropsStyle *>(sheet->GetPage(0));
+        ASSERT_NE(page, nullptr);
+        page->BannerRadio(1)->click();
+        expectMatchesGolden(sheet->grab().toImage(), "theme_properties");
+        clickCancel(*sheet);
+    });
+    runThemeProperties(nullptr, *p.doc, p.theme, p.before().front().get());
+    EXPECT_TRUE(theme.ran());
+}
+
+} // namespace

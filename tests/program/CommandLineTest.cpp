@@ -1,0 +1,101 @@
+#include "program/CommandLine.h"
+#include "project/shell/DesignApplication.h"
+#include "platform/HostFile.h"
+
+#include <gtest/gtest.h>
+
+TEST(CommandLine, ExitStatusIsLowByteButNeverZeroForFailure)
+{
+    const struct
+    {
+        int result;
+        int status;
+    } rows[] = {
+        {0, 0}, {-3, 253}, {-4, 252}, {-5, 251}, {1000, 232}, {256, 1}, {-256, 1}, {2001, 209},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(pm::exitStatusFor(row.result), row.status) << "result " << row.result;
+}
+
+TEST(CommandLine, BuildSwitchesAreReadOnlyInUnattendedMode)
+{
+    const auto cl = pm::parseCommandLine(
+        {"p.pmr", "/build", "/CONFIG:Release", "/STDOUT", "/LOG:out.txt", "/CONST:c.xml"});
+    EXPECT_TRUE(cl.build);
+    EXPECT_EQ(cl.projectFile, "p.pmr");
+    EXPECT_EQ(cl.configName, "Release");
+    EXPECT_TRUE(cl.toStdout);
+    EXPECT_EQ(cl.logFile, "out.txt");
+    EXPECT_EQ(cl.constantsFile, "c.xml");
+
+    pm::HeadlessApplication app;
+    pm::applyCommandLine(cl, app);
+    EXPECT_TRUE(app.m_unattended);
+    EXPECT_TRUE(app.m_standardOutput);
+    EXPECT_TRUE(app.IsLogging());
+    EXPECT_EQ(app.m_logFile, "out.txt");
+    EXPECT_EQ(app.m_constantsFile, "c.xml");
+    EXPECT_EQ(app.m_configName, "Release");
+
+    const auto interactive = pm::parseCommandLine({"p.pmr", "/CONFIG:Release", "/STDOUT"});
+    pm::applyCommandLine(interactive, app);
+    EXPECT_FALSE(app.m_unattended);
+    EXPECT_FALSE(app.m_standardOutput);
+    EXPECT_FALSE(app.IsLogging());
+    EXPECT_FALSE(interactive.build);
+    EXPECT_TRUE(interactive.configName.empty());
+    EXPECT_FALSE(interactive.toStdout);
+}
+
+TEST(CommandLine, StdoutSwitchIsExactAndRegistryInitAnywhere)
+{
+    EXPECT_TRUE(pm::parseCommandLine({"p.pmr", "/BUILD", "/stdout"}).toStdout);
+    EXPECT_TRUE(pm::parseCommandLine({"p.pmr", "/BUILD", "/RegistryInit"}).registryInit);
+}
+
+TEST(CommandLine, SwitchesAndProjectPaths)
+{
+    struct Row
+    {
+        std::vector<std::string> args;
+        std::string project;
+        bool build;
+        bool toStdout;
+        std::string log, config, constants;
+        const char *why;
+    };
+    const Row rows[] = {
+        {{"/home/u/p.pmr", "/BUILD"}, "/home/u/p.pmr", true, false, "", "", "",
+         "an absolute path is a project, not a switch"},
+        {{"/BUILDX", "/BUILD"}, "/BUILDX", true, false, "", "", "", "a longer word is a path"},
+        {{"p.pmr", "/stdout", "/Build"}, "p.pmr", true, true, "", "", "", "switches ignore case"},
+        {{"p.pmr", "/BUILD", "/LOG:a.txt", "/LOG:b.txt"}, "p.pmr", true, false, "a.txt", "", "",
+         "the first log switch wins"},
+        {{"p.pmr", "/BUILD", "/LOG:", "/LOG:b.txt"}, "p.pmr", true, false, "", "", "",
+         "a first log switch without a value means no log"},
+        {{"p.pmr", "/BUILD", "/config:Beta Two", "/CONST:/c/k.ini"}, "p.pmr", true, false, "",
+         "Beta Two", "/c/k.ini", "values are verbatim"},
+        {{"/BUILD", "/REGISTRYINIT", "/STDOUT", "p.pmr"}, "p.pmr", false, false, "", "", "",
+         "an initialisation run reads no build switch"},
+        {{"a.pmr", "b.pmr", "/BUILD"}, "a.pmr", true, false, "", "", "", "the first path is the project"},
+        {{"--version", "-build", "/BUILD"}, "-build", true, false, "", "", "",
+         "a dash is no switch"},
+    };
+    for (const Row &row : rows) {
+        const pm::CommandLine cl = pm::parseCommandLine(row.args);
+        EXPECT_EQ(cl.projectFile, row.project) << row.why;
+        EXPECT_EQ(cl.build, row.build) << row.why;
+        EXPECT_EQ(cl.toStdout, row.toStdout) << row.why;
+        EXPECT_EQ(cl.logFile, row.log) << row.why;
+        EXPECT_EQ(cl.configName, row.config) << row.why;
+        EXPECT_EQ(cl.constantsFile, row.constants) << row.why;
+    }
+}
+
+TEST(CommandLine, RelativeArgumentsAreShownFromTheWorkingFolder)
+{
+    std::string folder;
+    ASSERT_TRUE(pm::currentFolder(folder));
+    EXPECT_EQ(pm::absoluteArgumentPath("/x/p.pmr"), "/x/p.pmr");
+    EXPECT_EQ(pm::absoluteArgumentPath("sub/../p.pmr"), folder + "/sub/../p.pmr");
+}

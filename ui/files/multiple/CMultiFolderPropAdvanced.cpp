@@ -1,7 +1,0 @@
-#include "ui/files/multiple/CMultiFolderPropAdvanced.h"
-
-CMultiFolderPropAdvanced::CMultiFolderPropAdvanced(const MultiPropContext &context,
-                                                   QWidget *parent)
-    : CMultiFilePropAdvanced(context, parent)
-{
-}
