@@ -82,11 +82,12 @@ public:
     void Clear();
 
     // The binary image of the project (what follows the document's format
-    // number, revision and product name): the archive files, external files,
-    // before-installing screens, while-installing screens, after-installing
-    // screens, packages, session variables, build configurations, uninstall
-    // data, project data, global script files and languages. Loading appends
-    // to the lists: the caller clears first.
+    // number, revision and product name): the parts in the order of their
+    // image positions (the archive files, external files, before-installing
+    // screens, while-installing screens, after-installing screens, packages,
+    // session variables, build configurations, uninstall data, project data,
+    // global script files and languages). Loading appends to the lists: the
+    // caller clears first.
     void Serialize(Archive &ar);
     // Replaces `copy` by a copy of this project read back from its binary
     // image (the build copy). False when the image could not be written or
