@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/content/ProjectParts.h"
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -9,13 +11,12 @@ namespace pm {
 // What changed in the project document, as a mask: the windows that show the
 // document subscribe and redraw what the mask names; nothing polls. The
 // notification is the document's only way to its windows: it knows none of
-// them.
+// them. The parts of the project's content have a bit each beside these
+// (ProjectParts.h: ArchiveFilesChanged ... LanguagesChanged, AllProjectParts).
 enum DocumentChange : unsigned {
     ModifiedChanged = 1u << 0,      // the modified flag
     BuildingChanged = 1u << 1,      // a build started, was asked to stop or ended
     HistoryChanged = 1u << 2,       // the undo or redo count
-    ArchiveFilesChanged = 1u << 3,  // the "Archive" list
-    ExternalFilesChanged = 1u << 4, // the "External" list
     FiltersChanged = 1u << 5,       // the filters, the current filter or the filter switch
     PathChanged = 1u << 6,          // the project file's path
     // Every list may differ: a new or opened project, an undo or redo step.
@@ -23,23 +24,6 @@ enum DocumentChange : unsigned {
     // Every list is about to be emptied (before ContentsReplaced): a window
     // lets go of the entries it shows before they go.
     ContentsClearing = 1u << 8,
-    // The other parts of the project, one bit each (ArchiveFilesChanged and
-    // ExternalFilesChanged above are the file lists').
-    ProjectDataChanged = 1u << 9,         // events, modules, requirements, window, theme, plugins
-    BeforeScreensChanged = 1u << 10,      // the screens before installing
-    WhileInstallingChanged = 1u << 11,    // the screens while installing and their settings
-    AfterScreensChanged = 1u << 12,       // the screens after installing
-    PackagesChanged = 1u << 13,           // the packages
-    UninstallChanged = 1u << 14,          // the uninstall settings, events and screens
-    SessionVariablesChanged = 1u << 15,   // the session variables
-    GlobalScriptsChanged = 1u << 16,      // the global script files
-    BuildConfigsChanged = 1u << 17,       // the build configurations
-    LanguagesChanged = 1u << 18,          // the project's languages
-    // Every part of the project's content.
-    AllProjectParts = ArchiveFilesChanged | ExternalFilesChanged | ProjectDataChanged
-                      | BeforeScreensChanged | WhileInstallingChanged | AfterScreensChanged
-                      | PackagesChanged | UninstallChanged | SessionVariablesChanged
-                      | GlobalScriptsChanged | BuildConfigsChanged | LanguagesChanged,
     AllChanges = ~0u,
 };
 

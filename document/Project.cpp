@@ -166,16 +166,7 @@ ProjectContent &Project::Edit::part(unsigned bit)
 
 CPMRScreenList &Project::Edit::screens(ScreenPhase phase)
 {
-    switch (phase) {
-    case ScreenPhase::BeforeInstalling:
-        return part(BeforeScreensChanged).m_BeforeScreens;
-    case ScreenPhase::WhileInstalling:
-        return part(WhileInstallingChanged).m_DuringInstScreenData.m_Screens;
-    case ScreenPhase::AfterInstalling:
-        return part(AfterScreensChanged).m_AfterScreens;
-    default:
-        return part(UninstallChanged).Screens(phase);
-    }
+    return part(ProjectContent::PartOf(phase).change).Screens(phase);
 }
 
 } // namespace pm

@@ -117,16 +117,28 @@ SheetSnapshot::Part objectListPart(std::string name, List &list)
             [&list] { list.clear(); }};
 }
 
-void addScreenParts(SheetSnapshot &snapshot, CPMRScreenList &before, CPMRScreenList &after,
-                    CDuringInstallingScreenData &during, CPMRPackageList &packages)
+// A whole part of the project, emptied and in its binary form as the
+// project's table of parts has it.
+SheetSnapshot::Part contentPart(std::string name, ProjectContent &content, unsigned change)
 {
-    snapshot.add(objectListPart("before", before));
-    snapshot.add(objectListPart("after", after));
+    const ProjectContent::Part &part = ProjectContent::PartOf(change);
+    return {std::move(name), [&content, &part](Archive &ar) { part.serialize(content, ar); },
+            [&content, &part] { part.clear(content); }};
+}
+
+// The uninstall's screen lists, which are the uninstall part's own, and the
+// project's packages.
+void addUninstallScreenParts(SheetSnapshot &snapshot, CUninstallData &uninstall,
+                             ProjectContent &content)
+{
+    snapshot.add(objectListPart("before", uninstall.m_BeforeScreens));
+    snapshot.add(objectListPart("after", uninstall.m_AfterScreens));
+    CDuringInstallingScreenData &during = uninstall.m_DuringInstScreenData;
     snapshot.add({"while", [&during](Archive &ar) { during.Serialize(ar); },
                   [&during] { during.Reset(); }});
     // The package trees of the screens open the project's packages for
     // editing: Cancel puts them back too.
-    snapshot.add(objectListPart("packages", packages));
+    snapshot.add(contentPart("packages", content, PackagesChanged));
 }
 
 std::vector<std::string> pluginNames(const CActionPluginList &plugins)
@@ -180,10 +192,7 @@ SheetSection makeSheetSection(SettingsSheet sheet, CDesignDoc &doc)
     ProjectContent &project = doc.m_Content;
     switch (sheet) {
     case S::ProjectSettings: {
-        CDTSessionVarMgr &variables = project.m_SessionVars;
-        section.snapshot.add({"session variables",
-                              [&variables](Archive &ar) { variables.Serialize(ar); },
-                              [&variables] { variables.DeleteAll(); }});
+        section.snapshot.add(contentPart("session variables", project, SessionVariablesChanged));
         break;
     }
     case S::UninstallSettings: {
@@ -196,8 +205,12 @@ SheetSection makeSheetSection(SettingsSheet sheet, CDesignDoc &doc)
         break;
     }
     case S::Screens: {
-        addScreenParts(section.snapshot, project.m_BeforeScreens, project.m_AfterScreens,
-                       project.m_DuringInstScreenData, project.m_Packages);
+        section.snapshot.add(contentPart("before", project, BeforeScreensChanged));
+        section.snapshot.add(contentPart("after", project, AfterScreensChanged));
+        section.snapshot.add(contentPart("while", project, WhileInstallingChanged));
+        // The package trees of the screens open the project's packages for
+        // editing: Cancel puts them back too.
+        section.snapshot.add(contentPart("packages", project, PackagesChanged));
         auto theme = std::make_shared<std::string>();
         CProjectData &data = project.m_ProjectData;
         section.keepValues = [theme, &data, &doc] {
@@ -215,9 +228,7 @@ SheetSection makeSheetSection(SettingsSheet sheet, CDesignDoc &doc)
         break;
     }
     case S::UninstallScreens: {
-        CUninstallData &uninstall = project.m_UninstallData;
-        addScreenParts(section.snapshot, uninstall.m_BeforeScreens, uninstall.m_AfterScreens,
-                       uninstall.m_DuringInstScreenData, project.m_Packages);
+        addUninstallScreenParts(section.snapshot, project.m_UninstallData, project);
         break;
     }
     case S::Actions:
@@ -227,10 +238,7 @@ SheetSection makeSheetSection(SettingsSheet sheet, CDesignDoc &doc)
         break;
     case S::Resources: {
         CProjectData &data = project.m_ProjectData;
-        CGlobalIncludeLuaFileList &includes = project.m_GlobalIncludes;
-        section.snapshot.add({"global script files",
-                              [&includes](Archive &ar) { includes.Serialize(ar); },
-                              [&includes] { includes.RemoveAll(); }});
+        section.snapshot.add(contentPart("global script files", project, GlobalScriptsChanged));
         section.snapshot.add(objectListPart("action plugins", data.m_ActionPlugins));
         section.snapshot.add(objectListPart("primer files", data.m_PrimerFiles));
         section.snapshot.add({"runtime modules",
@@ -258,19 +266,16 @@ SheetSection makeSheetSection(SettingsSheet sheet, CDesignDoc &doc)
         break;
     }
     case S::Packages:
-        section.snapshot.add(objectListPart("packages", project.m_Packages));
+        section.snapshot.add(contentPart("packages", project, PackagesChanged));
         // The files' package map is written back into the file entries.
         section.changes = ArchiveFilesChanged | ExternalFilesChanged;
         break;
     case S::Languages:
-        section.snapshot.add(objectListPart("languages", project.m_Languages));
+        section.snapshot.add(contentPart("languages", project, LanguagesChanged));
         section.refresh = [&doc] { doc.SyncLanguages(); };
         break;
     case S::BuildSettings: {
-        CBuildConfigManager &configs = project.m_BuildConfigs;
-        section.snapshot.add({"build configurations",
-                              [&configs](Archive &ar) { configs.Serialize(ar); },
-                              [&configs] { configs.DeleteAllConfigs(); }});
+        section.snapshot.add(contentPart("build configurations", project, BuildConfigsChanged));
         // The pages record renames and removals; they reach the items'
         // configuration lists only on OK.
         section.keepValues = [&doc] { doc.m_ConfigTransactions.Clear(); };

@@ -9,9 +9,59 @@ namespace {
 
 constexpr const char *kGlobalFunctionsTitle = "Global Functions";
 
-bool hasScreens(const CPMRScreenList &list)
+// What the report says of one phase's screens: the heading, the line of the
+// output pane and the text when there are none.
+struct PhaseTexts
 {
-    return !list.empty();
+    int headingKind;
+    const char *heading;
+    const char *outputLine;
+    const char *emptyText;
+};
+
+// The Screens section's texts, in phase order.
+constexpr PhaseTexts kScreenTexts[] = {
+    {CSetupReporter::Heading3, "Before Installing Screens",
+     "Generating before installing screens...", "No Before Installing Screens."},
+    {CSetupReporter::Heading3, "While Installing Screen", "Generating while installing screen...",
+     "No While Installing Screen."},
+    {CSetupReporter::Heading3, "After Installing Screens", "Generating after installing screens...",
+     "No After Installing Screens."},
+    {CSetupReporter::Heading3, "Before Uninstalling Screens",
+     "Generating before uninstalling screens...", "No Before Uninstalling Screens."},
+    {CSetupReporter::Heading3, "While Uninstalling Screen",
+     "Generating while uninstalling screen...", "No While Uninstalling Screen."},
+    {CSetupReporter::Heading3, "After Uninstalling Screens",
+     "Generating after uninstalling screens...", "No After Uninstalling Screens."},
+};
+
+// The Actions section's texts, in phase order.
+constexpr PhaseTexts kActionTexts[] = {
+    {CSetupReporter::Heading4, "Before Installing Screen Actions",
+     "Generating before installing screen actions...", "No Before Installing Screen actions."},
+    {CSetupReporter::Heading4, "While Installing Screen Actions",
+     "Generating while installing screen actions...", "No While Installing Screen Actions."},
+    {CSetupReporter::Heading4, "After Installing Screen Actions",
+     "Generating after installing screen actions...", "No After Installing Screen Actions."},
+    {CSetupReporter::Heading3, "Before Uninstalling Screen Actions",
+     "Generating before uninstalling screen actions...", "No Before Uninstalling Screen Actions."},
+    {CSetupReporter::Heading3, "While Uninstalling Screen Actions",
+     "Generating while uninstalling screen actions...", "No While Uninstalling Screen Actions."},
+    {CSetupReporter::Heading3, "After Uninstalling Screen Actions",
+     "Generating after uninstalling screen actions...", "No After Uninstalling Screens."},
+};
+
+// Whether the phase's screens are listed: a while phase's only when it shows
+// its progress.
+bool listed(const pm::ProjectContent &content, pm::ScreenPhase phase)
+{
+    if (content.Screens(phase).empty())
+        return false;
+    if (phase == pm::ScreenPhase::WhileInstalling)
+        return content.m_DuringInstScreenData.m_ShowProgress != 0;
+    if (phase == pm::ScreenPhase::WhileUninstalling)
+        return content.m_UninstallData.m_DuringInstScreenData.m_ShowProgress != 0;
+    return true;
 }
 
 } // namespace
@@ -59,30 +109,12 @@ bool CSetupReporter::WriteEvent(const CBWEvent &event)
 bool CSetupReporter::WriteScreensSection()
 {
     const pm::ProjectContent &content = m_doc.m_Content;
-    const CUninstallData &uninstall = content.m_UninstallData;
-    const auto &during = content.m_DuringInstScreenData;
-    const auto &uninstallDuring = uninstall.m_DuringInstScreenData;
     Append({}, "Screens", Heading2);
-    WriteScreenPhase("Before Installing Screens", Heading3,
-                     "Generating before installing screens...", "No Before Installing Screens.",
-                     content.m_BeforeScreens, hasScreens(content.m_BeforeScreens), 0);
-    WriteScreenPhase("While Installing Screen", Heading3, "Generating while installing screen...",
-                     "No While Installing Screen.", during.m_Screens,
-                     during.m_ShowProgress && hasScreens(during.m_Screens), 0);
-    WriteScreenPhase("After Installing Screens", Heading3,
-                     "Generating after installing screens...", "No After Installing Screens.",
-                     content.m_AfterScreens, hasScreens(content.m_AfterScreens), 0);
-    WriteScreenPhase("Before Uninstalling Screens", Heading3,
-                     "Generating before uninstalling screens...",
-                     "No Before Uninstalling Screens.", uninstall.m_BeforeScreens,
-                     hasScreens(uninstall.m_BeforeScreens), 0);
-    WriteScreenPhase("While Uninstalling Screen", Heading3,
-                     "Generating while uninstalling screen...", "No While Uninstalling Screen.",
-                     uninstallDuring.m_Screens,
-                     uninstallDuring.m_ShowProgress && hasScreens(uninstallDuring.m_Screens), 0);
-    WriteScreenPhase("After Uninstalling Screens", Heading3,
-                     "Generating after uninstalling screens...", "No After Uninstalling Screens.",
-                     uninstall.m_AfterScreens, hasScreens(uninstall.m_AfterScreens), 0);
+    for (pm::ScreenPhase phase : pm::kScreenPhases) {
+        const PhaseTexts &texts = kScreenTexts[static_cast<std::size_t>(phase)];
+        WriteScreenPhase(texts.heading, texts.headingKind, texts.outputLine, texts.emptyText,
+                         content.Screens(phase), listed(content, phase), 0);
+    }
     return true;
 }
 
@@ -90,8 +122,6 @@ bool CSetupReporter::WriteActionsSection()
 {
     const pm::ProjectContent &content = m_doc.m_Content;
     const CUninstallData &uninstall = content.m_UninstallData;
-    const auto &during = content.m_DuringInstScreenData;
-    const auto &uninstallDuring = uninstall.m_DuringInstScreenData;
     Append({}, "Actions", Heading2);
 
     Append({}, "Project Event Actions", Heading3);
@@ -103,30 +133,11 @@ bool CSetupReporter::WriteActionsSection()
 
     Append({}, "Screen Event Actions", Heading3);
     AddOutputLine("Generating screen event actions...");
-    WriteScreenPhase("Before Installing Screen Actions", Heading4,
-                     "Generating before installing screen actions...",
-                     "No Before Installing Screen actions.", content.m_BeforeScreens,
-                     hasScreens(content.m_BeforeScreens), 1);
-    WriteScreenPhase("While Installing Screen Actions", Heading4,
-                     "Generating while installing screen actions...",
-                     "No While Installing Screen Actions.", during.m_Screens,
-                     during.m_ShowProgress && hasScreens(during.m_Screens), 1);
-    WriteScreenPhase("After Installing Screen Actions", Heading4,
-                     "Generating after installing screen actions...",
-                     "No After Installing Screen Actions.", content.m_AfterScreens,
-                     hasScreens(content.m_AfterScreens), 1);
-    WriteScreenPhase("Before Uninstalling Screen Actions", Heading3,
-                     "Generating before uninstalling screen actions...",
-                     "No Before Uninstalling Screen Actions.", uninstall.m_BeforeScreens,
-                     hasScreens(uninstall.m_BeforeScreens), 1);
-    WriteScreenPhase("While Uninstalling Screen Actions", Heading3,
-                     "Generating while uninstalling screen actions...",
-                     "No While Uninstalling Screen Actions.", uninstallDuring.m_Screens,
-                     uninstallDuring.m_ShowProgress && hasScreens(uninstallDuring.m_Screens), 1);
-    WriteScreenPhase("After Uninstalling Screen Actions", Heading3,
-                     "Generating after uninstalling screen actions...",
-                     "No After Uninstalling Screens.", uninstall.m_AfterScreens,
-                     hasScreens(uninstall.m_AfterScreens), 1);
+    for (pm::ScreenPhase phase : pm::kScreenPhases) {
+        const PhaseTexts &texts = kActionTexts[static_cast<std::size_t>(phase)];
+        WriteScreenPhase(texts.heading, texts.headingKind, texts.outputLine, texts.emptyText,
+                         content.Screens(phase), listed(content, phase), 1);
+    }
 
     Append({}, "Uninstall Event Actions", Heading3);
     AddOutputLine("Generating uinstall event actions...");

@@ -3,6 +3,10 @@
 #include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
+#include "platform/SoftAssert.h"
+
+#include <array>
+#include <iterator>
 
 namespace pm {
 
@@ -10,17 +14,6 @@ namespace {
 
 // Grows as the build copy's memory file does.
 constexpr std::size_t kImageGrowBytes = 32768;
-
-// One section of the project file, in file order: its element and how the
-// part writes and reads it.
-struct Section
-{
-    const char *name;
-    bool (*write)(CXmlDocument &doc, const ProjectContent &content,
-                  const ProjectContent::XmlOptions &options, std::string &error);
-    bool (*read)(CXmlDocument &doc, ProjectContent &content,
-                 const ProjectContent::XmlOptions &options, std::string &error);
-};
 
 // A container with one element per entry, each written by the entry.
 template <class List, class WriteItem>
@@ -71,44 +64,109 @@ bool readFiles(CXmlDocument &doc, const char *container, CSetupFileDataList &fil
                          [](CXmlDocument &x, CSetupFileData &f) { return f.ReadXml(x) != 0; });
 }
 
-const Section kSections[] = {
-    {"ArchiveFiles",
+// How each kind of part is emptied and stored or loaded in the binary image:
+// an object list as the archive goes, the others by their own class.
+template <class T>
+void clearPart(std::vector<std::unique_ptr<T>> &list)
+{
+    list.clear();
+}
+void clearPart(CProjectData &data) { data.SetDefaults(); }
+void clearPart(CDuringInstallingScreenData &during) { during.Reset(); }
+void clearPart(CUninstallData &uninstall) { uninstall.ClearLists(); }
+void clearPart(CDTSessionVarMgr &variables) { variables.DeleteAll(); }
+void clearPart(CGlobalIncludeLuaFileList &includes) { includes.RemoveAll(); }
+void clearPart(CBuildConfigManager &configs) { configs.DeleteAllConfigs(); }
+
+template <class T>
+void serializePart(Archive &ar, std::vector<std::unique_ptr<T>> &list)
+{
+    if (ar.isStoring())
+        ar.writeObjectList(list);
+    else
+        ar.readObjectList(list);
+}
+template <class T>
+void serializePart(Archive &ar, T &part)
+{
+    part.Serialize(ar);
+}
+
+using WriteXml = bool (*)(CXmlDocument &, const ProjectContent &, const ProjectContent::XmlOptions &,
+                          std::string &);
+using ReadXml = bool (*)(CXmlDocument &, ProjectContent &, const ProjectContent::XmlOptions &,
+                         std::string &);
+
+// A row of the table: the member names the part once; its kind gives the
+// emptying and the image's form.
+template <auto Member>
+constexpr ProjectContent::Part part(const char *name, unsigned change, std::size_t imagePosition,
+                                    std::span<const ScreenPhase> phases, WriteXml write,
+                                    ReadXml read)
+{
+    return {name,
+            change,
+            imagePosition,
+            phases,
+            [](ProjectContent &c) { clearPart(c.*Member); },
+            [](ProjectContent &c, Archive &ar) { serializePart(ar, c.*Member); },
+            write,
+            read};
+}
+
+constexpr ScreenPhase kBeforePhases[] = {ScreenPhase::BeforeInstalling};
+constexpr ScreenPhase kWhilePhases[] = {ScreenPhase::WhileInstalling};
+constexpr ScreenPhase kAfterPhases[] = {ScreenPhase::AfterInstalling};
+constexpr ScreenPhase kUninstallPhases[] = {ScreenPhase::BeforeUninstalling,
+                                            ScreenPhase::WhileUninstalling,
+                                            ScreenPhase::AfterUninstalling};
+
+// The parts of the project, in the order of the project file's sections; the
+// binary image has them in the order of their image positions.
+constexpr ProjectContent::Part kParts[] = {
+    part<&ProjectContent::m_ArchiveFiles>(
+     "ArchiveFiles", ArchiveFilesChanged, 0, {},
      [](CXmlDocument &doc, const ProjectContent &c, const ProjectContent::XmlOptions &o,
         std::string &) { return writeFiles(doc, "ArchiveFiles", c.m_ArchiveFiles, o); },
      [](CXmlDocument &doc, ProjectContent &c, const ProjectContent::XmlOptions &, std::string &) {
          return readFiles(doc, "ArchiveFiles", c.m_ArchiveFiles);
-     }},
-    {"ExternalFiles",
+     }),
+    part<&ProjectContent::m_ExternalFiles>(
+     "ExternalFiles", ExternalFilesChanged, 1, {},
      [](CXmlDocument &doc, const ProjectContent &c, const ProjectContent::XmlOptions &o,
         std::string &) { return writeFiles(doc, "ExternalFiles", c.m_ExternalFiles, o); },
      [](CXmlDocument &doc, ProjectContent &c, const ProjectContent::XmlOptions &, std::string &) {
          return readFiles(doc, "ExternalFiles", c.m_ExternalFiles);
-     }},
-    {"BeforeInstallingScreens",
+     }),
+    part<&ProjectContent::m_BeforeScreens>(
+     "BeforeInstallingScreens", BeforeScreensChanged, 2, kBeforePhases,
      [](CXmlDocument &doc, const ProjectContent &c, const ProjectContent::XmlOptions &,
         std::string &) {
          return WriteXmlObjectList(doc, "BeforeInstallingScreens", c.m_BeforeScreens);
      },
      [](CXmlDocument &doc, ProjectContent &c, const ProjectContent::XmlOptions &, std::string &) {
          return ReadXmlScreenList(doc, c.m_BeforeScreens, "BeforeInstallingScreens", 0);
-     }},
-    {"DuringInstScreenData",
+     }),
+    part<&ProjectContent::m_DuringInstScreenData>(
+     "DuringInstScreenData", WhileInstallingChanged, 3, kWhilePhases,
      [](CXmlDocument &doc, const ProjectContent &c, const ProjectContent::XmlOptions &,
         std::string &) { return c.m_DuringInstScreenData.WriteXml(doc); },
      [](CXmlDocument &doc, ProjectContent &c, const ProjectContent::XmlOptions &, std::string &) {
          c.m_DuringInstScreenData.Reset();
          doc.RewindChildren();
          return c.m_DuringInstScreenData.ReadXml(doc);
-     }},
-    {"AfterInstallingScreens",
+     }),
+    part<&ProjectContent::m_AfterScreens>(
+     "AfterInstallingScreens", AfterScreensChanged, 4, kAfterPhases,
      [](CXmlDocument &doc, const ProjectContent &c, const ProjectContent::XmlOptions &,
         std::string &) {
          return WriteXmlObjectList(doc, "AfterInstallingScreens", c.m_AfterScreens);
      },
      [](CXmlDocument &doc, ProjectContent &c, const ProjectContent::XmlOptions &, std::string &) {
          return ReadXmlScreenList(doc, c.m_AfterScreens, "AfterInstallingScreens", 0);
-     }},
-    {"Packages",
+     }),
+    part<&ProjectContent::m_Packages>(
+     "Packages", PackagesChanged, 5, {},
      [](CXmlDocument &doc, const ProjectContent &c, const ProjectContent::XmlOptions &,
         std::string &) {
          return writeContainer(doc, "Packages", c.m_Packages,
@@ -119,20 +177,23 @@ const Section kSections[] = {
      [](CXmlDocument &doc, ProjectContent &c, const ProjectContent::XmlOptions &, std::string &) {
          return readContainer(doc, "Packages", "Package", c.m_Packages,
                               [](CXmlDocument &x, CPMRPackage &p) { return p.ReadXml(x) != 0; });
-     }},
-    {"UninstallData",
+     }),
+    part<&ProjectContent::m_UninstallData>(
+     "UninstallData", UninstallChanged, 8, kUninstallPhases,
      [](CXmlDocument &doc, const ProjectContent &c, const ProjectContent::XmlOptions &,
         std::string &) { return c.m_UninstallData.WriteXml(doc); },
      [](CXmlDocument &doc, ProjectContent &c, const ProjectContent::XmlOptions &, std::string &) {
          return c.m_UninstallData.ReadXml(doc);
-     }},
-    {"ProjectData",
+     }),
+    part<&ProjectContent::m_ProjectData>(
+     "ProjectData", ProjectDataChanged, 9, {},
      [](CXmlDocument &doc, const ProjectContent &c, const ProjectContent::XmlOptions &,
         std::string &) { return c.m_ProjectData.WriteXml(doc); },
      [](CXmlDocument &doc, ProjectContent &c, const ProjectContent::XmlOptions &o, std::string &) {
          return c.m_ProjectData.ReadXml(doc, o.installedPlugins);
-     }},
-    {"LangSettings",
+     }),
+    part<&ProjectContent::m_Languages>(
+     "LangSettings", LanguagesChanged, 11, {},
      [](CXmlDocument &doc, const ProjectContent &c, const ProjectContent::XmlOptions &,
         std::string &) {
          return writeContainer(doc, "LangSettings", c.m_Languages,
@@ -143,8 +204,9 @@ const Section kSections[] = {
      [](CXmlDocument &doc, ProjectContent &c, const ProjectContent::XmlOptions &, std::string &) {
          return readContainer(doc, "LangSettings", "Language", c.m_Languages,
                               [](CXmlDocument &x, CPMRLanguageMap &l) { return l.ReadXml(x); });
-     }},
-    {"PMR7SessionVars",
+     }),
+    part<&ProjectContent::m_SessionVars>(
+     "PMR7SessionVars", SessionVariablesChanged, 6, {},
      [](CXmlDocument &doc, const ProjectContent &c, const ProjectContent::XmlOptions &,
         std::string &) { return c.m_SessionVars.WriteXml(doc); },
      [](CXmlDocument &doc, ProjectContent &c, const ProjectContent::XmlOptions &, std::string &) {
@@ -157,31 +219,51 @@ const Section kSections[] = {
          doc.SetCursor(parent, current, child);
          c.m_SessionVars.InitBuiltInValues();
          return ok;
-     }},
-    {"BuildConfigurations",
+     }),
+    part<&ProjectContent::m_BuildConfigs>(
+     "BuildConfigurations", BuildConfigsChanged, 7, {},
      [](CXmlDocument &doc, const ProjectContent &c, const ProjectContent::XmlOptions &,
         std::string &) { return c.m_BuildConfigs.WriteXml(doc); },
      [](CXmlDocument &doc, ProjectContent &c, const ProjectContent::XmlOptions &, std::string &) {
          return c.m_BuildConfigs.ReadXml(doc);
-     }},
-    {"GlobalScriptIncludes",
+     }),
+    part<&ProjectContent::m_GlobalIncludes>(
+     "GlobalScriptIncludes", GlobalScriptsChanged, 10, {},
      [](CXmlDocument &doc, const ProjectContent &c, const ProjectContent::XmlOptions &,
         std::string &) { return WriteGlobalScriptIncludesSection(doc, c.m_GlobalIncludes); },
      [](CXmlDocument &doc, ProjectContent &c, const ProjectContent::XmlOptions &, std::string &) {
          ReadGlobalScriptIncludesSection(doc, c.m_GlobalIncludes);
          return true;
-     }},
+     }),
 };
 
-// An object list of the image, stored or loaded as the archive goes.
-template <class List>
-void objectList(Archive &ar, List &list)
+constexpr std::size_t kPartCount = std::size(kParts);
+
+// The table's rows in the order of the binary image.
+constexpr std::array<std::size_t, kPartCount> imageOrder()
 {
-    if (ar.isStoring())
-        ar.writeObjectList(list);
-    else
-        ar.readObjectList(list);
+    std::array<std::size_t, kPartCount> order{};
+    for (std::size_t row = 0; row < kPartCount; ++row)
+        order[kParts[row].imagePosition] = row;
+    return order;
 }
+constexpr std::array<std::size_t, kPartCount> kImageOrder = imageOrder();
+
+// Every part has a place of its own in the image, a bit of its own, and the
+// bits are the project's parts.
+constexpr bool tableIsWhole()
+{
+    unsigned bits = 0;
+    for (std::size_t position = 0; position < kPartCount; ++position) {
+        if (kParts[kImageOrder[position]].imagePosition != position)
+            return false;
+        if ((bits & kParts[position].change) != 0)
+            return false;
+        bits |= kParts[position].change;
+    }
+    return bits == AllProjectParts;
+}
+static_assert(tableIsWhole());
 
 template <class List>
 void renameInLists(List &list, std::string_view oldName, std::string_view newName)
@@ -203,36 +285,40 @@ ProjectContent::ProjectContent() = default;
 
 ProjectContent::~ProjectContent() = default;
 
+std::span<const ProjectContent::Part> ProjectContent::Parts()
+{
+    return kParts;
+}
+
+const ProjectContent::Part &ProjectContent::PartOf(unsigned change)
+{
+    for (const Part &part : kParts)
+        if (part.change == change)
+            return part;
+    PM_CHECK(false, (void)0);
+    return kParts[0];
+}
+
+const ProjectContent::Part &ProjectContent::PartOf(ScreenPhase phase)
+{
+    for (const Part &part : kParts)
+        for (ScreenPhase held : part.phases)
+            if (held == phase)
+                return part;
+    PM_CHECK(false, (void)0);
+    return kParts[0];
+}
+
 void ProjectContent::Clear()
 {
-    m_ArchiveFiles.clear();
-    m_ExternalFiles.clear();
-    m_ProjectData.SetDefaults();
-    m_BeforeScreens.clear();
-    m_AfterScreens.clear();
-    m_Packages.clear();
-    m_UninstallData.ClearLists();
-    m_SessionVars.DeleteAll();
-    m_GlobalIncludes.RemoveAll();
-    m_BuildConfigs.DeleteAllConfigs();
-    m_Languages.clear();
-    m_DuringInstScreenData.Reset();
+    for (const Part &part : kParts)
+        part.clear(*this);
 }
 
 void ProjectContent::Serialize(Archive &ar)
 {
-    objectList(ar, m_ArchiveFiles);
-    objectList(ar, m_ExternalFiles);
-    objectList(ar, m_BeforeScreens);
-    m_DuringInstScreenData.Serialize(ar);
-    objectList(ar, m_AfterScreens);
-    objectList(ar, m_Packages);
-    m_SessionVars.Serialize(ar);
-    m_BuildConfigs.Serialize(ar);
-    m_UninstallData.Serialize(ar);
-    m_ProjectData.Serialize(ar);
-    m_GlobalIncludes.Serialize(ar);
-    objectList(ar, m_Languages);
+    for (std::size_t row : kImageOrder)
+        kParts[row].serialize(*this, ar);
 }
 
 bool ProjectContent::CopyTo(ProjectContent &copy)
@@ -254,9 +340,9 @@ bool ProjectContent::CopyTo(ProjectContent &copy)
 bool ProjectContent::WriteXml(CXmlDocument &doc, const XmlOptions &options,
                               std::string &error) const
 {
-    for (const Section &section : kSections) {
+    for (const Part &part : kParts) {
         error.clear();
-        if (!section.write(doc, *this, options, error))
+        if (!part.writeXml(doc, *this, options, error))
             return false;
     }
     return true;
@@ -265,11 +351,11 @@ bool ProjectContent::WriteXml(CXmlDocument &doc, const XmlOptions &options,
 bool ProjectContent::ReadXml(CXmlDocument &doc, const XmlOptions &options, std::string &error,
                              std::string &failedSection)
 {
-    for (const Section &section : kSections) {
+    for (const Part &part : kParts) {
         error.clear();
         doc.RewindChildren();
-        if (!section.read(doc, *this, options, error)) {
-            failedSection = section.name;
+        if (!part.readXml(doc, *this, options, error)) {
+            failedSection = part.name;
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/content/CProjectData.h"
+#include "project/content/ProjectParts.h"
 #include "project/build/CBuildConfigManager.h"
 #include "project/files/CPMRPackage.h"
 #include "project/files/CSetupFileData.h"
@@ -12,7 +13,9 @@
 #include "project/scripts/CGlobalIncludeLuaFileList.h"
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,6 +44,33 @@ public:
         const CActionPluginList *installedPlugins = nullptr;
     };
 
+    // One part of the project, as the table of parts lists it (in the order
+    // of the project file's sections): its section's element, its change
+    // bit, its place in the binary image, the screen lists it holds, and how
+    // it is emptied, stored or loaded in the image, and written to or read
+    // from its section.
+    struct Part
+    {
+        const char *name;
+        unsigned change;
+        std::size_t imagePosition;
+        std::span<const ScreenPhase> phases;
+        void (*clear)(ProjectContent &content);
+        void (*serialize)(ProjectContent &content, Archive &ar);
+        bool (*writeXml)(CXmlDocument &doc, const ProjectContent &content,
+                         const XmlOptions &options, std::string &error);
+        bool (*readXml)(CXmlDocument &doc, ProjectContent &content, const XmlOptions &options,
+                        std::string &error);
+    };
+
+    // Every part, in the order of the project file's sections.
+    static std::span<const Part> Parts();
+    // The part with the change bit (one of ArchiveFilesChanged ...
+    // LanguagesChanged).
+    static const Part &PartOf(unsigned change);
+    // The part that holds the screen list of the phase.
+    static const Part &PartOf(ScreenPhase phase);
+
     ProjectContent();
     ~ProjectContent();
     ProjectContent(const ProjectContent &) = delete;
@@ -52,11 +82,12 @@ public:
     void Clear();
 
     // The binary image of the project (what follows the document's format
-    // number, revision and product name): the archive files, external files,
-    // before-installing screens, while-installing screens, after-installing
-    // screens, packages, session variables, build configurations, uninstall
-    // data, project data, global script files and languages. Loading appends
-    // to the lists: the caller clears first.
+    // number, revision and product name): the parts in the order of their
+    // image positions (the archive files, external files, before-installing
+    // screens, while-installing screens, after-installing screens, packages,
+    // session variables, build configurations, uninstall data, project data,
+    // global script files and languages). Loading appends to the lists: the
+    // caller clears first.
     void Serialize(Archive &ar);
     // Replaces `copy` by a copy of this project read back from its binary
     // image (the build copy). False when the image could not be written or

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -89,4 +92,56 @@ TEST(Project, UndoKeepsWhatTheImageLacks)
     EXPECT_EQ(project.content().m_ProjectData.m_UserPrivilegeLevel, 1);
     ASSERT_TRUE(project.Undo());
     EXPECT_EQ(project.content().m_ProjectData.m_ProjFileNotes, "one");
+}
+
+// Each part of the content has a section, a change bit and a place in the
+// image of its own; every screen list belongs to one part, and an edit of a
+// phase's screens names that part.
+TEST(Project, EveryPartHasItsOwnSectionBitAndImagePlace)
+{
+    const auto parts = pm::ProjectContent::Parts();
+    std::vector<std::string> names;
+    std::vector<bool> placed(parts.size(), false);
+    unsigned bits = 0;
+    for (const pm::ProjectContent::Part &part : parts) {
+        SCOPED_TRACE(part.name);
+        EXPECT_EQ(std::count(names.begin(), names.end(), part.name), 0);
+        names.emplace_back(part.name);
+        ASSERT_LT(part.imagePosition, parts.size());
+        EXPECT_FALSE(placed[part.imagePosition]);
+        placed[part.imagePosition] = true;
+        EXPECT_EQ(bits & part.change, 0u);
+        bits |= part.change;
+        EXPECT_EQ(&pm::ProjectContent::PartOf(part.change), &part);
+    }
+    EXPECT_EQ(bits, pm::AllProjectParts);
+
+    pm::Project project;
+    project.StartHistory();
+    for (pm::ScreenPhase phase : pm::kScreenPhases) {
+        const pm::ProjectContent::Part &owner = pm::ProjectContent::PartOf(phase);
+        EXPECT_EQ(std::count(owner.phases.begin(), owner.phases.end(), phase), 1);
+        Heard heard(project);
+        {
+            auto edit = project.edit(owner.change, "Screens");
+            EXPECT_EQ(&edit.screens(phase), &project.content().Screens(phase));
+        }
+        ASSERT_EQ(heard.notices.size(), 1u);
+        EXPECT_EQ(heard.notices[0] & pm::AllProjectParts, owner.change);
+    }
+}
+
+// Clearing empties every part the table lists, screen lists included.
+TEST(Project, ClearingEmptiesEveryPart)
+{
+    pm::ProjectContent content;
+    content.m_ArchiveFiles.push_back(std::make_unique<CSetupFileData>());
+    content.m_Packages.push_back(std::make_unique<CPMRPackage>());
+    content.m_Languages.push_back(std::make_unique<CPMRLanguageMap>());
+    content.m_DuringInstScreenData.m_ShowProgress = 0;
+    content.Clear();
+    EXPECT_TRUE(content.m_ArchiveFiles.empty());
+    EXPECT_TRUE(content.m_Packages.empty());
+    EXPECT_TRUE(content.m_Languages.empty());
+    EXPECT_NE(content.m_DuringInstScreenData.m_ShowProgress, 0);
 }
