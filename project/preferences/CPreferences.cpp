@@ -1,5 +1,7 @@
 #include "project/preferences/CPreferences.h"
 
+#include "project/preferences/PreferenceKeys.h"
+
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/FileSystemInfo.h"
 #include "foundation/files/PathFunctions.h"
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <span>
 #include <unordered_set>
 
 using pm::PathStyle;
@@ -133,6 +136,84 @@ void setAsideDamagedFile(const std::string &path)
     pm::userInteraction().showMessage(text, "Notice", pm::MessageIcon::Information);
 }
 
+void readPreference(CPreferences &p, CXmlDocument &doc, const pm::PreferenceKey &key)
+{
+    switch (key.kind) {
+    case pm::PreferenceKind::Int:
+        ReadXmlInt(doc, key.name, p.*key.intMember);
+        break;
+    case pm::PreferenceKind::UInt:
+        ReadXmlULong(doc, key.name, p.*key.uintMember);
+        break;
+    case pm::PreferenceKind::Byte:
+        ReadXmlByte(doc, key.name, p.*key.byteMember);
+        break;
+    case pm::PreferenceKind::Text:
+        ReadXmlString(doc, key.name, p.*key.textMember);
+        break;
+    case pm::PreferenceKind::NameList: {
+        std::string text;
+        if (ReadXmlString(doc, key.name, text))
+            p.*key.listMember = splitUnique(text, ";");
+        break;
+    }
+    case pm::PreferenceKind::LanguageList: {
+        std::int32_t count = 0;
+        if (ReadXmlInt(doc, key.name, count) && count > 0)
+            p.*key.listMember = readLanguages(doc, count);
+        break;
+    }
+    case pm::PreferenceKind::FileList: {
+        // Files that are gone are dropped.
+        std::vector<std::string> &list = p.*key.listMember;
+        doc.RewindChildren();
+        while (doc.FindNextChildElement(key.name)) {
+            std::string file = doc.GetChildText();
+            if (fileExists(file))
+                list.push_back(std::move(file));
+        }
+        break;
+    }
+    }
+}
+
+bool writePreference(const CPreferences &p, CXmlDocument &doc, const pm::PreferenceKey &key)
+{
+    switch (key.kind) {
+    case pm::PreferenceKind::Int:
+        return WriteXmlInt(doc, key.name, p.*key.intMember);
+    case pm::PreferenceKind::UInt:
+        return WriteXmlUInt(doc, key.name, p.*key.uintMember);
+    case pm::PreferenceKind::Byte:
+        return WriteXmlUInt(doc, key.name, p.*key.byteMember);
+    case pm::PreferenceKind::Text:
+        return WriteXmlString(doc, key.name, p.*key.textMember);
+    case pm::PreferenceKind::NameList: {
+        std::string text;
+        const std::vector<std::string> &names = p.*key.listMember;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            text += (i ? ";" : "") + names[i];
+        return WriteXmlString(doc, key.name, text);
+    }
+    case pm::PreferenceKind::LanguageList: {
+        const std::vector<std::string> &languages = p.*key.listMember;
+        bool ok = WriteXmlInt(doc, key.name, static_cast<std::int32_t>(languages.size()));
+        for (std::size_t i = 0; i < languages.size(); ++i)
+            ok = WriteXmlString(doc, langKey(static_cast<int>(i)), languages[i]) && ok;
+        return ok;
+    }
+    case pm::PreferenceKind::FileList: {
+        bool ok = true;
+        for (const std::string &file : p.*key.listMember) {
+            if (fileExists(file))
+                ok = WriteXmlString(doc, key.name, file) && ok;
+        }
+        return ok;
+    }
+    }
+    return false;
+}
+
 } // namespace
 
 namespace pm {
@@ -163,70 +244,57 @@ CPreferences::CPreferences(pm::SettingsProfile &profile, Folders folders, const 
 
 void CPreferences::SetDefaults()
 {
-    m_CreateSCExtensions = "exe;hlp;chm;bat;com";
-    m_RegisterTTF = 1;
-    m_ScanDLL = 0;
-    m_DropFolderMode = 2;
-    m_FileDestinationOption = 2;
-    m_VersionFileExtensions = "exe,dll,ocx";
-    m_SaveFileTimeStatInfo = 0;
-    m_SaveFileVersionInfo = 0;
-    m_IgnoreDLLs = {"msvcr80d.dll", "msvcm80d.dll", "msvcp80d.dll"};
-    m_AutoSaveInterval = 15;
-    m_AutoSavePurgeLevel = 10;
-    m_AutoSaveEnabled = 1;
-    m_UndoRedoLevels = 10;
-    m_ShowProjWizard = 1;
-    m_BuildConfirm = 1;
-    m_OpenFolderAfterBuild = 1;
-    m_BuildWithWizard = 1;
-    m_ReportStatusDuringBuild = 1;
-    m_ExcludeFonts = "Arial, Courier New, Times New Roman";
-    m_SupressResourceStampError = 0;
-    m_CodeSignLocation.clear();
-    m_CodeSignSPCFile.clear();
-    m_CodeSignPVKFile.clear();
-    m_CodeSignTimeStampURL.clear();
-    m_CodeSignSetups = 0;
-    m_CodeSignArguments.clear();
-    m_CodeSignTool = 0;
-    m_TempFilesFolder = folderWithoutSeparators(m_folders.tempFolder);
-    m_OutputFolder = m_folders.outputFolder;
-    m_ProjectsFolder = m_folders.projectsFolder;
-    m_AdditionalThemesFolder.clear();
-    // A stored folder that is not an absolute host path is not used.
-    std::string location =
-        m_profile.GetProfileString("Preferences", "FolderLocation", m_folders.userFolder);
-    if (pm::resolveStoredHostPath(location).empty())
-        location = m_folders.userFolder;
-    m_profile.WriteProfileString("Preferences", "FolderLocation", location);
-    m_PreferencesXMLLocation = location;
-    m_StartupOption = 0;
-    m_DefaultLanguages = {"English"};
-    m_DefaultLang = "English";
-    m_Frequency = 30;
-    m_HideInterface = 0;
-    m_UpdateEnabled = 1;
-    const pm::LocalTime today = pm::toLocalTime(m_clock.now());
-    m_JulianLastUpdateDate = pm::julianDayNumber(today.year, today.month, today.day);
-    m_GUIPaintTheme = 0;
-    m_DockingPaneTheme = 0;
-    m_TaskPanelTheme = 0;
-    m_TaskPanelAnimation = 0;
-    m_MissingFile = 255;
-    m_Dictionaries.clear();
-    m_CustDictionaries.clear();
-    m_LastCustDict.clear();
-    m_AlwaysSuggestCorrections = 1;
-    m_SuggestFromMainDictionariesOnly = 0;
-    m_IgnoreWordsInUppercase = 1;
-    m_IgnoreWordsWithNumbers = 1;
-    m_IgnoreInternetAddresses = 1;
-    m_CapitalizeSentences = 1;
-    m_DoubleClickEditsAction = 1;
-    m_AutoSyntaxCheck = 1;
-    m_ConfirmScriptCancel = 1;
-    m_NoUPX = 0;
+    using pm::PreferenceDefault;
+    const auto defaultText = [this](const pm::PreferenceKey &key) -> std::string {
+        switch (key.from) {
+        case pm::PreferenceDefault::TempFolder:
+            return folderWithoutSeparators(m_folders.tempFolder);
+        case pm::PreferenceDefault::OutputFolder:
+            return m_folders.outputFolder;
+        case pm::PreferenceDefault::ProjectsFolder:
+            return m_folders.projectsFolder;
+        case pm::PreferenceDefault::ProfileFolder: {
+            // A stored folder that is not an absolute host path is not used; the
+            // one in use is written back at once.
+            std::string location =
+                m_profile.GetProfileString("Preferences", "FolderLocation", m_folders.userFolder);
+            if (pm::resolveStoredHostPath(location).empty())
+                location = m_folders.userFolder;
+            m_profile.WriteProfileString("Preferences", "FolderLocation", location);
+            return location;
+        }
+        case pm::PreferenceDefault::Value:
+        case pm::PreferenceDefault::Today:
+            break;
+        }
+        return std::string(key.text);
+    };
+    for (const pm::PreferenceKey &key : pm::kPreferenceKeys) {
+        switch (key.kind) {
+        case pm::PreferenceKind::Int:
+            this->*key.intMember = static_cast<std::int32_t>(key.number);
+            break;
+        case pm::PreferenceKind::UInt:
+            if (key.from == PreferenceDefault::Today) {
+                const pm::LocalTime today = pm::toLocalTime(m_clock.now());
+                this->*key.uintMember = pm::julianDayNumber(today.year, today.month, today.day);
+            } else {
+                this->*key.uintMember = static_cast<std::uint32_t>(key.number);
+            }
+            break;
+        case pm::PreferenceKind::Byte:
+            this->*key.byteMember = static_cast<std::uint8_t>(key.number);
+            break;
+        case pm::PreferenceKind::Text:
+            this->*key.textMember = defaultText(key);
+            break;
+        case pm::PreferenceKind::NameList:
+        case pm::PreferenceKind::LanguageList:
+        case pm::PreferenceKind::FileList:
+            this->*key.listMember = splitUnique(key.text, ";");
+            break;
+        }
+    }
 }
 
 std::string CPreferences::GetFilePath()
@@ -280,107 +348,21 @@ bool CPreferences::readFile(const std::string &bytes)
     if (!doc.SetDocumentString(std::move(text)) || !enterGroup(doc, {}))
         return false;
 
-    if (enterGroup(doc, "AddingFiles")) {
-        ReadXmlString(doc, "CreateSCExtensions", m_CreateSCExtensions);
-        ReadXmlInt(doc, "RegisterTTF", m_RegisterTTF);
-        ReadXmlInt(doc, "ScanDLL", m_ScanDLL);
-        ReadXmlInt(doc, "DropFolderMode", m_DropFolderMode);
-        ReadXmlInt(doc, "FileDestinationOption", m_FileDestinationOption);
-        ReadXmlString(doc, "VersionFileExtensions", m_VersionFileExtensions);
-        ReadXmlInt(doc, "SaveFileTimeStatInfo", m_SaveFileTimeStatInfo);
-        ReadXmlInt(doc, "SaveFileVersionInfo", m_SaveFileVersionInfo);
-        std::string ignore;
-        if (ReadXmlString(doc, "IgnoreDLLs", ignore))
-            SetIgnoreDLLs(ignore);
-        leaveGroup(doc, "AddingFiles");
-    }
-    if (enterGroup(doc, "Folders")) {
-        ReadXmlString(doc, "TempFilesFolder", m_TempFilesFolder);
-        ReadXmlString(doc, "OutputFolder", m_OutputFolder);
-        ReadXmlString(doc, "ProjectsFolder", m_ProjectsFolder);
-        ReadXmlString(doc, "PreferencesXMLLocation", m_PreferencesXMLLocation);
-        ReadXmlString(doc, "AdditionalThemesFolder", m_AdditionalThemesFolder);
-        leaveGroup(doc, "Folders");
-    }
-    if (enterGroup(doc, "Build")) {
-        ReadXmlInt(doc, "BuildConfirm", m_BuildConfirm);
-        ReadXmlInt(doc, "OpenFolderAfterBuild", m_OpenFolderAfterBuild);
-        ReadXmlInt(doc, "BuildWithWizard", m_BuildWithWizard);
-        ReadXmlByte(doc, "ReportStatusDuringBuild", m_ReportStatusDuringBuild);
-        ReadXmlString(doc, "ExcludeFonts", m_ExcludeFonts);
-        ReadXmlInt(doc, "SupressResourceStampError", m_SupressResourceStampError);
-        leaveGroup(doc, "Build");
-    }
-    if (enterGroup(doc, "CodeSigning")) {
-        ReadXmlString(doc, "CodeSignLocation", m_CodeSignLocation);
-        ReadXmlString(doc, "CodeSignSPCFile", m_CodeSignSPCFile);
-        ReadXmlString(doc, "CodeSignPVKFile", m_CodeSignPVKFile);
-        ReadXmlString(doc, "CodeSignTimeStampURL", m_CodeSignTimeStampURL);
-        ReadXmlInt(doc, "CodeSignSetups", m_CodeSignSetups);
-        ReadXmlInt(doc, "CodeSignTool", m_CodeSignTool);
-        ReadXmlString(doc, "CodeSignArguments", m_CodeSignArguments);
-        leaveGroup(doc, "CodeSigning");
-    }
-    if (enterGroup(doc, "Documents")) {
-        ReadXmlInt(doc, "AutoSaveInterval", m_AutoSaveInterval);
-        ReadXmlInt(doc, "AutoSavePurgeLevel", m_AutoSavePurgeLevel);
-        ReadXmlInt(doc, "AutoSaveEnabled", m_AutoSaveEnabled);
-        ReadXmlInt(doc, "UndoRedoLevels", m_UndoRedoLevels);
-        ReadXmlInt(doc, "ShowProjWizard", m_ShowProjWizard);
-        leaveGroup(doc, "Documents");
-    }
-    if (enterGroup(doc, "StartupOptions")) {
-        ReadXmlInt(doc, "StartupOption", m_StartupOption);
-        leaveGroup(doc, "StartupOptions");
-    }
-    if (enterGroup(doc, "Languages")) {
-        std::int32_t count = 0;
-        if (ReadXmlInt(doc, "NumDefLangs", count) && count > 0)
-            m_DefaultLanguages = readLanguages(doc, count);
-        ReadXmlString(doc, "DefaultLang", m_DefaultLang);
-        leaveGroup(doc, "Languages");
-    }
-    if (enterGroup(doc, "Updates")) {
-        ReadXmlInt(doc, "Frequency", m_Frequency);
-        ReadXmlInt(doc, "HideInterface", m_HideInterface);
-        ReadXmlInt(doc, "UpdateEnabled", m_UpdateEnabled);
-        ReadXmlULong(doc, "JulianLastUpdateDate", m_JulianLastUpdateDate);
-        leaveGroup(doc, "Updates");
-    }
-    if (enterGroup(doc, "GUI")) {
-        ReadXmlULong(doc, "MissingFile", m_MissingFile);
-        ReadXmlInt(doc, "GUIPaintTheme", m_GUIPaintTheme);
-        ReadXmlInt(doc, "DockingPaneTheme", m_DockingPaneTheme);
-        ReadXmlInt(doc, "TaskPanelTheme", m_TaskPanelTheme);
-        ReadXmlULong(doc, "TaskPanelAnimation", m_TaskPanelAnimation);
-        ReadXmlInt(doc, "DoubleClickEditsAction", m_DoubleClickEditsAction);
-        ReadXmlInt(doc, "AutoSyntaxCheck", m_AutoSyntaxCheck);
-        ReadXmlInt(doc, "ConfirmScriptCancel", m_ConfirmScriptCancel);
-        leaveGroup(doc, "GUI");
-    }
-    if (enterGroup(doc, "SpellChecker")) {
-        for (auto [name, list] : {std::pair{"Dictionary", &m_Dictionaries},
-                                  std::pair{"CustDictionary", &m_CustDictionaries}}) {
-            doc.RewindChildren();
-            while (doc.FindNextChildElement(name)) {
-                std::string file = doc.GetChildText();
-                if (fileExists(file))
-                    list->push_back(std::move(file));
-            }
+    const auto keys = std::span(pm::kPreferenceKeys);
+    for (std::size_t first = 0; first < keys.size();) {
+        const std::string_view group = keys[first].group;
+        std::size_t end = first;
+        while (end < keys.size() && keys[end].group == group)
+            ++end;
+        if (enterGroup(doc, group)) {
+            for (const pm::PreferenceKey &key : keys.subspan(first, end - first))
+                readPreference(*this, doc, key);
+            leaveGroup(doc, group);
         }
-        ReadXmlString(doc, "LastCustDict", m_LastCustDict);
-        ReadXmlInt(doc, "AlwaysSuggestCorrections", m_AlwaysSuggestCorrections);
-        ReadXmlInt(doc, "SuggestFromMainDictionariesOnly", m_SuggestFromMainDictionariesOnly);
-        ReadXmlInt(doc, "IgnoreWordsInUppercase", m_IgnoreWordsInUppercase);
-        ReadXmlInt(doc, "IgnoreWordsWithNumbers", m_IgnoreWordsWithNumbers);
-        ReadXmlInt(doc, "IgnoreInternetAddresses", m_IgnoreInternetAddresses);
-        ReadXmlInt(doc, "CapitalizeSentences", m_CapitalizeSentences);
-        leaveGroup(doc, "SpellChecker");
+        first = end;
     }
     if (m_Dictionaries.empty())
         m_Dictionaries.push_back(pm::joinPath(m_folders.dataFolder, "SpellUS.lex", PathStyle::Host));
-    if (enterGroup(doc, {}))
-        ReadXmlInt(doc, "NoUPX", m_NoUPX);
     return true;
 }
 
@@ -388,97 +370,26 @@ bool CPreferences::Save()
 {
     CXmlDocument doc;
     bool ok = doc.AddElementEx("Preferences");
-    auto group = [&](std::string_view name, auto writeKeys) {
-        if (!ok || !addGroup(doc, name)) {
-            ok = false;
-            return;
+    std::string_view group;
+    for (const pm::PreferenceKey &key : pm::kPreferenceKeys) {
+        if (!ok)
+            break;
+        if (key.group != group) {
+            if (!group.empty())
+                doc.LeaveElement();
+            group = key.group;
+            if (!group.empty() && !addGroup(doc, group)) {
+                ok = false;
+                break;
+            }
         }
-        writeKeys();
+        // Within a group only the group itself can fail the file.
+        const bool written = writePreference(*this, doc, key);
+        if (group.empty())
+            ok = written;
+    }
+    if (ok && !group.empty())
         doc.LeaveElement();
-    };
-    group("AddingFiles", [&] {
-        WriteXmlString(doc, "CreateSCExtensions", m_CreateSCExtensions);
-        WriteXmlInt(doc, "RegisterTTF", m_RegisterTTF);
-        WriteXmlInt(doc, "ScanDLL", m_ScanDLL);
-        WriteXmlInt(doc, "DropFolderMode", m_DropFolderMode);
-        WriteXmlInt(doc, "FileDestinationOption", m_FileDestinationOption);
-        WriteXmlString(doc, "VersionFileExtensions", m_VersionFileExtensions);
-        WriteXmlInt(doc, "SaveFileTimeStatInfo", m_SaveFileTimeStatInfo);
-        WriteXmlInt(doc, "SaveFileVersionInfo", m_SaveFileVersionInfo);
-        WriteXmlString(doc, "IgnoreDLLs", GetIgnoreDLLsText());
-    });
-    group("Folders", [&] {
-        WriteXmlString(doc, "TempFilesFolder", m_TempFilesFolder);
-        WriteXmlString(doc, "OutputFolder", m_OutputFolder);
-        WriteXmlString(doc, "ProjectsFolder", m_ProjectsFolder);
-        WriteXmlString(doc, "PreferencesXMLLocation", m_PreferencesXMLLocation);
-        WriteXmlString(doc, "AdditionalThemesFolder", m_AdditionalThemesFolder);
-    });
-    group("Build", [&] {
-        WriteXmlInt(doc, "BuildConfirm", m_BuildConfirm);
-        WriteXmlInt(doc, "OpenFolderAfterBuild", m_OpenFolderAfterBuild);
-        WriteXmlInt(doc, "BuildWithWizard", m_BuildWithWizard);
-        WriteXmlUInt(doc, "ReportStatusDuringBuild", m_ReportStatusDuringBuild);
-        WriteXmlString(doc, "ExcludeFonts", m_ExcludeFonts);
-        WriteXmlInt(doc, "SupressResourceStampError", m_SupressResourceStampError);
-    });
-    group("CodeSigning", [&] {
-        WriteXmlString(doc, "CodeSignLocation", m_CodeSignLocation);
-        WriteXmlString(doc, "CodeSignSPCFile", m_CodeSignSPCFile);
-        WriteXmlString(doc, "CodeSignPVKFile", m_CodeSignPVKFile);
-        WriteXmlString(doc, "CodeSignTimeStampURL", m_CodeSignTimeStampURL);
-        WriteXmlInt(doc, "CodeSignSetups", m_CodeSignSetups);
-        WriteXmlInt(doc, "CodeSignTool", m_CodeSignTool);
-        WriteXmlString(doc, "CodeSignArguments", m_CodeSignArguments);
-    });
-    group("Documents", [&] {
-        WriteXmlInt(doc, "AutoSaveInterval", m_AutoSaveInterval);
-        WriteXmlInt(doc, "AutoSavePurgeLevel", m_AutoSavePurgeLevel);
-        WriteXmlInt(doc, "AutoSaveEnabled", m_AutoSaveEnabled);
-        WriteXmlInt(doc, "UndoRedoLevels", m_UndoRedoLevels);
-        WriteXmlInt(doc, "ShowProjWizard", m_ShowProjWizard);
-    });
-    group("StartupOptions", [&] { WriteXmlInt(doc, "StartupOption", m_StartupOption); });
-    group("Languages", [&] {
-        WriteXmlString(doc, "DefaultLang", m_DefaultLang);
-        WriteXmlInt(doc, "NumDefLangs", static_cast<std::int32_t>(m_DefaultLanguages.size()));
-        for (std::size_t i = 0; i < m_DefaultLanguages.size(); ++i)
-            WriteXmlString(doc, langKey(static_cast<int>(i)), m_DefaultLanguages[i]);
-    });
-    group("Updates", [&] {
-        WriteXmlInt(doc, "Frequency", m_Frequency);
-        WriteXmlInt(doc, "HideInterface", m_HideInterface);
-        WriteXmlInt(doc, "UpdateEnabled", m_UpdateEnabled);
-        WriteXmlUInt(doc, "JulianLastUpdateDate", m_JulianLastUpdateDate);
-    });
-    group("GUI", [&] {
-        WriteXmlUInt(doc, "MissingFile", m_MissingFile);
-        WriteXmlInt(doc, "GUIPaintTheme", m_GUIPaintTheme);
-        WriteXmlInt(doc, "DockingPaneTheme", m_DockingPaneTheme);
-        WriteXmlInt(doc, "TaskPanelTheme", m_TaskPanelTheme);
-        WriteXmlUInt(doc, "TaskPanelAnimation", m_TaskPanelAnimation);
-        WriteXmlInt(doc, "DoubleClickEditsAction", m_DoubleClickEditsAction);
-        WriteXmlInt(doc, "AutoSyntaxCheck", m_AutoSyntaxCheck);
-        WriteXmlInt(doc, "ConfirmScriptCancel", m_ConfirmScriptCancel);
-    });
-    group("SpellChecker", [&] {
-        for (const std::string &file : m_Dictionaries) {
-            if (fileExists(file))
-                WriteXmlString(doc, "Dictionary", file);
-        }
-        for (const std::string &file : m_CustDictionaries) {
-            if (fileExists(file))
-                WriteXmlString(doc, "CustDictionary", file);
-        }
-        WriteXmlString(doc, "LastCustDict", m_LastCustDict);
-        WriteXmlInt(doc, "AlwaysSuggestCorrections", m_AlwaysSuggestCorrections);
-        WriteXmlInt(doc, "SuggestFromMainDictionariesOnly", m_SuggestFromMainDictionariesOnly);
-        WriteXmlInt(doc, "IgnoreWordsInUppercase", m_IgnoreWordsInUppercase);
-        WriteXmlInt(doc, "IgnoreWordsWithNumbers", m_IgnoreWordsWithNumbers);
-        WriteXmlInt(doc, "IgnoreInternetAddresses", m_IgnoreInternetAddresses);
-        WriteXmlInt(doc, "CapitalizeSentences", m_CapitalizeSentences);
-    });
-    ok = ok && WriteXmlInt(doc, "NoUPX", m_NoUPX);
 
     const std::string path = GetFilePath();
     std::string bytes;

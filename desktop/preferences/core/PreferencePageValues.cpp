@@ -7,46 +7,172 @@
 #include "platform/Clock.h"
 #include "platform/HostFile.h"
 #include "project/preferences/CPreferences.h"
+#include "project/preferences/PreferenceKeys.h"
 #include "desktop/preferences/core/PreferenceRules.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace pm {
+
+namespace {
+
+// A field of the pages and the preference it edits. The preference's key
+// gives the member and the page; these are the fields copied as they stand.
+struct PageBinding
+{
+    const PreferenceKey *key;
+    std::int32_t PreferencePageValues::*number = nullptr;
+    std::uint32_t PreferencePageValues::*unsignedNumber = nullptr;
+    std::string PreferencePageValues::*text = nullptr;
+};
+
+consteval PageBinding bindNumber(std::string_view key, std::int32_t PreferencePageValues::*field)
+{
+    return {&preferenceKey(key), field, nullptr, nullptr};
+}
+consteval PageBinding bindUnsigned(std::string_view key,
+                                   std::uint32_t PreferencePageValues::*field)
+{
+    return {&preferenceKey(key), nullptr, field, nullptr};
+}
+consteval PageBinding bindText(std::string_view key, std::string PreferencePageValues::*field)
+{
+    return {&preferenceKey(key), nullptr, nullptr, field};
+}
+
+using Pages = PreferencePageValues;
+constexpr PageBinding kBindings[] = {
+    bindNumber("BuildWithWizard", &Pages::buildWithWizard),
+    bindNumber("BuildConfirm", &Pages::buildConfirm),
+    bindNumber("OpenFolderAfterBuild", &Pages::openFolderAfterBuild),
+    bindNumber("ReportStatusDuringBuild", &Pages::reportStatusDuringBuild),
+    bindText("ExcludeFonts", &Pages::excludeFonts),
+    bindNumber("CodeSignSetups", &Pages::codeSignSetups),
+    bindNumber("CodeSignTool", &Pages::codeSignTool),
+    bindText("CodeSignLocation", &Pages::codeSignLocation),
+    bindText("CodeSignSPCFile", &Pages::codeSignSPCFile),
+    bindText("CodeSignPVKFile", &Pages::codeSignPVKFile),
+    bindText("CodeSignTimeStampURL", &Pages::codeSignTimeStampURL),
+    bindText("CodeSignArguments", &Pages::codeSignArguments),
+    bindNumber("AutoSaveEnabled", &Pages::autoSaveEnabled),
+    bindNumber("AutoSaveInterval", &Pages::autoSaveInterval),
+    bindNumber("AutoSavePurgeLevel", &Pages::autoSavePurgeLevel),
+    bindNumber("UndoRedoLevels", &Pages::undoRedoLevels),
+    bindText("CreateSCExtensions", &Pages::createSCExtensions),
+    bindNumber("RegisterTTF", &Pages::registerTTF),
+    bindNumber("ScanDLL", &Pages::scanDLL),
+    bindText("VersionFileExtensions", &Pages::versionFileExtensions),
+    bindNumber("SaveFileTimeStatInfo", &Pages::saveFileTimeStatInfo),
+    bindNumber("SaveFileVersionInfo", &Pages::saveFileVersionInfo),
+    bindNumber("FileDestinationOption", &Pages::fileDestinationOption),
+    bindNumber("DropFolderMode", &Pages::dropFolderMode),
+    bindUnsigned("MissingFile", &Pages::missingFile),
+    bindNumber("GUIPaintTheme", &Pages::guiPaintTheme),
+    bindNumber("DockingPaneTheme", &Pages::dockingPaneTheme),
+    bindNumber("TaskPanelTheme", &Pages::taskPanelTheme),
+    bindUnsigned("TaskPanelAnimation", &Pages::taskPanelAnimation),
+    bindText("TempFilesFolder", &Pages::tempFilesFolder),
+    bindText("OutputFolder", &Pages::outputFolder),
+    bindText("ProjectsFolder", &Pages::projectsFolder),
+    bindText("AdditionalThemesFolder", &Pages::additionalThemesFolder),
+    bindNumber("DoubleClickEditsAction", &Pages::doubleClickEditsAction),
+    bindNumber("AutoSyntaxCheck", &Pages::autoSyntaxCheck),
+    bindNumber("ConfirmScriptCancel", &Pages::confirmScriptCancel),
+    bindNumber("AlwaysSuggestCorrections", &Pages::alwaysSuggestCorrections),
+    bindNumber("SuggestFromMainDictionariesOnly", &Pages::suggestFromMainDictionariesOnly),
+    bindNumber("IgnoreWordsInUppercase", &Pages::ignoreWordsInUppercase),
+    bindNumber("IgnoreWordsWithNumbers", &Pages::ignoreWordsWithNumbers),
+    bindNumber("IgnoreInternetAddresses", &Pages::ignoreInternetAddresses),
+    bindNumber("CapitalizeSentences", &Pages::capitalizeSentences),
+    bindText("LastCustDict", &Pages::lastCustDict),
+    bindNumber("StartupOption", &Pages::startupOption),
+    bindNumber("Frequency", &Pages::frequency),
+    bindNumber("HideInterface", &Pages::hideInterface),
+};
+
+// Every field names a preference of its own type.
+constexpr bool bindingsMatchTheirKeys()
+{
+    for (const PageBinding &binding : kBindings) {
+        const PreferenceKey &key = *binding.key;
+        const bool matches = binding.number
+            ? key.kind == PreferenceKind::Int || key.kind == PreferenceKind::Byte
+            : binding.unsignedNumber ? key.kind == PreferenceKind::UInt
+                                     : key.kind == PreferenceKind::Text;
+        if (!matches || key.page.empty())
+            return false;
+    }
+    return true;
+}
+static_assert(bindingsMatchTheirKeys());
+
+void toPage(const CPreferences &p, PreferencePageValues &v, const PageBinding &binding)
+{
+    const PreferenceKey &key = *binding.key;
+    switch (key.kind) {
+    case PreferenceKind::Int:
+        v.*binding.number = p.*key.intMember;
+        break;
+    case PreferenceKind::Byte:
+        v.*binding.number = p.*key.byteMember;
+        break;
+    case PreferenceKind::UInt:
+        v.*binding.unsignedNumber = p.*key.uintMember;
+        break;
+    case PreferenceKind::Text:
+        v.*binding.text = p.*key.textMember;
+        break;
+    default:
+        break;
+    }
+}
+
+void fromPage(CPreferences &p, const PreferencePageValues &v, const PageBinding &binding)
+{
+    const PreferenceKey &key = *binding.key;
+    switch (key.kind) {
+    case PreferenceKind::Int: {
+        const std::int32_t value = v.*binding.number;
+        p.*key.intMember = key.floorOnOk ? std::max(key.lowest, value) : value;
+        break;
+    }
+    case PreferenceKind::Byte:
+        p.*key.byteMember = static_cast<std::uint8_t>(v.*binding.number != 0);
+        break;
+    case PreferenceKind::UInt:
+        p.*key.uintMember = v.*binding.unsignedNumber;
+        break;
+    case PreferenceKind::Text:
+        p.*key.textMember = v.*binding.text;
+        break;
+    default:
+        break;
+    }
+}
+
+// The fields of the pages with these captions back into the preferences.
+void fromPages(CPreferences &p, const PreferencePageValues &v,
+               std::initializer_list<std::string_view> pages)
+{
+    for (const PageBinding &binding : kBindings) {
+        const std::string_view page = binding.key->page;
+        if (std::find(pages.begin(), pages.end(), page) != pages.end())
+            fromPage(p, v, binding);
+    }
+}
+
+} // namespace
 
 PreferencePageValues preferencePagesFrom(const CPreferences &p,
                                          const CPMRLanguageMapList &installed)
 {
     PreferencePageValues v;
-    v.buildWithWizard = p.m_BuildWithWizard;
-    v.buildConfirm = p.m_BuildConfirm;
-    v.openFolderAfterBuild = p.m_OpenFolderAfterBuild;
-    v.reportStatusDuringBuild = p.m_ReportStatusDuringBuild;
+    for (const PageBinding &binding : kBindings)
+        toPage(p, v, binding);
     v.compressWithUPX = p.m_NoUPX == 0 ? 1 : 0;
-    v.excludeFonts = p.m_ExcludeFonts;
-
-    v.codeSignSetups = p.m_CodeSignSetups;
-    v.codeSignTool = p.m_CodeSignTool;
-    v.codeSignLocation = p.m_CodeSignLocation;
-    v.codeSignSPCFile = p.m_CodeSignSPCFile;
-    v.codeSignPVKFile = p.m_CodeSignPVKFile;
-    v.codeSignTimeStampURL = p.m_CodeSignTimeStampURL;
-    v.codeSignArguments = p.m_CodeSignArguments;
-
-    v.autoSaveEnabled = p.m_AutoSaveEnabled;
-    v.autoSaveInterval = p.m_AutoSaveInterval;
-    v.autoSavePurgeLevel = p.m_AutoSavePurgeLevel;
-    v.undoRedoLevels = p.m_UndoRedoLevels;
     v.newProjectChoice = p.m_ShowProjWizard == 0 ? 1 : 0;
-
-    v.createSCExtensions = p.m_CreateSCExtensions;
-    v.registerTTF = p.m_RegisterTTF;
-    v.scanDLL = p.m_ScanDLL;
     v.ignoreDLLs = p.GetIgnoreDLLsText();
-    v.versionFileExtensions = p.m_VersionFileExtensions;
-    v.saveFileTimeStatInfo = p.m_SaveFileTimeStatInfo;
-    v.saveFileVersionInfo = p.m_SaveFileVersionInfo;
-    v.fileDestinationOption = p.m_FileDestinationOption;
-    v.dropFolderMode = p.m_DropFolderMode;
 
     for (const auto &language : installed) {
         if (std::find(p.m_DefaultLanguages.begin(), p.m_DefaultLanguages.end(), language->m_name)
@@ -58,36 +184,9 @@ PreferencePageValues preferencePagesFrom(const CPreferences &p,
         v.languages.push_back(std::move(copy));
     }
 
-    v.missingFile = p.m_MissingFile;
-    v.guiPaintTheme = p.m_GUIPaintTheme;
-    v.dockingPaneTheme = p.m_DockingPaneTheme;
-    v.taskPanelTheme = p.m_TaskPanelTheme;
-    v.taskPanelAnimation = p.m_TaskPanelAnimation;
-
-    v.tempFilesFolder = p.m_TempFilesFolder;
-    v.outputFolder = p.m_OutputFolder;
     v.preferencesXMLLocation = p.m_PreferencesXMLLocation;
-    v.projectsFolder = p.m_ProjectsFolder;
-    v.additionalThemesFolder = p.m_AdditionalThemesFolder;
-
-    v.doubleClickEditsAction = p.m_DoubleClickEditsAction;
-    v.autoSyntaxCheck = p.m_AutoSyntaxCheck;
-    v.confirmScriptCancel = p.m_ConfirmScriptCancel;
-
-    v.alwaysSuggestCorrections = p.m_AlwaysSuggestCorrections;
-    v.suggestFromMainDictionariesOnly = p.m_SuggestFromMainDictionariesOnly;
-    v.ignoreWordsInUppercase = p.m_IgnoreWordsInUppercase;
-    v.ignoreWordsWithNumbers = p.m_IgnoreWordsWithNumbers;
-    v.ignoreInternetAddresses = p.m_IgnoreInternetAddresses;
-    v.capitalizeSentences = p.m_CapitalizeSentences;
-    v.lastCustDict = p.m_LastCustDict;
     v.dictionaries = p.m_Dictionaries;
-
-    v.startupOption = p.m_StartupOption;
-
     v.updateEnabled = p.m_UpdateEnabled;
-    v.frequency = p.m_Frequency;
-    v.hideInterface = p.m_HideInterface;
     return v;
 }
 
@@ -100,46 +199,20 @@ bool applyPreferencePages(CPreferences &p, const PreferencePageValues &v, Settin
                                 v.autoSaveEnabled != 0, v.autoSaveInterval))
         effects.setAutoSaveTimer(*minutes);
 
-    // Build, Code Signing and Document, then the undo levels.
-    p.m_BuildWithWizard = v.buildWithWizard;
-    p.m_BuildConfirm = v.buildConfirm;
-    p.m_OpenFolderAfterBuild = v.openFolderAfterBuild;
-    p.m_ReportStatusDuringBuild = static_cast<std::uint8_t>(v.reportStatusDuringBuild != 0);
+    // Build, Code Signing and Document (at least one autosave copy is kept:
+    // none would delete every copy made), then the undo levels.
+    fromPages(p, v, {"Build", "Code Signing", "Document"});
     p.m_NoUPX = v.compressWithUPX != 0 ? 0 : 1;
-    p.m_ExcludeFonts = v.excludeFonts;
-    p.m_CodeSignSetups = v.codeSignSetups;
-    p.m_CodeSignTool = v.codeSignTool;
-    p.m_CodeSignLocation = v.codeSignLocation;
-    p.m_CodeSignSPCFile = v.codeSignSPCFile;
-    p.m_CodeSignPVKFile = v.codeSignPVKFile;
-    p.m_CodeSignTimeStampURL = v.codeSignTimeStampURL;
-    p.m_CodeSignArguments = v.codeSignArguments;
-    p.m_AutoSaveEnabled = v.autoSaveEnabled;
-    p.m_AutoSaveInterval = v.autoSaveInterval;
-    // At least one autosave copy is kept: none would delete every copy made.
-    p.m_AutoSavePurgeLevel = std::max<std::int32_t>(1, v.autoSavePurgeLevel);
-    p.m_UndoRedoLevels = v.undoRedoLevels;
     p.m_ShowProjWizard = v.newProjectChoice == 0 ? 1 : 0;
     effects.setUndoLevels(p.m_UndoRedoLevels);
 
     // Files, Drop and Options.
-    p.m_CreateSCExtensions = v.createSCExtensions;
-    p.m_RegisterTTF = v.registerTTF;
-    p.m_ScanDLL = v.scanDLL;
+    fromPages(p, v, {"Files", "Drop", "Options"});
     p.m_IgnoreDLLs = splitIgnoreDLLs(v.ignoreDLLs);
-    p.m_VersionFileExtensions = v.versionFileExtensions;
-    p.m_SaveFileTimeStatInfo = v.saveFileTimeStatInfo;
-    p.m_SaveFileVersionInfo = v.saveFileVersionInfo;
-    p.m_DropFolderMode = v.dropFolderMode;
-    p.m_FileDestinationOption = v.fileDestinationOption;
 
     // Environment, then the looks.
     const bool missingFileChanged = p.m_MissingFile != v.missingFile;
-    p.m_MissingFile = v.missingFile;
-    p.m_GUIPaintTheme = v.guiPaintTheme;
-    p.m_DockingPaneTheme = v.dockingPaneTheme;
-    p.m_TaskPanelTheme = v.taskPanelTheme;
-    p.m_TaskPanelAnimation = v.taskPanelAnimation;
+    fromPages(p, v, {"Environment"});
     effects.applyGuiThemes();
 
     // Languages: the names in list order, the default one's name.
@@ -151,9 +224,7 @@ bool applyPreferencePages(CPreferences &p, const PreferencePageValues &v, Settin
     }
 
     // Folders; the folder of "Preferences.xml" is made when it is new.
-    p.m_TempFilesFolder = v.tempFilesFolder;
-    p.m_OutputFolder = v.outputFolder;
-    p.m_ProjectsFolder = v.projectsFolder;
+    fromPages(p, v, {"Folders"});
     if (!equalsNoCase(p.m_PreferencesXMLLocation, v.preferencesXMLLocation)) {
         const std::string folder = resolveStoredHostPath(v.preferencesXMLLocation);
         if (!folder.empty() && !isFolder(folder))
@@ -161,25 +232,14 @@ bool applyPreferencePages(CPreferences &p, const PreferencePageValues &v, Settin
     }
     profile.WriteProfileString("Preferences", "FolderLocation", v.preferencesXMLLocation);
     p.m_PreferencesXMLLocation = v.preferencesXMLLocation;
-    p.m_AdditionalThemesFolder = v.additionalThemesFolder;
 
     // Script Editor, Spell Checker and Startup.
-    p.m_DoubleClickEditsAction = v.doubleClickEditsAction;
-    p.m_AutoSyntaxCheck = v.autoSyntaxCheck;
-    p.m_ConfirmScriptCancel = v.confirmScriptCancel;
-    p.m_AlwaysSuggestCorrections = v.alwaysSuggestCorrections;
-    p.m_SuggestFromMainDictionariesOnly = v.suggestFromMainDictionariesOnly;
-    p.m_IgnoreWordsInUppercase = v.ignoreWordsInUppercase;
-    p.m_IgnoreWordsWithNumbers = v.ignoreWordsWithNumbers;
-    p.m_IgnoreInternetAddresses = v.ignoreInternetAddresses;
-    p.m_CapitalizeSentences = v.capitalizeSentences;
-    p.m_LastCustDict = v.lastCustDict;
+    fromPages(p, v, {"Script Editor", "Spell Checker", "Startup"});
     p.m_Dictionaries.clear();
     for (const std::string &file : v.dictionaries) {
         if (!file.empty())
             p.m_Dictionaries.push_back(file);
     }
-    p.m_StartupOption = v.startupOption;
 
     // Updates: switching them on starts the count of days today.
     if (p.m_UpdateEnabled == 0 && v.updateEnabled != 0) {
@@ -187,8 +247,7 @@ bool applyPreferencePages(CPreferences &p, const PreferencePageValues &v, Settin
         p.m_JulianLastUpdateDate = julianDayNumber(today.year, today.month, today.day);
     }
     p.m_UpdateEnabled = v.updateEnabled;
-    p.m_Frequency = v.frequency;
-    p.m_HideInterface = v.hideInterface;
+    fromPages(p, v, {"Updates"});
 
     const bool saved = p.Save();
     if (missingFileChanged)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/preferences/PreferenceKeys.h"
 #include "project/screens/languages/CPMRLanguageMap.h"
 
 #include <cstdint>
@@ -12,8 +13,8 @@ namespace pm {
 
 // The autosave intervals the Document page offers, in minutes. The timer
 // runs at most the longest of them, whatever a preferences file holds.
-constexpr std::int32_t kAutoSaveIntervalMin = 1;
-constexpr std::int32_t kAutoSaveIntervalMax = 300;
+constexpr std::int32_t kAutoSaveIntervalMin = preferenceKey("AutoSaveInterval").lowest;
+constexpr std::int32_t kAutoSaveIntervalMax = preferenceKey("AutoSaveInterval").highest;
 
 class Clock;
 class SettingsProfile;

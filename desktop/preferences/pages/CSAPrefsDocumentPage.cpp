@@ -29,7 +29,8 @@ void CSAPrefsDocumentPage::OnInitDialog()
     m_interval->SetRange(pm::kAutoSaveIntervalMin, pm::kAutoSaveIntervalMax);
     m_purge = new CIntegerEdit(autoSave);
     m_purge->setObjectName(QStringLiteral("AutoSavePurgeLevel"));
-    m_purge->SetRange(1, 300);
+    const pm::PreferenceKey &purge = pm::preferenceKey("AutoSavePurgeLevel");
+    m_purge->SetRange(purge.lowest, purge.highest);
     auto *grid = new QGridLayout(autoSave);
     grid->addWidget(m_autoSave, 0, 0, 1, 3);
     auto *every = new QLabel(QStringLiteral("Save every"), autoSave);
@@ -48,7 +49,8 @@ void CSAPrefsDocumentPage::OnInitDialog()
     auto *undo = new QGroupBox(QStringLiteral("Undo"), this);
     m_undo = new CIntegerEdit(undo);
     m_undo->setObjectName(QStringLiteral("UndoRedoLevels"));
-    m_undo->SetRange(0, 300);
+    const pm::PreferenceKey &levels = pm::preferenceKey("UndoRedoLevels");
+    m_undo->SetRange(levels.lowest, levels.highest);
     auto *undoRow = new QGridLayout(undo);
     undoRow->addWidget(new QLabel(QStringLiteral("Undo levels"), undo), 0, 0);
     undoRow->addWidget(m_undo, 0, 1);

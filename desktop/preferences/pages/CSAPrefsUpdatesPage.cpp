@@ -26,7 +26,8 @@ void CSAPrefsUpdatesPage::OnInitDialog()
     m_enabled->setObjectName(QStringLiteral("UpdateEnabled"));
     m_frequency = new CIntegerEdit(group);
     m_frequency->setObjectName(QStringLiteral("Frequency"));
-    m_frequency->SetRange(1, 99);
+    const pm::PreferenceKey &frequency = pm::preferenceKey("Frequency");
+    m_frequency->SetRange(frequency.lowest, frequency.highest);
     m_hide = new QCheckBox(QStringLiteral("Check without showing the &window"), group);
     m_hide->setObjectName(QStringLiteral("HideInterface"));
     m_options = new QPushButton(QStringLiteral("&Internet Options..."), group);
