@@ -1,6 +1,6 @@
 #pragma once
 
-#include "builder/pipeline/BuildContext.h"
+#include "builder/BuildContext.h"
 #include "builder/BuildReporter.h"
 
 #include "platform/Clock.h"
