@@ -1,6 +1,6 @@
 #pragma once
 
-#include "builder/pipeline/BuildContext.h"
+#include "builder/BuildContext.h"
 
 class CBuildConfig;
 class CDesignDoc;

@@ -1,5 +1,6 @@
 #include "builder/pipeline/CSetupBuilderBase.h"
 #include "builder/BuildCodes.h"
+#include "builder/BuildSteps.h"
 
 #include "builder/compression/CSetupArchiveWriter.h"
 #include "builder/executable/CSetupBuilderReceiver.h"
@@ -35,8 +36,6 @@ namespace codes = pm::build_codes;
 
 namespace {
 
-constexpr int kCancelled = codes::kBuildCancelled;
-constexpr const char *kCancelText = "Build cancelled by user";
 
 std::string trimTrailingSeparators(std::string path)
 {
@@ -157,15 +156,42 @@ void CSetupBuilderBase::SetWriterPrimerList(CSetupArchiveWriter *writer,
 
 bool CSetupBuilderBase::CancelCheck(int &result)
 {
-    PumpMessages();
-    if (!IsCancelled())
-        return false;
-    // One cancel error per build: a step that already failed keeps its code.
-    if (result == 0) {
-        result = kCancelled;
-        Error(kCancelText, kCancelled);
-    }
-    return true;
+    return pm::CancelCheck(*this, result);
+}
+
+int CSetupBuilderBase::PreBuildChecks()
+{
+    return pm::PreBuildChecks(m_Context, *this);
+}
+int CSetupBuilderBase::CheckScriptSyntax(std::string_view script, std::string_view chunkName)
+{
+    return pm::CheckScriptSyntax(*this, script, chunkName);
+}
+void CSetupBuilderBase::ParseLuaError(std::string_view message, std::string_view script, int &line,
+                                      std::string &detail, std::string &sourceLine)
+{
+    pm::ParseLuaError(message, script, line, detail, sourceLine);
+}
+int CSetupBuilderBase::BuildImageFiles(const std::string &tempFolder)
+{
+    return pm::BuildImageFiles(m_Context, *this, tempFolder);
+}
+int CSetupBuilderBase::CollectImages(CPMRScreenList *screens, std::string_view label,
+                                     int &largestWidth, int &largestHeight)
+{
+    return pm::CollectImages(m_Context, *this, screens, label, largestWidth, largestHeight);
+}
+int CSetupBuilderBase::CreateSetupConfigFile(const std::string &path)
+{
+    return pm::CreateSetupConfigFile(m_Context, *this, path);
+}
+int CSetupBuilderBase::CollectFonts()
+{
+    return pm::CollectFonts(m_Context, *this);
+}
+int CSetupBuilderBase::ProcessLanguageModules(const std::string &)
+{
+    return pm::ProcessLanguageModules(m_Context, *this);
 }
 
 std::string CSetupBuilderBase::CreateUniqueNumberedFolder(const std::string &base,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "builder/pipeline/BuildContext.h"
+#include "builder/BuildContext.h"
 #include "builder/BuildReporter.h"
 
 #include "platform/Clock.h"
@@ -105,8 +105,6 @@ public:
     virtual int GatherPrimerFiles(CSetupArchiveWriter *writer);
     virtual int IncludeActionPlugins(CSetupArchiveWriter *writer);
     virtual int CollectFonts();
-    // Fonts of the screens with their own fonts, in the runtime's order.
-    virtual int AddFont(CPMRScreenList *screens);
     virtual int BuildImageFiles(const std::string &tempFolder);
     // The images of one screen list into the image list; raises the largest
     // width and height to the largest screen met. 1010 for a null list.
@@ -120,7 +118,6 @@ public:
                                       const std::string &pluginsFolder,
                                       std::vector<std::string> &headerFiles);
     virtual int MergeRuntimeModules(const std::string &runtimeModulePath);
-    virtual int CheckEventScripts(const CBWEventList &events, std::string_view location);
     virtual int CheckScriptSyntax(std::string_view script, std::string_view chunkName);
 
     // What the build asks of the archive writer. Each answers 0 when done.
@@ -169,9 +166,6 @@ public:
     // with the configuration's constants, letter case ignored.
     bool IsFileInList(const CSetupFileDataList &list, const CSetupFileData &entry);
 
-    // Checks the event scripts of every screen of the list, located by
-    // `label` and the screen's name.
-    int CheckScreenListScripts(const CPMRScreenList &screens, std::string_view label);
     // Reads the library's compile error: the line number that follows the
     // chunk's "]" (the last "]" before ":<digits>:", so a name holding "]"
     // still gives its line), the detail after it, and that line of the script

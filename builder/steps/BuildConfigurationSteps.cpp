@@ -4,6 +4,7 @@
 
 #include "builder/pipeline/CSetupBuilderBase.h"
 #include "builder/BuildCodes.h"
+#include "builder/BuildSteps.h"
 
 #include "project/variables/DesignTimeConstants.h"
 
@@ -63,9 +64,7 @@ bool appendConstantDefinitions(const std::string &path, std::string &script, std
 
 bool CSetupBuilderBase::IsInConfig(const std::vector<std::string> &configs) const
 {
-    const CBuildConfig *config = Config();
-    return config != nullptr
-           && m_Context.project.m_BuildConfigs.IsInConfig(config->m_Name, configs);
+    return pm::IsInConfiguration(m_Context, configs);
 }
 
 std::string CSetupBuilderBase::DataFilePath(int index) const

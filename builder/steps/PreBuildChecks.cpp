@@ -2,8 +2,7 @@
 // configuration, the build programs, the languages and the Lua syntax of
 // every event script.
 
-#include "builder/pipeline/CSetupBuilderBase.h"
-#include "builder/BuildCodes.h"
+#include "builder/BuildSteps.h"
 
 #include "foundation/files/PathFunctions.h"
 #include "foundation/text/CaseFold.h"
@@ -29,12 +28,14 @@ std::string eventChunkName(std::string_view location, std::string_view event)
 
 } // namespace
 
-int CSetupBuilderBase::PreBuildChecks()
+namespace pm {
+
+int PreBuildChecks(BuildContext &context, BuildReporter &reporter)
 {
-    AddLine("Performing pre-build checks...");
-    const CBuildConfig *config = Config();
-    const auto fail = [this](const std::string &text, int code) {
-        Error(text, code);
+    reporter.AddLine("Performing pre-build checks...");
+    const CBuildConfig *config = context.config;
+    const auto fail = [&reporter](const std::string &text, int code) {
+        reporter.Error(text, code);
         return code;
     };
     if (config != nullptr) {
@@ -66,74 +67,75 @@ int CSetupBuilderBase::PreBuildChecks()
                             "\" does not exist.",
                         codes::kAfterBuildProgramFailed);
     }
-    if (m_Context.project.m_Languages.empty())
+    if (context.project.m_Languages.empty())
         return fail("There are no language files included in the project.",
                     codes::kNoLanguageFiles);
 
-    int result = CheckEventScripts(m_Context.project.m_ProjectData.m_Events, "Project Events");
+    int result = CheckEventScripts(reporter, context.project.m_ProjectData.m_Events, "Project Events");
     if (result == 0)
-        result = CheckEventScripts(m_Context.project.m_UninstallData.m_Events, "Uninstall Events");
+        result = CheckEventScripts(reporter, context.project.m_UninstallData.m_Events, "Uninstall Events");
     if (result != 0)
         return result;
     const std::pair<const CPMRScreenList *, const char *> lists[] = {
-        {&m_Context.project.m_BeforeScreens, "Before Installing Screens"},
-        {&m_Context.project.m_DuringInstScreenData.m_Screens, "While Installing Screens"},
-        {&m_Context.project.m_AfterScreens, "After Installing Screens"},
-        {&m_Context.project.m_UninstallData.m_BeforeScreens, "Before Uninstalling Screens"},
-        {&m_Context.project.m_UninstallData.m_DuringInstScreenData.m_Screens,
+        {&context.project.m_BeforeScreens, "Before Installing Screens"},
+        {&context.project.m_DuringInstScreenData.m_Screens, "While Installing Screens"},
+        {&context.project.m_AfterScreens, "After Installing Screens"},
+        {&context.project.m_UninstallData.m_BeforeScreens, "Before Uninstalling Screens"},
+        {&context.project.m_UninstallData.m_DuringInstScreenData.m_Screens,
          "While Uninstalling Screens"},
-        {&m_Context.project.m_UninstallData.m_AfterScreens, "After Uninstalling Screens"},
+        {&context.project.m_UninstallData.m_AfterScreens, "After Uninstalling Screens"},
     };
     for (const auto &[screens, label] : lists) {
-        if ((result = CheckScreenListScripts(*screens, label)) != 0)
+        if ((result = CheckScreenListScripts(reporter, *screens, label)) != 0)
             return result;
     }
     const COSConditionManager conditions;
-    if (conditions.IsNone(m_Context.project.m_ProjectData.m_SetupRequirements.m_OSCond))
-        Warning("This setup has no operating systems selected on the Requirements tab of Project "
+    if (conditions.IsNone(context.project.m_ProjectData.m_SetupRequirements.m_OSCond))
+        reporter.Warning("This setup has no operating systems selected on the Requirements tab of Project "
                 "Settings.",
                 codes::kNoOperatingSystems);
-    for (const auto &module : m_Context.project.m_ProjectData.m_DependencyModules) {
+    for (const auto &module : context.project.m_ProjectData.m_DependencyModules) {
         if (result != 0)
             break;
-        if (IsInConfig(module->m_BuildConfigs)) {
+        if (IsInConfiguration(context, module->m_BuildConfigs)) {
             const std::string prefix = "[Location = \"Dependency: " + module->m_Name;
-            result = CheckScriptSyntax(module->m_DetectScript,
+            result = CheckScriptSyntax(reporter, module->m_DetectScript,
                                        prefix + "\", Event \"Detection Script\"");
             if (result == 0)
-                result = CheckScriptSyntax(module->m_InstallScript,
+                result = CheckScriptSyntax(reporter, module->m_InstallScript,
                                            prefix + "\", Event \"Installation Script\"");
         }
-        CancelCheck(result);
+        CancelCheck(reporter, result);
     }
     return result;
 }
 
-int CSetupBuilderBase::CheckScreenListScripts(const CPMRScreenList &screens, std::string_view label)
+int CheckScreenListScripts(BuildReporter &reporter, const CPMRScreenList &screens,
+                           std::string_view label)
 {
     int result = 0;
     for (const auto &screen : screens) {
         if (result != 0)
             break;
-        result = CheckEventScripts(screen->m_Events, std::string(label) + ": " + screen->m_Name);
-        CancelCheck(result);
+        result = CheckEventScripts(reporter, screen->m_Events, std::string(label) + ": " + screen->m_Name);
+        CancelCheck(reporter, result);
     }
     return result;
 }
 
-int CSetupBuilderBase::CheckEventScripts(const CBWEventList &events, std::string_view location)
+int CheckEventScripts(BuildReporter &reporter, const CBWEventList &events, std::string_view location)
 {
     int result = 0;
     for (const auto &event : events) {
         if (result != 0)
             break;
-        result = CheckScriptSyntax(event->m_script, eventChunkName(location, event->m_name));
-        CancelCheck(result);
+        result = CheckScriptSyntax(reporter, event->m_script, eventChunkName(location, event->m_name));
+        CancelCheck(reporter, result);
     }
     return result;
 }
 
-int CSetupBuilderBase::CheckScriptSyntax(std::string_view script, std::string_view chunkName)
+int CheckScriptSyntax(BuildReporter &reporter, std::string_view script, std::string_view chunkName)
 {
     const pm::LuaSyntaxResult check = pm::checkLuaSyntax(script, std::string(chunkName));
     if (check.passed())
@@ -151,14 +153,14 @@ int CSetupBuilderBase::CheckScriptSyntax(std::string_view script, std::string_vi
         std::string ignored;
         ParseLuaError("]:" + std::to_string(line) + ":", script, line, ignored, sourceLine);
     }
-    Error("Script Error: " + std::string(chunkName) + ", Line=" + std::to_string(line) +
+    reporter.Error("Script Error: " + std::string(chunkName) + ", Line=" + std::to_string(line) +
               "] Error Detail: [" + detail + "] in [" + sourceLine + "]",
           codes::kScriptError);
     return codes::kScriptError;
 }
 
-void CSetupBuilderBase::ParseLuaError(std::string_view message, std::string_view script, int &line,
-                                      std::string &detail, std::string &sourceLine)
+void ParseLuaError(std::string_view message, std::string_view script, int &line, std::string &detail,
+                   std::string &sourceLine)
 {
     line = 0;
     detail.clear();
@@ -189,3 +191,5 @@ void CSetupBuilderBase::ParseLuaError(std::string_view message, std::string_view
         ++first;
     sourceLine = std::string(text.substr(first));
 }
+
+} // namespace pm

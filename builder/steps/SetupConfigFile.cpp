@@ -1,8 +1,7 @@
 // The setup configuration file: the build copy's runtime data in the order
 // the runtime reads it.
 
-#include "builder/pipeline/CSetupBuilderBase.h"
-#include "builder/BuildCodes.h"
+#include "builder/BuildSteps.h"
 
 #include "foundation/files/SaveFile.h"
 #include "foundation/fonts/CBWTTFManager.h"
@@ -31,19 +30,21 @@ constexpr int SetupTextCode = codes::kSetupTextNotEncodable;
 
 } // namespace
 
-int CSetupBuilderBase::CreateSetupConfigFile(const std::string &path)
+namespace pm {
+
+int CreateSetupConfigFile(BuildContext &context, BuildReporter &reporter, const std::string &path)
 {
-    AddLine("Creating setup configuration file...");
-    pm::ProjectContent &copy = m_Context.project;
-    const std::int64_t buildTime = m_Context.environment.clock->now();
+    reporter.AddLine("Creating setup configuration file...");
+    pm::ProjectContent &copy = context.project;
+    const std::int64_t buildTime = context.environment.clock->now();
 
     // A reproducible build records no file time later than its own: reading
     // the files (and copying the sources) moves their times, the setup's
     // bytes do not move with them. The access time is the one every read
     // moves, this build's own included: it is recorded as the file's
     // modification time.
-    if (m_Context.environment.latestFileTime) {
-        const std::int64_t latest = *m_Context.environment.latestFileTime;
+    if (context.environment.latestFileTime) {
+        const std::int64_t latest = *context.environment.latestFileTime;
         for (CSetupFileDataList *list : {&copy.m_ArchiveFiles, &copy.m_ExternalFiles})
             for (auto &entry : *list) {
                 entry->m_TmCreate = std::min(entry->m_TmCreate, latest);
@@ -67,9 +68,9 @@ int CSetupBuilderBase::CreateSetupConfigFile(const std::string &path)
     ar.writeObjectList(copy.m_Packages);
     copy.m_UninstallData.Serialize(ar);
     copy.m_ProjectData.Serialize(ar);
-    m_Context.outputs.images.Serialize(ar);
-    m_Context.outputs.fonts.Serialize(ar);
-    ar.writeObjectList(m_Context.outputs.setupLanguages);
+    context.outputs.images.Serialize(ar);
+    context.outputs.fonts.Serialize(ar);
+    ar.writeObjectList(context.outputs.setupLanguages);
     for (int i = 0; i < 2; ++i)
         ar << std::uint32_t(0x8000000A) << buildTime;
 
@@ -78,10 +79,10 @@ int CSetupBuilderBase::CreateSetupConfigFile(const std::string &path)
     int nameError = 0;
     for (const pm::ArchiveTextWarning &text : ar.textWarnings()) {
         if (text.setupName) {
-            Error(text.message(), SetupNameCode);
+            reporter.Error(text.message(), SetupNameCode);
             nameError = SetupNameCode;
         } else {
-            Warning(text.message(), SetupTextCode);
+            reporter.Warning(text.message(), SetupTextCode);
         }
     }
     if (nameError != 0)
@@ -89,7 +90,7 @@ int CSetupBuilderBase::CreateSetupConfigFile(const std::string &path)
 
     pm::SaveFile file(path);
     if (!file.open().ok()) {
-        Error("Failed to open config file for writing: " + path, ConfigFileCode);
+        reporter.Error("Failed to open config file for writing: " + path, ConfigFileCode);
         return ConfigFileCode;
     }
     pm::Status status = ar.status();
@@ -99,9 +100,11 @@ int CSetupBuilderBase::CreateSetupConfigFile(const std::string &path)
         status = file.commit();
     if (!status.ok()) {
         file.discard();
-        Error("Failed to write config file: " + path + " (" + status.message() + ")",
+        reporter.Error("Failed to write config file: " + path + " (" + status.message() + ")",
               ConfigFileCode);
         return ConfigFileCode;
     }
     return 0;
 }
+
+} // namespace pm

@@ -1,8 +1,7 @@
 // The images the setup's screens and background windows show, collected with
 // their kinds and converted into the build's temporary folder.
 
-#include "builder/pipeline/CSetupBuilderBase.h"
-#include "builder/BuildCodes.h"
+#include "builder/BuildSteps.h"
 
 #include "builder/steps/SetupImageConverter.h"
 #include "platform/HostFile.h"
@@ -50,29 +49,31 @@ void deleteConvertedImages(const std::string &folder, std::string_view extension
 
 } // namespace
 
-int CSetupBuilderBase::BuildImageFiles(const std::string &tempFolder)
-{
-    AddLine("Building graphic image files into setup...");
-    CImageInfoList *images = &m_Context.outputs.images;
-    images->RemoveAll();
-    m_Context.outputs.convertedImages.clear();
+namespace pm {
 
-    AddLine("> Deleting temporary image files from previous builds...");
+int BuildImageFiles(BuildContext &context, BuildReporter &reporter, const std::string &tempFolder)
+{
+    reporter.AddLine("Building graphic image files into setup...");
+    CImageInfoList *images = &context.outputs.images;
+    images->RemoveAll();
+    context.outputs.convertedImages.clear();
+
+    reporter.AddLine("> Deleting temporary image files from previous builds...");
     std::string folder = tempFolder;
     while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
         folder.pop_back();
     int result = 0;
     deleteConvertedImages(folder, ".jpg");
-    if (CancelCheck(result))
+    if (CancelCheck(reporter, result))
         return result;
     deleteConvertedImages(folder, ".bmp");
-    if (CancelCheck(result))
+    if (CancelCheck(reporter, result))
         return result;
 
     int largestWidth = 0;
     int largestHeight = 0;
     using pm::ScreenPhase;
-    pm::ProjectContent &project = m_Context.project;
+    pm::ProjectContent &project = context.project;
     const CUninstallData &uninstall = project.m_UninstallData;
     struct ListToCollect
     {
@@ -95,18 +96,18 @@ int CSetupBuilderBase::BuildImageFiles(const std::string &tempFolder)
     for (const ListToCollect &list : lists) {
         if (!list.wanted)
             continue;
-        result = CollectImages(&project.Screens(list.phase), list.label, largestWidth,
+        result = CollectImages(context, reporter, &project.Screens(list.phase), list.label, largestWidth,
                                largestHeight);
         if (result != 0)
             return result;
     }
 
-    AddLine("> Collecting other images");
+    reporter.AddLine("> Collecting other images");
     const auto addBackground = [&](const CMainWindowSettings *window, const char *message) {
         if (!window || !window->m_ShowBackGroundWindow || window->m_WindowAppearance != 2)
             return;
         if (!pm::SetupImageConverter::ImageFileExists(window->m_ImageFile)) {
-            Error(message + window->m_ImageFile, BackgroundNotFoundCode);
+            reporter.Error(message + window->m_ImageFile, BackgroundNotFoundCode);
             result = BackgroundNotFoundCode;
         } else {
             images->AddImage(window->m_ImageFile, CBuildTimeImageConverter::KindUncropped);
@@ -117,35 +118,35 @@ int CSetupBuilderBase::BuildImageFiles(const std::string &tempFolder)
     if (result != 0)
         return result;
 
-    AddLine("> Converting images...");
+    reporter.AddLine("> Converting images...");
     pm::SetupImageConverter converter(tempFolder);
     for (const auto &image : images->m_images) {
-        AddLine(">> Image: " + image->m_source);
+        reporter.AddLine(">> Image: " + image->m_source);
         std::string converted;
         if (converter.Convert(image->m_source, converted, image->m_kind, largestWidth,
                               largestHeight)) {
             image->m_target = converted;
-            m_Context.outputs.convertedImages.push_back(converted);
+            context.outputs.convertedImages.push_back(converted);
         } else {
             // The other images are still converted, so one build reports them all.
-            Error("Error saving converted image: " + image->m_source + " :: " +
+            reporter.Error("Error saving converted image: " + image->m_source + " :: " +
                       converter.GetLastError(),
                   ConversionFailedCode);
         }
-        if (CancelCheck(result))
+        if (CancelCheck(reporter, result))
             break;
     }
     return result;
 }
 
-int CSetupBuilderBase::CollectImages(CPMRScreenList *screens, std::string_view label,
-                                     int &largestWidth, int &largestHeight)
+int CollectImages(BuildContext &context, BuildReporter &reporter, CPMRScreenList *screens,
+                  std::string_view label, int &largestWidth, int &largestHeight)
 {
     if (!screens)
         return NoObjectCode;
-    CImageInfoList *images = &m_Context.outputs.images;
-    AddLine("> Collecting images from " + std::string(label));
-    const pm::BuildEnvironment &environment = m_Context.environment;
+    CImageInfoList *images = &context.outputs.images;
+    reporter.AddLine("> Collecting images from " + std::string(label));
+    const pm::BuildEnvironment &environment = context.environment;
     int result = 0;
     for (const auto &screen : *screens) {
         const CStyleData &style = screen->GetStyle();
@@ -168,18 +169,18 @@ int CSetupBuilderBase::CollectImages(CPMRScreenList *screens, std::string_view l
             if (name.empty())
                 return false;
             if (!pm::SetupImageConverter::ImageFileExists(name) && banner == shownWith)
-                Error("Image file not found (screen: " + screen->m_Name + "): " + name,
+                reporter.Error("Image file not found (screen: " + screen->m_Name + "): " + name,
                       ImageNotFoundCode);
             else
                 images->AddImage(name, kind);
             return true;
         };
         if (!collect(Image::TopBanner, style.m_TBIMG, 2, CBuildTimeImageConverter::KindTopBanner) && banner == 2)
-            Warning("Screen \"" + screen->m_Name +
+            reporter.Warning("Screen \"" + screen->m_Name +
                         "\" uses top banner style but no image file specified",
                     codes::kTopBannerNoImage);
         if (!collect(Image::SideBanner, style.m_SBIMG, 1, CBuildTimeImageConverter::KindSideBanner) && banner == 1)
-            Warning("Screen \"" + screen->m_Name +
+            reporter.Warning("Screen \"" + screen->m_Name +
                         "\" uses side banner style but no image file specified",
                     codes::kSideBannerNoImage);
         collect(Image::Body, style.m_BDIMG, 0,
@@ -197,8 +198,10 @@ int CSetupBuilderBase::CollectImages(CPMRScreenList *screens, std::string_view l
                 }
             }
         }
-        if (CancelCheck(result))
+        if (CancelCheck(reporter, result))
             break;
     }
     return result;
 }
+
+} // namespace pm

@@ -1,8 +1,7 @@
 // The setup's fonts, collected in the order the runtime reads them, and its
 // message tables with the default language first.
 
-#include "builder/pipeline/CSetupBuilderBase.h"
-#include "builder/BuildCodes.h"
+#include "builder/BuildSteps.h"
 
 #include "foundation/fonts/CBWTTFManager.h"
 #include "project/preferences/CPreferences.h"
@@ -23,18 +22,20 @@ void addFontOf(pm::BuildReporter &reporter, CBWTTFManager &fonts, const CBWFont 
 
 } // namespace
 
-int CSetupBuilderBase::CollectFonts()
+namespace pm {
+
+int CollectFonts(BuildContext &context, BuildReporter &reporter)
 {
-    AddLine("Collecting fonts...");
-    CBWTTFManager *fonts = &m_Context.outputs.fonts;
+    reporter.AddLine("Collecting fonts...");
+    CBWTTFManager *fonts = &context.outputs.fonts;
     fonts->RemoveAllFonts();
     // The faces the designer's preferences exclude, and those of the caller.
-    std::vector<std::string> excluded = m_Context.environment.preferenceExcludedFonts;
-    const std::vector<std::string> &more = m_Context.environment.excludedFonts;
+    std::vector<std::string> excluded = context.environment.preferenceExcludedFonts;
+    const std::vector<std::string> &more = context.environment.excludedFonts;
     excluded.insert(excluded.end(), more.begin(), more.end());
     for (const std::string &face : excluded)
         fonts->AddSkippedFace(face);
-    if (const CMainWindowSettings *window = &m_Context.project.m_ProjectData.m_MainWindowSettings;
+    if (const CMainWindowSettings *window = &context.project.m_ProjectData.m_MainWindowSettings;
         window->m_ShowBackGroundWindow) {
         const std::pair<const std::string *, const CBWFont *> texts[] = {
             {&window->m_Headline, &window->m_HeadingFont},
@@ -43,7 +44,7 @@ int CSetupBuilderBase::CollectFonts()
         };
         for (const auto &[text, font] : texts)
             if (!text->empty())
-                addFontOf(*this, *fonts, *font);
+                addFontOf(reporter, *fonts, *font);
     }
     // This order is part of the setup configuration file.
     using pm::ScreenPhase;
@@ -51,18 +52,18 @@ int CSetupBuilderBase::CollectFonts()
                                  ScreenPhase::AfterInstalling,    ScreenPhase::AfterUninstalling,
                                  ScreenPhase::WhileUninstalling,  ScreenPhase::BeforeUninstalling};
     for (ScreenPhase phase : order) {
-        int result = AddFont(&m_Context.project.Screens(phase));
+        int result = CollectScreenFonts(context, reporter, &context.project.Screens(phase));
         if (result == 0)
-            CancelCheck(result);
+            CancelCheck(reporter, result);
         if (result != 0)
             return result;
     }
     return 0;
 }
 
-int CSetupBuilderBase::AddFont(CPMRScreenList *screens)
+int CollectScreenFonts(BuildContext &context, BuildReporter &reporter, CPMRScreenList *screens)
 {
-    CBWTTFManager *fonts = &m_Context.outputs.fonts;
+    CBWTTFManager *fonts = &context.outputs.fonts;
     if (!screens)
         return 0;
     int result = 0;
@@ -72,49 +73,49 @@ int CSetupBuilderBase::AddFont(CPMRScreenList *screens)
             // Third, first, second, fourth, fifth: the order the runtime
             // expects in the setup configuration file.
             for (int number : {3, 1, 2, 4, 5})
-                addFontOf(*this, *fonts, style.GetFont(number));
+                addFontOf(reporter, *fonts, style.GetFont(number));
         }
-        if (CancelCheck(result))
+        if (CancelCheck(reporter, result))
             break;
     }
     return result;
 }
 
-int CSetupBuilderBase::ProcessLanguageModules(const std::string &)
+int ProcessLanguageModules(BuildContext &context, BuildReporter &reporter)
 {
-    CPMRLanguageFileList *tables = &m_Context.outputs.setupLanguages;
+    CPMRLanguageFileList *tables = &context.outputs.setupLanguages;
     tables->clear();
-    AddLine("Processing language modules...");
+    reporter.AddLine("Processing language modules...");
     const CPMRLanguageMap *defaultLanguage = nullptr;
     int result = 0;
-    const CPMRLanguageMapList &languages = m_Context.project.m_Languages;
+    const CPMRLanguageMapList &languages = context.project.m_Languages;
     for (const auto &language : languages) {
         if (language->m_default)
             defaultLanguage = language.get();
-        if (CancelCheck(result) || defaultLanguage)
+        if (CancelCheck(reporter, result) || defaultLanguage)
             break;
     }
     if (!defaultLanguage) {
-        Error("There is no default language specified for the project.",
+        reporter.Error("There is no default language specified for the project.",
               codes::kNoDefaultLanguage);
         return codes::kNoDefaultLanguage;
     }
     if (result != 0)
         return result;
     if (defaultLanguage->m_msgFile.empty()) {
-        Error("Default language \"" + defaultLanguage->m_name +
+        reporter.Error("Default language \"" + defaultLanguage->m_name +
                   "\" does not have a messages file specified.",
               codes::kDefaultLanguageNoMessages);
         return codes::kDefaultLanguageNoMessages;
     }
     auto table = std::make_unique<CPMRLanguageFile>();
     if (!LoadLanguageFileXml(defaultLanguage->m_msgFile, table.get())) {
-        Error("Failed to read default messages file: " + defaultLanguage->m_msgFile + ".",
+        reporter.Error("Failed to read default messages file: " + defaultLanguage->m_msgFile + ".",
               codes::kDefaultMessagesReadFailed);
         return codes::kDefaultMessagesReadFailed;
     }
     table->m_map.m_default = 1;
-    AddLine("> Default language added: " + table->m_map.m_name + " (" +
+    reporter.AddLine("> Default language added: " + table->m_map.m_name + " (" +
             defaultLanguage->m_msgFile + ")");
     const CPMRLanguageFile &defaults = *table;
     tables->push_back(std::move(table));
@@ -126,7 +127,7 @@ int CSetupBuilderBase::ProcessLanguageModules(const std::string &)
         if (!language->m_msgFile.empty() &&
             LoadLanguageFileXml(language->m_msgFile, other.get())) {
             other->m_map.m_default = 0;
-            AddLine("> Language added: " + other->m_map.m_name + " (" + language->m_msgFile +
+            reporter.AddLine("> Language added: " + other->m_map.m_name + " (" + language->m_msgFile +
                     ")");
         } else {
             // Without its own texts the language shows the default ones.
@@ -139,7 +140,7 @@ int CSetupBuilderBase::ProcessLanguageModules(const std::string &)
                 copy->m_text = message->m_text;
                 other->m_messages.push_back(std::move(copy));
             }
-            AddLine("> Language added: " + other->m_map.m_name +
+            reporter.AddLine("> Language added: " + other->m_map.m_name +
                     " (Using default language strings)");
         }
         tables->push_back(std::move(other));
@@ -147,3 +148,4 @@ int CSetupBuilderBase::ProcessLanguageModules(const std::string &)
     return result;
 }
 
+} // namespace pm

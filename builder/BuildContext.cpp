@@ -1,4 +1,4 @@
-#include "builder/pipeline/BuildContext.h"
+#include "builder/BuildContext.h"
 
 #include "project/resources/CPMRThemeManager.h"
 #include "project/plugins/PluginPaths.h"
