@@ -102,15 +102,15 @@ int main()
     });
     const double save = medianMs(runs, [&] { (void)doc.OnSaveDocument(folder + "/Saved.pmr"); });
     const double saveNoFlush = medianMs(runs, [&] { saveWithoutFlush(doc, folder + "/Unflushed.pmr"); });
-    const double checkpoint = medianMs(runs, [&] { doc.Project().recordChange(0, "Change"); });
-    doc.ClearUndoList();
+    const double checkpoint = medianMs(runs, [&] { doc.Project().recordChange(0, "Checkpoint"); });
+    doc.Project().ClearUndoList();
     for (int i = 0; i < 2 * runs + 1; ++i)
-        doc.Project().recordChange(0, "Change");
-    const double undo = medianMs(runs, [&] { doc.Undo(); });
-    const double redo = medianMs(runs, [&] { doc.Redo(); });
-    doc.ClearUndoList();
+        doc.Project().recordChange(0, "Checkpoint");
+    const double undo = medianMs(runs, [&] { doc.Project().Undo(); });
+    const double redo = medianMs(runs, [&] { doc.Project().Redo(); });
+    doc.Project().ClearUndoList();
     for (int i = 0; i < 30; ++i)
-        doc.Project().recordChange(0, "Change");
+        doc.Project().recordChange(0, "Checkpoint");
     pm::MemoryFile image;
     {
         pm::Archive ar(image, pm::Archive::Store);
@@ -126,7 +126,7 @@ int main()
     std::printf("undo:                                 %8.1f ms (target <= 100 ms)\n", undo);
     std::printf("redo:                                 %8.1f ms (target <= 100 ms)\n", redo);
     std::printf("snapshots after 30 checkpoints: %zu, %.1f MB (limit 26 x (%zu + 32 KiB) = %.1f MB)\n",
-                doc.GetUndoSnapshotCount(), doc.GetSnapshotMemory() / 1048576.0, image.size(),
+                doc.Project().GetUndoSnapshotCount(), doc.Project().GetSnapshotMemory() / 1048576.0, image.size(),
                 limit / 1048576.0);
     std::filesystem::remove_all(folder);
     return 0;
