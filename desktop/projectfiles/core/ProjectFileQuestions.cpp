@@ -93,8 +93,9 @@ bool SaveAsCurrentVersion(std::string_view oldPath, std::string &newPath, CDesig
                        "Warning", MessageIcon::Warning);
     const Status copied = copyProjectAsCurrentVersion(oldPath, chosen);
     if (!copied.ok()) {
-        ui.showMessage(std::string(kCopyFailedText) + "\n\n" + copied.message(), kErrorCaption,
-                       MessageIcon::Error);
+        std::string text(kCopyFailedText);
+        text.append("\n\n").append(copied.message());
+        ui.showMessage(text, kErrorCaption, MessageIcon::Error);
         return false;
     }
     newPath = std::move(chosen);
