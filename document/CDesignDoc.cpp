@@ -48,12 +48,6 @@ constexpr const char *kBuiltInFolders[] = {
     "%StartProgramsFolderCommon%", "%StartupFolder%", "%StartupFolderCommon%",
     "%SystemFolder%", "%SystemDrive%", "%TempFolder%", "%TempLaunchFolder%", "%WindowsFolder%"};
 
-bool fileExists(std::string_view path)
-{
-    std::error_code ec;
-    return std::filesystem::exists(pm::toNativePath(path), ec);
-}
-
 void appendUnique(std::vector<std::string> &list, const std::string &text)
 {
     for (const std::string &item : list) {
@@ -358,7 +352,7 @@ pm::Status CDesignDoc::Autosave()
     const std::string folder = pm::autosaveFolderFor(m_project.path());
     if (m_project.path().empty() || folder.empty())
         return {pm::ProjectFileNotDone, {}};
-    if (!fileExists(folder)) {
+    if (!pm::pathExists(pm::toNativePath(folder))) {
         if (!pm::createFolderLevels(folder).ok())
             return {pm::ProjectFileNotDone, {}};
     } else {

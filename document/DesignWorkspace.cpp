@@ -21,12 +21,6 @@ using namespace datafolders;
 
 namespace {
 
-bool fileExists(std::string_view path)
-{
-    std::error_code ec;
-    return std::filesystem::exists(toNativePath(path), ec);
-}
-
 // The designer's folders as the folder manager has them.
 CPreferences::Folders preferenceFolders(const CDirectoryManager &folders)
 {
@@ -112,12 +106,12 @@ void DesignWorkspace::loadFilters()
 {
     const std::string userFile = m_folders.GetFilePath(UserFiltersFile);
     const std::string defaultFile = m_folders.GetFilePath(DefaultFiltersFile);
-    if (fileExists(userFile) && !m_Filters.LoadFromFile(userFile)) {
+    if (pathExists(toNativePath(userFile)) && !m_Filters.LoadFromFile(userFile)) {
         // A damaged filters file is kept aside for the user, never overwritten.
         (void)setAsideFile(userFile);
         notice("Failed to initialize user filters: " + userFile, "Error", MessageIcon::Error);
     }
-    if (fileExists(userFile))
+    if (pathExists(toNativePath(userFile)))
         return;
     if (!m_Filters.LoadFromFile(defaultFile)) {
         notice("Failed to initialize default filters: " + defaultFile, "Error", MessageIcon::Error);
