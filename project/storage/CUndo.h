@@ -23,9 +23,6 @@ public:
     CUndo(const CUndo &) = delete;
     CUndo &operator=(const CUndo &) = delete;
 
-    // Records the current state (nothing while suspended) and forgets what
-    // could be redone. Returns 0.
-    int CheckPoint();
     // Goes back one snapshot; false when there is nothing to undo or the
     // snapshot could not be read back (the reason is in LastRestoreStatus).
     bool Undo();
@@ -72,6 +69,11 @@ public:
     bool IsSuspended() const { return m_suspendCount > 0; }
 
 protected:
+    // Records the current state (nothing while suspended) and forgets what
+    // could be redone. Returns 0. Only the owner of a history takes its
+    // steps: the project when an edit ends, a list when one of its changes
+    // is complete.
+    int CheckPoint();
     // The owner's archive image, stored or loaded.
     virtual void Serialize(pm::Archive &ar) = 0;
     // Empties the owner before a snapshot is read back.

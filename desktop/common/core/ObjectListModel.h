@@ -67,6 +67,10 @@ public:
     virtual std::string GetCellText(const ArchiveObject *object, int column,
                                     const std::string &heading) const;
 
+    // Ends one change of the list as one step of its own history (an
+    // insert, a removal, a move, a record edited in its dialog).
+    void RecordChange() { CheckPoint(); }
+
     ListRows &Rows() { return m_rows; }
     const ListRows &Rows() const { return m_rows; }
 

@@ -158,7 +158,7 @@ void CManagerListCtrl::StartHistory()
     FillList();
     m_core.ClearUndoList();
     m_core.ClearRedoList();
-    m_core.CheckPoint();
+    m_core.RecordChange();
 }
 
 std::string CManagerListCtrl::GetCellText(const pm::ArchiveObject *, int, const std::string &) const

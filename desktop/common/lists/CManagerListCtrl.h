@@ -68,7 +68,7 @@ public:
     std::string GetCellTextAt(int row, int column) const { return m_core.CellText(row, column); }
 
     // The list's own history.
-    int CheckPoint() { return m_core.CheckPoint(); }
+    void RecordChange() { m_core.RecordChange(); }
     bool Undo();
     bool Redo();
     bool CanUndo() const { return m_core.CanUndo(); }

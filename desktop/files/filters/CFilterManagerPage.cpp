@@ -101,14 +101,14 @@ void CFilterManagerPage::OnAdd()
     CPMRFilesFilter *added = filter.get();
     m_filters.GetFilters().push_back(std::move(filter));
     m_list->InsertObject(added, m_list->GetRowCount());
-    m_list->CheckPoint();
+    m_list->RecordChange();
     UpdateButtons();
 }
 
 void CFilterManagerPage::OnRemove()
 {
     if (m_list->DeleteSelected() > 0) {
-        m_list->CheckPoint();
+        m_list->RecordChange();
         UpdateButtons();
     }
 }
@@ -119,5 +119,5 @@ void CFilterManagerPage::OnProperties()
     if (filter == nullptr || !editFilter(*filter, this))
         return;
     m_list->RedrawRow(m_list->GetInsertIndex());
-    m_list->CheckPoint();
+    m_list->RecordChange();
 }

@@ -213,7 +213,7 @@ void CLanguageManager::appendAndSelect(std::unique_ptr<CPMRLanguageMap> language
     m_list->SelectRow(row);
     m_list->scrollTo(m_list->model()->index(row, 0));
     m_list->setFocus();
-    m_list->CheckPoint();
+    m_list->RecordChange();
     UpdateButtons();
 }
 
@@ -240,7 +240,7 @@ void CLanguageManager::OnRemove()
         warn(this, pm::kCannotRemoveDefault, pm::kCannotRemoveCaption);
     } else if (m_list->DeleteSelected() > 0) {
         // The sheet's OK marks the document; the page only records its step.
-        m_list->CheckPoint();
+        m_list->RecordChange();
         UpdateButtons();
     }
     m_list->setFocus();
@@ -264,7 +264,7 @@ void CLanguageManager::OnSetDefault()
     }
     const int row = m_list->GetInsertIndex();
     pm::makeDefaultLanguage(m_languages, language);
-    m_list->CheckPoint();
+    m_list->RecordChange();
     m_list->FillList();
     if (row >= 0)
         m_list->SelectRow(row);

@@ -266,14 +266,14 @@ void CResourceListPage::InsertAndSelect(pm::ArchiveObject *object, int index)
     m_list->SelectRow(index);
     m_list->scrollTo(m_list->model()->index(index, 0));
     m_list->setFocus();
-    m_list->CheckPoint();
+    m_list->RecordChange();
     UpdateButtons();
 }
 
 void CResourceListPage::OnRemove()
 {
     if (m_list->DeleteSelected() > 0) {
-        m_list->CheckPoint();
+        m_list->RecordChange();
         UpdateButtons();
     }
     m_list->setFocus();
@@ -291,7 +291,7 @@ void CResourceListPage::OnCut()
 void CResourceListPage::OnMoveUp()
 {
     if (m_list->MoveSelectedUp()) {
-        m_list->CheckPoint();
+        m_list->RecordChange();
         m_list->setFocus();
     }
 }
@@ -299,7 +299,7 @@ void CResourceListPage::OnMoveUp()
 void CResourceListPage::OnMoveDown()
 {
     if (m_list->MoveSelectedDown()) {
-        m_list->CheckPoint();
+        m_list->RecordChange();
         m_list->setFocus();
     }
 }

@@ -91,7 +91,7 @@ struct PartsPage
             parts.insert(parts.begin() + at, std::move(part));
             list->InsertObject(pasted, at);
         }
-        list->CheckPoint();
+        list->RecordChange();
     }
     void clickRow(int row, Qt::KeyboardModifiers keys = {})
     {
@@ -137,11 +137,11 @@ TEST(ObjectListPage, DeleteMoveAndPasteAreUndoneAndRedoneThroughTheListsHistory)
     page.clickRow(1);
     EXPECT_EQ(page.list->GetSelectedObject(), page.parts[1].get()) << "the click selected b";
     EXPECT_EQ(page.list->DeleteSelected(), 1);
-    page.list->CheckPoint();
+    page.list->RecordChange();
     EXPECT_EQ(page.shown(), "ac*d") << "the row after the deleted one is selected";
 
     EXPECT_TRUE(page.list->MoveSelectedUp());
-    page.list->CheckPoint();
+    page.list->RecordChange();
     EXPECT_EQ(page.shown(), "c*ad");
     EXPECT_EQ(page.order(), "cad");
 

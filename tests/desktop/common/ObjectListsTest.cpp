@@ -66,7 +66,7 @@ struct ListFixture
         rows.SetObjectList(&access);
         rows.FillList();
         rows.ClearUndoList();
-        rows.CheckPoint();
+        rows.RecordChange();
     }
     std::string order() const
     {
@@ -254,10 +254,10 @@ TEST(ObjectListModel, TheListsOwnHistoryUndoesAndRedoesEdits)
     ListFixture f({"a", "b", "c"});
     f.select({0}, 0);
     f.rows.DeleteSelected();
-    f.rows.CheckPoint();
+    f.rows.RecordChange();
     f.select({1}, 1);
     f.rows.MoveSelectedUp();
-    f.rows.CheckPoint();
+    f.rows.RecordChange();
     EXPECT_EQ(f.order(), "cb");
 
     ASSERT_TRUE(f.rows.Undo());

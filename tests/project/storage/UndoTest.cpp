@@ -15,6 +15,7 @@ class NumberList : public CUndo
 {
 public:
     using CUndo::CUndo;
+    using CUndo::CheckPoint;
 
     void change()
     {

@@ -139,7 +139,7 @@ void CSAPrefsLanguages::OnAdd()
     m_list->scrollTo(m_list->model()->index(row, 0));
     m_list->setFocus();
     UpdateButtons();
-    m_list->CheckPoint();
+    m_list->RecordChange();
 }
 
 void CSAPrefsLanguages::OnRemove()
@@ -155,7 +155,7 @@ void CSAPrefsLanguages::OnRemove()
                            pm::MessageIcon::Warning);
     } else if (m_list->DeleteSelected() > 0) {
         // The list is the preferences' copy: the open project is not changed.
-        m_list->CheckPoint();
+        m_list->RecordChange();
         UpdateButtons();
     }
     m_list->setFocus();
@@ -170,7 +170,7 @@ void CSAPrefsLanguages::OnSetDefault()
         return;
     const int row = m_list->GetInsertIndex();
     pm::makeDefaultLanguage(m_values.languages, language);
-    m_list->CheckPoint();
+    m_list->RecordChange();
     m_list->FillList();
     if (row >= 0)
         m_list->SelectRow(row);

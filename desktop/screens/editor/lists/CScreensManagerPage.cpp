@@ -352,7 +352,7 @@ void CScreensManagerPage::OnProperties()
         return;
     const int row = m_model.RowOf(screen);
     if (m_callbacks.screenProperties(this, *screen, m_model.Names()))
-        m_model.CheckPoint();
+        m_model.RecordChange();
     m_preview->DropCurrent();
     m_model.FillList();
     m_model.SelectNone();
@@ -469,7 +469,7 @@ void CScreensManagerPage::OnSaveToGallery()
     if (screen == nullptr)
         return;
     if (pm::SaveScreenToGallery(this, *screen, false))
-        m_model.CheckPoint();
+        m_model.RecordChange();
     m_list->setFocus();
 }
 
@@ -485,7 +485,7 @@ void CScreensManagerPage::OnImportStrings()
     if (screen == nullptr)
         return;
     if (pm::ImportScreenLanguage(this, *screen, m_doc)) {
-        m_model.CheckPoint();
+        m_model.RecordChange();
         m_preview->DropCurrent();
         UpdatePreview();
     }

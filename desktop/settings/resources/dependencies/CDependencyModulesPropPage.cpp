@@ -211,7 +211,7 @@ void CDependencyModulesPropPage::OnExportFile(const std::string &path)
         return;
     }
     m_list->RedrawRow(m_list->GetInsertIndex());
-    m_list->CheckPoint();
+    m_list->RecordChange();
     pm::showMessageBox(this, QString::fromLatin1(CDependencyModuleTemplateManager::kExported),
                        caption, pm::MessageIcon::Information);
     m_templates.LoadTemplates();
@@ -226,7 +226,7 @@ void CDependencyModulesPropPage::OnProperties()
         return;
     for (int row = 0; row < m_list->GetRowCount(); ++row)
         m_list->RedrawRow(row);
-    m_list->CheckPoint();
+    m_list->RecordChange();
 }
 
 void CDependencyModulesPropPage::OnCopy()
@@ -265,7 +265,7 @@ void CDependencyModulesPropPage::OnPaste()
     }
     m_list->SelectRows(rows, rows.back());
     m_list->scrollTo(m_list->model()->index(std::min(index, m_list->GetRowCount() - 1), 0));
-    m_list->CheckPoint();
+    m_list->RecordChange();
 }
 
 void CDependencyModulesPropPage::OnMoreModules()

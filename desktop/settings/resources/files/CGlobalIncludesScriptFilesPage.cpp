@@ -105,7 +105,7 @@ void CGlobalIncludesScriptFilesPage::OnAdd()
     m_list->FillList();
     m_list->SelectRow(std::max(0, rowOf(target)));
     m_list->setFocus();
-    m_list->CheckPoint();
+    m_list->RecordChange();
 }
 
 void CGlobalIncludesScriptFilesPage::OnProperties()
@@ -127,7 +127,7 @@ void CGlobalIncludesScriptFilesPage::OnProperties()
     file->m_BuildConfigs = dialog.m_BuildConfigs;
     if (dialog.m_pReplace != nullptr && dialog.m_pReplace != file)
         m_list->DeleteObject(dialog.m_pReplace);
-    m_list->CheckPoint();
+    m_list->RecordChange();
     m_list->FillList();
     m_list->SelectRow(std::max(0, rowOf(file)));
 }
@@ -189,7 +189,7 @@ void CGlobalIncludesScriptFilesPage::OnPaste()
         rows.push_back(index++);
     }
     m_list->SelectRows(rows, rows.back());
-    m_list->CheckPoint();
+    m_list->RecordChange();
 }
 
 bool CGlobalIncludesScriptFilesPage::OnEditScript()

@@ -78,7 +78,7 @@ void CPrimerFilesPage::OnAdd()
         m_list->FillList();
         m_list->SelectRow(row);
         m_list->setFocus();
-        m_list->CheckPoint();
+        m_list->RecordChange();
     } else {
         InsertAndSelect(target, m_list->GetRowCount());
     }
@@ -109,7 +109,7 @@ void CPrimerFilesPage::OnProperties()
     if (dialog.m_Replace >= 0 && dialog.m_Replace < static_cast<int>(m_files.size())
         && m_files[static_cast<std::size_t>(dialog.m_Replace)].get() != file)
         m_list->DeleteObject(m_files[static_cast<std::size_t>(dialog.m_Replace)].get());
-    m_list->CheckPoint();
+    m_list->RecordChange();
     m_list->FillList();
     const int count = m_list->GetRowCount();
     const int again = static_cast<int>(std::find_if(m_files.begin(), m_files.end(),
@@ -158,7 +158,7 @@ void CPrimerFilesPage::OnPaste()
         return;
     m_list->SelectRows(rows, rows.back());
     m_list->scrollTo(m_list->model()->index(std::min(index, m_list->GetRowCount() - 1), 0));
-    m_list->CheckPoint();
+    m_list->RecordChange();
 }
 
 bool CPrimerFilesPage::OnKillActive()

@@ -127,7 +127,7 @@ void CPluginsPage::OnProperties()
     reference->m_BuildConfigs = dialog.List();
     for (int row = 0; row < m_list->GetRowCount(); ++row)
         m_list->RedrawRow(row);
-    m_list->CheckPoint();
+    m_list->RecordChange();
 }
 
 void CPluginsPage::OnAbout()

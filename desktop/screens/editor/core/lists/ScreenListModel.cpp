@@ -66,7 +66,7 @@ void ScreenListModel::StartHistory()
     FillList();
     ClearRedoList();
     ClearUndoList();
-    CheckPoint();
+    RecordChange();
 }
 
 ScreenListCommands ScreenListModel::Commands(bool clipboardHoldsScreens) const
@@ -97,7 +97,7 @@ bool ScreenListModel::RemoveSelected()
 {
     if (DeleteSelected() == 0)
         return false;
-    CheckPoint();
+    RecordChange();
     return true;
 }
 
@@ -105,7 +105,7 @@ bool ScreenListModel::MoveUp()
 {
     if (!MoveSelectedUp())
         return false;
-    CheckPoint();
+    RecordChange();
     return true;
 }
 
@@ -113,7 +113,7 @@ bool ScreenListModel::MoveDown()
 {
     if (!MoveSelectedDown())
         return false;
-    CheckPoint();
+    RecordChange();
     return true;
 }
 
@@ -138,7 +138,7 @@ bool ScreenListModel::MoveDropped(int insertedAt, int removedFrom)
     SelectNone();
     Rows().setSelected(target, true);
     Rows().setFocused(target);
-    CheckPoint();
+    RecordChange();
     return true;
 }
 
@@ -163,7 +163,7 @@ bool ScreenListModel::TakeAppended(std::size_t count)
     for (int row = Rows().count() - static_cast<int>(count); row < Rows().count(); ++row)
         Rows().setSelected(row, true);
     Rows().setFocused(Rows().count() - 1);
-    CheckPoint();
+    RecordChange();
     return true;
 }
 
@@ -233,7 +233,7 @@ int ScreenListModel::Paste(std::string_view clipboardText)
     }
     if (count > 0) {
         Rows().setFocused(index - 1);
-        CheckPoint();
+        RecordChange();
     }
     return count;
 }

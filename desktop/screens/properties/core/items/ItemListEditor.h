@@ -62,7 +62,7 @@ public:
             Traits::loadOptions(*m_screen, m_options);
         LoadItemsFromScreen();
         ClearUndoList();
-        CheckPoint();
+        RecordChange();
     }
     ~ItemListEditor() override = default;
 
@@ -259,7 +259,7 @@ public:
         Traits::addNumber(*m_screen, n);
         Select({RowCount() - 1}, RowCount() - 1);
         itemAdded(n);
-        CheckPoint();
+        RecordChange();
         return true;
     }
     // The selected rows; their controls and texts stay in the screen.
@@ -277,7 +277,7 @@ public:
             m_items.erase(m_items.begin() + *it);
         const int next = std::min(rows.front(), RowCount() - 1);
         Select({next}, next);
-        CheckPoint();
+        RecordChange();
         return static_cast<int>(rows.size());
     }
     bool MoveUp() { return move(-1); }
@@ -295,7 +295,7 @@ public:
         const int n = record.m_ID;
         record = values;
         record.m_ID = n;
-        CheckPoint();
+        RecordChange();
         return true;
     }
     // The selected items and every language's texts as the member's XML.
@@ -367,7 +367,7 @@ public:
         doc.FindNextElement(Traits::kRoot);
         copyPastedTexts(doc, oldNumbers, newNumbers);
         Select(pastedRows, pastedRows.back());
-        CheckPoint();
+        RecordChange();
         return static_cast<int>(pastedRows.size());
     }
     // Back one change: rows and every language's texts; the screen follows.
@@ -383,6 +383,9 @@ protected:
 private:
     static constexpr const char *kTopId = "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS";
     static constexpr const char *kBottomId = "IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS";
+
+    // One completed change of the rows is one step of the editor's history.
+    void RecordChange() { CUndo::CheckPoint(); }
 
     bool runDialog(const ItemDialog &dialog, Record &values)
     {
@@ -429,7 +432,7 @@ private:
             return false;
         std::swap(m_items[static_cast<std::size_t>(row)], m_items[static_cast<std::size_t>(to)]);
         Select({to}, to);
-        CheckPoint();
+        RecordChange();
         return true;
     }
     bool step(bool back)
