@@ -176,11 +176,21 @@ TEST_F(BuildPipeline, RunsTheStepsInTheirFixedOrderAndWritesTheTimeLines)
 
 TEST_F(BuildPipeline, TheStepThatFailsIsNamedAndNoLaterStepRuns)
 {
-    builder.hooks["calculate package sizes"] = [] { return 2044; };
-    EXPECT_EQ(pm::test::buildDocument(builder, *doc, &settings), 2044);
-    ASSERT_NE(builder.FailedStep(), nullptr);
-    EXPECT_STREQ(builder.FailedStep(), "calculate package sizes");
-    EXPECT_EQ(builder.steps.back(), "calculate package sizes");
+    // From the preparation to the writing of the setup and after it.
+    const std::pair<const char *, int> failures[] = {{"calculate package sizes", 2044},
+                                                     {"write the archive header", 3012},
+                                                     {"commit the setup", 3020},
+                                                     {"run the after-build program", 2002}};
+    for (const auto &[name, code] : failures) {
+        SCOPED_TRACE(name);
+        builder.hooks.clear();
+        builder.steps.clear();
+        builder.hooks[name] = [code] { return code; };
+        EXPECT_EQ(pm::test::buildDocument(builder, *doc, &settings), code);
+        ASSERT_NE(builder.FailedStep(), nullptr);
+        EXPECT_STREQ(builder.FailedStep(), name);
+        EXPECT_EQ(builder.steps.back(), name);
+    }
 
     builder.hooks.clear();
     builder.steps.clear();
