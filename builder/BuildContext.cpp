@@ -14,6 +14,7 @@ void BuildContext::Clear()
     outputs.setupLanguages.clear();
     outputs.images.RemoveAll();
     outputs.convertedImages.clear();
+    designTimeConstants.DeleteAll();
 }
 
 const CActionPluginInfo *BuildWorkspace::FindInstalledPlugin(std::string_view relativePath) const

@@ -20,6 +20,7 @@
 #include <vector>
 
 class CDirectoryManager;
+class CSetupArchiveWriter;
 
 namespace pm {
 
@@ -98,6 +99,9 @@ struct BuildEnvironment : BuildWorkspace
     // No file time the setup records is later than this (a reproducible
     // build's SOURCE_DATE_EPOCH); none: the times as the files have them.
     std::optional<std::int64_t> latestFileTime;
+    // What waits between attempts at the setup-size field (milliseconds);
+    // none: the thread sleeps.
+    std::function<void(int)> retryWait;
 };
 
 // A copy of the configuration as the project file's binary image holds it.
@@ -137,9 +141,18 @@ struct BuildContext
     std::unique_ptr<CBuildConfig> configCopy;
     BuildEnvironment environment;
     BuildOutputs outputs;
+    // The design-time constants of the configuration and the built-in ones,
+    // as the steps last filled them.
+    CBuiltInConstExpander designTimeConstants;
+    // The archive writer and the temporary build folder of the build that
+    // runs (the builder makes both for one build); null and empty outside
+    // one. A caller running single steps sets them.
+    CSetupArchiveWriter *writer = nullptr;
+    std::string tempFolder;
 
-    // Empties the project copy, the images and the message tables; the fonts
-    // and the lists of files stay as they are.
+    // Empties the project copy, the images, the message tables and the
+    // design-time constants; the fonts and the lists of files stay as they
+    // are.
     void Clear();
     // Makes `config` a copy of `chosen` (none: no configuration); the
     // chosen one is never written by the build.

@@ -29,6 +29,9 @@ public:
     virtual bool IsCancelled() = 0;
     // True when lines are shown as they come rather than collected.
     virtual bool GetReportStatus() const = 0;
+    // 0 while no error line was written; else the code of the first one (1
+    // when it was 0): a build that wrote an error never succeeds.
+    virtual int ErrorLinesResult() const { return 0; }
 };
 
 } // namespace pm

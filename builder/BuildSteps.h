@@ -4,9 +4,14 @@
 #include "builder/BuildContext.h"
 #include "builder/BuildReporter.h"
 
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class CPMRScreenBase;
 
 namespace pm {
 
@@ -14,12 +19,20 @@ namespace pm {
 // build's reporter: 0 lets the build go on, any other code ends it.
 using BuildStepFunction = int (*)(BuildContext &context, BuildReporter &reporter);
 
-// One step with the name it is known by (what FailedStep gives).
+// One step with the name it is known by (what FailedStep gives). A timed
+// step is a phase of the build's timeline under its name; the steps that
+// record phases of their own are not.
 struct BuildStep
 {
     const char *name;
     BuildStepFunction run;
+    bool timed = false;
 };
+
+// Every step of a build, in the order the build runs them, from the
+// unattended constants to the program run after the build; the first that
+// answers non-zero ends the build.
+std::span<const BuildStep> buildSteps();
 
 // Lets the windows breathe and asks whether the build is to stop. True when
 // it is; then `result` holds the code the build ends with: the cancel code,
@@ -45,6 +58,123 @@ inline bool IsInConfiguration(const BuildContext &context,
            context.project.m_BuildConfigs.IsInConfig(context.config->m_Name, configurations);
 }
 
+// The configuration and the build copy
+
+// The "/CONST:" file of the unattended run into the configuration's constants.
+int ReadUnattendedConstantsFile(BuildContext &context, BuildReporter &reporter);
+// Tells the configuration and its platform and expands the design-time
+// constants in the configuration and the build copy.
+int LocateBuildConfiguration(BuildContext &context, BuildReporter &reporter);
+// The design-time constants of `config` (and the built-in ones) into the
+// context's constants, then expanded in `config` and the build copy. The
+// internal pointer code without a configuration.
+int ExpandDesignTimeConstants(BuildContext &context, BuildReporter &reporter,
+                              CBuildConfig *config);
+// Fills the context's design-time constants from `config` and the built-in ones.
+void FillBuildConstants(BuildContext &context, const CBuildConfig *config);
+int ExcludeFilesNotInBuildConfig(BuildContext &context, BuildReporter &reporter);
+int ExcludeDependencyModulesNotInBuildConfig(BuildContext &context, BuildReporter &reporter);
+int ExcludeGlobalScriptsNotInBuildConfig(BuildContext &context, BuildReporter &reporter);
+// The text of every global script file, and the constant definitions of the
+// data folder as the first of them.
+int IncludeGlobalScriptFiles(BuildContext &context, BuildReporter &reporter);
+// The internal pointer code, told, when the build has no configuration.
+int CheckConfiguration(BuildContext &context, BuildReporter &reporter);
+// The folder the setup is written to, with the constants of the build's
+// input expanded and no separator at its end; empty without a configuration.
+std::string ExpandedOutputFolder(const BuildContext &context);
+
+// The programs of the configuration run before and after the build.
+int RunBuildProgram(BuildContext &context, BuildReporter &reporter, bool before);
+int RunBeforeBuildProgram(BuildContext &context, BuildReporter &reporter);
+int RunAfterBuildProgram(BuildContext &context, BuildReporter &reporter);
+
+// The primer files: those of the scrolling-text controls that load a file,
+// then those of the configuration, into the header-file list and the writer.
+int GatherPrimerFiles(BuildContext &context, BuildReporter &reporter);
+// Adds the files that scrolling-text controls load as primer files, with
+// `neededByUninstall` for each.
+void AddScrollingTextPrimerFiles(BuildContext &context, BuildReporter &reporter,
+                                 CPMRScreenBase *screen, int neededByUninstall);
+// The primer files of the configuration into the header-file list; the
+// part of GatherPrimerFiles that needs no writer.
+int CollectPrimerFiles(BuildContext &context, BuildReporter &reporter);
+
+// The action plugins of the configuration and their support files into the
+// header-file list.
+int IncludeActionPlugins(BuildContext &context, BuildReporter &reporter);
+// The support files named in "<plugin>.deps" beside the plugin.
+int AddPluginSupportFiles(BuildReporter &reporter, const std::string &pluginPath,
+                          std::vector<std::string> &headerFiles);
+
+// A runtime module's files and event scripts merged into the build copy.
+int MergeRuntimeModules(BuildContext &context, BuildReporter &reporter,
+                        const std::string &runtimeModulePath);
+// True when the list already holds the entry's file: full names expanded
+// with the configuration's constants, letter case ignored.
+bool IsFileInList(BuildContext &context, const CSetupFileDataList &list,
+                  const CSetupFileData &entry);
+
+// Preparing the archive
+
+// The writer's paths and lists for the build's temporary folder.
+int InitializeArchive(BuildContext &context, BuildReporter &reporter);
+// Refreshes an entry from its source file with the reader of the build's
+// input (size and times only without one); false when the file does not
+// exist.
+bool ReadFileVersionInfo(const BuildContext &context, CSetupFileData &entry);
+// Every file of the list read from the disk; each missing one is told and
+// the missing-file code ends the build once all were checked.
+int VerifyFiles(BuildContext &context, BuildReporter &reporter, CSetupFileDataList &list,
+                bool archive);
+int VerifyArchiveFiles(BuildContext &context, BuildReporter &reporter);
+int VerifyExternalFiles(BuildContext &context, BuildReporter &reporter);
+// The list in install order; equal orders keep their list order.
+int OrderFileList(BuildReporter &reporter, CSetupFileDataList &list);
+int OrderArchiveFiles(BuildContext &context, BuildReporter &reporter);
+int OrderExternalFiles(BuildContext &context, BuildReporter &reporter);
+// Puts the entry after the last one whose install order is not greater.
+void InsertByInstallOrder(BuildReporter &reporter, CSetupFileDataList &list,
+                          std::unique_ptr<CSetupFileData> entry);
+int ExpandFolderReferences(BuildContext &context, BuildReporter &reporter);
+// Two progress steps for every archive file.
+int SetArchiveProgressRange(BuildContext &context, BuildReporter &reporter);
+int CalculatePackageSizes(BuildContext &context, BuildReporter &reporter);
+int CalculateExternalFileCRCs(BuildContext &context, BuildReporter &reporter);
+int ProcessWhileInstallingScreens(BuildContext &context, BuildReporter &reporter);
+
+// The output
+
+// The archive files compressed into the temporary archive with the
+// configuration's compression.
+int CompressArchiveFiles(BuildContext &context, BuildReporter &reporter);
+// Opens the temporary archive; a failure is told.
+int CreateArchive(BuildContext &context, BuildReporter &reporter);
+// The header part of the temporary archive.
+int WriteArchiveHeader(BuildContext &context, BuildReporter &reporter);
+// Measures the temporary archive, then writes the setup (see below).
+int GenerateSetupExecutable(BuildContext &context, BuildReporter &reporter);
+// The output folder and its free space, the segment size (no smaller than
+// `minimumSegment`) and the setup's output files.
+int WriteSetupExecutable(BuildContext &context, BuildReporter &reporter,
+                         std::uint64_t minimumSegment);
+// The setup-size field and the signature of the finished setup.
+int SignSetup(BuildContext &context, BuildReporter &reporter);
+// SignSetup when the configuration signs its setups.
+int SignSetupWhenAsked(BuildContext &context, BuildReporter &reporter);
+// Ends the build when a step wrote an error line but answered 0: its setup
+// never replaces the earlier one.
+int StopAfterErrorLines(BuildContext &context, BuildReporter &reporter);
+// Puts the setup files in place once the build succeeded; then deletes the
+// old segments.
+int CommitSetupFiles(BuildContext &context, BuildReporter &reporter);
+// Bytes per output file for a segment choice (0: one file); a custom size
+// beyond 64 bits stops at the largest value.
+std::uint64_t SegmentSizeBytes(std::int32_t mode, std::uint64_t customSize,
+                               std::int32_t customUnit);
+
+// The checks, images, fonts and languages of the setup
+
 // The output settings of the configuration, the build programs, the
 // languages and the Lua syntax of every event and dependency script.
 int PreBuildChecks(BuildContext &context, BuildReporter &reporter);
@@ -65,9 +195,9 @@ int CheckScriptSyntax(BuildReporter &reporter, std::string_view script,
 void ParseLuaError(std::string_view message, std::string_view script, int &line,
                    std::string &detail, std::string &sourceLine);
 
-// The images of the screens and background windows, converted into
-// `tempFolder`.
-int BuildImageFiles(BuildContext &context, BuildReporter &reporter, const std::string &tempFolder);
+// The images of the screens and background windows, converted into the
+// build's temporary folder.
+int BuildImageFiles(BuildContext &context, BuildReporter &reporter);
 // The images of one screen list into the image list; raises the largest
 // width and height to the largest screen met. The internal pointer code for
 // a null list.
@@ -77,6 +207,8 @@ int CollectImages(BuildContext &context, BuildReporter &reporter, CPMRScreenList
 // The setup configuration file (bwsetup.dat) at `path`: the build copy, the
 // images, fonts and message tables the steps made, and the build time.
 int CreateSetupConfigFile(BuildContext &context, BuildReporter &reporter, const std::string &path);
+// CreateSetupConfigFile where the archive writer takes it.
+int WriteSetupConfigFile(BuildContext &context, BuildReporter &reporter);
 
 // The setup's fonts, in the order the runtime reads them: those of the
 // background window, then those of the screens with their own fonts.

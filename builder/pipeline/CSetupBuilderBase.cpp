@@ -1,17 +1,12 @@
 #include "builder/pipeline/CSetupBuilderBase.h"
 #include "builder/BuildCodes.h"
-#include "builder/BuildSteps.h"
 
 #include "builder/compression/CSetupArchiveWriter.h"
-#include "builder/executable/CSetupBuilderReceiver.h"
-#include "builder/executable/CodeSigning.h"
 
 #include "project/screens/screens/CPMRScreenBase.h"
 
-#include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/FileSystemInfo.h"
 #include "foundation/files/PathFunctions.h"
-#include "foundation/process/CBWExecute.h"
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/text/EnglishTime.h"
 #include "platform/Archive.h"
@@ -66,7 +61,8 @@ bool folderExists(const std::string &path)
 
 } // namespace
 
-CSetupBuilderBase::CSetupBuilderBase(bool reportStatus) : m_ReportStatus(reportStatus)
+CSetupBuilderBase::CSetupBuilderBase(bool reportStatus)
+    : m_ReportStatus(reportStatus), m_Steps(pm::buildSteps())
 {
     ClearBuildData();
 }
@@ -126,72 +122,13 @@ void CSetupBuilderBase::AddSegmentCreated(std::string_view fileName)
 void CSetupBuilderBase::ClearBuildData()
 {
     m_Context.Clear();
-    m_DesignTimeConstants.DeleteAll();
 }
 
-int CSetupBuilderBase::CompressArchiveFiles(CSetupArchiveWriter *writer,
-                                            const CCompressionType &settings)
+int CSetupBuilderBase::ErrorLinesResult() const
 {
-    return writer != nullptr ? writer->CompressFiles(settings) : 0;
-}
-void CSetupBuilderBase::DeleteArchiveTempFiles(CSetupArchiveWriter *writer)
-{
-    if (writer != nullptr)
-        writer->DeleteTempFiles();
-}
-std::string CSetupBuilderBase::GetArchivePath(CSetupArchiveWriter *writer)
-{
-    return writer != nullptr ? writer->GetArchivePath() : std::string();
-}
-std::string CSetupBuilderBase::GetSetupConfigFilePath(CSetupArchiveWriter *writer)
-{
-    return writer != nullptr ? writer->GetConfigFilePath() : std::string();
-}
-void CSetupBuilderBase::SetWriterPrimerList(CSetupArchiveWriter *writer,
-                                            const std::vector<std::string> *list)
-{
-    if (writer != nullptr)
-        writer->SetPrimerList(list);
-}
-
-bool CSetupBuilderBase::CancelCheck(int &result)
-{
-    return pm::CancelCheck(*this, result);
-}
-
-int CSetupBuilderBase::PreBuildChecks()
-{
-    return pm::PreBuildChecks(m_Context, *this);
-}
-int CSetupBuilderBase::CheckScriptSyntax(std::string_view script, std::string_view chunkName)
-{
-    return pm::CheckScriptSyntax(*this, script, chunkName);
-}
-void CSetupBuilderBase::ParseLuaError(std::string_view message, std::string_view script, int &line,
-                                      std::string &detail, std::string &sourceLine)
-{
-    pm::ParseLuaError(message, script, line, detail, sourceLine);
-}
-int CSetupBuilderBase::BuildImageFiles(const std::string &tempFolder)
-{
-    return pm::BuildImageFiles(m_Context, *this, tempFolder);
-}
-int CSetupBuilderBase::CollectImages(CPMRScreenList *screens, std::string_view label,
-                                     int &largestWidth, int &largestHeight)
-{
-    return pm::CollectImages(m_Context, *this, screens, label, largestWidth, largestHeight);
-}
-int CSetupBuilderBase::CreateSetupConfigFile(const std::string &path)
-{
-    return pm::CreateSetupConfigFile(m_Context, *this, path);
-}
-int CSetupBuilderBase::CollectFonts()
-{
-    return pm::CollectFonts(m_Context, *this);
-}
-int CSetupBuilderBase::ProcessLanguageModules(const std::string &)
-{
-    return pm::ProcessLanguageModules(m_Context, *this);
+    if (m_ErrorCount == 0)
+        return 0;
+    return m_FirstErrorCode != 0 ? m_FirstErrorCode : 1;
 }
 
 std::string CSetupBuilderBase::CreateUniqueNumberedFolder(const std::string &base,
@@ -307,15 +244,16 @@ bool CSetupBuilderBase::MakeTempBuildFolder()
     if (!folderExists(base))
         base = systemTempFolder();
     base = trimTrailingSeparators(base);
-    m_TempBuildFolder = ClaimNumberedFolder(base, "_bw_pm_build", m_TempFolderLock);
-    if (m_TempBuildFolder.empty() && base != trimTrailingSeparators(systemTempFolder())) {
+    std::string &folder = m_TempBuildFolder;
+    folder = ClaimNumberedFolder(base, "_bw_pm_build", m_TempFolderLock);
+    if (folder.empty() && base != trimTrailingSeparators(systemTempFolder())) {
         base = trimTrailingSeparators(systemTempFolder());
-        m_TempBuildFolder = ClaimNumberedFolder(base, "_bw_pm_build", m_TempFolderLock);
+        folder = ClaimNumberedFolder(base, "_bw_pm_build", m_TempFolderLock);
     }
-    if (m_TempBuildFolder.empty())
+    if (folder.empty())
         return false;
     // A build that was killed left its folder: no build holds it any more.
-    m_RemovedTempFolders = RemoveUnheldFolders(base, "_bw_pm_build", m_TempBuildFolder);
+    m_RemovedTempFolders = RemoveUnheldFolders(base, "_bw_pm_build", folder);
     return true;
 }
 
@@ -354,37 +292,6 @@ bool CSetupBuilderBase::LoadBuildCopy()
     return true;
 }
 
-int CSetupBuilderBase::RunBuildProgram(bool before)
-{
-    const CBuildConfig *config = Config();
-    if (config == nullptr)
-        return 0;
-    const std::string &program = before ? config->m_PreBuildProg : config->m_PostBuildProg;
-    if (program.empty())
-        return 0;
-    const std::string &arguments = before ? config->m_PreBuildCmdLine : config->m_PostBuildCmdLine;
-    const bool wait = (before ? config->m_PreBuildWait : config->m_PostBuildWait) != 0;
-    const char *which = before ? "before" : "after";
-    AddLine(std::string(before ? "Running pre-build program: " : "Running post-build program: ") +
-            program);
-    int exitCode = 0;
-    const int started = CBWExecute::RunProcess(program, arguments, {}, wait, 1, &exitCode);
-    if (started != 0) {
-        const int code =
-            before ? codes::kBeforeBuildProgramFailed : codes::kAfterBuildProgramFailed;
-        Error(std::string("Run ") + which + " build program \"" + program +
-                  "\" could not be started (" + pm::errorText(started) + ").",
-              code);
-        return code;
-    }
-    // Some tools end with a non-zero code on success: the build goes on.
-    if (wait && exitCode != 0)
-        Warning(std::string("Run ") + which + " build program \"" + program +
-                    "\" ended with exit code " + pm::formatInt(exitCode) + ".",
-                before ? codes::kBeforeBuildProgramExitCode : codes::kAfterBuildProgramExitCode);
-    return 0;
-}
-
 std::string CSetupBuilderBase::FormatFileSizeLine(std::string_view name, std::uint64_t size)
 {
     const std::string bytes = std::to_string(size);
@@ -408,24 +315,13 @@ std::string CSetupBuilderBase::FormatTimeSpan(std::int64_t seconds)
     return text;
 }
 
-std::string CSetupBuilderBase::ExpandedOutputFolder() const
-{
-    const CBuildConfig *config = Config();
-    if (config == nullptr)
-        return {};
-    std::string folder = config->m_OutputFolder;
-    if (m_Context.environment.designConstants != nullptr)
-        folder = m_Context.environment.designConstants->ExpandVariables(folder);
-    return trimTrailingSeparators(pm::toNativePath(folder));
-}
-
 void CSetupBuilderBase::WriteSummary(std::int64_t startTime)
 {
     AddSummaryLine("\r\nBuild Summary:");
-    const std::string folder = ExpandedOutputFolder();
+    const std::string folder = pm::ExpandedOutputFolder(m_Context);
     AddSummaryLine("Output folder: " + folder);
     AddSummaryLine("Setup files created:");
-    const CBuildConfig *config = Config();
+    const CBuildConfig *config = m_Context.config;
     for (const std::string &name : m_Context.outputs.createdFiles) {
         pm::FileStatus status;
         std::uint64_t size = 0;
@@ -442,12 +338,13 @@ void CSetupBuilderBase::WriteSummary(std::int64_t startTime)
     AddSummaryLine("Total build time: " + FormatTimeSpan(elapsed));
 }
 
-int CSetupBuilderBase::RunSteps(std::span<const NamedStep> steps)
+int CSetupBuilderBase::RunSteps()
 {
-    for (const NamedStep &step : steps) {
+    for (const pm::BuildStep &step : m_Steps) {
         m_CurrentStep = step.name;
-        const pm::TimelinePhase phase(timelineOf(m_Writer), step.name);
-        if (const int result = step.run(); result != 0)
+        const pm::TimelinePhase phase(step.timed ? timelineOf(m_Context.writer) : nullptr,
+                                      step.name);
+        if (const int result = step.run(m_Context, *this); result != 0)
             return result;
     }
     m_CurrentStep = nullptr;
@@ -474,16 +371,16 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
     const std::int64_t startTime = m_Context.environment.clock->now();
     // One writer per build; it lives until the build's files are cleaned up.
     auto writer = std::make_unique<CSetupArchiveWriter>();
-    m_Writer = writer.get();
+    m_Context.writer = writer.get();
 
-    // A build that runs through every step goes on to the next block; any
-    // other ends at `finish`.
+    // Any failure or cancel ends the block; the clean-up follows it.
     do {
         if (!MakeTempBuildFolder()) {
             result = codes::kTempBuildFolderFailed;
             Error("Failed to create the temporary build folder", result);
             break;
         }
+        m_Context.tempFolder = m_TempBuildFolder;
         AddLine("Starting build...");
         AddLine(pm::formatEnglishTime(pm::toLocalTime(startTime), "%d-%b-%y  %I:%M:%S %p"));
         const std::string &projectPath = m_Context.environment.projectPath;
@@ -492,21 +389,21 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
         for (const std::string &folder : m_RemovedTempFolders)
             AddLine("> Removed the temporary folder of an unfinished build: " + folder);
         AddLine("");
-        if (CancelCheck(result))
+        if (pm::CancelCheck(*this, result))
             break;
 
         // The copy's screens take the project's theme as it is loaded.
         AddLine("Updating screen themes");
         AddLine("");
-        if (CancelCheck(result))
+        if (pm::CancelCheck(*this, result))
             break;
 
         AddLine("Creating build copy of data");
-        if (CancelCheck(result))
+        if (pm::CancelCheck(*this, result))
             break;
         bool loaded = false;
         {
-            const pm::TimelinePhase copying(timelineOf(m_Writer), "load the build copy");
+            const pm::TimelinePhase copying(timelineOf(m_Context.writer), "load the build copy");
             loaded = LoadBuildCopy();
         }
         if (!loaded) {
@@ -514,120 +411,26 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
             Error("Error invalide internal pointer", result);
             break;
         }
-        if (CancelCheck(result))
+        if (pm::CancelCheck(*this, result))
             break;
 
-        // The steps from the configuration to the setup's languages, in their
-        // fixed order; the first that answers non-zero ends the build.
-        const NamedStep preparation[] = {
-            {"read the unattended constants", [this] { return ReadUnattendedConstantsFile(); }},
-            {"locate the configuration", [this] { return LocateBuildConfiguration(); }},
-            {"exclude files of other configurations",
-             [this] { return ExcludeFilesNotInBuildConfig(); }},
-            {"exclude dependency modules of other configurations",
-             [this] { return ExcludeDependencyModulesNotInBuildConfig(); }},
-            {"run the before-build program", [this] { return RunBuildProgram(true); }},
-            {"pre-build checks", [this] { return PreBuildChecks(); }},
-            {"verify the archive files",
-             [this] { return VerifyFiles(m_Context.project.m_ArchiveFiles, true); }},
-            {"verify the external files",
-             [this] { return VerifyFiles(m_Context.project.m_ExternalFiles, false); }},
-            {"order the archive files",
-             [this] { return OrderFileList(m_Context.project.m_ArchiveFiles); }},
-            {"order the external files",
-             [this] { return OrderFileList(m_Context.project.m_ExternalFiles); }},
-            {"expand folder references", [this] { return ExpandFolderReferences(); }},
-            {"set the progress range",
-             [this] {
-                 SetProgressRange(static_cast<int>(2 * m_Context.project.m_ArchiveFiles.size()));
-                 return 0;
-             }},
-            {"calculate package sizes", [this] { return CalculatePackageSizes(); }},
-            {"calculate external files' CRCs", [this] { return CalculateExternalFileCRCs(); }},
-            {"exclude global scripts of other configurations",
-             [this] { return ExcludeGlobalScriptsNotInBuildConfig(); }},
-            {"include global script files", [this] { return IncludeGlobalScriptFiles(); }},
-            {"initialise the archive",
-             [this] { return InitializeArchive(m_Writer, m_TempBuildFolder); }},
-            {"gather primer files", [this] { return GatherPrimerFiles(m_Writer); }},
-            {"include action plugins", [this] { return IncludeActionPlugins(m_Writer); }},
-            {"collect fonts", [this] { return CollectFonts(); }},
-            {"build image files", [this] { return BuildImageFiles(m_TempBuildFolder); }},
-            {"process language modules",
-             [this] { return ProcessLanguageModules(m_TempBuildFolder); }},
-        };
-        if ((result = RunSteps(preparation)) != 0)
-            break;
-
-        if (Config() == nullptr) {
-            result = codes::kInvalidInternalPointer;
-            Error("Error invalide internal pointer", result);
-            break;
-        }
-        if ((result = CompressArchiveFiles(m_Writer, Config()->m_Compression)) != 0)
-            break;
-        if ((result = ProcessWhileInstallingScreens(m_Context.project.m_DuringInstScreenData))
-            != 0)
-            break;
-        {
-            const pm::TimelinePhase configFile(timelineOf(m_Writer), "write bwsetup.dat");
-            if ((result = CreateSetupConfigFile(GetSetupConfigFilePath(m_Writer))) != 0)
-                break;
-        }
-
-        AddLine("Initializing archive file...");
-        if (CreateArchive(m_Writer) != 0) {
-            result = codes::kArchiveOpenFailed;
-            Error("Failed to open setup archive for writing: " + GetArchivePath(m_Writer), result);
-            break;
-        }
-        AddLine("Creating archive header...");
-        if ((result = WriteArchiveHeader(m_Writer)) != 0)
-            break;
-        std::uint64_t archiveSize = 0;
-        // A builder whose own steps made no temporary archive has none to measure.
-        if (m_Writer != nullptr && !GetArchivePath(m_Writer).empty()) {
-            pm::FileStatus status;
-            if (!GetFileStatus(GetArchivePath(m_Writer), status)) {
-                result = codes::kArchiveSizeUnknown;
-                Error("Failed to determine size of archive", result);
-                break;
-            }
-            archiveSize = status.size;
-        }
-        if ((result = GenerateSetupExecutable(m_Writer, archiveSize)) != 0)
-            break;
-        if (Config()->m_CodeSignSetups != 0 &&
-            (result = SignSetup(m_Writer)) != 0)
-            break;
-        // A step that wrote an error line but answered 0 still fails the build,
-        // and its setup never replaces the earlier one.
-        if (m_ErrorCount > 0) {
-            result = m_FirstErrorCode != 0 ? m_FirstErrorCode : 1;
-            break;
-        }
-        {
-            const pm::TimelinePhase commit(timelineOf(m_Writer), "commit the setup");
-            if ((result = CommitSetupFiles(m_Writer)) != 0)
-                break;
-        }
-        // The setup is written: a post-build program that fails leaves it.
-        if ((result = RunBuildProgram(false)) != 0)
-            break;
+        // Every step in its fixed order; the first that answers non-zero
+        // ends the build.
+        result = RunSteps();
     } while (false);
 
     {
-        const pm::TimelinePhase cleanUp(timelineOf(m_Writer), "delete the temporary files");
+        const pm::TimelinePhase cleanUp(writer->Timeline(), "delete the temporary files");
         if (result != 0)
-            DiscardSetupFiles(m_Writer);
-        DeleteArchiveTempFiles(m_Writer);
-        if (m_Writer != nullptr && !GetArchivePath(m_Writer).empty())
-            std::remove(GetArchivePath(m_Writer).c_str());
+            writer->DiscardOutput();
+        writer->DeleteTempFiles();
+        if (!writer->GetArchivePath().empty())
+            std::remove(writer->GetArchivePath().c_str());
     }
 
     // A step that wrote an error line but answered 0 still fails the build.
-    if (result == 0 && m_ErrorCount > 0)
-        result = m_FirstErrorCode != 0 ? m_FirstErrorCode : 1;
+    if (result == 0)
+        result = ErrorLinesResult();
     if (result == 0)
         WriteSummary(startTime);
 
@@ -638,7 +441,8 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
             " Warning(s)");
     if (!m_TempBuildFolder.empty())
         ::rmdir(m_TempBuildFolder.c_str());
-    m_Writer = nullptr;
+    m_Context.writer = nullptr;
+    m_Context.tempFolder.clear();
     // A stop asked for belongs to this build; the next one starts afresh.
     m_StopRequested.store(false);
     return result;

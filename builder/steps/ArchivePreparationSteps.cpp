@@ -2,7 +2,7 @@
 // against the disk and put in install order, the external files' CRCs and
 // the packages' sizes.
 
-#include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/BuildSteps.h"
 #include "builder/BuildCodes.h"
 
 #include "builder/compression/CSetupArchiveWriter.h"
@@ -41,27 +41,31 @@ bool isRegularFile(const std::string &hostPath)
 
 } // namespace
 
-int CSetupBuilderBase::InitializeArchive(CSetupArchiveWriter *writer, const std::string &tempFolder)
+namespace pm {
+
+int InitializeArchive(BuildContext &context, BuildReporter &reporter)
 {
+    CSetupArchiveWriter *writer = context.writer;
+    const std::string &tempFolder = context.tempFolder;
     if (!writer)
         return NoObjectCode;
-    AddLine("Initializing archive...");
-    AddLine("> Using temporary build folder: " + tempFolder);
-    const CBuildConfig *config = Config();
-    CProjectData &project = m_Context.project.m_ProjectData;
+    reporter.AddLine("Initializing archive...");
+    reporter.AddLine("> Using temporary build folder: " + tempFolder);
+    const CBuildConfig *config = context.config;
+    CProjectData &project = context.project.m_ProjectData;
     // Only a setup in one file can check its own archive.
     project.m_VerifyArchive = config && config->m_SegmentSizeMode != 0 ? 0 : 1;
     writer->SetTempFolder(tempFolder);
     writer->SetArchivePath(writer->GetTempFolder() + "/BWDATA.ARC");
-    writer->SetFileList(&m_Context.project.m_ArchiveFiles);
+    writer->SetFileList(&context.project.m_ArchiveFiles);
     writer->SetDependencyList(&project.m_DependencyModules);
     const bool x64 = config && config->m_Platform == 1;
     writer->SetRuntimePaths(CDirectoryManager::GetFile(x64 ? LauncherX64 : LauncherX86),
                             CDirectoryManager::GetFile(x64 ? EngineX64 : EngineX86),
                             CDirectoryManager::GetFile(x64 ? LuaRuntimeX64 : LuaRuntimeX86));
     writer->SetConfigFilePath(writer->GetTempFolder() + "/BWDATA.DAT");
-    writer->SetImageList(&m_Context.outputs.convertedImages);
-    writer->SetReporter(this);
+    writer->SetImageList(&context.outputs.convertedImages);
+    writer->SetReporter(&reporter);
     std::string icon;
     if (const CMainWindowSettings &window = project.m_MainWindowSettings;
         window.m_UseCustomIcon && !window.m_CustomIcon.empty() &&
@@ -71,10 +75,10 @@ int CSetupBuilderBase::InitializeArchive(CSetupArchiveWriter *writer, const std:
     return 0;
 }
 
-bool CSetupBuilderBase::ReadFileVersionInfo(CSetupFileData &entry)
+bool ReadFileVersionInfo(const BuildContext &context, CSetupFileData &entry)
 {
-    if (m_Context.environment.readFileVersionInfo)
-        return m_Context.environment.readFileVersionInfo(entry);
+    if (context.environment.readFileVersionInfo)
+        return context.environment.readFileVersionInfo(entry);
     struct stat st{};
     if (::stat(pm::toNativePath(entry.m_FullName).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
@@ -85,66 +89,67 @@ bool CSetupBuilderBase::ReadFileVersionInfo(CSetupFileData &entry)
     return true;
 }
 
-int CSetupBuilderBase::ExpandFolderReferences()
+int ExpandFolderReferences(BuildContext &context, BuildReporter &reporter)
 {
-    AddLine("Expanding folder references...");
+    reporter.AddLine("Expanding folder references...");
     CBuildTimeFolderRefExpander expander;
-    expander.SetOutputFolder(ExpandedOutputFolder());
-    int result = expander.ExpandFolderReferences(&m_Context.project.m_ArchiveFiles, this);
+    expander.SetOutputFolder(ExpandedOutputFolder(context));
+    int result = expander.ExpandFolderReferences(&context.project.m_ArchiveFiles, &reporter);
     if (result == 0)
-        result = expander.ExpandFolderReferences(&m_Context.project.m_ExternalFiles, this);
+        result = expander.ExpandFolderReferences(&context.project.m_ExternalFiles, &reporter);
     return result;
 }
 
-int CSetupBuilderBase::VerifyFiles(CSetupFileDataList &list, bool archive)
+int VerifyFiles(BuildContext &context, BuildReporter &reporter, CSetupFileDataList &list,
+                bool archive)
 {
-    AddLine(archive ? "Verifying archive files..." : "Verifying external files...");
+    reporter.AddLine(archive ? "Verifying archive files..." : "Verifying external files...");
     const int missingCode = archive ? ArchiveMissingCode : ExternalMissingCode;
     int result = 0;
     int missing = 0;
     for (const auto &entry : list) {
-        if (ReadFileVersionInfo(*entry)) {
+        if (ReadFileVersionInfo(context, *entry)) {
             entry->m_Missing = 0;
         } else {
             entry->m_Missing = 1;
-            Error("File missing: " + entry->m_FullName, missingCode);
+            reporter.Error("File missing: " + entry->m_FullName, missingCode);
             ++missing;
         }
-        if (CancelCheck(result))
+        if (CancelCheck(reporter, result))
             break;
     }
     // Every missing file is listed before the build ends, also after a cancel.
     return missing > 0 ? missingCode : result;
 }
 
-int CSetupBuilderBase::CalculateExternalFileCRCs()
+int CalculateExternalFileCRCs(BuildContext &context, BuildReporter &reporter)
 {
-    CSetupFileDataList *list = &m_Context.project.m_ExternalFiles;
+    CSetupFileDataList *list = &context.project.m_ExternalFiles;
     if (list->empty())
         return 0;
-    AddLine("Calculating CRC values for external files...");
+    reporter.AddLine("Calculating CRC values for external files...");
     CSetupArchiveWriter writer;
     int result = 0;
     for (const auto &entry : *list) {
         if (!entry->m_NoCRC) {
-            AddLine(entry->m_FullName);
+            reporter.AddLine(entry->m_FullName);
             // A CRC of 0 would make the check fail on the end user's machine:
             // a file that cannot be read ends the build instead.
             // An external file keeps the project's form of its path (the setup
             // looks for it on the end user's machine); here it is read on this one.
             if (!writer.ReadFileCRC(pm::toNativePath(entry->m_FullName), entry->m_CRC)) {
-                Error("Could not read file: " + entry->m_FullName, ExternalMissingCode);
+                reporter.Error("Could not read file: " + entry->m_FullName, ExternalMissingCode);
                 return ExternalMissingCode;
             }
         }
-        if (CancelCheck(result))
+        if (CancelCheck(reporter, result))
             break;
     }
     return result;
 }
 
-void CSetupBuilderBase::InsertByInstallOrder(CSetupFileDataList &list,
-                                             std::unique_ptr<CSetupFileData> entry)
+void InsertByInstallOrder(BuildReporter &reporter, CSetupFileDataList &list,
+                          std::unique_ptr<CSetupFileData> entry)
 {
     if (!entry)
         return;
@@ -156,22 +161,22 @@ void CSetupBuilderBase::InsertByInstallOrder(CSetupFileDataList &list,
             list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), std::move(entry));
             return;
         }
-        if (CancelCheck(result))
+        if (CancelCheck(reporter, result))
             break;
     }
     list.insert(list.begin(), std::move(entry));
 }
 
-int CSetupBuilderBase::OrderFileList(CSetupFileDataList &list)
+int OrderFileList(BuildReporter &reporter, CSetupFileDataList &list)
 {
     if (list.empty())
         return 0;
-    AddLine("Ordering file list...");
+    reporter.AddLine("Ordering file list...");
     CSetupFileDataList ordered;
     int result = 0;
     for (auto &entry : list) {
-        InsertByInstallOrder(ordered, std::move(entry));
-        if (CancelCheck(result))
+        InsertByInstallOrder(reporter, ordered, std::move(entry));
+        if (CancelCheck(reporter, result))
             break;
     }
     // After a cancel the list holds the entries ordered so far; the build
@@ -180,35 +185,71 @@ int CSetupBuilderBase::OrderFileList(CSetupFileDataList &list)
     return result;
 }
 
-int CSetupBuilderBase::ProcessWhileInstallingScreens(CDuringInstallingScreenData &)
+int ProcessWhileInstallingScreens(BuildContext &, BuildReporter &reporter)
 {
-    AddLine("Processing While Installing screens...");
+    reporter.AddLine("Processing While Installing screens...");
     return 0;
 }
 
-int CSetupBuilderBase::CalculatePackageSizes()
+int CalculatePackageSizes(BuildContext &context, BuildReporter &reporter)
 {
-    CPMRPackageList *packages = &m_Context.project.m_Packages;
+    CPMRPackageList *packages = &context.project.m_Packages;
     if (packages->empty())
         return 0;
-    AddLine("Calculating package sizes...");
+    reporter.AddLine("Calculating package sizes...");
     int result = 0;
     for (const auto &package : *packages) {
         std::int64_t size = std::int64_t(package->m_AddSpace) * 1024;
         for (CSetupFileDataList *list :
-             {&m_Context.project.m_ArchiveFiles, &m_Context.project.m_ExternalFiles}) {
+             {&context.project.m_ArchiveFiles, &context.project.m_ExternalFiles}) {
             for (const auto &entry : *list) {
                 const auto &ids = entry->m_Packages;
                 if (std::find(ids.begin(), ids.end(), package->m_ID) != ids.end())
                     size += static_cast<std::int64_t>(entry->m_Size);
-                if (CancelCheck(result))
+                if (CancelCheck(reporter, result))
                     return result;
             }
         }
         package->m_Size = size;
-        if (CancelCheck(result))
+        if (CancelCheck(reporter, result))
             return result;
     }
     return result;
 }
 
+int VerifyArchiveFiles(BuildContext &context, BuildReporter &reporter)
+{
+    return VerifyFiles(context, reporter, context.project.m_ArchiveFiles, true);
+}
+
+int VerifyExternalFiles(BuildContext &context, BuildReporter &reporter)
+{
+    return VerifyFiles(context, reporter, context.project.m_ExternalFiles, false);
+}
+
+int OrderArchiveFiles(BuildContext &context, BuildReporter &reporter)
+{
+    return OrderFileList(reporter, context.project.m_ArchiveFiles);
+}
+
+int OrderExternalFiles(BuildContext &context, BuildReporter &reporter)
+{
+    return OrderFileList(reporter, context.project.m_ExternalFiles);
+}
+
+int SetArchiveProgressRange(BuildContext &context, BuildReporter &reporter)
+{
+    reporter.SetProgressRange(static_cast<int>(2 * context.project.m_ArchiveFiles.size()));
+    return 0;
+}
+
+int CompressArchiveFiles(BuildContext &context, BuildReporter &)
+{
+    if (context.writer == nullptr)
+        return 0;
+    if (context.config == nullptr)
+        return NoObjectCode;
+    return context.writer->CompressFiles(context.config->m_Compression);
+}
+
+} // namespace pm

@@ -1,10 +1,12 @@
 // The steps that make the build copy fit the chosen configuration: its
 // constants, the exclusion of what belongs to other configurations, the
-// global script files and the primer files of the setup's header part.
+// global script files and the primer files of the setup's header part; the
+// configuration's output folder.
 
-#include "builder/pipeline/CSetupBuilderBase.h"
-#include "builder/BuildCodes.h"
 #include "builder/BuildSteps.h"
+#include "builder/BuildCodes.h"
+
+#include "builder/compression/CSetupArchiveWriter.h"
 
 #include "project/variables/DesignTimeConstants.h"
 
@@ -62,57 +64,84 @@ bool appendConstantDefinitions(const std::string &path, std::string &script, std
 
 } // namespace
 
-bool CSetupBuilderBase::IsInConfig(const std::vector<std::string> &configs) const
-{
-    return pm::IsInConfiguration(m_Context, configs);
-}
+namespace {
 
-std::string CSetupBuilderBase::DataFilePath(int index) const
+std::string dataFilePath(const pm::BuildContext &context, int index)
 {
-    const CDirectoryManager *folders = m_Context.environment.folders;
+    const CDirectoryManager *folders = context.environment.folders;
     return folders != nullptr ? folders->GetFilePath(index) : CDirectoryManager::GetFile(index);
 }
 
-void CSetupBuilderBase::FillBuildConstants(const CBuildConfig *config)
+std::string withoutFinalSeparators(std::string path)
+{
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
+    return path;
+}
+
+} // namespace
+
+namespace pm {
+
+void FillBuildConstants(BuildContext &context, const CBuildConfig *config)
 {
     pm::DesignTimeSources sources;
-    sources.configurations = &m_Context.project.m_BuildConfigs;
-    const pm::BuildEnvironment &environment = m_Context.environment;
+    sources.configurations = &context.project.m_BuildConfigs;
+    const pm::BuildEnvironment &environment = context.environment;
     sources.clock = environment.clock;
     if (environment.sessionVariables != nullptr) {
         sources.projectPath = environment.projectPath;
         sources.sessionVariables = environment.sessionVariables.get();
         sources.programFolder = environment.programFolder;
     }
-    pm::FillDesignTimeConstants(m_DesignTimeConstants, config, sources);
+    pm::FillDesignTimeConstants(context.designTimeConstants, config, sources);
 }
 
-int CSetupBuilderBase::LocateBuildConfiguration()
+std::string ExpandedOutputFolder(const BuildContext &context)
 {
-    AddLine("Locating build configuration");
-    CBuildConfig *config = Config();
+    const CBuildConfig *config = context.config;
+    if (config == nullptr)
+        return {};
+    std::string folder = config->m_OutputFolder;
+    if (context.environment.designConstants != nullptr)
+        folder = context.environment.designConstants->ExpandVariables(folder);
+    return withoutFinalSeparators(pm::toNativePath(folder));
+}
+
+int CheckConfiguration(BuildContext &context, BuildReporter &reporter)
+{
+    if (context.config != nullptr)
+        return 0;
+    reporter.Error("Error invalide internal pointer", codes::kInvalidInternalPointer);
+    return codes::kInvalidInternalPointer;
+}
+
+int LocateBuildConfiguration(BuildContext &context, BuildReporter &reporter)
+{
+    reporter.AddLine("Locating build configuration");
+    CBuildConfig *config = context.config;
     if (config == nullptr) {
-        AddLine("> Build configuration not specified");
+        reporter.AddLine("> Build configuration not specified");
         return 0;
     }
-    AddLine("> Using build configuration: " + config->m_Name);
+    reporter.AddLine("> Using build configuration: " + config->m_Name);
     if (config->m_Platform == 0)
-        AddLine("> Target platform: 32-bit (x86)");
+        reporter.AddLine("> Target platform: 32-bit (x86)");
     else if (config->m_Platform == 1)
-        AddLine("> Target platform: 64-bit (x64)");
-    AddLine("Expanding design time constants");
-    (void)ExpandDesignTimeConstants(config);
+        reporter.AddLine("> Target platform: 64-bit (x64)");
+    reporter.AddLine("Expanding design time constants");
+    (void)ExpandDesignTimeConstants(context, reporter, config);
     int result = 0;
-    CancelCheck(result);
+    CancelCheck(reporter, result);
     return result;
 }
 
-int CSetupBuilderBase::ExpandDesignTimeConstants(CBuildConfig *config)
+int ExpandDesignTimeConstants(BuildContext &context, BuildReporter &reporter, CBuildConfig *config)
 {
     if (config == nullptr)
         return codes::kInvalidInternalPointer;
-    FillBuildConstants(config);
-    const CBuiltInConstExpander &constants = m_DesignTimeConstants;
+    FillBuildConstants(context, config);
+    const CBuiltInConstExpander &constants = context.designTimeConstants;
     for (std::string *field :
          {&config->m_OutputFolder, &config->m_Filename, &config->m_PreBuildProg,
           &config->m_PreBuildCmdLine, &config->m_PostBuildProg, &config->m_PostBuildCmdLine,
@@ -128,7 +157,7 @@ int CSetupBuilderBase::ExpandDesignTimeConstants(CBuildConfig *config)
         *field = constants.ExpandVariables(*field);
 
     int result = 0;
-    for (auto &entry : m_Context.project.m_ArchiveFiles) {
+    for (auto &entry : context.project.m_ArchiveFiles) {
         if (result != 0)
             break;
         entry->ExpandVariables(constants);
@@ -137,114 +166,114 @@ int CSetupBuilderBase::ExpandDesignTimeConstants(CBuildConfig *config)
         // steps that read it (and the scanned files that join the list later)
         // take every name exactly as it stands.
         entry->m_FullName = pm::toNativePath(entry->m_FullName);
-        CancelCheck(result);
+        CancelCheck(reporter, result);
     }
-    for (auto &entry : m_Context.project.m_ExternalFiles) {
+    for (auto &entry : context.project.m_ExternalFiles) {
         if (result != 0)
             break;
         entry->ExpandVariables(constants);
-        CancelCheck(result);
+        CancelCheck(reporter, result);
     }
-    pm::ProjectContent &copy = m_Context.project;
+    pm::ProjectContent &copy = context.project;
     for (auto *screens : {&copy.m_BeforeScreens, &copy.m_DuringInstScreenData.m_Screens,
                           &copy.m_AfterScreens}) {
         for (auto &screen : *screens) {
             if (result != 0)
                 break;
             screen->ExpandVariables(constants);
-            CancelCheck(result);
+            CancelCheck(reporter, result);
         }
     }
-    for (auto &event : m_Context.project.m_ProjectData.m_Events) {
+    for (auto &event : context.project.m_ProjectData.m_Events) {
         if (result != 0)
             break;
         event->m_script = constants.ExpandVariables(event->m_script);
-        CancelCheck(result);
+        CancelCheck(reporter, result);
     }
-    for (auto &package : m_Context.project.m_Packages) {
+    for (auto &package : context.project.m_Packages) {
         if (result != 0)
             break;
         package->ExpandVariables(constants);
-        CancelCheck(result);
+        CancelCheck(reporter, result);
     }
     // These carry no cancel check: they are short and the cancel error, if
     // any, is already written.
-    m_Context.project.m_UninstallData.ExpandVariables(constants);
-    m_Context.project.m_ProjectData.ExpandVariables(constants);
+    context.project.m_UninstallData.ExpandVariables(constants);
+    context.project.m_ProjectData.ExpandVariables(constants);
     // Primer files are read on this machine, as archive entries are.
-    for (auto &primer : m_Context.project.m_ProjectData.m_PrimerFiles)
+    for (auto &primer : context.project.m_ProjectData.m_PrimerFiles)
         primer->m_SourcePath = pm::toNativePath(primer->m_SourcePath);
-    m_Context.project.m_SessionVars.ExpandValues(constants);
-    for (auto &file : m_Context.project.m_GlobalIncludes.GetFiles())
+    context.project.m_SessionVars.ExpandValues(constants);
+    for (auto &file : context.project.m_GlobalIncludes.GetFiles())
         file->ExpandFilename(constants);
-    CancelCheck(result);
+    CancelCheck(reporter, result);
     return result;
 }
 
-int CSetupBuilderBase::ExcludeFilesNotInBuildConfig()
+int ExcludeFilesNotInBuildConfig(BuildContext &context, BuildReporter &reporter)
 {
-    AddLine("Excluding files not in current build configuration...");
+    reporter.AddLine("Excluding files not in current build configuration...");
     int result = 0;
     int count = 0;
     const auto exclude = [&](CSetupFileDataList &list, const char *label) {
         for (auto it = list.begin(); it != list.end() && result == 0;) {
-            if (!IsInConfig((*it)->m_BuildConfigs)) {
-                AddLine(std::string("> ") + label + " File Excluded: " +
-                        pm::toNativePath(pm::joinPath((*it)->m_Source, (*it)->m_FileName,
-                                                      pm::PathStyle::Host)));
+            if (!IsInConfiguration(context, (*it)->m_BuildConfigs)) {
+                reporter.AddLine(std::string("> ") + label + " File Excluded: " +
+                                 pm::toNativePath(pm::joinPath((*it)->m_Source, (*it)->m_FileName,
+                                                               pm::PathStyle::Host)));
                 it = list.erase(it);
                 ++count;
             } else {
                 ++it;
             }
-            CancelCheck(result);
+            CancelCheck(reporter, result);
         }
     };
-    exclude(m_Context.project.m_ArchiveFiles, "Archive");
+    exclude(context.project.m_ArchiveFiles, "Archive");
     if (result == 0)
-        exclude(m_Context.project.m_ExternalFiles, "External");
-    AddLine("> " + pm::formatInt(count) + " files excluded from build");
+        exclude(context.project.m_ExternalFiles, "External");
+    reporter.AddLine("> " + pm::formatInt(count) + " files excluded from build");
     return result;
 }
 
-int CSetupBuilderBase::ExcludeDependencyModulesNotInBuildConfig()
+int ExcludeDependencyModulesNotInBuildConfig(BuildContext &context, BuildReporter &reporter)
 {
-    AddLine("Excluding dependency modules not in current build configuration...");
+    reporter.AddLine("Excluding dependency modules not in current build configuration...");
     int result = 0;
-    auto &modules = m_Context.project.m_ProjectData.m_DependencyModules;
+    auto &modules = context.project.m_ProjectData.m_DependencyModules;
     for (auto it = modules.begin(); it != modules.end() && result == 0;) {
-        if (!IsInConfig((*it)->m_BuildConfigs)) {
-            AddLine("> Dependency Module Excluded: " + (*it)->m_Name);
+        if (!IsInConfiguration(context, (*it)->m_BuildConfigs)) {
+            reporter.AddLine("> Dependency Module Excluded: " + (*it)->m_Name);
             it = modules.erase(it);
         } else {
             ++it;
         }
-        CancelCheck(result);
+        CancelCheck(reporter, result);
     }
     return result;
 }
 
-int CSetupBuilderBase::ExcludeGlobalScriptsNotInBuildConfig()
+int ExcludeGlobalScriptsNotInBuildConfig(BuildContext &context, BuildReporter &reporter)
 {
-    AddLine("Excluding global script files for build configuration...");
-    auto &files = m_Context.project.m_GlobalIncludes.GetFiles();
+    reporter.AddLine("Excluding global script files for build configuration...");
+    auto &files = context.project.m_GlobalIncludes.GetFiles();
     for (std::size_t i = files.size(); i-- > 0;) {
-        if (!IsInConfig(files[i]->m_BuildConfigs)) {
-            AddLine("> Script File Excluded: " + files[i]->m_Filename);
+        if (!IsInConfiguration(context, files[i]->m_BuildConfigs)) {
+            reporter.AddLine("> Script File Excluded: " + files[i]->m_Filename);
             files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
     return 0;
 }
 
-int CSetupBuilderBase::IncludeGlobalScriptFiles()
+int IncludeGlobalScriptFiles(BuildContext &context, BuildReporter &reporter)
 {
-    AddLine("Including global script files...");
+    reporter.AddLine("Including global script files...");
     int result = 0;
-    const CDirectoryManager *folders = m_Context.environment.folders;
+    const CDirectoryManager *folders = context.environment.folders;
     const std::string programFolder = folders != nullptr ? folders->GetFolderPath(0)
                                                            : CDirectoryManager::GetFolder(0);
-    for (auto &file : m_Context.project.m_GlobalIncludes.GetFiles()) {
+    for (auto &file : context.project.m_GlobalIncludes.GetFiles()) {
         if (result != 0)
             break;
         std::string text;
@@ -253,16 +282,16 @@ int CSetupBuilderBase::IncludeGlobalScriptFiles()
         const std::string path = pm::toNativePath(file->m_Filename);
         if (CBWTextFile::ReadFile(path, text) != CBWTextFile::ReadOk) {
             // A file named relative to the scripts folder.
-            const std::string folder = m_Context.project.m_GlobalIncludes.GetBrowseFolder(
+            const std::string folder = context.project.m_GlobalIncludes.GetBrowseFolder(
                 [&programFolder] { return programFolder; });
             if (CBWTextFile::ReadFile(pm::toNativePath(folder + "/" + file->m_Filename), text) !=
                 CBWTextFile::ReadOk) {
                 result = codes::kGlobalIncludeLoadFailed;
-                Error("Failed to load global include file: " + path, result);
+                reporter.Error("Failed to load global include file: " + path, result);
                 break;
             }
         }
-        AddLine("> Script file included: " + path);
+        reporter.AddLine("> Script file included: " + path);
         file->m_scriptText = text;
     }
     if (result != 0)
@@ -271,20 +300,21 @@ int CSetupBuilderBase::IncludeGlobalScriptFiles()
     auto definitions = std::make_unique<CGlobalIncludeLuaFile>();
     definitions->m_Filename = "Constant Definitions";
     for (int index : {kDataFileConstants, kDataFileControlIds}) {
-        const std::string path = DataFilePath(index);
+        const std::string path = dataFilePath(context, index);
         std::string error;
         if (!appendConstantDefinitions(path, definitions->m_scriptText, error)) {
             result = codes::kConstantsFileNotFound;
-            Error(error, result);
+            reporter.Error(error, result);
             return result;
         }
     }
-    auto &files = m_Context.project.m_GlobalIncludes.GetFiles();
+    auto &files = context.project.m_GlobalIncludes.GetFiles();
     files.insert(files.begin(), std::move(definitions));
     return 0;
 }
 
-void CSetupBuilderBase::AddScrollingTextPrimerFiles(CPMRScreenBase *screen, int neededByUninstall)
+void AddScrollingTextPrimerFiles(BuildContext &context, BuildReporter &reporter,
+                                 CPMRScreenBase *screen, int neededByUninstall)
 {
     if (screen == nullptr)
         return;
@@ -314,17 +344,17 @@ void CSetupBuilderBase::AddScrollingTextPrimerFiles(CPMRScreenBase *screen, int 
                 continue;
             const std::string path = message->m_text;
             if (!pm::pathExists(path)) {
-                Warning("Screen \"" + screen->m_Name +
-                            "\" uses a scrolling text control with the 'load from file' option "
-                            "enabled but the file does not exist: \"" +
-                            path + "\" Language: " + table->m_map.m_name,
-                        codes::kScrollingTextFileNotFound);
+                reporter.Warning("Screen \"" + screen->m_Name +
+                                     "\" uses a scrolling text control with the 'load from "
+                                     "file' option enabled but the file does not exist: \"" +
+                                     path + "\" Language: " + table->m_map.m_name,
+                                 codes::kScrollingTextFileNotFound);
             } else {
                 auto primer = std::make_unique<CPrimerFile>();
                 primer->m_SourcePath = path;
                 primer->m_DeleteOnExit = 1;
                 primer->m_NeededByUninstall = neededByUninstall;
-                m_Context.project.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
+                context.project.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
                 // The setup reads the file where the launcher unpacked it.
                 const std::size_t slash = path.find_last_of("\\/");
                 if (slash != std::string::npos)
@@ -336,34 +366,35 @@ void CSetupBuilderBase::AddScrollingTextPrimerFiles(CPMRScreenBase *screen, int 
     }
 }
 
-int CSetupBuilderBase::CollectPrimerFiles()
+int CollectPrimerFiles(BuildContext &context, BuildReporter &reporter)
 {
     int result = 0;
-    m_Context.outputs.headerFiles.clear();
-    auto &primers = m_Context.project.m_ProjectData.m_PrimerFiles;
+    context.outputs.headerFiles.clear();
+    auto &primers = context.project.m_ProjectData.m_PrimerFiles;
     for (auto it = primers.begin(); it != primers.end() && result == 0;) {
-        if (IsInConfig((*it)->m_BuildConfigs)) {
-            m_Context.outputs.headerFiles.push_back((*it)->m_SourcePath);
+        if (IsInConfiguration(context, (*it)->m_BuildConfigs)) {
+            context.outputs.headerFiles.push_back((*it)->m_SourcePath);
             if (!pm::pathExists((*it)->m_SourcePath)) {
                 result = codes::kPrimerFileNotFound;
-                Error("Primer file not found: " + (*it)->m_SourcePath, result);
+                reporter.Error("Primer file not found: " + (*it)->m_SourcePath, result);
                 break;
             }
             ++it;
         } else {
-            AddLine("> Primer File Excluded: " + (*it)->m_SourcePath);
+            reporter.AddLine("> Primer File Excluded: " + (*it)->m_SourcePath);
             it = primers.erase(it);
         }
-        CancelCheck(result);
+        CancelCheck(reporter, result);
     }
     return result;
 }
 
-int CSetupBuilderBase::GatherPrimerFiles(CSetupArchiveWriter *writer)
+int GatherPrimerFiles(BuildContext &context, BuildReporter &reporter)
 {
+    CSetupArchiveWriter *writer = context.writer;
     if (writer == nullptr)
         return codes::kInvalidInternalPointer;
-    AddLine("Gathering primer files...");
+    reporter.AddLine("Gathering primer files...");
     int result = 0;
     const auto scan = [&](CPMRScreenList &screens, int neededByUninstall) {
         for (auto &screen : screens) {
@@ -371,20 +402,22 @@ int CSetupBuilderBase::GatherPrimerFiles(CSetupArchiveWriter *writer)
                 break;
             const int type = screen->m_Type;
             if (type == 105 || type == 125 || type == 170 || type == 175)
-                AddScrollingTextPrimerFiles(screen.get(), neededByUninstall);
-            CancelCheck(result);
+                AddScrollingTextPrimerFiles(context, reporter, screen.get(), neededByUninstall);
+            CancelCheck(reporter, result);
         }
     };
-    scan(m_Context.project.m_BeforeScreens, 0);
+    scan(context.project.m_BeforeScreens, 0);
     if (result == 0)
-        scan(m_Context.project.m_AfterScreens, 0);
-    if (result == 0 && m_Context.project.m_UninstallData.m_CreateUninstall != 0) {
-        scan(m_Context.project.m_UninstallData.m_BeforeScreens, 1);
+        scan(context.project.m_AfterScreens, 0);
+    if (result == 0 && context.project.m_UninstallData.m_CreateUninstall != 0) {
+        scan(context.project.m_UninstallData.m_BeforeScreens, 1);
         if (result == 0)
-            scan(m_Context.project.m_UninstallData.m_AfterScreens, 1);
+            scan(context.project.m_UninstallData.m_AfterScreens, 1);
     }
     if (result == 0)
-        result = CollectPrimerFiles();
-    SetWriterPrimerList(writer, &m_Context.outputs.headerFiles);
+        result = CollectPrimerFiles(context, reporter);
+    writer->SetPrimerList(&context.outputs.headerFiles);
     return result;
 }
+
+} // namespace pm

@@ -1,13 +1,12 @@
 // The command-line build's constants file, and the action plugins with their
 // support files that go into the setup's header part.
 
-#include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/BuildSteps.h"
 #include "builder/BuildCodes.h"
 
 
 #include "foundation/files/IniDocument.h"
 #include "foundation/files/CBWTextFile.h"
-#include "foundation/files/CDirectoryManager.h"
 #include "project/plugins/CActionPluginInfo.h"
 #include "platform/HostFile.h"
 #include "platform/VerbatimHostPaths.h"
@@ -20,7 +19,6 @@ namespace codes = pm::build_codes;
 
 namespace {
 
-constexpr int kPluginsFolder = 7;
 // The characters the list of constant names may take.
 constexpr std::size_t kLongestNameList = 0xFFFE;
 
@@ -40,24 +38,27 @@ bool isFile(const std::string &path)
 
 } // namespace
 
-int CSetupBuilderBase::ReadUnattendedConstantsFile()
+namespace pm {
+
+int ReadUnattendedConstantsFile(BuildContext &context, BuildReporter &reporter)
 {
-    const std::string &path = m_Context.environment.unattendedConstantsFile;
+    const std::string &path = context.environment.unattendedConstantsFile;
     if (path.empty())
         return 0;
-    AddLine("Reading in unattended build constants file...");
+    reporter.AddLine("Reading in unattended build constants file...");
     // The path as the user typed it, from the check to the read: a "\\" in
     // it is part of a name.
     const pm::ScopedVerbatimHostPath typed(path);
     if (::access(path.c_str(), F_OK) != 0) {
-        Error("Could not find unattended build constants file: " + path,
-              codes::kUnattendedConstantsNotFound);
+        reporter.Error("Could not find unattended build constants file: " + path,
+                       codes::kUnattendedConstantsNotFound);
         return codes::kUnattendedConstantsNotFound;
     }
     // Read once: every name and value comes from the same text.
     pm::IniDocument ini;
     if (!ini.load(path).ok()) {
-        Error("Could not read build constants file: " + path, codes::kBuildConstantsReadFailed);
+        reporter.Error("Could not read build constants file: " + path,
+                       codes::kBuildConstantsReadFailed);
         return codes::kBuildConstantsReadFailed;
     }
     const std::vector<std::string> lines = ini.sectionLines("Constants");
@@ -70,79 +71,72 @@ int CSetupBuilderBase::ReadUnattendedConstantsFile()
             listLength += characterCount(std::string_view(line).substr(0, equals)) + 1;
     }
     if (listLength > kLongestNameList) {
-        Error("Could not read build constants file: " + path, codes::kBuildConstantsReadFailed);
+        reporter.Error("Could not read build constants file: " + path,
+                       codes::kBuildConstantsReadFailed);
         return codes::kBuildConstantsReadFailed;
     }
-    CBuildConfig *config = Config();
+    CBuildConfig *config = context.config;
     for (const std::string &line : lines) {
         const std::size_t equals = line.find('=');
         // A line that names no constant sets nothing; it is told once, as it stands.
         if (equals == std::string::npos) {
-            AddLine("> Constants line without \"=\" ignored: " + line);
+            reporter.AddLine("> Constants line without \"=\" ignored: " + line);
             continue;
         }
         const std::string name = line.substr(0, equals);
         const std::string value = ini.value("Constants", name).value_or("__NONE__");
         if (config != nullptr)
             config->SetConstantValue(name, value);
-        AddLine("> Constant set: " + name + " = " + value);
+        reporter.AddLine("> Constant set: " + name + " = " + value);
     }
     return 0;
 }
 
-const CActionPluginInfo *CSetupBuilderBase::FindInstalledPlugin(const std::string &relativePath) const
+int IncludeActionPlugins(BuildContext &context, BuildReporter &reporter)
 {
-    return m_Context.environment.FindInstalledPlugin(relativePath);
-}
-
-int CSetupBuilderBase::IncludeActionPlugins(CSetupArchiveWriter *)
-{
-    auto &plugins = m_Context.project.m_ProjectData.m_ActionPlugins;
+    auto &plugins = context.project.m_ProjectData.m_ActionPlugins;
     if (plugins.empty())
         return 0;
-    AddLine("Including Action Plugins...");
-    const CBuildConfig *config = Config();
-    const CDirectoryManager *folders = m_Context.environment.folders;
-    const std::string pluginsFolder = folders != nullptr
-                                          ? folders->GetFolderPath(kPluginsFolder)
-                                          : CDirectoryManager::GetFolder(kPluginsFolder);
+    reporter.AddLine("Including Action Plugins...");
+    const CBuildConfig *config = context.config;
     int result = 0;
     for (auto it = plugins.begin(); it != plugins.end() && result == 0;) {
         if (*it == nullptr) {
             result = codes::kPluginNotAvailable;
-            Error("Error: Plugin \"\" is not available", result);
+            reporter.Error("Error: Plugin \"\" is not available", result);
             break;
         }
         const CActionPluginInfo &reference = **it;
-        if (!IsInConfig(reference.m_BuildConfigs)) {
-            AddLine("> Plugin Excluded: " + reference.m_RelativePath);
+        if (!IsInConfiguration(context, reference.m_BuildConfigs)) {
+            reporter.AddLine("> Plugin Excluded: " + reference.m_RelativePath);
             it = plugins.erase(it);
             continue;
         }
-        const CActionPluginInfo *installed = FindInstalledPlugin(reference.m_RelativePath);
+        const CActionPluginInfo *installed =
+            context.environment.FindInstalledPlugin(reference.m_RelativePath);
         if (installed == nullptr) {
             result = codes::kPluginNotAvailable;
-            Error("Error: Plugin \"" + reference.m_RelativePath + "\" is not available", result);
+            reporter.Error("Error: Plugin \"" + reference.m_RelativePath + "\" is not available",
+                           result);
             break;
         }
-        AddLine("> Adding plugin: " + installed->m_Path);
+        reporter.AddLine("> Adding plugin: " + installed->m_Path);
         if (config != nullptr && installed->m_Platform != config->m_Platform) {
             result = codes::kPluginPlatformMismatch;
-            Error("Error: \"" + reference.m_RelativePath +
-                      "\" plugin platform is not compatible with output platform.",
-                  result);
+            reporter.Error("Error: \"" + reference.m_RelativePath +
+                               "\" plugin platform is not compatible with output platform.",
+                           result);
             break;
         }
-        m_Context.outputs.headerFiles.push_back(installed->m_Path);
-        result = AddPluginSupportFiles(installed->m_Path, pluginsFolder,
-                                       m_Context.outputs.headerFiles);
+        context.outputs.headerFiles.push_back(installed->m_Path);
+        result = AddPluginSupportFiles(reporter, installed->m_Path, context.outputs.headerFiles);
         ++it;
     }
     return result;
 }
 
-int CSetupBuilderBase::AddPluginSupportFiles(const std::string &pluginPath, const std::string &,
-                                             std::vector<std::string> &list)
+int AddPluginSupportFiles(BuildReporter &reporter, const std::string &pluginPath,
+                          std::vector<std::string> &list)
 {
     if (!isFile(pluginPath))
         return codes::kPluginNotAvailable;
@@ -151,9 +145,9 @@ int CSetupBuilderBase::AddPluginSupportFiles(const std::string &pluginPath, cons
     // form the library answers ("|" between the names).
     std::string names;
     if (CBWTextFile::ReadFile(pluginPath + ".deps", names) != CBWTextFile::ReadOk) {
-        Warning("Support files of plugin \"" + pluginPath +
-                    "\" cannot be determined on this platform.",
-                codes::kPluginSupportFilesUnknown);
+        reporter.Warning("Support files of plugin \"" + pluginPath +
+                             "\" cannot be determined on this platform.",
+                         codes::kPluginSupportFilesUnknown);
         return 0;
     }
     while (!names.empty() && (names.back() == '\n' || names.back() == '\r'))
@@ -173,14 +167,16 @@ int CSetupBuilderBase::AddPluginSupportFiles(const std::string &pluginPath, cons
         item = pm::toNativePath(item);
         const std::string path = folder + "/" + item;
         if (!isFile(path)) {
-            Error("Plugin support file: \"" + path + "\" not found.",
-                  codes::kPluginSupportFileNotFound);
+            reporter.Error("Plugin support file: \"" + path + "\" not found.",
+                           codes::kPluginSupportFileNotFound);
             return codes::kPluginSupportFileNotFound;
         }
         if (std::find(list.begin(), list.end(), path) == list.end()) {
-            AddLine("> Adding plugin support file: " + path);
+            reporter.AddLine("> Adding plugin support file: " + path);
             list.push_back(path);
         }
     }
     return 0;
 }
+
+} // namespace pm

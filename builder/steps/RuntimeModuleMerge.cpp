@@ -1,7 +1,7 @@
 // Merging a runtime module (a project file of its own files and event
 // scripts) into the build copy.
 
-#include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/BuildSteps.h"
 #include "builder/BuildCodes.h"
 
 #include "project/content/CPMRXMLDocumentSerializer.h"
@@ -12,23 +12,26 @@
 
 namespace codes = pm::build_codes;
 
-bool CSetupBuilderBase::IsFileInList(const CSetupFileDataList &list, const CSetupFileData &entry)
+namespace pm {
+
+bool IsFileInList(BuildContext &context, const CSetupFileDataList &list,
+                  const CSetupFileData &entry)
 {
-    if (const CBuildConfig *config = Config())
-        FillBuildConstants(config);
+    if (const CBuildConfig *config = context.config)
+        FillBuildConstants(context, config);
     const std::string name =
-        pm::toUpperCase(m_DesignTimeConstants.ExpandVariables(entry.m_FullName));
+        pm::toUpperCase(context.designTimeConstants.ExpandVariables(entry.m_FullName));
     for (const auto &item : list)
-        if (pm::toUpperCase(m_DesignTimeConstants.ExpandVariables(item->m_FullName)) == name)
+        if (pm::toUpperCase(context.designTimeConstants.ExpandVariables(item->m_FullName)) == name)
             return true;
     return false;
 }
 
-int CSetupBuilderBase::MergeRuntimeModules(const std::string &path)
+int MergeRuntimeModules(BuildContext &context, BuildReporter &reporter, const std::string &path)
 {
     CXmlDocument doc;
     if (!doc.LoadFile(pm::toNativePath(path))) {
-        Error("Runtime module file not found: " + path, codes::kRuntimeModuleNotFound);
+        reporter.Error("Runtime module file not found: " + path, codes::kRuntimeModuleNotFound);
         return codes::kRuntimeModuleNotFound;
     }
     doc.RewindDocument();
@@ -39,7 +42,7 @@ int CSetupBuilderBase::MergeRuntimeModules(const std::string &path)
         valid = doc.FindNextChildElement("ArchiveFiles");
     }
     if (!valid) {
-        Error("Invalid runtime module file: " + path, codes::kRuntimeModuleInvalid);
+        reporter.Error("Invalid runtime module file: " + path, codes::kRuntimeModuleInvalid);
         return codes::kRuntimeModuleInvalid;
     }
     if (doc.EnterElement()) {
@@ -47,13 +50,13 @@ int CSetupBuilderBase::MergeRuntimeModules(const std::string &path)
             auto entry = std::make_unique<CSetupFileData>();
             if (entry->ReadXml(doc) == 0)
                 continue;
-            if (IsFileInList(m_Context.project.m_ArchiveFiles, *entry)) {
-                Warning("Warning: Runtime module file: " + entry->m_FullName +
-                            " already in file list - leaving existing file.",
-                        codes::kRuntimeModuleFileInList);
+            if (IsFileInList(context, context.project.m_ArchiveFiles, *entry)) {
+                reporter.Warning("Warning: Runtime module file: " + entry->m_FullName +
+                                     " already in file list - leaving existing file.",
+                                 codes::kRuntimeModuleFileInList);
                 continue;
             }
-            m_Context.project.m_ArchiveFiles.push_back(std::move(entry));
+            context.project.m_ArchiveFiles.push_back(std::move(entry));
         }
         doc.LeaveElement();
     }
@@ -72,7 +75,7 @@ int CSetupBuilderBase::MergeRuntimeModules(const std::string &path)
                 doc.LeaveElement();
                 if (!hasName || script.empty())
                     continue;
-                CBWEvent *event = m_Context.project.m_ProjectData.FindEvent(name);
+                CBWEvent *event = context.project.m_ProjectData.FindEvent(name);
                 if (event == nullptr)
                     continue;
                 // A module script marked so runs before the project's own.
@@ -87,3 +90,5 @@ int CSetupBuilderBase::MergeRuntimeModules(const std::string &path)
     }
     return 0;
 }
+
+} // namespace pm

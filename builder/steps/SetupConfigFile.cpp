@@ -2,6 +2,7 @@
 // the runtime reads it.
 
 #include "builder/BuildSteps.h"
+#include "builder/compression/CSetupArchiveWriter.h"
 
 #include "foundation/files/SaveFile.h"
 #include "foundation/fonts/CBWTTFManager.h"
@@ -105,6 +106,13 @@ int CreateSetupConfigFile(BuildContext &context, BuildReporter &reporter, const 
         return ConfigFileCode;
     }
     return 0;
+}
+
+int WriteSetupConfigFile(BuildContext &context, BuildReporter &reporter)
+{
+    return CreateSetupConfigFile(
+        context, reporter,
+        context.writer != nullptr ? context.writer->GetConfigFilePath() : std::string());
 }
 
 } // namespace pm

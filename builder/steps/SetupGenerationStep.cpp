@@ -5,10 +5,11 @@
 #include "builder/compression/CSetupArchiveWriter.h"
 #include "builder/BuildCodes.h"
 #include "builder/executable/CodeSigning.h"
-#include "builder/pipeline/CSetupBuilderBase.h"
+#include "builder/BuildSteps.h"
 #include "builder/executable/CSetupBuilderReceiver.h"
 
 #include "foundation/files/CDirectoryManager.h"
+#include "foundation/files/FileSystemInfo.h"
 #include "foundation/files/PathFunctions.h"
 #include "foundation/system/SystemFunctions.h"
 #include "foundation/text/NumberTextHelpers.h"
@@ -50,8 +51,10 @@ std::uint64_t fileSizeOrZero(const std::string &path)
 
 } // namespace
 
-std::uint64_t CSetupBuilderBase::SegmentSizeBytes(std::int32_t mode, std::uint64_t customSize,
-                                                  std::int32_t customUnit)
+namespace pm {
+
+std::uint64_t SegmentSizeBytes(std::int32_t mode, std::uint64_t customSize,
+                               std::int32_t customUnit)
 {
     switch (mode) {
     case 1:
@@ -71,23 +74,31 @@ std::uint64_t CSetupBuilderBase::SegmentSizeBytes(std::int32_t mode, std::uint64
     }
 }
 
-int CSetupBuilderBase::CreateArchive(CSetupArchiveWriter *writer)
+int CreateArchive(BuildContext &context, BuildReporter &reporter)
 {
-    return writer != nullptr ? writer->CreateArchive() : 0;
+    reporter.AddLine("Initializing archive file...");
+    CSetupArchiveWriter *writer = context.writer;
+    if (writer == nullptr || writer->CreateArchive() == 0)
+        return 0;
+    reporter.Error("Failed to open setup archive for writing: " + writer->GetArchivePath(),
+                   codes::kArchiveOpenFailed);
+    return codes::kArchiveOpenFailed;
 }
 
-int CSetupBuilderBase::WriteArchiveHeader(CSetupArchiveWriter *writer)
+int WriteArchiveHeader(BuildContext &context, BuildReporter &reporter)
 {
+    reporter.AddLine("Creating archive header...");
+    CSetupArchiveWriter *writer = context.writer;
     if (writer == nullptr)
         return 0;
     pm::SetupHeaderOptions options;
-    options.config = Config();
-    options.useSkinFile = m_Context.project.m_ProjectData.m_UseSkinFile != 0;
-    options.skinFile = m_Context.project.m_ProjectData.m_SkinFilename;
+    options.config = context.config;
+    options.useSkinFile = context.project.m_ProjectData.m_UseSkinFile != 0;
+    options.skinFile = context.project.m_ProjectData.m_SkinFilename;
     // The privilege level is not in the build copy: the project says it.
-    const pm::BuildEnvironment &environment = m_Context.environment;
+    const pm::BuildEnvironment &environment = context.environment;
     options.privilegeLevel = environment.privilegeLevel.value_or(
-        m_Context.project.m_ProjectData.m_UserPrivilegeLevel);
+        context.project.m_ProjectData.m_UserPrivilegeLevel);
     options.noUpx = environment.noUpx;
     options.suppressStampErrors = environment.suppressStampErrors;
     options.dataFolder = environment.folders != nullptr ? environment.folders->GetFolderPath(0)
@@ -96,16 +107,32 @@ int CSetupBuilderBase::WriteArchiveHeader(CSetupArchiveWriter *writer)
     return writer->WriteArchiveHeader();
 }
 
-int CSetupBuilderBase::GenerateSetupExecutable(CSetupArchiveWriter *writer,
-                                               std::uint64_t minimumSegment)
+int GenerateSetupExecutable(BuildContext &context, BuildReporter &reporter)
 {
-    CBuildConfig *config = Config();
+    std::uint64_t archiveSize = 0;
+    // A build whose own steps made no temporary archive has none to measure.
+    if (context.writer != nullptr && !context.writer->GetArchivePath().empty()) {
+        pm::FileStatus status;
+        if (!GetFileStatus(context.writer->GetArchivePath(), status)) {
+            reporter.Error("Failed to determine size of archive", codes::kArchiveSizeUnknown);
+            return codes::kArchiveSizeUnknown;
+        }
+        archiveSize = status.size;
+    }
+    return WriteSetupExecutable(context, reporter, archiveSize);
+}
+
+int WriteSetupExecutable(BuildContext &context, BuildReporter &reporter,
+                         std::uint64_t minimumSegment)
+{
+    CSetupArchiveWriter *writer = context.writer;
+    CBuildConfig *config = context.config;
     if (writer == nullptr || config == nullptr)
         return codes::kInvalidInternalPointer;
-    AddLine("Generating setup executable...");
-    std::string folder = m_DesignTimeConstants.ExpandVariables(config->m_OutputFolder);
-    if (m_Context.environment.designConstants != nullptr)
-        folder = m_Context.environment.designConstants->ExpandVariables(folder);
+    reporter.AddLine("Generating setup executable...");
+    std::string folder = context.designTimeConstants.ExpandVariables(config->m_OutputFolder);
+    if (context.environment.designConstants != nullptr)
+        folder = context.environment.designConstants->ExpandVariables(folder);
     // "#PROJECTFILEDIR#\Output" named a folder of this machine: from here on
     // it is a host path, in every line and every file the build opens.
     folder = pm::toNativePath(folder);
@@ -118,35 +145,36 @@ int CSetupBuilderBase::GenerateSetupExecutable(CSetupArchiveWriter *writer,
     // the root whose free space counts. A folder that is not an absolute host
     // path is never created relative to the working folder.
     if (!CreateDriveFolderPath(folder)) {
-        Error("Failed to create output folder: " + folder, CreateFolderCode);
+        reporter.Error("Failed to create output folder: " + folder, CreateFolderCode);
         return CreateFolderCode;
     }
 
-    AddLine("> Calculating disk space requirements");
+    reporter.AddLine("> Calculating disk space requirements");
     int result = 0;
-    std::uint64_t required = fileSizeOrZero(GetArchivePath(writer));
-    const CSetupFileDataList &entries = m_Context.project.m_ArchiveFiles;
+    std::uint64_t required = fileSizeOrZero(writer->GetArchivePath());
+    const CSetupFileDataList &entries = context.project.m_ArchiveFiles;
     for (const auto &entry : entries) {
         const std::uint64_t sum = required + entry->m_CompSize;
         required = sum < required ? std::numeric_limits<std::uint64_t>::max() : sum;
-        if (CancelCheck(result))
+        if (CancelCheck(reporter, result))
             break;
     }
     if (result == 0) {
         std::uint64_t freeBytes = 0;
         if (GetDiskFreeSpace64(folder, freeBytes) != 0) {
             result = FreeSpaceUnknownCode;
-            Error("Could not determine amount of free space on drive: " + folder, result);
+            reporter.Error("Could not determine amount of free space on drive: " + folder, result);
         } else if (required > freeBytes) {
             result = NoFreeSpaceCode;
-            Error("There is not enough free space on the drive: " + folder + " Required: " +
-                      FormatUInt64WithSeparators(required) + " bytes - Available: " +
-                      FormatUInt64WithSeparators(freeBytes) + " bytes",
-                  result);
+            reporter.Error("There is not enough free space on the drive: " + folder +
+                               " Required: " + FormatUInt64WithSeparators(required) +
+                               " bytes - Available: " + FormatUInt64WithSeparators(freeBytes) +
+                               " bytes",
+                           result);
         }
     }
     if (result == 0)
-        CancelCheck(result);
+        CancelCheck(reporter, result);
     if (result != 0)
         return result;
 
@@ -158,20 +186,22 @@ int CSetupBuilderBase::GenerateSetupExecutable(CSetupArchiveWriter *writer,
         config->m_CustomSegSize = minimumSegment;
         config->m_CustomSegSizeMode = 0;
         segmentSize = minimumSegment;
-        Warning("Custom output file segment size smaller than space needed for primer file(s) "
-                "and setup executable. Output file segment size has been increased to: " +
-                    std::to_string(segmentSize) + " bytes",
-                SegmentRaisedWarning);
+        reporter.Warning("Custom output file segment size smaller than space needed for primer "
+                         "file(s) and setup executable. Output file segment size has been "
+                         "increased to: " +
+                             std::to_string(segmentSize) + " bytes",
+                         SegmentRaisedWarning);
     }
     return writer->WriteOutput(folder, config->m_Filename, segmentSize);
 }
 
-int CSetupBuilderBase::SignSetup(CSetupArchiveWriter *writer)
+int SignSetup(BuildContext &context, BuildReporter &reporter)
 {
-    const CBuildConfig *config = Config();
+    CSetupArchiveWriter *writer = context.writer;
+    const CBuildConfig *config = context.config;
     if (config == nullptr)
         return 0;
-    std::string path = ExpandedOutputFolder() + "/" + config->m_Filename;
+    std::string path = ExpandedOutputFolder(context) + "/" + config->m_Filename;
     std::uint64_t offset = 0;
     if (writer != nullptr && !writer->GetOutputFiles().empty() &&
         writer->GetSetupSizeOffset(offset)) {
@@ -186,9 +216,9 @@ int CSetupBuilderBase::SignSetup(CSetupArchiveWriter *writer)
                           "Failed writing setup size to archive prior to code signing (%d) "
                           "attempt %d retrying.",
                           error, attempt);
-            Warning(text, SetupSizeRetryWarning);
-            if (m_RetryWait)
-                m_RetryWait(100);
+            reporter.Warning(text, SetupSizeRetryWarning);
+            if (context.environment.retryWait)
+                context.environment.retryWait(100);
             else
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -196,29 +226,37 @@ int CSetupBuilderBase::SignSetup(CSetupArchiveWriter *writer)
             char text[128];
             std::snprintf(text, sizeof text,
                           "Failed writing setup size to archive prior to code signing (%d).", error);
-            Error(text, SetupSizeCode);
+            reporter.Error(text, SetupSizeCode);
             return SetupSizeCode;
         }
     }
-    AddLine("Code signing setup...");
-    CSetupBuilderReceiver receiver(this);
+    reporter.AddLine("Code signing setup...");
+    CSetupBuilderReceiver receiver(&reporter);
     // A signed setup that takes the part's place is held before it does, as
     // the part was.
     const auto holdSigned = [writer](const std::string &signedFile) {
         if (writer != nullptr && !writer->GetOutputFiles().empty())
             (void)writer->HoldOutput(signedFile);
     };
-    return pm::codeSign(pm::CodeSignSettings::fromConfig(*config), path, *this, receiver,
+    return pm::codeSign(pm::CodeSignSettings::fromConfig(*config), path, reporter, receiver,
                         holdSigned);
 }
 
-int CSetupBuilderBase::CommitSetupFiles(CSetupArchiveWriter *writer)
+int SignSetupWhenAsked(BuildContext &context, BuildReporter &reporter)
 {
-    return writer != nullptr ? writer->CommitOutput() : 0;
+    if (context.config == nullptr || context.config->m_CodeSignSetups == 0)
+        return 0;
+    return SignSetup(context, reporter);
 }
 
-void CSetupBuilderBase::DiscardSetupFiles(CSetupArchiveWriter *writer)
+int StopAfterErrorLines(BuildContext &, BuildReporter &reporter)
 {
-    if (writer != nullptr)
-        writer->DiscardOutput();
+    return reporter.ErrorLinesResult();
 }
+
+int CommitSetupFiles(BuildContext &context, BuildReporter &)
+{
+    return context.writer != nullptr ? context.writer->CommitOutput() : 0;
+}
+
+} // namespace pm

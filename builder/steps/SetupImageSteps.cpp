@@ -51,8 +51,9 @@ void deleteConvertedImages(const std::string &folder, std::string_view extension
 
 namespace pm {
 
-int BuildImageFiles(BuildContext &context, BuildReporter &reporter, const std::string &tempFolder)
+int BuildImageFiles(BuildContext &context, BuildReporter &reporter)
 {
+    const std::string &tempFolder = context.tempFolder;
     reporter.AddLine("Building graphic image files into setup...");
     CImageInfoList *images = &context.outputs.images;
     images->RemoveAll();

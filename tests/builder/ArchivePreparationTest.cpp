@@ -1,3 +1,4 @@
+#include "tests/builder/SingleSteps.h"
 #include "builder/compression/CSetupArchiveWriter.h"
 #include "tests/support/RecordingBuilder.h"
 #include "project/build/CBuildConfig.h"
@@ -58,14 +59,14 @@ TEST(ArchivePreparation, FilesAreOrderedStablyByInstallOrder)
         CSetupFileDataList list;
         for (const auto &[name, order] : row.given)
             list.push_back(entry(name, order));
-        EXPECT_EQ(builder.OrderFileList(list), 0) << row.why;
+        EXPECT_EQ(pm::OrderFileList(builder, list), 0) << row.why;
         EXPECT_EQ(names(list), row.expected) << row.why;
         EXPECT_EQ(builder.lines, std::vector<std::string>{"Ordering file list..."}) << row.why;
     }
 
     RecordingBuilder quiet;
     CSetupFileDataList empty;
-    EXPECT_EQ(quiet.OrderFileList(empty), 0);
+    EXPECT_EQ(pm::OrderFileList(quiet, empty), 0);
     EXPECT_TRUE(quiet.lines.empty()) << "an empty list writes no line";
 
     RecordingBuilder stopped;
@@ -73,7 +74,7 @@ TEST(ArchivePreparation, FilesAreOrderedStablyByInstallOrder)
     CSetupFileDataList list;
     list.push_back(entry("first", 3));
     list.push_back(entry("second", 1));
-    EXPECT_EQ(stopped.OrderFileList(list), 1000);
+    EXPECT_EQ(pm::OrderFileList(stopped, list), 1000);
     EXPECT_EQ(names(list), std::vector<std::string>{"first"});
     EXPECT_EQ(stopped.lines.back(), "Error 1000: Build cancelled by user");
 }
@@ -95,7 +96,7 @@ TEST(ArchivePreparation, EveryMissingFileIsListedAndFailsTheBuild)
         CSetupFileDataList list;
         for (const char *name : {"gone1", "here.txt", "gone2", "also.txt", "gone3"})
             list.push_back(entry(dir.file(name)));
-        EXPECT_EQ(builder.VerifyFiles(list, row.archive), row.code);
+        EXPECT_EQ(pm::VerifyFiles(builder.Context(), builder, list, row.archive), row.code);
         const std::string code = std::to_string(row.code);
         const std::vector<std::string> expected = {
             row.heading,
@@ -127,7 +128,7 @@ TEST(ArchivePreparation, PackageSizesAddTheFilesThatNameThePackage)
     archive.push_back(entry("b", 1000, 5000000000ULL, {"Docs", "Core"}));
     archive.push_back(entry("c", 1000, 7, {"core"})); // another letter case counts nowhere
     project.m_ExternalFiles.push_back(entry("d", 1000, 2000, {"Core"}));
-    EXPECT_EQ(builder.CalculatePackageSizes(), 0);
+    EXPECT_EQ(pm::CalculatePackageSizes(builder.Context(), builder), 0);
     EXPECT_EQ(packages[0]->m_Size, 10240 + 1000 + 5000000000LL + 2000);
     EXPECT_EQ(packages[1]->m_Size, 5000000000LL);
     EXPECT_EQ(packages[2]->m_Size, 1024);
@@ -166,7 +167,7 @@ TEST(ArchivePreparation, ExternalFilesGetTheirCrcOrFailTheBuild)
         external.push_back(entry(row.file));
         external[0]->m_NoCRC = row.noCrc;
         external[0]->m_CRC = 0xABCD;
-        EXPECT_EQ(builder.CalculateExternalFileCRCs(), row.result) << row.why;
+        EXPECT_EQ(pm::CalculateExternalFileCRCs(builder.Context(), builder), row.result) << row.why;
         EXPECT_EQ(external[0]->m_CRC, row.crc) << row.why;
         EXPECT_EQ(builder.lines, row.lines) << row.why;
     }
@@ -204,7 +205,7 @@ TEST(ArchivePreparation, InitializingTheArchiveGivesTheWriterItsPathsAndLists)
         window.m_CustomIcon = row.icon;
         project.m_ProjectData.m_VerifyArchive = row.projectVerify;
         CSetupArchiveWriter writer;
-        EXPECT_EQ(builder.InitializeArchive(&writer, dir.path() + "/"), 0) << row.why;
+        EXPECT_EQ(pm::test::initializeArchive(builder, &writer, dir.path() + "/"), 0) << row.why;
         EXPECT_EQ(project.m_ProjectData.m_VerifyArchive, row.expectedVerify) << row.why;
         EXPECT_EQ(writer.GetTempFolder(), dir.path()) << row.why;
         EXPECT_EQ(writer.GetArchivePath(), dir.file("BWDATA.ARC")) << row.why;
@@ -223,7 +224,7 @@ TEST(ArchivePreparation, InitializingTheArchiveGivesTheWriterItsPathsAndLists)
                                      "> Using temporary build folder: " + dir.path() + "/"}));
     }
     RecordingBuilder builder;
-    EXPECT_EQ(builder.InitializeArchive(nullptr, "/tmp"), 1010);
+    EXPECT_EQ(pm::test::initializeArchive(builder, nullptr, "/tmp"), 1010);
 }
 
 // A builder whose own build copy the test fills, as the build does.
@@ -251,22 +252,22 @@ TEST(ArchivePreparation, TheStepsWorkOnTheBuildCopyAndHandItsFilesToTheWriter)
     copy.m_Packages.push_back(std::make_unique<CPMRPackage>());
     copy.m_Packages[0]->m_ID = "Core";
 
-    ASSERT_EQ(builder.VerifyFiles(copy.m_ArchiveFiles, true), 0);
-    ASSERT_EQ(builder.OrderFileList(copy.m_ArchiveFiles), 0);
+    ASSERT_EQ(pm::VerifyFiles(builder.Context(), builder, copy.m_ArchiveFiles, true), 0);
+    ASSERT_EQ(pm::OrderFileList(builder, copy.m_ArchiveFiles), 0);
     EXPECT_EQ(names(copy.m_ArchiveFiles),
               (std::vector<std::string>{dir.file("src/early.txt"), dir.file("src/late.txt")}));
-    ASSERT_EQ(builder.CalculatePackageSizes(), 0);
+    ASSERT_EQ(pm::CalculatePackageSizes(builder.Context(), builder), 0);
     EXPECT_EQ(copy.m_Packages[0]->m_Size, 3005) << "sizes come from the verified files";
 
     CSetupArchiveWriter writer;
     writer.SetMemoryBudget(std::uint64_t(1) << 40);
-    ASSERT_EQ(builder.InitializeArchive(&writer, dir.file("tmp")), 0);
+    ASSERT_EQ(pm::test::initializeArchive(builder, &writer, dir.file("tmp")), 0);
     EXPECT_EQ(writer.GetFileList(), &copy.m_ArchiveFiles);
-    EXPECT_EQ(builder.GetArchivePath(&writer), dir.file("tmp/BWDATA.ARC"));
-    const std::string config = builder.GetSetupConfigFilePath(&writer);
+    EXPECT_EQ(writer.GetArchivePath(), dir.file("tmp/BWDATA.ARC"));
+    const std::string config = writer.GetConfigFilePath();
     EXPECT_EQ(config, dir.file("tmp/BWDATA.DAT"));
 
-    ASSERT_EQ(builder.CompressArchiveFiles(&writer, CCompressionType(1, 16, 32, 2)), 0);
+    ASSERT_EQ(writer.CompressFiles(CCompressionType(1, 16, 32, 2)), 0);
     std::vector<std::string> dataParts;
     for (const auto &e : copy.m_ArchiveFiles) {
         EXPECT_TRUE(exists(e->m_DataPath)) << e->m_FullName;
@@ -276,18 +277,17 @@ TEST(ArchivePreparation, TheStepsWorkOnTheBuildCopyAndHandItsFilesToTheWriter)
             dataParts.push_back(e->m_DataPath);
     }
     EXPECT_EQ(dataParts.size(), 1u) << "five bytes do not shrink";
-    ASSERT_EQ(builder.CreateSetupConfigFile(config), 0);
+    ASSERT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, config), 0);
     EXPECT_TRUE(exists(config));
 
-    builder.DeleteArchiveTempFiles(&writer);
+    writer.DeleteTempFiles();
     for (const std::string &path : dataParts)
         EXPECT_FALSE(exists(path)) << path;
     EXPECT_FALSE(exists(config));
     EXPECT_TRUE(exists(dir.file("src/early.txt"))) << "the sources stay";
 
     // Without a writer there is nothing to hand over.
-    EXPECT_EQ(builder.GetArchivePath(nullptr), "");
-    EXPECT_EQ(builder.InitializeArchive(nullptr, dir.file("tmp")), 1010);
+    EXPECT_EQ(pm::test::initializeArchive(builder, nullptr, dir.file("tmp")), 1010);
 }
 
 } // namespace

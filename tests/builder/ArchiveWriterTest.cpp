@@ -1,3 +1,4 @@
+#include "builder/BuildSteps.h"
 #include "builder/compression/CSetupArchiveWriter.h"
 #include "tests/support/RecordingBuilder.h"
 #include "platform/Clock.h"
@@ -182,7 +183,8 @@ std::string compressionResult(int type, int threads, std::uint64_t blockBytes)
     p.builder.SetClock(clock);
     // The compressed entries become the build copy's.
     p.builder.Context().project.m_ArchiveFiles = std::move(p.list);
-    EXPECT_EQ(p.builder.CreateSetupConfigFile(base + "/tmp/BWDATA.DAT"), 0);
+    EXPECT_EQ(
+        pm::CreateSetupConfigFile(p.builder.Context(), p.builder, base + "/tmp/BWDATA.DAT"), 0);
     all += pm::test::readBytes(base + "/tmp/BWDATA.DAT");
     for (const std::string &line : p.builder.lines)
         all += line + "\n";

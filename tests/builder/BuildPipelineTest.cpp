@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -36,7 +37,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Records every line and every step, and lets a test act inside a step.
+// The build's own step table with every step recorded: a test acts inside
+// a step with a hook; the steps the test runs for real (`perform`) are those
+// a test never stands in for, and those a derived recorder adds.
 class StepRecorder : public pm::test::RecordingBuilder
 {
 public:
@@ -44,67 +47,49 @@ public:
     std::vector<std::string> steps;
     std::map<std::string, Hook> hooks;
 
+    StepRecorder()
+    {
+        for (const pm::BuildStep &real : pm::buildSteps())
+            table.push_back({real.name, &StepRecorder::recorded, real.timed});
+        SetSteps(table);
+    }
+
     int step(const std::string &name)
     {
         steps.push_back(name);
         auto hook = hooks.find(name);
-        return hook == hooks.end() ? 0 : hook->second();
+        return hook == hooks.end() ? perform(name) : hook->second();
     }
-    bool cancelCheck(int &result) { return CancelCheck(result); }
+    // What the step does here: the build's own for the build programs, the
+    // progress range, the configuration and error checks and the commit;
+    // nothing for the others.
+    virtual int perform(const std::string &name)
+    {
+        static const std::set<std::string> alwaysReal = {
+            "run the before-build program", "set the progress range",
+            "check the configuration",      "stop after error lines",
+            "commit the setup",             "run the after-build program"};
+        return alwaysReal.contains(name) ? runReal(name) : 0;
+    }
+    // The build's own step of that name.
+    int runReal(const std::string &name)
+    {
+        for (const pm::BuildStep &real : pm::buildSteps())
+            if (name == real.name)
+                return real.run(Context(), *this);
+        ADD_FAILURE() << "no step " << name;
+        return 0;
+    }
+    bool cancelCheck(int &result) { return pm::CancelCheck(*this, result); }
     const CSetupFileDataList &archiveFiles() const { return Context().project.m_ArchiveFiles; }
 
-    int ReadUnattendedConstantsFile() override { return step("ReadUnattendedConstantsFile"); }
-    int LocateBuildConfiguration() override { return step("LocateBuildConfiguration"); }
-    int ExcludeFilesNotInBuildConfig() override { return step("ExcludeFilesNotInBuildConfig"); }
-    int ExcludeDependencyModulesNotInBuildConfig() override
+private:
+    static int recorded(pm::BuildContext &, pm::BuildReporter &reporter)
     {
-        return step("ExcludeDependencyModulesNotInBuildConfig");
+        auto &recorder = static_cast<StepRecorder &>(reporter);
+        return recorder.step(recorder.RunningStep());
     }
-    int PreBuildChecks() override { return step("PreBuildChecks"); }
-    int VerifyFiles(CSetupFileDataList &, bool archive) override
-    {
-        return step(archive ? "VerifyFiles(archive)" : "VerifyFiles(external)");
-    }
-    int OrderFileList(CSetupFileDataList &list) override
-    {
-        return step(&list == &Context().project.m_ArchiveFiles ? "OrderFileList(archive)" : "OrderFileList(external)");
-    }
-    int ExpandFolderReferences() override { return step("ExpandFolderReferences"); }
-    int CalculatePackageSizes() override { return step("CalculatePackageSizes"); }
-    int CalculateExternalFileCRCs() override { return step("CalculateExternalFileCRCs"); }
-    int ExcludeGlobalScriptsNotInBuildConfig() override
-    {
-        return step("ExcludeGlobalScriptsNotInBuildConfig");
-    }
-    int IncludeGlobalScriptFiles() override { return step("IncludeGlobalScriptFiles"); }
-    int InitializeArchive(CSetupArchiveWriter *, const std::string &) override
-    {
-        return step("InitializeArchive");
-    }
-    int GatherPrimerFiles(CSetupArchiveWriter *) override { return step("GatherPrimerFiles"); }
-    int IncludeActionPlugins(CSetupArchiveWriter *) override { return step("IncludeActionPlugins"); }
-    int CollectFonts() override { return step("CollectFonts"); }
-    int BuildImageFiles(const std::string &) override { return step("BuildImageFiles"); }
-    int ProcessLanguageModules(const std::string &) override
-    {
-        return step("ProcessLanguageModules");
-    }
-    int CompressArchiveFiles(CSetupArchiveWriter *, const CCompressionType &) override
-    {
-        return step("CompressFiles");
-    }
-    int ProcessWhileInstallingScreens(CDuringInstallingScreenData &) override
-    {
-        return step("ProcessWhileInstallingScreens");
-    }
-    int CreateSetupConfigFile(const std::string &) override { return step("CreateSetupConfigFile"); }
-    int CreateArchive(CSetupArchiveWriter *) override { return step("CreateArchive"); }
-    int WriteArchiveHeader(CSetupArchiveWriter *) override { return step("WriteArchiveHeader"); }
-    int GenerateSetupExecutable(CSetupArchiveWriter *, std::uint64_t) override
-    {
-        return step("GenerateSetupExecutable");
-    }
-    int SignSetup(CSetupArchiveWriter *) override { return step("SignSetup"); }
+    std::vector<pm::BuildStep> table;
 };
 
 class BuildPipeline : public ::testing::Test
@@ -141,21 +126,45 @@ protected:
 TEST_F(BuildPipeline, RunsTheStepsInTheirFixedOrderAndWritesTheTimeLines)
 {
     config->m_CodeSignSetups = 1;
-    builder.hooks["GenerateSetupExecutable"] = [this] {
+    builder.hooks["generate the setup executable"] = [this] {
         clock.advance(3725);
         return 0;
     };
     ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0);
     const std::vector<std::string> expectedSteps = {
-        "ReadUnattendedConstantsFile", "LocateBuildConfiguration", "ExcludeFilesNotInBuildConfig",
-        "ExcludeDependencyModulesNotInBuildConfig", "PreBuildChecks", "VerifyFiles(archive)",
-        "VerifyFiles(external)", "OrderFileList(archive)", "OrderFileList(external)",
-        "ExpandFolderReferences", "CalculatePackageSizes", "CalculateExternalFileCRCs",
-        "ExcludeGlobalScriptsNotInBuildConfig", "IncludeGlobalScriptFiles", "InitializeArchive",
-        "GatherPrimerFiles", "IncludeActionPlugins", "CollectFonts", "BuildImageFiles",
-        "ProcessLanguageModules", "CompressFiles", "ProcessWhileInstallingScreens",
-        "CreateSetupConfigFile", "CreateArchive", "WriteArchiveHeader", "GenerateSetupExecutable",
-        "SignSetup"};
+        "read the unattended constants",
+        "locate the configuration",
+        "exclude files of other configurations",
+        "exclude dependency modules of other configurations",
+        "run the before-build program",
+        "pre-build checks",
+        "verify the archive files",
+        "verify the external files",
+        "order the archive files",
+        "order the external files",
+        "expand folder references",
+        "set the progress range",
+        "calculate package sizes",
+        "calculate external files' CRCs",
+        "exclude global scripts of other configurations",
+        "include global script files",
+        "initialise the archive",
+        "gather primer files",
+        "include action plugins",
+        "collect fonts",
+        "build image files",
+        "process language modules",
+        "check the configuration",
+        "compress the archive files",
+        "process the While Installing screens",
+        "write bwsetup.dat",
+        "create the archive",
+        "write the archive header",
+        "generate the setup executable",
+        "sign the setup",
+        "stop after error lines",
+        "commit the setup",
+        "run the after-build program"};
     EXPECT_EQ(builder.steps, expectedSteps);
     const std::vector<std::string> head(builder.lines.begin(), builder.lines.begin() + 4);
     EXPECT_EQ(head, (std::vector<std::string>{"Starting build...", "14-Nov-23  10:13:20 PM",
@@ -167,11 +176,21 @@ TEST_F(BuildPipeline, RunsTheStepsInTheirFixedOrderAndWritesTheTimeLines)
 
 TEST_F(BuildPipeline, TheStepThatFailsIsNamedAndNoLaterStepRuns)
 {
-    builder.hooks["CalculatePackageSizes"] = [] { return 2044; };
-    EXPECT_EQ(pm::test::buildDocument(builder, *doc, &settings), 2044);
-    ASSERT_NE(builder.FailedStep(), nullptr);
-    EXPECT_STREQ(builder.FailedStep(), "calculate package sizes");
-    EXPECT_EQ(builder.steps.back(), "CalculatePackageSizes");
+    // From the preparation to the writing of the setup and after it.
+    const std::pair<const char *, int> failures[] = {{"calculate package sizes", 2044},
+                                                     {"write the archive header", 3012},
+                                                     {"commit the setup", 3020},
+                                                     {"run the after-build program", 2002}};
+    for (const auto &[name, code] : failures) {
+        SCOPED_TRACE(name);
+        builder.hooks.clear();
+        builder.steps.clear();
+        builder.hooks[name] = [code] { return code; };
+        EXPECT_EQ(pm::test::buildDocument(builder, *doc, &settings), code);
+        ASSERT_NE(builder.FailedStep(), nullptr);
+        EXPECT_STREQ(builder.FailedStep(), name);
+        EXPECT_EQ(builder.steps.back(), name);
+    }
 
     builder.hooks.clear();
     builder.steps.clear();
@@ -190,15 +209,15 @@ TEST_F(BuildPipeline, CancellingEndsTheBuildWithOneErrorAndNoLaterStep)
     const Case cases[] = {
         {"cancelled before the build copy", true, {}},
         {"the exclusion step notices the cancel", false,
-         {"ReadUnattendedConstantsFile", "LocateBuildConfiguration",
-          "ExcludeFilesNotInBuildConfig"}},
+         {"read the unattended constants", "locate the configuration",
+          "exclude files of other configurations"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         StepRecorder cancelling;
         cancelling.SetClock(clock);
         cancelling.cancelled = c.cancelledFromStart;
-        cancelling.hooks["ExcludeFilesNotInBuildConfig"] = [&cancelling] {
+        cancelling.hooks["exclude files of other configurations"] = [&cancelling] {
             cancelling.cancelled = true;
             int result = 0;
             cancelling.cancelCheck(result);
@@ -218,14 +237,18 @@ TEST_F(BuildPipeline, CancellingEndsTheBuildWithOneErrorAndNoLaterStep)
 
 TEST_F(BuildPipeline, AnErrorLineFailsTheBuildEvenWhenEveryStepAnswersZero)
 {
-    builder.hooks["BuildImageFiles"] = [this] {
+    builder.hooks["build image files"] = [this] {
         builder.Error("File not found.", 2057);
         builder.Error("Could not read image.", 2053);
         return 0;
     };
     EXPECT_EQ(pm::test::buildDocument(builder, *doc, &settings), 2057);
-    // The remaining steps still run, so every missing image is reported.
-    EXPECT_EQ(builder.steps.back(), "GenerateSetupExecutable");
+    // The remaining steps still run, so every missing image is reported; the
+    // setup is never put in place.
+    ASSERT_GE(builder.steps.size(), 2u);
+    EXPECT_EQ(builder.steps[builder.steps.size() - 2], "sign the setup");
+    EXPECT_EQ(builder.steps.back(), "stop after error lines");
+    EXPECT_STREQ(builder.FailedStep(), "stop after error lines");
     EXPECT_EQ(builder.lines.back(), "Build failed - 2 Error(s), 0 Warning(s)");
     for (const std::string &line : builder.lines)
         EXPECT_EQ(line.find("Build Summary"), std::string::npos);
@@ -236,17 +259,14 @@ TEST_F(BuildPipeline, AnErrorLineFailsTheBuildEvenWhenEveryStepAnswersZero)
 class FileListBuilder : public StepRecorder
 {
 public:
-    int VerifyFiles(CSetupFileDataList &list, bool archive) override
+    int perform(const std::string &name) override
     {
-        return CSetupBuilderBase::VerifyFiles(list, archive);
-    }
-    int OrderFileList(CSetupFileDataList &list) override
-    {
-        return CSetupBuilderBase::OrderFileList(list);
-    }
-    int CalculatePackageSizes() override
-    {
-        const int result = CSetupBuilderBase::CalculatePackageSizes();
+        if (name == "verify the archive files" || name == "verify the external files" ||
+            name == "order the archive files" || name == "order the external files")
+            return runReal(name);
+        if (name != "calculate package sizes")
+            return StepRecorder::perform(name);
+        const int result = runReal(name);
         for (const auto &entry : Context().project.m_ArchiveFiles)
             archive.push_back(entry->m_FullName);
         for (const auto &package : Context().project.m_Packages)
@@ -298,7 +318,7 @@ TEST_F(BuildPipeline, TheBuildWorksOnACopyOfTheProject)
     auto entry = std::make_unique<CSetupFileData>();
     entry->m_FullName = "/data/readme.txt";
     doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
-    builder.hooks["PreBuildChecks"] = [this] {
+    builder.hooks["pre-build checks"] = [this] {
         EXPECT_EQ(builder.archiveFiles().size(), 1u);
         if (!builder.archiveFiles().empty()) {
             EXPECT_EQ(builder.archiveFiles().front()->m_FullName, "/data/readme.txt");
@@ -307,7 +327,7 @@ TEST_F(BuildPipeline, TheBuildWorksOnACopyOfTheProject)
     };
     doc->SetPathName(fixture.file("Project.pmr"));
     EXPECT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0);
-    EXPECT_EQ(builder.steps.size() > 5 ? builder.steps[4] : "", "PreBuildChecks");
+    EXPECT_EQ(builder.steps.size() > 6 ? builder.steps[5] : "", "pre-build checks");
     EXPECT_EQ(builder.lines[2], "Project file: " + fixture.file("Project.pmr"));
 }
 
@@ -329,7 +349,7 @@ TEST_F(BuildPipeline, TheBuildReadsOnlyTheInputMadeBeforeIt)
 
     std::vector<std::string> files;
     std::string outputFolder;
-    builder.hooks["PreBuildChecks"] = [&] {
+    builder.hooks["pre-build checks"] = [&] {
         for (const auto &entry : builder.archiveFiles())
             files.push_back(entry->m_FullName);
         outputFolder = builder.Context().config->m_OutputFolder;
@@ -358,7 +378,7 @@ TEST_F(BuildPipeline, TheBuildCopysScreensTakeTheProjectsTheme)
     own.SetOverrideProjTheme(1);
     themed.SetOverrideProjTheme(0);
     std::vector<int> widths;
-    builder.hooks["PreBuildChecks"] = [&] {
+    builder.hooks["pre-build checks"] = [&] {
         for (const auto &screen : builder.Context().project.m_BeforeScreens)
             widths.push_back(screen->GetStyle().m_ScreenW);
         return 0;
@@ -422,7 +442,7 @@ TEST_F(BuildPipeline, TheSummaryListsEachCreatedFileWithItsSize)
         {"f.exe", 5368709120ULL, "> f.exe - 5120.00 MB (5368709120 bytes)"},
         {"missing.exe", 0, "> missing.exe  - 0 bytes"},
     };
-    builder.hooks["GenerateSetupExecutable"] = [&] {
+    builder.hooks["generate the setup executable"] = [&] {
         for (const Row &row : rows) {
             if (row.size > 0) {
                 // Sparse files: no data is written.
@@ -467,7 +487,7 @@ TEST_F(BuildPipeline, TheTemporaryBuildFolderTakesTheFirstFreeNumberAndIsCleaned
     std::string used;
     {
         StepRecorder scoped;
-        scoped.hooks["InitializeArchive"] = [&] {
+        scoped.hooks["initialise the archive"] = [&] {
             used = scoped.GetTempBuildFolder();
             struct stat info{};
             EXPECT_EQ(::stat(used.c_str(), &info), 0);
@@ -507,7 +527,7 @@ TEST_F(BuildPipeline, TemporaryFoldersNoBuildHoldsAreRemovedAndNewOnesArePrivate
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
     std::string used;
-    builder.hooks["InitializeArchive"] = [&] {
+    builder.hooks["initialise the archive"] = [&] {
         used = builder.GetTempBuildFolder();
         return 0;
     };
@@ -618,24 +638,18 @@ namespace {
 class ConfigBuilder : public StepRecorder
 {
 public:
-    int LocateBuildConfiguration() override { return CSetupBuilderBase::LocateBuildConfiguration(); }
-    int ExcludeFilesNotInBuildConfig() override
+    int perform(const std::string &name) override
     {
-        return CSetupBuilderBase::ExcludeFilesNotInBuildConfig();
-    }
-    int ExcludeDependencyModulesNotInBuildConfig() override
-    {
-        return CSetupBuilderBase::ExcludeDependencyModulesNotInBuildConfig();
-    }
-    int ExcludeGlobalScriptsNotInBuildConfig() override
-    {
-        return CSetupBuilderBase::ExcludeGlobalScriptsNotInBuildConfig();
-    }
-    int IncludeGlobalScriptFiles() override { return CSetupBuilderBase::IncludeGlobalScriptFiles(); }
-    int GatherPrimerFiles(CSetupArchiveWriter *) override
-    {
-        AddScrollingTextPrimerFiles(screen, 0);
-        return CollectPrimerFiles();
+        if (name == "locate the configuration" || name == "exclude files of other configurations" ||
+            name == "exclude dependency modules of other configurations" ||
+            name == "exclude global scripts of other configurations" ||
+            name == "include global script files")
+            return runReal(name);
+        if (name == "gather primer files") {
+            pm::AddScrollingTextPrimerFiles(Context(), *this, screen, 0);
+            return pm::CollectPrimerFiles(Context(), *this);
+        }
+        return StepRecorder::perform(name);
     }
     std::vector<std::string> globalScripts() const
     {
@@ -655,7 +669,6 @@ public:
     }
     const CSetupFileDataList &archiveFiles() const { return Context().project.m_ArchiveFiles; }
     const CSetupFileDataList &externalFiles() const { return Context().project.m_ExternalFiles; }
-    using CSetupBuilderBase::ExpandedOutputFolder;
     CPMRScreenBase *screen = nullptr;
 };
 
@@ -733,7 +746,7 @@ TEST_F(ConfigSteps, ItemsOfOtherConfigurationsAreExcludedAndConstantsComeFirst)
     }
     // The build's own configuration takes the constants; the project's
     // stays as the author wrote it.
-    builder2.hooks["PreBuildChecks"] = [this] {
+    builder2.hooks["pre-build checks"] = [this] {
         EXPECT_EQ(builder2.Context().config->m_OutputFolder, fixture.file("proj") + "/out");
         EXPECT_NE(builder2.Context().config, config);
         EXPECT_EQ(config->m_OutputFolder, "#PROJECTFILEDIR#/out");
@@ -769,7 +782,7 @@ TEST_F(ConfigSteps, ArchiveEntriesBecomeHostPathsOnceTheirConstantsAreExpanded)
     // An external file lives on the end user's machine: its path stays Windows form.
     add(doc->m_Content.m_ExternalFiles, "%SystemFolder%\\shell32.dll");
     std::vector<std::string> archive, external;
-    builder2.hooks["PreBuildChecks"] = [&] {
+    builder2.hooks["pre-build checks"] = [&] {
         for (const auto &entry : builder2.archiveFiles())
             archive.push_back(entry->m_FullName);
         for (const auto &entry : builder2.externalFiles())
@@ -797,10 +810,10 @@ TEST_F(ConfigSteps, PathsBelowTheProjectFolderKeepABackslashInItsName)
     config->m_OutputFolder = "#PROJECTFILEDIR#\\Output";
     std::vector<std::string> archive;
     std::string output;
-    builder2.hooks["PreBuildChecks"] = [&] {
+    builder2.hooks["pre-build checks"] = [&] {
         for (const auto &e : builder2.archiveFiles())
             archive.push_back(pm::toNativePath(e->m_FullName));
-        output = builder2.ExpandedOutputFolder();
+        output = pm::ExpandedOutputFolder(builder2.Context());
         return 0;
     };
     ASSERT_EQ(pm::test::buildDocument(builder2, *doc, &settings), 0) << builder2.lines.back();
@@ -817,7 +830,7 @@ TEST_F(ConfigSteps, GlobalScriptsGetTheConstantDefinitionsFirst)
     writeFile(script, "x = 1");
     file->m_Filename = script;
     doc->m_Content.m_GlobalIncludes.GetFiles().push_back(std::move(file));
-    builder2.hooks["IncludeActionPlugins"] = [this, script] {
+    builder2.hooks["include action plugins"] = [this, script] {
         EXPECT_EQ(builder2.globalScripts(),
                   (std::vector<std::string>{
                       "Constant Definitions: MB_OK=0;\r\nPRODUCT=\"Pellmoor\";\r\n"
@@ -917,7 +930,10 @@ namespace {
 class PreBuildBuilder : public ConfigBuilder
 {
 public:
-    int PreBuildChecks() override { return CSetupBuilderBase::PreBuildChecks(); }
+    int perform(const std::string &name) override
+    {
+        return name == "pre-build checks" ? runReal(name) : ConfigBuilder::perform(name);
+    }
 };
 
 class PreBuild : public ConfigSteps
@@ -1033,7 +1049,7 @@ TEST(LuaErrors, TheLineFollowsTheChunkNameEvenWhenTheNameHoldsABracket)
         SCOPED_TRACE(c.why);
         int line = -1;
         std::string detail, source;
-        CSetupBuilderBase::ParseLuaError(c.message, script, line, detail, source);
+        pm::ParseLuaError(c.message, script, line, detail, source);
         EXPECT_EQ(line, c.line);
         EXPECT_EQ(detail, c.detail);
         EXPECT_EQ(source, c.source);
@@ -1062,7 +1078,7 @@ TEST(LuaErrors, CheckScriptSyntaxWritesTheExactErrorLine)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         StepRecorder builder;
-        EXPECT_EQ(builder.CheckScriptSyntax(c.script, c.chunk), c.result);
+        EXPECT_EQ(pm::CheckScriptSyntax(builder, c.script, c.chunk), c.result);
         if (!c.line.empty()) {
             ASSERT_EQ(builder.lines.size(), 1u);
             EXPECT_EQ(builder.lines[0], c.line);
@@ -1077,20 +1093,18 @@ namespace {
 class PluginBuilder : public ConfigBuilder
 {
 public:
-    int ReadUnattendedConstantsFile() override
+    // The plugins installed with the designer are the test's.
+    int perform(const std::string &name) override
     {
-        return CSetupBuilderBase::ReadUnattendedConstantsFile();
-    }
-    int IncludeActionPlugins(CSetupArchiveWriter *writer) override
-    {
-        return CSetupBuilderBase::IncludeActionPlugins(writer);
-    }
-    const CActionPluginInfo *FindInstalledPlugin(const std::string &relativePath) const override
-    {
+        if (name == "read the unattended constants")
+            return runReal(name);
+        if (name != "include action plugins")
+            return ConfigBuilder::perform(name);
+        CActionPluginList &plugins = Context().environment.installedPlugins;
+        plugins.clear();
         for (const auto &plugin : installed)
-            if (plugin->m_RelativePath == relativePath)
-                return plugin.get();
-        return nullptr;
+            plugins.push_back(std::make_unique<CActionPluginInfo>(*plugin));
+        return runReal(name);
     }
     std::vector<std::unique_ptr<CActionPluginInfo>> installed;
 };
@@ -1300,9 +1314,11 @@ namespace {
 class FolderRefBuilder : public StepRecorder
 {
 public:
-    int ExpandFolderReferences() override
+    int perform(const std::string &name) override
     {
-        const int result = CSetupBuilderBase::ExpandFolderReferences();
+        if (name != "expand folder references")
+            return StepRecorder::perform(name);
+        const int result = runReal(name);
         archive = describe(Context().project.m_ArchiveFiles);
         external = describe(Context().project.m_ExternalFiles);
         return result;
@@ -1484,9 +1500,9 @@ TEST_F(ConfigSteps, ScrollingTextFilesBecomePrimerFilesAndTheSetupReadsThemFromI
                                           {"IDS_CTRL_SCROLLTEXT_FILE_02", readme},
                                           {"IDS_CTRL_SCROLLTEXT_FILE_03", readme}}));
 
-    builder2.AddScrollingTextPrimerFiles(single.get(), 0);
-    builder2.AddScrollingTextPrimerFiles(custom.get(), 1);
-    builder2.AddScrollingTextPrimerFiles(nullptr, 0);
+    pm::AddScrollingTextPrimerFiles(builder2.Context(), builder2, single.get(), 0);
+    pm::AddScrollingTextPrimerFiles(builder2.Context(), builder2, custom.get(), 1);
+    pm::AddScrollingTextPrimerFiles(builder2.Context(), builder2, nullptr, 0);
     EXPECT_EQ(builder2.primerFiles(), (std::vector<std::string>{licence, licence, readme}));
     EXPECT_EQ(builder2.lines,
               (std::vector<std::string>{
@@ -1547,12 +1563,14 @@ TEST_F(BuildPipeline, ARuntimeModuleAddsItsFilesAndScriptsToTheBuildCopy)
 
     MergeBuilder merging;
     std::vector<std::string> files;
-    merging.hooks["PreBuildChecks"] = [&] {
-        const int result = merging.MergeRuntimeModules(path);
+    merging.hooks["pre-build checks"] = [&] {
+        const int result = pm::MergeRuntimeModules(merging.Context(), merging, path);
         files = merging.files();
         EXPECT_EQ(merging.script(first), "-- PMR7_RTMERGE_ADDSTART\r\nbefore()\r\nmine1()");
         EXPECT_EQ(merging.script(second), "mine2()\r\nafter()");
-        EXPECT_EQ(merging.MergeRuntimeModules(fixture.file("none.pmr")), 3060);
+        EXPECT_EQ(
+            pm::MergeRuntimeModules(merging.Context(), merging, fixture.file("none.pmr")),
+            3060);
         return result;
     };
     EXPECT_EQ(pm::test::buildDocument(merging, *doc, &settings), 3060);
@@ -1572,10 +1590,9 @@ namespace {
 class SigningBuilder : public StepRecorder
 {
 public:
-    int SignSetup(CSetupArchiveWriter *writer) override
+    int perform(const std::string &name) override
     {
-        step("SignSetup");
-        return CSetupBuilderBase::SignSetup(writer);
+        return name == "sign the setup" ? runReal(name) : StepRecorder::perform(name);
     }
 };
 
@@ -1589,7 +1606,7 @@ TEST_F(BuildPipeline, ASigningToolThatIsMissingFailsTheBuild)
     const int result = pm::test::buildDocument(signing, *doc, &settings);
     EXPECT_GE(result, 4300);
     EXPECT_LE(result, 4304);
-    EXPECT_EQ(signing.steps.back(), "SignSetup");
+    EXPECT_EQ(signing.steps.back(), "sign the setup");
     EXPECT_EQ(signing.lines.back(), "Build failed - 1 Error(s), 0 Warning(s)");
 }
 
@@ -1638,7 +1655,9 @@ TEST(ProjectImageConverter, ThemeImagesAreCollectedFromTheThemeFolder)
     builder.SetInput(pm::makeBuildInput(*doc, nullptr));
     const CImageInfoList &images = builder.Context().outputs.images;
     int width = 0, height = 0;
-    ASSERT_EQ(builder.CollectImages(&screens, "Before Installing Screens", width, height), 0);
+    ASSERT_EQ(pm::CollectImages(builder.Context(), builder, &screens, "Before Installing Screens",
+                                width, height),
+              0);
     ASSERT_EQ(images.m_images.size(), 1u);
     const std::string themed = images.m_images[0]->m_source;
     EXPECT_EQ(std::filesystem::path(themed).filename(), "top_banner.bmp");

@@ -1,3 +1,4 @@
+#include "builder/BuildSteps.h"
 #include "foundation/fonts/CBWTTFManager.h"
 #include "foundation/text/ArchiveWindows1252.h"
 #include "platform/Archive.h"
@@ -55,7 +56,7 @@ TEST(SetupConfigFile, ItemsFollowInTheRuntimesOrderWithWindowsPathsAndTheBuildTi
     outputs.setupLanguages[0]->m_map.m_name = "English";
     const pm::FixedClock clock(1700000000);
     builder.SetClock(clock);
-    ASSERT_EQ(builder.CreateSetupConfigFile(dir.file("BWDATA.DAT")), 0);
+    ASSERT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, dir.file("BWDATA.DAT")), 0);
     EXPECT_EQ(builder.lines, std::vector<std::string>{"Creating setup configuration file..."});
     // The build copy keeps its host paths: later steps read the files by them.
     EXPECT_EQ(archive[0]->m_FullName, "/home/author/app/licence.txt");
@@ -125,7 +126,7 @@ TEST(SetupConfigFile, ItemsFollowInTheRuntimesOrderWithWindowsPathsAndTheBuildTi
     EXPECT_EQ(pm::test::toHex(bytes.substr(bytes.size() - 24)), pm::test::toHex(time + time));
 
     // The same build copy gives the same bytes.
-    ASSERT_EQ(builder.CreateSetupConfigFile(dir.file("again.dat")), 0);
+    ASSERT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, dir.file("again.dat")), 0);
     EXPECT_TRUE(pm::test::readBytes(dir.file("again.dat")) == bytes);
 }
 
@@ -187,7 +188,8 @@ TEST(SetupConfigFile, TextsTheSetupCannotHoldAreToldAndNamesEndTheBuild)
         row.change(*archive[0]);
         const pm::FixedClock clock(0);
         builder.SetClock(clock);
-        EXPECT_EQ(builder.CreateSetupConfigFile(dir.file("BWDATA.DAT")), row.result);
+        EXPECT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, dir.file("BWDATA.DAT")),
+                  row.result);
         EXPECT_EQ(builder.lines, row.messages);
     }
 }
@@ -217,7 +219,7 @@ TEST(SetupConfigFile, FileTimesAreClampedToTheLatestTimeGiven)
         builder.SetClock(clock);
         if (limited)
             builder.SetLatestFileTime(1700000000);
-        ASSERT_EQ(builder.CreateSetupConfigFile(dir.file("BWDATA.DAT")), 0);
+        ASSERT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, dir.file("BWDATA.DAT")), 0);
         pm::MemoryFile file(pm::test::readBytes(dir.file("BWDATA.DAT")));
         pm::Archive ar(file, pm::Archive::Load);
         ar.setTextCodec(&pm::windows1252ArchiveCodec());
@@ -243,7 +245,7 @@ TEST(SetupConfigFile, AFileThatCannotBeWrittenEndsTheBuild)
     const pm::FixedClock clock(0);
     builder.SetClock(clock);
     const std::string path = dir.file("no/such/folder/BWDATA.DAT");
-    EXPECT_EQ(builder.CreateSetupConfigFile(path), 3010);
+    EXPECT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, path), 3010);
     ASSERT_EQ(builder.lines.size(), 2u);
     EXPECT_EQ(builder.lines[1], "Error 3010: Failed to open config file for writing: " + path);
 }

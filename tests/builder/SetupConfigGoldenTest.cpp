@@ -8,6 +8,7 @@
 // tests/builder/golden/README.md). After a deliberate change of the file's
 // content, run this program once with PELLMOOR_UPDATE_GOLDEN=1 to write it
 // again, and review the difference before committing it.
+#include "tests/builder/SingleSteps.h"
 #include "builder/compression/CSetupArchiveWriter.h"
 #include "builder/pipeline/CSetupBuilderBase.h"
 #include "fixtures/ImageFixtures.h"
@@ -184,16 +185,16 @@ TEST(SetupConfigGolden, ASmallProjectGivesTheSameBytesEveryTime)
     builder.Context().project.m_ArchiveFiles.push_back(std::move(readme));
 
     for (const auto &screen : builder.Context().project.m_BeforeScreens)
-        builder.AddScrollingTextPrimerFiles(screen.get(), 0);
-    ASSERT_EQ(builder.CollectFonts(), 0);
-    ASSERT_EQ(builder.BuildImageFiles(root + "/temp"), 0);
-    ASSERT_EQ(builder.ProcessLanguageModules(root + "/temp"), 0);
+        pm::AddScrollingTextPrimerFiles(builder.Context(), builder, screen.get(), 0);
+    ASSERT_EQ(pm::CollectFonts(builder.Context(), builder), 0);
+    ASSERT_EQ(pm::test::buildImageFiles(builder, root + "/temp"), 0);
+    ASSERT_EQ(pm::ProcessLanguageModules(builder.Context(), builder), 0);
     CSetupArchiveWriter writer;
     writer.SetReporter(&builder);
     writer.SetTempFolder(root + "/temp");
     writer.SetFileList(&builder.Context().project.m_ArchiveFiles);
-    ASSERT_EQ(builder.CompressArchiveFiles(&writer, CCompressionType(1, 16, 32, 1)), 0);
-    ASSERT_EQ(builder.CreateSetupConfigFile(root + "/temp/BWDATA.DAT"), 0);
+    ASSERT_EQ(writer.CompressFiles(CCompressionType(1, 16, 32, 1)), 0);
+    ASSERT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, root + "/temp/BWDATA.DAT"), 0);
 
     // The build copy keeps its host paths; only the file has the Windows form.
     ASSERT_EQ(builder.Context().outputs.images.m_images.size(), 1u);

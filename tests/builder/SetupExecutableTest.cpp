@@ -1,3 +1,4 @@
+#include "tests/builder/SingleSteps.h"
 #include "builder/compression/CSetupArchiveWriter.h"
 #include "builder/pipeline/CSetupBuilderBase.h"
 
@@ -38,19 +39,16 @@ public:
     SetupBuilder()
     {
         SetRetryWait([this](int ms) { waits.push_back(ms); });
+        for (const pm::BuildStep &step : pm::buildSteps())
+            table.push_back(std::string_view(step.name) == "generate the setup executable"
+                                ? pm::BuildStep{step.name, &SetupBuilder::generate, step.timed}
+                                : step);
+        SetSteps(table);
     }
     void AddLine(std::string_view line) override { lines.emplace_back(line); }
     bool IsCancelled() override { return cancelled; }
     void UseSettings(CPMR7BuildSettings *settings) { Context().config = settings->m_pBuildConfig; }
     // With a code, the build fails right after its files were written.
-    int GenerateSetupExecutable(CSetupArchiveWriter *writer, std::uint64_t minimum) override
-    {
-        const int result = CSetupBuilderBase::GenerateSetupExecutable(writer, minimum);
-        if (result != 0 || failAfterOutput == 0)
-            return result;
-        Error("failed after writing", failAfterOutput);
-        return failAfterOutput;
-    }
     int failAfterOutput = 0;
 
     std::vector<std::string> messages() const { return pm::test::warningsAndErrors(lines); }
@@ -62,6 +60,18 @@ public:
     std::vector<std::string> lines;
     std::vector<int> waits;
     bool cancelled = false;
+
+private:
+    static int generate(pm::BuildContext &context, pm::BuildReporter &reporter)
+    {
+        auto &builder = static_cast<SetupBuilder &>(reporter);
+        const int result = pm::GenerateSetupExecutable(context, reporter);
+        if (result != 0 || builder.failAfterOutput == 0)
+            return result;
+        builder.Error("failed after writing", builder.failAfterOutput);
+        return builder.failAfterOutput;
+    }
+    std::vector<pm::BuildStep> table;
 };
 
 // Placeholder runtime files: small PE images that only have to be well formed.
@@ -119,6 +129,7 @@ protected:
         config.m_Platform = 1; // x64: the engine is never given to UPX
         settings.m_pBuildConfig = &config;
         builder.UseSettings(&settings);
+        builder.Context().writer = &writer;
         builder.SetClock(clock);
         writer.SetMemoryBudget(std::uint64_t(1) << 40);
     }
@@ -147,21 +158,23 @@ protected:
     int prepare(int type, int threads = 2)
     {
         config.m_Compression = CCompressionType(type, 16, 32, threads);
-        int result = builder.VerifyFiles(builder.Context().project.m_ArchiveFiles, true);
+        int result = pm::VerifyFiles(builder.Context(), builder,
+                                     builder.Context().project.m_ArchiveFiles, true);
         if (result == 0)
-            result = builder.InitializeArchive(&writer, dir.file("tmp"));
+            result = pm::test::initializeArchive(builder, &writer, dir.file("tmp"));
         writer.SetPrimerList(&primers);
         writer.SetImageList(&images);
         if (!icon.empty())
             writer.SetIconPath(icon);
         if (result == 0)
-            result = builder.CompressArchiveFiles(&writer, config.m_Compression);
+            result = writer.CompressFiles(config.m_Compression);
         if (result == 0)
-            result = builder.CreateSetupConfigFile(writer.GetConfigFilePath());
+            result =
+                pm::CreateSetupConfigFile(builder.Context(), builder, writer.GetConfigFilePath());
         if (result == 0)
-            result = builder.CreateArchive(&writer);
+            result = writer.CreateArchive();
         if (result == 0)
-            result = builder.WriteArchiveHeader(&writer);
+            result = pm::WriteArchiveHeader(builder.Context(), builder);
         return result;
     }
     std::uint64_t archiveSize() const
@@ -173,11 +186,11 @@ protected:
     // The generation step and, as the build does after it, putting the files in place.
     int generate()
     {
-        int result = builder.GenerateSetupExecutable(&writer, archiveSize());
+        int result = pm::WriteSetupExecutable(builder.Context(), builder, archiveSize());
         if (result == 0)
-            result = builder.CommitSetupFiles(&writer);
+            result = writer.CommitOutput();
         else
-            builder.DiscardSetupFiles(&writer);
+            writer.DiscardOutput();
         return result;
     }
     std::string output(const std::string &name) const { return dir.file("out/" + name); }
@@ -272,7 +285,7 @@ TEST_F(SetupExecutable, TheLayoutHoldsTheRuntimeHeaderFilesAndDataInOrderForBoth
                                 }),
                   1)
             << "one other entry";
-        builder.DeleteArchiveTempFiles(&writer);
+        writer.DeleteTempFiles();
     }
 }
 
@@ -290,7 +303,7 @@ TEST_F(SetupExecutable, AStoredEntryIsReadUnderItsExactName)
     ASSERT_EQ(setup.items.size(), 1u);
     EXPECT_TRUE(setup.items[0].stored);
     EXPECT_EQ(setup.items[0].bytes, "the right file");
-    builder.DeleteArchiveTempFiles(&writer);
+    writer.DeleteTempFiles();
 }
 
 TEST_F(SetupExecutable, AHeaderFileIsNamedAsTheSetupWillLookItUp)
@@ -306,7 +319,7 @@ TEST_F(SetupExecutable, AHeaderFileIsNamedAsTheSetupWillLookItUp)
     bool found = false;
     EXPECT_EQ(setup.headerFile("licence.txt", &found), "licence");
     EXPECT_TRUE(found);
-    builder.DeleteArchiveTempFiles(&writer);
+    writer.DeleteTempFiles();
 }
 
 TEST_F(SetupExecutable, ASignedLauncherLeavesNoSignatureInsideTheSetup)
@@ -380,7 +393,7 @@ TEST_F(SetupExecutable, OnlyAnX86EngineWithoutASkinGoesThroughUpx)
                                        (c.platform == 1 ? "x64" : "x86") + "/lua5.1.dll")))
             << "the platform's own runtime files";
         EXPECT_FALSE(exists(dir.file("tmp/bw_tmp_rtm.tmp"))) << "the prepared engine is deleted";
-        builder.DeleteArchiveTempFiles(&writer);
+        writer.DeleteTempFiles();
     }
 }
 
@@ -492,7 +505,7 @@ TEST_F(SetupExecutable, BlocksOfSeveralEncodersJoinIntoTheSameSetupForAnyNumberO
             EXPECT_TRUE(data == first) << "the same data part, byte for byte";
         for (const std::string &name : filesIn(dir.file("out")))
             std::filesystem::remove(output(name));
-        builder.DeleteArchiveTempFiles(&writer);
+        writer.DeleteTempFiles();
         EXPECT_EQ(filesIn(dir.file("tmp")), std::vector<std::string>{"BWDATA.ARC"})
             << "no scratch file outlives the build's clean-up";
     }
@@ -548,7 +561,7 @@ TEST(SegmentSize, EachModeGivesItsBytesAndACustomSizeSaturates)
         {6, 100, 0, 0, "unknown mode"},
     };
     for (const Row &row : rows)
-        EXPECT_EQ(CSetupBuilderBase::SegmentSizeBytes(row.mode, row.custom, row.unit), row.bytes)
+        EXPECT_EQ(pm::SegmentSizeBytes(row.mode, row.custom, row.unit), row.bytes)
             << row.why;
 }
 
@@ -685,7 +698,7 @@ TEST_F(SetupExecutable, ASetupThatCannotTakeItsPlaceSaysWhy)
     ASSERT_TRUE(std::filesystem::create_directories(output("setup.exe/kept")));
     builder.lines.clear();
     EXPECT_EQ(generate(), 3020);
-    builder.DiscardSetupFiles(&writer);
+    writer.DiscardOutput();
     const std::string part = output("setup.exe." + writer.GetPartTag() + ".part");
     EXPECT_EQ(builder.messages().back(), "Error 3020: Error adding file to archive: " +
                                              output("setup.exe") + " (" + part + ") (" +
@@ -702,7 +715,7 @@ TEST_F(SetupExecutable, ACancelWhileWritingStopsWithOneErrorAndLeavesNoFiles)
     builder.cancelled = true;
     EXPECT_EQ(writer.WriteOutput(dir.file("out"), "setup.exe", 0), 1000);
     EXPECT_EQ(builder.messages(), std::vector<std::string>{"Error 1000: Build cancelled by user"});
-    builder.DiscardSetupFiles(&writer);
+    writer.DiscardOutput();
     EXPECT_TRUE(filesIn(dir.file("out")).empty());
 }
 
@@ -795,14 +808,14 @@ TEST_F(SetupExecutable, TheOutputFolderMustBeAHostFolderWithRoomForTheSetup)
     ASSERT_EQ(prepare(0), 0);
 
     config.m_OutputFolder = "C:\\Output\\\\\\";
-    EXPECT_EQ(builder.GenerateSetupExecutable(&writer, archiveSize()), 3031);
+    EXPECT_EQ(pm::WriteSetupExecutable(builder.Context(), builder, archiveSize()), 3031);
     // A host path in host form, whoever wrote it.
     EXPECT_EQ(builder.messages().back(), "Error 3031: Failed to create output folder: C:/Output/");
     EXPECT_FALSE(exists("C:\\Output")) << "never made relative to the working folder";
     EXPECT_FALSE(exists("C:/Output")) << "never made relative to the working folder";
     builder.lines.clear();
     config.m_OutputFolder = "C:\\Output";
-    EXPECT_EQ(builder.PreBuildChecks(), 1024);
+    EXPECT_EQ(pm::PreBuildChecks(builder.Context(), builder), 1024);
     EXPECT_EQ(builder.messages(),
               std::vector<std::string>{
                   "Error 1024: Output folder does not exist and cannot be created."});
@@ -811,7 +824,7 @@ TEST_F(SetupExecutable, TheOutputFolderMustBeAHostFolderWithRoomForTheSetup)
     builder.lines.clear();
     config.m_OutputFolder = dir.file("out/new/level///");
     builder.Context().project.m_ArchiveFiles[0]->m_CompSize = std::uint64_t(1) << 62;
-    EXPECT_EQ(builder.GenerateSetupExecutable(&writer, archiveSize()), 3035);
+    EXPECT_EQ(pm::WriteSetupExecutable(builder.Context(), builder, archiveSize()), 3035);
     EXPECT_EQ(config.m_OutputFolder, dir.file("out/new/level/"));
     EXPECT_TRUE(exists(dir.file("out/new/level"))) << "the folder is made before its space is read";
     const std::string message = builder.messages().back();
@@ -832,14 +845,14 @@ TEST_F(SetupExecutable, TheSetupSizeFieldIsWrittenBeforeSigningAndRetried)
 {
     addEntry("one.txt", std::string(3000, 'q'), true);
     ASSERT_EQ(prepare(0), 0);
-    ASSERT_EQ(builder.GenerateSetupExecutable(&writer, archiveSize()), 0);
+    ASSERT_EQ(pm::WriteSetupExecutable(builder.Context(), builder, archiveSize()), 0);
 
     // The setup under its temporary name went away: three attempts, then 3023.
     config.m_CodeSignSetups = 1;
     const std::string part = writer.GetOutputFiles().front().partPath;
     const std::string keep = readBytes(part);
     ::unlink(part.c_str());
-    EXPECT_EQ(builder.SignSetup(&writer), 3023);
+    EXPECT_EQ(pm::SignSetup(builder.Context(), builder), 3023);
     const std::string retry = "Warning 7005: Failed writing setup size to archive prior to code "
                               "signing (2) attempt ";
     EXPECT_EQ(builder.messages(),
@@ -847,7 +860,7 @@ TEST_F(SetupExecutable, TheSetupSizeFieldIsWrittenBeforeSigningAndRetried)
                   retry + "1 retrying.", retry + "2 retrying.", retry + "3 retrying.",
                   "Error 3023: Failed writing setup size to archive prior to code signing (2)."}));
     EXPECT_EQ(builder.waits, (std::vector<int>{100, 100, 100}));
-    builder.DiscardSetupFiles(&writer);
+    writer.DiscardOutput();
 }
 
 TEST_F(SetupExecutable, ASignedSetupCarriesItsSizeBeforeTheSignature)
@@ -872,13 +885,14 @@ TEST_F(SetupExecutable, ASignedSetupCarriesItsSizeBeforeTheSignature)
     config.m_CustomSegSize = 1;
     config.m_CustomSegSizeMode = 0;
     ASSERT_EQ(prepare(2), 0) << ::testing::PrintToString(builder.messages());
-    ASSERT_EQ(builder.GenerateSetupExecutable(&writer, archiveSize()), 0);
+    ASSERT_EQ(pm::WriteSetupExecutable(builder.Context(), builder, archiveSize()), 0);
     const std::string part = writer.GetOutputFiles().front().partPath;
     const std::uint64_t unsignedSize = readBytes(part).size();
     ASSERT_EQ(writer.GetOutputFiles().size(), 2u);
     const std::string segment = readBytes(writer.GetOutputFiles()[1].partPath);
-    ASSERT_EQ(builder.SignSetup(&writer), 0) << ::testing::PrintToString(builder.lines);
-    ASSERT_EQ(builder.CommitSetupFiles(&writer), 0);
+    ASSERT_EQ(pm::SignSetup(builder.Context(), builder), 0)
+        << ::testing::PrintToString(builder.lines);
+    ASSERT_EQ(writer.CommitOutput(), 0);
 
     const std::string signedFile = readBytes(output("setup.exe"));
     EXPECT_TRUE(readBytes(output("setup.2")) == segment) << "segments are never signed";

@@ -1,3 +1,4 @@
+#include "tests/builder/SingleSteps.h"
 #include "tests/support/RecordingBuilder.h"
 
 #include "builder/steps/SetupImageConverter.h"
@@ -312,7 +313,7 @@ TEST(SetupImages, ScreensAndWindowsGiveTheSetupItsConvertedImages)
         SetupImages setup;
         row.arrange(setup);
         RecordingBuilder &builder = setup.builder;
-        EXPECT_EQ(builder.BuildImageFiles(temp.path()), row.result);
+        EXPECT_EQ(pm::test::buildImageFiles(builder, temp.path()), row.result);
         EXPECT_EQ(builder.messages(), row.messages);
         EXPECT_EQ(setup.listed(), row.images);
         EXPECT_FALSE(fs::exists(temp.file("BWIMG7.jpg")));
@@ -332,7 +333,7 @@ TEST(SetupImages, LabelsAndTheCancelEndTheStep)
     using Stage = SetupImages::Stage;
     setup.list(Stage::BeforeInstalling).push_back(screen("A", 2, p.wideBanner, "", ""));
     RecordingBuilder &builder = setup.builder;
-    ASSERT_EQ(builder.BuildImageFiles(temp.path()), 0);
+    ASSERT_EQ(pm::test::buildImageFiles(builder, temp.path()), 0);
     const std::vector<std::string> expected = {
         "Building graphic image files into setup...",
         "> Deleting temporary image files from previous builds...",
@@ -349,14 +350,14 @@ TEST(SetupImages, LabelsAndTheCancelEndTheStep)
     EXPECT_EQ(builder.lines, expected);
 
     int width = 0, height = 0;
-    EXPECT_EQ(builder.CollectImages(nullptr, "None", width, height), 1010);
+    EXPECT_EQ(pm::CollectImages(builder.Context(), builder, nullptr, "None", width, height), 1010);
     for (int pumps : {0, 1, 2}) {
         SCOPED_TRACE(pumps);
         SetupImages again;
         again.list(Stage::BeforeInstalling).push_back(screen("A", 2, p.wideBanner, "", ""));
         RecordingBuilder &stopped = again.builder;
         stopped.cancelAfterPumps = pumps;
-        EXPECT_EQ(stopped.BuildImageFiles(temp.path()), 1000);
+        EXPECT_EQ(pm::test::buildImageFiles(stopped, temp.path()), 1000);
         EXPECT_EQ(stopped.messages(),
                   (std::vector<std::string>{"Error 1000: Build cancelled by user"}));
     }

@@ -1,3 +1,4 @@
+#include "builder/BuildSteps.h"
 #include "tests/support/RecordingBuilder.h"
 #include "foundation/fonts/CBWTTFManager.h"
 #include "platform/UserInteraction.h"
@@ -85,7 +86,7 @@ TEST_F(SetupFonts, FontsAreCollectedInTheOrderTheRuntimeReadsThem)
     RecordingBuilder builder;
     fill(builder.Context());
     const CBWTTFManager &fonts = builder.Context().outputs.fonts;
-    ASSERT_EQ(builder.CollectFonts(), 0);
+    ASSERT_EQ(pm::CollectFonts(builder.Context(), builder), 0);
     // Background texts; then before, during and after installing, then after,
     // during and before uninstalling; in a screen the third font first.
     const std::vector<std::string> expected = {
@@ -103,7 +104,7 @@ TEST_F(SetupFonts, FontsAreCollectedInTheOrderTheRuntimeReadsThem)
     RecordingBuilder stopped;
     fill(stopped.Context());
     stopped.cancelAfterPumps = 0;
-    EXPECT_EQ(stopped.CollectFonts(), 1000);
+    EXPECT_EQ(pm::CollectFonts(stopped.Context(), stopped), 1000);
     EXPECT_EQ(stopped.lines.back(), "Error 1000: Build cancelled by user");
 }
 
@@ -174,7 +175,7 @@ TEST(SetupLanguages, TheDefaultLanguageComesFirstAndOthersFallBackToItsTexts)
         }
         CPMRLanguageFileList &tables = builder.Context().outputs.setupLanguages;
         tables.push_back(std::make_unique<CPMRLanguageFile>()); // left from an earlier build
-        EXPECT_EQ(builder.ProcessLanguageModules("unused"), row.result) << row.why;
+        EXPECT_EQ(pm::ProcessLanguageModules(builder.Context(), builder), row.result) << row.why;
         EXPECT_EQ(builder.lines, row.lines) << row.why;
         std::vector<std::string> got;
         for (const auto &t : tables)
