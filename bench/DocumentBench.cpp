@@ -80,7 +80,7 @@ int main()
     doc.OnNewDocument();
     fillLargeProject(doc, 60);
     const std::string file = folder + "/Large.pmr";
-    if (!doc.OnSaveDocument(file).ok())
+    if (!doc.OnSaveDocument(pm::HostPath::fromNative(file)).ok())
         return 1;
     const auto size = std::filesystem::file_size(file);
     std::printf("Project: 20000 file entries, 60 screens, 2 languages: %.1f MB (%llu bytes)\n",
@@ -95,12 +95,12 @@ int main()
             return 1;
         std::fclose(f);
     }
-    const double open = medianMs(runs, [&] { (void)doc.OnOpenDocument(file); });
+    const double open = medianMs(runs, [&] { (void)doc.OnOpenDocument(pm::HostPath::fromNative(file)); });
     const double pugi = medianMs(runs, [&] {
         pugi::xml_document parsed;
         parsed.load_buffer(text.data(), text.size());
     });
-    const double save = medianMs(runs, [&] { (void)doc.OnSaveDocument(folder + "/Saved.pmr"); });
+    const double save = medianMs(runs, [&] { (void)doc.OnSaveDocument(pm::HostPath::fromNative(folder + "/Saved.pmr")); });
     const double saveNoFlush = medianMs(runs, [&] { saveWithoutFlush(doc, folder + "/Unflushed.pmr"); });
     const double checkpoint = medianMs(runs, [&] { doc.Project().recordChange(0, "Checkpoint"); });
     doc.Project().ClearUndoList();

@@ -130,7 +130,7 @@ int generate(const std::string &file)
     auto &entries = doc.m_Content.m_ArchiveFiles;
     for (std::size_t i = 0; i < entries.size(); i += 50)
         entries[i]->m_Desc = "Übersicht der Größen für Käufer";
-    const pm::Status saved = doc.OnSaveDocument(file);
+    const pm::Status saved = doc.OnSaveDocument(pm::HostPath::fromNative(file));
     if (!saved.ok()) {
         std::fprintf(stderr, "%s\n", saved.message().c_str());
         return 1;
@@ -146,13 +146,13 @@ bool readProject(const std::string &file)
     pm::ProjectContent content;
     CPMRXMLDocumentSerializer serializer;
     serializer.SetData(&content, {CSetupFileData::XmlOptions{true, true}, nullptr});
-    return serializer.LoadFromFile(file);
+    return serializer.LoadFromFile(pm::HostPath::fromNative(file));
 }
 
 bool parseOnly(const std::string &file)
 {
     CXmlDocument doc;
-    return doc.LoadFile(file);
+    return doc.LoadFile(pm::HostPath::fromNative(file));
 }
 
 bool pugixmlLoad(const std::string &file)
@@ -194,7 +194,7 @@ public:
     {
         if (m_what == "open") {
             CDesignDoc &doc = m_designer->doc();
-            return doc.OnOpenDocument(m_file).ok() && doc.m_Content.m_ArchiveFiles.size() == 20000;
+            return doc.OnOpenDocument(pm::HostPath::fromNative(m_file)).ok() && doc.m_Content.m_ArchiveFiles.size() == 20000;
         }
         if (m_what == "reader")
             return readProject(m_file);

@@ -77,7 +77,7 @@ int main(int argc, char **argv)
         // 64-bit: the x86 engine would also go through UPX, which measures UPX.
         config->m_Platform = 1;
     }
-    if (const pm::Status saved = document.SaveProjectFile(project, true); !saved.ok()) {
+    if (const pm::Status saved = document.SaveProjectFile(pm::HostPath::fromNative(project), true); !saved.ok()) {
         pm::tellProjectFileFailure(saved);
         std::fprintf(stderr, "%s could not be saved\n", project.c_str());
         return 1;

@@ -30,7 +30,7 @@ const std::string &projectPath()
         std::string folder = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
         std::string file = folder + "/pellmoor-bench-" + std::to_string(::getpid()) + ".pmr";
         CXmlDocument doc(projectText());
-        if (!doc.SaveFile(file))
+        if (!doc.SaveFile(pm::HostPath::fromStoredText(file)))
             std::abort();
         return file;
     }();
@@ -87,7 +87,7 @@ void LoadFile(benchmark::State &state)
     const std::string &path = projectPath();
     for (auto _ : state) {
         CXmlDocument doc;
-        benchmark::DoNotOptimize(doc.LoadFile(path));
+        benchmark::DoNotOptimize(doc.LoadFile(pm::HostPath::fromNative(path)));
     }
     setBytes(state, projectText().size());
 }
@@ -107,7 +107,7 @@ void SaveFile(benchmark::State &state)
     CXmlDocument doc(projectText());
     const std::string out = projectPath() + ".saved";
     for (auto _ : state)
-        benchmark::DoNotOptimize(doc.SaveFile(out));
+        benchmark::DoNotOptimize(doc.SaveFile(pm::HostPath::fromStoredText(out)));
     std::remove(out.c_str());
     setBytes(state, projectText().size());
 }

@@ -29,7 +29,7 @@ int main(int argc, char **argv)
     if (mode == "--generate" && argc > 2) {
         const std::size_t megabytes = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 20;
         CXmlDocument doc(makeProjectXml(megabytes * 1024 * 1024));
-        if (!doc.SaveFile(argv[2])) {
+        if (!doc.SaveFile(pm::HostPath::fromStoredText(argv[2]))) {
             std::fprintf(stderr, "%s\n", doc.GetResult().c_str());
             return 1;
         }
@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     const double fileMegabytes = static_cast<double>(info.st_size) / (1024.0 * 1024.0);
     const double baseline = peakMegabytes();
     CXmlDocument doc;
-    const bool loaded = doc.LoadFile(argv[1]);
+    const bool loaded = doc.LoadFile(pm::HostPath::fromNative(argv[1]));
     const double afterLoad = peakMegabytes();
     std::size_t elements = 0, textBytes = 0;
     doc.RewindDocument();
@@ -61,7 +61,7 @@ int main(int argc, char **argv)
             break;
         }
     }
-    const bool saved = doc.SaveFile(std::string(argv[1]) + ".saved");
+    const bool saved = doc.SaveFile(pm::HostPath::fromStoredText(std::string(argv[1]) + ".saved"));
     const double peak = peakMegabytes();
     std::printf("file %.1f MB, %zu elements, loaded %d (%s), saved %d\n", fileMegabytes, elements,
                 loaded, doc.GetResult().c_str(), saved);

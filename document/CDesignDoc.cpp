@@ -229,11 +229,11 @@ std::string notRegularFileText(mode_t mode)
 
 } // namespace
 
-pm::Status CDesignDoc::OnOpenDocument(std::string_view path)
+pm::Status CDesignDoc::OnOpenDocument(const pm::HostPath &path)
 {
     // A host path as the user gave it (a "\\" in it is part of a name).
     struct stat info {};
-    const bool exists = ::stat(std::string(path).c_str(), &info) == 0;
+    const bool exists = ::stat(path.c_str(), &info) == 0;
     m_project.DeleteContents();
     m_notices.clear();
 
@@ -243,7 +243,7 @@ pm::Status CDesignDoc::OnOpenDocument(std::string_view path)
         if (exists && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
             // A pipe or a device is no empty project: its "size" says nothing.
             result = pm::Status::inFile(pm::ProjectFileUnreadable, notRegularFileText(info.st_mode),
-                                        std::string(path));
+                                        path.native());
         } else if (exists && info.st_size > 0) {
             result = ReadProjectFile(path);
         } else if (exists) {
@@ -251,12 +251,12 @@ pm::Status CDesignDoc::OnOpenDocument(std::string_view path)
             InitNewProject();
         } else {
             result = pm::Status::inFile(pm::ProjectFileMissing,
-                                        "Failed to find project file: " + std::string(path),
-                                        std::string(path));
+                                        "Failed to find project file: " + path.native(),
+                                        path.native());
             InitNewProject();
         }
         m_Content.m_SessionVars.InitBuiltInValues();
-        m_project.setPathQuietly(result.ok() ? std::string(path) : std::string());
+        m_project.setPathQuietly(result.ok() ? path : pm::HostPath());
         m_workspace.m_Themes.UpdateScreenThemes(true, {});
         m_workspace.m_ActionTemplates.LoadPluginActions(m_Content.m_ProjectData.m_ActionPlugins,
                                                         m_workspace.m_Plugins);
@@ -269,7 +269,7 @@ pm::Status CDesignDoc::OnOpenDocument(std::string_view path)
     return result;
 }
 
-pm::Status CDesignDoc::ReadProjectFile(std::string_view path)
+pm::Status CDesignDoc::ReadProjectFile(const pm::HostPath &path)
 {
     CPMRXMLDocumentSerializer serializer;
     serializer.SetData(&m_Content, xmlOptions());
@@ -286,7 +286,7 @@ pm::Status CDesignDoc::ReadProjectFile(std::string_view path)
                 text.pop_back();
             text += ": " + serializer.GetXmlProblem() + ".";
         }
-        result = pm::Status::inFile(pm::ProjectFileUnreadable, std::move(text), std::string(path),
+        result = pm::Status::inFile(pm::ProjectFileUnreadable, std::move(text), path.native(),
                                     serializer.GetXmlOffset());
     } else {
         if (serializer.GetProductVersion() == "7.0.0.0" && m_Content.m_ProjectData.m_LFActionDetailLevel == 0)
@@ -303,7 +303,7 @@ void CDesignDoc::UpdateCancelScripts()
     m_Content.ForEachScreen([](CPMRScreenBase &screen) { UpgradeExitCalls(screen); });
 }
 
-pm::Status CDesignDoc::OnSaveDocument(std::string_view path)
+pm::Status CDesignDoc::OnSaveDocument(const pm::HostPath &path)
 {
     // The save helper replaces the file whatever its permissions: a read-only
     // project is saved like any other.
@@ -311,7 +311,7 @@ pm::Status CDesignDoc::OnSaveDocument(std::string_view path)
     return SaveProjectFile(path, true);
 }
 
-pm::Status CDesignDoc::SaveProjectFile(std::string_view path, bool resetModified)
+pm::Status CDesignDoc::SaveProjectFile(const pm::HostPath &path, bool resetModified)
 {
     pm::Status result = WriteProjectFile(path);
     if (result.ok() && resetModified)
@@ -319,20 +319,17 @@ pm::Status CDesignDoc::SaveProjectFile(std::string_view path, bool resetModified
     return result;
 }
 
-pm::Status CDesignDoc::WriteProjectFile(std::string_view path)
+pm::Status CDesignDoc::WriteProjectFile(const pm::HostPath &path)
 {
-    // A host path as the user gave it, as opening takes it: a "\\" in it is
-    // part of a name.
-    const pm::ScopedVerbatimHostPath typed(path);
     CPMRXMLDocumentSerializer serializer;
     serializer.SetData(&m_Content, xmlOptions());
     if (!serializer.SaveToFile(path))
         return pm::Status::inFile(pm::ProjectFileNotSaved, serializer.GetErrorText(),
-                                  std::string(path));
+                                  path.native());
     return {};
 }
 
-pm::Status CDesignDoc::DoSave(std::string_view path, bool replace)
+pm::Status CDesignDoc::DoSave(const pm::HostPath &path, bool replace)
 {
     if (path.empty())
         return pm::Status::failure("No project file was named.");
@@ -340,7 +337,7 @@ pm::Status CDesignDoc::DoSave(std::string_view path, bool replace)
     if (pm::Status saved = OnSaveDocument(path); !saved.ok())
         return saved;
     if (replace)
-        SetPathName(std::string(path));
+        SetPathName(path);
     return {};
 }
 
@@ -348,18 +345,16 @@ pm::Status CDesignDoc::Autosave()
 {
     // A project never saved has no folder for its copies, and a folder that
     // cannot be made takes none: nothing is written and nothing told.
-    const pm::ScopedVerbatimHostPath projectFolder(pm::folderPart(m_project.path(), pm::PathStyle::Host));
-    const std::string folder = pm::autosaveFolderFor(m_project.path());
+    const pm::HostPath folder = pm::autosaveFolderFor(m_project.path());
     if (m_project.path().empty() || folder.empty())
         return {pm::ProjectFileNotDone, {}};
-    if (!pm::pathExists(pm::toNativePath(folder))) {
+    if (!pm::pathExists(folder.native())) {
         if (!pm::createFolderLevels(folder).ok())
             return {pm::ProjectFileNotDone, {}};
     } else {
         pm::purgeAutosaveCopies(folder, m_workspace.m_Preferences.m_AutoSavePurgeLevel);
     }
-    const std::string copy = pm::joinPath(folder, pm::autosaveFileName(m_workspace.ClockOfRun()), pm::PathStyle::Host);
-    return SaveProjectFile(copy, false);
+    return SaveProjectFile(folder / pm::autosaveFileName(m_workspace.ClockOfRun()), false);
 }
 
 // ---------------------------------------------------------------------------
@@ -507,7 +502,7 @@ void CDesignDoc::GetGlobalVariableNames(std::vector<std::string> &list)
         CXmlDocument doc;
         const std::string file = pm::joinPath(pm::joinPath(m_workspace.m_ProgramFolder, "Data", pm::PathStyle::Host),
                                               "_globalvars.xml", pm::PathStyle::Host);
-        if (doc.LoadFile(pm::toNativePath(file))) {
+        if (doc.LoadFile(pm::HostPath::fromStoredText(file))) {
             doc.RewindDocument();
             if (doc.FindNextElement("Globals")) {
                 while (doc.FindNextChildElement("GlobalVar")) {
@@ -577,7 +572,7 @@ void CDesignDoc::FillDesignTimeConstantsInto(CSessionVariableManager &constants,
     pm::DesignTimeSources sources;
     sources.configurations = &m_Content.m_BuildConfigs;
     sources.currentConfigName = m_workspace.m_CurrentBuildConfig;
-    sources.projectPath = m_project.path();
+    sources.projectPath = m_project.path().native();
     sources.sessionVariables = &m_Content.m_SessionVars;
     sources.clock = &m_workspace.ClockOfRun();
     sources.programFolder = m_workspace.m_ProgramFolder;
@@ -588,11 +583,13 @@ namespace {
 
 // An entry's facts from the file its source names once `constants` are expanded.
 bool readEntryFacts(CSetupFileData &entry, const CSessionVariableManager &constants,
+                    const pm::StoredPathResolver &paths,
                     const CBWDelimitedString &versionExtensions)
 {
-    const std::string path = pm::toNativePath(
+    const pm::StoredPath source(
         constants.ExpandVariables(entry.m_FldRef ? entry.m_Source : entry.m_FullName));
-    return entry.ReadFileFacts(path, versionExtensions.Find(entry.m_Ext, false) >= 0);
+    return entry.ReadFileFacts(paths.resolve(source).native(),
+                               versionExtensions.Find(entry.m_Ext, false) >= 0);
 }
 
 } // namespace
@@ -601,7 +598,7 @@ bool CDesignDoc::ReadFileVersionInfo(CSetupFileData &entry)
 {
     const CBWDelimitedString extensions(m_workspace.m_Preferences.m_VersionFileExtensions, ",", false, true);
     FillDesignTimeConstants();
-    return readEntryFacts(entry, m_Constants, extensions);
+    return readEntryFacts(entry, m_Constants, PathResolver(), extensions);
 }
 
 std::function<bool(CSetupFileData &)> CDesignDoc::FileFactsReader() const
@@ -610,9 +607,20 @@ std::function<bool(CSetupFileData &)> CDesignDoc::FileFactsReader() const
     FillDesignTimeConstantsInto(*constants, nullptr);
     auto extensions = std::make_shared<const CBWDelimitedString>(
         m_workspace.m_Preferences.m_VersionFileExtensions, ",", false, true);
-    return [constants, extensions](CSetupFileData &entry) {
-        return readEntryFacts(entry, *constants, *extensions);
+    return [constants, extensions, paths = PathResolver()](CSetupFileData &entry) {
+        return readEntryFacts(entry, *constants, paths, *extensions);
     };
+}
+
+pm::StoredPathResolver CDesignDoc::PathResolver() const
+{
+    const pm::HostPath projectFolder = m_project.path().folder();
+    pm::StoredPathResolver paths(projectFolder);
+    if (!projectFolder.empty())
+        paths.addFolder("#PROJECTFILEDIR#", projectFolder);
+    if (!m_workspace.m_ProgramFolder.empty())
+        paths.addFolder("#PMRDIR#", pm::HostPath::fromNative(m_workspace.m_ProgramFolder));
+    return paths;
 }
 
 void CDesignDoc::RenameBuildConfiguration(std::string_view oldName, std::string_view newName)

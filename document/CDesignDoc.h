@@ -105,20 +105,20 @@ public:
     // text, the file and, for a damaged project file, the byte offset) and
     // tells nobody: the caller decides how the author hears of it, and asks
     // what is to be asked first (a read-only file, the path to save to).
-    pm::Status OnOpenDocument(std::string_view path);
+    pm::Status OnOpenDocument(const pm::HostPath &path);
     // What the last open found that the author should hear besides its
     // status (a project without languages and no English map to give it).
     const std::vector<pm::DesignWorkspace::StartupNotice> &OpenNotices() const
     {
         return m_notices;
     }
-    pm::Status ReadProjectFile(std::string_view path);
-    pm::Status OnSaveDocument(std::string_view path);
-    pm::Status SaveProjectFile(std::string_view path, bool resetModified);
-    pm::Status WriteProjectFile(std::string_view path);
+    pm::Status ReadProjectFile(const pm::HostPath &path);
+    pm::Status OnSaveDocument(const pm::HostPath &path);
+    pm::Status SaveProjectFile(const pm::HostPath &path, bool resetModified);
+    pm::Status WriteProjectFile(const pm::HostPath &path);
     // Saves (replace false: a copy) to `path`; as a copy, the project keeps
     // its own path and its modified flag.
-    pm::Status DoSave(std::string_view path, bool replace = true);
+    pm::Status DoSave(const pm::HostPath &path, bool replace = true);
     pm::Status Autosave();
     void UpdateCancelScripts();
 
@@ -158,6 +158,10 @@ public:
     // list are taken once, when the reader is made, and the document's own
     // constants stay as they are.
     std::function<bool(CSetupFileData &)> FileFactsReader() const;
+    // Resolves the project's stored paths to this machine's: relative ones
+    // from the project's folder, which (like the program's folder of
+    // "#PMRDIR#") stays as it stands whatever characters its name holds.
+    pm::StoredPathResolver PathResolver() const;
 
     // --- Configuration-name lists of every item
     void RenameBuildConfiguration(std::string_view oldName, std::string_view newName) override;
@@ -168,7 +172,7 @@ public:
     std::string programVersion() const override { return m_workspace.m_ProgramVersion; }
 
     // --- The framework's names for the project's state
-    void SetPathName(std::string path) { m_project.setPath(std::move(path)); }
+    void SetPathName(pm::HostPath path) { m_project.setPath(std::move(path)); }
     bool IsModified() const { return m_project.isModified(); }
     void SetModifiedFlag(bool modified = true) { m_project.setModified(modified); }
     // What the windows that show the project subscribe to.
@@ -211,7 +215,7 @@ public:
     }
 
     // --- pm::LuaConversionProject
-    std::string GetPathName() const override { return m_project.path(); }
+    std::string GetPathName() const override { return m_project.path().native(); }
     const CBWEventList &GetProjectEvents() const override
     {
         return m_Content.m_ProjectData.m_Events;

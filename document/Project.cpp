@@ -121,7 +121,7 @@ Status Project::RestoreSnapshot(MemoryFile &snapshot)
     return status;
 }
 
-void Project::setPath(std::string path)
+void Project::setPath(HostPath path)
 {
     if (path == m_path)
         return;

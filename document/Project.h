@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include "document/DocumentChanges.h"
 #include "project/content/ProjectContent.h"
 #include "project/storage/CUndo.h"
@@ -82,8 +84,8 @@ public:
     void DeleteContents() override;
 
     // --- The project file's path, the modified flag, the building flag
-    const std::string &path() const { return m_path; }
-    void setPath(std::string path);
+    const HostPath &path() const { return m_path; }
+    void setPath(HostPath path);
     bool isModified() const { return m_modified; }
     void setModified(bool modified = true);
     int building() const { return m_building; }
@@ -97,7 +99,7 @@ private:
     // says so with replaced().
     friend class ::CDesignDoc;
     ProjectContent &contentForDocument() { return m_content; }
-    void setPathQuietly(std::string path) { m_path = std::move(path); }
+    void setPathQuietly(HostPath path) { m_path = std::move(path); }
     void setModifiedQuietly(bool modified) { m_modified = modified; }
     // Tells the listeners the content was replaced, with `extra` changes.
     void replaced(unsigned extra);
@@ -107,7 +109,7 @@ private:
     void OnHistoryChanged() override;
 
     ProjectContent m_content;
-    std::string m_path;
+    HostPath m_path;
     bool m_modified = false;
     int m_building = 0;
     int m_editDepth = 0;

@@ -87,7 +87,7 @@ Status copyUnchanged(std::string_view oldPath, std::string_view newPath)
     const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return Status::failure(source + ": " + errorText(errno), errno);
-    SaveFile file(newPath);
+    SaveFile file(pm::HostPath::fromStoredText(newPath));
     Status status = file.open();
     std::string block(1 << 16, '\0');
     while (status.ok()) {
@@ -114,7 +114,7 @@ Status convertText(std::string_view oldPath, std::string_view newPath)
 {
     std::string text, result;
     int flags = 0;
-    if (!CXmlDocument::LoadTextFromFile(oldPath, text, result, flags))
+    if (!CXmlDocument::LoadTextFromFile(pm::HostPath::fromNative(oldPath), text, result, flags))
         return Status::failure(std::string(oldPath) + ": " + result);
     const std::string lineEnd = stripDeclarations(text);
     std::string converted;
@@ -126,7 +126,7 @@ Status convertText(std::string_view oldPath, std::string_view newPath)
     CXmlDocument document;
     (void)document.SetDocumentString(std::move(converted));
     document.SetDocumentFlags(0);
-    if (!document.SaveFile(newPath))
+    if (!document.SaveFile(pm::HostPath::fromStoredText(newPath)))
         return Status::failure(std::string(newPath) + ": " + document.GetResult());
     return Status::success();
 }

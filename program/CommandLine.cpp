@@ -53,7 +53,7 @@ CommandLine parseCommandLine(const std::vector<std::string> &args)
         else if (arg == "--version")
             cl.showVersion = true;
         else if (!isCommandLineSwitch(arg) && cl.projectFile.empty())
-            cl.projectFile = arg;
+            cl.projectFile = HostPath::fromNative(arg);
     }
 
     cl.registryInit = findSwitch(args, "/REGISTRYINIT", true) != nullptr;
@@ -64,19 +64,17 @@ CommandLine parseCommandLine(const std::vector<std::string> &args)
     cl.build = true;
     cl.configName = switchValue(args, "/CONFIG:");
     cl.toStdout = findSwitch(args, "/STDOUT", true) != nullptr;
-    cl.logFile = switchValue(args, "/LOG:");
-    cl.constantsFile = switchValue(args, "/CONST:");
+    cl.logFile = HostPath::fromNative(switchValue(args, "/LOG:"));
+    cl.constantsFile = HostPath::fromNative(switchValue(args, "/CONST:"));
     return cl;
 }
 
-std::string absoluteArgumentPath(const std::string &path)
+HostPath absoluteArgumentPath(const HostPath &path)
 {
     std::string folder;
-    if (path.empty() || path.front() == '/' || !currentFolder(folder))
+    if (path.empty() || path.isAbsolute() || !currentFolder(folder) || folder.empty())
         return path;
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder + path;
+    return HostPath::fromNative(folder) / path.native();
 }
 
 std::string usageText()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <string>
 #include <vector>
 
@@ -10,13 +12,14 @@ class DesignApplication;
 // What the command line asks the program to do.
 struct CommandLine
 {
-    std::string projectFile;
+    // The paths are the host's as given: a "\\" in them is part of a name.
+    HostPath projectFile;
     bool registryInit = false; // "/REGISTRYINIT": initialise and end with 0
     bool build = false;        // "/BUILD": unattended build
     std::string configName;    // "/CONFIG:"
     bool toStdout = false;     // "/STDOUT"
-    std::string logFile;       // "/LOG:"
-    std::string constantsFile; // "/CONST:"
+    HostPath logFile;          // "/LOG:"
+    HostPath constantsFile;    // "/CONST:"
     bool showHelp = false;
     bool showVersion = false;
 };
@@ -28,7 +31,7 @@ bool isCommandLineSwitch(const std::string &arg);
 CommandLine parseCommandLine(const std::vector<std::string> &args);
 // A relative path joined to the working folder, links left as they are, as the
 // unattended messages show it.
-std::string absoluteArgumentPath(const std::string &path);
+HostPath absoluteArgumentPath(const HostPath &path);
 // Gives the application object the switches of an unattended run.
 void applyCommandLine(const CommandLine &commandLine, DesignApplication &application);
 std::string usageText();

@@ -153,7 +153,7 @@ Status saveBuildLog(CDesignDoc &document, const CPubWizardData &data, std::int64
         folder, buildLogFileName(document.GetPathName(), unixSeconds), PathStyle::Host);
     if (written)
         *written = path;
-    return saveFileContents(path, data.m_strBuildLog);
+    return saveFileContents(pm::HostPath::fromStoredText(path), data.m_strBuildLog);
 }
 
 std::string publishResultText(const CPubWizardData &data)

@@ -87,14 +87,15 @@ const std::string kCannotOpen = "Error (-4): Unattended build failed.  Could not
 const std::string kNoProject = "Error (-4): Unattended build failed.  No project file was given.";
 
 // Opens the project; false, with the result set, when the run cannot go on.
-bool openProject(CDesignDoc &doc, DesignApplication &app, const std::string &path)
+bool openProject(CDesignDoc &doc, DesignApplication &app, const HostPath &file)
 {
+    const std::string &path = file.native();
     // Older projects are refused by their name alone, before anything is read.
     if (!previousVersionName(path).empty()) {
         reportFailure(app, -5, previousVersionRefusal(path));
         return false;
     }
-    const Status opened = doc.OnOpenDocument(path);
+    const Status opened = doc.OnOpenDocument(file);
     for (const DesignWorkspace::StartupNotice &notice : doc.OpenNotices())
         userInteraction().showMessage(notice.text, notice.caption, notice.icon);
     if (opened.ok()) {

@@ -86,7 +86,7 @@ bool CSetupReporter::CreateReport()
 
     const std::string folder(pm::folderPart(m_ReportPath, PathStyle::Host));
     if (!folder.empty())
-        (void)pm::createFolderLevels(folder);
+        (void)pm::createFolderLevels(pm::HostPath::fromStoredText(folder));
     AddOutputLine("Initializing project report...");
 
     bool result = false;
@@ -181,7 +181,7 @@ bool CSetupReporter::WriteReportFile()
     FlushText();
     AddOutputLine("Writing project report file:   " + m_ReportPath);
     const std::string bytes = pm::htmlToWindows1252(m_document);
-    pm::SaveFile file(m_ReportPath);
+    pm::SaveFile file(pm::HostPath::fromStoredText(m_ReportPath));
     pm::Status status = file.open();
     if (status.ok())
         status = file.write(bytes);

@@ -8,7 +8,7 @@ bool importProject(CDesignDoc &doc, std::string_view inputPath, std::string &out
                    OutputSink &output)
 {
     CProjectImportManager::ImportHost host;
-    host.writeProject = [&doc](const std::string &path) { return doc.WriteProjectFile(path); };
+    host.writeProject = [&doc](const std::string &path) { return doc.WriteProjectFile(pm::HostPath::fromNative(path)); };
     host.setBuilding = [&doc](int building) { doc.SetBuilding(building); };
     host.programFolder = doc.ProgramFolder();
     return doc.Workspace().m_Importers.ImportProject(inputPath, outputPath, host, output);

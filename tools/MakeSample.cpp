@@ -62,7 +62,7 @@ int main(int argc, char **argv)
 
     std::filesystem::create_directories(samples + "/files");
     for (const SampleFile &f : kFiles) {
-        if (!pm::saveFileContents(samples + "/files/" + f.name, f.text).ok())
+        if (!pm::saveFileContents(pm::HostPath::fromStoredText(samples + "/files/" + f.name), f.text).ok())
             return 1;
         auto entry = std::make_unique<CSetupFileData>();
         entry->m_FileName = f.name;
@@ -109,7 +109,7 @@ int main(int argc, char **argv)
     doc.m_Content.m_SessionVars.SetVariable("%ProductName%", "Pellmoor Sample", 1);
     doc.m_Content.m_SessionVars.SetVariable("%CompanyName%", "Brackwater", 1);
 
-    const pm::Status saved = doc.OnSaveDocument(samples + "/Sample.pmr");
+    const pm::Status saved = doc.OnSaveDocument(pm::HostPath::fromNative(samples + "/Sample.pmr"));
     pm::tellProjectFileFailure(saved);
     std::error_code ec;
     std::filesystem::remove_all(user, ec);

@@ -23,7 +23,7 @@ Status editExecutableResources(std::string_view hostPath,
         return status;
     if (Status status = replacePeResources(bytes, resources); !status.ok())
         return status;
-    return saveFileContents(hostPath, bytes);
+    return saveFileContents(pm::HostPath::fromStoredText(hostPath), bytes);
 }
 
 Status clearExecutableSignature(std::string_view hostPath)
@@ -34,7 +34,7 @@ Status clearExecutableSignature(std::string_view hostPath)
     bool changed = false;
     if (Status status = dropCertificateTable(bytes, &changed); !status.ok())
         return status;
-    return changed ? saveFileContents(hostPath, bytes) : Status::success();
+    return changed ? saveFileContents(pm::HostPath::fromStoredText(hostPath), bytes) : Status::success();
 }
 
 } // namespace pm

@@ -240,7 +240,7 @@ bool CSetupBuilderBase::MakeTempBuildFolder()
     base = m_Context.environment.tempFilesFolder;
     // The folders the build makes for its temporary files are its own.
     if (!base.empty())
-        (void)pm::createFolderLevels(base, 0700);
+        (void)pm::createFolderLevels(pm::HostPath::fromStoredText(base), 0700);
     if (!folderExists(base))
         base = systemTempFolder();
     base = trimTrailingSeparators(base);

@@ -16,7 +16,7 @@ void SetupBuilderUnattended::Configure(const pm::DesignApplication &application)
 {
     m_Echo = application.m_standardOutput ? 1 : 0;
     m_LogOn = application.m_logFile.empty() ? 0 : 1;
-    m_LogPath = application.m_logFile;
+    m_LogPath = application.m_logFile.native();
 }
 
 void SetupBuilderUnattended::AddLine(std::string_view line)

@@ -141,7 +141,7 @@ void CBuildTimeFolderRefExpander::FindMatchingFiles(CFileInfoArray &files,
 {
     const CFileMask masks(reference.m_FileName);
     for (int i = 0; i < masks.GetCount(); ++i)
-        files.AddDir(folderOf(reference.m_Source), masks.GetAt(i), reference.m_Recurse != 0, 0,
+        files.AddDir(pm::HostPath::fromStoredText(folderOf(reference.m_Source)), masks.GetAt(i), reference.m_Recurse != 0, 0,
                      false);
 }
 
@@ -150,7 +150,7 @@ void CBuildTimeFolderRefExpander::FindNonMatchingFiles(CFileInfoArray &files,
 {
     const CFileMask masks(reference.m_FileName);
     CFileInfoArray all;
-    all.AddDir(folderOf(reference.m_Source), "*.*", reference.m_Recurse != 0, 0, false);
+    all.AddDir(pm::HostPath::fromStoredText(folderOf(reference.m_Source)), "*.*", reference.m_Recurse != 0, 0, false);
     for (int i = 0; i < all.GetSize(); ++i) {
         bool matched = false;
         for (int m = 0; m < masks.GetCount() && !matched; ++m)

@@ -30,7 +30,7 @@ bool IsFileInList(BuildContext &context, const CSetupFileDataList &list,
 int MergeRuntimeModules(BuildContext &context, BuildReporter &reporter, const std::string &path)
 {
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::toNativePath(path))) {
+    if (!doc.LoadFile(pm::HostPath::fromStoredText(path))) {
         reporter.Error("Runtime module file not found: " + path, codes::kRuntimeModuleNotFound);
         return codes::kRuntimeModuleNotFound;
     }

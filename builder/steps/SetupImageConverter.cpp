@@ -117,7 +117,7 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
         std::string bytes;
         Status status = readWholeFile(sourcePath, bytes);
         if (status.ok())
-            status = saveFileContents(target, bytes);
+            status = saveFileContents(pm::HostPath::fromStoredText(target), bytes);
         saved = status.ok();
         if (!saved)
             m_ErrorText = status.message();

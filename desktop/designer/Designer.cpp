@@ -180,7 +180,7 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
         document.OnNewDocument();
     } else {
         files.setOpenedWithFile(true);
-        if (!files.openPath(absoluteArgumentPath(commandLine.projectFile)))
+        if (!files.openPath(absoluteArgumentPath(commandLine.projectFile).native()))
             return 1;
     }
     frame.RestoreWindowPlacement();

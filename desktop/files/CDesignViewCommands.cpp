@@ -368,7 +368,7 @@ void CDesignView::AddFilesInFolder(const std::string &folder, bool redrawOff, bo
     if (redrawOff)
         m_list->setUpdatesEnabled(false);
     CFileInfoArray found;
-    found.AddDir(folder, "*", false, CFileInfoArray::SortNone, false);
+    found.AddDir(pm::HostPath::fromStoredText(folder), "*", false, CFileInfoArray::SortNone, false);
     std::vector<std::string> paths;
     for (const CFileInfo &file : found)
         paths.push_back(file.GetFilePath());
@@ -387,7 +387,7 @@ void CDesignView::AddFolderTree(const std::string &top, bool rebuild, bool redra
     // before its contents, and a folder reached again through a link is
     // skipped. Its files are then added folder by folder.
     CFileInfoArray found;
-    found.AddDir(withoutTrailingSlashes(top), "*", true, CFileInfoArray::SortNone, true);
+    found.AddDir(pm::HostPath::fromStoredText(withoutTrailingSlashes(top)), "*", true, CFileInfoArray::SortNone, true);
     std::vector<std::string> folders;
     // Each folder's files, in the walk's order, gathered in the same pass.
     std::unordered_map<std::string, std::vector<std::string>> filesOf;

@@ -127,7 +127,7 @@ void ProjectFileController::openProject()
     if (folder == "NONE")
         folder = m_doc.Workspace().m_Preferences.m_ProjectsFolder;
     if (!folder.empty() && !pathExists(folder))
-        (void)createFolderLevels(folder);
+        (void)createFolderLevels(pm::HostPath::fromStoredText(folder));
     const std::string path =
         userInteraction().chooseFile("Open", folder, m_doc.Workspace().m_Importers.GetOpenFilter(), false);
     if (path.empty())
@@ -211,7 +211,7 @@ ProjectFileController::OpenResult ProjectFileController::openCurrentVersion(cons
     if (!confirmOpenReadOnly(path, app.m_unattended))
         return OpenResult::Cancelled;
     app.SetStatusText("Loading project...");
-    const Status opened = m_doc.OnOpenDocument(path);
+    const Status opened = m_doc.OnOpenDocument(pm::HostPath::fromNative(path));
     app.SetStatusText("Ready");
     tellOpenNotices(m_doc);
     tellProjectFileFailure(opened);
@@ -229,7 +229,7 @@ bool ProjectFileController::saveDocument(std::string_view path)
     const std::string name = path.empty() ? chooseProjectSavePath(m_doc, true) : std::string(path);
     if (name.empty())
         return false;
-    const Status saved = m_doc.DoSave(name);
+    const Status saved = m_doc.DoSave(pm::HostPath::fromNative(name));
     tellProjectFileFailure(saved);
     return saved.ok();
 }
@@ -369,7 +369,7 @@ std::string ProjectFileController::saveForSessionEnd()
         return {};
     const std::string path = m_doc.GetPathName();
     if (!path.empty()) {
-        const Status saved = m_doc.OnSaveDocument(path);
+        const Status saved = m_doc.OnSaveDocument(pm::HostPath::fromNative(path));
         tellProjectFileFailure(saved);
         return saved.ok() ? path : std::string();
     }
@@ -379,10 +379,10 @@ std::string ProjectFileController::saveForSessionEnd()
     if (userFolder.empty())
         return {};
     const std::string folder = joinPath(userFolder, "Autosave", PathStyle::Host);
-    if (!createFolderLevels(folder).ok())
+    if (!createFolderLevels(pm::HostPath::fromStoredText(folder)).ok())
         return {};
     const std::string copy = joinPath(folder, autosaveFileName(systemClock()), PathStyle::Host);
-    return m_doc.WriteProjectFile(copy).ok() ? copy : std::string();
+    return m_doc.WriteProjectFile(pm::HostPath::fromNative(copy)).ok() ? copy : std::string();
 }
 
 } // namespace pm

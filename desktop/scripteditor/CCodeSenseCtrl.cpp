@@ -530,7 +530,7 @@ bool CCodeSenseCtrl::SaveFile(const std::string &path)
         if (unmappable == 0)
             bytes = std::move(narrow);
     }
-    return pm::saveFileContents(pm::toNativePath(path), bytes).ok();
+    return pm::saveFileContents(pm::HostPath::fromStoredText(path), bytes).ok();
 }
 
 void CCodeSenseCtrl::Print(QPrinter &printer)

@@ -315,7 +315,7 @@ int CBWBlowfishFile::EncryptFile(std::string_view sourcePath, std::string_view t
     SourceFile source;
     if (const int result = source.open(sourcePath); result != Success)
         return result;
-    pm::SaveFile target(targetPath);
+    pm::SaveFile target(pm::HostPath::fromStoredText(targetPath));
     if (const int result = writeResult(target.open(), target); result != Success)
         return result;
 
@@ -350,7 +350,7 @@ int CBWBlowfishFile::DecryptFile(std::string_view sourcePath, std::string_view t
     SourceFile source;
     if (const int result = source.open(sourcePath); result != Success)
         return result;
-    pm::SaveFile target(targetPath);
+    pm::SaveFile target(pm::HostPath::fromStoredText(targetPath));
     if (const int result = writeResult(target.open(), target); result != Success)
         return result;
     const std::uint64_t length = source.size();

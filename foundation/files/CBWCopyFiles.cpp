@@ -149,7 +149,7 @@ void CBWCopyFiles::buildFileList()
     if (separator == std::string::npos)
         return;
     if (hasWildcard(source)) {
-        m_files.AddDir(source.substr(0, separator), source.substr(separator + 1), m_recurse,
+        m_files.AddDir(pm::HostPath::fromStoredText(source.substr(0, separator)), source.substr(separator + 1), m_recurse,
                        CFileInfoArray::SortNone, false, m_abort, nullptr);
     } else {
         m_files.AddFile(source, CFileInfoArray::SortNone);

@@ -41,7 +41,7 @@ int CBWDeleteFiles::Run(int pump)
         m_files.RemoveAll();
         m_files.SetNoPump(!m_pump);
         if (source.find_first_of("*?") != std::string::npos) {
-            m_files.AddDir(m_sourceFolder, source.substr(separator + 1), m_recurse,
+            m_files.AddDir(pm::HostPath::fromStoredText(m_sourceFolder), source.substr(separator + 1), m_recurse,
                            CFileInfoArray::SortNone, m_recurse, nullptr, nullptr);
         } else {
             m_files.AddFile(source, CFileInfoArray::SortNone);

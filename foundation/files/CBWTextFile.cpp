@@ -163,7 +163,7 @@ int CBWTextFile::WriteFile(std::string_view path, std::string_view text, const F
     const std::string bytes = encode(text, used);
     if (path.empty())
         return WriteFailed;
-    return pm::saveFileContents(path, bytes).ok() ? WriteOk : WriteFailed;
+    return pm::saveFileContents(pm::HostPath::fromStoredText(path), bytes).ok() ? WriteOk : WriteFailed;
 }
 
 int CBWTextFile::Load(std::string_view path)
@@ -199,7 +199,7 @@ int CBWTextFile::Save(std::string_view path)
     Format used = m_format;
     const std::string bytes =
         m_unedited && !m_readBytes.empty() ? m_readBytes : encode(m_text, used);
-    if (!pm::saveFileContents(target, bytes).ok())
+    if (!pm::saveFileContents(pm::HostPath::fromStoredText(target), bytes).ok())
         return WriteFailed;
     // Text Windows-1252 could not hold went out as UTF-8; later saves follow suit.
     m_format = used;

@@ -211,7 +211,7 @@ CDirectoryManager::CDirectoryManager(const Roots &roots)
         const std::string &path = m_folders[folder];
         if (path.empty())
             continue;
-        const pm::Status made = pm::createFolderLevels(path);
+        const pm::Status made = pm::createFolderLevels(pm::HostPath::fromStoredText(path));
         if (!made.ok())
             failures += "\n" + path + " (" + made.message() + ")";
     }
@@ -315,7 +315,10 @@ std::string CDirectoryManager::GetFile(int index)
 
 bool CreateFolderPath(std::string path)
 {
-    return pm::createFolderLevels(path).ok();
+    // A Windows network path names no folder here, whatever its separators become.
+    if (path.starts_with("\\\\"))
+        return false;
+    return pm::createFolderLevels(pm::HostPath::fromStoredText(path)).ok();
 }
 
 bool GetPathBelowFolder(std::string_view folder, std::string_view path, std::string &rest)

@@ -58,7 +58,7 @@ bool CFileInfoArray::shouldStop()
     return m_aborted;
 }
 
-int CFileInfoArray::AddDir(std::string_view folder, std::string_view pattern, bool recurse,
+int CFileInfoArray::AddDir(const pm::HostPath &folder, std::string_view pattern, bool recurse,
                            int sortCode, bool includeFolders, const std::atomic<int> *abort,
                            std::atomic<long> *counter)
 {
@@ -66,7 +66,7 @@ int CFileInfoArray::AddDir(std::string_view folder, std::string_view pattern, bo
     // An empty name is no folder; it must not turn into the file system's root.
     if (folder.empty())
         return 0;
-    std::string normalised = pm::toNativePath(folder);
+    std::string normalised = folder.native();
     while (!normalised.empty() && normalised.back() == '/')
         normalised.pop_back();
     normalised += '/';

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include "foundation/files/CFileInfo.h"
 
 #include <atomic>
@@ -37,7 +39,7 @@ public:
     // contents. A folder reached again through a symbolic link is skipped.
     // Stops after the entry at which `abort` is non-zero (or, when asked, the
     // user cancels). Returns the number of records added.
-    int AddDir(std::string_view folder, std::string_view pattern, bool recurse, int sortCode,
+    int AddDir(const pm::HostPath &folder, std::string_view pattern, bool recurse, int sortCode,
                bool includeFolders, const std::atomic<int> *abort = nullptr,
                std::atomic<long> *counter = nullptr);
     // Adds the record of one file, an empty one when it is missing; returns its index.

@@ -281,7 +281,10 @@ std::string GetPathFolderWithSlash(std::string_view path, PathStyle style)
 
 bool CreateDriveFolderPath(std::string_view path)
 {
-    return pm::createFolderLevels(path).ok();
+    // A Windows network path names no folder here, whatever its separators become.
+    if (path.starts_with("\\\\"))
+        return false;
+    return pm::createFolderLevels(pm::HostPath::fromStoredText(path)).ok();
 }
 
 void TrimRightChar(std::string &text, char c)
@@ -327,8 +330,9 @@ bool IsUrl(std::string_view text)
 
 namespace pm {
 
-Status createFolderLevels(std::string_view path, unsigned mode)
+Status createFolderLevels(const HostPath &folder, unsigned mode)
 {
+    std::string_view path = folder.native();
     constexpr std::string_view blanks = " \t\r\n";
     const std::size_t begin = path.find_first_not_of(blanks);
     if (begin == std::string_view::npos)
@@ -338,7 +342,7 @@ Status createFolderLevels(std::string_view path, unsigned mode)
         return Status::failure("\"" + std::string(path) + "\" is not a full folder path.",
                                EINVAL);
     }
-    std::string native = toNativePath(path);
+    std::string native(path);
     while (native.size() > 1 && native.back() == '/')
         native.pop_back();
     while (native.size() > 1 && blanks.find(native.back()) != std::string_view::npos)

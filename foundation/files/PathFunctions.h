@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PathNames.h"
+#include "platform/Paths.h"
 #include "platform/Status.h"
 
 #include <string>
@@ -74,7 +75,7 @@ namespace pm {
 // the path and trailing separators do not count. A path that is not absolute, or
 // that begins with two backslashes (a Windows network path), fails. The levels
 // it makes get `mode` less the umask (0700: folders only their owner may see).
-Status createFolderLevels(std::string_view path, unsigned mode = 0777);
+Status createFolderLevels(const HostPath &folder, unsigned mode = 0777);
 // The program's own file, from /proc/self/exe; "" when it cannot be read.
 std::string executablePath();
 } // namespace pm

@@ -45,8 +45,8 @@ std::string folderOf(const std::string &path)
 
 } // namespace
 
-SaveFile::SaveFile(std::string_view hostPath, unsigned newFileMode)
-    : m_requested(toNativePath(hostPath)), m_newFileMode(newFileMode & 07777)
+SaveFile::SaveFile(const HostPath &path, unsigned newFileMode)
+    : m_requested(path.native()), m_newFileMode(newFileMode & 07777)
 {
 }
 
@@ -145,9 +145,9 @@ void SaveFile::discard()
     }
 }
 
-Status saveFileContents(std::string_view hostPath, std::string_view bytes, unsigned newFileMode)
+Status saveFileContents(const HostPath &path, std::string_view bytes, unsigned newFileMode)
 {
-    SaveFile file(hostPath, newFileMode);
+    SaveFile file(path, newFileMode);
     if (Status s = file.open(); !s.ok())
         return s;
     if (Status s = file.write(bytes); !s.ok())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include "platform/Status.h"
 
 #include <string>
@@ -16,7 +18,7 @@ namespace pm {
 class SaveFile
 {
 public:
-    explicit SaveFile(std::string_view hostPath, unsigned newFileMode = 0666);
+    explicit SaveFile(const HostPath &path, unsigned newFileMode = 0666);
     ~SaveFile();
     SaveFile(const SaveFile &) = delete;
     SaveFile &operator=(const SaveFile &) = delete;
@@ -43,7 +45,7 @@ private:
 };
 
 // Writes a whole file through SaveFile.
-Status saveFileContents(std::string_view hostPath, std::string_view bytes,
+Status saveFileContents(const HostPath &path, std::string_view bytes,
                         unsigned newFileMode = 0666);
 
 // Moves a file that cannot be used out of the way and keeps it for the user:

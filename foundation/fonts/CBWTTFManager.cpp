@@ -188,7 +188,7 @@ pm::Status CBWTTFManager::SaveToFile(std::string_view hostPath,
         return ar.status();
     if (warnings)
         *warnings = ar.textWarnings();
-    return pm::saveFileContents(hostPath, memory.bytes());
+    return pm::saveFileContents(pm::HostPath::fromStoredText(hostPath), memory.bytes());
 }
 
 void CBWTTFManager::RemoveAllFonts()

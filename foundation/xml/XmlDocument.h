@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include "platform/Status.h"
 
 #include <array>
@@ -245,11 +247,11 @@ public:
                                      std::size_t size);
 
     // Files
-    bool LoadFile(std::string_view path);
-    bool SaveFile(std::string_view path);
-    static bool LoadTextFromFile(std::string_view path, std::string &text, std::string &result,
+    bool LoadFile(const pm::HostPath &path);
+    bool SaveFile(const pm::HostPath &path);
+    static bool LoadTextFromFile(const pm::HostPath &path, std::string &text, std::string &result,
                                  int &flags);
-    static bool StoreTextToFile(std::string_view path, const std::string &text,
+    static bool StoreTextToFile(const pm::HostPath &path, const std::string &text,
                                 std::string &result, int flags);
     // The in-memory halves of loading and saving: file bytes to the document
     // text and back, with the same flags and result texts.

@@ -480,16 +480,16 @@ bool CXmlDocument::EncodeFileBytes(const std::string &text, int flags, std::stri
         result);
 }
 
-bool CXmlDocument::LoadTextFromFile(std::string_view path, std::string &text,
+bool CXmlDocument::LoadTextFromFile(const pm::HostPath &path, std::string &text,
                                     std::string &result, int &flags)
 {
     std::string bytes;
-    if (!readFile(path, bytes, result))
+    if (!readFile(path.native(), bytes, result))
         return false;
     return DecodeFileBytes(std::move(bytes), text, result, flags);
 }
 
-bool CXmlDocument::StoreTextToFile(std::string_view path, const std::string &text,
+bool CXmlDocument::StoreTextToFile(const pm::HostPath &path, const std::string &text,
                                    std::string &result, int flags)
 {
     pm::SaveFile file(path);
@@ -518,7 +518,7 @@ bool CXmlDocument::StoreTextToFile(std::string_view path, const std::string &tex
     return true;
 }
 
-bool CXmlDocument::LoadFile(std::string_view path)
+bool CXmlDocument::LoadFile(const pm::HostPath &path)
 {
     std::string text;
     std::string result;
@@ -533,7 +533,7 @@ bool CXmlDocument::LoadFile(std::string_view path)
     return ParseDocument();
 }
 
-bool CXmlDocument::SaveFile(std::string_view path)
+bool CXmlDocument::SaveFile(const pm::HostPath &path)
 {
     std::string result;
     const bool saved = StoreTextToFile(path, m_text, result, m_flags);

@@ -163,7 +163,7 @@ pm::Status CBWUnzipFiles::Run()
         auto writeFailure = [](const pm::Status &s) {
             return s.ok() ? s : pm::Status::failure(s.message(), pm::ZipWriteFailed);
         };
-        pm::SaveFile file(target);
+        pm::SaveFile file(pm::HostPath::fromStoredText(target));
         if (pm::Status s = file.open(); !s.ok())
             return writeFailure(s);
         pm::Status status = reader.readEntry(

@@ -39,7 +39,7 @@ bool CPMRXMLDocumentSerializer::fail(std::string text)
     return false;
 }
 
-bool CPMRXMLDocumentSerializer::SaveToFile(std::string_view path)
+bool CPMRXMLDocumentSerializer::SaveToFile(const pm::HostPath &path)
 {
     if (path.empty())
         return fail("Filename cannot be empty.");
@@ -80,18 +80,16 @@ bool CPMRXMLDocumentSerializer::Write(CXmlDocument &doc)
     return true;
 }
 
-bool CPMRXMLDocumentSerializer::LoadFromFile(std::string_view path)
+bool CPMRXMLDocumentSerializer::LoadFromFile(const pm::HostPath &path)
 {
     if (path.empty())
         return fail("Filename cannot be empty.");
-    // The project's path is a host path as the user gave it: a "\\" in it
-    // is part of a name.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(std::string(path), ec))
+    if (!std::filesystem::is_regular_file(path.native(), ec))
         return fail("File not found.");
     CXmlDocument doc;
     if (!doc.LoadFile(path)) {
-        const pm::Status why = pm::xmlLoadStatus(doc, path);
+        const pm::Status why = pm::xmlLoadStatus(doc, path.native());
         m_xmlProblem = doc.GetResult();
         m_xmlOffset = why.offset();
         if (why.offset() != 0 && m_xmlProblem.find(" at offset ") == std::string::npos)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include "project/content/ProjectContent.h"
 
 #include <cstddef>
@@ -27,8 +29,8 @@ public:
 
     // Writes a new project file through the save helper: a failed save leaves
     // the previous file as it was.
-    bool SaveToFile(std::string_view path);
-    bool LoadFromFile(std::string_view path);
+    bool SaveToFile(const pm::HostPath &path);
+    bool LoadFromFile(const pm::HostPath &path);
     // Builds the project file in `doc`.
     bool Write(CXmlDocument &doc);
     // Reads a loaded project file.

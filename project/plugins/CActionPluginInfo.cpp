@@ -147,7 +147,7 @@ bool CActionPluginInfo::ReadTemplateFile()
         return false;
     const std::string base = std::string(pm::folderPart(templatePath, PathStyle::Host)) + "/";
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::toNativePath(templatePath)) || !doc.FindNextElement("PluginTemplates"))
+    if (!doc.LoadFile(pm::HostPath::fromStoredText(templatePath)) || !doc.FindNextElement("PluginTemplates"))
         return false;
     bool matched = false;
     while (!matched && doc.FindNextChildElement("Plugin")) {

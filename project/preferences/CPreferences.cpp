@@ -65,7 +65,7 @@ void createStoredFolder(std::string_view stored)
 {
     const std::string resolved = pm::resolveStoredHostPath(stored);
     if (!resolved.empty())
-        (void)pm::createFolderLevels(resolved);
+        (void)pm::createFolderLevels(pm::HostPath::fromStoredText(resolved));
 }
 
 // Steps into a group of the root, or the root itself for an empty name.
@@ -304,7 +304,7 @@ std::string CPreferences::GetFilePath()
         folder = pm::resolveStoredHostPath(m_folders.userFolder);
     if (folder.empty())
         return {};
-    (void)pm::createFolderLevels(folder);
+    (void)pm::createFolderLevels(pm::HostPath::fromStoredText(folder));
     return pm::joinPath(folder, kFileName, PathStyle::Host);
 }
 
@@ -398,7 +398,7 @@ bool CPreferences::Save()
         || !CXmlDocument::EncodeFileBytes(doc.GetDocument(), doc.GetDocumentFlags(), bytes, result)) {
         m_lastSave = pm::Status::failure("Could not write the preferences.", -1);
     } else {
-        m_lastSave = pm::saveFileContents(path, bytes, kNewFileMode);
+        m_lastSave = pm::saveFileContents(pm::HostPath::fromStoredText(path), bytes, kNewFileMode);
     }
     if (!m_lastSave.ok()) {
         // The message names the file, never a value of it.

@@ -145,7 +145,7 @@ std::string CFontManager::FindFontFileByName(std::string_view face) const
         return Error;
     CFileInfoArray files;
     files.SetNoPump(true);
-    files.AddDir(folder, "*.ttf", false, CFileInfoArray::SortNone, false);
+    files.AddDir(pm::HostPath::fromStoredText(folder), "*.ttf", false, CFileInfoArray::SortNone, false);
     for (const CFileInfo &file : files) {
         if (pm::equalsNoCase(GetTrueTypeFamilyName(file.GetFilePath()), face))
             return file.GetFilePath();

@@ -25,7 +25,7 @@ bool CPMR7RTMData::ReadFile(std::string_view path)
     if (!std::filesystem::is_regular_file(path, ec))
         return false;
     CXmlDocument doc;
-    if (!doc.LoadFile(path))
+    if (!doc.LoadFile(pm::HostPath::fromNative(path)))
         return false;
     doc.RewindDocument();
     if (!doc.FindNextElement("PMR70RTMODULE"))

@@ -35,7 +35,7 @@ bool CPMRThemeData::WriteXml(CXmlDocument &doc) const
 bool CPMRThemeData::ReadFile(std::string_view path, bool readDefault)
 {
     CXmlDocument doc;
-    if (!doc.LoadFile(path))
+    if (!doc.LoadFile(pm::HostPath::fromNative(path)))
         return false;
     doc.RewindDocument();
     if (!doc.FindNextElement("PMR7ThemeData") || !ReadXmlString(doc, "Name", m_name))

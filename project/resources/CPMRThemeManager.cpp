@@ -41,7 +41,7 @@ std::vector<std::string> themeFiles(const std::string &folder)
 {
     CFileInfoArray files;
     files.SetNoPump(true);
-    files.AddDir(folder, "*.xml", true, CFileInfoArray::SortNone, false);
+    files.AddDir(pm::HostPath::fromStoredText(folder), "*.xml", true, CFileInfoArray::SortNone, false);
     std::vector<std::string> paths;
     for (const CFileInfo &file : files)
         paths.push_back(file.GetFilePath());
@@ -221,7 +221,7 @@ bool CPMRThemeManager::SaveThemeFile(CPMRThemeData *theme)
         return false;
     }
     // The save helper replaces the old file only once the new one is complete.
-    if (!doc.SaveFile(theme->m_file)) {
+    if (!doc.SaveFile(pm::HostPath::fromStoredText(theme->m_file))) {
         m_lastError = doc.GetResult();
         return false;
     }
@@ -241,7 +241,7 @@ bool CPMRThemeManager::CopyThemeFolder(const CPMRThemeData *theme, std::string_v
     std::string target = pm::joinPath(base, name, PathStyle::Host);
     for (int n = 0; exists(target); ++n)
         target = pm::joinPath(base, name + "_" + std::to_string(n), PathStyle::Host);
-    if (!pm::createFolderLevels(target).ok() || !copyFolderFiles(folder, target, true))
+    if (!pm::createFolderLevels(pm::HostPath::fromStoredText(target)).ok() || !copyFolderFiles(folder, target, true))
         return false;
     copied = target;
     return true;
@@ -253,7 +253,7 @@ std::unique_ptr<CPMRThemeData> CPMRThemeManager::newThemeFolder(std::string_view
     theme->m_folder = pm::joinPath(trimmed(m_allUsersFolder), newName, PathStyle::Host);
     theme->m_file = pm::joinPath(theme->m_folder, std::string(newName) + ".xml", PathStyle::Host);
     theme->m_name = newName;
-    if (!pm::createFolderLevels(theme->m_folder).ok()) {
+    if (!pm::createFolderLevels(pm::HostPath::fromStoredText(theme->m_folder)).ok()) {
         m_lastError = "Failed to create folder: " + theme->m_folder;
         return nullptr;
     }

@@ -41,7 +41,7 @@ void CDependencyModuleTemplateManager::LoadTemplatesFrom(const std::string &fold
         return;
     CFileInfoArray files;
     files.SetNoPump(true);
-    files.AddDir(base + "/", "*.xml", false, CFileInfoArray::SortNone, false);
+    files.AddDir(pm::HostPath::fromStoredText(base + "/"), "*.xml", false, CFileInfoArray::SortNone, false);
     for (const CFileInfo &file : files) {
         if (auto module = ReadTemplateFile(file.GetFilePath()))
             m_templates.push_back(std::move(module));
@@ -75,7 +75,7 @@ std::unique_ptr<CSetupDependency>
 CDependencyModuleTemplateManager::ReadTemplateFile(const std::string &path, pm::Status *why)
 {
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::toNativePath(path))) {
+    if (!doc.LoadFile(pm::HostPath::fromStoredText(path))) {
         if (why)
             *why = pm::xmlLoadStatus(doc, path);
         return nullptr;
@@ -112,7 +112,7 @@ pm::Status CDependencyModuleTemplateManager::ExportModule(CSetupDependency &modu
     std::string previous = std::exchange(module.m_RevisionDate, today);
     CXmlDocument doc;
     const bool built = doc.AddElementEx(kRoot) && module.WriteXml(doc) != 0;
-    if (!built || !doc.SaveFile(pm::toNativePath(path))) {
+    if (!built || !doc.SaveFile(pm::HostPath::fromStoredText(path))) {
         module.m_RevisionDate = std::move(previous);
         return pm::Status::failure(path + ": " +
                                    (doc.GetResult().empty() ? std::string(kExportFailed)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include "foundation/files/SettingsProfile.h"
 
 #include <string>
@@ -23,9 +25,9 @@ public:
     // "/STDOUT": the unattended build's lines also go to standard output.
     bool m_standardOutput = false;
     // "/LOG:": the unattended build's lines are appended to this file.
-    std::string m_logFile;
+    HostPath m_logFile;
     // "/CONST:": the unattended constants file.
-    std::string m_constantsFile;
+    HostPath m_constantsFile;
     // "/CONFIG:": the build configuration an unattended build uses.
     std::string m_configName;
     // What the run ends with (-4 when an unattended open fails).

@@ -35,7 +35,7 @@ bool CPMRHelpTopicDisplayer::LoadTopicMap(std::string_view topicMapFile,
     if (!std::filesystem::is_regular_file(pm::toNativePath(path), ec))
         return refuseMap("Help topic ID file does not exist: " + path);
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::toNativePath(path)))
+    if (!doc.LoadFile(pm::HostPath::fromStoredText(path)))
         return refuseMap("Invalid XML file: " + path);
     doc.RewindDocument();
     if (!doc.FindNextElement("PMR7TopicIDMap"))

@@ -44,7 +44,7 @@ std::string importExtension(std::string_view path)
 std::unique_ptr<CImporterInfo> readDescription(const std::string &file, const std::string &folder)
 {
     CXmlDocument doc;
-    if (!doc.LoadFile(file) || !doc.FindNextElement("PMR7Importer"))
+    if (!doc.LoadFile(pm::HostPath::fromNative(file)) || !doc.FindNextElement("PMR7Importer"))
         return nullptr;
     auto info = std::make_unique<CImporterInfo>();
     std::string library;

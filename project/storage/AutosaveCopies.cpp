@@ -8,13 +8,10 @@
 
 namespace pm {
 
-std::string autosaveFolderFor(std::string_view projectPath)
+HostPath autosaveFolderFor(const HostPath &projectPath)
 {
-    if (findLastSeparator(projectPath, PathStyle::Host) == std::string_view::npos)
-        return {};
-    const std::string folder =
-        withoutTrailingSeparators(folderPart(projectPath, PathStyle::Host), PathStyle::Host);
-    return joinPath(folder, "Autosave", PathStyle::Host);
+    const HostPath folder = projectPath.folder();
+    return folder.empty() ? HostPath() : folder / "Autosave";
 }
 
 std::string autosaveFileName(const Clock &clock)
@@ -26,7 +23,7 @@ std::string autosaveFileName(const Clock &clock)
     return name;
 }
 
-void purgeAutosaveCopies(std::string_view folder, int purgeLevel)
+void purgeAutosaveCopies(const HostPath &folder, int purgeLevel)
 {
     const std::size_t keep = static_cast<std::size_t>(purgeLevel < 1 ? 1 : purgeLevel) - 1;
     CFileInfoArray files;

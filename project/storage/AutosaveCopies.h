@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include "platform/Clock.h"
 
 #include <string>
@@ -10,7 +12,7 @@
 namespace pm {
 
 // "<folder of the project>/Autosave"; empty for a project that has no folder.
-std::string autosaveFolderFor(std::string_view projectPath);
+HostPath autosaveFolderFor(const HostPath &projectPath);
 
 // "autosave_%Y-%m-%d_%H-%M-%S.pmr" of the clock's local time.
 std::string autosaveFileName(const Clock &clock);
@@ -18,6 +20,6 @@ std::string autosaveFileName(const Clock &clock);
 // Deletes the oldest copies so that `purgeLevel` - 1 remain beside the one
 // about to be written. The names sort by their time stamps. A level below 1
 // counts as 1: every copy goes. Files that are not autosave copies stay.
-void purgeAutosaveCopies(std::string_view folder, int purgeLevel);
+void purgeAutosaveCopies(const HostPath &folder, int purgeLevel);
 
 } // namespace pm

@@ -48,7 +48,7 @@ bool LoadScreenFile(CPMRScreenList *list, std::string_view path, int whileInstal
     if (!list || !isFile(path))
         return false;
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::toNativePath(path)))
+    if (!doc.LoadFile(pm::HostPath::fromStoredText(path)))
         return false;
     doc.RewindDocument();
     if (!doc.FindNextElement("PMR7ScreenData") || !doc.FindNextChildElement("Screen")
@@ -96,7 +96,7 @@ void AddDefaultScreens(std::string_view defaultScreensFile, std::string_view scr
     if (!isFile(defaultScreensFile))
         return warn("File not found");
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::toNativePath(defaultScreensFile)))
+    if (!doc.LoadFile(pm::HostPath::fromStoredText(defaultScreensFile)))
         return warn("Invalid XML file");
     doc.RewindDocument();
     if (!doc.FindNextElement("PMR7DefaultScreens"))
@@ -134,5 +134,5 @@ bool WriteScreenFile(CPMRScreenBase &screen, std::string_view path)
     CXmlDocument doc;
     if (!doc.AddElementEx("PMR7ScreenData") || !screen.SaveXml(doc, false))
         return false;
-    return doc.SaveFile(path);
+    return doc.SaveFile(pm::HostPath::fromStoredText(path));
 }

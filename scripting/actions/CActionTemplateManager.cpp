@@ -57,10 +57,10 @@ bool CActionTemplateManager::LoadFolder(const std::string &folder)
         return false;
     CFileInfoArray files;
     files.SetNoPump(true);
-    files.AddDir(base + "/", "*.xml", false, CFileInfoArray::SortNone, false);
+    files.AddDir(pm::HostPath::fromStoredText(base + "/"), "*.xml", false, CFileInfoArray::SortNone, false);
     for (const CFileInfo &file : files) {
         CXmlDocument doc;
-        if (!doc.LoadFile(file.GetFilePath()) || !doc.FindNextElement("ActionTemplates"))
+        if (!doc.LoadFile(pm::HostPath::fromNative(file.GetFilePath())) || !doc.FindNextElement("ActionTemplates"))
             return false;
         readActions(doc, [this](std::unique_ptr<CActionTemplate> definition) {
             m_templates.push_back(std::move(definition));

@@ -39,7 +39,7 @@ void CActionPluginManager::ScanPluginFolder()
         return;
     CFileInfoArray files;
     files.SetNoPump(true);
-    files.AddDir(folder + "/", "*.lmd", true, CFileInfoArray::SortNone, false);
+    files.AddDir(pm::HostPath::fromStoredText(folder + "/"), "*.lmd", true, CFileInfoArray::SortNone, false);
     for (const CFileInfo &file : files) {
         auto plugin = newRecord();
         if (plugin->LoadFromFile(file.GetFilePath()))

@@ -173,7 +173,7 @@ protected:
         const std::string files = dir.file("files");
         fs::create_directories(files);
         change(doc, files);
-        EXPECT_TRUE(doc.OnSaveDocument(project).ok()) << project;
+        EXPECT_TRUE(doc.OnSaveDocument(pm::HostPath::fromNative(project)).ok()) << project;
         return project;
     }
 

@@ -325,7 +325,7 @@ TEST_F(BuildPipeline, TheBuildWorksOnACopyOfTheProject)
         }
         return 0;
     };
-    doc->SetPathName(fixture.file("Project.pmr"));
+    doc->SetPathName(pm::HostPath::fromNative(fixture.file("Project.pmr")));
     EXPECT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0);
     EXPECT_EQ(builder.steps.size() > 6 ? builder.steps[5] : "", "pre-build checks");
     EXPECT_EQ(builder.lines[2], "Project file: " + fixture.file("Project.pmr"));
@@ -601,7 +601,7 @@ TEST_F(BuildPipeline, UnattendedBuildEchoesAndAppendsToItsLog)
 
     // The switches of the command line set it up.
     fixture.m_app.m_standardOutput = true;
-    fixture.m_app.m_logFile = fixture.file("run.log");
+    fixture.m_app.m_logFile = pm::HostPath::fromNative(fixture.file("run.log"));
     noLog.Configure(fixture.m_app);
     EXPECT_EQ(noLog.m_Echo, 1);
     EXPECT_EQ(noLog.m_LogOn, 1);
@@ -724,7 +724,7 @@ TEST_F(ConfigSteps, ItemsOfOtherConfigurationsAreExcludedAndConstantsComeFirst)
 {
     config->m_Platform = 1;
     config->m_OutputFolder = "#PROJECTFILEDIR#/out";
-    doc->SetPathName(fixture.file("proj/Project.pmr"));
+    doc->SetPathName(pm::HostPath::fromNative(fixture.file("proj/Project.pmr")));
     addFile(doc->m_Content.m_ArchiveFiles, "all.txt", {"All"});
     addFile(doc->m_Content.m_ArchiveFiles, "other.txt", {"Other"});
     addFile(doc->m_Content.m_ArchiveFiles, "none.txt", {});
@@ -770,7 +770,7 @@ TEST_F(ConfigSteps, ItemsOfOtherConfigurationsAreExcludedAndConstantsComeFirst)
 
 TEST_F(ConfigSteps, ArchiveEntriesBecomeHostPathsOnceTheirConstantsAreExpanded)
 {
-    doc->SetPathName(fixture.file("proj/Project.pmr"));
+    doc->SetPathName(pm::HostPath::fromNative(fixture.file("proj/Project.pmr")));
     const auto add = [](CSetupFileDataList &list, const std::string &fullName) {
         auto entry = std::make_unique<CSetupFileData>();
         entry->m_FullName = fullName;
@@ -802,7 +802,7 @@ TEST_F(ConfigSteps, ArchiveEntriesBecomeHostPathsOnceTheirConstantsAreExpanded)
 TEST_F(ConfigSteps, PathsBelowTheProjectFolderKeepABackslashInItsName)
 {
     const std::string folder = fixture.file("a\\b/my\\proj");
-    doc->SetPathName(folder + "/Project.pmr");
+    doc->SetPathName(pm::HostPath::fromNative(folder + "/Project.pmr"));
     auto entry = std::make_unique<CSetupFileData>();
     entry->m_FullName = "#PROJECTFILEDIR#\\files\\readme.txt";
     entry->m_BuildConfigs = {"All"};
@@ -1179,7 +1179,7 @@ TEST_F(PluginSteps, TheConstantsFileSetsTheConfigurationsConstantsOnlyInACommand
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         fixture.m_app.m_unattended = c.unattended;
-        fixture.m_app.m_constantsFile = c.file;
+        fixture.m_app.m_constantsFile = pm::HostPath::fromNative(c.file);
         EXPECT_EQ(build(), c.result);
         for (const std::string &line : c.lines)
             EXPECT_TRUE(has(line)) << line;
@@ -1229,7 +1229,7 @@ TEST_F(PluginSteps, TheConstantsFileIsReadWithinItsLimitAndTellsLinesWithoutAVal
          "1.0"},
     };
     fixture.m_app.m_unattended = true;
-    fixture.m_app.m_constantsFile = fixture.file("consts.ini");
+    fixture.m_app.m_constantsFile = pm::HostPath::fromNative(fixture.file("consts.ini"));
     config->m_Vars.clear();
     config->m_Vars.push_back(std::make_unique<CBCVar>("#VERSION#", "1.0"));
     for (const auto &row : rows) {
@@ -1553,7 +1553,7 @@ TEST_F(BuildPipeline, ARuntimeModuleAddsItsFilesAndScriptsToTheBuildCopy)
     module->m_Content.m_ProjectData.m_Events[0]->m_script = "-- PMR7_RTMERGE_ADDSTART\r\nbefore()";
     module->m_Content.m_ProjectData.m_Events[1]->m_script = "after()";
     const std::string path = fixture.file("Runtime.pmr");
-    ASSERT_TRUE(module->WriteProjectFile(path).ok());
+    ASSERT_TRUE(module->WriteProjectFile(pm::HostPath::fromNative(path)).ok());
 
     auto own = std::make_unique<CSetupFileData>();
     own->m_FullName = "/RT/RUNTIME.DLL";

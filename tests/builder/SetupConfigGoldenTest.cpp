@@ -206,7 +206,7 @@ TEST(SetupConfigGolden, ASmallProjectGivesTheSameBytesEveryTime)
     const std::string bytes =
         withGoldenRoot(pm::test::readBytes(root + "/temp/BWDATA.DAT"), root);
     if (std::getenv("PELLMOOR_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(pm::saveFileContents(goldenPath(), bytes).ok()) << goldenPath();
+        ASSERT_TRUE(pm::saveFileContents(pm::HostPath::fromStoredText(goldenPath()), bytes).ok()) << goldenPath();
         GTEST_SKIP() << "wrote " << goldenPath();
     }
 

@@ -62,10 +62,10 @@ TEST(Document, SavingALoadedProjectGivesTheSameBytes)
     doc->m_Content.m_ProjectData.m_UserPrivilegeLevel = 1;
     doc->m_Content.m_ProjectData.m_RuntimeModules = {"Visual Basic 6", "DAO"};
     doc->m_Content.m_UninstallData.m_LFActionDetailLevel = 2;
-    ASSERT_TRUE(doc->OnSaveDocument(f.file("first.pmr")).ok());
+    ASSERT_TRUE(doc->OnSaveDocument(pm::HostPath::fromNative(f.file("first.pmr"))).ok());
 
     auto reopened = f.makeDocument();
-    ASSERT_TRUE(reopened->OnOpenDocument(f.file("first.pmr")).ok());
+    ASSERT_TRUE(reopened->OnOpenDocument(pm::HostPath::fromNative(f.file("first.pmr"))).ok());
     EXPECT_EQ(reopened->m_Content.m_ProjectData.m_ProjFileNotes, "Caf\xC3\xA9 \xE2\x98\x83");
     EXPECT_EQ(reopened->m_Content.m_ProjectData.m_UserPrivilegeLevel, 1);
     EXPECT_EQ(reopened->m_Content.m_ProjectData.m_RuntimeModules,
@@ -73,7 +73,7 @@ TEST(Document, SavingALoadedProjectGivesTheSameBytes)
     EXPECT_EQ(reopened->m_Content.m_UninstallData.m_LFActionDetailLevel, 2);
     EXPECT_EQ(reopened->Project().GetUndoSnapshotCount(), 1u);
     EXPECT_FALSE(reopened->IsModified());
-    ASSERT_TRUE(reopened->OnSaveDocument(f.file("second.pmr")).ok());
+    ASSERT_TRUE(reopened->OnSaveDocument(pm::HostPath::fromNative(f.file("second.pmr"))).ok());
     EXPECT_EQ(readBytes(f.file("first.pmr")), readBytes(f.file("second.pmr")));
     EXPECT_TRUE(f.m_ui.messages.empty()) << f.m_ui.messages.front().text;
 }
@@ -83,7 +83,7 @@ TEST(Document, TheSampleProjectLoadsAndSavesTheSameBytes)
     DocumentFixture f;
     const std::string samples = std::string(PELLMOOR_SOURCE_DIR) + "/samples";
     auto doc = f.makeDocument();
-    ASSERT_TRUE(doc->OnOpenDocument(samples + "/Sample.pmr").ok());
+    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(samples + "/Sample.pmr")).ok());
     EXPECT_TRUE(f.m_ui.messages.empty()) << f.m_ui.messages.front().text;
 
     EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().size(), 2u);
@@ -118,10 +118,10 @@ TEST(Document, TheSampleProjectLoadsAndSavesTheSameBytes)
     EXPECT_EQ(first.m_OutputFolder, "#OUTPUTDIR#");
     EXPECT_EQ(doc->m_Constants.ExpandVariables(first.m_OutputFolder), samples + "\\Output");
 
-    ASSERT_TRUE(doc->OnSaveDocument(f.file("first.pmr")).ok());
+    ASSERT_TRUE(doc->OnSaveDocument(pm::HostPath::fromNative(f.file("first.pmr"))).ok());
     auto again = f.makeDocument();
-    ASSERT_TRUE(again->OnOpenDocument(f.file("first.pmr")).ok());
-    ASSERT_TRUE(again->OnSaveDocument(f.file("second.pmr")).ok());
+    ASSERT_TRUE(again->OnOpenDocument(pm::HostPath::fromNative(f.file("first.pmr"))).ok());
+    ASSERT_TRUE(again->OnSaveDocument(pm::HostPath::fromNative(f.file("second.pmr"))).ok());
     EXPECT_TRUE(readBytes(f.file("first.pmr")) == readBytes(f.file("second.pmr")));
     EXPECT_TRUE(readBytes(f.file("first.pmr")) == readBytes(samples + "/Sample.pmr"))
         << "the sample is what the program writes";
@@ -132,7 +132,7 @@ TEST(Document, AProjectThatCannotBeReadSaysWhy)
     DocumentFixture f;
     auto doc = f.makeDocument();
     doc->OnNewDocument();
-    ASSERT_TRUE(doc->OnSaveDocument(f.file("good.pmr")).ok());
+    ASSERT_TRUE(doc->OnSaveDocument(pm::HostPath::fromNative(f.file("good.pmr"))).ok());
     const std::string good = readBytes(f.file("good.pmr"));
     const auto cut = [&](const char *element) {
         const std::string open = std::string("<") + element + ">";
@@ -161,7 +161,7 @@ TEST(Document, AProjectThatCannotBeReadSaysWhy)
         for (const auto &row : rows) {
             writeBytes(f.file(row.name), row.text);
             f.m_ui.messages.clear();
-            const pm::Status opened = doc->OnOpenDocument(f.file(row.name));
+            const pm::Status opened = doc->OnOpenDocument(pm::HostPath::fromNative(f.file(row.name)));
             EXPECT_EQ(opened.code(), pm::ProjectFileUnreadable) << row.name;
             EXPECT_EQ(opened.file(), f.file(row.name));
             const std::string &text = opened.message();
@@ -207,7 +207,7 @@ TEST(Document, OpeningADamagedFileGivesTheOffsetWhereItStops)
     };
     for (const auto &row : rows) {
         writeBytes(f.file("damaged.pmr"), row.text);
-        const pm::Status opened = doc->OnOpenDocument(f.file("damaged.pmr"));
+        const pm::Status opened = doc->OnOpenDocument(pm::HostPath::fromNative(f.file("damaged.pmr")));
         EXPECT_EQ(opened.code(), pm::ProjectFileUnreadable) << row.text;
         EXPECT_EQ(opened.file(), f.file("damaged.pmr"));
         EXPECT_EQ(opened.offset(), row.offset) << opened.message();
@@ -227,7 +227,7 @@ TEST(Document, ConfigurationsReadFromAFileTakeTheDesignersDefaults)
     DocumentFixture f;
     auto doc = f.makeDocument();
     doc->OnNewDocument();
-    ASSERT_TRUE(doc->OnSaveDocument(f.file("project.pmr")).ok());
+    ASSERT_TRUE(doc->OnSaveDocument(pm::HostPath::fromNative(f.file("project.pmr"))).ok());
     std::string text = readBytes(f.file("project.pmr"));
     const std::string element = "<CodeSignTimeStampURL/>\r\n";
     const auto at = text.find(element);
@@ -236,7 +236,7 @@ TEST(Document, ConfigurationsReadFromAFileTakeTheDesignersDefaults)
     writeBytes(f.file("project.pmr"), text);
 
     doc->Workspace().m_Preferences.m_CodeSignTimeStampURL = "http://stamp.example/designer";
-    ASSERT_TRUE(doc->OnOpenDocument(f.file("project.pmr")).ok());
+    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(f.file("project.pmr"))).ok());
     ASSERT_FALSE(doc->m_Content.m_BuildConfigs.GetConfigs().empty());
     EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().front()->m_CodeSignTimeStampURL,
               "http://stamp.example/designer");
@@ -316,7 +316,7 @@ TEST(Document, TellsItsWindowsWhatChangedAndOnlyWhenItDid)
         {"Stop Build clears the flag", [&] { doc->SetBuilding(0); }, pm::BuildingChanged},
         {"a list changed by a view", [&] { doc->Project().recordChange(pm::ArchiveFilesChanged, "Change"); },
          pm::ArchiveFilesChanged | pm::HistoryChanged},
-        {"a new path", [&] { doc->SetPathName(f.file("a.pmr")); }, pm::PathChanged},
+        {"a new path", [&] { doc->SetPathName(pm::HostPath::fromNative(f.file("a.pmr"))); }, pm::PathChanged},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
@@ -351,12 +351,12 @@ TEST(Document, EmptyMissingAndReadOnlyFiles)
     DocumentFixture f;
     auto doc = f.makeDocument();
     writeBytes(f.file("empty.pmr"), "");
-    ASSERT_TRUE(doc->OnOpenDocument(f.file("empty.pmr")).ok());
+    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(f.file("empty.pmr"))).ok());
     EXPECT_EQ(doc->GetPathName(), f.file("empty.pmr")) << "an empty file opens as a new project";
     EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().size(), 1u);
     EXPECT_EQ(doc->Project().GetUndoSnapshotCount(), 1u);
 
-    const pm::Status missing = doc->OnOpenDocument(f.file("missing.pmr"));
+    const pm::Status missing = doc->OnOpenDocument(pm::HostPath::fromNative(f.file("missing.pmr")));
     EXPECT_EQ(missing.code(), pm::ProjectFileMissing);
     EXPECT_EQ(missing.file(), f.file("missing.pmr"));
     EXPECT_TRUE(f.m_ui.messages.empty()) << "the document tells nobody";
@@ -370,7 +370,7 @@ TEST(Document, EmptyMissingAndReadOnlyFiles)
 
     // A read-only project: the Open command asks first, the question's
     // default is Yes; unattended nothing is asked. The document asks nothing.
-    ASSERT_TRUE(doc->OnSaveDocument(f.file("locked.pmr")).ok());
+    ASSERT_TRUE(doc->OnSaveDocument(pm::HostPath::fromNative(f.file("locked.pmr"))).ok());
     fs::permissions(f.file("locked.pmr"), fs::perms::owner_read | fs::perms::group_read);
     for (const bool unattended : {false, true}) {
         f.m_ui.questions.clear();
@@ -379,7 +379,7 @@ TEST(Document, EmptyMissingAndReadOnlyFiles)
         if (!unattended) {
             EXPECT_EQ(f.m_ui.questions[0].caption, "File is Read-Only");
         }
-        EXPECT_TRUE(doc->OnOpenDocument(f.file("locked.pmr")).ok());
+        EXPECT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(f.file("locked.pmr"))).ok());
     }
     EXPECT_EQ(f.m_ui.questions.size(), 0u) << "opening asks nothing";
     // Answered No: nothing is to be opened and nothing is to be told.
@@ -393,7 +393,7 @@ TEST(Document, EmptyMissingAndReadOnlyFiles)
     EXPECT_EQ(no.questions.size(), 1u);
     EXPECT_TRUE(no.messages.empty());
     // Saving over it replaces it.
-    EXPECT_TRUE(doc->OnSaveDocument(f.file("locked.pmr")).ok());
+    EXPECT_TRUE(doc->OnSaveDocument(pm::HostPath::fromNative(f.file("locked.pmr"))).ok());
 }
 
 // Only a regular file is a project, or an empty one a new project: a pipe or
@@ -416,7 +416,7 @@ TEST(Document, WhatIsNoRegularFileIsNoProject)
         {f.file("to-pipe.pmr"), "Not a regular file: a named pipe"},
     };
     for (const auto &row : rows) {
-        const pm::Status opened = doc->OnOpenDocument(row.path);
+        const pm::Status opened = doc->OnOpenDocument(pm::HostPath::fromNative(row.path));
         EXPECT_EQ(opened.code(), pm::ProjectFileUnreadable) << row.path;
         EXPECT_EQ(opened.message(), row.why) << row.path;
         EXPECT_EQ(opened.file(), row.path);
@@ -433,15 +433,30 @@ TEST(Document, AProjectInAFolderWithABackslashInItsNameIsSavedThere)
     doc->OnNewDocument();
     fs::create_directories(f.file("a\\b"));
     const std::string path = f.file("a\\b/my\\proj.pmr");
-    ASSERT_TRUE(doc->DoSave(path).ok());
+    ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(path)).ok());
     EXPECT_TRUE(fs::is_regular_file(path));
-    ASSERT_TRUE(doc->OnOpenDocument(path).ok());
+    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(path)).ok());
     EXPECT_EQ(doc->GetPathName(), path);
     doc->SetModifiedFlag(true);
-    ASSERT_TRUE(doc->OnSaveDocument(path).ok()) << "saved again in place";
+    ASSERT_TRUE(doc->OnSaveDocument(pm::HostPath::fromNative(path)).ok()) << "saved again in place";
     ASSERT_TRUE(doc->Autosave().ok());
     EXPECT_TRUE(fs::is_regular_file(f.file("a\\b/Autosave/") + pm::autosaveFileName(f.m_clock)));
     EXPECT_FALSE(fs::exists(f.file("a"))) << "no folder of the name's parts";
+
+    // "#PROJECTFILEDIR#" names that very folder when a file's facts are read,
+    // whether the list reads them one by one or many at once.
+    fs::create_directories(f.file("a\\b/files"));
+    pm::test::writeBytes(f.file("a\\b/files/x.txt"), "twelve bytes");
+    CSetupFileData entry;
+    entry.m_FullName = "#PROJECTFILEDIR#\\files\\x.txt";
+    ASSERT_TRUE(doc->ReadFileVersionInfo(entry));
+    EXPECT_EQ(entry.m_Size, 12u);
+    CSetupFileData many;
+    many.m_FullName = entry.m_FullName;
+    ASSERT_TRUE(doc->FileFactsReader()(many));
+    EXPECT_EQ(many.m_Size, 12u);
+    EXPECT_EQ(doc->PathResolver().resolve(pm::StoredPath("#PROJECTFILEDIR#\\files\\x.txt")).native(),
+              f.file("a\\b/files/x.txt"));
 }
 
 TEST(Document, EveryDamagedFiltersFileOfTheUserIsKept)
@@ -499,7 +514,7 @@ TEST(Document, FileFactsComeFromTheFile)
         entry.m_Ext = row.ext;
         entry.m_UseTrueVer = 9;
         entry.m_FileVerMS = entry.m_FileVerLS = entry.m_ProdVerMS = 9;
-        doc->SetPathName(f.file("project.pmr"));
+        doc->SetPathName(pm::HostPath::fromNative(f.file("project.pmr")));
         EXPECT_EQ(doc->ReadFileVersionInfo(entry), row.found) << row.name;
         EXPECT_EQ(entry.m_UseTrueVer, row.trueVersion) << row.name;
         EXPECT_EQ(entry.m_FileVerMS, row.fileMS) << row.name;
@@ -607,7 +622,7 @@ TEST(Document, AFailedSaveLeavesTheOldFileWhole)
     rlimit small = old;
     small.rlim_cur = 64;
     setrlimit(RLIMIT_FSIZE, &small);
-    const pm::Status saved = doc->OnSaveDocument(f.file("project.pmr"));
+    const pm::Status saved = doc->OnSaveDocument(pm::HostPath::fromNative(f.file("project.pmr")));
     setrlimit(RLIMIT_FSIZE, &old);
     sigaction(SIGXFSZ, &previous, nullptr);
 
@@ -629,7 +644,7 @@ TEST(Document, AutosaveKeepsTheNewestCopies)
     EXPECT_EQ(doc->Autosave().code(), pm::ProjectFileNotDone)
         << "a project never saved has no autosave folder";
     fs::create_directories(f.file("p"));
-    ASSERT_TRUE(doc->DoSave(f.file("p/project.pmr")).ok());
+    ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(f.file("p/project.pmr"))).ok());
     doc->Workspace().m_Preferences.m_AutoSavePurgeLevel = 3;
     std::vector<std::string> written;
     for (int i = 0; i < 5; ++i) {

@@ -49,15 +49,15 @@ TEST(ProjectFile, EveryReadErrorHasItsText)
         Parts parts;
         CPMRXMLDocumentSerializer serializer;
         serializer.SetData(&parts.content);
-        EXPECT_FALSE(serializer.LoadFromFile(path)) << row.name;
+        EXPECT_FALSE(serializer.LoadFromFile(pm::HostPath::fromNative(path))) << row.name;
         EXPECT_EQ(serializer.GetErrorText(), row.error) << row.name;
     }
 
     CPMRXMLDocumentSerializer uninitialized;
     writeBytes(dir.file("fine.pmr"), kHeader + "</DocumentData>");
-    EXPECT_FALSE(uninitialized.LoadFromFile(dir.file("fine.pmr")));
+    EXPECT_FALSE(uninitialized.LoadFromFile(pm::HostPath::fromNative(dir.file("fine.pmr"))));
     EXPECT_EQ(uninitialized.GetErrorText(), "Class has not been initialized");
-    EXPECT_FALSE(uninitialized.SaveToFile(dir.file("new.pmr")));
+    EXPECT_FALSE(uninitialized.SaveToFile(pm::HostPath::fromNative(dir.file("new.pmr"))));
     EXPECT_EQ(uninitialized.GetErrorText(), "Class has not been initialized");
 }
 
@@ -106,7 +106,7 @@ TEST(ProjectFile, HeadersAndUndeclaredFiles)
     parts.content.m_SessionVars.SetVariable("%Product%", "Caf\xC3\xA9 \xE2\x98\x83", 1);
     CPMRXMLDocumentSerializer writer;
     writer.SetData(&parts.content);
-    ASSERT_TRUE(writer.SaveToFile(dir.file("p.pmr"))) << writer.GetErrorText();
+    ASSERT_TRUE(writer.SaveToFile(pm::HostPath::fromNative(dir.file("p.pmr")))) << writer.GetErrorText();
     const std::string bytes = readBytes(dir.file("p.pmr"));
     EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>", 0), 0u) << bytes;
     const auto id = bytes.find("<ProductID>");
@@ -125,7 +125,7 @@ TEST(ProjectFile, HeadersAndUndeclaredFiles)
         Parts read;
         CPMRXMLDocumentSerializer reader;
         reader.SetData(&read.content);
-        ASSERT_TRUE(reader.LoadFromFile(dir.file(name))) << reader.GetErrorText();
+        ASSERT_TRUE(reader.LoadFromFile(pm::HostPath::fromNative(dir.file(name)))) << reader.GetErrorText();
         EXPECT_EQ(reader.GetProductVersion(), pm::kProgramVersion);
         EXPECT_EQ(read.content.m_SessionVars.GetValue("%Product%"), "Caf\xC3\xA9 \xE2\x98\x83") << name;
     }
@@ -139,7 +139,7 @@ TEST(ProjectFile, AFailedSaveKeepsTheOldFile)
     CPMRXMLDocumentSerializer writer;
     writer.SetData(&parts.content);
     // A folder below a regular file cannot be made, also for root.
-    EXPECT_FALSE(writer.SaveToFile(dir.file("file/p.pmr")));
+    EXPECT_FALSE(writer.SaveToFile(pm::HostPath::fromNative(dir.file("file/p.pmr"))));
     EXPECT_EQ(writer.GetErrorText(), "XML save to file failed.");
     EXPECT_EQ(readBytes(dir.file("file")), "a regular file");
 }

@@ -22,19 +22,19 @@ TEST(CommandLine, BuildSwitchesAreReadOnlyInUnattendedMode)
     const auto cl = pm::parseCommandLine(
         {"p.pmr", "/build", "/CONFIG:Release", "/STDOUT", "/LOG:out.txt", "/CONST:c.xml"});
     EXPECT_TRUE(cl.build);
-    EXPECT_EQ(cl.projectFile, "p.pmr");
+    EXPECT_EQ(cl.projectFile.native(), "p.pmr");
     EXPECT_EQ(cl.configName, "Release");
     EXPECT_TRUE(cl.toStdout);
-    EXPECT_EQ(cl.logFile, "out.txt");
-    EXPECT_EQ(cl.constantsFile, "c.xml");
+    EXPECT_EQ(cl.logFile.native(), "out.txt");
+    EXPECT_EQ(cl.constantsFile.native(), "c.xml");
 
     pm::HeadlessApplication app;
     pm::applyCommandLine(cl, app);
     EXPECT_TRUE(app.m_unattended);
     EXPECT_TRUE(app.m_standardOutput);
     EXPECT_TRUE(app.IsLogging());
-    EXPECT_EQ(app.m_logFile, "out.txt");
-    EXPECT_EQ(app.m_constantsFile, "c.xml");
+    EXPECT_EQ(app.m_logFile.native(), "out.txt");
+    EXPECT_EQ(app.m_constantsFile.native(), "c.xml");
     EXPECT_EQ(app.m_configName, "Release");
 
     const auto interactive = pm::parseCommandLine({"p.pmr", "/CONFIG:Release", "/STDOUT"});
@@ -83,12 +83,12 @@ TEST(CommandLine, SwitchesAndProjectPaths)
     };
     for (const Row &row : rows) {
         const pm::CommandLine cl = pm::parseCommandLine(row.args);
-        EXPECT_EQ(cl.projectFile, row.project) << row.why;
+        EXPECT_EQ(cl.projectFile.native(), row.project) << row.why;
         EXPECT_EQ(cl.build, row.build) << row.why;
         EXPECT_EQ(cl.toStdout, row.toStdout) << row.why;
-        EXPECT_EQ(cl.logFile, row.log) << row.why;
+        EXPECT_EQ(cl.logFile.native(), row.log) << row.why;
         EXPECT_EQ(cl.configName, row.config) << row.why;
-        EXPECT_EQ(cl.constantsFile, row.constants) << row.why;
+        EXPECT_EQ(cl.constantsFile.native(), row.constants) << row.why;
     }
 }
 
@@ -96,6 +96,10 @@ TEST(CommandLine, RelativeArgumentsAreShownFromTheWorkingFolder)
 {
     std::string folder;
     ASSERT_TRUE(pm::currentFolder(folder));
-    EXPECT_EQ(pm::absoluteArgumentPath("/x/p.pmr"), "/x/p.pmr");
-    EXPECT_EQ(pm::absoluteArgumentPath("sub/../p.pmr"), folder + "/sub/../p.pmr");
+    auto absolute = [](const char *path) {
+        return pm::absoluteArgumentPath(pm::HostPath::fromNative(path)).native();
+    };
+    EXPECT_EQ(absolute("/x/p.pmr"), "/x/p.pmr");
+    EXPECT_EQ(absolute("sub/../p.pmr"), folder + "/sub/../p.pmr");
+    EXPECT_EQ(absolute("a\\b\\p.pmr"), folder + "/a\\b\\p.pmr") << "a \"\\\" is part of a name";
 }

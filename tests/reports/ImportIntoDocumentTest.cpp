@@ -29,7 +29,7 @@ TEST(ImportIntoDocument, TheConvertedProjectOpens)
         auto source = fixture.makeDocument();
         source->OnNewDocument();
         source->m_Content.m_ProjectData.m_ProjFileDesc = "From the old tool";
-        ASSERT_TRUE(source->WriteProjectFile(input).ok());
+        ASSERT_TRUE(source->WriteProjectFile(pm::HostPath::fromNative(input)).ok());
     }
 
     auto doc = fixture.makeDocument();
@@ -43,7 +43,7 @@ TEST(ImportIntoDocument, TheConvertedProjectOpens)
     EXPECT_EQ(output.lines.back(), "0 Errors - 1 Warnings");
     EXPECT_EQ(output.lines[3], "Program folder: " + doc->ProgramFolder());
     EXPECT_EQ(doc->IsBuilding(), 0);
-    ASSERT_TRUE(doc->OnOpenDocument(converted).ok());
+    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(converted)).ok());
     EXPECT_EQ(doc->m_Content.m_ProjectData.m_ProjFileDesc, "From the old tool");
 }
 

@@ -158,7 +158,7 @@ TEST_F(ReportTest, HeaderOfASavedProjectShowsItsPathAndFileTimes)
     pm::test::writeBytes(project, "<x/>");
     const struct timespec times[2] = {{1700000000, 0}, {1600000000, 0}}; // access, write
     ASSERT_EQ(::utimensat(AT_FDCWD, project.c_str(), times, 0), 0);
-    doc->SetPathName(project);
+    doc->SetPathName(pm::HostPath::fromNative(project));
     const ReportRun made = run(pm::ReportSelection{}, fixture.file("saved.htm"));
     EXPECT_TRUE(contains(made.bytes, "<b>Project filename:</b>  " +
                                          pm::escapeHtmlText(project) + "<br>\r\n"));
@@ -186,7 +186,7 @@ TEST_F(ReportTest, WithoutTheStyleSheetTheHeadHoldsTheCharsetAndTitleOnly)
 TEST_F(ReportTest, TheSamplesReportIsWholeAndReadsAsHtml)
 {
     const std::string sample = std::string(PELLMOOR_SOURCE_DIR) + "/samples/Sample.pmr";
-    ASSERT_TRUE(doc->OnOpenDocument(sample).ok());
+    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(sample)).ok());
     const ReportRun made =
         run(pm::ReportSelection::everything(), fixture.file("Reports/Sample.htm"));
     ASSERT_TRUE(made.result);

@@ -111,7 +111,7 @@ TEST(TemplateReport, ProjectFileMarkersAreEscapedAndSizesPrintInFull)
         GTEST_SKIP() << "the file system holds no 5 GB file";
     const struct timespec times[2] = {{1700000000, 0}, {1600000000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, project.c_str(), times, 0), 0);
-    doc->SetPathName(project);
+    doc->SetPathName(pm::HostPath::fromNative(project));
     CPMR60ProjectReport saved(*doc);
     saved.m_Text = markers;
     saved.FillProjectFileMarkers();

@@ -29,7 +29,7 @@ public:
     {
         m_path = path;
         CXmlDocument doc;
-        if (!doc.LoadFile(path) || !doc.FindNextElement("DocumentData"))
+        if (!doc.LoadFile(pm::HostPath::fromNative(path)) || !doc.FindNextElement("DocumentData"))
             return false;
         if (doc.FindNextChildElement("ProjectData") && doc.EnterElement()) {
             ReadEventsSection(doc, m_projectEvents);

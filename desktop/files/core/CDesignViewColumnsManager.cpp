@@ -28,7 +28,7 @@ bool fileExists(const std::string &hostPath)
 // is not "Columns"; the root is then the current element.
 bool loadColumnsFile(const std::string &hostPath, CXmlDocument &doc)
 {
-    if (!doc.LoadFile(pm::toNativePath(hostPath)))
+    if (!doc.LoadFile(pm::HostPath::fromStoredText(hostPath)))
         return false;
     doc.RewindDocument();
     return doc.FindNextElement("Columns");
@@ -78,7 +78,7 @@ bool CDesignViewColumnsManager::Save() const
     if (ok) {
         // The save helper replaces the user file only once the new one is
         // whole, so a failed save keeps the columns of the last good one.
-        ok = doc.SaveFile(pm::toNativePath(m_userPath));
+        ok = doc.SaveFile(pm::HostPath::fromStoredText(m_userPath));
     }
     if (!ok)
         reportError("Failed to save column settings file: " + m_userPath + "\n" + doc.GetResult());

@@ -48,7 +48,7 @@ std::string chooseProjectSavePath(CDesignDoc &doc, bool replace)
     if (folder == "NONE")
         folder = doc.Workspace().m_Preferences.m_ProjectsFolder;
     if (!folder.empty())
-        (void)createFolderLevels(folder);
+        (void)createFolderLevels(pm::HostPath::fromStoredText(folder));
     const std::string start = doc.GetPathName().empty()
                                   ? joinPath(folder, "Untitled.pmr", PathStyle::Host)
                                   : doc.GetPathName();

@@ -43,7 +43,7 @@ bool ControlConstants::LoadXml(CXmlDocument &doc)
 bool ControlConstants::LoadFile(const std::string &path, pm::Status *why)
 {
     CXmlDocument doc;
-    const bool loaded = !path.empty() && doc.LoadFile(pm::toNativePath(path));
+    const bool loaded = !path.empty() && doc.LoadFile(pm::HostPath::fromStoredText(path));
     if (why)
         *why = pm::xmlLoadStatus(doc, path);
     if (!loaded) {

@@ -574,7 +574,7 @@ int HeadlessImage::SaveFile(std::string_view path, int format)
     if (path.empty())
         return ImageCodeOpen;
     // Through the save helper: a failed write leaves an existing file intact.
-    pm::SaveFile file(path);
+    pm::SaveFile file(pm::HostPath::fromStoredText(path));
     if (!file.open().ok())
         return ImageCodeOpen;
     if (!file.write(bytes).ok() || !file.commit().ok()) {

@@ -112,7 +112,7 @@ bool LoadLanguageFileXml(std::string_view path, CPMRLanguageFile *file, pm::Stat
     if (!file)
         return false;
     CXmlDocument doc;
-    if (!doc.LoadFile(path)) {
+    if (!doc.LoadFile(pm::HostPath::fromNative(path))) {
         why = pm::xmlLoadStatus(doc, path);
         return false;
     }

@@ -27,7 +27,7 @@ bool CPMRLanguageMapManager::LoadMapFile(std::string_view path, pm::Status *reas
     pm::Status &why = reason ? *reason : unasked;
     why = pm::Status::success();
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::toNativePath(path))) {
+    if (!doc.LoadFile(pm::HostPath::fromStoredText(path))) {
         m_lastError = pathExists(path) ? "Invalid XML file" : "File not found";
         why = pm::xmlLoadStatus(doc, path);
         return false;
@@ -54,7 +54,7 @@ void CPMRLanguageMapManager::LocateMessageFiles(std::string_view folder)
         return;
     CFileInfoArray files;
     files.SetNoPump(true);
-    files.AddDir(base, "*.xml", false, CFileInfoArray::SortNone, false);
+    files.AddDir(pm::HostPath::fromStoredText(base), "*.xml", false, CFileInfoArray::SortNone, false);
     for (const CFileInfo &info : files) {
         CPMRLanguageFile file;
         if (!LoadLanguageFileXml(info.GetFilePath(), &file))

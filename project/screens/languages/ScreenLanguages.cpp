@@ -71,7 +71,7 @@ std::string FindMessagesFile(const CDirectoryManager &folders, std::string_view 
             pm::withoutTrailingSeparators(folders.GetFolderPath(folder), pm::PathStyle::Host);
         if (base.empty())
             continue;
-        files.AddDir(base + "/" + std::string(templateName) + "/", "*.xml", false,
+        files.AddDir(pm::HostPath::fromStoredText(base + "/" + std::string(templateName) + "/"), "*.xml", false,
                      CFileInfoArray::SortNone, false);
     }
     for (const CFileInfo &info : files) {

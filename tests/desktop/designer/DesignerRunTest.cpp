@@ -105,7 +105,7 @@ int runDesignerOnTheSample(const pm::test::TempDir &dir)
     char *argv[] = {program, nullptr};
     int argc = 1;
     pm::CommandLine commandLine;
-    commandLine.projectFile = dir.file("project/Sample.pmr");
+    commandLine.projectFile = pm::HostPath::fromNative(dir.file("project/Sample.pmr"));
     const int status = pm::runDesigner(argc, argv, commandLine);
     started = nullptr;
     applicationMade = nullptr;

@@ -379,7 +379,7 @@ TEST(FileCommands, AddFilesStartsInTheProjectsSourceFolder)
     CommandsFixture t;
     t.write("proj/files/app.exe");
     t.write("elsewhere/other.txt");
-    t.doc->SetPathName(t.f.file("proj/app.pmr"));
+    t.doc->SetPathName(pm::HostPath::fromNative(t.f.file("proj/app.pmr")));
     const struct
     {
         const char *name;

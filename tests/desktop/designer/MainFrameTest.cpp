@@ -805,7 +805,7 @@ struct SampleFrame
             fs::last_write_time(entry.path(), fixed);
         ui.onResponsive = [] { QCoreApplication::processEvents(); };
         pm::useDesignerIcons();
-        EXPECT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")).ok());
+        EXPECT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(dir.file("project/Sample.pmr"))).ok());
         // The interactive build, without the publish wizard.
         doc->Workspace().m_Preferences.m_BuildWithWizard = 0;
         doc->Workspace().m_Preferences.m_BuildConfirm = 0;

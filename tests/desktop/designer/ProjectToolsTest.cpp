@@ -333,7 +333,7 @@ TEST_F(ProjectToolsTest, AFileDependencyScanRunsTheScannerAndAddsWhatItListsOnOK
     const std::string helper = write("proj/files/helper.dll", library({"kernel32.dll"}));
     pm::test::writeBytes(prefix.system32() + "/shared.dll", library({}));
     pm::test::writeBytes(prefix.system32() + "/kernel32.dll", library({}));
-    doc->SetPathName(f.file("proj/tool.pmr"));
+    doc->SetPathName(pm::HostPath::fromNative(f.file("proj/tool.pmr")));
     // The entry as the project file keeps it: below the project's folder.
     auto entry = std::make_unique<CSetupFileData>();
     entry->m_FileName = "tool.exe";

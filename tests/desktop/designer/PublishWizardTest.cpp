@@ -78,7 +78,7 @@ struct SampleFrame
         fs::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"), fs::copy_options::recursive);
         ui.onResponsive = [] { QCoreApplication::processEvents(); };
         pm::useDesignerIcons();
-        EXPECT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")).ok());
+        EXPECT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(dir.file("project/Sample.pmr"))).ok());
         EXPECT_EQ(doc->Workspace().m_Preferences.m_BuildWithWizard, 1) << "the wizard is the default";
         doc->Workspace().m_Preferences.m_AutoSaveEnabled = 0;
         doc->Workspace().m_Preferences.m_ReportStatusDuringBuild = 1;

@@ -1156,8 +1156,8 @@ TEST(ScreenSheets, ACustomScreensControlsKeepTheirPlacesWhenTheProjectIsOpenedAg
         t.doc->m_Content.m_BeforeScreens.push_back(std::move(custom));
     }
     const std::string file = t.f.file("custom.pmr");
-    ASSERT_TRUE(t.doc->OnSaveDocument(file).ok());
-    ASSERT_TRUE(t.doc->OnOpenDocument(file).ok());
+    ASSERT_TRUE(t.doc->OnSaveDocument(pm::HostPath::fromNative(file)).ok());
+    ASSERT_TRUE(t.doc->OnOpenDocument(pm::HostPath::fromNative(file)).ok());
     CPMRScreenBase *custom = t.doc->m_Content.m_BeforeScreens.back().get();
     ASSERT_EQ(custom->m_Type, 170);
     auto *records = dynamic_cast<pm::CustomCtrlRecords *>(custom);
@@ -1197,7 +1197,7 @@ TEST(ScreenSheets, ACustomScreensControlsKeepTheirPlacesWhenTheProjectIsOpenedAg
     // byte for byte (the first display itself numbers the tab order and
     // wears the theme).
     const std::string again = t.f.file("again.pmr");
-    ASSERT_TRUE(t.doc->OnSaveDocument(again).ok());
+    ASSERT_TRUE(t.doc->OnSaveDocument(pm::HostPath::fromNative(again)).ok());
     const std::string first = recordsOf(readFile(file));
     ASSERT_NE(first.find("<CustomCtrlInfo"), std::string::npos) << first;
     EXPECT_EQ(recordsOf(readFile(again)), first) << "OK without an edit changes nothing";

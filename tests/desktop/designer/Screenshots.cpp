@@ -39,7 +39,7 @@ TEST(Screenshots, MainWindowWithTheSampleAndTheStartupChoice)
     pm::ScopedOverride<CDirectoryManager> inUse(folders);
     pm::HeadlessApplication app;
     CDesignDoc document(CDesignDoc::Environment{app, folders});
-    ASSERT_TRUE(document.OnOpenDocument(PELLMOOR_SOURCE_DIR "/samples/Sample.pmr").ok());
+    ASSERT_TRUE(document.OnOpenDocument(pm::HostPath::fromNative(PELLMOOR_SOURCE_DIR "/samples/Sample.pmr")).ok());
     CMainFrame frame(CMainFrame::Environment{document, app.Profile(), {}});
     frame.CreateFileViews();
     frame.RestoreWindowPlacement();

@@ -249,9 +249,9 @@ TEST(EntryProperties, OneFileEditedOnEveryPageIsSavedInTheProjectFile)
     EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), snapshots + 1) << "one undo step";
     EXPECT_TRUE(t.doc->IsModified());
     const std::string path = t.f.file("edited.pmr");
-    ASSERT_TRUE(t.doc->WriteProjectFile(path).ok());
+    ASSERT_TRUE(t.doc->WriteProjectFile(pm::HostPath::fromNative(path)).ok());
     auto reread = t.f.makeDocument();
-    ASSERT_TRUE(reread->ReadProjectFile(path).ok());
+    ASSERT_TRUE(reread->ReadProjectFile(pm::HostPath::fromNative(path)).ok());
     ASSERT_EQ(reread->m_Content.m_ArchiveFiles.size(), 1u);
     const CSetupFileData &saved = *reread->m_Content.m_ArchiveFiles.front();
     EXPECT_EQ(saved.m_Desc, "The tool");

@@ -56,7 +56,7 @@ struct SampleLists
             fs::copy_file(std::string(PELLMOOR_SOURCE_DIR) + "/data/Data/" + name,
                           f.m_dataFolder + "/Data/" + name);
         doc = f.makeDocument();
-        EXPECT_TRUE(doc->OnOpenDocument(std::string(PELLMOOR_SOURCE_DIR) + "/samples/Sample.pmr").ok());
+        EXPECT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(std::string(PELLMOOR_SOURCE_DIR) + "/samples/Sample.pmr")).ok());
         auto gone = std::make_unique<CSetupFileData>();
         gone->m_FileName = "gone.txt";
         gone->m_FullName = f.file("gone.txt");

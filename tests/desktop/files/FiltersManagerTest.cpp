@@ -343,7 +343,7 @@ TEST(FiltersManager, TheFileListWithAFilterOnLooksAsItsGolden)
     for (const char *name : {"_cols_arc.xml", "_cols_ext.xml"})
         fs::copy_file(std::string(PELLMOOR_SOURCE_DIR) + "/data/Data/" + name,
                       t.f.m_dataFolder + "/Data/" + name);
-    ASSERT_TRUE(t.doc->OnOpenDocument(std::string(PELLMOOR_SOURCE_DIR) + "/samples/Sample.pmr").ok());
+    ASSERT_TRUE(t.doc->OnOpenDocument(pm::HostPath::fromNative(std::string(PELLMOOR_SOURCE_DIR) + "/samples/Sample.pmr")).ok());
     CDesignView view(0);
     view.resize(700, 160);
     view.SetDocument(t.doc.get(), t.f.m_folders);

@@ -169,7 +169,7 @@ protected:
         installed.push_back(language("French"));
         installed.push_back(language("German"));
         host.folder = user.file("hunspell");
-        (void)pm::createFolderLevels(host.folder);
+        (void)pm::createFolderLevels(pm::HostPath::fromStoredText(host.folder));
         for (const char *name : {"en_GB.aff", "en_GB.dic", "xx_XX.aff", "xx_XX.dic"})
             std::ofstream(host.folder + "/" + name) << "x";
     }

@@ -99,7 +99,7 @@ protected:
     std::string projectFile(const std::string &name)
     {
         const std::string path = f.file(name);
-        EXPECT_TRUE(doc->WriteProjectFile(path).ok());
+        EXPECT_TRUE(doc->WriteProjectFile(pm::HostPath::fromNative(path)).ok());
         return path;
     }
     pm::SettingsProfile &profile() { return f.m_app.Profile(); }
@@ -260,7 +260,7 @@ TEST_F(ProjectFiles, AStartWithAProjectFileShowsNoChoiceAndStartsNoTimer)
 TEST_F(ProjectFiles, TheAutosaveTimerWritesACopyBesideTheProject)
 {
     const std::string path = projectFile("timed.pmr");
-    ASSERT_TRUE(doc->OnOpenDocument(path).ok());
+    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(path)).ok());
     controller->setAutoSaveTimer(2);
     auto *timer = controller->findChild<QTimer *>(QStringLiteral("autoSaveTimer"));
     ASSERT_NE(timer, nullptr);
@@ -400,7 +400,7 @@ TEST_F(ProjectFiles, FailedOpensAndSavesAreToldByTheCommands)
 TEST_F(ProjectFiles, TheRecentListKeepsSixteenProjectsAcrossRuns)
 {
     for (int i = 0; i < 17; ++i) {
-        doc->SetPathName(f.file(std::to_string(i) + ".pmr"));
+        doc->SetPathName(pm::HostPath::fromNative(f.file(std::to_string(i) + ".pmr")));
         ASSERT_TRUE(controller->save());
     }
     const QStringList recent = controller->recentFiles();
@@ -429,7 +429,7 @@ TEST_F(ProjectFiles, SaveDontSaveAndCancelDecideTheClose)
         SCOPED_TRACE(c.why);
         const std::string path = f.file("project.pmr");
         fs::remove(path);
-        doc->SetPathName(path);
+        doc->SetPathName(pm::HostPath::fromNative(path));
         doc->SetModifiedFlag(true);
         QSignalSpy closing(controller.get(), &pm::ProjectFileController::closing);
         bool closes = false;
@@ -502,7 +502,7 @@ TEST_F(ProjectFiles, TheEndOfASessionSavesWithoutAQuestionAndNeverIntoTheCurrent
 
     // A project with its own file is saved there.
     const std::string own = f.file("own.pmr");
-    doc->SetPathName(own);
+    doc->SetPathName(pm::HostPath::fromNative(own));
     EXPECT_EQ(controller->saveForSessionEnd(), own);
     EXPECT_TRUE(fs::exists(own));
     EXPECT_FALSE(doc->IsModified());

@@ -48,7 +48,7 @@ TEST(FileScan, SubFoldersBeforeOwnFiles)
 
     CFileInfoArray list;
     std::atomic<long> counter{0};
-    EXPECT_EQ(list.AddDir(dir.path() + "//", "*.*", true, CFileInfoArray::SortNone, true, nullptr,
+    EXPECT_EQ(list.AddDir(pm::HostPath::fromStoredText(dir.path() + "//"), "*.*", true, CFileInfoArray::SortNone, true, nullptr,
                           &counter),
               3);
     EXPECT_EQ(counter.load(), 3);
@@ -79,7 +79,7 @@ TEST(FileScan, FixtureTreeInNameOrderWithoutLinkLoops)
     CFileInfoArray list;
     std::vector<std::string> folderTexts;
     list.SetFolderWindow([&](const std::string &text) { folderTexts.push_back(text); });
-    const int count = list.AddDir(root, "*", true, CFileInfoArray::SortNone, true);
+    const int count = list.AddDir(pm::HostPath::fromStoredText(root), "*", true, CFileInfoArray::SortNone, true);
     const std::vector<std::string> expected{
         "link_to_sub/", "link_to_sub/inner.txt", "sub/", "sub/inner.txt", "zdir/",
         ".hidden", "Zeta.txt", "a.dat", "b.txt", "readonly.txt",
@@ -110,19 +110,19 @@ TEST(FileScan, FixtureTreeInNameOrderWithoutLinkLoops)
 
     CFileInfoArray textFiles;
     EXPECT_EQ(
-        textFiles.AddDir(root, "*.TXT", true, CFileInfoArray::SortByPathAscending, false), 5);
+        textFiles.AddDir(pm::HostPath::fromStoredText(root), "*.TXT", true, CFileInfoArray::SortByPathAscending, false), 5);
     EXPECT_EQ(relativePaths(textFiles, root),
               (std::vector<std::string>{"Zeta.txt", "b.txt", "link_to_sub/inner.txt",
                                         "readonly.txt", "sub/inner.txt"}))
         << "pattern applies to files only; sort code 4 orders by path";
 
     CFileInfoArray flat;
-    EXPECT_EQ(flat.AddDir(root, "*.*", false, CFileInfoArray::SortNone, false), 5)
+    EXPECT_EQ(flat.AddDir(pm::HostPath::fromStoredText(root), "*.*", false, CFileInfoArray::SortNone, false), 5)
         << "without recursion only the folder's own files; *.* takes dotless names";
     CFileInfoArray missing;
-    EXPECT_EQ(missing.AddDir(root + "/nothing", "*", true, 0, true), 0);
-    EXPECT_EQ(missing.AddDir(root + "/b.txt", "*", true, 0, true), 0) << "a file is no folder";
-    EXPECT_EQ(missing.AddDir("", "*", false, 0, true), 0) << "an empty name is not the root";
+    EXPECT_EQ(missing.AddDir(pm::HostPath::fromStoredText(root + "/nothing"), "*", true, 0, true), 0);
+    EXPECT_EQ(missing.AddDir(pm::HostPath::fromStoredText(root + "/b.txt"), "*", true, 0, true), 0) << "a file is no folder";
+    EXPECT_EQ(missing.AddDir(pm::HostPath::fromStoredText(""), "*", false, 0, true), 0) << "an empty name is not the root";
 }
 
 TEST(FileScan, AbortStopsEveryLevel)
@@ -142,7 +142,7 @@ TEST(FileScan, AbortStopsEveryLevel)
         if (++folderTexts == 2)
             abort = 1;
     });
-    EXPECT_EQ(list.AddDir(dir.path(), "*", true, 0, true, &abort), 1);
+    EXPECT_EQ(list.AddDir(pm::HostPath::fromStoredText(dir.path()), "*", true, 0, true, &abort), 1);
     EXPECT_TRUE(list.WasAborted());
     EXPECT_EQ(relativePaths(list, dir.path()), (std::vector<std::string>{"a_dir/"}))
         << "the file passes of both levels are skipped";
@@ -153,7 +153,7 @@ TEST(FileScan, AbortStopsEveryLevel)
     interaction.cancelAfterPolls = 2;
     CFileInfoArray cancelled;
     cancelled.SetAbortOnCancel(true);
-    const int count = cancelled.AddDir(dir.path(), "*", true, 0, true);
+    const int count = cancelled.AddDir(pm::HostPath::fromStoredText(dir.path()), "*", true, 0, true);
     EXPECT_TRUE(cancelled.WasAborted());
     EXPECT_LT(count, 5);
     EXPECT_GT(interaction.responsiveCalls, 0);
@@ -163,12 +163,12 @@ TEST(FileScan, AbortStopsEveryLevel)
     CFileInfoArray quiet;
     quiet.SetAbortOnCancel(true);
     quiet.SetNoPump(true);
-    EXPECT_EQ(quiet.AddDir(dir.path(), "*", true, 0, true), 5);
+    EXPECT_EQ(quiet.AddDir(pm::HostPath::fromStoredText(dir.path()), "*", true, 0, true), 5);
     EXPECT_EQ(interaction.responsiveCalls, 0) << "no pumping";
     EXPECT_EQ(interaction.cancelPolls, 0) << "no cancel polling away from the user's thread";
 
     CFileInfoArray deaf;
-    EXPECT_EQ(deaf.AddDir(dir.path(), "*", true, 0, true), 5) << "cancel is ignored unless asked";
+    EXPECT_EQ(deaf.AddDir(pm::HostPath::fromStoredText(dir.path()), "*", true, 0, true), 5) << "cancel is ignored unless asked";
 }
 
 TEST(FileScan, InsertionBySortCode)
@@ -358,7 +358,7 @@ TEST(FileScan, NamesWithBackslashReadTheirOwnFile)
     writeBytes(dir.file("a/b.txt"), "abcde");
 
     CFileInfoArray list;
-    list.AddDir(dir.path(), "*.txt", true, CFileInfoArray::SortByPathAscending, false);
+    list.AddDir(pm::HostPath::fromStoredText(dir.path()), "*.txt", true, CFileInfoArray::SortByPathAscending, false);
     struct Row {
         std::string relative;
         uint64_t size;

@@ -28,7 +28,7 @@ TEST(SaveFile, ReplacesTheTargetAndKeepsItsMode)
     const std::string target = dir.file("project.pmr");
     pm::test::writeBytes(target, "old");
     ::chmod(target.c_str(), 0640);
-    ASSERT_TRUE(pm::saveFileContents(target, "new contents").ok());
+    ASSERT_TRUE(pm::saveFileContents(pm::HostPath::fromStoredText(target), "new contents").ok());
     EXPECT_EQ(pm::test::readBytes(target), "new contents");
     struct stat info {};
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
@@ -58,7 +58,7 @@ TEST(SaveFile, ANewFileGetsTheModeAskedForAndAnExistingOneKeepsItsOwn)
             pm::test::writeBytes(target, "old");
             ::chmod(target.c_str(), static_cast<mode_t>(row.existingMode));
         }
-        ASSERT_TRUE(pm::saveFileContents(target, "<Preferences/>", row.newFileMode).ok());
+        ASSERT_TRUE(pm::saveFileContents(pm::HostPath::fromStoredText(target), "<Preferences/>", row.newFileMode).ok());
         struct stat info {};
         ASSERT_EQ(::stat(target.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, row.expected) << row.why;
@@ -72,7 +72,7 @@ TEST(SaveFile, WritesThroughASymbolicLinkToItsTarget)
     fs::create_directory(dir.file("real"));
     pm::test::writeBytes(dir.file("real/p.pmr"), "old");
     fs::create_symlink("real/p.pmr", dir.file("link.pmr"));
-    ASSERT_TRUE(pm::saveFileContents(dir.file("link.pmr"), "new").ok());
+    ASSERT_TRUE(pm::saveFileContents(pm::HostPath::fromStoredText(dir.file("link.pmr")), "new").ok());
     EXPECT_TRUE(fs::is_symlink(dir.file("link.pmr")));
     EXPECT_EQ(pm::test::readBytes(dir.file("real/p.pmr")), "new");
 }
@@ -83,7 +83,7 @@ TEST(SaveFile, DiscardedSaveLeavesTheOldFile)
     const std::string target = dir.file("p.pmr");
     pm::test::writeBytes(target, "precious");
     {
-        pm::SaveFile file(target);
+        pm::SaveFile file(pm::HostPath::fromStoredText(target));
         ASSERT_TRUE(file.open().ok());
         ASSERT_TRUE(file.write("half").ok());
         // Going out of scope without commit, as an error path would.
@@ -97,12 +97,12 @@ TEST(SaveFile, FailuresNameTheFileAndKeepTheOldOne)
     TempDir dir;
     pm::test::writeBytes(dir.file("plain"), "x");
     // A folder below a regular file cannot be created, even by root.
-    const pm::Status below = pm::saveFileContents(dir.file("plain/child.pmr"), "data");
+    const pm::Status below = pm::saveFileContents(pm::HostPath::fromStoredText(dir.file("plain/child.pmr")), "data");
     EXPECT_FALSE(below.ok());
     EXPECT_NE(below.message().find("plain/child.pmr"), std::string::npos) << below.message();
 
     fs::create_directory(dir.file("folder"));
-    const pm::Status folder = pm::saveFileContents(dir.file("folder"), "data");
+    const pm::Status folder = pm::saveFileContents(pm::HostPath::fromStoredText(dir.file("folder")), "data");
     EXPECT_FALSE(folder.ok());
     EXPECT_TRUE(fs::is_directory(dir.file("folder")));
 }
@@ -112,7 +112,7 @@ TEST(SaveFile, RenameFailureLeavesTargetIntact)
     TempDir dir;
     // A non-empty folder where the file should go: rename must fail.
     fs::create_directories(dir.file("target/inner"));
-    pm::SaveFile file(dir.file("target"));
+    pm::SaveFile file(pm::HostPath::fromStoredText(dir.file("target")));
     const pm::Status opened = file.open();
     EXPECT_FALSE(opened.ok()) << "saving over a folder is refused at once";
     EXPECT_TRUE(fs::is_directory(dir.file("target/inner")));
@@ -124,7 +124,7 @@ TEST(SaveFile, NamesUpToTheLimitAreSaved)
         TempDir dir;
         const std::string target = dir.file(row.name);
         pm::test::writeBytes(target, "old");
-        ASSERT_TRUE(pm::saveFileContents(target, "new").ok()) << row.why;
+        ASSERT_TRUE(pm::saveFileContents(pm::HostPath::fromStoredText(target), "new").ok()) << row.why;
         EXPECT_EQ(pm::test::readBytes(target), "new") << row.why;
         EXPECT_EQ(entriesIn(dir.path()), 1u) << row.why;
     }

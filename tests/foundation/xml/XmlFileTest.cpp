@@ -79,10 +79,10 @@ TEST(XmlFile, EncodingRoundTrips)
         const std::string out = dir.file("out.xml");
         pm::test::writeBytes(in, row.in);
         CXmlDocument doc;
-        EXPECT_TRUE(doc.LoadFile(in)) << row.why << ": " << doc.GetResult();
+        EXPECT_TRUE(doc.LoadFile(pm::HostPath::fromNative(in))) << row.why << ": " << doc.GetResult();
         EXPECT_EQ(doc.GetResult(), row.loadResult) << row.why;
         EXPECT_EQ(doc.GetDocument(), row.text) << row.why;
-        EXPECT_TRUE(doc.SaveFile(out)) << row.why << ": " << doc.GetResult();
+        EXPECT_TRUE(doc.SaveFile(pm::HostPath::fromStoredText(out))) << row.why << ": " << doc.GetResult();
         EXPECT_EQ(pm::test::readBytes(out), row.out) << row.why;
     }
 }
@@ -93,10 +93,10 @@ TEST(XmlFile, ProjectFileLoadsAndSavesByteForByte)
     const std::string project = fixture("project.pmr");
     pm::test::writeBytes(dir.file("p.pmr"), project);
     CXmlDocument doc;
-    ASSERT_TRUE(doc.LoadFile(dir.file("p.pmr"))) << doc.GetResult();
+    ASSERT_TRUE(doc.LoadFile(pm::HostPath::fromNative(dir.file("p.pmr")))) << doc.GetResult();
     ASSERT_TRUE(doc.FindNextElement("/DocumentData/ProjectData/Name"));
     EXPECT_EQ(doc.GetText(), "Caf\xC3\xA9 Setup");
-    ASSERT_TRUE(doc.SaveFile(dir.file("copy.pmr")));
+    ASSERT_TRUE(doc.SaveFile(pm::HostPath::fromStoredText(dir.file("copy.pmr"))));
     EXPECT_EQ(pm::test::readBytes(dir.file("copy.pmr")), project);
 }
 
@@ -170,7 +170,7 @@ TEST(XmlFile, CharactersWindows1252CannotHold)
     for (const auto &[body, message] : refused) {
         pm::test::writeBytes(target, "previous");
         CXmlDocument doc(kIsoDeclaration + body);
-        EXPECT_FALSE(doc.SaveFile(target)) << body;
+        EXPECT_FALSE(doc.SaveFile(pm::HostPath::fromStoredText(target))) << body;
         EXPECT_EQ(doc.GetResult(), message);
         EXPECT_EQ(pm::test::readBytes(target), "previous") << "a failed save keeps the old file";
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
@@ -179,35 +179,35 @@ TEST(XmlFile, CharactersWindows1252CannotHold)
     }
     // UTF-8 holds every character.
     CXmlDocument utf8("<r><!-- \xE2\x98\xBA --></r>");
-    EXPECT_TRUE(utf8.SaveFile(target));
+    EXPECT_TRUE(utf8.SaveFile(pm::HostPath::fromStoredText(target)));
 }
 
 TEST(XmlFile, FileErrors)
 {
     TempDir dir;
     CXmlDocument doc("<keep/>");
-    EXPECT_FALSE(doc.LoadFile(dir.file("missing.xml")));
+    EXPECT_FALSE(doc.LoadFile(pm::HostPath::fromNative(dir.file("missing.xml"))));
     EXPECT_EQ(doc.GetResult(), "No such file or directory");
     EXPECT_EQ(doc.GetResultKind(), CXmlDocument::ResultFileError);
     EXPECT_EQ(doc.GetDocument(), "<keep/>") << "a failed load changes nothing else";
-    EXPECT_FALSE(doc.LoadFile(dir.path()));
+    EXPECT_FALSE(doc.LoadFile(pm::HostPath::fromNative(dir.path())));
     EXPECT_EQ(doc.GetResult(), "Is a directory");
 
     pm::test::writeBytes(dir.file("plain"), "x");
-    EXPECT_FALSE(doc.SaveFile(dir.file("plain/below.xml")));
+    EXPECT_FALSE(doc.SaveFile(pm::HostPath::fromStoredText(dir.file("plain/below.xml"))));
     EXPECT_NE(doc.GetResult().find("Not a directory"), std::string::npos) << doc.GetResult();
     EXPECT_EQ(doc.GetResultKind(), CXmlDocument::ResultFileError);
 
     pm::test::writeBytes(dir.file("comment.xml"), "<!-- -->");
-    EXPECT_FALSE(doc.LoadFile(dir.file("comment.xml")));
+    EXPECT_FALSE(doc.LoadFile(pm::HostPath::fromNative(dir.file("comment.xml"))));
     EXPECT_EQ(doc.GetResult(), "8 bytes, No root element");
     pm::test::writeBytes(dir.file("broken.xml"), "<r><a></r>");
-    EXPECT_FALSE(doc.LoadFile(dir.file("broken.xml")));
+    EXPECT_FALSE(doc.LoadFile(pm::HostPath::fromNative(dir.file("broken.xml"))));
     EXPECT_EQ(doc.GetResult(),
               "10 bytes, End tag 'r' at offset 7 does not match start tag 'a' at offset 3");
     EXPECT_EQ(doc.GetResultKind(), CXmlDocument::ResultEndTagMismatch);
     EXPECT_EQ(doc.GetResultOffset(), 7u);
-    ASSERT_TRUE(doc.SaveFile(dir.file("saved.xml")));
+    ASSERT_TRUE(doc.SaveFile(pm::HostPath::fromStoredText(dir.file("saved.xml"))));
     EXPECT_EQ(doc.GetResultKind(), CXmlDocument::ResultOk) << doc.GetResult();
 }
 
@@ -220,7 +220,7 @@ TEST(XmlFile, NameWithBackslashIsLoadedAsItIs)
     pm::test::writeBytes(dir.file("themes/blue.xml"), "<other/>");
     pm::test::writeBytes(dir.file("themes\\blue.xml"), "<own/>");
     CXmlDocument doc;
-    ASSERT_TRUE(doc.LoadFile(dir.file("themes\\blue.xml"))) << doc.GetResult();
+    ASSERT_TRUE(doc.LoadFile(pm::HostPath::fromNative(dir.file("themes\\blue.xml")))) << doc.GetResult();
     EXPECT_EQ(doc.GetDocument(), "<own/>");
 }
 

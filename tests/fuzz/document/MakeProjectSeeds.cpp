@@ -38,9 +38,9 @@ int main(int argc, char **argv)
     const std::string projects = argv[2];
     const std::string images = argv[3];
     CDesignDoc &doc = pm::fuzz::fuzzDocument();
-    const bool made = doc.OnNewDocument() && doc.OnSaveDocument(projects + "/New.pmr").ok()
+    const bool made = doc.OnNewDocument() && doc.OnSaveDocument(pm::HostPath::fromNative(projects + "/New.pmr")).ok()
         && writeImage(doc, images + "/New.img")
-        && doc.OnOpenDocument(top + "/samples/Sample.pmr").ok()
+        && doc.OnOpenDocument(pm::HostPath::fromNative(top + "/samples/Sample.pmr")).ok()
         && writeImage(doc, images + "/Sample.img");
     if (!made) {
         std::fprintf(stderr, "cannot write the seeds\n");

@@ -17,14 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string folder = pm::fuzz::privateFolder() + "/project";
     pm::fuzz::emptyFolder(folder);
     const std::string path = pm::fuzz::writeInput("project/Fuzz.pmr", data, size);
-    if (!doc.OnOpenDocument(path).ok())
+    if (!doc.OnOpenDocument(pm::HostPath::fromNative(path)).ok())
         return 0;
     const std::string saved = folder + "/Saved.pmr";
-    if (!doc.OnSaveDocument(saved).ok()) {
+    if (!doc.OnSaveDocument(pm::HostPath::fromNative(saved)).ok()) {
         std::fprintf(stderr, "a project that opened cannot be saved\n");
         std::abort();
     }
-    if (!doc.OnOpenDocument(saved).ok()) {
+    if (!doc.OnOpenDocument(pm::HostPath::fromNative(saved)).ok()) {
         std::fprintf(stderr, "a saved project does not open again\n");
         std::abort();
     }

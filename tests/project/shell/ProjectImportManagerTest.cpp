@@ -117,7 +117,7 @@ struct FlowFixture
         writeBytes(input, "<PMR7Project>converted</PMR7Project>");
         host.programFolder = "/opt/pellmoor";
         host.writeProject = [](const std::string &path) {
-            return pm::saveFileContents(path, "<PMR7Project>empty</PMR7Project>");
+            return pm::saveFileContents(pm::HostPath::fromStoredText(path), "<PMR7Project>empty</PMR7Project>");
         };
         host.setBuilding = [this](int building) { buildingFlags.push_back(building); };
     }

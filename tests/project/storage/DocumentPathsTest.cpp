@@ -130,8 +130,10 @@ TEST(Autosave, CopiesAreNamedByTheClockAndTheOldestArePurged)
     const pm::test::ScopedTimeZone utc("UTC");
     pm::FixedClock clock(1700000000); // 2023-11-14 22:13:20 UTC
     EXPECT_EQ(pm::autosaveFileName(clock), "autosave_2023-11-14_22-13-20.pmr");
-    EXPECT_EQ(pm::autosaveFolderFor("/p/x/Setup.pmr"), "/p/x/Autosave");
-    EXPECT_EQ(pm::autosaveFolderFor("Setup.pmr"), "") << "a project without a folder";
+    EXPECT_EQ(pm::autosaveFolderFor(pm::HostPath::fromNative("/p/x/Setup.pmr")).native(), "/p/x/Autosave");
+    EXPECT_EQ(pm::autosaveFolderFor(pm::HostPath::fromNative("/p/a\\b/Setup.pmr")).native(), "/p/a\\b/Autosave")
+        << "a \"\\\" in the folder's name is part of it";
+    EXPECT_EQ(pm::autosaveFolderFor(pm::HostPath::fromNative("Setup.pmr")).native(), "") << "a project without a folder";
 
     const struct
     {
@@ -155,7 +157,7 @@ TEST(Autosave, CopiesAreNamedByTheClockAndTheOldestArePurged)
             clock.advance(61);
         }
         writeBytes(dir.file("notes.pmr"), "not a copy");
-        pm::purgeAutosaveCopies(dir.path(), row.level);
+        pm::purgeAutosaveCopies(pm::HostPath::fromNative(dir.path()), row.level);
         std::vector<std::string> left;
         for (const auto &entry : fs::directory_iterator(dir.path()))
             left.push_back(entry.path().filename().string());
@@ -171,7 +173,7 @@ TEST(Autosave, CopiesAreNamedByTheClockAndTheOldestArePurged)
     fs::create_directory(dir.file("autosave_x"));
     writeBytes(dir.file("autosave_x/y.pmr"), "precious");
     writeBytes(dir.file("autosave_x\\y.pmr"), "copy");
-    pm::purgeAutosaveCopies(dir.path(), 1);
+    pm::purgeAutosaveCopies(pm::HostPath::fromNative(dir.path()), 1);
     EXPECT_FALSE(fs::exists(dir.file("autosave_x\\y.pmr")));
     EXPECT_TRUE(fs::exists(dir.file("autosave_x/y.pmr")));
 }

@@ -33,7 +33,7 @@ struct SampleDocument
     {
         std::filesystem::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"),
                               std::filesystem::copy_options::recursive);
-        EXPECT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")).ok());
+        EXPECT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(dir.file("project/Sample.pmr"))).ok());
     }
 
     // A second project language, German, which every screen then has.

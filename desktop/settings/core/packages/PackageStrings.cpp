@@ -53,7 +53,7 @@ ExportOutcome ExportPackageStrings(const CPMRPackage &package, const CPMRLanguag
     const std::string text = WritePackageStrings(package, table);
     CXmlDocument doc;
     // The save helper replaces the old file only once the new one is whole.
-    if (text.empty() || !doc.SetDocument(text) || !doc.SaveFile(where)) {
+    if (text.empty() || !doc.SetDocument(text) || !doc.SaveFile(pm::HostPath::fromStoredText(where))) {
         tell("Failed to save file: " + where, "Error", pm::MessageIcon::Warning);
         return ExportOutcome::Failed;
     }
@@ -109,7 +109,7 @@ ImportOutcome ImportPackageStrings(CPMRPackage &package, std::string_view path)
 {
     const std::string where(path);
     CXmlDocument doc;
-    if (!doc.LoadFile(where)) {
+    if (!doc.LoadFile(pm::HostPath::fromNative(where))) {
         tell("Failed to load language file: " + where, "Error", pm::MessageIcon::Warning);
         return ImportOutcome::Failed;
     }

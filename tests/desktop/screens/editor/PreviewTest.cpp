@@ -43,7 +43,7 @@ struct SampleProject
     {
         std::filesystem::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"),
                               std::filesystem::copy_options::recursive);
-        EXPECT_TRUE(doc->OnOpenDocument(dir.file("project/Sample.pmr")).ok());
+        EXPECT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(dir.file("project/Sample.pmr"))).ok());
         doc->Workspace().m_Preferences.m_TempFilesFolder = dir.file("temp");
         std::filesystem::create_directories(dir.file("temp"));
     }

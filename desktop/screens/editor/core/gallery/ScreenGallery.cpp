@@ -69,7 +69,7 @@ bool ReadGalleryEntryText(std::string_view text, GalleryEntry &entry)
 bool ReadGalleryEntry(std::string_view path, GalleryEntry &entry)
 {
     CXmlDocument doc;
-    if (!doc.LoadFile(path))
+    if (!doc.LoadFile(pm::HostPath::fromNative(path)))
         return false;
     entry.path = std::string(path);
     return readEntry(doc, entry);
@@ -157,7 +157,7 @@ GalleryEntryResult SaveGalleryEntry(CPMRScreenBase &screen, const GalleryEntryRe
     doc.AddElementEx("Description", request.description, CXmlDocument::AddAsChild);
     doc.AddElementEx("GalleryVisiblity", std::to_string(visibility), CXmlDocument::AddAsChild);
     copy->SaveXml(doc, false);
-    if (!doc.SaveFile(file)) {
+    if (!doc.SaveFile(pm::HostPath::fromStoredText(file))) {
         result.status = Status::failure("Failed to create file: " + file);
         return result;
     }
@@ -166,7 +166,7 @@ GalleryEntryResult SaveGalleryEntry(CPMRScreenBase &screen, const GalleryEntryRe
         CXmlDocument language;
         const bool inside = CheckGalleryEntryName(table->m_map.m_name).ok()
                             && isPathInside(path, folder);
-        if (!inside || !table->WriteXml(language, true) || !language.SaveFile(path))
+        if (!inside || !table->WriteXml(language, true) || !language.SaveFile(pm::HostPath::fromStoredText(path)))
             result.failedLanguageFiles.push_back(path);
     }
 

@@ -25,7 +25,7 @@ std::string ExportScreenStrings(CPMRScreenBase &screen, std::size_t index)
 Status WriteScreenStrings(std::string_view path, std::string_view text)
 {
     CXmlDocument doc;
-    if (!doc.SetDocument(text) || !doc.SaveFile(path))
+    if (!doc.SetDocument(text) || !doc.SaveFile(pm::HostPath::fromStoredText(path)))
         return Status::failure("Failed to save file: " + std::string(path));
     return Status::success();
 }
@@ -54,7 +54,7 @@ Status ReadScreenStrings(std::string_view text, std::string_view path, ScreenStr
 Status LoadScreenStrings(std::string_view path, ScreenStringsFile &file)
 {
     CXmlDocument doc;
-    if (!doc.LoadFile(path))
+    if (!doc.LoadFile(pm::HostPath::fromNative(path)))
         return Status::failure("Failed to load language file: " + std::string(path));
     return ReadScreenStrings(doc.GetDocument(), path, file);
 }

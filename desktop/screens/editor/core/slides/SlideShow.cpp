@@ -127,7 +127,7 @@ void SlideShow::AddFolder(std::string_view folder, bool clear, bool recursive)
     for (const std::string &mask : m_masks) {
         CFileInfoArray found;
         found.SetNoPump(true);
-        found.AddDir(folder, mask, recursive, CFileInfoArray::SortNone, false);
+        found.AddDir(pm::HostPath::fromStoredText(folder), mask, recursive, CFileInfoArray::SortNone, false);
         for (const CFileInfo &file : found)
             AddImageFile(file.GetFilePath(), -1);
     }

@@ -56,7 +56,7 @@ void CollectImageFiles(std::vector<std::string> &files, std::string_view folder,
         files.clear();
     for (std::string_view mask : kSlideImageMasks) {
         CFileInfoArray found;
-        found.AddDir(folder, mask, recursive, CFileInfoArray::SortNone, false);
+        found.AddDir(pm::HostPath::fromStoredText(folder), mask, recursive, CFileInfoArray::SortNone, false);
         for (const CFileInfo &info : found)
             files.push_back(info.GetFilePath());
     }

@@ -659,9 +659,9 @@ TEST(CustomScreenPage, BringToFrontIsKeptInTheProjectFile)
     ASSERT_EQ(order.size(), 2u);
 
     const std::string saved = p.dir.file("project/Saved.pmr");
-    ASSERT_TRUE(p.doc->OnSaveDocument(saved).ok());
+    ASSERT_TRUE(p.doc->OnSaveDocument(pm::HostPath::fromNative(saved)).ok());
     CDesignDoc reloaded(CDesignDoc::Environment{p.app, p.folders});
-    ASSERT_TRUE(reloaded.OnOpenDocument(saved).ok());
+    ASSERT_TRUE(reloaded.OnOpenDocument(pm::HostPath::fromNative(saved)).ok());
     CPMRScreenBase *again = nullptr;
     for (const auto &s : reloaded.m_Content.Screens(ScreenPhase::BeforeInstalling)) {
         if (s->m_Name == "Order")

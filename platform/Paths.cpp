@@ -1,0 +1,242 @@
+#include "platform/Paths.h"
+
+#include "platform/HostFile.h"
+#include "platform/PathNames.h"
+
+#include <algorithm>
+
+namespace pm {
+
+namespace {
+
+bool isStoredSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// Constant names are ASCII ("#PROJECTFILEDIR#"); the letters of the text
+// around them do not matter.
+bool startsWithAsciiNoCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char a = text[i];
+        char b = prefix[i];
+        if (a >= 'a' && a <= 'z')
+            a = static_cast<char>(a - 'a' + 'A');
+        if (b >= 'a' && b <= 'z')
+            b = static_cast<char>(b - 'a' + 'A');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+// Whether `text` begins with `prefix` and the prefix ends a whole name there.
+bool beginsWithWhole(std::string_view text, std::string_view prefix, bool ignoreCase)
+{
+    if (prefix.empty())
+        return false;
+    const bool begins = ignoreCase ? startsWithAsciiNoCase(text, prefix) : text.starts_with(prefix);
+    return begins
+           && (text.size() == prefix.size() || isStoredSeparator(text[prefix.size()])
+               || isStoredSeparator(prefix.back()));
+}
+
+std::size_t lastStoredSeparator(std::string_view text)
+{
+    const std::size_t at = text.find_last_of("\\/");
+    return at;
+}
+
+std::string joinWithBackslash(std::string_view folder, std::string_view name)
+{
+    while (!folder.empty() && isStoredSeparator(folder.back()))
+        folder.remove_suffix(1);
+    while (!name.empty() && isStoredSeparator(name.front()))
+        name.remove_prefix(1);
+    if (folder.empty())
+        return std::string(name);
+    if (name.empty())
+        return std::string(folder);
+    std::string joined(folder);
+    joined += '\\';
+    joined += name;
+    return joined;
+}
+
+} // namespace
+
+// ---- HostPath
+
+HostPath HostPath::fromStoredText(std::string_view text)
+{
+    return HostPath(toNativePath(text));
+}
+
+std::string_view HostPath::fileName() const
+{
+    return fileNamePart(m_path, PathStyle::Host);
+}
+
+std::string_view HostPath::extension() const
+{
+    return fileExtensionPart(m_path, PathStyle::Host);
+}
+
+std::string_view HostPath::title() const
+{
+    return fileTitlePart(m_path, PathStyle::Host);
+}
+
+HostPath HostPath::folder() const
+{
+    return HostPath(std::string(folderPart(m_path, PathStyle::Host)));
+}
+
+HostPath HostPath::operator/(std::string_view relative) const
+{
+    if (!relative.empty() && relative.front() == '/')
+        return HostPath(std::string(relative));
+    return HostPath(joinPath(m_path, relative, PathStyle::Host));
+}
+
+HostPath HostPath::normalised() const
+{
+    return HostPath(normaliseHostPath(m_path));
+}
+
+bool HostPath::isWithin(const HostPath &folder) const
+{
+    const std::string path = normaliseHostPath(m_path);
+    const std::string base = normaliseHostPath(folder.m_path);
+    if (base.empty() || !std::string_view(path).starts_with(base))
+        return false;
+    return path.size() == base.size() || base == "/" || path[base.size()] == '/';
+}
+
+// ---- StoredPath
+
+std::string_view StoredPath::fileName() const
+{
+    const std::size_t last = lastStoredSeparator(m_text);
+    return last == std::string::npos ? std::string_view(m_text)
+                                     : std::string_view(m_text).substr(last + 1);
+}
+
+StoredPath StoredPath::folder() const
+{
+    const std::size_t last = lastStoredSeparator(m_text);
+    return last == std::string::npos ? StoredPath() : StoredPath(m_text.substr(0, last));
+}
+
+StoredPath StoredPath::operator/(std::string_view name) const
+{
+    return StoredPath(joinWithBackslash(m_text, name));
+}
+
+// ---- TargetPath
+
+bool TargetPath::isAbsolute() const
+{
+    return isAbsolutePath(m_text, PathStyle::Target);
+}
+
+std::string_view TargetPath::root() const
+{
+    return pathRoot(m_text, PathStyle::Target);
+}
+
+std::string_view TargetPath::fileName() const
+{
+    return fileNamePart(m_text, PathStyle::Target);
+}
+
+TargetPath TargetPath::folder() const
+{
+    // The folder of a file in a root is the root, separator and all ("C:\").
+    const std::string_view folder = folderPart(m_text, PathStyle::Target);
+    const std::string_view rootPart = root();
+    return TargetPath(std::string(folder.size() < rootPart.size() ? rootPart : folder));
+}
+
+TargetPath TargetPath::operator/(std::string_view name) const
+{
+    return TargetPath(joinPath(m_text, name, PathStyle::Target));
+}
+
+// ---- Crossings
+
+void StoredPathResolver::addFolder(std::string_view constant, HostPath folder)
+{
+    m_folders.push_back({std::string(constant), std::move(folder)});
+}
+
+HostPath StoredPathResolver::resolve(const StoredPath &path) const
+{
+    const std::string_view text = path.text();
+    if (text.empty())
+        return {};
+
+    // The host folder the path begins with, kept as it stands: by its
+    // constant first, then by its own text (the longest that fits).
+    const HostPath *kept = nullptr;
+    std::size_t keptLength = 0;
+    for (const Known &known : m_folders) {
+        if (beginsWithWhole(text, known.constant, true) && known.constant.size() > keptLength) {
+            kept = &known.folder;
+            keptLength = known.constant.size();
+        }
+    }
+    if (kept == nullptr) {
+        auto byText = [&](const HostPath &folder) {
+            std::string_view own = folder.native();
+            while (own.size() > 1 && own.back() == '/')
+                own.remove_suffix(1);
+            if (beginsWithWhole(text, own, false) && own.size() > keptLength) {
+                kept = &folder;
+                keptLength = own.size();
+            }
+        };
+        byText(m_base);
+        for (const Known &known : m_folders)
+            byText(known.folder);
+    }
+
+    std::string rest(text.substr(keptLength));
+    std::replace(rest.begin(), rest.end(), '\\', '/');
+    if (kept != nullptr) {
+        std::string whole = kept->native();
+        if (!rest.empty() && rest.front() != '/' && !whole.ends_with('/'))
+            whole += '/';
+        whole += rest;
+        return HostPath::fromNative(normaliseHostPath(whole));
+    }
+    if (!rest.empty() && rest.front() == '/')
+        return HostPath::fromNative(normaliseHostPath(rest));
+    if (m_base.empty())
+        return HostPath::fromNative(normaliseHostPath(rest));
+    return HostPath::fromNative(normaliseHostPath(m_base.native() + "/" + rest));
+}
+
+StoredPath storeHostPath(const HostPath &picked, const HostPath &relativeTo,
+                         std::string_view constant)
+{
+    if (relativeTo.empty() || constant.empty() || !picked.isWithin(relativeTo))
+        return StoredPath(picked.native());
+    const std::string path = normaliseHostPath(picked.native());
+    const std::string base = normaliseHostPath(relativeTo.native());
+    std::string rest = path.substr(base == "/" ? 1 : base.size());
+    if (rest.find('\\') != std::string::npos)
+        return StoredPath(picked.native());
+    std::replace(rest.begin(), rest.end(), '/', '\\');
+    return StoredPath(joinWithBackslash(constant, rest));
+}
+
+TargetPath targetPathOf(const TargetPath &destination, std::string_view name)
+{
+    return destination / name;
+}
+
+} // namespace pm

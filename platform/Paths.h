@@ -1,0 +1,154 @@
+#pragma once
+
+#include <compare>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The three forms a path takes in this program, each its own type so that one
+// is never passed where another is meant:
+//
+// - HostPath: a file or folder on this machine, in the host's form. "/" is the
+//   root and the one separator; "\" is an ordinary character of a name. It is
+//   what opens, stats and lists files.
+// - StoredPath: a path as the project (or a data file) writes it, byte for
+//   byte: Windows separators, constants such as "#PROJECTFILEDIR#" and
+//   session variables inside. Either "\" or "/" separates its folders.
+// - TargetPath: a place on the installing Windows machine ("%AppFolder%\bin"):
+//   "\" separates, "X:\" and "\\server\share\" are roots, and it is never
+//   looked up here.
+//
+// A path crosses from one form to another only through the named functions
+// (HostPath::fromStoredText, StoredPathResolver, storeHostPath, targetPathOf).
+namespace pm {
+
+class HostPath
+{
+public:
+    HostPath() = default;
+
+    // A path the system or the user gave in the host's form: the command
+    // line, a file dialog, a folder scan, the program's and the user's
+    // folders. Nothing in it is converted.
+    static HostPath fromNative(std::string_view native) { return HostPath(std::string(native)); }
+    // A host path a data file or an older project wrote, with "\" or "/"
+    // between folders: every "\" is taken for a separator, except within a
+    // folder a running build keeps as it stands (VerbatimHostPaths.h). A path
+    // of a project is resolved with a StoredPathResolver instead.
+    static HostPath fromStoredText(std::string_view text);
+
+    const std::string &native() const { return m_path; }
+    const char *c_str() const { return m_path.c_str(); }
+    bool empty() const { return m_path.empty(); }
+    bool isAbsolute() const { return !m_path.empty() && m_path.front() == '/'; }
+
+    // "x.dll" of "/a/x.dll"; the extension with its dot (".dll"), the name
+    // without it ("x").
+    std::string_view fileName() const;
+    std::string_view extension() const;
+    std::string_view title() const;
+    // The folder the path is in: "" for a bare name, "/" for a file in the root.
+    HostPath folder() const;
+    // `relative` (host form) below this path; an absolute `relative` stands alone.
+    HostPath operator/(std::string_view relative) const;
+    // "." and ".." folded, one "/" between names, no trailing separator.
+    HostPath normalised() const;
+    // Whether this path is `folder` or lies below it, by whole names.
+    bool isWithin(const HostPath &folder) const;
+
+    friend auto operator<=>(const HostPath &, const HostPath &) = default;
+
+private:
+    explicit HostPath(std::string path) : m_path(std::move(path)) {}
+    std::string m_path;
+};
+
+class StoredPath
+{
+public:
+    StoredPath() = default;
+    explicit StoredPath(std::string text) : m_text(std::move(text)) {}
+
+    const std::string &text() const { return m_text; }
+    bool empty() const { return m_text.empty(); }
+
+    // The name after the last "\" or "/".
+    std::string_view fileName() const;
+    // The text before the last separator; "" without one.
+    StoredPath folder() const;
+    // `name` below this path with one "\" between.
+    StoredPath operator/(std::string_view name) const;
+
+    friend auto operator<=>(const StoredPath &, const StoredPath &) = default;
+
+private:
+    std::string m_text;
+};
+
+class TargetPath
+{
+public:
+    TargetPath() = default;
+    explicit TargetPath(std::string text) : m_text(std::move(text)) {}
+
+    const std::string &text() const { return m_text; }
+    bool empty() const { return m_text.empty(); }
+    // A drive path "X:\..." or a network path "\\...".
+    bool isAbsolute() const;
+    // "X:\", "\\server\share\", or "" for a relative path.
+    std::string_view root() const;
+    std::string_view fileName() const;
+    TargetPath folder() const;
+    // `name` below this path with one "\" between.
+    TargetPath operator/(std::string_view name) const;
+
+    friend auto operator<=>(const TargetPath &, const TargetPath &) = default;
+
+private:
+    std::string m_text;
+};
+
+// Resolves the paths of one project (or one data file) to host paths: its
+// folder is where a relative path starts, and a path that begins with the
+// name of one of the host folders it knows ("#PROJECTFILEDIR#") or with that
+// folder's own text (a path whose constants were already expanded) keeps that
+// folder as it stands, whatever characters its name holds. Every other "\"
+// separates.
+class StoredPathResolver
+{
+public:
+    StoredPathResolver() = default;
+    explicit StoredPathResolver(HostPath baseFolder) : m_base(std::move(baseFolder)) {}
+
+    // A host folder that stored paths may begin with, by its constant's name
+    // (matched ignoring case) and by its own text.
+    void addFolder(std::string_view constant, HostPath folder);
+
+    const HostPath &baseFolder() const { return m_base; }
+    // The host path `path` names; "" for an empty path. Relative paths are
+    // taken from the base folder (when there is one). The result is normalised.
+    HostPath resolve(const StoredPath &path) const;
+
+private:
+    struct Known
+    {
+        std::string constant;
+        HostPath folder;
+    };
+    HostPath m_base;
+    std::vector<Known> m_folders;
+};
+
+// The stored form of a host path the author picked: the host path as it
+// stands, or, with `relativeTo` given and the path within it,
+// `constant` + "\" + the rest with "\" between names. A "\" inside a name
+// below the folder cannot be stored relative (it would read back as a
+// separator): that path is stored as it stands.
+StoredPath storeHostPath(const HostPath &picked, const HostPath &relativeTo = {},
+                         std::string_view constant = "#PROJECTFILEDIR#");
+
+// Where a file lands on the installing machine: its destination folder and
+// its name, one "\" between.
+TargetPath targetPathOf(const TargetPath &destination, std::string_view name);
+
+} // namespace pm

@@ -1,0 +1,146 @@
+#include "platform/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+using pm::HostPath;
+using pm::StoredPath;
+using pm::TargetPath;
+
+// The forms do not convert into one another: a crossing must be named.
+static_assert(!std::is_convertible_v<StoredPath, HostPath>);
+static_assert(!std::is_convertible_v<HostPath, StoredPath>);
+static_assert(!std::is_convertible_v<TargetPath, StoredPath>);
+static_assert(!std::is_convertible_v<std::string, HostPath>);
+static_assert(!std::is_convertible_v<std::string, StoredPath>);
+static_assert(!std::is_convertible_v<std::string, TargetPath>);
+
+TEST(Paths, ResolvingAStoredPathKeepsTheProjectFolderAsItStands)
+{
+    struct Row
+    {
+        const char *projectFolder;
+        const char *stored;
+        const char *host;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"/home/u/proj", "#PROJECTFILEDIR#\\files\\x.dll", "/home/u/proj/files/x.dll",
+         "the constant names the project's folder"},
+        {"/home/u/a\\b", "#PROJECTFILEDIR#\\files\\x.dll", "/home/u/a\\b/files/x.dll",
+         "a \"\\\" in the folder's name is no separator"},
+        {"/home/u/a\\b", "#projectfiledir#\\x.dll", "/home/u/a\\b/x.dll",
+         "the constant's name in any case"},
+        {"/home/u/a\\b", "/home/u/a\\b\\files\\x.dll", "/home/u/a\\b/files/x.dll",
+         "a path whose constant was already expanded keeps the folder too"},
+        {"/home/u/a\\b", "/home/u/a\\bc\\x.dll", "/home/u/a/bc/x.dll",
+         "only the whole folder name is kept"},
+        {"/home/u/a\\b", "files\\x.dll", "/home/u/a\\b/files/x.dll",
+         "a relative path starts at the project's folder"},
+        {"/home/u/a\\b", "#PROJECTFILEDIR#\\..\\y\\x.dll", "/home/u/y/x.dll",
+         "\"..\" climbs out of the folder"},
+        {"/home/u/My Project", "#PROJECTFILEDIR#\\My Files\\a b.txt",
+         "/home/u/My Project/My Files/a b.txt", "spaces"},
+        {"/home/ü/Projekt", "#PROJECTFILEDIR#\\Dateien\\größe.txt",
+         "/home/ü/Projekt/Dateien/größe.txt", "non-ASCII names"},
+        {"/", "#PROJECTFILEDIR#\\x.dll", "/x.dll", "a project in the root"},
+        {"/home/u/proj", "/opt/data\\x.dll", "/opt/data/x.dll",
+         "an absolute path elsewhere: every \"\\\" separates"},
+        {"/home/u/proj", "#PROJECTFILEDIR#", "/home/u/proj", "the folder itself"},
+        {"/home/u/proj", "", "", "nothing stays nothing"},
+    };
+    for (const Row &row : rows) {
+        pm::StoredPathResolver resolver(HostPath::fromNative(row.projectFolder));
+        resolver.addFolder("#PROJECTFILEDIR#", HostPath::fromNative(row.projectFolder));
+        EXPECT_EQ(resolver.resolve(StoredPath(row.stored)).native(), row.host) << row.why;
+    }
+}
+
+TEST(Paths, TheLongestKnownFolderWins)
+{
+    pm::StoredPathResolver resolver(HostPath::fromNative("/p"));
+    resolver.addFolder("#PMRDIR#", HostPath::fromNative("/opt/a\\b"));
+    resolver.addFolder("#PROJECTFILEDIR#", HostPath::fromNative("/opt/a\\b/c\\d"));
+    EXPECT_EQ(resolver.resolve(StoredPath("/opt/a\\b/c\\d\\x")).native(), "/opt/a\\b/c\\d/x");
+    EXPECT_EQ(resolver.resolve(StoredPath("#PMRDIR#\\c\\x")).native(), "/opt/a\\b/c/x");
+    // Without a base folder a relative path stays relative.
+    EXPECT_EQ(pm::StoredPathResolver().resolve(StoredPath("a\\b")).native(), "a/b");
+}
+
+TEST(Paths, StoringAPickedPathAndReadingItBack)
+{
+    struct Row
+    {
+        const char *projectFolder;
+        const char *picked;
+        const char *stored;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"/home/u/proj", "/home/u/proj/files/x.dll", "#PROJECTFILEDIR#\\files\\x.dll",
+         "within the project's folder: relative, Windows separators"},
+        {"/home/u/a\\b", "/home/u/a\\b/files/x.dll", "#PROJECTFILEDIR#\\files\\x.dll",
+         "the folder's own \"\\\" goes into the constant"},
+        {"/home/u/proj", "/home/u/proj", "#PROJECTFILEDIR#", "the folder itself"},
+        {"/home/u/proj", "/home/u/projx/x.dll", "/home/u/projx/x.dll",
+         "a folder that only begins alike is elsewhere"},
+        {"/home/u/proj", "/home/u/proj/odd\\name.txt", "/home/u/proj/odd\\name.txt",
+         "a \"\\\" in a name below cannot be relative"},
+        {"/home/u/proj", "/srv/ü x/a.txt", "/srv/ü x/a.txt", "elsewhere: as it stands"},
+        {"", "/srv/a.txt", "/srv/a.txt", "no project folder yet"},
+    };
+    for (const Row &row : rows) {
+        const HostPath folder = HostPath::fromNative(row.projectFolder);
+        const HostPath picked = HostPath::fromNative(row.picked);
+        const StoredPath stored = pm::storeHostPath(picked, folder);
+        EXPECT_EQ(stored.text(), row.stored) << row.why;
+        if (folder.empty() || std::string_view(row.picked).find('\\') != std::string_view::npos)
+            continue;
+        pm::StoredPathResolver resolver(folder);
+        resolver.addFolder("#PROJECTFILEDIR#", folder);
+        EXPECT_EQ(resolver.resolve(stored), picked) << row.why << ": read back";
+    }
+}
+
+TEST(Paths, PartsOfEachForm)
+{
+    const HostPath host = HostPath::fromNative("/home/u/a\\b/setup.tar.gz");
+    EXPECT_EQ(host.fileName(), "setup.tar.gz");
+    EXPECT_EQ(host.extension(), ".gz");
+    EXPECT_EQ(host.title(), "setup.tar");
+    EXPECT_EQ(host.folder().native(), "/home/u/a\\b");
+    EXPECT_EQ(HostPath::fromNative("/x").folder().native(), "/");
+    EXPECT_EQ((host.folder() / "c\\d").native(), "/home/u/a\\b/c\\d");
+    EXPECT_EQ((host.folder() / "/abs").native(), "/abs");
+    EXPECT_TRUE(host.isWithin(HostPath::fromNative("/home/u/a\\b/")));
+    EXPECT_FALSE(host.isWithin(HostPath::fromNative("/home/u/a")));
+    EXPECT_TRUE(host.isWithin(HostPath::fromNative("/")));
+    EXPECT_EQ(HostPath::fromNative("a/./b/../c/").normalised().native(), "a/c");
+    EXPECT_EQ(HostPath::fromStoredText("Themes\\Blue\\x.ini").native(), "Themes/Blue/x.ini");
+
+    const StoredPath stored("#PROJECTFILEDIR#\\files/x.dll");
+    EXPECT_EQ(stored.fileName(), "x.dll");
+    EXPECT_EQ(stored.folder().text(), "#PROJECTFILEDIR#\\files");
+    EXPECT_EQ((StoredPath("#PROJECTFILEDIR#\\") / "\\a").text(), "#PROJECTFILEDIR#\\a");
+
+    struct Row
+    {
+        const char *folder, *name, *whole, *root;
+        bool absolute;
+    };
+    const Row rows[] = {
+        {"%AppFolder%\\bin", "x.dll", "%AppFolder%\\bin\\x.dll", "", false},
+        {"C:\\", "x.dll", "C:\\x.dll", "C:\\", true},
+        {"\\\\srv\\share\\d", "a b.txt", "\\\\srv\\share\\d\\a b.txt", "\\\\srv\\share\\", true},
+        {"%AppFolder%", "größe.txt", "%AppFolder%\\größe.txt", "", false},
+    };
+    for (const Row &row : rows) {
+        const TargetPath target = pm::targetPathOf(TargetPath(row.folder), row.name);
+        EXPECT_EQ(target.text(), row.whole);
+        EXPECT_EQ(target.root(), row.root);
+        EXPECT_EQ(target.isAbsolute(), row.absolute);
+        EXPECT_EQ(target.fileName(), row.name);
+        EXPECT_EQ(target.folder().text(), row.folder);
+    }
+}
