@@ -369,30 +369,34 @@ TEST(TaskPanelTable, SixGroupsOfThirtyOneLinks)
     EXPECT_EQ(pm::findTaskItem(40021), nullptr);
     EXPECT_EQ(pm::findTaskItem(40011), nullptr) << "a group is no link";
 
+    // A sheet's link opens the sheet of its menu command, on its own page.
+    using A = pm::TaskAction;
     const struct
     {
         int id;
         pm::TaskAction action;
         int argument;
+        int command;
     } cases[] = {
-        {40012, pm::TaskAction::PostCommand, pm::ID_ADD_FILES},
-        {40015, pm::TaskAction::PostCommand, pm::ID_FILE_PROPERTIES},
-        {40017, pm::TaskAction::ProjectSettings, 0},
-        {40020, pm::TaskAction::ProjectSettings, 3},
-        {40022, pm::TaskAction::ProjectPackages, 0},
-        {40028, pm::TaskAction::Screens, 3},
-        {111, pm::TaskAction::Actions, 2},
-        {40033, pm::TaskAction::Actions, 4},
-        {40039, pm::TaskAction::Resources, 4},
-        {40047, pm::TaskAction::UninstallSettings, 1},
-        {40042, pm::TaskAction::UninstallSettings, 2},
-        {40046, pm::TaskAction::UninstallActions, 0},
+        {40012, A::PostCommand, pm::ID_ADD_FILES, pm::ID_ADD_FILES},
+        {40015, A::PostCommand, pm::ID_FILE_PROPERTIES, pm::ID_FILE_PROPERTIES},
+        {40017, A::SheetPage, 0, pm::ID_SESSION_VARIABLES},
+        {40020, A::SheetPage, 3, pm::ID_LOG_FILES},
+        {40022, A::SheetPage, 0, pm::ID_PACKAGES},
+        {40028, A::SheetPage, 3, pm::ID_SCREENS},
+        {111, A::SheetPage, 2, pm::ID_ACTIONS},
+        {40033, A::SheetPage, 4, pm::ID_ACTIONS},
+        {40039, A::SheetPage, 4, pm::ID_PLUGINS},
+        {40047, A::SheetPage, 1, pm::ID_UNINSTALL_BACKGROUND_WINDOW},
+        {40042, A::SheetPage, 2, pm::ID_UNINSTALL_CONTROL_PANEL},
+        {40046, A::SheetPage, 0, pm::ID_UNINSTALL_ACTIONS},
     };
     for (const auto &c : cases) {
         const pm::TaskItem *item = pm::findTaskItem(c.id);
         ASSERT_NE(item, nullptr) << c.id;
         EXPECT_EQ(item->action, c.action) << c.id;
         EXPECT_EQ(item->argument, c.argument) << c.id;
+        EXPECT_EQ(item->command, c.command) << c.id;
     }
     EXPECT_EQ(pm::taskPanelStateEntry(40011), "Group40011");
 }

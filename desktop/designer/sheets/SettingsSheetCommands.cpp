@@ -67,7 +67,7 @@ SettingsSheetCommands::SettingsSheetCommands(CMainFrame &frame, SettingsProfile 
 void SettingsSheetCommands::SetPageFactory(SettingsSheet sheet, SheetPageFactory factory)
 {
     m_factories[static_cast<std::size_t>(sheet)] = std::move(factory);
-    registerCommands(sheet);
+    m_frame.UpdateCommandStates();
 }
 
 bool SettingsSheetCommands::HasPages(SettingsSheet sheet) const
@@ -75,18 +75,27 @@ bool SettingsSheetCommands::HasPages(SettingsSheet sheet) const
     return static_cast<bool>(m_factories[static_cast<std::size_t>(sheet)]);
 }
 
-void SettingsSheetCommands::registerCommands(SettingsSheet sheet)
+void SettingsSheetCommands::RegisterCommands()
 {
     for (const SheetCommand &command : kSheetCommands) {
-        if (command.sheet != sheet)
-            continue;
         // A command that is on no menu or toolbar of this version has no
         // action; the frame keeps its handler all the same.
+        const SettingsSheet sheet = command.sheet;
         const int start = command.startPage;
-        if (HasPages(sheet))
-            m_frame.setCommandHandler(command.command,
-                                      [this, sheet, start] { Run(sheet, start); });
+        m_frame.registerCommand(command.command,
+                                CommandHandler{[this, sheet, start] { Run(sheet, start); },
+                                               [this, sheet] { return HasPages(sheet); },
+                                               {}});
     }
+}
+
+const SheetCommand *findSheetCommand(int command)
+{
+    for (const SheetCommand &entry : kSheetCommands) {
+        if (entry.command == command)
+            return &entry;
+    }
+    return nullptr;
 }
 
 void SettingsSheetCommands::ResetRows()
@@ -240,32 +249,10 @@ int SettingsSheetCommands::OnTaskPanelNotify(int code, int item)
         if (QAction *action = m_frame.action(task->argument))
             QTimer::singleShot(0, action, [action] { action->trigger(); });
         break;
-    case TaskAction::ProjectSettings:
-        ShowProjectSettings(task->argument);
-        break;
-    case TaskAction::ProjectPackages:
-        OnProjectPackages();
-        break;
-    case TaskAction::ProjectLanguages:
-        OnProjectLanguages();
-        break;
-    case TaskAction::Screens:
-        ShowScreens(task->argument);
-        break;
-    case TaskAction::Actions:
-        ShowActions(task->argument);
-        break;
-    case TaskAction::Resources:
-        ShowResources(task->argument);
-        break;
-    case TaskAction::UninstallSettings:
-        ShowUninstallSettings(task->argument);
-        break;
-    case TaskAction::UninstallScreens:
-        ShowUninstallScreens();
-        break;
-    case TaskAction::UninstallActions:
-        ShowUninstallActions();
+    case TaskAction::SheetPage:
+        // The sheet of the menu command that opens the same, on the link's page.
+        if (const SheetCommand *command = findSheetCommand(task->command))
+            Run(command->sheet, task->argument);
         break;
     }
     return 0;

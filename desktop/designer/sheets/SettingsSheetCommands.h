@@ -22,6 +22,10 @@ class SettingsSheetCommands
 public:
     SettingsSheetCommands(CMainFrame &frame, SettingsProfile &profile);
 
+    // Registers with the main window the command of every entry of
+    // `sheetCommands()`: each opens its sheet on its page, and is enabled
+    // while the sheet has pages.
+    void RegisterCommands();
     // Gives a sheet its pages; its menu commands and task links are enabled
     // from then on.
     void SetPageFactory(SettingsSheet sheet, SheetPageFactory factory);
@@ -64,8 +68,6 @@ public:
     void ResetRows();
 
 private:
-    void registerCommands(SettingsSheet sheet);
-
     CMainFrame &m_frame;
     SettingsProfile &m_profile;
     std::array<SheetPageFactory, kSettingsSheetCount> m_factories;
@@ -80,5 +82,7 @@ struct SheetCommand
     int startPage;
 };
 std::span<const SheetCommand> sheetCommands();
+// The entry of that command; null for a command that opens no sheet.
+const SheetCommand *findSheetCommand(int command);
 
 } // namespace pm
