@@ -1,6 +1,7 @@
 #include "desktop/designer/sheets/SettingsSheetCommands.h"
 
 #include "program/CommandTable.h"
+#include "program/SettingsPages.h"
 #include "program/TaskPanelTable.h"
 #include "desktop/designer/CMainFrame.h"
 #include "document/CDesignDoc.h"
@@ -19,45 +20,12 @@ namespace {
 
 using S = SettingsSheet;
 
-constexpr SheetCommand kSheetCommands[] = {
-    {ID_PROJECT_SETTINGS, S::ProjectSettings, 0},
-    {ID_SESSION_VARIABLES, S::ProjectSettings, 0},
-    {ID_BACKGROUND_WINDOW, S::ProjectSettings, 1},
-    {ID_SYSTEM_REQUIREMENTS, S::ProjectSettings, 2},
-    {ID_LOG_FILES, S::ProjectSettings, 3},
-    {ID_ADVANCED, S::ProjectSettings, 4},
-    {ID_SKIN, S::ProjectSettings, 5},
-    {ID_SCREENS, S::Screens, 0},
-    {ID_ACTIONS, S::Actions, 0},
-    {ID_PACKAGES, S::Packages, 0},
-    {ID_LANGUAGES, S::Languages, 0},
-    {ID_DEPENDENCIES, S::Resources, 0},
-    {ID_PRIMER_FILES, S::Resources, 1},
-    {ID_GLOBAL_FUNCTIONS, S::Resources, 2},
-    {ID_SCRIPT_FILES, S::Resources, 3},
-    {ID_PLUGINS, S::Resources, 4},
-    {ID_UNINSTALL_SETTINGS, S::UninstallSettings, 0},
-    {ID_UNINSTALL_BACKGROUND_WINDOW, S::UninstallSettings, 1},
-    {ID_UNINSTALL_CONTROL_PANEL, S::UninstallSettings, 2},
-    {ID_UNINSTALL_SHORTCUT, S::UninstallSettings, 3},
-    {ID_UNINSTALL_LOG_FILES, S::UninstallSettings, 4},
-    {ID_UNINSTALL_SCREENS, S::UninstallScreens, 0},
-    {ID_UNINSTALL_ACTIONS, S::UninstallActions, 0},
-    {ID_BUILD_SETTINGS, S::BuildSettings, 0},
-    {ID_PROJECT_FILE_PROPERTIES, S::ProjectFileProperties, 0},
-};
-
 QIcon tabIcon(std::string_view name)
 {
     return QIcon::fromTheme(toQString(name));
 }
 
 } // namespace
-
-std::span<const SheetCommand> sheetCommands()
-{
-    return kSheetCommands;
-}
 
 SettingsSheetCommands::SettingsSheetCommands(CMainFrame &frame, SettingsProfile &profile)
     : m_frame(frame), m_profile(profile)
@@ -77,25 +45,18 @@ bool SettingsSheetCommands::HasPages(SettingsSheet sheet) const
 
 void SettingsSheetCommands::RegisterCommands()
 {
-    for (const SheetCommand &command : kSheetCommands) {
+    for (const SettingsPageDeclaration &page : settingsPages()) {
+        if (page.command == 0)
+            continue;
         // A command that is on no menu or toolbar of this version has no
         // action; the frame keeps its handler all the same.
-        const SettingsSheet sheet = command.sheet;
-        const int start = command.startPage;
-        m_frame.registerCommand(command.command,
+        const SettingsSheet sheet = page.sheet;
+        const int start = page.page;
+        m_frame.registerCommand(page.command,
                                 CommandHandler{[this, sheet, start] { Run(sheet, start); },
                                                [this, sheet] { return HasPages(sheet); },
                                                {}});
     }
-}
-
-const SheetCommand *findSheetCommand(int command)
-{
-    for (const SheetCommand &entry : kSheetCommands) {
-        if (entry.command == command)
-            return &entry;
-    }
-    return nullptr;
 }
 
 void SettingsSheetCommands::ResetRows()
@@ -251,8 +212,8 @@ int SettingsSheetCommands::OnTaskPanelNotify(int code, int item)
         break;
     case TaskAction::SheetPage:
         // The sheet of the menu command that opens the same, on the link's page.
-        if (const SheetCommand *command = findSheetCommand(task->command))
-            Run(command->sheet, task->argument);
+        if (const SettingsPageDeclaration *page = findSettingsPage(task->command))
+            Run(page->sheet, task->argument);
         break;
     }
     return 0;

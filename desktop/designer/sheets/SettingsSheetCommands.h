@@ -22,9 +22,9 @@ class SettingsSheetCommands
 public:
     SettingsSheetCommands(CMainFrame &frame, SettingsProfile &profile);
 
-    // Registers with the main window the command of every entry of
-    // `sheetCommands()`: each opens its sheet on its page, and is enabled
-    // while the sheet has pages.
+    // Registers with the main window the command of every declared settings
+    // page (`settingsPages()`): each opens its sheet on its page, and is
+    // enabled while the sheet has pages.
     void RegisterCommands();
     // Gives a sheet its pages; its menu commands and task links are enabled
     // from then on.
@@ -73,16 +73,5 @@ private:
     std::array<SheetPageFactory, kSettingsSheetCount> m_factories;
     CBWResizePropSheet *m_activeSheet = nullptr;
 };
-
-// The commands of the menus and toolbars that open a sheet, with the start page.
-struct SheetCommand
-{
-    int command;
-    SettingsSheet sheet;
-    int startPage;
-};
-std::span<const SheetCommand> sheetCommands();
-// The entry of that command; null for a command that opens no sheet.
-const SheetCommand *findSheetCommand(int command);
 
 } // namespace pm

@@ -5,6 +5,7 @@
 #include "desktop/designer/CMainFrame.h"
 #include "program/CommandLine.h"
 #include "program/CommandTable.h"
+#include "program/SettingsPages.h"
 #include "program/SettingsSheets.h"
 #include "program/TaskPanelTable.h"
 #include "desktop/designer/sheets/SettingsSheetCommands.h"
@@ -566,11 +567,11 @@ TEST(DesignerRun, EveryCommandHasOneHandlerAndEachSettingsPageOpensFromMenuAndTa
             opening.ran = driver.ran();
         };
         const QList<QMenu *> menus = frame->menuBar()->findChildren<QMenu *>();
-        for (const pm::SheetCommand &command : pm::sheetCommands()) {
-            QAction *action = frame->action(command.command);
+        for (const pm::SettingsPageDeclaration &page : pm::settingsPages()) {
+            QAction *action = page.command != 0 ? frame->action(page.command) : nullptr;
             if (action == nullptr)
-                continue; // on no menu of this version
-            Opening opening(command.command, 0, command.sheet, command.startPage);
+                continue; // on no menu
+            Opening opening(page.command, 0, page.sheet, page.page);
             opening.reachable = action->isEnabled()
                 && std::any_of(menus.begin(), menus.end(),
                                [action](QMenu *menu) { return menu->actions().contains(action); });
@@ -587,9 +588,9 @@ TEST(DesignerRun, EveryCommandHasOneHandlerAndEachSettingsPageOpensFromMenuAndTa
             for (const pm::TaskItem &item : group.items) {
                 if (item.action != pm::TaskAction::SheetPage)
                     continue;
-                const pm::SheetCommand *command = pm::findSheetCommand(item.command);
-                ASSERT_NE(command, nullptr) << item.id;
-                Opening opening(item.command, item.id, command->sheet, item.argument);
+                const pm::SettingsPageDeclaration *page = pm::findSettingsPage(item.command);
+                ASSERT_NE(page, nullptr) << item.id;
+                Opening opening(item.command, item.id, page->sheet, item.argument);
                 QToolButton *link = panel->ItemButton(item.id);
                 opening.reachable = link != nullptr && link->isEnabled();
                 if (opening.reachable) {
