@@ -147,55 +147,6 @@ bool SettingsSheetCommands::CanRun(SettingsSheet sheet) const
     return sheet == S::Globals && !isActive(S::Globals) && !isActive(S::Resources);
 }
 
-void SettingsSheetCommands::ShowProjectSettings(int startPage)
-{
-    Run(S::ProjectSettings, startPage);
-}
-void SettingsSheetCommands::ShowUninstallSettings(int startPage)
-{
-    Run(S::UninstallSettings, startPage);
-}
-void SettingsSheetCommands::ShowScreens(int startPage)
-{
-    Run(S::Screens, startPage);
-}
-void SettingsSheetCommands::ShowUninstallScreens()
-{
-    Run(S::UninstallScreens, 0);
-}
-void SettingsSheetCommands::ShowActions(int startPage)
-{
-    Run(S::Actions, startPage);
-}
-void SettingsSheetCommands::ShowUninstallActions()
-{
-    Run(S::UninstallActions, 0);
-}
-void SettingsSheetCommands::ShowResources(int startPage)
-{
-    Run(S::Resources, startPage);
-}
-void SettingsSheetCommands::EditGlobalFunctions()
-{
-    Run(S::Globals, 0);
-}
-void SettingsSheetCommands::OnProjectPackages()
-{
-    Run(S::Packages, 0);
-}
-void SettingsSheetCommands::OnProjectLanguages()
-{
-    Run(S::Languages, 0);
-}
-void SettingsSheetCommands::OnBuildSettings()
-{
-    Run(S::BuildSettings, 0);
-}
-void SettingsSheetCommands::OnProjectFileProperties()
-{
-    Run(S::ProjectFileProperties, 0);
-}
-
 int SettingsSheetCommands::OnTaskPanelNotify(int code, int item)
 {
     constexpr int kClick = 1;

@@ -31,19 +31,6 @@ public:
     void SetPageFactory(SettingsSheet sheet, SheetPageFactory factory);
     bool HasPages(SettingsSheet sheet) const;
 
-    void ShowProjectSettings(int startPage);
-    void ShowUninstallSettings(int startPage);
-    void ShowScreens(int startPage);
-    void ShowUninstallScreens();
-    void ShowActions(int startPage);
-    void ShowUninstallActions();
-    void ShowResources(int startPage);
-    void EditGlobalFunctions();
-    void OnProjectPackages();
-    void OnProjectLanguages();
-    void OnBuildSettings();
-    void OnProjectFileProperties();
-
     // Opens a sheet on its start page; the outcome of the run.
     SheetOutcome Run(SettingsSheet sheet, int startPage);
     // True when the sheet has pages and may open now: while another sheet
