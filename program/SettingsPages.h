@@ -41,14 +41,16 @@ struct SettingsPageLink
     int group = 0; // the group it is in
 };
 
-// One page of a settings sheet as the main window offers it, declared once:
-// the sheet and page it opens, its command with the command's menu entry
-// and place, and its task link. The menus, the toolbars, the Tasks pane and
-// the main window's command handlers are filled from these.
+// One page of a settings sheet, declared once: its sheet, its place and tab
+// there, and how the main window offers it: its command with the command's
+// menu entry and place, and its task link. The sheets' tabs, the menus, the
+// toolbars, the Tasks pane and the main window's command handlers are filled
+// from these.
 struct SettingsPageDeclaration
 {
     SettingsSheet sheet;
-    int page;
+    int page; // its index on the sheet: a sheet's pages are declared in order
+    SheetPageInfo tab;
     // Its command (menu entry and toolbar button); 0: the page is opened by
     // its link only, through the command of its sheet's first declared page.
     int command;
@@ -58,8 +60,8 @@ struct SettingsPageDeclaration
     SettingsPageLink link;
 };
 
-// Every declared page: in menu order within each section, in link order
-// within each group of the Tasks pane.
+// Every page of every sheet: in menu order within each section, in link
+// order within each group of the Tasks pane.
 std::span<const SettingsPageDeclaration> settingsPages();
 // The page whose command that is; null for any other command.
 const SettingsPageDeclaration *findSettingsPage(int command);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -444,9 +445,16 @@ TEST(SettingsPages, EachDeclaredPageIsOnItsMenuItsToolbarAndInItsTaskGroup)
     };
     std::set<int> commands;
     std::set<int> links;
+    std::map<pm::SettingsSheet, int> pagesDeclared;
     for (const pm::SettingsPageDeclaration &page : pm::settingsPages()) {
-        SCOPED_TRACE(std::string(page.text) + " / " + std::string(page.link.text));
-        ASSERT_LT(page.page, static_cast<int>(pm::sheetLayout(page.sheet).pages.size()));
+        SCOPED_TRACE(std::string(page.tab.title) + " / " + std::string(page.text) + " / "
+                     + std::string(page.link.text));
+        // The sheet's tab is the declared one, at its place.
+        EXPECT_EQ(page.page, pagesDeclared[page.sheet]++) << "a sheet's pages in order";
+        const auto tabs = pm::sheetLayout(page.sheet).pages;
+        ASSERT_LT(page.page, static_cast<int>(tabs.size()));
+        EXPECT_EQ(tabs[static_cast<std::size_t>(page.page)].title, page.tab.title);
+        EXPECT_EQ(tabs[static_cast<std::size_t>(page.page)].helpKey, page.tab.helpKey);
         if (page.command != 0) {
             EXPECT_TRUE(commands.insert(page.command).second) << "one page per command";
             EXPECT_EQ(pm::findSettingsPage(page.command), &page);
@@ -465,8 +473,8 @@ TEST(SettingsPages, EachDeclaredPageIsOnItsMenuItsToolbarAndInItsTaskGroup)
                 EXPECT_EQ(std::count(menu.begin(), menu.end(), page.command), 1) << place.menu;
                 EXPECT_EQ(std::count(bar.begin(), bar.end(), page.command), 1) << place.toolBar;
             }
-        } else if (page.command != 0) {
-            EXPECT_EQ(pm::findCommand(page.command), nullptr) << "on no menu";
+        } else {
+            EXPECT_EQ(page.command, 0) << "a page's command is on a menu";
         }
         if (page.link.id == 0)
             continue;
@@ -488,8 +496,11 @@ TEST(SettingsPages, EachDeclaredPageIsOnItsMenuItsToolbarAndInItsTaskGroup)
         EXPECT_TRUE(std::any_of(group->items.begin(), group->items.end(),
                                 [&](const pm::TaskItem &i) { return &i == item; }));
     }
-    EXPECT_EQ(commands.size(), 25u);
+    EXPECT_EQ(commands.size(), 24u);
     EXPECT_EQ(links.size(), 27u);
+    EXPECT_EQ(pagesDeclared.size(), static_cast<std::size_t>(pm::kSettingsSheetCount));
+    for (const pm::SheetLayout &layout : pm::sheetLayouts())
+        EXPECT_EQ(static_cast<int>(layout.pages.size()), pagesDeclared[layout.sheet]);
     EXPECT_EQ(pm::findSettingsPage(pm::ID_BUILD), nullptr);
     EXPECT_EQ(pm::sectionOfPlace(pm::ID_BUILD), P::None);
     EXPECT_EQ(pm::sectionOfPlace(pm::pagesOfSection(P::Publish)), P::Publish);

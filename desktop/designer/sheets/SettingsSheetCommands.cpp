@@ -45,18 +45,18 @@ bool SettingsSheetCommands::HasPages(SettingsSheet sheet) const
 
 void SettingsSheetCommands::RegisterCommands()
 {
-    for (const SettingsPageDeclaration &page : settingsPages()) {
-        if (page.command == 0)
-            continue;
-        // A command that is on no menu or toolbar of this version has no
-        // action; the frame keeps its handler all the same.
-        const SettingsSheet sheet = page.sheet;
-        const int start = page.page;
-        m_frame.registerCommand(page.command,
+    const auto registerSheet = [this](int command, SettingsSheet sheet, int start) {
+        m_frame.registerCommand(command,
                                 CommandHandler{[this, sheet, start] { Run(sheet, start); },
                                                [this, sheet] { return HasPages(sheet); },
                                                {}});
+    };
+    for (const SettingsPageDeclaration &page : settingsPages()) {
+        if (page.command != 0)
+            registerSheet(page.command, page.sheet, page.page);
     }
+    // The Project Settings sheet at its first page, from no menu or toolbar.
+    registerSheet(ID_PROJECT_SETTINGS, SettingsSheet::ProjectSettings, 0);
 }
 
 void SettingsSheetCommands::ResetRows()
