@@ -26,6 +26,7 @@
 #include "foundation/text/ClipboardText.h"
 #include "platform/Clipboard.h"
 #include "platform/PathNames.h"
+#include "platform/SoftAssert.h"
 #include "platform/UserInteraction.h"
 
 #include <QAction>
@@ -683,8 +684,8 @@ void CMainFrame::ApplyCustomization()
 void CMainFrame::registerCommand(int id, CommandHandler handler)
 {
     const bool isSwitch = static_cast<bool>(handler.checked);
-    if (!m_commands.add(id, std::move(handler)))
-        return;
+    // A command has one handler: a second registration is a mistake.
+    PM_CHECK(m_commands.add(id, std::move(handler)), return);
     if (QAction *action = m_actions.value(id); action != nullptr && isSwitch)
         action->setCheckable(true);
 }
@@ -698,11 +699,12 @@ void CMainFrame::setCommandHandler(int id, std::function<void()> handler)
 void CMainFrame::setRecentFileHandler(std::function<void(int)> handler)
 {
     // Only an entry the list holds opens, and none while a build runs.
-    m_commands.addRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST,
-                        [this, handler = std::move(handler)](int index) {
-                            if (handler && m_doc.IsBuilding() == 0 && index < m_recentFiles.size())
-                                handler(index);
-                        });
+    const bool added = m_commands.addRange(
+        ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, [this, handler = std::move(handler)](int index) {
+            if (handler && m_doc.IsBuilding() == 0 && index < m_recentFiles.size())
+                handler(index);
+        });
+    PM_CHECK(added, return);
     UpdateCommandStates();
 }
 
