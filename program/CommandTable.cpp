@@ -1,13 +1,27 @@
 #include "program/CommandTable.h"
 
+#include "program/SettingsPages.h"
+
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace pm {
 
 namespace {
 
 using E = Enabling;
+using P = SettingsPageSection;
+
+// The place of a section's settings pages in the tables below.
+constexpr int pagePlace(P section)
+{
+    return pagesOfSection(section);
+}
+constexpr CommandInfo pagesEntry(P section)
+{
+    return {pagePlace(section), "", "", "", E::Never};
+}
 
 constexpr CommandInfo kCommands[] = {
     // File
@@ -15,8 +29,7 @@ constexpr CommandInfo kCommands[] = {
     {ID_FILE_OPEN, "&Open...", "Ctrl+O", "document-open", E::Idle},
     {ID_FILE_SAVE, "&Save", "Ctrl+S", "document-save", E::IdleSave},
     {ID_FILE_SAVE_AS, "Save &As...", "", "document-save-as", E::Idle},
-    {ID_PROJECT_FILE_PROPERTIES, "Project File &Properties...", "", "document-properties",
-     E::Idle},
+    pagesEntry(P::ProjectFile),
     {ID_FILE_MRU_FIRST, "Recent File", "", "", E::IdleRecent},
     {ID_APP_EXIT, "E&xit", "", "application-exit", E::Idle},
     // Edit
@@ -35,35 +48,19 @@ constexpr CommandInfo kCommands[] = {
     {ID_DELETE, "&Delete", "Del", "edit-delete", E::SelectedRows},
     {ID_FILE_PROPERTIES, "File P&roperties...", "Ctrl+Return", "document-properties",
      E::SelectedRows},
-    {ID_SESSION_VARIABLES, "&Session Variables...", "", "code-variable", E::Idle},
-    {ID_BACKGROUND_WINDOW, "&Background Window...", "", "preferences-desktop-wallpaper", E::Idle},
-    {ID_SYSTEM_REQUIREMENTS, "System Re&quirements...", "", "computer", E::Idle},
-    {ID_LOG_FILES, "&Log Files...", "", "text-x-log", E::Idle},
-    {ID_ADVANCED, "Ad&vanced...", "", "configure", E::Idle},
-    {ID_SKIN, "S&kin...", "", "preferences-desktop-theme", E::Idle},
-    {ID_SCREENS, "Scr&eens...", "", "view-presentation", E::Idle},
-    {ID_ACTIONS, "Ac&tions...", "", "system-run", E::Idle},
-    {ID_PACKAGES, "&Packages...", "", "package-x-generic", E::Idle},
-    {ID_LANGUAGES, "Lan&guages...", "", "preferences-desktop-locale", E::Idle},
+    pagesEntry(P::ProjectSettings),
+    pagesEntry(P::ProjectEvents),
+    pagesEntry(P::ProjectLists),
     // Resources
-    {ID_DEPENDENCIES, "&Dependencies...", "", "code-class", E::Idle},
-    {ID_PRIMER_FILES, "&Primer Files...", "", "document-multiple", E::Idle},
-    {ID_GLOBAL_FUNCTIONS, "&Global Functions...", "", "code-function", E::Idle},
-    {ID_SCRIPT_FILES, "&Script Files...", "", "text-x-script", E::Idle},
-    {ID_PLUGINS, "P&lugins...", "", "plugins", E::Idle},
+    pagesEntry(P::ResourceFiles),
+    pagesEntry(P::ResourceScripts),
     // Uninstall
-    {ID_UNINSTALL_SETTINGS, "&Settings...", "", "edit-delete-remove", E::Idle},
-    {ID_UNINSTALL_BACKGROUND_WINDOW, "&Background Window...", "", "preferences-desktop-wallpaper",
-     E::Idle},
-    {ID_UNINSTALL_CONTROL_PANEL, "&Control Panel...", "", "preferences-system", E::Idle},
-    {ID_UNINSTALL_SHORTCUT, "S&hortcut...", "", "emblem-symbolic-link", E::Idle},
-    {ID_UNINSTALL_LOG_FILES, "&Log Files...", "", "text-x-log", E::Idle},
-    {ID_UNINSTALL_SCREENS, "Scr&eens...", "", "view-presentation", E::Idle},
-    {ID_UNINSTALL_ACTIONS, "Ac&tions...", "", "system-run", E::Idle},
+    pagesEntry(P::Uninstall),
+    pagesEntry(P::UninstallEvents),
     // Publish
     {ID_BUILD, "&Build", "F7", "run-build", E::Idle},
     {ID_STOP_BUILD, "&Stop Build", "Ctrl+F7", "process-stop", E::Building},
-    {ID_BUILD_SETTINGS, "Build S&ettings...", "", "run-build-configure", E::Idle},
+    pagesEntry(P::Publish),
     // View
     {ID_VIEW_TOOLBAR, "&Toolbars", "", "", E::Always},
     {ID_VIEW_STATUS_BAR, "&Status Bar", "", "", E::Always},
@@ -99,7 +96,7 @@ constexpr CommandInfo kCommands[] = {
 
 constexpr MenuEntry kFileMenu[] = {
     {ID_FILE_NEW}, {0}, {ID_FILE_OPEN}, {ID_FILE_SAVE}, {ID_FILE_SAVE_AS}, {0},
-    {ID_PROJECT_FILE_PROPERTIES}, {0}, {ID_FILE_MRU_FIRST}, {0}, {ID_APP_EXIT},
+    {pagePlace(P::ProjectFile)}, {0}, {ID_FILE_MRU_FIRST}, {0}, {ID_APP_EXIT},
 };
 constexpr MenuEntry kEditMenu[] = {
     {ID_EDIT_UNDO}, {ID_EDIT_REDO}, {0}, {ID_EDIT_CUT}, {ID_EDIT_COPY}, {ID_EDIT_PASTE}, {0},
@@ -107,20 +104,17 @@ constexpr MenuEntry kEditMenu[] = {
 };
 constexpr MenuEntry kProjectMenu[] = {
     {ID_ADD_FILES}, {ID_ADD_FOLDER_REFERENCE}, {ID_DELETE}, {ID_FILE_PROPERTIES}, {0},
-    {ID_SESSION_VARIABLES}, {ID_BACKGROUND_WINDOW}, {ID_SYSTEM_REQUIREMENTS}, {ID_LOG_FILES},
-    {ID_ADVANCED}, {ID_SKIN}, {0}, {ID_SCREENS}, {ID_ACTIONS}, {0}, {ID_PACKAGES}, {ID_LANGUAGES},
+    {pagePlace(P::ProjectSettings)}, {0}, {pagePlace(P::ProjectEvents)}, {0},
+    {pagePlace(P::ProjectLists)},
 };
 constexpr MenuEntry kResourcesMenu[] = {
-    {ID_DEPENDENCIES}, {ID_PRIMER_FILES}, {0}, {ID_GLOBAL_FUNCTIONS}, {ID_SCRIPT_FILES},
-    {ID_PLUGINS},
+    {pagePlace(P::ResourceFiles)}, {0}, {pagePlace(P::ResourceScripts)},
 };
 constexpr MenuEntry kUninstallMenu[] = {
-    {ID_UNINSTALL_SETTINGS}, {ID_UNINSTALL_BACKGROUND_WINDOW}, {ID_UNINSTALL_CONTROL_PANEL},
-    {ID_UNINSTALL_SHORTCUT}, {ID_UNINSTALL_LOG_FILES}, {0}, {ID_UNINSTALL_SCREENS},
-    {ID_UNINSTALL_ACTIONS},
+    {pagePlace(P::Uninstall)}, {0}, {pagePlace(P::UninstallEvents)},
 };
 constexpr MenuEntry kPublishMenu[] = {
-    {ID_BUILD}, {ID_STOP_BUILD}, {0}, {ID_BUILD_SETTINGS},
+    {ID_BUILD}, {ID_STOP_BUILD}, {0}, {pagePlace(P::Publish)},
 };
 constexpr MenuEntry kViewMenu[] = {
     {-1, "&Toolbars"}, {ID_VIEW_TOOLBAR}, {-2}, {ID_VIEW_STATUS_BAR}, {ID_VIEW_TASKS},
@@ -153,17 +147,11 @@ constexpr int kEditButtons[] = {ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_CUT, ID_E
                                 ID_EDIT_PASTE, 0, ID_SELECT_ALL, ID_INVERT_SELECTION, 0,
                                 ID_PREFERENCES};
 constexpr int kProjectButtons[] = {ID_ADD_FILES, ID_ADD_FOLDER_REFERENCE, ID_DELETE,
-                                   ID_FILE_PROPERTIES, 0, ID_SESSION_VARIABLES,
-                                   ID_BACKGROUND_WINDOW, ID_SYSTEM_REQUIREMENTS, ID_LOG_FILES,
-                                   ID_ADVANCED, ID_SKIN, 0, ID_SCREENS, ID_ACTIONS, 0, ID_PACKAGES,
-                                   ID_LANGUAGES};
-constexpr int kResourcesButtons[] = {ID_DEPENDENCIES, ID_PRIMER_FILES, ID_GLOBAL_FUNCTIONS,
-                                     ID_SCRIPT_FILES, ID_PLUGINS};
-constexpr int kUninstallButtons[] = {ID_UNINSTALL_SETTINGS, ID_UNINSTALL_BACKGROUND_WINDOW,
-                                     ID_UNINSTALL_CONTROL_PANEL, ID_UNINSTALL_SHORTCUT,
-                                     ID_UNINSTALL_LOG_FILES, 0, ID_UNINSTALL_SCREENS,
-                                     ID_UNINSTALL_ACTIONS};
-constexpr int kPublishButtons[] = {ID_BUILD, ID_STOP_BUILD, ID_BUILD_SETTINGS};
+                                   ID_FILE_PROPERTIES, 0, pagePlace(P::ProjectSettings), 0,
+                                   pagePlace(P::ProjectEvents), 0, pagePlace(P::ProjectLists)};
+constexpr int kResourcesButtons[] = {pagePlace(P::ResourceFiles), pagePlace(P::ResourceScripts)};
+constexpr int kUninstallButtons[] = {pagePlace(P::Uninstall), 0, pagePlace(P::UninstallEvents)};
+constexpr int kPublishButtons[] = {ID_BUILD, ID_STOP_BUILD, pagePlace(P::Publish)};
 constexpr int kToolsButtons[] = {ID_PROJECT_REPORT, ID_SCAN_FILE_DEPENDENCIES, ID_SCAN_VB_PROJECT,
                                  ID_CALCULATE_CRC, ID_CUSTOMIZE};
 constexpr int kHelpButtons[] = {ID_HELP_CONTENTS, ID_HOME_PAGE, ID_SUPPORT_PAGE, ID_USER_FORUM,
@@ -175,7 +163,7 @@ constexpr int kFileListContextMenu[] = {
     ID_ADD_FILES, ID_ADD_FOLDER_REFERENCE, 0, ID_OPEN_FILE, ID_FILE_PROPERTIES,
 };
 
-constexpr ToolBarInfo kToolBars[] = {
+constexpr ToolBarInfo kToolBarLayouts[] = {
     {"Standard", "Standard", true, 24, kStandardButtons},
     {"File", "File", false, 16, kFileButtons},
     {"Edit", "Edit", false, 16, kEditButtons},
@@ -188,28 +176,99 @@ constexpr ToolBarInfo kToolBars[] = {
     {"Filters", "Filters", true, 16, kFiltersButtons},
 };
 
+// The commands of a section's declared pages, in their order.
+std::vector<const SettingsPageDeclaration *> commandPagesIn(SettingsPageSection section)
+{
+    std::vector<const SettingsPageDeclaration *> result;
+    for (const SettingsPageDeclaration &page : settingsPages()) {
+        if (page.section == section && page.command != 0)
+            result.push_back(&page);
+    }
+    return result;
+}
+
+// The tables with every place of a section's pages filled with their entries.
+struct ExpandedCommandTables
+{
+    std::vector<CommandInfo> commands;
+    std::vector<std::vector<MenuEntry>> menuEntries;
+    std::vector<MenuInfo> menus;
+    std::vector<std::vector<int>> buttons;
+    std::vector<ToolBarInfo> toolBars;
+};
+
+const ExpandedCommandTables &expandedCommandTables()
+{
+    static const ExpandedCommandTables tables = [] {
+        ExpandedCommandTables t;
+        for (const CommandInfo &command : kCommands) {
+            const SettingsPageSection section = sectionOfPlace(command.id);
+            if (section == SettingsPageSection::None) {
+                t.commands.push_back(command);
+                continue;
+            }
+            for (const SettingsPageDeclaration *page : commandPagesIn(section))
+                t.commands.push_back({page->command, page->text, "", page->icon, E::Idle});
+        }
+        for (const MenuInfo &menu : kMenus) {
+            std::vector<MenuEntry> &entries = t.menuEntries.emplace_back();
+            for (const MenuEntry &entry : menu.entries) {
+                const SettingsPageSection section = sectionOfPlace(entry.id);
+                if (section == SettingsPageSection::None) {
+                    entries.push_back(entry);
+                    continue;
+                }
+                for (const SettingsPageDeclaration *page : commandPagesIn(section))
+                    entries.push_back({page->command});
+            }
+        }
+        for (std::size_t i = 0; i < std::size(kMenus); ++i)
+            t.menus.push_back({kMenus[i].title, t.menuEntries[i]});
+        for (const ToolBarInfo &bar : kToolBarLayouts) {
+            std::vector<int> &buttons = t.buttons.emplace_back();
+            for (int id : bar.buttons) {
+                const SettingsPageSection section = sectionOfPlace(id);
+                if (section == SettingsPageSection::None) {
+                    buttons.push_back(id);
+                    continue;
+                }
+                for (const SettingsPageDeclaration *page : commandPagesIn(section))
+                    buttons.push_back(page->command);
+            }
+        }
+        for (std::size_t i = 0; i < std::size(kToolBarLayouts); ++i) {
+            ToolBarInfo bar = kToolBarLayouts[i];
+            bar.buttons = t.buttons[i];
+            t.toolBars.push_back(bar);
+        }
+        return t;
+    }();
+    return tables;
+}
+
 } // namespace
 
 std::span<const CommandInfo> commandTable()
 {
-    return kCommands;
+    return expandedCommandTables().commands;
 }
 
 const CommandInfo *findCommand(int id)
 {
-    const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
+    const std::vector<CommandInfo> &commands = expandedCommandTables().commands;
+    const auto it = std::find_if(commands.begin(), commands.end(),
                                  [id](const CommandInfo &c) { return c.id == id; });
-    return it != std::end(kCommands) ? &*it : nullptr;
+    return it != commands.end() ? &*it : nullptr;
 }
 
 std::span<const MenuInfo> menuBar()
 {
-    return kMenus;
+    return expandedCommandTables().menus;
 }
 
 std::span<const ToolBarInfo> toolBars()
 {
-    return kToolBars;
+    return expandedCommandTables().toolBars;
 }
 
 std::span<const int> fileListContextMenu()

@@ -1,5 +1,7 @@
 #include "program/SettingsSheets.h"
 
+#include "program/SettingsPages.h"
+
 #include "document/CDesignDoc.h"
 #include "foundation/records/BWEvent.h"
 #include "foundation/text/CaseFold.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace pm {
 
@@ -17,90 +20,24 @@ constexpr std::uint32_t kSilver = 0x00C0C0C0;
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
 constexpr std::uint32_t kNoMask = 0xFFFFFFFF;
 
-constexpr SheetPageInfo kProjectSettingsPages[] = {
-    {"Session Variables", "Session Variables", "", "code-variable"},
-    {"Background Window", "Background Window", "", "preferences-desktop-wallpaper"},
-    {"System Requirements", "System Requirements", "", "computer"},
-    {"Log Files", "Log Files", "", "text-x-log"},
-    {"Advanced", "Advanced", "", "configure"},
-    {"Skin", "Skin", "", "preferences-desktop-theme"},
-};
-constexpr SheetPageInfo kUninstallSettingsPages[] = {
-    {"Settings", "Settings", "", "edit-delete-remove"},
-    {"Background Window", "Background Window", "", "preferences-desktop-wallpaper"},
-    {"Control Panel", "Control Panel", "", "preferences-system"},
-    {"Shortcut", "Shortcut", "", "emblem-symbolic-link"},
-    {"Log Files", "Log Files", "", "text-x-log"},
-};
-constexpr SheetPageInfo kScreensPages[] = {
-    {"Theme", "Theme", "THEME", "preferences-desktop-theme"},
-    {"Before Installing", "Before Installing", "BEFORE_INSTALLING", "go-previous"},
-    {"While Installing", "While Installing", "WHILE_INSTALLING", "view-presentation"},
-    {"After Installing", "After Installing", "AFTER_INSTALLING", "go-next"},
-};
-constexpr SheetPageInfo kUninstallScreensPages[] = {
-    {"Before Uninstalling", "Before Uninstalling", "BEFORE_UNINSTALLING", "go-previous"},
-    {"While Uninstalling", "While Uninstalling", "WHILE_UNINSTALLING", "view-presentation"},
-    {"After Uninstalling", "After Uninstalling", "AFTER_UNINSTALLING", "go-next"},
-};
-constexpr SheetPageInfo kActionsPages[] = {
-    {"On Startup", "On Startup", "PROJECT_ON_STARTUP", "system-run"},
-    {"On Pre Install", "On Pre Install", "ON_PRE_INSTALL", "system-run"},
-    {"On Install Error", "On Install Error", "ON_INSTALL_ERROR", "system-run"},
-    {"On Post Install", "On Post Install", "ON_POST_INSTALL", "system-run"},
-    {"On Shutdown", "On Shutdown", "PROJECT_ON_SHUTDOWN", "system-run"},
-};
-constexpr SheetPageInfo kUninstallActionsPages[] = {
-    {"On Startup", "On Startup", "UNINSTALL_ON_STARTUP", "system-run"},
-    {"On Pre Uninstall", "On Pre Uninstall", "ON_PRE_UNINSTALL", "system-run"},
-    {"On Uninstall Error", "On Uninstall Error", "ON_UNINSTALL_ERROR", "system-run"},
-    {"On Post Uninstall", "On Post Uninstall", "ON_POST_UNINSTALL", "system-run"},
-    {"On Shutdown", "On Shutdown", "UNINSTALL_ON_SHUTDOWN", "system-run"},
-};
-constexpr SheetPageInfo kResourcesPages[] = {
-    {"Dependencies", "Dependencies", "", "code-class"},
-    {"Primer Files", "Primer Files", "", "document-multiple"},
-    {"Global Functions", "Global Functions", "GLOBAL_FUNCTIONS", "code-function"},
-    {"Script Files", "Script Files", "", "text-x-script"},
-    {"Plugins", "Plugins", "", "plugins"},
-};
-constexpr SheetPageInfo kGlobalsPages[] = {
-    {"Global Functions", "Global Functions", "GLOBAL_FUNCTIONS", "code-function"},
-};
-constexpr SheetPageInfo kPackagesPages[] = {{"Packages", "Packages", "", "package-x-generic"}};
-constexpr SheetPageInfo kLanguagesPages[] = {
-    {"Languages", "Languages", "", "preferences-desktop-locale"}};
-constexpr SheetPageInfo kBuildSettingsPages[] = {
-    {"Setup File", "Setup File", "", "run-build-configure"},
-    {"Constants", "Constants", "", "code-variable"},
-    {"Code Signing", "Code Signing", "", "security-high"},
-    {"Resources", "Resources", "", "folder"},
-    {"Pre/Post Build", "Pre/Post Build", "", "system-run"},
-};
-constexpr SheetPageInfo kProjectFilePropertiesPages[] = {
-    {"General", "General", "", "document-properties"},
-    {"Statistics", "Statistics", "", "view-statistics"},
-};
-
 using S = SettingsSheet;
-const std::array<SheetLayout, kSettingsSheetCount> kLayouts = {{
-    {S::ProjectSettings, "Project Settings", "", false, false, 568, kSilver,
-     kProjectSettingsPages},
-    {S::UninstallSettings, "Uninstall Settings", "", false, false, 669, kWhite,
-     kUninstallSettingsPages},
-    {S::Screens, "Screens", "ScreenManager", false, false, 569, kWhite, kScreensPages},
+// The sheets without their pages: those are declared with their commands
+// (`settingsPages()`).
+constexpr std::array<SheetLayout, kSettingsSheetCount> kSheets = {{
+    {S::ProjectSettings, "Project Settings", "", false, false, 568, kSilver, {}},
+    {S::UninstallSettings, "Uninstall Settings", "", false, false, 669, kWhite, {}},
+    {S::Screens, "Screens", "ScreenManager", false, false, 569, kWhite, {}},
     {S::UninstallScreens, "Uninstall Screens", "UninstallScreenManager", false, false, 676,
-     kWhite, kUninstallScreensPages},
-    {S::Actions, "Actions", "InstallationEvents", true, true, 304, kWhite, kActionsPages},
-    {S::UninstallActions, "Uninstall Actions", "UninstallEvents", true, true, 304, kWhite,
-     kUninstallActionsPages},
-    {S::Resources, "Resources", "ResourcesDialog", false, true, 671, kWhite, kResourcesPages},
-    {S::Globals, "Globals", "GlobalsScreen", false, true, 282, kNoMask, kGlobalsPages},
-    {S::Packages, "Packages", "", false, false, 598, kWhite, kPackagesPages},
-    {S::Languages, "Languages", "", false, false, 661, kWhite, kLanguagesPages},
-    {S::BuildSettings, "Build Settings", "", false, false, 660, kSilver, kBuildSettingsPages},
+     kWhite, {}},
+    {S::Actions, "Actions", "InstallationEvents", true, true, 304, kWhite, {}},
+    {S::UninstallActions, "Uninstall Actions", "UninstallEvents", true, true, 304, kWhite, {}},
+    {S::Resources, "Resources", "ResourcesDialog", false, true, 671, kWhite, {}},
+    {S::Globals, "Globals", "GlobalsScreen", false, true, 282, kNoMask, {}},
+    {S::Packages, "Packages", "", false, false, 598, kWhite, {}},
+    {S::Languages, "Languages", "", false, false, 661, kWhite, {}},
+    {S::BuildSettings, "Build Settings", "", false, false, 660, kSilver, {}},
     {S::ProjectFileProperties, "Project File Properties", "ProjFileProps", true, true, 667,
-     kNoMask, kProjectFilePropertiesPages},
+     kNoMask, {}},
 }};
 
 // A list of owned objects in its binary form.
@@ -151,14 +88,34 @@ std::vector<std::string> pluginNames(const CActionPluginList &plugins)
 
 } // namespace
 
+// The sheets with their declared pages.
+static const std::array<SheetLayout, kSettingsSheetCount> &sheetLayoutTable()
+{
+    struct Layouts
+    {
+        std::array<std::vector<SheetPageInfo>, kSettingsSheetCount> pages;
+        std::array<SheetLayout, kSettingsSheetCount> sheets;
+    };
+    static const Layouts table = [] {
+        Layouts t;
+        for (const SettingsPageDeclaration &page : settingsPages())
+            t.pages[static_cast<std::size_t>(page.sheet)].push_back(page.tab);
+        t.sheets = kSheets;
+        for (std::size_t i = 0; i < t.sheets.size(); ++i)
+            t.sheets[i].pages = t.pages[i];
+        return t;
+    }();
+    return table.sheets;
+}
+
 std::span<const SheetLayout> sheetLayouts()
 {
-    return kLayouts;
+    return sheetLayoutTable();
 }
 
 const SheetLayout &sheetLayout(SettingsSheet sheet)
 {
-    return kLayouts[static_cast<std::size_t>(sheet)];
+    return sheetLayoutTable()[static_cast<std::size_t>(sheet)];
 }
 
 bool SheetSnapshot::take()

@@ -61,6 +61,8 @@ struct SheetLayout
     // The tab images: one picture per tab from this image set.
     int tabImages;
     std::uint32_t maskColour; // 0x00BBGGRR; 0xFFFFFFFF: none
+    // Its tabs, in order: each page is declared with its command and link
+    // (`settingsPages()`).
     std::span<const SheetPageInfo> pages;
 };
 

@@ -1,6 +1,9 @@
 #include "program/TaskPanelTable.h"
 
 #include "program/CommandTable.h"
+#include "program/SettingsPages.h"
+
+#include <vector>
 
 namespace pm {
 
@@ -15,60 +18,55 @@ constexpr TaskItem kFiles[] = {
     {40014, 2, "Delete", A::PostCommand, ID_DELETE, ID_DELETE},
     {40015, 3, "File Properties", A::PostCommand, ID_FILE_PROPERTIES, ID_FILE_PROPERTIES},
 };
-constexpr TaskItem kSettings[] = {
-    {40017, 4, "Session Variables", A::ProjectSettings, 0, ID_SESSION_VARIABLES},
-    {40018, 5, "Background Window", A::ProjectSettings, 1, ID_BACKGROUND_WINDOW},
-    {40019, 6, "System Requirements", A::ProjectSettings, 2, ID_SYSTEM_REQUIREMENTS},
-    {40020, 7, "Log Files", A::ProjectSettings, 3, ID_LOG_FILES},
-    {40022, 9, "Packages", A::ProjectPackages, 0, ID_PACKAGES},
-    {40023, 10, "Languages", A::ProjectLanguages, 0, ID_LANGUAGES},
+
+// The groups after Files hold the links of the declared settings pages.
+struct TaskGroupInfo
+{
+    int id;
+    std::string_view caption;
 };
-constexpr TaskItem kScreens[] = {
-    {40025, 11, "Theme", A::Screens, 0, ID_SCREENS},
-    {40026, 12, "Before Installing", A::Screens, 1, ID_SCREENS},
-    {40027, 13, "While Installing", A::Screens, 2, ID_SCREENS},
-    {40028, 14, "After Installing", A::Screens, 3, ID_SCREENS},
-};
-constexpr TaskItem kActions[] = {
-    {40030, 15, "On Startup", A::Actions, 0, ID_ACTIONS},
-    {40031, 16, "On Pre Install", A::Actions, 1, ID_ACTIONS},
-    {111, 17, "On Install Error", A::Actions, 2, ID_ACTIONS},
-    {40032, 18, "On Post Install", A::Actions, 3, ID_ACTIONS},
-    {40033, 19, "On Shutdown", A::Actions, 4, ID_ACTIONS},
-};
-constexpr TaskItem kResources[] = {
-    {40035, 20, "Dependencies", A::Resources, 0, ID_DEPENDENCIES},
-    {40036, 21, "Primer Files", A::Resources, 1, ID_PRIMER_FILES},
-    {40037, 22, "Global Functions", A::Resources, 2, ID_GLOBAL_FUNCTIONS},
-    {40038, 23, "Script Files", A::Resources, 3, ID_SCRIPT_FILES},
-    {40039, 24, "Plugins", A::Resources, 4, ID_PLUGINS},
-};
-constexpr TaskItem kUninstall[] = {
-    {40041, 25, "Settings", A::UninstallSettings, 0, ID_UNINSTALL_SETTINGS},
-    {40047, 26, "Background Window", A::UninstallSettings, 1, ID_UNINSTALL_BACKGROUND_WINDOW},
-    {40042, 27, "Control Panel", A::UninstallSettings, 2, ID_UNINSTALL_CONTROL_PANEL},
-    {40043, 28, "Shortcut", A::UninstallSettings, 3, ID_UNINSTALL_SHORTCUT},
-    {40044, 29, "Log Files", A::UninstallSettings, 4, ID_UNINSTALL_LOG_FILES},
-    {40045, 30, "Screens", A::UninstallScreens, 0, ID_UNINSTALL_SCREENS},
-    {40046, 31, "Actions", A::UninstallActions, 0, ID_UNINSTALL_ACTIONS},
+constexpr TaskGroupInfo kGroupInfos[] = {
+    {40011, "Files"},   {40016, "Settings"},  {40024, "Screens"},
+    {40029, "Actions"}, {40034, "Resources"}, {40040, "Uninstall"},
 };
 
-constexpr TaskGroup kGroups[] = {
-    {40011, "Files", kFiles},         {40016, "Settings", kSettings},
-    {40024, "Screens", kScreens},     {40029, "Actions", kActions},
-    {40034, "Resources", kResources}, {40040, "Uninstall", kUninstall},
+struct TaskGroups
+{
+    std::vector<std::vector<TaskItem>> items;
+    std::vector<TaskGroup> groups;
 };
+
+const TaskGroups &taskGroups()
+{
+    static const TaskGroups table = [] {
+        TaskGroups g;
+        for (const TaskGroupInfo &info : kGroupInfos) {
+            std::vector<TaskItem> &items = g.items.emplace_back();
+            if (info.id == 40011)
+                items.assign(std::begin(kFiles), std::end(kFiles));
+            for (const SettingsPageDeclaration &page : settingsPages()) {
+                if (page.link.id != 0 && page.link.group == info.id)
+                    items.push_back({page.link.id, page.link.image, page.link.text,
+                                     A::SheetPage, page.page, sheetCommandOf(page)});
+            }
+        }
+        for (std::size_t i = 0; i < std::size(kGroupInfos); ++i)
+            g.groups.push_back({kGroupInfos[i].id, kGroupInfos[i].caption, g.items[i]});
+        return g;
+    }();
+    return table;
+}
 
 } // namespace
 
 std::span<const TaskGroup> taskPanelGroups()
 {
-    return kGroups;
+    return taskGroups().groups;
 }
 
 const TaskItem *findTaskItem(int id)
 {
-    for (const TaskGroup &group : kGroups) {
+    for (const TaskGroup &group : taskGroups().groups) {
         for (const TaskItem &item : group.items) {
             if (item.id == id)
                 return &item;

@@ -8,16 +8,8 @@ namespace pm {
 
 // What a link of the task panel does when it is clicked.
 enum class TaskAction {
-    PostCommand,       // the command `argument`, to the active file list
-    ProjectSettings,   // the sheets, on the page `argument`
-    ProjectPackages,
-    ProjectLanguages,
-    Screens,
-    Actions,
-    Resources,
-    UninstallSettings,
-    UninstallScreens,
-    UninstallActions,
+    PostCommand, // the command `argument`, to the active file list
+    SheetPage,   // the settings sheet `command` opens, on the page `argument`
 };
 
 struct TaskItem
@@ -28,7 +20,7 @@ struct TaskItem
     TaskAction action;
     int argument; // the command, or the sheet's start page
     // The command of the menus that opens the same thing: the link is
-    // enabled while it is.
+    // enabled while it is, and opens that command's sheet.
     int command;
 };
 

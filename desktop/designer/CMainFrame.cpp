@@ -26,6 +26,7 @@
 #include "foundation/text/ClipboardText.h"
 #include "platform/Clipboard.h"
 #include "platform/PathNames.h"
+#include "platform/SoftAssert.h"
 #include "platform/UserInteraction.h"
 
 #include <QAction>
@@ -244,6 +245,8 @@ CMainFrame::CMainFrame(const Environment &environment, QWidget *parent)
 {
     setObjectName(QStringLiteral("MainFrame"));
     createActions();
+    registerFrameCommands();
+    m_sheets->RegisterCommands();
     createMenus();
     createToolBars();
     createStatusBar();
@@ -256,7 +259,6 @@ CMainFrame::CMainFrame(const Environment &environment, QWidget *parent)
     m_subscription = DocumentSubscription(m_doc.Changes(),
                                           [this](unsigned changes) { onDocumentChanged(changes); });
     FillFilterCombo();
-    setCommandHandler(ID_FILTERS, [this] { pm::showFiltersManager(m_doc, this); });
     // The idle text stands whenever no other text does: after a menu's
     // prompts, after the progress of a long operation.
     connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &text) {
@@ -304,16 +306,6 @@ void CMainFrame::createActions()
         const int id = command.id;
         connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
     }
-    for (int id : {ID_VIEW_TASKS, ID_VIEW_OUTPUT, ID_FILTER_ON, ID_VIEW_STATUS_BAR})
-        m_actions.value(id)->setCheckable(true);
-
-    // The commands this window handles; the others wait for their windows.
-    for (int id : {ID_APP_EXIT, ID_EDIT_UNDO, ID_EDIT_REDO, ID_BUILD, ID_STOP_BUILD,
-                   ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_TASKS, ID_VIEW_OUTPUT,
-                   ID_VIEW_ARCHIVE, ID_VIEW_EXTERNAL, ID_REFRESH, ID_CUSTOMIZE,
-                   ID_CUSTOMIZE_TOOLBARS, ID_CUSTOMIZE_KEYBOARD, ID_HELP_CONTENTS, ID_USERS_GUIDE,
-                   ID_FILTER_COMBO, ID_FILTER_ON})
-        m_handlers.insert(id, nullptr);
 
     // The recent files: entries 57616 to 57631 of the File menu.
     m_recentActions.append(m_actions.value(ID_FILE_MRU_FIRST));
@@ -563,10 +555,10 @@ void CMainFrame::CreateFileViews()
         updateStatusPanes();
         UpdateCommandStates();
     });
-    setCommandHandler(ID_VIEW_COLUMNS,
-                      [this] { pm::showColumnsSheet(m_views[0], m_views[1], this); });
     m_statusPanes.value(kTotalsPane)->setText(m_views[0]->GetProjectStatusText());
     updateStatusPanes();
+    // The Columns command has its lists now.
+    UpdateCommandStates();
 }
 
 CDesignView *CMainFrame::FileView(int tab) const
@@ -689,16 +681,87 @@ void CMainFrame::ApplyCustomization()
     }
 }
 
+void CMainFrame::registerCommand(int id, CommandHandler handler)
+{
+    const bool isSwitch = static_cast<bool>(handler.checked);
+    // A command has one handler: a second registration is a mistake.
+    PM_CHECK(m_commands.add(id, std::move(handler)), return);
+    if (QAction *action = m_actions.value(id); action != nullptr && isSwitch)
+        action->setCheckable(true);
+}
+
 void CMainFrame::setCommandHandler(int id, std::function<void()> handler)
 {
-    m_handlers.insert(id, std::move(handler));
+    registerCommand(id, CommandHandler{std::move(handler), {}, {}});
     UpdateCommandStates();
 }
 
 void CMainFrame::setRecentFileHandler(std::function<void(int)> handler)
 {
-    m_recentHandler = std::move(handler);
+    // Only an entry the list holds opens, and none while a build runs.
+    const bool added = m_commands.addRange(
+        ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, [this, handler = std::move(handler)](int index) {
+            if (handler && m_doc.IsBuilding() == 0 && index < m_recentFiles.size())
+                handler(index);
+        });
+    PM_CHECK(added, return);
     UpdateCommandStates();
+}
+
+void CMainFrame::registerFrameCommands()
+{
+    const auto command = [this](int id, std::function<void()> run,
+                                std::function<bool()> checked = {}) {
+        registerCommand(id, CommandHandler{std::move(run), {}, std::move(checked)});
+    };
+    command(ID_APP_EXIT, [this] { close(); });
+    command(ID_EDIT_UNDO, [this] { OnEditUndo(); });
+    command(ID_EDIT_REDO, [this] { OnEditRedo(); });
+    command(ID_BUILD, [this] { OnBuild(); });
+    command(ID_STOP_BUILD, [this] { OnStopBuild(); });
+    // The framework's toolbar switch does nothing; the submenu lists the bars.
+    command(ID_VIEW_TOOLBAR, [] {});
+    command(
+        ID_VIEW_STATUS_BAR,
+        [this] {
+            statusBar()->setVisible(!statusBar()->isVisible());
+            UpdateCommandStates();
+        },
+        [this] { return !statusBar()->isHidden(); });
+    command(
+        ID_VIEW_TASKS, [this] { togglePane(m_tasksPane); },
+        [this] { return m_tasksPane != nullptr && !m_tasksPane->isHidden(); });
+    command(
+        ID_VIEW_OUTPUT, [this] { togglePane(m_outputPane); },
+        [this] { return m_outputPane != nullptr && !m_outputPane->isHidden(); });
+    command(ID_VIEW_ARCHIVE, [this] { m_tabs->setCurrentIndex(0); });
+    command(ID_VIEW_EXTERNAL, [this] { m_tabs->setCurrentIndex(1); });
+    // The Columns sheet works on the file lists: not before they exist.
+    registerCommand(ID_VIEW_COLUMNS,
+                    CommandHandler{[this] { pm::showColumnsSheet(m_views[0], m_views[1], this); },
+                                   [this] { return m_views[0] != nullptr; },
+                                   {}});
+    command(ID_REFRESH, [this] { updateAllViews(); });
+    command(ID_CUSTOMIZE, [this] { ShowCustomize(CustomizeDialog::Commands); });
+    command(ID_CUSTOMIZE_TOOLBARS, [this] { ShowCustomize(CustomizeDialog::Toolbars); });
+    command(ID_CUSTOMIZE_KEYBOARD, [this] { ShowCustomize(CustomizeDialog::Keyboard); });
+    command(ID_HELP_CONTENTS, [this] { m_doc.Workspace().m_Help.ShowTopic("CONTENTS"); });
+    command(ID_USERS_GUIDE, [this] { m_doc.Workspace().m_Help.ShowTopic("USERS_GUIDE"); });
+    command(
+        ID_FILTER_ON,
+        [this] {
+            // The lists follow the document's notification, as every window does.
+            m_doc.Workspace().m_FilterOn = m_doc.Workspace().m_FilterOn != 0 ? 0 : 1;
+            m_doc.TellFiltersChanged();
+        },
+        [this] { return m_doc.Workspace().m_FilterOn != 0; });
+    command(ID_FILTER_COMBO, [this] {
+        if (m_pFilterCombo->currentIndex() >= 0)
+            m_doc.Workspace().m_CurrentFilter = toUtf8(m_pFilterCombo->currentText());
+        if (m_doc.Workspace().m_FilterOn != 0)
+            m_doc.TellFiltersChanged();
+    });
+    command(ID_FILTERS, [this] { pm::showFiltersManager(m_doc, this); });
 }
 
 void CMainFrame::setRecentFiles(const QStringList &paths)
@@ -729,81 +792,7 @@ void CMainFrame::runCommand(int id)
     // was queued before a build started must not run inside its pump either.
     if (QAction *action = m_actions.value(id); action != nullptr && !action->isEnabled())
         return;
-    if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
-        if (m_recentHandler && m_doc.IsBuilding() == 0 && id - ID_FILE_MRU_FIRST < m_recentFiles.size())
-            m_recentHandler(id - ID_FILE_MRU_FIRST);
-        return;
-    }
-    switch (id) {
-    case ID_APP_EXIT:
-        close();
-        return;
-    case ID_EDIT_UNDO:
-        OnEditUndo();
-        return;
-    case ID_EDIT_REDO:
-        OnEditRedo();
-        return;
-    case ID_BUILD:
-        OnBuild();
-        return;
-    case ID_STOP_BUILD:
-        OnStopBuild();
-        return;
-    case ID_VIEW_TOOLBAR:
-        // The framework's toolbar switch does nothing; the submenu lists the bars.
-        return;
-    case ID_VIEW_STATUS_BAR:
-        statusBar()->setVisible(!statusBar()->isVisible());
-        UpdateCommandStates();
-        return;
-    case ID_VIEW_TASKS:
-        togglePane(m_tasksPane);
-        return;
-    case ID_VIEW_OUTPUT:
-        togglePane(m_outputPane);
-        return;
-    case ID_VIEW_ARCHIVE:
-        m_tabs->setCurrentIndex(0);
-        return;
-    case ID_VIEW_EXTERNAL:
-        m_tabs->setCurrentIndex(1);
-        return;
-    case ID_REFRESH:
-        updateAllViews();
-        return;
-    case ID_CUSTOMIZE:
-        ShowCustomize(CustomizeDialog::Commands);
-        return;
-    case ID_CUSTOMIZE_TOOLBARS:
-        ShowCustomize(CustomizeDialog::Toolbars);
-        return;
-    case ID_CUSTOMIZE_KEYBOARD:
-        ShowCustomize(CustomizeDialog::Keyboard);
-        return;
-    case ID_HELP_CONTENTS:
-        m_doc.Workspace().m_Help.ShowTopic("CONTENTS");
-        return;
-    case ID_USERS_GUIDE:
-        m_doc.Workspace().m_Help.ShowTopic("USERS_GUIDE");
-        return;
-    case ID_FILTER_ON:
-        // The lists follow the document's notification, as every window does.
-        m_doc.Workspace().m_FilterOn = m_doc.Workspace().m_FilterOn != 0 ? 0 : 1;
-        m_doc.TellFiltersChanged();
-        return;
-    case ID_FILTER_COMBO:
-        if (m_pFilterCombo->currentIndex() >= 0)
-            m_doc.Workspace().m_CurrentFilter = toUtf8(m_pFilterCombo->currentText());
-        if (m_doc.Workspace().m_FilterOn != 0)
-            m_doc.TellFiltersChanged();
-        return;
-    default:
-        break;
-    }
-    const auto handler = m_handlers.constFind(id);
-    if (handler != m_handlers.constEnd() && *handler)
-        (*handler)();
+    m_commands.run(id);
 }
 
 void CMainFrame::updateAllViews()
@@ -846,21 +835,16 @@ void CMainFrame::UpdateCommandStates()
     state.clipboardHasFiles = m_clipboardHasFiles;
 
     for (const CommandInfo &command : commandTable()) {
-        bool handled = m_handlers.contains(command.id);
-        if (command.id == ID_FILE_MRU_FIRST)
-            handled = static_cast<bool>(m_recentHandler);
-        m_actions.value(command.id)->setEnabled(isCommandEnabled(command, state, handled));
+        QAction *action = m_actions.value(command.id);
+        action->setEnabled(isCommandEnabled(command, state, m_commands.enabled(command.id)));
+        if (const std::optional<bool> checked = m_commands.checked(command.id))
+            action->setChecked(*checked);
     }
     const bool recentEnabled = m_actions.value(ID_FILE_MRU_FIRST)->isEnabled();
     for (QAction *action : std::as_const(m_recentActions))
         action->setEnabled(recentEnabled);
     if (m_pFilterCombo != nullptr)
         m_pFilterCombo->setEnabled(m_actions.value(ID_FILTER_COMBO)->isEnabled());
-
-    m_actions.value(ID_FILTER_ON)->setChecked(m_doc.Workspace().m_FilterOn != 0);
-    m_actions.value(ID_VIEW_TASKS)->setChecked(m_tasksPane != nullptr && !m_tasksPane->isHidden());
-    m_actions.value(ID_VIEW_OUTPUT)->setChecked(m_outputPane != nullptr && !m_outputPane->isHidden());
-    m_actions.value(ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
 
     // A task link is enabled while the command that opens the same is.
     if (m_wndTaskPanel != nullptr) {

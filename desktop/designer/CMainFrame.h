@@ -1,6 +1,7 @@
 #pragma once
 
 #include "program/CommandBarCustomization.h"
+#include "program/CommandRegistry.h"
 #include "program/CommandTable.h"
 #include "program/InteractiveBuild.h"
 #include "program/PublishWizard.h"
@@ -59,9 +60,14 @@ public:
     ~CMainFrame() override;
 
     QAction *action(int id) const { return m_actions.value(id); }
-    // Gives a command whose window lives elsewhere (the project-file commands)
-    // its handler; until then it stays disabled.
+    // Gives a command its handler; until then it stays disabled. Each command
+    // has one: a second registration of an id is refused (see
+    // `CommandRegistry::conflicts`).
+    void registerCommand(int id, pm::CommandHandler handler);
+    // A command that only runs (the project-file commands, the tools).
     void setCommandHandler(int id, std::function<void()> handler);
+    // Every command's handler, this window's own and those given it.
+    const pm::CommandRegistry &Commands() const { return m_commands; }
     // The entries of the recent-file list, newest first (at most 16).
     void setRecentFiles(const QStringList &paths);
     // Opens the recent file of that index (0 the newest).
@@ -146,6 +152,8 @@ private:
     void restoreLayouts();
     // A toolbar that does not fit beside those before it starts a new row.
     void arrangeToolBars();
+    // The commands this window carries out itself.
+    void registerFrameCommands();
     void runCommand(int id);
     void togglePane(QDockWidget *pane);
     // The Refresh command: both lists filled again and every file read again.
@@ -164,8 +172,7 @@ private:
     pm::SettingsProfile &m_profile;
     std::string m_customizationFile;
     QHash<int, QAction *> m_actions;
-    QHash<int, std::function<void()>> m_handlers;
-    std::function<void(int)> m_recentHandler;
+    pm::CommandRegistry m_commands;
     QList<QAction *> m_recentActions;
     QStringList m_recentFiles;
     QList<QToolBar *> m_toolBars;

@@ -1,4 +1,5 @@
 #include "program/CommandBarCustomization.h"
+#include "program/CommandRegistry.h"
 #include "program/CommandTable.h"
 
 #include "support/TestSupport.h"
@@ -6,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -234,6 +237,60 @@ TEST(CommandBarCustomization, WhatIsReadIsWrittenAndReadBackTheSame)
     const std::string path = dir.file("cmdbars.dat");
     ASSERT_TRUE(custom.save(path).ok());
     EXPECT_EQ(pm::CommandBarCustomization::load(path).m_shortcuts, custom.m_shortcuts);
+}
+
+TEST(CommandRegistry, EachIdKeepsItsFirstHandlerAndASecondIsNoted)
+{
+    pm::CommandRegistry commands;
+    std::vector<std::string> ran;
+    EXPECT_TRUE(commands.add(1, {[&] { ran.push_back("first"); }, {}, {}}));
+    EXPECT_FALSE(commands.add(1, {[&] { ran.push_back("second"); }, {}, {}}));
+    EXPECT_TRUE(commands.addRange(10, 12, [&](int index) { ran.push_back(std::to_string(index)); }));
+    EXPECT_FALSE(commands.add(11, {[&] { ran.push_back("inside the range"); }, {}, {}}));
+    EXPECT_FALSE(commands.addRange(0, 1, [&](int) { ran.push_back("over 1"); }));
+    EXPECT_EQ(commands.conflicts(), (std::vector<int>{1, 11, 1}));
+
+    EXPECT_TRUE(commands.run(1));
+    EXPECT_TRUE(commands.run(12));
+    EXPECT_FALSE(commands.run(2)) << "no handler";
+    EXPECT_FALSE(commands.run(0)) << "the refused range registered nothing";
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "2"}));
+
+    commands.replace(1, {[&] { ran.push_back("stand-in"); }, {}, {}});
+    commands.run(1);
+    EXPECT_EQ(ran.back(), "stand-in");
+}
+
+TEST(CommandRegistry, EnabledAndCheckedAskTheHandler)
+{
+    bool on = false;
+    pm::CommandRegistry commands;
+    commands.add(1, {[] {}, {}, {}});
+    commands.add(2, {[] {}, [&] { return on; }, {}});
+    commands.add(3, {[] {}, {}, [&] { return on; }});
+    commands.addRange(10, 11, [](int) {});
+    const struct
+    {
+        int id;
+        bool enabledOff, enabledOn;
+        std::optional<bool> checkedOff, checkedOn;
+        const char *why;
+    } cases[] = {
+        {1, true, true, std::nullopt, std::nullopt, "a plain command"},
+        {2, false, true, std::nullopt, std::nullopt, "its own condition"},
+        {3, true, true, false, true, "a switch"},
+        {11, true, true, std::nullopt, std::nullopt, "a range's id"},
+        {4, false, false, std::nullopt, std::nullopt, "no handler"},
+    };
+    for (const auto &c : cases) {
+        on = false;
+        EXPECT_EQ(commands.handles(c.id), c.id != 4) << c.why;
+        EXPECT_EQ(commands.enabled(c.id), c.enabledOff) << c.why;
+        EXPECT_EQ(commands.checked(c.id), c.checkedOff) << c.why;
+        on = true;
+        EXPECT_EQ(commands.enabled(c.id), c.enabledOn) << c.why;
+        EXPECT_EQ(commands.checked(c.id), c.checkedOn) << c.why;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "program/CommandBarCustomization.h"
 #include "program/CommandTable.h"
+#include "program/SettingsPages.h"
 #include "program/SettingsSheets.h"
 #include "program/TaskPanelTable.h"
 #include "document/CDesignDoc.h"
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -369,32 +372,138 @@ TEST(TaskPanelTable, SixGroupsOfThirtyOneLinks)
     EXPECT_EQ(pm::findTaskItem(40021), nullptr);
     EXPECT_EQ(pm::findTaskItem(40011), nullptr) << "a group is no link";
 
+    // A sheet's link opens the sheet of its menu command, on its own page.
+    using A = pm::TaskAction;
     const struct
     {
         int id;
         pm::TaskAction action;
         int argument;
+        int command;
     } cases[] = {
-        {40012, pm::TaskAction::PostCommand, pm::ID_ADD_FILES},
-        {40015, pm::TaskAction::PostCommand, pm::ID_FILE_PROPERTIES},
-        {40017, pm::TaskAction::ProjectSettings, 0},
-        {40020, pm::TaskAction::ProjectSettings, 3},
-        {40022, pm::TaskAction::ProjectPackages, 0},
-        {40028, pm::TaskAction::Screens, 3},
-        {111, pm::TaskAction::Actions, 2},
-        {40033, pm::TaskAction::Actions, 4},
-        {40039, pm::TaskAction::Resources, 4},
-        {40047, pm::TaskAction::UninstallSettings, 1},
-        {40042, pm::TaskAction::UninstallSettings, 2},
-        {40046, pm::TaskAction::UninstallActions, 0},
+        {40012, A::PostCommand, pm::ID_ADD_FILES, pm::ID_ADD_FILES},
+        {40015, A::PostCommand, pm::ID_FILE_PROPERTIES, pm::ID_FILE_PROPERTIES},
+        {40017, A::SheetPage, 0, pm::ID_SESSION_VARIABLES},
+        {40020, A::SheetPage, 3, pm::ID_LOG_FILES},
+        {40022, A::SheetPage, 0, pm::ID_PACKAGES},
+        {40028, A::SheetPage, 3, pm::ID_SCREENS},
+        {111, A::SheetPage, 2, pm::ID_ACTIONS},
+        {40033, A::SheetPage, 4, pm::ID_ACTIONS},
+        {40039, A::SheetPage, 4, pm::ID_PLUGINS},
+        {40047, A::SheetPage, 1, pm::ID_UNINSTALL_BACKGROUND_WINDOW},
+        {40042, A::SheetPage, 2, pm::ID_UNINSTALL_CONTROL_PANEL},
+        {40046, A::SheetPage, 0, pm::ID_UNINSTALL_ACTIONS},
     };
     for (const auto &c : cases) {
         const pm::TaskItem *item = pm::findTaskItem(c.id);
         ASSERT_NE(item, nullptr) << c.id;
         EXPECT_EQ(item->action, c.action) << c.id;
         EXPECT_EQ(item->argument, c.argument) << c.id;
+        EXPECT_EQ(item->command, c.command) << c.id;
     }
     EXPECT_EQ(pm::taskPanelStateEntry(40011), "Group40011");
+}
+
+// A declared settings page stands on the menu and toolbar of its section
+// with its text and icon, and its link in its group of the Tasks pane; the
+// commands, menus and links name every page once.
+TEST(SettingsPages, EachDeclaredPageIsOnItsMenuItsToolbarAndInItsTaskGroup)
+{
+    const auto entriesOf = [](std::string_view title) {
+        std::vector<int> ids;
+        for (const pm::MenuInfo &menu : pm::menuBar()) {
+            if (menu.title == title) {
+                for (const pm::MenuEntry &entry : menu.entries)
+                    ids.push_back(entry.id);
+            }
+        }
+        return ids;
+    };
+    const auto buttonsOf = [](std::string_view name) {
+        for (const pm::ToolBarInfo &bar : pm::toolBars()) {
+            if (bar.name == name)
+                return std::vector<int>(bar.buttons.begin(), bar.buttons.end());
+        }
+        return std::vector<int>();
+    };
+    using P = pm::SettingsPageSection;
+    const struct
+    {
+        P section;
+        const char *menu;
+        const char *toolBar;
+    } places[] = {
+        {P::ProjectFile, "&File", "File"},
+        {P::ProjectSettings, "&Project", "Project"},
+        {P::ProjectEvents, "&Project", "Project"},
+        {P::ProjectLists, "&Project", "Project"},
+        {P::ResourceFiles, "&Resources", "Resources"},
+        {P::ResourceScripts, "&Resources", "Resources"},
+        {P::Uninstall, "&Uninstall", "Uninstall"},
+        {P::UninstallEvents, "&Uninstall", "Uninstall"},
+        {P::Publish, "P&ublish", "Publish"},
+    };
+    std::set<int> commands;
+    std::set<int> links;
+    std::map<pm::SettingsSheet, int> pagesDeclared;
+    for (const pm::SettingsPageDeclaration &page : pm::settingsPages()) {
+        SCOPED_TRACE(std::string(page.tab.title) + " / " + std::string(page.text) + " / "
+                     + std::string(page.link.text));
+        // The sheet's tab is the declared one, at its place.
+        EXPECT_EQ(page.page, pagesDeclared[page.sheet]++) << "a sheet's pages in order";
+        const auto tabs = pm::sheetLayout(page.sheet).pages;
+        ASSERT_LT(page.page, static_cast<int>(tabs.size()));
+        EXPECT_EQ(tabs[static_cast<std::size_t>(page.page)].title, page.tab.title);
+        EXPECT_EQ(tabs[static_cast<std::size_t>(page.page)].helpKey, page.tab.helpKey);
+        if (page.command != 0) {
+            EXPECT_TRUE(commands.insert(page.command).second) << "one page per command";
+            EXPECT_EQ(pm::findSettingsPage(page.command), &page);
+        }
+        if (page.section != P::None) {
+            const pm::CommandInfo *command = pm::findCommand(page.command);
+            ASSERT_NE(command, nullptr) << "in the command table";
+            EXPECT_EQ(command->text, page.text);
+            EXPECT_EQ(command->icon, page.icon);
+            EXPECT_EQ(command->enabling, pm::Enabling::Idle);
+            for (const auto &place : places) {
+                if (place.section != page.section)
+                    continue;
+                const std::vector<int> menu = entriesOf(place.menu);
+                const std::vector<int> bar = buttonsOf(place.toolBar);
+                EXPECT_EQ(std::count(menu.begin(), menu.end(), page.command), 1) << place.menu;
+                EXPECT_EQ(std::count(bar.begin(), bar.end(), page.command), 1) << place.toolBar;
+            }
+        } else {
+            EXPECT_EQ(page.command, 0) << "a page's command is on a menu";
+        }
+        if (page.link.id == 0)
+            continue;
+        EXPECT_TRUE(links.insert(page.link.id).second) << "one page per link";
+        const pm::TaskItem *item = pm::findTaskItem(page.link.id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->caption, page.link.text);
+        EXPECT_EQ(item->image, page.link.image);
+        EXPECT_EQ(item->action, pm::TaskAction::SheetPage);
+        EXPECT_EQ(item->argument, page.page);
+        const pm::SettingsPageDeclaration *opener = pm::findSettingsPage(item->command);
+        ASSERT_NE(opener, nullptr) << "a link opens its sheet through a page's command";
+        EXPECT_EQ(opener->sheet, page.sheet);
+        const auto groups = pm::taskPanelGroups();
+        const auto group = std::find_if(groups.begin(), groups.end(), [&](const pm::TaskGroup &g) {
+            return g.id == page.link.group;
+        });
+        ASSERT_NE(group, groups.end());
+        EXPECT_TRUE(std::any_of(group->items.begin(), group->items.end(),
+                                [&](const pm::TaskItem &i) { return &i == item; }));
+    }
+    EXPECT_EQ(commands.size(), 24u);
+    EXPECT_EQ(links.size(), 27u);
+    EXPECT_EQ(pagesDeclared.size(), static_cast<std::size_t>(pm::kSettingsSheetCount));
+    for (const pm::SheetLayout &layout : pm::sheetLayouts())
+        EXPECT_EQ(static_cast<int>(layout.pages.size()), pagesDeclared[layout.sheet]);
+    EXPECT_EQ(pm::findSettingsPage(pm::ID_BUILD), nullptr);
+    EXPECT_EQ(pm::sectionOfPlace(pm::ID_BUILD), P::None);
+    EXPECT_EQ(pm::sectionOfPlace(pm::pagesOfSection(P::Publish)), P::Publish);
 }
 
 TEST(CommandBarCustomization, DraggedCommandsAreKeptBesideTheKeys)

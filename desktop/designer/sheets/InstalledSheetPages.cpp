@@ -196,7 +196,7 @@ bool SheetGlobalFunctionsCommand::Available() const
 void SheetGlobalFunctionsCommand::EditGlobalFunctions(QWidget *owner)
 {
     (void)owner;
-    m_sheets.EditGlobalFunctions();
+    m_sheets.Run(SettingsSheet::Globals, 0);
 }
 
 void installSheetPages(SettingsSheetCommands &sheets)

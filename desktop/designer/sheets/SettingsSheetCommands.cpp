@@ -1,6 +1,7 @@
 #include "desktop/designer/sheets/SettingsSheetCommands.h"
 
 #include "program/CommandTable.h"
+#include "program/SettingsPages.h"
 #include "program/TaskPanelTable.h"
 #include "desktop/designer/CMainFrame.h"
 #include "document/CDesignDoc.h"
@@ -19,45 +20,12 @@ namespace {
 
 using S = SettingsSheet;
 
-constexpr SheetCommand kSheetCommands[] = {
-    {ID_PROJECT_SETTINGS, S::ProjectSettings, 0},
-    {ID_SESSION_VARIABLES, S::ProjectSettings, 0},
-    {ID_BACKGROUND_WINDOW, S::ProjectSettings, 1},
-    {ID_SYSTEM_REQUIREMENTS, S::ProjectSettings, 2},
-    {ID_LOG_FILES, S::ProjectSettings, 3},
-    {ID_ADVANCED, S::ProjectSettings, 4},
-    {ID_SKIN, S::ProjectSettings, 5},
-    {ID_SCREENS, S::Screens, 0},
-    {ID_ACTIONS, S::Actions, 0},
-    {ID_PACKAGES, S::Packages, 0},
-    {ID_LANGUAGES, S::Languages, 0},
-    {ID_DEPENDENCIES, S::Resources, 0},
-    {ID_PRIMER_FILES, S::Resources, 1},
-    {ID_GLOBAL_FUNCTIONS, S::Resources, 2},
-    {ID_SCRIPT_FILES, S::Resources, 3},
-    {ID_PLUGINS, S::Resources, 4},
-    {ID_UNINSTALL_SETTINGS, S::UninstallSettings, 0},
-    {ID_UNINSTALL_BACKGROUND_WINDOW, S::UninstallSettings, 1},
-    {ID_UNINSTALL_CONTROL_PANEL, S::UninstallSettings, 2},
-    {ID_UNINSTALL_SHORTCUT, S::UninstallSettings, 3},
-    {ID_UNINSTALL_LOG_FILES, S::UninstallSettings, 4},
-    {ID_UNINSTALL_SCREENS, S::UninstallScreens, 0},
-    {ID_UNINSTALL_ACTIONS, S::UninstallActions, 0},
-    {ID_BUILD_SETTINGS, S::BuildSettings, 0},
-    {ID_PROJECT_FILE_PROPERTIES, S::ProjectFileProperties, 0},
-};
-
 QIcon tabIcon(std::string_view name)
 {
     return QIcon::fromTheme(toQString(name));
 }
 
 } // namespace
-
-std::span<const SheetCommand> sheetCommands()
-{
-    return kSheetCommands;
-}
 
 SettingsSheetCommands::SettingsSheetCommands(CMainFrame &frame, SettingsProfile &profile)
     : m_frame(frame), m_profile(profile)
@@ -67,7 +35,7 @@ SettingsSheetCommands::SettingsSheetCommands(CMainFrame &frame, SettingsProfile 
 void SettingsSheetCommands::SetPageFactory(SettingsSheet sheet, SheetPageFactory factory)
 {
     m_factories[static_cast<std::size_t>(sheet)] = std::move(factory);
-    registerCommands(sheet);
+    m_frame.UpdateCommandStates();
 }
 
 bool SettingsSheetCommands::HasPages(SettingsSheet sheet) const
@@ -75,18 +43,20 @@ bool SettingsSheetCommands::HasPages(SettingsSheet sheet) const
     return static_cast<bool>(m_factories[static_cast<std::size_t>(sheet)]);
 }
 
-void SettingsSheetCommands::registerCommands(SettingsSheet sheet)
+void SettingsSheetCommands::RegisterCommands()
 {
-    for (const SheetCommand &command : kSheetCommands) {
-        if (command.sheet != sheet)
-            continue;
-        // A command that is on no menu or toolbar of this version has no
-        // action; the frame keeps its handler all the same.
-        const int start = command.startPage;
-        if (HasPages(sheet))
-            m_frame.setCommandHandler(command.command,
-                                      [this, sheet, start] { Run(sheet, start); });
+    const auto registerSheet = [this](int command, SettingsSheet sheet, int start) {
+        m_frame.registerCommand(command,
+                                CommandHandler{[this, sheet, start] { Run(sheet, start); },
+                                               [this, sheet] { return HasPages(sheet); },
+                                               {}});
+    };
+    for (const SettingsPageDeclaration &page : settingsPages()) {
+        if (page.command != 0)
+            registerSheet(page.command, page.sheet, page.page);
     }
+    // The Project Settings sheet at its first page, from no menu or toolbar.
+    registerSheet(ID_PROJECT_SETTINGS, SettingsSheet::ProjectSettings, 0);
 }
 
 void SettingsSheetCommands::ResetRows()
@@ -177,55 +147,6 @@ bool SettingsSheetCommands::CanRun(SettingsSheet sheet) const
     return sheet == S::Globals && !isActive(S::Globals) && !isActive(S::Resources);
 }
 
-void SettingsSheetCommands::ShowProjectSettings(int startPage)
-{
-    Run(S::ProjectSettings, startPage);
-}
-void SettingsSheetCommands::ShowUninstallSettings(int startPage)
-{
-    Run(S::UninstallSettings, startPage);
-}
-void SettingsSheetCommands::ShowScreens(int startPage)
-{
-    Run(S::Screens, startPage);
-}
-void SettingsSheetCommands::ShowUninstallScreens()
-{
-    Run(S::UninstallScreens, 0);
-}
-void SettingsSheetCommands::ShowActions(int startPage)
-{
-    Run(S::Actions, startPage);
-}
-void SettingsSheetCommands::ShowUninstallActions()
-{
-    Run(S::UninstallActions, 0);
-}
-void SettingsSheetCommands::ShowResources(int startPage)
-{
-    Run(S::Resources, startPage);
-}
-void SettingsSheetCommands::EditGlobalFunctions()
-{
-    Run(S::Globals, 0);
-}
-void SettingsSheetCommands::OnProjectPackages()
-{
-    Run(S::Packages, 0);
-}
-void SettingsSheetCommands::OnProjectLanguages()
-{
-    Run(S::Languages, 0);
-}
-void SettingsSheetCommands::OnBuildSettings()
-{
-    Run(S::BuildSettings, 0);
-}
-void SettingsSheetCommands::OnProjectFileProperties()
-{
-    Run(S::ProjectFileProperties, 0);
-}
-
 int SettingsSheetCommands::OnTaskPanelNotify(int code, int item)
 {
     constexpr int kClick = 1;
@@ -240,32 +161,10 @@ int SettingsSheetCommands::OnTaskPanelNotify(int code, int item)
         if (QAction *action = m_frame.action(task->argument))
             QTimer::singleShot(0, action, [action] { action->trigger(); });
         break;
-    case TaskAction::ProjectSettings:
-        ShowProjectSettings(task->argument);
-        break;
-    case TaskAction::ProjectPackages:
-        OnProjectPackages();
-        break;
-    case TaskAction::ProjectLanguages:
-        OnProjectLanguages();
-        break;
-    case TaskAction::Screens:
-        ShowScreens(task->argument);
-        break;
-    case TaskAction::Actions:
-        ShowActions(task->argument);
-        break;
-    case TaskAction::Resources:
-        ShowResources(task->argument);
-        break;
-    case TaskAction::UninstallSettings:
-        ShowUninstallSettings(task->argument);
-        break;
-    case TaskAction::UninstallScreens:
-        ShowUninstallScreens();
-        break;
-    case TaskAction::UninstallActions:
-        ShowUninstallActions();
+    case TaskAction::SheetPage:
+        // The sheet of the menu command that opens the same, on the link's page.
+        if (const SettingsPageDeclaration *page = findSettingsPage(task->command))
+            Run(page->sheet, task->argument);
         break;
     }
     return 0;

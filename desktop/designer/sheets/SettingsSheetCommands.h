@@ -22,23 +22,14 @@ class SettingsSheetCommands
 public:
     SettingsSheetCommands(CMainFrame &frame, SettingsProfile &profile);
 
+    // Registers with the main window the command of every declared settings
+    // page (`settingsPages()`): each opens its sheet on its page, and is
+    // enabled while the sheet has pages.
+    void RegisterCommands();
     // Gives a sheet its pages; its menu commands and task links are enabled
     // from then on.
     void SetPageFactory(SettingsSheet sheet, SheetPageFactory factory);
     bool HasPages(SettingsSheet sheet) const;
-
-    void ShowProjectSettings(int startPage);
-    void ShowUninstallSettings(int startPage);
-    void ShowScreens(int startPage);
-    void ShowUninstallScreens();
-    void ShowActions(int startPage);
-    void ShowUninstallActions();
-    void ShowResources(int startPage);
-    void EditGlobalFunctions();
-    void OnProjectPackages();
-    void OnProjectLanguages();
-    void OnBuildSettings();
-    void OnProjectFileProperties();
 
     // Opens a sheet on its start page; the outcome of the run.
     SheetOutcome Run(SettingsSheet sheet, int startPage);
@@ -64,21 +55,10 @@ public:
     void ResetRows();
 
 private:
-    void registerCommands(SettingsSheet sheet);
-
     CMainFrame &m_frame;
     SettingsProfile &m_profile;
     std::array<SheetPageFactory, kSettingsSheetCount> m_factories;
     CBWResizePropSheet *m_activeSheet = nullptr;
 };
-
-// The commands of the menus and toolbars that open a sheet, with the start page.
-struct SheetCommand
-{
-    int command;
-    SettingsSheet sheet;
-    int startPage;
-};
-std::span<const SheetCommand> sheetCommands();
 
 } // namespace pm

@@ -5,6 +5,12 @@
 #include "desktop/designer/CMainFrame.h"
 #include "program/CommandLine.h"
 #include "program/CommandTable.h"
+#include "program/SettingsPages.h"
+#include "program/SettingsSheets.h"
+#include "program/TaskPanelTable.h"
+#include "desktop/designer/sheets/SettingsSheetCommands.h"
+#include "desktop/designer/taskpanel/CTaskPanel.h"
+#include "desktop/common/sheets/CBWResizePropSheet.h"
 #include "desktop/designer/Designer.h"
 #include "desktop/designer/DesignerEditServices.h"
 #include "desktop/designer/about/CReportErrorDlg.h"
@@ -29,6 +35,7 @@
 
 #include "DesignerStart.h"
 #include "support/TestSupport.h"
+#include "support/ui/ModalDialogDriver.h"
 #include "support/ui/UserInput.h"
 
 #include <QAction>
@@ -38,16 +45,22 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -492,6 +505,117 @@ TEST(DesignerRun, F1InEachKindOfWindowShowsItsHelpPage)
         EXPECT_TRUE(page.size() >= expected.size()
                     && page.compare(page.size() - expected.size(), expected.size(), expected) == 0)
             << cases[i].command << " showed \"" << page << "\" (" << texts[i] << "), not " << expected;
+    }
+}
+
+// Every command of the menus, the toolbars and the file lists' menu has one
+// handler in the running designer, and each settings page opens its sheet on
+// its page from its menu entry and from its task link.
+TEST(DesignerRun, EveryCommandHasOneHandlerAndEachSettingsPageOpensFromMenuAndTasks)
+{
+    pm::test::TempDir dir;
+    std::vector<int> unhandled;
+    std::vector<int> conflicts;
+    // One opening of a sheet: from a menu command (link 0) or a task link.
+    struct Opening
+    {
+        Opening(int command, int link, pm::SettingsSheet sheet, int page)
+            : command(command), link(link),
+              expectedCaption(pm::sheetLayout(sheet).caption), expectedPage(page)
+        {
+        }
+        int command;
+        int link;
+        std::string expectedCaption;
+        int expectedPage;
+        bool reachable = false; // on a menu, or a visible link; enabled
+        bool ran = false;
+        std::string caption;
+        int page = -1;
+    };
+    std::vector<Opening> openings;
+    started = [&] {
+        CMainFrame *frame = pm::test::designerMainFrame();
+        ASSERT_NE(frame, nullptr);
+        std::set<int> ids;
+        for (const pm::MenuInfo &menu : pm::menuBar()) {
+            for (const pm::MenuEntry &entry : menu.entries) {
+                if (entry.id > 0)
+                    ids.insert(entry.id);
+            }
+        }
+        for (const pm::ToolBarInfo &bar : pm::toolBars())
+            ids.insert(bar.buttons.begin(), bar.buttons.end());
+        for (int id : pm::fileListContextMenu())
+            ids.insert(id);
+        ids.erase(0);
+        for (int id : ids) {
+            if (!frame->Commands().handles(id))
+                unhandled.push_back(id);
+        }
+        conflicts = frame->Commands().conflicts();
+
+        const auto open = [](Opening &opening, const std::function<void()> &choose) {
+            pm::test::ModalDialogDriver driver([&opening](QWidget &window) {
+                auto *sheet = qobject_cast<CBWResizePropSheet *>(&window);
+                if (sheet == nullptr)
+                    return;
+                opening.caption = sheet->windowTitle().toStdString();
+                opening.page = sheet->GetActiveIndex();
+            });
+            choose();
+            opening.ran = driver.ran();
+        };
+        const QList<QMenu *> menus = frame->menuBar()->findChildren<QMenu *>();
+        for (const pm::SettingsPageDeclaration &page : pm::settingsPages()) {
+            QAction *action = page.command != 0 ? frame->action(page.command) : nullptr;
+            if (action == nullptr)
+                continue; // on no menu
+            Opening opening(page.command, 0, page.sheet, page.page);
+            opening.reachable = action->isEnabled()
+                && std::any_of(menus.begin(), menus.end(),
+                               [action](QMenu *menu) { return menu->actions().contains(action); });
+            if (opening.reachable)
+                open(opening, [action] { action->trigger(); });
+            openings.push_back(opening);
+        }
+        CTaskPanel *panel = frame->TaskPanel();
+        ASSERT_NE(panel, nullptr);
+        for (const pm::TaskGroup &group : pm::taskPanelGroups()) {
+            // One group open at a time: its links fit in the window.
+            for (const pm::TaskGroup &other : pm::taskPanelGroups())
+                panel->SetExpanded(other.id, other.id == group.id);
+            for (const pm::TaskItem &item : group.items) {
+                if (item.action != pm::TaskAction::SheetPage)
+                    continue;
+                const pm::SettingsPageDeclaration *page = pm::findSettingsPage(item.command);
+                ASSERT_NE(page, nullptr) << item.id;
+                Opening opening(item.command, item.id, page->sheet, item.argument);
+                QToolButton *link = panel->ItemButton(item.id);
+                opening.reachable = link != nullptr && link->isEnabled();
+                if (opening.reachable) {
+                    pm::test::processPendingEvents();
+                    open(opening, [link] { pm::test::clickAsUser(*link); });
+                }
+                openings.push_back(opening);
+            }
+        }
+        frame->Document().SetModifiedFlag(false);
+        frame->close();
+    };
+    EXPECT_EQ(runDesignerOnTheSample(dir), 0);
+    EXPECT_TRUE(unhandled.empty()) << unhandled.size() << " commands without a handler, the first "
+                                   << (unhandled.empty() ? 0 : unhandled.front());
+    EXPECT_TRUE(conflicts.empty()) << "a command registered twice: "
+                                   << (conflicts.empty() ? 0 : conflicts.front());
+    EXPECT_EQ(openings.size(), 24u + 27u) << "every menu entry and link of a sheet";
+    for (const Opening &o : openings) {
+        SCOPED_TRACE(std::to_string(o.command) + (o.link != 0 ? " link " + std::to_string(o.link)
+                                                              : std::string(" menu")));
+        EXPECT_TRUE(o.reachable);
+        EXPECT_TRUE(o.ran) << "no sheet came up";
+        EXPECT_EQ(o.caption, o.expectedCaption);
+        EXPECT_EQ(o.page, o.expectedPage);
     }
 }
 

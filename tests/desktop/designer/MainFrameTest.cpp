@@ -1,5 +1,6 @@
 #include "support/ScriptedAnswers.h"
 #include "document/DocumentFixture.h"
+#include "support/TestSupport.h"
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
@@ -360,6 +361,36 @@ TEST(MainFrame, TheRecentFilesFillTheFileMenu)
     frame.setRecentFiles({});
     EXPECT_FALSE(frame.action(pm::ID_FILE_MRU_FIRST + 1)->isVisible());
     EXPECT_FALSE(first->isEnabled());
+}
+
+// Each command has one handler: the frame's own switches show their state
+// through it, and a second handler for a command is refused and reported.
+TEST(MainFrame, ACommandKeepsItsOneHandlerAndASecondIsRefused)
+{
+    FrameFixture t;
+    CMainFrame &frame = *t.frame;
+    for (int id : {pm::ID_VIEW_TASKS, pm::ID_VIEW_OUTPUT, pm::ID_FILTER_ON, pm::ID_VIEW_STATUS_BAR}) {
+        ASSERT_TRUE(frame.action(id)->isCheckable()) << id;
+        EXPECT_EQ(frame.Commands().checked(id), frame.action(id)->isChecked()) << id;
+    }
+    EXPECT_FALSE(frame.action(pm::ID_BUILD)->isCheckable());
+    const bool filterOn = frame.action(pm::ID_FILTER_ON)->isChecked();
+    frame.action(pm::ID_FILTER_ON)->trigger();
+    EXPECT_NE(frame.action(pm::ID_FILTER_ON)->isChecked(), filterOn);
+
+    bool stranger = false;
+    {
+        pm::test::RecordedChecks checks;
+        frame.setCommandHandler(pm::ID_FILTER_ON, [&stranger] { stranger = true; });
+        frame.setRecentFileHandler([](int) {});
+        frame.setRecentFileHandler([&stranger](int) { stranger = true; });
+        EXPECT_EQ(checks.conditions.size(), 2u);
+    }
+    EXPECT_EQ(frame.Commands().conflicts(),
+              (std::vector<int>{pm::ID_FILTER_ON, pm::ID_FILE_MRU_FIRST}));
+    frame.action(pm::ID_FILTER_ON)->trigger();
+    EXPECT_FALSE(stranger);
+    EXPECT_EQ(frame.action(pm::ID_FILTER_ON)->isChecked(), filterOn) << "the frame's own switch";
 }
 
 TEST(MainFrame, TheFilterComboListsTheDocumentsFilters)

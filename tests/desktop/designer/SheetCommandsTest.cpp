@@ -379,7 +379,7 @@ TEST(SheetCommands, CancelLeavesTheProjectAndOkIsOneUndoStep)
     Shown shown;
     {
         auto driver = recordSheet(shown, editAndClose(false));
-        t.frame->Sheets().ShowProjectSettings(0);
+        t.frame->Sheets().Run(SettingsSheet::ProjectSettings, 0);
     }
     EXPECT_EQ(image(*t.doc), before) << "cancelled: the project as it was";
     EXPECT_FALSE(t.doc->IsModified());
@@ -388,7 +388,7 @@ TEST(SheetCommands, CancelLeavesTheProjectAndOkIsOneUndoStep)
     const std::size_t snapshots = t.doc->Project().GetUndoSnapshotCount();
     {
         auto driver = recordSheet(shown, editAndClose(true));
-        t.frame->Sheets().ShowProjectSettings(0);
+        t.frame->Sheets().Run(SettingsSheet::ProjectSettings, 0);
     }
     EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_LFFilename, "%TempFolder%\\setup.log");
     EXPECT_NE(t.doc->m_Content.m_SessionVars.FindVariable("%Added%"), nullptr);
@@ -412,7 +412,7 @@ TEST(SheetCommands, CancellingUninstallSettingsPutsTheUninstallSwitchBack)
             EXPECT_EQ(t.doc->m_Content.m_UninstallData.m_CreateUninstall, 0) << "changed live";
             pm::test::clickButton(sheet, ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
         });
-        t.frame->Sheets().ShowUninstallSettings(0);
+        t.frame->Sheets().Run(SettingsSheet::UninstallSettings, 0);
         EXPECT_EQ(t.doc->m_Content.m_UninstallData.m_CreateUninstall, ok ? 0 : 1);
     }
 }
@@ -468,13 +468,13 @@ TEST(SheetCommands, TheProgramsPagesOpenAtTheirStartPageCancelAndUndoInOneStep)
     Shown shown;
     {
         auto driver = recordSheet(shown, editLogName(false));
-        t.frame->Sheets().ShowProjectSettings(0);
+        t.frame->Sheets().Run(SettingsSheet::ProjectSettings, 0);
     }
     EXPECT_EQ(image(*t.doc), before) << "cancelled: the project as it was";
     EXPECT_FALSE(t.doc->IsModified());
     {
         auto driver = recordSheet(shown, editLogName(true));
-        t.frame->Sheets().ShowProjectSettings(0);
+        t.frame->Sheets().Run(SettingsSheet::ProjectSettings, 0);
     }
     EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_LFFilename, "%TempFolder%\\setup.log");
     EXPECT_TRUE(t.doc->IsModified());
@@ -490,7 +490,7 @@ TEST(SheetCommands, TheProgramsPagesOpenAtTheirStartPageCancelAndUndoInOneStep)
             EXPECT_EQ(t.doc->m_Content.m_UninstallData.m_CreateUninstall, 0);
             pm::test::clickButton(sheet, QStringLiteral("Cancel"));
         });
-        t.frame->Sheets().ShowUninstallSettings(0);
+        t.frame->Sheets().Run(SettingsSheet::UninstallSettings, 0);
     }
     EXPECT_EQ(t.doc->m_Content.m_UninstallData.m_CreateUninstall, 1);
 }
@@ -667,7 +667,7 @@ TEST(SheetCommands, BuildSettingsStartsOnTheFirstConfigurationWhenTheLastIsGone)
     {
         Shown shown;
         auto driver = recordSheet(shown);
-        t.frame->Sheets().OnBuildSettings();
+        t.frame->Sheets().Run(SettingsSheet::BuildSettings, 0);
     }
     EXPECT_EQ(t.shownConfig, configs.GetConfigs().front()->m_Name);
     EXPECT_NE(t.shownConfig, "Debug");
@@ -1324,7 +1324,7 @@ TEST(SheetCommands, ScriptSheetsOpenAtTheirEventAndWriteBackInOneUndoStep)
             scriptPageOf(sheet)->Panel().CodeControl()->InsertTextAt(0, 0, "-- ");
             pm::test::clickButton(sheet, QStringLiteral("Cancel"));
         });
-        t.frame->Sheets().ShowActions(0);
+        t.frame->Sheets().Run(SettingsSheet::Actions, 0);
     }
     EXPECT_EQ(t.ui.questions.size(), 1u);
     EXPECT_EQ(image(*t.doc), before);
