@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include "project/content/ProjectContent.h"
 
 #include "foundation/fonts/CBWTTFManager.h"
@@ -43,7 +45,7 @@ struct BuildWorkspace
     // none: the copy's.
     std::optional<std::int32_t> privilegeLevel;
     // The unattended run's "/CONST:" file; "" in the designer.
-    std::string unattendedConstantsFile;
+    HostPath unattendedConstantsFile;
     // The project's session variables and the design-time constants of the
     // chosen configuration; null without a project.
     std::unique_ptr<CSessionVariableManager> sessionVariables;

@@ -348,7 +348,7 @@ pm::Status CDesignDoc::Autosave()
     const pm::HostPath folder = pm::autosaveFolderFor(m_project.path());
     if (m_project.path().empty() || folder.empty())
         return {pm::ProjectFileNotDone, {}};
-    if (!pm::pathExists(folder.native())) {
+    if (!pm::pathExists(pm::HostPath::fromNative(folder.native()))) {
         if (!pm::createFolderLevels(folder).ok())
             return {pm::ProjectFileNotDone, {}};
     } else {

@@ -106,12 +106,12 @@ void DesignWorkspace::loadFilters()
 {
     const std::string userFile = m_folders.GetFilePath(UserFiltersFile);
     const std::string defaultFile = m_folders.GetFilePath(DefaultFiltersFile);
-    if (pathExists(toNativePath(userFile)) && !m_Filters.LoadFromFile(userFile)) {
+    if (pathExists(pm::HostPath::fromStoredText(userFile)) && !m_Filters.LoadFromFile(userFile)) {
         // A damaged filters file is kept aside for the user, never overwritten.
         (void)setAsideFile(userFile);
         notice("Failed to initialize user filters: " + userFile, "Error", MessageIcon::Error);
     }
-    if (pathExists(toNativePath(userFile)))
+    if (pathExists(pm::HostPath::fromStoredText(userFile)))
         return;
     if (!m_Filters.LoadFromFile(defaultFile)) {
         notice("Failed to initialize default filters: " + defaultFile, "Error", MessageIcon::Error);

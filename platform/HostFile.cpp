@@ -94,9 +94,9 @@ std::string temporaryNameBeside(std::string_view name, std::string_view tag)
     return "." + std::string(name.substr(0, keep)) + suffix;
 }
 
-Status readWholeFile(std::string_view hostPath, std::string &bytes)
+Status readWholeFile(const HostPath &file, std::string &bytes)
 {
-    const std::string path(hostPath);
+    const std::string &path = file.native();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return Status::failure(errorText(errno), errno);
@@ -137,10 +137,10 @@ Status readWholeFile(std::string_view hostPath, std::string &bytes)
     return Status::success();
 }
 
-bool pathExists(std::string_view nativePath)
+bool pathExists(const HostPath &path)
 {
     struct stat info {};
-    return !nativePath.empty() && ::stat(std::string(nativePath).c_str(), &info) == 0;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
 bool writeAll(int fd, const void *data, std::size_t count)

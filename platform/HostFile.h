@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Paths.h"
 #include "platform/Status.h"
 
 #include <string>
@@ -36,11 +37,11 @@ std::string temporaryNameBeside(std::string_view name, std::string_view tag);
 
 // Reads a whole file in one piece; the path is native (a "\\" belongs to the
 // name). The message is the system's text for the error.
-Status readWholeFile(std::string_view hostPath, std::string &bytes);
+Status readWholeFile(const HostPath &path, std::string &bytes);
 
 // True when something is found at the native path (links followed); false for
 // an empty path.
-bool pathExists(std::string_view nativePath);
+bool pathExists(const HostPath &path);
 
 // Writes every byte, going on after interrupted and partial writes; false
 // with errno set on failure (EIO when the file takes nothing).

@@ -65,7 +65,7 @@ BuildInput makeBuildInput(CDesignDoc &document, const CBuildConfig *chosen)
     workspace.privilegeLevel = document.m_Content.m_ProjectData.m_UserPrivilegeLevel;
     const DesignApplication &application = document.Application();
     workspace.unattendedConstantsFile =
-        application.m_unattended ? application.m_constantsFile.native() : std::string();
+        application.m_unattended ? application.m_constantsFile : HostPath();
     workspace.sessionVariables =
         copyVariables<CSessionVariableManager>(document.m_Content.m_SessionVars);
     workspace.designConstants = copyVariables<CBuiltInConstExpander>(document.m_Constants);

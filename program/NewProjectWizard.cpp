@@ -155,7 +155,7 @@ void loadProjectWizardValues(const CDesignDoc &document, const SettingsProfile &
 
 bool isUsableSourceFolder(std::string_view folder)
 {
-    return !folder.empty() && pathExists(folder);
+    return !folder.empty() && pathExists(HostPath::fromNative(folder));
 }
 
 WindowStyleEnabling windowStyleEnabling(int appStyle, int bgStyle)
@@ -195,7 +195,7 @@ std::string checkWizardVBProject(bool scan, std::string_view projectFile)
         return {};
     if (projectFile.empty())
         return kWizardNoVBFile;
-    if (!pathExists(projectFile))
+    if (!pathExists(HostPath::fromNative(projectFile)))
         return kWizardVBFileMissing;
     return {};
 }

@@ -35,10 +35,10 @@ void CPMR60ProjectReport::FillProjectFileMarkers()
 
 std::string CPMR60ProjectReport::GetImagePath(const std::string &file) const
 {
-    if (!file.empty() && pm::pathExists(pm::toNativePath(file)))
+    if (!file.empty() && pm::pathExists(pm::HostPath::fromStoredText(file)))
         return file;
     const std::string inImages = m_doc.ProgramFolder() + "/Images/" + file;
-    if (!file.empty() && pm::pathExists(pm::toNativePath(inImages)))
+    if (!file.empty() && pm::pathExists(pm::HostPath::fromStoredText(inImages)))
         return inImages;
     return file;
 }

@@ -142,7 +142,7 @@ bool CSetupReporter::WriteHeader()
     const std::string styleFile =
         pm::withoutTrailingSeparators(m_doc.ProgramFolder(), PathStyle::Host) +
         "/Data/report_style.css";
-    if (CBWTextFile::ReadFile(styleFile, style) == CBWTextFile::ReadOk)
+    if (CBWTextFile::ReadFile(pm::HostPath::fromStoredText(styleFile), style) == CBWTextFile::ReadOk)
         m_text += style;
     m_text += "</head>\r\n";
     m_text += "<body>\r\n";

@@ -67,7 +67,7 @@ std::string newSignedName(std::string_view file)
         std::snprintf(suffix, sizeof suffix, ".signing-%d-%u-%08x", static_cast<int>(::getpid()),
                       counter++, static_cast<unsigned>(random()));
         std::string name = std::string(file) + suffix;
-        if (!pm::pathExists(name))
+        if (!pm::pathExists(pm::HostPath::fromNative(name)))
             return name;
     }
 }
@@ -153,12 +153,12 @@ int codeSign(const CodeSignSettings &settings, std::string_view file,
 {
     if (!settings.codeSignSetups)
         return 0;
-    if (!pm::pathExists(settings.tool)) {
+    if (!pm::pathExists(pm::HostPath::fromNative(settings.tool))) {
         reporter.Error(withPath("Code sign tool executable does not exist: %s\r\n", settings.tool),
                        codes::kCodeSignToolNotFound);
         return codes::kCodeSignToolNotFound;
     }
-    if (!settings.certificateFile.empty() && !pm::pathExists(settings.certificateFile)) {
+    if (!settings.certificateFile.empty() && !pm::pathExists(pm::HostPath::fromNative(settings.certificateFile))) {
         reporter.Error(withPath("Code signing certificate file does not exist: %s\r\n",
                                 settings.certificateFile),
                        codes::kCodeSignCertificateMissing);
@@ -172,7 +172,7 @@ int codeSign(const CodeSignSettings &settings, std::string_view file,
     const bool oss = isOsslsigncode(settings.tool);
     const bool needsKey = oss ? !isPkcs12(settings.certificateFile) : settings.kind == 1;
     if (needsKey) {
-        if (!settings.privateKeyFile.empty() && !pm::pathExists(settings.privateKeyFile)) {
+        if (!settings.privateKeyFile.empty() && !pm::pathExists(pm::HostPath::fromNative(settings.privateKeyFile))) {
             reporter.Error(withPath("Code sign private key file does not exist: %s\r\n",
                                     settings.privateKeyFile),
                            codes::kCodeSignPrivateKeyMissing);
@@ -184,7 +184,7 @@ int codeSign(const CodeSignSettings &settings, std::string_view file,
             return codes::kCodeSignPrivateKeyMissing;
         }
     }
-    if (!pm::pathExists(file)) {
+    if (!pm::pathExists(pm::HostPath::fromNative(file))) {
         reporter.Error(withPath("Code sign output file does not exist: %s\r\n", file),
                       codes::kCodeSignOutputNotFound);
         return codes::kCodeSignOutputNotFound;

@@ -11,7 +11,7 @@ Status editExecutableResources(std::string_view hostPath,
                                const std::function<Status(std::vector<PeResource> &)> &edit)
 {
     std::string bytes;
-    if (Status status = readWholeFile(toNativePath(hostPath), bytes); !status.ok())
+    if (Status status = readWholeFile(pm::HostPath::fromStoredText(hostPath), bytes); !status.ok())
         return status;
     PeFile pe;
     if (Status status = pe.read(ByteView(bytes.data(), bytes.size())); !status.ok())
@@ -29,7 +29,7 @@ Status editExecutableResources(std::string_view hostPath,
 Status clearExecutableSignature(std::string_view hostPath)
 {
     std::string bytes;
-    if (Status status = readWholeFile(toNativePath(hostPath), bytes); !status.ok())
+    if (Status status = readWholeFile(pm::HostPath::fromStoredText(hostPath), bytes); !status.ok())
         return status;
     bool changed = false;
     if (Status status = dropCertificateTable(bytes, &changed); !status.ok())

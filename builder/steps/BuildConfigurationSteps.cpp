@@ -280,11 +280,11 @@ int IncludeGlobalScriptFiles(BuildContext &context, BuildReporter &reporter)
         // The name the setup carries stays as the project wrote it; the file
         // is a host file ("#PMRDIR#\Includes\..." expanded).
         const std::string path = pm::toNativePath(file->m_Filename);
-        if (CBWTextFile::ReadFile(path, text) != CBWTextFile::ReadOk) {
+        if (CBWTextFile::ReadFile(pm::HostPath::fromStoredText(path), text) != CBWTextFile::ReadOk) {
             // A file named relative to the scripts folder.
             const std::string folder = context.project.m_GlobalIncludes.GetBrowseFolder(
                 [&programFolder] { return programFolder; });
-            if (CBWTextFile::ReadFile(pm::toNativePath(folder + "/" + file->m_Filename), text) !=
+            if (CBWTextFile::ReadFile(pm::HostPath::fromStoredText(folder + "/" + file->m_Filename), text) !=
                 CBWTextFile::ReadOk) {
                 result = codes::kGlobalIncludeLoadFailed;
                 reporter.Error("Failed to load global include file: " + path, result);
@@ -343,7 +343,7 @@ void AddScrollingTextPrimerFiles(BuildContext &context, BuildReporter &reporter,
                 std::find(ids.begin(), ids.end(), message->m_id) == ids.end())
                 continue;
             const std::string path = message->m_text;
-            if (!pm::pathExists(path)) {
+            if (!pm::pathExists(pm::HostPath::fromNative(path))) {
                 reporter.Warning("Screen \"" + screen->m_Name +
                                      "\" uses a scrolling text control with the 'load from "
                                      "file' option enabled but the file does not exist: \"" +
@@ -374,7 +374,7 @@ int CollectPrimerFiles(BuildContext &context, BuildReporter &reporter)
     for (auto it = primers.begin(); it != primers.end() && result == 0;) {
         if (IsInConfiguration(context, (*it)->m_BuildConfigs)) {
             context.outputs.headerFiles.push_back((*it)->m_SourcePath);
-            if (!pm::pathExists((*it)->m_SourcePath)) {
+            if (!pm::pathExists(pm::HostPath::fromNative((*it)->m_SourcePath))) {
                 result = codes::kPrimerFileNotFound;
                 reporter.Error("Primer file not found: " + (*it)->m_SourcePath, result);
                 break;

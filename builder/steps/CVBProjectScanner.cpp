@@ -109,7 +109,7 @@ std::string CVBProjectScanner::ReadIni(const std::string &iniFile, const std::st
 
 bool CVBProjectScanner::Scan()
 {
-    if (!pm::pathExists(m_DataFile)) {
+    if (!pm::pathExists(pm::HostPath::fromNative(m_DataFile))) {
         pm::userInteraction().showMessage("The VB dependency file does not exist!\n\n" + m_DataFile,
                                           "Notice", pm::MessageIcon::Warning);
         return false;
@@ -279,7 +279,7 @@ void CVBProjectScanner::ProcessEntry(const std::string &entry)
         const std::string destination = MapDestination(iniFile, name);
         const std::string localPath = localFolder + "/" + name;
         CSetupFileData *added = AddFileToProject(localFolder, destination, false, localPath);
-        if (added != nullptr && !pm::pathExists(localPath))
+        if (added != nullptr && !pm::pathExists(pm::HostPath::fromNative(localPath)))
             m_MissingFiles.push_back(added);
         return;
     }
@@ -290,7 +290,7 @@ void CVBProjectScanner::ProcessEntry(const std::string &entry)
     CSetupFileData *added =
         AddFileToProject(folder, ReplaceSystemFoldersWithConstants(folder, "%SystemFolder%"), false,
                          entry);
-    if (added != nullptr && !pm::pathExists(entry))
+    if (added != nullptr && !pm::pathExists(pm::HostPath::fromNative(entry)))
         m_MissingFiles.push_back(added);
 }
 

@@ -9,7 +9,6 @@
 #include "foundation/files/CBWTextFile.h"
 #include "project/plugins/CActionPluginInfo.h"
 #include "platform/HostFile.h"
-#include "platform/VerbatimHostPaths.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -42,21 +41,21 @@ namespace pm {
 
 int ReadUnattendedConstantsFile(BuildContext &context, BuildReporter &reporter)
 {
-    const std::string &path = context.environment.unattendedConstantsFile;
-    if (path.empty())
-        return 0;
-    reporter.AddLine("Reading in unattended build constants file...");
     // The path as the user typed it, from the check to the read: a "\\" in
     // it is part of a name.
-    const pm::ScopedVerbatimHostPath typed(path);
-    if (::access(path.c_str(), F_OK) != 0) {
+    const HostPath &file = context.environment.unattendedConstantsFile;
+    const std::string &path = file.native();
+    if (file.empty())
+        return 0;
+    reporter.AddLine("Reading in unattended build constants file...");
+    if (::access(file.c_str(), F_OK) != 0) {
         reporter.Error("Could not find unattended build constants file: " + path,
                        codes::kUnattendedConstantsNotFound);
         return codes::kUnattendedConstantsNotFound;
     }
     // Read once: every name and value comes from the same text.
     pm::IniDocument ini;
-    if (!ini.load(path).ok()) {
+    if (!ini.load(file).ok()) {
         reporter.Error("Could not read build constants file: " + path,
                        codes::kBuildConstantsReadFailed);
         return codes::kBuildConstantsReadFailed;
@@ -144,7 +143,7 @@ int AddPluginSupportFiles(BuildReporter &reporter, const std::string &pluginPath
     // its support files: they are named beside it, in "<plugin>.deps", in the
     // form the library answers ("|" between the names).
     std::string names;
-    if (CBWTextFile::ReadFile(pluginPath + ".deps", names) != CBWTextFile::ReadOk) {
+    if (CBWTextFile::ReadFile(pm::HostPath::fromStoredText(pluginPath + ".deps"), names) != CBWTextFile::ReadOk) {
         reporter.Warning("Support files of plugin \"" + pluginPath +
                              "\" cannot be determined on this platform.",
                          codes::kPluginSupportFilesUnknown);

@@ -115,7 +115,7 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
     if (jpeg && !changed) {
         // An untouched JPEG keeps its own bytes: saving again would lose quality.
         std::string bytes;
-        Status status = readWholeFile(sourcePath, bytes);
+        Status status = readWholeFile(pm::HostPath::fromNative(sourcePath), bytes);
         if (status.ok())
             status = saveFileContents(pm::HostPath::fromStoredText(target), bytes);
         saved = status.ok();

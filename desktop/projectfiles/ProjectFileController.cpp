@@ -126,7 +126,7 @@ void ProjectFileController::openProject()
     std::string folder = profile.GetProfileString("Defaults", "LastFileOpenDir", "NONE");
     if (folder == "NONE")
         folder = m_doc.Workspace().m_Preferences.m_ProjectsFolder;
-    if (!folder.empty() && !pathExists(folder))
+    if (!folder.empty() && !pathExists(pm::HostPath::fromNative(folder)))
         (void)createFolderLevels(pm::HostPath::fromStoredText(folder));
     const std::string path =
         userInteraction().chooseFile("Open", folder, m_doc.Workspace().m_Importers.GetOpenFilter(), false);
@@ -159,7 +159,7 @@ void ProjectFileController::openRecent(int index)
     if (index < 0 || static_cast<std::size_t>(index) >= m_recent->GetCount())
         return;
     const std::string path = m_recent->Get(static_cast<std::size_t>(index));
-    if (!pathExists(path)) {
+    if (!pathExists(pm::HostPath::fromNative(path))) {
         userInteraction().showMessage("Failed to find project file: " + path, "Notice",
                                       MessageIcon::Warning);
         (void)m_recent->Remove(static_cast<std::size_t>(index));

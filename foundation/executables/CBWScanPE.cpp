@@ -45,7 +45,7 @@ int CBWScanPE::ReadIniSection(std::vector<std::string> *list, std::string_view i
     if (iniPath.empty() || section.empty() || !list)
         return 0;
     pm::IniDocument document;
-    if (!document.load(iniPath).ok() || !document.existed())
+    if (!document.load(pm::HostPath::fromStoredText(iniPath)).ok() || !document.existed())
         return 0;
     list->clear();
     for (const std::string &line : document.sectionLines(section)) {

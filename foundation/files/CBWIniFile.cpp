@@ -20,7 +20,7 @@ bool loadDocument(const std::string &path, pm::IniDocument &document)
         document.parse({}, {});
         return true;
     }
-    return document.load(path).ok();
+    return document.load(pm::HostPath::fromStoredText(path)).ok();
 }
 
 // The list joined by the separator, or "" when it could not be read.
@@ -42,7 +42,7 @@ bool changeFile(const std::string &path, Change change)
     if (path.empty())
         return false;
     pm::IniDocument document;
-    if (!document.load(path).ok())
+    if (!document.load(pm::HostPath::fromStoredText(path)).ok())
         return false;
     if (!change(document))
         return false;
@@ -210,7 +210,7 @@ bool ReadIniSectionPairs(std::vector<std::string> &list, std::string_view hostPa
     if (::access(pm::toNativePath(path).c_str(), R_OK) != 0)
         return false;
     pm::IniDocument document;
-    if (!document.load(path).ok())
+    if (!document.load(pm::HostPath::fromStoredText(path)).ok())
         return false;
     list.clear();
     for (const std::string &line : document.sectionLines(section)) {

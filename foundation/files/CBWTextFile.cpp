@@ -94,7 +94,7 @@ CBWTextFile::CBWTextFile()
     SetText({});
 }
 
-int CBWTextFile::ReadFile(std::string_view path, std::string &text, Format *format)
+int CBWTextFile::ReadFile(const pm::HostPath &path, std::string &text, Format *format)
 {
     std::string bytes;
     const int code = readBytes(path, bytes);
@@ -107,9 +107,9 @@ int CBWTextFile::ReadFile(std::string_view path, std::string &text, Format *form
     return ReadOk;
 }
 
-int CBWTextFile::readBytes(std::string_view path, std::string &bytes)
+int CBWTextFile::readBytes(const pm::HostPath &path, std::string &bytes)
 {
-    const std::string native = pm::toNativePath(path);
+    const std::string &native = path.native();
     struct stat info {};
     if (native.empty() || ::stat(native.c_str(), &info) != 0)
         return ReadNotFound;
@@ -171,7 +171,7 @@ int CBWTextFile::Load(std::string_view path)
     std::string bytes;
     std::string text;
     Format format;
-    const int code = readBytes(path, bytes);
+    const int code = readBytes(pm::HostPath::fromStoredText(path), bytes);
     if (code == ReadOk) {
         text = decode(bytes, format);
         m_path = std::string(path);

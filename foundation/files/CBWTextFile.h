@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include "foundation/text/CBWDelimitedString.h"
 
 #include <cstdint>
@@ -46,7 +48,7 @@ public:
     // Reads and decodes a whole file: a byte-order mark or an XML declaration
     // names the encoding; otherwise valid UTF-8 is UTF-8 and anything else
     // Windows-1252. `text` is left alone unless the result is ReadOk.
-    [[nodiscard]] static int ReadFile(std::string_view path, std::string &text,
+    [[nodiscard]] static int ReadFile(const pm::HostPath &path, std::string &text,
                                       Format *format = nullptr);
     // Saves the text's bytes (UTF-8), or the text in the given form; WriteFailed
     // when any step of the save fails, and the previous file then stays.
@@ -85,7 +87,7 @@ public:
 
 private:
     const char *lineBreak() const;
-    static int readBytes(std::string_view path, std::string &bytes);
+    static int readBytes(const pm::HostPath &path, std::string &bytes);
 
     std::string m_path;
     std::string m_text;

@@ -102,7 +102,7 @@ std::string documentsFolder(const std::string &home)
     if (config.empty() || config[0] != '/')
         config = below(home, ".config");
     std::string text;
-    if (!pm::readWholeFile(below(config, "user-dirs.dirs"), text).ok())
+    if (!pm::readWholeFile(pm::HostPath::fromNative(below(config, "user-dirs.dirs")), text).ok())
         return home;
     constexpr std::string_view key = "XDG_DOCUMENTS_DIR=";
     for (std::size_t start = 0; start < text.size();) {

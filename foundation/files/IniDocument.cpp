@@ -46,15 +46,15 @@ IniDocument::Line IniDocument::parseLine(std::string text)
     return line;
 }
 
-Status IniDocument::load(std::string_view hostPath)
+Status IniDocument::load(const HostPath &path)
 {
     std::string text;
     CBWTextFile::Format format;
-    const int read = CBWTextFile::ReadFile(hostPath, text, &format);
+    const int read = CBWTextFile::ReadFile(path, text, &format);
     if (read != CBWTextFile::ReadOk && read != CBWTextFile::ReadNotFound) {
         const char *why = read == CBWTextFile::ReadTooLarge ? ": larger than 10 MiB" : "";
         return Status::failure(
-            "Cannot read the INI file \"" + std::string(hostPath) + "\"" + why, read);
+            "Cannot read the INI file \"" + path.native() + "\"" + why, read);
     }
     m_existed = read == CBWTextFile::ReadOk;
     parse(m_existed ? std::string_view(text) : std::string_view(), format);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include "foundation/files/CBWTextFile.h"
 #include "platform/Status.h"
 
@@ -24,7 +26,7 @@ public:
     // Reads the file as the program reads every text file (CBWTextFile). A
     // missing file is an empty document (existed() is then false); a file that
     // exists but cannot be read is an error.
-    [[nodiscard]] Status load(std::string_view hostPath);
+    [[nodiscard]] Status load(const HostPath &path);
     // Takes the decoded text of a file written in `format`.
     void parse(std::string_view text, const CBWTextFile::Format &format = {});
     // The text of the file; each line keeps its own line end.

@@ -12,7 +12,7 @@ Status IniSettingsProfile::load()
     m_keepFile = false;
     if (m_path.empty())
         return {};
-    const Status loaded = m_document.load(m_path);
+    const Status loaded = m_document.load(HostPath::fromStoredText(m_path));
     if (loaded.ok())
         return loaded;
     // The user's profile is never replaced by an empty one: it is set aside,

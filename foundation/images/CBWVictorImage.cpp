@@ -33,7 +33,7 @@ int CBWVictorImage::LoadFile(std::string_view hostPath)
         return 2;
 
     std::string bytes;
-    if (!pm::readWholeFile(native, bytes).ok())
+    if (!pm::readWholeFile(pm::HostPath::fromNative(native), bytes).ok())
         return pm::ImageCannotRead;
     const pm::ByteView file(bytes.data(), bytes.size());
     const int code = type == TypeBmp ? pm::decodeBitmapImage(file, m_image)

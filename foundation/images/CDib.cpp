@@ -32,7 +32,7 @@ bool CDib::LoadFile(std::string_view hostPath)
         return false;
     Clear();
     std::string bytes;
-    if (pm::Status status = pm::readWholeFile(native, bytes); !status.ok()) {
+    if (pm::Status status = pm::readWholeFile(pm::HostPath::fromNative(native), bytes); !status.ok()) {
         pm::userInteraction().showMessage(std::string(hostPath) + ": " + status.message(),
                                           "Pellmoor", pm::MessageIcon::Warning);
         return false;

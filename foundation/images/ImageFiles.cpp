@@ -34,7 +34,7 @@ std::uint32_t GetFileTypeFromExtension(std::string_view fileName)
 std::uint32_t DetectFileType(std::string_view hostPath)
 {
     std::string bytes;
-    if (hostPath.empty() || !pm::readWholeFile(pm::toNativePath(hostPath), bytes).ok())
+    if (hostPath.empty() || !pm::readWholeFile(pm::HostPath::fromStoredText(hostPath), bytes).ok())
         return ImageTypeDetect;
     return pm::detectImageType(pm::ByteView(bytes.data(), bytes.size()), hostPath);
 }
@@ -42,7 +42,7 @@ std::uint32_t DetectFileType(std::string_view hostPath)
 std::uint32_t GetTiffPageCount(std::string_view hostPath)
 {
     std::string bytes;
-    if (hostPath.empty() || !pm::readWholeFile(pm::toNativePath(hostPath), bytes).ok())
+    if (hostPath.empty() || !pm::readWholeFile(pm::HostPath::fromStoredText(hostPath), bytes).ok())
         return 0;
     const pm::ByteView data(bytes.data(), bytes.size());
     const std::uint32_t type = pm::detectImageType(data, hostPath);

@@ -73,7 +73,7 @@ std::vector<std::string> completedCrashRecords(const std::string &folder)
             continue;
         const std::string path = folder + "/" + name;
         std::string text;
-        if (!readWholeFile(path, text).ok())
+        if (!readWholeFile(pm::HostPath::fromNative(path), text).ok())
             continue;
         if (text.find(kCrashRecordEnd) != std::string::npos) {
             records.push_back(path);
@@ -120,7 +120,7 @@ CrashDescription describeCrashRecord(std::string_view text)
 Status readCrashRecord(const std::string &path, CrashDescription &description)
 {
     std::string text;
-    if (Status read = readWholeFile(path, text); !read.ok())
+    if (Status read = readWholeFile(pm::HostPath::fromNative(path), text); !read.ok())
         return read;
     description = describeCrashRecord(text);
     return Status::success();

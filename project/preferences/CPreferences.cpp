@@ -314,7 +314,7 @@ bool CPreferences::Load()
     const std::string path = GetFilePath();
     std::string bytes;
     const pm::Status read =
-        path.empty() ? pm::Status::failure("", ENOENT) : pm::readWholeFile(path, bytes);
+        path.empty() ? pm::Status::failure("", ENOENT) : pm::readWholeFile(pm::HostPath::fromNative(path), bytes);
     if (!read.ok()) {
         // A file that is there but cannot be read is kept for the user too.
         if (read.code() != ENOENT && read.code() != ENOTDIR)

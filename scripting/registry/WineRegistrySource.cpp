@@ -42,8 +42,8 @@ WineRegistrySource::WineRegistrySource(std::shared_ptr<const WinePrefix> prefix)
 bool WineRegistrySource::available() const
 {
     return m_prefix && !m_prefix->root().empty()
-           && (pathExists(m_prefix->root() + "/system.reg")
-               || pathExists(m_prefix->root() + "/user.reg"));
+           && (pathExists(pm::HostPath::fromNative(m_prefix->root() + "/system.reg"))
+               || pathExists(pm::HostPath::fromNative(m_prefix->root() + "/user.reg")));
 }
 
 std::vector<std::string> WineRegistrySource::SubKeys(RegistryRoot root, std::string_view keyPath) const

@@ -21,7 +21,7 @@ TEST(HostFile, ReadsWholeFileWithEmbeddedNul)
     const std::string bytes("a\0b\r\nc", 6);
     pm::test::writeBytes(dir.file("f.bin"), bytes);
     std::string read;
-    ASSERT_TRUE(pm::readWholeFile(dir.file("f.bin"), read).ok());
+    ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(dir.file("f.bin")), read).ok());
     EXPECT_EQ(read, bytes);
 }
 
@@ -42,7 +42,7 @@ TEST(HostFile, BackslashBelongsToTheNameUnlessConvertedAtTheEdge)
     };
     for (const auto &c : cases) {
         std::string read;
-        ASSERT_TRUE(pm::readWholeFile(c.path, read).ok()) << c.why;
+        ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(c.path), read).ok()) << c.why;
         EXPECT_EQ(read, c.expected) << c.why;
     }
 }
@@ -53,10 +53,10 @@ TEST(HostFile, ReadFailuresCarryTheSystemText)
     pm::test::writeBytes(dir.file("plain"), "x");
     std::string read = "unchanged";
     // A path below a regular file fails even for root.
-    const pm::Status below = pm::readWholeFile(dir.file("plain/child"), read);
+    const pm::Status below = pm::readWholeFile(pm::HostPath::fromNative(dir.file("plain/child")), read);
     EXPECT_EQ(below.code(), ENOTDIR);
     EXPECT_EQ(below.message(), pm::errorText(ENOTDIR));
-    const pm::Status folder = pm::readWholeFile(dir.path(), read);
+    const pm::Status folder = pm::readWholeFile(pm::HostPath::fromNative(dir.path()), read);
     EXPECT_EQ(folder.code(), EISDIR);
     EXPECT_EQ(read, "unchanged");
 }

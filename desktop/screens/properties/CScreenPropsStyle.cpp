@@ -40,7 +40,7 @@ constexpr int kImageItems[] = {items::kTopBannerImage, items::kSideBannerImage,
 
 bool fileExists(const std::string &path)
 {
-    return pathExists(path) && !isFolder(path);
+    return pathExists(pm::HostPath::fromNative(path)) && !isFolder(path);
 }
 
 } // namespace

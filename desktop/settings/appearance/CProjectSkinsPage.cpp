@@ -134,7 +134,7 @@ void CProjectSkinsPage::FillSubStyles(const std::string &select)
     m_subStyles->addItem(QString());
     if (!m_use || m_file.empty())
         return;
-    if (!pm::pathExists(m_file)) {
+    if (!pm::pathExists(pm::HostPath::fromNative(m_file))) {
         // A file that is gone keeps the stored style: it may come back.
         m_subStyles->setCurrentIndex(-1);
         return;

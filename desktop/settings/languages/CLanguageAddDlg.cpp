@@ -21,7 +21,7 @@ CLanguageAddDlg::CLanguageAddDlg(const CPMRLanguageMapList &installed,
     m_list->setObjectName(QStringLiteral("Languages"));
     m_list->setSortingEnabled(true);
     const pm::FileExists exists = [](const std::string &path) {
-        return pm::pathExists(path);
+        return pm::pathExists(pm::HostPath::fromNative(path));
     };
     for (const CPMRLanguageMap *language : pm::languagesToAdd(installed, project, showAll)) {
         auto *item =

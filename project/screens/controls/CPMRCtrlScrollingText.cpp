@@ -408,7 +408,7 @@ std::string CPMRCtrlScrollingText::WrapHtml(std::string_view text)
 int ReadTextFileToString(std::string_view path, std::string &text)
 {
     std::string read;
-    const int result = CBWTextFile::ReadFile(path, read);
+    const int result = CBWTextFile::ReadFile(pm::HostPath::fromStoredText(path), read);
     if (result != CBWTextFile::ReadOk)
         return result;
     read.erase(std::remove(read.begin(), read.end(), '\0'), read.end());

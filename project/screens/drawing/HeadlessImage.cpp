@@ -504,7 +504,7 @@ int HeadlessImage::LoadFile(std::string_view path, int format, int page)
     if (path.empty())
         return ImageCodeOpen;
     std::string bytes;
-    const bool read = readWholeFile(toNativePath(path), bytes).ok();
+    const bool read = readWholeFile(pm::HostPath::fromStoredText(path), bytes).ok();
     const ByteView data(bytes.data(), bytes.size());
     auto type = std::uint32_t(format);
     if (format < 0 || format > kFormatAuto)

@@ -424,7 +424,7 @@ TEST(ScriptEditor, PrintsThroughQScintilla)
     printer.setOutputFileName(pm::toQString(dir.file("script.pdf")));
     e.editor.Print(printer);
     std::string pdf;
-    ASSERT_TRUE(pm::readWholeFile(dir.file("script.pdf"), pdf).ok());
+    ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(dir.file("script.pdf")), pdf).ok());
     EXPECT_TRUE(pdf.starts_with("%PDF"));
 }
 
@@ -553,7 +553,7 @@ TEST(ScriptEditor, OpenAsksBeforeReplacingAndSaveKeepsTheEncoding)
         e.editor.OnCommand(CBWCodeEditorWnd::CmdSave);
         EXPECT_TRUE(save.ran());
         std::string bytes;
-        ASSERT_TRUE(pm::readWholeFile(saved, bytes).ok());
+        ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(saved), bytes).ok());
         EXPECT_EQ(bytes, row.bytes) << row.text;
     }
 }

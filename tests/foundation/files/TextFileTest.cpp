@@ -177,13 +177,13 @@ TEST(TextFile, ReadCodesLeaveTheTextEmpty)
         EXPECT_EQ(file.GetPath(), dir.file("plain.txt")) << "a failed load keeps the path";
 
         std::string untouched = "keep";
-        EXPECT_EQ(CBWTextFile::ReadFile(row.path, untouched), row.code);
+        EXPECT_EQ(CBWTextFile::ReadFile(pm::HostPath::fromStoredText(row.path), untouched), row.code);
         EXPECT_EQ(untouched, "keep") << row.why;
     }
     ::close(sock);
 
     std::string text;
-    ASSERT_EQ(CBWTextFile::ReadFile(atLimit, text), CBWTextFile::ReadOk) << "exactly 0xA00000";
+    ASSERT_EQ(CBWTextFile::ReadFile(pm::HostPath::fromStoredText(atLimit), text), CBWTextFile::ReadOk) << "exactly 0xA00000";
     EXPECT_EQ(text.size(), 0xA00000u) << "zeros are text too";
 }
 

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Every section and entry as the reader sees them; placements as the
     // windows take them, on two screens side by side.
     pm::IniDocument ini;
-    if (ini.load(path).ok()) {
+    if (ini.load(pm::HostPath::fromStoredText(path)).ok()) {
         const std::vector<pm::ScreenRect> screens{{0, 0, 1920, 1040}, {1920, -200, 1280, 1024}};
         for (const std::string &section : ini.sectionNames()) {
             for (const std::string &line : ini.sectionLines(section)) {

@@ -69,7 +69,7 @@ bool CAddRuntimeModuleDlg::OnDetails()
     const std::string beside = pm::joinPath(
         pm::withoutTrailingSeparators(m_runtimesFolder, pm::PathStyle::Host),
         module->m_infoFile, pm::PathStyle::Host);
-    const std::string target = pm::pathExists(pm::toNativePath(beside)) ? beside
+    const std::string target = pm::pathExists(pm::HostPath::fromStoredText(beside)) ? beside
                                                                          : module->m_infoFile;
     return pm::userInteraction().openDocument(target);
 }

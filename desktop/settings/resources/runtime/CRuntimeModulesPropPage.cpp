@@ -103,7 +103,7 @@ bool CRuntimeModulesPropPage::OnDetails()
         pm::withoutTrailingSeparators(m_runtimesFolder, pm::PathStyle::Host),
         module->m_infoFile, pm::PathStyle::Host);
     return pm::userInteraction().openDocument(
-        pm::pathExists(pm::toNativePath(beside)) ? beside : module->m_infoFile);
+        pm::pathExists(pm::HostPath::fromStoredText(beside)) ? beside : module->m_infoFile);
 }
 
 void CRuntimeModulesPropPage::OnMoreModules()
