@@ -1,6 +1,5 @@
 #pragma once
 
-#include <compare>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +55,8 @@ public:
     // Whether this path is `folder` or lies below it, by whole names.
     bool isWithin(const HostPath &folder) const;
 
-    friend auto operator<=>(const HostPath &, const HostPath &) = default;
+    friend bool operator==(const HostPath &, const HostPath &) = default;
+    friend bool operator<(const HostPath &a, const HostPath &b) { return a.m_path < b.m_path; }
 
 private:
     explicit HostPath(std::string path) : m_path(std::move(path)) {}
@@ -79,7 +79,8 @@ public:
     // `name` below this path with one "\" between.
     StoredPath operator/(std::string_view name) const;
 
-    friend auto operator<=>(const StoredPath &, const StoredPath &) = default;
+    friend bool operator==(const StoredPath &, const StoredPath &) = default;
+    friend bool operator<(const StoredPath &a, const StoredPath &b) { return a.m_text < b.m_text; }
 
 private:
     std::string m_text;
@@ -102,7 +103,8 @@ public:
     // `name` below this path with one "\" between.
     TargetPath operator/(std::string_view name) const;
 
-    friend auto operator<=>(const TargetPath &, const TargetPath &) = default;
+    friend bool operator==(const TargetPath &, const TargetPath &) = default;
+    friend bool operator<(const TargetPath &a, const TargetPath &b) { return a.m_text < b.m_text; }
 
 private:
     std::string m_text;

@@ -55,7 +55,7 @@ std::map<std::string, std::string> filesByUpperName(const std::string &folder)
 {
     std::map<std::string, std::string> files;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(toNativePath(folder), error), end;
+    for (std::filesystem::directory_iterator it(folder, error), end;
          !error && it != end; it.increment(error)) {
         std::error_code kind;
         if (!it->is_regular_file(kind))
@@ -68,9 +68,10 @@ std::map<std::string, std::string> filesByUpperName(const std::string &folder)
 
 } // namespace
 
-int MissingFilesRepair::RepairFrom(const std::string &folder, std::vector<std::string> *notUpdated)
+int MissingFilesRepair::RepairFrom(const HostPath &folder, std::vector<std::string> *notUpdated)
 {
-    const std::string base = withoutTrailingSeparators(folder, PathStyle::Host);
+    // The folder the author picked: a "\\" in its name is part of it.
+    const std::string base = withoutTrailingSeparators(folder.native(), PathStyle::Host);
     const std::map<std::string, std::string> files = filesByUpperName(base);
     int repaired = 0;
     for (auto it = m_missing.begin(); it != m_missing.end();) {
@@ -81,7 +82,7 @@ int MissingFilesRepair::RepairFrom(const std::string &folder, std::vector<std::s
         }
         std::string path = base + "/" + entry->m_FileName;
         std::error_code error;
-        if (!std::filesystem::is_regular_file(toNativePath(path), error)) {
+        if (!std::filesystem::is_regular_file(path, error)) {
             const auto found = files.find(toUpperCase(entry->m_FileName));
             if (found == files.end()) {
                 ++it;
@@ -99,13 +100,11 @@ int MissingFilesRepair::RepairFrom(const std::string &folder, std::vector<std::s
     return repaired;
 }
 
-int MissingFilesRepair::RepairFromChosenFile(const std::string &path,
+int MissingFilesRepair::RepairFromChosenFile(const HostPath &path,
                                              std::vector<std::string> *notUpdated)
 {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return 0;
-    return RepairFrom(slash == 0 ? std::string("/") : path.substr(0, slash), notUpdated);
+    const HostPath folder = path.folder();
+    return folder.empty() ? 0 : RepairFrom(folder, notUpdated);
 }
 
 std::string MissingFilesRepair::RemoveQuestion() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include "project/files/CSetupFileData.h"
 
 #include <functional>
@@ -44,9 +46,9 @@ public:
     // that folder, its file information is read again, and it leaves the
     // list. Gives the number repaired; `notUpdated` receives the file names
     // whose information could not be read again (they count as found).
-    int RepairFrom(const std::string &folder, std::vector<std::string> *notUpdated = nullptr);
+    int RepairFrom(const HostPath &folder, std::vector<std::string> *notUpdated = nullptr);
     // The same with the folder of a chosen file.
-    int RepairFromChosenFile(const std::string &path,
+    int RepairFromChosenFile(const HostPath &path,
                              std::vector<std::string> *notUpdated = nullptr);
 
     // The question asked before the dialog closes with entries still listed.

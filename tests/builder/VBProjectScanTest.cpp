@@ -199,7 +199,7 @@ public:
     void ShowMissingFiles(std::vector<CSetupFileData *> &missing) override
     {
         pm::MissingFilesRepair repair(missing, [](CSetupFileData &) { return true; });
-        repaired = repair.RepairFrom(m_folder);
+        repaired = repair.RepairFrom(pm::HostPath::fromNative(m_folder));
         repair.Close(m_confirm);
     }
     int repaired = 0;

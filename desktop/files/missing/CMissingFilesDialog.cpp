@@ -86,7 +86,7 @@ void CMissingFilesDialog::OnLocate()
                      pm::toQString(pm::MissingFilesRepair::StartFolder()), selected->text());
     if (!chosen.isEmpty()) {
         std::vector<std::string> notUpdated;
-        if (m_repair.RepairFromChosenFile(pm::toUtf8(chosen), &notUpdated) > 0) {
+        if (m_repair.RepairFromChosenFile(pm::HostPath::fromNative(pm::toUtf8(chosen)), &notUpdated) > 0) {
             for (std::size_t i = 0; i < notUpdated.size(); ++i)
                 pm::userInteraction().showMessage(pm::MissingFilesRepair::kNotUpdated, "Notice",
                                                   pm::MessageIcon::Warning);

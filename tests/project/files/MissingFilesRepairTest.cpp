@@ -60,7 +60,7 @@ TEST_F(MissingFiles, OneFolderRepairsEveryEntryFoundThere)
               (std::vector<std::string>{"a.ocx", "B.dll", "c.dll", "d.dll", "e.tlb"}));
     std::vector<std::string> notUpdated;
     // The author picked e.tlb; a.ocx and c.dll lie beside it.
-    EXPECT_EQ(repair.RepairFromChosenFile(dir.file("found/e.tlb"), &notUpdated), 3);
+    EXPECT_EQ(repair.RepairFromChosenFile(pm::HostPath::fromNative(dir.file("found/e.tlb")), &notUpdated), 3);
     EXPECT_EQ(missingNames(), (std::vector<std::string>{"B.dll", "d.dll"}));
     EXPECT_EQ(reread, (std::vector<std::string>{"a.ocx", "c.dll", "e.tlb"}));
     // A failed re-read is told, and the entry still counts as found.
@@ -71,8 +71,8 @@ TEST_F(MissingFiles, OneFolderRepairsEveryEntryFoundThere)
     EXPECT_FALSE(repair.Done());
 
     // A folder that holds none of them changes nothing.
-    EXPECT_EQ(repair.RepairFrom(dir.file("found")), 0);
-    EXPECT_EQ(repair.RepairFrom(dir.file("other") + "/", &notUpdated), 1);
+    EXPECT_EQ(repair.RepairFrom(pm::HostPath::fromNative(dir.file("found"))), 0);
+    EXPECT_EQ(repair.RepairFrom(pm::HostPath::fromNative(dir.file("other") + "/"), &notUpdated), 1);
     EXPECT_EQ(missingNames(), (std::vector<std::string>{"B.dll"}));
     EXPECT_EQ(entries[3]->m_FullName, dir.file("other/d.dll"));
 }
@@ -90,7 +90,7 @@ TEST_F(MissingFiles, ClosingRemovesTheRestOnlyWhenTheAuthorConfirms)
         for (const auto &entry : entries)
             list.push_back(entry.get());
         pm::MissingFilesRepair closing(list, {});
-        ASSERT_EQ(closing.RepairFrom(dir.file("found")), 3);
+        ASSERT_EQ(closing.RepairFrom(pm::HostPath::fromNative(dir.file("found"))), 3);
         EXPECT_EQ(closing.RemoveQuestion(),
                   "These files could not be found:\n\nB.dll\nd.dll\n\nRemove them from the "
                   "project?");
@@ -107,7 +107,7 @@ TEST_F(MissingFiles, LocatingTheLastFileEndsTheRepair)
     // Windows names ignore letter case: "B.dll" is found as "b.dll".
     pm::test::writeBytes(dir.file("found/b.dll"), "MZ");
     pm::test::writeBytes(dir.file("found/d.dll"), "MZ");
-    EXPECT_EQ(repair.RepairFrom(dir.file("found")), 5);
+    EXPECT_EQ(repair.RepairFrom(pm::HostPath::fromNative(dir.file("found"))), 5);
     EXPECT_TRUE(repair.Done());
     EXPECT_TRUE(repair.ListedNames().empty());
     EXPECT_EQ(entries[1]->m_FileName, "B.dll");
@@ -123,3 +123,13 @@ TEST(MissingFilesDialog, StartsInTheHomeFolderWithTheSelectedNameAsFilter)
 }
 
 } // namespace
+
+// The folder the author picks is this machine's: a "\" in its name is part of
+// it, not a separator.
+TEST_F(MissingFiles, AFolderWhoseNameHoldsABackslashIsSearchedAsItStands)
+{
+    pm::test::writeBytes(dir.file("a\\b/B.dll"), "MZ");
+    pm::test::writeBytes(dir.file("a\\b/d.dll"), "MZ");
+    EXPECT_EQ(repair.RepairFromChosenFile(pm::HostPath::fromNative(dir.file("a\\b/B.dll"))), 2);
+    EXPECT_EQ(entries[1]->m_FullName, dir.file("a\\b/B.dll"));
+}
