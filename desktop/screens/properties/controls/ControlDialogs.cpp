@@ -44,7 +44,9 @@ bool runDialog(QWidget *parent, CDesignDoc &doc, CPMRScreenBase &screen, CPMRCtr
 {
     if (control.GetType() == kPackageTreeType) {
         auto *tree = dynamic_cast<CPMRCtrlSelectPackageTree *>(&control);
-        return tree && runSelectPackageTreeDialog(parent, doc, screen, *tree);
+        return tree && runSelectPackageTreeDialog(parent, doc.m_Content,
+                                                  doc.Workspace().m_CurrentDesignLanguage,
+                                                  screen, *tree);
     }
     if (control.GetType() == kBillboardType) {
         auto *billboard = dynamic_cast<CPMRCtrlSlideShow *>(&control);
