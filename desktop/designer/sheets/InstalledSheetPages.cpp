@@ -76,7 +76,8 @@ public:
     {
         if (m_map == nullptr)
             Fill();
-        return {withHelp(new CPackagesPage(m_doc, *m_map, &m_profile))};
+        return {withHelp(
+            new CPackagesPage(m_doc.m_Content, m_doc.Workspace(), *m_map, &m_profile))};
     }
     void WriteBack() override
     {
