@@ -761,7 +761,9 @@ void CMainFrame::registerFrameCommands()
         if (m_doc.Workspace().m_FilterOn != 0)
             m_doc.TellFiltersChanged();
     });
-    command(ID_FILTERS, [this] { pm::showFiltersManager(m_doc, this); });
+    command(ID_FILTERS, [this] {
+        pm::showFiltersManager(m_doc.Workspace().m_Filters, m_doc.Project().changes(), this);
+    });
 }
 
 void CMainFrame::setRecentFiles(const QStringList &paths)

@@ -76,7 +76,8 @@ public:
     {
         if (m_map == nullptr)
             Fill();
-        return {withHelp(new CPackagesPage(m_doc, *m_map, &m_profile))};
+        return {withHelp(
+            new CPackagesPage(m_doc.m_Content, m_doc.Workspace(), *m_map, &m_profile))};
     }
     void WriteBack() override
     {
@@ -130,7 +131,10 @@ class BuildSettingsPages final : public SheetPageSet
 {
 public:
     explicit BuildSettingsPages(const SheetPageContext &context)
-        : m_shared{context.document, context.buildConfig}, m_lastShown(context.lastShownConfig)
+        : m_shared{context.document.m_Content.m_BuildConfigs,
+                   context.document.m_ConfigTransactions, constantsOf(context.document),
+                   context.buildConfig},
+          m_lastShown(context.lastShownConfig), m_workspace(context.document.Workspace())
     {
     }
     std::vector<QWidget *> Pages() override
@@ -147,12 +151,23 @@ public:
             return;
         if (m_lastShown != nullptr)
             *m_lastShown = m_shared.current->m_Name;
-        m_shared.doc.Workspace().m_CurrentBuildConfig = m_shared.current->m_Name;
+        m_workspace.m_CurrentBuildConfig = m_shared.current->m_Name;
     }
 
 private:
+    // The document's design-time constants take those of the configuration,
+    // then expand the text.
+    static BuildSettingsShared::ConstantsExpander constantsOf(CDesignDoc &doc)
+    {
+        return [&doc](const CBuildConfig &config, const std::string &text) {
+            doc.LoadDesignTimeConstants(&config);
+            return doc.m_Constants.ExpandVariables(text);
+        };
+    }
+
     BuildSettingsShared m_shared;
     std::string *m_lastShown;
+    pm::DesignWorkspace &m_workspace;
 };
 
 // The script pages of the Actions, Uninstall Actions and Globals sheets: one

@@ -1,7 +1,7 @@
 #include "desktop/files/filters/FiltersManager.h"
 
-#include "document/CDesignDoc.h"
 #include "document/DocumentChanges.h"
+#include "project/files/CPMRFilterManager.h"
 #include "platform/UserInteraction.h"
 #include "desktop/common/core/ObjectLists.h"
 #include "desktop/common/sheets/CBWResizePropSheet.h"
@@ -22,9 +22,8 @@ void reportUnsaved(const CPMRFilterManager &filters)
 
 } // namespace
 
-bool showFiltersManager(CDesignDoc &doc, QWidget *parent)
+bool showFiltersManager(CPMRFilterManager &filters, DocumentNotifier &changes, QWidget *parent)
 {
-    CPMRFilterManager &filters = doc.Workspace().m_Filters;
     // A copy in memory too: Cancel brings the filters back even when their
     // file could not be written or read.
     std::vector<std::unique_ptr<CPMRFilesFilter>> before;
@@ -52,7 +51,7 @@ bool showFiltersManager(CDesignDoc &doc, QWidget *parent)
         if (copied)
             (void)CopyObjectListBySerialization(&beforeList, &filterList);
     }
-    doc.TellFiltersChanged();
+    changes.notify(FiltersChanged);
     return accepted;
 }
 

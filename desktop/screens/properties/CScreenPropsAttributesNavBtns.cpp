@@ -1,6 +1,5 @@
 #include "desktop/screens/properties/CScreenPropsAttributesNavBtns.h"
 
-#include "document/CDesignDoc.h"
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "desktop/screens/properties/core/ScreenPageRules.h"
 #include "desktop/common/controls/CLanguageSelectorComboBox.h"
@@ -42,20 +41,20 @@ QLineEdit *newEdit(QWidget *parent, const char *name)
 
 } // namespace
 
-CScreenPropsAttributesNavBtns::CScreenPropsAttributesNavBtns(CDesignDoc &doc,
+CScreenPropsAttributesNavBtns::CScreenPropsAttributesNavBtns(LanguageChoice languages,
                                                              CPMRScreenBase &screen,
                                                              std::vector<std::string> screenNames,
                                                              QWidget *parent)
-    : CScreenPropsAttributesNavBtns(doc, screen, std::move(screenNames), false, parent)
+    : CScreenPropsAttributesNavBtns(languages, screen, std::move(screenNames), false, parent)
 {
 }
 
-CScreenPropsAttributesNavBtns::CScreenPropsAttributesNavBtns(CDesignDoc &doc,
+CScreenPropsAttributesNavBtns::CScreenPropsAttributesNavBtns(LanguageChoice languages,
                                                              CPMRScreenBase &screen,
                                                              std::vector<std::string> screenNames,
                                                              bool progress, QWidget *parent)
     : CBWPropertyPage(parent),
-      m_doc(doc),
+      m_languages(languages),
       m_screen(screen),
       m_screenNames(std::move(screenNames)),
       m_bProgress(progress)
@@ -147,7 +146,7 @@ QRadioButton *CScreenPropsAttributesNavBtns::BannerRadio(int choice) const
 
 void CScreenPropsAttributesNavBtns::OnInitDialog()
 {
-    m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage);
+    m_language->Attach(&m_languages.languages, &m_languages.current);
     loadFromScreen();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "desktop/common/controls/LanguageChoice.h"
 #include "desktop/common/sheets/CBWPropertyPage.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
-class CDesignDoc;
 class CLanguageSelectorComboBox;
 class CPMRLanguageMap;
 class CPMRScreenBase;
@@ -36,7 +36,7 @@ public:
 
     // `screenNames`: the IDs of the screens of the phase (the screen's own
     // among them); empty switches the duplicate check off.
-    CScreenPropsAttributesNavBtns(CDesignDoc &doc, CPMRScreenBase &screen,
+    CScreenPropsAttributesNavBtns(LanguageChoice languages, CPMRScreenBase &screen,
                                   std::vector<std::string> screenNames,
                                   QWidget *parent = nullptr);
 
@@ -59,7 +59,7 @@ public:
 
 protected:
     // The progress screens' page: Cancel only.
-    CScreenPropsAttributesNavBtns(CDesignDoc &doc, CPMRScreenBase &screen,
+    CScreenPropsAttributesNavBtns(LanguageChoice languages, CPMRScreenBase &screen,
                                   std::vector<std::string> screenNames, bool progress,
                                   QWidget *parent);
 
@@ -71,7 +71,7 @@ private:
     void updateBannerControls();
     int bannerChoice() const;
 
-    CDesignDoc &m_doc;
+    LanguageChoice m_languages;
     CPMRScreenBase &m_screen;
     std::vector<std::string> m_screenNames;
     bool m_bProgress;

@@ -1,8 +1,8 @@
 #include "desktop/screens/properties/CScreenPropsAttributesProgress.h"
 
 CScreenPropsAttributesProgress::CScreenPropsAttributesProgress(
-    CDesignDoc &doc, CPMRScreenBase &screen, std::vector<std::string> screenNames,
+    LanguageChoice languages, CPMRScreenBase &screen, std::vector<std::string> screenNames,
     QWidget *parent)
-    : CScreenPropsAttributesNavBtns(doc, screen, std::move(screenNames), true, parent)
+    : CScreenPropsAttributesNavBtns(languages, screen, std::move(screenNames), true, parent)
 {
 }

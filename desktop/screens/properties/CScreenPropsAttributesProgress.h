@@ -10,7 +10,7 @@ class CScreenPropsAttributesProgress : public CScreenPropsAttributesNavBtns
     Q_OBJECT
 
 public:
-    CScreenPropsAttributesProgress(CDesignDoc &doc, CPMRScreenBase &screen,
+    CScreenPropsAttributesProgress(LanguageChoice languages, CPMRScreenBase &screen,
                                    std::vector<std::string> screenNames,
                                    QWidget *parent = nullptr);
 };

@@ -1,6 +1,7 @@
 #include "desktop/screens/properties/CScreenPropsStyle.h"
 
-#include "document/CDesignDoc.h"
+#include "document/Project.h"
+#include "project/resources/CPMRThemeManager.h"
 #include "foundation/files/PathFunctions.h"
 #include "platform/FileCopy.h"
 #include "platform/HostFile.h"
@@ -84,20 +85,23 @@ CScreenPropsStyle::CScreenPropsStyle(QWidget *parent)
 
 CScreenPropsStyle::~CScreenPropsStyle() = default;
 
-void CScreenPropsStyle::SetScreenMode(CDesignDoc &doc, CPMRScreenBase &screen)
+void CScreenPropsStyle::SetScreenMode(CPMRThemeManager &themes, const pm::Project &project,
+                                      CPMRScreenBase &screen)
 {
     m_bThemeMode = false;
-    m_doc = &doc;
+    m_themes = &themes;
+    m_project = &project;
     m_pScreen = &screen;
     m_screenStyle = screen.GetStyle();
     m_pStyle = &m_screenStyle;
 }
 
-void CScreenPropsStyle::SetThemeMode(CDesignDoc &doc, CPMRThemeData &theme,
+void CScreenPropsStyle::SetThemeMode(CPMRThemeManager &themes, CPMRThemeData &theme,
                                      CPMRScreenBase *sample)
 {
     m_bThemeMode = true;
-    m_doc = &doc;
+    m_themes = &themes;
+    m_project = nullptr;
     m_strThemeName = theme.m_name;
     m_strThemeFolder = theme.m_folder;
     m_pStyle = &theme.m_style;
@@ -239,7 +243,9 @@ void CScreenPropsStyle::applyOverrideState(bool rebase)
         for (QRadioButton *radio : m_banner)
             radio->setEnabled(false);
         const CPMRThemeData *theme =
-            m_doc != nullptr ? m_doc->Workspace().m_Themes.FindTheme(m_doc->GetProjectTheme()) : nullptr;
+            m_themes != nullptr && m_project != nullptr
+                ? m_themes->FindTheme(m_project->content().m_ProjectData.m_ProjectTheme)
+                : nullptr;
         if (m_pScreen != nullptr && rebase)
             m_pScreen->SetOverrideProjTheme(on ? 1 : 0);
         if (on && rebase && theme != nullptr) {
@@ -375,18 +381,18 @@ void CScreenPropsStyle::contextMenuEvent(QContextMenuEvent *event)
 
 void CScreenPropsStyle::OnSaveAsTheme()
 {
-    if (m_doc == nullptr || m_pStyle == nullptr)
+    if (m_themes == nullptr || m_pStyle == nullptr)
         return;
     CNewThemeName dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (m_doc->Workspace().m_Themes.CreateThemeFromStyle(*m_pStyle, toUtf8(dialog.m_strName))) {
+    if (m_themes->CreateThemeFromStyle(*m_pStyle, toUtf8(dialog.m_strName))) {
         showMessageBox(this, QStringLiteral("Theme added successfully."),
                        QStringLiteral("Status"), MessageIcon::Information);
         return;
     }
     showMessageBox(this,
                    QStringLiteral("Failed to save theme: %1")
-                       .arg(toQString(m_doc->Workspace().m_Themes.GetLastError())),
+                       .arg(toQString(m_themes->GetLastError())),
                    QStringLiteral("Error"), MessageIcon::Error);
 }

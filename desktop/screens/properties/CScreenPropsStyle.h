@@ -6,14 +6,15 @@
 #include <array>
 #include <string>
 
-class CDesignDoc;
 class CPMRScreenBase;
 class CPMRThemeData;
+class CPMRThemeManager;
 class QCheckBox;
 class QLabel;
 class QRadioButton;
 
 namespace pm {
+class Project;
 class PropertyGrid;
 class PropertyGridItem;
 class StylePreviewWidget;
@@ -36,9 +37,10 @@ public:
     ~CScreenPropsStyle() override;
 
     // Screen mode: the screen's own style.
-    void SetScreenMode(CDesignDoc &doc, CPMRScreenBase &screen);
+    void SetScreenMode(CPMRThemeManager &themes, const pm::Project &project,
+                       CPMRScreenBase &screen);
     // Theme mode: the theme's style, shown on `sample` (may be null).
-    void SetThemeMode(CDesignDoc &doc, CPMRThemeData &theme, CPMRScreenBase *sample);
+    void SetThemeMode(CPMRThemeManager &themes, CPMRThemeData &theme, CPMRScreenBase *sample);
 
     void OnInitDialog() override;
     void OnSetActive() override;
@@ -80,7 +82,9 @@ private:
     bool m_bThemeMode = false;
     std::string m_strThemeName;
     std::string m_strThemeFolder;
-    CDesignDoc *m_doc = nullptr;
+    CPMRThemeManager *m_themes = nullptr;
+    // Screen mode: the project whose theme the screen may leave.
+    const pm::Project *m_project = nullptr;
     CStyleData *m_pStyle = nullptr;
     CPMRScreenBase *m_pScreen = nullptr;
     // Screen mode: the style being edited, given to the screen at each change.

@@ -46,14 +46,16 @@ bool runScreenProperties(QWidget *parent, CDesignDoc &doc, CPMRScreenBase &scree
         if (CBWPropertyPage *page = factory->second(doc, screen))
             sheet.AddPage(page, QStringLiteral("Settings"), types.settingsTopic);
     }
+    const LanguageChoice languages{doc.m_Content.m_Languages,
+                                   doc.Workspace().m_CurrentDesignLanguage};
     if (types.attributes == AttributesKind::NavigationButtons)
-        sheet.AddPage(new CScreenPropsAttributesNavBtns(doc, screen, screenNames),
+        sheet.AddPage(new CScreenPropsAttributesNavBtns(languages, screen, screenNames),
                       QStringLiteral("Attributes"), types.attributesTopic);
     else if (types.attributes == AttributesKind::Progress)
-        sheet.AddPage(new CScreenPropsAttributesProgress(doc, screen, screenNames),
+        sheet.AddPage(new CScreenPropsAttributesProgress(languages, screen, screenNames),
                       QStringLiteral("Attributes"), types.attributesTopic);
     auto *style = new CScreenPropsStyle;
-    style->SetScreenMode(doc, screen);
+    style->SetScreenMode(doc.Workspace().m_Themes, doc.Project(), screen);
     sheet.AddPage(style, QStringLiteral("Style"), styleHelpTopic(screen.m_Type, false));
     int actionsTab = screen.m_LastEventsTab;
     if (installed.actions) {
@@ -79,7 +81,7 @@ bool runThemeProperties(QWidget *parent, CDesignDoc &doc, CPMRThemeData &theme,
     CBWResizePropSheet sheet(QStringLiteral("Theme Properties"), parent);
     sheet.SetPlacementName("ThemeProps");
     auto *style = new CScreenPropsStyle;
-    style->SetThemeMode(doc, theme, sample);
+    style->SetThemeMode(doc.Workspace().m_Themes, theme, sample);
     sheet.AddPage(style, QStringLiteral("Style"), styleHelpTopic(0, true));
     if (sheet.exec() != QDialog::Accepted) {
         backup.RestoreInto(theme.m_style);

@@ -6,7 +6,6 @@
 #include "desktop/settings/build/BuildPageFields.h"
 #include "desktop/settings/core/build/SetupFileRules.h"
 
-#include "document/CDesignDoc.h"
 #include "project/build/CBuildConfig.h"
 
 #include <QButtonGroup>
@@ -248,9 +247,7 @@ bool CBldSettingsSetupFile::ValidatePage(const CBuildConfig &config)
 {
     // The file name as the build will write it: its constants expanded with
     // those of this configuration.
-    CDesignDoc &doc = Document();
-    doc.LoadDesignTimeConstants(&config);
-    const std::string expanded = doc.m_Constants.ExpandVariables(config.m_Filename);
+    const std::string expanded = ExpandConstants(config, config.m_Filename);
     pm::SetupFileValues values;
     values.outputFolder = config.m_OutputFolder;
     values.fileName = config.m_Filename;

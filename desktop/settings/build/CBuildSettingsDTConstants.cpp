@@ -7,8 +7,8 @@
 #include "desktop/settings/core/build/BuildConstantRules.h"
 #include "desktop/settings/project/SessionVariableDialogs.h"
 
-#include "document/CDesignDoc.h"
 #include "project/build/CBuildConfig.h"
+#include "project/build/CBuildConfigManager.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -109,7 +109,7 @@ void CBuildSettingsDTConstants::OnAddConstant()
     dialog.m_strValue = QStringLiteral("Value");
     if (dialog.exec() != QDialog::Accepted)
         return reload();
-    CBuildConfigManager &configs = Document().m_Content.m_BuildConfigs;
+    CBuildConfigManager &configs = Configs();
     const std::string name = pm::toUtf8(dialog.m_strName);
     const std::string problem = pm::constantNameProblem(configs, name);
     if (!problem.empty()) {
@@ -126,7 +126,7 @@ void CBuildSettingsDTConstants::OnRemoveConstant()
     const pm::PropertyGridItem *item = selectedConstant();
     if (item == nullptr)
         return;
-    pm::removeConstant(Document().m_Content.m_BuildConfigs, item->GetCaption());
+    pm::removeConstant(Configs(), item->GetCaption());
     reload();
 }
 
@@ -144,7 +144,7 @@ void CBuildSettingsDTConstants::OnRenameConstant()
     dialog.m_strValue = pm::toQString(item->GetValue());
     if (dialog.exec() != QDialog::Accepted || SelectedConfig() == nullptr)
         return reload(oldName);
-    CBuildConfigManager &configs = Document().m_Content.m_BuildConfigs;
+    CBuildConfigManager &configs = Configs();
     const std::string name = pm::toUtf8(dialog.m_strName);
     const std::string problem = pm::constantNameProblem(configs, name, oldName);
     if (!problem.empty()) {

@@ -1,13 +1,12 @@
 #include "desktop/settings/build/CBuildSettingsPage.h"
 
-#include "document/CDesignDoc.h"
+#include "project/build/CBuildConfig.h"
 
 #include <QVBoxLayout>
 
 CBuildSettingsPage::CBuildSettingsPage(BuildSettingsShared &shared, QWidget *parent)
     : CBWPropertyPage(parent), m_shared(shared),
-      m_bar(new CBuildConfigBarWidget(*this, shared.doc.m_Content.m_BuildConfigs,
-                                      shared.doc.m_ConfigTransactions, this)),
+      m_bar(new CBuildConfigBarWidget(*this, shared.configs, shared.transactions, this)),
       m_fields(new QVBoxLayout)
 {
     auto *layout = new QVBoxLayout(this);
@@ -54,4 +53,10 @@ bool CBuildSettingsPage::CheckConfig(CBuildConfig &config)
 {
     StorePage(config);
     return ValidatePage(config);
+}
+
+std::string CBuildSettingsPage::ExpandConstants(const CBuildConfig &config,
+                                                const std::string &text) const
+{
+    return m_shared.expandConstants ? m_shared.expandConstants(config, text) : text;
 }

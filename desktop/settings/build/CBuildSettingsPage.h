@@ -3,16 +3,27 @@
 #include "desktop/common/sheets/CBWPropertyPage.h"
 #include "desktop/settings/build/CBuildConfigBarWidget.h"
 
+#include <functional>
+#include <string>
+
 class CBuildConfig;
-class CDesignDoc;
+class CBuildConfigManager;
+class CBuildConfigTransactionManager;
 class QVBoxLayout;
 
-// What the pages of one run of the Build Settings sheet share: the document
-// whose configurations they edit in place (the sheet's runner keeps them for
-// Cancel) and the configuration shown last, which every page opens on.
+// What the pages of one run of the Build Settings sheet share: the project's
+// configurations they edit in place (the sheet's runner keeps them for
+// Cancel), the record of their renames and removals, the design-time
+// constants of a configuration applied to a text, and the configuration shown
+// last, which every page opens on.
 struct BuildSettingsShared
 {
-    CDesignDoc &doc;
+    using ConstantsExpander =
+        std::function<std::string(const CBuildConfig &config, const std::string &text)>;
+
+    CBuildConfigManager &configs;
+    CBuildConfigTransactionManager &transactions;
+    ConstantsExpander expandConstants;
     CBuildConfig *current = nullptr;
 };
 
@@ -42,7 +53,9 @@ public:
 protected:
     // The page's fields below the bar.
     QVBoxLayout *FieldsLayout() const { return m_fields; }
-    CDesignDoc &Document() const { return m_shared.doc; }
+    CBuildConfigManager &Configs() const { return m_shared.configs; }
+    // The text with the design-time constants of the configuration expanded.
+    std::string ExpandConstants(const CBuildConfig &config, const std::string &text) const;
 
     // The page's own exchange with a configuration, and its check (false after
     // `Refuse` said why). `UpdateControls` runs after every load.

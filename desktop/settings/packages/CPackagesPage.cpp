@@ -1,6 +1,7 @@
 #include "desktop/settings/packages/CPackagesPage.h"
 
-#include "document/CDesignDoc.h"
+#include "document/DesignWorkspace.h"
+#include "project/content/ProjectContent.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/SettingsProfile.h"
 #include "foundation/text/ClipboardText.h"
@@ -26,6 +27,16 @@
 #include <algorithm>
 
 namespace {
+
+// The language the project marks as its default; null when none is.
+const CPMRLanguageMap *defaultLanguageOf(const CPMRLanguageMapList &languages)
+{
+    for (const auto &language : languages) {
+        if (language->m_default)
+            return language.get();
+    }
+    return nullptr;
+}
 
 constexpr std::string_view kStringsFilter = "XML files (*.xml)|*.xml|All files (*.*)|*.*||";
 
@@ -54,11 +65,12 @@ QIcon packageIcon()
 
 } // namespace
 
-CPackagesPage::CPackagesPage(CDesignDoc &doc, CFilePackageMapManager &map,
-                             pm::SettingsProfile *profile, QWidget *parent)
-    : CBWPropertyPage(parent), m_doc(doc), m_packages(doc.m_Content.m_Packages), m_map(map),
-      m_profile(profile),
-      m_history(doc.m_Content.m_Packages,
+CPackagesPage::CPackagesPage(pm::ProjectContent &project, pm::DesignWorkspace &workspace,
+                             CFilePackageMapManager &map, pm::SettingsProfile *profile,
+                             QWidget *parent)
+    : CBWPropertyPage(parent), m_project(project), m_workspace(workspace),
+      m_packages(project.m_Packages), m_map(map), m_profile(profile),
+      m_history(project.m_Packages,
                 [&map] { return [&map, kept = map.Snapshot()] { map.Restore(kept); }; })
 {
     setObjectName(QStringLiteral("PackagesPage"));
@@ -152,8 +164,8 @@ void CPackagesPage::fillFiles(QTreeWidgetItem *item, const std::string &id)
                 child->setToolTip(0, pm::toQString(PackageFileTip(*entry)));
         }
     };
-    addFrom(m_doc.m_Content.m_ArchiveFiles, false);
-    addFrom(m_doc.m_Content.m_ExternalFiles, true);
+    addFrom(m_project.m_ArchiveFiles, false);
+    addFrom(m_project.m_ExternalFiles, true);
 }
 
 QTreeWidgetItem *CPackagesPage::addPackageItem(CPMRPackage &package, int before, bool listFiles)
@@ -191,7 +203,7 @@ void CPackagesPage::selectDefaultLanguage(CPMRPackage &package)
         messages.SelectLanguageFile(nullptr);
         return;
     }
-    const CPMRLanguageMap *language = m_doc.GetDefaultLanguage();
+    const CPMRLanguageMap *language = defaultLanguageOf(m_project.m_Languages);
     CPMRLanguageFile *table = language != nullptr
                                   ? messages.FindLanguage(language->m_primary,
                                                           language->m_secondary)
@@ -217,11 +229,11 @@ void CPackagesPage::checkpoint()
 void CPackagesPage::OnAdd()
 {
     auto package = std::make_unique<CPMRPackage>();
-    package->SyncLanguages(m_doc.m_Content.m_Languages, m_doc.Workspace().m_LanguageMapManager);
+    package->SyncLanguages(m_project.m_Languages, m_workspace.m_LanguageMapManager);
     package->m_ID = NewPackageId(m_packages);
     selectDefaultLanguage(*package);
-    CPackagePropertiesDlg dialog(*package, true, true, &m_packages, &m_doc.m_Content.m_Languages,
-                                 &m_doc.Workspace().m_CurrentDesignLanguage, this);
+    CPackagePropertiesDlg dialog(*package, true, true, &m_packages, &m_project.m_Languages,
+                                 &m_workspace.m_CurrentDesignLanguage, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     QTreeWidgetItem *item = addPackageItem(*package, -1, false);
@@ -251,8 +263,8 @@ void CPackagesPage::OnEdit()
     if (package == nullptr)
         return;
     const std::string oldId = package->m_ID;
-    CPackagePropertiesDlg dialog(*package, true, false, &m_packages, &m_doc.m_Content.m_Languages,
-                                 &m_doc.Workspace().m_CurrentDesignLanguage, this);
+    CPackagePropertiesDlg dialog(*package, true, false, &m_packages, &m_project.m_Languages,
+                                 &m_workspace.m_CurrentDesignLanguage, this);
     if (dialog.exec() == QDialog::Accepted) {
         if (package->m_ID != oldId)
             m_map.RenamePackage(oldId, package->m_ID);
@@ -322,7 +334,7 @@ void CPackagesPage::OnPaste()
     for (auto &package : pasted) {
         const std::string readId = package->m_ID;
         package->m_ID = PastedPackageId(readId, m_packages);
-        package->SyncLanguages(m_doc.m_Content.m_Languages, m_doc.Workspace().m_LanguageMapManager);
+        package->SyncLanguages(m_project.m_Languages, m_workspace.m_LanguageMapManager);
         selectDefaultLanguage(*package);
         if (m_maintainFiles)
             m_map.CopyPackageMembership(readId, package->m_ID);
@@ -425,7 +437,7 @@ void CPackagesPage::fillAdvanced(QMenu &advanced)
 std::string CPackagesPage::exportFolder() const
 {
     const std::string fallback =
-        DefaultExportedStringsFolder(m_doc.Workspace().m_Preferences.m_ProjectsFolder);
+        DefaultExportedStringsFolder(m_workspace.m_Preferences.m_ProjectsFolder);
     if (m_profile == nullptr)
         return fallback;
     return m_profile->GetProfileString("Preferences", "LastExportedPackagesFolder", fallback);

@@ -5,9 +5,10 @@
 
 #include <memory>
 
-class CDesignDoc;
 class CFilePackageMapManager;
 namespace pm {
+class DesignWorkspace;
+class ProjectContent;
 class SettingsProfile;
 }
 class QCheckBox;
@@ -33,8 +34,9 @@ public:
     // Export Language's items: one per language of the selected package, at most this many.
     static constexpr int kMaxExportLanguages = 201;
 
-    CPackagesPage(CDesignDoc &doc, CFilePackageMapManager &map,
-                  pm::SettingsProfile *profile = nullptr, QWidget *parent = nullptr);
+    CPackagesPage(pm::ProjectContent &project, pm::DesignWorkspace &workspace,
+                  CFilePackageMapManager &map, pm::SettingsProfile *profile = nullptr,
+                  QWidget *parent = nullptr);
     ~CPackagesPage() override;
 
     void OnInitDialog() override;
@@ -83,7 +85,8 @@ private:
     void fillAdvanced(QMenu &advanced);
     std::string exportFolder() const;
 
-    CDesignDoc &m_doc;
+    pm::ProjectContent &m_project;
+    pm::DesignWorkspace &m_workspace;
     CPMRPackageList &m_packages;
     CFilePackageMapManager &m_map;
     pm::SettingsProfile *m_profile;

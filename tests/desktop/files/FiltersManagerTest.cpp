@@ -76,6 +76,13 @@ struct Filters
     std::unique_ptr<CDesignDoc> doc = f.makeDocument();
 };
 
+// The sheet over the user's filters, telling the document's windows.
+bool showFilters(Filters &t)
+{
+    return pm::showFiltersManager(t.doc->Workspace().m_Filters, t.doc->Project().changes(),
+                                  nullptr);
+}
+
 // The properties dialog's fields filled and OK pressed.
 std::function<void(QWidget &)> answerFilter(const char *name, int property, int rule,
                                            const char *criteria)
@@ -257,7 +264,7 @@ TEST(FiltersManager, OkSavesAndTellsTheWindowsCancelBringsTheFiltersBack)
         ASSERT_EQ(page->List()->GetRowCount(), 2);
         pm::test::clickButton(sheet, QStringLiteral("Cancel"));
     });
-    EXPECT_FALSE(pm::showFiltersManager(*t.doc, nullptr));
+    EXPECT_FALSE(showFilters(t));
     EXPECT_TRUE(deleteAndCancel.ran());
     EXPECT_EQ(t.names(), "Programs;Texts;Damaged;");
     EXPECT_FALSE(t.doc->IsModified());
@@ -273,7 +280,7 @@ TEST(FiltersManager, OkSavesAndTellsTheWindowsCancelBringsTheFiltersBack)
         EXPECT_TRUE(props.ran());
         pm::test::clickButton(sheet, QStringLiteral("OK"));
     });
-    EXPECT_TRUE(pm::showFiltersManager(*t.doc, nullptr));
+    EXPECT_TRUE(showFilters(t));
     EXPECT_TRUE(addAndOk.ran());
     EXPECT_NE(told & pm::FiltersChanged, 0u);
     EXPECT_FALSE(t.doc->IsModified()) << "the filters are the user's, not the project's";
@@ -296,13 +303,13 @@ TEST(FiltersManager, CancelBringsTheFiltersBackEvenWhenTheirFileCannotBeWritten)
         page->OnRemove();
         pm::test::clickButton(sheet, QStringLiteral("Cancel"));
     });
-    EXPECT_FALSE(pm::showFiltersManager(*t.doc, nullptr));
+    EXPECT_FALSE(showFilters(t));
     EXPECT_EQ(t.names(), "Programs;Texts;Damaged;");
     EXPECT_TRUE(t.f.m_ui.messages.empty()) << "Cancel says nothing";
 
     // OK keeps the edits for the run and says that they are not on disk.
     ModalDialogDriver ok([](QWidget &sheet) { pm::test::clickButton(sheet, QStringLiteral("OK")); });
-    EXPECT_TRUE(pm::showFiltersManager(*t.doc, nullptr));
+    EXPECT_TRUE(showFilters(t));
     ASSERT_EQ(t.f.m_ui.messages.size(), 1u);
     EXPECT_EQ(t.f.m_ui.messages[0].text,
               "The filters could not be saved to \"" + t.f.file("plain/_filters.xml") + "\".");
@@ -321,7 +328,7 @@ TEST(FiltersManager, TheSheetAndTheDialogLookAsTheirGoldens)
         QApplication::processEvents();
         expectMatchesGolden(sheet.grab().toImage(), "filters_manager");
     });
-    pm::showFiltersManager(*t.doc, nullptr);
+    showFilters(t);
     EXPECT_TRUE(picture.ran());
 
     CFilterPropertiesDialog dialog;

@@ -1,10 +1,10 @@
 #include "desktop/screens/editor/gallery/ScreenGalleryCommands.h"
 
-#include "document/CDesignDoc.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "desktop/screens/editor/core/gallery/ScreenGallery.h"
 #include "desktop/screens/editor/core/gallery/ScreenStrings.h"
 #include "desktop/screens/editor/gallery/CExportScreenDlg.h"
+#include "project/preferences/CPreferences.h"
 #include "project/screens/languages/CPMRLanguageFile.h"
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "desktop/common/interaction/MessageBoxes.h"
@@ -97,12 +97,12 @@ bool SaveScreenToGallery(QWidget *parent, CPMRScreenBase &screen, bool progressP
     return true;
 }
 
-std::string ExportFolder(const CDesignDoc &document)
+std::string ExportFolder(const CPreferences &preferences)
 {
     const std::string last = windowProfile().GetProfileString(kPreferences, kLastFolder, "");
     if (!last.empty())
         return last;
-    std::string base = document.Workspace().m_Preferences.m_ProjectsFolder;
+    std::string base = preferences.m_ProjectsFolder;
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
     const std::filesystem::path projects(base);
@@ -111,13 +111,13 @@ std::string ExportFolder(const CDesignDoc &document)
 }
 
 void ExportScreenLanguage(QWidget *parent, CPMRScreenBase &screen, std::size_t index,
-                          const CDesignDoc &document)
+                          const CPreferences &preferences)
 {
     const CPMRLanguageFileList &tables = screen.GetLanguages();
     if (index >= tables.size())
         return;
     const std::string language = tables[index]->m_map.m_name;
-    const std::string folder = ExportFolder(document);
+    const std::string folder = ExportFolder(preferences);
     CreateFolderPath(folder);
     const std::string proposed = folder + "/" + screen.m_Name + "_" + language + ".xml";
     const std::string path = Replaceable<ScreenStringFileDialogs>::current().save(
@@ -136,10 +136,11 @@ void ExportScreenLanguage(QWidget *parent, CPMRScreenBase &screen, std::size_t i
         error(parent, saved.message(), MessageIcon::Warning);
 }
 
-bool ImportScreenLanguage(QWidget *parent, CPMRScreenBase &screen, const CDesignDoc &document)
+bool ImportScreenLanguage(QWidget *parent, CPMRScreenBase &screen,
+                          const CPreferences &preferences)
 {
     const std::string path =
-        Replaceable<ScreenStringFileDialogs>::current().open(parent, ExportFolder(document));
+        Replaceable<ScreenStringFileDialogs>::current().open(parent, ExportFolder(preferences));
     if (path.empty())
         return false;
     ScreenStringsFile file;

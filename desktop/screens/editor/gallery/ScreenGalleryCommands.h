@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-class CDesignDoc;
 class CPMRScreenBase;
+class CPreferences;
 class QMenu;
 class QWidget;
 
@@ -37,16 +37,18 @@ bool SaveScreenToGallery(QWidget *parent, CPMRScreenBase &screen, bool progressP
 // Export language: the screen's language table at `index` to a file the
 // author chooses; the folder is remembered as "LastExportedLanguageFolder".
 void ExportScreenLanguage(QWidget *parent, CPMRScreenBase &screen, std::size_t index,
-                          const CDesignDoc &document);
+                          const CPreferences &preferences);
 // Import language: true when the screen's texts changed.
-bool ImportScreenLanguage(QWidget *parent, CPMRScreenBase &screen, const CDesignDoc &document);
+bool ImportScreenLanguage(QWidget *parent, CPMRScreenBase &screen,
+                          const CPreferences &preferences);
 
 // The "&Export Language" submenu: one item per language table of the screen
 // (none without a screen), each running `exportOne` with its index.
 void FillExportLanguageMenu(QMenu &menu, const CPMRScreenBase *screen,
                             const std::function<void(std::size_t)> &exportOne);
 
-// The folder the export dialog starts in.
-std::string ExportFolder(const CDesignDoc &document);
+// The folder the export dialog starts in: the one remembered, else "Exported
+// Screen Strings" beside the designer's projects folder.
+std::string ExportFolder(const CPreferences &preferences);
 
 } // namespace pm

@@ -476,7 +476,7 @@ void CScreensManagerPage::OnSaveToGallery()
 void CScreensManagerPage::OnExportStrings(std::size_t index)
 {
     if (CPMRScreenBase *screen = singleScreen())
-        pm::ExportScreenLanguage(this, *screen, index, m_doc);
+        pm::ExportScreenLanguage(this, *screen, index, m_doc.Workspace().m_Preferences);
 }
 
 void CScreensManagerPage::OnImportStrings()
@@ -484,7 +484,7 @@ void CScreensManagerPage::OnImportStrings()
     CPMRScreenBase *screen = singleScreen();
     if (screen == nullptr)
         return;
-    if (pm::ImportScreenLanguage(this, *screen, m_doc)) {
+    if (pm::ImportScreenLanguage(this, *screen, m_doc.Workspace().m_Preferences)) {
         m_model.RecordChange();
         m_preview->DropCurrent();
         UpdatePreview();

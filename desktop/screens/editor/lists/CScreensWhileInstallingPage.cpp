@@ -221,13 +221,14 @@ void CScreensWhileInstallingPage::OnSaveToGallery()
 void CScreensWhileInstallingPage::OnExportStrings(std::size_t index)
 {
     if (CPMRScreenBase *screen = GetScreen())
-        pm::ExportScreenLanguage(this, *screen, index, m_doc);
+        pm::ExportScreenLanguage(this, *screen, index, m_doc.Workspace().m_Preferences);
 }
 
 void CScreensWhileInstallingPage::OnImportStrings()
 {
     CPMRScreenBase *screen = GetScreen();
-    if (screen != nullptr && pm::ImportScreenLanguage(this, *screen, m_doc)) {
+    if (screen != nullptr
+        && pm::ImportScreenLanguage(this, *screen, m_doc.Workspace().m_Preferences)) {
         m_preview->DropCurrent();
         showPreview();
     }

@@ -10,9 +10,10 @@ constexpr int kPlaceholderText = 2;
 constexpr int kMaskMode = 2;
 } // namespace
 
-CCustCtrlEditFieldPropDlg::CCustCtrlEditFieldPropDlg(CDesignDoc &doc, CPMRCtrlBase &control,
+CCustCtrlEditFieldPropDlg::CCustCtrlEditFieldPropDlg(LanguageChoice languages,
+                                                     CPMRCtrlBase &control,
                                                      CPMRScreenBase &screen, QWidget *parent)
-    : CCustCtrlPropDlg(doc, control, screen, parent)
+    : CCustCtrlPropDlg(languages, control, screen, parent)
 {
     for (int mode = 0; mode < 3; ++mode) {
         if (QAbstractButton *radio = Radio("Mode", mode))

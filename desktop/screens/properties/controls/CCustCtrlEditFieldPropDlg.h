@@ -10,7 +10,8 @@ class CCustCtrlEditFieldPropDlg : public CCustCtrlPropDlg
     Q_OBJECT
 
 public:
-    CCustCtrlEditFieldPropDlg(CDesignDoc &doc, CPMRCtrlBase &control, CPMRScreenBase &screen,
+    CCustCtrlEditFieldPropDlg(LanguageChoice languages,
+                              CPMRCtrlBase &control, CPMRScreenBase &screen,
                               QWidget *parent = nullptr);
 
     // Stores the dialog (save exchange), then enables the mask and

@@ -1,6 +1,5 @@
 #include "desktop/screens/properties/controls/CCustCtrlPropDlg.h"
 
-#include "document/CDesignDoc.h"
 #include "project/screens/controls/CPMRCtrlBase.h"
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "desktop/common/controls/CLanguageSelectorComboBox.h"
@@ -65,9 +64,9 @@ void addLabelled(QGridLayout *grid, int row, const std::string &text, QWidget *f
 
 } // namespace
 
-CCustCtrlPropDlg::CCustCtrlPropDlg(CDesignDoc &doc, CPMRCtrlBase &control,
+CCustCtrlPropDlg::CCustCtrlPropDlg(LanguageChoice languages, CPMRCtrlBase &control,
                                    CPMRScreenBase &screen, QWidget *parent)
-    : QDialog(parent), m_doc(doc), m_control(control), m_screen(screen),
+    : QDialog(parent), m_languages(languages), m_control(control), m_screen(screen),
       m_table(*pm::controlDialogTable(control.GetType())), m_values(m_table, control),
       m_helpTopic(pm::controlDialogHelpTopic(control.GetType()))
 {
@@ -77,7 +76,7 @@ CCustCtrlPropDlg::CCustCtrlPropDlg(CDesignDoc &doc, CPMRCtrlBase &control,
     build();
     // The first load: the selector takes the project's languages and shows
     // the current one.
-    m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage);
+    m_language->Attach(&m_languages.languages, &m_languages.current);
     UpdateData(false);
 }
 

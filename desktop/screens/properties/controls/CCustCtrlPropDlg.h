@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/common/controls/LanguageChoice.h"
 #include "desktop/screens/properties/core/controls/ControlDialogTables.h"
 
 #include <QDialog>
@@ -7,7 +8,6 @@
 #include <string>
 #include <vector>
 
-class CDesignDoc;
 class CLanguageSelectorComboBox;
 class CPMRCtrlBase;
 class CPMRLanguageMap;
@@ -34,7 +34,7 @@ class CCustCtrlPropDlg : public QDialog
     Q_OBJECT
 
 public:
-    CCustCtrlPropDlg(CDesignDoc &doc, CPMRCtrlBase &control, CPMRScreenBase &screen,
+    CCustCtrlPropDlg(LanguageChoice languages, CPMRCtrlBase &control, CPMRScreenBase &screen,
                      QWidget *parent = nullptr);
     ~CCustCtrlPropDlg() override;
 
@@ -78,7 +78,7 @@ private:
     void exchangeTexts(bool save, const CPMRLanguageMap *language);
     bool updateData(bool save, const CPMRLanguageMap *language);
 
-    CDesignDoc &m_doc;
+    LanguageChoice m_languages;
     CPMRCtrlBase &m_control;
     CPMRScreenBase &m_screen;
     const pm::ControlDialogTable &m_table;

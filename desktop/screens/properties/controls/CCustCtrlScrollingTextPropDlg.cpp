@@ -21,11 +21,11 @@ constexpr int kFromFile = 0;
 constexpr int kSpecifyNow = 1;
 } // namespace
 
-CCustCtrlScrollingTextPropDlg::CCustCtrlScrollingTextPropDlg(CDesignDoc &doc,
+CCustCtrlScrollingTextPropDlg::CCustCtrlScrollingTextPropDlg(LanguageChoice languages,
                                                              CPMRCtrlBase &control,
                                                              CPMRScreenBase &screen,
                                                              QWidget *parent)
-    : CCustCtrlPropDlg(doc, control, screen, parent)
+    : CCustCtrlPropDlg(languages, control, screen, parent)
 {
     m_browse = new QPushButton(QStringLiteral("&Browse..."), this);
     m_browse->setToolTip(QStringLiteral("Browse for file"));

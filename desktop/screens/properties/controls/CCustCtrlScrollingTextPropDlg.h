@@ -12,7 +12,7 @@ class CCustCtrlScrollingTextPropDlg : public CCustCtrlPropDlg
     Q_OBJECT
 
 public:
-    CCustCtrlScrollingTextPropDlg(CDesignDoc &doc, CPMRCtrlBase &control,
+    CCustCtrlScrollingTextPropDlg(LanguageChoice languages, CPMRCtrlBase &control,
                                   CPMRScreenBase &screen, QWidget *parent = nullptr);
 
     // Stores the dialog, then enables the file path and Browse for "Load from

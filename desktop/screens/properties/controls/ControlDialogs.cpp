@@ -27,13 +27,16 @@ constexpr int kBillboardType = 13;
 std::unique_ptr<CCustCtrlPropDlg> makeTableDialog(QWidget *parent, CDesignDoc &doc,
                                                   CPMRScreenBase &screen, CPMRCtrlBase &control)
 {
+    const LanguageChoice languages{doc.m_Content.m_Languages,
+                                   doc.Workspace().m_CurrentDesignLanguage};
     switch (control.GetType()) {
     case kEditFieldType:
-        return std::make_unique<CCustCtrlEditFieldPropDlg>(doc, control, screen, parent);
+        return std::make_unique<CCustCtrlEditFieldPropDlg>(languages, control, screen, parent);
     case kScrollingTextType:
-        return std::make_unique<CCustCtrlScrollingTextPropDlg>(doc, control, screen, parent);
+        return std::make_unique<CCustCtrlScrollingTextPropDlg>(languages, control, screen,
+                                                               parent);
     default:
-        return std::make_unique<CCustCtrlPropDlg>(doc, control, screen, parent);
+        return std::make_unique<CCustCtrlPropDlg>(languages, control, screen, parent);
     }
 }
 
@@ -41,7 +44,9 @@ bool runDialog(QWidget *parent, CDesignDoc &doc, CPMRScreenBase &screen, CPMRCtr
 {
     if (control.GetType() == kPackageTreeType) {
         auto *tree = dynamic_cast<CPMRCtrlSelectPackageTree *>(&control);
-        return tree && runSelectPackageTreeDialog(parent, doc, screen, *tree);
+        return tree && runSelectPackageTreeDialog(parent, doc.m_Content,
+                                                  doc.Workspace().m_CurrentDesignLanguage,
+                                                  screen, *tree);
     }
     if (control.GetType() == kBillboardType) {
         auto *billboard = dynamic_cast<CPMRCtrlSlideShow *>(&control);

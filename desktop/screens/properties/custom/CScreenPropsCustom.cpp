@@ -1,6 +1,5 @@
 #include "desktop/screens/properties/custom/CScreenPropsCustom.h"
 
-#include "document/CDesignDoc.h"
 #include "desktop/screens/editor/core/custom/CustomPageTables.h"
 #include "desktop/screens/editor/custom/CScreenEditorWnd.h"
 #include "project/screens/controls/CPMRCtrlBase.h"
@@ -42,9 +41,10 @@ QToolButton *imageButton(QWidget *parent, QStyle::StandardPixmap pixmap, const Q
 
 } // namespace
 
-CScreenPropsCustom::CScreenPropsCustom(CDesignDoc &doc, CPMRScreenBase &screen,
-                                       pm::ControlPropertiesHandler handler, QWidget *parent)
-    : CBWPropertyPage(parent), m_doc(doc), m_screen(screen), m_handler(std::move(handler))
+CScreenPropsCustom::CScreenPropsCustom(LanguageChoice languages, CPMRScreenBase &screen,
+                                       ControlDialog controlDialog, QWidget *parent)
+    : CBWPropertyPage(parent), m_languages(languages), m_screen(screen),
+      m_controlDialog(std::move(controlDialog))
 {
     setProperty("helpKey", toQString(GetHelpKey()));
     auto *layout = new QVBoxLayout(this);
@@ -122,18 +122,15 @@ QLabel *CScreenPropsCustom::PositionLabel(int index) const
 
 void CScreenPropsCustom::OnInitDialog()
 {
-    m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage);
-    const CPMRLanguageMap &current = m_doc.Workspace().m_CurrentDesignLanguage;
+    m_language->Attach(&m_languages.languages, &m_languages.current);
+    const CPMRLanguageMap &current = m_languages.current;
     m_screen.m_LanguageManager.SelectLanguage(current.m_primary, current.m_secondary);
 
-    m_canvas = new pm::CScreenEditorWnd(m_doc.Workspace().m_CurrentDesignLanguage, m_screen, this);
+    m_canvas = new pm::CScreenEditorWnd(m_languages.current, m_screen, this);
     m_placeholder->hide();
     m_canvasHolder->addWidget(m_canvas, 1);
-    if (m_handler) {
-        m_canvas->SetPropertiesDialog([this](QWidget *parent, CPMRCtrlBase &control) {
-            return m_handler(parent, m_doc, m_screen, control);
-        });
-    }
+    if (m_controlDialog)
+        m_canvas->SetPropertiesDialog(m_controlDialog);
     connect(m_canvas, &pm::CScreenEditorWnd::selectionChanged, this,
             [this](CPMRCtrlBase *control, bool refill) { onSelectionChanged(control, refill); });
     connect(m_canvas, &pm::CScreenEditorWnd::controlRectChanged, this,
@@ -153,7 +150,7 @@ void CScreenPropsCustom::OnInitDialog()
 void CScreenPropsCustom::OnSetActive()
 {
     m_language->ShowCurrentLanguage();
-    const CPMRLanguageMap &current = m_doc.Workspace().m_CurrentDesignLanguage;
+    const CPMRLanguageMap &current = m_languages.current;
     m_screen.m_LanguageManager.SelectLanguage(current.m_primary, current.m_secondary);
     if (!m_canvas)
         return;

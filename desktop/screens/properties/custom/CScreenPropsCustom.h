@@ -1,7 +1,7 @@
 #pragma once
 
-#include "desktop/screens/properties/custom/ControlPropertiesHandler.h"
 #include "project/screens/drawing/ScreenGeometry.h"
+#include "desktop/common/controls/LanguageChoice.h"
 #include "desktop/common/sheets/CBWPropertyPage.h"
 
 #include <array>
@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-class CDesignDoc;
 class CLanguageSelectorComboBox;
 class CPMRCtrlBase;
 class CPMRScreenBase;
@@ -38,8 +37,12 @@ public:
     static constexpr int kCustomType = 170;
     static constexpr int kCustomProgressType = 175;
 
-    CScreenPropsCustom(CDesignDoc &doc, CPMRScreenBase &screen,
-                       pm::ControlPropertiesHandler handler, QWidget *parent = nullptr);
+    // Runs the property dialog of a control of the screen over `parent`: true
+    // when the author confirmed it. The page keeps the backup around it.
+    using ControlDialog = std::function<bool(QWidget *parent, CPMRCtrlBase &control)>;
+
+    CScreenPropsCustom(LanguageChoice languages, CPMRScreenBase &screen,
+                       ControlDialog controlDialog, QWidget *parent = nullptr);
     ~CScreenPropsCustom() override;
 
     void OnInitDialog() override;
@@ -72,9 +75,9 @@ private:
     void onSelectionChanged(CPMRCtrlBase *control, bool refill);
     void updatePositionStatus(const std::optional<pm::Rect> &rect, bool frameCorrection);
 
-    CDesignDoc &m_doc;
+    LanguageChoice m_languages;
     CPMRScreenBase &m_screen;
-    pm::ControlPropertiesHandler m_handler;
+    ControlDialog m_controlDialog;
     QVBoxLayout *m_canvasHolder = nullptr;
     QLabel *m_placeholder = nullptr;
     pm::CScreenEditorWnd *m_canvas = nullptr;

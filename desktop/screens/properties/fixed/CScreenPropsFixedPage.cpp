@@ -1,6 +1,5 @@
 #include "desktop/screens/properties/fixed/CScreenPropsFixedPage.h"
 
-#include "document/CDesignDoc.h"
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "desktop/common/controls/CLanguageSelectorComboBox.h"
 #include "desktop/common/controls/CPMREdit.h"
@@ -19,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace pm;
@@ -47,9 +47,9 @@ struct Column
 
 } // namespace
 
-CScreenPropsFixedPage::CScreenPropsFixedPage(CDesignDoc &doc, CPMRScreenBase &screen,
+CScreenPropsFixedPage::CScreenPropsFixedPage(ProjectSources project, CPMRScreenBase &screen,
                                              const FixedPageTable &table, QWidget *parent)
-    : CBWPropertyPage(parent), m_doc(doc), m_screen(screen), m_values(table)
+    : CBWPropertyPage(parent), m_project(std::move(project)), m_screen(screen), m_values(table)
 {
     build();
 }
@@ -204,12 +204,13 @@ int CScreenPropsFixedPage::FieldSwitch(int id) const
 
 void CScreenPropsFixedPage::OnInitDialog()
 {
-    m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage);
+    m_language->Attach(&m_project.languages.languages, &m_project.languages.current);
     for (const FixedBinding &row : Table().bindings) {
         if (row.widget != FixedWidget::FolderLine)
             continue;
         std::vector<std::string> folders;
-        m_doc.GetDestinationFolderList(folders);
+        if (m_project.destinationFolders)
+            m_project.destinationFolders(folders);
         if (auto *edit = qobject_cast<CPMREdit *>(Control(row.id)))
             edit->AddSearchStrings(folders);
     }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "desktop/screens/properties/core/fixed/FixedPageValues.h"
+#include "desktop/common/controls/LanguageChoice.h"
 #include "desktop/common/sheets/CBWPropertyPage.h"
 
+#include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
-class CDesignDoc;
 class CLanguageSelectorComboBox;
 class CPMRLanguageMap;
 class CPMRScreenBase;
@@ -25,7 +28,18 @@ class CScreenPropsFixedPage : public CBWPropertyPage
     Q_OBJECT
 
 public:
-    CScreenPropsFixedPage(CDesignDoc &doc, CPMRScreenBase &screen,
+    // What the page takes from the project besides the screen.
+    struct ProjectSources
+    {
+        LanguageChoice languages;
+        // The destination folders of the project's files, then the built-in
+        // ones: the folder fields offer them as the author types.
+        std::function<void(std::vector<std::string> &folders)> destinationFolders;
+        // A typed path with the design-time constants expanded.
+        std::function<std::string(const std::string &path)> expandConstants;
+    };
+
+    CScreenPropsFixedPage(ProjectSources project, CPMRScreenBase &screen,
                           const pm::FixedPageTable &table, QWidget *parent = nullptr);
 
     void OnInitDialog() override;
@@ -47,7 +61,7 @@ protected:
     // A push button of the table was clicked.
     virtual void OnButton(int id) { (void)id; }
 
-    CDesignDoc &Doc() const { return m_doc; }
+    const ProjectSources &Sources() const { return m_project; }
     QString FieldText(int id) const;
     void SetFieldText(int id, const QString &text);
     int FieldSwitch(int id) const;
@@ -62,7 +76,7 @@ private:
     void switchClicked(const pm::FixedBinding &row);
     void updateEnabling();
 
-    CDesignDoc &m_doc;
+    ProjectSources m_project;
     CPMRScreenBase &m_screen;
     pm::FixedPageValues m_values;
     bool m_bLoadedOnce = false;

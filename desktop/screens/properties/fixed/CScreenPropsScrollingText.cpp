@@ -1,6 +1,5 @@
 #include "desktop/screens/properties/fixed/CScreenPropsScrollingText.h"
 
-#include "document/CDesignDoc.h"
 #include "platform/HostFile.h"
 #include "desktop/screens/properties/core/packages/TextImport.h"
 #include "desktop/common/core/FileFilters.h"
@@ -11,6 +10,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <utility>
 
 using namespace pm;
 
@@ -30,10 +30,10 @@ constexpr int kBodyId = 1084;
 
 } // namespace
 
-CScreenPropsScrollingText::CScreenPropsScrollingText(CDesignDoc &doc, CPMRScreenBase &screen,
+CScreenPropsScrollingText::CScreenPropsScrollingText(ProjectSources project, CPMRScreenBase &screen,
                                                      const FixedPageTable &table,
                                                      QWidget *parent)
-    : CScreenPropsFixedPage(doc, screen, table, parent)
+    : CScreenPropsFixedPage(std::move(project), screen, table, parent)
 {
     if (QWidget *browse = Control(kBrowseId))
         browse->setToolTip(QStringLiteral("Browse for file"));
@@ -56,8 +56,8 @@ void CScreenPropsScrollingText::OnButton(int id)
 
 std::string CScreenPropsScrollingText::BrowseFolder(const std::string &typedPath) const
 {
-    Doc().LoadDesignTimeConstants(nullptr);
-    const std::string expanded = Doc().m_Constants.ExpandVariables(typedPath);
+    const std::string expanded =
+        Sources().expandConstants ? Sources().expandConstants(typedPath) : typedPath;
     if (expanded.empty())
         return {};
     const std::filesystem::path path(toNativePath(expanded));

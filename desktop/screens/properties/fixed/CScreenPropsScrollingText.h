@@ -22,7 +22,7 @@ public:
     static constexpr int kBrowseId = 1047;
     static constexpr int kImportId = 1009;
 
-    CScreenPropsScrollingText(CDesignDoc &doc, CPMRScreenBase &screen,
+    CScreenPropsScrollingText(ProjectSources project, CPMRScreenBase &screen,
                               const pm::FixedPageTable &table, QWidget *parent = nullptr);
 
     bool IsLicense() const;

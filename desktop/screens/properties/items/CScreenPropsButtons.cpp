@@ -19,14 +19,14 @@ const CScreenPropsItemList::ToolTips kButtonTips{"Add a button", "Remove selecte
                                            "Move selected button down"};
 }
 
-CScreenPropsButtons::CScreenPropsButtons(CDesignDoc &doc, CPMRScreenButtons &screen,
+CScreenPropsButtons::CScreenPropsButtons(LanguageChoice languages, CPMRScreenButtons &screen,
                                          QWidget *parent)
-    : CScreenPropsItemList(doc, std::make_unique<Access>(&screen), ButtonItems::columns(),
+    : CScreenPropsItemList(languages, std::make_unique<Access>(&screen), ButtonItems::columns(),
                            ButtonItems::kWidthSection, "Buttons", kButtonTips, parent),
       m_access(static_cast<Access &>(Editor()))
 {
     m_access.SetDialog([this](CPMRScreenButtons &shown, CButtonTextInfo &item) {
-        CScreenButtonProps dialog(Document(), &shown, item, this);
+        CScreenButtonProps dialog(Languages(), &shown, item, this);
         return dialog.exec() == QDialog::Accepted;
     });
     auto *grid = new QGridLayout(OptionsGroup());

@@ -20,7 +20,8 @@ class CScreenPropsButtons : public CScreenPropsItemList
     Q_OBJECT
 
 public:
-    CScreenPropsButtons(CDesignDoc &doc, CPMRScreenButtons &screen, QWidget *parent = nullptr);
+    CScreenPropsButtons(LanguageChoice languages,
+                        CPMRScreenButtons &screen, QWidget *parent = nullptr);
 
     CNumberSpinEdit *HeightEdit() const { return m_height; }
     CNumberSpinEdit *WidthEdit() const { return m_width; }

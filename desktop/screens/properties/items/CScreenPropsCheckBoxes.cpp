@@ -21,14 +21,15 @@ const CScreenPropsItemList::ToolTips kCheckBoxTips{"Add a check box", "Remove se
                                            "Move selected check box down"};
 }
 
-CScreenPropsCheckBoxes::CScreenPropsCheckBoxes(CDesignDoc &doc, CPMRScreenCheckBoxes &screen,
+CScreenPropsCheckBoxes::CScreenPropsCheckBoxes(LanguageChoice languages,
+                                               CPMRScreenCheckBoxes &screen,
                                                QWidget *parent)
-    : CScreenPropsItemList(doc, std::make_unique<Access>(&screen), CheckBoxItems::columns(),
+    : CScreenPropsItemList(languages, std::make_unique<Access>(&screen), CheckBoxItems::columns(),
                            CheckBoxItems::kWidthSection, "Check boxes", kCheckBoxTips, parent),
       m_access(static_cast<Access &>(Editor()))
 {
     m_access.SetDialog([this](CPMRScreenCheckBoxes &shown, CCheckBoxInfo &item) {
-        CScreenCheckBoxProps dialog(Document(), &shown, item, this);
+        CScreenCheckBoxProps dialog(Languages(), &shown, item, this);
         return dialog.exec() == QDialog::Accepted;
     });
     auto *grid = new QGridLayout(OptionsGroup());

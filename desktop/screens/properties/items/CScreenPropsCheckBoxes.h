@@ -19,7 +19,7 @@ class CScreenPropsCheckBoxes : public CScreenPropsItemList
     Q_OBJECT
 
 public:
-    CScreenPropsCheckBoxes(CDesignDoc &doc, CPMRScreenCheckBoxes &screen,
+    CScreenPropsCheckBoxes(LanguageChoice languages, CPMRScreenCheckBoxes &screen,
                            QWidget *parent = nullptr);
 
     CNumberSpinEdit *ColumnsEdit() const { return m_cols; }

@@ -16,14 +16,15 @@ const CScreenPropsItemList::ToolTips kComboBoxTips{"Add a combo box", "Remove se
                                            "Move selected combo box down"};
 }
 
-CScreenPropsComboBoxes::CScreenPropsComboBoxes(CDesignDoc &doc, CPMRScreenComboBoxes &screen,
+CScreenPropsComboBoxes::CScreenPropsComboBoxes(LanguageChoice languages,
+                                               CPMRScreenComboBoxes &screen,
                                                QWidget *parent)
-    : CScreenPropsItemList(doc, std::make_unique<Access>(&screen), ComboBoxItems::columns(),
+    : CScreenPropsItemList(languages, std::make_unique<Access>(&screen), ComboBoxItems::columns(),
                            ComboBoxItems::kWidthSection, "Combo boxes", kComboBoxTips, parent),
       m_access(static_cast<Access &>(Editor()))
 {
     m_access.SetDialog([this](CPMRScreenComboBoxes &shown, CComboElement &item) {
-        CScreenComboBoxProps dialog(Document(), &shown, item, this);
+        CScreenComboBoxProps dialog(Languages(), &shown, item, this);
         return dialog.exec() == QDialog::Accepted;
     });
 }

@@ -19,7 +19,7 @@ class CScreenPropsComboBoxes : public CScreenPropsItemList
     Q_OBJECT
 
 public:
-    CScreenPropsComboBoxes(CDesignDoc &doc, CPMRScreenComboBoxes &screen,
+    CScreenPropsComboBoxes(LanguageChoice languages, CPMRScreenComboBoxes &screen,
                            QWidget *parent = nullptr);
 
 private:

@@ -17,14 +17,15 @@ const CScreenPropsItemList::ToolTips kEditFieldTips{"Add an edit field", "Remove
                                            "Move selected edit field down"};
 }
 
-CScreenPropsEditFields::CScreenPropsEditFields(CDesignDoc &doc, CPMRScreenEditFields &screen,
+CScreenPropsEditFields::CScreenPropsEditFields(LanguageChoice languages,
+                                               CPMRScreenEditFields &screen,
                                                QWidget *parent)
-    : CScreenPropsItemList(doc, std::make_unique<Access>(&screen), EditFieldItems::columns(),
+    : CScreenPropsItemList(languages, std::make_unique<Access>(&screen), EditFieldItems::columns(),
                            EditFieldItems::kWidthSection, "Edit fields", kEditFieldTips, parent),
       m_access(static_cast<Access &>(Editor()))
 {
     m_access.SetDialog([this](CPMRScreenEditFields &shown, CEditElement &item) {
-        CScreenEditFieldProps dialog(Document(), &shown, item, this);
+        CScreenEditFieldProps dialog(Languages(), &shown, item, this);
         return dialog.exec() == QDialog::Accepted;
     });
 }

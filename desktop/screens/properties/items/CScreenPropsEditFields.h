@@ -17,7 +17,7 @@ class CScreenPropsEditFields : public CScreenPropsItemList
     Q_OBJECT
 
 public:
-    CScreenPropsEditFields(CDesignDoc &doc, CPMRScreenEditFields &screen,
+    CScreenPropsEditFields(LanguageChoice languages, CPMRScreenEditFields &screen,
                            QWidget *parent = nullptr);
 
 private:

@@ -6,7 +6,6 @@
 #include "desktop/screens/properties/items/CItemListView.h"
 #include "desktop/screens/properties/items/CNumberSpinEdit.h"
 
-#include "document/CDesignDoc.h"
 #include "desktop/common/controls/CLanguageSelectorComboBox.h"
 #include "desktop/common/controls/CPMREdit.h"
 #include "desktop/common/interaction/QtText.h"
@@ -50,12 +49,12 @@ const CommandEntry kCommands[] = {
 
 } // namespace
 
-CScreenPropsItemList::CScreenPropsItemList(CDesignDoc &doc,
+CScreenPropsItemList::CScreenPropsItemList(LanguageChoice languages,
                                            std::unique_ptr<ItemEditorAccess> editor,
                                            const std::vector<ItemColumn> &columns,
                                            std::string widthSection, const char *itemGroupTitle,
                                            const ToolTips &tips, QWidget *parent)
-    : CBWPropertyPage(parent), m_doc(doc), m_editor(std::move(editor))
+    : CBWPropertyPage(parent), m_languages(languages), m_editor(std::move(editor))
 {
     m_list = new CItemListView(*m_editor, columns, std::move(widthSection), this);
     m_list->setObjectName(QStringLiteral("ItemList"));
@@ -175,7 +174,7 @@ bool CScreenPropsItemList::TakeNumber(CNumberSpinEdit *field, std::int32_t &valu
 
 void CScreenPropsItemList::OnInitDialog()
 {
-    m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage);
+    m_language->Attach(&m_languages.languages, &m_languages.current);
     selectCurrentLanguage();
     reloadAll();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/screens/properties/core/items/ItemMembers.h"
+#include "desktop/common/controls/LanguageChoice.h"
 #include "desktop/common/sheets/CBWPropertyPage.h"
 
 #include <array>
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-class CDesignDoc;
 class CItemListView;
 class CNumberSpinEdit;
 class QGridLayout;
@@ -74,11 +74,11 @@ public:
     pm::ItemEditorAccess &Editor() const { return *m_editor; }
 
 protected:
-    CScreenPropsItemList(CDesignDoc &doc, std::unique_ptr<pm::ItemEditorAccess> editor,
+    CScreenPropsItemList(LanguageChoice languages, std::unique_ptr<pm::ItemEditorAccess> editor,
                          const std::vector<pm::ItemColumn> &columns, std::string widthSection,
                          const char *itemGroupTitle, const ToolTips &tips, QWidget *parent);
 
-    CDesignDoc &Document() const { return m_doc; }
+    const LanguageChoice &Languages() const { return m_languages; }
     // The member's options group (made on first use, at the right of the list).
     QGroupBox *OptionsGroup();
     // A labelled number field with arrows within low to high, at the row.
@@ -115,7 +115,7 @@ private:
     void loadInstructions();
     void storeInstructions();
 
-    CDesignDoc &m_doc;
+    LanguageChoice m_languages;
     std::unique_ptr<pm::ItemEditorAccess> m_editor;
     CItemListView *m_list = nullptr;
     std::array<QPushButton *, ButtonCount> m_buttons{};

@@ -29,16 +29,16 @@ const CScreenPropsItemList::ToolTips kRadioButtonTips{"Add a radio button",
                                            "Move selected radio button down"};
 }
 
-CScreenPropsRadioButtons::CScreenPropsRadioButtons(CDesignDoc &doc,
+CScreenPropsRadioButtons::CScreenPropsRadioButtons(LanguageChoice languages,
                                                    CPMRScreenRadioButtons &screen,
                                                    QWidget *parent)
-    : CScreenPropsItemList(doc, std::make_unique<Access>(&screen),
+    : CScreenPropsItemList(languages, std::make_unique<Access>(&screen),
                            RadioButtonItems::columns(), RadioButtonItems::kWidthSection,
                            "Radio buttons", kRadioButtonTips, parent),
       m_access(static_cast<Access &>(Editor()))
 {
     m_access.SetDialog([this](CPMRScreenRadioButtons &shown, CRadioElement &item) {
-        CScreenRadioButtonProps dialog(Document(), &shown, item, this);
+        CScreenRadioButtonProps dialog(Languages(), &shown, item, this);
         return dialog.exec() == QDialog::Accepted;
     });
     for (int button = 0; button < ButtonCount; ++button)

@@ -20,7 +20,7 @@ class CScreenPropsRadioButtons : public CScreenPropsItemList
     Q_OBJECT
 
 public:
-    CScreenPropsRadioButtons(CDesignDoc &doc, CPMRScreenRadioButtons &screen,
+    CScreenPropsRadioButtons(LanguageChoice languages, CPMRScreenRadioButtons &screen,
                              QWidget *parent = nullptr);
 
     CNumberSpinEdit *ColumnsEdit() const { return m_cols; }

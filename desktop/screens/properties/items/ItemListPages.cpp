@@ -7,6 +7,7 @@
 #include "desktop/screens/properties/items/CScreenPropsEditFields.h"
 #include "desktop/screens/properties/items/CScreenPropsRadioButtons.h"
 
+#include "document/CDesignDoc.h"
 #include "project/screens/screens/CPMRScreenButtons.h"
 #include "project/screens/screens/CPMRScreenCheckBoxes.h"
 #include "project/screens/screens/CPMRScreenComboBoxes.h"
@@ -23,7 +24,11 @@ ScreenPropertyPages::SettingsFactory pageFor()
 {
     return [](CDesignDoc &doc, CPMRScreenBase &screen) -> CBWPropertyPage * {
         auto *items = dynamic_cast<Screen *>(&screen);
-        return items != nullptr ? new Page(doc, *items) : nullptr;
+        if (items == nullptr)
+            return nullptr;
+        return new Page(LanguageChoice{doc.m_Content.m_Languages,
+                                       doc.Workspace().m_CurrentDesignLanguage},
+                        *items);
     };
 }
 

@@ -3,7 +3,7 @@
 #include "desktop/screens/properties/packages/PackageDialogFoot.h"
 #include "desktop/screens/properties/packages/PackageTreePanel.h"
 
-#include "document/CDesignDoc.h"
+#include "project/content/ProjectContent.h"
 #include "project/screens/controls/CPMRCtrlSelectPackageTree.h"
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "desktop/screens/properties/core/packages/LanguageTablesBackup.h"
@@ -15,17 +15,19 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
-CCustCtrlSelectPackagesPropDlg::CCustCtrlSelectPackagesPropDlg(CDesignDoc &doc,
+CCustCtrlSelectPackagesPropDlg::CCustCtrlSelectPackagesPropDlg(pm::ProjectContent &project,
+                                                               CPMRLanguageMap &currentLanguage,
                                                                CPMRScreenBase &screen,
                                                                CPMRCtrlSelectPackageTree &control,
                                                                QWidget *parent)
-    : QDialog(parent), m_doc(doc), m_screen(screen)
+    : QDialog(parent), m_screen(screen)
 {
     setObjectName(QStringLiteral("SelectPackageTreePropertiesDlg"));
     setWindowTitle(pm::toQString(control.GetTypeDisplayName()) + QStringLiteral(" Properties"));
     auto *layout = new QVBoxLayout(this);
     m_panel = new pm::PackageTreePanel(
-        doc, std::make_unique<pm::ControlPackageTreeStore>(screen, control), this);
+        project, currentLanguage, std::make_unique<pm::ControlPackageTreeStore>(screen, control),
+        this);
     layout->addWidget(m_panel, 1);
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -36,7 +38,7 @@ CCustCtrlSelectPackagesPropDlg::CCustCtrlSelectPackagesPropDlg(CDesignDoc &doc,
 
     {
         const QSignalBlocker blocker(m_language);
-        m_language->Attach(&doc.m_Content.m_Languages, &doc.Workspace().m_CurrentDesignLanguage);
+        m_language->Attach(&project.m_Languages, &currentLanguage);
     }
     // The category names follow the language chosen.
     connect(m_language, &CLanguageSelectorComboBox::reloadLanguage, this,
@@ -68,13 +70,14 @@ void CCustCtrlSelectPackagesPropDlg::accept()
 
 namespace pm {
 
-bool runSelectPackageTreeDialog(QWidget *parent, CDesignDoc &doc, CPMRScreenBase &screen,
+bool runSelectPackageTreeDialog(QWidget *parent, pm::ProjectContent &project,
+                                CPMRLanguageMap &currentLanguage, CPMRScreenBase &screen,
                                 CPMRCtrlSelectPackageTree &control)
 {
     // Removing a category and the category dialog change the screen's texts
     // at once; a cancelled dialog leaves them as they were.
     LanguageTablesBackup texts(screen);
-    CCustCtrlSelectPackagesPropDlg dialog(doc, screen, control, parent);
+    CCustCtrlSelectPackagesPropDlg dialog(project, currentLanguage, screen, control, parent);
     if (dialog.exec() == QDialog::Accepted)
         return true;
     texts.Restore();

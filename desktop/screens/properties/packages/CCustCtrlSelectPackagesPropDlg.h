@@ -2,20 +2,22 @@
 
 #include <QDialog>
 
-class CDesignDoc;
 class CLanguageSelectorComboBox;
+class CPMRLanguageMap;
 class CPMRCtrlSelectPackageTree;
 class CPMRScreenBase;
 
 namespace pm {
 class PackageTreePanel;
+class ProjectContent;
 
 // The properties of a package tree control on a Custom or Custom Progress
 // screen: the dialog runs modally over `parent`. OK stores the tree in the
 // screen's record of the control and the category numbers in the control, or
 // says why it cannot and stays open; true then. Cancel (or closing) keeps
 // neither, and the screen's texts are put back as they were; false.
-bool runSelectPackageTreeDialog(QWidget *parent, CDesignDoc &doc, CPMRScreenBase &screen,
+bool runSelectPackageTreeDialog(QWidget *parent, pm::ProjectContent &project,
+                                CPMRLanguageMap &currentLanguage, CPMRScreenBase &screen,
                                 CPMRCtrlSelectPackageTree &control);
 } // namespace pm
 
@@ -32,7 +34,8 @@ class CCustCtrlSelectPackagesPropDlg : public QDialog
 public:
     static constexpr const char *kHelpKey = "CUSTOM_SELECT_PACKAGES_PROPERTIES";
 
-    CCustCtrlSelectPackagesPropDlg(CDesignDoc &doc, CPMRScreenBase &screen,
+    CCustCtrlSelectPackagesPropDlg(pm::ProjectContent &project, CPMRLanguageMap &currentLanguage,
+                                   CPMRScreenBase &screen,
                                    CPMRCtrlSelectPackageTree &control, QWidget *parent = nullptr);
 
     void accept() override;
@@ -41,7 +44,6 @@ public:
     CLanguageSelectorComboBox *LanguageSelector() const { return m_language; }
 
 private:
-    CDesignDoc &m_doc;
     CPMRScreenBase &m_screen;
     pm::PackageTreePanel *m_panel;
     CLanguageSelectorComboBox *m_language;

@@ -3,6 +3,7 @@
 #include "desktop/screens/properties/packages/PackageTreePanel.h"
 
 #include "document/CDesignDoc.h"
+#include "project/content/ProjectContent.h"
 #include "project/screens/screens/CPMRScreenSelectPackages.h"
 #include "desktop/screens/properties/ScreenPropertiesDisplayer.h"
 #include "desktop/screens/properties/core/packages/PackageTreeStore.h"
@@ -23,15 +24,18 @@ void pm::addSelectPackagesSettingsPages(ScreenPropertyPages &pages)
 {
     pages.settings[CPMRScreenSelectPackages::kTypeCode] =
         [](CDesignDoc &doc, CPMRScreenBase &screen) -> CBWPropertyPage * {
-        return new CScreenPropsSelectPackages(doc,
+        return new CScreenPropsSelectPackages(doc.m_Content,
+                                              doc.Workspace().m_CurrentDesignLanguage,
                                               dynamic_cast<CPMRScreenSelectPackages *>(&screen));
     };
 }
 
-CScreenPropsSelectPackages::CScreenPropsSelectPackages(CDesignDoc &doc,
+CScreenPropsSelectPackages::CScreenPropsSelectPackages(pm::ProjectContent &project,
+                                                       CPMRLanguageMap &currentLanguage,
                                                        CPMRScreenSelectPackages *screen,
                                                        QWidget *parent)
-    : CBWPropertyPage(parent), m_doc(doc), m_pScreen(screen)
+    : CBWPropertyPage(parent), m_project(project), m_currentLanguage(currentLanguage),
+      m_pScreen(screen)
 {
     auto *layout = new QVBoxLayout(this);
 
@@ -56,7 +60,7 @@ CScreenPropsSelectPackages::CScreenPropsSelectPackages(CDesignDoc &doc,
     layout->addWidget(texts);
 
     m_panel = new pm::PackageTreePanel(
-        doc, std::make_unique<pm::SelectPackagesTreeStore>(screen), this);
+        project, currentLanguage, std::make_unique<pm::SelectPackagesTreeStore>(screen), this);
     layout->addWidget(m_panel, 1);
 
     m_language = pm::addLanguageRow(this, layout);
@@ -81,7 +85,7 @@ void CScreenPropsSelectPackages::OnInitDialog()
 {
     {
         const QSignalBlocker blocker(m_language);
-        m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage);
+        m_language->Attach(&m_project.m_Languages, &m_currentLanguage);
     }
     loadFromScreen();
     m_panel->ClearSelection();

@@ -2,7 +2,6 @@
 
 #include "desktop/common/sheets/CBWPropertyPage.h"
 
-class CDesignDoc;
 class CLanguageSelectorComboBox;
 class CPMRLanguageMap;
 class CPMRScreenSelectPackages;
@@ -12,6 +11,7 @@ class QPlainTextEdit;
 
 namespace pm {
 class PackageTreePanel;
+class ProjectContent;
 struct ScreenPropertyPages;
 
 // Registers the Select Packages screen's Settings page with the pages of the
@@ -36,7 +36,8 @@ public:
     static constexpr const char *kSpaceId = "IDS_CTRL_STATICTEXT_SPACEREQUIRED";
 
     // Without a screen the page loads and stores nothing.
-    CScreenPropsSelectPackages(CDesignDoc &doc, CPMRScreenSelectPackages *screen,
+    CScreenPropsSelectPackages(pm::ProjectContent &project, CPMRLanguageMap &currentLanguage,
+                               CPMRScreenSelectPackages *screen,
                                QWidget *parent = nullptr);
 
     void OnInitDialog() override;
@@ -60,7 +61,8 @@ private:
     void saveTexts(const CPMRLanguageMap *language);
     void loadTexts(const CPMRLanguageMap *language);
 
-    CDesignDoc &m_doc;
+    pm::ProjectContent &m_project;
+    CPMRLanguageMap &m_currentLanguage;
     CPMRScreenSelectPackages *m_pScreen;
 
     QPlainTextEdit *m_instructions = nullptr;

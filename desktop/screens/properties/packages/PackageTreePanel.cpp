@@ -2,7 +2,7 @@
 
 #include "desktop/screens/properties/packages/CScreenCategoryProps.h"
 
-#include "document/CDesignDoc.h"
+#include "project/content/ProjectContent.h"
 #include "project/files/CPMRPackage.h"
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "desktop/screens/properties/core/packages/LanguageTablesBackup.h"
@@ -110,12 +110,12 @@ constexpr ButtonLook kButtons[] = {
     {"RemovePackage", QStyle::SP_ArrowRight, nullptr},
 };
 
-QIcon categoryIcon(CDesignDoc &doc)
+QIcon categoryIcon(const ProjectContent &project)
 {
     // The folder the installer knows as the Windows folder, as the system
     // shows it; any folder's icon when it is not on this machine.
     const QString windows =
-        toQString(doc.m_Content.m_SessionVars.ExpandVariables("%WindowsFolder%"));
+        toQString(project.m_SessionVars.ExpandVariables("%WindowsFolder%"));
     QFileIconProvider icons;
     const QFileInfo info(windows);
     if (info.isDir())
@@ -137,9 +137,11 @@ PackageTreeItem *itemData(const QTreeWidgetItem *item)
 
 } // namespace
 
-PackageTreePanel::PackageTreePanel(CDesignDoc &doc, std::unique_ptr<PackageTreeStore> store,
+PackageTreePanel::PackageTreePanel(ProjectContent &project, CPMRLanguageMap &currentLanguage,
+                                   std::unique_ptr<PackageTreeStore> store,
                                    QWidget *parent)
-    : QWidget(parent), m_doc(doc), m_editor(std::move(store), projectPackageIds())
+    : QWidget(parent), m_project(project), m_currentLanguage(currentLanguage),
+      m_editor(std::move(store), projectPackageIds())
 {
     auto *tree = new PackageTreeWidget(this);
     m_tree = tree;
@@ -238,7 +240,7 @@ void PackageTreePanel::SetDialogHooks(std::function<void()> before, std::functio
 std::vector<std::string> PackageTreePanel::projectPackageIds() const
 {
     std::vector<std::string> ids;
-    for (const auto &package : m_doc.m_Content.m_Packages) {
+    for (const auto &package : m_project.m_Packages) {
         if (package)
             ids.push_back(package->m_ID);
     }
@@ -269,7 +271,7 @@ void PackageTreePanel::rebuild(const PackageTreeItem *collapse)
     expanded.remove(collapse);
     const QSignalBlocker blocker(m_tree);
     m_tree->clear();
-    const QIcon category = categoryIcon(m_doc);
+    const QIcon category = categoryIcon(m_project);
     const QIcon package = packageIcon(*this);
     // Level by level with a stack of our own: a deep tree uses no recursion.
     std::vector<std::pair<const PackageTreeEditor::ItemList *, QTreeWidgetItem *>> pending{
@@ -342,7 +344,7 @@ void PackageTreePanel::FillPackageList()
     if (screen != nullptr) {
         if (const CPMRLanguageFile *language = screen->m_LanguageManager.GetSelectedLanguage()) {
             // The packages show their texts in the screen's language.
-            for (const auto &package : m_doc.m_Content.m_Packages)
+            for (const auto &package : m_project.m_Packages)
                 package->m_LanguageManager.SelectLanguage(language->m_map.m_primary,
                                                           language->m_map.m_secondary);
         }
@@ -402,7 +404,7 @@ bool PackageTreePanel::onTreeKey(int key, Qt::KeyboardModifiers modifiers)
 
 void PackageTreePanel::backToProjectLanguage()
 {
-    const CPMRLanguageMap &current = m_doc.Workspace().m_CurrentDesignLanguage;
+    const CPMRLanguageMap &current = m_currentLanguage;
     if (m_selector != nullptr) {
         const QSignalBlocker blocker(m_selector);
         m_selector->SelectLanguage(current.m_primary, current.m_secondary);
@@ -426,7 +428,7 @@ void PackageTreePanel::OnAddCategory()
     CScreenCategoryProps dialog(m_editor.ItemNumber(), this);
     dialog.m_nCategory = number;
     dialog.m_pScreen = screen;
-    dialog.SetLanguages(&m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage);
+    dialog.SetLanguages(&m_project.m_Languages, &m_currentLanguage);
     if (dialog.DoModal() == QDialog::Accepted) {
         m_editor.AddCategory(number, dialog.m_Install, dialog.m_Enabled, dialog.m_Expanded);
         rebuild();
@@ -456,7 +458,7 @@ void PackageTreePanel::OnEditItem()
         dialog.m_Install = item->data.Install;
         dialog.m_Enabled = item->data.Enabled;
         dialog.m_Expanded = item->data.Expanded;
-        dialog.SetLanguages(&m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage);
+        dialog.SetLanguages(&m_project.m_Languages, &m_currentLanguage);
         if (dialog.DoModal() == QDialog::Accepted) {
             item->data.Install = dialog.m_Install;
             item->data.Enabled = dialog.m_Enabled;
@@ -471,7 +473,7 @@ void PackageTreePanel::OnEditItem()
     if (language == nullptr)
         return;
     CPMRPackage *package = nullptr;
-    for (const auto &candidate : m_doc.m_Content.m_Packages) {
+    for (const auto &candidate : m_project.m_Packages) {
         if (candidate && candidate->m_ID == item->data.CtrlID) {
             package = candidate.get();
             break;
@@ -486,8 +488,8 @@ void PackageTreePanel::OnEditItem()
                                               language->m_map.m_secondary);
     // The ID is locked: a package is renamed on the Packages sheet, which
     // carries the files' memberships and the screens' trees along.
-    CPackagePropertiesDlg dialog(*package, false, false, &m_doc.m_Content.m_Packages,
-                                 &m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage,
+    CPackagePropertiesDlg dialog(*package, false, false, &m_project.m_Packages,
+                                 &m_project.m_Languages, &m_currentLanguage,
                                  this);
     if (dialog.exec() != QDialog::Accepted)
         texts.Restore();

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-class CDesignDoc;
 class CLanguageSelectorComboBox;
+class CPMRLanguageMap;
 class QListWidget;
 class QRadioButton;
 class QToolButton;
@@ -17,6 +17,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace pm {
+
+class ProjectContent;
 
 class PackageTreeStore;
 
@@ -47,8 +49,8 @@ public:
         ButtonCount
     };
 
-    PackageTreePanel(CDesignDoc &doc, std::unique_ptr<PackageTreeStore> store,
-                     QWidget *parent = nullptr);
+    PackageTreePanel(ProjectContent &project, CPMRLanguageMap &currentLanguage,
+                     std::unique_ptr<PackageTreeStore> store, QWidget *parent = nullptr);
     ~PackageTreePanel() override;
 
     // The selector of the window the panel is on: set back to the project's
@@ -96,7 +98,8 @@ private:
     void backToProjectLanguage();
     std::vector<std::string> projectPackageIds() const;
 
-    CDesignDoc &m_doc;
+    ProjectContent &m_project;
+    CPMRLanguageMap &m_currentLanguage;
     PackageTreeEditor m_editor;
     CLanguageSelectorComboBox *m_selector = nullptr;
     std::function<void()> m_beforeDialog;

@@ -138,7 +138,11 @@ struct BuildSheet
 
     pm::test::DocumentFixture f;
     std::unique_ptr<CDesignDoc> doc = f.makeDocument();
-    BuildSettingsShared shared{*doc};
+    BuildSettingsShared shared{doc->m_Content.m_BuildConfigs, doc->m_ConfigTransactions,
+                               [this](const CBuildConfig &config, const std::string &text) {
+                                   doc->LoadDesignTimeConstants(&config);
+                                   return doc->m_Constants.ExpandVariables(text);
+                               }};
     CBWResizePropSheet sheet{QStringLiteral("Build Settings"), nullptr, 0, 560, 560};
     CBldSettingsSetupFile *setup;
     CBuildSettingsDTConstants *constants;

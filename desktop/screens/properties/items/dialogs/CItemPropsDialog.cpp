@@ -1,6 +1,5 @@
 #include "desktop/screens/properties/items/dialogs/CItemPropsDialog.h"
 
-#include "document/CDesignDoc.h"
 #include "project/screens/languages/CPMRMessageDuplicator.h"
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "desktop/common/controls/CLanguageSelectorComboBox.h"
@@ -48,11 +47,11 @@ QString fromStoredLines(const std::string &text)
 
 } // namespace
 
-CItemPropsDialog::CItemPropsDialog(CDesignDoc &doc, CPMRScreenBase *screen, int number,
+CItemPropsDialog::CItemPropsDialog(LanguageChoice languages, CPMRScreenBase *screen, int number,
                                    const QString &title, std::string helpTopic,
                                    QWidget *parent)
     : QDialog(parent),
-      m_doc(doc),
+      m_languages(languages),
       m_screen(screen),
       m_number(number),
       m_helpTopic(std::move(helpTopic))
@@ -72,8 +71,8 @@ void CItemPropsDialog::Finish()
     m_language = pm::addLanguageRow(this, layout);
     m_buttons = pm::addDialogButtons(*this, *layout, m_helpTopic);
 
-    m_language->Attach(&m_doc.m_Content.m_Languages, &m_doc.Workspace().m_CurrentDesignLanguage);
-    const CPMRLanguageMap &current = m_doc.Workspace().m_CurrentDesignLanguage;
+    m_language->Attach(&m_languages.languages, &m_languages.current);
+    const CPMRLanguageMap &current = m_languages.current;
     m_language->SelectLanguage(current.m_primary, current.m_secondary);
     connect(m_language, &CLanguageSelectorComboBox::saveLanguage, this,
             [this](CPMRLanguageMap *language) { saveForSwitch(language); });

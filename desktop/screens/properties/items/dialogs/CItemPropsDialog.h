@@ -1,11 +1,12 @@
 #pragma once
 
+#include "desktop/common/controls/LanguageChoice.h"
+
 #include <QCheckBox>
 #include <QDialog>
 
 #include <string>
 
-class CDesignDoc;
 class CLanguageSelectorComboBox;
 class CPMRLanguageMap;
 class CPMRScreenBase;
@@ -38,7 +39,8 @@ public:
 
 protected:
     // `screen` may be null: then only the item's values are exchanged.
-    CItemPropsDialog(CDesignDoc &doc, CPMRScreenBase *screen, int number, const QString &title,
+    CItemPropsDialog(LanguageChoice languages,
+                     CPMRScreenBase *screen, int number, const QString &title,
                      std::string helpTopic, QWidget *parent);
 
     // Where the member puts its controls.
@@ -88,7 +90,7 @@ private:
     void load(const CPMRLanguageMap *language);
     void saveForSwitch(const CPMRLanguageMap *language);
 
-    CDesignDoc &m_doc;
+    LanguageChoice m_languages;
     CPMRScreenBase *m_screen;
     int m_number;
     std::string m_helpTopic;

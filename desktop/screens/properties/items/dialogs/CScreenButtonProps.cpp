@@ -12,9 +12,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-CScreenButtonProps::CScreenButtonProps(CDesignDoc &doc, CPMRScreenButtons *screen,
+CScreenButtonProps::CScreenButtonProps(LanguageChoice languages, CPMRScreenButtons *screen,
                                        CButtonTextInfo &item, QWidget *parent)
-    : CItemPropsDialog(doc, screen, item.m_ID, QStringLiteral("Button Properties"),
+    : CItemPropsDialog(languages, screen, item.m_ID, QStringLiteral("Button Properties"),
                        "BUTTON_PROPERTIES", parent),
       m_item(item)
 {

@@ -13,7 +13,7 @@ class CScreenButtonProps : public CItemPropsDialog
     Q_OBJECT
 
 public:
-    CScreenButtonProps(CDesignDoc &doc, CPMRScreenButtons *screen, CButtonTextInfo &item,
+    CScreenButtonProps(LanguageChoice languages, CPMRScreenButtons *screen, CButtonTextInfo &item,
                        QWidget *parent = nullptr);
 
     QLineEdit *CaptionEdit() const { return m_caption; }

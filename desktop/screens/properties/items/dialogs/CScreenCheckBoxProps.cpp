@@ -17,9 +17,9 @@
 using pm::toQString;
 using pm::toUtf8;
 
-CScreenCheckBoxProps::CScreenCheckBoxProps(CDesignDoc &doc, CPMRScreenCheckBoxes *screen,
+CScreenCheckBoxProps::CScreenCheckBoxProps(LanguageChoice languages, CPMRScreenCheckBoxes *screen,
                                            CCheckBoxInfo &item, QWidget *parent)
-    : CItemPropsDialog(doc, screen, item.m_ID, QStringLiteral("Check Box Properties"),
+    : CItemPropsDialog(languages, screen, item.m_ID, QStringLiteral("Check Box Properties"),
                        "CHECK_BOX_PROPERTIES", parent),
       m_item(item)
 {

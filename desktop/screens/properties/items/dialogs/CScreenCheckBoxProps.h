@@ -15,7 +15,8 @@ class CScreenCheckBoxProps : public CItemPropsDialog
     Q_OBJECT
 
 public:
-    CScreenCheckBoxProps(CDesignDoc &doc, CPMRScreenCheckBoxes *screen, CCheckBoxInfo &item,
+    CScreenCheckBoxProps(LanguageChoice languages,
+                         CPMRScreenCheckBoxes *screen, CCheckBoxInfo &item,
                          QWidget *parent = nullptr);
 
     QLineEdit *LabelEdit() const { return m_label; }

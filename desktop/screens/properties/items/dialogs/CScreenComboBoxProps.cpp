@@ -20,9 +20,9 @@
 using pm::toQString;
 using pm::toUtf8;
 
-CScreenComboBoxProps::CScreenComboBoxProps(CDesignDoc &doc, CPMRScreenComboBoxes *screen,
+CScreenComboBoxProps::CScreenComboBoxProps(LanguageChoice languages, CPMRScreenComboBoxes *screen,
                                            CComboElement &item, QWidget *parent)
-    : CItemPropsDialog(doc, screen, item.m_ID, QStringLiteral("Combo Box Properties"),
+    : CItemPropsDialog(languages, screen, item.m_ID, QStringLiteral("Combo Box Properties"),
                        "COMBO_BOX_PROPERTIES", parent),
       m_item(item)
 {

@@ -20,7 +20,8 @@ public:
     static constexpr int kMinLines = 1;
     static constexpr int kMaxLines = 100;
 
-    CScreenComboBoxProps(CDesignDoc &doc, CPMRScreenComboBoxes *screen, CComboElement &item,
+    CScreenComboBoxProps(LanguageChoice languages,
+                         CPMRScreenComboBoxes *screen, CComboElement &item,
                          QWidget *parent = nullptr);
 
     QLineEdit *LabelEdit() const { return m_label; }

@@ -38,9 +38,9 @@ QLabel *newLabel(QWidget *parent, const char *text, QWidget *buddy)
 
 } // namespace
 
-CScreenEditFieldProps::CScreenEditFieldProps(CDesignDoc &doc, CPMRScreenEditFields *screen,
+CScreenEditFieldProps::CScreenEditFieldProps(LanguageChoice languages, CPMRScreenEditFields *screen,
                                              CEditElement &item, QWidget *parent)
-    : CItemPropsDialog(doc, screen, item.m_ID, QStringLiteral("Edit Field Properties"),
+    : CItemPropsDialog(languages, screen, item.m_ID, QStringLiteral("Edit Field Properties"),
                        "EDIT_FIELD_PROPERTIES", parent),
       m_item(item)
 {

@@ -25,7 +25,8 @@ class CScreenEditFieldProps : public CItemPropsDialog
     Q_OBJECT
 
 public:
-    CScreenEditFieldProps(CDesignDoc &doc, CPMRScreenEditFields *screen, CEditElement &item,
+    CScreenEditFieldProps(LanguageChoice languages,
+                          CPMRScreenEditFields *screen, CEditElement &item,
                           QWidget *parent = nullptr);
 
     QLineEdit *LabelEdit() const { return m_label; }

@@ -10,10 +10,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-CScreenRadioButtonProps::CScreenRadioButtonProps(CDesignDoc &doc,
+CScreenRadioButtonProps::CScreenRadioButtonProps(LanguageChoice languages,
                                                  CPMRScreenRadioButtons *screen,
                                                  CRadioElement &item, QWidget *parent)
-    : CItemPropsDialog(doc, screen, item.m_ID, QStringLiteral("Radio Button Properties"),
+    : CItemPropsDialog(languages, screen, item.m_ID, QStringLiteral("Radio Button Properties"),
                        "RADIO_BUTTON_PROPERTIES", parent),
       m_item(item)
 {

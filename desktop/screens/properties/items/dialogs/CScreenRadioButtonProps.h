@@ -13,7 +13,8 @@ class CScreenRadioButtonProps : public CItemPropsDialog
     Q_OBJECT
 
 public:
-    CScreenRadioButtonProps(CDesignDoc &doc, CPMRScreenRadioButtons *screen, CRadioElement &item,
+    CScreenRadioButtonProps(LanguageChoice languages,
+                            CPMRScreenRadioButtons *screen, CRadioElement &item,
                             QWidget *parent = nullptr);
 
     QLineEdit *CaptionEdit() const { return m_caption; }

@@ -87,6 +87,12 @@ using Page = CScreenPropsItemList;
 
 namespace {
 
+// The document's languages and its current one, as the item dialogs take them.
+LanguageChoice languagesOf(CDesignDoc &doc)
+{
+    return {doc.m_Content.m_Languages, doc.Workspace().m_CurrentDesignLanguage};
+}
+
 // Screens see no previews here.
 class NoPreview : public CScreenController
 {
@@ -796,8 +802,8 @@ TEST(ItemDialogs, ComboLinesAreCheckedAndTypedTextsKept)
     CComboElement record;
     record.m_ID = 1;
     record.m_Lines = 5;
-    CScreenComboBoxProps dialog(*p.doc, dynamic_cast<CPMRScreenComboBoxes *>(screen.get()),
-                                record);
+    CScreenComboBoxProps dialog(languagesOf(*p.doc),
+                                dynamic_cast<CPMRScreenComboBoxes *>(screen.get()), record);
     dialog.show();
     CLanguageSelectorComboBox *languages = dialog.LanguageSelector();
     const int english = languages->findText(QStringLiteral("English"));
@@ -848,8 +854,8 @@ TEST(ItemDialogs, EditFieldEnablingAndWidth)
     CEditElement record;
     record.m_ID = 0;
     record.m_Columns = 1;
-    CScreenEditFieldProps dialog(*p.doc, dynamic_cast<CPMRScreenEditFields *>(screen.get()),
-                                 record);
+    CScreenEditFieldProps dialog(languagesOf(*p.doc),
+                                 dynamic_cast<CPMRScreenEditFields *>(screen.get()), record);
     dialog.show();
     EXPECT_FALSE(dialog.MaskEdit()->isEnabled());
     EXPECT_FALSE(dialog.ButtonTextEdit()->isEnabled());

@@ -608,7 +608,9 @@ struct CustomProject : PackageProject
             },
             60000);
         const bool accepted =
-            pm::runSelectPackageTreeDialog(nullptr, *doc, *custom, control ? *control : *first);
+            pm::runSelectPackageTreeDialog(nullptr, doc->m_Content,
+                                           doc->Workspace().m_CurrentDesignLanguage, *custom,
+                                           control ? *control : *first);
         EXPECT_TRUE(driver.ran());
         return accepted;
     }
