@@ -128,6 +128,7 @@ TEST(MissingFilesDialog, StartsInTheHomeFolderWithTheSelectedNameAsFilter)
 // it, not a separator.
 TEST_F(MissingFiles, AFolderWhoseNameHoldsABackslashIsSearchedAsItStands)
 {
+    std::filesystem::create_directories(dir.file("a\\b"));
     pm::test::writeBytes(dir.file("a\\b/B.dll"), "MZ");
     pm::test::writeBytes(dir.file("a\\b/d.dll"), "MZ");
     EXPECT_EQ(repair.RepairFromChosenFile(pm::HostPath::fromNative(dir.file("a\\b/B.dll"))), 2);
