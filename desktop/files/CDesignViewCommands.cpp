@@ -490,10 +490,13 @@ void CDesignView::OnEditAddFiles()
     dialog.setWindowTitle(QStringLiteral("Add Files to Project"));
     pm::SettingsProfile &profile = pm::windowProfile();
     // The project's source folder first, then the folder files were last
-    // added from, then the home folder.
-    const auto sourceFolder = [this](bool external) {
+    // added from, then the home folder. The project's folder in a stored
+    // path stays as it stands, whatever characters its name holds.
+    const pm::StoredPathResolver paths = m_doc->PathResolver();
+    const auto sourceFolder = [this, &paths](bool external) {
         const std::string stored = GetBaseFolder(external);
-        return stored.empty() ? stored : pm::toNativePath(ExpandDesignTimeConstants(stored));
+        return stored.empty() ? stored
+                              : paths.resolve(pm::StoredPath(ExpandDesignTimeConstants(stored))).native();
     };
     std::string start = sourceFolder(m_external != 0);
     if (start.empty() || !isFolder(start))

@@ -170,7 +170,9 @@ static std::string firstProgramToScan(CDesignDoc &doc)
     doc.FillDesignTimeConstants();
     for (const auto &entry : doc.m_Content.m_ArchiveFiles) {
         if (entry->m_FldRef == 0 && isExecutableName(entry->m_FileName))
-            return toNativePath(doc.m_Constants.ExpandVariables(entry->m_FullName));
+            return doc.PathResolver()
+                .resolve(StoredPath(doc.m_Constants.ExpandVariables(entry->m_FullName)))
+                .native();
     }
     return {};
 }
@@ -188,7 +190,7 @@ bool runFileDependencyScan(CMainFrame &frame, CDesignDoc &doc)
     // its folder variables and either separator) is expanded first.
     dialog.SetPathExpander([&doc](const std::string &path) {
         doc.FillDesignTimeConstants();
-        return toNativePath(doc.m_Constants.ExpandVariables(path));
+        return doc.PathResolver().resolve(StoredPath(doc.m_Constants.ExpandVariables(path))).native();
     });
     dialog.FileEdit()->setText(toQString(firstProgramToScan(doc)));
     if (dialog.exec() != QDialog::Accepted)
