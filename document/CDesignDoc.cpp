@@ -23,7 +23,6 @@
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
 #include "platform/ProgramVersion.h"
-#include "platform/VerbatimHostPaths.h"
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "project/screens/screens/ScreenFactory.h"
 #include "scripting/conversion/CPMRHTMLLua50ToLua51Checker.h"
@@ -348,7 +347,7 @@ pm::Status CDesignDoc::Autosave()
     const pm::HostPath folder = pm::autosaveFolderFor(m_project.path());
     if (m_project.path().empty() || folder.empty())
         return {pm::ProjectFileNotDone, {}};
-    if (!pm::pathExists(pm::HostPath::fromNative(folder.native()))) {
+    if (!pm::pathExists(folder)) {
         if (!pm::createFolderLevels(folder).ok())
             return {pm::ProjectFileNotDone, {}};
     } else {

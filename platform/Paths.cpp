@@ -44,12 +44,6 @@ bool beginsWithWhole(std::string_view text, std::string_view prefix, bool ignore
                || isStoredSeparator(prefix.back()));
 }
 
-std::size_t lastStoredSeparator(std::string_view text)
-{
-    const std::size_t at = text.find_last_of("\\/");
-    return at;
-}
-
 std::string joinWithBackslash(std::string_view folder, std::string_view name)
 {
     while (!folder.empty() && isStoredSeparator(folder.back()))
@@ -120,14 +114,14 @@ bool HostPath::isWithin(const HostPath &folder) const
 
 std::string_view StoredPath::fileName() const
 {
-    const std::size_t last = lastStoredSeparator(m_text);
+    const std::size_t last = m_text.find_last_of("\\/");
     return last == std::string::npos ? std::string_view(m_text)
                                      : std::string_view(m_text).substr(last + 1);
 }
 
 StoredPath StoredPath::folder() const
 {
-    const std::size_t last = lastStoredSeparator(m_text);
+    const std::size_t last = m_text.find_last_of("\\/");
     return last == std::string::npos ? StoredPath() : StoredPath(m_text.substr(0, last));
 }
 
