@@ -428,6 +428,27 @@ TEST_F(ProjectToolsTest, AFileDependencyScanRunsTheScannerAndAddsWhatItListsOnOK
     EXPECT_EQ(archiveNames(), std::vector<std::string>{"tool.exe"});
 }
 
+// The project's folder is a host path: the program the scanner offers lies
+// below that very folder, whatever characters its name holds.
+TEST_F(ProjectToolsTest, TheScannerOffersTheProgramBelowAProjectFolderWithABackslash)
+{
+    const std::string program = write("a\\b/files/tool.exe", "MZ");
+    doc->SetPathName(pm::HostPath::fromNative(f.file("a\\b/tool.pmr")));
+    auto entry = std::make_unique<CSetupFileData>();
+    entry->m_FileName = "tool.exe";
+    entry->m_Source = "#PROJECTFILEDIR#\\files";
+    entry->m_FullName = "#PROJECTFILEDIR#\\files\\tool.exe";
+    doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
+    ModalDialogDriver driver([&](QWidget &shown) {
+        auto *scanner = qobject_cast<CDependencyScannerDlg *>(&shown);
+        ASSERT_NE(scanner, nullptr);
+        EXPECT_EQ(scanner->FileEdit()->text().toStdString(), program);
+        pm::test::clickAsUser(*pm::test::findButton(shown, QStringLiteral("Cancel")));
+    });
+    choose(pm::ID_SCAN_FILE_DEPENDENCIES);
+    EXPECT_TRUE(driver.ran());
+}
+
 TEST_F(ProjectToolsTest, TheRuntimeConfigurationUtilityRunsOnlyAConfiguredProgram)
 {
     // Without a program in its place: it cannot run here.
