@@ -33,6 +33,25 @@ std::string BuildWorkspace::ThemeFilePath(std::string_view name, int overridePro
     return CPMRThemeManager::ThemeFilePathIn(*projectTheme->folder, name);
 }
 
+HostPath BuildContext::SourcePath(std::string_view expanded) const
+{
+    // A path without "\\" is in host form already and stays exactly as
+    // written (the log names it so).
+    if (expanded.find('\\') == std::string_view::npos)
+        return HostPath::fromNative(expanded);
+    return sourcePaths.resolve(StoredPath(std::string(expanded)));
+}
+
+StoredPathResolver buildSourcePaths(const BuildWorkspace &environment)
+{
+    StoredPathResolver paths;
+    if (const HostPath folder = environment.projectPath.folder(); !folder.empty())
+        paths.addFolder("#PROJECTFILEDIR#", folder);
+    if (!environment.programFolder.empty())
+        paths.addFolder("#PMRDIR#", HostPath::fromNative(environment.programFolder));
+    return paths;
+}
+
 std::unique_ptr<CBuildConfig> copyConfiguration(const CBuildConfig &chosen)
 {
     MemoryFile image(4096);

@@ -37,9 +37,9 @@ struct BuildWorkspace
     std::string tempFilesFolder;
     bool noUpx = false;
     bool suppressStampErrors = false;
-    // The project file's host path ("" for a project never saved) and the
+    // The project file's host path (empty for a project never saved) and the
     // program's folder.
-    std::string projectPath;
+    HostPath projectPath;
     std::string programFolder;
     // The project's privilege level, which the build copy does not carry;
     // none: the copy's.
@@ -106,6 +106,10 @@ struct BuildEnvironment : BuildWorkspace
     std::function<void(int)> retryWait;
 };
 
+// The resolver of a build's sources for the project and program folders of
+// `environment`: no base folder, so a relative path stays relative.
+StoredPathResolver buildSourcePaths(const BuildWorkspace &environment);
+
 // A copy of the configuration as the project file's binary image holds it.
 std::unique_ptr<CBuildConfig> copyConfiguration(const CBuildConfig &chosen);
 
@@ -151,6 +155,16 @@ struct BuildContext
     // one. A caller running single steps sets them.
     CSetupArchiveWriter *writer = nullptr;
     std::string tempFolder;
+    // Where the files the project names lie on this machine: the project's
+    // folder ("#PROJECTFILEDIR#") and the program's ("#PMRDIR#") as they
+    // stand, whatever their names hold. The builder sets it as a build
+    // starts; a caller running single steps may set its own.
+    StoredPathResolver sourcePaths;
+
+    // The host path of a source the project names, its constants expanded:
+    // each source is resolved once, where the build expands its constants.
+    // A relative path stays relative (to the current folder).
+    HostPath SourcePath(std::string_view expanded) const;
 
     // Empties the project copy, the images, the message tables and the
     // design-time constants; the fonts and the lists of files stay as they

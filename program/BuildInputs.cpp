@@ -60,7 +60,7 @@ BuildInput makeBuildInput(CDesignDoc &document, const CBuildConfig *chosen)
         workspace.suppressStampErrors = prefs->m_SupressResourceStampError != 0;
         prefs->GetExcludedFonts(workspace.preferenceExcludedFonts);
     }
-    workspace.projectPath = document.GetPathName();
+    workspace.projectPath = HostPath::fromNative(document.GetPathName());
     workspace.programFolder = document.ProgramFolder();
     workspace.privilegeLevel = document.m_Content.m_ProjectData.m_UserPrivilegeLevel;
     const DesignApplication &application = document.Application();

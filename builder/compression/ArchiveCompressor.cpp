@@ -179,13 +179,16 @@ int ArchiveCompressor::CompressDependencyFiles()
     for (const auto &module : *m_Inputs.dependencyList) {
         for (const auto &support : module->m_SupportFiles) {
             struct stat st{};
-            if (::stat(toNativePath(support->m_File).c_str(), &st) != 0 ||
+            // The host path the build resolved as it expanded the constants.
+            const std::string source =
+                support->m_DataPath.empty() ? support->m_File : support->m_DataPath;
+            if (::stat(source.c_str(), &st) != 0 ||
                 !S_ISREG(st.st_mode)) {
                 m_Inputs.reporter->Error("Dependency file not found: " + support->m_File,
                                          DependencyCode);
                 return DependencyCode;
             }
-            support->m_DataPath = support->m_File;
+            support->m_DataPath = source;
             support->m_FileSize = static_cast<std::uint64_t>(st.st_size);
             support->m_ArchiveSize = support->m_FileSize;
         }

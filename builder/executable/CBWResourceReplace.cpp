@@ -227,7 +227,7 @@ int CBWResourceReplace::ReplaceIcon(std::string_view libraryFolder, std::string_
     (void)libraryFolder;
     error.clear();
     std::string icon;
-    if (pm::Status status = pm::readWholeFile(pm::HostPath::fromStoredText(iconFile), icon); !status.ok())
+    if (pm::Status status = pm::readWholeFile(pm::HostPath::fromNative(iconFile), icon); !status.ok())
         return failed(error, status);
     std::vector<pm::IconImage> images;
     if (pm::Status status = pm::parseIconFile(pm::ByteView(icon.data(), icon.size()), images);
@@ -298,7 +298,7 @@ void CBWResourceReplace::ReadVersionInfo(std::string_view path, VersionRecord &r
 {
     record = VersionRecord();
     std::string bytes;
-    if (!pm::readWholeFile(pm::HostPath::fromStoredText(path), bytes).ok())
+    if (!pm::readWholeFile(pm::HostPath::fromNative(path), bytes).ok())
         return;
     pm::PeFile pe;
     std::vector<PeResource> resources;

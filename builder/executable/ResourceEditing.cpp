@@ -11,7 +11,7 @@ Status editExecutableResources(std::string_view hostPath,
                                const std::function<Status(std::vector<PeResource> &)> &edit)
 {
     std::string bytes;
-    if (Status status = readWholeFile(pm::HostPath::fromStoredText(hostPath), bytes); !status.ok())
+    if (Status status = readWholeFile(pm::HostPath::fromNative(hostPath), bytes); !status.ok())
         return status;
     PeFile pe;
     if (Status status = pe.read(ByteView(bytes.data(), bytes.size())); !status.ok())
@@ -23,18 +23,18 @@ Status editExecutableResources(std::string_view hostPath,
         return status;
     if (Status status = replacePeResources(bytes, resources); !status.ok())
         return status;
-    return saveFileContents(pm::HostPath::fromStoredText(hostPath), bytes);
+    return saveFileContents(pm::HostPath::fromNative(hostPath), bytes);
 }
 
 Status clearExecutableSignature(std::string_view hostPath)
 {
     std::string bytes;
-    if (Status status = readWholeFile(pm::HostPath::fromStoredText(hostPath), bytes); !status.ok())
+    if (Status status = readWholeFile(pm::HostPath::fromNative(hostPath), bytes); !status.ok())
         return status;
     bool changed = false;
     if (Status status = dropCertificateTable(bytes, &changed); !status.ok())
         return status;
-    return changed ? saveFileContents(pm::HostPath::fromStoredText(hostPath), bytes) : Status::success();
+    return changed ? saveFileContents(pm::HostPath::fromNative(hostPath), bytes) : Status::success();
 }
 
 } // namespace pm

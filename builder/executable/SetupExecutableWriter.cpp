@@ -79,14 +79,9 @@ constexpr int HeaderDictionaryCode = 24;
 constexpr int HeaderWordSize = 32;
 constexpr int HeaderThreads = 2;
 
-std::string native(const std::string &hostPath)
-{
-    return pm::toNativePath(hostPath);
-}
-
 void removeFile(const std::string &hostPath)
 {
-    ::unlink(native(hostPath).c_str());
+    ::unlink(hostPath.c_str());
 }
 
 // The size of a regular file named exactly as given.
@@ -101,7 +96,7 @@ bool exactFileSize(const std::string &path, std::uint64_t &size)
 
 bool fileSize(const std::string &hostPath, std::uint64_t &size)
 {
-    return exactFileSize(native(hostPath), size);
+    return exactFileSize(hostPath, size);
 }
 
 void putLe(unsigned char *out, std::uint64_t value, int bytes)
@@ -208,7 +203,7 @@ int SetupExecutableWriter::CreateArchive()
 {
     if (m_Inputs.archivePath.empty())
         return 1;
-    const std::string path = native(m_Inputs.archivePath);
+    const std::string path = m_Inputs.archivePath;
     ::chmod(path.c_str(), 0600);
     ::unlink(path.c_str());
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -222,10 +217,10 @@ int SetupExecutableWriter::CreateArchive()
 
 int SetupExecutableWriter::AppendFileToArchive(const std::string &path)
 {
-    const int in = ::open(native(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return 1;
-    const int out = ::open(native(m_Inputs.archivePath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int out = ::open(m_Inputs.archivePath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (out < 0) {
         ::close(in);
         return 1;
@@ -253,7 +248,7 @@ int SetupExecutableWriter::AppendBytesToArchive(const void *bytes, std::size_t c
 {
     if (offset != nullptr)
         *offset = 0;
-    const int out = ::open(native(m_Inputs.archivePath).c_str(), O_WRONLY | O_CLOEXEC);
+    const int out = ::open(m_Inputs.archivePath.c_str(), O_WRONLY | O_CLOEXEC);
     if (out < 0)
         return 1;
     const off_t end = ::lseek(out, 0, SEEK_END);
@@ -270,7 +265,7 @@ int SetupExecutableWriter::CopyFileInto(const std::string &path, int fd, const s
 {
     if (fd < 0)
         return 1;
-    const int in = ::open(native(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return 1;
     std::vector<unsigned char> buffer(ArchiveChunkBytes);
@@ -412,7 +407,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
     }
     // The engine is used as it was prepared: opening it only proves it is
     // still there and writable.
-    if (const int fd = ::open(native(engine).c_str(), O_RDWR | O_CLOEXEC); fd >= 0)
+    if (const int fd = ::open(engine.c_str(), O_RDWR | O_CLOEXEC); fd >= 0)
         ::close(fd);
     else
         return engineFailed(HeaderStep(RuntimeCode, "Failed to open setup executable: " + engine));
@@ -464,7 +459,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
     if (!PumpAndPoll(result))
         return result;
 
-    const int fd = ::open(native(m_Inputs.archivePath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int fd = ::open(m_Inputs.archivePath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0)
         return NoOutputCode;
     do {
@@ -576,19 +571,19 @@ int SetupExecutableWriter::OpenOutputPart(const std::string &path, int &fd)
     // The setup's part is locked before it has its name, so that it shows
     // its build running for as long as it exists (its segments follow it).
     const std::string made = setup ? path + "." + m_PartTag + ".claim" : part;
-    fd = ::open(native(made).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return OpenOutputCode;
     if (setup) {
         const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
         const bool locked = lock >= 0 && lockHeld(lock);
-        if (!locked || ::rename(native(made).c_str(), native(part).c_str()) != 0) {
+        if (!locked || ::rename(made.c_str(), part.c_str()) != 0) {
             const int error = errno;
             if (lock >= 0)
                 ::close(lock);
             ::close(fd);
             fd = -1;
-            ::unlink(native(made).c_str());
+            ::unlink(made.c_str());
             errno = error;
             return OpenOutputCode;
         }
@@ -601,7 +596,7 @@ int SetupExecutableWriter::OpenOutputPart(const std::string &path, int &fd)
 
 bool SetupExecutableWriter::HoldOutput(const std::string &path)
 {
-    const int fd = ::open(native(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     // A file this build holds already (a tool that signs in place).
@@ -642,7 +637,7 @@ std::string SetupExecutableWriter::FindOtherBuild(const std::string &fileName)
         std::vector<std::string> all;
     };
     std::map<std::string, Parts> others;
-    DIR *dir = ::opendir(native(m_OutputFolder).c_str());
+    DIR *dir = ::opendir(m_OutputFolder.c_str());
     if (dir == nullptr)
         return {};
     while (const dirent *entry = ::readdir(dir)) {
@@ -654,7 +649,7 @@ std::string SetupExecutableWriter::FindOtherBuild(const std::string &fileName)
         const std::string path = joinFolder(m_OutputFolder, name);
         struct stat info{};
         // lstat: a link is never followed, and is no part.
-        if (::lstat(native(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
         Parts &parts = others[tag];
         if (setup)
@@ -664,7 +659,7 @@ std::string SetupExecutableWriter::FindOtherBuild(const std::string &fileName)
     ::closedir(dir);
     for (const auto &[tag, parts] : others) {
         if (!parts.setup.empty()) {
-            const int fd = ::open(native(parts.setup).c_str(),
+            const int fd = ::open(parts.setup.c_str(),
                                   O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
             if (fd >= 0) {
                 const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
@@ -907,7 +902,7 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
                 // A module's support file is named as its data file names it;
                 // archive entries below are host paths already (a stored
                 // entry's data is the author's own file, read by its exact name).
-                const std::string path = native(support->m_DataPath);
+                const std::string path = support->m_DataPath;
                 result = PlaceItem({{path, 0, support->m_ArchiveSize, support->m_ArchiveSize}},
                                    fd, current, segmentSize, m_SegmentBase, segment);
                 if (result == 0)
@@ -946,7 +941,7 @@ int SetupExecutableWriter::WriteSetupSize(std::uint64_t *written)
 {
     if (m_OutputFiles.empty())
         return ENOENT;
-    const std::string path = native(m_OutputFiles.front().partPath);
+    const std::string path = m_OutputFiles.front().partPath;
     struct stat info{};
     if (::stat(path.c_str(), &info) != 0)
         return errno;
@@ -972,7 +967,7 @@ int SetupExecutableWriter::CommitOutput()
     // until its last file is in place.
     for (std::size_t i = m_OutputFiles.size(); i-- > 0;) {
         const SetupOutputFile &file = m_OutputFiles[i];
-        if (::rename(native(file.partPath).c_str(), native(file.path).c_str()) != 0) {
+        if (::rename(file.partPath.c_str(), file.path.c_str()) != 0) {
             const int error = errno;
             m_Inputs.reporter->Error("Error adding file to archive: " + file.path + " (" +
                                          file.partPath + ") (" + pm::errorText(error) + ")",
@@ -982,7 +977,7 @@ int SetupExecutableWriter::CommitOutput()
     }
     m_OutputCommitted = true;
     // The new names too (a failure here loses nothing that was written).
-    if (const int folder = ::open(native(m_OutputFolder.empty() ? "." : m_OutputFolder).c_str(),
+    if (const int folder = ::open((m_OutputFolder.empty() ? "." : m_OutputFolder).c_str(),
                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         folder >= 0) {
         (void)::fsync(folder);
@@ -995,7 +990,7 @@ int SetupExecutableWriter::CommitOutput()
 
 void SetupExecutableWriter::DeleteOldSegments()
 {
-    DIR *dir = ::opendir(native(m_OutputFolder).c_str());
+    DIR *dir = ::opendir(m_OutputFolder.c_str());
     if (dir == nullptr)
         return;
     std::vector<std::string> stale;
@@ -1008,7 +1003,7 @@ void SetupExecutableWriter::DeleteOldSegments()
                                          [&](const SetupOutputFile &f) { return f.path == path; });
         struct stat info{};
         // lstat: a link is never followed, and is not a segment.
-        if (!written && ::lstat(native(path).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        if (!written && ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
             stale.push_back(path);
     }
     ::closedir(dir);

@@ -12,8 +12,6 @@
 #include "platform/Archive.h"
 #include "platform/HostFile.h"
 #include "platform/MemoryFile.h"
-#include "platform/PathNames.h"
-#include "platform/VerbatimHostPaths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -362,8 +360,7 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
         m_Context.UseConfiguration(settings != nullptr ? settings->m_pBuildConfig : nullptr);
     // The project's folder is a host path: a "\\" in its name is no separator
     // of the paths "#PROJECTFILEDIR#" begins.
-    const pm::ScopedVerbatimHostPath projectFolder(
-        pm::folderPart(m_Context.environment.projectPath, pm::PathStyle::Host));
+    m_Context.sourcePaths = pm::buildSourcePaths(m_Context.environment);
     m_WarningCount = 0;
     m_ErrorCount = 0;
     m_FirstErrorCode = 0;
@@ -383,7 +380,7 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
         m_Context.tempFolder = m_TempBuildFolder;
         AddLine("Starting build...");
         AddLine(pm::formatEnglishTime(pm::toLocalTime(startTime), "%d-%b-%y  %I:%M:%S %p"));
-        const std::string &projectPath = m_Context.environment.projectPath;
+        const std::string &projectPath = m_Context.environment.projectPath.native();
         AddLine("Project file: " + (projectPath.empty() ? std::string("Unsaved Document")
                                                         : projectPath));
         for (const std::string &folder : m_RemovedTempFolders)

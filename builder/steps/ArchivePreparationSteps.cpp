@@ -33,10 +33,10 @@ enum RuntimeFile {
     LuaRuntimeX64 = 34,
 };
 
-bool isRegularFile(const std::string &hostPath)
+bool isRegularFile(const pm::HostPath &path)
 {
     struct stat st{};
-    return ::stat(pm::toNativePath(hostPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace
@@ -68,9 +68,10 @@ int InitializeArchive(BuildContext &context, BuildReporter &reporter)
     writer->SetReporter(&reporter);
     std::string icon;
     if (const CMainWindowSettings &window = project.m_MainWindowSettings;
-        window.m_UseCustomIcon && !window.m_CustomIcon.empty() &&
-        isRegularFile(window.m_CustomIcon))
-        icon = window.m_CustomIcon;
+        window.m_UseCustomIcon && !window.m_CustomIcon.empty()) {
+        if (const HostPath source = context.SourcePath(window.m_CustomIcon); isRegularFile(source))
+            icon = source.native();
+    }
     writer->SetIconPath(icon);
     return 0;
 }
@@ -80,7 +81,8 @@ bool ReadFileVersionInfo(const BuildContext &context, CSetupFileData &entry)
     if (context.environment.readFileVersionInfo)
         return context.environment.readFileVersionInfo(entry);
     struct stat st{};
-    if (::stat(pm::toNativePath(entry.m_FullName).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+    // The entry's full name is a host path since its constants were expanded.
+    if (::stat(entry.m_FullName.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
     entry.m_Size = static_cast<std::uint64_t>(st.st_size);
     entry.m_TmModify = st.st_mtime;
@@ -94,6 +96,7 @@ int ExpandFolderReferences(BuildContext &context, BuildReporter &reporter)
     reporter.AddLine("Expanding folder references...");
     CBuildTimeFolderRefExpander expander;
     expander.SetOutputFolder(ExpandedOutputFolder(context));
+    expander.SetContext(&context);
     int result = expander.ExpandFolderReferences(&context.project.m_ArchiveFiles, &reporter);
     if (result == 0)
         result = expander.ExpandFolderReferences(&context.project.m_ExternalFiles, &reporter);
@@ -137,7 +140,7 @@ int CalculateExternalFileCRCs(BuildContext &context, BuildReporter &reporter)
             // a file that cannot be read ends the build instead.
             // An external file keeps the project's form of its path (the setup
             // looks for it on the end user's machine); here it is read on this one.
-            if (!writer.ReadFileCRC(pm::toNativePath(entry->m_FullName), entry->m_CRC)) {
+            if (!writer.ReadFileCRC(context.SourcePath(entry->m_FullName).native(), entry->m_CRC)) {
                 reporter.Error("Could not read file: " + entry->m_FullName, ExternalMissingCode);
                 return ExternalMissingCode;
             }

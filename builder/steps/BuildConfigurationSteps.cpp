@@ -39,7 +39,7 @@ bool appendConstantDefinitions(const std::string &path, std::string &script, std
     pm::Status why;
     if (!constants.LoadFile(path, &why)) {
         struct stat info{};
-        if (::stat(pm::toNativePath(path).c_str(), &info) != 0) {
+        if (::stat(path.c_str(), &info) != 0) {
             error = "Could not locate constants file: " + path;
             return false;
         }
@@ -90,7 +90,7 @@ void FillBuildConstants(BuildContext &context, const CBuildConfig *config)
     const pm::BuildEnvironment &environment = context.environment;
     sources.clock = environment.clock;
     if (environment.sessionVariables != nullptr) {
-        sources.projectPath = environment.projectPath;
+        sources.projectPath = environment.projectPath.native();
         sources.sessionVariables = environment.sessionVariables.get();
         sources.programFolder = environment.programFolder;
     }
@@ -105,7 +105,7 @@ std::string ExpandedOutputFolder(const BuildContext &context)
     std::string folder = config->m_OutputFolder;
     if (context.environment.designConstants != nullptr)
         folder = context.environment.designConstants->ExpandVariables(folder);
-    return withoutFinalSeparators(pm::toNativePath(folder));
+    return withoutFinalSeparators(context.SourcePath(folder).native());
 }
 
 int CheckConfiguration(BuildContext &context, BuildReporter &reporter)
@@ -155,6 +155,13 @@ int ExpandDesignTimeConstants(BuildContext &context, BuildReporter &reporter, CB
           &config->m_ResourceComments, &config->m_ResourceProductVersion,
           &config->m_ResourceSpecialBuild, &config->m_ResourceTrademarks})
         *field = constants.ExpandVariables(*field);
+    // The files and programs of this machine the configuration names are
+    // host paths from here on.
+    for (std::string *field :
+         {&config->m_OutputFolder, &config->m_PreBuildProg, &config->m_PostBuildProg,
+          &config->m_CodeSignLocation, &config->m_CodeSignCertificateFile,
+          &config->m_CodeSignPVKFile, &config->m_CustomIconFile})
+        *field = context.SourcePath(*field).native();
 
     int result = 0;
     for (auto &entry : context.project.m_ArchiveFiles) {
@@ -165,7 +172,7 @@ int ExpandDesignTimeConstants(BuildContext &context, BuildReporter &reporter, CB
         // became "/home/u/p\files\a.txt". It is a host path from here on, so the
         // steps that read it (and the scanned files that join the list later)
         // take every name exactly as it stands.
-        entry->m_FullName = pm::toNativePath(entry->m_FullName);
+        entry->m_FullName = context.SourcePath(entry->m_FullName).native();
         CancelCheck(reporter, result);
     }
     for (auto &entry : context.project.m_ExternalFiles) {
@@ -202,7 +209,12 @@ int ExpandDesignTimeConstants(BuildContext &context, BuildReporter &reporter, CB
     context.project.m_ProjectData.ExpandVariables(constants);
     // Primer files are read on this machine, as archive entries are.
     for (auto &primer : context.project.m_ProjectData.m_PrimerFiles)
-        primer->m_SourcePath = pm::toNativePath(primer->m_SourcePath);
+        primer->m_SourcePath = context.SourcePath(primer->m_SourcePath).native();
+    // The support files of the dependency modules are read from there; the
+    // setup keeps each under its name as the module gives it.
+    for (auto &module : context.project.m_ProjectData.m_DependencyModules)
+        for (auto &support : module->m_SupportFiles)
+            support->m_DataPath = context.SourcePath(support->m_File).native();
     context.project.m_SessionVars.ExpandValues(constants);
     for (auto &file : context.project.m_GlobalIncludes.GetFiles())
         file->ExpandFilename(constants);
@@ -219,8 +231,8 @@ int ExcludeFilesNotInBuildConfig(BuildContext &context, BuildReporter &reporter)
         for (auto it = list.begin(); it != list.end() && result == 0;) {
             if (!IsInConfiguration(context, (*it)->m_BuildConfigs)) {
                 reporter.AddLine(std::string("> ") + label + " File Excluded: " +
-                                 pm::toNativePath(pm::joinPath((*it)->m_Source, (*it)->m_FileName,
-                                                               pm::PathStyle::Host)));
+                                 (context.SourcePath((*it)->m_Source) / (*it)->m_FileName)
+                                     .native());
                 it = list.erase(it);
                 ++count;
             } else {
@@ -279,12 +291,13 @@ int IncludeGlobalScriptFiles(BuildContext &context, BuildReporter &reporter)
         std::string text;
         // The name the setup carries stays as the project wrote it; the file
         // is a host file ("#PMRDIR#\Includes\..." expanded).
-        const std::string path = pm::toNativePath(file->m_Filename);
-        if (CBWTextFile::ReadFile(pm::HostPath::fromStoredText(path), text) != CBWTextFile::ReadOk) {
+        const pm::HostPath source = context.SourcePath(file->m_Filename);
+        const std::string &path = source.native();
+        if (CBWTextFile::ReadFile(source, text) != CBWTextFile::ReadOk) {
             // A file named relative to the scripts folder.
             const std::string folder = context.project.m_GlobalIncludes.GetBrowseFolder(
                 [&programFolder] { return programFolder; });
-            if (CBWTextFile::ReadFile(pm::HostPath::fromStoredText(folder + "/" + file->m_Filename), text) !=
+            if (CBWTextFile::ReadFile(context.SourcePath(folder + "/" + file->m_Filename), text) !=
                 CBWTextFile::ReadOk) {
                 result = codes::kGlobalIncludeLoadFailed;
                 reporter.Error("Failed to load global include file: " + path, result);
@@ -342,8 +355,9 @@ void AddScrollingTextPrimerFiles(BuildContext &context, BuildReporter &reporter,
             if (message->m_id.find("IDS_CTRL_SCROLLTEXT_FILE") == std::string::npos ||
                 std::find(ids.begin(), ids.end(), message->m_id) == ids.end())
                 continue;
-            const std::string path = message->m_text;
-            if (!pm::pathExists(pm::HostPath::fromNative(path))) {
+            const pm::HostPath source = context.SourcePath(message->m_text);
+            const std::string &path = source.native();
+            if (!pm::pathExists(source)) {
                 reporter.Warning("Screen \"" + screen->m_Name +
                                      "\" uses a scrolling text control with the 'load from "
                                      "file' option enabled but the file does not exist: \"" +
@@ -356,9 +370,8 @@ void AddScrollingTextPrimerFiles(BuildContext &context, BuildReporter &reporter,
                 primer->m_NeededByUninstall = neededByUninstall;
                 context.project.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
                 // The setup reads the file where the launcher unpacked it.
-                const std::size_t slash = path.find_last_of("\\/");
-                if (slash != std::string::npos)
-                    message->m_text = "%TempLaunchFolder%\\" + path.substr(slash + 1);
+                if (path.find('/') != std::string::npos)
+                    message->m_text = "%TempLaunchFolder%\\" + std::string(source.fileName());
             }
             if (!numbered)
                 break;

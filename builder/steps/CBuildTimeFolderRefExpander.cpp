@@ -1,6 +1,7 @@
 #include "builder/steps/CBuildTimeFolderRefExpander.h"
 #include "builder/BuildCodes.h"
 
+#include "builder/BuildContext.h"
 #include "builder/BuildReporter.h"
 
 #include "foundation/executables/SelfRegisteringFile.h"
@@ -47,12 +48,14 @@ std::string replaceFolder(const std::string &path, const std::string &folder,
     return result + "\\" + rest;
 }
 
-std::string folderOf(const std::string &reference)
-{
-    return withoutTrailingSeparators(reference) + "/";
-}
-
 } // namespace
+
+pm::HostPath CBuildTimeFolderRefExpander::SourceFolder(const CSetupFileData &reference) const
+{
+    if (m_Context != nullptr)
+        return m_Context->SourcePath(reference.m_Source);
+    return pm::StoredPathResolver().resolve(pm::StoredPath(reference.m_Source));
+}
 
 int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list,
                                                         pm::BuildReporter *build)
@@ -128,7 +131,7 @@ bool CBuildTimeFolderRefExpander::TakesInOutputFolder(const CSetupFileData &refe
 {
     if (m_OutputFolder.empty())
         return false;
-    const std::string folder = withoutTrailingSeparators(pm::toNativePath(reference.m_Source));
+    const std::string folder = withoutTrailingSeparators(SourceFolder(reference).native());
     std::string output, source;
     if (!pm::resolveHostPathLinks(m_OutputFolder, output).ok() ||
         !pm::resolveHostPathLinks(folder, source).ok())
@@ -141,8 +144,7 @@ void CBuildTimeFolderRefExpander::FindMatchingFiles(CFileInfoArray &files,
 {
     const CFileMask masks(reference.m_FileName);
     for (int i = 0; i < masks.GetCount(); ++i)
-        files.AddDir(pm::HostPath::fromStoredText(folderOf(reference.m_Source)), masks.GetAt(i), reference.m_Recurse != 0, 0,
-                     false);
+        files.AddDir(SourceFolder(reference), masks.GetAt(i), reference.m_Recurse != 0, 0, false);
 }
 
 void CBuildTimeFolderRefExpander::FindNonMatchingFiles(CFileInfoArray &files,
@@ -150,7 +152,7 @@ void CBuildTimeFolderRefExpander::FindNonMatchingFiles(CFileInfoArray &files,
 {
     const CFileMask masks(reference.m_FileName);
     CFileInfoArray all;
-    all.AddDir(pm::HostPath::fromStoredText(folderOf(reference.m_Source)), "*.*", reference.m_Recurse != 0, 0, false);
+    all.AddDir(SourceFolder(reference), "*.*", reference.m_Recurse != 0, 0, false);
     for (int i = 0; i < all.GetSize(); ++i) {
         bool matched = false;
         for (int m = 0; m < masks.GetCount() && !matched; ++m)
@@ -171,8 +173,9 @@ std::unique_ptr<CSetupFileData> CBuildTimeFolderRefExpander::GetNewFileEntry(
     entry->m_Ext = file.GetFileExt();
     if (!entry->m_Ext.empty() && entry->m_Ext.front() != '.')
         entry->m_Ext.insert(entry->m_Ext.begin(), '.');
-    entry->m_RTSource = replaceFolder(entry->m_Source, reference.m_Source, reference.m_RTSource);
-    entry->m_Dest = replaceFolder(entry->m_Source, reference.m_Source, reference.m_Dest);
+    const std::string folder = SourceFolder(reference).native();
+    entry->m_RTSource = replaceFolder(entry->m_Source, folder, reference.m_RTSource);
+    entry->m_Dest = replaceFolder(entry->m_Source, folder, reference.m_Dest);
     entry->m_Desc = reference.m_Desc;
     entry->m_Overwrite = reference.m_Overwrite;
     entry->m_Compress = reference.m_Compress;

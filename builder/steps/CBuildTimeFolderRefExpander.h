@@ -9,6 +9,8 @@ class CFileInfo;
 class CFileInfoArray;
 namespace pm {
 class BuildReporter;
+struct BuildContext;
+class HostPath;
 }
 
 // Turns each folder reference of a build copy's file list into one ordinary
@@ -26,6 +28,11 @@ public:
     // take it in leaves out everything in it, the setups of earlier builds
     // and their parts, and the first such reference says so.
     void SetOutputFolder(std::string hostFolder) { m_OutputFolder = std::move(hostFolder); }
+    // The build whose project names the folders; none: a folder's "\\" all
+    // separate.
+    void SetContext(const pm::BuildContext *context) { m_Context = context; }
+    // The host folder a reference names.
+    pm::HostPath SourceFolder(const CSetupFileData &reference) const;
     std::unique_ptr<CSetupFileData> GetNewFileEntry(const CFileInfo &file,
                                                     const CSetupFileData &reference);
     void FindMatchingFiles(CFileInfoArray &files, const CSetupFileData &reference);
@@ -39,6 +46,7 @@ private:
     bool TakesInOutputFolder(const CSetupFileData &reference) const;
 
     pm::BuildReporter *m_Build = nullptr;
+    const pm::BuildContext *m_Context = nullptr;
     std::string m_OutputFolder;
     bool m_OutputFolderTold = false;
 };

@@ -143,7 +143,7 @@ int AddPluginSupportFiles(BuildReporter &reporter, const std::string &pluginPath
     // its support files: they are named beside it, in "<plugin>.deps", in the
     // form the library answers ("|" between the names).
     std::string names;
-    if (CBWTextFile::ReadFile(pm::HostPath::fromStoredText(pluginPath + ".deps"), names) != CBWTextFile::ReadOk) {
+    if (CBWTextFile::ReadFile(pm::HostPath::fromNative(pluginPath + ".deps"), names) != CBWTextFile::ReadOk) {
         reporter.Warning("Support files of plugin \"" + pluginPath +
                              "\" cannot be determined on this platform.",
                          codes::kPluginSupportFilesUnknown);
@@ -163,7 +163,7 @@ int AddPluginSupportFiles(BuildReporter &reporter, const std::string &pluginPath
         if (item.empty())
             continue;
         // Names are relative to the plugin's folder, in either separator.
-        item = pm::toNativePath(item);
+        item = pm::HostPath::fromStoredText(item).native();
         const std::string path = folder + "/" + item;
         if (!isFile(path)) {
             reporter.Error("Plugin support file: \"" + path + "\" not found.",

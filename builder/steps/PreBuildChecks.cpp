@@ -41,7 +41,10 @@ int PreBuildChecks(BuildContext &context, BuildReporter &reporter)
     if (config != nullptr) {
         if (config->m_OutputFolder.empty())
             return fail("Output folder cannot be empty.", codes::kOutputFolderInvalid);
-        if (!accessible(config->m_OutputFolder) && !CreateDriveFolderPath(config->m_OutputFolder))
+        // The output folder is a host path since the constants were expanded.
+        if (!accessible(config->m_OutputFolder) &&
+            (config->m_OutputFolder.starts_with("\\\\") ||
+             !pm::createFolderLevels(pm::HostPath::fromNative(config->m_OutputFolder)).ok()))
             return fail("Output folder does not exist and cannot be created.",
                         codes::kOutputFolderInvalid);
         const std::string &name = config->m_Filename;

@@ -30,7 +30,7 @@ bool IsFileInList(BuildContext &context, const CSetupFileDataList &list,
 int MergeRuntimeModules(BuildContext &context, BuildReporter &reporter, const std::string &path)
 {
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::HostPath::fromStoredText(path))) {
+    if (!doc.LoadFile(context.SourcePath(path))) {
         reporter.Error("Runtime module file not found: " + path, codes::kRuntimeModuleNotFound);
         return codes::kRuntimeModuleNotFound;
     }

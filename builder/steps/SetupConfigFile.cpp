@@ -89,7 +89,7 @@ int CreateSetupConfigFile(BuildContext &context, BuildReporter &reporter, const 
     if (nameError != 0)
         return nameError;
 
-    pm::SaveFile file(pm::HostPath::fromStoredText(path));
+    pm::SaveFile file(pm::HostPath::fromNative(path));
     if (!file.open().ok()) {
         reporter.Error("Failed to open config file for writing: " + path, ConfigFileCode);
         return ConfigFileCode;

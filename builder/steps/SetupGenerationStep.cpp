@@ -11,7 +11,6 @@
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/FileSystemInfo.h"
 #include "foundation/files/PathFunctions.h"
-#include "foundation/system/SystemFunctions.h"
 #include "foundation/text/NumberTextHelpers.h"
 #include "platform/HostFile.h"
 #include "project/build/CBuildConfig.h"
@@ -20,11 +19,32 @@
 #include <cstdio>
 #include <limits>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 
 namespace codes = pm::build_codes;
 
 namespace {
+
+// The output folder and the folders above it; a Windows network path names
+// no folder here.
+bool createOutputFolder(const std::string &folder)
+{
+    if (folder.starts_with("\\\\"))
+        return false;
+    return pm::createFolderLevels(pm::HostPath::fromNative(folder)).ok();
+}
+
+// The free bytes of the file system that holds `folder`.
+bool freeSpaceOf(const pm::HostPath &folder, std::uint64_t &freeBytes)
+{
+    freeBytes = 0;
+    struct statvfs info {};
+    if (folder.empty() || ::statvfs(folder.c_str(), &info) != 0)
+        return false;
+    freeBytes = static_cast<std::uint64_t>(info.f_bfree) * info.f_frsize;
+    return true;
+}
 
 constexpr int CancelledCode = codes::kBuildCancelled;
 constexpr int CreateFolderCode = codes::kOutputFolderCreateFailed;
@@ -135,8 +155,8 @@ int WriteSetupExecutable(BuildContext &context, BuildReporter &reporter,
         folder = context.environment.designConstants->ExpandVariables(folder);
     // "#PROJECTFILEDIR#\Output" named a folder of this machine: from here on
     // it is a host path, in every line and every file the build opens.
-    folder = pm::toNativePath(folder);
-    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
+    folder = context.SourcePath(folder).native();
+    while (!folder.empty() && folder.back() == '/')
         folder.pop_back();
     folder += '/';
     config->m_OutputFolder = folder;
@@ -144,7 +164,7 @@ int WriteSetupExecutable(BuildContext &context, BuildReporter &reporter,
     // A host path has no drive or share: the created output folder itself is
     // the root whose free space counts. A folder that is not an absolute host
     // path is never created relative to the working folder.
-    if (!CreateDriveFolderPath(folder)) {
+    if (!createOutputFolder(folder)) {
         reporter.Error("Failed to create output folder: " + folder, CreateFolderCode);
         return CreateFolderCode;
     }
@@ -161,7 +181,7 @@ int WriteSetupExecutable(BuildContext &context, BuildReporter &reporter,
     }
     if (result == 0) {
         std::uint64_t freeBytes = 0;
-        if (GetDiskFreeSpace64(folder, freeBytes) != 0) {
+        if (!freeSpaceOf(pm::HostPath::fromNative(folder), freeBytes)) {
             result = FreeSpaceUnknownCode;
             reporter.Error("Could not determine amount of free space on drive: " + folder, result);
         } else if (required > freeBytes) {

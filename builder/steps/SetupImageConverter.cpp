@@ -20,16 +20,20 @@ constexpr int kFormatDetect = 22;
 constexpr int kSaveJpeg = 0;
 constexpr int kSaveBmp = 2;
 
+// The host folder the converted images go to, without a trailing separator
+// ("\\" as well: the folder may be given in Windows form); the system's
+// temporary folder when it is no folder.
 std::string outputFolderFor(std::string folder)
 {
-    struct stat info {};
-    if (folder.empty() || ::stat(toNativePath(folder).c_str(), &info) != 0 ||
-        !S_ISDIR(info.st_mode)) {
-        std::error_code error;
-        folder = std::filesystem::temp_directory_path(error).string();
-    }
     while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
         folder.pop_back();
+    struct stat info {};
+    if (folder.empty() || ::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        std::error_code error;
+        folder = std::filesystem::temp_directory_path(error).string();
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+    }
     return folder;
 }
 
@@ -38,7 +42,7 @@ std::string outputFolderFor(std::string folder)
 bool SetupImageConverter::ImageFileExists(std::string_view path)
 {
     struct stat info {};
-    return !path.empty() && ::stat(toNativePath(path).c_str(), &info) == 0 &&
+    return !path.empty() && ::stat(std::string(path).c_str(), &info) == 0 &&
            !S_ISDIR(info.st_mode);
 }
 
@@ -47,7 +51,7 @@ std::string SetupImageConverter::ClaimNumberedFile(const std::string &folder,
 {
     for (unsigned number = 1; number != 0; ++number) {
         std::string path = folder + "/BWIMG" + std::to_string(number) + "." + std::string(extension);
-        const int fd = ::open(toNativePath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                               0644);
         if (fd >= 0) {
             ::close(fd);
@@ -117,7 +121,7 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
         std::string bytes;
         Status status = readWholeFile(pm::HostPath::fromNative(sourcePath), bytes);
         if (status.ok())
-            status = saveFileContents(pm::HostPath::fromStoredText(target), bytes);
+            status = saveFileContents(pm::HostPath::fromNative(target), bytes);
         saved = status.ok();
         if (!saved)
             m_ErrorText = status.message();
@@ -128,7 +132,7 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
     }
     if (!saved) {
         // The claimed name is released, so no empty image travels in the setup.
-        ::unlink(toNativePath(target).c_str());
+        ::unlink(target.c_str());
         return false;
     }
     outputPath = target;

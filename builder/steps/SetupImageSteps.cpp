@@ -28,7 +28,7 @@ constexpr int SlideShowControlType = 13;
 // the runtime's file system). Only regular files are removed.
 void deleteConvertedImages(const std::string &folder, std::string_view extension)
 {
-    DIR *dir = ::opendir(pm::toNativePath(folder).c_str());
+    DIR *dir = ::opendir(folder.c_str());
     if (!dir)
         return;
     std::vector<std::string> names;
@@ -40,7 +40,7 @@ void deleteConvertedImages(const std::string &folder, std::string_view extension
     }
     ::closedir(dir);
     for (const std::string &name : names) {
-        const std::string path = pm::toNativePath(folder + "/" + name);
+        const std::string path = folder + "/" + name;
         struct stat info {};
         if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
             ::unlink(path.c_str());
@@ -107,7 +107,7 @@ int BuildImageFiles(BuildContext &context, BuildReporter &reporter)
     const auto addBackground = [&](const CMainWindowSettings *window, const char *message) {
         if (!window || !window->m_ShowBackGroundWindow || window->m_WindowAppearance != 2)
             return;
-        if (!pm::SetupImageConverter::ImageFileExists(window->m_ImageFile)) {
+        if (!pm::SetupImageConverter::ImageFileExists(context.SourcePath(window->m_ImageFile).native())) {
             reporter.Error(message + window->m_ImageFile, BackgroundNotFoundCode);
             result = BackgroundNotFoundCode;
         } else {
@@ -124,8 +124,9 @@ int BuildImageFiles(BuildContext &context, BuildReporter &reporter)
     for (const auto &image : images->m_images) {
         reporter.AddLine(">> Image: " + image->m_source);
         std::string converted;
-        if (converter.Convert(image->m_source, converted, image->m_kind, largestWidth,
-                              largestHeight)) {
+        // The list keeps each image under the name the screens know it by.
+        if (converter.Convert(context.SourcePath(image->m_source).native(), converted,
+                              image->m_kind, largestWidth, largestHeight)) {
             image->m_target = converted;
             context.outputs.convertedImages.push_back(converted);
         } else {
@@ -169,7 +170,8 @@ int CollectImages(BuildContext &context, BuildReporter &reporter, CPMRScreenList
             const std::string name = resolve(which, stored);
             if (name.empty())
                 return false;
-            if (!pm::SetupImageConverter::ImageFileExists(name) && banner == shownWith)
+            if (!pm::SetupImageConverter::ImageFileExists(context.SourcePath(name).native()) &&
+                banner == shownWith)
                 reporter.Error("Image file not found (screen: " + screen->m_Name + "): " + name,
                       ImageNotFoundCode);
             else
@@ -193,7 +195,7 @@ int CollectImages(BuildContext &context, BuildReporter &reporter, CPMRScreenList
             if (const auto *show = dynamic_cast<const CPMRCtrlSlideShow *>(control.get())) {
                 // The show's pictures up to the first missing one.
                 for (const std::string &file : show->m_ImageFiles) {
-                    if (!pm::SetupImageConverter::ImageFileExists(file))
+                    if (!pm::SetupImageConverter::ImageFileExists(context.SourcePath(file).native()))
                         break;
                     images->AddImage(file, CPMRCtrlSlideShow::kImageKind);
                 }

@@ -812,7 +812,7 @@ TEST_F(ConfigSteps, PathsBelowTheProjectFolderKeepABackslashInItsName)
     std::string output;
     builder2.hooks["pre-build checks"] = [&] {
         for (const auto &e : builder2.archiveFiles())
-            archive.push_back(pm::toNativePath(e->m_FullName));
+            archive.push_back(e->m_FullName);
         output = pm::ExpandedOutputFolder(builder2.Context());
         return 0;
     };

@@ -9,6 +9,9 @@
 #include "platform/pe/PeWriter.h"
 #include "project/build/CBuildConfig.h"
 #include "project/settings/CDependencyFile.h"
+#include "project/settings/CPrimerFile.h"
+#include "project/settings/CSetupDependency.h"
+#include "project/scripts/CGlobalIncludeLuaFile.h"
 #include "tests/builder/LzmaTestData.h"
 #include "tests/support/RecordingBuilder.h"
 #include "support/SetupReader.h"
@@ -1050,6 +1053,98 @@ TEST_F(WholeBuild, ABuildThatFailsAfterWritingLeavesTheEarlierSetupAndItsSegment
         << "no temporary file stays";
     EXPECT_TRUE(builder.logged("> Setup segment created: setup.2"))
         << "the new setup had a segment of its own";
+}
+
+// A project in a folder whose name holds a "\\": every source it names
+// through "#PROJECTFILEDIR#\\..." is read from below that very folder, and
+// the setup goes into the output folder there; no tree of the name's parts
+// appears.
+TEST_F(WholeBuild, SourcesBelowAProjectFolderWithABackslashInItsNameArrive)
+{
+    const std::string project = fixture.file("a\\b");
+    const auto put = [&](const std::string &relative, const std::string &bytes) {
+        std::filesystem::create_directories(
+            std::filesystem::path(project + "/" + relative).parent_path());
+        writeBytes(project + "/" + relative, bytes);
+    };
+    put("files/readme.txt", "archive bytes");
+    put("files/ext.txt", "external bytes");
+    put("files/primer.txt", "primer bytes");
+    put("files/app.ico", "icon bytes");
+    put("files/dep.dll", "support bytes");
+    put("scripts/g.lua", "g = 1");
+    put("folder/found.txt", "found bytes");
+    doc->SetPathName(pm::HostPath::fromNative(project + "/Project.pmr"));
+    config->m_OutputFolder = "#PROJECTFILEDIR#\\Output";
+
+    auto archive = std::make_unique<CSetupFileData>();
+    archive->m_FullName = "#PROJECTFILEDIR#\\files\\readme.txt";
+    archive->m_FileName = "readme.txt";
+    archive->m_Source = "#PROJECTFILEDIR#\\files";
+    doc->m_Content.m_ArchiveFiles.push_back(std::move(archive));
+    auto reference = std::make_unique<CSetupFileData>();
+    reference->m_FldRef = 1;
+    reference->m_Source = "#PROJECTFILEDIR#\\folder";
+    reference->m_FileName = "*.*";
+    reference->m_FullName = "#PROJECTFILEDIR#\\folder\\*.*";
+    doc->m_Content.m_ArchiveFiles.push_back(std::move(reference));
+    auto external = std::make_unique<CSetupFileData>();
+    external->m_FullName = "#PROJECTFILEDIR#\\files\\ext.txt";
+    doc->m_Content.m_ExternalFiles.push_back(std::move(external));
+    CProjectData &data = doc->m_Content.m_ProjectData;
+    auto primer = std::make_unique<CPrimerFile>();
+    primer->m_SourcePath = "#PROJECTFILEDIR#\\files\\primer.txt";
+    data.m_PrimerFiles.push_back(std::move(primer));
+    auto module = std::make_unique<CSetupDependency>();
+    module->m_Name = "Module";
+    module->m_SupportFiles.push_back(
+        std::make_unique<CDependencyFile>("#PROJECTFILEDIR#\\files\\dep.dll"));
+    data.m_DependencyModules.push_back(std::move(module));
+    data.m_MainWindowSettings.m_UseCustomIcon = 1;
+    data.m_MainWindowSettings.m_CustomIcon = "#PROJECTFILEDIR#\\files\\app.ico";
+    auto script = std::make_unique<CGlobalIncludeLuaFile>();
+    script->m_Filename = "#PROJECTFILEDIR#\\scripts\\g.lua";
+    doc->m_Content.m_GlobalIncludes.GetFiles().push_back(std::move(script));
+
+    ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0)
+        << ::testing::PrintToString(builder.lines);
+    const auto setup = pm::test::readSetup(project + "/Output/setup.exe");
+    ASSERT_TRUE(setup.ok) << setup.error;
+    // The setup names an entry by its full name in Windows form.
+    const auto item = [&](std::string name) -> std::string {
+        std::replace(name.begin(), name.end(), '/', '\\');
+        for (const auto &found : setup.items)
+            if (found.name == name)
+                return found.decoded;
+        return "(none)";
+    };
+    const auto header = [&](const std::string &name) -> std::string {
+        for (const auto &found : setup.headerFiles)
+            if (found.name == name)
+                return found.data;
+        return "(none)";
+    };
+    const struct
+    {
+        const char *source;
+        std::string arrived;
+        std::string expected;
+    } rows[] = {
+        {"an archive file", item(project + "/files/readme.txt"), "archive bytes"},
+        {"a file of a folder reference", item(project + "/folder/found.txt"), "found bytes"},
+        {"a dependency module's support file",
+         item(project + "/files/dep.dll"), "support bytes"},
+        {"a primer file", header("primer.txt"), "primer bytes"},
+        {"the custom icon", header("bwsetup.ico"), "icon bytes"},
+        {"a global script", builder.logged("> Script file included: " + project + "/scripts/g.lua")
+                                ? "included" : "missing", "included"},
+        {"an external file's CRC",
+         builder.logged("Calculating CRC values for external files...") ? "read" : "unread",
+         "read"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(row.arrived, row.expected) << row.source;
+    EXPECT_FALSE(std::filesystem::exists(fixture.file("a"))) << "no tree of the name's parts";
 }
 
 TEST_F(WholeBuild, AProjectWithoutAConfigurationEndsWithAnInternalPointerError)
