@@ -1,7 +1,5 @@
 #include "platform/HostFile.h"
 
-#include "platform/VerbatimHostPaths.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -16,11 +14,7 @@ namespace pm {
 std::string toNativePath(std::string_view hostPath)
 {
     std::string native(hostPath);
-    // A path that begins with one kept as it stands converts only its rest.
-    for (std::size_t i = verbatimHostPrefix(hostPath); i < native.size(); ++i) {
-        if (native[i] == '\\')
-            native[i] = '/';
-    }
+    std::replace(native.begin(), native.end(), '\\', '/');
     return native;
 }
 
