@@ -10,6 +10,7 @@
 #include "project/build/CBuildConfig.h"
 #include "project/settings/CDependencyFile.h"
 #include "project/settings/CPrimerFile.h"
+#include "project/plugins/CActionPluginInfo.h"
 #include "project/settings/CSetupDependency.h"
 #include "project/scripts/CGlobalIncludeLuaFile.h"
 #include "tests/builder/LzmaTestData.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -1055,7 +1057,7 @@ TEST_F(WholeBuild, ABuildThatFailsAfterWritingLeavesTheEarlierSetupAndItsSegment
         << "the new setup had a segment of its own";
 }
 
-// A project in a folder whose name holds a "\\": every source it names
+// A project in a folder whose name holds a "\\": each source it names
 // through "#PROJECTFILEDIR#\\..." is read from below that very folder, and
 // the setup goes into the output folder there; no tree of the name's parts
 // appears.
@@ -1063,88 +1065,160 @@ TEST_F(WholeBuild, SourcesBelowAProjectFolderWithABackslashInItsNameArrive)
 {
     const std::string project = fixture.file("a\\b");
     const auto put = [&](const std::string &relative, const std::string &bytes) {
-        std::filesystem::create_directories(
-            std::filesystem::path(project + "/" + relative).parent_path());
-        writeBytes(project + "/" + relative, bytes);
+        const std::string path = project + "/" + relative;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        writeBytes(path, bytes);
+        return path;
     };
-    put("files/readme.txt", "archive bytes");
-    put("files/ext.txt", "external bytes");
-    put("files/primer.txt", "primer bytes");
-    put("files/app.ico", "icon bytes");
-    put("files/dep.dll", "support bytes");
-    put("scripts/g.lua", "g = 1");
-    put("folder/found.txt", "found bytes");
-    doc->SetPathName(pm::HostPath::fromNative(project + "/Project.pmr"));
-    config->m_OutputFolder = "#PROJECTFILEDIR#\\Output";
-
-    auto archive = std::make_unique<CSetupFileData>();
-    archive->m_FullName = "#PROJECTFILEDIR#\\files\\readme.txt";
-    archive->m_FileName = "readme.txt";
-    archive->m_Source = "#PROJECTFILEDIR#\\files";
-    doc->m_Content.m_ArchiveFiles.push_back(std::move(archive));
-    auto reference = std::make_unique<CSetupFileData>();
-    reference->m_FldRef = 1;
-    reference->m_Source = "#PROJECTFILEDIR#\\folder";
-    reference->m_FileName = "*.*";
-    reference->m_FullName = "#PROJECTFILEDIR#\\folder\\*.*";
-    doc->m_Content.m_ArchiveFiles.push_back(std::move(reference));
-    auto external = std::make_unique<CSetupFileData>();
-    external->m_FullName = "#PROJECTFILEDIR#\\files\\ext.txt";
-    doc->m_Content.m_ExternalFiles.push_back(std::move(external));
-    CProjectData &data = doc->m_Content.m_ProjectData;
-    auto primer = std::make_unique<CPrimerFile>();
-    primer->m_SourcePath = "#PROJECTFILEDIR#\\files\\primer.txt";
-    data.m_PrimerFiles.push_back(std::move(primer));
-    auto module = std::make_unique<CSetupDependency>();
-    module->m_Name = "Module";
-    module->m_SupportFiles.push_back(
-        std::make_unique<CDependencyFile>("#PROJECTFILEDIR#\\files\\dep.dll"));
-    data.m_DependencyModules.push_back(std::move(module));
-    data.m_MainWindowSettings.m_UseCustomIcon = 1;
-    data.m_MainWindowSettings.m_CustomIcon = "#PROJECTFILEDIR#\\files\\app.ico";
-    auto script = std::make_unique<CGlobalIncludeLuaFile>();
-    script->m_Filename = "#PROJECTFILEDIR#\\scripts\\g.lua";
-    doc->m_Content.m_GlobalIncludes.GetFiles().push_back(std::move(script));
-
-    ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0)
-        << ::testing::PrintToString(builder.lines);
-    const auto setup = pm::test::readSetup(project + "/Output/setup.exe");
-    ASSERT_TRUE(setup.ok) << setup.error;
-    // The setup names an entry by its full name in Windows form.
-    const auto item = [&](std::string name) -> std::string {
-        std::replace(name.begin(), name.end(), '/', '\\');
-        for (const auto &found : setup.items)
-            if (found.name == name)
-                return found.decoded;
-        return "(none)";
+    // What a build left: its lines and its setup.
+    struct Built
+    {
+        std::vector<std::string> lines;
+        pm::test::SetupContents setup;
+        bool logged(const std::string &line) const
+        {
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        }
+        // An archive entry's bytes, by the full name the setup gives it
+        // (Windows form).
+        std::string item(std::string name) const
+        {
+            std::replace(name.begin(), name.end(), '/', '\\');
+            for (const auto &found : setup.items)
+                if (found.name == name)
+                    return found.decoded;
+            return "(none)";
+        }
+        std::string header(const std::string &name) const
+        {
+            for (const auto &found : setup.headerFiles)
+                if (found.name == name)
+                    return found.data;
+            return "(none)";
+        }
     };
-    const auto header = [&](const std::string &name) -> std::string {
-        for (const auto &found : setup.headerFiles)
-            if (found.name == name)
-                return found.data;
-        return "(none)";
+    const auto archiveEntry = [](CDesignDoc &d, const std::string &fullName) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = fullName;
+        d.m_Content.m_ArchiveFiles.push_back(std::move(entry));
     };
-    const struct
+    struct Row
     {
         const char *source;
-        std::string arrived;
+        std::function<void(CDesignDoc &)> add;
+        std::function<std::string(const Built &)> arrived;
         std::string expected;
-    } rows[] = {
-        {"an archive file", item(project + "/files/readme.txt"), "archive bytes"},
-        {"a file of a folder reference", item(project + "/folder/found.txt"), "found bytes"},
-        {"a dependency module's support file",
-         item(project + "/files/dep.dll"), "support bytes"},
-        {"a primer file", header("primer.txt"), "primer bytes"},
-        {"the custom icon", header("bwsetup.ico"), "icon bytes"},
-        {"a global script", builder.logged("> Script file included: " + project + "/scripts/g.lua")
-                                ? "included" : "missing", "included"},
-        {"an external file's CRC",
-         builder.logged("Calculating CRC values for external files...") ? "read" : "unread",
-         "read"},
+        // The installed plugins the build is given.
+        std::function<void(pm::BuildEnvironment &)> environment = {};
     };
-    for (const auto &row : rows)
-        EXPECT_EQ(row.arrived, row.expected) << row.source;
-    EXPECT_FALSE(std::filesystem::exists(fixture.file("a"))) << "no tree of the name's parts";
+    const Row rows[] = {
+        {"an archive file",
+         [&](CDesignDoc &d) {
+             put("files/readme.txt", "archive bytes");
+             archiveEntry(d, "#PROJECTFILEDIR#\\files\\readme.txt");
+         },
+         [&](const Built &b) { return b.item(project + "/files/readme.txt"); }, "archive bytes"},
+        {"a file of a folder reference",
+         [&](CDesignDoc &d) {
+             put("folder/found.txt", "found bytes");
+             auto reference = std::make_unique<CSetupFileData>();
+             reference->m_FldRef = 1;
+             reference->m_Source = "#PROJECTFILEDIR#\\folder";
+             reference->m_FileName = "*.*";
+             reference->m_FullName = "#PROJECTFILEDIR#\\folder\\*.*";
+             d.m_Content.m_ArchiveFiles.push_back(std::move(reference));
+         },
+         [&](const Built &b) { return b.item(project + "/folder/found.txt"); }, "found bytes"},
+        {"an external file, whose checksum is read",
+         [&](CDesignDoc &d) {
+             put("files/ext.txt", "external bytes");
+             auto external = std::make_unique<CSetupFileData>();
+             external->m_FullName = "#PROJECTFILEDIR#\\files\\ext.txt";
+             d.m_Content.m_ExternalFiles.push_back(std::move(external));
+         },
+         [&](const Built &b) {
+             return b.logged(project + "\\files\\ext.txt") ? std::string("read") : "unread";
+         },
+         "read"},
+        {"a primer file",
+         [&](CDesignDoc &d) {
+             put("files/primer.txt", "primer bytes");
+             auto primer = std::make_unique<CPrimerFile>();
+             primer->m_SourcePath = "#PROJECTFILEDIR#\\files\\primer.txt";
+             d.m_Content.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
+         },
+         [&](const Built &b) { return b.header("primer.txt"); }, "primer bytes"},
+        {"a dependency module's support file",
+         [&](CDesignDoc &d) {
+             put("files/dep.dll", "support bytes");
+             auto module = std::make_unique<CSetupDependency>();
+             module->m_Name = "Module";
+             module->m_SupportFiles.push_back(
+                 std::make_unique<CDependencyFile>("#PROJECTFILEDIR#\\files\\dep.dll"));
+             d.m_Content.m_ProjectData.m_DependencyModules.push_back(std::move(module));
+         },
+         [&](const Built &b) { return b.item(project + "/files/dep.dll"); }, "support bytes"},
+        {"the custom icon",
+         [&](CDesignDoc &d) {
+             put("files/app.ico", "icon bytes");
+             d.m_Content.m_ProjectData.m_MainWindowSettings.m_UseCustomIcon = 1;
+             d.m_Content.m_ProjectData.m_MainWindowSettings.m_CustomIcon =
+                 "#PROJECTFILEDIR#\\files\\app.ico";
+         },
+         [&](const Built &b) { return b.header("bwsetup.ico"); }, "icon bytes"},
+        {"a global script",
+         [&](CDesignDoc &d) {
+             put("scripts/g.lua", "g = 1");
+             auto script = std::make_unique<CGlobalIncludeLuaFile>();
+             script->m_Filename = "#PROJECTFILEDIR#\\scripts\\g.lua";
+             d.m_Content.m_GlobalIncludes.GetFiles().push_back(std::move(script));
+         },
+         [&](const Built &b) {
+             return b.logged("> Script file included: " + project + "/scripts/g.lua")
+                        ? std::string("included")
+                        : "missing";
+         },
+         "included"},
+        {"a plugin's support file named in its \".deps\"",
+         [&](CDesignDoc &d) {
+             put("plugins/p.dll", "plugin bytes");
+             put("plugins/p.dll.deps", "sub\\s.dll\r\n");
+             put("plugins/sub/s.dll", "plugin support bytes");
+             auto reference = std::make_unique<CActionPluginInfo>();
+             reference->m_RelativePath = "p.dll";
+             d.m_Content.m_ProjectData.m_ActionPlugins.push_back(std::move(reference));
+         },
+         [&](const Built &b) { return b.header("p.dll") + ", " + b.header("s.dll"); },
+         "plugin bytes, plugin support bytes",
+         [&](pm::BuildEnvironment &environment) {
+             auto installed = std::make_unique<CActionPluginInfo>();
+             installed->m_RelativePath = "p.dll";
+             installed->m_Path = project + "/plugins/p.dll";
+             installed->m_Platform = 1;
+             environment.installedPlugins.push_back(std::move(installed));
+         }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.source);
+        SetUp();
+        std::filesystem::remove_all(project);
+        doc->SetPathName(pm::HostPath::fromNative(project + "/Project.pmr"));
+        config->m_OutputFolder = "#PROJECTFILEDIR#\\Output";
+        row.add(*doc);
+        SetupBuilder building;
+        building.SetClock(fixture.m_clock);
+        building.SetInput(pm::makeBuildInput(*doc, config));
+        if (row.environment)
+            row.environment(building.Context().environment);
+        // A row that fails leaves the others to show what they show.
+        const int result = building.Build(&settings);
+        EXPECT_EQ(result, 0) << ::testing::PrintToString(building.messages());
+        Built built{building.lines, pm::test::readSetup(project + "/Output/setup.exe")};
+        EXPECT_TRUE(built.setup.ok) << built.setup.error;
+        if (result == 0 && built.setup.ok)
+            EXPECT_EQ(row.arrived(built), row.expected);
+        EXPECT_FALSE(std::filesystem::exists(fixture.file("a"))) << "no tree of the name's parts";
+    }
 }
 
 TEST_F(WholeBuild, AProjectWithoutAConfigurationEndsWithAnInternalPointerError)
