@@ -79,7 +79,17 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
         return false;
     }
     HeadlessImage image;
-    if (const int code = image.LoadFile(sourcePath, kFormatDetect, 0); code != 0) {
+    // The source is a host path: its bytes are read under its name as it
+    // stands, and its kind is told by its bytes or, failing them, its name.
+    std::string source;
+    const bool read = readWholeFile(pm::HostPath::fromNative(sourcePath), source).ok();
+    const int loaded =
+        read ? image.LoadMemory(source.data(), source.size(),
+                                int(detectImageType(ByteView(source.data(), source.size()),
+                                                    sourcePath)),
+                                0)
+             : image.LoadFile(sourcePath, kFormatDetect, 0);
+    if (const int code = loaded; code != 0) {
         m_ErrorText = "Failed to load image. Code " + std::to_string(unsigned(code));
         return false;
     }
@@ -118,10 +128,7 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
     bool saved = false;
     if (jpeg && !changed) {
         // An untouched JPEG keeps its own bytes: saving again would lose quality.
-        std::string bytes;
-        Status status = readWholeFile(pm::HostPath::fromNative(sourcePath), bytes);
-        if (status.ok())
-            status = saveFileContents(pm::HostPath::fromNative(target), bytes);
+        const Status status = saveFileContents(pm::HostPath::fromNative(target), source);
         saved = status.ok();
         if (!saved)
             m_ErrorText = status.message();

@@ -10,6 +10,9 @@
 #include "project/build/CBuildConfig.h"
 #include "project/settings/CDependencyFile.h"
 #include "project/settings/CPrimerFile.h"
+#include "foundation/images/ImageFiles.h"
+#include "project/settings/CMainWindowSettings.h"
+#include "fixtures/ImageFixtures.h"
 #include "project/plugins/CActionPluginInfo.h"
 #include "project/settings/CSetupDependency.h"
 #include "project/scripts/CGlobalIncludeLuaFile.h"
@@ -1179,6 +1182,41 @@ TEST_F(WholeBuild, SourcesBelowAProjectFolderWithABackslashInItsNameArrive)
                         : "missing";
          },
          "included"},
+        {"the background window's image",
+         [&](CDesignDoc &d) {
+             put("img/back.bmp", pm::test::encodedPicture(pm::test::gradientPicture(20, 10),
+                                                          ::ImageTypeBmp));
+             CMainWindowSettings &window = d.m_Content.m_ProjectData.m_MainWindowSettings;
+             window.m_ShowBackGroundWindow = 1;
+             window.m_WindowAppearance = 2;
+             window.m_ImageFile = "#PROJECTFILEDIR#\\img\\back.bmp";
+         },
+         [&](const Built &b) {
+             return b.logged(">> Image: " + project + "\\img\\back.bmp") &&
+                            b.header("BWIMG1.BMP").size() > 20 * 10 * 3
+                        ? std::string("converted")
+                        : "missing";
+         },
+         "converted"},
+        {"the code-signing certificate",
+         [&](CDesignDoc &) {
+             put("cert/test.cer", "certificate bytes");
+             // The tool (outside the project) keeps what the file after "/f" holds.
+             const std::string tool = fixture.file("sign.sh");
+             writeBytes(tool, "#!/bin/sh\n"
+                              "while [ $# -gt 0 ]; do\n"
+                              "  [ \"$1\" = /f ] && cat \"$2\" > \"" + fixture.file("seen.cer") +
+                              "\"\n"
+                              "  shift\n"
+                              "done\n"
+                              "exit 0\n");
+             ::chmod(tool.c_str(), 0755);
+             config->m_CodeSignSetups = 1;
+             config->m_CodeSigningTool = 0;
+             config->m_CodeSignLocation = tool;
+             config->m_CodeSignCertificateFile = "#PROJECTFILEDIR#\\cert\\test.cer";
+         },
+         [&](const Built &) { return readBytes(fixture.file("seen.cer")); }, "certificate bytes"},
         {"a plugin's support file named in its \".deps\"",
          [&](CDesignDoc &d) {
              put("plugins/p.dll", "plugin bytes");
@@ -1215,8 +1253,9 @@ TEST_F(WholeBuild, SourcesBelowAProjectFolderWithABackslashInItsNameArrive)
         EXPECT_EQ(result, 0) << ::testing::PrintToString(building.messages());
         Built built{building.lines, pm::test::readSetup(project + "/Output/setup.exe")};
         EXPECT_TRUE(built.setup.ok) << built.setup.error;
-        if (result == 0 && built.setup.ok)
+        if (result == 0 && built.setup.ok) {
             EXPECT_EQ(row.arrived(built), row.expected);
+        }
         EXPECT_FALSE(std::filesystem::exists(fixture.file("a"))) << "no tree of the name's parts";
     }
 }
