@@ -396,7 +396,8 @@ int SetupExecutableWriter::WriteArchiveHeader()
     CSetupBuilderReceiver receiver(&reporter);
     if (config.m_Platform != 1 && !options.useSkinFile && !options.noUpx) {
         reporter.AddLine("> Compressing setup");
-        if ((result = pm::compressWithUpx(options.dataFolder, engine, reporter, receiver)) != 0)
+        if ((result = pm::compressWithUpx(pm::HostPath::fromNative(options.dataFolder),
+                                           pm::HostPath::fromNative(engine), reporter, receiver)) != 0)
             return engineFailed(result);
     }
     if (config.m_CodeSignSetups != 0) {

@@ -1,7 +1,6 @@
 #include "builder/executable/UpxCompression.h"
 #include "builder/BuildCodes.h"
 
-#include "platform/PathNames.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -10,22 +9,22 @@ namespace codes = pm::build_codes;
 
 namespace pm {
 
-std::string upxProgram(std::string_view dataFolder)
+HostPath upxProgram(const HostPath &dataFolder)
 {
-    return joinPath(joinPath(dataFolder, "Data", PathStyle::Host), "upx", PathStyle::Host);
+    return dataFolder / "Data" / "upx";
 }
 
-int compressWithUpx(std::string_view dataFolder, std::string_view file,
+int compressWithUpx(const HostPath &dataFolder, const HostPath &file,
                     pm::BuildReporter &reporter, CBWExecute::CRedirectReceiver &receiver)
 {
-    const std::string program = upxProgram(dataFolder);
+    const std::string program = upxProgram(dataFolder).native();
     if (::access(program.c_str(), F_OK) != 0) {
         reporter.Error("Error UPX executable not found.", codes::kUpxNotFound);
         return codes::kUpxNotFound;
     }
     int exitCode = 0;
     const int result =
-        CBWExecute::Execute(receiver, {program, "--best", std::string(file)}, {}, &exitCode);
+        CBWExecute::Execute(receiver, {program, "--best", file.native()}, {}, &exitCode);
     // The build was stopped while UPX ran: its group was ended.
     if (result == CBWExecute::Cancelled) {
         reporter.Error("Build cancelled by user", codes::kBuildCancelled);

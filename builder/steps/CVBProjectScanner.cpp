@@ -39,10 +39,10 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     return pm::toUpperCase(std::string(a)) == pm::toUpperCase(std::string(b));
 }
 
-// "\" of a tail written for Windows, as a host path's separator.
-std::string hostTail(std::string tail)
+// A tail the data file writes for Windows ("\" between names), as host text.
+std::string hostTail(std::string_view tail)
 {
-    return pm::toNativePath(tail);
+    return pm::HostPath::fromStoredText(tail).native();
 }
 
 } // namespace

@@ -109,7 +109,8 @@ TEST(UpxCompression, RunsTheDataFoldersUpxOnTheFile)
         writeBytes(file, "engine");
         RecordedMessages messages;
         LogReceiver receiver;
-        EXPECT_EQ(pm::compressWithUpx(data.path(), file, messages, receiver), c.result);
+        EXPECT_EQ(pm::compressWithUpx(pm::HostPath::fromNative(data.path()),
+                                      pm::HostPath::fromNative(file), messages, receiver), c.result);
         EXPECT_EQ(messages.lines, c.message.empty() ? std::vector<std::string>()
                                                      : std::vector<std::string>{c.message});
         if (c.withUpx) {
