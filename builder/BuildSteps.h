@@ -104,7 +104,7 @@ int CollectPrimerFiles(BuildContext &context, BuildReporter &reporter);
 // header-file list.
 int IncludeActionPlugins(BuildContext &context, BuildReporter &reporter);
 // The support files named in "<plugin>.deps" beside the plugin.
-int AddPluginSupportFiles(BuildReporter &reporter, const std::string &pluginPath,
+int AddPluginSupportFiles(BuildReporter &reporter, const HostPath &plugin,
                           std::vector<std::string> &headerFiles);
 
 // A runtime module's files and event scripts merged into the build copy.

@@ -202,7 +202,7 @@ int CBWResourceReplace::ReplaceVersionResources(std::string_view libraryFolder,
     (void)libraryFolder;
     error.clear();
     const pm::Status status =
-        pm::editExecutableResources(target, [&](std::vector<PeResource> &resources) {
+        pm::editExecutableResources(pm::HostPath::fromNative(target), [&](std::vector<PeResource> &resources) {
             VersionResource old;
             const PeResource *existing = versionResourceOf(resources, old);
             PeResource version;
@@ -236,7 +236,7 @@ int CBWResourceReplace::ReplaceIcon(std::string_view libraryFolder, std::string_
     const PeResourceId groupName = PeResourceId::fromNumber(static_cast<std::uint32_t>(iconId));
 
     const pm::Status status =
-        pm::editExecutableResources(target, [&](std::vector<PeResource> &resources) {
+        pm::editExecutableResources(pm::HostPath::fromNative(target), [&](std::vector<PeResource> &resources) {
             // New numbers lie above every icon the file had, the replaced ones
             // included, so nothing can mistake a new icon for an old one.
             std::uint32_t highest = 0;

@@ -43,7 +43,7 @@ bool CManifestInjection::InjectManifest(std::string_view executablePath,
     }
     errno = 0;
     const pm::Status status = pm::editExecutableResources(
-        executablePath, [&](std::vector<pm::PeResource> &resources) {
+        pm::HostPath::fromNative(executablePath), [&](std::vector<pm::PeResource> &resources) {
             std::erase_if(resources, [](const pm::PeResource &resource) {
                 return resource.type.is(pm::PeManifestResource) &&
                        resource.name.is(kManifestName) && resource.language == kManifestLanguage;

@@ -7,11 +7,11 @@
 
 namespace pm {
 
-Status editExecutableResources(std::string_view hostPath,
+Status editExecutableResources(const HostPath &path,
                                const std::function<Status(std::vector<PeResource> &)> &edit)
 {
     std::string bytes;
-    if (Status status = readWholeFile(pm::HostPath::fromNative(hostPath), bytes); !status.ok())
+    if (Status status = readWholeFile(path, bytes); !status.ok())
         return status;
     PeFile pe;
     if (Status status = pe.read(ByteView(bytes.data(), bytes.size())); !status.ok())
@@ -23,18 +23,18 @@ Status editExecutableResources(std::string_view hostPath,
         return status;
     if (Status status = replacePeResources(bytes, resources); !status.ok())
         return status;
-    return saveFileContents(pm::HostPath::fromNative(hostPath), bytes);
+    return saveFileContents(path, bytes);
 }
 
-Status clearExecutableSignature(std::string_view hostPath)
+Status clearExecutableSignature(const HostPath &path)
 {
     std::string bytes;
-    if (Status status = readWholeFile(pm::HostPath::fromNative(hostPath), bytes); !status.ok())
+    if (Status status = readWholeFile(path, bytes); !status.ok())
         return status;
     bool changed = false;
     if (Status status = dropCertificateTable(bytes, &changed); !status.ok())
         return status;
-    return changed ? saveFileContents(pm::HostPath::fromNative(hostPath), bytes) : Status::success();
+    return changed ? saveFileContents(path, bytes) : Status::success();
 }
 
 } // namespace pm

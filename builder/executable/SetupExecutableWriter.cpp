@@ -94,11 +94,6 @@ bool exactFileSize(const std::string &path, std::uint64_t &size)
     return true;
 }
 
-bool fileSize(const std::string &hostPath, std::uint64_t &size)
-{
-    return exactFileSize(hostPath, size);
-}
-
 void putLe(unsigned char *out, std::uint64_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
@@ -203,7 +198,7 @@ int SetupExecutableWriter::CreateArchive()
 {
     if (m_Inputs.archivePath.empty())
         return 1;
-    const std::string path = m_Inputs.archivePath;
+    const std::string &path = m_Inputs.archivePath;
     ::chmod(path.c_str(), 0600);
     ::unlink(path.c_str());
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -346,7 +341,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
 
     // The launcher, alone in the archive while it is stamped.
     std::uint64_t launcherSize = 0;
-    if (!fileSize(m_Inputs.launcherPath, launcherSize))
+    if (!exactFileSize(m_Inputs.launcherPath, launcherSize))
         return HeaderStep(RuntimeCode, "Failed to find launcher file: " + m_Inputs.launcherPath);
     if (AppendFileToArchive(m_Inputs.launcherPath) != 0)
         return HeaderStep(RuntimeCode, "Failed to add launcher file to archive header: " +
@@ -354,7 +349,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
     // A signed launcher's signature would lie stale inside the setup that
     // grows behind it. A launcher that is no PE file keeps its bytes: the
     // manifest and stamping steps below say what is wrong with it.
-    (void)pm::clearExecutableSignature(m_Inputs.archivePath);
+    (void)pm::clearExecutableSignature(pm::HostPath::fromNative(m_Inputs.archivePath));
     reporter.AddLine("> Launcher manifest");
     CManifestInjection injection;
     if (!injection.InjectManifest(m_Inputs.archivePath,
@@ -429,7 +424,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
     m_HasSetupSizeOffset = true;
     std::uint64_t engineSize = 0;
     unsigned char size[8];
-    fileSize(engine, engineSize);
+    exactFileSize(engine, engineSize);
     putLe(size, engineSize, 8);
     if (AppendBytesToArchive(size, sizeof size) != 0)
         return engineFailed(HeaderStep(
@@ -443,7 +438,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
         return result;
 
     std::uint64_t luaSize = 0;
-    fileSize(m_Inputs.luaRuntimePath, luaSize);
+    exactFileSize(m_Inputs.luaRuntimePath, luaSize);
     putLe(size, luaSize, 8);
     if (AppendBytesToArchive(size, sizeof size) != 0)
         return HeaderStep(HeaderFieldCode,
@@ -890,7 +885,7 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
         return CopyOutputCode;
     }
     std::uint64_t current = 0;
-    fileSize(m_Inputs.archivePath, current);
+    exactFileSize(m_Inputs.archivePath, current);
     int segment = 1;
 
     if (m_Inputs.dependencyList != nullptr) {
@@ -903,7 +898,7 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
                 // A module's support file is named as its data file names it;
                 // archive entries below are host paths already (a stored
                 // entry's data is the author's own file, read by its exact name).
-                const std::string path = support->m_DataPath;
+                const std::string &path = support->m_DataPath;
                 result = PlaceItem({{path, 0, support->m_ArchiveSize, support->m_ArchiveSize}},
                                    fd, current, segmentSize, m_SegmentBase, segment);
                 if (result == 0)
@@ -942,7 +937,7 @@ int SetupExecutableWriter::WriteSetupSize(std::uint64_t *written)
 {
     if (m_OutputFiles.empty())
         return ENOENT;
-    const std::string path = m_OutputFiles.front().partPath;
+    const std::string &path = m_OutputFiles.front().partPath;
     struct stat info{};
     if (::stat(path.c_str(), &info) != 0)
         return errno;

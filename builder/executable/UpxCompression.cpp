@@ -1,7 +1,6 @@
 #include "builder/executable/UpxCompression.h"
 #include "builder/BuildCodes.h"
 
-
 #include <cstdio>
 #include <unistd.h>
 

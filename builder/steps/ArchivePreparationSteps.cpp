@@ -95,7 +95,7 @@ int ExpandFolderReferences(BuildContext &context, BuildReporter &reporter)
 {
     reporter.AddLine("Expanding folder references...");
     CBuildTimeFolderRefExpander expander;
-    expander.SetOutputFolder(ExpandedOutputFolder(context));
+    expander.SetOutputFolder(HostPath::fromNative(ExpandedOutputFolder(context)));
     expander.SetContext(&context);
     int result = expander.ExpandFolderReferences(&context.project.m_ArchiveFiles, &reporter);
     if (result == 0)

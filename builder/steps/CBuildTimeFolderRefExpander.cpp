@@ -90,12 +90,12 @@ int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list
         if (skipOutput && !m_OutputFolderTold) {
             m_OutputFolderTold = true;
             build->Warning("Folder references leave out the build's own output folder: " +
-                               m_OutputFolder,
+                               m_OutputFolder.native(),
                            codes::kFolderReferenceOutputFolder);
         }
         for (int i = 0; i < files.GetSize() && result == 0; ++i) {
             const CFileInfo &file = files[i];
-            if (skipOutput && pm::isPathInside(file.GetFilePath(), m_OutputFolder))
+            if (skipOutput && pm::isPathInside(file.GetFilePath(), m_OutputFolder.native()))
                 continue;
             const std::string key = pm::toUpperCase(file.GetFilePath());
             std::unique_ptr<CSetupFileData> entry = GetNewFileEntry(file, *reference);
@@ -133,7 +133,7 @@ bool CBuildTimeFolderRefExpander::TakesInOutputFolder(const CSetupFileData &refe
         return false;
     const std::string folder = withoutTrailingSeparators(SourceFolder(reference).native());
     std::string output, source;
-    if (!pm::resolveHostPathLinks(m_OutputFolder, output).ok() ||
+    if (!pm::resolveHostPathLinks(m_OutputFolder.native(), output).ok() ||
         !pm::resolveHostPathLinks(folder, source).ok())
         return false;
     return output == source || (reference.m_Recurse != 0 && pm::isPathInside(output, source));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/files/CSetupFileData.h"
+#include "platform/Paths.h"
 
 #include <string>
 #include <string_view>
@@ -10,7 +11,6 @@ class CFileInfoArray;
 namespace pm {
 class BuildReporter;
 struct BuildContext;
-class HostPath;
 }
 
 // Turns each folder reference of a build copy's file list into one ordinary
@@ -24,10 +24,10 @@ public:
 
     // 0, 1000 (cancelled) or 1010 (no list or build).
     int ExpandFolderReferences(CSetupFileDataList *list, pm::BuildReporter *build);
-    // The build's own output folder (a host path): a reference whose files
-    // take it in leaves out everything in it, the setups of earlier builds
-    // and their parts, and the first such reference says so.
-    void SetOutputFolder(std::string hostFolder) { m_OutputFolder = std::move(hostFolder); }
+    // The build's own output folder: a reference whose files take it in
+    // leaves out everything in it, the setups of earlier builds and their
+    // parts, and the first such reference says so.
+    void SetOutputFolder(pm::HostPath folder) { m_OutputFolder = std::move(folder); }
     // The build whose project names the folders; none: a folder's "\\" all
     // separate.
     void SetContext(const pm::BuildContext *context) { m_Context = context; }
@@ -47,6 +47,6 @@ private:
 
     pm::BuildReporter *m_Build = nullptr;
     const pm::BuildContext *m_Context = nullptr;
-    std::string m_OutputFolder;
+    pm::HostPath m_OutputFolder;
     bool m_OutputFolderTold = false;
 };

@@ -29,7 +29,7 @@ std::size_t characterCount(std::string_view text)
     }));
 }
 
-bool isFile(const std::string &path)
+bool isFile(const pm::HostPath &path)
 {
     struct stat info{};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -128,22 +128,25 @@ int IncludeActionPlugins(BuildContext &context, BuildReporter &reporter)
             break;
         }
         context.outputs.headerFiles.push_back(installed->m_Path);
-        result = AddPluginSupportFiles(reporter, installed->m_Path, context.outputs.headerFiles);
+        // An installed plugin was found on this machine: its path is a host path.
+        result = AddPluginSupportFiles(reporter, HostPath::fromNative(installed->m_Path),
+                                       context.outputs.headerFiles);
         ++it;
     }
     return result;
 }
 
-int AddPluginSupportFiles(BuildReporter &reporter, const std::string &pluginPath,
+int AddPluginSupportFiles(BuildReporter &reporter, const HostPath &plugin,
                           std::vector<std::string> &list)
 {
-    if (!isFile(pluginPath))
+    const std::string &pluginPath = plugin.native();
+    if (!isFile(plugin))
         return codes::kPluginNotAvailable;
     // A plugin is a Windows library, which cannot be loaded here to ask for
     // its support files: they are named beside it, in "<plugin>.deps", in the
     // form the library answers ("|" between the names).
     std::string names;
-    if (CBWTextFile::ReadFile(pm::HostPath::fromNative(pluginPath + ".deps"), names) != CBWTextFile::ReadOk) {
+    if (CBWTextFile::ReadFile(HostPath::fromNative(pluginPath + ".deps"), names) != CBWTextFile::ReadOk) {
         reporter.Warning("Support files of plugin \"" + pluginPath +
                              "\" cannot be determined on this platform.",
                          codes::kPluginSupportFilesUnknown);
@@ -163,9 +166,10 @@ int AddPluginSupportFiles(BuildReporter &reporter, const std::string &pluginPath
         if (item.empty())
             continue;
         // Names are relative to the plugin's folder, in either separator.
-        item = pm::HostPath::fromStoredText(item).native();
-        const std::string path = folder + "/" + item;
-        if (!isFile(path)) {
+        const HostPath support =
+            HostPath::fromNative(folder + "/" + HostPath::fromStoredText(item).native());
+        const std::string &path = support.native();
+        if (!isFile(support)) {
             reporter.Error("Plugin support file: \"" + path + "\" not found.",
                            codes::kPluginSupportFileNotFound);
             return codes::kPluginSupportFileNotFound;

@@ -820,7 +820,7 @@ TEST_F(ConfigSteps, PathsBelowTheProjectFolderKeepABackslashInItsName)
     EXPECT_EQ(archive, std::vector<std::string>{folder + "/files/readme.txt"});
     EXPECT_EQ(output, folder + "/Output");
     // Outside a build the name is taken apart as any other.
-    EXPECT_EQ(pm::toNativePath(folder + "\\x"), fixture.file("a/b/my/proj/x"));
+    EXPECT_EQ(pm::HostPath::fromStoredText(folder + "\\x").native(), fixture.file("a/b/my/proj/x"));
 }
 
 TEST_F(ConfigSteps, GlobalScriptsGetTheConstantDefinitionsFirst)

@@ -355,7 +355,7 @@ TEST(CodeSigning, RealOsslsigncodeSignatureAndItsClearing)
                   0)
             << output;
 
-        ASSERT_TRUE(pm::clearExecutableSignature(file).ok());
+        ASSERT_TRUE(pm::clearExecutableSignature(pm::HostPath::fromNative(file)).ok());
         const std::string bytes = readBytes(file);
         pm::PeFile pe;
         ASSERT_TRUE(pe.read(pm::ByteView(bytes.data(), bytes.size())).ok());

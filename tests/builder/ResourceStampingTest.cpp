@@ -180,7 +180,7 @@ TEST(ResourceStamping, StampsVersionIconAndManifestIntoEveryLauncherShape)
         const std::string target = dir.file("archive.tmp");
         writeBytes(target, buildPe(c.recipe));
 
-        ASSERT_TRUE(pm::clearExecutableSignature(target).ok());
+        ASSERT_TRUE(pm::clearExecutableSignature(pm::HostPath::fromNative(target)).ok());
         CManifestInjection injection;
         EXPECT_TRUE(injection.InjectManifest(target, dir.file("manifest.bin")));
         pm::ResourceStampSettings settings = everyText();
