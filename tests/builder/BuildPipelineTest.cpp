@@ -1583,6 +1583,36 @@ TEST_F(BuildPipeline, ARuntimeModuleAddsItsFilesAndScriptsToTheBuildCopy)
               merging.lines.end());
 }
 
+// A runtime module the project names below its own folder is found there
+// whatever characters that folder's name holds.
+TEST_F(BuildPipeline, ARuntimeModuleBelowAProjectFolderWithABackslashIsFound)
+{
+    auto module = fixture.makeDocument();
+    module->OnNewDocument();
+    auto entry = std::make_unique<CSetupFileData>();
+    entry->m_FullName = "/rt/Module.dll";
+    module->m_Content.m_ArchiveFiles.push_back(std::move(entry));
+    const std::string folder = fixture.file("a\\b");
+    fs::create_directories(folder);
+    ASSERT_TRUE(module->WriteProjectFile(pm::HostPath::fromNative(folder + "/Runtime.pmr")).ok());
+    doc->SetPathName(pm::HostPath::fromNative(folder + "/Project.pmr"));
+
+    MergeBuilder merging;
+    int merged = -1;
+    std::vector<std::string> files;
+    merging.hooks["pre-build checks"] = [&] {
+        // The module's path as the project names it, its constants expanded.
+        merged = pm::MergeRuntimeModules(merging.Context(), merging, folder + "\\Runtime.pmr");
+        files = merging.files();
+        return merged;
+    };
+    (void)pm::test::buildDocument(merging, *doc, &settings);
+    EXPECT_EQ(merged, 0) << ::testing::PrintToString(merging.lines);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].substr(0, 14), "/rt/Module.dll");
+    EXPECT_FALSE(fs::exists(fixture.file("a"))) << "no tree of the name's parts";
+}
+
 } // namespace
 
 namespace {
