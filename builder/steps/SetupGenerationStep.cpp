@@ -161,7 +161,7 @@ int WriteSetupExecutable(BuildContext &context, BuildReporter &reporter,
     }
     if (result == 0) {
         std::uint64_t freeBytes = 0;
-        if (GetDiskFreeSpace64(folder, freeBytes) != 0) {
+        if (GetDiskFreeSpace64(pm::HostPath::fromStoredText(folder), freeBytes) != 0) {
             result = FreeSpaceUnknownCode;
             reporter.Error("Could not determine amount of free space on drive: " + folder, result);
         } else if (required > freeBytes) {

@@ -313,12 +313,9 @@ std::string CDirectoryManager::GetFile(int index)
     return manager ? manager->GetFilePath(index) : std::string();
 }
 
-bool CreateFolderPath(std::string path)
+bool CreateFolderPath(const pm::HostPath &folder)
 {
-    // A Windows network path names no folder here, whatever its separators become.
-    if (path.starts_with("\\\\"))
-        return false;
-    return pm::createFolderLevels(pm::HostPath::fromStoredText(path)).ok();
+    return pm::createFolderLevels(folder).ok();
 }
 
 bool GetPathBelowFolder(std::string_view folder, std::string_view path, std::string &rest)

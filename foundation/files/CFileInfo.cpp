@@ -32,9 +32,9 @@ static const std::array<uint32_t, 256> &crcTable()
     return table;
 }
 
-bool CFileInfo::Create(std::string_view path, int32_t userValue)
+bool CFileInfo::Create(const pm::HostPath &path, int32_t userValue)
 {
-    const std::string native = pm::toNativePath(path);
+    const std::string &native = path.native();
     struct stat info {};
     if (native.empty() || ::stat(native.c_str(), &info) != 0)
         return false;

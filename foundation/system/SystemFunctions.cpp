@@ -33,10 +33,9 @@ std::string valueBytes(const pm::RegistryValue &value)
     return value.isString() ? value.text() : value.data;
 }
 
-bool fileSystemInfo(std::string_view rootPath, struct statvfs &info)
+bool fileSystemInfo(const pm::HostPath &rootPath, struct statvfs &info)
 {
-    const std::string native = pm::toNativePath(rootPath);
-    return !native.empty() && ::statvfs(native.c_str(), &info) == 0;
+    return !rootPath.empty() && ::statvfs(rootPath.c_str(), &info) == 0;
 }
 
 } // namespace
@@ -74,7 +73,7 @@ bool ReadRegistryValueByIndex(int rootIndex, std::string_view subKey, std::strin
     return true;
 }
 
-int GetDiskFreeSpace64(std::string_view rootPath, std::uint64_t &freeBytes)
+int GetDiskFreeSpace64(const pm::HostPath &rootPath, std::uint64_t &freeBytes)
 {
     freeBytes = 0;
     struct statvfs info {};
@@ -84,7 +83,7 @@ int GetDiskFreeSpace64(std::string_view rootPath, std::uint64_t &freeBytes)
     return 0;
 }
 
-int GetDiskTotalSize(std::string_view rootPath, std::uint64_t &totalBytes)
+int GetDiskTotalSize(const pm::HostPath &rootPath, std::uint64_t &totalBytes)
 {
     totalBytes = 0;
     struct statvfs info {};
