@@ -2,7 +2,6 @@
 
 #include "foundation/system/WinePrefix.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
 
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -110,7 +109,9 @@ std::string GetMyDocumentsFolder()
             folder = pm::hostPathForWindowsPath(windowsPath);
         }
     }
-    return folder.empty() ? folder : pm::withoutTrailingSeparators(folder, pm::PathStyle::Host);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
 }
 
 std::string ReplaceSystemFoldersWithConstants(std::string_view path, std::string_view fallback)
@@ -146,7 +147,7 @@ std::string ReplaceSystemFoldersWithConstants(std::string_view path, std::string
         }
         if (!result.empty())
             return result;
-        const std::size_t sep = pm::findLastSeparator(candidate, pm::PathStyle::Host);
+        const std::size_t sep = candidate.rfind('/');
         candidate = sep == std::string_view::npos ? std::string_view() : candidate.substr(0, sep);
     }
     return std::string(fallback);

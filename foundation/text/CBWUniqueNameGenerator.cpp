@@ -4,7 +4,6 @@
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/text/MatchWildcard.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
 
 #include <sys/stat.h>
 
