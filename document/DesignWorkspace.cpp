@@ -108,7 +108,7 @@ void DesignWorkspace::loadFilters()
     const std::string defaultFile = m_folders.GetFilePath(DefaultFiltersFile);
     if (pathExists(pm::HostPath::fromStoredText(userFile)) && !m_Filters.LoadFromFile(userFile)) {
         // A damaged filters file is kept aside for the user, never overwritten.
-        (void)setAsideFile(userFile);
+        (void)setAsideFile(pm::HostPath::fromStoredText(userFile));
         notice("Failed to initialize user filters: " + userFile, "Error", MessageIcon::Error);
     }
     if (pathExists(pm::HostPath::fromStoredText(userFile)))

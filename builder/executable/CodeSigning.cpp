@@ -192,7 +192,7 @@ int codeSign(const CodeSignSettings &settings, std::string_view file,
 
     const std::string signedFile = oss ? newSignedName(file) : std::string();
     std::vector<std::string> command = codeSignArguments(settings, file, signedFile);
-    command.insert(command.begin(), settings.tool);
+    command.insert(command.begin(), pm::HostPath::fromStoredText(settings.tool).native());
     int exitCode = 0;
     int result = CBWExecute::Execute(receiver, command, {}, &exitCode);
     if (oss) {

@@ -25,7 +25,8 @@ int RunBuildProgram(BuildContext &context, BuildReporter &reporter, bool before)
                                         : "Running post-build program: ") +
                      program);
     int exitCode = 0;
-    const int started = CBWExecute::RunProcess(program, arguments, {}, wait, 1, &exitCode);
+    const int started = CBWExecute::RunProcess(pm::HostPath::fromStoredText(program), arguments,
+                                               {}, wait, 1, &exitCode);
     if (started != 0) {
         const int code =
             before ? build_codes::kBeforeBuildProgramFailed : build_codes::kAfterBuildProgramFailed;

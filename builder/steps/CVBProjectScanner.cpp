@@ -102,7 +102,7 @@ std::string CVBProjectScanner::ReadIni(const std::string &iniFile, const std::st
                                        const std::string &defaultValue) const
 {
     CBWIniFile ini;
-    if (ini.SetFile(iniFile, true))
+    if (ini.SetFile(pm::HostPath::fromStoredText(iniFile), true))
         return defaultValue;
     return ini.GetString(section, key, defaultValue);
 }
@@ -170,7 +170,7 @@ void CVBProjectScanner::LoadDoNotRedistributeList()
 {
     m_ExclusionList.clear();
     CBWIniFile ini;
-    if (ini.SetFile(m_DataFile, true))
+    if (ini.SetFile(pm::HostPath::fromStoredText(m_DataFile), true))
         return;
     std::vector<std::string> lines;
     ini.GetSectionLines("Do Not Redistribute", lines);
@@ -268,7 +268,8 @@ void CVBProjectScanner::ProcessEntry(const std::string &entry)
     for (const std::string &iniFile : m_SearchList) {
         CBWIniFile ini;
         std::vector<std::string> keys;
-        if (ini.SetFile(iniFile, true) || !ini.GetSectionKeys(name, keys) || keys.empty())
+        if (ini.SetFile(pm::HostPath::fromStoredText(iniFile), true)
+            || !ini.GetSectionKeys(name, keys) || keys.empty())
             continue;
         if (HasReplaceValue(iniFile, name))
             return;

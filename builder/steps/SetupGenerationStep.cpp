@@ -11,6 +11,7 @@
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/FileSystemInfo.h"
 #include "foundation/files/PathFunctions.h"
+#include "foundation/system/SystemFunctions.h"
 #include "foundation/text/NumberTextHelpers.h"
 #include "platform/HostFile.h"
 #include "project/build/CBuildConfig.h"
@@ -19,7 +20,6 @@
 #include <cstdio>
 #include <limits>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <thread>
 
 namespace codes = pm::build_codes;
@@ -33,17 +33,6 @@ bool createOutputFolder(const std::string &folder)
     if (folder.starts_with("\\\\"))
         return false;
     return pm::createFolderLevels(pm::HostPath::fromNative(folder)).ok();
-}
-
-// The free bytes of the file system that holds `folder`.
-bool freeSpaceOf(const pm::HostPath &folder, std::uint64_t &freeBytes)
-{
-    freeBytes = 0;
-    struct statvfs info {};
-    if (folder.empty() || ::statvfs(folder.c_str(), &info) != 0)
-        return false;
-    freeBytes = static_cast<std::uint64_t>(info.f_bfree) * info.f_frsize;
-    return true;
 }
 
 constexpr int CancelledCode = codes::kBuildCancelled;
@@ -181,7 +170,7 @@ int WriteSetupExecutable(BuildContext &context, BuildReporter &reporter,
     }
     if (result == 0) {
         std::uint64_t freeBytes = 0;
-        if (!freeSpaceOf(pm::HostPath::fromNative(folder), freeBytes)) {
+        if (GetDiskFreeSpace64(pm::HostPath::fromNative(folder), freeBytes) != 0) {
             result = FreeSpaceUnknownCode;
             reporter.Error("Could not determine amount of free space on drive: " + folder, result);
         } else if (required > freeBytes) {

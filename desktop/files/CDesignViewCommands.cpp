@@ -333,7 +333,7 @@ CSetupFileData *CDesignView::AddFileToList(const std::string &path)
     if (m_workingDialog)
         SetWorkingMessage(pm::toQString(
             "Adding file to project...\n"
-            + CompactPath(path, kWorkingPathLength, pm::PathStyle::Host)));
+            + CompactPath(pm::HostPath::fromNative(path), kWorkingPathLength)));
     auto entry = std::make_unique<CSetupFileData>();
     entry->m_FullName = path;
     entry->m_Source = withoutTrailingSlashes(folderOf(path));
@@ -436,7 +436,7 @@ void CDesignView::AddFolderReferenceToList(std::unique_ptr<CSetupFileData> entry
     if (m_workingDialog)
         SetWorkingMessage(pm::toQString(
             "Adding file to project...\n"
-            + CompactPath(entry->m_FullName, kWorkingPathLength, pm::PathStyle::Host)));
+            + CompactPath(pm::HostPath::fromNative(entry->m_FullName), kWorkingPathLength)));
     entry->m_Ext = GetLowerCaseExtension(entry->m_FileName);
     entry->m_Source = withoutTrailingSlashes(entry->m_Source);
     m_doc->ReadFileVersionInfo(*entry);

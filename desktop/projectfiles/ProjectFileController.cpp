@@ -349,7 +349,8 @@ void ProjectFileController::removePreviewScratchFolder()
     if (::lstat(scratch.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return;
     CBWDeleteFiles remover;
-    remover.m_source = joinPath(scratch, "*.*", PathStyle::Host);
+    remover.m_source = pm::HostPath::fromNative(scratch);
+    remover.m_mask = "*.*";
     remover.m_recurse = true;
     remover.m_continueOnError = true;
     (void)remover.Run(0);

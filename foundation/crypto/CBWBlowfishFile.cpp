@@ -71,9 +71,9 @@ public:
             ::close(m_fd);
     }
 
-    int open(std::string_view hostPath)
+    int open(const pm::HostPath &path)
     {
-        m_path = pm::toNativePath(hostPath);
+        m_path = path.native();
         m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
         if (m_fd < 0)
             return fileResult(errno, m_path);
@@ -307,7 +307,7 @@ std::uint32_t CBWBlowfishFile::GetStoredSize(std::string_view buffer)
     return buffer.size() < HeaderSize ? 0 : pm::readLe32(buffer.data() + kSignatureSize);
 }
 
-int CBWBlowfishFile::EncryptFile(std::string_view sourcePath, std::string_view targetPath,
+int CBWBlowfishFile::EncryptFile(const pm::HostPath &sourcePath, const pm::HostPath &targetPath,
                                  std::string_view key)
 {
     if (!SetKey(key))
@@ -315,7 +315,7 @@ int CBWBlowfishFile::EncryptFile(std::string_view sourcePath, std::string_view t
     SourceFile source;
     if (const int result = source.open(sourcePath); result != Success)
         return result;
-    pm::SaveFile target(pm::HostPath::fromStoredText(targetPath));
+    pm::SaveFile target(targetPath);
     if (const int result = writeResult(target.open(), target); result != Success)
         return result;
 
@@ -342,7 +342,7 @@ int CBWBlowfishFile::EncryptFile(std::string_view sourcePath, std::string_view t
     return writeResult(target.commit(), target);
 }
 
-int CBWBlowfishFile::DecryptFile(std::string_view sourcePath, std::string_view targetPath,
+int CBWBlowfishFile::DecryptFile(const pm::HostPath &sourcePath, const pm::HostPath &targetPath,
                                  std::string_view key)
 {
     if (!SetKey(key))
@@ -350,7 +350,7 @@ int CBWBlowfishFile::DecryptFile(std::string_view sourcePath, std::string_view t
     SourceFile source;
     if (const int result = source.open(sourcePath); result != Success)
         return result;
-    pm::SaveFile target(pm::HostPath::fromStoredText(targetPath));
+    pm::SaveFile target(targetPath);
     if (const int result = writeResult(target.open(), target); result != Success)
         return result;
     const std::uint64_t length = source.size();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -40,12 +42,12 @@ public:
     CBWBlowfishFile();
 
     // Writes the cipher text of the source, without a header, to the target.
-    [[nodiscard]] int EncryptFile(std::string_view sourcePath, std::string_view targetPath,
+    [[nodiscard]] int EncryptFile(const pm::HostPath &sourcePath, const pm::HostPath &targetPath,
                                   std::string_view key);
     // Writes the plain text of a cipher file (with or without header) to the
     // target. The target is replaced only when everything decrypted and fitted;
     // after a failure an existing target is as it was.
-    [[nodiscard]] int DecryptFile(std::string_view sourcePath, std::string_view targetPath,
+    [[nodiscard]] int DecryptFile(const pm::HostPath &sourcePath, const pm::HostPath &targetPath,
                                   std::string_view key);
 
     // Encrypts source.size() bytes into the target (which may be the source's

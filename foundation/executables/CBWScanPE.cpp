@@ -3,26 +3,24 @@
 #include "foundation/text/CaseFold.h"
 #include "foundation/executables/CPEDependencyWalker.h"
 #include "foundation/files/IniDocument.h"
-#include "platform/HostFile.h"
 #include "platform/SoftAssert.h"
 #include "platform/UserInteraction.h"
 
 #include <unistd.h>
 
-int CBWScanPE::ScanFile(std::string_view hostPath)
+int CBWScanPE::ScanFile(const pm::HostPath &path)
 {
     PM_CHECK(m_outputList, return 0);
     LoadNegativeList();
     m_outputList->clear();
-    (void)CollectDependencies(hostPath);
+    (void)CollectDependencies(path);
     return 1;
 }
 
 void CBWScanPE::LoadNegativeList()
 {
     m_negativeList.clear();
-    if (m_negativeListFile.empty() ||
-        ::access(pm::toNativePath(m_negativeListFile).c_str(), F_OK) != 0) {
+    if (m_negativeListFile.empty() || ::access(m_negativeListFile.c_str(), F_OK) != 0) {
         pm::userInteraction().showMessage("Failed to load negative list.", "Error",
                                           pm::MessageIcon::Warning);
         return;
@@ -39,13 +37,13 @@ void CBWScanPE::LoadNegativeList()
     }
 }
 
-int CBWScanPE::ReadIniSection(std::vector<std::string> *list, std::string_view iniPath,
+int CBWScanPE::ReadIniSection(std::vector<std::string> *list, const pm::HostPath &iniPath,
                               std::string_view section)
 {
     if (iniPath.empty() || section.empty() || !list)
         return 0;
     pm::IniDocument document;
-    if (!document.load(pm::HostPath::fromStoredText(iniPath)).ok() || !document.existed())
+    if (!document.load(iniPath).ok() || !document.existed())
         return 0;
     list->clear();
     for (const std::string &line : document.sectionLines(section)) {
@@ -77,12 +75,12 @@ bool CBWScanPE::IsExcluded(std::string_view path) const
     return false;
 }
 
-int CBWScanPE::CollectDependencies(std::string_view hostPath)
+int CBWScanPE::CollectDependencies(const pm::HostPath &path)
 {
     CPEDependencyWalker walker;
-    const int result = walker.Scan(hostPath);
+    const int result = walker.Scan(path);
     if (result != CPEDependencyWalker::NoError) {
-        const std::string text = "Error: " + std::string(hostPath) + " " +
+        const std::string text = "Error: " + path.native() + " " +
                                  CPEDependencyWalker::GetErrorText(result) + "\n";
         pm::userInteraction().showMessage(text, "File Scan Error", pm::MessageIcon::Warning);
         walker.Clear();

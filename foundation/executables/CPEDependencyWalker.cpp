@@ -22,13 +22,13 @@ bool isPlainFileName(std::string_view name)
 
 } // namespace
 
-int CPEDependencyWalker::Scan(std::string_view hostPath)
+int CPEDependencyWalker::Scan(const pm::HostPath &hostPath)
 {
     Clear();
     m_result = GeneralFailure;
     m_listings.clear();
     // Every module is reported with its full path, whatever the caller gave.
-    std::string path = pm::toNativePath(hostPath);
+    std::string path = hostPath.native();
     std::string cwd;
     if (!path.empty() && path.front() != '/' && pm::currentFolder(cwd))
         path = pm::combineHostPath(cwd, path);
@@ -42,14 +42,11 @@ int CPEDependencyWalker::Scan(std::string_view hostPath)
     return m_result;
 }
 
-std::string CPEDependencyWalker::LocateLibrary(std::string_view modulePath,
+std::string CPEDependencyWalker::LocateLibrary(const pm::HostPath &modulePath,
                                                const std::string &name, bool sixtyFourBitImage)
 {
-    const std::string path(modulePath);
-    const std::size_t separator = path.find('/') == std::string::npos ? path.find_last_of('\\')
-                                                                      : path.find_last_of('/');
-    m_scanFolder = separator == std::string::npos ? std::string(".")
-                                                  : path.substr(0, separator == 0 ? 1 : separator);
+    const pm::HostPath folder = modulePath.folder();
+    m_scanFolder = folder.empty() ? std::string(".") : folder.native();
     m_listings.clear();
     std::string found = FindLibrary(name, sixtyFourBitImage);
     m_listings.clear();
@@ -121,7 +118,7 @@ const std::vector<std::string> &CPEDependencyWalker::FilesIn(const std::string &
         return entry->second;
     namespace fs = std::filesystem;
     std::error_code error;
-    for (fs::directory_iterator it(pm::toNativePath(folder), error), end; !error && it != end;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
         std::error_code typeError;
         if (it->is_regular_file(typeError))

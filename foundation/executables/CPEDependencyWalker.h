@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/executables/CPEModuleNode.h"
+#include "platform/Paths.h"
 
 #include <map>
 #include <memory>
@@ -28,7 +29,7 @@ public:
     CPEDependencyWalker &operator=(const CPEDependencyWalker &) = delete;
 
     // Walks the file and gives the result, which GetResult() keeps.
-    int Scan(std::string_view hostPath);
+    int Scan(const pm::HostPath &path);
     // The node after `node`; the newest when given none.
     CPEModuleNode *GetNext(CPEModuleNode *node) const;
     // The module whose file name (or full path, with `byPath`) equals `text`
@@ -39,7 +40,7 @@ public:
     // Where Windows would find the library `name` for the module at
     // `modulePath`: beside it, then in the system and Windows folders of the
     // Wine prefix. "" when none of them holds it.
-    std::string LocateLibrary(std::string_view modulePath, const std::string &name,
+    std::string LocateLibrary(const pm::HostPath &modulePath, const std::string &name,
                               bool sixtyFourBitImage);
 
     int GetModuleCount() const { return m_moduleCount; }

@@ -15,9 +15,9 @@ namespace {
 class NoSelfRegistrationSettings final : public SelfRegistrationSettings
 {
 public:
-    std::string expandDesignTimeConstants(std::string_view path) override
+    HostPath expandDesignTimeConstants(std::string_view path) override
     {
-        return std::string(path);
+        return HostPath::fromStoredText(path);
     }
     std::vector<std::string> ignoredLibraries() override { return {}; }
 };
@@ -37,10 +37,8 @@ bool IsSelfRegisteringFile(std::string_view path, unsigned &errorCode)
 {
     using Settings = pm::Replaceable<pm::SelfRegistrationSettings>;
     pm::SelfRegistrationSettings &settings = Settings::current();
-    const std::string expanded = settings.expandDesignTimeConstants(path);
-    const std::size_t slash = expanded.find_last_of("/\\");
-    const std::string_view name =
-        std::string_view(expanded).substr(slash == std::string::npos ? 0 : slash + 1);
+    const pm::HostPath expanded = settings.expandDesignTimeConstants(path);
+    const std::string_view name = expanded.fileName();
     const std::size_t dot = name.rfind('.');
     const std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot);
 
@@ -51,7 +49,7 @@ bool IsSelfRegisteringFile(std::string_view path, unsigned &errorCode)
     if (!pm::equalsNoCase(extension, ".dll") && !pm::equalsNoCase(extension, ".ocx"))
         return false;
 
-    CMappedFile file(pm::toNativePath(expanded));
+    CMappedFile file(expanded.native());
     if (!file.IsMapped()) {
         if (file.GetState() != CMappedFile::NotOpened)
             errorCode = pm::SelfRegistrationNotExecutable;

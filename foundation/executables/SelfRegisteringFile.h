@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Paths.h"
 #include "platform/Replaceable.h"
 
 #include <string>
@@ -14,15 +15,15 @@ class SelfRegistrationSettings
 {
 public:
     virtual ~SelfRegistrationSettings() = default;
-    // The path with the open project's design-time constants expanded
-    // ("%SystemFolder%\x.ocx" names a real file afterwards).
-    virtual std::string expandDesignTimeConstants(std::string_view path) = 0;
+    // The host file a path of the project names, its design-time constants
+    // expanded ("%SystemFolder%\x.ocx" names a real file afterwards).
+    virtual pm::HostPath expandDesignTimeConstants(std::string_view path) = 0;
     // The designer preferences' list of libraries never taken as servers ("IgnoreDLLs").
     virtual std::vector<std::string> ignoredLibraries() = 0;
 };
 
 // The default, until a scope installs the project's (ScopedOverride): nothing is
-// expanded and no library is ignored.
+// expanded (the path is taken as stored text) and no library is ignored.
 template <>
 SelfRegistrationSettings &defaultService<SelfRegistrationSettings>();
 

@@ -6,14 +6,11 @@
 #include "foundation/text/TextCodec.h"
 #include "platform/FileCopy.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
 
 #include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
-
-using pm::PathStyle;
 
 namespace {
 
@@ -24,14 +21,14 @@ bool hasWildcard(std::string_view path)
 
 std::string withoutTrailing(std::string path)
 {
-    while (!path.empty() && pm::isPathSeparator(path.back(), PathStyle::Host))
+    while (!path.empty() && path.back() == '/')
         path.pop_back();
     return path;
 }
 
 std::string withoutLeading(std::string_view path)
 {
-    while (!path.empty() && pm::isPathSeparator(path.front(), PathStyle::Host))
+    while (!path.empty() && path.front() == '/')
         path.remove_prefix(1);
     return std::string(path);
 }
@@ -63,22 +60,22 @@ int CBWCopyFiles::Run()
     int result = CopyDone;
     if (!validateSource()) {
         OnLog("Invalid source");
-        m_failedPaths = m_source;
+        m_failedPaths = sourceText();
         result = CopyInvalidSource;
     } else if (!checkDestination()) {
         OnLog("The destination directory doesn't exist");
-        m_failedPaths = m_destination;
+        m_failedPaths = m_destination.native();
         result = CopyNoDestinationFolder;
     } else if (!validateDestination()) {
         OnLog("Invalid destination");
-        m_failedPaths = m_source;
+        m_failedPaths = sourceText();
         result = CopyInvalidDestination;
     } else {
         buildFileList();
         const bool anyFile = std::any_of(m_files.begin(), m_files.end(), isFileRecord);
         if (!anyFile) {
             OnLog("The source file(s) doesn't exist");
-            m_failedPaths = m_source;
+            m_failedPaths = sourceText();
             result = CopyNoSourceFiles;
         } else {
             result = copyList() ? CopyDone : CopyFailed;
@@ -88,18 +85,24 @@ int CBWCopyFiles::Run()
     return result;
 }
 
+std::string CBWCopyFiles::sourceText() const
+{
+    return m_mask.empty() ? m_source.native() : (m_source / m_mask).native();
+}
+
 bool CBWCopyFiles::validateSource()
 {
+    const std::string source = sourceText();
     const char *problem = nullptr;
-    if (m_source.empty())
+    if (source.empty())
         problem = "Source was empty";
-    else if (pm::utf8Length(m_source) <= 3)
+    else if (pm::utf8Length(source) <= 3)
         problem = "Source was less than 4 characters";
-    else if (!pm::isAbsolutePath(m_source, PathStyle::Host))
+    else if (!m_source.isAbsolute())
         problem = "Source did not have drive specifier";
-    else if (pm::isPathSeparator(m_source.back(), PathStyle::Host))
+    else if (source.back() == '/')
         problem = "Source ends with a slash";
-    else if (m_source.find_first_of("\"<>|") != std::string::npos)
+    else if (source.find_first_of("\"<>|") != std::string::npos)
         problem = "Source contains invalid character";
     if (problem)
         OnLog(problem);
@@ -108,7 +111,7 @@ bool CBWCopyFiles::validateSource()
 
 bool CBWCopyFiles::checkDestination()
 {
-    const std::string destination = pm::toNativePath(m_destination);
+    const std::string &destination = m_destination.native();
     m_destinationIsFile = false;
     if (!destination.empty() && destination.back() == '/')
         return pm::isFolder(destination);
@@ -117,24 +120,25 @@ bool CBWCopyFiles::checkDestination()
         m_destinationIsFile = !S_ISDIR(info.st_mode);
         return true;
     }
-    if (pm::findLastSeparator(destination, PathStyle::Host) == std::string::npos)
+    if (destination.find('/') == std::string::npos)
         return false;
     m_destinationIsFile = true;
-    return pm::isFolder(std::string(pm::folderPart(destination, PathStyle::Host)));
+    return pm::isFolder(m_destination.folder().native());
 }
 
 bool CBWCopyFiles::validateDestination()
 {
+    const std::string &destination = m_destination.native();
     const char *problem = nullptr;
-    if (m_destination.empty())
+    if (destination.empty())
         problem = "Destination was empty";
-    else if (pm::utf8Length(m_destination) == 1)
+    else if (pm::utf8Length(destination) == 1)
         problem = "Destination was less than 2 characters";
-    else if (!pm::isAbsolutePath(m_destination, PathStyle::Host))
+    else if (!m_destination.isAbsolute())
         problem = "Destination did not have drive specifier";
-    else if (m_destination.find_first_of("*?<>|") != std::string::npos)
+    else if (destination.find_first_of("*?<>|") != std::string::npos)
         problem = "Destination contains invalid character";
-    else if (hasWildcard(m_source) && m_destinationIsFile)
+    else if (hasWildcard(m_mask) && m_destinationIsFile)
         problem = "Source includes wildcards but destination has a file name at the end";
     if (problem)
         OnLog(problem);
@@ -144,21 +148,16 @@ bool CBWCopyFiles::validateDestination()
 void CBWCopyFiles::buildFileList()
 {
     m_files.RemoveAll();
-    const std::string source = pm::toNativePath(m_source);
-    const std::size_t separator = pm::findLastSeparator(source, PathStyle::Host);
-    if (separator == std::string::npos)
-        return;
-    if (hasWildcard(source)) {
-        m_files.AddDir(pm::HostPath::fromStoredText(source.substr(0, separator)), source.substr(separator + 1), m_recurse,
-                       CFileInfoArray::SortNone, false, m_abort, nullptr);
+    if (!m_mask.empty()) {
+        m_files.AddDir(m_source, m_mask, m_recurse, CFileInfoArray::SortNone, false, m_abort,
+                       nullptr);
     } else {
-        m_files.AddFile(source, CFileInfoArray::SortNone);
+        m_files.AddFile(m_source, CFileInfoArray::SortNone);
     }
 
     for (int i = m_files.GetSize() - 1; i >= 0; --i) {
         const std::string &path = m_files[i].GetFilePath();
-        for (const std::string &entry : m_excludeList) {
-            const std::string excluded = pm::toNativePath(entry);
+        for (const std::string &excluded : m_excludeList) {
             if (path == excluded || MatchWildcard(path, excluded)) {
                 m_files.RemoveAt(i);
                 break;
@@ -169,10 +168,9 @@ void CBWCopyFiles::buildFileList()
 
 bool CBWCopyFiles::copyList()
 {
-    const std::string source = pm::toNativePath(m_source);
-    m_sourceFolder =
-        withoutTrailing(source.substr(0, pm::findLastSeparator(source, PathStyle::Host)));
-    const std::string destination = withoutTrailing(pm::toNativePath(m_destination));
+    const std::string &source = m_source.native();
+    m_sourceFolder = withoutTrailing(m_mask.empty() ? m_source.folder().native() : source);
+    const std::string destination = withoutTrailing(m_destination.native());
     bool success = true;
 
     if (m_destinationIsFile) {
@@ -200,8 +198,9 @@ bool CBWCopyFiles::copyList()
                 below.remove_prefix(m_sourceFolder.size());
             const std::string relative = withoutLeading(below);
             const std::string target = destination + "/" + relative;
-            const std::string targetFolder(pm::folderPart(target, PathStyle::Host));
-            const bool copied = (pm::isFolder(targetFolder) || CreateFolderPath(targetFolder))
+            const std::string targetFolder = pm::HostPath::fromNative(target).folder().native();
+            const bool copied = (pm::isFolder(targetFolder)
+                                 || CreateFolderPath(pm::HostPath::fromNative(targetFolder)))
                                 && copyFile(path, target, m_stampWithStartTime);
             if (copied) {
                 OnLog("Copy successful");
@@ -240,7 +239,7 @@ bool CBWCopyFiles::copyFile(const std::string &source, const std::string &target
     const auto size = static_cast<std::uint64_t>(info.st_size);
     const auto leaveTotal = [&] { m_totalBytes -= std::min(m_totalBytes, size); };
 
-    const std::string name(pm::fileNamePart(source, PathStyle::Host));
+    const std::string name(pm::HostPath::fromNative(source).fileName());
     const bool hidden = (pm::FileAttributesOf(info, name) & pm::kFileAttributeHidden) != 0;
     if (hidden && !m_includeHiddenSystem) {
         leaveTotal();
@@ -277,7 +276,7 @@ bool CBWCopyFiles::copyFile(const std::string &source, const std::string &target
             OnLog("Failed to delete file after copy");
             return false;
         }
-        const std::string fileFolder(pm::folderPart(source, PathStyle::Host));
+        const std::string fileFolder = pm::HostPath::fromNative(source).folder().native();
         if (fileFolder != m_sourceFolder)
             ::rmdir(fileFolder.c_str());
     }

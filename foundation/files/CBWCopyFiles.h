@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/files/CFileInfoArray.h"
+#include "platform/Paths.h"
 
 #include <atomic>
 #include <cstdint>
@@ -9,17 +10,16 @@
 #include <time.h>
 #include <vector>
 
-// Copies (or moves) every file a source path names (a file, or a folder
-// followed by a pattern with "*" or "?", optionally in every sub-folder) into a
-// destination folder or onto one destination file. The caller sets the fields,
-// calls Run once and reads the failed paths afterwards; every step is reported
-// as a line to OnLog.
+// Copies (or moves) one file, or every file of a folder whose name matches a
+// pattern with "*" or "?" (optionally in every sub-folder), into a destination
+// folder or onto one destination file. The caller sets the fields, calls Run
+// once and reads the failed paths afterwards; every step is reported as a line
+// to OnLog.
 //
-// Host paths: the source and destination must be absolute, "/" and "\"
-// separate. A copy replaces its target only once it is complete, so an abort
-// or a failure never leaves a partial file; a source and target that are the
-// same file are never touched; a move deletes a source only after its copy
-// succeeded.
+// The source and destination must be absolute host paths. A copy replaces its
+// target only once it is complete, so an abort or a failure never leaves a
+// partial file; a source and target that are the same file are never touched;
+// a move deletes a source only after its copy succeeded.
 class CBWCopyFiles
 {
 public:
@@ -44,9 +44,12 @@ public:
     virtual void OnLog(std::string line);
     void SetExcludeList(const std::vector<std::string> &list) { m_excludeList = list; }
 
-    // Set by the caller.
-    std::string m_source;
-    std::string m_destination;
+    // Set by the caller. Without a mask the source is one file; with one, the
+    // folder whose files (by name) are copied. A destination that ends with
+    // "/" must be a folder.
+    pm::HostPath m_source;
+    std::string m_mask;
+    pm::HostPath m_destination;
     bool m_recurse = false;
     bool m_overwrite = false;
     bool m_move = false;
@@ -58,7 +61,7 @@ public:
     const std::atomic<int> *m_abort = nullptr;
     int m_displayLength = 50;
     bool m_stampWithStartTime = false;
-    // Full paths or wildcard patterns of files to leave out.
+    // Full host paths or wildcard patterns of them, of files to leave out.
     std::vector<std::string> m_excludeList;
 
     // Kept by the operation.
@@ -70,6 +73,8 @@ public:
     timespec m_startTime{};
 
 private:
+    // The source as one text, its mask included, as reports show it.
+    std::string sourceText() const;
     bool validateSource();
     bool checkDestination();
     bool validateDestination();

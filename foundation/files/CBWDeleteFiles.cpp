@@ -4,14 +4,11 @@
 #include "foundation/text/TextCodec.h"
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
-#include "platform/PathNames.h"
 #include "platform/Trash.h"
 #include "platform/UserInteraction.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-using pm::PathStyle;
 
 CBWDeleteFiles::~CBWDeleteFiles() = default;
 
@@ -30,21 +27,19 @@ int CBWDeleteFiles::Run(int pump)
     int result = DeleteDone;
     if (!validateSource()) {
         OnLog("Invalid source");
-        m_failedPaths = m_source;
+        m_failedPaths = sourceText();
         result = DeleteInvalidSource;
     } else {
-        const std::string source = pm::toNativePath(m_source);
-        const std::size_t separator = pm::findLastSeparator(source, PathStyle::Host);
-        m_sourceFolder = source.substr(0, separator);
+        m_sourceFolder = m_mask.empty() ? m_source.folder().native() : m_source.native();
         while (!m_sourceFolder.empty() && m_sourceFolder.back() == '/')
             m_sourceFolder.pop_back();
         m_files.RemoveAll();
         m_files.SetNoPump(!m_pump);
-        if (source.find_first_of("*?") != std::string::npos) {
-            m_files.AddDir(pm::HostPath::fromStoredText(m_sourceFolder), source.substr(separator + 1), m_recurse,
-                           CFileInfoArray::SortNone, m_recurse, nullptr, nullptr);
+        if (!m_mask.empty()) {
+            m_files.AddDir(m_source, m_mask, m_recurse, CFileInfoArray::SortNone, m_recurse,
+                           nullptr, nullptr);
         } else {
-            m_files.AddFile(source, CFileInfoArray::SortNone);
+            m_files.AddFile(m_source, CFileInfoArray::SortNone);
         }
         if (!deleteList()) {
             OnLog("Failed to delete one or more files");
@@ -55,18 +50,24 @@ int CBWDeleteFiles::Run(int pump)
     return result;
 }
 
+std::string CBWDeleteFiles::sourceText() const
+{
+    return m_mask.empty() ? m_source.native() : (m_source / m_mask).native();
+}
+
 bool CBWDeleteFiles::validateSource()
 {
+    const std::string source = sourceText();
     const char *problem = nullptr;
-    if (m_source.empty())
+    if (source.empty())
         problem = "Source was empty";
-    else if (pm::utf8Length(m_source) <= 3)
+    else if (pm::utf8Length(source) <= 3)
         problem = "Source was less than 4 characters";
-    else if (pm::isPathSeparator(m_source.back(), PathStyle::Host))
+    else if (source.back() == '/')
         problem = "Source ends with a slash";
-    else if (!pm::isAbsolutePath(m_source, PathStyle::Host))
+    else if (!m_source.isAbsolute())
         problem = "Source did not have drive specifier";
-    else if (m_source.find_first_of("\"<>|") != std::string::npos)
+    else if (source.find_first_of("\"<>|") != std::string::npos)
         problem = "Source contains invalid character";
     if (problem)
         OnLog(problem);
@@ -77,7 +78,7 @@ bool CBWDeleteFiles::validateSource()
 // leads out of the source folder is not the author's to delete.
 bool CBWDeleteFiles::reachedThroughLink(const std::string &path) const
 {
-    const std::string folder(pm::folderPart(path, PathStyle::Host));
+    const std::string folder = pm::HostPath::fromNative(path).folder().native();
     if (folder == m_sourceFolder || (m_sourceFolder.empty() && folder == "/"))
         return false;
     return !pm::isPathInside(folder, m_sourceFolder.empty() ? "/" : m_sourceFolder);
@@ -118,7 +119,7 @@ bool CBWDeleteFiles::deleteList()
             success = goingOn = false;
             break;
         }
-        const std::string name(pm::fileNamePart(path, PathStyle::Host));
+        const std::string name(pm::HostPath::fromNative(path).fileName());
         const bool hidden = (pm::FileAttributesOf(info, name) & pm::kFileAttributeHidden) != 0;
         if ((hidden && !m_includeHiddenSystem) || (m_recurse && reachedThroughLink(path))) {
             --m_totalFiles;
@@ -132,7 +133,7 @@ bool CBWDeleteFiles::deleteList()
             deleted = ::unlink(path.c_str()) == 0;
         if (deleted) {
             OnLog("Delete successful");
-            const std::string folder(pm::folderPart(path, PathStyle::Host));
+            const std::string folder = pm::HostPath::fromNative(path).folder().native();
             if (m_removeEmptiedFolders && folder != m_sourceFolder)
                 ::rmdir(folder.c_str());
         } else {
@@ -154,7 +155,7 @@ bool CBWDeleteFiles::deleteList()
                 continue;
             while (folder.size() > m_sourceFolder.size() && folder != m_sourceFolder) {
                 ::rmdir(folder.c_str());
-                folder = std::string(pm::folderPart(folder, PathStyle::Host));
+                folder = pm::HostPath::fromNative(folder).folder().native();
             }
         }
     }

@@ -1,19 +1,20 @@
 #pragma once
 
 #include "foundation/files/CFileInfoArray.h"
+#include "platform/Paths.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
 
-// Deletes every file a source path names (a file, or a folder followed by a
-// pattern with "*" or "?", optionally in every sub-folder), directly or into
-// the desktop's trash. The caller sets the fields, calls Run once and reads the
+// Deletes one file, or every file of a folder whose name matches a pattern
+// with "*" or "?" (optionally in every sub-folder), directly or into the
+// desktop's trash. The caller sets the fields, calls Run once and reads the
 // failed paths afterwards; every step is reported as a line to OnLog.
 //
-// Host paths: the source must be absolute, "/" and "\" separate. Files found
-// through a linked folder that lies outside the source folder are left alone.
+// The source must be an absolute host path. Files found through a linked folder
+// that lies outside the source folder are left alone.
 class CBWDeleteFiles
 {
 public:
@@ -31,8 +32,10 @@ public:
     // Receives every report line; does nothing here.
     virtual void OnLog(std::string line);
 
-    // Set by the caller.
-    std::string m_source;
+    // Set by the caller. Without a mask the source is one file; with one, the
+    // folder whose files (by name) are deleted.
+    pm::HostPath m_source;
+    std::string m_mask;
     bool m_recurse = false;
     bool m_continueOnError = false;
     bool m_includeHiddenSystem = true;
@@ -52,6 +55,8 @@ public:
     bool m_pump = false;
 
 private:
+    // The source as one text, its mask included, as reports show it.
+    std::string sourceText() const;
     bool validateSource();
     bool deleteList();
     bool reachedThroughLink(const std::string &path) const;

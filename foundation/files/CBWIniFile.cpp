@@ -2,25 +2,24 @@
 
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/files/IniDocument.h"
-#include "platform/HostFile.h"
 
 #include <unistd.h>
 
 namespace {
 
-bool fileExists(const std::string &hostPath)
+bool fileExists(const pm::HostPath &path)
 {
-    return ::access(pm::toNativePath(hostPath).c_str(), F_OK) == 0;
+    return ::access(path.c_str(), F_OK) == 0;
 }
 
 // Loads the file behind `path`; no path set reads as an empty file.
-bool loadDocument(const std::string &path, pm::IniDocument &document)
+bool loadDocument(const pm::HostPath &path, pm::IniDocument &document)
 {
     if (path.empty()) {
         document.parse({}, {});
         return true;
     }
-    return document.load(pm::HostPath::fromStoredText(path)).ok();
+    return document.load(path).ok();
 }
 
 // The list joined by the separator, or "" when it could not be read.
@@ -37,12 +36,12 @@ bool joinIfRead(bool read, const std::vector<std::string> &items, std::string_vi
 }
 
 template <typename Change>
-bool changeFile(const std::string &path, Change change)
+bool changeFile(const pm::HostPath &path, Change change)
 {
     if (path.empty())
         return false;
     pm::IniDocument document;
-    if (!document.load(pm::HostPath::fromStoredText(path)).ok())
+    if (!document.load(path).ok())
         return false;
     if (!change(document))
         return false;
@@ -55,12 +54,12 @@ bool changeFile(const std::string &path, Change change)
 
 CBWIniFile::~CBWIniFile() = default;
 
-bool CBWIniFile::SetFile(std::string_view hostPath, bool mustExist)
+bool CBWIniFile::SetFile(const pm::HostPath &hostPath, bool mustExist)
 {
-    m_path.clear();
-    if (mustExist && !fileExists(std::string(hostPath)))
+    m_path = {};
+    if (mustExist && !fileExists(hostPath))
         return true;
-    m_path = std::string(hostPath);
+    m_path = hostPath;
     return false;
 }
 
@@ -201,16 +200,15 @@ void SplitNameValue(std::string_view line, std::string &name, std::string &value
     value = std::string(line.substr(equals + 1));
 }
 
-bool ReadIniSectionPairs(std::vector<std::string> &list, std::string_view hostPath,
+bool ReadIniSectionPairs(std::vector<std::string> &list, const pm::HostPath &path,
                          std::string_view section)
 {
-    if (hostPath.empty() || section.empty())
+    if (path.empty() || section.empty())
         return false;
-    const std::string path(hostPath);
-    if (::access(pm::toNativePath(path).c_str(), R_OK) != 0)
+    if (::access(path.c_str(), R_OK) != 0)
         return false;
     pm::IniDocument document;
-    if (!document.load(pm::HostPath::fromStoredText(path)).ok())
+    if (!document.load(path).ok())
         return false;
     list.clear();
     for (const std::string &line : document.sectionLines(section)) {

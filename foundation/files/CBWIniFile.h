@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/files/CBWIniNameValuePair.h"
+#include "platform/Paths.h"
 
 #include <string>
 #include <string_view>
@@ -17,8 +18,8 @@ public:
 
     // False when the path was set; true (failure) when the file must exist and
     // does not. Either way the previous path is dropped first.
-    bool SetFile(std::string_view hostPath, bool mustExist);
-    const std::string &GetFile() const { return m_path; }
+    bool SetFile(const pm::HostPath &hostPath, bool mustExist);
+    const pm::HostPath &GetFile() const { return m_path; }
 
     std::string GetString(std::string_view section, std::string_view key,
                           std::string_view defaultValue) const;
@@ -51,7 +52,7 @@ public:
                          bool clearFirst) const;
 
 private:
-    std::string m_path;
+    pm::HostPath m_path;
 };
 
 // Splits at the first "=": the name before it, the value after it ("=" inside
@@ -61,5 +62,5 @@ void SplitNameValue(std::string_view line, std::string &name, std::string &value
 // Reads a section of an INI file into `list` as alternating names and values,
 // split at each line's first "=" (so "key=x=y" gives "key" and "x=y"). False
 // when the path or the section name is empty or the file cannot be read.
-bool ReadIniSectionPairs(std::vector<std::string> &list, std::string_view hostPath,
+bool ReadIniSectionPairs(std::vector<std::string> &list, const pm::HostPath &path,
                          std::string_view section);

@@ -159,11 +159,16 @@ int CBWTextFile::WriteFile(std::string_view path, std::string_view text)
 
 int CBWTextFile::WriteFile(std::string_view path, std::string_view text, const Format &format)
 {
+    return WriteFile(pm::HostPath::fromStoredText(path), text, format);
+}
+
+int CBWTextFile::WriteFile(const pm::HostPath &path, std::string_view text, const Format &format)
+{
     Format used = format;
     const std::string bytes = encode(text, used);
     if (path.empty())
         return WriteFailed;
-    return pm::saveFileContents(pm::HostPath::fromStoredText(path), bytes).ok() ? WriteOk : WriteFailed;
+    return pm::saveFileContents(path, bytes).ok() ? WriteOk : WriteFailed;
 }
 
 int CBWTextFile::Load(std::string_view path)

@@ -55,6 +55,8 @@ public:
     [[nodiscard]] static int WriteFile(std::string_view path, std::string_view text);
     [[nodiscard]] static int WriteFile(std::string_view path, std::string_view text,
                                        const Format &format);
+    [[nodiscard]] static int WriteFile(const pm::HostPath &path, std::string_view text,
+                                       const Format &format);
 
     // Reads the file; on success its path and form are kept, on failure the text is "".
     int Load(std::string_view path);

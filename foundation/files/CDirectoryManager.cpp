@@ -3,7 +3,6 @@
 #include "foundation/text/CaseFold.h"
 #include "foundation/files/PathFunctions.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
 
 #include <cstdlib>
@@ -14,7 +13,6 @@
 
 namespace {
 
-using pm::PathStyle;
 
 std::unique_ptr<CDirectoryManager> &environmentManager()
 {
@@ -75,7 +73,15 @@ constexpr DataFile dataFiles[CDirectoryManager::FileCount] = {
 
 std::string below(std::string_view folder, std::string_view name)
 {
-    return pm::joinPath(folder, name, PathStyle::Host);
+    return (pm::HostPath::fromNative(folder) / name).native();
+}
+
+// The folder without the separators at its end; the root stays "/".
+std::string withoutTrailingSlashes(std::string_view folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.remove_suffix(1);
+    return std::string(folder);
 }
 
 std::string environment(const char *name)
@@ -125,9 +131,9 @@ std::string documentsFolder(const std::string &home)
             const std::string_view rest = line.substr(5);
             if (!rest.empty() && rest.front() != '/')
                 return home;
-            return pm::withoutTrailingSeparators(home + std::string(rest), PathStyle::Host);
+            return withoutTrailingSlashes(home + std::string(rest));
         }
-        return line.starts_with('/') ? pm::withoutTrailingSeparators(line, PathStyle::Host) : home;
+        return line.starts_with('/') ? withoutTrailingSlashes(line) : home;
     }
     return home;
 }
@@ -162,13 +168,11 @@ CDirectoryManager::CDirectoryManager(const Roots &roots)
     const std::string dataFolder = inData("Data");
     const std::string includes = inData("Includes");
     const std::string user =
-        haveUser ? below(pm::withoutTrailingSeparators(roots.userDataHome, PathStyle::Host),
-                         "Brackwater/Pellmoor/9.0")
+        haveUser ? below(withoutTrailingSlashes(roots.userDataHome), "Brackwater/Pellmoor/9.0")
                  : std::string();
     const std::string products =
         haveDocuments
-            ? below(pm::withoutTrailingSeparators(roots.documentsFolder, PathStyle::Host),
-                    "Pellmoor 9")
+            ? below(withoutTrailingSlashes(roots.documentsFolder), "Pellmoor 9")
             : std::string();
     const auto inFolder = [](const std::string &folder, const char *name) {
         return folder.empty() ? std::string() : folder + name;
@@ -211,7 +215,7 @@ CDirectoryManager::CDirectoryManager(const Roots &roots)
         const std::string &path = m_folders[folder];
         if (path.empty())
             continue;
-        const pm::Status made = pm::createFolderLevels(pm::HostPath::fromStoredText(path));
+        const pm::Status made = pm::createFolderLevels(pm::HostPath::fromNative(path));
         if (!made.ok())
             failures += "\n" + path + " (" + made.message() + ")";
     }
@@ -232,10 +236,8 @@ CDirectoryManager::Roots CDirectoryManager::RootsFromEnvironment()
     roots.dataFolder = environment("PELLMOOR_DATA");
     if (roots.dataFolder.empty()) {
         // <prefix>/bin/pellmoor finds <prefix>/share/pellmoor/data.
-        const std::string exe = pm::executablePath();
-        const std::string prefix(pm::folderPart(pm::folderPart(exe, PathStyle::Host),
-                                                PathStyle::Host));
-        const std::string installed = below(prefix, "share/pellmoor/data");
+        const pm::HostPath exe = pm::HostPath::fromNative(pm::executablePath());
+        const std::string installed = (exe.folder().folder() / "share/pellmoor/data").native();
         roots.dataFolder = installed;
 #ifdef PELLMOOR_BUILD_DATA_DIR
         // Run from a build tree: the build tree's data folder (the source
@@ -286,7 +288,7 @@ std::string CDirectoryManager::GetFolderPath(int index) const
         return {};
     if (index == 15) {
         const std::string project = openProjectPath();
-        const std::size_t last = pm::findLastSeparator(project, PathStyle::Host);
+        const std::size_t last = project.rfind('/');
         return last == std::string::npos ? std::string() : project.substr(0, last + 1);
     }
     return m_folders[static_cast<std::size_t>(index)];
@@ -313,12 +315,9 @@ std::string CDirectoryManager::GetFile(int index)
     return manager ? manager->GetFilePath(index) : std::string();
 }
 
-bool CreateFolderPath(std::string path)
+bool CreateFolderPath(const pm::HostPath &folder)
 {
-    // A Windows network path names no folder here, whatever its separators become.
-    if (path.starts_with("\\\\"))
-        return false;
-    return pm::createFolderLevels(pm::HostPath::fromStoredText(path)).ok();
+    return pm::createFolderLevels(folder).ok();
 }
 
 bool GetPathBelowFolder(std::string_view folder, std::string_view path, std::string &rest)

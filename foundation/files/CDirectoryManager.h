@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Paths.h"
 #include "platform/Replaceable.h"
 
 #include <array>
@@ -75,7 +76,7 @@ private:
 
 // Creates every missing level of an absolute host folder path; true when every
 // level exists afterwards. The current folder is never changed.
-bool CreateFolderPath(std::string path);
+bool CreateFolderPath(const pm::HostPath &folder);
 
 // True, with `rest` set to what follows, when `path` lies below `folder` or is it,
 // ignoring case and trailing separators; the folder must end at a whole level.

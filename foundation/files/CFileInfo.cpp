@@ -2,7 +2,6 @@
 
 #include "foundation/files/FileSystemInfo.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
 
 #include <array>
 #include <cerrno>
@@ -10,11 +9,26 @@
 #include <unistd.h>
 
 // A record names a file on this machine, or one on the Windows side (a drive
-// or network path), whose names "\\" separates.
-static pm::PathStyle styleOf(std::string_view path)
+// or network path), whose names "\\" separates: the offset of the path's last
+// separator, or npos.
+static std::size_t lastSeparator(std::string_view path)
 {
     const bool windows = (path.size() >= 2 && path[1] == ':') || path.starts_with("\\\\");
-    return windows ? pm::PathStyle::Target : pm::PathStyle::Host;
+    return path.rfind(windows ? '\\' : '/');
+}
+
+// The name after the last separator; its extension from the last dot, dot
+// included, and its title before that dot.
+static std::string_view nameOf(std::string_view path)
+{
+    const std::size_t last = lastSeparator(path);
+    return last == std::string_view::npos ? path : path.substr(last + 1);
+}
+
+static std::size_t extensionStart(std::string_view name)
+{
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? name.size() : dot;
 }
 
 static const std::array<uint32_t, 256> &crcTable()
@@ -32,9 +46,9 @@ static const std::array<uint32_t, 256> &crcTable()
     return table;
 }
 
-bool CFileInfo::Create(std::string_view path, int32_t userValue)
+bool CFileInfo::Create(const pm::HostPath &path, int32_t userValue)
 {
-    const std::string native = pm::toNativePath(path);
+    const std::string &native = path.native();
     struct stat info {};
     if (native.empty() || ::stat(native.c_str(), &info) != 0)
         return false;
@@ -72,7 +86,7 @@ bool CFileInfo::IsDirectory() const
 
 std::string CFileInfo::GetFileName() const
 {
-    return std::string(pm::fileNamePart(m_path, styleOf(m_path)));
+    return std::string(nameOf(m_path));
 }
 
 std::string CFileInfo::GetFileDrive() const
@@ -85,7 +99,7 @@ std::string CFileInfo::GetFileDrive() const
 std::string CFileInfo::GetFileDir() const
 {
     const std::size_t start = GetFileDrive().size();
-    const std::size_t slash = pm::findLastSeparator(m_path, styleOf(m_path));
+    const std::size_t slash = lastSeparator(m_path);
     if (slash == std::string::npos || slash < start)
         return {};
     return m_path.substr(start, slash + 1 - start);
@@ -93,12 +107,14 @@ std::string CFileInfo::GetFileDir() const
 
 std::string CFileInfo::GetFileTitle() const
 {
-    return std::string(pm::fileTitlePart(m_path, styleOf(m_path)));
+    const std::string_view name = nameOf(m_path);
+    return std::string(name.substr(0, extensionStart(name)));
 }
 
 std::string CFileInfo::GetFileExt() const
 {
-    return std::string(pm::fileExtensionPart(m_path, styleOf(m_path)));
+    const std::string_view name = nameOf(m_path);
+    return std::string(name.substr(extensionStart(name)));
 }
 
 std::string CFileInfo::GetFolderPath() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -16,7 +18,7 @@ public:
 
     // Fills the record for an existing file or folder; a missing one leaves the
     // record as it was and gives false.
-    bool Create(std::string_view path, int32_t userValue = 0);
+    bool Create(const pm::HostPath &path, int32_t userValue = 0);
     // Fills the record from one entry of a folder listing; `folder` ends with
     // its separator.
     void CreateFromFindData(const struct stat &info, std::string_view name,

@@ -138,7 +138,7 @@ int CFileInfoArray::scanFolder(const std::string &folder, ScanState &state)
     return count;
 }
 
-int CFileInfoArray::AddFile(std::string_view path, int sortCode)
+int CFileInfoArray::AddFile(const pm::HostPath &path, int sortCode)
 {
     CFileInfo record;
     (void)record.Create(path, 0);

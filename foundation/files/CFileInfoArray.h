@@ -43,7 +43,7 @@ public:
                bool includeFolders, const std::atomic<int> *abort = nullptr,
                std::atomic<long> *counter = nullptr);
     // Adds the record of one file, an empty one when it is missing; returns its index.
-    int AddFile(std::string_view path, int sortCode);
+    int AddFile(const pm::HostPath &path, int sortCode);
     // Inserts a copy where the sort code asks, before equal records; returns its index.
     virtual int AddFileInfo(const CFileInfo &info, int sortCode);
     // Lets the windows stay responsive, unless pumping is off.

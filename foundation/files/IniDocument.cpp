@@ -114,6 +114,13 @@ Status IniDocument::save(std::string_view hostPath) const
     return Status::success();
 }
 
+Status IniDocument::save(const HostPath &path) const
+{
+    if (CBWTextFile::WriteFile(path, text(), m_format) != CBWTextFile::WriteOk)
+        return Status::failure("Cannot save the INI file \"" + path.native() + "\"");
+    return Status::success();
+}
+
 bool IniDocument::isSafeEntry(std::string_view section, std::string_view key,
                               std::string_view value)
 {

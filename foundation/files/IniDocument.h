@@ -33,6 +33,7 @@ public:
     std::string text() const;
     // Writes the text in the file's own encoding, through the save helper.
     [[nodiscard]] Status save(std::string_view hostPath) const;
+    [[nodiscard]] Status save(const HostPath &path) const;
 
     bool existed() const { return m_existed; }
     bool modified() const { return m_modified; }

@@ -13,7 +13,9 @@
 
 namespace {
 
-using pm::PathStyle;
+// Which machine's rules a path text follows: "\" separates on the installing
+// machine, "/" on this one.
+enum class Form { Target, Host };
 
 std::u32string toChars(std::string_view text)
 {
@@ -33,24 +35,24 @@ std::string toUtf8(std::u32string_view chars)
     return text;
 }
 
-bool isSeparator(char32_t c, PathStyle style)
+bool isSeparator(char32_t c, Form form)
 {
-    return style == PathStyle::Host ? c == U'/' : c == U'\\';
+    return form == Form::Host ? c == U'/' : c == U'\\';
 }
 
-std::size_t findFirst(std::u32string_view text, PathStyle style)
+std::size_t findFirst(std::u32string_view text, Form form)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (isSeparator(text[i], style))
+        if (isSeparator(text[i], form))
             return i;
     }
     return std::u32string_view::npos;
 }
 
-std::size_t findLast(std::u32string_view text, PathStyle style)
+std::size_t findLast(std::u32string_view text, Form form)
 {
     for (std::size_t i = text.size(); i > 0; --i) {
-        if (isSeparator(text[i - 1], style))
+        if (isSeparator(text[i - 1], form))
             return i - 1;
     }
     return std::u32string_view::npos;
@@ -96,35 +98,24 @@ int validateHostFolder(std::u32string_view path, bool allowVariables, bool rejec
 {
     if (path.empty())
         return FOLDER_PATH_TOO_SHORT;
-    if (path.size() >= 2 && isSeparator(path.back(), PathStyle::Host))
+    if (path.size() >= 2 && isSeparator(path.back(), Form::Host))
         return FOLDER_PATH_ENDS_WITH_SEPARATOR;
     if (startsWithNetworkForm(path))
         return FOLDER_PATH_INVALID;
-    if (isSeparator(path[0], PathStyle::Host))
+    if (isSeparator(path[0], Form::Host))
         return path.size() == 1 && rejectRoot ? FOLDER_PATH_INVALID : FOLDER_PATH_VALID;
-    const std::size_t first = findFirst(path, PathStyle::Host);
+    const std::size_t first = findFirst(path, Form::Host);
     const std::u32string_view leading = path.substr(0, first);
     return allowVariables && holdsVariable(leading) ? FOLDER_PATH_VALID : FOLDER_PATH_INVALID;
 }
 
-bool hostPathExists(const std::string &path)
+bool hostPathExists(const pm::HostPath &path)
 {
     struct stat info {};
-    return !path.empty() && ::stat(pm::toNativePath(path).c_str(), &info) == 0;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
-} // namespace
-
-int ValidateFolderPath(std::string_view path, bool allowVariables, bool rejectRoot,
-                       PathStyle style)
-{
-    const std::u32string chars = toChars(path);
-    return style == PathStyle::Host ? validateHostFolder(chars, allowVariables, rejectRoot)
-                                    : validateTargetFolder(chars, allowVariables, rejectRoot);
-}
-
-int ValidatePathName(std::string_view path, bool allowVariables, bool mustExist,
-                     PathStyle style)
+int validatePathName(std::string_view path, bool allowVariables, bool mustExist, Form form)
 {
     const std::u32string chars = toChars(path);
     if (chars.empty())
@@ -133,26 +124,104 @@ int ValidatePathName(std::string_view path, bool allowVariables, bool mustExist,
         return PATH_NAME_ONE_CHARACTER;
 
     bool rooted;
-    if (style == PathStyle::Host)
-        rooted = isSeparator(chars[0], style) && !startsWithNetworkForm(chars);
+    if (form == Form::Host)
+        rooted = isSeparator(chars[0], form) && !startsWithNetworkForm(chars);
     else
         rooted = startsWithNetworkForm(chars) || chars[1] == U':';
     if (!rooted && !(allowVariables && chars[0] == U'%'))
         return PATH_NAME_INVALID;
-    if (findFirst(chars, style) == std::u32string::npos || chars.back() == U'\\'
+    if (findFirst(chars, form) == std::u32string::npos || chars.back() == U'\\'
         || chars.back() == U'/') {
         return PATH_NAME_INVALID;
     }
     if (holdsAny(chars, U"*?\"<>|"))
         return PATH_NAME_FORBIDDEN_CHARACTER;
     if (mustExist) {
-        const std::string host = style == PathStyle::Host
-                                     ? std::string(path)
-                                     : pm::hostPathForWindowsPath(path);
+        // The author typed a host path on this machine: it stands as typed.
+        const pm::HostPath host = form == Form::Host
+                                      ? pm::HostPath::fromNative(path)
+                                      : pm::HostPath::fromNative(pm::hostPathForWindowsPath(path));
         if (!hostPathExists(host))
             return PATH_NAME_MISSING;
     }
     return PATH_NAME_VALID;
+}
+
+std::string compactPath(std::string_view path, int maxLength, Form form)
+{
+    const std::u32string chars = toChars(path);
+    if (maxLength >= 0 && static_cast<std::size_t>(maxLength) >= chars.size())
+        return std::string(path);
+
+    const std::u32string separator = form == Form::Host ? U"/" : U"\\";
+    std::u32string_view root;
+    std::u32string_view rest;
+    const std::u32string_view all = chars;
+    const bool target = form == Form::Target;
+    const bool network = target && startsWithNetworkForm(all);
+    const bool drive = target && all.size() >= 2 && all[1] == U':';
+    if (drive) {
+        root = all.substr(0, 2);
+        rest = all.size() > 3 ? all.substr(3) : std::u32string_view();
+    } else if (!network) {
+        // Host paths, and target paths that begin with a variable, keep their
+        // first level as the root ("" for an absolute host path).
+        const std::size_t first = findFirst(all, form);
+        if (first == std::u32string_view::npos)
+            return std::string(path);
+        root = all.substr(0, first);
+        rest = all.substr(first + 1);
+    } else {
+        const std::u32string_view afterSlashes = all.substr(2);
+        const std::size_t server = findFirst(afterSlashes, form);
+        if (server == std::u32string_view::npos)
+            return std::string(path);
+        root = all.substr(0, 2 + server);
+        rest = afterSlashes.substr(server + 1);
+    }
+
+    const std::size_t last = findLast(rest, form);
+    if (last == std::u32string_view::npos)
+        return std::string(path);
+    const std::u32string_view file = rest.substr(last + 1);
+    std::u32string_view middle = rest.substr(0, last);
+
+    const std::u32string shortest =
+        std::u32string(root) + separator + U"..." + separator + std::u32string(file);
+    const long long limit = maxLength;
+    if (static_cast<long long>(root.size() + file.size() + 5) >= limit)
+        return toUtf8(shortest);
+    for (std::size_t cut = findLast(middle, form); cut != std::u32string_view::npos;
+         cut = findLast(middle, form)) {
+        middle = middle.substr(0, cut);
+        const std::u32string candidate = std::u32string(root) + separator + std::u32string(middle)
+                                         + separator + U"..." + separator + std::u32string(file);
+        if (static_cast<long long>(candidate.size()) <= limit)
+            return toUtf8(candidate);
+    }
+    return toUtf8(shortest);
+}
+
+} // namespace
+
+int ValidateFolderPath(std::string_view path, bool allowVariables, bool rejectRoot)
+{
+    return validateTargetFolder(toChars(path), allowVariables, rejectRoot);
+}
+
+int ValidateHostFolderPath(std::string_view path, bool allowVariables, bool rejectRoot)
+{
+    return validateHostFolder(toChars(path), allowVariables, rejectRoot);
+}
+
+int ValidatePathName(std::string_view path, bool allowVariables, bool mustExist)
+{
+    return validatePathName(path, allowVariables, mustExist, Form::Target);
+}
+
+int ValidateHostPathName(std::string_view path, bool allowVariables, bool mustExist)
+{
+    return validatePathName(path, allowVariables, mustExist, Form::Host);
 }
 
 bool IsValidFileName(std::string_view name)
@@ -214,69 +283,40 @@ bool IsValidShortPath(std::string_view path, bool allowLongNames)
     return true;
 }
 
-std::string CompactPath(std::string_view path, int maxLength, PathStyle style)
+std::string CompactPath(const pm::TargetPath &path, int maxLength)
 {
-    const std::u32string chars = toChars(path);
-    if (maxLength >= 0 && static_cast<std::size_t>(maxLength) >= chars.size())
-        return std::string(path);
-
-    const std::u32string separator = style == PathStyle::Host ? U"/" : U"\\";
-    std::u32string_view root;
-    std::u32string_view rest;
-    const std::u32string_view all = chars;
-    const bool target = style == PathStyle::Target;
-    const bool network = target && startsWithNetworkForm(all);
-    const bool drive = target && all.size() >= 2 && all[1] == U':';
-    if (drive) {
-        root = all.substr(0, 2);
-        rest = all.size() > 3 ? all.substr(3) : std::u32string_view();
-    } else if (!network) {
-        // Host paths, and target paths that begin with a variable, keep their
-        // first level as the root ("" for an absolute host path).
-        const std::size_t first = findFirst(all, style);
-        if (first == std::u32string_view::npos)
-            return std::string(path);
-        root = all.substr(0, first);
-        rest = all.substr(first + 1);
-    } else {
-        const std::u32string_view afterSlashes = all.substr(2);
-        const std::size_t server = findFirst(afterSlashes, style);
-        if (server == std::u32string_view::npos)
-            return std::string(path);
-        root = all.substr(0, 2 + server);
-        rest = afterSlashes.substr(server + 1);
-    }
-
-    const std::size_t last = findLast(rest, style);
-    if (last == std::u32string_view::npos)
-        return std::string(path);
-    const std::u32string_view file = rest.substr(last + 1);
-    std::u32string_view middle = rest.substr(0, last);
-
-    const std::u32string shortest =
-        std::u32string(root) + separator + U"..." + separator + std::u32string(file);
-    const long long limit = maxLength;
-    if (static_cast<long long>(root.size() + file.size() + 5) >= limit)
-        return toUtf8(shortest);
-    for (std::size_t cut = findLast(middle, style); cut != std::u32string_view::npos;
-         cut = findLast(middle, style)) {
-        middle = middle.substr(0, cut);
-        const std::u32string candidate = std::u32string(root) + separator + std::u32string(middle)
-                                         + separator + U"..." + separator + std::u32string(file);
-        if (static_cast<long long>(candidate.size()) <= limit)
-            return toUtf8(candidate);
-    }
-    return toUtf8(shortest);
+    return compactPath(path.text(), maxLength, Form::Target);
 }
 
-std::string GetPathFolder(std::string_view path, PathStyle style)
+std::string CompactPath(const pm::HostPath &path, int maxLength)
 {
-    return std::string(pm::folderPart(path, style));
+    return compactPath(path.native(), maxLength, Form::Host);
 }
 
-std::string GetPathFolderWithSlash(std::string_view path, PathStyle style)
+std::string GetPathFolder(const pm::TargetPath &path)
 {
-    return std::string(pm::folderPartWithSeparator(path, style));
+    const std::string &text = path.text();
+    const std::size_t last = text.rfind('\\');
+    return last == std::string::npos ? std::string() : text.substr(0, last);
+}
+
+std::string GetPathFolder(const pm::HostPath &path)
+{
+    return path.folder().native();
+}
+
+std::string GetPathFolderWithSlash(const pm::TargetPath &path)
+{
+    const std::string &text = path.text();
+    const std::size_t last = text.rfind('\\');
+    return last == std::string::npos ? text : text.substr(0, last + 1);
+}
+
+std::string GetPathFolderWithSlash(const pm::HostPath &path)
+{
+    const std::string &text = path.native();
+    const std::size_t last = text.rfind('/');
+    return last == std::string::npos ? text : text.substr(0, last + 1);
 }
 
 bool CreateDriveFolderPath(std::string_view path)
@@ -308,18 +348,17 @@ void TrimSlashes(std::string &text)
     text = text.substr(begin, text.find_last_not_of("\\/") - begin + 1);
 }
 
-bool IsFileReadOnly(std::string_view path)
+bool IsFileReadOnly(const pm::HostPath &path)
 {
     struct stat info {};
-    if (path.empty() || ::stat(pm::toNativePath(path).c_str(), &info) != 0)
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
         return false;
     return (info.st_mode & S_IWUSR) == 0;
 }
 
-std::string GetModuleFolder()
+pm::HostPath GetModuleFolder()
 {
-    const std::string exe = pm::executablePath();
-    return pm::withoutTrailingSeparators(pm::folderPart(exe, PathStyle::Host), PathStyle::Host);
+    return pm::HostPath::fromNative(pm::executablePath()).folder().normalised();
 }
 
 bool IsUrl(std::string_view text)
@@ -338,7 +377,8 @@ Status createFolderLevels(const HostPath &folder, unsigned mode)
     if (begin == std::string_view::npos)
         return Status::failure("The folder path is empty.", EINVAL);
     path = path.substr(begin, path.find_last_not_of(blanks) - begin + 1);
-    if (path.starts_with("\\\\") || !isAbsolutePath(path, PathStyle::Host)) {
+    // A Windows network path names no folder here, whatever its separators became.
+    if (path.starts_with("\\\\") || path.starts_with("//") || path.front() != '/') {
         return Status::failure("\"" + std::string(path) + "\" is not a full folder path.",
                                EINVAL);
     }

@@ -155,9 +155,9 @@ Status saveFileContents(const HostPath &path, std::string_view bytes, unsigned n
     return file.commit();
 }
 
-Status setAsideFile(std::string_view hostPath, std::string *aside)
+Status setAsideFile(const HostPath &file, std::string *aside)
 {
-    const std::string path = toNativePath(hostPath);
+    const std::string &path = file.native();
     constexpr int kMaxCopies = 1000;
     for (int copy = 1; copy <= kMaxCopies; ++copy) {
         const std::string name = path + ".bad" + (copy > 1 ? std::to_string(copy) : "");

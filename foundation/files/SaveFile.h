@@ -51,6 +51,6 @@ Status saveFileContents(const HostPath &path, std::string_view bytes,
 // Moves a file that cannot be used out of the way and keeps it for the user:
 // "<name>.bad", or "<name>.bad2", "<name>.bad3", ... when that name is taken,
 // so that a copy kept earlier is never replaced. `aside` receives the new path.
-Status setAsideFile(std::string_view hostPath, std::string *aside = nullptr);
+Status setAsideFile(const HostPath &file, std::string *aside = nullptr);
 
 } // namespace pm

@@ -19,7 +19,7 @@ Status IniSettingsProfile::load()
     // and should that fail, this run keeps its settings in memory only.
     m_document.parse({});
     std::string aside;
-    if (const Status moved = setAsideFile(m_path, &aside); moved.ok())
+    if (const Status moved = setAsideFile(HostPath::fromStoredText(m_path), &aside); moved.ok())
         return Status::failure(loaded.message() + "; it is kept as \"" + aside + "\"",
                                loaded.code());
     m_keepFile = true;

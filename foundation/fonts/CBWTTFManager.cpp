@@ -177,7 +177,7 @@ pm::Status CBWTTFManager::WriteToFile(pm::ArchiveStream &file)
     return ar.status();
 }
 
-pm::Status CBWTTFManager::SaveToFile(std::string_view hostPath,
+pm::Status CBWTTFManager::SaveToFile(const pm::HostPath &path,
                                      std::vector<pm::ArchiveTextWarning> *warnings)
 {
     pm::MemoryFile memory(4096);
@@ -188,7 +188,7 @@ pm::Status CBWTTFManager::SaveToFile(std::string_view hostPath,
         return ar.status();
     if (warnings)
         *warnings = ar.textWarnings();
-    return pm::saveFileContents(pm::HostPath::fromStoredText(hostPath), memory.bytes());
+    return pm::saveFileContents(path, memory.bytes());
 }
 
 void CBWTTFManager::RemoveAllFonts()

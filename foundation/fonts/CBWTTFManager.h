@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/fonts/CBWTTFInfo.h"
+#include "platform/Paths.h"
 #include "platform/Status.h"
 
 #include <memory>
@@ -41,7 +42,7 @@ public:
     [[nodiscard]] pm::Status WriteToFile(pm::ArchiveStream &file);
     // Writes the archive form to a file of its own, in the setup's character
     // set; face names it cannot hold go to `warnings` when given.
-    [[nodiscard]] pm::Status SaveToFile(std::string_view hostPath,
+    [[nodiscard]] pm::Status SaveToFile(const pm::HostPath &path,
                                         std::vector<pm::ArchiveTextWarning> *warnings = nullptr);
 
     // Face names never collected (compared without regard to case).

@@ -9,18 +9,15 @@
 #include <string>
 #include <sys/stat.h>
 
-int CBWVictorImage::LoadFile(std::string_view hostPath)
+int CBWVictorImage::LoadFile(const pm::HostPath &path)
 {
     Free();
     struct stat info
     {};
-    const std::string native = pm::toNativePath(hostPath);
-    if (native.empty() || ::stat(native.c_str(), &info) != 0)
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
         return 1;
 
-    const std::size_t slash = hostPath.find_last_of("/\\");
-    const std::string_view name =
-        slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1);
+    const std::string_view name = path.fileName();
     const std::size_t dot = name.rfind('.');
     const std::string extension =
         dot == std::string_view::npos ? "" : pm::toUpperCase(name.substr(dot + 1));
@@ -33,7 +30,7 @@ int CBWVictorImage::LoadFile(std::string_view hostPath)
         return 2;
 
     std::string bytes;
-    if (!pm::readWholeFile(pm::HostPath::fromNative(native), bytes).ok())
+    if (!pm::readWholeFile(path, bytes).ok())
         return pm::ImageCannotRead;
     const pm::ByteView file(bytes.data(), bytes.size());
     const int code = type == TypeBmp ? pm::decodeBitmapImage(file, m_image)

@@ -2,6 +2,7 @@
 
 #include "foundation/images/ImageDecoder.h"
 #include "foundation/images/ImageDevice.h"
+#include "platform/Paths.h"
 
 #include <cstdint>
 #include <string_view>
@@ -23,7 +24,7 @@ public:
     // 0 on success; 1 when the path is empty or does not exist; 2 when the
     // extension is neither "BMP", "JPG" nor "JPEG"; else the loader's code
     // (pm::ImageError). Any failure leaves the object empty.
-    int LoadFile(std::string_view hostPath);
+    int LoadFile(const pm::HostPath &path);
     // 1 when nothing is loaded; 0 when the picture already has that size;
     // else the resampler's code (pm::ImageCode), the picture unchanged on a
     // failure. Colour pictures are interpolated, palette pictures take the

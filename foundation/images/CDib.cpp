@@ -18,22 +18,21 @@ void putDword(std::vector<std::uint8_t> &block, std::size_t offset, std::uint32_
 
 } // namespace
 
-CDib::CDib(std::string_view hostPath)
+CDib::CDib(const pm::HostPath &path)
 {
-    (void)LoadFile(hostPath);
+    (void)LoadFile(path);
 }
 
-bool CDib::LoadFile(std::string_view hostPath)
+bool CDib::LoadFile(const pm::HostPath &path)
 {
     struct stat info
     {};
-    const std::string native = pm::toNativePath(hostPath);
-    if (::stat(native.c_str(), &info) != 0)
+    if (::stat(path.c_str(), &info) != 0)
         return false;
     Clear();
     std::string bytes;
-    if (pm::Status status = pm::readWholeFile(pm::HostPath::fromNative(native), bytes); !status.ok()) {
-        pm::userInteraction().showMessage(std::string(hostPath) + ": " + status.message(),
+    if (pm::Status status = pm::readWholeFile(path, bytes); !status.ok()) {
+        pm::userInteraction().showMessage(path.native() + ": " + status.message(),
                                           "Pellmoor", pm::MessageIcon::Warning);
         return false;
     }

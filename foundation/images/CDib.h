@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -26,12 +28,12 @@ class CDib
 {
 public:
     CDib() = default;
-    explicit CDib(std::string_view hostPath);
+    explicit CDib(const pm::HostPath &path);
     virtual ~CDib() = default;
 
     // A missing file changes nothing; a file that is not a sound bitmap shows
     // "Not a bitmap file" and leaves the object empty.
-    bool LoadFile(std::string_view hostPath);
+    bool LoadFile(const pm::HostPath &path);
 
     bool IsEmpty() const { return m_block.empty(); }
     std::int32_t GetWidth() const;

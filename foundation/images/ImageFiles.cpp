@@ -31,21 +31,21 @@ std::uint32_t GetFileTypeFromExtension(std::string_view fileName)
     return ImageTypeDetect;
 }
 
-std::uint32_t DetectFileType(std::string_view hostPath)
+std::uint32_t DetectFileType(const pm::HostPath &path)
 {
     std::string bytes;
-    if (hostPath.empty() || !pm::readWholeFile(pm::HostPath::fromStoredText(hostPath), bytes).ok())
+    if (path.empty() || !pm::readWholeFile(path, bytes).ok())
         return ImageTypeDetect;
-    return pm::detectImageType(pm::ByteView(bytes.data(), bytes.size()), hostPath);
+    return pm::detectImageType(pm::ByteView(bytes.data(), bytes.size()), path.native());
 }
 
-std::uint32_t GetTiffPageCount(std::string_view hostPath)
+std::uint32_t GetTiffPageCount(const pm::HostPath &path)
 {
     std::string bytes;
-    if (hostPath.empty() || !pm::readWholeFile(pm::HostPath::fromStoredText(hostPath), bytes).ok())
+    if (path.empty() || !pm::readWholeFile(path, bytes).ok())
         return 0;
     const pm::ByteView data(bytes.data(), bytes.size());
-    const std::uint32_t type = pm::detectImageType(data, hostPath);
+    const std::uint32_t type = pm::detectImageType(data, path.native());
     if (type != ImageTypeTiff && type != ImageTypeTiff8 && type != ImageTypeTiff1)
         return 0;
     return pm::countTiffPages(data);

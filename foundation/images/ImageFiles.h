@@ -3,6 +3,7 @@
 #include "foundation/images/ImageCodecs.h"
 #include "foundation/images/PixelImage.h"
 #include "platform/ByteView.h"
+#include "platform/Paths.h"
 
 #include <cstdint>
 #include <string>
@@ -41,9 +42,9 @@ enum ImageFileType : std::uint32_t {
 // name, folders not counted), compared without regard to case; 22 when none.
 std::uint32_t GetFileTypeFromExtension(std::string_view fileName);
 // The format of a file on disk, 22 when it cannot be opened or recognised.
-std::uint32_t DetectFileType(std::string_view hostPath);
+std::uint32_t DetectFileType(const pm::HostPath &path);
 // The pages of a TIFF file; 0 when the file is no TIFF file.
-std::uint32_t GetTiffPageCount(std::string_view hostPath);
+std::uint32_t GetTiffPageCount(const pm::HostPath &path);
 // The text of an image result code.
 std::string GetImageErrorText(unsigned code);
 

@@ -1,7 +1,6 @@
 #include "foundation/process/CBWExecute.h"
 
 #include "platform/ChildProcess.h"
-#include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
 #include "platform/WindowsCommandLine.h"
 
@@ -91,16 +90,16 @@ void CBWExecute::CStringReceiver::PumpMessages()
     CBWExecute::PumpMessages();
 }
 
-int CBWExecute::Execute(CRedirectReceiver &receiver, std::string_view program,
-                        std::string_view arguments, std::string_view workingFolder,
+int CBWExecute::Execute(CRedirectReceiver &receiver, const pm::HostPath &program,
+                        std::string_view arguments, const pm::HostPath &workingFolder,
                         int *exitCode, int *processId)
 {
     if (receiver.IsCancelled())
         return Cancelled;
-    if (const int rc = checkCommand(program, arguments, workingFolder); rc != 0)
+    if (const int rc = checkCommand(program.native(), arguments, workingFolder.native()); rc != 0)
         return rc;
-    std::vector<std::string> words = SplitArguments(program, arguments);
-    words.insert(words.begin(), std::string(program));
+    std::vector<std::string> words = SplitArguments(program.native(), arguments);
+    words.insert(words.begin(), program.native());
     return Execute(receiver, words, workingFolder, exitCode, processId);
 }
 
@@ -111,18 +110,18 @@ std::vector<std::string> CBWExecute::SplitArguments(std::string_view program,
 }
 
 int CBWExecute::Execute(CRedirectReceiver &receiver, const std::vector<std::string> &commandWords,
-                        std::string_view workingFolder, int *exitCode, int *processId)
+                        const pm::HostPath &workingFolder, int *exitCode, int *processId)
 {
     if (receiver.IsCancelled())
         return Cancelled;
     if (commandWords.empty() || commandWords.front().empty() ||
-        workingFolder.size() > MaxWorkingFolder)
+        workingFolder.native().size() > MaxWorkingFolder)
         return InvalidParameter;
 
     pm::ChildProcess process;
     const std::vector<std::string> arguments(commandWords.begin() + 1, commandWords.end());
-    const int started = process.start(pm::toNativePath(commandWords.front()), arguments,
-                                      pm::toNativePath(workingFolder), true);
+    const int started =
+        process.start(commandWords.front(), arguments, workingFolder.native(), true);
     if (started != 0)
         return started;
     if (exitCode)
@@ -165,24 +164,24 @@ int CBWExecute::Execute(CRedirectReceiver &receiver, const std::vector<std::stri
 }
 
 int CBWExecute::ExecuteToStrings(std::string *standardOutput, std::string *standardError,
-                                 std::string_view program, std::string_view arguments,
-                                 std::string_view workingFolder, int *exitCode, int *processId)
+                                 const pm::HostPath &program, std::string_view arguments,
+                                 const pm::HostPath &workingFolder, int *exitCode, int *processId)
 {
     CStringReceiver receiver(standardOutput, standardError);
     return Execute(receiver, program, arguments, workingFolder, exitCode, processId);
 }
 
-int CBWExecute::RunProcess(std::string_view program, std::string_view arguments,
-                           std::string_view workingFolder, bool wait, int showState,
+int CBWExecute::RunProcess(const pm::HostPath &program, std::string_view arguments,
+                           const pm::HostPath &workingFolder, bool wait, int showState,
                            int *exitCode, int *processId)
 {
     (void)showState;
-    if (const int rc = checkCommand(program, arguments, workingFolder); rc != 0)
+    if (const int rc = checkCommand(program.native(), arguments, workingFolder.native()); rc != 0)
         return rc;
 
     pm::ChildProcess process;
-    const int started = process.start(pm::toNativePath(program), argumentWords(program, arguments),
-                                      pm::toNativePath(workingFolder), false);
+    const int started = process.start(program.native(), argumentWords(program.native(), arguments),
+                                      workingFolder.native(), false);
     if (started != 0)
         return started;
     if (exitCode)

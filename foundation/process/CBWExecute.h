@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,34 +60,34 @@ public:
     // code (128 + the signal when a signal ended it) goes to *exitCode. A
     // cancel or a receiver that asks to stop ends the program's process group
     // and gives 1223.
-    [[nodiscard]] static int Execute(CRedirectReceiver &receiver, std::string_view program,
+    [[nodiscard]] static int Execute(CRedirectReceiver &receiver, const pm::HostPath &program,
                                      std::string_view arguments = {},
-                                     std::string_view workingFolder = {}, int *exitCode = nullptr,
-                                     int *processId = nullptr);
+                                     const pm::HostPath &workingFolder = {},
+                                     int *exitCode = nullptr, int *processId = nullptr);
     // The same with the program and its arguments as separate words (the
-    // program first), handed over as they are: nothing is joined into one text
-    // and split again, so a word keeps its blanks and quotes.
+    // program first, as its host path), handed over as they are: nothing is
+    // joined into one text and split again, so a word keeps its blanks and quotes.
     [[nodiscard]] static int Execute(CRedirectReceiver &receiver,
                                      const std::vector<std::string> &commandWords,
-                                     std::string_view workingFolder = {}, int *exitCode = nullptr,
-                                     int *processId = nullptr);
+                                     const pm::HostPath &workingFolder = {},
+                                     int *exitCode = nullptr, int *processId = nullptr);
     // The words a program gets from an argument text, split by the Windows
     // rules behind the program's name, as Execute splits them.
     static std::vector<std::string> SplitArguments(std::string_view program,
                                                    std::string_view arguments);
     [[nodiscard]] static int ExecuteToStrings(std::string *standardOutput,
                                               std::string *standardError,
-                                              std::string_view program,
+                                              const pm::HostPath &program,
                                               std::string_view arguments = {},
-                                              std::string_view workingFolder = {},
+                                              const pm::HostPath &workingFolder = {},
                                               int *exitCode = nullptr, int *processId = nullptr);
 
     // Starts a program without capturing its output and, when asked, waits for
     // it while the windows stay responsive. The window state is kept for the
     // callers' sake; programs here have no window to show. A program that is
     // not waited for is reaped in the background when it ends.
-    [[nodiscard]] static int RunProcess(std::string_view program, std::string_view arguments,
-                                        std::string_view workingFolder, bool wait, int showState,
+    [[nodiscard]] static int RunProcess(const pm::HostPath &program, std::string_view arguments,
+                                        const pm::HostPath &workingFolder, bool wait, int showState,
                                         int *exitCode = nullptr, int *processId = nullptr);
 
     static void PumpMessages();

@@ -10,11 +10,12 @@ constexpr std::size_t CommandLineLimit = 500;
 
 } // namespace
 
-bool RunProgram(std::string_view program, std::string_view arguments,
-                std::string_view workingFolder, bool wait, int *exitCode)
+bool RunProgram(const pm::HostPath &program, std::string_view arguments,
+                const pm::HostPath &workingFolder, bool wait, int *exitCode)
 {
+    const std::size_t programLength = program.native().size();
     const std::size_t length =
-        arguments.empty() ? program.size() : program.size() + arguments.size() + 3;
+        arguments.empty() ? programLength : programLength + arguments.size() + 3;
     if (length + 1 > CommandLineLimit)
         return false;
     return CBWExecute::RunProcess(program, arguments, workingFolder, wait, 0, exitCode) == 0;

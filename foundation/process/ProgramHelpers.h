@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <string>
 #include <string_view>
 
@@ -11,8 +13,9 @@
 // it while the windows stay responsive. Gives whether the program started; a
 // program that was waited for hands its exit code to *exitCode. A command
 // line longer than 500 bytes is refused, not cut.
-[[nodiscard]] bool RunProgram(std::string_view program, std::string_view arguments,
-                              std::string_view workingFolder, bool wait, int *exitCode = nullptr);
+[[nodiscard]] bool RunProgram(const pm::HostPath &program, std::string_view arguments,
+                              const pm::HostPath &workingFolder, bool wait,
+                              int *exitCode = nullptr);
 
 // Lets the windows handle what is waiting for them.
 void PumpPendingMessages();

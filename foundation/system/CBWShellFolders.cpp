@@ -2,7 +2,6 @@
 
 #include "foundation/system/SystemFunctions.h"
 #include "foundation/system/WinePrefix.h"
-#include "platform/PathNames.h"
 
 namespace {
 
@@ -18,7 +17,9 @@ std::string folderOrRegistryValue(int csidl, pm::RegistryRoot root, std::string_
             folder = pm::hostPathForWindowsPath(windowsPath);
         }
     }
-    return folder.empty() ? folder : pm::withoutTrailingSeparators(folder, pm::PathStyle::Host);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
 }
 
 } // namespace

@@ -43,11 +43,11 @@ std::string CBWShellOpenPDF::ErrorTextForCode(int code)
     }
 }
 
-bool CBWShellOpenPDF::Open(std::string_view hostPath, std::string_view title, bool showErrors)
+bool CBWShellOpenPDF::Open(const pm::HostPath &file, std::string_view title, bool showErrors)
 {
-    const std::string path(hostPath);
+    const std::string &path = file.native();
     struct stat info {};
-    if (::stat(pm::toNativePath(path).c_str(), &info) != 0) {
+    if (::stat(path.c_str(), &info) != 0) {
         m_lastError = "File not found: " + path;
     } else {
         const int code = pm::openWithDesktop(path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <string>
 #include <string_view>
 
@@ -14,7 +16,7 @@ public:
     // True when the document was opened. On failure the error text is kept and,
     // when asked, shown as a warning titled "Error" that names the document by
     // `title` ("PDF Document" when empty).
-    bool Open(std::string_view hostPath, std::string_view title, bool showErrors);
+    bool Open(const pm::HostPath &file, std::string_view title, bool showErrors);
     const std::string &GetLastErrorText() const { return m_lastError; }
 
     // The error text for a failure code of the shell's open operation.

@@ -2,7 +2,6 @@
 
 #include "foundation/system/WinePrefix.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
 
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -33,10 +32,9 @@ std::string valueBytes(const pm::RegistryValue &value)
     return value.isString() ? value.text() : value.data;
 }
 
-bool fileSystemInfo(std::string_view rootPath, struct statvfs &info)
+bool fileSystemInfo(const pm::HostPath &rootPath, struct statvfs &info)
 {
-    const std::string native = pm::toNativePath(rootPath);
-    return !native.empty() && ::statvfs(native.c_str(), &info) == 0;
+    return !rootPath.empty() && ::statvfs(rootPath.c_str(), &info) == 0;
 }
 
 } // namespace
@@ -74,7 +72,7 @@ bool ReadRegistryValueByIndex(int rootIndex, std::string_view subKey, std::strin
     return true;
 }
 
-int GetDiskFreeSpace64(std::string_view rootPath, std::uint64_t &freeBytes)
+int GetDiskFreeSpace64(const pm::HostPath &rootPath, std::uint64_t &freeBytes)
 {
     freeBytes = 0;
     struct statvfs info {};
@@ -84,7 +82,7 @@ int GetDiskFreeSpace64(std::string_view rootPath, std::uint64_t &freeBytes)
     return 0;
 }
 
-int GetDiskTotalSize(std::string_view rootPath, std::uint64_t &totalBytes)
+int GetDiskTotalSize(const pm::HostPath &rootPath, std::uint64_t &totalBytes)
 {
     totalBytes = 0;
     struct statvfs info {};
@@ -111,7 +109,9 @@ std::string GetMyDocumentsFolder()
             folder = pm::hostPathForWindowsPath(windowsPath);
         }
     }
-    return folder.empty() ? folder : pm::withoutTrailingSeparators(folder, pm::PathStyle::Host);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
 }
 
 std::string ReplaceSystemFoldersWithConstants(std::string_view path, std::string_view fallback)
@@ -147,7 +147,7 @@ std::string ReplaceSystemFoldersWithConstants(std::string_view path, std::string
         }
         if (!result.empty())
             return result;
-        const std::size_t sep = pm::findLastSeparator(candidate, pm::PathStyle::Host);
+        const std::size_t sep = candidate.rfind('/');
         candidate = sep == std::string_view::npos ? std::string_view() : candidate.substr(0, sep);
     }
     return std::string(fallback);

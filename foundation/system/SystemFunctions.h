@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/system/WineRegistry.h"
+#include "platform/Paths.h"
 
 #include <cstdint>
 #include <string>
@@ -22,9 +23,9 @@ bool ReadRegistryValueByIndex(int rootIndex, std::string_view subKey, std::strin
 
 // 0 with the free bytes of the file system holding `rootPath` (all of them, not
 // only those available to this user), or 1 with 0.
-int GetDiskFreeSpace64(std::string_view rootPath, std::uint64_t &freeBytes);
+int GetDiskFreeSpace64(const pm::HostPath &rootPath, std::uint64_t &freeBytes);
 // 0 with the file system's total size, or 1 with 0.
-int GetDiskTotalSize(std::string_view rootPath, std::uint64_t &totalBytes);
+int GetDiskTotalSize(const pm::HostPath &rootPath, std::uint64_t &totalBytes);
 
 namespace pm {
 // Where Windows records the shell folders, under HKCU and HKLM.

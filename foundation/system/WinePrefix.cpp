@@ -2,7 +2,6 @@
 
 #include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -97,13 +96,34 @@ constexpr SpecialFolder specialFolders[] = {
      "~\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Administrative Tools"},
 };
 
+// The folder without the separators at its end; the root stays "/".
+std::string withoutTrailingSlashes(std::string_view folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.remove_suffix(1);
+    return std::string(folder);
+}
+
+// A registry key below another, one "\" between them.
+std::string keyBelow(std::string_view parent, std::string_view key)
+{
+    std::string joined(parent);
+    if (key.empty())
+        return joined;
+    if (key.front() == '\\')
+        key.remove_prefix(1);
+    joined += '\\';
+    joined += key;
+    return joined;
+}
+
 std::mutex currentPrefixMutex;
 std::shared_ptr<const WinePrefix> currentPrefix;
 
 } // namespace
 
 WinePrefix::WinePrefix(std::string root)
-    : m_root(withoutTrailingSeparators(root, PathStyle::Host)), m_userName(userName())
+    : m_root(withoutTrailingSlashes(root)), m_userName(userName())
 {
 }
 
@@ -113,7 +133,7 @@ std::string WinePrefix::rootFromEnvironment()
         return prefix;
     const char *home = std::getenv("HOME");
     if (home && *home) {
-        const std::string dotWine = joinPath(home, ".wine", PathStyle::Host);
+        const std::string dotWine = (HostPath::fromNative(home) / ".wine").native();
         if (isFolder(dotWine))
             return dotWine;
     }
@@ -185,7 +205,7 @@ std::string WinePrefix::toHostPath(std::string_view windowsPath) const
         }
         std::string name = part;
         if (existing) {
-            const std::string exact = joinPath(path, part, PathStyle::Host);
+            const std::string exact = (HostPath::fromNative(path) / part).native();
             if (!pathExists(exact)) {
                 name = findEntryNoCase(path, part);
                 if (name.empty()) {
@@ -194,7 +214,7 @@ std::string WinePrefix::toHostPath(std::string_view windowsPath) const
                 }
             }
         }
-        path = joinPath(path, name, PathStyle::Host);
+        path = (HostPath::fromNative(path) / name).native();
     }
     return path;
 }
@@ -274,12 +294,12 @@ bool WinePrefix::hasKey(RegistryRoot root, std::string_view keyPath) const
     case RegistryRoot::CurrentUser:
         return m_user.hasKey(keyPath);
     case RegistryRoot::ClassesRoot: {
-        const std::string path = joinPath("Software\\Classes", keyPath, PathStyle::Target);
+        const std::string path = keyBelow("Software\\Classes", keyPath);
         return m_user.hasKey(path) || m_machine.hasKey(path);
     }
     case RegistryRoot::CurrentConfig:
-        return m_machine.hasKey(joinPath("System\\CurrentControlSet\\Hardware Profiles\\Current",
-                                         keyPath, PathStyle::Target));
+        return m_machine.hasKey(
+            keyBelow("System\\CurrentControlSet\\Hardware Profiles\\Current", keyPath));
     case RegistryRoot::Users:
         break;
     }
@@ -296,15 +316,14 @@ const RegistryValue *WinePrefix::findValue(RegistryRoot root, std::string_view k
     case RegistryRoot::CurrentUser:
         return m_user.findValue(keyPath, valueName);
     case RegistryRoot::ClassesRoot: {
-        const std::string path = joinPath("Software\\Classes", keyPath, PathStyle::Target);
+        const std::string path = keyBelow("Software\\Classes", keyPath);
         if (const RegistryValue *value = m_user.findValue(path, valueName))
             return value;
         return m_machine.findValue(path, valueName);
     }
     case RegistryRoot::CurrentConfig:
         return m_machine.findValue(
-            joinPath("System\\CurrentControlSet\\Hardware Profiles\\Current", keyPath,
-                     PathStyle::Target),
+            keyBelow("System\\CurrentControlSet\\Hardware Profiles\\Current", keyPath),
             valueName);
     case RegistryRoot::Users:
         break;
@@ -341,12 +360,12 @@ std::vector<std::string> WinePrefix::namesUnder(RegistryRoot root, std::string_v
     case RegistryRoot::CurrentUser:
         return (m_user.*list)(keyPath);
     case RegistryRoot::ClassesRoot: {
-        const std::string path = joinPath("Software\\Classes", keyPath, PathStyle::Target);
+        const std::string path = keyBelow("Software\\Classes", keyPath);
         return mergedNames((m_user.*list)(path), (m_machine.*list)(path));
     }
     case RegistryRoot::CurrentConfig:
-        return (m_machine.*list)(joinPath("System\\CurrentControlSet\\Hardware Profiles\\Current",
-                                          keyPath, PathStyle::Target));
+        return (m_machine.*list)(
+            keyBelow("System\\CurrentControlSet\\Hardware Profiles\\Current", keyPath));
     case RegistryRoot::Users:
         break;
     }

@@ -4,7 +4,6 @@
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/text/MatchWildcard.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
 
 #include <sys/stat.h>
 
@@ -76,26 +75,27 @@ bool CBWUniqueNameGenerator::IsNameTakenExact(std::string_view name,
 static bool nameExists(const std::string &path, bool *isFolder = nullptr)
 {
     struct stat info {};
-    if (::lstat(pm::toNativePath(path).c_str(), &info) != 0)
+    if (::lstat(path.c_str(), &info) != 0)
         return false;
     if (isFolder) {
         struct stat target {};
-        *isFolder = ::stat(pm::toNativePath(path).c_str(), &target) == 0 &&
+        *isFolder = ::stat(path.c_str(), &target) == 0 &&
                     S_ISDIR(target.st_mode);
     }
     return true;
 }
 
-std::string MakeUniqueTargetName(std::string_view path)
+pm::HostPath MakeUniqueTargetName(const pm::HostPath &path)
 {
     bool isFolder = false;
-    if (!nameExists(std::string(path), &isFolder))
-        return std::string(path);
+    if (!nameExists(path.native(), &isFolder))
+        return path;
     if (isFolder)
         return {};
 
-    const std::string_view name = pm::fileNamePart(path, pm::PathStyle::Host);
-    const std::string_view folder = path.substr(0, path.size() - name.size());
+    const std::string_view name = path.fileName();
+    const std::string_view folder =
+        std::string_view(path.native()).substr(0, path.native().size() - name.size());
     // A leading dot starts a name, not an extension.
     const std::size_t dot = name.rfind('.');
     const bool hasDot = dot != std::string_view::npos && dot > 0;
@@ -112,6 +112,6 @@ std::string MakeUniqueTargetName(std::string_view path)
         std::string candidate = std::string(folder) + std::string(stem) + "_" +
                                 pm::formatInt(counter) + extension;
         if (!nameExists(candidate))
-            return candidate;
+            return pm::HostPath::fromNative(candidate);
     }
 }

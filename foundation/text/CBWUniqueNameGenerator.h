@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,4 +31,4 @@ private:
 // A host path for a file that is not there yet, beside `path`: report.txt gives
 // report_1.txt, report_1.txt gives report_2.txt (or the next free number), and a
 // name without extension gets no trailing dot. "" when `path` is a folder.
-std::string MakeUniqueTargetName(std::string_view path);
+pm::HostPath MakeUniqueTargetName(const pm::HostPath &path);

@@ -6,7 +6,6 @@
 #include "foundation/text/MatchWildcard.h"
 #include "foundation/files/SaveFile.h"
 #include "foundation/zip/ZipReader.h"
-#include "platform/HostFile.h"
 #include "platform/PathContainment.h"
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
@@ -17,12 +16,12 @@
 
 namespace {
 
-pm::Status createFolder(const std::string &hostPath)
+pm::Status createFolder(const pm::HostPath &folder)
 {
     std::error_code error;
-    std::filesystem::create_directories(pm::toNativePath(hostPath), error);
+    std::filesystem::create_directories(folder.native(), error);
     if (error)
-        return pm::Status::failure("Cannot create the folder \"" + hostPath
+        return pm::Status::failure("Cannot create the folder \"" + folder.native()
                                        + "\": " + error.message(),
                                    pm::ZipWriteFailed);
     return pm::Status::success();
@@ -38,9 +37,9 @@ CBWUnzipFiles::CBWUnzipFiles()
 void CBWUnzipFiles::Reset()
 {
     m_entries.clear();
-    m_archivePath.clear();
+    m_archivePath = {};
     m_password.clear();
-    m_destination.clear();
+    m_destination = {};
     m_alwaysOverwrite.clear();
     m_overwriteMode = Overwrite;
     m_sizeLimit = kDefaultSizeLimit;
@@ -74,7 +73,7 @@ pm::Status CBWUnzipFiles::Run()
     m_processedFiles.clear();
     if (m_destination.empty())
         return pm::Status::failure("No folder was given to extract the zip archive \""
-                                       + m_archivePath + "\" to",
+                                       + m_archivePath.native() + "\" to",
                                    pm::ZipWriteFailed);
     pm::ZipReader reader;
     if (pm::Status s = reader.open(m_archivePath, m_password); !s.ok())
@@ -98,16 +97,18 @@ pm::Status CBWUnzipFiles::Run()
         if (!wanted)
             continue;
         const std::string where
-            = "The entry \"" + entry.name + "\" of the zip archive \"" + m_archivePath + "\"";
+            = "The entry \"" + entry.name + "\" of the zip archive \"" + m_archivePath.native()
+              + "\"";
         if (entry.isLink)
             return pm::Status::failure(where + " is a symbolic link, which is never extracted; "
                                                "nothing was extracted",
                                        pm::ZipEntryIsLink);
         // A name written on Windows is converted here, once, so that the check
         // and the write below see the same path.
-        if (!pm::isPathInside(pm::toNativePath(entry.name), pm::toNativePath(m_destination)))
+        if (!pm::isPathInside(pm::HostPath::fromStoredText(entry.name).native(),
+                              m_destination.native()))
             return pm::Status::failure(where + " would be written outside the folder \""
-                                           + m_destination + "\"; nothing was extracted",
+                                           + m_destination.native() + "\"; nothing was extracted",
                                        pm::ZipEntryOutsideFolder);
         if (m_sizeLimit != 0 && entry.size > m_sizeLimit)
             return pm::Status::failure(
@@ -122,11 +123,12 @@ pm::Status CBWUnzipFiles::Run()
     if (pm::Status s = createFolder(m_destination); !s.ok())
         return s;
 
-    const std::string destination = pm::toNativePath(m_destination);
+    const std::string &destination = m_destination.native();
     const std::string base = pm::normaliseHostPath(destination);
     const std::size_t prefix = base.size() + (base.back() == '/' ? 0 : 1);
     const pm::Status cancelled(
-        pm::ZipCancelled, "Extracting the zip archive \"" + m_archivePath + "\" was cancelled");
+        pm::ZipCancelled,
+        "Extracting the zip archive \"" + m_archivePath.native() + "\" was cancelled");
     std::uint64_t doneBytes = 0;
     for (const pm::ZipEntry &entry : chosen) {
         if (IsCancelled())
@@ -134,25 +136,25 @@ pm::Status CBWUnzipFiles::Run()
         if (m_showProgress)
             pm::userInteraction().setProgress(entry.name, static_cast<std::int64_t>(doneBytes),
                                               static_cast<std::int64_t>(totalBytes));
-        std::string target = pm::combineHostPath(destination, pm::toNativePath(entry.name));
+        pm::HostPath target = pm::HostPath::fromNative(pm::combineHostPath(
+            destination, pm::HostPath::fromStoredText(entry.name).native()));
         if (entry.isFolder) {
             if (pm::Status s = createFolder(target); !s.ok())
                 return s;
             continue;
         }
-        if (pm::Status s = createFolder(std::string(pm::folderPart(target, pm::PathStyle::Host)));
-            !s.ok())
+        if (pm::Status s = createFolder(target.folder()); !s.ok())
             return s;
 
         struct stat existing {};
-        if (::stat(pm::toNativePath(target).c_str(), &existing) == 0) {
+        if (::stat(target.c_str(), &existing) == 0) {
             if (m_overwriteMode == NeverOverwrite)
                 continue;
             if (m_overwriteMode == RenameNew && !IsAlwaysOverwritten(entry.name)) {
-                std::string unique = MakeUniqueTargetName(target);
+                pm::HostPath unique = MakeUniqueTargetName(target);
                 if (unique.empty())
-                    return pm::Status::failure("Cannot extract \"" + entry.name + "\": \"" + target
-                                                   + "\" is a folder",
+                    return pm::Status::failure("Cannot extract \"" + entry.name + "\": \""
+                                                   + target.native() + "\" is a folder",
                                                pm::ZipWriteFailed);
                 target = std::move(unique);
             }
@@ -163,7 +165,7 @@ pm::Status CBWUnzipFiles::Run()
         auto writeFailure = [](const pm::Status &s) {
             return s.ok() ? s : pm::Status::failure(s.message(), pm::ZipWriteFailed);
         };
-        pm::SaveFile file(pm::HostPath::fromStoredText(target));
+        pm::SaveFile file(target);
         if (pm::Status s = file.open(); !s.ok())
             return writeFailure(s);
         pm::Status status = reader.readEntry(
@@ -175,7 +177,8 @@ pm::Status CBWUnzipFiles::Run()
             file.discard();
             return status.code() == pm::ZipCancelled ? cancelled : status;
         }
-        m_processedFiles.push_back(target.size() > prefix ? target.substr(prefix) : target);
+        const std::string &written = target.native();
+        m_processedFiles.push_back(written.size() > prefix ? written.substr(prefix) : written);
         doneBytes += entry.size;
     }
     if (m_showProgress)
@@ -184,7 +187,7 @@ pm::Status CBWUnzipFiles::Run()
     return pm::Status::success();
 }
 
-bool CBWUnzipFiles::TestArchive(std::string_view archivePath)
+bool CBWUnzipFiles::TestArchive(const pm::HostPath &archivePath)
 {
     pm::ZipReader reader;
     if (!reader.open(archivePath).ok())

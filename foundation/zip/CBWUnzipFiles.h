@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Paths.h"
 #include "platform/Status.h"
 
 #include <atomic>
@@ -33,11 +34,11 @@ public:
     // names; overwrite mode 1, no size limit, no progress, no cancel flag.
     void Reset();
 
-    void SetArchivePath(std::string_view path) { m_archivePath = path; }
-    const std::string &GetArchivePath() const { return m_archivePath; }
-    // A host folder; it is created when missing.
-    void SetDestination(std::string_view folder) { m_destination = folder; }
-    const std::string &GetDestination() const { return m_destination; }
+    void SetArchivePath(const pm::HostPath &path) { m_archivePath = path; }
+    const pm::HostPath &GetArchivePath() const { return m_archivePath; }
+    // The folder the entries land in; it is created when missing.
+    void SetDestination(const pm::HostPath &folder) { m_destination = folder; }
+    const pm::HostPath &GetDestination() const { return m_destination; }
     // Empty: the archive is opened without a password.
     void SetPassword(std::string_view password) { m_password = password; }
     void SetOverwriteMode(int mode) { m_overwriteMode = mode; }
@@ -67,14 +68,14 @@ public:
     const std::vector<std::string> &GetProcessedFiles() const { return m_processedFiles; }
 
     // Reads every entry and checks its data; true when all is sound.
-    static bool TestArchive(std::string_view archivePath);
+    static bool TestArchive(const pm::HostPath &archivePath);
 
 private:
     bool IsCancelled() const;
     bool IsAlwaysOverwritten(std::string_view entryName) const;
 
-    std::string m_archivePath;
-    std::string m_destination;
+    pm::HostPath m_archivePath;
+    pm::HostPath m_destination;
     std::string m_password;
     int m_overwriteMode = Overwrite;
     std::uint64_t m_sizeLimit = kDefaultSizeLimit;

@@ -15,8 +15,9 @@ pm::Status tooLarge(const pm::ZipEntry &entry, const pm::ZipReader &reader, std:
 
 } // namespace
 
-pm::Status CBWUnzipToMemory::ExtractEntry(std::string_view archivePath, std::string_view entryName,
-                                          std::span<char> buffer, std::size_t &written,
+pm::Status CBWUnzipToMemory::ExtractEntry(const pm::HostPath &archivePath,
+                                          std::string_view entryName, std::span<char> buffer,
+                                          std::size_t &written,
                                           std::string_view password)
 {
     written = 0;
@@ -39,14 +40,14 @@ pm::Status CBWUnzipToMemory::ExtractEntry(std::string_view archivePath, std::str
     return status;
 }
 
-pm::Status CBWUnzipToMemory::ExtractEntryToString(std::string_view archivePath,
+pm::Status CBWUnzipToMemory::ExtractEntryToString(const pm::HostPath &archivePath,
                                                   std::string_view entryName, std::uint64_t size,
                                                   std::string &result, std::uint64_t limit)
 {
     if (size > limit)
         return pm::Status::failure("Cannot read " + std::to_string(size) + " bytes of \""
                                        + std::string(pm::zipNamePattern(entryName))
-                                       + "\" from the zip archive \"" + std::string(archivePath)
+                                       + "\" from the zip archive \"" + archivePath.native()
                                        + "\": more than the limit of " + std::to_string(limit)
                                        + " bytes",
                                    pm::ZipEntryTooLarge);

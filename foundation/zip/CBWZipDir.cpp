@@ -4,7 +4,7 @@
 #include "foundation/text/MatchWildcard.h"
 #include "foundation/zip/ZipReader.h"
 
-pm::Status CBWZipDir::ReadDirectory(std::string_view archivePath, std::string_view namePattern)
+pm::Status CBWZipDir::ReadDirectory(const pm::HostPath &archivePath, std::string_view namePattern)
 {
     m_entries.clear();
     pm::ZipReader reader;
@@ -40,7 +40,7 @@ const CBWZipEntryInfo *CBWZipDir::FindEntryMatching(std::string_view pattern) co
     return nullptr;
 }
 
-std::unique_ptr<CBWZipEntryInfo> CBWZipDir::GetFirstEntryInfo(std::string_view archivePath,
+std::unique_ptr<CBWZipEntryInfo> CBWZipDir::GetFirstEntryInfo(const pm::HostPath &archivePath,
                                                               std::string_view namePattern)
 {
     CBWZipDir directory;

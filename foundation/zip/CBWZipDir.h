@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/zip/CBWZipEntryInfo.h"
+#include "platform/Paths.h"
 #include "platform/Status.h"
 
 #include <memory>
@@ -20,14 +21,14 @@ public:
     // or wildcard pattern, with or without double quotes around it). A missing
     // or damaged archive fails with libzip's number as the code and leaves the
     // list empty; no match is success with an empty list.
-    [[nodiscard]] pm::Status ReadDirectory(std::string_view archivePath,
+    [[nodiscard]] pm::Status ReadDirectory(const pm::HostPath &archivePath,
                                            std::string_view namePattern);
 
     // The first entry whose name equals `name` without regard to case.
     const CBWZipEntryInfo *FindEntry(std::string_view name) const;
     const CBWZipEntryInfo *FindEntryMatching(std::string_view pattern) const;
     // The first entry matching `namePattern`; null when none or on failure.
-    static std::unique_ptr<CBWZipEntryInfo> GetFirstEntryInfo(std::string_view archivePath,
+    static std::unique_ptr<CBWZipEntryInfo> GetFirstEntryInfo(const pm::HostPath &archivePath,
                                                               std::string_view namePattern);
 
     const std::vector<std::unique_ptr<CBWZipEntryInfo>> &GetEntries() const { return m_entries; }

@@ -84,11 +84,11 @@ Status ZipReader::finishOpen(void *archive, std::string_view password)
     return Status::success();
 }
 
-Status ZipReader::open(std::string_view hostPath, std::string_view password)
+Status ZipReader::open(const HostPath &path, std::string_view password)
 {
     close();
-    m_name = std::string(hostPath);
-    const std::string native = toNativePath(hostPath);
+    m_name = path.native();
+    const std::string &native = path.native();
     int code = 0;
     zip_t *archive = zip_open(native.c_str(), ZIP_RDONLY, &code);
     if (!archive) {

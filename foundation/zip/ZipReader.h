@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Paths.h"
 #include "platform/Status.h"
 
 #include <cstdint>
@@ -48,7 +49,7 @@ public:
     ZipReader &operator=(const ZipReader &) = delete;
 
     // An empty password opens the archive without one.
-    Status open(std::string_view hostPath, std::string_view password = {});
+    Status open(const HostPath &path, std::string_view password = {});
     // `bytes` must outlive the reader.
     Status openMemory(std::string_view bytes, std::string_view password = {});
     void close();

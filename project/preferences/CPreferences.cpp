@@ -131,7 +131,7 @@ void setAsideDamagedFile(const std::string &path)
     std::string aside;
     std::string text(kParseFailure);
     // The notice says where the user finds the file again.
-    if (pm::setAsideFile(path, &aside).ok())
+    if (pm::setAsideFile(pm::HostPath::fromStoredText(path), &aside).ok())
         text += "  The damaged file is kept as \"" + aside + "\".";
     pm::userInteraction().showMessage(text, "Notice", pm::MessageIcon::Information);
 }

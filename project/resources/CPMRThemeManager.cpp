@@ -61,8 +61,9 @@ std::unique_ptr<CPMRThemeData> readTheme(const std::string &file, bool readDefau
 bool copyFolderFiles(const std::string &from, const std::string &to, bool recurse)
 {
     CBWCopyFiles copy;
-    copy.m_source = pm::joinPath(from, "*.*", PathStyle::Host);
-    copy.m_destination = to;
+    copy.m_source = pm::HostPath::fromNative(from);
+    copy.m_mask = "*.*";
+    copy.m_destination = pm::HostPath::fromNative(to);
     copy.m_recurse = recurse;
     copy.m_overwrite = true;
     const int result = copy.Run();
@@ -302,8 +303,8 @@ bool CPMRThemeManager::CreateThemeFromStyle(const CStyleData &style, std::string
         const std::string name(pm::fileNamePart(*image, PathStyle::Host));
         const std::string target = pm::joinPath(theme->m_folder, name, PathStyle::Host);
         CBWCopyFiles copy;
-        copy.m_source = *image;
-        copy.m_destination = target;
+        copy.m_source = pm::HostPath::fromStoredText(*image);
+        copy.m_destination = pm::HostPath::fromStoredText(target);
         copy.m_overwrite = true;
         if (copy.Run() != CBWCopyFiles::CopyDone) {
             m_lastError = "Failed to copy file: " + *image + " > " + target;

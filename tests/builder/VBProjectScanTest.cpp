@@ -299,7 +299,8 @@ TEST(ShippedNegativeList, LeavesWindowsOwnLibrariesOutOfAScan)
     pm::RecordingInteraction ui;
     pm::ScopedUserInteraction scope{ui};
     CBWScanPE scan;
-    scan.SetNegativeListFile(PELLMOOR_SOURCE_DIR "/data/Data/negativelist.ini");
+    scan.SetNegativeListFile(
+        pm::HostPath::fromNative(PELLMOOR_SOURCE_DIR "/data/Data/negativelist.ini"));
     scan.LoadNegativeList();
     EXPECT_TRUE(ui.messages.empty());
     for (const char *path : {"C:\\Windows\\System32\\KERNEL32.DLL", "/wine/system32/user32.dll",

@@ -60,7 +60,8 @@ CPMR7IntroDlg::~CPMR7IntroDlg() = default;
 bool CPMR7IntroDlg::LoadArchiveImage(const std::string &name, QImage &image)
 {
     CBWZipDir directory;
-    if (m_strArchivePath.empty() || !directory.ReadDirectory(m_strArchivePath, "*").ok()) {
+    const pm::HostPath archive = pm::HostPath::fromStoredText(m_strArchivePath);
+    if (m_strArchivePath.empty() || !directory.ReadDirectory(archive, "*").ok()) {
         tell("Failed to init archive image: %s", name);
         return false;
     }
@@ -72,7 +73,7 @@ bool CPMR7IntroDlg::LoadArchiveImage(const std::string &name, QImage &image)
     std::vector<char> buffer(kPictureLimit);
     std::size_t written = 0;
     CBWUnzipToMemory unzip;
-    if (!unzip.ExtractEntry(m_strArchivePath, name, buffer, written, m_strPassword).ok()) {
+    if (!unzip.ExtractEntry(archive, name, buffer, written, m_strPassword).ok()) {
         tell("Failed to extract image: %s", name);
         return false;
     }

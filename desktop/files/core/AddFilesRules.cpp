@@ -15,9 +15,9 @@ class PreferenceLibraries final : public pm::SelfRegistrationSettings
 {
 public:
     explicit PreferenceLibraries(const CPreferences &preferences) : m_preferences(preferences) {}
-    std::string expandDesignTimeConstants(std::string_view path) override
+    pm::HostPath expandDesignTimeConstants(std::string_view path) override
     {
-        return std::string(path);
+        return pm::HostPath::fromStoredText(path);
     }
     std::vector<std::string> ignoredLibraries() override { return m_preferences.m_IgnoreDLLs; }
 

@@ -33,9 +33,10 @@ class ProjectLibraries final : public pm::SelfRegistrationSettings
 {
 public:
     explicit ProjectLibraries(CDesignDoc *doc) : m_doc(doc) {}
-    std::string expandDesignTimeConstants(std::string_view path) override
+    pm::HostPath expandDesignTimeConstants(std::string_view path) override
     {
-        return m_doc ? m_doc->m_Constants.ExpandVariables(std::string(path)) : std::string(path);
+        return pm::HostPath::fromStoredText(
+            m_doc ? m_doc->m_Constants.ExpandVariables(std::string(path)) : std::string(path));
     }
     std::vector<std::string> ignoredLibraries() override
     {

@@ -251,7 +251,7 @@ void CScreenPropsStyle::applyOverrideState(bool rebase)
         if (on && rebase && theme != nullptr) {
             // The theme's images were named by bare file names; they stay valid
             // as the screen's own. The current folder stays as it is.
-            const std::string base = GetModuleFolder();
+            const std::string base = GetModuleFolder().native();
             for (int number : kImageItems) {
                 PropertyGridItem *item = Item(number);
                 const std::string rebased =

@@ -451,7 +451,7 @@ void CPackagesPage::OnExportLanguage(int index)
         return;
     const CPMRLanguageFile &table = *package->m_Languages[index];
     const std::string folder = exportFolder();
-    CreateFolderPath(folder);
+    CreateFolderPath(pm::HostPath::fromStoredText(folder));
     const std::string path = pm::userInteraction().chooseFile(
         "Export " + table.m_map.m_name + " Strings",
         pm::joinPath(folder, ExportedStringsFileName(*package, table), pm::PathStyle::Host),

@@ -112,7 +112,8 @@ void clearPreviewFolder(const std::string &folder)
 {
     for (const char *pattern : {"*.jpg", "*.bmp"}) {
         CBWDeleteFiles deleter;
-        deleter.m_source = pm::joinPath(folder, pattern, pm::PathStyle::Host);
+        deleter.m_source = pm::HostPath::fromNative(folder);
+        deleter.m_mask = pattern;
         deleter.m_continueOnError = true;
         deleter.m_removeEmptiedFolders = false;
         (void)deleter.Run(0);
@@ -296,8 +297,9 @@ void CPMRScreenBase::PreparePreviewData()
     if (!folder.empty()) {
         clearPreviewFolder(folder);
         std::unique_ptr<CBuildTimeImageConverter> converter =
-            CreateFolderPath(folder) ? pm::screenProjectServices().CreateImageConverter()
-                                     : nullptr;
+            CreateFolderPath(pm::HostPath::fromNative(folder))
+                ? pm::screenProjectServices().CreateImageConverter()
+                : nullptr;
         if (converter) {
             converter->m_OutputFolder = folder;
             if (m_BannerStyle == kBannerTop)

@@ -15,6 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+pm::HostPath host(const std::string &native)
+{
+    return pm::HostPath::fromNative(native);
+}
+
 std::string fromHex(std::string_view hex)
 {
     std::string out;
@@ -150,25 +155,28 @@ TEST(BlowfishFile, FilesRoundTripWithAndWithoutHeader)
     for (const Row &row : rows) {
         const std::string plain = pattern(row.plainSize);
         writeBytes(dir.file("plain"), plain);
-        ASSERT_EQ(cipher.EncryptFile(dir.file("plain"), dir.file("cipher"), "s3cret"), 0);
+        ASSERT_EQ(
+            cipher.EncryptFile(host(dir.file("plain")), host(dir.file("cipher")), "s3cret"), 0);
         const std::string cipherText = readBytes(dir.file("cipher"));
         EXPECT_EQ(cipherText.size(), row.cipherSize) << row.plainSize;
 
-        ASSERT_EQ(cipher.DecryptFile(dir.file("cipher"), dir.file("back"), "s3cret"), 0);
+        ASSERT_EQ(
+            cipher.DecryptFile(host(dir.file("cipher")), host(dir.file("back")), "s3cret"), 0);
         EXPECT_EQ(readBytes(dir.file("back")), plain) << row.plainSize;
 
         if (row.plainSize == 0)
             continue;
         writeBytes(dir.file("headed"),
                    header(static_cast<std::uint32_t>(row.plainSize)) + cipherText);
-        ASSERT_EQ(cipher.DecryptFile(dir.file("headed"), dir.file("back2"), "s3cret"), 0);
+        ASSERT_EQ(
+            cipher.DecryptFile(host(dir.file("headed")), host(dir.file("back2")), "s3cret"), 0);
         EXPECT_EQ(readBytes(dir.file("back2")), plain) << row.plainSize;
     }
 
     // A file can be encrypted onto itself: the new bytes replace it only at the end.
     writeBytes(dir.file("self"), "in place");
-    ASSERT_EQ(cipher.EncryptFile(dir.file("self"), dir.file("self"), "k"), 0);
-    ASSERT_EQ(cipher.DecryptFile(dir.file("self"), dir.file("self"), "k"), 0);
+    ASSERT_EQ(cipher.EncryptFile(host(dir.file("self")), host(dir.file("self")), "k"), 0);
+    ASSERT_EQ(cipher.DecryptFile(host(dir.file("self")), host(dir.file("self")), "k"), 0);
     EXPECT_EQ(readBytes(dir.file("self")), "in place");
 }
 
@@ -177,7 +185,7 @@ TEST(BlowfishFile, FailedDecryptionLeavesTheTargetAsItWas)
     TempDir dir;
     CBWBlowfishFile cipher;
     writeBytes(dir.file("plain"), pattern(40));
-    ASSERT_EQ(cipher.EncryptFile(dir.file("plain"), dir.file("cipher"), "right"), 0);
+    ASSERT_EQ(cipher.EncryptFile(host(dir.file("plain")), host(dir.file("cipher")), "right"), 0);
     const std::string cipherText = readBytes(dir.file("cipher"));
 
     // A stored size 10 larger than the cipher text.
@@ -209,12 +217,13 @@ TEST(BlowfishFile, FailedDecryptionLeavesTheTargetAsItWas)
     };
     for (const Row &row : rows) {
         writeBytes(dir.file("target"), "precious");
-        EXPECT_EQ(cipher.DecryptFile(dir.file(row.source), dir.file("target"), row.key),
+        EXPECT_EQ(cipher.DecryptFile(host(dir.file(row.source)), host(dir.file("target")), row.key),
                   row.result)
             << row.why;
         EXPECT_EQ(readBytes(dir.file("target")), "precious") << row.why;
         fs::remove(dir.file("new"));
-        EXPECT_EQ(cipher.DecryptFile(dir.file(row.source), dir.file("new"), row.key), row.result)
+        EXPECT_EQ(cipher.DecryptFile(host(dir.file(row.source)), host(dir.file("new")), row.key),
+            row.result)
             << row.why;
         EXPECT_FALSE(fs::exists(dir.file("new"))) << row.why << ": no target made";
     }
@@ -251,7 +260,40 @@ TEST(BlowfishFile, FileErrorsGiveTheirCodes)
         {dir.file("plain"), dir.file("out"), "", CBWBlowfishFile::InvalidKey, "empty key"},
     };
     for (const Row &row : rows) {
-        EXPECT_EQ(cipher.EncryptFile(row.source, row.target, row.key), row.result) << row.why;
+        EXPECT_EQ(cipher.EncryptFile(host(row.source), host(row.target), row.key), row.result)
+            << row.why;
         EXPECT_FALSE(fs::exists(dir.file("out"))) << row.why;
     }
+}
+
+TEST(BlowfishFile, FilesBelowAFolderWhoseNameHoldsABackslashAreReadAndWrittenThere)
+{
+    // "x\y" is one folder here; "x/y" holds another file of the same name.
+    TempDir dir;
+    fs::create_directories(dir.file("x\\y"));
+    fs::create_directories(dir.file("x/y"));
+    const std::string folder = dir.file("x\\y");
+    writeBytes(folder + "/plain", "the right text");
+    writeBytes(dir.file("x/y/plain"), "another text");
+    CBWBlowfishFile cipher;
+    const struct
+    {
+        const char *what;
+        bool encrypt;
+        const char *source;
+        const char *target;
+    } rows[] = {
+        {"encrypted", true, "plain", "cipher"},
+        {"decrypted", false, "cipher", "back"},
+    };
+    for (const auto &row : rows) {
+        const pm::HostPath source = host(folder + "/" + row.source);
+        const pm::HostPath target = host(folder + "/" + row.target);
+        EXPECT_EQ(row.encrypt ? cipher.EncryptFile(source, target, "k")
+                              : cipher.DecryptFile(source, target, "k"),
+                  CBWBlowfishFile::Success)
+            << row.what;
+    }
+    EXPECT_EQ(readBytes(folder + "/back"), "the right text");
+    EXPECT_FALSE(fs::exists(dir.file("x/y/cipher")));
 }

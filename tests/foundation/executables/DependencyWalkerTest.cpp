@@ -17,6 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+pm::HostPath host(const std::string &native)
+{
+    return pm::HostPath::fromNative(native);
+}
+
 std::string library(bool is64, std::vector<std::string> imports)
 {
     PeRecipe recipe;
@@ -102,7 +107,7 @@ TEST(DependencyWalker, FollowsImportsThroughTheProgramFolderAndThePrefix)
     CPEDependencyWalker walker;
     {
         const ScopedEnv path("PATH", onPath.path() + ":" + oldPath);
-        EXPECT_EQ(walker.Scan(app.file("program.exe")), 0);
+        EXPECT_EQ(walker.Scan(host(app.file("program.exe"))), 0);
     }
     EXPECT_EQ(walkOrder(walker),
               (std::vector<std::string>{"shared.dll", "ntdll.dll", "kernel32.dll", "HELPER.DLL",
@@ -141,7 +146,7 @@ TEST(DependencyWalker, UsesTheSystemFolderOfTheImageWidth)
         TempDir app;
         writeBytes(app.file("p.exe"), library(c.image64, {"USER32.dll"}));
         CPEDependencyWalker walker;
-        ASSERT_EQ(walker.Scan(app.file("p.exe")), 0);
+        ASSERT_EQ(walker.Scan(host(app.file("p.exe"))), 0);
         const CPEModuleNode *user = walker.FindModule("user32.dll", false);
         ASSERT_NE(user, nullptr);
         EXPECT_NE(user->GetFullPath().find(std::string("/windows/") + c.folder + "/"),
@@ -158,7 +163,7 @@ TEST(DependencyWalker, LoopsAndSharedLibrariesAreWalkedOnce)
     writeBytes(app.file("b.dll"), library(false, {"a.dll", "c.dll"}));
     writeBytes(app.file("c.dll"), library(false, {"b.dll"}));
     CPEDependencyWalker walker;
-    ASSERT_EQ(walker.Scan(app.file("a.dll")), 0);
+    ASSERT_EQ(walker.Scan(host(app.file("a.dll"))), 0);
     EXPECT_EQ(walkOrder(walker), (std::vector<std::string>{"c.dll", "b.dll", "a.dll"}));
 }
 
@@ -171,7 +176,7 @@ TEST(DependencyWalker, ARelativePathGivesFullPaths)
     CPEDependencyWalker walker;
     const int result = [&] {
         const ScopedWorkingDirectory inside(app.path());
-        return walker.Scan("./a.dll");
+        return walker.Scan(host("./a.dll"));
     }();
     ASSERT_EQ(result, 0);
     const std::string folder = std::filesystem::canonical(app.path()).string();
@@ -200,7 +205,7 @@ TEST(DependencyWalker, ResultCodesAndTexts)
     };
     for (const Case &c : cases) {
         CPEDependencyWalker walker;
-        EXPECT_EQ(walker.Scan(c.path), c.result) << c.path;
+        EXPECT_EQ(walker.Scan(host(c.path)), c.result) << c.path;
         EXPECT_EQ(walker.GetModuleCount(), 0);
         EXPECT_EQ(walker.GetNext(nullptr), nullptr);
     }
@@ -231,19 +236,19 @@ TEST(ScanPE, ListsWhatASetupMustCarryLessTheNegativeList)
     std::vector<std::string> files = {"left over"};
     CBWScanPE scan;
     scan.SetOutputList(&files);
-    scan.SetNegativeListFile(app.file("negative.ini"));
-    EXPECT_EQ(scan.ScanFile(app.file("program.exe")), 1);
+    scan.SetNegativeListFile(host(app.file("negative.ini")));
+    EXPECT_EQ(scan.ScanFile(host(app.file("program.exe"))), 1);
     EXPECT_EQ(scan.GetNegativeList(), (std::vector<std::string>{"kernel32.dll", "helper.dll"}))
         << "every \"=\" of a value is dropped";
     EXPECT_EQ(files, (std::vector<std::string>{prefix.system32() + "/shared.dll",
                                                app.file("program.exe")}));
     EXPECT_TRUE(interaction.messages.empty());
 
-    ASSERT_EQ(scan.ScanFile(app.file("only-system.exe")), 1);
+    ASSERT_EQ(scan.ScanFile(host(app.file("only-system.exe"))), 1);
     EXPECT_EQ(files, (std::vector<std::string>{app.file("only-system.exe")}));
 
     scan.SetUseNegativeList(false);
-    ASSERT_EQ(scan.ScanFile(app.file("only-system.exe")), 1);
+    ASSERT_EQ(scan.ScanFile(host(app.file("only-system.exe"))), 1);
     EXPECT_EQ(files.size(), 2u) << "nothing left out";
 }
 
@@ -260,8 +265,8 @@ TEST(ScanPE, ReportsWhatWentWrong)
     std::vector<std::string> files;
     CBWScanPE scan;
     scan.SetOutputList(&files);
-    scan.SetNegativeListFile(app.file("missing.ini"));
-    ASSERT_EQ(scan.ScanFile(app.file("program.exe")), 1);
+    scan.SetNegativeListFile(host(app.file("missing.ini")));
+    ASSERT_EQ(scan.ScanFile(host(app.file("program.exe"))), 1);
     EXPECT_EQ(files.size(), 2u) << "without a list every module is listed";
     ASSERT_EQ(interaction.messages.size(), 1u);
     EXPECT_EQ(interaction.messages[0].text, "Failed to load negative list.");
@@ -269,16 +274,53 @@ TEST(ScanPE, ReportsWhatWentWrong)
     EXPECT_EQ(interaction.messages[0].icon, pm::MessageIcon::Warning);
 
     interaction.messages.clear();
-    scan.SetNegativeListFile(app.file("folder.ini"));
-    ASSERT_EQ(scan.ScanFile(app.file("program.exe")), 1);
+    scan.SetNegativeListFile(host(app.file("folder.ini")));
+    ASSERT_EQ(scan.ScanFile(host(app.file("program.exe"))), 1);
     ASSERT_EQ(interaction.messages.size(), 1u);
     EXPECT_EQ(interaction.messages[0].text, "Failed to read negative list file.");
 
     interaction.messages.clear();
-    ASSERT_EQ(scan.ScanFile(app.file("missing.exe")), 1);
+    ASSERT_EQ(scan.ScanFile(host(app.file("missing.exe"))), 1);
     EXPECT_TRUE(files.empty());
     ASSERT_EQ(interaction.messages.size(), 2u);
     EXPECT_EQ(interaction.messages[1].text,
               "Error: " + app.file("missing.exe") + " File not found\n");
     EXPECT_EQ(interaction.messages[1].caption, "File Scan Error");
+}
+
+TEST(ScanPE, AProgramBelowAFolderWhoseNameHoldsABackslashIsWalkedThere)
+{
+    // "x\y" is one folder here; "x/y" holds other files of the same names.
+    FixturePrefix prefix(false);
+    TempDir dir;
+    fs::create_directories(dir.file("x\\y"));
+    fs::create_directories(dir.file("x/y"));
+    const std::string folder = dir.file("x\\y");
+    writeBytes(folder + "/program.exe", library(false, {"helper.dll"}));
+    writeBytes(folder + "/helper.dll", library(false, {}));
+    writeBytes(folder + "/negative.ini", "[PMR60NegativeList]\nhelper.dll=EXCLUDE\n");
+    writeBytes(dir.file("x/y/program.exe"), library(false, {"other.dll"}));
+    writeBytes(dir.file("x/y/other.dll"), library(false, {}));
+
+    pm::RecordingInteraction interaction;
+    pm::ScopedUserInteraction scope(interaction);
+    const struct
+    {
+        const char *what;
+        bool negativeList;
+        std::vector<std::string> files;
+    } rows[] = {
+        {"every module", false, {folder + "/helper.dll", folder + "/program.exe"}},
+        {"less the negative list", true, {folder + "/program.exe"}},
+    };
+    for (const auto &row : rows) {
+        std::vector<std::string> files;
+        CBWScanPE scan;
+        scan.SetOutputList(&files);
+        scan.SetNegativeListFile(host(folder + "/negative.ini"));
+        scan.SetUseNegativeList(row.negativeList);
+        ASSERT_EQ(scan.ScanFile(host(folder + "/program.exe")), 1) << row.what;
+        EXPECT_EQ(files, row.files) << row.what;
+    }
+    EXPECT_TRUE(interaction.messages.empty());
 }

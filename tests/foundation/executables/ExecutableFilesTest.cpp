@@ -111,13 +111,16 @@ public:
     std::string folder;
     std::vector<std::string> ignored;
 
-    std::string expandDesignTimeConstants(std::string_view path) override
+    // The folder stands as it is; the rest of the path is stored text.
+    pm::HostPath expandDesignTimeConstants(std::string_view path) override
     {
-        std::string expanded(path);
-        const std::string constant = "%SystemFolder%";
-        if (expanded.rfind(constant, 0) == 0)
-            expanded.replace(0, constant.size(), folder);
-        return expanded;
+        constexpr std::string_view constant = "%SystemFolder%";
+        if (!path.starts_with(constant))
+            return pm::HostPath::fromStoredText(path);
+        std::string rest = pm::HostPath::fromStoredText(path.substr(constant.size())).native();
+        while (!rest.empty() && rest.front() == '/')
+            rest.erase(0, 1);
+        return pm::HostPath::fromNative(folder) / rest;
     }
     std::vector<std::string> ignoredLibraries() override { return ignored; }
 };
@@ -199,4 +202,35 @@ TEST(SelfRegisteringFile, TellsServersByTheirExportTable)
     unsigned code = untouched;
     EXPECT_TRUE(IsSelfRegisteringFile(dir.file("ignored.dll"), code))
         << "no settings: nothing ignored";
+}
+
+TEST(SelfRegisteringFile, ALibraryBelowAFolderWhoseNameHoldsABackslashIsItself)
+{
+    // "x\y" is one folder here; the libraries in "x/y" are others.
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("x\\y"));
+    std::filesystem::create_directories(dir.file("x/y"));
+    const std::vector<PeExportEntry> registering = {{"DllRegisterServer", ""}};
+    writeBytes(dir.file("x\\y/server.dll"), buildPe(server(false, registering)));
+    writeBytes(dir.file("x\\y/forwarded.dll"),
+               buildPe(server(false, {{"DllRegisterServer", "Server.DllRegisterServer"}})));
+    writeBytes(dir.file("x/y/server.dll"), "not a library");
+    writeBytes(dir.file("x/y/forwarded.dll"), "not a library");
+
+    FakeSettings settings;
+    settings.folder = dir.file("x\\y");
+    pm::ScopedOverride<pm::SelfRegistrationSettings> project(settings);
+    const struct
+    {
+        const char *why;
+        const char *path;
+    } rows[] = {
+        {"its own export", "%SystemFolder%\\server.dll"},
+        {"an export forwarded to a library beside it", "%SystemFolder%\\forwarded.dll"},
+    };
+    for (const auto &row : rows) {
+        unsigned code = 0;
+        EXPECT_TRUE(IsSelfRegisteringFile(row.path, code)) << row.why;
+        EXPECT_EQ(code, 0u) << row.why;
+    }
 }

@@ -17,6 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+pm::HostPath host(const std::string &native)
+{
+    return pm::HostPath::fromNative(native);
+}
+
 using CopyLines = std::vector<std::string>;
 
 class RecordingCopy : public CBWCopyFiles
@@ -34,13 +39,13 @@ public:
 };
 
 // src/a.txt, src/b.dat, src/.hidden.txt, src/sub/c.txt, src/sub/deep/d.txt,
-// and an empty folder dst.
+// and an empty folder dst, in the temporary folder or in a folder `base` below it.
 struct Tree
 {
-    Tree()
+    explicit Tree(std::string base = {}) : base(std::move(base))
     {
-        fs::create_directories(dir.file("src/sub/deep"));
-        fs::create_directories(dir.file("dst"));
+        fs::create_directories(src("sub/deep"));
+        fs::create_directories(dst());
         writeBytes(src("a.txt"), "aaaaa");
         writeBytes(src("b.dat"), "bbb");
         writeBytes(src(".hidden.txt"), "hidden");
@@ -49,13 +54,14 @@ struct Tree
     }
     std::string src(const std::string &name = {}) const
     {
-        return name.empty() ? dir.file("src") : dir.file("src/" + name);
+        return name.empty() ? dir.file(base + "src") : dir.file(base + "src/" + name);
     }
     std::string dst(const std::string &name = {}) const
     {
-        return name.empty() ? dir.file("dst") : dir.file("dst/" + name);
+        return name.empty() ? dir.file(base + "dst") : dir.file(base + "dst/" + name);
     }
     TempDir dir;
+    std::string base;
 };
 
 std::vector<std::string> filesBelow(const std::string &folder)
@@ -111,8 +117,11 @@ TEST(CopyFiles, ChecksComeInOrderWithTheirCodesAndTexts)
     };
     for (const auto &row : rows) {
         RecordingCopy copy;
-        copy.m_source = row.source;
-        copy.m_destination = row.destination;
+        const pm::HostPath source = host(row.source);
+        const bool pattern = source.fileName().find_first_of("*?") != std::string_view::npos;
+        copy.m_source = pattern ? source.folder() : source;
+        copy.m_mask = pattern ? std::string(source.fileName()) : std::string();
+        copy.m_destination = host(row.destination);
         EXPECT_EQ(copy.Run(), row.code) << row.source << " -> " << row.destination;
         CopyLines expected{"Start copying files"};
         expected.insert(expected.end(), row.lines.begin(), row.lines.end());
@@ -127,8 +136,9 @@ TEST(CopyFiles, PatternWithSubFoldersRecreatesTheTree)
 {
     Tree tree;
     RecordingCopy copy;
-    copy.m_source = tree.src("*.txt");
-    copy.m_destination = tree.dst() + "/";
+    copy.m_source = host(tree.src());
+    copy.m_mask = "*.txt";
+    copy.m_destination = host(tree.dst() + "/");
     copy.m_recurse = true;
     std::vector<int> positions;
     std::vector<std::string> shown;
@@ -160,8 +170,9 @@ TEST(CopyFiles, HiddenFilesExclusionsAndExistingTargets)
     Tree tree;
     writeBytes(tree.dst("a.txt"), "old a");
     RecordingCopy copy;
-    copy.m_source = tree.src("*.txt");
-    copy.m_destination = tree.dst();
+    copy.m_source = host(tree.src());
+    copy.m_mask = "*.txt";
+    copy.m_destination = host(tree.dst());
     copy.m_recurse = true;
     copy.m_includeHiddenSystem = false;
     copy.SetExcludeList({tree.src("sub/c.txt"), "*/DEEP/*"});
@@ -170,16 +181,16 @@ TEST(CopyFiles, HiddenFilesExclusionsAndExistingTargets)
     EXPECT_EQ(readBytes(tree.dst("a.txt")), "old a") << "overwrite is off: left alone";
 
     RecordingCopy replace;
-    replace.m_source = tree.src("a.txt");
-    replace.m_destination = tree.dst();
+    replace.m_source = host(tree.src("a.txt"));
+    replace.m_destination = host(tree.dst());
     replace.m_overwrite = true;
     ::chmod(tree.dst("a.txt").c_str(), 0444);
     ASSERT_EQ(replace.Run(), 0);
     EXPECT_EQ(readBytes(tree.dst("a.txt")), "aaaaa") << "a read-only target is replaced too";
 
     RecordingCopy rename;
-    rename.m_source = tree.src("b.dat");
-    rename.m_destination = tree.dst("renamed.dat");
+    rename.m_source = host(tree.src("b.dat"));
+    rename.m_destination = host(tree.dst("renamed.dat"));
     ASSERT_EQ(rename.Run(), 0);
     EXPECT_TRUE(rename.m_destinationIsFile);
     EXPECT_EQ(readBytes(tree.dst("renamed.dat")), "bbb");
@@ -194,8 +205,8 @@ TEST(CopyFiles, StampingGivesCopiesTheStartTime)
     ::utimensat(AT_FDCWD, tree.src("a.txt").c_str(), old, 0);
     for (const bool stamp : {false, true}) {
         RecordingCopy copy;
-        copy.m_source = tree.src("a.txt");
-        copy.m_destination = tree.dst();
+        copy.m_source = host(tree.src("a.txt"));
+        copy.m_destination = host(tree.dst());
         copy.m_overwrite = true;
         copy.m_stampWithStartTime = stamp;
         ASSERT_EQ(copy.Run(), 0);
@@ -215,8 +226,9 @@ TEST(CopyFiles, FailuresAreCollectedOrStopTheRun)
         // A regular file where the sub-folder should go: no copy can land below it.
         writeBytes(tree.dst("sub"), "in the way");
         RecordingCopy copy;
-        copy.m_source = tree.src("*.txt");
-        copy.m_destination = tree.dst();
+        copy.m_source = host(tree.src());
+        copy.m_mask = "*.txt";
+        copy.m_destination = host(tree.dst());
         copy.m_recurse = true;
         copy.m_continueOnError = goOn;
         EXPECT_EQ(copy.Run(), 5);
@@ -239,8 +251,9 @@ TEST(CopyFiles, APipeMatchedByTheMaskFailsWithoutWaiting)
     Tree tree;
     ASSERT_EQ(::mkfifo(tree.src("pipe.txt").c_str(), 0600), 0);
     RecordingCopy copy;
-    copy.m_source = tree.src("*.txt");
-    copy.m_destination = tree.dst();
+    copy.m_source = host(tree.src());
+    copy.m_mask = "*.txt";
+    copy.m_destination = host(tree.dst());
     copy.m_continueOnError = true;
     EXPECT_EQ(copy.Run(), 5);
     EXPECT_EQ(copy.m_failedPaths, tree.src("pipe.txt"));
@@ -256,8 +269,9 @@ TEST(CopyFiles, AnAbortLeavesNoPartialFile)
     writeBytes(tree.dst("big.txt"), "previous");
     std::atomic<int> abort{0};
     RecordingCopy copy;
-    copy.m_source = tree.src("*.txt");
-    copy.m_destination = tree.dst();
+    copy.m_source = host(tree.src());
+    copy.m_mask = "*.txt";
+    copy.m_destination = host(tree.dst());
     copy.m_overwrite = true;
     copy.m_abort = &abort;
     // The user stops the run while the big file is being copied.
@@ -276,8 +290,9 @@ TEST(CopyFiles, MovesDeleteSourcesOnlyAfterTheirCopy)
 {
     Tree tree;
     RecordingCopy move;
-    move.m_source = tree.src("*.txt");
-    move.m_destination = tree.dst();
+    move.m_source = host(tree.src());
+    move.m_mask = "*.txt";
+    move.m_destination = host(tree.dst());
     move.m_recurse = true;
     move.m_move = true;
     ASSERT_EQ(move.Run(), 0);
@@ -291,8 +306,8 @@ TEST(CopyFiles, MovesDeleteSourcesOnlyAfterTheirCopy)
     // Onto itself: the same file is never deleted, whatever the flags say.
     for (const bool overwrite : {false, true}) {
         RecordingCopy self;
-        self.m_source = tree.src("b.dat");
-        self.m_destination = tree.src("b.dat");
+        self.m_source = host(tree.src("b.dat"));
+        self.m_destination = host(tree.src("b.dat"));
         self.m_move = true;
         self.m_overwrite = overwrite;
         EXPECT_EQ(self.Run(), 5);
@@ -301,8 +316,9 @@ TEST(CopyFiles, MovesDeleteSourcesOnlyAfterTheirCopy)
         EXPECT_EQ(readBytes(tree.src("b.dat")), "bbb");
     }
     RecordingCopy intoOwnFolder;
-    intoOwnFolder.m_source = tree.dst("sub/*.txt");
-    intoOwnFolder.m_destination = tree.dst("sub");
+    intoOwnFolder.m_source = host(tree.dst("sub"));
+    intoOwnFolder.m_mask = "*.txt";
+    intoOwnFolder.m_destination = host(tree.dst("sub"));
     intoOwnFolder.m_move = true;
     intoOwnFolder.m_overwrite = true;
     EXPECT_EQ(intoOwnFolder.Run(), 5);
@@ -312,8 +328,9 @@ TEST(CopyFiles, MovesDeleteSourcesOnlyAfterTheirCopy)
     Tree other;
     writeBytes(other.dst("sub"), "in the way");
     RecordingCopy failing;
-    failing.m_source = other.src("*.txt");
-    failing.m_destination = other.dst();
+    failing.m_source = host(other.src());
+    failing.m_mask = "*.txt";
+    failing.m_destination = host(other.dst());
     failing.m_recurse = true;
     failing.m_move = true;
     failing.m_continueOnError = true;
@@ -338,7 +355,7 @@ TEST(DeleteFiles, ChecksComeInOrderWithTheirTexts)
     };
     for (const auto &row : rows) {
         RecordingDelete del;
-        del.m_source = row.source;
+        del.m_source = host(row.source);
         EXPECT_EQ(del.Run(0), 1) << row.source;
         EXPECT_EQ(del.log, (CopyLines{"Start deleting files", row.line, "Invalid source",
                                   "End deleting files"}));
@@ -359,7 +376,8 @@ TEST(DeleteFiles, RecursiveDeleteRemovesFilesAndEmptiedFoldersButNotTheSource)
     fs::create_directory_symlink(tree.dir.file("elsewhere"), tree.src("x\\y"));
 
     RecordingDelete del;
-    del.m_source = tree.src("*.txt");
+    del.m_source = host(tree.src());
+    del.m_mask = "*.txt";
     del.m_recurse = true;
     del.m_includeHiddenSystem = false;
     std::vector<std::string> shown;
@@ -384,8 +402,9 @@ TEST(CopyFiles, NamesWithABackslashAreCopiedAndTrashedUnderTheirOwnNames)
     Tree tree;
     writeBytes(tree.src("sub\\c.txt"), "backslash");
     RecordingCopy copy;
-    copy.m_source = tree.src("*.txt");
-    copy.m_destination = tree.dst();
+    copy.m_source = host(tree.src());
+    copy.m_mask = "*.txt";
+    copy.m_destination = host(tree.dst());
     EXPECT_EQ(copy.Run(), 0) << copy.m_failedPaths;
     EXPECT_EQ(readBytes(tree.dst("sub\\c.txt")), "backslash");
     EXPECT_FALSE(fs::exists(tree.dst("sub"))) << "no folder made from the name";
@@ -393,7 +412,8 @@ TEST(CopyFiles, NamesWithABackslashAreCopiedAndTrashedUnderTheirOwnNames)
     // A project's own path is taken as written on Windows; what the scan
     // finds is taken as the disk names it.
     RecordingDelete toTrash;
-    toTrash.m_source = tree.src("*.txt");
+    toTrash.m_source = host(tree.src());
+    toTrash.m_mask = "*.txt";
     toTrash.m_recycleBin = true;
     ASSERT_EQ(toTrash.Run(0), 0);
     EXPECT_FALSE(fs::exists(tree.src("sub\\c.txt")));
@@ -406,7 +426,8 @@ TEST(DeleteFiles, TrashFailuresAndAbort)
 {
     Tree tree;
     RecordingDelete toTrash;
-    toTrash.m_source = tree.src("*.txt");
+    toTrash.m_source = host(tree.src());
+    toTrash.m_mask = "*.txt";
     toTrash.m_recycleBin = true;
     ASSERT_EQ(toTrash.Run(0), 0);
     EXPECT_EQ(filesBelow(tree.src()), (CopyLines{"b.dat", "sub/", "sub/c.txt", "sub/deep/",
@@ -418,7 +439,8 @@ TEST(DeleteFiles, TrashFailuresAndAbort)
     // Where the trash cannot be used, files stay: they are never deleted for good instead.
     writeBytes(pm::trashFolder(), "not a folder");
     RecordingDelete blocked;
-    blocked.m_source = tree.src("sub/*.txt");
+    blocked.m_source = host(tree.src("sub"));
+    blocked.m_mask = "*.txt";
     blocked.m_recycleBin = true;
     blocked.m_recurse = true;
     blocked.m_continueOnError = true;
@@ -435,9 +457,65 @@ TEST(DeleteFiles, TrashFailuresAndAbort)
 
     std::atomic<int> abort{0};
     RecordingDelete stopped;
-    stopped.m_source = tree.src("sub/c.txt");
+    stopped.m_source = host(tree.src("sub/c.txt"));
     stopped.m_abort = &abort;
     stopped.m_fileWindow = [&](const std::string &) { abort = 1; };
     EXPECT_EQ(stopped.Run(0), 2);
     EXPECT_EQ(readBytes(tree.src("sub/c.txt")), "cc") << "an abort comes before the delete";
+}
+
+TEST(CopyFiles, FoldersWhoseNamesHoldABackslashAreCopiedAndDeletedInPlace)
+{
+    // "a\b" is one folder here: nothing is read, written or deleted in "a/b".
+    const struct
+    {
+        const char *what;
+        bool remove;
+        bool move;
+        const char *source; // below the tree, "src/..."
+        const char *mask;
+        const char *destination;
+        CopyLines sourceAfter;
+        CopyLines destinationAfter;
+    } rows[] = {
+        {"one file", false, false, "src/a.txt", "", "dst", {}, {"a.txt"}},
+        {"a pattern in every sub-folder", false, false, "src", "*.txt", "dst/", {},
+         {".hidden.txt", "a.txt", "sub/", "sub/c.txt", "sub/deep/", "sub/deep/d.txt"}},
+        {"onto a new name", false, false, "src/b.dat", "", "dst/renamed.dat", {}, {"renamed.dat"}},
+        {"a move", false, true, "src", "*.dat", "dst", {".hidden.txt", "a.txt", "sub/",
+                                                       "sub/c.txt", "sub/deep/", "sub/deep/d.txt"},
+         {"b.dat"}},
+        {"one deleted file", true, false, "src/a.txt", "", "", {".hidden.txt", "b.dat", "sub/",
+                                                              "sub/c.txt", "sub/deep/",
+                                                              "sub/deep/d.txt"},
+         {}},
+        {"a deleted pattern", true, false, "src", "*.txt", "", {"b.dat"}, {}},
+    };
+    const CopyLines whole{".hidden.txt", "a.txt", "b.dat", "sub/", "sub/c.txt", "sub/deep/",
+                          "sub/deep/d.txt"};
+    for (const auto &row : rows) {
+        Tree tree("a\\b/");
+        const pm::HostPath source = host(tree.dir.file(std::string("a\\b/") + row.source));
+        int result = -1;
+        if (row.remove) {
+            RecordingDelete del;
+            del.m_source = source;
+            del.m_mask = row.mask;
+            del.m_recurse = true;
+            result = del.Run(0);
+        } else {
+            RecordingCopy copy;
+            copy.m_source = source;
+            copy.m_mask = row.mask;
+            copy.m_destination = host(tree.dir.file(std::string("a\\b/") + row.destination));
+            copy.m_recurse = true;
+            copy.m_move = row.move;
+            result = copy.Run();
+        }
+        EXPECT_EQ(result, 0) << row.what;
+        EXPECT_EQ(filesBelow(tree.src()), row.sourceAfter.empty() ? whole : row.sourceAfter)
+            << row.what;
+        EXPECT_EQ(filesBelow(tree.dst()), row.destinationAfter) << row.what;
+        EXPECT_FALSE(fs::exists(tree.dir.file("a"))) << row.what;
+    }
 }

@@ -214,3 +214,28 @@ TEST(DirectoryManager, RootsFromTheEnvironment)
         EXPECT_EQ(roots.documentsFolder, home);
     }
 }
+
+TEST(DirectoryManager, TheUsersFoldersAreMadeBelowRootsWhoseNamesHoldABackslash)
+{
+    // "x\y" is one folder here: nothing is made in "x/y".
+    pm::test::TempDir dir;
+    pm::RecordingInteraction interaction;
+    pm::ScopedUserInteraction scope(interaction);
+    const std::string root = dir.file("x\\y");
+    const CDirectoryManager manager({root + "/data", root + "/share", root + "/docs"});
+    const struct
+    {
+        int folder;
+        std::string path;
+    } rows[] = {
+        {5, root + "/share/Brackwater/Pellmoor/9.0"},
+        {11, root + "/docs/Pellmoor 9/Projects"},
+        {18, root + "/docs/Pellmoor 9/Output"},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(manager.GetFolderPath(row.folder), row.path) << row.folder;
+        EXPECT_TRUE(fs::is_directory(row.path)) << row.folder;
+    }
+    EXPECT_FALSE(fs::exists(dir.file("x"))) << "no folder made from the name";
+    EXPECT_TRUE(interaction.messages.empty());
+}

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -196,12 +197,12 @@ TEST(FileScan, InsertionBySortCode)
     for (const auto &row : rows) {
         CFileInfoArray list;
         for (const std::string &name : names)
-            list.AddFile(dir.file(name), row.sortCode);
+            list.AddFile(pm::HostPath::fromNative(dir.file(name)), row.sortCode);
         EXPECT_EQ(relativePaths(list, dir.path()), row.order) << row.why;
     }
 
     CFileInfoArray list;
-    EXPECT_EQ(list.AddFile(dir.file("absent"), 0), 0);
+    EXPECT_EQ(list.AddFile(pm::HostPath::fromNative(dir.file("absent")), 0), 0);
     EXPECT_EQ(list.GetAt(0).GetAttributes(), 0xFFFFFFFFu) << "a missing file adds an empty record";
     EXPECT_EQ(list.GetAt(0).GetFilePath(), "");
 }
@@ -215,7 +216,7 @@ TEST(FileScan, RecordPartsTimesAndStatus)
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 
     CFileInfo info;
-    ASSERT_TRUE(info.Create(path, 7));
+    ASSERT_TRUE(info.Create(pm::HostPath::fromNative(path), 7));
     EXPECT_EQ(info.GetUserValue(), 7);
     EXPECT_EQ(info.GetFileDrive(), "");
     EXPECT_EQ(info.GetFileDir(), dir.path() + "/");
@@ -228,13 +229,13 @@ TEST(FileScan, RecordPartsTimesAndStatus)
     EXPECT_EQ(info.GetCreationTime(), 1200000000) << "creation time is the last write time";
 
     const CFileInfo before = info;
-    EXPECT_FALSE(info.Create(dir.file("absent"), 1));
+    EXPECT_FALSE(info.Create(pm::HostPath::fromNative(dir.file("absent")), 1));
     EXPECT_EQ(info.GetFilePath(), before.GetFilePath()) << "a missing file leaves the record";
 
     // A time before 1970 is 0, not the day the scan runs.
     const struct timespec old[2] = {{-86400 * 365, 0}, {-5, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
-    ASSERT_TRUE(info.Create(path));
+    ASSERT_TRUE(info.Create(pm::HostPath::fromNative(path)));
     EXPECT_EQ(info.GetLastWriteTime(), 0);
     EXPECT_EQ(info.GetCreationTime(), 0);
     EXPECT_EQ(info.GetLastAccessTime(), 0);
@@ -273,7 +274,7 @@ TEST(FileScan, ChecksumAndCrcWorkers)
     const std::string path = dir.file("abc");
     writeBytes(path, "abc");
     CFileInfo info;
-    ASSERT_TRUE(info.Create(path));
+    ASSERT_TRUE(info.Create(pm::HostPath::fromNative(path)));
     EXPECT_EQ(info.GetCRC(0, true), 0x352441C2u) << "the standard CRC-32 of abc";
     ::unlink(path.c_str());
     EXPECT_EQ(info.GetCRC(0, false), 0x352441C2u) << "asked again: no reading";
@@ -281,7 +282,7 @@ TEST(FileScan, ChecksumAndCrcWorkers)
 
     const std::string eight = dir.file("eight");
     writeBytes(eight, "abcdefgh");
-    ASSERT_TRUE(info.Create(eight));
+    ASSERT_TRUE(info.Create(pm::HostPath::fromNative(eight)));
     std::atomic<int64_t> progress{0};
     EXPECT_EQ(info.GetChecksum(3, true, nullptr, &progress), 0x64636261u) << "rounded up to 4";
     EXPECT_EQ(progress.load(), 4);
@@ -290,7 +291,7 @@ TEST(FileScan, ChecksumAndCrcWorkers)
 
     const std::string five = dir.file("five");
     writeBytes(five, "abcde");
-    ASSERT_TRUE(info.Create(five));
+    ASSERT_TRUE(info.Create(pm::HostPath::fromNative(five)));
     EXPECT_EQ(info.GetChecksum(0, true), 0x64636261u + 0x65u) << "a short last word";
 
     std::atomic<int> abort{1};
@@ -299,7 +300,7 @@ TEST(FileScan, ChecksumAndCrcWorkers)
 
     const std::string empty = dir.file("empty");
     writeBytes(empty, "");
-    ASSERT_TRUE(info.Create(empty));
+    ASSERT_TRUE(info.Create(pm::HostPath::fromNative(empty)));
     EXPECT_EQ(info.GetCRC(0, true), 0u);
 }
 
@@ -378,5 +379,42 @@ TEST(FileScan, NamesWithBackslashReadTheirOwnFile)
         pm::FileStatus status;
         ASSERT_TRUE(GetFileStatus(info.GetFilePath(), status)) << rows[i].relative;
         EXPECT_EQ(status.size, rows[i].size) << rows[i].relative;
+    }
+}
+
+TEST(FileScan, OneFileBelowAFolderWhoseNameHoldsABackslashIsItself)
+{
+    // "x\y" is one folder here; "x/y/f.txt" is another file.
+    TempDir dir;
+    makeFolder(dir.file("x"));
+    makeFolder(dir.file("x\\y"));
+    makeFolder(dir.file("x/y"));
+    writeBytes(dir.file("x\\y/f.txt"), "abc");
+    writeBytes(dir.file("x/y/f.txt"), "abcde");
+    const pm::HostPath path = pm::HostPath::fromNative(dir.file("x\\y/f.txt"));
+
+    const struct
+    {
+        const char *how;
+        std::function<CFileInfo()> record;
+    } rows[] = {
+        {"a record of its own",
+         [&] {
+             CFileInfo info;
+             EXPECT_TRUE(info.Create(path));
+             return info;
+         }},
+        {"a record added to a list",
+         [&] {
+             CFileInfoArray list;
+             list.AddFile(path, CFileInfoArray::SortNone);
+             return list.GetAt(0);
+         }},
+    };
+    for (const auto &row : rows) {
+        const CFileInfo info = row.record();
+        EXPECT_EQ(info.GetFilePath(), path.native()) << row.how;
+        EXPECT_EQ(info.GetLength(), 3u) << row.how;
+        EXPECT_EQ(info.GetFileName(), "f.txt") << row.how;
     }
 }

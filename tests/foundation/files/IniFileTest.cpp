@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 using pm::test::readBytes;
 using pm::test::TempDir;
 using pm::test::writeBytes;
@@ -37,7 +40,7 @@ TEST(IniFile, LookupsFollowTheProfileRules)
     TempDir dir;
     writeBytes(dir.file("c.ini"), Fixture);
     CBWIniFile ini;
-    ASSERT_FALSE(ini.SetFile(dir.file("c.ini"), true));
+    ASSERT_FALSE(ini.SetFile(pm::HostPath::fromNative(dir.file("c.ini")), true));
 
     const struct
     {
@@ -76,11 +79,11 @@ TEST(IniFile, ValuesAreCutAt8191Characters)
         longValue += "\xC3\xA9";
     writeBytes(dir.file("long.ini"), "[S]\r\nK=" + longValue + "\r\n");
     CBWIniFile ini;
-    ASSERT_FALSE(ini.SetFile(dir.file("long.ini"), true));
+    ASSERT_FALSE(ini.SetFile(pm::HostPath::fromNative(dir.file("long.ini")), true));
     EXPECT_EQ(ini.GetString("S", "K", ""), longValue.substr(0, 8191 * 2));
 
     writeBytes(dir.file("exact.ini"), "[S]\r\nK=" + std::string(8191, 'a') + "\r\n");
-    ASSERT_FALSE(ini.SetFile(dir.file("exact.ini"), true));
+    ASSERT_FALSE(ini.SetFile(pm::HostPath::fromNative(dir.file("exact.ini")), true));
     EXPECT_EQ(ini.GetString("S", "K", "").size(), 8191u);
 }
 
@@ -90,7 +93,7 @@ TEST(IniFile, WritingChangesOnlyTheLinesItTouches)
     const std::string path = dir.file("c.ini");
     writeBytes(path, Fixture);
     CBWIniFile ini;
-    ASSERT_FALSE(ini.SetFile(path, true));
+    ASSERT_FALSE(ini.SetFile(pm::HostPath::fromNative(path), true));
 
     ASSERT_TRUE(ini.WriteString("GENERAL", "name", "Other value"));
     ASSERT_TRUE(ini.WriteString("general", "NewKey", "1"));
@@ -131,19 +134,19 @@ TEST(IniFile, NewFilesAreCrLfAndLineEndsOfOldOnesStay)
 {
     TempDir dir;
     CBWIniFile ini;
-    ASSERT_FALSE(ini.SetFile(dir.file("new.ini"), false));
+    ASSERT_FALSE(ini.SetFile(pm::HostPath::fromNative(dir.file("new.ini")), false));
     ASSERT_TRUE(ini.WriteString("A", "k", "v"));
     ASSERT_TRUE(ini.WriteString("A", "k2", "v2"));
     EXPECT_EQ(readBytes(dir.file("new.ini")), "[A]\r\nk=v\r\nk2=v2\r\n");
 
     writeBytes(dir.file("lf.ini"), "[A]\nk=v");
-    ASSERT_FALSE(ini.SetFile(dir.file("lf.ini"), true));
+    ASSERT_FALSE(ini.SetFile(pm::HostPath::fromNative(dir.file("lf.ini")), true));
     ASSERT_TRUE(ini.WriteString("A", "n", "1"));
     EXPECT_EQ(readBytes(dir.file("lf.ini")), "[A]\nk=v\nn=1\n");
 
     // A file in a folder that cannot exist (below a regular file) is not written.
     writeBytes(dir.file("plain"), "x");
-    ASSERT_FALSE(ini.SetFile(dir.file("plain/c.ini"), false));
+    ASSERT_FALSE(ini.SetFile(pm::HostPath::fromNative(dir.file("plain/c.ini")), false));
     EXPECT_FALSE(ini.WriteString("A", "k", "v"));
 }
 
@@ -153,7 +156,7 @@ TEST(IniFile, EightBitAndUtf16FilesKeepTheirEncoding)
     const std::string path = dir.file("ansi.ini");
     writeBytes(path, "[Caf\xE9]\r\nName=cr\xE8me\r\nOdd=\x81\r\n");
     CBWIniFile ini;
-    ASSERT_FALSE(ini.SetFile(path, true));
+    ASSERT_FALSE(ini.SetFile(pm::HostPath::fromNative(path), true));
     EXPECT_EQ(ini.GetString("CAF\xC3\x89", "name", ""), "cr\xC3\xA8me")
         << "Windows-1252 text is read as UTF-8, and its case rule applies to \xC3\xA9";
 
@@ -165,14 +168,14 @@ TEST(IniFile, EightBitAndUtf16FilesKeepTheirEncoding)
 
     const std::string wide = dir.file("wide.ini");
     writeBytes(wide, std::string("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0\x16\x04\r\0\n\0", 22));
-    ASSERT_FALSE(ini.SetFile(wide, true));
+    ASSERT_FALSE(ini.SetFile(pm::HostPath::fromNative(wide), true));
     EXPECT_EQ(ini.GetString("a", "K", ""), "\xD0\x96");
     ASSERT_TRUE(ini.WriteString("A", "k", "x"));
     EXPECT_EQ(readBytes(wide), std::string("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0x\0\r\0\n\0", 22));
 
     const std::string bom = dir.file("bom.ini");
     writeBytes(bom, "\xEF\xBB\xBF[A]\r\n");
-    ASSERT_FALSE(ini.SetFile(bom, true));
+    ASSERT_FALSE(ini.SetFile(pm::HostPath::fromNative(bom), true));
     ASSERT_TRUE(ini.WriteString("A", "k", "\xD0\x96"));
     EXPECT_EQ(readBytes(bom), "\xEF\xBB\xBF[A]\r\nk=\xD0\x96\r\n");
 }
@@ -183,7 +186,7 @@ TEST(IniFile, TextsThatWouldBecomeOtherLinesAreRefused)
     const std::string path = dir.file("c.ini");
     writeBytes(path, "[A]\r\nk=v\r\n");
     CBWIniFile ini;
-    ASSERT_FALSE(ini.SetFile(path, true));
+    ASSERT_FALSE(ini.SetFile(pm::HostPath::fromNative(path), true));
     const struct
     {
         const char *section;
@@ -206,12 +209,13 @@ TEST(IniFile, SectionListsAndPairs)
                "[One]\r\na=1\r\n; note\r\nplain\r\nb = x=y \r\n[Two]\r\n[Three]\r\n");
     CBWIniFile ini;
 
-    EXPECT_TRUE(ini.SetFile(dir.file("missing.ini"), true)) << "a missing file that must exist";
-    EXPECT_EQ(ini.GetFile(), "");
+    EXPECT_TRUE(ini.SetFile(pm::HostPath::fromNative(dir.file("missing.ini")), true))
+        << "a missing file that must exist";
+    EXPECT_EQ(ini.GetFile().native(), "");
     EXPECT_EQ(ini.GetString("One", "a", "dflt"), "dflt");
 
-    ASSERT_FALSE(ini.SetFile(dir.file("c.ini"), true));
-    EXPECT_EQ(ini.GetFile(), dir.file("c.ini"));
+    ASSERT_FALSE(ini.SetFile(pm::HostPath::fromNative(dir.file("c.ini")), true));
+    EXPECT_EQ(ini.GetFile().native(), dir.file("c.ini"));
 
     std::vector<std::string> names{"stale"};
     ASSERT_TRUE(ini.GetSectionNames(names));
@@ -244,16 +248,62 @@ TEST(IniFile, SectionListsAndPairs)
     EXPECT_EQ(pairs.size(), 6u);
 
     std::vector<std::string> list{"stale"};
-    ASSERT_TRUE(ReadIniSectionPairs(list, dir.file("c.ini"), "One"));
+    ASSERT_TRUE(ReadIniSectionPairs(list, pm::HostPath::fromNative(dir.file("c.ini")), "One"));
     EXPECT_EQ(list, (std::vector<std::string>{"a", "1", "plain", "", "b", "x=y"}))
         << "an = inside a value is kept";
-    EXPECT_FALSE(ReadIniSectionPairs(list, "", "One"));
-    EXPECT_FALSE(ReadIniSectionPairs(list, dir.file("c.ini"), ""));
-    EXPECT_FALSE(ReadIniSectionPairs(list, dir.file("missing.ini"), "One"));
+    EXPECT_FALSE(ReadIniSectionPairs(list, pm::HostPath::fromNative(""), "One"));
+    EXPECT_FALSE(ReadIniSectionPairs(list, pm::HostPath::fromNative(dir.file("c.ini")), ""));
+    EXPECT_FALSE(
+        ReadIniSectionPairs(list, pm::HostPath::fromNative(dir.file("missing.ini")), "One"));
 
     // A folder where the file should be cannot be read: the list readers say so.
-    ASSERT_FALSE(ini.SetFile(dir.path(), true));
+    ASSERT_FALSE(ini.SetFile(pm::HostPath::fromNative(dir.path()), true));
     EXPECT_FALSE(ini.GetSectionNames(names));
     EXPECT_FALSE(ini.GetSectionText("One", ",", text));
     EXPECT_EQ(text, "");
+}
+
+TEST(IniFile, AFileBelowAFolderWhoseNameHoldsABackslashIsReadAndWrittenThere)
+{
+    // "x\y" is one folder here; "x/y/c.ini" is another file.
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("x\\y"));
+    std::filesystem::create_directories(dir.file("x/y"));
+    writeBytes(dir.file("x\\y/c.ini"), "[One]\r\nKey=here\r\n");
+    writeBytes(dir.file("x/y/c.ini"), "[One]\r\nKey=elsewhere\r\n");
+    const pm::HostPath path = pm::HostPath::fromNative(dir.file("x\\y/c.ini"));
+
+    const struct
+    {
+        const char *what;
+        std::function<std::string()> read;
+        std::string expected;
+    } rows[] = {
+        {"a value",
+         [&] {
+             CBWIniFile ini;
+             EXPECT_FALSE(ini.SetFile(path, true));
+             return ini.GetString("One", "Key", "");
+         },
+         "here"},
+        {"a section's pairs",
+         [&] {
+             std::vector<std::string> list;
+             EXPECT_TRUE(ReadIniSectionPairs(list, path, "One"));
+             return list.size() == 2 ? list[1] : std::string();
+         },
+         "here"},
+        {"a written value",
+         [&] {
+             CBWIniFile ini;
+             EXPECT_FALSE(ini.SetFile(path, true));
+             EXPECT_TRUE(ini.WriteString("One", "Key", "written"));
+             return ini.GetString("One", "Key", "");
+         },
+         "written"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(row.read(), row.expected) << row.what;
+    EXPECT_EQ(readBytes(dir.file("x\\y/c.ini")), "[One]\r\nKey=written\r\n");
+    EXPECT_EQ(readBytes(dir.file("x/y/c.ini")), "[One]\r\nKey=elsewhere\r\n");
 }

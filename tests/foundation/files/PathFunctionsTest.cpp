@@ -10,12 +10,13 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using pm::PathStyle;
 
 namespace {
 
-constexpr PathStyle T = PathStyle::Target;
-constexpr PathStyle H = PathStyle::Host;
+// Which machine's path a row holds: the installing one's or this one's.
+enum class Form { Target, Host };
+constexpr Form T = Form::Target;
+constexpr Form H = Form::Host;
 
 } // namespace
 
@@ -24,7 +25,7 @@ TEST(PathFunctions, ValidateFolderPathRows)
     struct Row
     {
         const char *path;
-        PathStyle style;
+        Form style;
         bool variables, rejectRoot;
         int code;
         const char *why;
@@ -59,7 +60,9 @@ TEST(PathFunctions, ValidateFolderPathRows)
         {"%MyOutput%/sub", H, true, false, 0, "host: variable in front"},
     };
     for (const Row &r : rows) {
-        EXPECT_EQ(ValidateFolderPath(r.path, r.variables, r.rejectRoot, r.style), r.code)
+        EXPECT_EQ(r.style == H ? ValidateHostFolderPath(r.path, r.variables, r.rejectRoot)
+                               : ValidateFolderPath(r.path, r.variables, r.rejectRoot),
+                  r.code)
             << r.why << ": " << r.path;
     }
 }
@@ -68,10 +71,13 @@ TEST(PathFunctions, ValidatePathNameAndFileNames)
 {
     pm::test::TempDir dir;
     pm::test::writeBytes(dir.file("there.txt"), "x");
+    // "x\y" is one folder here, and "x/y" none.
+    fs::create_directories(dir.file("x\\y"));
+    pm::test::writeBytes(dir.file("x\\y/there.txt"), "x");
     struct Row
     {
         std::string path;
-        PathStyle style;
+        Form style;
         bool variables, mustExist;
         int code;
         const char *why;
@@ -90,11 +96,15 @@ TEST(PathFunctions, ValidatePathNameAndFileNames)
         {"C:\\nowhere\\a.txt", T, false, true, 4, "missing: no Wine drive C here"},
         {dir.file("there.txt"), H, false, true, 0, "host file that exists"},
         {dir.file("missing.txt"), H, false, true, 4, "host file that does not"},
+        {dir.file("x\\y/there.txt"), H, false, true, 0,
+         "host file below a folder whose name holds a backslash"},
         {"relative/a.txt", H, false, false, 3, "host: relative"},
         {"/a/b|c", H, false, false, 5, "host: forbidden character"},
     };
     for (const Row &r : rows) {
-        EXPECT_EQ(ValidatePathName(r.path, r.variables, r.mustExist, r.style), r.code)
+        EXPECT_EQ(r.style == H ? ValidateHostPathName(r.path, r.variables, r.mustExist)
+                               : ValidatePathName(r.path, r.variables, r.mustExist),
+                  r.code)
             << r.why << ": " << r.path;
     }
 
@@ -139,7 +149,7 @@ TEST(PathFunctions, CompactPathDropsFoldersFromTheEnd)
     {
         const char *path;
         int max;
-        PathStyle style;
+        Form style;
         const char *expected;
     };
     const char *drive = "C:\\alpha\\beta\\gamma\\delta\\file.txt";
@@ -164,19 +174,22 @@ TEST(PathFunctions, CompactPathDropsFoldersFromTheEnd)
         {"/file.txt", 3, H, "/file.txt"},
     };
     for (const Row &r : rows)
-        EXPECT_EQ(CompactPath(r.path, r.max, r.style), r.expected) << r.path << " / " << r.max;
+        EXPECT_EQ(r.style == H ? CompactPath(pm::HostPath::fromNative(r.path), r.max)
+                               : CompactPath(pm::TargetPath(r.path), r.max),
+                  r.expected)
+            << r.path << " / " << r.max;
 }
 
 TEST(PathFunctions, FoldersTrimsAndSmallChecks)
 {
-    EXPECT_EQ(GetPathFolder("file.txt"), "");
-    EXPECT_EQ(GetPathFolderWithSlash("file.txt"), "file.txt");
-    EXPECT_EQ(GetPathFolder("C:\\x\\file.txt"), "C:\\x");
-    EXPECT_EQ(GetPathFolderWithSlash("C:\\x\\file.txt"), "C:\\x\\");
-    EXPECT_EQ(GetPathFolder("/x/file.txt", H), "/x");
-    EXPECT_EQ(GetPathFolder("/file.txt", H), "/");
-    EXPECT_EQ(GetPathFolderWithSlash("sub/file.txt", H), "sub/");
-    EXPECT_EQ(GetPathFolderWithSlash("sub\\file.txt", H), "sub\\file.txt")
+    EXPECT_EQ(GetPathFolder(pm::TargetPath("file.txt")), "");
+    EXPECT_EQ(GetPathFolderWithSlash(pm::TargetPath("file.txt")), "file.txt");
+    EXPECT_EQ(GetPathFolder(pm::TargetPath("C:\\x\\file.txt")), "C:\\x");
+    EXPECT_EQ(GetPathFolderWithSlash(pm::TargetPath("C:\\x\\file.txt")), "C:\\x\\");
+    EXPECT_EQ(GetPathFolder(pm::HostPath::fromNative("/x/file.txt")), "/x");
+    EXPECT_EQ(GetPathFolder(pm::HostPath::fromNative("/file.txt")), "/");
+    EXPECT_EQ(GetPathFolderWithSlash(pm::HostPath::fromNative("sub/file.txt")), "sub/");
+    EXPECT_EQ(GetPathFolderWithSlash(pm::HostPath::fromNative("sub\\file.txt")), "sub\\file.txt")
         << "a backslash is part of a host name";
 
     std::string text = "C:\\x\\\\";
@@ -203,12 +216,17 @@ TEST(PathFunctions, FoldersTrimsAndSmallChecks)
     pm::test::TempDir dir;
     const std::string file = dir.file("ro.txt");
     pm::test::writeBytes(file, "x");
-    EXPECT_FALSE(IsFileReadOnly(file));
+    EXPECT_FALSE(IsFileReadOnly(pm::HostPath::fromNative(file)));
     ::chmod(file.c_str(), 0444);
-    EXPECT_TRUE(IsFileReadOnly(file));
-    EXPECT_FALSE(IsFileReadOnly(dir.file("missing.txt")));
+    EXPECT_TRUE(IsFileReadOnly(pm::HostPath::fromNative(file)));
+    EXPECT_FALSE(IsFileReadOnly(pm::HostPath::fromNative(dir.file("missing.txt"))));
+    // "r\o" is one folder here, and "r/o" none.
+    fs::create_directories(dir.file("r\\o"));
+    pm::test::writeBytes(dir.file("r\\o/ro.txt"), "x");
+    ::chmod(dir.file("r\\o/ro.txt").c_str(), 0444);
+    EXPECT_TRUE(IsFileReadOnly(pm::HostPath::fromNative(dir.file("r\\o/ro.txt"))));
 
-    const std::string module = GetModuleFolder();
+    const std::string module = GetModuleFolder().native();
     EXPECT_FALSE(module.empty());
     EXPECT_NE(module.back(), '/');
     EXPECT_TRUE(fs::is_directory(module));
@@ -221,12 +239,13 @@ TEST(PathFunctions, CreatingFolderLevelsNeverMovesTheCurrentFolder)
     const fs::path before = fs::current_path();
 
     const std::string twoLevels = dir.file("one/two");
-    EXPECT_TRUE(CreateFolderPath("  " + twoLevels + "/  "));
+    EXPECT_TRUE(CreateFolderPath(pm::HostPath::fromNative("  " + twoLevels + "/  ")));
     EXPECT_TRUE(fs::is_directory(twoLevels));
-    EXPECT_TRUE(CreateFolderPath(twoLevels)) << "a second call finds every level";
+    EXPECT_TRUE(CreateFolderPath(pm::HostPath::fromNative(twoLevels)))
+        << "a second call finds every level";
     EXPECT_TRUE(CreateDriveFolderPath(dir.file("three\\four\\")));
     EXPECT_TRUE(fs::is_directory(dir.file("three/four")));
-    EXPECT_TRUE(CreateFolderPath("/"));
+    EXPECT_TRUE(CreateFolderPath(pm::HostPath::fromNative("/")));
 
     struct Row
     {
@@ -244,7 +263,8 @@ TEST(PathFunctions, CreatingFolderLevelsNeverMovesTheCurrentFolder)
         {dir.file("plain"), "a regular file"},
     };
     for (const Row &r : refused) {
-        EXPECT_FALSE(CreateFolderPath(r.path)) << r.why;
+        EXPECT_FALSE(CreateFolderPath(pm::HostPath::fromNative(r.path))) << r.why;
+        EXPECT_FALSE(CreateFolderPath(pm::HostPath::fromStoredText(r.path))) << r.why;
         EXPECT_FALSE(CreateDriveFolderPath(r.path)) << r.why;
     }
     EXPECT_FALSE(fs::exists("relative")) << "nothing created in the current folder";

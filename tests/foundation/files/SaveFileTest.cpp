@@ -139,14 +139,14 @@ TEST(SaveFile, EveryFileSetAsideKeepsACopyOfItsOwn)
     for (int i = 0; i < 3; ++i) {
         pm::test::writeBytes(target, versions[i]);
         std::string aside;
-        ASSERT_TRUE(pm::setAsideFile(target, &aside).ok()) << versions[i];
+        ASSERT_TRUE(pm::setAsideFile(pm::HostPath::fromNative(target), &aside).ok()) << versions[i];
         EXPECT_EQ(aside, dir.file(names[i]));
         EXPECT_FALSE(fs::exists(target)) << "the name is free for a sound file";
     }
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(pm::test::readBytes(dir.file(names[i])), versions[i]) << "never replaced";
 
-    const pm::Status missing = pm::setAsideFile(dir.file("none.xml"));
+    const pm::Status missing = pm::setAsideFile(pm::HostPath::fromNative(dir.file("none.xml")));
     EXPECT_FALSE(missing.ok());
     EXPECT_NE(missing.message().find(dir.file("none.xml")), std::string::npos);
 }

@@ -319,6 +319,10 @@ TEST(UniqueNames, TargetNamesBesideExistingFiles)
     writeBytes(at("trail."), "");
     ASSERT_EQ(::mkdir(at("folder").c_str(), 0755), 0);
     ASSERT_EQ(::symlink("nowhere", at("dangling.txt").c_str()), 0);
+    // "x\y" is one folder here, and "x/y" none.
+    ASSERT_EQ(::mkdir(at("x\\y").c_str(), 0755), 0);
+    writeBytes(at("x\\y/report.txt"), "");
+    writeBytes(at("x\\y/report_1.txt"), "");
 
     const struct
     {
@@ -335,7 +339,12 @@ TEST(UniqueNames, TargetNamesBesideExistingFiles)
         {"trail.", at("trail_1"), "an empty extension leaves no dot"},
         {"folder", "", "a folder is never renamed"},
         {"dangling.txt", at("dangling_1.txt"), "a dangling link is taken"},
+        {"x\\y/report.txt", at("x\\y/report_2.txt"), "a backslash in a folder's name"},
+        {"x\\y/free.txt", at("x\\y/free.txt"), "a free path below such a folder"},
     };
-    for (const auto &row : rows)
-        EXPECT_EQ(MakeUniqueTargetName(at(row.name)), row.result) << row.why;
+    for (const auto &row : rows) {
+        EXPECT_EQ(MakeUniqueTargetName(pm::HostPath::fromNative(at(row.name))).native(),
+                  row.result)
+            << row.why;
+    }
 }

@@ -231,7 +231,8 @@ TEST(CollectedFontsFile, SavedInTheSetupCharacterSetWithWarnings)
 
     pm::test::TempDir dir;
     std::vector<pm::ArchiveTextWarning> warnings;
-    ASSERT_TRUE(manager.SaveToFile(dir.file("fonts.bin"), &warnings).ok());
+    ASSERT_TRUE(
+        manager.SaveToFile(pm::HostPath::fromNative(dir.file("fonts.bin")), &warnings).ok());
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].text, "\xce\xa9mega Sans");
     const std::string saved = pm::test::readBytes(dir.file("fonts.bin"));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <jpeglib.h>
 
@@ -82,7 +83,7 @@ TEST(Dib, LoadsBitmapsOfEveryPaletteDepth)
         const std::string file = buildBitmap(s);
         writeBytes(dir.file("image.bmp"), file);
 
-        CDib dib(dir.file("image.bmp"));
+        CDib dib(pm::HostPath::fromNative(dir.file("image.bmp")));
         ASSERT_FALSE(dib.IsEmpty());
         EXPECT_EQ(dib.GetWidth(), 5);
         EXPECT_EQ(dib.GetHeight(), c.height);
@@ -104,7 +105,7 @@ TEST(Dib, PaletteAlwaysHas256Entries)
     BitmapRecipe s = recipe(8);
     s.colorsUsed = 16;
     writeBytes(dir.file("16.bmp"), buildBitmap(s));
-    CDib dib(dir.file("16.bmp"));
+    CDib dib(pm::HostPath::fromNative(dir.file("16.bmp")));
     ASSERT_EQ(dib.GetNumColors(), 16u);
     const DibPalette palette = dib.CreatePalette();
     EXPECT_EQ(palette.version, 0x300);
@@ -121,10 +122,10 @@ TEST(Dib, MissingFileChangesNothing)
 {
     TempDir dir;
     writeBytes(dir.file("a.bmp"), buildBitmap(recipe(8)));
-    CDib dib(dir.file("a.bmp"));
+    CDib dib(pm::HostPath::fromNative(dir.file("a.bmp")));
     pm::RecordingInteraction interaction;
     pm::ScopedUserInteraction scope(interaction);
-    EXPECT_FALSE(dib.LoadFile(dir.file("missing.bmp")));
+    EXPECT_FALSE(dib.LoadFile(pm::HostPath::fromNative(dir.file("missing.bmp"))));
     EXPECT_FALSE(dib.IsEmpty());
     EXPECT_TRUE(interaction.messages.empty());
 }
@@ -182,16 +183,16 @@ TEST(Dib, DamagedBitmapsAreRefused)
         writeBytes(dir.file("bad.bmp"), bytes);
         pm::RecordingInteraction interaction;
         pm::ScopedUserInteraction scope(interaction);
-        CDib dib(dir.file("good.bmp"));
+        CDib dib(pm::HostPath::fromNative(dir.file("good.bmp")));
         ASSERT_FALSE(dib.IsEmpty());
-        EXPECT_FALSE(dib.LoadFile(dir.file("bad.bmp")));
+        EXPECT_FALSE(dib.LoadFile(pm::HostPath::fromNative(dir.file("bad.bmp"))));
         EXPECT_TRUE(dib.IsEmpty());
         EXPECT_EQ(dib.GetBits(), nullptr);
         ASSERT_EQ(interaction.messages.size(), 1u);
         EXPECT_EQ(interaction.messages[0].text, "Not a bitmap file");
 
         CBWVictorImage image;
-        EXPECT_EQ(image.LoadFile(dir.file("bad.bmp")), pm::ImageDamaged);
+        EXPECT_EQ(image.LoadFile(pm::HostPath::fromNative(dir.file("bad.bmp"))), pm::ImageDamaged);
         EXPECT_FALSE(image.IsLoaded());
     }
 }
@@ -225,8 +226,9 @@ TEST(VictorImage, LoadsByExtension)
     CBWVictorImage image;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
-        ASSERT_EQ(image.LoadFile(dir.file("photo.jpeg")), 0) << "something loaded before";
-        EXPECT_EQ(image.LoadFile(c.path), c.code);
+        ASSERT_EQ(image.LoadFile(pm::HostPath::fromNative(dir.file("photo.jpeg"))), 0)
+            << "something loaded before";
+        EXPECT_EQ(image.LoadFile(pm::HostPath::fromNative(c.path)), c.code);
         EXPECT_EQ(image.IsLoaded(), c.code == 0);
         EXPECT_EQ(image.GetType(), c.type);
         EXPECT_EQ(image.GetWidth(), c.width);
@@ -242,7 +244,7 @@ TEST(VictorImage, DecodesBitmapPixelsOfEachDepth)
     for (std::uint16_t bits : {1, 4, 8, 24}) {
         SCOPED_TRACE(bits);
         writeBytes(dir.file("x.bmp"), buildBitmap(recipe(bits, 5, bits == 8 ? -3 : 3)));
-        ASSERT_EQ(image.LoadFile(dir.file("x.bmp")), 0);
+        ASSERT_EQ(image.LoadFile(pm::HostPath::fromNative(dir.file("x.bmp"))), 0);
         EXPECT_EQ(image.GetBitsPerPixel(), bits == 4 ? 8u : bits) << "4 bits become 8";
         const pm::DecodedImage &decoded = image.GetImage();
         EXPECT_EQ(decoded.palette.size(), bits <= 8 ? 1u << bits : 0u);
@@ -285,7 +287,7 @@ TEST(VictorImage, DecodesRunLengthAndSixteenBitImages)
     put32(bytes, 30, 1);
     put32(bytes, 34, static_cast<std::uint32_t>(data.size()));
     writeBytes(dir.file("rle.bmp"), bytes);
-    ASSERT_EQ(image.LoadFile(dir.file("rle.bmp")), 0);
+    ASSERT_EQ(image.LoadFile(pm::HostPath::fromNative(dir.file("rle.bmp"))), 0);
     const pm::DecodedImage &decoded = image.GetImage();
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(decoded.pixels.data()), 4),
               "\x01\x02\x03\x04");
@@ -297,7 +299,7 @@ TEST(VictorImage, DecodesRunLengthAndSixteenBitImages)
     std::string red = buildBitmap(recipe(16, 1, 1));
     put16(red, 14 + 40, 0x7C00);
     writeBytes(dir.file("red.bmp"), red);
-    ASSERT_EQ(image.LoadFile(dir.file("red.bmp")), 0);
+    ASSERT_EQ(image.LoadFile(pm::HostPath::fromNative(dir.file("red.bmp"))), 0);
     EXPECT_EQ(image.GetBitsPerPixel(), 24u);
     EXPECT_EQ(image.GetImage().pixels[0], 0);
     EXPECT_EQ(image.GetImage().pixels[1], 0);
@@ -314,7 +316,7 @@ TEST(VictorImage, RunLengthImageTooLargeIsRefusedBeforeAllocating)
     put32(bytes, 34, 2);
     writeBytes(dir.file("huge.bmp"), bytes);
     CBWVictorImage image;
-    EXPECT_EQ(image.LoadFile(dir.file("huge.bmp")), pm::ImageTooLarge);
+    EXPECT_EQ(image.LoadFile(pm::HostPath::fromNative(dir.file("huge.bmp"))), pm::ImageTooLarge);
     EXPECT_FALSE(image.IsLoaded());
 }
 
@@ -399,7 +401,7 @@ TEST(VictorImage, ResizeKeepsTheDepthAndLeavesThePictureOnFailure)
     for (std::uint16_t bits : {1, 8, 24}) {
         SCOPED_TRACE(bits);
         writeBytes(dir.file("x.bmp"), buildBitmap(recipe(bits, 5, 3)));
-        ASSERT_EQ(image.LoadFile(dir.file("x.bmp")), 0);
+        ASSERT_EQ(image.LoadFile(pm::HostPath::fromNative(dir.file("x.bmp"))), 0);
         const std::vector<std::uint8_t> before = image.GetImage().pixels;
         EXPECT_EQ(image.Resize(5, 3), 0) << "already that size";
         EXPECT_TRUE(image.GetImage().pixels == before);
@@ -439,7 +441,7 @@ TEST(VictorImage, ReduceTo8BitsKeepsEveryColourOfASmallPicture)
     for (std::uint16_t bits : {1, 8, 24}) {
         SCOPED_TRACE(bits);
         writeBytes(dir.file("x.bmp"), buildBitmap(recipe(bits, 5, 3)));
-        ASSERT_EQ(image.LoadFile(dir.file("x.bmp")), 0);
+        ASSERT_EQ(image.LoadFile(pm::HostPath::fromNative(dir.file("x.bmp"))), 0);
         ASSERT_EQ(image.ReduceTo8Bits(), 0);
         EXPECT_EQ(image.GetBitsPerPixel(), 8u);
         EXPECT_EQ(image.GetWidth(), 5u);
@@ -451,7 +453,7 @@ TEST(VictorImage, ReduceTo8BitsKeepsEveryColourOfASmallPicture)
                 EXPECT_TRUE(sameColor(colorAt(image, x, y), fixtureColor(bits, x, y)))
                     << x << "," << y;
     }
-    ASSERT_EQ(image.LoadFile(dir.file("photo.jpeg")), 0);
+    ASSERT_EQ(image.LoadFile(pm::HostPath::fromNative(dir.file("photo.jpeg"))), 0);
     ASSERT_EQ(image.ReduceTo8Bits(), 0);
     EXPECT_EQ(image.GetBitsPerPixel(), 8u);
     EXPECT_EQ(image.GetImage().palette.size(), 256u);
@@ -467,7 +469,7 @@ TEST(VictorImage, DrawShowsTheAreaAtItsPlaceWithThePaletteForTheDisplayOnly)
     EXPECT_EQ(image.Draw(&window, &context, 0, 0, whole), 1) << "nothing loaded";
 
     writeBytes(dir.file("x.bmp"), buildBitmap(recipe(8, 5, 3)));
-    ASSERT_EQ(image.LoadFile(dir.file("x.bmp")), 0);
+    ASSERT_EQ(image.LoadFile(pm::HostPath::fromNative(dir.file("x.bmp"))), 0);
     window.open = false;
     EXPECT_EQ(image.Draw(&window, &context, 0, 0, whole), 2) << "a closed window";
     EXPECT_EQ(image.Draw(nullptr, &context, 0, 0, whole), 2);
@@ -496,10 +498,37 @@ TEST(VictorImage, DrawShowsTheAreaAtItsPlaceWithThePaletteForTheDisplayOnly)
     // A colour picture brings no palette; an area starting left of the
     // picture puts its column 0 where the area says.
     writeBytes(dir.file("c.bmp"), buildBitmap(recipe(24, 5, 3)));
-    ASSERT_EQ(image.LoadFile(dir.file("c.bmp")), 0);
+    ASSERT_EQ(image.LoadFile(pm::HostPath::fromNative(dir.file("c.bmp"))), 0);
     context.paletteInForce = 0;
     ASSERT_EQ(image.Draw(&window, &context, 0, 0, {-2, 0, 5, 3}), 0);
     EXPECT_EQ(context.selected, 1);
     EXPECT_TRUE(sameColor(context.at(2, 0), fixtureColor(24, 0, 0)));
     EXPECT_TRUE(sameColor(context.at(6, 2), fixtureColor(24, 4, 2)));
+}
+
+TEST(VictorImage, PicturesBelowAFolderWhoseNameHoldsABackslashAreRead)
+{
+    // "x\y" is one folder here; "x/y" holds other pictures of the same names.
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("x\\y"));
+    std::filesystem::create_directories(dir.file("x/y"));
+    writeBytes(dir.file("x\\y/a.bmp"), buildBitmap(recipe(24, 5, 3)));
+    writeBytes(dir.file("x/y/a.bmp"), buildBitmap(recipe(24, 7, 2)));
+    const pm::HostPath path = pm::HostPath::fromNative(dir.file("x\\y/a.bmp"));
+
+    const struct
+    {
+        const char *how;
+        std::function<int()> width;
+    } rows[] = {
+        {"as a picture",
+         [&] {
+             CBWVictorImage image;
+             EXPECT_EQ(image.LoadFile(path), 0);
+             return static_cast<int>(image.GetWidth());
+         }},
+        {"as a bitmap block", [&] { return static_cast<int>(CDib(path).GetWidth()); }},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(row.width(), 5) << row.how;
 }

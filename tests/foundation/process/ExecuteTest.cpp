@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +64,11 @@ public:
     int pumps = 0;
 };
 
+pm::HostPath host(const std::string &native)
+{
+    return pm::HostPath::fromNative(native);
+}
+
 } // namespace
 
 TEST(Execute, OutputArrivesInChunksAndTheExitCodeComesBack)
@@ -76,7 +82,7 @@ TEST(Execute, OutputArrivesInChunksAndTheExitCodeComesBack)
     Collector collector;
     int exitCode = -1;
     int pid = 0;
-    EXPECT_EQ(CBWExecute::Execute(collector, path, {}, {}, &exitCode, &pid), 0);
+    EXPECT_EQ(CBWExecute::Execute(collector, host(path), {}, {}, &exitCode, &pid), 0);
     EXPECT_EQ(exitCode, 3);
     EXPECT_GT(pid, 0);
     EXPECT_EQ(collector.joined(), std::string(10000, 'x') + "tail");
@@ -124,8 +130,8 @@ TEST(Execute, ResultsAndExitCodes)
     for (const auto &row : rows) {
         std::string out;
         int exitCode = 0;
-        EXPECT_EQ(CBWExecute::ExecuteToStrings(&out, nullptr, row.program, row.arguments,
-                                               row.workingFolder, &exitCode),
+        EXPECT_EQ(CBWExecute::ExecuteToStrings(&out, nullptr, host(row.program), row.arguments,
+                                               host(row.workingFolder), &exitCode),
                   row.result)
             << row.why;
         EXPECT_EQ(exitCode, row.exitCode) << row.why;
@@ -142,21 +148,23 @@ TEST(Execute, CancelEndsTheProgramAndGivesCancelled)
 
     Collector before;
     before.cancelled = true;
-    EXPECT_EQ(CBWExecute::Execute(before, path), CBWExecute::Cancelled);
+    EXPECT_EQ(CBWExecute::Execute(before, host(path)), CBWExecute::Cancelled);
     EXPECT_FALSE(std::filesystem::exists(marker)) << "nothing starts after a cancel";
 
     Collector during;
     during.cancelOnOutput = true;
     int exitCode = 0;
     int pid = 0;
-    EXPECT_EQ(CBWExecute::Execute(during, path, {}, {}, &exitCode, &pid), CBWExecute::Cancelled);
+    EXPECT_EQ(
+        CBWExecute::Execute(during, host(path), {}, {}, &exitCode, &pid), CBWExecute::Cancelled);
     EXPECT_EQ(exitCode, 128 + SIGTERM);
     EXPECT_EQ(during.joined(), "started\n");
     EXPECT_TRUE(isGone(pid)) << "the cancelled program is reaped";
 
     Collector refusing;
     refusing.refuseOutput = true;
-    EXPECT_EQ(CBWExecute::Execute(refusing, path, {}, {}, &exitCode, &pid), CBWExecute::Cancelled);
+    EXPECT_EQ(
+        CBWExecute::Execute(refusing, host(path), {}, {}, &exitCode, &pid), CBWExecute::Cancelled);
     EXPECT_EQ(refusing.stdoutChunks.size(), 1u) << "nothing is handed over after a refusal";
     EXPECT_TRUE(isGone(pid));
 }
@@ -170,7 +178,7 @@ TEST(Execute, RunProcessWaitsOrLetsTheProgramRunOn)
     const std::string waited = script(dir, "waited.sh", "sleep 0.3; exit 4");
     int exitCode = -1;
     int pid = 0;
-    EXPECT_EQ(CBWExecute::RunProcess(waited, {}, {}, true, 1, &exitCode, &pid), 0);
+    EXPECT_EQ(CBWExecute::RunProcess(host(waited), {}, {}, true, 1, &exitCode, &pid), 0);
     EXPECT_EQ(exitCode, 4);
     EXPECT_TRUE(isGone(pid));
     EXPECT_GT(interaction.responsiveCalls, 0) << "the windows stay responsive while waiting";
@@ -178,7 +186,7 @@ TEST(Execute, RunProcessWaitsOrLetsTheProgramRunOn)
     const std::string marker = dir.file("ran");
     const std::string free = script(dir, "free.sh", "touch '" + marker + "'");
     exitCode = -1;
-    EXPECT_EQ(CBWExecute::RunProcess(free, {}, {}, false, 1, &exitCode, &pid), 0);
+    EXPECT_EQ(CBWExecute::RunProcess(host(free), {}, {}, false, 1, &exitCode, &pid), 0);
     EXPECT_EQ(exitCode, 0);
     // The program runs on its own and is reaped in the background when it ends.
     const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -187,7 +195,7 @@ TEST(Execute, RunProcessWaitsOrLetsTheProgramRunOn)
     EXPECT_TRUE(isGone(pid));
     EXPECT_TRUE(std::filesystem::exists(marker));
 
-    EXPECT_EQ(CBWExecute::RunProcess(dir.file("missing"), {}, {}, true, 1), ENOENT);
+    EXPECT_EQ(CBWExecute::RunProcess(host(dir.file("missing")), {}, {}, true, 1), ENOENT);
 }
 
 // An argument vector reaches the program word for word, whatever blanks and
@@ -224,4 +232,44 @@ TEST(Execute, ArgumentVectorsArriveWordForWord)
               CBWExecute::InvalidParameter);
     EXPECT_EQ(CBWExecute::SplitArguments(path, "/p \"pass word\" x"),
               (std::vector<std::string>{"/p", "pass word", "x"}));
+}
+
+TEST(Execute, ProgramsAndWorkingFoldersWhoseNamesHoldABackslashAreUsedAsTheyStand)
+{
+    // "x\y" is one folder here; "x/y" holds another program of the same name.
+    TempDir dir;
+    pm::RecordingInteraction interaction;
+    pm::ScopedUserInteraction scope(interaction);
+    std::filesystem::create_directories(dir.file("x\\y"));
+    std::filesystem::create_directories(dir.file("x/y"));
+    const std::string folder = std::filesystem::canonical(dir.file("x\\y")).string();
+    pm::test::writeBytes(folder + "/tool.sh", "#!/bin/sh\necho right; pwd\n");
+    pm::test::writeBytes(dir.file("x/y/tool.sh"), "#!/bin/sh\necho wrong\n");
+    ::chmod((folder + "/tool.sh").c_str(), 0755);
+    ::chmod(dir.file("x/y/tool.sh").c_str(), 0755);
+    const pm::HostPath program = host(folder + "/tool.sh");
+
+    const struct
+    {
+        const char *how;
+        std::function<int(std::string &)> run;
+    } rows[] = {
+        {"a program and its folder",
+         [&](std::string &out) {
+             return CBWExecute::ExecuteToStrings(&out, nullptr, program, {}, host(folder));
+         }},
+        {"words with the program first",
+         [&](std::string &out) {
+             CBWExecute::CStringReceiver receiver(&out, nullptr);
+             return CBWExecute::Execute(receiver, {program.native()}, host(folder));
+         }},
+    };
+    for (const auto &row : rows) {
+        std::string out;
+        EXPECT_EQ(row.run(out), 0) << row.how;
+        EXPECT_EQ(out, "right\n" + folder + "\n") << row.how;
+    }
+    int exitCode = -1;
+    EXPECT_EQ(CBWExecute::RunProcess(program, {}, host(folder), true, 1, &exitCode), 0);
+    EXPECT_EQ(exitCode, 0);
 }

@@ -84,14 +84,14 @@ TEST(ShellOpen, DesktopOpenerCodesBecomeShellCodesAndTexts)
         }
 
         CBWShellOpenPDF pdf;
-        EXPECT_EQ(pdf.Open(document, "", false), row.exitCode == 0);
+        EXPECT_EQ(pdf.Open(pm::HostPath::fromNative(document), "", false), row.exitCode == 0);
         EXPECT_EQ(pdf.GetLastErrorText().rfind(row.pdfText, 0), 0u) << pdf.GetLastErrorText();
     }
     EXPECT_TRUE(interaction.messages.empty()) << "errors were not to be shown";
     EXPECT_EQ(GetShellExecuteErrorText(33), "Unknown Error");
 
     CBWShellOpenPDF pdf;
-    EXPECT_FALSE(pdf.Open(dir.file("missing.pdf"), "", true));
+    EXPECT_FALSE(pdf.Open(pm::HostPath::fromNative(dir.file("missing.pdf")), "", true));
     EXPECT_EQ(pdf.GetLastErrorText(), "File not found: " + dir.file("missing.pdf"));
     ASSERT_EQ(interaction.messages.size(), 1u);
     EXPECT_EQ(interaction.messages[0].caption, "Error");
@@ -100,7 +100,7 @@ TEST(ShellOpen, DesktopOpenerCodesBecomeShellCodesAndTexts)
               "Failed to open PDF Document:\r\n\r\nFile not found: " + dir.file("missing.pdf"));
 
     writeBytes(opener + ".code", "3\n");
-    EXPECT_FALSE(pdf.Open(document, "The Manual", true));
+    EXPECT_FALSE(pdf.Open(pm::HostPath::fromNative(document), "The Manual", true));
     ASSERT_EQ(interaction.messages.size(), 2u);
     EXPECT_EQ(
         interaction.messages[1].text.rfind("Failed to open The Manual:\r\n\r\nWindows cannot", 0),
@@ -120,21 +120,26 @@ TEST(RunProgram, StartsWaitsAndRefusesLongCommandLines)
     const std::string program = helperScript(dir.file("with space/tool.sh"),
                                        "echo $# > '" + marker + "'\nexit 5");
     int exitCode = -1;
-    ASSERT_TRUE(RunProgram(program, "", "", true, &exitCode));
+    ASSERT_TRUE(RunProgram(
+        pm::HostPath::fromNative(program), "", pm::HostPath::fromNative(""), true, &exitCode));
     EXPECT_EQ(exitCode, 5);
     EXPECT_EQ(readBytes(marker), "0\n") << "no arguments: the program path alone";
 
-    ASSERT_TRUE(RunProgram(program, "a b", dir.path(), true));
+    ASSERT_TRUE(RunProgram(
+        pm::HostPath::fromNative(program), "a b", pm::HostPath::fromNative(dir.path()), true));
     EXPECT_EQ(readBytes(marker), "2\n");
 
-    EXPECT_FALSE(RunProgram(dir.file("missing"), "", "", true));
+    EXPECT_FALSE(RunProgram(
+        pm::HostPath::fromNative(dir.file("missing")), "", pm::HostPath::fromNative(""), true));
 
     std::filesystem::remove(marker);
     // "\"program\" arguments" with its terminator must fit in 500 bytes.
     const std::string fits(500 - 1 - 3 - program.size(), 'x');
-    EXPECT_TRUE(RunProgram(program, fits, "", true));
+    EXPECT_TRUE(
+        RunProgram(pm::HostPath::fromNative(program), fits, pm::HostPath::fromNative(""), true));
     EXPECT_TRUE(std::filesystem::exists(marker));
     std::filesystem::remove(marker);
-    EXPECT_FALSE(RunProgram(program, fits + "x", "", true));
+    EXPECT_FALSE(RunProgram(
+        pm::HostPath::fromNative(program), fits + "x", pm::HostPath::fromNative(""), true));
     EXPECT_FALSE(std::filesystem::exists(marker)) << "a refused command line starts nothing";
 }

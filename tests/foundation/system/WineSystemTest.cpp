@@ -362,13 +362,13 @@ TEST(SystemInformation, DisksAndAccounts)
     pm::test::TempDir dir;
     std::uint64_t free = 1;
     std::uint64_t total = 1;
-    EXPECT_EQ(GetDiskFreeSpace64(dir.path(), free), 0);
-    EXPECT_EQ(GetDiskTotalSize(dir.path(), total), 0);
+    EXPECT_EQ(GetDiskFreeSpace64(pm::HostPath::fromNative(dir.path()), free), 0);
+    EXPECT_EQ(GetDiskTotalSize(pm::HostPath::fromNative(dir.path()), total), 0);
     EXPECT_GT(total, 0u);
     EXPECT_LE(free, total);
-    EXPECT_EQ(GetDiskFreeSpace64(dir.file("missing/x"), free), 1);
+    EXPECT_EQ(GetDiskFreeSpace64(pm::HostPath::fromNative(dir.file("missing/x")), free), 1);
     EXPECT_EQ(free, 0u);
-    EXPECT_EQ(GetDiskTotalSize("", total), 1);
+    EXPECT_EQ(GetDiskTotalSize(pm::HostPath::fromNative(""), total), 1);
     EXPECT_EQ(total, 0u);
 
     EXPECT_EQ(IsUserAdmin(), ::geteuid() == 0);

@@ -11,6 +11,7 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 
 using pm::test::readBytes;
@@ -19,6 +20,11 @@ using pm::test::writeBytes;
 namespace fs = std::filesystem;
 
 namespace {
+
+pm::HostPath host(const std::string &native)
+{
+    return pm::HostPath::fromNative(native);
+}
 
 struct Item
 {
@@ -97,7 +103,7 @@ TEST(ZipListing, ListsMatchingEntriesInArchiveOrder)
                                 {"banner.png", std::string(1000, 'b')},
                                 {"notes.txt", "n"}});
     CBWZipDir directory;
-    ASSERT_TRUE(directory.ReadDirectory(dir.file("a.zip"), "*.*").ok());
+    ASSERT_TRUE(directory.ReadDirectory(host(dir.file("a.zip")), "*.*").ok());
     std::vector<std::string> names;
     for (const auto &entry : directory.GetEntries())
         names.push_back(entry->GetFileName());
@@ -106,13 +112,13 @@ TEST(ZipListing, ListsMatchingEntriesInArchiveOrder)
                                         "notes.txt"}))
         << "*.* matches a name without a dot, as on Windows";
 
-    ASSERT_TRUE(directory.ReadDirectory(dir.file("a.zip"), "\"*.png\"").ok());
+    ASSERT_TRUE(directory.ReadDirectory(host(dir.file("a.zip")), "\"*.png\"").ok());
     ASSERT_EQ(directory.GetEntries().size(), 2u)
         << "quoted; the whole name with its folder is matched";
     EXPECT_EQ(directory.GetEntries()[1]->GetUncompressedSize(), 1000u);
     EXPECT_TRUE(directory.GetEntries()[0]->GetFileName() == "Images/Logo.PNG");
 
-    ASSERT_TRUE(directory.ReadDirectory(dir.file("a.zip"), "*").ok());
+    ASSERT_TRUE(directory.ReadDirectory(host(dir.file("a.zip")), "*").ok());
     const CBWZipEntryInfo *found = directory.FindEntry("images/logo.png");
     ASSERT_NE(found, nullptr) << "found without regard to case";
     EXPECT_EQ(found->GetFileName(), "Images/Logo.PNG");
@@ -121,12 +127,12 @@ TEST(ZipListing, ListsMatchingEntriesInArchiveOrder)
     EXPECT_EQ(directory.FindEntryMatching("*.txt")->GetFileName(), "notes.txt");
     EXPECT_EQ(directory.FindEntry("missing"), nullptr);
 
-    auto first = CBWZipDir::GetFirstEntryInfo(dir.file("a.zip"), "\"banner.png\"");
+    auto first = CBWZipDir::GetFirstEntryInfo(host(dir.file("a.zip")), "\"banner.png\"");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetUncompressedSize(), 1000u);
-    EXPECT_EQ(CBWZipDir::GetFirstEntryInfo(dir.file("a.zip"), "*.exe"), nullptr);
+    EXPECT_EQ(CBWZipDir::GetFirstEntryInfo(host(dir.file("a.zip")), "*.exe"), nullptr);
 
-    ASSERT_TRUE(directory.ReadDirectory(dir.file("a.zip"), "*.exe").ok())
+    ASSERT_TRUE(directory.ReadDirectory(host(dir.file("a.zip")), "*.exe").ok())
         << "no match is no error";
     EXPECT_TRUE(directory.GetEntries().empty());
 }
@@ -154,8 +160,8 @@ TEST(ZipListing, MissingAndDamagedArchivesGiveLibzipNumbers)
     };
     for (const Row &row : rows) {
         CBWZipDir directory;
-        ASSERT_TRUE(directory.ReadDirectory(dir.file("good.zip"), "*").ok());
-        const pm::Status status = directory.ReadDirectory(dir.file(row.file), "*");
+        ASSERT_TRUE(directory.ReadDirectory(host(dir.file("good.zip")), "*").ok());
+        const pm::Status status = directory.ReadDirectory(host(dir.file(row.file)), "*");
         EXPECT_EQ(status.code(), row.code) << row.why << ": " << status.message();
         EXPECT_NE(status.message().find("(libzip error " + std::to_string(row.code) + ")"),
                   std::string::npos)
@@ -176,7 +182,8 @@ TEST(ZipToMemory, KeepsEveryByteAndRefusesWhatDoesNotFit)
 
     CBWUnzipToMemory unzip;
     std::string result = "untouched";
-    ASSERT_TRUE(unzip.ExtractEntryToString(dir.file("a.zip"), "\"logo[1].png\"", 100, result).ok())
+    ASSERT_TRUE(
+        unzip.ExtractEntryToString(host(dir.file("a.zip")), "\"logo[1].png\"", 100, result).ok())
         << "an exact name wins over its reading as a pattern";
     EXPECT_TRUE(result == image) << "bytes after a zero byte are kept";
 
@@ -201,7 +208,7 @@ TEST(ZipToMemory, KeepsEveryByteAndRefusesWhatDoesNotFit)
     };
     for (const Row &row : rows) {
         result = "untouched";
-        const pm::Status status = unzip.ExtractEntryToString(dir.file(row.archive), row.entry,
+        const pm::Status status = unzip.ExtractEntryToString(host(dir.file(row.archive)), row.entry,
                                                              row.size, result, row.limit);
         EXPECT_EQ(status.code(), row.code) << row.why << ": " << status.message();
         EXPECT_EQ(result, "untouched") << row.why;
@@ -209,10 +216,10 @@ TEST(ZipToMemory, KeepsEveryByteAndRefusesWhatDoesNotFit)
 
     std::string buffer(8, '-');
     std::size_t written = 99;
-    ASSERT_TRUE(unzip.ExtractEntry(dir.file("a.zip"), "SMALL.TXT", buffer, written).ok());
+    ASSERT_TRUE(unzip.ExtractEntry(host(dir.file("a.zip")), "SMALL.TXT", buffer, written).ok());
     EXPECT_EQ(written, 3u);
     EXPECT_EQ(buffer, "abc-----");
-    EXPECT_EQ(unzip.ExtractEntry(dir.file("a.zip"), "bomb.bin", buffer, written).code(),
+    EXPECT_EQ(unzip.ExtractEntry(host(dir.file("a.zip")), "bomb.bin", buffer, written).code(),
               pm::ZipBufferTooSmall);
     EXPECT_EQ(written, 0u);
 
@@ -231,12 +238,13 @@ TEST(ZipToMemory, PasswordProtectedEntries)
     CBWUnzipToMemory unzip;
     std::string buffer(16, '\0');
     std::size_t written = 0;
-    EXPECT_EQ(unzip.ExtractEntry(dir.file("secret.zip"), "s.txt", buffer, written).code(),
+    EXPECT_EQ(unzip.ExtractEntry(host(dir.file("secret.zip")), "s.txt", buffer, written).code(),
               ZIP_ER_NOPASSWD);
-    EXPECT_EQ(unzip.ExtractEntry(dir.file("secret.zip"), "s.txt", buffer, written, "wrong").code(),
-              ZIP_ER_WRONGPASSWD);
+    EXPECT_EQ(
+        unzip.ExtractEntry(host(dir.file("secret.zip")), "s.txt", buffer, written, "wrong").code(),
+        ZIP_ER_WRONGPASSWD);
     ASSERT_TRUE(
-        unzip.ExtractEntry(dir.file("secret.zip"), "s.txt", buffer, written, "letmein").ok());
+        unzip.ExtractEntry(host(dir.file("secret.zip")), "s.txt", buffer, written, "letmein").ok());
     EXPECT_EQ(buffer.substr(0, written), "secret");
 }
 
@@ -287,8 +295,8 @@ TEST(ZipExtraction, HostileEntriesRefuseTheWholeExtraction)
     for (const Row &row : rows) {
         makeZip(dir.file("hostile.zip"), row.items);
         CBWUnzipFiles unzip;
-        unzip.SetArchivePath(dir.file("hostile.zip"));
-        unzip.SetDestination(dir.file("dest"));
+        unzip.SetArchivePath(host(dir.file("hostile.zip")));
+        unzip.SetDestination(host(dir.file("dest")));
         unzip.SetSizeLimit(row.limit);
         unzip.AddEntry("*");
         const pm::Status status = unzip.Run();
@@ -344,8 +352,8 @@ TEST(ZipExtraction, OverwriteModesAndProcessedFiles)
         writeBytes(dest + "/report.txt", "old report");
         writeBytes(dest + "/report_1.txt", "taken");
         CBWUnzipFiles unzip;
-        unzip.SetArchivePath(dir.file("a.zip"));
-        unzip.SetDestination(dest);
+        unzip.SetArchivePath(host(dir.file("a.zip")));
+        unzip.SetDestination(host(dest));
         unzip.SetOverwriteMode(row.mode);
         unzip.AddEntries("docs/*|report.txt||", "|");
         if (row.alwaysOverwriteReport)
@@ -371,8 +379,8 @@ TEST(ZipExtraction, DamagedDataAndCancellationLeaveNoPartialFile)
     writeBytes(dir.file("dest/x.txt"), "previous");
 
     CBWUnzipFiles unzip;
-    unzip.SetArchivePath(dir.file("lying.zip"));
-    unzip.SetDestination(dir.file("dest"));
+    unzip.SetArchivePath(host(dir.file("lying.zip")));
+    unzip.SetDestination(host(dir.file("dest")));
     unzip.AddEntry("x.txt");
     EXPECT_EQ(unzip.Run().code(), pm::ZipEntryDamaged);
     EXPECT_EQ(readBytes(dir.file("dest/x.txt")), "previous") << "the old file is kept";
@@ -380,7 +388,7 @@ TEST(ZipExtraction, DamagedDataAndCancellationLeaveNoPartialFile)
         << "no temporary left";
 
     std::atomic<int> cancel{1};
-    unzip.SetArchivePath(dir.file("one.zip"));
+    unzip.SetArchivePath(host(dir.file("one.zip")));
     unzip.SetCancelFlag(&cancel);
     EXPECT_EQ(unzip.Run().code(), pm::ZipCancelled);
     EXPECT_EQ(readBytes(dir.file("dest/x.txt")), "previous");
@@ -388,7 +396,72 @@ TEST(ZipExtraction, DamagedDataAndCancellationLeaveNoPartialFile)
     ASSERT_TRUE(unzip.Run().ok());
     EXPECT_EQ(readBytes(dir.file("dest/x.txt")), std::string(100, 'x'));
 
-    EXPECT_TRUE(CBWUnzipFiles::TestArchive(dir.file("one.zip")));
-    EXPECT_FALSE(CBWUnzipFiles::TestArchive(dir.file("lying.zip")));
-    EXPECT_FALSE(CBWUnzipFiles::TestArchive(dir.file("missing.zip")));
+    EXPECT_TRUE(CBWUnzipFiles::TestArchive(host(dir.file("one.zip"))));
+    EXPECT_FALSE(CBWUnzipFiles::TestArchive(host(dir.file("lying.zip"))));
+    EXPECT_FALSE(CBWUnzipFiles::TestArchive(host(dir.file("missing.zip"))));
+}
+
+TEST(ZipExtraction, AnArchiveAndAFolderWhoseNamesHoldABackslashAreUsedAsTheyStand)
+{
+    // "x\y" is one folder here; "x/y" holds other files of the same names.
+    TempDir dir;
+    fs::create_directories(dir.file("x\\y"));
+    fs::create_directories(dir.file("x/y"));
+    const std::string folder = dir.file("x\\y");
+    fs::create_directories(folder + "/dest");
+    makeZip(folder + "/a.zip", {{"docs/", "", Item::Folder},
+                                {"docs\\readme.txt", "readme"},
+                                {"report.txt", "report"}});
+    makeZip(dir.file("x/y/a.zip"), {{"other.txt", "other"}});
+    writeBytes(folder + "/dest/report.txt", "old report");
+
+    const struct
+    {
+        const char *what;
+        std::function<std::string()> read;
+        std::string expected;
+    } rows[] = {
+        {"a listing",
+            [&] {
+                CBWZipDir directory;
+                EXPECT_TRUE(directory.ReadDirectory(host(folder + "/a.zip"), "*.txt").ok());
+                return std::to_string(directory.GetEntries().size());
+            },
+            "2"},
+        {"an entry read into memory",
+            [&] {
+                std::string bytes;
+                EXPECT_TRUE(
+                    CBWUnzipToMemory()
+                        .ExtractEntryToString(host(folder + "/a.zip"), "report.txt", 100, bytes)
+                        .ok());
+                return bytes;
+            },
+            "report"},
+        {"a test of every entry",
+            [&] {
+                return std::string(CBWUnzipFiles::TestArchive(host(folder + "/a.zip")) ? "ok" : "");
+            },
+            "ok"},
+        {"an extraction that renames",
+            [&] {
+                CBWUnzipFiles unzip;
+                unzip.SetArchivePath(host(folder + "/a.zip"));
+                unzip.SetDestination(host(folder + "/dest"));
+                unzip.SetOverwriteMode(CBWUnzipFiles::RenameNew);
+                unzip.AddEntry("*");
+                EXPECT_TRUE(unzip.Run().ok());
+                std::string processed;
+                for (const std::string& name : unzip.GetProcessedFiles())
+                    processed += name + ";";
+                return processed;
+            },
+            "docs/readme.txt;report_1.txt;"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(row.read(), row.expected) << row.what;
+    EXPECT_EQ(filesBelow(folder + "/dest"),
+              (std::vector<std::string>{"docs/readme.txt", "report.txt", "report_1.txt"}));
+    EXPECT_EQ(readBytes(folder + "/dest/report_1.txt"), "report");
+    EXPECT_EQ(filesBelow(dir.file("x/y")), std::vector<std::string>{"a.zip"});
 }

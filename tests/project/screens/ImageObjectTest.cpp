@@ -299,10 +299,12 @@ TEST(ImageFiles, FormatsComeFromSignaturesThenExtensions)
     };
     for (const PagesCase &c : pages) {
         writeBytes(dir.file(c.name), c.bytes);
-        EXPECT_EQ(GetTiffPageCount(dir.file(c.name)), c.pages) << c.name;
+        EXPECT_EQ(GetTiffPageCount(pm::HostPath::fromNative(dir.file(c.name))), c.pages) << c.name;
     }
-    EXPECT_EQ(DetectFileType(dir.file("one.tif")), std::uint32_t(ImageTypeTiff));
-    EXPECT_EQ(DetectFileType(dir.file("missing.tif")), std::uint32_t(ImageTypeDetect));
+    EXPECT_EQ(DetectFileType(pm::HostPath::fromNative(dir.file("one.tif"))),
+        std::uint32_t(ImageTypeTiff));
+    EXPECT_EQ(DetectFileType(pm::HostPath::fromNative(dir.file("missing.tif"))),
+        std::uint32_t(ImageTypeDetect));
 
     // The grey JPEG loads with a 256-entry grey ramp.
     const std::string grey = encodedPicture(greyPicture(8, 8), ImageTypeJpegGrey);

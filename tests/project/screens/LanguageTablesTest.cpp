@@ -88,7 +88,7 @@ std::string store(pm::ArchiveObject &object)
 
 void makeFolder(const std::string &path)
 {
-    ASSERT_TRUE(CreateFolderPath(path)) << path;
+    ASSERT_TRUE(CreateFolderPath(pm::HostPath::fromNative(path))) << path;
 }
 
 // A messages file of one language with the given messages.

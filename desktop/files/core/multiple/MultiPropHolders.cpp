@@ -25,9 +25,9 @@ class IgnoredLibraries final : public SelfRegistrationSettings
 {
 public:
     explicit IgnoredLibraries(const CPreferences &preferences) : m_preferences(preferences) {}
-    std::string expandDesignTimeConstants(std::string_view path) override
+    pm::HostPath expandDesignTimeConstants(std::string_view path) override
     {
-        return std::string(path);
+        return pm::HostPath::fromStoredText(path);
     }
     std::vector<std::string> ignoredLibraries() override { return m_preferences.m_IgnoreDLLs; }
 

@@ -44,7 +44,7 @@ ExportOutcome ExportPackageStrings(const CPMRPackage &package, const CPMRLanguag
                                    std::string_view path)
 {
     const std::string where(path);
-    const bool readOnly = IsFileReadOnly(where);
+    const bool readOnly = IsFileReadOnly(pm::HostPath::fromNative(where));
     if (readOnly
         && !pm::userInteraction().askYesNo("The file " + where
                                                + " is read-only.  Do you want to replace it?",

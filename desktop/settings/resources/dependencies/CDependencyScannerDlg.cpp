@@ -115,9 +115,9 @@ void CDependencyScannerDlg::OnScanNow()
     std::vector<std::string> found;
     CBWScanPE scan;
     scan.SetOutputList(&found);
-    scan.SetNegativeListFile(m_NegativeListFile);
+    scan.SetNegativeListFile(pm::HostPath::fromStoredText(m_NegativeListFile));
     scan.SetUseNegativeList(m_useNegative->isChecked());
-    scan.ScanFile(path);
+    scan.ScanFile(pm::HostPath::fromStoredText(path));
     for (const std::string &file : found)
         m_list->addItem(pm::toQString(file));
     m_remove->setEnabled(false);

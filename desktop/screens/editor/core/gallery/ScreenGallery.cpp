@@ -147,7 +147,7 @@ GalleryEntryResult SaveGalleryEntry(CPMRScreenBase &screen, const GalleryEntryRe
     if (request.renameScreen)
         copy->m_Name = request.name;
 
-    if (!CreateFolderPath(folder)) {
+    if (!CreateFolderPath(pm::HostPath::fromNative(folder))) {
         result.status = Status::failure("Failed to create folder: " + folder);
         return result;
     }
