@@ -34,7 +34,7 @@ std::string makeDataFolder(const TempDir &dir)
         fs::create_directories(data + "/Screens/" + s.name);
         auto screen = CreateScreenOfType(s.type, 0);
         screen->m_Name = s.name;
-        WriteScreenFile(*screen, data + "/Screens/" + s.name + "/" + s.name + ".dat");
+        WriteScreenFile(*screen, pm::HostPath::fromNative(data + "/Screens/" + s.name + "/" + s.name + ".dat"));
     }
     writeBytes(data + "/Data/_DefaultScreens.xml",
                "<PMR7DefaultScreens>"
