@@ -6,7 +6,7 @@
 #include "foundation/text/EnglishTime.h"
 #include "foundation/xml/XmlDocument.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 
 #include <utility>
 
@@ -36,12 +36,13 @@ void CDependencyModuleTemplateManager::LoadTemplates()
 void CDependencyModuleTemplateManager::LoadTemplatesFrom(const std::string &folder)
 {
     m_templates.clear();
-    const std::string base = pm::withoutTrailingSeparators(folder, pm::PathStyle::Host);
-    if (base.empty() || !pm::isFolder(pm::toNativePath(base)))
+    // The data folder's templates folder, as it stands.
+    const pm::HostPath base = pm::HostPath::fromNative(folder).normalised();
+    if (base.empty() || !pm::isFolder(base.native()))
         return;
     CFileInfoArray files;
     files.SetNoPump(true);
-    files.AddDir(pm::HostPath::fromStoredText(base + "/"), "*.xml", false, CFileInfoArray::SortNone, false);
+    files.AddDir(base, "*.xml", false, CFileInfoArray::SortNone, false);
     for (const CFileInfo &file : files) {
         if (auto module = ReadTemplateFile(file.GetFilePath()))
             m_templates.push_back(std::move(module));
