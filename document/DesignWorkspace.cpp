@@ -9,7 +9,7 @@
 #include "foundation/system/WinePrefix.h"
 #include "project/storage/DocumentPaths.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 #include "platform/ProgramVersion.h"
 
 #include <cstdlib>
@@ -21,15 +21,19 @@ using namespace datafolders;
 
 namespace {
 
+// A folder of this machine without a trailing separator.
+std::string hostFolder(std::string_view folder)
+{
+    return HostPath::fromNative(folder).normalised().native();
+}
+
 // The designer's folders as the folder manager has them.
 CPreferences::Folders preferenceFolders(const CDirectoryManager &folders)
 {
-    const auto folder = [&](int index) {
-        return withoutTrailingSeparators(folders.GetFolderPath(index), PathStyle::Host);
-    };
+    const auto folder = [&](int index) { return hostFolder(folders.GetFolderPath(index)); };
     CPreferences::Folders result;
     const char *temp = std::getenv("TMPDIR");
-    result.tempFolder = withoutTrailingSeparators(temp && *temp ? temp : "/tmp", PathStyle::Host);
+    result.tempFolder = hostFolder(temp && *temp ? temp : "/tmp");
     result.userFolder = folder(5);
     result.outputFolder = folder(18);
     result.projectsFolder = folder(11);
@@ -82,11 +86,10 @@ void DesignWorkspace::notice(std::string text, std::string caption, MessageIcon 
 void DesignWorkspace::initSystemPaths()
 {
     const DesignMachine &machine = designMachine();
-    m_SystemFolder = withoutTrailingSeparators(machine.systemFolder(), PathStyle::Host);
-    m_WindowsFolder =
-        withoutTrailingSeparators(machine.specialFolder(csidl::Windows), PathStyle::Host);
+    m_SystemFolder = hostFolder(machine.systemFolder());
+    m_WindowsFolder = hostFolder(machine.specialFolder(csidl::Windows));
     // The program's own folder is its data folder ("#PMRDIR#").
-    m_ProgramFolder = withoutTrailingSeparators(m_folders.GetFolderPath(0), PathStyle::Host);
+    m_ProgramFolder = hostFolder(m_folders.GetFolderPath(0));
     m_ProgramVersion = kProgramVersion;
 }
 

@@ -6,7 +6,7 @@
 #include "platform/FileCopy.h"
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -21,7 +21,8 @@ constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"i
 
 bool hasExtension(std::string_view path, std::string_view extension)
 {
-    std::string_view ext = fileExtensionPart(path, PathStyle::Host);
+    const HostPath file = HostPath::fromNative(path);
+    std::string_view ext = file.extension();
     if (!ext.empty())
         ext.remove_prefix(1);
     return equalsNoCase(ext, extension);
