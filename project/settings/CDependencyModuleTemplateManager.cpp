@@ -76,7 +76,7 @@ std::unique_ptr<CSetupDependency>
 CDependencyModuleTemplateManager::ReadTemplateFile(const std::string &path, pm::Status *why)
 {
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::HostPath::fromStoredText(path))) {
+    if (!doc.LoadFile(pm::HostPath::fromNative(path))) {
         if (why)
             *why = pm::xmlLoadStatus(doc, path);
         return nullptr;
@@ -113,7 +113,7 @@ pm::Status CDependencyModuleTemplateManager::ExportModule(CSetupDependency &modu
     std::string previous = std::exchange(module.m_RevisionDate, today);
     CXmlDocument doc;
     const bool built = doc.AddElementEx(kRoot) && module.WriteXml(doc) != 0;
-    if (!built || !doc.SaveFile(pm::HostPath::fromStoredText(path))) {
+    if (!built || !doc.SaveFile(pm::HostPath::fromNative(path))) {
         module.m_RevisionDate = std::move(previous);
         return pm::Status::failure(path + ": " +
                                    (doc.GetResult().empty() ? std::string(kExportFailed)
