@@ -109,12 +109,12 @@ void DesignWorkspace::loadFilters()
 {
     const std::string userFile = m_folders.GetFilePath(UserFiltersFile);
     const std::string defaultFile = m_folders.GetFilePath(DefaultFiltersFile);
-    if (pathExists(pm::HostPath::fromStoredText(userFile)) && !m_Filters.LoadFromFile(userFile)) {
+    if (pathExists(HostPath::fromNative(userFile)) && !m_Filters.LoadFromFile(userFile)) {
         // A damaged filters file is kept aside for the user, never overwritten.
         (void)setAsideFile(userFile);
         notice("Failed to initialize user filters: " + userFile, "Error", MessageIcon::Error);
     }
-    if (pathExists(pm::HostPath::fromStoredText(userFile)))
+    if (pathExists(HostPath::fromNative(userFile)))
         return;
     if (!m_Filters.LoadFromFile(defaultFile)) {
         notice("Failed to initialize default filters: " + defaultFile, "Error", MessageIcon::Error);

@@ -10,10 +10,10 @@ namespace pm::test {
 
 namespace {
 
-std::string makeDataFolder(const TempDir &dir)
+std::string makeDataFolder(const TempDir &dir, std::string_view name)
 {
     namespace fs = std::filesystem;
-    const std::string data = dir.file("data");
+    const std::string data = dir.file(name);
     for (const char *folder : {"Data/Actions", "Data/Importers", "Themes/Default", "Common/Themes",
                                "Screens", "Runtimes", "Includes/Plugins", "Languages"})
         fs::create_directories(data + "/" + folder);
@@ -57,8 +57,8 @@ std::string makeDataFolder(const TempDir &dir)
 
 } // namespace
 
-DocumentFixture::DocumentFixture()
-    : m_dataFolder(makeDataFolder(m_dir)),
+DocumentFixture::DocumentFixture(std::string_view dataFolderName)
+    : m_dataFolder(makeDataFolder(m_dir, dataFolderName)),
       m_folders(CDirectoryManager::Roots{m_dataFolder, m_dir.file("user"), m_dir.file("documents")})
 {
 }
