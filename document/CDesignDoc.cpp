@@ -361,12 +361,14 @@ pm::Status CDesignDoc::Autosave()
 
 bool CDesignDoc::LoadScreenFile(CPMRScreenList *list, std::string_view path, int whileInstallingMode)
 {
-    return ::LoadScreenFile(list, path, whileInstallingMode, &m_Content.m_Languages);
+    return ::LoadScreenFile(list, pm::HostPath::fromNative(path), whileInstallingMode,
+                            &m_Content.m_Languages);
 }
 
 void CDesignDoc::AddDefaultScreens()
 {
-    ::AddDefaultScreens(m_workspace.Folders().GetFilePath(DefaultScreensFile), m_workspace.Folders().GetFolderPath(ScreensFolder),
+    ::AddDefaultScreens(pm::HostPath::fromNative(m_workspace.Folders().GetFilePath(DefaultScreensFile)),
+                        pm::HostPath::fromNative(m_workspace.Folders().GetFolderPath(ScreensFolder)),
                         m_Content.ScreenLists(), &m_Content.m_Languages);
 }
 
@@ -499,9 +501,9 @@ void CDesignDoc::GetGlobalVariableNames(std::vector<std::string> &list)
 {
     if (m_GlobalVarNames.empty()) {
         CXmlDocument doc;
-        const std::string file = pm::joinPath(pm::joinPath(m_workspace.m_ProgramFolder, "Data", pm::PathStyle::Host),
-                                              "_globalvars.xml", pm::PathStyle::Host);
-        if (doc.LoadFile(pm::HostPath::fromStoredText(file))) {
+        const pm::HostPath file =
+            pm::HostPath::fromNative(m_workspace.m_ProgramFolder) / "Data" / "_globalvars.xml";
+        if (doc.LoadFile(file)) {
             doc.RewindDocument();
             if (doc.FindNextElement("Globals")) {
                 while (doc.FindNextChildElement("GlobalVar")) {
@@ -529,16 +531,20 @@ bool CDesignDoc::IsShortcutExtension(std::string_view extension) const
 
 bool CDesignDoc::IsInWindowsOrSystemFolder(std::string_view path) const
 {
-    return IsPathInFolder(path, m_workspace.m_WindowsFolder, pm::PathStyle::Host)
-           || IsPathInFolder(path, m_workspace.m_SystemFolder, pm::PathStyle::Host);
+    const pm::HostPath file = pm::HostPath::fromNative(path);
+    return IsPathInFolder(file, pm::HostPath::fromNative(m_workspace.m_WindowsFolder))
+           || IsPathInFolder(file, pm::HostPath::fromNative(m_workspace.m_SystemFolder));
 }
 
 std::string CDesignDoc::MapToFolderVariable(std::string_view path) const
 {
-    if (IsPathInFolder(path, m_workspace.m_SystemFolder, pm::PathStyle::Host))
-        return ReplaceFolderWithVariable(path, m_workspace.m_SystemFolder, "%SystemFolder%", pm::PathStyle::Host);
-    if (IsPathInFolder(path, m_workspace.m_WindowsFolder, pm::PathStyle::Host))
-        return ReplaceFolderWithVariable(path, m_workspace.m_WindowsFolder, "%WindowsFolder%", pm::PathStyle::Host);
+    const pm::HostPath file = pm::HostPath::fromNative(path);
+    const pm::HostPath system = pm::HostPath::fromNative(m_workspace.m_SystemFolder);
+    const pm::HostPath windows = pm::HostPath::fromNative(m_workspace.m_WindowsFolder);
+    if (IsPathInFolder(file, system))
+        return ReplaceFolderWithVariable(file, system, "%SystemFolder%");
+    if (IsPathInFolder(file, windows))
+        return ReplaceFolderWithVariable(file, windows, "%WindowsFolder%");
     return std::string(path);
 }
 

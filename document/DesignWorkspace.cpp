@@ -9,7 +9,7 @@
 #include "foundation/system/WinePrefix.h"
 #include "project/storage/DocumentPaths.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 #include "platform/ProgramVersion.h"
 
 #include <cstdlib>
@@ -21,15 +21,19 @@ using namespace datafolders;
 
 namespace {
 
+// A folder of this machine without a trailing separator.
+std::string hostFolder(std::string_view folder)
+{
+    return HostPath::fromNative(folder).normalised().native();
+}
+
 // The designer's folders as the folder manager has them.
 CPreferences::Folders preferenceFolders(const CDirectoryManager &folders)
 {
-    const auto folder = [&](int index) {
-        return withoutTrailingSeparators(folders.GetFolderPath(index), PathStyle::Host);
-    };
+    const auto folder = [&](int index) { return hostFolder(folders.GetFolderPath(index)); };
     CPreferences::Folders result;
     const char *temp = std::getenv("TMPDIR");
-    result.tempFolder = withoutTrailingSeparators(temp && *temp ? temp : "/tmp", PathStyle::Host);
+    result.tempFolder = hostFolder(temp && *temp ? temp : "/tmp");
     result.userFolder = folder(5);
     result.outputFolder = folder(18);
     result.projectsFolder = folder(11);
@@ -82,11 +86,10 @@ void DesignWorkspace::notice(std::string text, std::string caption, MessageIcon 
 void DesignWorkspace::initSystemPaths()
 {
     const DesignMachine &machine = designMachine();
-    m_SystemFolder = withoutTrailingSeparators(machine.systemFolder(), PathStyle::Host);
-    m_WindowsFolder =
-        withoutTrailingSeparators(machine.specialFolder(csidl::Windows), PathStyle::Host);
+    m_SystemFolder = hostFolder(machine.systemFolder());
+    m_WindowsFolder = hostFolder(machine.specialFolder(csidl::Windows));
     // The program's own folder is its data folder ("#PMRDIR#").
-    m_ProgramFolder = withoutTrailingSeparators(m_folders.GetFolderPath(0), PathStyle::Host);
+    m_ProgramFolder = hostFolder(m_folders.GetFolderPath(0));
     m_ProgramVersion = kProgramVersion;
 }
 
@@ -106,12 +109,12 @@ void DesignWorkspace::loadFilters()
 {
     const std::string userFile = m_folders.GetFilePath(UserFiltersFile);
     const std::string defaultFile = m_folders.GetFilePath(DefaultFiltersFile);
-    if (pathExists(pm::HostPath::fromStoredText(userFile)) && !m_Filters.LoadFromFile(userFile)) {
+    if (pathExists(HostPath::fromNative(userFile)) && !m_Filters.LoadFromFile(userFile)) {
         // A damaged filters file is kept aside for the user, never overwritten.
         (void)setAsideFile(pm::HostPath::fromStoredText(userFile));
         notice("Failed to initialize user filters: " + userFile, "Error", MessageIcon::Error);
     }
-    if (pathExists(pm::HostPath::fromStoredText(userFile)))
+    if (pathExists(HostPath::fromNative(userFile)))
         return;
     if (!m_Filters.LoadFromFile(defaultFile)) {
         notice("Failed to initialize default filters: " + defaultFile, "Error", MessageIcon::Error);

@@ -6,7 +6,7 @@
 #include "platform/FileCopy.h"
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -21,7 +21,8 @@ constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"i
 
 bool hasExtension(std::string_view path, std::string_view extension)
 {
-    std::string_view ext = fileExtensionPart(path, PathStyle::Host);
+    const HostPath file = HostPath::fromNative(path);
+    std::string_view ext = file.extension();
     if (!ext.empty())
         ext.remove_prefix(1);
     return equalsNoCase(ext, extension);
@@ -61,10 +62,10 @@ std::string stripDeclarations(std::string &text)
     return lineEnd;
 }
 
-bool fileSize(std::string_view path, std::uint64_t &size)
+bool fileSize(const HostPath &path, std::uint64_t &size)
 {
     struct stat info {};
-    if (::stat(std::string(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     size = static_cast<std::uint64_t>(info.st_size);
     return true;
@@ -72,22 +73,23 @@ bool fileSize(std::string_view path, std::uint64_t &size)
 
 // Whether writing `target` would land on `source`: the same path once links
 // are followed, or another name of the same file.
-bool isSameProjectFile(std::string_view source, std::string_view target)
+bool isSameProjectFile(const HostPath &source, const HostPath &target)
 {
     std::string resolvedSource, resolvedTarget;
-    if (resolveHostPathLinks(source, resolvedSource).ok()
-        && resolveHostPathLinks(target, resolvedTarget).ok() && resolvedSource == resolvedTarget)
+    if (resolveHostPathLinks(source.native(), resolvedSource).ok()
+        && resolveHostPathLinks(target.native(), resolvedTarget).ok()
+        && resolvedSource == resolvedTarget)
         return true;
-    return isSameFile(std::string(source), std::string(target));
+    return isSameFile(source.native(), target.native());
 }
 
-Status copyUnchanged(std::string_view oldPath, std::string_view newPath)
+Status copyUnchanged(const HostPath &oldPath, const HostPath &newPath)
 {
-    const std::string source(oldPath);
+    const std::string &source = oldPath.native();
     const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return Status::failure(source + ": " + errorText(errno), errno);
-    SaveFile file(pm::HostPath::fromStoredText(newPath));
+    SaveFile file(newPath);
     Status status = file.open();
     std::string block(1 << 16, '\0');
     while (status.ok()) {
@@ -110,12 +112,12 @@ Status copyUnchanged(std::string_view oldPath, std::string_view newPath)
     return file.commit();
 }
 
-Status convertText(std::string_view oldPath, std::string_view newPath)
+Status convertText(const HostPath &oldPath, const HostPath &newPath)
 {
     std::string text, result;
     int flags = 0;
-    if (!CXmlDocument::LoadTextFromFile(pm::HostPath::fromNative(oldPath), text, result, flags))
-        return Status::failure(std::string(oldPath) + ": " + result);
+    if (!CXmlDocument::LoadTextFromFile(oldPath, text, result, flags))
+        return Status::failure(oldPath.native() + ": " + result);
     const std::string lineEnd = stripDeclarations(text);
     std::string converted;
     converted.reserve(kXmlDeclaration.size() + lineEnd.size() + text.size());
@@ -126,8 +128,8 @@ Status convertText(std::string_view oldPath, std::string_view newPath)
     CXmlDocument document;
     (void)document.SetDocumentString(std::move(converted));
     document.SetDocumentFlags(0);
-    if (!document.SaveFile(pm::HostPath::fromStoredText(newPath)))
-        return Status::failure(std::string(newPath) + ": " + document.GetResult());
+    if (!document.SaveFile(newPath))
+        return Status::failure(newPath.native() + ": " + document.GetResult());
     return Status::success();
 }
 
@@ -167,22 +169,22 @@ std::string previousVersionRefusal(std::string_view path)
            + std::string(path);
 }
 
-bool isLargeProjectFile(std::string_view path)
+bool isLargeProjectFile(const HostPath &path)
 {
     std::uint64_t size = 0;
     return fileSize(path, size) && size > kLargeProjectFileSize;
 }
 
-Status copyProjectAsCurrentVersion(std::string_view oldPath, std::string_view newPath)
+Status copyProjectAsCurrentVersion(const HostPath &oldPath, const HostPath &newPath)
 {
     if (oldPath.empty() || newPath.empty())
         return Status::failure("No project file was named.");
     std::uint64_t size = 0;
     if (!fileSize(oldPath, size))
-        return Status::failure(std::string(oldPath) + ": " + errorText(ENOENT), ENOENT);
+        return Status::failure(oldPath.native() + ": " + errorText(ENOENT), ENOENT);
     if (isSameProjectFile(oldPath, newPath))
         return Status::failure("The copy cannot replace the original project file: "
-                               + std::string(newPath));
+                               + newPath.native());
     return size > kLargeProjectFileSize ? copyUnchanged(oldPath, newPath)
                                         : convertText(oldPath, newPath);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Paths.h"
 #include "platform/Status.h"
 
 #include <cstdint>
@@ -28,7 +29,7 @@ std::string previousVersionRefusal(std::string_view path);
 
 // A project file larger than this is copied byte for byte, not converted.
 inline constexpr std::uint64_t kLargeProjectFileSize = 0xA00000;
-bool isLargeProjectFile(std::string_view path);
+bool isLargeProjectFile(const HostPath &path);
 
 // Writes the copy of `oldPath` to `newPath` through the save helper. A file of
 // up to kLargeProjectFileSize bytes is decoded by its own byte-order mark or
@@ -36,6 +37,6 @@ bool isLargeProjectFile(std::string_view path);
 // declaration (characters that code page lacks become references); a larger
 // one is copied unchanged. A target that is the old file itself is refused,
 // and the old file is only read.
-Status copyProjectAsCurrentVersion(std::string_view oldPath, std::string_view newPath);
+Status copyProjectAsCurrentVersion(const HostPath &oldPath, const HostPath &newPath);
 
 } // namespace pm

@@ -98,7 +98,7 @@ int CHTMLProjectReportGenerator::WriteTextFile(const std::string &path, std::str
 {
     if (path.empty())
         return 1;
-    return pm::saveFileContents(pm::HostPath::fromStoredText(path), text).ok() ? 0 : 1;
+    return pm::saveFileContents(pm::HostPath::fromNative(path), text).ok() ? 0 : 1;
 }
 
 bool CHTMLProjectReportGenerator::Save()

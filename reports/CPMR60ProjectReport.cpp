@@ -37,8 +37,10 @@ std::string CPMR60ProjectReport::GetImagePath(const std::string &file) const
 {
     if (!file.empty() && pm::pathExists(pm::HostPath::fromStoredText(file)))
         return file;
-    const std::string inImages = m_doc.ProgramFolder() + "/Images/" + file;
-    if (!file.empty() && pm::pathExists(pm::HostPath::fromStoredText(inImages)))
-        return inImages;
+    // The program's folder stays as it stands; the name below it may be
+    // written with either separator.
+    const pm::HostPath images = pm::HostPath::fromNative(m_doc.ProgramFolder()) / "Images";
+    if (!file.empty() && pm::pathExists(pm::StoredPathResolver(images).resolve(pm::StoredPath(file))))
+        return m_doc.ProgramFolder() + "/Images/" + file;
     return file;
 }

@@ -6,13 +6,12 @@
 #include "foundation/files/PathFunctions.h"
 #include "foundation/files/SaveFile.h"
 #include "foundation/text/EnglishTime.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 #include "platform/UserInteraction.h"
 #include "project/shell/OutputSink.h"
 #include "scripting/conversion/HtmlText.h"
 #include "reports/ReportText.h"
 
-using pm::PathStyle;
 
 CSetupReporter::CSetupReporter(const CDesignDoc &doc, pm::OutputSink &output,
                                const pm::Clock &clock)
@@ -84,9 +83,9 @@ bool CSetupReporter::CreateReport()
     ui.setProgress("Creating report...", 0, 0);
     m_lastError = pm::Status::success();
 
-    const std::string folder(pm::folderPart(m_ReportPath, PathStyle::Host));
+    const pm::HostPath folder = m_ReportPath.folder();
     if (!folder.empty())
-        (void)pm::createFolderLevels(pm::HostPath::fromStoredText(folder));
+        (void)pm::createFolderLevels(folder);
     AddOutputLine("Initializing project report...");
 
     bool result = false;
@@ -139,10 +138,9 @@ bool CSetupReporter::WriteHeader()
     m_text += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\r\n";
     m_text += "<title>Pellmoor 9 Project Report</title>\r\n";
     std::string style;
-    const std::string styleFile =
-        pm::withoutTrailingSeparators(m_doc.ProgramFolder(), PathStyle::Host) +
-        "/Data/report_style.css";
-    if (CBWTextFile::ReadFile(pm::HostPath::fromStoredText(styleFile), style) == CBWTextFile::ReadOk)
+    const pm::HostPath styleFile =
+        pm::HostPath::fromNative(m_doc.ProgramFolder()).normalised() / "Data/report_style.css";
+    if (CBWTextFile::ReadFile(styleFile, style) == CBWTextFile::ReadOk)
         m_text += style;
     m_text += "</head>\r\n";
     m_text += "<body>\r\n";
@@ -179,9 +177,9 @@ bool CSetupReporter::WriteReportFile()
 {
     m_text += "</body></html>";
     FlushText();
-    AddOutputLine("Writing project report file:   " + m_ReportPath);
+    AddOutputLine("Writing project report file:   " + m_ReportPath.native());
     const std::string bytes = pm::htmlToWindows1252(m_document);
-    pm::SaveFile file(pm::HostPath::fromStoredText(m_ReportPath));
+    pm::SaveFile file(m_ReportPath);
     pm::Status status = file.open();
     if (status.ok())
         status = file.write(bytes);
@@ -189,7 +187,7 @@ bool CSetupReporter::WriteReportFile()
         status = file.commit();
     if (!status.ok()) {
         file.discard();
-        AddOutputLine("Error writing project report file: " + m_ReportPath);
+        AddOutputLine("Error writing project report file: " + m_ReportPath.native());
         if (!status.message().empty())
             AddOutputLine(status.message());
         m_lastError = status;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/Paths.h"
 #include "platform/Status.h"
 #include "reports/ReportSelection.h"
 #include "project/screens/screens/ScreenListXml.h"
@@ -69,7 +70,7 @@ public:
     static std::string ConvertLineBreaks(std::string_view text);
 
     // The file to write.
-    std::string m_ReportPath;
+    pm::HostPath m_ReportPath;
     pm::ReportSelection m_Selection;
 
 private:

@@ -1,6 +1,6 @@
 #include "reports/ReportSelection.h"
 
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 
 namespace pm {
 
@@ -30,19 +30,17 @@ ReportSelection readReportSelection(const std::array<int, 12> &states)
 std::string defaultReportPath(std::string_view projectPath, std::string_view lastReportFolder)
 {
     if (!projectPath.empty()) {
-        const std::string folder =
-            withoutTrailingSeparators(folderPart(projectPath, PathStyle::Host), PathStyle::Host);
-        return joinPath(folder, "Reports", PathStyle::Host) + "/" +
-               std::string(fileTitlePart(projectPath, PathStyle::Host)) + "_Report.htm";
+        const HostPath project = HostPath::fromNative(projectPath);
+        return (project.folder().normalised() / "Reports"
+                / (std::string(project.title()) + "_Report.htm"))
+            .native();
     }
-    return joinPath(withoutTrailingSeparators(lastReportFolder, PathStyle::Host), "Report.htm",
-                    PathStyle::Host);
+    return (HostPath::fromNative(lastReportFolder).normalised() / "Report.htm").native();
 }
 
 std::string defaultReportFolder(std::string_view projectsFolder)
 {
-    return joinPath(withoutTrailingSeparators(projectsFolder, PathStyle::Host), "Project Reports",
-                    PathStyle::Host);
+    return (HostPath::fromNative(projectsFolder).normalised() / "Project Reports").native();
 }
 
 } // namespace pm

@@ -124,7 +124,7 @@ bool writeGalleryScreen(CPMRScreenBase &screen, const std::string &path, const c
     doc.AddElementEx("Name", name, CXmlDocument::AddAsChild);
     doc.AddElementEx("Description", description, CXmlDocument::AddAsChild);
     doc.AddElementEx("GalleryVisiblity", std::to_string(visibility), CXmlDocument::AddAsChild);
-    return screen.SaveXml(doc, false) && doc.SaveFile(pm::HostPath::fromStoredText(path));
+    return screen.SaveXml(doc, false) && doc.SaveFile(pm::HostPath::fromNative(path));
 }
 
 bool fail(const std::string &what)
@@ -150,8 +150,8 @@ bool writeImages(const std::string &data)
 {
     const std::string folder = data + "/Themes/Default";
     fs::create_directories(folder);
-    return pm::saveFileContents(pm::HostPath::fromStoredText(folder + "/" + kTopBanner), gradient(497, 58, 0xFFFFFF, 0xD8E4F0)).ok()
-           && pm::saveFileContents(pm::HostPath::fromStoredText(folder + "/" + kSideBanner), gradient(164, 314, 0x3A6EA5, 0x0B2545))
+    return pm::saveFileContents(pm::HostPath::fromNative(folder + "/" + kTopBanner), gradient(497, 58, 0xFFFFFF, 0xD8E4F0)).ok()
+           && pm::saveFileContents(pm::HostPath::fromNative(folder + "/" + kSideBanner), gradient(164, 314, 0x3A6EA5, 0x0B2545))
                   .ok()
            && pm::tools::writeWizardPictures(data);
 }
@@ -202,7 +202,7 @@ bool writeScreens(const std::string &data)
                                 g.visibility))
             return fail(std::string("cannot write the screen ") + g.name);
     }
-    return defaults.SaveFile(pm::HostPath::fromStoredText(data + "/Data/_DefaultScreens.xml"))
+    return defaults.SaveFile(pm::HostPath::fromNative(data + "/Data/_DefaultScreens.xml"))
            || fail("cannot write _DefaultScreens.xml");
 }
 
@@ -247,7 +247,7 @@ bool writeSessionVariables(const std::string &data)
     doc.AddElementEx("PMR7SessionVars");
     for (const auto &variable : variables.GetVariables())
         variable->WriteXml(doc);
-    return doc.SaveFile(pm::HostPath::fromStoredText(data + "/Data/_default_session_vars.xml"))
+    return doc.SaveFile(pm::HostPath::fromNative(data + "/Data/_default_session_vars.xml"))
            || fail("cannot write _default_session_vars.xml");
 }
 
@@ -289,7 +289,7 @@ bool writeGlobalVariables(const std::string &data)
         WriteXmlString(doc, "Name", name);
         doc.LeaveElement();
     }
-    return doc.SaveFile(pm::HostPath::fromStoredText(data + "/Data/_globalvars.xml")) || fail("cannot write _globalvars.xml");
+    return doc.SaveFile(pm::HostPath::fromNative(data + "/Data/_globalvars.xml")) || fail("cannot write _globalvars.xml");
 }
 
 // The reference page of a built-in action, made from its definition: the
@@ -351,7 +351,7 @@ bool writeActionHelp(const std::string &data)
             return fail("the action name \"" + action->m_Name + "\" cannot name a help page");
         const std::string page = pm::actionHelpPagePath(action->m_Name);
         const std::string path = data + "/Docs/help" + page;
-        if (!pm::saveFileContents(pm::HostPath::fromStoredText(path), actionPage(*action)).ok())
+        if (!pm::saveFileContents(pm::HostPath::fromNative(path), actionPage(*action)).ok())
             return fail("cannot write " + path);
         list[action->m_Name] = "<li><a href=\"" + page.substr(page.rfind('/') + 1) + "\">"
                                + pm::escapeHtmlText(action->m_Name) + "</a> &mdash; "
@@ -367,7 +367,7 @@ bool writeActionHelp(const std::string &data)
         index += item;
     index += "</ul>\n</body></html>\n";
     const std::string indexPath = data + "/Docs/help/Program_Reference/Actions/index.htm";
-    if (!pm::saveFileContents(pm::HostPath::fromStoredText(indexPath), index).ok())
+    if (!pm::saveFileContents(pm::HostPath::fromNative(indexPath), index).ok())
         return fail("cannot write " + indexPath);
     return true;
 }

@@ -142,7 +142,7 @@ std::string manifest(const char *level)
 
 bool write(const std::string &path, const std::string &bytes)
 {
-    const pm::Status saved = pm::saveFileContents(pm::HostPath::fromStoredText(path), bytes);
+    const pm::Status saved = pm::saveFileContents(pm::HostPath::fromNative(path), bytes);
     if (!saved.ok())
         std::fprintf(stderr, "mkplaceholders: %s: %s\n", path.c_str(), saved.message().c_str());
     return saved.ok();

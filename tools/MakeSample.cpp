@@ -62,7 +62,7 @@ int main(int argc, char **argv)
 
     std::filesystem::create_directories(samples + "/files");
     for (const SampleFile &f : kFiles) {
-        if (!pm::saveFileContents(pm::HostPath::fromStoredText(samples + "/files/" + f.name), f.text).ok())
+        if (!pm::saveFileContents(pm::HostPath::fromNative(samples + "/files/" + f.name), f.text).ok())
             return 1;
         auto entry = std::make_unique<CSetupFileData>();
         entry->m_FileName = f.name;

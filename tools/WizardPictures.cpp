@@ -232,7 +232,7 @@ bool writeWizardPictures(const std::string &dataFolder)
     for (int i = 0; i < 3; ++i) {
         const std::string path = folder + "/" + names[std::size_t(i)];
         const std::string bytes = wizardPictureJpeg(i);
-        if (bytes.empty() || !saveFileContents(pm::HostPath::fromStoredText(path), bytes).ok()) {
+        if (bytes.empty() || !saveFileContents(pm::HostPath::fromNative(path), bytes).ok()) {
             std::fprintf(stderr, "pellmoor_make_data: cannot write %s\n", path.c_str());
             return false;
         }

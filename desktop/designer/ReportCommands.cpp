@@ -41,7 +41,7 @@ bool runProjectReport(CMainFrame &frame, CDesignDoc &doc, SettingsProfile &profi
         return false;
 
     CSetupReporter reporter(doc, output);
-    reporter.m_ReportPath = toUtf8(dialog.m_strReportFile);
+    reporter.m_ReportPath = pm::HostPath::fromNative(toUtf8(dialog.m_strReportFile));
     reporter.m_Selection = dialog.m_Selection;
     profile.WriteProfileInt("Reports", "DisplayReport", dialog.m_bOpenReport ? 1 : 0);
     bool written = false;
@@ -54,7 +54,7 @@ bool runProjectReport(CMainFrame &frame, CDesignDoc &doc, SettingsProfile &profi
         working.hide();
     }
     if (written && dialog.m_bOpenReport)
-        userInteraction().openDocument(reporter.m_ReportPath);
+        userInteraction().openDocument(reporter.m_ReportPath.native());
     return written;
 }
 

@@ -422,8 +422,9 @@ std::string CDesignView::DestinationOfFolder(const std::string &folder) const
 {
     if (IsInWindowsOrSystemFolder(folder))
         return toTargetSeparators(MapToFolderVariable(folder));
-    return toTargetSeparators(ReplaceFolderWithVariable(folder, GetBaseFolder(m_external != 0),
-                                                        "%AppFolder%", pm::PathStyle::Host));
+    return toTargetSeparators(ReplaceFolderWithVariable(
+        pm::HostPath::fromNative(folder), pm::HostPath::fromNative(GetBaseFolder(m_external != 0)),
+        "%AppFolder%"));
 }
 
 void CDesignView::AddFolderReferenceToList(std::unique_ptr<CSetupFileData> entry)
@@ -459,8 +460,8 @@ int CDesignView::SelectReferencedFolder(CSetupFileData &entry)
     entry.m_Source = withoutTrailingSlashes(pm::toUtf8(picker.m_szPath));
     entry.m_FullName = entry.m_Source + "/" + entry.m_FileName;
     entry.m_RTSource = m_external ? toTargetSeparators(ReplaceFolderWithVariable(
-                                        entry.m_Source, GetBaseFolder(true), "%SourceDrive%",
-                                        pm::PathStyle::Host))
+                                        pm::HostPath::fromNative(entry.m_Source),
+                                        pm::HostPath::fromNative(GetBaseFolder(true)), "%SourceDrive%"))
                                   : std::string("Archive");
     entry.m_Dest = DestinationOfFolder(entry.m_Source);
     return result;
@@ -551,7 +552,7 @@ void CDesignView::AddFolderFiles(const std::string &folder, const std::string &p
     AddFilesInFolder(withoutTrailingSlashes(folder) + "/", false, false);
     const std::string saved = GetBaseFolder(m_external != 0);
     bool replaced = false;
-    if (!IsPathInFolder(parent, saved, pm::PathStyle::Host)) {
+    if (!IsPathInFolder(pm::HostPath::fromNative(parent), pm::HostPath::fromNative(saved))) {
         SetBaseFolder(parent);
         replaced = true;
     }
@@ -575,8 +576,8 @@ void CDesignView::AddDroppedFolder(const std::string &folder, const std::string 
     entry->m_Source = withoutTrailingSlashes(folder);
     entry->m_FullName = entry->m_Source + "/" + entry->m_FileName;
     entry->m_RTSource = m_external ? toTargetSeparators(ReplaceFolderWithVariable(
-                                         entry->m_Source, GetBaseFolder(true), "%SourceDrive%",
-                                         pm::PathStyle::Host))
+                                         pm::HostPath::fromNative(entry->m_Source),
+                                         pm::HostPath::fromNative(GetBaseFolder(true)), "%SourceDrive%"))
                                    : std::string("Archive");
     entry->m_Dest = DestinationOfFolder(entry->m_Source);
     AddFolderReferenceToList(std::move(entry));

@@ -14,8 +14,9 @@
 
 std::string CDesignView::RunTimeFolderOf(const std::string &folder) const
 {
-    return toTargetSeparators(ReplaceFolderWithVariable(folder, GetBaseFolder(true),
-                                                        "%SourceDrive%", pm::PathStyle::Host));
+    return toTargetSeparators(ReplaceFolderWithVariable(pm::HostPath::fromNative(folder),
+                                                        pm::HostPath::fromNative(GetBaseFolder(true)),
+                                                        "%SourceDrive%"));
 }
 
 int CDesignView::EditFileProperties(CSetupFileData *entry)

@@ -75,7 +75,7 @@ int CMsgTable::LoadIniFile(std::string_view hostPath)
         return 1;
     }
     pm::IniDocument file;
-    const pm::Status loaded = file.load(pm::HostPath::fromStoredText(hostPath));
+    const pm::Status loaded = file.load(pm::HostPath::fromNative(hostPath));
     if (loaded.ok() && !file.existed()) {
         showError("Filename is not there.");
         return 1;
@@ -118,7 +118,7 @@ int CMsgTable::WriteIniFile(std::string_view hostPath) const
     if (hostPath.empty())
         return 1;
     pm::IniDocument file;
-    if (!file.load(pm::HostPath::fromStoredText(hostPath)).ok())
+    if (!file.load(pm::HostPath::fromNative(hostPath)).ok())
         return 1;
     const auto put = [&file](std::string_view section, std::string_view key,
                              const std::string &value) {

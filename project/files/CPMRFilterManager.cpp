@@ -23,7 +23,7 @@ void CPMRFilterManager::DeleteAll()
 int CPMRFilterManager::LoadFromFile(std::string_view hostPath)
 {
     CXmlDocument doc;
-    if (hostPath.empty() || !doc.LoadFile(pm::HostPath::fromStoredText(hostPath)))
+    if (hostPath.empty() || !doc.LoadFile(pm::HostPath::fromNative(hostPath)))
         return 0;
     doc.RewindDocument();
     if (!doc.FindNextElement("PMRListFilters"))
@@ -64,5 +64,5 @@ int CPMRFilterManager::SaveToFile(std::string_view hostPath)
             return 0;
     }
     // Through the save helper: a failed save leaves the previous file whole.
-    return doc.SaveFile(pm::HostPath::fromStoredText(m_filePath)) ? 1 : 0;
+    return doc.SaveFile(pm::HostPath::fromNative(m_filePath)) ? 1 : 0;
 }

@@ -2,7 +2,7 @@
 
 #include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -71,7 +71,7 @@ std::map<std::string, std::string> filesByUpperName(const std::string &folder)
 int MissingFilesRepair::RepairFrom(const HostPath &folder, std::vector<std::string> *notUpdated)
 {
     // The folder the author picked: a "\\" in its name is part of it.
-    const std::string base = withoutTrailingSeparators(folder.native(), PathStyle::Host);
+    const std::string base = folder.normalised().native();
     const std::map<std::string, std::string> files = filesByUpperName(base);
     int repaired = 0;
     for (auto it = m_missing.begin(); it != m_missing.end();) {

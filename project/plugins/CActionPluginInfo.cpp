@@ -7,7 +7,7 @@
 #include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"
 #include "platform/PathContainment.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 #include "platform/PluginLoader.h"
 #include "project/plugins/PluginPaths.h"
 #include "platform/HostFile.h"
@@ -16,8 +16,6 @@
 #include <cstring>
 
 namespace {
-
-using pm::PathStyle;
 
 constexpr const char *kTemplateFileName = "_plugin_template.xml";
 
@@ -69,17 +67,18 @@ void CActionPluginInfo::Serialize(pm::Archive &ar)
     }
 }
 
-void CActionPluginInfo::SetPluginHost(std::string pluginsFolder, pm::PluginLoader *loader)
+void CActionPluginInfo::SetPluginHost(pm::HostPath pluginsFolder, pm::PluginLoader *loader)
 {
     m_pluginsFolder = std::move(pluginsFolder);
     m_loader = loader;
 }
 
-std::string CActionPluginInfo::GetPluginFolder() const
+pm::HostPath CActionPluginInfo::GetPluginFolder() const
 {
-    const std::string folder =
-        m_pluginsFolder.empty() ? CDirectoryManager::GetFolder(7) : m_pluginsFolder;
-    return pm::withoutTrailingSeparators(folder, PathStyle::Host);
+    const pm::HostPath folder = m_pluginsFolder.empty()
+                                    ? pm::HostPath::fromNative(CDirectoryManager::GetFolder(7))
+                                    : m_pluginsFolder;
+    return folder.normalised();
 }
 
 pm::PluginLoader &CActionPluginInfo::loader() const
@@ -89,7 +88,7 @@ pm::PluginLoader &CActionPluginInfo::loader() const
 
 std::unique_ptr<pm::PluginLibrary> CActionPluginInfo::openLibrary(const std::string &path) const
 {
-    const std::string folder = GetPluginFolder();
+    const std::string folder = GetPluginFolder().native();
     if (path.empty() || folder.empty() || !pm::isPathInside(path, folder))
         return nullptr;
     return loader().load(path);
@@ -98,19 +97,19 @@ std::unique_ptr<pm::PluginLibrary> CActionPluginInfo::openLibrary(const std::str
 bool CActionPluginInfo::LoadFromFile(const std::string &path)
 {
     m_BuildConfigs = {"All"};
-    if (!pm::isExistingFile(path))
+    if (!pm::isExistingFile(pm::HostPath::fromNative(path)))
         return false;
     m_Path = path;
-    const std::string folder = GetPluginFolder();
+    const std::string folder = GetPluginFolder().native();
     // The file must lie below the folder by its name and, links followed, on
     // the disk too: a link that points out is never loaded.
     if (folder.empty() || folder.size() >= path.size() || path.compare(0, folder.size(), folder) != 0 ||
-        !pm::isPathSeparator(path[folder.size()], PathStyle::Host) || !pm::isPathInside(path, folder))
+        path[folder.size()] != '/' || !pm::isPathInside(path, folder))
         return false;
     std::string relative = path.substr(folder.size());
-    while (!relative.empty() && pm::isPathSeparator(relative.front(), PathStyle::Host))
+    while (!relative.empty() && relative.front() == '/')
         relative.erase(0, 1);
-    while (!relative.empty() && pm::isPathSeparator(relative.back(), PathStyle::Host))
+    while (!relative.empty() && relative.back() == '/')
         relative.pop_back();
     m_RelativePath = pm::toPluginRelativeForm(relative);
     LoadInfo();
@@ -135,9 +134,8 @@ std::string CActionPluginInfo::GetTemplatePath() const
 {
     if (m_Path.empty())
         return {};
-    const std::string path =
-        pm::joinPath(pm::folderPart(m_Path, PathStyle::Host), kTemplateFileName, PathStyle::Host);
-    return pm::isExistingFile(path) ? path : std::string();
+    const pm::HostPath path = pm::HostPath::fromNative(m_Path).folder() / kTemplateFileName;
+    return pm::isExistingFile(path) ? path.native() : std::string();
 }
 
 bool CActionPluginInfo::ReadTemplateFile()
@@ -145,9 +143,12 @@ bool CActionPluginInfo::ReadTemplateFile()
     const std::string templatePath = GetTemplatePath();
     if (templatePath.empty())
         return false;
-    const std::string base = std::string(pm::folderPart(templatePath, PathStyle::Host)) + "/";
+    // The plugin's own folder, as it stands; the names the file gives below
+    // it may be written with either separator.
+    const pm::HostPath file = pm::HostPath::fromNative(templatePath);
+    const pm::HostPath base = file.folder();
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::HostPath::fromStoredText(templatePath)) || !doc.FindNextElement("PluginTemplates"))
+    if (!doc.LoadFile(file) || !doc.FindNextElement("PluginTemplates"))
         return false;
     bool matched = false;
     while (!matched && doc.FindNextChildElement("Plugin")) {
@@ -155,12 +156,12 @@ bool CActionPluginInfo::ReadTemplateFile()
             break;
         std::string file;
         ReadXmlString(doc, "File", file);
-        if (!file.empty() && pm::samePluginPath(base + pm::toPluginHostForm(file), m_Path)) {
+        if (!file.empty() && pm::samePluginPath(pm::pluginFileIn(base, file).native(), m_Path)) {
             matched = true;
             ReadXmlString(doc, "Name", m_Name);
             std::string interfaceFile;
             if (ReadXmlString(doc, "InterfaceFile", interfaceFile) && !interfaceFile.empty())
-                m_InterfaceFile = base + pm::toPluginHostForm(interfaceFile);
+                m_InterfaceFile = pm::pluginFileIn(base, interfaceFile).native();
             ReadXmlString(doc, "Version", m_Version);
             ReadXmlString(doc, "AuthorInfo", m_AuthorInfo);
             ReadXmlString(doc, "ActionXML", m_ActionXML);
@@ -249,8 +250,7 @@ bool CActionPluginInfo::callHelp(const char *function, const std::string *action
     if (!address)
         return false;
     std::vector<char> folder =
-        writableText(pm::withoutTrailingSeparators(pm::folderPart(m_Path, PathStyle::Host),
-                                                   PathStyle::Host));
+        writableText(pm::HostPath::fromNative(m_Path).folder().normalised().native());
     int answer = 0;
     if (!actionName) {
         answer = reinterpret_cast<PluginHelpFunction>(address)(folder.data(), parentWindow);

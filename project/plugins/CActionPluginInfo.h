@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ArchiveClass.h"
+#include "platform/Paths.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,7 +46,7 @@ public:
 
     // Where plugins are installed and how their libraries are opened; without
     // it the folder manager's plugins folder and the native loader.
-    void SetPluginHost(std::string pluginsFolder, pm::PluginLoader *loader);
+    void SetPluginHost(pm::HostPath pluginsFolder, pm::PluginLoader *loader);
 
     // True when the file is an acceptable plugin below the plugins folder; the
     // record is filled from its description entry or from the library.
@@ -78,7 +79,7 @@ public:
     // there is no "Plugin" element.
     bool LoadXml(CXmlDocument &doc);
 
-    std::string GetPluginFolder() const;
+    pm::HostPath GetPluginFolder() const;
 
     std::vector<std::string> m_BuildConfigs{"All"};
     std::string m_Path;
@@ -105,7 +106,7 @@ private:
     // Without an action name the plugin's own help is asked for.
     bool callHelp(const char *function, const std::string *actionName, void *parentWindow) const;
 
-    std::string m_pluginsFolder;
+    pm::HostPath m_pluginsFolder;
     pm::PluginLoader *m_loader = nullptr;
 };
 

@@ -1,7 +1,6 @@
 #include "project/plugins/PluginPaths.h"
 
 #include "foundation/text/CaseFold.h"
-#include "platform/HostFile.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -15,15 +14,15 @@ std::string toPluginRelativeForm(std::string_view path)
     return out;
 }
 
-std::string toPluginHostForm(std::string_view path)
+HostPath pluginFileIn(const HostPath &folder, std::string_view path)
 {
-    return toNativePath(path);
+    return StoredPathResolver(folder).resolve(StoredPath(std::string(path)));
 }
 
-bool isExistingFile(const std::string &hostPath)
+bool isExistingFile(const HostPath &path)
 {
     struct stat info {};
-    return ::stat(toNativePath(hostPath).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool samePluginPath(std::string_view a, std::string_view b)

@@ -12,7 +12,7 @@
 #include "foundation/text/TextCodec.h"
 #include "foundation/xml/XmlValues.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 #include "platform/UserInteraction.h"
 
 #include <algorithm>
@@ -24,7 +24,6 @@
 #include <span>
 #include <unordered_set>
 
-using pm::PathStyle;
 
 namespace {
 
@@ -58,14 +57,14 @@ std::vector<std::string> splitUnique(std::string_view text, std::string_view del
 
 std::string folderWithoutSeparators(std::string_view folder)
 {
-    return folder.empty() ? std::string() : pm::withoutTrailingSeparators(folder, PathStyle::Host);
+    return folder.empty() ? std::string() : pm::HostPath::fromNative(folder).normalised().native();
 }
 
 void createStoredFolder(std::string_view stored)
 {
     const std::string resolved = pm::resolveStoredHostPath(stored);
     if (!resolved.empty())
-        (void)pm::createFolderLevels(pm::HostPath::fromStoredText(resolved));
+        (void)pm::createFolderLevels(pm::HostPath::fromNative(resolved));
 }
 
 // Steps into a group of the root, or the root itself for an empty name.
@@ -219,8 +218,8 @@ bool writePreference(const CPreferences &p, CXmlDocument &doc, const pm::Prefere
 namespace pm {
 std::string resolveStoredHostPath(std::string_view stored)
 {
-    const std::string normalised = normaliseHostPath(stored);
-    return isAbsolutePath(normalised, PathStyle::Host) ? normalised : std::string();
+    const HostPath folder = HostPath::fromNative(stored).normalised();
+    return folder.isAbsolute() ? folder.native() : std::string();
 }
 } // namespace pm
 
@@ -304,8 +303,10 @@ std::string CPreferences::GetFilePath()
         folder = pm::resolveStoredHostPath(m_folders.userFolder);
     if (folder.empty())
         return {};
-    (void)pm::createFolderLevels(pm::HostPath::fromStoredText(folder));
-    return pm::joinPath(folder, kFileName, PathStyle::Host);
+    // A folder of this machine, as it stands.
+    const pm::HostPath resolved = pm::HostPath::fromNative(folder);
+    (void)pm::createFolderLevels(resolved);
+    return (resolved / kFileName).native();
 }
 
 bool CPreferences::Load()
@@ -362,7 +363,7 @@ bool CPreferences::readFile(const std::string &bytes)
         first = end;
     }
     if (m_Dictionaries.empty())
-        m_Dictionaries.push_back(pm::joinPath(m_folders.dataFolder, "SpellUS.lex", PathStyle::Host));
+        m_Dictionaries.push_back((pm::HostPath::fromNative(m_folders.dataFolder) / "SpellUS.lex").native());
     return true;
 }
 
@@ -398,7 +399,7 @@ bool CPreferences::Save()
         || !CXmlDocument::EncodeFileBytes(doc.GetDocument(), doc.GetDocumentFlags(), bytes, result)) {
         m_lastSave = pm::Status::failure("Could not write the preferences.", -1);
     } else {
-        m_lastSave = pm::saveFileContents(pm::HostPath::fromStoredText(path), bytes, kNewFileMode);
+        m_lastSave = pm::saveFileContents(pm::HostPath::fromNative(path), bytes, kNewFileMode);
     }
     if (!m_lastSave.ok()) {
         // The message names the file, never a value of it.

@@ -5,7 +5,7 @@
 #include "foundation/system/WinePrefix.h"
 #include "foundation/text/CaseFold.h"
 #include "platform/Archive.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 
 
 namespace {
@@ -100,8 +100,12 @@ std::string CFontManager::fontsFolder() const
     std::string folder = registryText(pm::RegistryRoot::CurrentUser,
                                       "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
                                       "Fonts");
-    if (!folder.empty())
-        return pm::hostPathForWindowsPath(pm::withoutTrailingSeparators(folder, pm::PathStyle::Target));
+    if (!folder.empty()) {
+        // A Windows folder: "\\" ends it.
+        while (!folder.empty() && folder.back() == '\\')
+            folder.pop_back();
+        return pm::hostPathForWindowsPath(folder);
+    }
     // A prefix made without a desktop session lists no shell folders.
     const auto prefix = pm::currentWinePrefix();
     return prefix ? prefix->specialFolder(pm::csidl::Fonts) : std::string();
@@ -120,7 +124,7 @@ std::string CFontManager::registryFontFile(const std::string &valueName) const
     const std::string folder = fontsFolder();
     if (folder.empty())
         return Error;
-    return pm::joinPath(folder, value, pm::PathStyle::Host);
+    return (pm::HostPath::fromNative(folder) / value).native();
 }
 
 std::string CFontManager::GetFontFileByFace(std::string_view face) const
@@ -145,7 +149,7 @@ std::string CFontManager::FindFontFileByName(std::string_view face) const
         return Error;
     CFileInfoArray files;
     files.SetNoPump(true);
-    files.AddDir(pm::HostPath::fromStoredText(folder), "*.ttf", false, CFileInfoArray::SortNone, false);
+    files.AddDir(pm::HostPath::fromNative(folder), "*.ttf", false, CFileInfoArray::SortNone, false);
     for (const CFileInfo &file : files) {
         if (pm::equalsNoCase(GetTrueTypeFamilyName(file.GetFilePath()), face))
             return file.GetFilePath();

@@ -1,7 +1,7 @@
 #include "project/resources/CPMR7RuntimeModuleManager.h"
 
 #include "foundation/files/CFileInfoArray.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 #include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
@@ -11,17 +11,17 @@
 bool CPMR7RuntimeModuleManager::LoadModules(std::string_view folder)
 {
     DeleteAll();
-    std::string path(folder);
-    path = pm::withoutTrailingSeparators(path, pm::PathStyle::Host);
+    // The data folder's runtimes folder, as it stands.
+    const pm::HostPath path = pm::HostPath::fromNative(folder).normalised();
     std::error_code ec;
-    if (!std::filesystem::is_directory(pm::toNativePath(path), ec)) {
-        pm::userInteraction().showMessage("Invalid Runtime Modules folder: " + path, "Error",
+    if (!std::filesystem::is_directory(path.native(), ec)) {
+        pm::userInteraction().showMessage("Invalid Runtime Modules folder: " + path.native(), "Error",
                                           pm::MessageIcon::Error);
         return false;
     }
     CFileInfoArray files;
     files.SetNoPump(true);
-    files.AddDir(pm::HostPath::fromStoredText(path), "*.xml", true, CFileInfoArray::SortNone, false);
+    files.AddDir(path, "*.xml", true, CFileInfoArray::SortNone, false);
     for (const CFileInfo &file : files) {
         auto module = std::make_unique<CPMR7RTMData>();
         if (module->ReadFile(file.GetFilePath()))

@@ -7,7 +7,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 #include "platform/UserInteraction.h"
 #include "project/shell/FolderPicker.h"
 #include "project/screens/screens/CPMRScreenBase.h"
@@ -17,31 +17,33 @@
 
 namespace {
 
-using pm::PathStyle;
+using pm::HostPath;
 
-bool exists(const std::string &path)
+bool exists(const HostPath &path)
 {
     std::error_code ec;
-    return std::filesystem::exists(pm::toNativePath(path), ec);
+    return std::filesystem::exists(path.native(), ec);
 }
 
-bool isFolder(const std::string &path)
+bool isFolder(const HostPath &path)
 {
     std::error_code ec;
-    return std::filesystem::is_directory(pm::toNativePath(path), ec);
+    return std::filesystem::is_directory(path.native(), ec);
 }
 
-std::string trimmed(std::string_view folder)
+// The theme folders are the program's, the user's and those found on disk:
+// host paths as they stand, whatever characters their names hold.
+HostPath folderOf(std::string_view folder)
 {
-    return pm::withoutTrailingSeparators(folder, PathStyle::Host);
+    return HostPath::fromNative(folder).normalised();
 }
 
 // The "*.xml" files of a folder and its sub-folders, in scan order.
-std::vector<std::string> themeFiles(const std::string &folder)
+std::vector<std::string> themeFiles(const HostPath &folder)
 {
     CFileInfoArray files;
     files.SetNoPump(true);
-    files.AddDir(pm::HostPath::fromStoredText(folder), "*.xml", true, CFileInfoArray::SortNone, false);
+    files.AddDir(folder, "*.xml", true, CFileInfoArray::SortNone, false);
     std::vector<std::string> paths;
     for (const CFileInfo &file : files)
         paths.push_back(file.GetFilePath());
@@ -52,18 +54,18 @@ std::unique_ptr<CPMRThemeData> readTheme(const std::string &file, bool readDefau
 {
     auto theme = std::make_unique<CPMRThemeData>();
     theme->m_file = file;
-    theme->m_folder = trimmed(pm::folderPart(file, PathStyle::Host));
+    theme->m_folder = HostPath::fromNative(file).folder().normalised().native();
     if (!theme->ReadFile(file, readDefault))
         return nullptr;
     return theme;
 }
 
-bool copyFolderFiles(const std::string &from, const std::string &to, bool recurse)
+bool copyFolderFiles(const HostPath &from, const HostPath &to, bool recurse)
 {
     CBWCopyFiles copy;
-    copy.m_source = pm::HostPath::fromNative(from);
+    copy.m_source = from;
     copy.m_mask = "*.*";
-    copy.m_destination = pm::HostPath::fromNative(to);
+    copy.m_destination = to;
     copy.m_recurse = recurse;
     copy.m_overwrite = true;
     const int result = copy.Run();
@@ -79,9 +81,10 @@ bool CPMRThemeManager::LoadThemes(const std::vector<std::string> &folders)
         m_primaryFolder = folders.front();
     bool defaultFound = false;
     for (const std::string &folder : folders) {
-        if (!isFolder(folder))
+        const HostPath path = HostPath::fromNative(folder);
+        if (!isFolder(path))
             continue;
-        for (const std::string &file : themeFiles(folder)) {
+        for (const std::string &file : themeFiles(path)) {
             auto theme = readTheme(file, !defaultFound);
             if (!theme)
                 continue;
@@ -143,7 +146,7 @@ void CPMRThemeManager::UpdateScreenThemes(bool locateMissing, std::string_view n
 
 CPMRThemeData *CPMRThemeManager::LocateMissingTheme(std::string_view name)
 {
-    const std::string allUsers = trimmed(m_allUsersFolder);
+    const std::string allUsers = folderOf(m_allUsersFolder).native();
     const std::string ask = "The following theme could not be found: \"" + std::string(name)
                             + "\"\r\nPlease select the folder that contains this theme. When\r\n"
                               "the theme is found it will be copied into your Pellmoor's\r\n"
@@ -161,7 +164,7 @@ CPMRThemeData *CPMRThemeManager::LocateMissingTheme(std::string_view name)
         std::string copied;
         if (const CPMRThemeData *theme = found.FindTheme(name);
             theme && CopyThemeFolder(theme, allUsers, copied)) {
-            for (const std::string &file : themeFiles(copied)) {
+            for (const std::string &file : themeFiles(HostPath::fromNative(copied))) {
                 auto copy = readTheme(file, false);
                 if (!copy || copy->m_name != name)
                     continue;
@@ -203,8 +206,10 @@ std::string CPMRThemeManager::ThemeFilePathIn(std::string_view themeFolder,
 {
     if (fileName.empty())
         return std::string(fileName);
-    const std::string candidate = pm::joinPath(trimmed(themeFolder), fileName, PathStyle::Host);
-    return exists(candidate) ? candidate : std::string(fileName);
+    // The name is the project's: below the theme's folder "\\" separates too.
+    const HostPath candidate =
+        pm::StoredPathResolver(folderOf(themeFolder)).resolve(pm::StoredPath(std::string(fileName)));
+    return exists(candidate) ? candidate.native() : std::string(fileName);
 }
 
 bool CPMRThemeManager::SaveThemeFile(CPMRThemeData *theme)
@@ -212,7 +217,7 @@ bool CPMRThemeManager::SaveThemeFile(CPMRThemeData *theme)
     m_lastError.clear();
     if (!theme)
         return false;
-    if (!isFolder(theme->m_folder)) {
+    if (!isFolder(HostPath::fromNative(theme->m_folder))) {
         m_lastError = "Could not locate theme folder: \"" + theme->m_folder + "\"";
         return false;
     }
@@ -222,7 +227,7 @@ bool CPMRThemeManager::SaveThemeFile(CPMRThemeData *theme)
         return false;
     }
     // The save helper replaces the old file only once the new one is complete.
-    if (!doc.SaveFile(pm::HostPath::fromStoredText(theme->m_file))) {
+    if (!doc.SaveFile(HostPath::fromNative(theme->m_file))) {
         m_lastError = doc.GetResult();
         return false;
     }
@@ -234,27 +239,28 @@ bool CPMRThemeManager::CopyThemeFolder(const CPMRThemeData *theme, std::string_v
 {
     if (!theme)
         return false;
-    const std::string folder = trimmed(theme->m_folder);
-    if (pm::findLastSeparator(folder, PathStyle::Host) == std::string::npos)
+    const HostPath folder = folderOf(theme->m_folder);
+    if (folder.native().find('/') == std::string::npos)
         return false;
-    const std::string name(pm::fileNamePart(folder, PathStyle::Host));
-    const std::string base = trimmed(destination);
-    std::string target = pm::joinPath(base, name, PathStyle::Host);
+    const std::string name(folder.fileName());
+    const HostPath base = folderOf(destination);
+    HostPath target = base / name;
     for (int n = 0; exists(target); ++n)
-        target = pm::joinPath(base, name + "_" + std::to_string(n), PathStyle::Host);
-    if (!pm::createFolderLevels(pm::HostPath::fromStoredText(target)).ok() || !copyFolderFiles(folder, target, true))
+        target = base / (name + "_" + std::to_string(n));
+    if (!pm::createFolderLevels(target).ok() || !copyFolderFiles(folder, target, true))
         return false;
-    copied = target;
+    copied = target.native();
     return true;
 }
 
 std::unique_ptr<CPMRThemeData> CPMRThemeManager::newThemeFolder(std::string_view newName)
 {
     auto theme = std::make_unique<CPMRThemeData>();
-    theme->m_folder = pm::joinPath(trimmed(m_allUsersFolder), newName, PathStyle::Host);
-    theme->m_file = pm::joinPath(theme->m_folder, std::string(newName) + ".xml", PathStyle::Host);
+    const HostPath folder = folderOf(m_allUsersFolder) / newName;
+    theme->m_folder = folder.native();
+    theme->m_file = (folder / (std::string(newName) + ".xml")).native();
     theme->m_name = newName;
-    if (!pm::createFolderLevels(pm::HostPath::fromStoredText(theme->m_folder)).ok()) {
+    if (!pm::createFolderLevels(folder).ok()) {
         m_lastError = "Failed to create folder: " + theme->m_folder;
         return nullptr;
     }
@@ -279,10 +285,11 @@ bool CPMRThemeManager::CreateThemeFromTheme(const CPMRThemeData *existing,
     if (!theme)
         return false;
     theme->m_style = existing->m_style;
-    copyFolderFiles(trimmed(existing->m_folder), theme->m_folder, false);
+    const HostPath folder = HostPath::fromNative(theme->m_folder);
+    copyFolderFiles(folderOf(existing->m_folder), folder, false);
     // The copied theme file gives way to the new theme's own.
-    for (const std::string &file : themeFiles(theme->m_folder)) {
-        if (pm::folderPart(file, PathStyle::Host) == theme->m_folder) {
+    for (const std::string &file : themeFiles(folder)) {
+        if (HostPath::fromNative(file).folder() == folder) {
             std::error_code ec;
             std::filesystem::remove(file, ec);
         }
@@ -300,11 +307,12 @@ bool CPMRThemeManager::CreateThemeFromStyle(const CStyleData &style, std::string
     for (std::string *image : {&theme->m_style.m_TBIMG, &theme->m_style.m_SBIMG, &theme->m_style.m_BDIMG}) {
         if (image->empty())
             continue;
-        const std::string name(pm::fileNamePart(*image, PathStyle::Host));
-        const std::string target = pm::joinPath(theme->m_folder, name, PathStyle::Host);
+        const std::string name(HostPath::fromNative(*image).fileName());
+        const HostPath targetPath = HostPath::fromNative(theme->m_folder) / name;
+        const std::string &target = targetPath.native();
         CBWCopyFiles copy;
         copy.m_source = pm::HostPath::fromStoredText(*image);
-        copy.m_destination = pm::HostPath::fromStoredText(target);
+        copy.m_destination = targetPath;
         copy.m_overwrite = true;
         if (copy.Run() != CBWCopyFiles::CopyDone) {
             m_lastError = "Failed to copy file: " + *image + " > " + target;
@@ -319,7 +327,7 @@ void CPMRThemeManager::DeleteTheme(CPMRThemeData *theme)
 {
     if (!theme)
         return;
-    const std::string folder = trimmed(theme->m_folder);
+    const std::string folder = folderOf(theme->m_folder).native();
     std::erase_if(m_themes, [&](const auto &t) { return t.get() == theme; });
     // Only a theme the program made or copied may lose its files; the product's
     // and the additional folders' themes are only taken off the list.

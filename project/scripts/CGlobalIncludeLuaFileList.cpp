@@ -4,7 +4,7 @@
 #include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 
 void CGlobalIncludeLuaFileList::Serialize(pm::Archive &ar)
 {
@@ -29,12 +29,12 @@ void CGlobalIncludeLuaFileList::AddAutomaticIncludes()
 
 std::string CGlobalIncludeLuaFileList::GetBrowseFolder(const std::function<std::string()> &programFolder)
 {
-    if (!m_scriptsFolder.empty() && pm::isFolder(pm::toNativePath(m_scriptsFolder)))
-        return pm::withoutTrailingSeparators(m_scriptsFolder, pm::PathStyle::Host);
-    if (programFolder) {
-        m_scriptsFolder = pm::joinPath(pm::withoutTrailingSeparators(programFolder(), pm::PathStyle::Host),
-                                       "Includes/Scripts", pm::PathStyle::Host);
-    }
+    // Both are folders of this machine, taken as they stand.
+    const pm::HostPath scripts = pm::HostPath::fromNative(m_scriptsFolder);
+    if (!scripts.empty() && pm::isFolder(scripts.native()))
+        return scripts.normalised().native();
+    if (programFolder)
+        m_scriptsFolder = (pm::HostPath::fromNative(programFolder()).normalised() / "Includes/Scripts").native();
     return m_scriptsFolder;
 }
 

@@ -6,7 +6,7 @@
 #include "foundation/text/EnglishTime.h"
 #include "foundation/xml/XmlDocument.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 
 #include <utility>
 
@@ -36,12 +36,13 @@ void CDependencyModuleTemplateManager::LoadTemplates()
 void CDependencyModuleTemplateManager::LoadTemplatesFrom(const std::string &folder)
 {
     m_templates.clear();
-    const std::string base = pm::withoutTrailingSeparators(folder, pm::PathStyle::Host);
-    if (base.empty() || !pm::isFolder(pm::toNativePath(base)))
+    // The data folder's templates folder, as it stands.
+    const pm::HostPath base = pm::HostPath::fromNative(folder).normalised();
+    if (base.empty() || !pm::isFolder(base.native()))
         return;
     CFileInfoArray files;
     files.SetNoPump(true);
-    files.AddDir(pm::HostPath::fromStoredText(base + "/"), "*.xml", false, CFileInfoArray::SortNone, false);
+    files.AddDir(base, "*.xml", false, CFileInfoArray::SortNone, false);
     for (const CFileInfo &file : files) {
         if (auto module = ReadTemplateFile(file.GetFilePath()))
             m_templates.push_back(std::move(module));
@@ -75,7 +76,7 @@ std::unique_ptr<CSetupDependency>
 CDependencyModuleTemplateManager::ReadTemplateFile(const std::string &path, pm::Status *why)
 {
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::HostPath::fromStoredText(path))) {
+    if (!doc.LoadFile(pm::HostPath::fromNative(path))) {
         if (why)
             *why = pm::xmlLoadStatus(doc, path);
         return nullptr;
@@ -112,7 +113,7 @@ pm::Status CDependencyModuleTemplateManager::ExportModule(CSetupDependency &modu
     std::string previous = std::exchange(module.m_RevisionDate, today);
     CXmlDocument doc;
     const bool built = doc.AddElementEx(kRoot) && module.WriteXml(doc) != 0;
-    if (!built || !doc.SaveFile(pm::HostPath::fromStoredText(path))) {
+    if (!built || !doc.SaveFile(pm::HostPath::fromNative(path))) {
         module.m_RevisionDate = std::move(previous);
         return pm::Status::failure(path + ": " +
                                    (doc.GetResult().empty() ? std::string(kExportFailed)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <string>
 
 class CProjectImporterInterface;
@@ -25,5 +27,5 @@ public:
     // The text of the Open dialog's filter entry.
     std::string m_Description;
     // The library: the importers folder and the "DLL" value, on this machine.
-    std::string m_LibraryPath;
+    pm::HostPath m_LibraryPath;
 };

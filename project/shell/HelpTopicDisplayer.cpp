@@ -30,12 +30,14 @@ bool CPMRHelpTopicDisplayer::LoadTopicMap(std::string_view topicMapFile,
 
     if (topicMapFile.empty())
         return refuseMap("Help topic ID filename is empty");
-    const std::string path(topicMapFile);
+    // The data folder's map file, under its name as it stands.
+    const pm::HostPath file = pm::HostPath::fromNative(topicMapFile);
+    const std::string &path = file.native();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(pm::toNativePath(path), ec))
+    if (!std::filesystem::is_regular_file(path, ec))
         return refuseMap("Help topic ID file does not exist: " + path);
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::HostPath::fromStoredText(path)))
+    if (!doc.LoadFile(file))
         return refuseMap("Invalid XML file: " + path);
     doc.RewindDocument();
     if (!doc.FindNextElement("PMR7TopicIDMap"))

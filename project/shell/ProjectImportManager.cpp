@@ -5,7 +5,7 @@
 #include "foundation/xml/XmlValues.h"
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 #include "platform/PluginLoader.h"
 #include "platform/UserInteraction.h"
 #include "project/shell/CPMR70ProjectImporterInterface.h"
@@ -17,8 +17,6 @@
 #include <filesystem>
 #include <system_error>
 
-using pm::PathStyle;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,11 +25,11 @@ namespace fs = std::filesystem;
 // file that is not there.
 std::string importExtension(std::string_view path)
 {
-    const std::string native(path);
+    const pm::HostPath file = pm::HostPath::fromNative(path);
     std::error_code error;
-    if (native.empty() || !fs::exists(native, error))
+    if (file.empty() || !fs::exists(file.native(), error))
         return {};
-    std::string_view extension = pm::fileExtensionPart(native, PathStyle::Host);
+    std::string_view extension = file.extension();
     while (!extension.empty() && extension.front() == '.')
         extension.remove_prefix(1);
     while (!extension.empty() && extension.back() == '.')
@@ -41,10 +39,10 @@ std::string importExtension(std::string_view path)
 
 // The importer a description file announces; null when the file is no
 // description or names no usable library.
-std::unique_ptr<CImporterInfo> readDescription(const std::string &file, const std::string &folder)
+std::unique_ptr<CImporterInfo> readDescription(const pm::HostPath &file, const pm::HostPath &folder)
 {
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::HostPath::fromNative(file)) || !doc.FindNextElement("PMR7Importer"))
+    if (!doc.LoadFile(file) || !doc.FindNextElement("PMR7Importer"))
         return nullptr;
     auto info = std::make_unique<CImporterInfo>();
     std::string library;
@@ -55,12 +53,13 @@ std::unique_ptr<CImporterInfo> readDescription(const std::string &file, const st
     if (info->m_Extension.empty() || library.empty())
         return nullptr;
     // The library is loaded and run: it must be a file inside the importers
-    // folder, whatever the description says.
-    info->m_LibraryPath = folder + "/" + pm::toNativePath(library);
-    if (!pm::isPathInside(info->m_LibraryPath, folder))
+    // folder, whatever the description says. The name is the description's,
+    // written on either system; the folder stays as it stands.
+    info->m_LibraryPath = pm::StoredPathResolver(folder).resolve(pm::StoredPath(library));
+    if (!pm::isPathInside(info->m_LibraryPath.native(), folder.native()))
         return nullptr;
     std::error_code error;
-    if (!fs::is_regular_file(info->m_LibraryPath, error))
+    if (!fs::is_regular_file(info->m_LibraryPath.native(), error))
         return nullptr;
     return info;
 }
@@ -79,19 +78,21 @@ pm::PluginLoader &CProjectImportManager::loader() const
 bool CProjectImportManager::LoadImporters(std::string_view folderPath)
 {
     m_importers.clear();
-    const std::string folder = pm::withoutTrailingSeparators(folderPath, PathStyle::Host);
+    // The data folder's importers folder, as it stands.
+    const pm::HostPath folder = pm::HostPath::fromNative(folderPath).normalised();
     std::error_code error;
-    if (folder.empty() || !fs::is_directory(folder, error))
+    if (folder.empty() || !fs::is_directory(folder.native(), error))
         return false;
 
-    std::vector<std::string> files;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (pm::equalsNoCase(pm::fileExtensionPart(name, PathStyle::Host), ".xml"))
-            files.push_back(it->path().string());
+    std::vector<pm::HostPath> files;
+    for (fs::directory_iterator it(folder.native(), error), end; !error && it != end;
+         it.increment(error)) {
+        const pm::HostPath file = pm::HostPath::fromNative(it->path().string());
+        if (pm::equalsNoCase(file.extension(), ".xml"))
+            files.push_back(file);
     }
     std::sort(files.begin(), files.end());
-    for (const std::string &file : files) {
+    for (const pm::HostPath &file : files) {
         if (auto info = readDescription(file, folder))
             m_importers.push_back(std::move(info));
     }
@@ -129,13 +130,13 @@ bool CProjectImportManager::ImportProject(std::string_view inputPath, std::strin
     pm::UserInteraction &ui = pm::userInteraction();
     if (outputPath.empty()) {
         const std::string proposed =
-            std::string(pm::fileTitlePart(inputPath, PathStyle::Host)) + ".pmr";
+            std::string(pm::HostPath::fromNative(inputPath).title()) + ".pmr";
         std::string chosen = ui.chooseFile("Save As Pellmoor 9 Project File", proposed,
                                            "Project Files (*.pmr)|*.pmr|All files (*.*)|*.*||",
                                            true);
         if (chosen.empty())
             return false;
-        if (pm::fileExtensionPart(chosen, PathStyle::Host).empty())
+        if (pm::HostPath::fromNative(chosen).extension().empty())
             chosen += ".pmr";
         outputPath = chosen;
     }
@@ -161,10 +162,8 @@ bool CProjectImportManager::ImportProject(std::string_view inputPath, std::strin
         // The importer works on a file of its own beside the chosen one; the
         // chosen file is replaced only by a finished conversion.
         const std::string &native = outputPath;
-        temporary = pm::joinPath(pm::folderPart(native, PathStyle::Host),
-                                 pm::temporaryNameBeside(pm::fileNamePart(native, PathStyle::Host),
-                                                         "import"),
-                                 PathStyle::Host);
+        const pm::HostPath chosen = pm::HostPath::fromNative(native);
+        temporary = (chosen.folder() / pm::temporaryNameBeside(chosen.fileName(), "import")).native();
         const pm::Status written =
             host.writeProject ? host.writeProject(temporary) : pm::Status::failure("");
         if (!written.ok()) {

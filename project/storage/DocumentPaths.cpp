@@ -24,38 +24,72 @@ void SplitString(std::string_view text, char delimiter, std::vector<std::string>
     }
 }
 
-bool IsPathInFolder(std::string_view path, std::string_view folder, pm::PathStyle style)
+namespace {
+
+std::string_view withoutTrailingBackslashes(std::string_view path)
 {
-    const std::string p = pm::withoutTrailingSeparators(path, style);
-    const std::string f = pm::withoutTrailingSeparators(folder, style);
-    if (f.empty())
+    while (!path.empty() && path.back() == '\\')
+        path.remove_suffix(1);
+    return path;
+}
+
+// Whether `folder` begins `path` and ends at one of its separators.
+bool beginsWithFolder(std::string_view path, std::string_view folder, char separator,
+                      bool ignoreCase)
+{
+    if (folder.empty())
         return false;
-    const bool same = style == pm::PathStyle::Target
-                          ? pm::startsWithNoCase(p, f)
-                          : std::string_view(p).starts_with(f);
+    const bool same = ignoreCase ? pm::startsWithNoCase(path, folder) : path.starts_with(folder);
     if (!same)
         return false;
     // The folder must end at a whole component of the path.
-    return p.size() == f.size() || pm::isPathSeparator(p[f.size()], style)
-           || pm::isPathSeparator(f.back(), style);
+    return path.size() == folder.size() || path[folder.size()] == separator
+           || folder.back() == separator;
 }
 
-std::string ReplaceFolderWithVariable(std::string_view path, std::string_view folder,
-                                      std::string_view variable, pm::PathStyle style)
+// `variable` and what follows `folder` in `path`, one "\" between.
+std::string withVariable(std::string_view path, std::string_view folder, std::string_view variable,
+                         char separator)
 {
-    if (!IsPathInFolder(path, folder, style))
-        return std::string(variable);
-    const std::string p = pm::withoutTrailingSeparators(path, style);
-    const std::string f = pm::withoutTrailingSeparators(folder, style);
     std::string rest;
-    if (p.size() > f.size()) {
-        rest = p.substr(f.size());
-        if (!rest.empty() && pm::isPathSeparator(rest.front(), style))
+    if (path.size() > folder.size()) {
+        rest = path.substr(folder.size());
+        if (!rest.empty() && rest.front() == separator)
             rest.erase(0, 1);
         if (!variable.ends_with('\\') && !rest.starts_with('\\'))
             rest.insert(0, 1, '\\');
     }
     return std::string(variable) + rest;
+}
+
+} // namespace
+
+bool IsPathInFolder(const pm::TargetPath &path, const pm::TargetPath &folder)
+{
+    return beginsWithFolder(withoutTrailingBackslashes(path.text()),
+                            withoutTrailingBackslashes(folder.text()), '\\', true);
+}
+
+bool IsPathInFolder(const pm::HostPath &path, const pm::HostPath &folder)
+{
+    return beginsWithFolder(path.normalised().native(), folder.normalised().native(), '/', false);
+}
+
+std::string ReplaceFolderWithVariable(const pm::TargetPath &path, const pm::TargetPath &folder,
+                                      std::string_view variable)
+{
+    if (!IsPathInFolder(path, folder))
+        return std::string(variable);
+    return withVariable(withoutTrailingBackslashes(path.text()),
+                        withoutTrailingBackslashes(folder.text()), variable, '\\');
+}
+
+std::string ReplaceFolderWithVariable(const pm::HostPath &path, const pm::HostPath &folder,
+                                      std::string_view variable)
+{
+    if (!IsPathInFolder(path, folder))
+        return std::string(variable);
+    return withVariable(path.normalised().native(), folder.normalised().native(), variable, '/');
 }
 
 std::string GetLowerCaseExtension(std::string_view fileName)
@@ -66,15 +100,15 @@ std::string GetLowerCaseExtension(std::string_view fileName)
     return pm::toLowerCase(fileName.substr(dot + 1));
 }
 
-std::string GetFileDescriptionFromVersionInfo(std::string_view hostPath)
+std::string GetFileDescriptionFromVersionInfo(const pm::HostPath &file)
 {
     const CBWGetFileVersionInfo info;
-    const std::string native = pm::toNativePath(hostPath);
+    const std::string &native = file.native();
     std::string text = info.GetVersionString(native, "FileDescription");
     if (text.empty())
         text = info.GetVersionString(native, "ProductName");
     if (text.empty())
-        text = pm::fileTitlePart(hostPath, pm::PathStyle::Host);
+        text = file.title();
     if (text.size() > 260)
         text.resize(260);
     return text;
@@ -98,7 +132,7 @@ int ValidatePathText(std::string_view path, const std::vector<std::string> &name
     }
     if (fullPath) {
         const bool rooted = path.starts_with("\\\\") || path[1] == ':'
-                            || pm::isAbsolutePath(path, pm::PathStyle::Host);
+                            || pm::HostPath::fromNative(path).isAbsolute();
         if (!rooted) {
             error = variables && path.front() == '%'
                         ? "The path is malformed.\r\nIt appears to contain an unknown session variable."
@@ -117,7 +151,8 @@ int ValidatePathText(std::string_view path, const std::vector<std::string> &name
         return 5;
     }
     std::error_code ec;
-    if (mustExist && !std::filesystem::exists(pm::toNativePath(path), ec)) {
+    // Typed for either side: "\\" separates here too.
+    if (mustExist && !std::filesystem::exists(pm::HostPath::fromStoredText(path).native(), ec)) {
         error = "The file does not exist.";
         return 4;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 
 #include <string>
 #include <string_view>
@@ -15,21 +15,23 @@ void SplitString(std::string_view text, char delimiter, std::vector<std::string>
 // Whether `folder` is `path` itself or one of its parent folders, by whole
 // components ("C:\ab" is not in "C:\a"). Target paths compare ignoring case;
 // host paths exactly, as the disk does.
-bool IsPathInFolder(std::string_view path, std::string_view folder,
-                    pm::PathStyle style = pm::PathStyle::Target);
+bool IsPathInFolder(const pm::TargetPath &path, const pm::TargetPath &folder);
+bool IsPathInFolder(const pm::HostPath &path, const pm::HostPath &folder);
 
 // `path` with `folder` replaced by `variable` ("%SystemFolder%\drivers\x.sys");
-// the variable alone when the path is not in the folder.
-std::string ReplaceFolderWithVariable(std::string_view path, std::string_view folder,
-                                      std::string_view variable,
-                                      pm::PathStyle style = pm::PathStyle::Target);
+// the variable alone when the path is not in the folder. Below a host folder
+// the rest keeps its "/" separators.
+std::string ReplaceFolderWithVariable(const pm::TargetPath &path, const pm::TargetPath &folder,
+                                      std::string_view variable);
+std::string ReplaceFolderWithVariable(const pm::HostPath &path, const pm::HostPath &folder,
+                                      std::string_view variable);
 
 // The text after the last ".", lower case; "" without a dot.
 std::string GetLowerCaseExtension(std::string_view fileName);
 
 // The file's "FileDescription", else its "ProductName", else its name without
 // folder and last extension; at most 260 characters.
-std::string GetFileDescriptionFromVersionInfo(std::string_view hostPath);
+std::string GetFileDescriptionFromVersionInfo(const pm::HostPath &file);
 
 // The checks of a path typed by the author. `names` are the variable and
 // constant names that make any path acceptable; with `fullPath` it must be

@@ -5,7 +5,7 @@
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/xml/XmlDocument.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 #include "platform/UserInteraction.h"
 #include "project/screens/screens/CPMRProgressScreenBase.h"
 #include "project/screens/screens/ScreenProjectServices.h"
@@ -16,39 +16,37 @@ namespace {
 
 constexpr int kCustomProgress = 175;
 
-bool isFile(std::string_view path)
+bool isFile(const pm::HostPath &path)
 {
     std::error_code ec;
-    return std::filesystem::is_regular_file(pm::toNativePath(path), ec);
+    return std::filesystem::is_regular_file(path.native(), ec);
 }
 
 void addPhase(CXmlDocument &doc, std::string_view phase, CPMRScreenList *list,
-              std::string_view screensFolder, const CPMRLanguageMapList *languages)
+              const pm::HostPath &screensFolder, const CPMRLanguageMapList *languages)
 {
     doc.RewindChildren();
     if (!doc.FindNextChildElement(phase) || !doc.EnterElement())
         return;
     const int mode = phase == "WhileInstalling" || phase == "WhileUnInstalling" ? 1 : 0;
-    const std::string folder = pm::withoutTrailingSeparators(screensFolder, pm::PathStyle::Host);
+    const pm::HostPath folder = screensFolder.normalised();
     while (doc.FindNextChildElement("ScreenName")) {
         const std::string name = doc.GetChildText();
-        const std::string path = pm::joinPath(pm::joinPath(folder, name, pm::PathStyle::Host),
-                                              name + ".dat", pm::PathStyle::Host);
         // A screen that cannot be read is left out without a word.
-        LoadScreenFile(list, path, mode, languages);
+        LoadScreenFile(list, folder / name / (name + ".dat"), mode, languages);
     }
     doc.LeaveElement();
 }
 
 } // namespace
 
-bool LoadScreenFile(CPMRScreenList *list, std::string_view path, int whileInstallingMode,
+bool LoadScreenFile(CPMRScreenList *list, const pm::HostPath &path, int whileInstallingMode,
                     const CPMRLanguageMapList *languages)
 {
     if (!list || !isFile(path))
         return false;
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::HostPath::fromStoredText(path)))
+    if (!doc.LoadFile(path))
         return false;
     doc.RewindDocument();
     if (!doc.FindNextElement("PMR7ScreenData") || !doc.FindNextChildElement("Screen")
@@ -77,26 +75,26 @@ bool LoadScreenFile(CPMRScreenList *list, std::string_view path, int whileInstal
     for (const auto &other : *list)
         names.push_back(other->m_Name);
     screen->m_Name = CBWUniqueNameGenerator(" ", "", 2).MakeUniqueName(screen->m_Name, names);
-    screen->m_TemplateName = std::string(pm::fileTitlePart(path, pm::PathStyle::Host));
+    screen->m_TemplateName = std::string(path.title());
     screen->SyncLanguages(languages);
     list->push_back(std::move(screen));
     list->back()->AddItemMessages();
     return true;
 }
 
-void AddDefaultScreens(std::string_view defaultScreensFile, std::string_view screensFolder,
+void AddDefaultScreens(const pm::HostPath &defaultScreensFile, const pm::HostPath &screensFolder,
                        const DefaultScreenLists &lists, const CPMRLanguageMapList *languages)
 {
     const auto warn = [&](const char *what) {
         pm::userInteraction().showMessage(std::string("Could not add default screens. ") + what
-                                              + ":\r\n" + std::string(defaultScreensFile),
+                                              + ":\r\n" + defaultScreensFile.native(),
                                           "Project Initialization Warning",
                                           pm::MessageIcon::Warning);
     };
     if (!isFile(defaultScreensFile))
         return warn("File not found");
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::HostPath::fromStoredText(defaultScreensFile)))
+    if (!doc.LoadFile(defaultScreensFile))
         return warn("Invalid XML file");
     doc.RewindDocument();
     if (!doc.FindNextElement("PMR7DefaultScreens"))
@@ -129,10 +127,10 @@ void UpgradeExitCalls(CPMRScreenBase &screen)
                                                "Application.Exit(EXIT_REASON_USER_ABORTED)", false);
 }
 
-bool WriteScreenFile(CPMRScreenBase &screen, std::string_view path)
+bool WriteScreenFile(CPMRScreenBase &screen, const pm::HostPath &path)
 {
     CXmlDocument doc;
     if (!doc.AddElementEx("PMR7ScreenData") || !screen.SaveXml(doc, false))
         return false;
-    return doc.SaveFile(pm::HostPath::fromStoredText(path));
+    return doc.SaveFile(path);
 }

@@ -2,6 +2,7 @@
 
 #include "project/screens/languages/CPMRLanguageMap.h"
 #include "project/screens/screens/ScreenListXml.h"
+#include "platform/Paths.h"
 
 #include <array>
 #include <string>
@@ -16,7 +17,7 @@ class CXmlDocument;
 // screen to the list, named uniquely in the list, its template name the file's
 // title, with the project's languages. False when the file or its screen
 // cannot be read.
-bool LoadScreenFile(CPMRScreenList *list, std::string_view path, int whileInstallingMode,
+bool LoadScreenFile(CPMRScreenList *list, const pm::HostPath &path, int whileInstallingMode,
                     const CPMRLanguageMapList *languages);
 
 // The lists a new project's default screens go to, by pm::ScreenPhase.
@@ -25,7 +26,7 @@ using DefaultScreenLists = std::array<CPMRScreenList *, 6>;
 // Fills the lists from the default screens file, each screen named there read
 // from "<screensFolder>/<name>/<name>.dat"; the while lists keep their first
 // screen only. A missing or broken file is reported and adds nothing.
-void AddDefaultScreens(std::string_view defaultScreensFile, std::string_view screensFolder,
+void AddDefaultScreens(const pm::HostPath &defaultScreensFile, const pm::HostPath &screensFolder,
                        const DefaultScreenLists &lists, const CPMRLanguageMapList *languages);
 
 // Deletes every screen of the list but the first.
@@ -37,4 +38,4 @@ void KeepFirstItemOnly(CPMRScreenList *list);
 void UpgradeExitCalls(CPMRScreenBase &screen);
 
 // A screen file as the product's Screens folder holds it.
-bool WriteScreenFile(CPMRScreenBase &screen, std::string_view path);
+bool WriteScreenFile(CPMRScreenBase &screen, const pm::HostPath &path);

@@ -3,9 +3,8 @@
 #include "foundation/system/SystemFunctions.h"
 #include "foundation/system/WinePrefix.h"
 #include "foundation/text/CaseFold.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 
-using pm::PathStyle;
 using pm::RegistryRoot;
 
 namespace {
@@ -30,8 +29,8 @@ std::string driveOf(std::string_view path)
         return std::string(path.substr(0, end));
     }
     if (!path.empty() && path.front() == '/') {
-        const std::size_t end = pm::findFirstSeparator(path.substr(1), PathStyle::Host);
-        return std::string(end == std::string_view::npos ? path : path.substr(0, end + 1));
+        const std::size_t end = path.find('/', 1);
+        return std::string(end == std::string_view::npos ? path : path.substr(0, end));
     }
     return std::string(path.substr(0, 2));
 }
@@ -75,12 +74,11 @@ void CDTSessionVarMgr::InitBuiltInValues()
     const int builtIn = CSessionVar::BuiltIn;
     const bool win9x = m_machine.platformId() == 1;
 
-    const std::string program = m_machine.programPath();
-    SetVariable("%SourceFilename%", program, builtIn);
-    if (pm::findLastSeparator(program, PathStyle::Host) != std::string::npos)
-        SetVariable("%SourceFolder%", std::string(pm::folderPart(program, PathStyle::Host)),
-                    builtIn);
-    SetVariable("%SourceDrive%", driveOf(program), builtIn);
+    const pm::HostPath program = pm::HostPath::fromNative(m_machine.programPath());
+    SetVariable("%SourceFilename%", program.native(), builtIn);
+    if (program.native().find('/') != std::string::npos)
+        SetVariable("%SourceFolder%", program.folder().native(), builtIn);
+    SetVariable("%SourceDrive%", driveOf(program.native()), builtIn);
 
     SetVariable("%WindowsFolder%",
                 withoutTrailingBackslashes(m_machine.specialFolder(csidl::Windows)), builtIn);

@@ -212,7 +212,7 @@ bool CSessionVariableManager::LoadFile(std::string_view hostPath, bool clearFirs
         why = pm::Status::failure("No session variables file given");
         return false;
     }
-    if (!doc.LoadFile(pm::HostPath::fromStoredText(hostPath))) {
+    if (!doc.LoadFile(pm::HostPath::fromNative(hostPath))) {
         why = pm::xmlLoadStatus(doc, hostPath);
         return false;
     }

@@ -4,7 +4,7 @@
 #include "foundation/system/SystemFunctions.h"
 #include "foundation/system/WinePrefix.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 
 #include <cstdlib>
 
@@ -14,7 +14,7 @@ namespace {
 
 std::string trimmed(std::string path)
 {
-    return path.empty() ? path : withoutTrailingSeparators(path, PathStyle::Host);
+    return path.empty() ? path : HostPath::fromNative(path).normalised().native();
 }
 
 class SystemDesignMachine final : public DesignMachine
@@ -44,10 +44,12 @@ public:
     std::string programPath() const override { return executablePath(); }
     bool folderExists(std::string_view path) const override
     {
-        const std::string host = isAbsolutePath(path, PathStyle::Target)
+        // A Windows path is looked up in the prefix; anything else was typed
+        // for this machine, with either separator.
+        const std::string host = TargetPath(std::string(path)).isAbsolute()
             ? hostPathForWindowsPath(path)
-            : std::string(path);
-        return !host.empty() && isFolder(toNativePath(host));
+            : HostPath::fromStoredText(path).native();
+        return !host.empty() && isFolder(host);
     }
 };
 

@@ -5,7 +5,7 @@
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/text/EnglishTime.h"
 #include "foundation/text/TextCodec.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 #include "project/build/CBuildConfigManager.h"
 #include "project/variables/CSessionVariableManager.h"
 
@@ -66,7 +66,7 @@ void FillDesignTimeConstants(CSessionVariableManager &constants, const CBuildCon
     set("#WINDIR#", machine.specialFolder(csidl::Windows));
     set("#SYSDIR#", machine.specialFolder(csidl::System));
     set("#PMRDIR#", sources.programFolder.empty()
-                        ? folderPart(machine.programPath(), PathStyle::Host)
+                        ? HostPath::fromNative(machine.programPath()).folder().native()
                         : sources.programFolder);
 
     std::string value = machine.specialFolder(csidl::ProgramFiles);
@@ -83,10 +83,11 @@ void FillDesignTimeConstants(CSessionVariableManager &constants, const CBuildCon
                                          : std::string("%WindowsFolder%");
     set("#COMMONFILESDIR#", value);
 
-    const std::size_t last = findLastSeparator(sources.projectPath, PathStyle::Host);
-    set("#PROJECTFILEDIR#", last == std::string_view::npos
-                                ? std::string_view("C:\\")
-                                : folderPart(sources.projectPath, PathStyle::Host));
+    // A project never saved has no folder of its own.
+    const HostPath project = HostPath::fromNative(sources.projectPath);
+    set("#PROJECTFILEDIR#", project.native().find('/') == std::string::npos
+                                ? std::string("C:\\")
+                                : project.folder().native());
 
     const LocalTime today = toLocalTime(clock.now());
     set("#JULIANDATE#", formatUInt(julianDayNumber(today.year, today.month, today.day)));

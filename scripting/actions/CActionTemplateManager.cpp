@@ -5,7 +5,7 @@
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/xml/XmlDocument.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 #include "platform/UserInteraction.h"
 #include "scripting/plugins/CActionPluginManager.h"
 #include "scripting/conversion/HtmlText.h"
@@ -52,12 +52,13 @@ std::string_view trimBlanks(std::string_view text)
 bool CActionTemplateManager::LoadFolder(const std::string &folder)
 {
     m_templates.clear();
-    const std::string base = pm::withoutTrailingSeparators(folder, pm::PathStyle::Host);
-    if (base.empty() || !pm::isFolder(pm::toNativePath(base)))
+    // The data folder's actions folder, as it stands.
+    const pm::HostPath base = pm::HostPath::fromNative(folder).normalised();
+    if (base.empty() || !pm::isFolder(base.native()))
         return false;
     CFileInfoArray files;
     files.SetNoPump(true);
-    files.AddDir(pm::HostPath::fromStoredText(base + "/"), "*.xml", false, CFileInfoArray::SortNone, false);
+    files.AddDir(base, "*.xml", false, CFileInfoArray::SortNone, false);
     for (const CFileInfo &file : files) {
         CXmlDocument doc;
         if (!doc.LoadFile(pm::HostPath::fromNative(file.GetFilePath())) || !doc.FindNextElement("ActionTemplates"))

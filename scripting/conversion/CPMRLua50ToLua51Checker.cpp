@@ -5,13 +5,12 @@
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/text/EnglishTime.h"
 #include "foundation/text/TextCodec.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 #include "platform/UserInteraction.h"
 #include "project/screens/screens/CPMRScreenBase.h"
 
 namespace {
 
-using pm::PathStyle;
 using Phase = pm::LuaConversionProject::ScreenPhase;
 
 constexpr const char *kGlobalFunctions = "Global Functions";
@@ -210,27 +209,29 @@ bool CPMRLua50ToLua51Checker::WriteReport(bool open)
 std::string CPMRLua50ToLua51Checker::GetReportPath() const
 {
     const std::string time = pm::formatEnglishTime(pm::toLocalTime(m_clock.now()), "%d-%m-%Y_%H-%M-%S");
-    return pm::joinPath(GetReportFolder(), GetProjectName() + "_" + time + "." + GetReportExtension(),
-                        PathStyle::Host);
+    return (pm::HostPath::fromNative(GetReportFolder())
+            / (GetProjectName() + "_" + time + "." + GetReportExtension()))
+        .native();
 }
 
 std::string CPMRLua50ToLua51Checker::GetReportFolder() const
 {
-    const std::string path = m_project ? m_project->GetPathName() : std::string();
-    const std::string_view folder = pm::folderPart(path, PathStyle::Host);
+    const pm::HostPath folder =
+        pm::HostPath::fromNative(m_project ? m_project->GetPathName() : std::string()).folder();
     // Without a document, or for a project never saved, the report goes to
     // the user's documents rather than the current folder.
     if (folder.empty())
         return CDirectoryManager::RootsFromEnvironment().documentsFolder;
-    return std::string(folder);
+    return folder.native();
 }
 
 std::string CPMRLua50ToLua51Checker::GetProjectName() const
 {
-    const std::string path = m_project ? m_project->GetPathName() : std::string();
-    if (pm::findLastSeparator(path, PathStyle::Host) == std::string::npos)
+    const pm::HostPath path =
+        pm::HostPath::fromNative(m_project ? m_project->GetPathName() : std::string());
+    if (path.native().find('/') == std::string::npos)
         return "Unsaved";
-    return std::string(pm::fileTitlePart(path, PathStyle::Host));
+    return std::string(path.title());
 }
 
 std::string CPMRLua50ToLua51Checker::GetReportExtension() const

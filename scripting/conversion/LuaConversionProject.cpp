@@ -7,7 +7,7 @@ namespace pm {
 
 Status FileReportSink::write(const std::string &hostPath, std::string_view bytes)
 {
-    return saveFileContents(pm::HostPath::fromStoredText(hostPath), bytes);
+    return saveFileContents(pm::HostPath::fromNative(hostPath), bytes);
 }
 
 void FileReportSink::open(const std::string &hostPath)

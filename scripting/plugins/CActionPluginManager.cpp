@@ -2,13 +2,13 @@
 
 #include "foundation/files/CFileInfoArray.h"
 #include "platform/PathContainment.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 #include "platform/PluginLoader.h"
 #include "project/plugins/PluginPaths.h"
 
 CActionPluginManager::CActionPluginManager(std::int32_t requiredSdkLevel, std::string pluginsFolder,
                                            pm::PluginLoader *loader)
-    : m_requiredSdkLevel(requiredSdkLevel), m_pluginsFolder(std::move(pluginsFolder)), m_loader(loader)
+    : m_requiredSdkLevel(requiredSdkLevel), m_pluginsFolder(pm::HostPath::fromNative(pluginsFolder)), m_loader(loader)
 {
 }
 
@@ -28,18 +28,18 @@ std::unique_ptr<CActionPluginInfo> CActionPluginManager::newRecord() const
 
 std::string CActionPluginManager::GetPluginFolder() const
 {
-    return newRecord()->GetPluginFolder();
+    return newRecord()->GetPluginFolder().native();
 }
 
 void CActionPluginManager::ScanPluginFolder()
 {
     RemoveAll();
-    const std::string folder = GetPluginFolder();
+    const pm::HostPath folder = newRecord()->GetPluginFolder();
     if (folder.empty())
         return;
     CFileInfoArray files;
     files.SetNoPump(true);
-    files.AddDir(pm::HostPath::fromStoredText(folder + "/"), "*.lmd", true, CFileInfoArray::SortNone, false);
+    files.AddDir(folder, "*.lmd", true, CFileInfoArray::SortNone, false);
     for (const CFileInfo &file : files) {
         auto plugin = newRecord();
         if (plugin->LoadFromFile(file.GetFilePath()))
@@ -58,15 +58,15 @@ CActionPluginInfo *CActionPluginManager::FindPlugin(std::string_view relativePat
 
 std::string CActionPluginManager::GetMissingReason(std::string_view relativePath) const
 {
-    const std::string folder = GetPluginFolder();
-    const std::string relative = pm::toPluginHostForm(relativePath);
+    const pm::HostPath folder = newRecord()->GetPluginFolder();
     // A project's path may not lead out of the plugins folder: such a file is
     // never loaded, and reads as not found.
-    if (folder.empty() || relative.empty() || !pm::isPathInside(relative, folder))
+    if (folder.empty() || relativePath.empty())
         return "  (file not found)";
-    const std::string path = pm::combineHostPath(folder, relative);
-    if (!pm::isExistingFile(path))
+    const pm::HostPath file = pm::pluginFileIn(folder, relativePath);
+    if (!pm::isPathInside(file.native(), folder.native()) || !pm::isExistingFile(file))
         return "  (file not found)";
+    const std::string &path = file.native();
     auto probe = newRecord();
     probe->m_Path = path;
     pm::PluginLoader &loader = m_loader ? *m_loader : pm::nativePluginLoader();

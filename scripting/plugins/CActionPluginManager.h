@@ -46,7 +46,7 @@ private:
     std::unique_ptr<CActionPluginInfo> newRecord() const;
 
     std::int32_t m_requiredSdkLevel;
-    std::string m_pluginsFolder;
+    pm::HostPath m_pluginsFolder;
     pm::PluginLoader *m_loader;
     CActionPluginList m_plugins;
 };

@@ -140,7 +140,7 @@ void CImportREGFile::begin()
 bool CImportREGFile::ImportFile(const std::string &path)
 {
     begin();
-    if (!pm::pathExists(pm::HostPath::fromStoredText(path))) {
+    if (!pm::pathExists(pm::HostPath::fromNative(path))) {
         m_error = "The specified file does not exist: " + path;
         return false;
     }

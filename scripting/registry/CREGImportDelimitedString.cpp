@@ -6,7 +6,7 @@
 bool CREGImportDelimitedString::LoadFile(const std::string &path)
 {
     std::string bytes;
-    if (!pm::readWholeFile(pm::HostPath::fromStoredText(path), bytes).ok()) {
+    if (!pm::readWholeFile(pm::HostPath::fromNative(path), bytes).ok()) {
         m_lines.clear();
         return false;
     }

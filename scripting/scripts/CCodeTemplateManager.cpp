@@ -8,7 +8,7 @@ void CCodeTemplateManager::Load(const std::string &path)
 {
     RemoveAll();
     CXmlDocument doc;
-    if (path.empty() || !doc.LoadFile(pm::HostPath::fromStoredText(path)) || !doc.FindNextElement("BWCodeTemplates"))
+    if (path.empty() || !doc.LoadFile(pm::HostPath::fromNative(path)) || !doc.FindNextElement("BWCodeTemplates"))
         return;
     while (doc.FindNextChildElement("Template")) {
         auto codeTemplate = std::make_unique<CCodeTemplate>();

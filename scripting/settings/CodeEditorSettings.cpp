@@ -260,7 +260,7 @@ Status SaveCodePreferences(const std::string &path, const CodeEditorSettings &s)
     writeBuffer(doc, "HOTKEYS", s.hotKeys);
     doc.LeaveElement();
 
-    if (!doc.SaveFile(pm::HostPath::fromStoredText(path)))
+    if (!doc.SaveFile(pm::HostPath::fromNative(path)))
         return Status::failure("Failed to save the script editor settings \"" + path + "\": "
                              + doc.GetResult());
     return Status::success();
@@ -269,7 +269,7 @@ Status SaveCodePreferences(const std::string &path, const CodeEditorSettings &s)
 bool LoadCodePreferences(const std::string &path, CodeEditorSettings &s)
 {
     CXmlDocument doc;
-    if (path.empty() || !doc.LoadFile(pm::HostPath::fromStoredText(path))) {
+    if (path.empty() || !doc.LoadFile(pm::HostPath::fromNative(path))) {
         HotKeyTable table = HotKeyTable::Defaults();
         table.UnregisterFirstKeyOf(editorcmd::SelectAll);
         table.Register({hotkeymod::Ctrl, 'A'}, editorcmd::SelectAll);

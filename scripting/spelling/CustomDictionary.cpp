@@ -114,7 +114,7 @@ Status CustomDictionary::add(std::string_view word)
     if (word.empty() || std::find(m_words.begin(), m_words.end(), word) != m_words.end())
         return Status::success();
     m_words.emplace_back(word);
-    return saveFileContents(pm::HostPath::fromStoredText(m_path), format(m_words));
+    return saveFileContents(pm::HostPath::fromNative(m_path), format(m_words));
 }
 
 } // namespace pm

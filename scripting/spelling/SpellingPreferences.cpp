@@ -35,7 +35,7 @@ bool copyWhole(const std::string &from, const std::string &to)
                             std::istreambuf_iterator<char>());
     if (in.bad())
         return false;
-    return saveFileContents(pm::HostPath::fromStoredText(to), bytes).ok();
+    return saveFileContents(pm::HostPath::fromNative(to), bytes).ok();
 }
 
 void report(int result, bool custom, const std::string &path)

@@ -10,10 +10,10 @@ namespace pm::test {
 
 namespace {
 
-std::string makeDataFolder(const TempDir &dir)
+std::string makeDataFolder(const TempDir &dir, std::string_view name)
 {
     namespace fs = std::filesystem;
-    const std::string data = dir.file("data");
+    const std::string data = dir.file(name);
     for (const char *folder : {"Data/Actions", "Data/Importers", "Themes/Default", "Common/Themes",
                                "Screens", "Runtimes", "Includes/Plugins", "Languages"})
         fs::create_directories(data + "/" + folder);
@@ -34,7 +34,7 @@ std::string makeDataFolder(const TempDir &dir)
         fs::create_directories(data + "/Screens/" + s.name);
         auto screen = CreateScreenOfType(s.type, 0);
         screen->m_Name = s.name;
-        WriteScreenFile(*screen, data + "/Screens/" + s.name + "/" + s.name + ".dat");
+        WriteScreenFile(*screen, pm::HostPath::fromNative(data + "/Screens/" + s.name + "/" + s.name + ".dat"));
     }
     writeBytes(data + "/Data/_DefaultScreens.xml",
                "<PMR7DefaultScreens>"
@@ -57,8 +57,8 @@ std::string makeDataFolder(const TempDir &dir)
 
 } // namespace
 
-DocumentFixture::DocumentFixture()
-    : m_dataFolder(makeDataFolder(m_dir)),
+DocumentFixture::DocumentFixture(std::string_view dataFolderName)
+    : m_dataFolder(makeDataFolder(m_dir, dataFolderName)),
       m_folders(CDirectoryManager::Roots{m_dataFolder, m_dir.file("user"), m_dir.file("documents")})
 {
 }

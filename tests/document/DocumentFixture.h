@@ -21,7 +21,8 @@ namespace pm::test {
 class DocumentFixture
 {
 public:
-    DocumentFixture();
+    // The data folder is `dataFolderName` inside the test's folder.
+    explicit DocumentFixture(std::string_view dataFolderName = "data");
     ~DocumentFixture();
 
     std::unique_ptr<CDesignDoc> makeDocument();

@@ -53,6 +53,19 @@ TEST(Document, ANewProjectHasItsDefaults)
     EXPECT_EQ(doc->m_Content.m_SessionVars.GetValue("%ProductName%"), "My Product");
 }
 
+TEST(Document, ADataFolderWhoseNameHoldsABackslashGivesTheSameDefaults)
+{
+    DocumentFixture f("da\\ta");
+    auto doc = f.makeDocument();
+    ASSERT_TRUE(doc->OnNewDocument());
+    EXPECT_TRUE(f.m_ui.messages.empty()) << f.m_ui.messages.front().text;
+    EXPECT_EQ(doc->m_Content.m_BeforeScreens.size(), 2u) << "the default screens are found";
+    EXPECT_EQ(doc->m_Content.m_DuringInstScreenData.m_Screens.size(), 1u);
+    EXPECT_NE(doc->Workspace().m_Themes.FindTheme("Default"), nullptr) << "the themes are found";
+    EXPECT_EQ(doc->m_Content.m_SessionVars.GetValue("%ProductName%"), "My Product");
+    EXPECT_FALSE(fs::exists(f.file("da/ta"))) << "nothing is made in a folder \"ta\" inside \"da\"";
+}
+
 TEST(Document, SavingALoadedProjectGivesTheSameBytes)
 {
     DocumentFixture f;

@@ -22,6 +22,12 @@ namespace fs = std::filesystem;
 
 const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>";
 
+// A file of the test's own folder, as the system names it.
+pm::HostPath at(const std::string &path)
+{
+    return pm::HostPath::fromNative(path);
+}
+
 // Answers the Save dialog with a path of the test's choosing.
 class SavingInteraction : public pm::RecordingInteraction
 {
@@ -100,7 +106,7 @@ TEST(PreviousVersion, TheCopyHasExactlyOneDeclarationAndKeepsEveryCharacter)
         TempDir dir;
         writeBytes(dir.file("old.pm7"), c.old);
         const pm::Status copied =
-            pm::copyProjectAsCurrentVersion(dir.file("old.pm7"), dir.file("new.pmr"));
+            pm::copyProjectAsCurrentVersion(at(dir.file("old.pm7")), at(dir.file("new.pmr")));
         ASSERT_TRUE(copied.ok()) << copied.message();
         EXPECT_EQ(readBytes(dir.file("new.pmr")), c.copy);
         EXPECT_EQ(readBytes(dir.file("old.pm7")), c.old) << "the old file is only read";
@@ -129,7 +135,7 @@ TEST(PreviousVersion, ACopyOntoTheOldFileIsRefusedAndTheOldFileStays)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_FALSE(pm::copyProjectAsCurrentVersion(old, c.target).ok());
+        EXPECT_FALSE(pm::copyProjectAsCurrentVersion(at(old), at(c.target)).ok());
         EXPECT_TRUE(readBytes(old) == content);
     }
 }
@@ -141,9 +147,10 @@ TEST(PreviousVersion, ALargeProjectIsCopiedUnchangedAndOverAnOlderCopy)
     content.resize(pm::kLargeProjectFileSize + 1, ' ');
     writeBytes(dir.file("big.pm8"), content);
     writeBytes(dir.file("big.pmr"), "an older copy");
-    ASSERT_TRUE(pm::isLargeProjectFile(dir.file("big.pm8")));
+    ASSERT_TRUE(pm::isLargeProjectFile(at(dir.file("big.pm8"))));
 
-    ASSERT_TRUE(pm::copyProjectAsCurrentVersion(dir.file("big.pm8"), dir.file("big.pmr")).ok());
+    ASSERT_TRUE(
+        pm::copyProjectAsCurrentVersion(at(dir.file("big.pm8")), at(dir.file("big.pmr"))).ok());
     EXPECT_TRUE(readBytes(dir.file("big.pmr")) == content);
     EXPECT_TRUE(readBytes(dir.file("big.pm8")) == content);
 }
@@ -154,14 +161,27 @@ TEST(PreviousVersion, AFailedWriteKeepsThePreviousCopy)
     writeBytes(dir.file("old.pm7"), "<A>\xC4\x89</A>");
     writeBytes(dir.file("file"), "a file, not a folder");
     // A folder below a regular file cannot be written, also by root.
-    EXPECT_FALSE(pm::copyProjectAsCurrentVersion(dir.file("old.pm7"), dir.file("file/new.pmr")).ok());
+    EXPECT_FALSE(
+        pm::copyProjectAsCurrentVersion(at(dir.file("old.pm7")), at(dir.file("file/new.pmr"))).ok());
     // A character Windows-1252 lacks cannot stand in an element name: refused,
     // and the copy already there stays.
     writeBytes(dir.file("old.pm7"), "<A\xC4\x89/>");
     writeBytes(dir.file("new.pmr"), "previous");
-    EXPECT_FALSE(pm::copyProjectAsCurrentVersion(dir.file("old.pm7"), dir.file("new.pmr")).ok());
+    EXPECT_FALSE(pm::copyProjectAsCurrentVersion(at(dir.file("old.pm7")), at(dir.file("new.pmr"))).ok());
     EXPECT_EQ(readBytes(dir.file("new.pmr")), "previous");
-    EXPECT_FALSE(pm::copyProjectAsCurrentVersion(dir.file("missing.pm7"), dir.file("new.pmr")).ok());
+    EXPECT_FALSE(
+        pm::copyProjectAsCurrentVersion(at(dir.file("missing.pm7")), at(dir.file("new.pmr"))).ok());
+}
+
+TEST(PreviousVersion, TheCopyGoesIntoAFolderWhoseNameHoldsABackslash)
+{
+    TempDir dir;
+    fs::create_directory(dir.file("a\\b"));
+    writeBytes(dir.file("a\\b/old.pm7"), "<A/>");
+    const pm::Status copied =
+        pm::copyProjectAsCurrentVersion(at(dir.file("a\\b/old.pm7")), at(dir.file("a\\b/new.pmr")));
+    ASSERT_TRUE(copied.ok()) << copied.message();
+    EXPECT_EQ(readBytes(dir.file("a\\b/new.pmr")), kDeclaration + "\r\n<A/>");
 }
 
 TEST(PreviousVersion, TheCommandAsksForTheNameAndReportsFailures)

@@ -51,7 +51,7 @@ protected:
     {
         RecordingOutput output;
         CSetupReporter reporter(*doc, output, fixture.m_clock);
-        reporter.m_ReportPath = path;
+        reporter.m_ReportPath = pm::HostPath::fromNative(path);
         reporter.m_Selection = selection;
         ReportRun made;
         made.result = reporter.CreateReport();
@@ -252,6 +252,15 @@ TEST_F(ReportTest, CancelDuringFilesStopsAfterTheEntryInProgress)
     EXPECT_EQ(made.lines, expected);
 }
 
+TEST_F(ReportTest, AReportFolderWhoseNameHoldsABackslashIsKeptAsItStands)
+{
+    const std::string path = fixture.file("a\\b/Reports/App_Report.htm");
+    const ReportRun made = run(pm::ReportSelection{}, path);
+    EXPECT_TRUE(made.result);
+    EXPECT_FALSE(made.bytes.empty()) << "written into the folder named \"a\\b\"";
+    EXPECT_FALSE(fs::exists(fixture.file("a/b"))) << "no folder \"b\" inside \"a\"";
+}
+
 TEST_F(ReportTest, AReportThatCannotBeWrittenIsReportedAndTheRunEnds)
 {
     const std::string blocker = fixture.file("plain-file");
@@ -259,7 +268,7 @@ TEST_F(ReportTest, AReportThatCannotBeWrittenIsReportedAndTheRunEnds)
     const std::string path = blocker + "/Report.htm";
     RecordingOutput output;
     CSetupReporter reporter(*doc, output, fixture.m_clock);
-    reporter.m_ReportPath = path;
+    reporter.m_ReportPath = pm::HostPath::fromNative(path);
     EXPECT_FALSE(reporter.CreateReport());
     EXPECT_FALSE(reporter.LastError().message().empty());
     ASSERT_GE(output.lines.size(), 3u);

@@ -165,8 +165,26 @@ TEST(TemplateReport, ImagePathsFallBackToTheProgramsImagesFolder)
     EXPECT_EQ(report.GetImagePath(fixture.file("here.png")), fixture.file("here.png"));
     EXPECT_EQ(report.GetImagePath("logo.png"), doc->ProgramFolder() + "/Images/logo.png");
     EXPECT_EQ(report.GetImagePath("none.png"), "none.png");
+    fs::create_directories(doc->ProgramFolder() + "/Images/sub");
+    pm::test::writeBytes(doc->ProgramFolder() + "/Images/sub/deep.png", "png");
+    EXPECT_EQ(report.GetImagePath("sub\\deep.png"), doc->ProgramFolder() + "/Images/sub\\deep.png")
+        << "below the images folder either separator separates";
     EXPECT_EQ(CPMR60ProjectReport::GetBoolText(2), "TRUE");
     EXPECT_EQ(CPMR60ProjectReport::GetBoolText(0), "FALSE");
+}
+
+TEST(TemplateReport, ADataFolderWhoseNameHoldsABackslashKeepsItsImagesAndTheReport)
+{
+    pm::test::DocumentFixture fixture("da\\ta");
+    auto doc = fixture.makeDocument();
+    CPMR60ProjectReport report(*doc);
+    fs::create_directories(doc->ProgramFolder() + "/Images");
+    pm::test::writeBytes(doc->ProgramFolder() + "/Images/logo.png", "png");
+    EXPECT_EQ(report.GetImagePath("logo.png"), doc->ProgramFolder() + "/Images/logo.png");
+
+    fs::create_directories(fixture.file("out\\put"));
+    EXPECT_EQ(Generator::WriteTextFile(fixture.file("out\\put/report.htm"), "y"), 0);
+    EXPECT_EQ(pm::test::readBytes(fixture.file("out\\put/report.htm")), "y");
 }
 
 } // namespace

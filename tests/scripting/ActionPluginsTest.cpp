@@ -99,6 +99,27 @@ TEST(ActionPlugins, ScanKeepsPluginsOfTheRequiredLevelWithTheTextsTheyAnswer)
         << "'/' and '\\' name the same plugin";
 }
 
+TEST(ActionPlugins, APluginsFolderWhoseNameHoldsABackslashIsScannedAsItStands)
+{
+    pm::test::TempDir dir;
+    const std::string plugins = dir.file("Plug\\ins");
+    // Described plugins, so that the scan needs no library loaded.
+    placeText(plugins, "Tools/Windows.lmd", std::string("MZ\x90\0\3\0\0\0", 8));
+    placeText(plugins, "Tools/_plugin_template.xml",
+              "<PluginTemplates><Plugin><File>Windows.lmd</File><Name>Described</Name>"
+              "<SDKVersion>2</SDKVersion><InterfaceFile>Help\\Help.lmd</InterfaceFile>"
+              "</Plugin></PluginTemplates>");
+    CActionPluginManager manager(2, plugins);
+    manager.ScanPluginFolder();
+    const CActionPluginInfo *described = manager.FindPlugin("Tools\\Windows.lmd");
+    ASSERT_NE(described, nullptr) << "the folder is scanned under its own name";
+    EXPECT_EQ(described->m_Path, plugins + "/Tools/Windows.lmd");
+    EXPECT_EQ(described->m_RelativePath, "Tools\\Windows.lmd");
+    EXPECT_EQ(described->m_Name, "Described") << "its description beside it is read";
+    EXPECT_EQ(described->m_InterfaceFile, plugins + "/Tools/Help/Help.lmd");
+    EXPECT_EQ(manager.GetMissingReason("Tools\\Missing.lmd"), "  (file not found)");
+}
+
 TEST(ActionPlugins, DescriptionFileAnswersForTheLibrariesItNames)
 {
     PluginsFolder folder;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 namespace {
@@ -71,6 +73,17 @@ TEST(EditorSettings, RoundTripThroughTheFile)
 
     CodeEditorSettings loaded;
     ASSERT_TRUE(pm::LoadCodePreferences(dir.file("_codeprefs.xml"), loaded));
+    expectSameSettings(loaded, saved);
+}
+
+TEST(EditorSettings, AUsersFolderWhoseNameHoldsABackslashKeepsTheFile)
+{
+    pm::test::TempDir dir;
+    std::filesystem::create_directories(dir.file("a\\b"));
+    const CodeEditorSettings saved = changedSettings();
+    ASSERT_TRUE(pm::SaveCodePreferences(dir.file("a\\b/_codeprefs.xml"), saved).ok());
+    CodeEditorSettings loaded;
+    ASSERT_TRUE(pm::LoadCodePreferences(dir.file("a\\b/_codeprefs.xml"), loaded));
     expectSameSettings(loaded, saved);
 }
 

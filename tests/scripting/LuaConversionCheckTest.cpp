@@ -240,6 +240,24 @@ TEST_F(LuaConversionCheck, TextReportOfTheSameProject)
     EXPECT_TRUE(std::filesystem::exists(m_dir.path() + "/Conv Project_14-12-2025_13-44-41.txt"));
 }
 
+TEST(LuaConversionReports, AProjectFolderWhoseNameHoldsABackslashGetsTheReport)
+{
+    pm::test::ScopedTimeZone utc{"UTC0"};
+    pm::test::TempDir dir;
+    std::filesystem::create_directories(dir.file("a\\b"));
+    const std::string path = dir.file("a\\b/Conv Project.pmr");
+    pm::test::writeBytes(path, pm::utf8ToWindows1252(withCrLf(kProjectFile)));
+    ProjectFileView view;
+    ASSERT_TRUE(view.Load(path));
+    pm::FixedClock clock{kNow};
+    CPMRLua50ToLua51Checker checker(&view, clock);
+    checker.CheckProject();
+    EXPECT_EQ(checker.GetReportPath(), dir.file("a\\b/Conv Project_14-12-2025_13-44-41.txt"));
+    ASSERT_TRUE(checker.WriteReport(false));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("a\\b/Conv Project_14-12-2025_13-44-41.txt")))
+        << "beside the project, in the folder named \"a\\b\"";
+}
+
 TEST(LuaConversionLines, OnlyGenericForLoopsAreReported)
 {
     struct Row

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -141,6 +142,17 @@ TEST(RegFileImport, Failures)
         import(row.bytes, &ok, &error);
         EXPECT_FALSE(ok) << row.error;
         EXPECT_EQ(error, row.error);
+    }
+
+    // A file in a folder whose name holds a backslash is read under that name.
+    {
+        pm::test::TempDir top;
+        std::filesystem::create_directories(top.file("a\\b"));
+        writeBytes(top.file("a\\b/x.reg"), "REGEDIT4\r\n[HKEY_USERS\\a]\r\n\"x\"=\"1\"\r\n");
+        StringSink found;
+        CImportREGFile reader(found);
+        EXPECT_TRUE(reader.ImportFile(top.file("a\\b/x.reg"))) << reader.GetErrorText();
+        EXPECT_NE(found.inserted.find("\"x\",\"1\""), std::string::npos);
     }
 
     StringSink sink;

@@ -224,6 +224,10 @@ TEST(GlobalScriptFiles, FileNamesExpandAndTheBrowseFolderFollowsTheProgram)
     std::filesystem::create_directories(dir.file("mine"));
     list.SetScriptsFolder(dir.file("mine") + "//");
     EXPECT_EQ(list.GetBrowseFolder([] { return std::string("/unused"); }), dir.file("mine"));
+    std::filesystem::create_directories(dir.file("a\\b"));
+    list.SetScriptsFolder(dir.file("a\\b"));
+    EXPECT_EQ(list.GetBrowseFolder([] { return std::string("/unused"); }), dir.file("a\\b"))
+        << "a \"\\\" in the folder's name is part of it";
 }
 
 TEST(ShippedDependencyModules, HaveScriptsThatCompile)

@@ -80,6 +80,21 @@ TEST(ActionHelpPages, PagesShowTheDefinitionAsText)
     EXPECT_FALSE(std::filesystem::exists(data.file("Themes"))) << "the action pages only";
 }
 
+TEST(ActionHelpPages, ADataFolderWhoseNameHoldsABackslashIsWrittenAsItStands)
+{
+    pm::test::TempDir top;
+    const std::string data = top.file("a\\b");
+    std::filesystem::create_directories(data + "/Data/Actions");
+    pm::test::writeBytes(data + "/Data/Actions/demo.xml",
+                         "<ActionTemplates><Action><Name>Demo.Stop</Name>"
+                         "<Description>Stops.</Description></Action></ActionTemplates>");
+    std::string errors;
+    ASSERT_EQ(makeData({"--action-help", data}, &errors), 0) << errors;
+    EXPECT_NE(readText(data + "/Docs/help/Program_Reference/Actions/Demo.Stop.htm").find("<h1>Demo.Stop</h1>"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(top.file("a/b"))) << "no folder \"b\" inside \"a\"";
+}
+
 TEST(ActionHelpPages, ANameThatIsNoFileNameWritesNothing)
 {
     pm::test::TempDir data;

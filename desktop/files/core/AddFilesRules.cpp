@@ -119,7 +119,7 @@ void ApplyNewFileDefaults(CSetupFileData &entry, bool external, const CPreferenc
     SetDefaultsByDestination(entry, external);
     if (facts.shortcutExtension) {
         entry.m_SCAppFld = 1;
-        entry.m_SCDesc = GetFileDescriptionFromVersionInfo(entry.m_FullName);
+        entry.m_SCDesc = GetFileDescriptionFromVersionInfo(pm::HostPath::fromStoredText(entry.m_FullName));
     }
     if (preferences.m_RegisterTTF != 0 && pm::equalsNoCase(entry.m_Ext, "ttf")) {
         const std::string name = GetFontNameFromFile(entry.m_FullName);

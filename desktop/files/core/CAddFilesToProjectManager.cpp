@@ -99,13 +99,14 @@ int CAddFilesToProjectManager::QueryAddFile(std::string_view path, std::string &
         destinationOfFolder = toTargetSeparators(m_project.MapToFolderVariable(folder));
     } else {
         destinationOfFolder = toTargetSeparators(ReplaceFolderWithVariable(
-            folder, m_project.GetBaseFolder(!m_archive), "%AppFolder%", pm::PathStyle::Host));
+            pm::HostPath::fromNative(folder), pm::HostPath::fromNative(m_project.GetBaseFolder(!m_archive)),
+            "%AppFolder%"));
     }
     std::string runtimeOfFolder =
         m_archive ? std::string("Archive")
                   : toTargetSeparators(ReplaceFolderWithVariable(
-                        folder, m_project.GetBaseFolder(true), "%SourceDrive%",
-                        pm::PathStyle::Host));
+                        pm::HostPath::fromNative(folder),
+                        pm::HostPath::fromNative(m_project.GetBaseFolder(true)), "%SourceDrive%"));
     CAFTPData &data = AddFolder(std::move(folder));
     data.m_Names.insert(std::move(name));
     data.m_Destination = std::move(destinationOfFolder);

@@ -48,7 +48,8 @@ void ConvertPastedEntry(CSetupFileData &entry, bool external, std::string_view e
     if (external) {
         if (entry.m_RTSource == "Archive")
             entry.m_RTSource = toTargetSeparators(ReplaceFolderWithVariable(
-                entry.m_Source, externalBaseFolder, "%SourceDrive%", pm::PathStyle::Host));
+                pm::HostPath::fromNative(entry.m_Source), pm::HostPath::fromNative(externalBaseFolder),
+                "%SourceDrive%"));
         entry.m_Compress = 0;
     } else {
         entry.m_RTSource = "Archive";

@@ -43,14 +43,16 @@ std::string destinationOf(CDesignDoc &doc, const std::string &folder, bool exter
 {
     if (doc.IsInWindowsOrSystemFolder(folder))
         return toTargetSeparators(doc.MapToFolderVariable(folder));
-    return toTargetSeparators(ReplaceFolderWithVariable(folder, doc.GetBaseFolder(external ? 1 : 0),
-                                                        "%AppFolder%", PathStyle::Host));
+    return toTargetSeparators(ReplaceFolderWithVariable(
+        pm::HostPath::fromNative(folder), pm::HostPath::fromNative(doc.GetBaseFolder(external ? 1 : 0)),
+        "%AppFolder%"));
 }
 
 std::string runtimeFolderOf(CDesignDoc &doc, const std::string &folder)
 {
     return toTargetSeparators(
-        ReplaceFolderWithVariable(folder, doc.GetBaseFolder(1), "%SourceDrive%", PathStyle::Host));
+        ReplaceFolderWithVariable(pm::HostPath::fromNative(folder),
+                                  pm::HostPath::fromNative(doc.GetBaseFolder(1)), "%SourceDrive%"));
 }
 
 } // namespace

@@ -126,7 +126,7 @@ CFilePropertiesSheet::CFilePropertiesSheet(const CSetupFileData &entry, CDesignV
         m_pShortcut->m_bLocations[i] = entry.*locations[i] != 0;
     m_pShortcut->m_strCustomPath = entry.m_CustSCPath;
     m_pShortcut->m_strDescription = entry.m_SCDesc.empty()
-                                        ? GetFileDescriptionFromVersionInfo(entry.m_FullName)
+                                        ? GetFileDescriptionFromVersionInfo(pm::HostPath::fromStoredText(entry.m_FullName))
                                         : entry.m_SCDesc;
     m_pShortcut->m_strComment = entry.m_SCComment;
     m_pShortcut->m_strStartIn = entry.m_SCWork;

@@ -88,10 +88,10 @@ bool SaveAsCurrentVersion(std::string_view oldPath, std::string &newPath, CDesig
     if (fileExtensionPart(chosen, PathStyle::Host).empty())
         chosen += "." + std::string(kProjectExtension);
 
-    if (isLargeProjectFile(oldPath))
+    if (isLargeProjectFile(HostPath::fromNative(oldPath)))
         ui.showMessage("Please be patient. The project file being imported is very large.",
                        "Warning", MessageIcon::Warning);
-    const Status copied = copyProjectAsCurrentVersion(oldPath, chosen);
+    const Status copied = copyProjectAsCurrentVersion(HostPath::fromNative(oldPath), HostPath::fromNative(chosen));
     if (!copied.ok()) {
         std::string text(kCopyFailedText);
         text.append("\n\n").append(copied.message());

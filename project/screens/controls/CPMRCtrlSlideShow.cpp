@@ -26,10 +26,12 @@ void writeFlag(CXmlDocument &doc, std::string_view name, std::int32_t flag)
     WriteXmlUInt(doc, name, static_cast<std::uint32_t>(flag));
 }
 
+// A picture's path as the project stores it; nothing here knows the
+// project's folder, so either separator separates.
 bool isExistingFile(const std::string &path)
 {
     pm::FileStatus status;
-    return GetFileStatus(pm::toNativePath(path), status)
+    return GetFileStatus(pm::HostPath::fromStoredText(path).native(), status)
            && (status.attributes & pm::kFileAttributeDirectory) == 0;
 }
 

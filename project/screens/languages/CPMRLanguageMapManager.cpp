@@ -5,20 +5,14 @@
 #include "foundation/files/CFileInfoArray.h"
 #include "foundation/xml/XmlDocument.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 
 #include <sys/stat.h>
 
-static bool pathExists(std::string_view path)
+static bool folderExists(const pm::HostPath &path)
 {
     struct stat info;
-    return ::stat(pm::toNativePath(path).c_str(), &info) == 0;
-}
-
-static bool folderExists(std::string_view path)
-{
-    struct stat info;
-    return ::stat(pm::toNativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool CPMRLanguageMapManager::LoadMapFile(std::string_view path, pm::Status *reason)
@@ -26,9 +20,11 @@ bool CPMRLanguageMapManager::LoadMapFile(std::string_view path, pm::Status *reas
     pm::Status unasked;
     pm::Status &why = reason ? *reason : unasked;
     why = pm::Status::success();
+    // The data folder's map file, under its name as it stands.
+    const pm::HostPath file = pm::HostPath::fromNative(path);
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::HostPath::fromStoredText(path))) {
-        m_lastError = pathExists(path) ? "Invalid XML file" : "File not found";
+    if (!doc.LoadFile(file)) {
+        m_lastError = pm::pathExists(file) ? "Invalid XML file" : "File not found";
         why = pm::xmlLoadStatus(doc, path);
         return false;
     }
@@ -49,12 +45,13 @@ bool CPMRLanguageMapManager::LoadMapFile(std::string_view path, pm::Status *reas
 
 void CPMRLanguageMapManager::LocateMessageFiles(std::string_view folder)
 {
-    const std::string base = pm::withoutTrailingSeparators(folder, pm::PathStyle::Host) + "/";
+    // An empty folder name stands for the root, as a bare "/" would.
+    const pm::HostPath base = pm::HostPath::fromNative(folder.empty() ? std::string_view("/") : folder).normalised();
     if (!folderExists(base))
         return;
     CFileInfoArray files;
     files.SetNoPump(true);
-    files.AddDir(pm::HostPath::fromStoredText(base), "*.xml", false, CFileInfoArray::SortNone, false);
+    files.AddDir(base, "*.xml", false, CFileInfoArray::SortNone, false);
     for (const CFileInfo &info : files) {
         CPMRLanguageFile file;
         if (!LoadLanguageFileXml(info.GetFilePath(), &file))

@@ -5,7 +5,7 @@
 
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/CFileInfoArray.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
 
@@ -67,12 +67,10 @@ std::string FindMessagesFile(const CDirectoryManager &folders, std::string_view 
     CFileInfoArray files;
     files.SetNoPump(true);
     for (int folder : {3, 4}) {
-        const std::string base =
-            pm::withoutTrailingSeparators(folders.GetFolderPath(folder), pm::PathStyle::Host);
+        const pm::HostPath base = pm::HostPath::fromNative(folders.GetFolderPath(folder)).normalised();
         if (base.empty())
             continue;
-        files.AddDir(pm::HostPath::fromStoredText(base + "/" + std::string(templateName) + "/"), "*.xml", false,
-                     CFileInfoArray::SortNone, false);
+        files.AddDir(base / templateName, "*.xml", false, CFileInfoArray::SortNone, false);
     }
     for (const CFileInfo &info : files) {
         CPMRLanguageFile file;

@@ -12,7 +12,7 @@
 
 #include "foundation/files/CBWDeleteFiles.h"
 #include "foundation/files/CDirectoryManager.h"
-#include "platform/PathNames.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
 
@@ -100,11 +100,10 @@ bool holdsImage(const std::unique_ptr<CISImageEx> &image)
 // absolute folder, so that nothing is ever cleared or created elsewhere.
 std::string previewFolder()
 {
-    const std::string temp = pm::screenProjectServices().TempFilesFolder();
-    if (temp.empty() || !pm::isAbsolutePath(temp, pm::PathStyle::Host))
+    const pm::HostPath temp = pm::HostPath::fromNative(pm::screenProjectServices().TempFilesFolder());
+    if (!temp.isAbsolute())
         return {};
-    return pm::joinPath(pm::withoutTrailingSeparators(temp, pm::PathStyle::Host),
-                        kPreviewFolderName, pm::PathStyle::Host);
+    return (temp.normalised() / kPreviewFolderName).native();
 }
 
 // The converted files of an earlier preview go first.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 
 using pm::test::RecordBytes;
 using pm::test::toHex;
@@ -169,6 +170,23 @@ TEST(FileFilters, FileArchiveFormsAndTheUsersFile)
     expected.newClass("CPMRFilesFilter").i32(1).str("Caf\xE9").i32(26).i32(3).str("1024");
     EXPECT_EQ(toHex(pm::test::storeObject(filter)), toHex(expected.bytes()));
     pm::test::expectObjectRoundTrip(filter);
+}
+
+TEST(FileFilters, AUsersFolderWhoseNameHoldsABackslashKeepsTheFile)
+{
+    pm::test::TempDir top;
+    const std::string folder = top.file("a\\b");
+    std::filesystem::create_directories(folder);
+    const std::string defaults = top.file("_def_filters.xml");
+    pm::test::writeBytes(defaults, "<PMRListFilters><Filter><Name>Big</Name><Property>26</Property>"
+                                   "</Filter></PMRListFilters>");
+    CPMRFilterManager manager;
+    ASSERT_EQ(manager.LoadUserFilters(folder + "/_filters.xml", defaults), 1);
+    ASSERT_EQ(manager.SaveToFile(), 1);
+    CPMRFilterManager reread;
+    ASSERT_EQ(reread.LoadFromFile(folder + "/_filters.xml"), 1) << "saved in the folder named \"a\\b\"";
+    EXPECT_NE(reread.FindFilter("Big"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(top.file("a/b"))) << "no folder \"b\" inside \"a\"";
 }
 
 TEST(FileFilters, ALongFiltersFileLoadsEachNameOnce)

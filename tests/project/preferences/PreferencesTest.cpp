@@ -266,6 +266,20 @@ TEST_F(PreferencesTest, TheStoredFolderMustBeAnAbsoluteHostPath)
     EXPECT_NE(::stat("relative", &info), 0);
 }
 
+TEST_F(PreferencesTest, AStoredFolderWhoseNameHoldsABackslashIsUsedAsItStands)
+{
+    pm::test::TempDir other;
+    const std::string folder = other.file("a\\b");
+    pm::IniSettingsProfile own;
+    own.WriteProfileString("Preferences", "FolderLocation", folder);
+    CPreferences prefs(own, folders, clock);
+    EXPECT_EQ(prefs.GetFilePath(), folder + "/Preferences.xml");
+    ASSERT_TRUE(prefs.Save());
+    struct stat info {};
+    EXPECT_EQ(::stat((folder + "/Preferences.xml").c_str(), &info), 0);
+    EXPECT_NE(::stat(other.file("a/b").c_str(), &info), 0) << "no folder \"b\" inside \"a\"";
+}
+
 TEST_F(PreferencesTest, AFailedSaveIsReported)
 {
     CPreferences prefs(profile, folders, clock);

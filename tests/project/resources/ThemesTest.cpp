@@ -110,6 +110,25 @@ TEST(Themes, LaterFoldersOverrideAndOnlyTheFirstDefaultCounts)
     EXPECT_EQ(themes.GetPrimaryFolder(), f.product);
 }
 
+TEST(Themes, AThemeFolderWhoseNameHoldsABackslashIsUsedAsItStands)
+{
+    TempDir dir;
+    const std::string product = dir.file("a\\b");
+    writeTheme(product + "/Blue", "Blue", 1, 0x02, "top.bmp");
+    writeBytes(product + "/Blue/top.bmp", "BM");
+
+    CPMRThemeManager themes;
+    ASSERT_TRUE(themes.LoadThemes({product}));
+    ASSERT_NE(themes.FindTheme("Blue"), nullptr) << "the folder is scanned under its own name";
+    EXPECT_EQ(themes.FindTheme("Blue")->m_folder, product + "/Blue");
+    EXPECT_EQ(CPMRThemeManager::ThemeFilePathIn(product + "/Blue", "top.bmp"), product + "/Blue/top.bmp");
+    fs::create_directories(product + "/Blue/Images");
+    writeBytes(product + "/Blue/Images/side.bmp", "BM");
+    EXPECT_EQ(CPMRThemeManager::ThemeFilePathIn(product + "/Blue", "Images\\side.bmp"),
+              product + "/Blue/Images/side.bmp")
+        << "below the theme's folder the project's \"\\\" separates";
+}
+
 TEST(Themes, UpdatingScreensFallsBackToDefault)
 {
     Folders f;

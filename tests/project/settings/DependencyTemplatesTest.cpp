@@ -71,6 +71,14 @@ TEST_F(Templates, AreTheModulesOfTheFolderItselfOnly)
     EXPECT_TRUE(manager.Templates().empty());
 }
 
+TEST_F(Templates, AFolderWhoseNameHoldsABackslashIsReadAsItStands)
+{
+    fs::create_directories(dir.file("a\\b"));
+    pm::test::writeBytes(dir.file("a\\b/gamma.xml"), templateText("Gamma"));
+    manager.LoadTemplatesFrom(dir.file("a\\b"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Gamma"}));
+}
+
 TEST_F(Templates, ComeFromTheDataFoldersDependencies)
 {
     CDirectoryManager folders(

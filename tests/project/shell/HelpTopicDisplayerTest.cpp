@@ -141,6 +141,19 @@ TEST(HelpTopicMap, WithoutAHelpWindowNothingIsShown)
     EXPECT_EQ(help.ShownTopics(), std::vector<std::string>{"A"});
 }
 
+TEST(HelpTopicMap, AMapInAFolderWhoseNameHoldsABackslashIsRead)
+{
+    pm::test::TempDir dir;
+    std::filesystem::create_directories(dir.file("a\\b"));
+    pm::test::writeBytes(dir.file("a\\b/map.xml"),
+                         "<PMR7TopicIDMap><Topic><ID>A</ID><Path>/a.htm</Path></Topic></PMR7TopicIDMap>");
+    pm::RecordingInteraction ui;
+    pm::ScopedUserInteraction answering(ui);
+    CPMRHelpTopicDisplayer help;
+    ASSERT_TRUE(help.LoadTopicMap(dir.file("a\\b/map.xml"), "pmrhelp.chm", kHelpFile));
+    EXPECT_EQ(help.m_Topics.size(), 1u);
+}
+
 // The map the product ships names only pages that are there.
 TEST(HelpTopicMap, TheProductsMapNamesExistingPages)
 {

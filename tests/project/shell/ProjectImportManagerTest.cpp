@@ -82,7 +82,7 @@ TEST(ProjectImporters, DescriptionsMakeImportersOnlyWithTheirLibraryInsideTheFol
                                              "Second ABC (*.ABC)|*.ABC|"
                                              "All Files (*.*)|*.*||");
     ASSERT_EQ(importers.GetImporters().size(), 3u);
-    EXPECT_EQ(importers.GetImporters()[1]->m_LibraryPath, folder + "/sub/def.so");
+    EXPECT_EQ(importers.GetImporters()[1]->m_LibraryPath.native(), folder + "/sub/def.so");
 
     // The extension is matched ignoring case; the first importer loaded wins;
     // a file that is not there has none.

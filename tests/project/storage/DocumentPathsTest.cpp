@@ -10,7 +10,6 @@
 
 namespace {
 
-using pm::PathStyle;
 using pm::test::TempDir;
 using pm::test::writeBytes;
 namespace fs = std::filesystem;
@@ -41,23 +40,30 @@ TEST(DocumentPaths, AFolderContainsWholeComponentsOnly)
     {
         const char *path;
         const char *folder;
-        PathStyle style;
+        bool target; // else a host path
         bool inside;
         const char *why;
     } rows[] = {
-        {"C:\\Windows\\", "c:\\windows", PathStyle::Target, true, "target paths ignore case"},
-        {"C:\\Windows2\\x", "C:\\Windows", PathStyle::Target, false, "whole components only"},
-        {"C:\\ab", "C:\\a", PathStyle::Target, false, "whole components only"},
-        {"C:\\Windows\\System32\\x.dll", "C:\\Windows", PathStyle::Target, true, "a parent folder"},
-        {"C:\\Windows", "C:\\Windows\\System32", PathStyle::Target, false, "a child is no parent"},
-        {"/w/drive_c/windows/x.dll", "/w/drive_c/windows/", PathStyle::Host, true, "host parent"},
-        {"/w/drive_c/Windows/x.dll", "/w/drive_c/windows", PathStyle::Host, false,
+        {"C:\\Windows\\", "c:\\windows", true, true, "target paths ignore case"},
+        {"C:\\Windows2\\x", "C:\\Windows", true, false, "whole components only"},
+        {"C:\\ab", "C:\\a", true, false, "whole components only"},
+        {"C:\\Windows\\System32\\x.dll", "C:\\Windows", true, true, "a parent folder"},
+        {"C:\\Windows", "C:\\Windows\\System32", true, false, "a child is no parent"},
+        {"/w/drive_c/windows/x.dll", "/w/drive_c/windows/", false, true, "host parent"},
+        {"/w/drive_c/Windows/x.dll", "/w/drive_c/windows", false, false,
          "host paths compare exactly"},
-        {"/w/drive_c/windowsx", "/w/drive_c/windows", PathStyle::Host, false, "whole components"},
-        {"/anything", "", PathStyle::Host, false, "an empty folder holds nothing"},
+        {"/w/drive_c/windowsx", "/w/drive_c/windows", false, false, "whole components"},
+        {"/anything", "", false, false, "an empty folder holds nothing"},
+        {"/p/a\\b/x.dll", "/p/a\\b", false, true, "a backslash is part of a host folder's name"},
+        {"/p/a\\bc/x.dll", "/p/a\\b", false, false, "whole names with a backslash in them"},
     };
-    for (const auto &row : rows)
-        EXPECT_EQ(IsPathInFolder(row.path, row.folder, row.style), row.inside) << row.why;
+    for (const auto &row : rows) {
+        const bool inside =
+            row.target
+                ? IsPathInFolder(pm::TargetPath(row.path), pm::TargetPath(row.folder))
+                : IsPathInFolder(pm::HostPath::fromNative(row.path), pm::HostPath::fromNative(row.folder));
+        EXPECT_EQ(inside, row.inside) << row.why;
+    }
 }
 
 TEST(DocumentPaths, AFolderIsReplacedByItsVariable)
@@ -76,7 +82,24 @@ TEST(DocumentPaths, AFolderIsReplacedByItsVariable)
         {"D:\\elsewhere", "C:\\Windows", "%WindowsFolder%", "%WindowsFolder%"},
     };
     for (const auto &row : rows)
-        EXPECT_EQ(ReplaceFolderWithVariable(row.path, row.folder, row.variable), row.result) << row.path;
+        EXPECT_EQ(ReplaceFolderWithVariable(pm::TargetPath(row.path), pm::TargetPath(row.folder),
+                                            row.variable),
+                  row.result)
+            << row.path;
+}
+
+TEST(DocumentPaths, AHostFolderIsReplacedByItsVariable)
+{
+    using pm::HostPath;
+    EXPECT_EQ(ReplaceFolderWithVariable(HostPath::fromNative("/w/windows/system32/drivers/x.sys"),
+                                        HostPath::fromNative("/w/windows/system32/"), "%SystemFolder%"),
+              "%SystemFolder%\\drivers/x.sys");
+    EXPECT_EQ(ReplaceFolderWithVariable(HostPath::fromNative("/src/a\\b/x.txt"),
+                                        HostPath::fromNative("/src/a\\b"), "%AppFolder%"),
+              "%AppFolder%\\x.txt");
+    EXPECT_EQ(ReplaceFolderWithVariable(HostPath::fromNative("/elsewhere/x.txt"),
+                                        HostPath::fromNative("/src"), "%AppFolder%"),
+              "%AppFolder%");
 }
 
 TEST(DocumentPaths, ExtensionsAndDescriptions)
@@ -86,7 +109,7 @@ TEST(DocumentPaths, ExtensionsAndDescriptions)
     EXPECT_EQ(GetLowerCaseExtension("README"), "");
     TempDir dir;
     writeBytes(dir.file("My Tool.v2.exe"), "not a program");
-    EXPECT_EQ(GetFileDescriptionFromVersionInfo(dir.file("My Tool.v2.exe")), "My Tool.v2")
+    EXPECT_EQ(GetFileDescriptionFromVersionInfo(pm::HostPath::fromNative(dir.file("My Tool.v2.exe"))), "My Tool.v2")
         << "without a version resource: the name without its last extension";
 }
 

@@ -22,7 +22,7 @@ void writeScreen(const std::string &folder, const std::string &name, int type,
     std::filesystem::create_directories(folder + "/" + name);
     auto screen = CreateScreenOfType(type, 0);
     screen->m_Name = screenName;
-    ASSERT_TRUE(WriteScreenFile(*screen, folder + "/" + name + "/" + name + ".dat"));
+    ASSERT_TRUE(WriteScreenFile(*screen, pm::HostPath::fromNative(folder + "/" + name + "/" + name + ".dat")));
 }
 
 std::vector<std::string> namesOf(const CPMRScreenList &list)
@@ -52,7 +52,8 @@ TEST(ScreenFiles, DefaultScreensFillEveryPhase)
     CPMRScreenList before, during, after, ubefore, uduring, uafter;
     pm::RecordingInteraction ui;
     pm::ScopedUserInteraction scope(ui);
-    AddDefaultScreens(dir.file("defaults.xml"), screens + "/",
+    AddDefaultScreens(pm::HostPath::fromNative(dir.file("defaults.xml")),
+                      pm::HostPath::fromNative(screens + "/"),
                       {&before, &during, &after, &ubefore, &uduring, &uafter}, nullptr);
     EXPECT_TRUE(ui.messages.empty()) << "a screen that cannot be read is left out silently";
     EXPECT_EQ(namesOf(before), (std::vector<std::string>{"Welcome|Welcome", "Welcome 01|Finished"}))
@@ -83,13 +84,36 @@ TEST(ScreenFiles, ABrokenDefaultsFileIsReportedOnce)
         pm::RecordingInteraction ui;
         pm::ScopedUserInteraction scope(ui);
         CPMRScreenList before;
-        AddDefaultScreens(dir.file(row.file), dir.path(), {&before, nullptr, nullptr, nullptr, nullptr, nullptr},
+        AddDefaultScreens(pm::HostPath::fromNative(dir.file(row.file)),
+                          pm::HostPath::fromNative(dir.path()), {&before, nullptr, nullptr, nullptr, nullptr, nullptr},
                           nullptr);
         ASSERT_EQ(ui.messages.size(), 1u) << row.file;
         EXPECT_EQ(ui.messages[0].text, row.text + dir.file(row.file));
         EXPECT_EQ(ui.messages[0].caption, "Project Initialization Warning");
         EXPECT_TRUE(before.empty());
     }
+}
+
+TEST(ScreenFiles, AScreensFolderWhoseNameHoldsABackslashIsReadAsItStands)
+{
+    TempDir dir;
+    const std::string data = dir.file("a\\b");
+    writeScreen(data + "/Screens", "Welcome", 100, "Welcome");
+    writeBytes(data + "/defaults.xml",
+               "<PMR7DefaultScreens><BeforeInstalling><ScreenName>Welcome</ScreenName>"
+               "</BeforeInstalling></PMR7DefaultScreens>");
+    CPMRScreenList before;
+    pm::RecordingInteraction ui;
+    pm::ScopedUserInteraction scope(ui);
+    AddDefaultScreens(pm::HostPath::fromNative(data + "/defaults.xml"),
+                      pm::HostPath::fromNative(data + "/Screens"),
+                      {&before, nullptr, nullptr, nullptr, nullptr, nullptr}, nullptr);
+    EXPECT_TRUE(ui.messages.empty()) << "the defaults file is found in its folder";
+    EXPECT_EQ(namesOf(before), (std::vector<std::string>{"Welcome|Welcome"}));
+
+    CPMRScreenList loaded;
+    EXPECT_TRUE(LoadScreenFile(&loaded, pm::HostPath::fromNative(data + "/Screens/Welcome/Welcome.dat"),
+                               0, nullptr));
 }
 
 TEST(ScreenFiles, OldExitCallsGetTheUserAbortReason)

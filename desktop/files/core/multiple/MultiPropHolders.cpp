@@ -188,7 +188,7 @@ std::string DiskMultiPropChecks::ExpandConstants(std::string_view path)
 
 std::string DiskMultiPropChecks::VersionDescription(std::string_view path)
 {
-    return GetFileDescriptionFromVersionInfo(path);
+    return GetFileDescriptionFromVersionInfo(pm::HostPath::fromStoredText(path));
 }
 
 bool DiskMultiPropChecks::IsSelfRegistering(std::string_view path)

@@ -37,15 +37,16 @@ struct FakeProject : AddFilesProject
     }
     bool IsInWindowsOrSystemFolder(std::string_view folder) const override
     {
-        return IsPathInFolder(folder, "/wine/windows", pm::PathStyle::Host);
+        return IsPathInFolder(pm::HostPath::fromNative(folder), pm::HostPath::fromNative("/wine/windows"));
     }
     std::string MapToFolderVariable(std::string_view folder) const override
     {
-        if (IsPathInFolder(folder, "/wine/windows/system32", pm::PathStyle::Host))
-            return ReplaceFolderWithVariable(folder, "/wine/windows/system32", "%SystemFolder%",
-                                             pm::PathStyle::Host);
-        return ReplaceFolderWithVariable(folder, "/wine/windows", "%WindowsFolder%",
-                                         pm::PathStyle::Host);
+        const pm::HostPath path = pm::HostPath::fromNative(folder);
+        const pm::HostPath system = pm::HostPath::fromNative("/wine/windows/system32");
+        if (IsPathInFolder(path, system))
+            return ReplaceFolderWithVariable(path, system, "%SystemFolder%");
+        return ReplaceFolderWithVariable(path, pm::HostPath::fromNative("/wine/windows"),
+                                         "%WindowsFolder%");
     }
 
     std::string archiveBase = "/src";
