@@ -1523,6 +1523,36 @@ TEST_F(ConfigSteps, ScrollingTextFilesBecomePrimerFilesAndTheSetupReadsThemFromI
                                         "%TempLaunchFolder%\\readme.txt", readme}));
 }
 
+// A scrolling text's file named below a project folder whose name holds a
+// backslash is that very file: it becomes a primer file under its host path,
+// and the setup reads it by its own name.
+TEST_F(ConfigSteps, AScrollingTextFileBelowABackslashFolderIsFoundThere)
+{
+    const std::string folder = fixture.file("a\\b");
+    writeFile(folder + "/texts/licence.txt", "terms");
+    builder2.Context().sourcePaths.addFolder("#PROJECTFILEDIR#", pm::HostPath::fromNative(folder));
+    auto screen = CreateScreenOfType(105, 0);
+    ASSERT_NE(screen, nullptr);
+    screen->GetControlList().clear();
+    auto control = std::make_unique<CPMRCtrlScrollingText>();
+    control->SetID(400);
+    control->m_SpecifyType = 0;
+    screen->GetControlList().push_back(std::move(control));
+    screen->ClearLanguages();
+    auto table = std::make_unique<CPMRLanguageFile>();
+    table->m_map.m_name = "English";
+    // The text as the project names it, its constants expanded.
+    table->m_messages.push_back(std::make_unique<CPMRMessageID>(
+        "IDS_CTRL_SCROLLTEXT_FILE", folder + "\\texts\\licence.txt"));
+    screen->AddLanguage(std::move(table));
+
+    pm::AddScrollingTextPrimerFiles(builder2.Context(), builder2, screen.get(), 0);
+    EXPECT_EQ(builder2.primerFiles(), std::vector<std::string>{folder + "/texts/licence.txt"});
+    EXPECT_EQ(builder2.lines, std::vector<std::string>{});
+    EXPECT_EQ(screen->GetLanguages()[0]->m_messages[0]->m_text,
+              "%TempLaunchFolder%\\licence.txt");
+}
+
 } // namespace
 
 namespace {
