@@ -53,7 +53,7 @@ bool HeadlessInteraction::askYesNo(std::string_view text, std::string_view capti
     return defaultAnswer;
 }
 
-std::string HeadlessInteraction::chooseFile(std::string_view, std::string_view, std::string_view, bool)
+HostPath HeadlessInteraction::chooseFile(std::string_view, const HostPath &, std::string_view, bool)
 {
     return {};
 }

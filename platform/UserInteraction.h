@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Paths.h"
 #include "platform/Replaceable.h"
 
 #include <cstdint>
@@ -23,22 +24,30 @@ public:
     virtual void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) = 0;
     // A yes/no question; a non-interactive answerer returns `defaultAnswer`.
     virtual bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) = 0;
-    // A file to open or save; empty when none was chosen (always, headless).
-    virtual std::string chooseFile(std::string_view caption, std::string_view startPath,
-                                   std::string_view filter, bool forSaving) = 0;
+    // A file to open or save, starting at `startPath` (a folder, or a file
+    // name to propose); empty when none was chosen (always, headless).
+    virtual HostPath chooseFile(std::string_view caption, const HostPath &startPath,
+                                std::string_view filter, bool forSaving) = 0;
     // Progress of long work; total 0 means unknown.
     virtual void setProgress(std::string_view text, std::int64_t done, std::int64_t total) = 0;
     // Polled by long work; true once the user asked to stop.
     virtual bool isCancelled() = 0;
     // Lets the windows stay responsive during long work on this thread.
     virtual void stayResponsive() = 0;
-    // Shows a finished document (a report) in the desktop's program for it:
-    // the desktop's answerer calls pm::openWithDesktop (platform/DesktopOpen.h);
-    // an unattended run opens nothing. A web address ("https://...") is shown
-    // in the desktop's browser the same way. True when it was opened.
-    virtual bool openDocument(std::string_view hostPath)
+    // Shows a finished document (a report) or a folder in the desktop's
+    // program for it: the desktop's answerer calls pm::openWithDesktop
+    // (platform/DesktopOpen.h); an unattended run opens nothing. True when it
+    // was opened.
+    virtual bool openDocument(const HostPath &path)
     {
-        (void)hostPath;
+        (void)path;
+        return false;
+    }
+    // Shows a web address ("https://...") in the desktop's browser, the same
+    // way as a document. True when it was opened.
+    virtual bool openWebAddress(std::string_view address)
+    {
+        (void)address;
         return false;
     }
 };
@@ -55,8 +64,8 @@ public:
 
     void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
     bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) override;
-    std::string chooseFile(std::string_view caption, std::string_view startPath, std::string_view filter,
-                           bool forSaving) override;
+    HostPath chooseFile(std::string_view caption, const HostPath &startPath,
+                        std::string_view filter, bool forSaving) override;
     void setProgress(std::string_view text, std::int64_t done, std::int64_t total) override;
     bool isCancelled() override { return m_cancelled; }
     void stayResponsive() override {}
@@ -87,8 +96,8 @@ public:
     {
         return m_outer.askYesNo(text, caption, defaultAnswer);
     }
-    std::string chooseFile(std::string_view caption, std::string_view startPath,
-                           std::string_view filter, bool forSaving) override
+    HostPath chooseFile(std::string_view caption, const HostPath &startPath,
+                        std::string_view filter, bool forSaving) override
     {
         return m_outer.chooseFile(caption, startPath, filter, forSaving);
     }
@@ -102,9 +111,10 @@ public:
         if (m_pump)
             m_pump();
     }
-    bool openDocument(std::string_view hostPath) override
+    bool openDocument(const HostPath &path) override { return m_outer.openDocument(path); }
+    bool openWebAddress(std::string_view address) override
     {
-        return m_outer.openDocument(hostPath);
+        return m_outer.openWebAddress(address);
     }
 
 private:

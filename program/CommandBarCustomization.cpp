@@ -106,7 +106,7 @@ CommandBarCustomization CommandBarCustomization::load(std::string_view hostPath)
 
 Status CommandBarCustomization::save(std::string_view hostPath) const
 {
-    return saveFileContents(pm::HostPath::fromStoredText(hostPath), text());
+    return saveFileContents(pm::HostPath::fromNative(hostPath), text());
 }
 
 } // namespace pm

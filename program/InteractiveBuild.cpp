@@ -22,15 +22,19 @@ namespace {
 
 constexpr std::uint64_t kLargeProject = 2147483648ULL;
 
-bool pathExists(const std::string &path)
+// Anything there, a dangling link included.
+bool anythingAt(const HostPath &path)
 {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::string expandedOutputFolder(CDesignDoc &document, const CBuildConfig &config)
+// The configuration's output folder as a host path: the project's folder in it
+// is kept as it stands.
+HostPath expandedOutputFolder(CDesignDoc &document, const CBuildConfig &config)
 {
-    return toNativePath(document.m_Constants.ExpandVariables(config.m_OutputFolder));
+    return document.PathResolver().resolve(
+        StoredPath(document.m_Constants.ExpandVariables(config.m_OutputFolder)));
 }
 
 // Clears the building flag and shows the collected log however the command ends.
@@ -70,12 +74,11 @@ int preselectedConfiguration(const CBuildConfigManager &configurations, std::str
     return chosen;
 }
 
-std::string interactiveOutputPath(CDesignDoc &document, const CBuildConfig &config)
+HostPath interactiveOutputPath(CDesignDoc &document, const CBuildConfig &config)
 {
-    const std::string folder =
-        withoutTrailingSeparators(expandedOutputFolder(document, config), PathStyle::Host);
-    const std::string name = toNativePath(document.m_Constants.ExpandVariables(config.m_Filename));
-    return joinPath(folder, name, PathStyle::Host);
+    const StoredPath folder(document.m_Constants.ExpandVariables(config.m_OutputFolder));
+    return document.PathResolver().resolve(
+        folder / document.m_Constants.ExpandVariables(config.m_Filename));
 }
 
 int runInteractiveBuild(CDesignDoc &document, BuildCommandWindows &windows,
@@ -119,9 +122,9 @@ int runInteractiveBuild(CDesignDoc &document, BuildCommandWindows &windows,
 
     // The setup that is there stays until the new one is complete: the build
     // writes beside it and replaces it only when it succeeds.
-    const std::string outputPath = interactiveOutputPath(document, *config);
-    if (pathExists(outputPath)
-        && !ui.askYesNo("The file:\n\n" + outputPath
+    const HostPath outputPath = interactiveOutputPath(document, *config);
+    if (anythingAt(outputPath)
+        && !ui.askYesNo("The file:\n\n" + outputPath.native()
                             + "\n\nalready exists.  Do you want to overwrite it?",
                         "Output File Exists", true))
         return -1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -43,7 +45,7 @@ using BuildRunner = std::function<int(CSetupBuilderGUI &builder, CPMR7BuildSetti
 
 // The path of the configuration's setup: its output folder and file name with
 // the design-time constants loaded for it expanded, as a host path.
-std::string interactiveOutputPath(CDesignDoc &document, const CBuildConfig &config);
+HostPath interactiveOutputPath(CDesignDoc &document, const CBuildConfig &config);
 
 // The Build command of the main window without the publish wizard: confirms,
 // chooses the configuration, checks the output file and the project's size,

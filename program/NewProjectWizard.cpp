@@ -79,14 +79,14 @@ void scanVBProject(CDesignDoc &document, const CProjectWizardValues &values,
     CVBProjectScanner scanner;
     scanner.m_Version = values.m_nVBVersion;
     scanner.m_ProjectPath = values.m_strVBFile;
-    const std::string data =
-        withoutTrailingSeparators(document.Folders().GetFolderPath(kDataFolder), PathStyle::Host);
+    const HostPath data =
+        HostPath::fromNative(document.Folders().GetFolderPath(kDataFolder)).normalised();
     if (values.m_nVBVersion == 0)
-        scanner.m_DataFile = data + "/vbdata/vb5.ini";
+        scanner.m_DataFile = (data / "vbdata/vb5.ini").native();
     else if (values.m_nVBVersion == 1)
-        scanner.m_DataFile = data + "/vbdata/vb6.ini";
+        scanner.m_DataFile = (data / "vbdata/vb6.ini").native();
     std::string runtimeName = "NONE";
-    if (!scanner.m_DataFile.empty() && pathExists(scanner.m_DataFile)) {
+    if (!scanner.m_DataFile.empty() && pathExists(HostPath::fromNative(scanner.m_DataFile))) {
         CBWIniFile ini;
         if (!ini.SetFile(pm::HostPath::fromStoredText(scanner.m_DataFile), true))
             runtimeName = ini.GetString("PMRDATA", "RuntimeName", "NONE");
@@ -186,7 +186,7 @@ std::string checkWizardLanguages(int checked, int checkedWithFile, bool defaultC
 
 bool hasMessageFile(const CPMRLanguageMap &map)
 {
-    return !map.m_msgFile.empty() && pathExists(map.m_msgFile);
+    return !map.m_msgFile.empty() && pathExists(HostPath::fromNative(map.m_msgFile));
 }
 
 std::string checkWizardVBProject(bool scan, std::string_view projectFile)

@@ -137,23 +137,22 @@ std::string buildLogFileName(std::string_view projectPath, std::int64_t unixSeco
     return name + stamp;
 }
 
-std::string publishOutputFolder(CDesignDoc &document, const CPubWizardData &data)
+HostPath publishOutputFolder(CDesignDoc &document, const CPubWizardData &data)
 {
     const std::string folder =
         data.m_pConfig ? data.m_pConfig->m_OutputFolder : data.m_strOutputFolder;
-    return toNativePath(document.m_Constants.ExpandVariables(folder));
+    return document.PathResolver().resolve(
+        StoredPath(document.m_Constants.ExpandVariables(folder)));
 }
 
 Status saveBuildLog(CDesignDoc &document, const CPubWizardData &data, std::int64_t unixSeconds,
-                    std::string *written)
+                    HostPath *written)
 {
-    const std::string folder =
-        withoutTrailingSeparators(publishOutputFolder(document, data), PathStyle::Host);
-    const std::string path = joinPath(
-        folder, buildLogFileName(document.GetPathName(), unixSeconds), PathStyle::Host);
+    const HostPath path =
+        publishOutputFolder(document, data) / buildLogFileName(document.GetPathName(), unixSeconds);
     if (written)
         *written = path;
-    return saveFileContents(pm::HostPath::fromStoredText(path), data.m_strBuildLog);
+    return saveFileContents(path, data.m_strBuildLog);
 }
 
 std::string publishResultText(const CPubWizardData &data)

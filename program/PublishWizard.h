@@ -58,10 +58,10 @@ std::string checkOutputLocation(std::string_view folder, std::string_view fileNa
 // project's file name without its extension ("Unsaved Project" without one).
 std::string buildLogFileName(std::string_view projectPath, std::int64_t unixSeconds);
 // The expanded output folder of the wizard's configuration.
-std::string publishOutputFolder(CDesignDoc &document, const CPubWizardData &data);
+HostPath publishOutputFolder(CDesignDoc &document, const CPubWizardData &data);
 // Writes the build log into the output folder; `written` receives its path.
 Status saveBuildLog(CDesignDoc &document, const CPubWizardData &data, std::int64_t unixSeconds,
-                    std::string *written = nullptr);
+                    HostPath *written = nullptr);
 
 // The result the finished page shows.
 std::string publishResultText(const CPubWizardData &data);

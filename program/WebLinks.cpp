@@ -52,7 +52,7 @@ std::string webPageAddress(const SettingsProfile &profile, WebPage page)
 bool openWebPage(std::string_view address)
 {
     const bool web = startsWithNoCase(address, "https://") || startsWithNoCase(address, "http://");
-    if (web && userInteraction().openDocument(address))
+    if (web && userInteraction().openWebAddress(address))
         return true;
     userInteraction().showMessage("Could not open Web page:\n" + std::string(address),
                                   "Open Error", MessageIcon::Warning);

@@ -110,7 +110,7 @@ bool CHTMLProjectReportGenerator::OpenReport()
 {
     if (!Save())
         return false;
-    return pm::userInteraction().openDocument(m_OutputPath);
+    return pm::userInteraction().openDocument(pm::HostPath::fromNative(m_OutputPath));
 }
 
 void CHTMLProjectReportGenerator::ReplaceMarker(std::string_view name, std::string_view value)

@@ -145,7 +145,7 @@ QString displayName(const std::string &path)
 {
     if (path.empty())
         return QStringLiteral("Untitled");
-    return toQString(fileNamePart(path, PathStyle::Host));
+    return toQString(HostPath::fromNative(path).fileName());
 }
 
 // The check stored beside a saved layout: its SHA-256, in hex.

@@ -119,7 +119,8 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     const ScopedOverride<SettingsProfile> windowsProfile(app.Profile());
     // A crash of this run leaves a record ("SubmitErrors"/"Enable"); the next start offers it.
     const CPreferences::Folders userFolders = CPreferences::SystemFolders();
-    const auto crashHandler = installCrashHandler(app.Profile(), userFolders.userFolder);
+    const auto crashHandler =
+        installCrashHandler(app.Profile(), pm::HostPath::fromNative(userFolders.userFolder));
     CDesignDoc document(CDesignDoc::Environment{app, folders});
     tellStartupNotices(document);
     const ScopedOverride<CPMRHelpTopicDisplayer> help(document.Workspace().m_Help);
@@ -174,19 +175,24 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
         return view ? view->AddFileFromOtherWindow(path) : nullptr;
     };
     FileListCommands fileCommands(
-        frame, [&files](const std::string &path) { return files.openPath(path); }, &clipboard);
+        frame,
+        [&files](const std::string &path) {
+            return files.openPath(pm::HostPath::fromNative(path));
+        },
+        &clipboard);
 
     if (commandLine.projectFile.empty()) {
         document.OnNewDocument();
     } else {
         files.setOpenedWithFile(true);
-        if (!files.openPath(absoluteArgumentPath(commandLine.projectFile).native()))
+        if (!files.openPath(absoluteArgumentPath(commandLine.projectFile)))
             return 1;
     }
     frame.RestoreWindowPlacement();
     // The start-up choice (or the last project) once the window is up.
     QTimer::singleShot(0, &frame, [&frame, &files, &app, &userFolders] {
-        offerCrashReports(&frame, app.Profile(), userFolders.userFolder, userFolders.dataFolder);
+        offerCrashReports(&frame, app.Profile(), pm::HostPath::fromNative(userFolders.userFolder),
+                          pm::HostPath::fromNative(userFolders.dataFolder));
         files.showStartup();
     });
     const int status = QApplication::exec();

@@ -54,7 +54,7 @@ bool runProjectReport(CMainFrame &frame, CDesignDoc &doc, SettingsProfile &profi
         working.hide();
     }
     if (written && dialog.m_bOpenReport)
-        userInteraction().openDocument(reporter.m_ReportPath.native());
+        userInteraction().openDocument(reporter.m_ReportPath);
     return written;
 }
 

@@ -100,10 +100,11 @@ void CDesignView::SetDocument(CDesignDoc *doc, const CDirectoryManager &folders)
     m_subscription = pm::DocumentSubscription(
         m_doc->Changes(), [this](unsigned changes) { OnDocumentChanged(changes); });
     if (!m_initialised) {
-        m_iconCache.SetFallbackFile(
-            pm::joinPath(m_doc->Workspace().m_SystemFolder, "kernel32.dll", pm::PathStyle::Host));
+        m_iconCache.SetFallbackFile(pm::HostPath::fromNative(m_doc->Workspace().m_SystemFolder)
+                                    / "kernel32.dll");
         const int user = m_external ? 5 : 3;
-        m_columns.SetPaths(folders.GetFilePath(user), folders.GetFilePath(user + 1));
+        m_columns.SetPaths(pm::HostPath::fromNative(folders.GetFilePath(user)),
+                           pm::HostPath::fromNative(folders.GetFilePath(user + 1)));
     }
     OnInitialUpdate();
 }
@@ -176,9 +177,10 @@ void CDesignView::SetBaseFolder(const std::string &folder)
 
 int CDesignView::IconIndexOf(const CSetupFileData &entry)
 {
-    const std::string path =
-        m_doc->m_Constants.ExpandVariables(entry.m_FldRef ? entry.m_Source : entry.m_FullName);
-    return m_iconCache.GetIconIndex(path, entry.m_Ext, entry.m_FldRef != 0);
+    const pm::StoredPath path(
+        m_doc->m_Constants.ExpandVariables(entry.m_FldRef ? entry.m_Source : entry.m_FullName));
+    return m_iconCache.GetIconIndex(m_doc->PathResolver().resolve(path), entry.m_Ext,
+                                    entry.m_FldRef != 0);
 }
 
 int CDesignView::InsertFileRow(CSetupFileData *entry, bool refresh, bool select)

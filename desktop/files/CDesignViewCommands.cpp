@@ -235,20 +235,21 @@ void CDesignView::MakePastedNameUnique(CSetupFileData &entry)
     const std::string pasted = entry.m_FileName;
     std::string name = pasted;
     RefillDesignTimeConstants();
-    const std::string folder = withoutTrailingSlashes(ExpandDesignTimeConstants(entry.m_Source));
-    std::string candidate;
+    // A source folder written on Windows ("big\files") leaves no "\" in the
+    // host path the entry keeps; the project's own folder stays as it stands.
+    const pm::StoredPathResolver paths = m_doc->PathResolver();
+    const pm::StoredPath folder(withoutTrailingSlashes(ExpandDesignTimeConstants(entry.m_Source)));
+    pm::HostPath candidate;
     std::string destination;
     std::string runtime;
     for (int n = 1;; ++n) {
-        candidate = folder + "/" + ExpandDesignTimeConstants(name);
-        if (m_addFiles.QueryAddFile(candidate, destination, runtime) == 0)
+        candidate = paths.resolve(folder / ExpandDesignTimeConstants(name));
+        if (m_addFiles.QueryAddFile(candidate.native(), destination, runtime) == 0)
             break;
         name = PastedCopyName(pasted, n);
     }
     entry.m_FileName = name;
-    // A source folder written on Windows ("big\files") leaves no "\" in the
-    // host path the entry keeps.
-    entry.m_FullName = pm::toNativePath(candidate);
+    entry.m_FullName = candidate.native();
 }
 
 void CDesignView::OnEditPaste()
@@ -292,7 +293,7 @@ void CDesignView::OnOpenFile()
     m_doc->FillDesignTimeConstants();
     const std::string path =
         ExpandDesignTimeConstants(entry->m_FldRef ? entry->m_Source : entry->m_FullName);
-    pm::userInteraction().openDocument(path);
+    pm::userInteraction().openDocument(m_doc->PathResolver().resolve(pm::StoredPath(path)));
 }
 
 void CDesignView::OnCalculateCRC()
@@ -303,7 +304,8 @@ void CDesignView::OnCalculateCRC()
         const CSetupFileData *entry = m_model->GetEntry(rows.front());
         if (entry && !entry->m_FldRef) {
             m_doc->FillDesignTimeConstants();
-            path = pm::toQString(ExpandDesignTimeConstants(entry->m_FullName));
+            const pm::StoredPath stored(ExpandDesignTimeConstants(entry->m_FullName));
+            path = pm::toQString(m_doc->PathResolver().resolve(stored).native());
         }
     }
     CCRCCalculateDialog dialog(window());
@@ -337,7 +339,7 @@ CSetupFileData *CDesignView::AddFileToList(const std::string &path)
     auto entry = std::make_unique<CSetupFileData>();
     entry->m_FullName = path;
     entry->m_Source = withoutTrailingSlashes(folderOf(path));
-    entry->m_FileName = std::string(pm::fileNamePart(path, pm::PathStyle::Host));
+    entry->m_FileName = std::string(pm::HostPath::fromNative(path).fileName());
     entry->m_Ext = GetLowerCaseExtension(entry->m_FileName);
     m_doc->ReadFileVersionInfo(*entry);
     entry->m_Dest = destination;
@@ -368,7 +370,7 @@ void CDesignView::AddFilesInFolder(const std::string &folder, bool redrawOff, bo
     if (redrawOff)
         m_list->setUpdatesEnabled(false);
     CFileInfoArray found;
-    found.AddDir(pm::HostPath::fromStoredText(folder), "*", false, CFileInfoArray::SortNone, false);
+    found.AddDir(pm::HostPath::fromNative(folder), "*", false, CFileInfoArray::SortNone, false);
     std::vector<std::string> paths;
     for (const CFileInfo &file : found)
         paths.push_back(file.GetFilePath());
@@ -387,7 +389,9 @@ void CDesignView::AddFolderTree(const std::string &top, bool rebuild, bool redra
     // before its contents, and a folder reached again through a link is
     // skipped. Its files are then added folder by folder.
     CFileInfoArray found;
-    found.AddDir(pm::HostPath::fromStoredText(withoutTrailingSlashes(top)), "*", true, CFileInfoArray::SortNone, true);
+    // The folder is one this machine gave (a dialog, a drop): a "\" in it is part of a name.
+    found.AddDir(pm::HostPath::fromNative(withoutTrailingSlashes(top)), "*", true,
+                 CFileInfoArray::SortNone, true);
     std::vector<std::string> folders;
     // Each folder's files, in the walk's order, gathered in the same pass.
     std::unordered_map<std::string, std::vector<std::string>> filesOf;
@@ -486,7 +490,8 @@ void CDesignView::OnEditAddFiles()
         return;
     m_doc->FillDesignTimeConstants();
     const std::string filter = LoadAddFilesFilter(
-        pm::joinPath(m_doc->ProgramFolder(), "Data/_add_files_filters.txt", pm::PathStyle::Host));
+        (pm::HostPath::fromNative(m_doc->ProgramFolder()) / "Data/_add_files_filters.txt")
+            .native());
     CAddTreeFileDialog dialog(pm::toQString(filter), window());
     dialog.setWindowTitle(QStringLiteral("Add Files to Project"));
     pm::SettingsProfile &profile = pm::windowProfile();

@@ -137,11 +137,11 @@ void CStartupDialog::UpdateControls()
 
 void CStartupDialog::OnBrowse()
 {
-    const std::string chosen =
-        pm::userInteraction().chooseFile("Open Project File", "", m_openFilter, false);
+    const pm::HostPath chosen =
+        pm::userInteraction().chooseFile("Open Project File", {}, m_openFilter, false);
     if (chosen.empty())
         return;
-    m_strSelectedFile = chosen;
+    m_strSelectedFile = chosen.native();
     accept();
 }
 

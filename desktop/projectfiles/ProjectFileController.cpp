@@ -94,13 +94,13 @@ void ProjectFileController::startupChoice(bool fromNewCommand)
             (void)createNewProject(dialog.GetUseWizard());
         } else {
             WaitCursor wait;
-            (void)openPath(dialog.GetSelectedFile());
+            (void)openPath(HostPath::fromNative(dialog.GetSelectedFile()));
         }
     } else if (preferences.m_StartupOption == 1) {
         WaitCursor wait;
         const std::string last = profile.GetProfileString("Recent File List", "File1", "");
         if (!last.empty())
-            (void)openDocumentFile(last);
+            (void)openDocumentFile(HostPath::fromNative(last));
     }
 }
 
@@ -123,35 +123,38 @@ bool ProjectFileController::createNewProject(bool useWizard)
 void ProjectFileController::openProject()
 {
     SettingsProfile &profile = m_doc.Application().Profile();
-    std::string folder = profile.GetProfileString("Defaults", "LastFileOpenDir", "NONE");
-    if (folder == "NONE")
-        folder = m_doc.Workspace().m_Preferences.m_ProjectsFolder;
-    if (!folder.empty() && !pathExists(pm::HostPath::fromNative(folder)))
-        (void)createFolderLevels(pm::HostPath::fromStoredText(folder));
-    const std::string path =
-        userInteraction().chooseFile("Open", folder, m_doc.Workspace().m_Importers.GetOpenFilter(), false);
+    // The folder remembered is one this machine's dialog gave; the preference
+    // may have been written with "\" between folders.
+    const std::string remembered = profile.GetProfileString("Defaults", "LastFileOpenDir", "NONE");
+    const HostPath folder = remembered != "NONE"
+        ? HostPath::fromNative(remembered)
+        : HostPath::fromStoredText(m_doc.Workspace().m_Preferences.m_ProjectsFolder);
+    if (!folder.empty() && !pathExists(folder))
+        (void)createFolderLevels(folder);
+    const HostPath path = userInteraction().chooseFile(
+        "Open", folder, m_doc.Workspace().m_Importers.GetOpenFilter(), false);
     if (path.empty())
         return;
-    const std::string_view chosenFolder = folderPart(path, PathStyle::Host);
+    const HostPath chosenFolder = path.folder();
     if (!chosenFolder.empty())
-        (void)profile.WriteProfileString("Defaults", "LastFileOpenDir", chosenFolder);
+        (void)profile.WriteProfileString("Defaults", "LastFileOpenDir", chosenFolder.native());
     (void)openPath(path);
 }
 
-bool ProjectFileController::openPath(const std::string &path)
+bool ProjectFileController::openPath(const HostPath &path)
 {
     if (path.empty())
         return false;
-    if (!m_doc.Workspace().m_Importers.HasImporterFor(path))
+    if (!m_doc.Workspace().m_Importers.HasImporterFor(path.native()))
         return openDocumentFile(path) == OpenResult::Opened;
     // The import starts from a new, empty project.
     if (!createNewProject(false) || !m_doc.GetPathName().empty())
         return false;
     NullOutputSink nowhere;
     std::string converted;
-    if (!importProject(m_doc, path, converted, m_importOutput ? *m_importOutput : nowhere))
+    if (!importProject(m_doc, path.native(), converted, m_importOutput ? *m_importOutput : nowhere))
         return false;
-    return openDocumentFile(converted) == OpenResult::Opened;
+    return openDocumentFile(HostPath::fromNative(converted)) == OpenResult::Opened;
 }
 
 void ProjectFileController::openRecent(int index)
@@ -168,22 +171,22 @@ void ProjectFileController::openRecent(int index)
     }
     // A file that could not be read leaves the list; one the author chose not
     // to open after all stays.
-    if (openDocumentFile(path) == OpenResult::Failed) {
+    if (openDocumentFile(HostPath::fromNative(path)) == OpenResult::Failed) {
         (void)m_recent->Remove(static_cast<std::size_t>(index));
         emit recentFilesChanged();
     }
 }
 
-ProjectFileController::OpenResult ProjectFileController::openDocumentFile(const std::string &path)
+ProjectFileController::OpenResult ProjectFileController::openDocumentFile(const HostPath &path)
 {
-    const std::string version = previousVersionName(path);
+    const std::string version = previousVersionName(path.native());
     if (version.empty())
         return openCurrentVersion(path);
 
     DesignApplication &app = m_doc.Application();
     if (app.m_unattended) {
         if (app.m_standardOutput)
-            app.WriteUnattendedLine(previousVersionRefusal(path));
+            app.WriteUnattendedLine(previousVersionRefusal(path.native()));
         app.m_exitCode = -5;
         return OpenResult::Failed;
     }
@@ -192,7 +195,7 @@ ProjectFileController::OpenResult ProjectFileController::openDocumentFile(const 
         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
     if (answer != QMessageBox::Ok)
         return OpenResult::Cancelled;
-    std::string copy;
+    HostPath copy;
     if (!SaveAsCurrentVersion(path, copy, &m_doc))
         return OpenResult::Cancelled;
     const OpenResult opened = openCurrentVersion(copy);
@@ -203,15 +206,15 @@ ProjectFileController::OpenResult ProjectFileController::openDocumentFile(const 
     return opened;
 }
 
-ProjectFileController::OpenResult ProjectFileController::openCurrentVersion(const std::string &path)
+ProjectFileController::OpenResult ProjectFileController::openCurrentVersion(const HostPath &path)
 {
     if (!saveModified())
         return OpenResult::Cancelled;
     DesignApplication &app = m_doc.Application();
-    if (!confirmOpenReadOnly(path, app.m_unattended))
+    if (!confirmOpenReadOnly(path.native(), app.m_unattended))
         return OpenResult::Cancelled;
     app.SetStatusText("Loading project...");
-    const Status opened = m_doc.OnOpenDocument(pm::HostPath::fromNative(path));
+    const Status opened = m_doc.OnOpenDocument(path);
     app.SetStatusText("Ready");
     tellOpenNotices(m_doc);
     tellProjectFileFailure(opened);
@@ -224,12 +227,12 @@ ProjectFileController::OpenResult ProjectFileController::openCurrentVersion(cons
 
 // --- Save
 
-bool ProjectFileController::saveDocument(std::string_view path)
+bool ProjectFileController::saveDocument(const HostPath &path)
 {
-    const std::string name = path.empty() ? chooseProjectSavePath(m_doc, true) : std::string(path);
+    const HostPath name = path.empty() ? chooseProjectSavePath(m_doc, true) : path;
     if (name.empty())
         return false;
-    const Status saved = m_doc.DoSave(pm::HostPath::fromNative(name));
+    const Status saved = m_doc.DoSave(name);
     tellProjectFileFailure(saved);
     return saved.ok();
 }
@@ -239,7 +242,7 @@ bool ProjectFileController::save()
     const std::string path = m_doc.GetPathName();
     if (path.empty())
         return saveAs();
-    if (!saveDocument(path))
+    if (!saveDocument(HostPath::fromNative(path)))
         return false;
     addToRecentFiles(path);
     return true;
@@ -257,9 +260,8 @@ bool ProjectFileController::saveModified()
 {
     if (!m_doc.IsModified())
         return true;
-    const std::string path = m_doc.GetPathName();
-    const std::string name =
-        path.empty() ? std::string("Untitled") : std::string(fileNamePart(path, PathStyle::Host));
+    const HostPath path = HostPath::fromNative(m_doc.GetPathName());
+    const std::string name = path.empty() ? std::string("Untitled") : std::string(path.fileName());
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Pellmoor"),
                     QStringLiteral("Save changes to %1?").arg(toQString(name)),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_window);
@@ -337,19 +339,20 @@ bool ProjectFileController::queryClose()
 void ProjectFileController::removePreviewScratchFolder()
 {
     // Without a temporary folder there is no scratch folder: never one at the root.
-    const std::string temp = withoutTrailingSeparators(m_doc.TempFilesFolder(), PathStyle::Host);
-    if (temp.empty())
+    const std::string preference = m_doc.TempFilesFolder();
+    if (preference.empty())
         return;
-    const std::string scratch = joinPath(temp, "pmrscrn_preview_data", PathStyle::Host);
+    const HostPath temp = HostPath::fromNative(preference).normalised();
+    const HostPath scratch = temp / "pmrscrn_preview_data";
     // Only a folder that really lies inside the temporary folder is emptied,
     // not one a link leads elsewhere.
-    if (!isPathInside(scratch, temp))
+    if (!isPathInside(scratch.native(), temp.native()))
         return;
     struct stat info {};
     if (::lstat(scratch.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return;
     CBWDeleteFiles remover;
-    remover.m_source = pm::HostPath::fromNative(scratch);
+    remover.m_source = scratch;
     remover.m_mask = "*.*";
     remover.m_recurse = true;
     remover.m_continueOnError = true;
@@ -364,26 +367,26 @@ void ProjectFileController::commitData(QSessionManager &manager)
     (void)saveForSessionEnd();
 }
 
-std::string ProjectFileController::saveForSessionEnd()
+HostPath ProjectFileController::saveForSessionEnd()
 {
     if (!m_doc.IsModified())
         return {};
-    const std::string path = m_doc.GetPathName();
+    const HostPath path = HostPath::fromNative(m_doc.GetPathName());
     if (!path.empty()) {
-        const Status saved = m_doc.OnSaveDocument(pm::HostPath::fromNative(path));
+        const Status saved = m_doc.OnSaveDocument(path);
         tellProjectFileFailure(saved);
-        return saved.ok() ? path : std::string();
+        return saved.ok() ? path : HostPath();
     }
     // An untitled project has no file of its own: it goes to the user
     // folder's autosave copies, never into whatever the current folder is.
-    const std::string userFolder = m_doc.Folders().GetFolderPath(kUserFolder);
+    const HostPath userFolder = HostPath::fromNative(m_doc.Folders().GetFolderPath(kUserFolder));
     if (userFolder.empty())
         return {};
-    const std::string folder = joinPath(userFolder, "Autosave", PathStyle::Host);
-    if (!createFolderLevels(pm::HostPath::fromStoredText(folder)).ok())
+    const HostPath folder = userFolder / "Autosave";
+    if (!createFolderLevels(folder).ok())
         return {};
-    const std::string copy = joinPath(folder, autosaveFileName(systemClock()), PathStyle::Host);
-    return m_doc.WriteProjectFile(pm::HostPath::fromNative(copy)).ok() ? copy : std::string();
+    const HostPath copy = folder / autosaveFileName(systemClock());
+    return m_doc.WriteProjectFile(copy).ok() ? copy : HostPath();
 }
 
 } // namespace pm

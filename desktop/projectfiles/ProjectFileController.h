@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -39,7 +41,7 @@ public:
     // A file of another format that an importer claims is converted first:
     // a new project (after the save question), the import logged to the
     // import output, then the converted project file is opened.
-    bool openPath(const std::string &path);
+    bool openPath(const HostPath &path);
     // Where imports tell what they do (the Output pane); none: nowhere.
     void setImportOutput(OutputSink *output) { m_importOutput = output; }
     // One of the recent files (0 is the newest).
@@ -70,7 +72,7 @@ public:
     // Saves a modified project without a question: to its own file, or, while
     // it has none, as an autosave copy in the user folder. Returns the path
     // written, "" when nothing was.
-    std::string saveForSessionEnd();
+    HostPath saveForSessionEnd();
 
 signals:
     void recentFilesChanged();
@@ -86,11 +88,11 @@ private:
     void restartAutoSave();
     void startupChoice(bool fromNewCommand);
     enum class OpenResult { Opened, Cancelled, Failed };
-    OpenResult openDocumentFile(const std::string &path);
-    OpenResult openCurrentVersion(const std::string &path);
+    OpenResult openDocumentFile(const HostPath &path);
+    OpenResult openCurrentVersion(const HostPath &path);
     bool saveModified();
     // Save (to the chosen path when `path` is empty); a failure is told.
-    bool saveDocument(std::string_view path);
+    bool saveDocument(const HostPath &path);
     void removePreviewScratchFolder();
     void autosave();
 

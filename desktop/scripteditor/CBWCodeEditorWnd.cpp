@@ -295,7 +295,10 @@ void CBWCodeEditorWnd::insertVariable()
 
 void CBWCodeEditorWnd::insertFilePath()
 {
-    const std::string path = pm::userInteraction().chooseFile("Insert File Path", "*.*", "All Files (*.*)|*.*||", false);
+    const std::string path = pm::userInteraction()
+                                 .chooseFile("Insert File Path", pm::HostPath::fromNative("*.*"),
+                                             "All Files (*.*)|*.*||", false)
+                                 .native();
     if (!path.empty())
         insertChosenText(EscapeLuaString(path));
     setFocus();
@@ -328,8 +331,10 @@ void CBWCodeEditorWnd::openFile()
                                            "Confirm", false)) {
         return;
     }
-    const std::string path = pm::userInteraction().chooseFile("Open", "*.lua",
-                                                              "Lua Files (*.lua)|*.lua|All files (*.*)|*.*||", false);
+    const std::string path = pm::userInteraction()
+                                 .chooseFile("Open", pm::HostPath::fromNative("*.lua"),
+                                             "Lua Files (*.lua)|*.lua|All files (*.*)|*.*||", false)
+                                 .native();
     if (path.empty())
         return;
     if (!LoadFile(path))
@@ -338,8 +343,10 @@ void CBWCodeEditorWnd::openFile()
 
 void CBWCodeEditorWnd::saveFile()
 {
-    const std::string path = pm::userInteraction().chooseFile("Save As", "*.lua",
-                                                              "Lua Files (*.lua)|*.lua|All files (*.*)|*.*||", true);
+    const std::string path = pm::userInteraction()
+                                 .chooseFile("Save As", pm::HostPath::fromNative("*.lua"),
+                                             "Lua Files (*.lua)|*.lua|All files (*.*)|*.*||", true)
+                                 .native();
     if (path.empty())
         return;
     if (!SaveFile(path))
@@ -348,8 +355,11 @@ void CBWCodeEditorWnd::saveFile()
 
 void CBWCodeEditorWnd::ImportRegFile()
 {
-    const std::string path = pm::userInteraction().chooseFile(
-        "Import REG File", "*.reg", "Registration Entries (*.reg)|*.reg|All files (*.*)|*.*||", false);
+    const std::string path =
+        pm::userInteraction()
+            .chooseFile("Import REG File", pm::HostPath::fromNative("*.reg"),
+                        "Registration Entries (*.reg)|*.reg|All files (*.*)|*.*||", false)
+            .native();
     if (path.empty())
         return;
     int cancelFlag = 0;

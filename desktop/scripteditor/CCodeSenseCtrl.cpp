@@ -511,7 +511,7 @@ void CCodeSenseCtrl::ApplySettings(const pm::CodeEditorSettings &s)
 bool CCodeSenseCtrl::LoadFile(const std::string &path)
 {
     std::string bytes;
-    if (!pm::readWholeFile(pm::HostPath::fromStoredText(path), bytes).ok())
+    if (!pm::readWholeFile(pm::HostPath::fromNative(path), bytes).ok())
         return false;
     if (bytes.starts_with(pm::kUtf8Mark))
         bytes.erase(0, pm::kUtf8Mark.size());
@@ -530,7 +530,7 @@ bool CCodeSenseCtrl::SaveFile(const std::string &path)
         if (unmappable == 0)
             bytes = std::move(narrow);
     }
-    return pm::saveFileContents(pm::HostPath::fromStoredText(path), bytes).ok();
+    return pm::saveFileContents(pm::HostPath::fromNative(path), bytes).ok();
 }
 
 void CCodeSenseCtrl::Print(QPrinter &printer)

@@ -247,21 +247,21 @@ std::uint32_t exceptionCodeForSignal(int signal, int signalCode)
     return 0;
 }
 
-ScopedCrashHandler::ScopedCrashHandler(const std::string &folder)
+ScopedCrashHandler::ScopedCrashHandler(const HostPath &folder)
 {
     if (g_installed.exchange(true)) {
         m_status = Status::failure("The crash handler is already installed.");
         return;
     }
     std::error_code error;
-    std::filesystem::create_directories(toNativePath(folder), error);
+    std::filesystem::create_directories(std::filesystem::path(folder.native()), error);
     m_path = crashRecordPath(folder, static_cast<long>(::getpid()));
-    const int fd = ::open(toNativePath(m_path).c_str(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd =
+        ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        m_status = Status::failure("Cannot open the crash record \"" + m_path
-                                 + "\": " + errorText(errno));
-        m_path.clear();
+        m_status = Status::failure("Cannot open the crash record \"" + m_path.native()
+                                   + "\": " + errorText(errno));
+        m_path = {};
         g_installed = false;
         return;
     }
@@ -301,7 +301,7 @@ ScopedCrashHandler::ScopedCrashHandler(const std::string &folder)
 }
 
 std::unique_ptr<ScopedCrashHandler> installCrashHandler(const SettingsProfile &profile,
-                                                        const std::string &userFolder)
+                                                        const HostPath &userFolder)
 {
     if (!crashReportSettings(profile).enabled)
         return nullptr;
@@ -322,7 +322,7 @@ ScopedCrashHandler::~ScopedCrashHandler()
     ::close(g_state.fd);
     g_state.fd = -1;
     // Nothing crashed: the empty record goes.
-    ::unlink(toNativePath(m_path).c_str());
+    ::unlink(m_path.c_str());
     g_installed = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Paths.h"
 #include "platform/Status.h"
 
 #include <cstdint>
@@ -29,24 +30,24 @@ std::uint32_t exceptionCodeForSignal(int signal, int signalCode);
 class ScopedCrashHandler
 {
 public:
-    explicit ScopedCrashHandler(const std::string &folder);
+    explicit ScopedCrashHandler(const HostPath &folder);
     ~ScopedCrashHandler();
     ScopedCrashHandler(const ScopedCrashHandler &) = delete;
     ScopedCrashHandler &operator=(const ScopedCrashHandler &) = delete;
 
     const Status &status() const { return m_status; }
     // The record file that a crash of this process writes.
-    const std::string &recordPath() const { return m_path; }
+    const HostPath &recordPath() const { return m_path; }
 
 private:
     Status m_status;
-    std::string m_path;
+    HostPath m_path;
 };
 
 // The handler of a run, installed when the profile's "SubmitErrors"/"Enable"
 // is set, its records in the user's folder (crashRecordFolder); null when it
 // is not set or the record cannot be opened (then a line to standard error).
 std::unique_ptr<ScopedCrashHandler> installCrashHandler(const SettingsProfile &profile,
-                                                        const std::string &userFolder);
+                                                        const HostPath &userFolder);
 
 } // namespace pm

@@ -42,21 +42,21 @@ bool processRuns(long pid)
 
 } // namespace
 
-std::string crashRecordFolder(const std::string &userFolder)
+HostPath crashRecordFolder(const HostPath &userFolder)
 {
-    return userFolder + "/Crash Reports";
+    return userFolder / "Crash Reports";
 }
 
-std::string crashRecordPath(const std::string &folder, long pid)
+HostPath crashRecordPath(const HostPath &folder, long pid)
 {
-    return folder + "/" + std::string(kPrefix) + std::to_string(pid) + std::string(kSuffix);
+    return folder / (std::string(kPrefix) + std::to_string(pid) + std::string(kSuffix));
 }
 
-std::vector<std::string> completedCrashRecords(const std::string &folder)
+std::vector<HostPath> completedCrashRecords(const HostPath &folder)
 {
-    std::vector<std::string> records;
+    std::vector<HostPath> records;
     std::error_code error;
-    std::filesystem::directory_iterator entries(toNativePath(folder), error);
+    std::filesystem::directory_iterator entries(std::filesystem::path(folder.native()), error);
     if (error)
         return records;
     for (const auto &entry : entries) {
@@ -71,9 +71,9 @@ std::vector<std::string> completedCrashRecords(const std::string &folder)
         const auto [end, failed] = std::from_chars(digits.data(), last, pid);
         if (failed != std::errc() || end != digits.data() + digits.size())
             continue;
-        const std::string path = folder + "/" + name;
+        const HostPath path = folder / name;
         std::string text;
-        if (!readWholeFile(pm::HostPath::fromNative(path), text).ok())
+        if (!readWholeFile(path, text).ok())
             continue;
         if (text.find(kCrashRecordEnd) != std::string::npos) {
             records.push_back(path);
@@ -117,10 +117,10 @@ CrashDescription describeCrashRecord(std::string_view text)
     return description;
 }
 
-Status readCrashRecord(const std::string &path, CrashDescription &description)
+Status readCrashRecord(const HostPath &path, CrashDescription &description)
 {
     std::string text;
-    if (Status read = readWholeFile(pm::HostPath::fromNative(path), text); !read.ok())
+    if (Status read = readWholeFile(path, text); !read.ok())
         return read;
     description = describeCrashRecord(text);
     return Status::success();

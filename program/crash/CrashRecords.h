@@ -1,6 +1,7 @@
 #pragma once
 
 #include "program/crash/CrashReport.h"
+#include "platform/Paths.h"
 #include "platform/Status.h"
 
 #include <string>
@@ -13,19 +14,19 @@ namespace pm {
 inline constexpr char kCrashRecordEnd[] = "End of record";
 
 // The folder of crash records in the user's folder.
-std::string crashRecordFolder(const std::string &userFolder);
+HostPath crashRecordFolder(const HostPath &userFolder);
 // The record file of the process `pid` in `folder`.
-std::string crashRecordPath(const std::string &folder, long pid);
+HostPath crashRecordPath(const HostPath &folder, long pid);
 
 // The complete records in `folder` (oldest name first), left by crashed runs.
 // Empty records of runs that ended without removing them (killed) are
 // removed; those of running processes are left alone.
-std::vector<std::string> completedCrashRecords(const std::string &folder);
+std::vector<HostPath> completedCrashRecords(const HostPath &folder);
 
 // The summary and the details of a record's text: the details are its lines
 // up to the last, each ended by "\r\n"; the summary is
 // "PMR9 (<version>): <exception name> (<code address>)".
 CrashDescription describeCrashRecord(std::string_view text);
-[[nodiscard]] Status readCrashRecord(const std::string &path, CrashDescription &description);
+[[nodiscard]] Status readCrashRecord(const HostPath &path, CrashDescription &description);
 
 } // namespace pm

@@ -131,9 +131,10 @@ bool CProjectImportManager::ImportProject(std::string_view inputPath, std::strin
     if (outputPath.empty()) {
         const std::string proposed =
             std::string(pm::HostPath::fromNative(inputPath).title()) + ".pmr";
-        std::string chosen = ui.chooseFile("Save As Pellmoor 9 Project File", proposed,
-                                           "Project Files (*.pmr)|*.pmr|All files (*.*)|*.*||",
-                                           true);
+        std::string chosen =
+            ui.chooseFile("Save As Pellmoor 9 Project File", pm::HostPath::fromNative(proposed),
+                          "Project Files (*.pmr)|*.pmr|All files (*.*)|*.*||", true)
+                .native();
         if (chosen.empty())
             return false;
         if (pm::HostPath::fromNative(chosen).extension().empty())

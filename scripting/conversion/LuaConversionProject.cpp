@@ -12,7 +12,7 @@ Status FileReportSink::write(const std::string &hostPath, std::string_view bytes
 
 void FileReportSink::open(const std::string &hostPath)
 {
-    userInteraction().openDocument(hostPath);
+    userInteraction().openDocument(HostPath::fromNative(hostPath));
 }
 
 } // namespace pm

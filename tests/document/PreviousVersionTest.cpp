@@ -32,11 +32,11 @@ pm::HostPath at(const std::string &path)
 class SavingInteraction : public pm::RecordingInteraction
 {
 public:
-    std::string chooseFile(std::string_view caption, std::string_view startPath, std::string_view,
-                           bool forSaving) override
+    pm::HostPath chooseFile(std::string_view caption, const pm::HostPath &startPath,
+                            std::string_view, bool forSaving) override
     {
-        chooseCalls.push_back({std::string(caption), std::string(startPath), forSaving});
-        return answer;
+        chooseCalls.push_back({std::string(caption), startPath.native(), forSaving});
+        return pm::HostPath::fromNative(answer);
     }
 
     struct Call
@@ -193,11 +193,11 @@ TEST(PreviousVersion, TheCommandAsksForTheNameAndReportsFailures)
     fs::create_directory(f.file("projects"));
     const std::string old = f.file("projects/Setup.pm7");
     writeBytes(old, "<A/>");
-    std::string newPath = "stale";
+    pm::HostPath newPath = pm::HostPath::fromNative("stale");
 
     // Cancel in the Save dialog: nothing copied, nothing said.
-    EXPECT_FALSE(pm::SaveAsCurrentVersion(old, newPath, doc.get()));
-    EXPECT_EQ(newPath, "");
+    EXPECT_FALSE(pm::SaveAsCurrentVersion(pm::HostPath::fromNative(old), newPath, doc.get()));
+    EXPECT_EQ(newPath.native(), "");
     ASSERT_EQ(ui.chooseCalls.size(), 1u);
     EXPECT_EQ(ui.chooseCalls[0].startPath, f.file("projects/Setup"));
     EXPECT_TRUE(ui.chooseCalls[0].forSaving);
@@ -207,28 +207,28 @@ TEST(PreviousVersion, TheCommandAsksForTheNameAndReportsFailures)
     // A name without extension gets the project extension; the scripts are
     // checked once the copy is open.
     ui.answer = f.file("projects/Converted");
-    EXPECT_TRUE(pm::SaveAsCurrentVersion(old, newPath, doc.get()));
-    EXPECT_EQ(newPath, f.file("projects/Converted.pmr"));
-    EXPECT_EQ(readBytes(newPath), kDeclaration + "\r\n<A/>");
+    EXPECT_TRUE(pm::SaveAsCurrentVersion(pm::HostPath::fromNative(old), newPath, doc.get()));
+    EXPECT_EQ(newPath.native(), f.file("projects/Converted.pmr"));
+    EXPECT_EQ(readBytes(newPath.native()), kDeclaration + "\r\n<A/>");
     EXPECT_EQ(doc->m_LuaCheckPending, 1);
     EXPECT_TRUE(ui.messages.empty());
 
     // The old file chosen as the target: refused with the error.
     ui.answer = old;
-    EXPECT_FALSE(pm::SaveAsCurrentVersion(old, newPath, doc.get()));
+    EXPECT_FALSE(pm::SaveAsCurrentVersion(pm::HostPath::fromNative(old), newPath, doc.get()));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, "Error");
     EXPECT_EQ(ui.messages[0].icon, pm::MessageIcon::Error);
     EXPECT_EQ(readBytes(old), "<A/>");
 
     // No old path at all.
-    EXPECT_FALSE(pm::SaveAsCurrentVersion("", newPath, doc.get()));
+    EXPECT_FALSE(pm::SaveAsCurrentVersion(pm::HostPath(), newPath, doc.get()));
     EXPECT_EQ(ui.messages.size(), 2u);
 
     // A large file is announced before it is copied.
     writeBytes(old, std::string(pm::kLargeProjectFileSize + 1, ' '));
     ui.answer = f.file("projects/Large.pmr");
-    EXPECT_TRUE(pm::SaveAsCurrentVersion(old, newPath, nullptr));
+    EXPECT_TRUE(pm::SaveAsCurrentVersion(pm::HostPath::fromNative(old), newPath, nullptr));
     ASSERT_EQ(ui.messages.size(), 3u);
     EXPECT_EQ(ui.messages[2].text, "Please be patient. The project file being imported is very large.");
     EXPECT_EQ(ui.messages[2].caption, "Warning");

@@ -13,7 +13,9 @@ TEST(UserInteraction, RecordingAnswersDefaultsAndKeepsTexts)
     pm::userInteraction().showMessage("Disk full", "Error", pm::MessageIcon::Error);
     EXPECT_TRUE(pm::userInteraction().askYesNo("Overwrite?", "Confirm", true));
     EXPECT_FALSE(pm::userInteraction().askYesNo("Delete?", "Confirm", false));
-    EXPECT_TRUE(pm::userInteraction().chooseFile("Open", "/", "*.pmr", false).empty());
+    EXPECT_TRUE(pm::userInteraction()
+                    .chooseFile("Open", pm::HostPath::fromNative("/"), "*.pmr", false)
+                    .empty());
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].text, "Disk full");
     EXPECT_EQ(recorder.messages[0].caption, "Error");
@@ -95,7 +97,8 @@ TEST(UserInteraction, HeadlessAnswersWithDefaultsAndWritesOneLineEach)
         headless.showMessage("plain", "Note", pm::MessageIcon::None);
         const bool yes = headless.askYesNo("Overwrite?", "Confirm", true);
         const bool no = headless.askYesNo("Delete?", "Confirm", false);
-        const std::string chosen = headless.chooseFile("Open", "/", "*.pmr", false);
+        const std::string chosen =
+            headless.chooseFile("Open", pm::HostPath::fromNative("/"), "*.pmr", false).native();
         headless.setProgress("step", 1, 2);
         const std::string written = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(yes);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -225,6 +226,12 @@ TEST(CommandBarCustomization, KeepsChangedKeysAndSkipsWhatItCannotRead)
     EXPECT_TRUE(pm::CommandBarCustomization::load(path).m_shortcuts.empty()) << "no file yet";
     ASSERT_TRUE(custom.save(path).ok());
     EXPECT_EQ(pm::CommandBarCustomization::load(path).m_shortcuts, custom.m_shortcuts);
+
+    // A user folder whose name holds a backslash keeps the file in it.
+    std::filesystem::create_directories(dir.file("my\\user"));
+    const std::string own = dir.file("my\\user/cmdbars.dat");
+    ASSERT_TRUE(custom.save(own).ok());
+    EXPECT_EQ(pm::CommandBarCustomization::load(own).m_shortcuts, custom.m_shortcuts);
 }
 
 TEST(CommandBarCustomization, WhatIsReadIsWrittenAndReadBackTheSame)

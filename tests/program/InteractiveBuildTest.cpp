@@ -102,7 +102,7 @@ TEST(InteractiveBuild, BuildsTheOnlyConfigurationWithTheOutputPane)
     ASSERT_EQ(b.ui.questions.size(), 1u);
     EXPECT_EQ(b.ui.questions[0].text, "Are you sure you want to start the build process?");
     EXPECT_EQ(b.ui.questions[0].caption, "Confirm");
-    EXPECT_EQ(b.ui.openedDocuments, std::vector<std::string>{b.f.file("out") + "//"})
+    EXPECT_EQ(b.ui.openedDocuments, std::vector<std::string>{b.f.file("out")})
         << "the output folder opens after a successful build";
 }
 

@@ -300,10 +300,10 @@ TEST(PublishWizard, SavingTheBuildLog)
     CPubWizardData data;
     data.m_pConfig = &t.config();
     data.m_strBuildLog = "line one\r\nline two";
-    std::string written;
+    pm::HostPath written;
     ASSERT_TRUE(pm::saveBuildLog(*t.doc, data, 1772874304, &written).ok());
-    EXPECT_EQ(written, t.f.file("out") + "/Unsaved Project_07-03-2026_09-05-04.txt");
-    EXPECT_EQ(pm::test::readBytes(written), "line one\r\nline two");
+    EXPECT_EQ(written.native(), t.f.file("out") + "/Unsaved Project_07-03-2026_09-05-04.txt");
+    EXPECT_EQ(pm::test::readBytes(written.native()), "line one\r\nline two");
 
     // A folder below a regular file cannot hold the log: that is reported.
     pm::test::writeBytes(t.f.file("plain"), "x");

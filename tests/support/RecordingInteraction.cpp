@@ -13,7 +13,8 @@ bool RecordingInteraction::askYesNo(std::string_view text, std::string_view capt
     return defaultAnswer;
 }
 
-std::string RecordingInteraction::chooseFile(std::string_view, std::string_view, std::string_view, bool)
+HostPath RecordingInteraction::chooseFile(std::string_view, const HostPath &, std::string_view,
+                                          bool)
 {
     return {};
 }

@@ -22,18 +22,24 @@ public:
 
     void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
     bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) override;
-    std::string chooseFile(std::string_view caption, std::string_view startPath, std::string_view filter,
-                           bool forSaving) override;
+    HostPath chooseFile(std::string_view caption, const HostPath &startPath,
+                        std::string_view filter, bool forSaving) override;
     void setProgress(std::string_view text, std::int64_t done, std::int64_t total) override;
     bool isCancelled() override;
     void stayResponsive() override { ++responsiveCalls; }
-    bool openDocument(std::string_view hostPath) override
+    bool openDocument(const HostPath &path) override
     {
-        openedDocuments.emplace_back(hostPath);
+        openedDocuments.push_back(path.native());
+        return openSucceeds;
+    }
+    bool openWebAddress(std::string_view address) override
+    {
+        openedDocuments.emplace_back(address);
         return openSucceeds;
     }
 
     std::vector<Message> messages;
+    // The documents' host paths and the web addresses opened, in order.
     std::vector<std::string> openedDocuments;
     std::vector<Message> questions;
     std::vector<std::string> progressTexts;
@@ -41,7 +47,7 @@ public:
     int cancelAfterPolls = -1;
     int cancelPolls = 0;
     int responsiveCalls = 0;
-    // What openDocument answers.
+    // What openDocument and openWebAddress answer.
     bool openSucceeds = true;
 };
 

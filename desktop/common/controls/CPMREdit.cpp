@@ -1,4 +1,5 @@
 #include "desktop/common/controls/CPMREdit.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "desktop/common/controls/EditServices.h"
 #include "desktop/common/controls/EditSpelling.h"
@@ -15,7 +16,6 @@
 
 #include <QCompleter>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFocusEvent>
@@ -250,14 +250,14 @@ void CPMREdit::InsertFilePath()
         return;
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
     const int length = static_cast<int>(selectedText().size());
-    QFileDialog dialog(this, QStringLiteral("Select File"), pm::toQString(GetLastBrowseFolder()),
-                       QStringLiteral("All Files (*)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const pm::HostPath chosen =
+        pm::chooseHostPath(this,
+                           {.caption = QStringLiteral("Select File"),
+                            .start = pm::HostPath::fromNative(GetLastBrowseFolder()),
+                            .nameFilters = {QStringLiteral("All Files (*)")}});
+    if (chosen.empty())
         return;
-    const QString path = dialog.selectedFiles().constFirst();
+    const QString path = pm::toQString(chosen.native());
     insertText(insertedText(path), start, length);
     SetLastBrowseFolder(pm::toUtf8(QFileInfo(path).absolutePath()));
 }

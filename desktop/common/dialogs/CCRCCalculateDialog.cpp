@@ -1,4 +1,5 @@
 #include "desktop/common/dialogs/CCRCCalculateDialog.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "foundation/text/ClipboardText.h"
 #include "platform/HostFile.h"
@@ -8,7 +9,6 @@
 #include "desktop/common/interaction/SavedPlacement.h"
 #include "desktop/common/interaction/WaitCursor.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -29,9 +29,9 @@ const char *const kCrcPlacement = "CalCRCDlg";
 
 } // namespace
 
-std::optional<std::uint32_t> fileCrc32(std::string_view hostPath)
+std::optional<std::uint32_t> fileCrc32(const pm::HostPath &path)
 {
-    std::ifstream file(pm::toNativePath(hostPath), std::ios::binary);
+    std::ifstream file(path.native(), std::ios::binary);
     if (!file)
         return std::nullopt;
     uLong crc = crc32(0L, Z_NULL, 0);
@@ -116,7 +116,7 @@ bool CCRCCalculateDialog::ShowFileCrc(const QString &path)
     {
         setEnabled(false);
         pm::WaitCursor wait;
-        crc = fileCrc32(pm::toUtf8(path));
+        crc = fileCrc32(pm::HostPath::fromNative(pm::toUtf8(path)));
         // Enabled again whatever the result.
         setEnabled(true);
     }
@@ -132,13 +132,14 @@ bool CCRCCalculateDialog::ShowFileCrc(const QString &path)
 
 void CCRCCalculateDialog::OnBrowse()
 {
-    QFileDialog dialog(this, QStringLiteral("Open"), QFileInfo(m_file->text()).path());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("All Files (*)"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const pm::HostPath chosen = pm::chooseHostPath(
+        this,
+        {.caption = QStringLiteral("Open"),
+         .start = pm::HostPath::fromNative(pm::toUtf8(QFileInfo(m_file->text()).path())),
+         .nameFilters = {QStringLiteral("All Files (*)")}});
+    if (chosen.empty())
         return;
-    ShowFileCrc(dialog.selectedFiles().constFirst());
+    ShowFileCrc(pm::toQString(chosen.native()));
 }
 
 void CCRCCalculateDialog::OnCopy()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -45,4 +47,4 @@ private:
 
 // The CRC-32 (reflected polynomial 0xEDB88320) of the whole file, read in
 // blocks of 2048 bytes; none when the file cannot be read.
-std::optional<std::uint32_t> fileCrc32(std::string_view hostPath);
+std::optional<std::uint32_t> fileCrc32(const pm::HostPath &path);

@@ -139,7 +139,9 @@ void CInsertFileReferenceDlg::AddFile()
 {
     takeData();
     const std::string path =
-        pm::userInteraction().chooseFile("Add File", "*.*", "All Files (*.*)|*.*||", false);
+        pm::userInteraction()
+            .chooseFile("Add File", pm::HostPath::fromNative("*.*"), "All Files (*.*)|*.*||", false)
+            .native();
     if (path.empty())
         return;
     const QString exists = QStringLiteral("Failed to add file to project. The file already exists.");

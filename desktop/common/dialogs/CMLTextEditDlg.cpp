@@ -1,4 +1,5 @@
 #include "desktop/common/dialogs/CMLTextEditDlg.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "desktop/common/controls/CSpellCheckEdit.h"
 #include "desktop/common/controls/DialogButtons.h"
@@ -11,7 +12,6 @@
 #include "foundation/files/CBWTextFile.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -112,13 +112,13 @@ void CMLTextEditDlg::accept()
 void CMLTextEditDlg::OnSaveText()
 {
     m_strText = m_editText->toPlainText();
-    QFileDialog dialog(this, QStringLiteral("Save Text"), QString(), QString());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(textFilters());
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        const QString path = dialog.selectedFiles().constFirst();
+    const pm::HostPath chosen = pm::chooseHostPath(this,
+                                                   {.caption = QStringLiteral("Save Text"),
+                                                    .nameFilters = textFilters(),
+                                                    .pick = pm::HostFileRequest::Pick::SaveFile,
+                                                    .defaultSuffix = QStringLiteral("txt")});
+    if (!chosen.empty()) {
+        const QString path = pm::toQString(chosen.native());
         CBWTextFile file;
         file.SetText(pm::toUtf8(m_strText));
         if (file.Save(pm::toUtf8(path)) != CBWTextFile::WriteOk) {
@@ -131,13 +131,10 @@ void CMLTextEditDlg::OnSaveText()
 
 void CMLTextEditDlg::OnLoadText()
 {
-    QFileDialog dialog(this, QStringLiteral("Load Text"), QString(), QString());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(textFilters());
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        const QString path = dialog.selectedFiles().constFirst();
+    const pm::HostPath chosen = pm::chooseHostPath(
+        this, {.caption = QStringLiteral("Load Text"), .nameFilters = textFilters()});
+    if (!chosen.empty()) {
+        const QString path = pm::toQString(chosen.native());
         CBWTextFile file;
         if (file.Load(pm::toUtf8(path)) != CBWTextFile::ReadOk) {
             pm::showMessageBox(this, QStringLiteral("Failed to load text file:\n\n%1").arg(path),

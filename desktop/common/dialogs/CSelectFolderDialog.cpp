@@ -88,7 +88,8 @@ void CSelectFolderDialog::accept()
         const QString question = path + QStringLiteral("\n\n")
                                  + tr("This path does not exist. Do you want to create it?");
         if (pm::askYesNoBox(this, question, QApplication::applicationName(), true)) {
-            const pm::Status created = pm::createFolderLevels(pm::HostPath::fromStoredText(pm::toUtf8(path)));
+            const pm::Status created =
+                pm::createFolderLevels(pm::HostPath::fromNative(pm::toUtf8(path)));
             if (!created.ok() || !QFileInfo(path).isDir()) {
                 pm::showMessageBox(this, tr("Could not create folder:") + QLatin1Char('\n') + path,
                                    QApplication::applicationName(), pm::MessageIcon::Warning);

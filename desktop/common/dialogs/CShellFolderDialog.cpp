@@ -1,7 +1,8 @@
 #include "desktop/common/dialogs/CShellFolderDialog.h"
 
 #include <QDir>
-#include <QFileDialog>
+#include "desktop/common/dialogs/HostFileDialog.h"
+#include "desktop/common/interaction/QtText.h"
 
 CShellFolderDialog::CShellFolderDialog(const QString &title, const QString &initialFolder,
                                        QWidget *owner)
@@ -11,13 +12,14 @@ CShellFolderDialog::CShellFolderDialog(const QString &title, const QString &init
 
 int CShellFolderDialog::DoModal()
 {
-    QFileDialog dialog(m_owner, m_strTitle);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    if (!m_szInitialFolder.isEmpty() && QDir(m_szInitialFolder).exists())
-        dialog.setDirectory(m_szInitialFolder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const bool known = !m_szInitialFolder.isEmpty() && QDir(m_szInitialFolder).exists();
+    const pm::HostPath chosen = pm::chooseHostPath(
+        m_owner,
+        {.caption = m_strTitle,
+         .start = known ? pm::HostPath::fromNative(pm::toUtf8(m_szInitialFolder)) : pm::HostPath(),
+         .pick = pm::HostFileRequest::Pick::Folder});
+    if (chosen.empty())
         return -1;
-    m_szPath = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    m_szPath = pm::toQString(chosen.native());
     return 1;
 }

@@ -33,8 +33,8 @@ bool QtUserInteraction::askYesNo(std::string_view text, std::string_view caption
     return askYesNoBox(dialogParent(), toQString(text), toQString(caption), defaultAnswer);
 }
 
-std::string QtUserInteraction::chooseFile(std::string_view caption, std::string_view startPath,
-                                          std::string_view filter, bool forSaving)
+HostPath QtUserInteraction::chooseFile(std::string_view caption, const HostPath &startPath,
+                                       std::string_view filter, bool forSaving)
 {
     QFileDialog dialog(dialogParent(), toQString(caption));
     dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -46,7 +46,7 @@ std::string QtUserInteraction::chooseFile(std::string_view caption, std::string_
         dialog.setNameFilters(filters);
     if (forSaving)
         dialog.setDefaultSuffix(toQString(defaultSuffixOf(filter)));
-    const QFileInfo start(toQString(startPath));
+    const QFileInfo start(toQString(startPath.native()));
     if (!startPath.empty()) {
         if (start.isDir()) {
             dialog.setDirectory(start.absoluteFilePath());
@@ -57,7 +57,7 @@ std::string QtUserInteraction::chooseFile(std::string_view caption, std::string_
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return toUtf8(dialog.selectedFiles().constFirst());
+    return HostPath::fromNative(toUtf8(dialog.selectedFiles().constFirst()));
 }
 
 void QtUserInteraction::setProgress(std::string_view text, std::int64_t, std::int64_t)
@@ -87,9 +87,14 @@ void QtUserInteraction::stayResponsive()
     m_pump.pump();
 }
 
-bool QtUserInteraction::openDocument(std::string_view hostPath)
+bool QtUserInteraction::openDocument(const HostPath &path)
 {
-    return openWithDesktop(std::string(hostPath)) == 0;
+    return openWithDesktop(path.native()) == 0;
+}
+
+bool QtUserInteraction::openWebAddress(std::string_view address)
+{
+    return openWithDesktop(std::string(address)) == 0;
 }
 
 } // namespace pm

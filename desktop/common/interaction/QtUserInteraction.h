@@ -29,15 +29,16 @@ public:
     void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
     bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) override;
     // "Description|masks|...||" filters, converted for the file dialog.
-    std::string chooseFile(std::string_view caption, std::string_view startPath,
-                           std::string_view filter, bool forSaving) override;
+    HostPath chooseFile(std::string_view caption, const HostPath &startPath,
+                        std::string_view filter, bool forSaving) override;
     void setProgress(std::string_view text, std::int64_t done, std::int64_t total) override;
     // True once the user confirmed Cancel in the working window that is up.
     bool isCancelled() override;
     // The working window's pump when one is up; otherwise the windows repaint
     // and only the responsive targets take input.
     void stayResponsive() override;
-    bool openDocument(std::string_view hostPath) override;
+    bool openDocument(const HostPath &path) override;
+    bool openWebAddress(std::string_view address) override;
 
 private:
     QWidget *dialogParent() const;

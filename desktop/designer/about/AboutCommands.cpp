@@ -30,20 +30,20 @@ void installAboutCommands(CMainFrame &frame, const SettingsProfile &profile)
     }
 }
 
-int offerCrashReports(QWidget *parent, const SettingsProfile &profile,
-                      const std::string &userFolder, const std::string &dataFolder)
+int offerCrashReports(QWidget *parent, const SettingsProfile &profile, const HostPath &userFolder,
+                      const HostPath &dataFolder)
 {
-    const std::vector<std::string> records = completedCrashRecords(crashRecordFolder(userFolder));
+    const std::vector<HostPath> records = completedCrashRecords(crashRecordFolder(userFolder));
     const CrashReportSettings settings = crashReportSettings(profile);
-    for (const std::string &record : records) {
+    for (const HostPath &record : records) {
         CrashDescription crash;
         if (!readCrashRecord(record, crash).ok())
             continue;
-        CReportErrorDlg dialog(crash, settings, toQString(dataFolder + "/Data/err_dlg.jpi"),
-                               parent);
+        CReportErrorDlg dialog(crash, settings,
+                               toQString((dataFolder / "Data/err_dlg.jpi").native()), parent);
         dialog.exec();
         // Offered once, sent or not.
-        ::unlink(toNativePath(record).c_str());
+        ::unlink(record.c_str());
     }
     return static_cast<int>(records.size());
 }

@@ -15,7 +15,7 @@ void installAboutCommands(CMainFrame &frame, const SettingsProfile &profile);
 
 // The records that crashed runs left in the user's folder, each offered in
 // the error report dialog and then removed. The number offered.
-int offerCrashReports(QWidget *parent, const SettingsProfile &profile,
-                      const std::string &userFolder, const std::string &dataFolder);
+int offerCrashReports(QWidget *parent, const SettingsProfile &profile, const HostPath &userFolder,
+                      const HostPath &dataFolder);
 
 } // namespace pm

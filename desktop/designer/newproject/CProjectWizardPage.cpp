@@ -24,9 +24,8 @@ CProjectWizardPage::CProjectWizardPage(CDesignDoc &document, CProjectWizardValue
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    const std::string dataFolder =
-        pm::withoutTrailingSeparators(document.Folders().GetFolderPath(12), pm::PathStyle::Host);
-    row->addWidget(pm::newPictureBand(dataFolder + "/projw.jpi", this));
+    const pm::HostPath dataFolder = pm::HostPath::fromNative(document.Folders().GetFolderPath(12));
+    row->addWidget(pm::newPictureBand((dataFolder.normalised() / "projw.jpi").native(), this));
     auto *title = new QLabel(heading, this);
     QFont bold = title->font();
     bold.setBold(true);

@@ -1,4 +1,5 @@
 #include "desktop/designer/newproject/CProjectWizardRuntimesPage.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "document/CDesignDoc.h"
 #include "foundation/files/CDirectoryManager.h"
@@ -6,7 +7,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,11 +103,14 @@ void CProjectWizardRuntimesPage::UpdateEnabling()
 
 void CProjectWizardRuntimesPage::OnBrowse()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Open"), QStringLiteral("*.vbp"),
-        QStringLiteral("Visual Basic Project (*.vbp)"));
-    if (path.isEmpty())
+    const pm::HostPath chosen =
+        pm::chooseHostPath(this,
+                           {.caption = QStringLiteral("Open"),
+                            .start = pm::HostPath::fromNative("*.vbp"),
+                            .nameFilters = {QStringLiteral("Visual Basic Project (*.vbp)")}});
+    if (chosen.empty())
         return;
+    const QString path = toQString(chosen.native());
     m_file->setText(path);
     m_values.m_strVBFile = toUtf8(path);
 }

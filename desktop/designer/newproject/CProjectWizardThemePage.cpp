@@ -38,10 +38,9 @@ CProjectWizardThemePage::~CProjectWizardThemePage() = default;
 void CProjectWizardThemePage::LoadPreviewScreen()
 {
     m_loaded = true;
-    const std::string path =
-        pm::withoutTrailingSeparators(m_document.ProgramFolder(), pm::PathStyle::Host)
-        + "/Screens/Select Shortcut Folder/Select Shortcut Folder.dat";
-    if (!m_document.LoadScreenFile(&m_screens, path, 0) || m_screens.empty())
+    const pm::HostPath path = pm::HostPath::fromNative(m_document.ProgramFolder()).normalised()
+        / "Screens/Select Shortcut Folder/Select Shortcut Folder.dat";
+    if (!m_document.LoadScreenFile(&m_screens, path.native(), 0) || m_screens.empty())
         return;
     m_previewScreen = m_screens.front().get();
     m_previewScreen->SetOverrideProjTheme(0);

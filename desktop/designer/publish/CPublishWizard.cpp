@@ -1,4 +1,5 @@
 #include "desktop/designer/publish/CPublishWizard.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "desktop/common/controls/drawn/CStaticImage.h"
 #include "document/CDesignDoc.h"
@@ -20,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,7 +47,8 @@ void refuse(std::string_view text, QWidget *field)
         field->setFocus();
 }
 
-bool pathExists(const std::string &path)
+// Anything there, a dangling link included.
+bool anythingAt(const pm::HostPath &path)
 {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
@@ -172,10 +173,14 @@ void CPublishWizardOutputLocation::OnBrowseFolder()
         m_document.LoadDesignTimeConstants(m_data.m_pConfig);
         start = m_document.m_Constants.ExpandVariables(start);
     }
-    const QString chosen =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("Select Folder"), toQString(start));
-    if (!chosen.isEmpty())
-        m_folder->setText(chosen);
+    // The field holds the configuration's folder as the project stores it.
+    const pm::HostPath folder = m_document.PathResolver().resolve(pm::StoredPath(start));
+    const pm::HostPath chosen = pm::chooseHostPath(
+        this, {.caption = QStringLiteral("Select Folder"),
+               .start = folder,
+               .pick = pm::HostFileRequest::Pick::Folder});
+    if (!chosen.empty())
+        m_folder->setText(toQString(chosen.native()));
 }
 
 bool CPublishWizardOutputLocation::validatePage()
@@ -193,11 +198,11 @@ bool CPublishWizardOutputLocation::validatePage()
     CBuildConfig probe;
     probe.m_OutputFolder = folder;
     probe.m_Filename = fileName;
-    const std::string outputPath = pm::interactiveOutputPath(m_document, probe);
+    const pm::HostPath outputPath = pm::interactiveOutputPath(m_document, probe);
     // Yes deletes nothing: the setup that is there stays until the new one
     // is complete, which the build writes beside it.
-    if (pathExists(outputPath)
-        && !userInteraction().askYesNo("The file:\n\n" + outputPath
+    if (anythingAt(outputPath)
+        && !userInteraction().askYesNo("The file:\n\n" + outputPath.native()
                                            + "\n\nalready exists.  Do you want to overwrite it?",
                                        "Output File Exists", true))
         return false;
@@ -376,7 +381,7 @@ void CPublishWizardFinishedPage::initializePage()
 
 void CPublishWizardFinishedPage::OnSaveLog()
 {
-    std::string written;
+    pm::HostPath written;
     const pm::Status saved =
         pm::saveBuildLog(m_document, m_data, pm::systemClock().now(), &written);
     if (!saved.ok()) {
@@ -427,9 +432,8 @@ CPublishWizard::CPublishWizard(CDesignDoc &document, CPubWizardData &data,
     setPage(BuildingStatus, m_buildingPage);
     setPage(Finished, m_finishedPage);
     setStartId(MediaType);
-    const std::string dataFolder =
-        pm::withoutTrailingSeparators(document.Folders().GetFolderPath(12), pm::PathStyle::Host);
-    setSideWidget(pm::newPictureBand(dataFolder + "/pw.jpi", this));
+    const pm::HostPath dataFolder = pm::HostPath::fromNative(document.Folders().GetFolderPath(12));
+    setSideWidget(pm::newPictureBand((dataFolder.normalised() / "pw.jpi").native(), this));
 }
 
 void CPublishWizard::SetBuilding(bool building)

@@ -1,11 +1,11 @@
 #include "desktop/designer/tools/CScanVBProjectDlg.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "platform/UserInteraction.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/common/controls/DialogButtons.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -56,13 +56,14 @@ int CScanVBProjectDlg::exec()
 
 void CScanVBProjectDlg::OnBrowse()
 {
-    QFileDialog dialog(this, QStringLiteral("Visual Basic Project"), m_project->text());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("Visual Basic Projects (*.vbp *.VBP)"),
-                           QStringLiteral("All Files (*)")});
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        m_project->setText(dialog.selectedFiles().front());
+    const pm::HostPath chosen =
+        pm::chooseHostPath(this,
+                           {.caption = QStringLiteral("Visual Basic Project"),
+                            .start = pm::HostPath::fromNative(pm::toUtf8(m_project->text())),
+                            .nameFilters = {QStringLiteral("Visual Basic Projects (*.vbp *.VBP)"),
+                                            QStringLiteral("All Files (*)")}});
+    if (!chosen.empty())
+        m_project->setText(pm::toQString(chosen.native()));
 }
 
 void CScanVBProjectDlg::accept()

@@ -28,10 +28,10 @@ namespace pm {
 
 namespace {
 
-// The data folder of the program ("Data"), without a trailing separator.
-std::string dataFolder(const CDesignDoc &doc)
+// The data folder of the program ("Data").
+HostPath dataFolder(const CDesignDoc &doc)
 {
-    return withoutTrailingSeparators(doc.Folders().GetFolderPath(12), PathStyle::Host);
+    return HostPath::fromNative(doc.Folders().GetFolderPath(12)).normalised();
 }
 
 std::string replaceFirst(std::string text, std::string_view marker, std::string_view value)
@@ -131,9 +131,9 @@ bool runVBProjectScan(CMainFrame &frame, CDesignDoc &doc)
     scanner.m_Version = dialog.m_nVersion;
     scanner.m_ProjectPath = toUtf8(dialog.m_strProjectFile);
     if (dialog.m_nVersion == 0)
-        scanner.m_DataFile = dataFolder(doc) + "/vbdata/vb5.ini";
+        scanner.m_DataFile = (dataFolder(doc) / "vbdata/vb5.ini").native();
     else if (dialog.m_nVersion == 1)
-        scanner.m_DataFile = dataFolder(doc) + "/vbdata/vb6.ini";
+        scanner.m_DataFile = (dataFolder(doc) / "vbdata/vb6.ini").native();
 
     int cancelled = 0;
     CWorkingWithCancelDlg working(&frame);
@@ -183,7 +183,7 @@ bool runFileDependencyScan(CMainFrame &frame, CDesignDoc &doc)
         return false;
     std::vector<std::string> found;
     CDependencyScannerDlg dialog(&frame);
-    dialog.m_NegativeListFile = dataFolder(doc) + "/negativelist.ini";
+    dialog.m_NegativeListFile = (dataFolder(doc) / "negativelist.ini").native();
     dialog.m_UseNegativeList = true;
     dialog.m_pResult = &found;
     // The scanner reads the disk: a path in the project's stored form (with
@@ -203,10 +203,8 @@ bool runFileDependencyScan(CMainFrame &frame, CDesignDoc &doc)
     }
     std::string &baseFolder = doc.m_Content.m_ProjectData.m_BaseFolderArchive;
     for (const std::string &path : found) {
-        if (baseFolder.empty()) {
-            const std::size_t last = findLastSeparator(path, PathStyle::Host);
-            baseFolder = last == std::string::npos ? std::string() : path.substr(0, last);
-        }
+        if (baseFolder.empty())
+            baseFolder = HostPath::fromNative(path).folder().native();
         if (view)
             view->AddFileToList(path);
     }

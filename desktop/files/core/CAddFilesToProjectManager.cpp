@@ -1,7 +1,6 @@
 #include "desktop/files/core/CAddFilesToProjectManager.h"
 
 #include "foundation/text/CaseFold.h"
-#include "platform/HostFile.h"
 #include "project/storage/DocumentPaths.h"
 
 #include <algorithm>
@@ -28,7 +27,9 @@ namespace {
 // folder as the path of a file chosen in it.
 std::string folderKey(std::string_view folder)
 {
-    return pm::toUpperCase(pm::toNativePath(folder));
+    std::string key(folder);
+    std::replace(key.begin(), key.end(), '\\', '/');
+    return pm::toUpperCase(key);
 }
 
 } // namespace

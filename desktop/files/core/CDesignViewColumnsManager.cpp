@@ -4,7 +4,6 @@
 #include "foundation/text/NumberTextHelpers.h"
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
-#include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
 
 #include <cerrno>
@@ -18,17 +17,17 @@ namespace {
 // Wider than any screen: a larger number in a column file is damage.
 constexpr std::int64_t kMaxWidth = 100000;
 
-bool fileExists(const std::string &hostPath)
+bool fileExists(const pm::HostPath &path)
 {
     struct stat info {};
-    return ::stat(pm::toNativePath(hostPath).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // The document of a column file, or false when it cannot be read or its root
 // is not "Columns"; the root is then the current element.
-bool loadColumnsFile(const std::string &hostPath, CXmlDocument &doc)
+bool loadColumnsFile(const pm::HostPath &path, CXmlDocument &doc)
 {
-    if (!doc.LoadFile(pm::HostPath::fromStoredText(hostPath)))
+    if (!doc.LoadFile(path))
         return false;
     doc.RewindDocument();
     return doc.FindNextElement("Columns");
@@ -41,7 +40,7 @@ void reportError(const std::string &text)
 
 } // namespace
 
-void CDesignViewColumnsManager::SetPaths(std::string userPath, std::string defaultPath)
+void CDesignViewColumnsManager::SetPaths(pm::HostPath userPath, pm::HostPath defaultPath)
 {
     m_userPath = std::move(userPath);
     m_defaultPath = std::move(defaultPath);
@@ -58,12 +57,12 @@ void CDesignViewColumnsManager::Load()
         return;
     }
     if (!fileExists(m_defaultPath)) {
-        reportError("Failed to find column defaults file: " + m_defaultPath);
+        reportError("Failed to find column defaults file: " + m_defaultPath.native());
         return;
     }
     CXmlDocument defaults;
     if (!loadColumnsFile(m_defaultPath, defaults)) {
-        reportError("Failed to load column defaults file: " + m_defaultPath);
+        reportError("Failed to load column defaults file: " + m_defaultPath.native());
         return;
     }
     ReadColumns(defaults);
@@ -78,19 +77,19 @@ bool CDesignViewColumnsManager::Save() const
     if (ok) {
         // The save helper replaces the user file only once the new one is
         // whole, so a failed save keeps the columns of the last good one.
-        ok = doc.SaveFile(pm::HostPath::fromStoredText(m_userPath));
+        ok = doc.SaveFile(m_userPath);
     }
     if (!ok)
-        reportError("Failed to save column settings file: " + m_userPath + "\n" + doc.GetResult());
+        reportError("Failed to save column settings file: " + m_userPath.native() + "\n"
+                    + doc.GetResult());
     return ok;
 }
 
 bool CDesignViewColumnsManager::DeleteUserFile() const
 {
-    const std::string native = pm::toNativePath(m_userPath);
-    if (m_userPath.empty() || std::remove(native.c_str()) == 0 || errno == ENOENT)
+    if (m_userPath.empty() || std::remove(m_userPath.c_str()) == 0 || errno == ENOENT)
         return true;
-    reportError("Failed to delete column settings file: " + m_userPath + "\n"
+    reportError("Failed to delete column settings file: " + m_userPath.native() + "\n"
                 + std::strerror(errno));
     return false;
 }

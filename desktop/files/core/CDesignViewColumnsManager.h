@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/files/core/CDVColumnData.h"
+#include "platform/Paths.h"
 
 #include <memory>
 #include <string>
@@ -20,9 +21,9 @@ public:
     CDesignViewColumnsManager(const CDesignViewColumnsManager &) = delete;
     CDesignViewColumnsManager &operator=(const CDesignViewColumnsManager &) = delete;
 
-    void SetPaths(std::string userPath, std::string defaultPath);
-    const std::string &GetUserPath() const { return m_userPath; }
-    const std::string &GetDefaultPath() const { return m_defaultPath; }
+    void SetPaths(pm::HostPath userPath, pm::HostPath defaultPath);
+    const pm::HostPath &GetUserPath() const { return m_userPath; }
+    const pm::HostPath &GetDefaultPath() const { return m_defaultPath; }
 
     // The definitions of the user file, else of the default file. A user file
     // that cannot be read is passed over; a default file that is missing or
@@ -51,6 +52,6 @@ public:
 
 private:
     ColumnList m_columns;
-    std::string m_userPath;
-    std::string m_defaultPath;
+    pm::HostPath m_userPath;
+    pm::HostPath m_defaultPath;
 };

@@ -1,15 +1,13 @@
 #include "desktop/files/core/CSysListInfoList.h"
 
 #include "foundation/text/CaseFold.h"
-#include "platform/HostFile.h"
-
 #include <unistd.h>
 
 namespace {
 
-bool pathExists(std::string_view hostPath)
+bool anythingAt(const pm::HostPath &path)
 {
-    return !hostPath.empty() && ::access(pm::toNativePath(hostPath).c_str(), F_OK) == 0;
+    return !path.empty() && ::access(path.c_str(), F_OK) == 0;
 }
 
 bool isSeparator(char c)
@@ -48,14 +46,15 @@ int CSysListInfoList::FindIconIndex(std::string_view key) const
     return -1;
 }
 
-int CSysListInfoList::GetIconIndex(std::string_view path, std::string_view extension, bool folder)
+int CSysListInfoList::GetIconIndex(const pm::HostPath &path, std::string_view extension,
+                                   bool folder)
 {
-    const std::string key = KeyOf(path, extension, folder);
+    const std::string key = KeyOf(path.native(), extension, folder);
     if (const int cached = FindIconIndex(key); cached >= 0)
         return cached;
-    if (!pathExists(path))
+    if (!anythingAt(path))
         return fallbackIndex();
-    const int index = m_query(pm::toNativePath(path), folder);
+    const int index = m_query(path.native(), folder);
     if (index < 0)
         return fallbackIndex();
     if (IsCached(key))
@@ -69,8 +68,8 @@ int CSysListInfoList::fallbackIndex()
 {
     if (const int dll = FindIconIndex("dll"); dll >= 0)
         return dll;
-    if (pathExists(m_fallbackFile)) {
-        const int index = m_query(pm::toNativePath(m_fallbackFile), false);
+    if (anythingAt(m_fallbackFile)) {
+        const int index = m_query(m_fallbackFile.native(), false);
         if (index >= 0) {
             m_entries.push_back({"dll", index});
             return index;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,11 +29,11 @@ public:
 
     // The file whose icon stands for a file that cannot be found: the system
     // folder's "kernel32.dll".
-    void SetFallbackFile(std::string hostPath) { m_fallbackFile = std::move(hostPath); }
+    void SetFallbackFile(pm::HostPath path) { m_fallbackFile = std::move(path); }
 
-    // The icon of the file (or, with `folder`, the folder) at the host path
-    // `path` with the extension `extension`.
-    int GetIconIndex(std::string_view path, std::string_view extension, bool folder);
+    // The icon of the file (or, with `folder`, the folder) at `path` with the
+    // extension `extension`.
+    int GetIconIndex(const pm::HostPath &path, std::string_view extension, bool folder);
     // The index cached for the key, ignoring case; -1 when none.
     int FindIconIndex(std::string_view key) const;
     bool HasEntry(std::string_view key) const { return FindIconIndex(key) >= 0; }
@@ -48,7 +50,7 @@ private:
     int fallbackIndex();
 
     IconQuery m_query;
-    std::string m_fallbackFile;
+    pm::HostPath m_fallbackFile;
     std::vector<CSysListInfo> m_entries;
     int m_unknownKindIndex = -1;
 };

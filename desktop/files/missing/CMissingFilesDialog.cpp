@@ -1,9 +1,9 @@
 #include "desktop/files/missing/CMissingFilesDialog.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "platform/UserInteraction.h"
 #include "desktop/common/interaction/QtText.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -65,15 +65,13 @@ void CMissingFilesDialog::FillList()
 QString CMissingFilesDialog::ChooseInFileDialog(QWidget *parent, const QString &title,
                                                 const QString &startFolder, const QString &name)
 {
-    QFileDialog dialog(parent, title, startFolder);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(name + QStringLiteral(" (") + name + QStringLiteral(")"));
-    dialog.selectFile(name);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+    const pm::HostPath chosen = pm::chooseHostPath(
+        parent,
+        {.caption = title,
+         .start = pm::HostPath::fromNative(pm::toUtf8(startFolder)),
+         .nameFilters = {name + QStringLiteral(" (") + name + QStringLiteral(")")},
+         .proposedName = name});
+    return pm::toQString(chosen.native());
 }
 
 void CMissingFilesDialog::OnLocate()

@@ -39,7 +39,7 @@ std::string_view trimBlanks(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-bool isRegularFile(const std::string &path)
+bool isRegularFile(const HostPath &path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -140,23 +140,22 @@ std::optional<int> autoSaveTimerChange(bool wasEnabled, int oldInterval, bool en
     return std::nullopt;
 }
 
-std::vector<std::string> installedDictionaryPairs(const std::string &folder)
+std::vector<HostPath> installedDictionaryPairs(const HostPath &folder)
 {
     std::vector<std::string> names;
     const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir)
-        return names;
+        return {};
     while (const dirent *entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".dic") == 0)
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());
-    std::vector<std::string> pairs;
+    std::vector<HostPath> pairs;
     for (const std::string &name : names) {
-        const std::string dic = joinPath(folder, name, PathStyle::Host);
-        const std::string aff = joinPath(folder, name.substr(0, name.size() - 4) + ".aff",
-                                         PathStyle::Host);
+        const HostPath dic = folder / name;
+        const HostPath aff = folder / (name.substr(0, name.size() - 4) + ".aff");
         if (isRegularFile(dic) && isRegularFile(aff))
             pairs.push_back(dic);
     }

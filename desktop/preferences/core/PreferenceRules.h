@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -72,7 +74,7 @@ std::optional<int> autoSaveTimerChange(bool wasEnabled, int oldInterval, bool en
 
 // The main dictionaries installed in `folder` (Hunspell's "x.aff"/"x.dic"
 // pairs): the ".dic" paths of the pairs, sorted by name.
-std::vector<std::string> installedDictionaryPairs(const std::string &folder);
+std::vector<HostPath> installedDictionaryPairs(const HostPath &folder);
 inline constexpr const char *kSystemDictionaryFolder = "/usr/share/hunspell";
 
 // The refusals of the pages.

@@ -1,4 +1,5 @@
 #include "desktop/preferences/pages/CSAPrefsCodeSigningPage.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "foundation/files/SettingsProfile.h"
 #include "desktop/common/interaction/QtText.h"
@@ -7,7 +8,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -45,14 +45,12 @@ PickerInfo pickerInfo(CSAPrefsCodeSigningPage::Picker picker)
 QString chooseFile(CSAPrefsCodeSigningPage::Picker picker, const QString &folder, QWidget *parent)
 {
     const PickerInfo info = pickerInfo(picker);
-    QFileDialog dialog(parent, QString::fromLatin1(info.title), folder);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(info.filters);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+    const pm::HostPath chosen =
+        pm::chooseHostPath(parent,
+                           {.caption = QString::fromLatin1(info.title),
+                            .start = pm::HostPath::fromNative(pm::toUtf8(folder)),
+                            .nameFilters = info.filters});
+    return pm::toQString(chosen.native());
 }
 
 } // namespace

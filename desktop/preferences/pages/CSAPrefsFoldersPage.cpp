@@ -1,11 +1,11 @@
 #include "desktop/preferences/pages/CSAPrefsFoldersPage.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/preferences/CBWEditListBox.h"
 #include "desktop/preferences/core/PreferencePageValues.h"
 #include "desktop/preferences/core/PreferenceRules.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,13 +16,12 @@ namespace {
 
 QString chooseFolder(const QString &current, QWidget *parent)
 {
-    QFileDialog dialog(parent, QStringLiteral("Select Folder"), current);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setFileMode(QFileDialog::Directory);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+    const pm::HostPath chosen =
+        pm::chooseHostPath(parent,
+                           {.caption = QStringLiteral("Select Folder"),
+                            .start = pm::HostPath::fromNative(pm::toUtf8(current)),
+                            .pick = pm::HostFileRequest::Pick::Folder});
+    return pm::toQString(chosen.native());
 }
 
 } // namespace

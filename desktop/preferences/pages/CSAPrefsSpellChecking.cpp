@@ -1,4 +1,5 @@
 #include "desktop/preferences/pages/CSAPrefsSpellChecking.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/preferences/CBWEditListBox.h"
@@ -7,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,15 +23,9 @@ namespace {
 
 QString chooseFile(const QString &title, const QStringList &filters, QWidget *parent)
 {
-    QFileDialog dialog(parent, title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QStringLiteral("dic"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+    const pm::HostPath chosen = pm::chooseHostPath(
+        parent, {.caption = title, .nameFilters = filters, .defaultSuffix = QStringLiteral("dic")});
+    return pm::toQString(chosen.native());
 }
 
 std::int32_t *optionOf(pm::PreferencePageValues &values, int index)
@@ -108,8 +102,9 @@ void CSAPrefsSpellChecking::OnInitDialog()
     m_dictionaries->SetItems(m_values.dictionaries);
     m_installed = new QComboBox(this);
     m_installed->setObjectName(QStringLiteral("InstalledDictionaries"));
-    for (const std::string &path : pm::installedDictionaryPairs(m_folder)) {
-        const QFileInfo file(pm::toQString(path));
+    for (const pm::HostPath &path :
+         pm::installedDictionaryPairs(pm::HostPath::fromNative(m_folder))) {
+        const QFileInfo file(pm::toQString(path.native()));
         m_installed->addItem(file.completeBaseName(), file.filePath());
     }
     auto *add = new QPushButton(QStringLiteral("Add &Installed"), this);

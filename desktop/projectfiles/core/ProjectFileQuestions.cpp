@@ -41,23 +41,24 @@ bool confirmOpenReadOnly(std::string_view path, bool unattended)
     return userInteraction().askYesNo(question, "File is Read-Only", true);
 }
 
-std::string chooseProjectSavePath(CDesignDoc &doc, bool replace)
+HostPath chooseProjectSavePath(CDesignDoc &doc, bool replace)
 {
     SettingsProfile &profile = doc.Application().Profile();
-    std::string folder = profile.GetProfileString("Defaults", "LastFileOpenDir", "NONE");
-    if (folder == "NONE")
-        folder = doc.Workspace().m_Preferences.m_ProjectsFolder;
+    // The folder remembered is one this machine's dialog gave (a "\" in it is
+    // part of a name); the preference may have been written with "\" between folders.
+    const std::string remembered = profile.GetProfileString("Defaults", "LastFileOpenDir", "NONE");
+    const HostPath folder = remembered != "NONE"
+        ? HostPath::fromNative(remembered)
+        : HostPath::fromStoredText(doc.Workspace().m_Preferences.m_ProjectsFolder);
     if (!folder.empty())
-        (void)createFolderLevels(pm::HostPath::fromStoredText(folder));
-    const std::string start = doc.GetPathName().empty()
-                                  ? joinPath(folder, "Untitled.pmr", PathStyle::Host)
-                                  : doc.GetPathName();
-    std::string name = userInteraction().chooseFile(
-        replace ? "Save As" : "Save a Copy", start,
-        "Project Files (*.pmr)|*.pmr|All files (*.*)|*.*||", true);
+        (void)createFolderLevels(folder);
+    const HostPath start = doc.GetPathName().empty() ? folder / "Untitled.pmr"
+                                                     : HostPath::fromNative(doc.GetPathName());
+    HostPath name =
+        userInteraction().chooseFile(replace ? "Save As" : "Save a Copy", start,
+                                     "Project Files (*.pmr)|*.pmr|All files (*.*)|*.*||", true);
     if (!name.empty())
-        profile.WriteProfileString("Defaults", "LastFileOpenDir",
-                                   std::string(folderPart(name, PathStyle::Host)));
+        profile.WriteProfileString("Defaults", "LastFileOpenDir", name.folder().native());
     return name;
 }
 
@@ -71,27 +72,26 @@ void tellStartupNotices(const CDesignDoc &doc)
     tell(doc.Workspace().StartupNotices());
 }
 
-bool SaveAsCurrentVersion(std::string_view oldPath, std::string &newPath, CDesignDoc *doc)
+bool SaveAsCurrentVersion(const HostPath &oldPath, HostPath &newPath, CDesignDoc *doc)
 {
-    newPath.clear();
+    newPath = {};
     UserInteraction &ui = userInteraction();
     if (oldPath.empty()) {
         ui.showMessage(kNoNameText, kErrorCaption, MessageIcon::Error);
         return false;
     }
-    const std::string start = joinPath(folderPart(oldPath, PathStyle::Host),
-                                       fileTitlePart(oldPath, PathStyle::Host), PathStyle::Host);
-    std::string chosen = ui.chooseFile("Save As", start,
-                                       "Project Files (*.pmr)|*.pmr|All Files (*.*)|*.*||", true);
+    const HostPath start = oldPath.folder() / oldPath.title();
+    HostPath chosen =
+        ui.chooseFile("Save As", start, "Project Files (*.pmr)|*.pmr|All Files (*.*)|*.*||", true);
     if (chosen.empty())
         return false;
-    if (fileExtensionPart(chosen, PathStyle::Host).empty())
-        chosen += "." + std::string(kProjectExtension);
+    if (chosen.extension().empty())
+        chosen = HostPath::fromNative(chosen.native() + "." + std::string(kProjectExtension));
 
-    if (isLargeProjectFile(HostPath::fromNative(oldPath)))
+    if (isLargeProjectFile(oldPath))
         ui.showMessage("Please be patient. The project file being imported is very large.",
                        "Warning", MessageIcon::Warning);
-    const Status copied = copyProjectAsCurrentVersion(HostPath::fromNative(oldPath), HostPath::fromNative(chosen));
+    const Status copied = copyProjectAsCurrentVersion(oldPath, chosen);
     if (!copied.ok()) {
         std::string text(kCopyFailedText);
         text.append("\n\n").append(copied.message());

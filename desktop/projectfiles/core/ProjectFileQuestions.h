@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <string>
 #include <string_view>
 
@@ -20,7 +22,7 @@ bool confirmOpenReadOnly(std::string_view path, bool unattended);
 // in the last folder a project was opened from (the preferences' projects
 // folder the first time); empty when the author cancelled. The folder chosen
 // is remembered for the next time.
-std::string chooseProjectSavePath(CDesignDoc &doc, bool replace);
+HostPath chooseProjectSavePath(CDesignDoc &doc, bool replace);
 
 // Tells the author what the last open found besides its status.
 void tellOpenNotices(const CDesignDoc &doc);
@@ -34,7 +36,7 @@ void tellStartupNotices(const CDesignDoc &doc);
 // very-large warning and every failure are shown, and on success the document
 // (when given) is marked to check its scripts for old Lua syntax once the copy
 // is open. False when nothing was copied; `newPath` then is empty.
-bool SaveAsCurrentVersion(std::string_view oldPath, std::string &newPath, CDesignDoc *doc);
+bool SaveAsCurrentVersion(const HostPath &oldPath, HostPath &newPath, CDesignDoc *doc);
 
 // Once a converted project shows: reports the scripts written in the old Lua
 // syntax, when the document is marked for it, and clears the mark.

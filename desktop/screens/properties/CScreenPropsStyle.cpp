@@ -39,9 +39,9 @@ namespace {
 constexpr int kImageItems[] = {items::kTopBannerImage, items::kSideBannerImage,
                                items::kBodyImage};
 
-bool fileExists(const std::string &path)
+bool fileExists(const HostPath &path)
 {
-    return pathExists(pm::HostPath::fromNative(path)) && !isFolder(path);
+    return pathExists(path) && !isFolder(path.native());
 }
 
 } // namespace
@@ -251,11 +251,11 @@ void CScreenPropsStyle::applyOverrideState(bool rebase)
         if (on && rebase && theme != nullptr) {
             // The theme's images were named by bare file names; they stay valid
             // as the screen's own. The current folder stays as it is.
-            const std::string base = GetModuleFolder().native();
+            const HostPath base = GetModuleFolder();
             for (int number : kImageItems) {
                 PropertyGridItem *item = Item(number);
-                const std::string rebased =
-                    rebaseImageName(item->GetValue(), theme->m_folder, base, fileExists);
+                const std::string rebased = rebaseImageName(
+                    item->GetValue(), HostPath::fromNative(theme->m_folder), base, fileExists);
                 if (rebased != item->GetValue())
                     item->SetValue(rebased);
             }
@@ -333,11 +333,13 @@ std::string CScreenPropsStyle::BrowseImageFile()
         this, m_bThemeMode ? toQString(m_strThemeFolder) : QString());
     if (chosen.isEmpty())
         return {};
-    const std::string path = toUtf8(chosen);
+    const HostPath picked = HostPath::fromNative(toUtf8(chosen));
+    const std::string &path = picked.native();
     if (!m_bThemeMode)
         return path;
-    const std::string name(fileNamePart(path, PathStyle::Host));
-    if (isDirectlyInFolder(path, m_strThemeFolder))
+    const HostPath themeFolder = HostPath::fromNative(m_strThemeFolder);
+    const std::string name(picked.fileName());
+    if (isDirectlyInFolder(picked, themeFolder))
         return name;
     if (!askYesNoBox(this,
                      QStringLiteral("The selected image file is not located in the theme's "
@@ -346,9 +348,8 @@ std::string CScreenPropsStyle::BrowseImageFile()
                                     "its current location."),
                      QStringLiteral("Confirm File Copy"), true))
         return path;
-    const std::string target = joinPath(
-        withoutTrailingSeparators(m_strThemeFolder, PathStyle::Host), name, PathStyle::Host);
-    const Status copied = copyFileReplacing(path, target);
+    const HostPath target = themeFolder.normalised() / name;
+    const Status copied = copyFileReplacing(path, target.native());
     if (!copied.ok()) {
         // The image stays where it is and is referenced from there.
         showMessageBox(this,

@@ -1,4 +1,5 @@
 #include "desktop/settings/appearance/CProjectSkinsPage.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "project/content/CProjectData.h"
 #include "foundation/files/CDirectoryManager.h"
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -174,16 +174,16 @@ void CProjectSkinsPage::OnBrowseSkin()
     const bool skinFirst =
         pm::equalsNoCase(lastExt, "cjstyles") || pm::equalsNoCase(lastExt, "msstyles");
 
-    QFileDialog dialog(this, QStringLiteral("Select Skin File"), pm::toQString(folder));
-    dialog.setObjectName(QStringLiteral("SelectSkinFile"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("cjstyles"));
-    dialog.setNameFilters(nameFiltersOf(skinFirst ? kSkinFiltersFirst : kAllFilesFirst));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const pm::HostPath picked = pm::chooseHostPath(
+        this,
+        {.caption = QStringLiteral("Select Skin File"),
+         .start = pm::HostPath::fromNative(folder),
+         .nameFilters = nameFiltersOf(skinFirst ? kSkinFiltersFirst : kAllFilesFirst),
+         .defaultSuffix = QStringLiteral("cjstyles"),
+         .objectName = QStringLiteral("SelectSkinFile")});
+    if (picked.empty())
         return;
-    const QString chosen = dialog.selectedFiles().constFirst();
+    const QString chosen = pm::toQString(picked.native());
     const QFileInfo info(chosen);
     m_file = pm::toUtf8(QDir::toNativeSeparators(chosen));
     loadControls();

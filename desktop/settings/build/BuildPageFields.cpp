@@ -1,4 +1,5 @@
 #include "desktop/settings/build/BuildPageFields.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "desktop/common/controls/CPMREdit.h"
 #include "desktop/common/core/FileFilters.h"
@@ -6,7 +7,6 @@
 
 #include <QCompleter>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QLabel>
@@ -58,21 +58,20 @@ QLabel *addRow(QGridLayout *grid, int row, const QString &label, QWidget *field,
 QString pickFile(QWidget *parent, const QString &title, const std::string &filter,
                  const QString &initialName, const QString &folder, bool existingOnly)
 {
-    QFileDialog dialog(parent, title, folder);
-    dialog.setObjectName(QStringLiteral("BuildFilePicker"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     QStringList filters;
     for (const std::string &nameFilter : toDialogNameFilters(filter))
         filters.append(toQString(nameFilter));
-    if (!filters.isEmpty())
-        dialog.setNameFilters(filters);
-    if (!initialName.isEmpty() && !initialName.contains(QLatin1Char('*')))
-        dialog.selectFile(initialName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    const bool proposed = !initialName.isEmpty() && !initialName.contains(QLatin1Char('*'));
+    const HostPath chosen =
+        chooseHostPath(parent,
+                       {.caption = title,
+                        .start = HostPath::fromNative(toUtf8(folder)),
+                        .nameFilters = filters,
+                        .pick = existingOnly ? HostFileRequest::Pick::ExistingFile
+                                             : HostFileRequest::Pick::AnyFile,
+                        .proposedName = proposed ? initialName : QString(),
+                        .objectName = QStringLiteral("BuildFilePicker")});
+    return toQString(chosen.native());
 }
 
 } // namespace pm

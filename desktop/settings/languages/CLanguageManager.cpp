@@ -1,4 +1,5 @@
 #include "desktop/settings/languages/CLanguageManager.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "project/screens/languages/CPMRLanguageFile.h"
 #include "platform/UserInteraction.h"
@@ -9,7 +10,6 @@
 #include "desktop/settings/languages/CLanguageAddDlg.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -27,16 +27,12 @@ void warn(QWidget *parent, const std::string &text, const char *caption)
 
 std::string chooseMessageFile(QWidget *parent)
 {
-    QFileDialog dialog(parent);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::ReadOnly);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("xml"));
-    dialog.setNameFilters({QStringLiteral("XML files (*.xml)"), QStringLiteral("All files (*.*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return pm::toUtf8(dialog.selectedFiles().front());
+    return pm::chooseHostPath(parent,
+                              {.nameFilters = {QStringLiteral("XML files (*.xml)"),
+                                               QStringLiteral("All files (*.*)")},
+                               .defaultSuffix = QStringLiteral("xml"),
+                               .readOnly = true})
+        .native();
 }
 
 } // namespace
@@ -307,7 +303,7 @@ void CLanguageManager::OnMoreLanguages()
 {
     // The program's opener shows the page with the desktop's browser. The
     // desktop's opener gives no error number of its own, so a failure shows 0.
-    if (!pm::userInteraction().openDocument(kMoreLanguagesAddress))
+    if (!pm::userInteraction().openWebAddress(kMoreLanguagesAddress))
         warn(this, "Failed to open the Pellmoor Languages download\npage on the Web.  Error # 0",
              "Error Opening Web Page");
 }

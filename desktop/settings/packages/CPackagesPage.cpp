@@ -434,13 +434,14 @@ void CPackagesPage::fillAdvanced(QMenu &advanced)
         ->setEnabled(package != nullptr);
 }
 
-std::string CPackagesPage::exportFolder() const
+pm::HostPath CPackagesPage::exportFolder() const
 {
-    const std::string fallback =
-        DefaultExportedStringsFolder(m_workspace.m_Preferences.m_ProjectsFolder);
+    const pm::HostPath fallback = DefaultExportedStringsFolder(
+        pm::HostPath::fromNative(m_workspace.m_Preferences.m_ProjectsFolder));
     if (m_profile == nullptr)
         return fallback;
-    return m_profile->GetProfileString("Preferences", "LastExportedPackagesFolder", fallback);
+    return pm::HostPath::fromNative(m_profile->GetProfileString(
+        "Preferences", "LastExportedPackagesFolder", fallback.native()));
 }
 
 void CPackagesPage::OnExportLanguage(int index)
@@ -450,18 +451,17 @@ void CPackagesPage::OnExportLanguage(int index)
         || index >= static_cast<int>(package->m_Languages.size()))
         return;
     const CPMRLanguageFile &table = *package->m_Languages[index];
-    const std::string folder = exportFolder();
-    CreateFolderPath(pm::HostPath::fromStoredText(folder));
-    const std::string path = pm::userInteraction().chooseFile(
+    const pm::HostPath folder = exportFolder();
+    CreateFolderPath(folder);
+    const pm::HostPath path = pm::userInteraction().chooseFile(
         "Export " + table.m_map.m_name + " Strings",
-        pm::joinPath(folder, ExportedStringsFileName(*package, table), pm::PathStyle::Host),
-        kStringsFilter, true);
+        folder / ExportedStringsFileName(*package, table), kStringsFilter, true);
     if (path.empty())
         return;
     if (m_profile != nullptr)
         m_profile->WriteProfileString("Preferences", "LastExportedPackagesFolder",
-                                      pm::folderPart(path, pm::PathStyle::Host));
-    ExportPackageStrings(*package, table, path);
+                                      path.folder().native());
+    ExportPackageStrings(*package, table, path.native());
 }
 
 void CPackagesPage::OnImportLanguage()
@@ -469,13 +469,12 @@ void CPackagesPage::OnImportLanguage()
     CPMRPackage *package = selectedPackage();
     if (package == nullptr)
         return;
-    const std::string path =
-        pm::userInteraction().chooseFile("Import Language Strings", exportFolder(),
-                                         kStringsFilter, false);
+    const pm::HostPath path = pm::userInteraction().chooseFile(
+        "Import Language Strings", exportFolder(), kStringsFilter, false);
     if (path.empty())
         return;
     const WaitCursor wait;
-    if (ImportPackageStrings(*package, path) != ImportOutcome::Imported)
+    if (ImportPackageStrings(*package, path.native()) != ImportOutcome::Imported)
         return;
     if (m_showTips->isChecked())
         m_tree->currentItem()->setToolTip(0, pm::toQString(PackageTip(*package)));

@@ -2,6 +2,7 @@
 
 #include "desktop/common/sheets/CBWPropertyPage.h"
 #include "desktop/settings/core/packages/PackageRules.h"
+#include "platform/Paths.h"
 
 #include <memory>
 
@@ -83,7 +84,7 @@ private:
     void updateButtons();
     void checkpoint();
     void fillAdvanced(QMenu &advanced);
-    std::string exportFolder() const;
+    pm::HostPath exportFolder() const;
 
     pm::ProjectContent &m_project;
     pm::DesignWorkspace &m_workspace;

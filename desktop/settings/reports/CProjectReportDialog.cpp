@@ -1,4 +1,5 @@
 #include "desktop/settings/reports/CProjectReportDialog.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "foundation/files/SettingsProfile.h"
 #include "desktop/common/controls/DialogButtons.h"
@@ -8,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -189,16 +189,16 @@ int CProjectReportDialog::DoModal()
 
 void CProjectReportDialog::OnBrowse()
 {
-    QFileDialog dialog(this, QStringLiteral("Save As"), QFileInfo(m_name->text()).path());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(
-        {QStringLiteral("Report Files (*.htm)"), QStringLiteral("All files (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("htm"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const pm::HostPath chosen = pm::chooseHostPath(
+        this,
+        {.caption = QStringLiteral("Save As"),
+         .start = pm::HostPath::fromNative(pm::toUtf8(QFileInfo(m_name->text()).path())),
+         .nameFilters = {QStringLiteral("Report Files (*.htm)"), QStringLiteral("All files (*)")},
+         .pick = pm::HostFileRequest::Pick::SaveFile,
+         .defaultSuffix = QStringLiteral("htm")});
+    if (chosen.empty())
         return;
-    m_name->setText(dialog.selectedFiles().constFirst());
+    m_name->setText(pm::toQString(chosen.native()));
 }
 
 void CProjectReportDialog::accept()

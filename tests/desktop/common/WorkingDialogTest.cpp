@@ -301,14 +301,19 @@ TEST(QtUserInteraction, FileChoiceUsesTheConvertedFiltersAndSuffix)
     QStringList filters;
     ModalDialogDriver driver(
         choose(QStringLiteral("notes"), [&](QFileDialog &files) { filters = files.nameFilters(); }));
-    const std::string chosen = ui.chooseFile("Save As", dir.path() + "/Untitled.pmr",
-                                             "Text|*.txt|All files (*.*)|*.*||", true);
+    const std::string chosen =
+        ui.chooseFile("Save As", pm::HostPath::fromNative(dir.path() + "/Untitled.pmr"),
+                      "Text|*.txt|All files (*.*)|*.*||", true)
+            .native();
     EXPECT_TRUE(driver.ran());
     EXPECT_EQ(filters, (QStringList{QStringLiteral("Text (*.txt)"), QStringLiteral("All files (*.*)")}));
     EXPECT_EQ(chosen, dir.path() + "/notes.txt");
 
     ModalDialogDriver cancel([](QWidget &dialog) { static_cast<QDialog &>(dialog).reject(); });
-    EXPECT_EQ(ui.chooseFile("Open", dir.path(), "Project Files (*.pmr)|*.pmr||", false), "");
+    EXPECT_EQ(ui.chooseFile("Open", pm::HostPath::fromNative(dir.path()),
+                            "Project Files (*.pmr)|*.pmr||", false)
+                  .native(),
+              "");
     EXPECT_TRUE(cancel.ran());
 }
 

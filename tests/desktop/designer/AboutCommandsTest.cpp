@@ -171,9 +171,9 @@ TEST_F(AboutCommandTest, TheWebPagesOpenTheirAddressesAndSayWhenTheyCannot)
 TEST_F(AboutCommandTest, TheStartOffersARecordOnceAndSendsNothingUnasked)
 {
     pm::test::TempDir user;
-    const std::string folder = pm::crashRecordFolder(user.path());
-    std::filesystem::create_directories(folder);
-    const std::string record = pm::crashRecordPath(folder, 2147483601);
+    const pm::HostPath folder = pm::crashRecordFolder(pm::HostPath::fromNative(user.path()));
+    std::filesystem::create_directories(folder.native());
+    const std::string record = pm::crashRecordPath(folder, 2147483601).native();
     std::ofstream(record, std::ios::binary) << kRecord;
 
     std::string details;
@@ -184,13 +184,17 @@ TEST_F(AboutCommandTest, TheStartOffersARecordOnceAndSendsNothingUnasked)
         EXPECT_EQ(dialog->GetSummary(), "PMR9 (9.0.0.0): EXCEPTION_ACCESS_VIOLATION (0x1234)");
         EXPECT_TRUE(pm::test::clickButton(*dialog, QStringLiteral("Don't Send")));
     });
-    EXPECT_EQ(pm::offerCrashReports(frame.get(), profile, user.path(), f.file("data")), 1);
+    EXPECT_EQ(pm::offerCrashReports(frame.get(), profile, pm::HostPath::fromNative(user.path()),
+                                    pm::HostPath::fromNative(f.file("data"))),
+              1);
     EXPECT_TRUE(driver.ran());
     EXPECT_NE(details.find("Exception: EXCEPTION_ACCESS_VIOLATION (0xc0000005)\r\n"),
               std::string::npos);
     EXPECT_TRUE(ui.messages.empty()) << "Don't Send sends nothing and says nothing";
     EXPECT_FALSE(std::filesystem::exists(record)) << "offered once";
-    EXPECT_EQ(pm::offerCrashReports(frame.get(), profile, user.path(), f.file("data")), 0);
+    EXPECT_EQ(pm::offerCrashReports(frame.get(), profile, pm::HostPath::fromNative(user.path()),
+                                    pm::HostPath::fromNative(f.file("data"))),
+              0);
 }
 
 TEST_F(AboutCommandTest, TheReportDialogsLinkAndItsSend)

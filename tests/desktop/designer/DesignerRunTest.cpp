@@ -325,7 +325,8 @@ TEST(DesignerRun, EditFieldsAddFilesThroughTheMainWindowsLists)
 TEST(DesignerRun, TheStartAfterACrashOffersTheRecordItLeft)
 {
     pm::test::TempDir dir;
-    const std::string records = pm::crashRecordFolder(CPreferences::SystemFolders().userFolder);
+    const pm::HostPath records =
+        pm::crashRecordFolder(pm::HostPath::fromNative(CPreferences::SystemFolders().userFolder));
     {
         // A run with error reports enabled crashes; the sanitizer lets the
         // run's own handler write its record first.

@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -609,6 +610,30 @@ TEST(FileCommands, AFolderTreeWithALinkLoopIsAddedOnceAndCancelKeepsWhatWasAdded
     EXPECT_EQ(CWorkingWithCancelDlg::Running(), nullptr);
 }
 
+// A folder whose name holds a backslash is the folder scanned: the "\" is no
+// separator of a host path, so the folder "my/tree" beside it stays untouched.
+TEST(FileCommands, AFolderTreeWhoseNameHoldsABackslashIsAddedFromThatFolder)
+{
+    CommandsFixture t;
+    t.write("my\\tree/a.txt");
+    const std::string below = t.write("my\\tree/sub/b.txt");
+    t.write("my/tree/sub/decoy.txt");
+    ModalDialogDriver choose([&](QWidget &dialog) {
+        auto &files = dynamic_cast<CAddTreeFileDialog &>(dialog);
+        files.ModeButton(2)->click();
+        files.setDirectory(pm::toQString(t.f.file("my\\tree")));
+        files.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+            ->setText(QStringLiteral("All Files in Tree"));
+        static_cast<QDialog &>(files).accept();
+    });
+    t.choose(pm::ID_ADD_FILES);
+    ASSERT_TRUE(choose.ran());
+    EXPECT_EQ(t.names(0), (std::vector<std::string>{"a.txt", "b.txt"}));
+    ASSERT_EQ(t.view(0).GetRowCount(), 2);
+    EXPECT_EQ(t.view(0).GetRowEntry(1)->m_FullName, below);
+    EXPECT_EQ(t.view(0).GetRowEntry(1)->m_Dest, "%AppFolder%\\sub");
+}
+
 TEST(FileCommands, DropsAddFilesFoldersByTheDropPreferenceAndOpenAProject)
 {
     CommandsFixture t;
@@ -845,8 +870,28 @@ TEST(FileDialogs, TheCrcDialogShowsCopiesAndSurvivesAnUnreadableFile)
     });
     dialog.DoModal();
     EXPECT_TRUE(look.ran());
-    EXPECT_EQ(fileCrc32(file), 3421780262u);
-    EXPECT_FALSE(fileCrc32(t.f.file("none")).has_value());
+    EXPECT_EQ(fileCrc32(pm::HostPath::fromNative(file)), 3421780262u);
+    EXPECT_FALSE(fileCrc32(pm::HostPath::fromNative(t.f.file("none"))).has_value());
+}
+
+TEST(FileDialogs, TheCrcDialogReadsAFileInAFolderWhoseNameHoldsABackslash)
+{
+    CommandsFixture t;
+    const std::string file = t.write("my\\files/check.bin", "123456789");
+    t.write("my/files/check.bin", "other");
+    CCRCCalculateDialog dialog(t.frame.get());
+    dialog.m_strInitialPath = pm::toQString(file);
+    std::string shown;
+    std::unique_ptr<ModalDialogDriver> afterError;
+    ModalDialogDriver look([&](QWidget &window) {
+        if (&window == &dialog)
+            shown = dialog.CrcEdit()->text().toStdString();
+        else // an error came first: the dialog itself is closed after it
+            afterError = std::make_unique<ModalDialogDriver>([](QWidget &) {});
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(look.ran());
+    EXPECT_EQ(shown, "3421780262") << "the CRC of the file in the folder \"my\\files\"";
 }
 
 TEST(FileDialogs, TheAddFilesDialogsModesAndFilters)

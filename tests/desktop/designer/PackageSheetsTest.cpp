@@ -66,15 +66,15 @@ public:
         std::string startPath;
         bool forSaving;
     };
-    std::string chooseFile(std::string_view caption, std::string_view startPath,
-                           std::string_view, bool forSaving) override
+    pm::HostPath chooseFile(std::string_view caption, const pm::HostPath &startPath,
+                            std::string_view, bool forSaving) override
     {
-        asked.push_back({std::string(caption), std::string(startPath), forSaving});
+        asked.push_back({std::string(caption), startPath.native(), forSaving});
         if (files.empty())
             return {};
         std::string file = files.front();
         files.pop_front();
-        return file;
+        return pm::HostPath::fromNative(file);
     }
 
     std::deque<std::string> files;

@@ -215,7 +215,7 @@ TEST(FileListView, HeaderClicksSortOneWayThenTheOtherAndTheNextWayIsKept)
     s.archive = std::make_unique<CDesignView>(0);
     s.archive->SetDocument(s.doc.get(), s.f.m_folders);
     CDesignViewColumnsManager saved;
-    saved.SetPaths(s.userColumnFile(), {});
+    saved.SetPaths(pm::HostPath::fromNative(s.userColumnFile()), {});
     saved.Load();
     for (const auto &c : saved.GetColumns())
         EXPECT_EQ(c->m_SortAsc, c->m_Text == "Size" || c->m_Text == "Name" ? 0 : 1) << c->m_Text;

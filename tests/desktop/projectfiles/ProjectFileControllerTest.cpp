@@ -45,16 +45,16 @@ namespace fs = std::filesystem;
 class ChoosingInteraction : public pm::RecordingInteraction
 {
 public:
-    std::string chooseFile(std::string_view caption, std::string_view startPath,
-                           std::string_view filter, bool) override
+    pm::HostPath chooseFile(std::string_view caption, const pm::HostPath &startPath,
+                            std::string_view filter, bool) override
     {
-        chooseCalls.emplace_back(std::string(caption) + "|" + std::string(startPath));
+        chooseCalls.emplace_back(std::string(caption) + "|" + startPath.native());
         filters.emplace_back(filter);
         if (answers.empty())
             return {};
         std::string answer = answers.front();
         answers.pop_front();
-        return answer;
+        return pm::HostPath::fromNative(answer);
     }
 
     std::deque<std::string> answers;
@@ -371,7 +371,7 @@ TEST_F(ProjectFiles, FailedOpensAndSavesAreToldByTheCommands)
     for (const auto &row : rows) {
         ui.messages.clear();
         f.m_app.m_statusText.clear();
-        EXPECT_FALSE(controller->openPath(row.path)) << row.path;
+        EXPECT_FALSE(controller->openPath(pm::HostPath::fromNative(row.path))) << row.path;
         ASSERT_EQ(ui.messages.size(), 1u) << row.path;
         EXPECT_EQ(ui.messages[0].caption, row.caption);
         EXPECT_EQ(ui.messages[0].text, row.text);
@@ -492,7 +492,7 @@ TEST_F(ProjectFiles, TheEndOfASessionSavesWithoutAQuestionAndNeverIntoTheCurrent
     doc->SetModifiedFlag(true);
     const std::string written = [&] {
         const pm::test::ScopedWorkingDirectory inWork(work);
-        return controller->saveForSessionEnd();
+        return controller->saveForSessionEnd().native();
     }();
 
     EXPECT_TRUE(fs::is_empty(work)) << "nothing lands in the current folder";
@@ -503,10 +503,10 @@ TEST_F(ProjectFiles, TheEndOfASessionSavesWithoutAQuestionAndNeverIntoTheCurrent
     // A project with its own file is saved there.
     const std::string own = f.file("own.pmr");
     doc->SetPathName(pm::HostPath::fromNative(own));
-    EXPECT_EQ(controller->saveForSessionEnd(), own);
+    EXPECT_EQ(controller->saveForSessionEnd().native(), own);
     EXPECT_TRUE(fs::exists(own));
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(controller->saveForSessionEnd(), "") << "nothing left to save";
+    EXPECT_EQ(controller->saveForSessionEnd().native(), "") << "nothing left to save";
 }
 
 TEST_F(ProjectFiles, APreviousVersionIsOpenedThroughItsCopy)
@@ -517,15 +517,18 @@ TEST_F(ProjectFiles, APreviousVersionIsOpenedThroughItsCopy)
 
     // Cancel in the notice: nothing opens, nothing is copied.
     bool opened = true;
-    const std::string notice =
-        answerBox(QStringLiteral("Cancel"), [&] { opened = controller->openPath(old); });
+    const std::string notice = answerBox(QStringLiteral("Cancel"), [&] {
+        opened = controller->openPath(pm::HostPath::fromNative(old));
+    });
     EXPECT_FALSE(opened);
     EXPECT_NE(notice.find("Notice: The project you are opening was created with Pellmoor 7.0"),
               std::string::npos);
     EXPECT_TRUE(ui.chooseCalls.empty());
 
     ui.answers.push_back(f.file("Converted.pmr"));
-    EXPECT_NE(answerBox(QStringLiteral("OK"), [&] { opened = controller->openPath(old); }), "");
+    EXPECT_NE(answerBox(QStringLiteral("OK"),
+                        [&] { opened = controller->openPath(pm::HostPath::fromNative(old)); }),
+              "");
     EXPECT_TRUE(opened);
     EXPECT_EQ(doc->GetPathName(), f.file("Converted.pmr"));
     EXPECT_EQ(controller->recentFiles().front(), pm::toQString(f.file("Converted.pmr")));
@@ -537,7 +540,7 @@ TEST_F(ProjectFiles, APreviousVersionIsOpenedThroughItsCopy)
 
     // An unattended run refuses it with -5.
     doc->Application().m_unattended = true;
-    EXPECT_FALSE(controller->openPath(old));
+    EXPECT_FALSE(controller->openPath(pm::HostPath::fromNative(old)));
     EXPECT_EQ(doc->Application().m_exitCode, -5);
     doc->Application().m_unattended = false;
 }
@@ -575,7 +578,7 @@ TEST_F(ProjectFiles, AFileAnImporterClaimsIsConvertedIntoANewProjectAndOpened)
 
     // A file no importer claims opens as before.
     const std::string plain = projectFile("plain.pmr");
-    EXPECT_TRUE(controller->openPath(plain));
+    EXPECT_TRUE(controller->openPath(pm::HostPath::fromNative(plain)));
     EXPECT_EQ(doc->GetPathName(), plain);
 }
 

@@ -85,7 +85,10 @@ class ChosenPath : public pm::HeadlessInteraction
 {
 public:
     explicit ChosenPath(std::string path) : pm::HeadlessInteraction(true), m_path(std::move(path)) {}
-    std::string chooseFile(std::string_view, std::string_view, std::string_view, bool) override { return m_path; }
+    pm::HostPath chooseFile(std::string_view, const pm::HostPath &, std::string_view, bool) override
+    {
+        return pm::HostPath::fromNative(m_path);
+    }
 
 private:
     std::string m_path;
@@ -556,6 +559,41 @@ TEST(ScriptEditor, OpenAsksBeforeReplacingAndSaveKeepsTheEncoding)
         ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(saved), bytes).ok());
         EXPECT_EQ(bytes, row.bytes) << row.text;
     }
+}
+
+// The file dialog gives this machine's own paths: a "\" in a folder's name is
+// part of it, for the save as for the open.
+TEST(ScriptEditor, AScriptInAFolderWhoseNameHoldsABackslashIsSavedAndOpenedThere)
+{
+    pm::QtUserInteraction qt;
+    pm::ScopedUserInteraction scope(qt);
+    pm::test::TempDir dir;
+    std::filesystem::create_directories(dir.file("my\\scripts"));
+    const std::string kept = dir.file("my\\scripts/kept.lua");
+    Editor e;
+    // Runs the command with `kept` chosen in its file dialog; true when a
+    // failure was told afterwards (its box is answered, never waited for).
+    const auto withKeptChosen = [&](int command) {
+        std::unique_ptr<ModalDialogDriver> failure;
+        ModalDialogDriver choose([&](QWidget &dialog) {
+            chooseFile(kept)(dialog);
+            failure = std::make_unique<ModalDialogDriver>([](QWidget &) {});
+        });
+        e.editor.OnCommand(command);
+        EXPECT_TRUE(choose.ran());
+        return failure && failure->ran();
+    };
+    e.editor.SetText("local kept = 1\r\n");
+    EXPECT_FALSE(withKeptChosen(CBWCodeEditorWnd::CmdSave));
+    std::string bytes;
+    ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(kept), bytes).ok())
+        << "saved in \"my\\scripts\"";
+    EXPECT_EQ(bytes, "local kept = 1\r\n");
+
+    e.editor.SetText("");
+    e.editor.SetModified(false);
+    EXPECT_FALSE(withKeptChosen(CBWCodeEditorWnd::CmdOpen));
+    EXPECT_EQ(e.editor.GetText(), "local kept = 1\r\n");
 }
 
 TEST(ScriptEditor, FindAndReplace)

@@ -32,11 +32,11 @@ using pm::test::ScriptedAnswers;
 class PanelAnswers : public ScriptedAnswers
 {
 public:
-    std::string chooseFile(std::string_view caption, std::string_view, std::string_view,
-                           bool) override
+    pm::HostPath chooseFile(std::string_view caption, const pm::HostPath &, std::string_view,
+                            bool) override
     {
         fileCaptions.emplace_back(caption);
-        return path;
+        return pm::HostPath::fromNative(path);
     }
     std::string path;
     std::vector<std::string> fileCaptions;

@@ -17,7 +17,7 @@ int main(int argc, char **argv)
     pm::IniSettingsProfile profile(argv[1]);
     if (!profile.load().ok())
         return 3;
-    const auto handler = pm::installCrashHandler(profile, argv[2]);
+    const auto handler = pm::installCrashHandler(profile, pm::HostPath::fromNative(argv[2]));
     if (std::strcmp(argv[3], "segv") == 0) {
         volatile int *nowhere = reinterpret_cast<volatile int *>(std::uintptr_t{16});
         *nowhere = 1;

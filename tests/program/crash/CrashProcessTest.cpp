@@ -186,7 +186,7 @@ TEST(CrashHandler, ACrashedChildLeavesARecordForTheNextStart)
         SCOPED_TRACE(row.kind);
         pm::test::TempDir dir;
         const std::string profile = dir.file("AppData.ini");
-        const std::string folder = pm::crashRecordFolder(dir.path());
+        const pm::HostPath folder = pm::crashRecordFolder(pm::HostPath::fromNative(dir.path()));
 
         // Without "Enable" the process crashes without a record.
         std::ofstream(profile) << "[SubmitErrors]\nEnable=0\n";
@@ -196,9 +196,9 @@ TEST(CrashHandler, ACrashedChildLeavesARecordForTheNextStart)
         std::ofstream(profile) << "[SubmitErrors]\nEnable=1\n";
         const int status = run(CRASH_CHILD, {profile, dir.path(), row.kind});
         EXPECT_NE(status, 0) << "the process still ends as a crash";
-        const std::vector<std::string> records = pm::completedCrashRecords(folder);
+        const std::vector<pm::HostPath> records = pm::completedCrashRecords(folder);
         ASSERT_EQ(records.size(), 1u);
-        const std::string text = readText(records[0]);
+        const std::string text = readText(records[0].native());
         EXPECT_NE(text.find(row.exception), std::string::npos) << text;
         EXPECT_NE(text.find(row.signal), std::string::npos) << text;
         EXPECT_NE(text.find("Product: Pellmoor 9\r\nVersion: 9.0.0.0\r\n"), std::string::npos);

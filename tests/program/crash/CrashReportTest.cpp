@@ -187,28 +187,49 @@ TEST(CrashRecords, ARecordGivesItsSummaryAndDetails)
 TEST(CrashRecords, OnlyCompleteRecordsAreOfferedAndStaleEmptyOnesGo)
 {
     pm::test::TempDir dir;
-    const std::string folder = dir.file("Crash");
+    const pm::HostPath folder = pm::HostPath::fromNative(dir.file("Crash"));
     {
         // While installed, the record of this process exists, empty.
         const pm::ScopedCrashHandler handler(folder);
         ASSERT_TRUE(handler.status().ok()) << handler.status().message();
         EXPECT_EQ(handler.recordPath(), pm::crashRecordPath(folder, ::getpid()));
         EXPECT_TRUE(pm::completedCrashRecords(folder).empty());
-        EXPECT_TRUE(std::filesystem::exists(handler.recordPath())) << "a running process's";
+        EXPECT_TRUE(std::filesystem::exists(handler.recordPath().native()))
+            << "a running process's";
         const pm::ScopedCrashHandler second(folder);
         EXPECT_FALSE(second.status().ok()) << "one handler for the process";
     }
-    EXPECT_FALSE(std::filesystem::exists(pm::crashRecordPath(folder, ::getpid())))
+    EXPECT_FALSE(std::filesystem::exists(pm::crashRecordPath(folder, ::getpid()).native()))
         << "a normal end removes the empty record";
 
     // A pid that cannot run (above the kernel's limit) left an empty record.
-    const std::string stale = pm::crashRecordPath(folder, 2147483600);
-    const std::string done = pm::crashRecordPath(folder, 2147483601);
+    const std::string stale = pm::crashRecordPath(folder, 2147483600).native();
+    const pm::HostPath done = pm::crashRecordPath(folder, 2147483601);
     std::ofstream(stale).flush();
-    std::ofstream(done) << "Exception: X (0x1)\r\nEnd of record\r\n";
-    std::ofstream(folder + "/notes.txt") << "End of record";
-    EXPECT_EQ(pm::completedCrashRecords(folder), std::vector<std::string>{done});
+    std::ofstream(done.native()) << "Exception: X (0x1)\r\nEnd of record\r\n";
+    std::ofstream((folder / "notes.txt").native()) << "End of record";
+    EXPECT_EQ(pm::completedCrashRecords(folder), std::vector<pm::HostPath>{done});
     EXPECT_FALSE(std::filesystem::exists(stale));
+}
+
+// The user's folder is this machine's own: a "\" in its name is no separator.
+TEST(CrashRecords, TheRecordsOfAFolderWhoseNameHoldsABackslashAreItsOwn)
+{
+    pm::test::TempDir dir;
+    const pm::HostPath folder =
+        pm::crashRecordFolder(pm::HostPath::fromNative(dir.file("my\\user")));
+    {
+        const pm::ScopedCrashHandler handler(folder);
+        ASSERT_TRUE(handler.status().ok()) << handler.status().message();
+        EXPECT_EQ(handler.recordPath().native(),
+                  dir.file("my\\user/Crash Reports/crash-") + std::to_string(::getpid()) + ".txt");
+        EXPECT_TRUE(std::filesystem::exists(handler.recordPath().native()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("my/user")))
+        << "no folder made where the \"\\\" would separate";
+    const pm::HostPath done = pm::crashRecordPath(folder, 2147483601);
+    std::ofstream(done.native()) << "Exception: X (0x1)\r\nEnd of record\r\n";
+    EXPECT_EQ(pm::completedCrashRecords(folder), std::vector<pm::HostPath>{done});
 }
 
 TEST(WebLinks, TheVersionLineHasFourNumbers)

@@ -247,12 +247,12 @@ TEST(ProjectImporters, ImportsThatCannotStartSayWhy)
 class ChoosingInteraction : public pm::RecordingInteraction
 {
 public:
-    std::string chooseFile(std::string_view caption, std::string_view startPath,
-                           std::string_view filter, bool forSaving) override
+    pm::HostPath chooseFile(std::string_view caption, const pm::HostPath &startPath,
+                            std::string_view filter, bool forSaving) override
     {
-        asked = {std::string(caption), std::string(startPath), std::string(filter)};
+        asked = {std::string(caption), startPath.native(), std::string(filter)};
         saving = forSaving;
-        return answer;
+        return pm::HostPath::fromNative(answer);
     }
     std::vector<std::string> asked;
     bool saving = false;

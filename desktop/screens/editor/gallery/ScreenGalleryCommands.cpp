@@ -1,4 +1,5 @@
 #include "desktop/screens/editor/gallery/ScreenGalleryCommands.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "foundation/files/CDirectoryManager.h"
 #include "desktop/screens/editor/core/gallery/ScreenGallery.h"
@@ -12,7 +13,6 @@
 #include "desktop/common/interaction/WaitCursor.h"
 #include "desktop/common/interaction/WindowProfile.h"
 
-#include <QFileDialog>
 #include <QMenu>
 
 #include <filesystem>
@@ -29,29 +29,22 @@ QStringList xmlFilters()
 
 std::string saveDialog(QWidget *parent, const QString &title, const std::string &proposed)
 {
-    QFileDialog dialog(parent, title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("xml"));
-    dialog.setNameFilters(xmlFilters());
-    dialog.selectFile(pm::toQString(proposed));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return pm::toUtf8(dialog.selectedFiles().front());
+    return pm::chooseHostPath(parent,
+                              {.caption = title,
+                               .nameFilters = xmlFilters(),
+                               .pick = pm::HostFileRequest::Pick::SaveFile,
+                               .proposedName = pm::toQString(proposed),
+                               .defaultSuffix = QStringLiteral("xml")})
+        .native();
 }
 
 std::string openDialog(QWidget *parent, const std::string &folder)
 {
-    QFileDialog dialog(parent);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("xml"));
-    dialog.setNameFilters(xmlFilters());
-    dialog.setDirectory(pm::toQString(folder));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return pm::toUtf8(dialog.selectedFiles().front());
+    return pm::chooseHostPath(parent,
+                              {.start = pm::HostPath::fromNative(folder),
+                               .nameFilters = xmlFilters(),
+                               .defaultSuffix = QStringLiteral("xml")})
+        .native();
 }
 
 void error(QWidget *parent, const std::string &text, pm::MessageIcon icon)

@@ -1,4 +1,5 @@
 #include "desktop/screens/properties/controls/CCustCtrlScrollingTextPropDlg.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "desktop/screens/properties/core/controls/ControlDialogTables.h"
 #include "desktop/screens/properties/core/packages/TextImport.h"
@@ -7,7 +8,6 @@
 #include "desktop/common/interaction/QtText.h"
 
 #include <QAbstractButton>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
@@ -65,14 +65,9 @@ QString CCustCtrlScrollingTextPropDlg::chooseFile()
     for (const std::string &filter :
          pm::toDialogNameFilters(pm::scrollingTextFileFilter(html && html->number == 1)))
         filters.push_back(pm::toQString(filter));
-    QFileDialog dialog(this, QStringLiteral("Open"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(filters);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+    const pm::HostPath chosen =
+        pm::chooseHostPath(this, {.caption = QStringLiteral("Open"), .nameFilters = filters});
+    return pm::toQString(chosen.native());
 }
 
 void CCustCtrlScrollingTextPropDlg::OnBrowse()

@@ -1,5 +1,6 @@
 // Before Qt: it has a member named as one of Qt's keywords.
 #include "foundation/xml/XmlDocument.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "desktop/screens/properties/controls/CSlideImageListCtrl.h"
 
@@ -10,7 +11,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -127,14 +127,15 @@ QStringList CSlideImageListCtrl::chooseImages(bool several)
     QStringList filters;
     for (const std::string &filter : pm::toDialogNameFilters(pm::kSlideImageFilter))
         filters.push_back(pm::toQString(filter));
-    QFileDialog dialog(this, pm::toQString(pm::kSlideImageDialogTitle));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    dialog.setNameFilters(filters);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles();
+    using Pick = pm::HostFileRequest::Pick;
+    QStringList chosen;
+    for (const pm::HostPath &path :
+         pm::chooseHostPaths(this,
+                             {.caption = pm::toQString(pm::kSlideImageDialogTitle),
+                             .nameFilters = filters,
+                             .pick = several ? Pick::ExistingFiles : Pick::ExistingFile}))
+        chosen.push_back(pm::toQString(path.native()));
+    return chosen;
 }
 
 bool CSlideImageListCtrl::EditItem()

@@ -186,35 +186,34 @@ int offsetsSummaryOf(int number)
     return 33 + 5 * record;
 }
 
-std::string rebaseImageName(std::string_view value, std::string_view themeFolder,
-                            std::string_view baseFolder,
-                            const std::function<bool(const std::string &)> &exists)
+std::string rebaseImageName(std::string_view value, const HostPath &themeFolder,
+                            const HostPath &baseFolder,
+                            const std::function<bool(const HostPath &)> &exists)
 {
     std::string result(value);
     if (value.empty() || themeFolder.empty())
         return result;
-    const std::string native = toNativePath(value);
-    if (exists(combineHostPath(baseFolder, native)))
+    // The screen's value is stored text: "\" or "/" separates its folders.
+    const HostPath name = HostPath::fromStoredText(value);
+    if (exists((baseFolder / name.native()).normalised()))
         return result;
     // A drive ("C:") or any folder part keeps the name as it is.
     const bool hasDrive = value.size() >= 2 && value[1] == ':';
-    if (hasDrive || !folderPart(native, PathStyle::Host).empty()
-        || isAbsolutePath(native, PathStyle::Host))
+    if (hasDrive || !name.folder().empty() || name.isAbsolute())
         return result;
-    return joinPath(withoutTrailingSeparators(toNativePath(themeFolder), PathStyle::Host), native,
-                    PathStyle::Host);
+    return (themeFolder.normalised() / name.native()).native();
 }
 
-bool isDirectlyInFolder(std::string_view path, std::string_view folder)
+bool isDirectlyInFolder(const HostPath &path, const HostPath &folder)
 {
     if (path.empty() || folder.empty())
         return false;
-    const std::string file = normaliseHostPath(toNativePath(path));
-    const std::string_view name = fileNamePart(file, PathStyle::Host);
+    const HostPath file = path.normalised();
+    const std::string_view name = file.fileName();
     if (name.empty() || name == "." || name == "..")
         return false;
-    const std::string parent = normaliseHostPath(folderPart(file, PathStyle::Host));
-    return !parent.empty() && parent == normaliseHostPath(toNativePath(folder));
+    const HostPath parent = file.folder().normalised();
+    return !parent.empty() && parent == folder.normalised();
 }
 
 std::string styleHelpTopic(int screenType, bool themeMode)

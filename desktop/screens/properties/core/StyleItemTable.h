@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -76,13 +78,13 @@ int offsetsSummaryOf(int number);
 // names no file relative to `baseFolder` becomes the theme folder's file.
 // Anything else, and an empty value, is given back unchanged. `exists` says
 // whether a host path names a file.
-std::string rebaseImageName(std::string_view value, std::string_view themeFolder,
-                            std::string_view baseFolder,
-                            const std::function<bool(const std::string &)> &exists);
+std::string rebaseImageName(std::string_view value, const HostPath &themeFolder,
+                            const HostPath &baseFolder,
+                            const std::function<bool(const HostPath &)> &exists);
 
 // True when `path` names a file directly inside `folder` (whole components,
 // not in a sub-folder, case as the disk sees it).
-bool isDirectlyInFolder(std::string_view path, std::string_view folder);
+bool isDirectlyInFolder(const HostPath &path, const HostPath &folder);
 
 // The Style page's help topic: "THEME_PROPERTIES" in theme mode, else by
 // screen type ("" for a type without one).

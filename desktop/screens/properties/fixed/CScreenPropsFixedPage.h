@@ -3,6 +3,7 @@
 #include "desktop/screens/properties/core/fixed/FixedPageValues.h"
 #include "desktop/common/controls/LanguageChoice.h"
 #include "desktop/common/sheets/CBWPropertyPage.h"
+#include "platform/Paths.h"
 
 #include <functional>
 #include <map>
@@ -35,8 +36,9 @@ public:
         // The destination folders of the project's files, then the built-in
         // ones: the folder fields offer them as the author types.
         std::function<void(std::vector<std::string> &folders)> destinationFolders;
-        // A typed path with the design-time constants expanded.
-        std::function<std::string(const std::string &path)> expandConstants;
+        // The host path a typed path names: the design-time constants
+        // expanded, the project's folder kept as it stands.
+        std::function<pm::HostPath(const std::string &path)> resolveTypedPath;
     };
 
     CScreenPropsFixedPage(ProjectSources project, CPMRScreenBase &screen,

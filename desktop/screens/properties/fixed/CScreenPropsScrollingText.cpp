@@ -1,12 +1,11 @@
 #include "desktop/screens/properties/fixed/CScreenPropsScrollingText.h"
 
-#include "platform/HostFile.h"
 #include "desktop/screens/properties/core/packages/TextImport.h"
 #include "desktop/common/core/FileFilters.h"
 #include "desktop/common/interaction/MessageBoxes.h"
 #include "desktop/common/interaction/QtText.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
-#include <QFileDialog>
 #include <QStringList>
 
 #include <filesystem>
@@ -54,39 +53,34 @@ void CScreenPropsScrollingText::OnButton(int id)
         OnImport();
 }
 
-std::string CScreenPropsScrollingText::BrowseFolder(const std::string &typedPath) const
+HostPath CScreenPropsScrollingText::BrowseFolder(const std::string &typedPath) const
 {
-    const std::string expanded =
-        Sources().expandConstants ? Sources().expandConstants(typedPath) : typedPath;
-    if (expanded.empty())
+    if (typedPath.empty())
         return {};
-    const std::filesystem::path path(toNativePath(expanded));
+    const HostPath path = Sources().resolveTypedPath ? Sources().resolveTypedPath(typedPath)
+                                                     : HostPath::fromStoredText(typedPath);
+    if (path.empty())
+        return {};
     std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return path.string();
-    return path.parent_path().string();
+    if (std::filesystem::is_directory(std::filesystem::path(path.native()), error))
+        return path;
+    return path.folder();
 }
 
 std::string CScreenPropsScrollingText::chooseFile(const QString &caption, bool htmlFirst,
-                                                  const std::string &folder)
+                                                  const HostPath &folder)
 {
-    QFileDialog dialog(this, caption, toQString(folder));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
     QStringList filters;
     for (const std::string &filter : toDialogNameFilters(htmlFirst ? kHtmlFirst : kTextFirst))
         filters << toQString(filter);
-    dialog.setNameFilters(filters);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return toUtf8(dialog.selectedFiles().front());
+    return chooseHostPath(this, {.caption = caption, .start = folder, .nameFilters = filters})
+        .native();
 }
 
 void CScreenPropsScrollingText::OnBrowse()
 {
     SaveToScreen();
-    const std::string folder = BrowseFolder(toUtf8(FieldText(kFilePathId)));
+    const HostPath folder = BrowseFolder(toUtf8(FieldText(kFilePathId)));
     const std::string chosen =
         chooseFile(QStringLiteral("Open"), FieldSwitch(kTextTypeId) == 1, folder);
     if (chosen.empty())

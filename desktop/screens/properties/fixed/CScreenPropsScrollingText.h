@@ -4,8 +4,6 @@
 
 #include <string>
 
-class QFileDialog;
-
 // The Settings page of the Scrolling Text and License Agreement screens: the
 // text plain or HTML, shown from a file (its path per language) or typed
 // here (per language), and on the licence page the agree and disagree
@@ -31,12 +29,12 @@ public:
 
     // The folder Browse starts in for a path as the author typed it (empty
     // when the path names no folder).
-    std::string BrowseFolder(const std::string &typedPath) const;
+    pm::HostPath BrowseFolder(const std::string &typedPath) const;
 
 protected:
     void OnButton(int id) override;
 
 private:
     // The chosen file's full path; empty when the author cancelled.
-    std::string chooseFile(const QString &caption, bool htmlFirst, const std::string &folder);
+    std::string chooseFile(const QString &caption, bool htmlFirst, const pm::HostPath &folder);
 };

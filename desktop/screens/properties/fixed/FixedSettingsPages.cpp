@@ -17,7 +17,8 @@ CScreenPropsFixedPage::ProjectSources sourcesOf(CDesignDoc &doc)
             [&doc](std::vector<std::string> &folders) { doc.GetDestinationFolderList(folders); },
             [&doc](const std::string &path) {
                 doc.LoadDesignTimeConstants(nullptr);
-                return doc.m_Constants.ExpandVariables(path);
+                return doc.PathResolver().resolve(
+                    StoredPath(doc.m_Constants.ExpandVariables(path)));
             }};
 }
 

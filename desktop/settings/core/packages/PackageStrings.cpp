@@ -24,10 +24,9 @@ std::string ExportedStringsFileName(const CPMRPackage &package, const CPMRLangua
     return package.m_ID + "_" + table.m_map.m_name + ".xml";
 }
 
-std::string DefaultExportedStringsFolder(std::string_view projectsFolder)
+pm::HostPath DefaultExportedStringsFolder(const pm::HostPath &projectsFolder)
 {
-    return pm::joinPath(pm::withoutTrailingSeparators(projectsFolder, pm::PathStyle::Host),
-                        "Exported Package Strings", pm::PathStyle::Host);
+    return projectsFolder.normalised() / "Exported Package Strings";
 }
 
 std::string WritePackageStrings(const CPMRPackage &package, const CPMRLanguageFile &table)
@@ -53,7 +52,7 @@ ExportOutcome ExportPackageStrings(const CPMRPackage &package, const CPMRLanguag
     const std::string text = WritePackageStrings(package, table);
     CXmlDocument doc;
     // The save helper replaces the old file only once the new one is whole.
-    if (text.empty() || !doc.SetDocument(text) || !doc.SaveFile(pm::HostPath::fromStoredText(where))) {
+    if (text.empty() || !doc.SetDocument(text) || !doc.SaveFile(pm::HostPath::fromNative(where))) {
         tell("Failed to save file: " + where, "Error", pm::MessageIcon::Warning);
         return ExportOutcome::Failed;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Paths.h"
 #include "platform/Status.h"
 #include "project/files/CPMRPackage.h"
 
@@ -17,7 +18,7 @@ inline constexpr std::string_view kExportedPackageDataRoot = "ExportedPackageDat
 std::string ExportedStringsFileName(const CPMRPackage &package, const CPMRLanguageFile &table);
 // Where exports go when none was made yet: "Exported Package Strings" in the
 // projects folder.
-std::string DefaultExportedStringsFolder(std::string_view projectsFolder);
+pm::HostPath DefaultExportedStringsFolder(const pm::HostPath &projectsFolder);
 
 // The file's text (declared "iso-8859-1", as the program's other XML files).
 std::string WritePackageStrings(const CPMRPackage &package, const CPMRLanguageFile &table);

@@ -1,4 +1,5 @@
 #include "desktop/settings/resources/dependencies/CDependencyModulesPropPage.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "foundation/text/ClipboardText.h"
 #include "platform/Archive.h"
@@ -12,7 +13,6 @@
 #include "desktop/settings/resources/dependencies/CDependencyPropsSheet.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -24,15 +24,13 @@ namespace {
 
 std::string chooseTemplateFile(QWidget *parent, bool save)
 {
-    QFileDialog dialog(parent);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("xml"));
-    dialog.setNameFilters({QStringLiteral("XML files (*.xml)"), QStringLiteral("All files (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return pm::toUtf8(dialog.selectedFiles().front());
+    using Pick = pm::HostFileRequest::Pick;
+    return pm::chooseHostPath(parent,
+                              {.nameFilters = {QStringLiteral("XML files (*.xml)"),
+                                               QStringLiteral("All files (*)")},
+                               .pick = save ? Pick::SaveFile : Pick::ExistingFile,
+                               .defaultSuffix = QStringLiteral("xml")})
+        .native();
 }
 
 // A module copied through its stored form; null when it does not read back.
@@ -271,7 +269,7 @@ void CDependencyModulesPropPage::OnPaste()
 void CDependencyModulesPropPage::OnMoreModules()
 {
     // The desktop's opener gives no error number of its own, so a failure shows 0.
-    if (!pm::userInteraction().openDocument(kMoreModulesAddress))
+    if (!pm::userInteraction().openWebAddress(kMoreModulesAddress))
         pm::showMessageBox(this, QString::fromLatin1(kWebFailed),
                            QStringLiteral("Error Opening Web Page"), pm::MessageIcon::Warning);
 }

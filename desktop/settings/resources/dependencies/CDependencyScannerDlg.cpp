@@ -1,4 +1,5 @@
 #include "desktop/settings/resources/dependencies/CDependencyScannerDlg.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "foundation/executables/CBWScanPE.h"
 #include "desktop/common/controls/DialogButtons.h"
@@ -8,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,14 +22,13 @@ namespace {
 
 std::string chooseProgram(QWidget *parent)
 {
-    QFileDialog dialog(parent, QStringLiteral("Open"), QString(),
-                       QStringLiteral("Portable Executable Files (*.exe *.dll *.ocx *.vbx *.cpl "
-                                      "*.drv *.scr);;All Files (*)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return pm::toUtf8(dialog.selectedFiles().front());
+    return pm::chooseHostPath(
+               parent,
+               {.caption = QStringLiteral("Open"),
+                .nameFilters = {QStringLiteral("Portable Executable Files (*.exe *.dll "
+                                               "*.ocx *.vbx *.cpl *.drv *.scr)"),
+                                QStringLiteral("All Files (*)")}})
+        .native();
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "desktop/settings/resources/files/CFileConfigsDlg.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "desktop/common/conditions/CBuildConfigCheckTreeCtrl.h"
 #include "desktop/common/controls/DialogButtons.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/settings/resources/ResourceDialogs.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,14 +17,12 @@ namespace {
 
 std::string chooseFile(QWidget *parent, const std::string &folder)
 {
-    QFileDialog dialog(parent, QStringLiteral("Open"), pm::toQString(folder),
-                       QStringLiteral("All Files (*)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::ReadOnly);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return pm::toUtf8(dialog.selectedFiles().front());
+    return pm::chooseHostPath(parent,
+                              {.caption = QStringLiteral("Open"),
+                               .start = pm::HostPath::fromNative(folder),
+                               .nameFilters = {QStringLiteral("All Files (*)")},
+                               .readOnly = true})
+        .native();
 }
 
 } // namespace

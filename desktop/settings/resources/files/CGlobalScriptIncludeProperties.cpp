@@ -52,15 +52,15 @@ bool CGlobalScriptIncludeProperties::CheckAndRead()
 
 std::string CGlobalScriptIncludeProperties::BrowseFolder() const
 {
-    const std::string fallback =
-        m_doc ? pm::joinPath(m_doc->ProgramFolder(), "Includes/Scripts", pm::PathStyle::Host)
-              : std::string();
+    const std::string fallback = m_doc
+        ? (pm::HostPath::fromNative(m_doc->ProgramFolder()) / "Includes/Scripts").native()
+        : std::string();
     return pm::windowProfile().GetProfileString(kProfileSection, kLastFolderKey, fallback);
 }
 
 void CGlobalScriptIncludeProperties::Browsed(const std::string &path)
 {
-    const std::string_view folder = pm::folderPart(path, pm::PathStyle::Host);
+    const pm::HostPath folder = pm::HostPath::fromNative(path).folder();
     if (!folder.empty())
-        pm::windowProfile().WriteProfileString(kProfileSection, kLastFolderKey, std::string(folder));
+        pm::windowProfile().WriteProfileString(kProfileSection, kLastFolderKey, folder.native());
 }

@@ -49,9 +49,8 @@ CPluginAboutDlg::CPluginAboutDlg(const CActionPluginInfo &plugin, QWidget *paren
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(help, &QPushButton::clicked, this, [this] { m_plugin.ShowHelpForPlugin(); });
-    connect(more, &QPushButton::clicked, this, [] {
-        (void)pm::userInteraction().openDocument(CPluginsPage::kMorePluginsAddress);
-    });
+    connect(more, &QPushButton::clicked, this,
+            [] { (void)pm::userInteraction().openWebAddress(CPluginsPage::kMorePluginsAddress); });
 }
 
 int CPluginAboutDlg::exec()

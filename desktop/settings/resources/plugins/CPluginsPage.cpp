@@ -145,5 +145,5 @@ void CPluginsPage::OnAbout()
 
 void CPluginsPage::OnMorePlugins()
 {
-    (void)pm::userInteraction().openDocument(kMorePluginsAddress);
+    (void)pm::userInteraction().openWebAddress(kMorePluginsAddress);
 }

@@ -66,10 +66,10 @@ bool CAddRuntimeModuleDlg::OnDetails()
     if (module == nullptr || module->m_infoFile.empty())
         return false;
     // The information file beside the modules, else the value as it stands.
-    const std::string beside = pm::joinPath(
-        pm::withoutTrailingSeparators(m_runtimesFolder, pm::PathStyle::Host),
-        module->m_infoFile, pm::PathStyle::Host);
-    const std::string target = pm::pathExists(pm::HostPath::fromStoredText(beside)) ? beside
-                                                                         : module->m_infoFile;
-    return pm::userInteraction().openDocument(target);
+    // The data file may have written the name with "\" between folders; the
+    // runtimes folder is this machine's own, kept as it stands.
+    const pm::HostPath info = pm::HostPath::fromStoredText(module->m_infoFile);
+    const pm::HostPath beside =
+        pm::HostPath::fromNative(m_runtimesFolder).normalised() / info.native();
+    return pm::userInteraction().openDocument(pm::pathExists(beside) ? beside : info);
 }

@@ -99,16 +99,17 @@ bool CRuntimeModulesPropPage::OnDetails()
     const auto *module = dynamic_cast<const CPMR7RTMData *>(m_list->GetSelectedObject());
     if (module == nullptr || module->m_infoFile.empty())
         return false;
-    const std::string beside = pm::joinPath(
-        pm::withoutTrailingSeparators(m_runtimesFolder, pm::PathStyle::Host),
-        module->m_infoFile, pm::PathStyle::Host);
-    return pm::userInteraction().openDocument(
-        pm::pathExists(pm::HostPath::fromStoredText(beside)) ? beside : module->m_infoFile);
+    // The data file may have written the name with "\" between folders; the
+    // runtimes folder is this machine's own, kept as it stands.
+    const pm::HostPath info = pm::HostPath::fromStoredText(module->m_infoFile);
+    const pm::HostPath beside =
+        pm::HostPath::fromNative(m_runtimesFolder).normalised() / info.native();
+    return pm::userInteraction().openDocument(pm::pathExists(beside) ? beside : info);
 }
 
 void CRuntimeModulesPropPage::OnMoreModules()
 {
-    if (!pm::userInteraction().openDocument(kMoreModulesAddress))
+    if (!pm::userInteraction().openWebAddress(kMoreModulesAddress))
         pm::showMessageBox(this, QString::fromLatin1(kWebFailed),
                            QStringLiteral("Error Opening Web Page"), pm::MessageIcon::Warning);
 }

@@ -18,7 +18,11 @@ using pm::test::writeBytes;
 
 struct ColumnFiles
 {
-    ColumnFiles() { manager.SetPaths(dir.file("user.xml"), dir.file("default.xml")); }
+    ColumnFiles()
+    {
+        manager.SetPaths(pm::HostPath::fromNative(dir.file("user.xml")),
+                         pm::HostPath::fromNative(dir.file("default.xml")));
+    }
 
     std::string summary() const
     {
@@ -41,6 +45,27 @@ const char kDefaults[] =
     "<ColumnData><Text>Size</Text><SortAsc>0</SortAsc><Visible>0</Visible><Width>80</Width></ColumnData>"
     "</Columns>";
 
+// The user's folder is this machine's own: a "\" in its name is no separator.
+TEST(ColumnFiles, TheFilesOfAUserFolderWhoseNameHoldsABackslashAreItsOwn)
+{
+    ColumnFiles f;
+    const std::string folder = f.dir.file("my\\settings");
+    fs::create_directories(folder);
+    fs::create_directories(f.dir.file("my/settings"));
+    writeBytes(folder + "/default.xml", kDefaults);
+    CDesignViewColumnsManager columns;
+    columns.SetPaths(pm::HostPath::fromNative(folder + "/user.xml"),
+                     pm::HostPath::fromNative(folder + "/default.xml"));
+    columns.Load();
+    ASSERT_EQ(columns.GetColumns().size(), 2u) << "the defaults read from \"my\\settings\"";
+    ASSERT_TRUE(columns.Save());
+    EXPECT_TRUE(fs::exists(folder + "/user.xml"));
+    EXPECT_FALSE(fs::exists(f.dir.file("my/settings/user.xml")));
+    ASSERT_TRUE(columns.DeleteUserFile());
+    EXPECT_FALSE(fs::exists(folder + "/user.xml"));
+    EXPECT_TRUE(f.ui.messages.empty());
+}
+
 TEST(ColumnFiles, DefaultsFirstThenTheUsersFileRoundTrips)
 {
     ColumnFiles f;
@@ -57,7 +82,8 @@ TEST(ColumnFiles, DefaultsFirstThenTheUsersFileRoundTrips)
     EXPECT_EQ(saved.rfind("<Columns>", 0), 0u) << "no declaration: " << saved;
 
     CDesignViewColumnsManager again;
-    again.SetPaths(f.dir.file("user.xml"), f.dir.file("default.xml"));
+    again.SetPaths(pm::HostPath::fromNative(f.dir.file("user.xml")),
+                   pm::HostPath::fromNative(f.dir.file("default.xml")));
     again.Load();
     ASSERT_EQ(again.GetColumns().size(), 2u);
     EXPECT_EQ(again.GetColumns()[0]->m_Text, "Supress \"In-Use\" Notice");
@@ -195,7 +221,8 @@ TEST(ColumnFiles, TheProductsDefaultsNameEveryColumnOnce)
 {
     for (const char *name : {"_cols_arc.xml", "_cols_ext.xml"}) {
         CDesignViewColumnsManager manager;
-        manager.SetPaths({}, std::string(PELLMOOR_SOURCE_DIR) + "/data/Data/" + name);
+        manager.SetPaths(
+            {}, pm::HostPath::fromNative(std::string(PELLMOOR_SOURCE_DIR) + "/data/Data/" + name));
         manager.Load();
         std::vector<std::string> names;
         for (const auto &c : manager.GetColumns())

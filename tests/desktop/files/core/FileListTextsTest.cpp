@@ -286,19 +286,23 @@ TEST(FileIconCache, KeysAndWhatIsAskedOnce)
         asked.push_back(path);
         return static_cast<int>(asked.size()) + 10;
     });
-    cache.SetFallbackFile(dir.file("kernel32.dll"));
+    cache.SetFallbackFile(pm::HostPath::fromNative(dir.file("kernel32.dll")));
 
-    EXPECT_EQ(cache.GetIconIndex(dir.file("a.txt"), "txt", false), 11);
-    EXPECT_EQ(cache.GetIconIndex(dir.file("b.TXT"), "TXT", false), 11) << "one entry for any case";
-    EXPECT_EQ(cache.GetIconIndex(dir.file("a.exe"), "exe", false), 12);
-    EXPECT_EQ(cache.GetIconIndex(dir.file("b.exe"), "EXE", false), 13) << "programs are asked each time";
-    EXPECT_EQ(cache.GetIconIndex(dir.file("a.ico"), "ico", false), 14);
-    EXPECT_EQ(cache.GetIconIndex(dir.file("a.ico"), "ico", false), 15) << "icon files too";
-    EXPECT_EQ(cache.GetIconIndex(dir.path(), "", true), 16);
-    EXPECT_EQ(cache.GetIconIndex(dir.path() + "/", "", true), 16) << "a folder is kept by its path";
-    EXPECT_EQ(cache.GetIconIndex(dir.file("gone.pdf"), "pdf", false), 17)
+    EXPECT_EQ(cache.GetIconIndex(pm::HostPath::fromNative(dir.file("a.txt")), "txt", false), 11);
+    EXPECT_EQ(cache.GetIconIndex(pm::HostPath::fromNative(dir.file("b.TXT")), "TXT", false), 11)
+        << "one entry for any case";
+    EXPECT_EQ(cache.GetIconIndex(pm::HostPath::fromNative(dir.file("a.exe")), "exe", false), 12);
+    EXPECT_EQ(cache.GetIconIndex(pm::HostPath::fromNative(dir.file("b.exe")), "EXE", false), 13)
+        << "programs are asked each time";
+    EXPECT_EQ(cache.GetIconIndex(pm::HostPath::fromNative(dir.file("a.ico")), "ico", false), 14);
+    EXPECT_EQ(cache.GetIconIndex(pm::HostPath::fromNative(dir.file("a.ico")), "ico", false), 15)
+        << "icon files too";
+    EXPECT_EQ(cache.GetIconIndex(pm::HostPath::fromNative(dir.path()), "", true), 16);
+    EXPECT_EQ(cache.GetIconIndex(pm::HostPath::fromNative(dir.path() + "/"), "", true), 16)
+        << "a folder is kept by its path";
+    EXPECT_EQ(cache.GetIconIndex(pm::HostPath::fromNative(dir.file("gone.pdf")), "pdf", false), 17)
         << "a missing file shows the system folder's kernel32.dll";
-    EXPECT_EQ(cache.GetIconIndex(dir.file("gone.doc"), "doc", false), 17);
+    EXPECT_EQ(cache.GetIconIndex(pm::HostPath::fromNative(dir.file("gone.doc")), "doc", false), 17);
     EXPECT_EQ(asked.size(), 7u);
     EXPECT_TRUE(cache.HasEntry("DLL"));
     EXPECT_FALSE(cache.HasEntry("exe"));
@@ -312,14 +316,14 @@ TEST(FileIconCache, NoFallbackFileAsksForAPlainFileIconOnceWithoutGoingRound)
         ++queries;
         return path.empty() ? 3 : -1;
     });
-    cache.SetFallbackFile("/no/such/system/kernel32.dll");
-    EXPECT_EQ(cache.GetIconIndex("/no/such/file.txt", "txt", false), 3);
-    EXPECT_EQ(cache.GetIconIndex("/no/such/other.txt", "txt", false), 3);
+    cache.SetFallbackFile(pm::HostPath::fromNative("/no/such/system/kernel32.dll"));
+    EXPECT_EQ(cache.GetIconIndex(pm::HostPath::fromNative("/no/such/file.txt"), "txt", false), 3);
+    EXPECT_EQ(cache.GetIconIndex(pm::HostPath::fromNative("/no/such/other.txt"), "txt", false), 3);
     EXPECT_EQ(queries, 1);
 
     // A desktop without any icon at all: index 0.
     CSysListInfoList bare([](const std::string &, bool) { return -1; });
-    EXPECT_EQ(bare.GetIconIndex("/", "", true), 0);
+    EXPECT_EQ(bare.GetIconIndex(pm::HostPath::fromNative("/"), "", true), 0);
 }
 
 TEST(RowDrop, WhereADraggedRowLands)

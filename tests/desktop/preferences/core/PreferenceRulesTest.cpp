@@ -122,9 +122,13 @@ TEST(PreferenceRules, InstalledDictionariesArePairsOfAffAndDic)
     for (const char *name : {"en_US.aff", "en_US.dic", "de_DE.dic", "fr_FR.aff", "af_ZA.dic",
                              "af_ZA.aff", "notes.txt"})
         std::ofstream(dir.file(name)) << "x";
-    EXPECT_EQ(pm::installedDictionaryPairs(dir.path()),
-              (Items{dir.file("af_ZA.dic"), dir.file("en_US.dic")}));
-    EXPECT_TRUE(pm::installedDictionaryPairs(dir.file("missing")).empty());
+    Items found;
+    for (const pm::HostPath &pair :
+         pm::installedDictionaryPairs(pm::HostPath::fromNative(dir.path())))
+        found.push_back(pair.native());
+    EXPECT_EQ(found, (Items{dir.file("af_ZA.dic"), dir.file("en_US.dic")}));
+    EXPECT_TRUE(
+        pm::installedDictionaryPairs(pm::HostPath::fromNative(dir.file("missing"))).empty());
 }
 
 } // namespace

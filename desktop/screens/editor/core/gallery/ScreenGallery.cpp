@@ -157,7 +157,7 @@ GalleryEntryResult SaveGalleryEntry(CPMRScreenBase &screen, const GalleryEntryRe
     doc.AddElementEx("Description", request.description, CXmlDocument::AddAsChild);
     doc.AddElementEx("GalleryVisiblity", std::to_string(visibility), CXmlDocument::AddAsChild);
     copy->SaveXml(doc, false);
-    if (!doc.SaveFile(pm::HostPath::fromStoredText(file))) {
+    if (!doc.SaveFile(pm::HostPath::fromNative(file))) {
         result.status = Status::failure("Failed to create file: " + file);
         return result;
     }
@@ -166,7 +166,8 @@ GalleryEntryResult SaveGalleryEntry(CPMRScreenBase &screen, const GalleryEntryRe
         CXmlDocument language;
         const bool inside = CheckGalleryEntryName(table->m_map.m_name).ok()
                             && isPathInside(path, folder);
-        if (!inside || !table->WriteXml(language, true) || !language.SaveFile(pm::HostPath::fromStoredText(path)))
+        if (!inside || !table->WriteXml(language, true)
+            || !language.SaveFile(pm::HostPath::fromNative(path)))
             result.failedLanguageFiles.push_back(path);
     }
 

@@ -25,7 +25,7 @@ std::string ExportScreenStrings(CPMRScreenBase &screen, std::size_t index)
 Status WriteScreenStrings(std::string_view path, std::string_view text)
 {
     CXmlDocument doc;
-    if (!doc.SetDocument(text) || !doc.SaveFile(pm::HostPath::fromStoredText(path)))
+    if (!doc.SetDocument(text) || !doc.SaveFile(pm::HostPath::fromNative(path)))
         return Status::failure("Failed to save file: " + std::string(path));
     return Status::success();
 }

@@ -51,7 +51,7 @@ TextImportResult ImportTextFile(std::string_view path)
     TextImportResult result;
     std::string text;
     CBWTextFile::Format format;
-    const int code = CBWTextFile::ReadFile(pm::HostPath::fromStoredText(path), text, &format);
+    const int code = CBWTextFile::ReadFile(pm::HostPath::fromNative(path), text, &format);
     if (code != CBWTextFile::ReadOk) {
         result.error = TextImportError(code, path);
         return result;

@@ -373,6 +373,11 @@ TEST(ScreenStrings, ExportAndImportRoundTripAndMerge)
     ASSERT_NE(text.find("<ExportedScreenData>"), std::string::npos);
     EXPECT_EQ(ExportScreenStrings(*screen, 2), "");
     ASSERT_TRUE(WriteScreenStrings(dir.file("fr.xml"), text).ok());
+    // A folder whose name holds a backslash is where the file goes.
+    std::filesystem::create_directories(dir.file("my\\strings"));
+    ASSERT_TRUE(WriteScreenStrings(dir.file("my\\strings/fr.xml"), text).ok());
+    ScreenStringsFile written;
+    EXPECT_TRUE(LoadScreenStrings(dir.file("my\\strings/fr.xml"), written).ok());
 
     // A failed save keeps the file that was there.
     EXPECT_FALSE(WriteScreenStrings(dir.file("no/such/folder/fr.xml"), text).ok());

@@ -185,8 +185,12 @@ TEST(StyleImages, BareNamesAreRebasedToTheThemeFolder)
     test::TempDir dir;
     const std::string theme = dir.file("Themes/Blue");
     const std::string base = dir.file("program");
-    const auto exists = [&](const std::string &path) {
-        return path == base + "/present.bmp";
+    const auto exists = [&](const HostPath &path) {
+        return path.native() == base + "/present.bmp";
+    };
+    const auto rebase = [&](std::string_view value, const std::string &themeFolder) {
+        return rebaseImageName(value, HostPath::fromNative(themeFolder), HostPath::fromNative(base),
+                               exists);
     };
     struct Case
     {
@@ -202,21 +206,30 @@ TEST(StyleImages, BareNamesAreRebasedToTheThemeFolder)
         {"", ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(rebaseImageName(c.value, theme, base, exists), c.expected) << c.value;
-    EXPECT_EQ(rebaseImageName("top.bmp", theme + "/", base, exists), theme + "/top.bmp");
+        EXPECT_EQ(rebase(c.value, theme), c.expected) << c.value;
+    EXPECT_EQ(rebase("top.bmp", theme + "/"), theme + "/top.bmp");
+    // A theme folder whose name holds a backslash is kept as it stands.
+    EXPECT_EQ(rebase("top.bmp", dir.file("Themes/Blue\\Sky")),
+              dir.file("Themes/Blue\\Sky/top.bmp"));
 }
 
 TEST(StyleImages, OnlyFilesDirectlyInTheThemeFolderAreItsOwn)
 {
-    EXPECT_TRUE(isDirectlyInFolder("/t/Blue/top.bmp", "/t/Blue"));
-    EXPECT_TRUE(isDirectlyInFolder("/t/Blue/top.bmp", "/t/Blue/"));
-    EXPECT_TRUE(isDirectlyInFolder("/t/Blue/./top.bmp", "/t/Blue"));
+    const auto inFolder = [](std::string_view path, std::string_view folder) {
+        return isDirectlyInFolder(HostPath::fromNative(path), HostPath::fromNative(folder));
+    };
+    EXPECT_TRUE(inFolder("/t/Blue/top.bmp", "/t/Blue"));
+    EXPECT_TRUE(inFolder("/t/Blue/top.bmp", "/t/Blue/"));
+    EXPECT_TRUE(inFolder("/t/Blue/./top.bmp", "/t/Blue"));
     // Whole components: a folder whose name starts the same is another folder.
-    EXPECT_FALSE(isDirectlyInFolder("/t/BlueSky/top.bmp", "/t/Blue"));
-    EXPECT_FALSE(isDirectlyInFolder("/t/Blue/sub/top.bmp", "/t/Blue"));
-    EXPECT_FALSE(isDirectlyInFolder("/t/Blue", "/t/Blue"));
-    EXPECT_FALSE(isDirectlyInFolder("/t/Blue/../top.bmp", "/t/Blue"));
-    EXPECT_FALSE(isDirectlyInFolder("", "/t/Blue"));
+    EXPECT_FALSE(inFolder("/t/BlueSky/top.bmp", "/t/Blue"));
+    EXPECT_FALSE(inFolder("/t/Blue/sub/top.bmp", "/t/Blue"));
+    EXPECT_FALSE(inFolder("/t/Blue", "/t/Blue"));
+    EXPECT_FALSE(inFolder("/t/Blue/../top.bmp", "/t/Blue"));
+    EXPECT_FALSE(inFolder("", "/t/Blue"));
+    // A backslash is part of a folder's name: "Blue\Sky" is not "Blue/Sky".
+    EXPECT_TRUE(inFolder("/t/Blue\\Sky/top.bmp", "/t/Blue\\Sky"));
+    EXPECT_FALSE(inFolder("/t/Blue\\Sky/top.bmp", "/t/Blue/Sky"));
 }
 
 TEST(StyleHelp, TopicsByModeAndType)

@@ -106,8 +106,9 @@ TEST(PackageStrings, TheExportNamesItsPackageAndLanguage)
 {
     auto package = docsPackage();
     EXPECT_EQ(ExportedStringsFileName(*package, *package->m_Languages[1]), "Docs_German.xml");
-    EXPECT_EQ(DefaultExportedStringsFolder("/home/me/Projects//"),
-              "/home/me/Projects/Exported Package Strings");
+    EXPECT_EQ(
+        DefaultExportedStringsFolder(pm::HostPath::fromNative("/home/me/Projects//")).native(),
+        "/home/me/Projects/Exported Package Strings");
     const std::string written = WritePackageStrings(*package, *package->m_Languages[0]);
     EXPECT_EQ(written.rfind("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
                             "<ExportedPackageData>",
@@ -144,6 +145,19 @@ TEST(PackageStrings, ExportedStringsImportBackIntoTheirLanguageOnly)
     ASSERT_EQ(f.ui.messages.size(), 2u);
     EXPECT_EQ(f.ui.messages[1].text, "Messages imported successfully.");
     EXPECT_EQ(f.ui.messages[1].caption, "Status");
+}
+
+// The chosen file is this machine's own path: a "\" in a folder's name is no separator.
+TEST(PackageStrings, AnExportIntoAFolderWhoseNameHoldsABackslashReadsBack)
+{
+    StringsFixture f;
+    std::filesystem::create_directories(f.dir.file("my\\strings"));
+    const std::string path = f.dir.file("my\\strings/Docs_English.xml");
+    ASSERT_EQ(ExportPackageStrings(*f.package, *f.package->m_Languages[0], path),
+              ExportOutcome::Saved);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    auto translated = docsPackage();
+    EXPECT_EQ(ImportPackageStrings(*translated, path), ImportOutcome::Imported);
 }
 
 TEST(PackageStrings, AFailedExportKeepsTheOldFileAndSaysSo)
