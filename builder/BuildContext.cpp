@@ -35,20 +35,29 @@ std::string BuildWorkspace::ThemeFilePath(std::string_view name, int overridePro
 
 HostPath BuildContext::SourcePath(std::string_view expanded) const
 {
-    // A path without "\\" is in host form already and stays exactly as
-    // written (the log names it so).
+    return resolveBuildPath(sourcePaths, expanded);
+}
+
+HostPath resolveBuildPath(const StoredPathResolver &paths, std::string_view expanded)
+{
     if (expanded.find('\\') == std::string_view::npos)
         return HostPath::fromNative(expanded);
-    return sourcePaths.resolve(StoredPath(std::string(expanded)));
+    return paths.resolve(StoredPath(std::string(expanded)));
 }
 
 StoredPathResolver buildSourcePaths(const BuildWorkspace &environment)
 {
+    return buildSourcePaths(environment.projectPath,
+                            HostPath::fromNative(environment.programFolder));
+}
+
+StoredPathResolver buildSourcePaths(const HostPath &projectPath, const HostPath &programFolder)
+{
     StoredPathResolver paths;
-    if (const HostPath folder = environment.projectPath.folder(); !folder.empty())
+    if (const HostPath folder = projectPath.folder(); !folder.empty())
         paths.addFolder("#PROJECTFILEDIR#", folder);
-    if (!environment.programFolder.empty())
-        paths.addFolder("#PMRDIR#", HostPath::fromNative(environment.programFolder));
+    if (!programFolder.empty())
+        paths.addFolder("#PMRDIR#", programFolder);
     return paths;
 }
 

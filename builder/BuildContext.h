@@ -109,6 +109,11 @@ struct BuildEnvironment : BuildWorkspace
 // The resolver of a build's sources for the project and program folders of
 // `environment`: no base folder, so a relative path stays relative.
 StoredPathResolver buildSourcePaths(const BuildWorkspace &environment);
+StoredPathResolver buildSourcePaths(const HostPath &projectPath, const HostPath &programFolder);
+// A path of the build, its constants expanded, as the host path the build
+// reads or writes: one without "\" is in host form already and stays exactly
+// as written (the log names it so); one with "\" is resolved by `paths`.
+HostPath resolveBuildPath(const StoredPathResolver &paths, std::string_view expanded);
 
 // A copy of the configuration as the project file's binary image holds it.
 std::unique_ptr<CBuildConfig> copyConfiguration(const CBuildConfig &chosen);

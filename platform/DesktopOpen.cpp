@@ -1,14 +1,13 @@
 #include "platform/DesktopOpen.h"
 
 #include "platform/ChildProcess.h"
-#include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
 
 namespace pm {
 
-int openWithDesktop(const std::string &hostPath)
+int openWithDesktop(std::string_view target)
 {
-    std::string path = toNativePath(hostPath);
+    std::string path(target);
     // A name starting with "-" would be read as an option by the opener.
     if (!path.empty() && path.front() == '-')
         path = "./" + path;

@@ -31,9 +31,9 @@ public:
     // folders. Nothing in it is converted.
     static HostPath fromNative(std::string_view native) { return HostPath(std::string(native)); }
     // A host path a data file or an older project wrote, with "\" or "/"
-    // between folders: every "\" is taken for a separator, except within a
-    // folder a running build keeps as it stands (VerbatimHostPaths.h). A path
-    // of a project is resolved with a StoredPathResolver instead.
+    // between folders: every "\" is taken for a separator. A path of a
+    // project is resolved with a StoredPathResolver instead, which keeps the
+    // project's folder as it stands.
     static HostPath fromStoredText(std::string_view text);
 
     const std::string &native() const { return m_path; }

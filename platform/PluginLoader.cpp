@@ -1,6 +1,5 @@
 #include "platform/PluginLoader.h"
 
-#include "platform/HostFile.h"
 
 #include <dlfcn.h>
 
@@ -25,9 +24,9 @@ private:
 class NativeLoader final : public PluginLoader
 {
 public:
-    std::unique_ptr<PluginLibrary> load(const std::string &hostPath) override
+    std::unique_ptr<PluginLibrary> load(const HostPath &file) override
     {
-        const std::string native = toNativePath(hostPath);
+        const std::string &native = file.native();
         // A name without "/" would send dlopen searching the library path.
         if (native.empty() || native.find('/') == std::string::npos)
             return nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <memory>
 #include <string>
 
@@ -22,7 +24,7 @@ class PluginLoader
 public:
     virtual ~PluginLoader() = default;
     // Null when the file cannot be loaded as a library.
-    virtual std::unique_ptr<PluginLibrary> load(const std::string &hostPath) = 0;
+    virtual std::unique_ptr<PluginLibrary> load(const HostPath &file) = 0;
 };
 
 // Loads with dlopen (symbols resolved at once, kept local to the library) and

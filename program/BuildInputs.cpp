@@ -50,6 +50,13 @@ std::optional<std::string> projectImage(ProjectContent &project)
 
 } // namespace
 
+HostPath buildOutputPath(const CDesignDoc &document, std::string_view expanded)
+{
+    return resolveBuildPath(buildSourcePaths(HostPath::fromNative(document.GetPathName()),
+                                             HostPath::fromNative(document.ProgramFolder())),
+                            expanded);
+}
+
 BuildInput makeBuildInput(CDesignDoc &document, const CBuildConfig *chosen)
 {
     BuildInput input;

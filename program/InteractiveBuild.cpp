@@ -33,8 +33,7 @@ bool anythingAt(const HostPath &path)
 // is kept as it stands.
 HostPath expandedOutputFolder(CDesignDoc &document, const CBuildConfig &config)
 {
-    return document.PathResolver().resolve(
-        StoredPath(document.m_Constants.ExpandVariables(config.m_OutputFolder)));
+    return buildOutputPath(document, document.m_Constants.ExpandVariables(config.m_OutputFolder));
 }
 
 // Clears the building flag and shows the collected log however the command ends.
@@ -76,9 +75,8 @@ int preselectedConfiguration(const CBuildConfigManager &configurations, std::str
 
 HostPath interactiveOutputPath(CDesignDoc &document, const CBuildConfig &config)
 {
-    const StoredPath folder(document.m_Constants.ExpandVariables(config.m_OutputFolder));
-    return document.PathResolver().resolve(
-        folder / document.m_Constants.ExpandVariables(config.m_Filename));
+    return expandedOutputFolder(document, config).normalised()
+           / document.m_Constants.ExpandVariables(config.m_Filename);
 }
 
 int runInteractiveBuild(CDesignDoc &document, BuildCommandWindows &windows,
@@ -147,7 +145,7 @@ int runInteractiveBuild(CDesignDoc &document, BuildCommandWindows &windows,
     builder.SetInput(makeBuildInput(document, config));
     const int result = runner ? runner(builder, settings) : builder.Build(&settings);
     if (result == 0 && prefs.m_OpenFolderAfterBuild != 0)
-        ui.openDocument(expandedOutputFolder(document, *config));
+        ui.openDocument(expandedOutputFolder(document, *config).normalised());
     return result;
 }
 

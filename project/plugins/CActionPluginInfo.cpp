@@ -91,7 +91,7 @@ std::unique_ptr<pm::PluginLibrary> CActionPluginInfo::openLibrary(const std::str
     const std::string folder = GetPluginFolder().native();
     if (path.empty() || folder.empty() || !pm::isPathInside(path, folder))
         return nullptr;
-    return loader().load(path);
+    return loader().load(pm::HostPath::fromNative(path));
 }
 
 bool CActionPluginInfo::LoadFromFile(const std::string &path)

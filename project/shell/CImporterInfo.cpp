@@ -7,7 +7,7 @@ int CImporterInfo::ConvertFile(const std::string &inputPath, const std::string &
                                CProjectImporterInterface &callbacks,
                                pm::PluginLoader &loader) const
 {
-    std::unique_ptr<pm::PluginLibrary> library = loader.load(m_LibraryPath.native());
+    std::unique_ptr<pm::PluginLibrary> library = loader.load(m_LibraryPath);
     if (!library) {
         callbacks.Error("Could not load DLL: " + m_LibraryPath.native());
         return 0;

@@ -70,7 +70,7 @@ std::string CActionPluginManager::GetMissingReason(std::string_view relativePath
     auto probe = newRecord();
     probe->m_Path = path;
     pm::PluginLoader &loader = m_loader ? *m_loader : pm::nativePluginLoader();
-    if (!loader.load(path))
+    if (!loader.load(file))
         return "  (failed to load plugin)";
     if (probe->QuerySdkVersion() < CActionPluginInfo::kRequiredSdkLevel)
         return "  (unsupported plugin version)";

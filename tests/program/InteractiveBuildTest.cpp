@@ -257,3 +257,28 @@ TEST(InteractiveBuild, TheCollectedLogIsShownAndASecondBuildReturnsAtOnce)
 }
 
 } // namespace
+
+TEST(InteractiveBuild, TheOutputFileIsLookedForWhereTheBuildWritesIt)
+{
+    // The build takes a relative output folder as it stands (from the current
+    // folder) and keeps the project's folder whole whatever its name holds;
+    // the question before overwriting must name that very file.
+    BuildFixture b;
+    const std::string project = b.f.file("My\\Project") + "/setup.pmr";
+    b.doc->SetPathName(pm::HostPath::fromNative(project));
+    struct Row
+    {
+        std::string folder;
+        std::string expected;
+    };
+    const std::vector<Row> rows = {
+        {"rel\\out\\", "rel/out/setup.exe"},
+        {"rel/out", "rel/out/setup.exe"},
+        {b.f.file("out") + "//", b.f.file("out/setup.exe")},
+        {b.f.file("My\\Project") + "\\Output", b.f.file("My\\Project") + "/Output/setup.exe"},
+    };
+    for (const Row &row : rows) {
+        b.config().m_OutputFolder = row.folder;
+        EXPECT_EQ(pm::interactiveOutputPath(*b.doc, b.config()).native(), row.expected) << row.folder;
+    }
+}

@@ -120,6 +120,19 @@ TEST(ActionPlugins, APluginsFolderWhoseNameHoldsABackslashIsScannedAsItStands)
     EXPECT_EQ(manager.GetMissingReason("Tools\\Missing.lmd"), "  (file not found)");
 }
 
+TEST(ActionPlugins, APluginLibraryBelowAFolderWhoseNameHoldsABackslashIsLoadedThere)
+{
+    pm::test::TempDir dir;
+    const std::string plugins = dir.file("Plug\\ins");
+    placePlugin(FAKE_GOOD_PATH, plugins, "Good.lmd");
+    CActionPluginManager manager(2, plugins);
+    manager.ScanPluginFolder();
+    const CActionPluginInfo *good = manager.FindPlugin("Good.lmd");
+    ASSERT_NE(good, nullptr) << "the library is loaded from the folder as it stands";
+    EXPECT_EQ(good->m_Name, "Good Plugin");
+    EXPECT_EQ(manager.GetMissingReason("Good.lmd"), "");
+}
+
 TEST(ActionPlugins, DescriptionFileAnswersForTheLibrariesItNames)
 {
     PluginsFolder folder;

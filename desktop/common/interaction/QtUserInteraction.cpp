@@ -94,7 +94,7 @@ bool QtUserInteraction::openDocument(const HostPath &path)
 
 bool QtUserInteraction::openWebAddress(std::string_view address)
 {
-    return openWithDesktop(std::string(address)) == 0;
+    return openWithDesktop(address) == 0;
 }
 
 } // namespace pm

@@ -21,7 +21,7 @@ namespace {
 class NoLibraries final : public pm::PluginLoader
 {
 public:
-    std::unique_ptr<pm::PluginLibrary> load(const std::string &) override { return nullptr; }
+    std::unique_ptr<pm::PluginLibrary> load(const pm::HostPath &) override { return nullptr; }
 };
 
 } // namespace
