@@ -79,17 +79,9 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
         return false;
     }
     HeadlessImage image;
-    // The source is a host path: its bytes are read under its name as it
-    // stands, and its kind is told by its bytes or, failing them, its name.
-    std::string source;
-    const bool read = readWholeFile(pm::HostPath::fromNative(sourcePath), source).ok();
-    const int loaded =
-        read ? image.LoadMemory(source.data(), source.size(),
-                                int(detectImageType(ByteView(source.data(), source.size()),
-                                                    sourcePath)),
-                                0)
-             : image.LoadFile(sourcePath, kFormatDetect, 0);
-    if (const int code = loaded; code != 0) {
+    // The source is a host path: it is read under its name as it stands.
+    if (const int code = image.LoadHostFile(pm::HostPath::fromNative(sourcePath), kFormatDetect, 0);
+        code != 0) {
         m_ErrorText = "Failed to load image. Code " + std::to_string(unsigned(code));
         return false;
     }
@@ -128,7 +120,10 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
     bool saved = false;
     if (jpeg && !changed) {
         // An untouched JPEG keeps its own bytes: saving again would lose quality.
-        const Status status = saveFileContents(pm::HostPath::fromNative(target), source);
+        std::string bytes;
+        Status status = readWholeFile(pm::HostPath::fromNative(sourcePath), bytes);
+        if (status.ok())
+            status = saveFileContents(pm::HostPath::fromNative(target), bytes);
         saved = status.ok();
         if (!saved)
             m_ErrorText = status.message();

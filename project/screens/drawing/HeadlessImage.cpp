@@ -500,11 +500,21 @@ int HeadlessImage::ReadFromSource(ByteView data, std::uint32_t format, std::uint
 
 int HeadlessImage::LoadFile(std::string_view path, int format, int page)
 {
+    if (path.empty()) {
+        FreeBits();
+        return ImageCodeOpen;
+    }
+    return LoadHostFile(pm::HostPath::fromStoredText(path), format, page);
+}
+
+int HeadlessImage::LoadHostFile(const pm::HostPath &file, int format, int page)
+{
     FreeBits();
+    const std::string &path = file.native();
     if (path.empty())
         return ImageCodeOpen;
     std::string bytes;
-    const bool read = readWholeFile(pm::HostPath::fromStoredText(path), bytes).ok();
+    const bool read = readWholeFile(file, bytes).ok();
     const ByteView data(bytes.data(), bytes.size());
     auto type = std::uint32_t(format);
     if (format < 0 || format > kFormatAuto)

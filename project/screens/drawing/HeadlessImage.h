@@ -2,6 +2,7 @@
 
 #include "foundation/images/PixelImage.h"
 #include "platform/ByteView.h"
+#include "platform/Paths.h"
 #include "project/screens/drawing/CISImageEx.h"
 
 #include <array>
@@ -30,6 +31,8 @@ public:
     std::uint8_t *PixelData() override { return GetBits(); }
     int GetFormat() const override { return int(m_format); }
     int LoadFile(std::string_view path, int format, int page) override;
+    // The same for a file of this machine, read under its name as it stands.
+    int LoadHostFile(const pm::HostPath &path, int format, int page);
     int LoadMemory(const void *data, std::size_t size, int format, int page) override;
     int SaveFile(std::string_view path, int format) override;
     int Create(int width, int height, int bitsPerPixel) override;
