@@ -129,7 +129,7 @@ bool pngcpCopy(const std::string &in, const std::string &out)
 bool loadAndSave(const std::string &in, const std::string &out)
 {
     pm::HeadlessImage image;
-    return image.LoadFile(pm::HostPath::fromNative(in), 22, 0) == 0 && image.SaveFile(pm::HostPath::fromStoredText(out), 22) == 0;
+    return image.LoadFile(pm::HostPath::fromNative(in), 22, 0) == 0 && image.SaveFile(pm::HostPath::fromNative(out), 22) == 0;
 }
 
 double peakOfChild(const char *self, const std::string &in, const std::string &out)

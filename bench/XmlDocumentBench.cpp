@@ -30,7 +30,7 @@ const std::string &projectPath()
         std::string folder = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
         std::string file = folder + "/pellmoor-bench-" + std::to_string(::getpid()) + ".pmr";
         CXmlDocument doc(projectText());
-        if (!doc.SaveFile(pm::HostPath::fromStoredText(file)))
+        if (!doc.SaveFile(pm::HostPath::fromNative(file)))
             std::abort();
         return file;
     }();
@@ -107,7 +107,7 @@ void SaveFile(benchmark::State &state)
     CXmlDocument doc(projectText());
     const std::string out = projectPath() + ".saved";
     for (auto _ : state)
-        benchmark::DoNotOptimize(doc.SaveFile(pm::HostPath::fromStoredText(out)));
+        benchmark::DoNotOptimize(doc.SaveFile(pm::HostPath::fromNative(out)));
     std::remove(out.c_str());
     setBytes(state, projectText().size());
 }

@@ -29,7 +29,7 @@ int main(int argc, char **argv)
     if (mode == "--generate" && argc > 2) {
         const std::size_t megabytes = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 20;
         CXmlDocument doc(makeProjectXml(megabytes * 1024 * 1024));
-        if (!doc.SaveFile(pm::HostPath::fromStoredText(argv[2]))) {
+        if (!doc.SaveFile(pm::HostPath::fromNative(argv[2]))) {
             std::fprintf(stderr, "%s\n", doc.GetResult().c_str());
             return 1;
         }
@@ -61,7 +61,7 @@ int main(int argc, char **argv)
             break;
         }
     }
-    const bool saved = doc.SaveFile(pm::HostPath::fromStoredText(std::string(argv[1]) + ".saved"));
+    const bool saved = doc.SaveFile(pm::HostPath::fromNative(std::string(argv[1]) + ".saved"));
     const double peak = peakMegabytes();
     std::printf("file %.1f MB, %zu elements, loaded %d (%s), saved %d\n", fileMegabytes, elements,
                 loaded, doc.GetResult().c_str(), saved);

@@ -33,7 +33,7 @@ struct BuildWorkspace
 {
     // Faces no setup carries, from the preferences.
     std::vector<std::string> preferenceExcludedFonts;
-    // From the designer's preferences.
+    // From the designer's preferences: a host path as it stands.
     std::string tempFilesFolder;
     bool noUpx = false;
     bool suppressStampErrors = false;
@@ -98,6 +98,9 @@ struct BuildEnvironment : BuildWorkspace
     const CDirectoryManager *folders = nullptr;
     // The clock of the time lines and of the setup's build time.
     const Clock *clock = &systemClock();
+    // What the build's total time is measured with; none: `clock`. A
+    // reproducible build fixes `clock` and measures with one that moves.
+    const Clock *elapsedClock = nullptr;
     // No file time the setup records is later than this (a reproducible
     // build's SOURCE_DATE_EPOCH); none: the times as the files have them.
     std::optional<std::int64_t> latestFileTime;

@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -215,15 +216,17 @@ pm::ProjectContent::XmlOptions CDesignDoc::xmlOptions() const
 
 namespace {
 
-// Why a file that is there cannot be a project.
-std::string notRegularFileText(mode_t mode)
+// Whether a regular file gives no bytes when read: what its size says is not
+// enough, as a file of the kernel's (/proc/self/status) says 0 and has text.
+bool readsEmpty(const pm::HostPath &path)
 {
-    const char *kind = S_ISFIFO(mode)   ? "a named pipe"
-                       : S_ISCHR(mode)  ? "a character device"
-                       : S_ISBLK(mode)  ? "a block device"
-                       : S_ISSOCK(mode) ? "a socket"
-                                        : "no file";
-    return std::string("Not a regular file: ") + kind;
+    int fd = -1;
+    if (!pm::openRegularFile(path, fd).ok())
+        return false;
+    char byte = 0;
+    const long long got = pm::readUpTo(fd, &byte, 1);
+    ::close(fd);
+    return got == 0;
 }
 
 } // namespace
@@ -239,15 +242,17 @@ pm::Status CDesignDoc::OnOpenDocument(const pm::HostPath &path)
     pm::Status result;
     {
         pm::Project::QuietHistory quiet(m_project);
-        if (exists && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-            // A pipe or a device is no empty project: its "size" says nothing.
-            result = pm::Status::inFile(pm::ProjectFileUnreadable, notRegularFileText(info.st_mode),
+        if (exists && !S_ISREG(info.st_mode)) {
+            // A folder, a pipe or a device is no empty project: its "size"
+            // says nothing.
+            result = pm::Status::inFile(pm::ProjectFileUnreadable,
+                                        "Not a regular file: " + pm::fileKindText(info.st_mode),
                                         path.native());
-        } else if (exists && info.st_size > 0) {
-            result = ReadProjectFile(path);
-        } else if (exists) {
+        } else if (exists && readsEmpty(path)) {
             // An empty file opens as a new project under its own name.
             InitNewProject();
+        } else if (exists) {
+            result = ReadProjectFile(path);
         } else {
             result = pm::Status::inFile(pm::ProjectFileMissing,
                                         "Failed to find project file: " + path.native(),
@@ -626,6 +631,12 @@ pm::StoredPathResolver CDesignDoc::PathResolver() const
     if (!m_workspace.m_ProgramFolder.empty())
         paths.addFolder("#PMRDIR#", pm::HostPath::fromNative(m_workspace.m_ProgramFolder));
     return paths;
+}
+
+pm::HostPath CDesignDoc::HostPathOf(std::string_view stored)
+{
+    FillDesignTimeConstants();
+    return PathResolver().resolve(pm::StoredPath(m_Constants.ExpandVariables(std::string(stored))));
 }
 
 void CDesignDoc::RenameBuildConfiguration(std::string_view oldName, std::string_view newName)

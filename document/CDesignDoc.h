@@ -162,6 +162,10 @@ public:
     // from the project's folder, which (like the program's folder of
     // "#PMRDIR#") stays as it stands whatever characters its name holds.
     pm::StoredPathResolver PathResolver() const;
+    // The file of this machine a path of the project names: the design-time
+    // constants of the current configuration expanded (loaded afresh), then
+    // resolved as PathResolver does.
+    pm::HostPath HostPathOf(std::string_view stored);
 
     // --- Configuration-name lists of every item
     void RenameBuildConfiguration(std::string_view oldName, std::string_view newName) override;

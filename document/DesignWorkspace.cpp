@@ -111,7 +111,7 @@ void DesignWorkspace::loadFilters()
     const std::string defaultFile = m_folders.GetFilePath(DefaultFiltersFile);
     if (pathExists(HostPath::fromNative(userFile)) && !m_Filters.LoadFromFile(userFile)) {
         // A damaged filters file is kept aside for the user, never overwritten.
-        (void)setAsideFile(pm::HostPath::fromStoredText(userFile));
+        (void)setAsideFile(pm::HostPath::fromNative(userFile));
         notice("Failed to initialize user filters: " + userFile, "Error", MessageIcon::Error);
     }
     if (pathExists(HostPath::fromNative(userFile)))

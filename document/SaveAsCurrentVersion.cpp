@@ -86,9 +86,9 @@ bool isSameProjectFile(const HostPath &source, const HostPath &target)
 Status copyUnchanged(const HostPath &oldPath, const HostPath &newPath)
 {
     const std::string &source = oldPath.native();
-    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Status::failure(source + ": " + errorText(errno), errno);
+    int fd = -1;
+    if (Status opened = openRegularFile(oldPath, fd); !opened.ok())
+        return Status::failure(source + ": " + opened.message(), opened.code());
     SaveFile file(newPath);
     Status status = file.open();
     std::string block(1 << 16, '\0');

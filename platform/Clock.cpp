@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -15,6 +16,27 @@ std::int64_t SystemClock::now() const
 const Clock &systemClock()
 {
     static const SystemClock clock;
+    return clock;
+}
+
+namespace {
+
+class SteadyClock final : public Clock
+{
+public:
+    std::int64_t now() const override
+    {
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+};
+
+} // namespace
+
+const Clock &elapsedTimeClock()
+{
+    static const SteadyClock clock;
     return clock;
 }
 

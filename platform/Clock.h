@@ -52,6 +52,10 @@ private:
 // The one system clock, for callers that are given none.
 const Clock &systemClock();
 
+// Seconds of a clock that only moves forward, from an arbitrary start: for
+// how long something took, whatever the calendar clock says or is fixed to.
+const Clock &elapsedTimeClock();
+
 // SOURCE_DATE_EPOCH, when it holds a plain count of seconds: a build made
 // again from the same sources then shows the same time, and no file time it
 // records is later than that.

@@ -88,23 +88,58 @@ std::string temporaryNameBeside(std::string_view name, std::string_view tag)
     return "." + std::string(name.substr(0, keep)) + suffix;
 }
 
-Status readWholeFile(const HostPath &file, std::string &bytes)
+std::string fileKindText(unsigned int mode)
 {
-    const std::string &path = file.native();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Status::failure(errorText(errno), errno);
+    const mode_t kind = static_cast<mode_t>(mode);
+    return S_ISDIR(kind)    ? "a folder"
+           : S_ISFIFO(kind) ? "a named pipe"
+           : S_ISCHR(kind)  ? "a character device"
+           : S_ISBLK(kind)  ? "a block device"
+           : S_ISSOCK(kind) ? "a socket"
+                            : "no file";
+}
 
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+Status openRegularFile(const HostPath &path, int &fd, struct stat *info)
+{
+    fd = -1;
+    // O_NONBLOCK: a named pipe without a writer would keep the open waiting
+    // for ever; O_NOCTTY: a terminal named here never becomes ours.
+    const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (opened < 0) {
         const int err = errno;
-        ::close(fd);
         return Status::failure(errorText(err), err);
     }
-    if (S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return Status::failure(errorText(EISDIR), EISDIR);
+    struct stat found {};
+    if (::fstat(opened, &found) != 0) {
+        const int err = errno;
+        ::close(opened);
+        errno = err;
+        return Status::failure(errorText(err), err);
     }
+    if (!S_ISREG(found.st_mode)) {
+        ::close(opened);
+        const int err = S_ISDIR(found.st_mode) ? EISDIR : EINVAL;
+        errno = err;
+        return Status::failure(err == EISDIR ? errorText(err)
+                                             : "Not a regular file: " + fileKindText(found.st_mode),
+                               err);
+    }
+    // A regular file never blocks; the flag goes so that reads behave as usual.
+    const int flags = ::fcntl(opened, F_GETFL);
+    if (flags >= 0)
+        (void)::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK);
+    fd = opened;
+    if (info)
+        *info = found;
+    return Status::success();
+}
+
+Status readWholeFile(const HostPath &file, std::string &bytes)
+{
+    int fd = -1;
+    struct stat info {};
+    if (Status opened = openRegularFile(file, fd, &info); !opened.ok())
+        return opened;
 
     // Read straight into a buffer of the file's size; a file that grows meanwhile
     // is read on in chunks.

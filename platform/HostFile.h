@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 namespace pm {
 
 // A path from a project, a data file or a Windows form may use "\\" between
@@ -35,8 +37,24 @@ std::string randomNameSuffix();
 // character) so that the whole stays within the 255 bytes a file name may hold.
 std::string temporaryNameBeside(std::string_view name, std::string_view tag);
 
-// Reads a whole file in one piece; the path is native (a "\\" belongs to the
-// name). The message is the system's text for the error.
+// What stands at a path that is no regular file, for messages: "a folder",
+// "a named pipe", "a character device", "a block device", "a socket".
+std::string fileKindText(unsigned int mode);
+
+// Opens a file of this machine for reading without waiting on it: the open
+// cannot block on a named pipe or a device, and anything that is not a
+// regular file (links followed) is refused before a byte is read. On success
+// `fd` is the descriptor (close-on-exec, its reads blocking again) and `info`,
+// when given, what fstat says of it. A failure leaves `fd` at -1 and errno set;
+// its code is the error number (EISDIR for a folder, EINVAL for a pipe, a
+// device or a socket) and its message the system's text or "Not a regular
+// file: a named pipe" and the like. Every reader of a file a build or a
+// project names opens it here.
+Status openRegularFile(const HostPath &path, int &fd, struct stat *info = nullptr);
+
+// Reads a whole regular file in one piece, opened as openRegularFile does; the
+// path is native (a "\\" belongs to the name). The message is the system's
+// text for the error, or why what stands there is no regular file.
 Status readWholeFile(const HostPath &path, std::string &bytes);
 
 // True when something is found at the native path (links followed); false for

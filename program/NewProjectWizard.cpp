@@ -88,7 +88,7 @@ void scanVBProject(CDesignDoc &document, const CProjectWizardValues &values,
     std::string runtimeName = "NONE";
     if (!scanner.m_DataFile.empty() && pathExists(HostPath::fromNative(scanner.m_DataFile))) {
         CBWIniFile ini;
-        if (!ini.SetFile(pm::HostPath::fromStoredText(scanner.m_DataFile), true))
+        if (!ini.SetFile(pm::HostPath::fromNative(scanner.m_DataFile), true))
             runtimeName = ini.GetString("PMRDATA", "RuntimeName", "NONE");
     }
     if (runtimeName.size() > 1024)

@@ -135,6 +135,8 @@ int buildProject(CDesignDoc &doc, DesignApplication &app, SetupBuilderUnattended
     // its own code.
 
     builder.SetClock(clock);
+    // The time a build took is the time it took, even with the clock fixed.
+    builder.SetElapsedClock(elapsedTimeClock());
     builder.SetLatestFileTime(sourceDateEpoch());
     // The flag is set for exactly the time of the build: the build copy's
     // screens are stored without their editor state.

@@ -35,9 +35,10 @@ std::string repeatOpening(std::string_view name)
 class ReadFile
 {
 public:
+    // Only a regular file is opened, never waiting on a pipe in its place.
     explicit ReadFile(const std::string &path)
-        : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
     {
+        (void)pm::openRegularFile(pm::HostPath::fromNative(path), m_fd);
     }
     ~ReadFile()
     {
@@ -49,7 +50,7 @@ public:
     int fd() const { return m_fd; }
 
 private:
-    int m_fd;
+    int m_fd = -1;
 };
 
 } // namespace

@@ -98,8 +98,8 @@ std::uint32_t ArchiveCompressor::CalculateFileCRC(const std::string &path)
 
 bool ArchiveCompressor::ReadFileCRC(const std::string &path, std::uint32_t &result)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    int fd = -1;
+    if (!pm::openRegularFile(pm::HostPath::fromNative(path), fd).ok())
         return false;
     BuildTimeline::Lane *lane = BuildLane();
     uLong crc = ::crc32(0L, Z_NULL, 0);

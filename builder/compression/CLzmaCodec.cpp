@@ -1,6 +1,7 @@
 #include "builder/compression/CLzmaCodec.h"
 
 #include "builder/compression/ScratchFile.h"
+#include "platform/HostFile.h"
 
 #include <zlib.h>
 
@@ -24,14 +25,10 @@ int CLzmaCodec::CompressFile(const std::string &inputPath, const std::string &ou
     m_OutputCount = 0;
     m_InputSize = 0;
 
-    const int input = ::open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (input < 0)
-        return LzmaOpenInputError;
+    int input = -1;
     struct stat st{};
-    if (::fstat(input, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(input);
+    if (!pm::openRegularFile(pm::HostPath::fromNative(inputPath), input, &st).ok())
         return LzmaOpenInputError;
-    }
     m_InputSize = static_cast<std::uint64_t>(st.st_size);
 
     pm::ScratchFile output(outputPath);

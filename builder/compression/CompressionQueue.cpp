@@ -1,5 +1,7 @@
 #include "builder/compression/CompressionQueue.h"
 
+#include "platform/HostFile.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -288,10 +290,10 @@ int CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder, EncoderScra
     p.lastPiece = last;
     p.dropEndByte = !last;
 
-    const int input = ::open(f.source.c_str(), O_RDONLY | O_CLOEXEC);
+    int input = -1;
     struct stat st{};
     int code = LzmaNoError;
-    if (input < 0 || ::fstat(input, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!pm::openRegularFile(pm::HostPath::fromNative(f.source), input, &st).ok()) {
         code = LzmaOpenInputError;
     } else if (static_cast<std::uint64_t>(st.st_size) < f.size) {
         // The file shrank after its size went into the header.

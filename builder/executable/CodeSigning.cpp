@@ -192,7 +192,9 @@ int codeSign(const CodeSignSettings &settings, std::string_view file,
 
     const std::string signedFile = oss ? newSignedName(file) : std::string();
     std::vector<std::string> command = codeSignArguments(settings, file, signedFile);
-    command.insert(command.begin(), pm::HostPath::fromStoredText(settings.tool).native());
+    // The tool is a host path since the constants were expanded: the one the
+    // check above found.
+    command.insert(command.begin(), settings.tool);
     int exitCode = 0;
     int result = CBWExecute::Execute(receiver, command, {}, &exitCode);
     if (oss) {

@@ -16,6 +16,7 @@ namespace pm {
 struct CodeSignSettings
 {
     bool codeSignSetups = false;    // CodeSignSetups
+    // The files are host paths: the build resolved them with the constants.
     std::string tool;               // CodeSignLocation
     int kind = 0;                   // CodeSigningTool: 0 SignTool, 1 SignCode
     std::string arguments;          // Arguments: extra words, split by the Windows rules

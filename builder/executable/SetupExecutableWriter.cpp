@@ -212,8 +212,8 @@ int SetupExecutableWriter::CreateArchive()
 
 int SetupExecutableWriter::AppendFileToArchive(const std::string &path)
 {
-    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    int in = -1;
+    if (!pm::openRegularFile(pm::HostPath::fromNative(path), in).ok())
         return 1;
     const int out = ::open(m_Inputs.archivePath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (out < 0) {
@@ -260,8 +260,8 @@ int SetupExecutableWriter::CopyFileInto(const std::string &path, int fd, const s
 {
     if (fd < 0)
         return 1;
-    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    int in = -1;
+    if (!pm::openRegularFile(pm::HostPath::fromNative(path), in).ok())
         return 1;
     std::vector<unsigned char> buffer(ArchiveChunkBytes);
     int result = 0;
@@ -680,11 +680,11 @@ int SetupExecutableWriter::AppendFileRange(const std::string &path, int fd,
 {
     if (fd < 0)
         return NoOutputCode;
-    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        const int error = errno;
+    int in = -1;
+    if (const pm::Status opened = pm::openRegularFile(pm::HostPath::fromNative(path), in);
+        !opened.ok()) {
         m_Inputs.reporter->Error("Could not open compressed file for reading: " + path + " (" +
-                             pm::errorText(error) + ")",
+                             opened.message() + ")",
                          OpenSourceCode);
         return OpenSourceCode;
     }
@@ -751,9 +751,8 @@ int SetupExecutableWriter::OpenScratch(const ArchiveCompressor::DataRange &range
             in = open;
             return 0;
         }
-    in = ::open(range.path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info{};
-    if (in < 0 || ::fstat(in, &info) != 0 || !S_ISREG(info.st_mode) ||
+    if (!pm::openRegularFile(pm::HostPath::fromNative(range.path), in, &info).ok() ||
         static_cast<std::uint64_t>(info.st_size) != range.fileSize) {
         if (in >= 0)
             ::close(in);

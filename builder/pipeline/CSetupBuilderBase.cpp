@@ -235,10 +235,11 @@ bool CSetupBuilderBase::MakeTempBuildFolder()
 {
     DeleteTempFolder();
     std::string base;
+    // A host path, as the preferences hold it (by default TMPDIR's).
     base = m_Context.environment.tempFilesFolder;
     // The folders the build makes for its temporary files are its own.
     if (!base.empty())
-        (void)pm::createFolderLevels(pm::HostPath::fromStoredText(base), 0700);
+        (void)pm::createFolderLevels(pm::HostPath::fromNative(base), 0700);
     if (!folderExists(base))
         base = systemTempFolder();
     base = trimTrailingSeparators(base);
@@ -313,7 +314,7 @@ std::string CSetupBuilderBase::FormatTimeSpan(std::int64_t seconds)
     return text;
 }
 
-void CSetupBuilderBase::WriteSummary(std::int64_t startTime)
+void CSetupBuilderBase::WriteSummary(std::int64_t elapsedSeconds)
 {
     AddSummaryLine("\r\nBuild Summary:");
     const std::string folder = pm::ExpandedOutputFolder(m_Context);
@@ -332,8 +333,7 @@ void CSetupBuilderBase::WriteSummary(std::int64_t startTime)
                     "recommended that you split your executable up into 2GB segments.",
                     codes::kSetupOver2GB);
     }
-    const std::int64_t elapsed = m_Context.environment.clock->now() - startTime;
-    AddSummaryLine("Total build time: " + FormatTimeSpan(elapsed));
+    AddSummaryLine("Total build time: " + FormatTimeSpan(elapsedSeconds));
 }
 
 int CSetupBuilderBase::RunSteps()
@@ -366,6 +366,10 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
     m_FirstErrorCode = 0;
     int result = 0;
     const std::int64_t startTime = m_Context.environment.clock->now();
+    const pm::Clock &stopwatch = m_Context.environment.elapsedClock != nullptr
+                                     ? *m_Context.environment.elapsedClock
+                                     : *m_Context.environment.clock;
+    const std::int64_t started = stopwatch.now();
     // One writer per build; it lives until the build's files are cleaned up.
     auto writer = std::make_unique<CSetupArchiveWriter>();
     m_Context.writer = writer.get();
@@ -429,7 +433,7 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
     if (result == 0)
         result = ErrorLinesResult();
     if (result == 0)
-        WriteSummary(startTime);
+        WriteSummary(stopwatch.now() - started);
 
     AddLine("");
     ClearBuildData();

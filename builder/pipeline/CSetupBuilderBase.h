@@ -57,6 +57,8 @@ public:
     void RequestStop() { m_StopRequested.store(true); }
     // The clock of the time lines.
     void SetClock(const pm::Clock &clock) { m_Context.environment.clock = &clock; }
+    // The clock the total build time is measured with (by default the one above).
+    void SetElapsedClock(const pm::Clock &clock) { m_Context.environment.elapsedClock = &clock; }
     // No file time the setup records is later than this (a reproducible
     // build's SOURCE_DATE_EPOCH); none: the times as the files have them.
     void SetLatestFileTime(std::optional<std::int64_t> seconds)
@@ -170,5 +172,5 @@ private:
     bool MakeTempBuildFolder();
     void DeleteTempFolder();
     bool LoadBuildCopy();
-    void WriteSummary(std::int64_t startTime);
+    void WriteSummary(std::int64_t elapsedSeconds);
 };

@@ -37,7 +37,8 @@ bool appendConstantDefinitions(const std::string &path, std::string &script, std
 {
     pm::ControlConstants constants;
     pm::Status why;
-    if (!constants.LoadFile(path, &why)) {
+    // A file of the data folder, named as it stands.
+    if (!constants.LoadFile(pm::HostPath::fromNative(path), &why)) {
         struct stat info{};
         if (::stat(path.c_str(), &info) != 0) {
             error = "Could not locate constants file: " + path;

@@ -25,7 +25,9 @@ int RunBuildProgram(BuildContext &context, BuildReporter &reporter, bool before)
                                         : "Running post-build program: ") +
                      program);
     int exitCode = 0;
-    const int started = CBWExecute::RunProcess(pm::HostPath::fromStoredText(program), arguments,
+    // The program's path was resolved to a host path with the constants: the
+    // file run is the one the checks found and the log names.
+    const int started = CBWExecute::RunProcess(pm::HostPath::fromNative(program), arguments,
                                                {}, wait, 1, &exitCode);
     if (started != 0) {
         const int code =

@@ -15,6 +15,8 @@
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
 
+#include <sys/stat.h>
+
 #include <unordered_set>
 
 namespace codes = pm::build_codes;
@@ -85,18 +87,17 @@ int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list
             FindMatchingFiles(files, *reference);
         else
             FindNonMatchingFiles(files, *reference);
-        // The setup of an earlier build never goes into the next one.
-        const bool skipOutput = TakesInOutputFolder(*reference);
-        if (skipOutput && !m_OutputFolderTold) {
-            m_OutputFolderTold = true;
-            build->Warning("Folder references leave out the build's own output folder: " +
-                               m_OutputFolder.native(),
-                           codes::kFolderReferenceOutputFolder);
-        }
+        // The setup of an earlier build never goes into the next one, whether
+        // the reference's folder holds the output folder or a link inside it
+        // leads there.
+        if (TakesInOutputFolder(*reference))
+            TellOutputFolderLeftOut();
         for (int i = 0; i < files.GetSize() && result == 0; ++i) {
             const CFileInfo &file = files[i];
-            if (skipOutput && pm::isPathInside(file.GetFilePath(), m_OutputFolder.native()))
+            if (IsInOutputFolder(file)) {
+                TellOutputFolderLeftOut();
                 continue;
+            }
             const std::string key = pm::toUpperCase(file.GetFilePath());
             std::unique_ptr<CSetupFileData> entry = GetNewFileEntry(file, *reference);
             if (names.count(key) != 0) {
@@ -137,6 +138,53 @@ bool CBuildTimeFolderRefExpander::TakesInOutputFolder(const CSetupFileData &refe
         !pm::resolveHostPathLinks(folder, source).ok())
         return false;
     return output == source || (reference.m_Recurse != 0 && pm::isPathInside(output, source));
+}
+
+bool CBuildTimeFolderRefExpander::IsInOutputFolder(const CFileInfo &file)
+{
+    if (m_OutputFolder.empty())
+        return false;
+    if (!m_OutputResolved) {
+        m_OutputResolved = true;
+        if (!pm::resolveHostPathLinks(withoutTrailingSeparators(m_OutputFolder.native()),
+                                      m_ResolvedOutput)
+                 .ok())
+            m_ResolvedOutput.clear();
+    }
+    if (m_ResolvedOutput.empty())
+        return false;
+    // A file that is itself a link is followed to where it leads.
+    struct stat info {};
+    if (::lstat(file.GetFilePath().c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        return pm::isPathInside(file.GetFilePath(), m_ResolvedOutput);
+    // Otherwise its folder decides; a scan visits each folder's files
+    // together, so each folder is resolved once.
+    const std::string &path = file.GetFilePath();
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                                                          : path.substr(0, slash == 0 ? 1 : slash);
+    auto known = m_FolderInOutput.find(folder);
+    if (known == m_FolderInOutput.end()) {
+        std::string resolved;
+        bool inside = false;
+        if (pm::resolveHostPathLinks(folder, resolved).ok())
+            inside = resolved == m_ResolvedOutput ||
+                     (resolved.size() > m_ResolvedOutput.size() &&
+                      resolved.compare(0, m_ResolvedOutput.size(), m_ResolvedOutput) == 0 &&
+                      (m_ResolvedOutput == "/" || resolved[m_ResolvedOutput.size()] == '/'));
+        known = m_FolderInOutput.emplace(folder, inside).first;
+    }
+    return known->second;
+}
+
+void CBuildTimeFolderRefExpander::TellOutputFolderLeftOut()
+{
+    if (m_OutputFolderTold || m_Build == nullptr)
+        return;
+    m_OutputFolderTold = true;
+    m_Build->Warning("Folder references leave out the build's own output folder: " +
+                         m_OutputFolder.native(),
+                     codes::kFolderReferenceOutputFolder);
 }
 
 void CBuildTimeFolderRefExpander::FindMatchingFiles(CFileInfoArray &files,

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 class CFileInfo;
 class CFileInfoArray;
@@ -44,9 +45,18 @@ public:
 private:
     // True when the reference's files take in the output folder.
     bool TakesInOutputFolder(const CSetupFileData &reference) const;
+    // True when a found file lies in the output folder once links are
+    // followed: a link inside the reference's folder can lead there too.
+    bool IsInOutputFolder(const CFileInfo &file);
+    // Warns, once per build, that the output folder's files are left out.
+    void TellOutputFolderLeftOut();
 
     pm::BuildReporter *m_Build = nullptr;
     const pm::BuildContext *m_Context = nullptr;
     pm::HostPath m_OutputFolder;
     bool m_OutputFolderTold = false;
+    bool m_OutputResolved = false;
+    std::string m_ResolvedOutput;
+    // Each scanned folder, as found: whether it lies in the output folder.
+    std::unordered_map<std::string, bool> m_FolderInOutput;
 };

@@ -102,7 +102,7 @@ std::string CVBProjectScanner::ReadIni(const std::string &iniFile, const std::st
                                        const std::string &defaultValue) const
 {
     CBWIniFile ini;
-    if (ini.SetFile(pm::HostPath::fromStoredText(iniFile), true))
+    if (ini.SetFile(pm::HostPath::fromNative(iniFile), true))
         return defaultValue;
     return ini.GetString(section, key, defaultValue);
 }
@@ -157,10 +157,9 @@ bool CVBProjectScanner::Scan()
 
 std::string CVBProjectScanner::ReadProjectText() const
 {
-    std::ifstream file(m_ProjectPath, std::ios::binary);
-    if (!file)
+    std::string text;
+    if (!pm::readWholeFile(pm::HostPath::fromNative(m_ProjectPath), text).ok())
         return {};
-    std::string text((std::istreambuf_iterator<char>(file)), {});
     if (!text.empty() && text.back() != '\n')
         text += "\r\n";
     return text;
@@ -170,7 +169,7 @@ void CVBProjectScanner::LoadDoNotRedistributeList()
 {
     m_ExclusionList.clear();
     CBWIniFile ini;
-    if (ini.SetFile(pm::HostPath::fromStoredText(m_DataFile), true))
+    if (ini.SetFile(pm::HostPath::fromNative(m_DataFile), true))
         return;
     std::vector<std::string> lines;
     ini.GetSectionLines("Do Not Redistribute", lines);
@@ -268,7 +267,7 @@ void CVBProjectScanner::ProcessEntry(const std::string &entry)
     for (const std::string &iniFile : m_SearchList) {
         CBWIniFile ini;
         std::vector<std::string> keys;
-        if (ini.SetFile(pm::HostPath::fromStoredText(iniFile), true)
+        if (ini.SetFile(pm::HostPath::fromNative(iniFile), true)
             || !ini.GetSectionKeys(name, keys) || keys.empty())
             continue;
         if (HasReplaceValue(iniFile, name))

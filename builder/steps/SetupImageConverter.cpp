@@ -78,9 +78,17 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
         m_ErrorText = "File not found.";
         return false;
     }
+    // A pipe or a device is no image: say so rather than what decoding thinks.
+    int probe = -1;
+    if (const pm::Status opened = pm::openRegularFile(pm::HostPath::fromNative(sourcePath), probe);
+        !opened.ok()) {
+        m_ErrorText = opened.message();
+        return false;
+    }
+    ::close(probe);
     HeadlessImage image;
     // The source is a host path: it is read under its name as it stands.
-    if (const int code = image.LoadHostFile(pm::HostPath::fromNative(sourcePath), kFormatDetect, 0);
+    if (const int code = image.LoadFile(pm::HostPath::fromNative(sourcePath), kFormatDetect, 0);
         code != 0) {
         m_ErrorText = "Failed to load image. Code " + std::to_string(unsigned(code));
         return false;
@@ -127,7 +135,7 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
         saved = status.ok();
         if (!saved)
             m_ErrorText = status.message();
-    } else if (const int code = image.SaveFile(target, jpeg ? kSaveJpeg : kSaveBmp); code != 0) {
+    } else if (const int code = image.SaveFile(pm::HostPath::fromNative(target), jpeg ? kSaveJpeg : kSaveBmp); code != 0) {
         m_ErrorText = GetImageErrorText(unsigned(code));
     } else {
         saved = true;

@@ -490,8 +490,7 @@ void CDesignView::OnEditAddFiles()
         return;
     m_doc->FillDesignTimeConstants();
     const std::string filter = LoadAddFilesFilter(
-        (pm::HostPath::fromNative(m_doc->ProgramFolder()) / "Data/_add_files_filters.txt")
-            .native());
+        pm::HostPath::fromNative(m_doc->ProgramFolder()) / "Data/_add_files_filters.txt");
     CAddTreeFileDialog dialog(pm::toQString(filter), window());
     dialog.setWindowTitle(QStringLiteral("Add Files to Project"));
     pm::SettingsProfile &profile = pm::windowProfile();

@@ -123,12 +123,11 @@ bool ProjectFileController::createNewProject(bool useWizard)
 void ProjectFileController::openProject()
 {
     SettingsProfile &profile = m_doc.Application().Profile();
-    // The folder remembered is one this machine's dialog gave; the preference
-    // may have been written with "\" between folders.
+    // The folder remembered is one this machine's dialog gave, and the
+    // preferences hold this machine's folders too: both as they stand.
     const std::string remembered = profile.GetProfileString("Defaults", "LastFileOpenDir", "NONE");
-    const HostPath folder = remembered != "NONE"
-        ? HostPath::fromNative(remembered)
-        : HostPath::fromStoredText(m_doc.Workspace().m_Preferences.m_ProjectsFolder);
+    const HostPath folder = HostPath::fromNative(
+        remembered != "NONE" ? remembered : m_doc.Workspace().m_Preferences.m_ProjectsFolder);
     if (!folder.empty() && !pathExists(folder))
         (void)createFolderLevels(folder);
     const HostPath path = userInteraction().chooseFile(

@@ -74,14 +74,13 @@ public:
     int open(const pm::HostPath &path)
     {
         m_path = path.native();
-        m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0)
-            return fileResult(errno, m_path);
         struct stat info {};
-        if (::fstat(m_fd, &info) != 0)
-            return fileResult(errno, m_path);
-        if (S_ISDIR(info.st_mode))
-            return CBWBlowfishFile::AccessDenied;
+        if (const pm::Status opened = pm::openRegularFile(path, m_fd, &info); !opened.ok()) {
+            // A folder, a pipe or a device is nothing to encrypt.
+            if (opened.code() == EISDIR || opened.code() == EINVAL)
+                return CBWBlowfishFile::AccessDenied;
+            return fileResult(opened.code(), m_path);
+        }
         m_size = static_cast<std::uint64_t>(info.st_size);
         return CBWBlowfishFile::Success;
     }

@@ -152,14 +152,9 @@ int CBWTextFile::readBytes(const pm::HostPath &path, std::string &bytes)
     return ReadOk;
 }
 
-int CBWTextFile::WriteFile(std::string_view path, std::string_view text)
+int CBWTextFile::WriteFile(const pm::HostPath &path, std::string_view text)
 {
     return WriteFile(path, text, Format());
-}
-
-int CBWTextFile::WriteFile(std::string_view path, std::string_view text, const Format &format)
-{
-    return WriteFile(pm::HostPath::fromStoredText(path), text, format);
 }
 
 int CBWTextFile::WriteFile(const pm::HostPath &path, std::string_view text, const Format &format)
@@ -171,15 +166,15 @@ int CBWTextFile::WriteFile(const pm::HostPath &path, std::string_view text, cons
     return pm::saveFileContents(path, bytes).ok() ? WriteOk : WriteFailed;
 }
 
-int CBWTextFile::Load(std::string_view path)
+int CBWTextFile::Load(const pm::HostPath &path)
 {
     std::string bytes;
     std::string text;
     Format format;
-    const int code = readBytes(pm::HostPath::fromStoredText(path), bytes);
+    const int code = readBytes(path, bytes);
     if (code == ReadOk) {
         text = decode(bytes, format);
-        m_path = std::string(path);
+        m_path = path.native();
         m_format = format;
     }
     SetText(text);
@@ -196,15 +191,19 @@ int CBWTextFile::Load(std::string_view path)
     return code;
 }
 
-int CBWTextFile::Save(std::string_view path)
+int CBWTextFile::Save()
 {
-    const std::string target(path.empty() ? std::string_view(m_path) : path);
+    return Save(pm::HostPath::fromNative(m_path));
+}
+
+int CBWTextFile::Save(const pm::HostPath &target)
+{
     if (target.empty())
         return WriteFailed;
     Format used = m_format;
     const std::string bytes =
         m_unedited && !m_readBytes.empty() ? m_readBytes : encode(m_text, used);
-    if (!pm::saveFileContents(pm::HostPath::fromStoredText(target), bytes).ok())
+    if (!pm::saveFileContents(target, bytes).ok())
         return WriteFailed;
     // Text Windows-1252 could not hold went out as UTF-8; later saves follow suit.
     m_format = used;

@@ -52,16 +52,15 @@ public:
                                       Format *format = nullptr);
     // Saves the text's bytes (UTF-8), or the text in the given form; WriteFailed
     // when any step of the save fails, and the previous file then stays.
-    [[nodiscard]] static int WriteFile(std::string_view path, std::string_view text);
-    [[nodiscard]] static int WriteFile(std::string_view path, std::string_view text,
-                                       const Format &format);
+    [[nodiscard]] static int WriteFile(const pm::HostPath &path, std::string_view text);
     [[nodiscard]] static int WriteFile(const pm::HostPath &path, std::string_view text,
                                        const Format &format);
 
     // Reads the file; on success its path and form are kept, on failure the text is "".
-    int Load(std::string_view path);
-    // Writes to `path`, or to the loaded file's path when it is "".
-    [[nodiscard]] int Save(std::string_view path = {});
+    int Load(const pm::HostPath &path);
+    // Writes to the loaded file, or to `path`.
+    [[nodiscard]] int Save();
+    [[nodiscard]] int Save(const pm::HostPath &path);
 
     std::string GetText() const { return m_text; }
     void SetText(std::string_view text);

@@ -152,8 +152,8 @@ uint32_t CFileInfo::runWorker(Worker worker, uint64_t target, bool reset,
     if (done >= target)
         return value;
 
-    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    int fd = -1;
+    if (!pm::openRegularFile(pm::HostPath::fromNative(m_path), fd).ok())
         return value;
     (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     const std::size_t blockSize = static_cast<std::size_t>(target < 16384 ? target : 16384);

@@ -122,7 +122,7 @@ int CFileInfoArray::scanFolder(const std::string &folder, ScanState &state)
 
     if (!shouldStop()) {
         for (const Entry &entry : entries) {
-            if (S_ISDIR(entry.info.st_mode) || !MatchWildcard(entry.name, state.pattern))
+            if (!S_ISREG(entry.info.st_mode) || !MatchWildcard(entry.name, state.pattern))
                 continue;
             if (m_fileWindow) {
                 m_fileWindow(CompactDisplayPath(folder + entry.name, kDisplayLength));

@@ -37,6 +37,8 @@ public:
     // `recurse` those of every sub-folder (each one entered whatever its name);
     // with `includeFolders` each sub-folder's own record comes before its
     // contents. A folder reached again through a symbolic link is skipped.
+    // Files are regular files (links followed): a named pipe, a device or a
+    // socket in the folder is no file to read and is left out.
     // Stops after the entry at which `abort` is non-zero (or, when asked, the
     // user cancels). Returns the number of records added.
     int AddDir(const pm::HostPath &folder, std::string_view pattern, bool recurse, int sortCode,

@@ -107,13 +107,6 @@ std::string IniDocument::text() const
     return text;
 }
 
-Status IniDocument::save(std::string_view hostPath) const
-{
-    if (CBWTextFile::WriteFile(hostPath, text(), m_format) != CBWTextFile::WriteOk)
-        return Status::failure("Cannot save the INI file \"" + std::string(hostPath) + "\"");
-    return Status::success();
-}
-
 Status IniDocument::save(const HostPath &path) const
 {
     if (CBWTextFile::WriteFile(path, text(), m_format) != CBWTextFile::WriteOk)

@@ -32,7 +32,6 @@ public:
     // The text of the file; each line keeps its own line end.
     std::string text() const;
     // Writes the text in the file's own encoding, through the save helper.
-    [[nodiscard]] Status save(std::string_view hostPath) const;
     [[nodiscard]] Status save(const HostPath &path) const;
 
     bool existed() const { return m_existed; }

@@ -12,14 +12,14 @@ Status IniSettingsProfile::load()
     m_keepFile = false;
     if (m_path.empty())
         return {};
-    const Status loaded = m_document.load(HostPath::fromStoredText(m_path));
+    const Status loaded = m_document.load(HostPath::fromNative(m_path));
     if (loaded.ok())
         return loaded;
     // The user's profile is never replaced by an empty one: it is set aside,
     // and should that fail, this run keeps its settings in memory only.
     m_document.parse({});
     std::string aside;
-    if (const Status moved = setAsideFile(HostPath::fromStoredText(m_path), &aside); moved.ok())
+    if (const Status moved = setAsideFile(HostPath::fromNative(m_path), &aside); moved.ok())
         return Status::failure(loaded.message() + "; it is kept as \"" + aside + "\"",
                                loaded.code());
     m_keepFile = true;
@@ -55,7 +55,7 @@ bool IniSettingsProfile::WriteProfileString(std::string_view section, std::strin
     m_document.setValue(section, key, value);
     if (m_path.empty() || m_keepFile)
         return true;
-    m_lastWrite = m_document.save(m_path);
+    m_lastWrite = m_document.save(HostPath::fromNative(m_path));
     return m_lastWrite.ok();
 }
 

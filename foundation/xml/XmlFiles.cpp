@@ -29,10 +29,11 @@ bool namesUtf8(std::string_view encoding)
 // Reads a whole file into a buffer of exactly its size.
 bool readFile(std::string_view hostPath, std::string &bytes, std::string &result)
 {
-    const std::string path(hostPath);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result = pm::errorText(errno);
+    int fd = -1;
+    struct stat info {};
+    if (const pm::Status opened = pm::openRegularFile(pm::HostPath::fromNative(hostPath), fd, &info);
+        !opened.ok()) {
+        result = opened.message();
         return false;
     }
     auto fail = [&](int err) {
@@ -40,11 +41,6 @@ bool readFile(std::string_view hostPath, std::string &bytes, std::string &result
         ::close(fd);
         return false;
     };
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return fail(errno);
-    if (S_ISDIR(info.st_mode))
-        return fail(EISDIR);
     if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > CXmlDocument::kMaxTextSize)
         return fail(EFBIG);
     std::string data(static_cast<std::size_t>(info.st_size), '\0');

@@ -6,9 +6,11 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <memory>
 #include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace pm {
 
@@ -89,14 +91,18 @@ Status ZipReader::open(const HostPath &path, std::string_view password)
     close();
     m_name = path.native();
     const std::string &native = path.native();
+    // A pipe or a device in the archive's place would keep the reader waiting
+    // or reading for ever, and a folder is no archive: only a regular file is
+    // handed to the zip library.
+    int fd = -1;
+    if (const Status regular = openRegularFile(path, fd); !regular.ok())
+        return zipFailure("Cannot open the zip archive", m_name,
+                          regular.code() == ENOENT ? ZIP_ER_NOENT : ZIP_ER_OPEN);
+    ::close(fd);
     int code = 0;
     zip_t *archive = zip_open(native.c_str(), ZIP_RDONLY, &code);
-    if (!archive) {
-        // A folder opens as a file that cannot be read: say what it is.
-        if (pm::isFolder(native))
-            code = ZIP_ER_OPEN;
+    if (!archive)
         return zipFailure("Cannot open the zip archive", m_name, code);
-    }
     return finishOpen(archive, password);
 }
 

@@ -134,5 +134,5 @@ int CMsgTable::WriteIniFile(std::string_view hostPath) const
         if (!put(message->m_section, message->m_msgID, escapeForIni(message->m_text)))
             return 1;
     }
-    return file.save(hostPath).ok() ? 0 : 1;
+    return file.save(pm::HostPath::fromNative(hostPath)).ok() ? 0 : 1;
 }

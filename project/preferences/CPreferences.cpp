@@ -125,12 +125,12 @@ std::vector<std::string> readLanguages(CXmlDocument &doc, std::int32_t count)
 
 // Moves a preferences file the program cannot use out of the way, so that
 // writing the defaults never destroys it.
-void setAsideDamagedFile(const std::string &path)
+void setAsideDamagedFile(const pm::HostPath &path)
 {
     std::string aside;
     std::string text(kParseFailure);
     // The notice says where the user finds the file again.
-    if (pm::setAsideFile(pm::HostPath::fromStoredText(path), &aside).ok())
+    if (pm::setAsideFile(path, &aside).ok())
         text += "  The damaged file is kept as \"" + aside + "\".";
     pm::userInteraction().showMessage(text, "Notice", pm::MessageIcon::Information);
 }
@@ -319,13 +319,13 @@ bool CPreferences::Load()
     if (!read.ok()) {
         // A file that is there but cannot be read is kept for the user too.
         if (read.code() != ENOENT && read.code() != ENOTDIR)
-            setAsideDamagedFile(path);
+            setAsideDamagedFile(pm::HostPath::fromNative(path));
         Save();
         return true;
     }
     if (!readFile(bytes)) {
         // Kept aside for the user; the next save writes a sound file.
-        setAsideDamagedFile(path);
+        setAsideDamagedFile(pm::HostPath::fromNative(path));
         return true;
     }
     createStoredFolder(m_ProjectsFolder);

@@ -11,10 +11,10 @@
 namespace pm {
 class SettingsProfile;
 
-// A folder or file path stored in a settings or data file, as an absolute host
-// path ("\" and "/" both separate; "." and ".." folded); "" when it is not
-// one once resolved ("C:\Output", "Projects"), so that nothing is ever
-// created relative to the current folder.
+// A folder or file path the preferences or the settings hold, as an absolute
+// host path: it is this machine's path as the program wrote it ("\" is part of
+// a name; "." and ".." folded); "" when it is not absolute ("C:\Output",
+// "Projects"), so that nothing is ever created relative to the current folder.
 std::string resolveStoredHostPath(std::string_view stored);
 } // namespace pm
 

@@ -4,14 +4,15 @@
 #include "scripting/spelling/SpellingText.h"
 
 #include "foundation/text/CaseFold.h"
+#include "platform/HostFile.h"
 
 #include <hunspell/hunspell.hxx>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,10 +39,14 @@ std::string_view fileName(std::string_view path)
 // A word list begins with the number of its words.
 bool startsWithWordCount(const std::string &dic)
 {
-    std::ifstream in(dic, std::ios::binary);
     char head[64] = {};
-    in.read(head, sizeof head);
-    std::string_view text(head, static_cast<std::size_t>(in.gcount()));
+    int fd = -1;
+    long long got = 0;
+    if (pm::openRegularFile(pm::HostPath::fromNative(dic), fd).ok()) {
+        got = std::max(0LL, pm::readUpTo(fd, head, sizeof head));
+        ::close(fd);
+    }
+    std::string_view text(head, static_cast<std::size_t>(got));
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
     std::size_t digits = 0;

@@ -4,9 +4,9 @@
 
 #include "foundation/files/SaveFile.h"
 #include "foundation/text/TextCodec.h"
+#include "platform/HostFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <sys/stat.h>
 
@@ -83,9 +83,8 @@ std::shared_ptr<CustomDictionary> CustomDictionary::open(const std::string &path
         result = NotValid;
         return nullptr;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    std::string bytes;
+    if (!pm::readWholeFile(pm::HostPath::fromNative(path), bytes).ok()) {
         result = NotFound;
         return nullptr;
     }

@@ -4,10 +4,10 @@
 
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/SaveFile.h"
+#include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
 #include "project/preferences/CPreferences.h"
 
-#include <fstream>
 #include <sys/stat.h>
 
 namespace pm {
@@ -28,12 +28,8 @@ bool exists(const std::string &path)
 
 bool copyWhole(const std::string &from, const std::string &to)
 {
-    std::ifstream in(from, std::ios::binary);
-    if (!in)
-        return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)),
-                            std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::string bytes;
+    if (!pm::readWholeFile(pm::HostPath::fromNative(from), bytes).ok())
         return false;
     return saveFileContents(pm::HostPath::fromNative(to), bytes).ok();
 }

@@ -401,6 +401,127 @@ TEST_F(EndToEnd, WhatIsNoRegularFileIsNoProject)
     EXPECT_FALSE(fs::exists(home + "/Pellmoor 9/Output/setup.exe")) << "nothing was built";
 }
 
+// Every file below a folder, with its bytes: what a look-alike folder holds.
+std::vector<std::string> treeOf(const std::string &folder)
+{
+    std::vector<std::string> found;
+    if (!fs::exists(folder))
+        return found;
+    for (const auto &entry : fs::recursive_directory_iterator(folder))
+        found.push_back(fs::relative(entry.path(), folder).string() +
+                        (entry.is_regular_file() ? " = " + pm::test::readBytes(entry.path().string())
+                                                 : std::string("/")));
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// The folders the environment names are host paths: a "\" in one is part of
+// its name. The run reads, writes and sets aside its files there, and never
+// touches the folder the name would split into.
+TEST_F(EndToEnd, FoldersTheEnvironmentNamesAreTakenAsTheyStand)
+{
+    const std::string damaged = "<PMRListFilters><Filter>";
+    const std::string settings = "/Brackwater/Pellmoor/9.0";
+    struct Row
+    {
+        const char *variable;
+        std::string folder;    // with its "\"
+        std::string lookAlike; // the name split at the "\"
+        // The user's settings folder when the variable names it; empty otherwise.
+        std::string user;
+    };
+    const Row rows[] = {
+        {"TMPDIR", dir.file("t\\mp"), dir.file("t/mp"), ""},
+        {"XDG_DATA_HOME", dir.file("x\\dh"), dir.file("x/dh"), settings},
+        {"HOME", dir.file("h\\ome"), dir.file("h/ome"), "/.local/share" + settings},
+        {"PELLMOOR_DATA", dir.file("d\\ata"), dir.file("d/ata"), ""},
+    };
+    const std::string project = copySample("sample");
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.variable);
+        SetUp();
+        fs::remove_all(dir.file("sample/Output"));
+        if (std::string(row.variable) == "PELLMOOR_DATA")
+            fs::copy(*s_data, row.folder, fs::copy_options::recursive);
+        else
+            fs::create_directories(row.folder);
+        if (std::string(row.variable) == "HOME")
+            setEnv("XDG_DATA_HOME", nullptr);
+        setEnv(row.variable, row.folder.c_str());
+        // The look-alike holds what a build would find, read or move there.
+        fs::create_directories(row.lookAlike + row.user);
+        pm::test::writeBytes(row.lookAlike + "/keep.txt", "another program's file");
+        if (!row.user.empty()) {
+            fs::create_directories(row.folder + row.user);
+            pm::test::writeBytes(row.folder + row.user + "/_filters.xml", damaged);
+            pm::test::writeBytes(row.lookAlike + row.user + "/_filters.xml", damaged);
+        }
+        const std::vector<std::string> before = treeOf(row.lookAlike);
+
+        const RunOutput r = run({project, "/BUILD", "/STDOUT"});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_TRUE(pm::test::readSetup(dir.file("sample/Output/setup.exe")).ok) << r.out;
+        EXPECT_EQ(treeOf(row.lookAlike), before) << "the look-alike stays as it was";
+        if (!row.user.empty()) {
+            const std::string user = row.folder + row.user;
+            EXPECT_NE(r.err.find("Failed to initialize user filters: " + user + "/_filters.xml"),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(pm::test::readBytes(user + "/_filters.xml.bad"), damaged)
+                << "the damaged file is set aside under its own name";
+            EXPECT_TRUE(fs::exists(user + "/AppData.ini"));
+        }
+        if (std::string(row.variable) == "TMPDIR") {
+            for (const auto &entry : fs::directory_iterator(row.folder))
+                EXPECT_NE(entry.path().filename().string().rfind("_bw_pm_build_", 0), 0u)
+                    << "the temporary build folder is gone";
+        }
+    }
+}
+
+// A folder or a file whose size says nothing (a file of /proc) is no
+// project either: the run says why, or reads it as it is, and never takes it
+// for a new empty project.
+TEST_F(EndToEnd, AFolderOrAPseudoFileIsNoEmptyProject)
+{
+    fs::create_directories(dir.file("folder.pmr"));
+    const RunOutput folder = run({dir.file("folder.pmr"), "/BUILD", "/STDOUT"});
+    EXPECT_EQ(folder.status, 252) << folder.out;
+    EXPECT_EQ(folder.out, kCannotOpen + dir.file("folder.pmr") +
+                              " (Not a regular file: a folder)\r\nResult: -4\r\n");
+
+    const RunOutput pseudo = run({"/proc/self/status", "/BUILD", "/STDOUT"});
+    EXPECT_NE(pseudo.status, 0) << pseudo.out;
+    EXPECT_EQ(pseudo.out.find("Build completed successfully"), std::string::npos) << pseudo.out;
+    const std::string home = std::getenv("HOME");
+    EXPECT_FALSE(fs::exists(home + "/Pellmoor 9/Output/setup.exe")) << "nothing was built";
+}
+
+// SOURCE_DATE_EPOCH freezes what the setup records, not the clock the log's
+// elapsed time is measured with.
+TEST_F(EndToEnd, TheTotalBuildTimeMovesWhileTheRecordedTimeIsFrozen)
+{
+    const std::string wait = dir.file("wait.sh");
+    pm::test::writeBytes(wait, "#!/bin/sh\nsleep 1.2\nexit 0\n");
+    ::chmod(wait.c_str(), 0755);
+    const std::string project = makeProject("app.pmr", [&](CDesignDoc &doc, const std::string &files) {
+        pm::test::writeBytes(files + "/readme.txt", "installed text\r\n");
+        addFile(doc, files, "readme.txt");
+        CBuildConfig &config = *doc.m_Content.m_BuildConfigs.GetConfigs().front();
+        config.m_OutputFolder = dir.file("out");
+        config.m_Platform = 1;
+        config.m_PreBuildProg = wait;
+        config.m_PreBuildWait = 1;
+    });
+    const RunOutput r = run({project, "/BUILD", "/STDOUT"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::size_t at = r.out.find("Total build time: ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::string span = r.out.substr(at + 18, 8);
+    EXPECT_GE(span, "00:00:01") << span;
+    EXPECT_LT(span, "00:10:00") << span;
+}
+
 TEST_F(EndToEnd, NothingReachesStandardOutputWithoutTheSwitch)
 {
     const std::string project = makeSimpleProject("app.pmr", "gone.txt", false);

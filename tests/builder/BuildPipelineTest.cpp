@@ -174,6 +174,23 @@ TEST_F(BuildPipeline, RunsTheStepsInTheirFixedOrderAndWritesTheTimeLines)
                                                  "Build completed successfully - 0 Error(s), 0 Warning(s)"}));
 }
 
+// A reproducible build fixes the clock of its time lines; how long it took
+// is measured with a clock that moves all the same.
+TEST_F(BuildPipeline, TheTotalTimeIsMeasuredWithTheElapsedClockWhenOneIsGiven)
+{
+    pm::FixedClock stopwatch{50};
+    builder.SetElapsedClock(stopwatch);
+    builder.hooks["generate the setup executable"] = [&] {
+        stopwatch.advance(3725);
+        return 0;
+    };
+    ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0);
+    EXPECT_EQ(builder.lines.at(1), "14-Nov-23  10:13:20 PM");
+    EXPECT_NE(std::find(builder.lines.begin(), builder.lines.end(), "Total build time: 01:02:05"),
+              builder.lines.end())
+        << ::testing::PrintToString(builder.lines);
+}
+
 TEST_F(BuildPipeline, TheStepThatFailsIsNamedAndNoLaterStepRuns)
 {
     // From the preparation to the writing of the setup and after it.
@@ -1446,6 +1463,16 @@ TEST_F(BuildPipeline, FolderReferencesLeaveOutTheBuildsOwnOutputFolder)
     EXPECT_EQ(std::count_if(again.lines.begin(), again.lines.end(),
                             [](const std::string &line) { return line.find("7501") != std::string::npos; }),
               0);
+
+    // A link inside the referenced folder is followed as the scan follows
+    // it: one that leads to the output folder (or to a file in it) takes in
+    // nothing from there, and the first such file says so.
+    fs::create_directory_symlink(data + "/Output", data + "/Other/built");
+    fs::create_symlink(data + "/Output/setup.exe", data + "/Other/latest.exe");
+    FolderRefBuilder linked;
+    ASSERT_EQ(pm::test::buildDocument(linked, *doc, &settings), 0);
+    EXPECT_EQ(names(linked.archive), std::vector<std::string>{data + "/Other/x.txt"});
+    EXPECT_EQ(std::count(linked.lines.begin(), linked.lines.end(), told), 1) << "told once";
 }
 
 } // namespace

@@ -1260,6 +1260,138 @@ TEST_F(WholeBuild, SourcesBelowAProjectFolderWithABackslashInItsNameArrive)
     }
 }
 
+// The programs a build runs, named below a project folder whose name holds a
+// "\\": the file run is the one the build checked and logged, never one at
+// the name the "\\" would split into (a look-alike placed there stays unrun).
+TEST_F(WholeBuild, ProgramsBelowAProjectFolderWithABackslashAreTheOnesRun)
+{
+    const std::string project = fixture.file("a\\b");
+    const std::string ran = fixture.file("ran.txt");
+    const auto script = [&](const std::string &path, const std::string &who) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        writeBytes(path, "#!/bin/sh\necho " + who + " >> \"" + ran + "\"\nexit 0\n");
+        ::chmod(path.c_str(), 0755);
+    };
+    struct Row
+    {
+        const char *program;
+        std::function<void(CBuildConfig &)> set;
+        std::string logged;
+    };
+    const std::string stored = "#PROJECTFILEDIR#\\scripts\\prog.sh";
+    const std::string real = project + "/scripts/prog.sh";
+    const Row rows[] = {
+        {"the pre-build program",
+         [&](CBuildConfig &c) { c.m_PreBuildProg = stored; c.m_PreBuildWait = 1; },
+         "Running pre-build program: " + real},
+        {"the post-build program",
+         [&](CBuildConfig &c) { c.m_PostBuildProg = stored; c.m_PostBuildWait = 1; },
+         "Running post-build program: " + real},
+        {"the code-signing tool",
+         [&](CBuildConfig &c) {
+             c.m_CodeSignSetups = 1;
+             c.m_CodeSigningTool = 0;
+             c.m_CodeSignLocation = stored;
+             writeBytes(fixture.file("test.cer"), "certificate");
+             c.m_CodeSignCertificateFile = fixture.file("test.cer");
+         },
+         ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.program);
+        SetUp();
+        std::filesystem::remove_all(project);
+        std::filesystem::remove_all(fixture.file("a"));
+        std::filesystem::remove(ran);
+        script(real, "right");
+        script(fixture.file("a/b/scripts/prog.sh"), "look-alike");
+        doc->SetPathName(pm::HostPath::fromNative(project + "/Project.pmr"));
+        config->m_OutputFolder = "#PROJECTFILEDIR#\\Output";
+        row.set(*config);
+        SetupBuilder building;
+        building.SetClock(fixture.m_clock);
+        building.SetInput(pm::makeBuildInput(*doc, config));
+        EXPECT_EQ(building.Build(&settings), 0) << ::testing::PrintToString(building.messages());
+        if (!row.logged.empty()) {
+            EXPECT_TRUE(building.logged(row.logged)) << ::testing::PrintToString(building.lines);
+        }
+        // The signing tool runs once per file it signs; each run is the right one.
+        const std::string lines = readBytes(ran);
+        EXPECT_NE(lines.find("right"), std::string::npos) << lines;
+        EXPECT_EQ(lines.find("look-alike"), std::string::npos) << lines;
+    }
+}
+
+// A source that is no regular file never holds the build: a named pipe in a
+// referenced folder is no file of it, and a device named as an image or as
+// the launcher's icon is that source's own error, given before a byte of it
+// is read.
+TEST_F(WholeBuild, SourcesThatAreNoRegularFilesNeverHoldTheBuild)
+{
+    struct Row
+    {
+        const char *source;
+        std::function<void(CDesignDoc &)> add;
+        bool builds;
+    };
+    const Row rows[] = {
+        {"a named pipe in a folder reference",
+         [&](CDesignDoc &d) {
+             std::filesystem::create_directories(fixture.file("files/sub"));
+             writeBytes(fixture.file("files/found.txt"), "found bytes");
+             ASSERT_EQ(::mkfifo(fixture.file("files/sub/pipe.txt").c_str(), 0600), 0);
+             auto reference = std::make_unique<CSetupFileData>();
+             reference->m_FldRef = 1;
+             reference->m_Source = fixture.file("files");
+             reference->m_FileName = "*.*";
+             reference->m_Recurse = 1;
+             d.m_Content.m_ArchiveFiles.push_back(std::move(reference));
+         },
+         true},
+        {"a device as the launcher's icon",
+         [&](CDesignDoc &) {
+             config->m_UseCustomIcon = 1;
+             config->m_CustomIconFile = "/dev/zero";
+         },
+         false},
+        {"a device as the background window's image",
+         [&](CDesignDoc &d) {
+             CMainWindowSettings &window = d.m_Content.m_ProjectData.m_MainWindowSettings;
+             window.m_ShowBackGroundWindow = 1;
+             window.m_WindowAppearance = 2;
+             window.m_ImageFile = "/dev/zero";
+         },
+         false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.source);
+        SetUp();
+        row.add(*doc);
+        SetupBuilder building;
+        building.SetClock(fixture.m_clock);
+        const int result = pm::test::buildDocument(building, *doc, &settings);
+        if (row.builds) {
+            ASSERT_EQ(result, 0) << ::testing::PrintToString(building.messages());
+            const auto setup = pm::test::readSetup(fixture.file("out/setup.exe"));
+            ASSERT_TRUE(setup.ok) << setup.error;
+            std::vector<std::string> names;
+            for (const auto &item : setup.items)
+                names.push_back(item.name);
+            EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const std::string &name) {
+                return name.find("found.txt") != std::string::npos;
+            })) << ::testing::PrintToString(names);
+            for (const std::string &name : names)
+                EXPECT_EQ(name.find("pipe"), std::string::npos) << name;
+        } else {
+            EXPECT_NE(result, 0);
+            const std::vector<std::string> messages = building.messages();
+            EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const std::string &m) {
+                return m.find("Not a regular file: a character device") != std::string::npos;
+            })) << ::testing::PrintToString(messages);
+        }
+    }
+}
+
 TEST_F(WholeBuild, AProjectWithoutAConfigurationEndsWithAnInternalPointerError)
 {
     doc->m_Content.m_BuildConfigs.DeleteAllConfigs();

@@ -50,7 +50,7 @@ struct Pictures
 pm::HeadlessImage loaded(const std::string &path)
 {
     pm::HeadlessImage image;
-    EXPECT_EQ(image.LoadFile(path, 22, 0), 0) << path;
+    EXPECT_EQ(image.LoadFile(pm::HostPath::fromNative(path), 22, 0), 0) << path;
     return image;
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using pm::test::TempDir;
 
@@ -59,4 +61,46 @@ TEST(HostFile, ReadFailuresCarryTheSystemText)
     const pm::Status folder = pm::readWholeFile(pm::HostPath::fromNative(dir.path()), read);
     EXPECT_EQ(folder.code(), EISDIR);
     EXPECT_EQ(read, "unchanged");
+}
+
+// A source that never ends, or never starts, is refused before a byte is
+// read: a named pipe with no writer does not hold the reader in open, and a
+// device does not feed it without end.
+TEST(HostFile, WhatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    struct Case
+    {
+        std::string path;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {dir.file("pipe"), EINVAL, "Not a regular file: a named pipe"},
+        {"/dev/zero", EINVAL, "Not a regular file: a character device"},
+        {dir.path(), EISDIR, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string read = "unchanged";
+        const pm::Status status = pm::readWholeFile(pm::HostPath::fromNative(c.path), read);
+        EXPECT_EQ(status.code(), c.code);
+        if (!c.message.empty()) {
+            EXPECT_EQ(status.message(), c.message);
+        }
+        EXPECT_EQ(read, "unchanged");
+        int fd = 7;
+        EXPECT_FALSE(pm::openRegularFile(pm::HostPath::fromNative(c.path), fd).ok());
+        EXPECT_EQ(fd, -1);
+    }
+    // A regular file opens with blocking reads and its facts.
+    pm::test::writeBytes(dir.file("plain"), "four");
+    int fd = -1;
+    struct stat info {};
+    ASSERT_TRUE(pm::openRegularFile(pm::HostPath::fromNative(dir.file("plain")), fd, &info).ok());
+    EXPECT_EQ(info.st_size, 4);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    ::close(fd);
 }

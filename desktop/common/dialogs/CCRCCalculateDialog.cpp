@@ -20,7 +20,7 @@
 
 #include <zlib.h>
 
-#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -31,18 +31,17 @@ const char *const kCrcPlacement = "CalCRCDlg";
 
 std::optional<std::uint32_t> fileCrc32(const pm::HostPath &path)
 {
-    std::ifstream file(path.native(), std::ios::binary);
-    if (!file)
+    // A pipe or a device chosen here would keep the dialog reading for ever.
+    int fd = -1;
+    if (!pm::openRegularFile(path, fd).ok())
         return std::nullopt;
     uLong crc = crc32(0L, Z_NULL, 0);
     char block[kBlock];
-    while (file) {
-        file.read(block, sizeof block);
-        const std::streamsize got = file.gcount();
-        if (got > 0)
-            crc = crc32(crc, reinterpret_cast<const Bytef *>(block), static_cast<uInt>(got));
-    }
-    if (file.bad())
+    long long got = 0;
+    while ((got = pm::readUpTo(fd, block, sizeof block)) > 0)
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(block), static_cast<uInt>(got));
+    ::close(fd);
+    if (got < 0)
         return std::nullopt;
     return static_cast<std::uint32_t>(crc);
 }

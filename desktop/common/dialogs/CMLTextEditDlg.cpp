@@ -121,7 +121,7 @@ void CMLTextEditDlg::OnSaveText()
         const QString path = pm::toQString(chosen.native());
         CBWTextFile file;
         file.SetText(pm::toUtf8(m_strText));
-        if (file.Save(pm::toUtf8(path)) != CBWTextFile::WriteOk) {
+        if (file.Save(chosen) != CBWTextFile::WriteOk) {
             pm::showMessageBox(this, QStringLiteral("Failed to save text file:\n\n%1").arg(path),
                                QStringLiteral("Export Error"), pm::MessageIcon::Warning);
         }
@@ -136,7 +136,7 @@ void CMLTextEditDlg::OnLoadText()
     if (!chosen.empty()) {
         const QString path = pm::toQString(chosen.native());
         CBWTextFile file;
-        if (file.Load(pm::toUtf8(path)) != CBWTextFile::ReadOk) {
+        if (file.Load(chosen) != CBWTextFile::ReadOk) {
             pm::showMessageBox(this, QStringLiteral("Failed to load text file:\n\n%1").arg(path),
                                QStringLiteral("Export Error"), pm::MessageIcon::Warning);
         } else {

@@ -60,7 +60,7 @@ CPMR7IntroDlg::~CPMR7IntroDlg() = default;
 bool CPMR7IntroDlg::LoadArchiveImage(const std::string &name, QImage &image)
 {
     CBWZipDir directory;
-    const pm::HostPath archive = pm::HostPath::fromStoredText(m_strArchivePath);
+    const pm::HostPath archive = pm::HostPath::fromNative(m_strArchivePath);
     if (m_strArchivePath.empty() || !directory.ReadDirectory(archive, "*").ok()) {
         tell("Failed to init archive image: %s", name);
         return false;

@@ -17,7 +17,7 @@ public:
     explicit PreferenceLibraries(const CPreferences &preferences) : m_preferences(preferences) {}
     pm::HostPath expandDesignTimeConstants(std::string_view path) override
     {
-        return pm::HostPath::fromStoredText(path);
+        return pm::HostPath::fromNative(path);
     }
     std::vector<std::string> ignoredLibraries() override { return m_preferences.m_IgnoreDLLs; }
 
@@ -58,7 +58,7 @@ std::string JoinAddFilesFilters(const std::vector<std::string> &lines)
     return text + "||";
 }
 
-std::string LoadAddFilesFilter(std::string_view filterFile)
+std::string LoadAddFilesFilter(const pm::HostPath &filterFile)
 {
     CBWTextFile file;
     if (file.Load(filterFile) != 0 || file.GetLineCount() == 0)
@@ -119,7 +119,8 @@ void ApplyNewFileDefaults(CSetupFileData &entry, bool external, const CPreferenc
     SetDefaultsByDestination(entry, external);
     if (facts.shortcutExtension) {
         entry.m_SCAppFld = 1;
-        entry.m_SCDesc = GetFileDescriptionFromVersionInfo(pm::HostPath::fromStoredText(entry.m_FullName));
+        // A file just added: its full name is the host path it was found under.
+        entry.m_SCDesc = GetFileDescriptionFromVersionInfo(pm::HostPath::fromNative(entry.m_FullName));
     }
     if (preferences.m_RegisterTTF != 0 && pm::equalsNoCase(entry.m_Ext, "ttf")) {
         const std::string name = GetFontNameFromFile(entry.m_FullName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Paths.h"
 #include "project/files/CSetupFileData.h"
 
 #include <string>
@@ -17,7 +18,7 @@ std::string BuiltInAddFilesFilter();
 // by "||"; "" when no line holds anything (the built-in filter stays).
 std::string JoinAddFilesFilters(const std::vector<std::string> &lines);
 // The filter text from the file (`Data/_add_files_filters.txt`), else the built-in one.
-std::string LoadAddFilesFilter(std::string_view filterFile);
+std::string LoadAddFilesFilter(const pm::HostPath &filterFile);
 // The "description|pattern" pairs of a filter text, in order.
 std::vector<std::pair<std::string, std::string>> SplitFilterPairs(std::string_view filter);
 

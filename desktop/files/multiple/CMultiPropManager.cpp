@@ -157,7 +157,7 @@ bool CMultiPropManager::edit(bool folderReferences)
         pm::WaitCursor applying;
         m_doc.FillDesignTimeConstants();
         pm::DiskMultiPropChecks checks(m_doc.Workspace().m_Preferences, [this](std::string_view path) {
-            return m_doc.m_Constants.ExpandVariables(std::string(path));
+            return m_doc.HostPathOf(path).native();
         });
         pm::ApplyHolders(holders, m_entries, folderReferences, checks, lost);
     }

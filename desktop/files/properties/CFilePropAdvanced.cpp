@@ -35,8 +35,7 @@ public:
     explicit ProjectLibraries(CDesignDoc *doc) : m_doc(doc) {}
     pm::HostPath expandDesignTimeConstants(std::string_view path) override
     {
-        return pm::HostPath::fromStoredText(
-            m_doc ? m_doc->m_Constants.ExpandVariables(std::string(path)) : std::string(path));
+        return m_doc ? m_doc->HostPathOf(path) : pm::HostPath::fromStoredText(path);
     }
     std::vector<std::string> ignoredLibraries() override
     {

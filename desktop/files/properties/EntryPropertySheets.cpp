@@ -125,9 +125,14 @@ CFilePropertiesSheet::CFilePropertiesSheet(const CSetupFileData &entry, CDesignV
     for (int i = 0; i < CFilePropShortcut::LocationCount; ++i)
         m_pShortcut->m_bLocations[i] = entry.*locations[i] != 0;
     m_pShortcut->m_strCustomPath = entry.m_CustSCPath;
-    m_pShortcut->m_strDescription = entry.m_SCDesc.empty()
-                                        ? GetFileDescriptionFromVersionInfo(pm::HostPath::fromStoredText(entry.m_FullName))
-                                        : entry.m_SCDesc;
+    if (!entry.m_SCDesc.empty())
+        m_pShortcut->m_strDescription = entry.m_SCDesc;
+    else if (CDesignDoc *doc = view ? view->GetDocument() : nullptr)
+        m_pShortcut->m_strDescription =
+            GetFileDescriptionFromVersionInfo(doc->HostPathOf(entry.m_FullName));
+    else
+        m_pShortcut->m_strDescription =
+            GetFileDescriptionFromVersionInfo(pm::HostPath::fromStoredText(entry.m_FullName));
     m_pShortcut->m_strComment = entry.m_SCComment;
     m_pShortcut->m_strStartIn = entry.m_SCWork;
     m_pShortcut->m_nRunMode = entry.m_IcoShowMd;

@@ -228,7 +228,7 @@ bool applyPreferencePages(CPreferences &p, const PreferencePageValues &v, Settin
     if (!equalsNoCase(p.m_PreferencesXMLLocation, v.preferencesXMLLocation)) {
         const std::string folder = resolveStoredHostPath(v.preferencesXMLLocation);
         if (!folder.empty() && !isFolder(folder))
-            (void)createFolderLevels(pm::HostPath::fromStoredText(folder));
+            (void)createFolderLevels(pm::HostPath::fromNative(folder));
     }
     profile.WriteProfileString("Preferences", "FolderLocation", v.preferencesXMLLocation);
     p.m_PreferencesXMLLocation = v.preferencesXMLLocation;

@@ -44,12 +44,12 @@ bool confirmOpenReadOnly(std::string_view path, bool unattended)
 HostPath chooseProjectSavePath(CDesignDoc &doc, bool replace)
 {
     SettingsProfile &profile = doc.Application().Profile();
-    // The folder remembered is one this machine's dialog gave (a "\" in it is
-    // part of a name); the preference may have been written with "\" between folders.
+    // The folder remembered is one this machine's dialog gave, and the
+    // preferences hold this machine's folders too: both as they stand (a "\"
+    // in them is part of a name).
     const std::string remembered = profile.GetProfileString("Defaults", "LastFileOpenDir", "NONE");
-    const HostPath folder = remembered != "NONE"
-        ? HostPath::fromNative(remembered)
-        : HostPath::fromStoredText(doc.Workspace().m_Preferences.m_ProjectsFolder);
+    const HostPath folder = HostPath::fromNative(
+        remembered != "NONE" ? remembered : doc.Workspace().m_Preferences.m_ProjectsFolder);
     if (!folder.empty())
         (void)createFolderLevels(folder);
     const HostPath start = doc.GetPathName().empty() ? folder / "Untitled.pmr"

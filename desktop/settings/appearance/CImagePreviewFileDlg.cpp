@@ -176,7 +176,8 @@ void CImagePreviewFileDlg::OnFileNameChange(const QString &path)
     pm::HeadlessImage file;
     QImage image;
     if (!path.isEmpty()
-        && file.LoadFile(pm::toUtf8(path), CISImageEx::kFormatAuto, 0) == pm::ImageCodeOk)
+        && file.LoadFile(pm::HostPath::fromNative(pm::toUtf8(path)), CISImageEx::kFormatAuto, 0)
+               == pm::ImageCodeOk)
         image = pictureOf(file.Pixels());
     if (!image.isNull()) {
         m_image = image;

@@ -19,7 +19,7 @@ const ControlConstants &scriptConstants()
 {
     static const ControlConstants constants = [] {
         ControlConstants table;
-        (void)table.LoadFile(CDirectoryManager::GetFile(20));
+        (void)table.LoadFile(pm::HostPath::fromNative(CDirectoryManager::GetFile(20)));
         return table;
     }();
     return constants;

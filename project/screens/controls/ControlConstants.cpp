@@ -40,12 +40,12 @@ bool ControlConstants::LoadXml(CXmlDocument &doc)
     return true;
 }
 
-bool ControlConstants::LoadFile(const std::string &path, pm::Status *why)
+bool ControlConstants::LoadFile(const pm::HostPath &path, pm::Status *why)
 {
     CXmlDocument doc;
-    const bool loaded = !path.empty() && doc.LoadFile(pm::HostPath::fromStoredText(path));
+    const bool loaded = !path.empty() && doc.LoadFile(path);
     if (why)
-        *why = pm::xmlLoadStatus(doc, path);
+        *why = pm::xmlLoadStatus(doc, path.native());
     if (!loaded) {
         m_entries.clear();
         return false;
@@ -76,7 +76,7 @@ const ControlConstants &ControlConstants::Shared()
 {
     static const ControlConstants shared = [] {
         ControlConstants constants;
-        (void)constants.LoadFile(CDirectoryManager::GetFile(19));
+        (void)constants.LoadFile(pm::HostPath::fromNative(CDirectoryManager::GetFile(19)));
         return constants;
     }();
     return shared;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Paths.h"
 #include "platform/Status.h"
 
 #include <cstdint>
@@ -38,7 +39,7 @@ public:
     // False, with an empty table, when the file cannot be read or parsed.
     // `why`, when given, receives the reason: the file, the XML result text
     // and its byte offset (pm::xmlLoadStatus), or success.
-    bool LoadFile(const std::string &path, pm::Status *why = nullptr);
+    bool LoadFile(const pm::HostPath &path, pm::Status *why = nullptr);
 
     // The name of the first constant with the value; "NOT_FOUND" when none.
     std::string LookupName(std::int32_t value) const;

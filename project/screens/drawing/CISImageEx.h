@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Paths.h"
 #include "project/screens/drawing/ScreenGeometry.h"
 
 #include <cstddef>
@@ -34,13 +35,14 @@ public:
     // The format code of the file the image was read from (22 when none).
     virtual int GetFormat() const = 0;
 
-    // Reads a file; format 22 detects it from the data.
-    virtual int LoadFile(std::string_view path, int format, int page) = 0;
+    // Reads a file of this machine, named as it stands; format 22 detects it
+    // from the data.
+    virtual int LoadFile(const pm::HostPath &path, int format, int page) = 0;
     // Reads an image file held in memory; its file name becomes "memory".
     virtual int LoadMemory(const void *data, std::size_t size, int format, int page) = 0;
     // Writes the image as a file of that format (22: from the name's
     // extension). A failed save leaves an existing file as it was.
-    virtual int SaveFile(std::string_view path, int format) = 0;
+    virtual int SaveFile(const pm::HostPath &path, int format) = 0;
     // Releases the image and allocates an empty one of that size and depth.
     virtual int Create(int width, int height, int bitsPerPixel) = 0;
     // Releases the image and makes it an exact copy of `source`.

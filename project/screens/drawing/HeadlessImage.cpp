@@ -498,16 +498,7 @@ int HeadlessImage::ReadFromSource(ByteView data, std::uint32_t format, std::uint
     return ResultOk;
 }
 
-int HeadlessImage::LoadFile(std::string_view path, int format, int page)
-{
-    if (path.empty()) {
-        FreeBits();
-        return ImageCodeOpen;
-    }
-    return LoadHostFile(pm::HostPath::fromStoredText(path), format, page);
-}
-
-int HeadlessImage::LoadHostFile(const pm::HostPath &file, int format, int page)
+int HeadlessImage::LoadFile(const pm::HostPath &file, int format, int page)
 {
     FreeBits();
     const std::string &path = file.native();
@@ -565,8 +556,9 @@ int HeadlessImage::WriteToDest(std::string &out, std::uint32_t format) const
     return encodeImageData(m_image, format, options, out);
 }
 
-int HeadlessImage::SaveFile(std::string_view path, int format)
+int HeadlessImage::SaveFile(const pm::HostPath &target, int format)
 {
+    const std::string &path = target.native();
     if (!IsLoaded())
         return ResultNoImage;
     auto type = std::uint32_t(format);
@@ -584,7 +576,7 @@ int HeadlessImage::SaveFile(std::string_view path, int format)
     if (path.empty())
         return ImageCodeOpen;
     // Through the save helper: a failed write leaves an existing file intact.
-    pm::SaveFile file(pm::HostPath::fromStoredText(path));
+    pm::SaveFile file(target);
     if (!file.open().ok())
         return ImageCodeOpen;
     if (!file.write(bytes).ok() || !file.commit().ok()) {

@@ -30,11 +30,9 @@ public:
     int BitsPerPixel() const override { return int(m_image.bits); }
     std::uint8_t *PixelData() override { return GetBits(); }
     int GetFormat() const override { return int(m_format); }
-    int LoadFile(std::string_view path, int format, int page) override;
-    // The same for a file of this machine, read under its name as it stands.
-    int LoadHostFile(const pm::HostPath &path, int format, int page);
+    int LoadFile(const pm::HostPath &path, int format, int page) override;
     int LoadMemory(const void *data, std::size_t size, int format, int page) override;
-    int SaveFile(std::string_view path, int format) override;
+    int SaveFile(const pm::HostPath &path, int format) override;
     int Create(int width, int height, int bitsPerPixel) override;
     int Copy(const CISImageEx &source) override;
     int Crop(const Rect &rect) override;

@@ -132,7 +132,9 @@ void prepareImage(CBuildTimeImageConverter &converter, const CPMRScreenBase &scr
     if (!converter.ConvertImage(source, converted, kind, screen.GetStyle().m_ScreenW,
                                 screen.GetStyle().m_ScreenH))
         return;
-    if (image->LoadFile(converted, CISImageEx::kFormatAuto, 0) != CISImageEx::ResultOk)
+    // The converter names the file it wrote as this machine's path.
+    if (image->LoadFile(pm::HostPath::fromNative(converted), CISImageEx::kFormatAuto, 0)
+        != CISImageEx::ResultOk)
         image->Release();
 }
 

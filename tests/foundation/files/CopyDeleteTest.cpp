@@ -246,7 +246,9 @@ TEST(CopyFiles, FailuresAreCollectedOrStopTheRun)
     }
 }
 
-TEST(CopyFiles, APipeMatchedByTheMaskFailsWithoutWaiting)
+// A folder's scan finds regular files only: a named pipe the mask matches is
+// no file to copy, and the copy never waits on it.
+TEST(CopyFiles, APipeMatchedByTheMaskIsNoFileToCopy)
 {
     Tree tree;
     ASSERT_EQ(::mkfifo(tree.src("pipe.txt").c_str(), 0600), 0);
@@ -255,9 +257,9 @@ TEST(CopyFiles, APipeMatchedByTheMaskFailsWithoutWaiting)
     copy.m_mask = "*.txt";
     copy.m_destination = host(tree.dst());
     copy.m_continueOnError = true;
-    EXPECT_EQ(copy.Run(), 5);
-    EXPECT_EQ(copy.m_failedPaths, tree.src("pipe.txt"));
-    EXPECT_NE(std::find(copy.log.begin(), copy.log.end(), "Copy failed"), copy.log.end());
+    EXPECT_EQ(copy.Run(), 0);
+    EXPECT_EQ(copy.m_failedPaths, "");
+    EXPECT_EQ(std::find(copy.log.begin(), copy.log.end(), "Copy failed"), copy.log.end());
     EXPECT_EQ(filesBelow(tree.dst()), (CopyLines{".hidden.txt", "a.txt"}));
 }
 

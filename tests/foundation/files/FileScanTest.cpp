@@ -418,3 +418,21 @@ TEST(FileScan, OneFileBelowAFolderWhoseNameHoldsABackslashIsItself)
         EXPECT_EQ(info.GetFileName(), "f.txt") << row.how;
     }
 }
+
+// A scan takes regular files only: a named pipe (which no writer may ever
+// feed) and a link to a device are not files a build could read.
+TEST(FileScan, OnlyRegularFilesAndFoldersAreFound)
+{
+    TempDir dir;
+    makeFolder(dir.file("sub"));
+    writeBytes(dir.file("sub/inner.txt"), "12345");
+    writeBytes(dir.file("own.txt"), "123");
+    ASSERT_EQ(::mkfifo(dir.file("pipe.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(dir.file("sub/pipe.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", dir.file("zero.txt").c_str()), 0);
+
+    CFileInfoArray list;
+    list.AddDir(pm::HostPath::fromNative(dir.path()), "*.*", true, CFileInfoArray::SortNone, true);
+    EXPECT_EQ(relativePaths(list, dir.path()),
+              (std::vector<std::string>{"sub/", "sub/inner.txt", "own.txt"}));
+}

@@ -91,7 +91,7 @@ TEST(TextFile, DecodingsLinesAndExactResave)
         const std::string path = dir.file("in.txt");
         writeBytes(path, row.bytes);
         CBWTextFile file;
-        ASSERT_EQ(file.Load(path), CBWTextFile::ReadOk) << row.why;
+        ASSERT_EQ(file.Load(pm::HostPath::fromNative(path)), CBWTextFile::ReadOk) << row.why;
         EXPECT_EQ(file.GetText(), row.text) << row.why;
         EXPECT_EQ(file.GetFormat().encoding, row.encoding) << row.why;
         EXPECT_EQ(file.GetFormat().byteOrderMark, row.mark) << row.why;
@@ -100,7 +100,7 @@ TEST(TextFile, DecodingsLinesAndExactResave)
         EXPECT_EQ(file.GetPath(), path);
 
         const std::string copy = dir.file("out.txt");
-        ASSERT_EQ(file.Save(copy), CBWTextFile::WriteOk) << row.why;
+        ASSERT_EQ(file.Save(pm::HostPath::fromNative(copy)), CBWTextFile::WriteOk) << row.why;
         EXPECT_EQ(readBytes(copy), row.bytes) << "saved as it was read: " << row.why;
         EXPECT_EQ(file.GetPath(), path) << "saving elsewhere keeps the path";
     }
@@ -122,16 +122,16 @@ TEST(TextFile, DamagedUtf16KeepsItsBytesUntilEdited)
         const std::string path = dir.file("damaged.txt");
         writeBytes(path, row.bytes);
         CBWTextFile file;
-        ASSERT_EQ(file.Load(path), CBWTextFile::ReadOk) << row.why;
+        ASSERT_EQ(file.Load(pm::HostPath::fromNative(path)), CBWTextFile::ReadOk) << row.why;
         EXPECT_EQ(file.GetFormat().encoding, Encoding::Utf16Le) << row.why;
-        ASSERT_EQ(file.Save(dir.file("same.txt")), CBWTextFile::WriteOk) << row.why;
+        ASSERT_EQ(file.Save(pm::HostPath::fromNative(dir.file("same.txt"))), CBWTextFile::WriteOk) << row.why;
         EXPECT_EQ(readBytes(dir.file("same.txt")), row.bytes) << row.why;
 
         // Once edited, the text is written as it now reads.
         ASSERT_EQ(file.InsertLine("new"), 0);
-        ASSERT_EQ(file.Save(dir.file("edited.txt")), CBWTextFile::WriteOk) << row.why;
+        ASSERT_EQ(file.Save(pm::HostPath::fromNative(dir.file("edited.txt"))), CBWTextFile::WriteOk) << row.why;
         CBWTextFile edited;
-        ASSERT_EQ(edited.Load(dir.file("edited.txt")), CBWTextFile::ReadOk) << row.why;
+        ASSERT_EQ(edited.Load(pm::HostPath::fromNative(dir.file("edited.txt"))), CBWTextFile::ReadOk) << row.why;
         EXPECT_EQ(edited.GetText(), file.GetText()) << row.why;
     }
 }
@@ -170,8 +170,8 @@ TEST(TextFile, ReadCodesLeaveTheTextEmpty)
     };
     for (const auto &row : rows) {
         CBWTextFile file;
-        ASSERT_EQ(file.Load(dir.file("plain.txt")), CBWTextFile::ReadOk);
-        EXPECT_EQ(file.Load(row.path), row.code) << row.why;
+        ASSERT_EQ(file.Load(pm::HostPath::fromNative(dir.file("plain.txt"))), CBWTextFile::ReadOk);
+        EXPECT_EQ(file.Load(pm::HostPath::fromNative(row.path)), row.code) << row.why;
         EXPECT_EQ(file.GetText(), "") << row.why;
         EXPECT_EQ(file.GetLineCount(), 1) << row.why;
         EXPECT_EQ(file.GetPath(), dir.file("plain.txt")) << "a failed load keeps the path";
@@ -229,7 +229,7 @@ TEST(TextFile, LineEdits)
     const std::string path = dir.file("unix.txt");
     writeBytes(path, "one\ntwo\n");
     CBWTextFile unix;
-    ASSERT_EQ(unix.Load(path), 0);
+    ASSERT_EQ(unix.Load(pm::HostPath::fromNative(path)), 0);
     EXPECT_EQ(unix.DeleteLine(0), 0);
     EXPECT_EQ(unix.InsertLine("three", 1), 0);
     EXPECT_EQ(unix.Save(), CBWTextFile::WriteOk);
@@ -242,7 +242,7 @@ TEST(TextFile, SavingKeepsTheFormAndReportsFailures)
     const std::string path = dir.file("legacy.txt");
     writeBytes(path, "caf\xE9");
     CBWTextFile file;
-    ASSERT_EQ(file.Load(path), 0);
+    ASSERT_EQ(file.Load(pm::HostPath::fromNative(path)), 0);
     file.SetText(file.GetText() + " \xE2\x82\xAC");
     ASSERT_EQ(file.Save(), CBWTextFile::WriteOk);
     EXPECT_EQ(readBytes(path), "caf\xE9 \x80") << "still Windows-1252";
@@ -253,9 +253,9 @@ TEST(TextFile, SavingKeepsTheFormAndReportsFailures)
     EXPECT_EQ(file.GetFormat().encoding, Encoding::Utf8);
 
     writeBytes(dir.file("plain"), "x");
-    EXPECT_EQ(file.Save(dir.file("plain/below")), CBWTextFile::WriteFailed);
-    EXPECT_EQ(CBWTextFile::WriteFile(dir.path(), "x"), CBWTextFile::WriteFailed) << "a folder";
-    EXPECT_EQ(CBWTextFile::WriteFile("", "x"), CBWTextFile::WriteFailed);
+    EXPECT_EQ(file.Save(pm::HostPath::fromNative(dir.file("plain/below"))), CBWTextFile::WriteFailed);
+    EXPECT_EQ(CBWTextFile::WriteFile(pm::HostPath::fromNative(dir.path()), "x"), CBWTextFile::WriteFailed) << "a folder";
+    EXPECT_EQ(CBWTextFile::WriteFile(pm::HostPath::fromNative(""), "x"), CBWTextFile::WriteFailed);
     CBWTextFile unnamed;
     EXPECT_EQ(unnamed.Save(), CBWTextFile::WriteFailed) << "no path at all";
 
@@ -263,15 +263,15 @@ TEST(TextFile, SavingKeepsTheFormAndReportsFailures)
     writeBytes(kept, "old");
     ASSERT_EQ(::chmod(dir.path().c_str(), 0500), 0);
     if (::access(dir.path().c_str(), W_OK) != 0) {
-        EXPECT_EQ(CBWTextFile::WriteFile(kept, "new"), CBWTextFile::WriteFailed);
+        EXPECT_EQ(CBWTextFile::WriteFile(pm::HostPath::fromNative(kept), "new"), CBWTextFile::WriteFailed);
         EXPECT_EQ(readBytes(kept), "old") << "a failed save leaves the old file";
     }
     ASSERT_EQ(::chmod(dir.path().c_str(), 0700), 0);
 
-    EXPECT_EQ(CBWTextFile::WriteFile(kept, "new\r\n"), CBWTextFile::WriteOk);
+    EXPECT_EQ(CBWTextFile::WriteFile(pm::HostPath::fromNative(kept), "new\r\n"), CBWTextFile::WriteOk);
     EXPECT_EQ(readBytes(kept), "new\r\n");
     CBWTextFile::Format utf16{Encoding::Utf16Le, true, LineEnd::CrLf};
-    EXPECT_EQ(CBWTextFile::WriteFile(kept, "\xC3\xA9", utf16), CBWTextFile::WriteOk);
+    EXPECT_EQ(CBWTextFile::WriteFile(pm::HostPath::fromNative(kept), "\xC3\xA9", utf16), CBWTextFile::WriteOk);
     EXPECT_EQ(readBytes(kept), std::string("\xFF\xFE\xE9\0", 4));
 }
 

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string path = pm::fuzz::writeInput("constants/_constants.xml", data, size);
     pm::ControlConstants constants;
     pm::Status why;
-    if (!constants.LoadFile(path, &why))
+    if (!constants.LoadFile(pm::HostPath::fromNative(path), &why))
         return 0;
     for (const pm::ControlConstants::Constant &constant : constants.Entries()) {
         if (constant.value)

@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -143,7 +144,23 @@ public:
         return m_pid > 0 && readText(m_output).find("ACCEPT") != std::string::npos;
     }
     unsigned port() const { return m_port; }
-    std::string received() const { return readText(m_output); }
+    // What the stub received, once it has served its one connection and
+    // ended: its output is complete only then. The minute only guards
+    // against a hang.
+    std::string received()
+    {
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (m_pid > 0 && std::chrono::steady_clock::now() < guard) {
+            int status = 0;
+            const pid_t ended = ::waitpid(m_pid, &status, WNOHANG);
+            if (ended == m_pid || (ended < 0 && errno != EINTR)) {
+                m_pid = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return readText(m_output);
+    }
 
 private:
     std::string m_output;

@@ -91,10 +91,10 @@ TEST(ImageFiles, RoundTripsEveryWrittenFormat)
         HeadlessImage source;
         fill(source, c.picture);
         const std::string path = dir.file(c.name);
-        ASSERT_EQ(source.SaveFile(path, c.format), 0);
+        ASSERT_EQ(source.SaveFile(pm::HostPath::fromNative(path), c.format), 0);
 
         HeadlessImage loaded;
-        ASSERT_EQ(loaded.LoadFile(path, 22, 0), 0);
+        ASSERT_EQ(loaded.LoadFile(pm::HostPath::fromNative(path), 22, 0), 0);
         EXPECT_EQ(std::uint32_t(loaded.GetFormat()), c.detected);
         EXPECT_EQ(std::uint32_t(loaded.BitsPerPixel()), c.bits);
         EXPECT_EQ(loaded.GetFileName(), path);
@@ -183,7 +183,7 @@ TEST(ImageFiles, FailuresGiveTheFormatsCodes)
         if (!c.bytes.empty())
             writeBytes(path, c.bytes);
         HeadlessImage image;
-        EXPECT_EQ(image.LoadFile(path, c.format, 0), c.code);
+        EXPECT_EQ(image.LoadFile(pm::HostPath::fromNative(path), c.format, 0), c.code);
         EXPECT_FALSE(image.IsLoaded());
     }
 }
@@ -477,7 +477,7 @@ TEST(ImageFiles, SavingAFormatNotWrittenLeavesNoFile)
         SCOPED_TRACE(c.why);
         HeadlessImage image;
         fill(image, gradientPicture(4, 4));
-        EXPECT_EQ(image.SaveFile(dir.file(c.name), c.format), 5);
+        EXPECT_EQ(image.SaveFile(pm::HostPath::fromNative(dir.file(c.name)), c.format), 5);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("photo.pcd")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("x.emf")));
@@ -485,7 +485,7 @@ TEST(ImageFiles, SavingAFormatNotWrittenLeavesNoFile)
     EXPECT_EQ(readBytes(dir.file("kept.wmf")), "previous");
 
     HeadlessImage empty;
-    EXPECT_EQ(empty.SaveFile(dir.file("empty.png"), 22), 5);
+    EXPECT_EQ(empty.SaveFile(pm::HostPath::fromNative(dir.file("empty.png")), 22), 5);
     EXPECT_FALSE(std::filesystem::exists(dir.file("empty.png")));
 }
 
@@ -504,12 +504,12 @@ TEST(ImageFiles, ResolutionTravelsByTheFormatsRules)
     HeadlessImage jpeg;
     fill(jpeg, gradientPicture(8, 8));
     jpeg.m_outputResolution = {300, 300, 2};
-    ASSERT_EQ(jpeg.SaveFile(dir.file("dpi.jpg"), 22), 0);
+    ASSERT_EQ(jpeg.SaveFile(pm::HostPath::fromNative(dir.file("dpi.jpg")), 22), 0);
     HeadlessImage fromJpeg;
-    ASSERT_EQ(fromJpeg.LoadFile(dir.file("dpi.jpg"), 22, 0), 0);
+    ASSERT_EQ(fromJpeg.LoadFile(pm::HostPath::fromNative(dir.file("dpi.jpg")), 22, 0), 0);
     EXPECT_EQ(fromJpeg.GetXResolution(), 300);
     EXPECT_EQ(fromJpeg.GetResolutionUnit(), 2u);
-    ASSERT_EQ(fromJpeg.SaveFile(dir.file("dpi.bmp"), 22), 0);
+    ASSERT_EQ(fromJpeg.SaveFile(pm::HostPath::fromNative(dir.file("dpi.bmp")), 22), 0);
     EXPECT_EQ(u32At(readBytes(dir.file("dpi.bmp")), 38), 11811u);
 
     // A PNG of 2835 pixels per metre keeps 28.35 per centimetre and is written
@@ -517,13 +517,13 @@ TEST(ImageFiles, ResolutionTravelsByTheFormatsRules)
     HeadlessImage png;
     fill(png, gradientPicture(8, 8));
     png.m_outputResolution = {28.35, 28.35, 3};
-    ASSERT_EQ(png.SaveFile(dir.file("a.png"), 22), 0);
+    ASSERT_EQ(png.SaveFile(pm::HostPath::fromNative(dir.file("a.png")), 22), 0);
     EXPECT_EQ(physOf(readBytes(dir.file("a.png"))), 2835u);
     HeadlessImage fromPng;
-    ASSERT_EQ(fromPng.LoadFile(dir.file("a.png"), 22, 0), 0);
+    ASSERT_EQ(fromPng.LoadFile(pm::HostPath::fromNative(dir.file("a.png")), 22, 0), 0);
     EXPECT_DOUBLE_EQ(fromPng.GetXResolution(), 28.35);
     EXPECT_EQ(fromPng.GetResolutionUnit(), 3u);
-    ASSERT_EQ(fromPng.SaveFile(dir.file("b.png"), 22), 0);
+    ASSERT_EQ(fromPng.SaveFile(pm::HostPath::fromNative(dir.file("b.png")), 22), 0);
     EXPECT_EQ(physOf(readBytes(dir.file("b.png"))), 2800u);
     EXPECT_EQ(readBytes(dir.file("b.png")).find("gAMA"), std::string::npos);
 
@@ -538,9 +538,9 @@ TEST(ImageFiles, ResolutionTravelsByTheFormatsRules)
         HeadlessImage tiff;
         fill(tiff, gradientPicture(30, 100));
         tiff.m_outputResolution = {c.x, c.y, 2};
-        ASSERT_EQ(tiff.SaveFile(dir.file("fax.tif"), 22), 0);
+        ASSERT_EQ(tiff.SaveFile(pm::HostPath::fromNative(dir.file("fax.tif")), 22), 0);
         HeadlessImage loaded;
-        ASSERT_EQ(loaded.LoadFile(dir.file("fax.tif"), 22, 0), 0);
+        ASSERT_EQ(loaded.LoadFile(pm::HostPath::fromNative(dir.file("fax.tif")), 22, 0), 0);
         EXPECT_EQ(loaded.GetSize().cy, c.height);
         EXPECT_EQ(loaded.GetSize().cx, 30);
     }
@@ -552,7 +552,7 @@ TEST(ImageFiles, GifKeepsItsTransparentIndex)
     HeadlessImage image;
     fill(image, stripedPicture(10, 6));
     image.SetTransparentIndex(3);
-    ASSERT_EQ(image.SaveFile(dir.file("t.gif"), 22), 0);
+    ASSERT_EQ(image.SaveFile(pm::HostPath::fromNative(dir.file("t.gif")), 22), 0);
     struct Case
     {
         std::uint16_t clear;
@@ -564,7 +564,7 @@ TEST(ImageFiles, GifKeepsItsTransparentIndex)
     for (const Case &c : cases) {
         HeadlessImage loaded;
         loaded.m_clearTransparent = c.clear;
-        ASSERT_EQ(loaded.LoadFile(dir.file("t.gif"), 22, 0), 0);
+        ASSERT_EQ(loaded.LoadFile(pm::HostPath::fromNative(dir.file("t.gif")), 22, 0), 0);
         EXPECT_EQ(loaded.GetTransparentIndex(), 3);
         EXPECT_EQ(loaded.GetColorCount(), 256u);
         EXPECT_EQ(loaded.GetPalette()[3], c.entry3);

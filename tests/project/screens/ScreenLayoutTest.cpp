@@ -1384,7 +1384,7 @@ TEST(ScriptConstants, ReadingAndLookingUp)
     EXPECT_FALSE(constants.LoadXml("<Other/>"));
     EXPECT_TRUE(constants.empty());
     EXPECT_FALSE(constants.LoadXml("<Constants><Constant>"));
-    EXPECT_FALSE(constants.LoadFile("/no/such/_ctrl_IDs.xml"));
+    EXPECT_FALSE(constants.LoadFile(pm::HostPath::fromNative("/no/such/_ctrl_IDs.xml")));
     EXPECT_TRUE(constants.empty());
 
     const std::pair<int, const char *> keys[] = {

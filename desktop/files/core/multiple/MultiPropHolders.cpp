@@ -20,14 +20,14 @@ int bitState(std::uint32_t bits, std::uint32_t bit)
 }
 
 // The preferences' ignored libraries for the registration test; the paths
-// given are expanded already.
+// given are host paths already.
 class IgnoredLibraries final : public SelfRegistrationSettings
 {
 public:
     explicit IgnoredLibraries(const CPreferences &preferences) : m_preferences(preferences) {}
     pm::HostPath expandDesignTimeConstants(std::string_view path) override
     {
-        return pm::HostPath::fromStoredText(path);
+        return pm::HostPath::fromNative(path);
     }
     std::vector<std::string> ignoredLibraries() override { return m_preferences.m_IgnoreDLLs; }
 
@@ -183,12 +183,12 @@ DiskMultiPropChecks::DiskMultiPropChecks(const CPreferences &preferences,
 
 std::string DiskMultiPropChecks::ExpandConstants(std::string_view path)
 {
-    return m_expand ? m_expand(path) : std::string(path);
+    return m_expand ? m_expand(path) : pm::HostPath::fromStoredText(path).native();
 }
 
 std::string DiskMultiPropChecks::VersionDescription(std::string_view path)
 {
-    return GetFileDescriptionFromVersionInfo(pm::HostPath::fromStoredText(path));
+    return GetFileDescriptionFromVersionInfo(pm::HostPath::fromNative(path));
 }
 
 bool DiskMultiPropChecks::IsSelfRegistering(std::string_view path)

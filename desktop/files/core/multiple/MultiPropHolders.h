@@ -83,7 +83,8 @@ class MultiPropChecks
 {
 public:
     virtual ~MultiPropChecks() = default;
-    // A path with the design-time constants expanded.
+    // The host path a path of the project names, its design-time constants
+    // expanded; the checks below take what this gives.
     virtual std::string ExpandConstants(std::string_view path) = 0;
     // The description a shortcut takes from the file's version resource.
     virtual std::string VersionDescription(std::string_view path) = 0;
@@ -94,7 +95,8 @@ public:
 };
 
 // The checks over the files on disk, the preferences' ignored libraries and
-// an expansion of the project's constants.
+// the project's way from a stored path to a host path (without one, the path
+// is read with either separator).
 class DiskMultiPropChecks : public MultiPropChecks
 {
 public:

@@ -111,7 +111,7 @@ void ExportScreenLanguage(QWidget *parent, CPMRScreenBase &screen, std::size_t i
         return;
     const std::string language = tables[index]->m_map.m_name;
     const std::string folder = ExportFolder(preferences);
-    CreateFolderPath(pm::HostPath::fromStoredText(folder));
+    CreateFolderPath(pm::HostPath::fromNative(folder));
     const std::string proposed = folder + "/" + screen.m_Name + "_" + language + ".xml";
     const std::string path = Replaceable<ScreenStringFileDialogs>::current().save(
         parent, QStringLiteral("Export %1 Strings").arg(toQString(language)), proposed);

@@ -105,18 +105,21 @@ void CDependencyScannerDlg::OnBrowse()
 void CDependencyScannerDlg::OnScanNow()
 {
     m_list->clear();
-    std::string path = pm::toUtf8(m_file->text().trimmed());
-    if (path.empty())
+    const std::string typed = pm::toUtf8(m_file->text().trimmed());
+    if (typed.empty())
         return;
-    if (m_expand)
-        path = m_expand(path);
+    // The expander resolves a path in the project's form to this machine's;
+    // without one the typed text may use either separator.
+    const pm::HostPath file = m_expand ? pm::HostPath::fromNative(m_expand(typed))
+                                       : pm::HostPath::fromStoredText(typed);
     pm::WaitCursor wait;
     std::vector<std::string> found;
     CBWScanPE scan;
     scan.SetOutputList(&found);
-    scan.SetNegativeListFile(pm::HostPath::fromStoredText(m_NegativeListFile));
+    // The negative list lies in the data folder: a host path as it stands.
+    scan.SetNegativeListFile(pm::HostPath::fromNative(m_NegativeListFile));
     scan.SetUseNegativeList(m_useNegative->isChecked());
-    scan.ScanFile(pm::HostPath::fromStoredText(path));
+    scan.ScanFile(file);
     for (const std::string &file : found)
         m_list->addItem(pm::toQString(file));
     m_remove->setEnabled(false);

@@ -281,11 +281,11 @@ TEST(AddFilesRules, FilterFileLinesJoinIntoOneFilter)
     EXPECT_EQ(JoinAddFilesFilters({"", ""}), "");
 
     TempDir dir;
-    EXPECT_EQ(LoadAddFilesFilter(dir.file("none.txt")), BuiltInAddFilesFilter());
+    EXPECT_EQ(LoadAddFilesFilter(pm::HostPath::fromNative(dir.file("none.txt"))), BuiltInAddFilesFilter());
     pm::test::writeBytes(dir.file("empty.txt"), "");
-    EXPECT_EQ(LoadAddFilesFilter(dir.file("empty.txt")), BuiltInAddFilesFilter());
+    EXPECT_EQ(LoadAddFilesFilter(pm::HostPath::fromNative(dir.file("empty.txt"))), BuiltInAddFilesFilter());
     pm::test::writeBytes(dir.file("two.txt"), "A (*.a)|*.a\r\nB (*.b)|*.b|\r\n");
-    EXPECT_EQ(LoadAddFilesFilter(dir.file("two.txt")), "A (*.a)|*.a|B (*.b)|*.b||");
+    EXPECT_EQ(LoadAddFilesFilter(pm::HostPath::fromNative(dir.file("two.txt"))), "A (*.a)|*.a|B (*.b)|*.b||");
 
     const auto pairs = SplitFilterPairs(BuiltInAddFilesFilter());
     ASSERT_EQ(pairs.size(), 5u);

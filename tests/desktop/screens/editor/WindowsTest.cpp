@@ -327,7 +327,7 @@ TEST_F(RunMode, HtmlTextLoadsNothingAndFollowsNoLink)
     TempDir dir;
     HeadlessImage picture;
     picture.Create(4, 4, 24);
-    ASSERT_EQ(picture.SaveFile(dir.file("local.png"), CISImageEx::kFormatAuto), 0);
+    ASSERT_EQ(picture.SaveFile(pm::HostPath::fromNative(dir.file("local.png")), CISImageEx::kFormatAuto), 0);
     auto *html = dynamic_cast<CPMRCtrlScrollingText *>(Place(screen(), 3, {10, 80, 300, 200}));
     html->m_IsHTML = 1;
     setMessage(screen(), html->GetTextMessageId(),
@@ -360,7 +360,7 @@ TEST_F(RunMode, ABillboardShowsItsFirstPicture)
     HeadlessImage picture;
     picture.Create(40, 20, 24);
     picture.Fill(rgb(200, 30, 40));
-    ASSERT_EQ(picture.SaveFile(dir.file("slide.png"), CISImageEx::kFormatAuto), 0);
+    ASSERT_EQ(picture.SaveFile(pm::HostPath::fromNative(dir.file("slide.png")), CISImageEx::kFormatAuto), 0);
     auto *board = dynamic_cast<CPMRCtrlSlideShow *>(Place(screen(), 13, {20, 90, 120, 160}));
     ASSERT_NE(board, nullptr);
     board->m_ImageFiles = {dir.file("slide.png")};

@@ -478,15 +478,15 @@ bool FakePackageTreeWindow::ShareOneCheckState(TreeItem item, int &state) const
 
 // --- image and slide show ----------------------------------------------------
 
-int FakeImage::LoadFile(std::string_view path, int, int)
+int FakeImage::LoadFile(const pm::HostPath &path, int, int)
 {
     Release();
     if (!m_files)
         return ResultNoImage;
-    const auto it = m_files->find(std::string(path));
+    const auto it = m_files->find(path.native());
     if (it == m_files->end())
         return ResultNoImage;
-    loadedPaths.push_back(std::string(path));
+    loadedPaths.push_back(path.native());
     return Create(it->second.cx, it->second.cy, 24);
 }
 

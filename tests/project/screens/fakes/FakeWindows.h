@@ -546,9 +546,9 @@ public:
     int BitsPerPixel() const override { return m_loaded ? m_bits : 0; }
     std::uint8_t *PixelData() override { return m_loaded ? m_pixels.data() : nullptr; }
     int GetFormat() const override { return kFormatAuto; }
-    int LoadFile(std::string_view path, int format, int flags) override;
+    int LoadFile(const pm::HostPath &path, int format, int flags) override;
     int LoadMemory(const void *, std::size_t, int, int) override { return ResultNoImage; }
-    int SaveFile(std::string_view, int) override { return ResultNoImage; }
+    int SaveFile(const pm::HostPath &, int) override { return ResultNoImage; }
     int ConvertTo24Bit() override { return m_loaded ? ResultOk : ResultNoImage; }
     int Create(int width, int height, int bitsPerPixel) override;
     int Copy(const CISImageEx &source) override;

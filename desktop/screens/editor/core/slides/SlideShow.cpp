@@ -169,7 +169,9 @@ void SlideShow::LoadSlide(int index)
         return;
     auto picture = std::make_unique<HeadlessImage>();
     Rect placement;
-    if (picture->LoadFile(path, CISImageEx::kFormatAuto, 0) == CISImageEx::ResultOk) {
+    // The slides are files a folder scan found: host paths as they stand.
+    if (picture->LoadFile(pm::HostPath::fromNative(path), CISImageEx::kFormatAuto, 0)
+        == CISImageEx::ResultOk) {
         if (picture->BitsPerPixel() != 32) {
             const bool transparentGif =
                 picture->GetFormat() == kGifFormat && picture->GetTransparentIndex() >= 0;

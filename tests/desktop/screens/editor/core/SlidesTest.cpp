@@ -125,7 +125,7 @@ struct Pictures
             image.Create(size.cx, size.cy, 24);
             image.Fill(rgb(40 * i, 255 - 40 * i, 128));
             const std::string path = dir.file("slide" + std::to_string(i) + ".png");
-            EXPECT_EQ(image.SaveFile(path, CISImageEx::kFormatAuto), 0);
+            EXPECT_EQ(image.SaveFile(pm::HostPath::fromNative(path), CISImageEx::kFormatAuto), 0);
             paths.push_back(path);
         }
     }
@@ -272,7 +272,7 @@ TEST(SlideShow, ABlendEndsWithTheNewSlideOnTop)
         image.Create(20, 20, 24);
         image.Fill(colour);
         paths.push_back(dir.file("c" + std::to_string(paths.size()) + ".png"));
-        ASSERT_EQ(image.SaveFile(paths.back(), CISImageEx::kFormatAuto), 0);
+        ASSERT_EQ(image.SaveFile(pm::HostPath::fromNative(paths.back()), CISImageEx::kFormatAuto), 0);
     }
     auto clock = std::make_unique<HandClock>();
     HandClock &hand = *clock;
