@@ -583,8 +583,8 @@ TEST(ScreenSheets, TheProgressPageOffersItsPhasesScreensAndSwitchesItsGroup)
                          [&](CAddScreenGallery &gallery) {
                              EXPECT_EQ(galleryNames(gallery),
                                        uninstall
-                                           ? (Names{"Progress Bars", "Scrolling Text Progress",
-                                                    "Uninstalling"})
+                                           ? (Names{"Custom Progress", "Progress Bars",
+                                                    "Scrolling Text Progress", "Uninstalling"})
                                            : (Names{"Custom Progress", "Installing",
                                                     "Progress Bars", "Scrolling Text Progress"}));
                              // Two at once are refused.
@@ -1210,7 +1210,8 @@ TEST(ScreenSheets, ACustomScreensControlsKeepTheirPlacesWhenTheProjectIsOpenedAg
 }
 
 // The gallery offers the screens an author lays out alone: Custom in the
-// lists, Custom Progress on the While Installing page.
+// lists, Custom Progress on the While Installing page (and on the While
+// Uninstalling one).
 TEST(ScreenSheets, TheGalleryOffersTheCustomScreens)
 {
     ScreenSheetFixture t;
