@@ -808,7 +808,7 @@ TEST(ScreenSheets, ThemeEditCancelKeepsTheStyleAndOkSavesTheTheme)
     EXPECT_EQ(sea->m_style.m_colors[CStyleData::BDYBG], 0x123456u);
     // The theme's file holds the new style: a fresh manager reads it back.
     CPMRThemeManager reread;
-    reread.SetAllUsersFolder(t.doc->Workspace().m_Themes.GetAllUsersFolder());
+    reread.SetOwnThemesFolder(t.doc->Workspace().m_Themes.GetOwnThemesFolder());
     ASSERT_TRUE(reread.LoadThemes({fs::path(sea->m_folder).parent_path().string()}));
     ASSERT_NE(reread.FindTheme("Sea"), nullptr);
     EXPECT_EQ(reread.FindTheme("Sea")->m_style.m_colors[CStyleData::BDYBG], 0x123456u);
