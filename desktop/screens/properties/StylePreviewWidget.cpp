@@ -50,14 +50,14 @@ QPixmap renderScreenPicture(const CPMRScreenBase &screen)
     for (const auto &control : copy->m_Controls)
         control->SetVisible(control->m_Visible != 0);
     canvas.show();
-    const QImage client = canvas.grab().toImage();
+    const QImage shown = canvas.grab().toImage();
     canvas.hide();
     // The whole preview window, as the author sees it: its frame and its
     // caption with the screen's window title around the screen.
     const QPixmap picture =
-        client.isNull() ? QPixmap()
-                        : QPixmap::fromImage(WindowFramePainter::Framed(
-                              client, toQString(ScreenCaption(*copy)), IsAppThemed()));
+        shown.isNull() ? QPixmap()
+                       : QPixmap::fromImage(WindowFramePainter::Framed(
+                             shown, toQString(ScreenCaption(*copy)), IsAppThemed()));
     canvas.SetScreen(nullptr);
     copy->DestroyControlWindows();
     copy->m_FocusWindow = nullptr;

@@ -152,6 +152,10 @@ void CScreenPropsCustom::OnInitDialog()
     m_canvas = new pm::CScreenEditorWnd(m_languages.current, m_screen, this);
     m_placeholder->hide();
     m_canvasHolder->addWidget(m_canvas, 1);
+    // The page is made as the sheet shows: a child added to a shown window
+    // stays hidden until it is shown itself, and the sheet, which takes its
+    // size now, would leave the canvas out.
+    m_canvas->show();
     if (m_controlDialog)
         m_canvas->SetPropertiesDialog(m_controlDialog);
     connect(m_canvas, &pm::CScreenEditorWnd::selectionChanged, this,
