@@ -97,10 +97,15 @@ void DesignWorkspace::loadThemes(ThemedProject &themedProject, FolderPicker *fol
 {
     std::vector<std::string> themeFolders;
     SplitString(m_Preferences.m_AdditionalThemesFolder, ';', themeFolders);
-    themeFolders.insert(themeFolders.begin(), m_folders.GetFolderPath(CommonThemesFolder));
-    themeFolders.insert(themeFolders.begin(), m_folders.GetFolderPath(ProductThemesFolder));
+    // The product's themes, the common ones, then the author's own (a later
+    // folder's theme replaces one of the same name), then the additional ones.
+    const std::string ownThemes = m_folders.GetUserThemesFolder();
+    themeFolders.insert(themeFolders.begin(), {m_folders.GetFolderPath(ProductThemesFolder),
+                                               m_folders.GetFolderPath(CommonThemesFolder),
+                                               ownThemes});
     m_Themes.SetProject(&themedProject);
-    m_Themes.SetAllUsersFolder(m_folders.GetFolderPath(CommonThemesFolder));
+    m_Themes.SetOwnThemesFolder(ownThemes);
+    m_Themes.SetCommonThemesFolder(m_folders.GetFolderPath(CommonThemesFolder));
     m_Themes.SetFolderPicker(folderPicker);
     m_Themes.LoadThemes(themeFolders);
 }

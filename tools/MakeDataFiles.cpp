@@ -105,12 +105,12 @@ constexpr GalleryScreen kGalleryScreens[] = {
 };
 
 // The gallery entries of the screens the author lays out alone, Custom (any
-// list but the progress pages) and Custom Progress (the while-installing
-// page): made at build time like the images, so that their screens are the
+// list but the progress pages) and Custom Progress (both progress pages, the
+// while-installing and the while-uninstalling one): made at build time like the images, so that their screens are the
 // program's own at every version.
 constexpr GalleryScreen kCustomScreens[] = {
     {"Custom", 170, 15, "An empty screen on which any controls are placed freely."},
-    {"Custom Progress", 175, 16, "Shows the progress of the installation on a screen on which "
+    {"Custom Progress", 175, 48, "Shows the progress of the installation on a screen on which "
                                  "any controls are placed freely."},
 };
 

@@ -294,6 +294,21 @@ std::string CDirectoryManager::GetFolderPath(int index) const
     return m_folders[static_cast<std::size_t>(index)];
 }
 
+std::string CDirectoryManager::GetUserThemesFolder() const
+{
+    std::string user = m_folders[5];
+    if (user.empty())
+        return {};
+    if (user.back() != '/')
+        user += '/';
+    return user + "Themes";
+}
+
+std::string CDirectoryManager::GetUserThemes()
+{
+    return GetInstance()->GetUserThemesFolder();
+}
+
 std::string CDirectoryManager::GetFilePath(int index) const
 {
     if (index < 0 || index >= FileCount)

@@ -68,6 +68,11 @@ public:
     std::string GetFilePath(int index) const;
     static std::string GetFolder(int index);
     static std::string GetFile(int index);
+    // The themes the author makes: "Themes" in the user folder (folder 5),
+    // which the author can write where the data folder may be read-only; ""
+    // without a user folder. Made only when a theme is saved there.
+    std::string GetUserThemesFolder() const;
+    static std::string GetUserThemes();
 
 private:
     std::array<std::string, FolderCount> m_folders;

@@ -146,7 +146,7 @@ void CPMRThemeManager::UpdateScreenThemes(bool locateMissing, std::string_view n
 
 CPMRThemeData *CPMRThemeManager::LocateMissingTheme(std::string_view name)
 {
-    const std::string allUsers = folderOf(m_allUsersFolder).native();
+    const std::string allUsers = folderOf(m_ownFolder).native();
     const std::string ask = "The following theme could not be found: \"" + std::string(name)
                             + "\"\r\nPlease select the folder that contains this theme. When\r\n"
                               "the theme is found it will be copied into your Pellmoor's\r\n"
@@ -256,7 +256,7 @@ bool CPMRThemeManager::CopyThemeFolder(const CPMRThemeData *theme, std::string_v
 std::unique_ptr<CPMRThemeData> CPMRThemeManager::newThemeFolder(std::string_view newName)
 {
     auto theme = std::make_unique<CPMRThemeData>();
-    const HostPath folder = folderOf(m_allUsersFolder) / newName;
+    const HostPath folder = folderOf(m_ownFolder) / newName;
     theme->m_folder = folder.native();
     theme->m_file = (folder / (std::string(newName) + ".xml")).native();
     theme->m_name = newName;
@@ -323,15 +323,26 @@ bool CPMRThemeManager::CreateThemeFromStyle(const CStyleData &style, std::string
     return finishNewTheme(std::move(theme));
 }
 
+bool CPMRThemeManager::RemovesFilesOf(const CPMRThemeData &theme) const
+{
+    // Only a theme the program made or copied may lose its files; the product's
+    // and the additional folders' themes are only taken off the list.
+    const std::string folder = folderOf(theme.m_folder).native();
+    for (const std::string *own : {&m_ownFolder, &m_commonFolder}) {
+        if (!own->empty() && pm::isPathInside(folder, *own))
+            return true;
+    }
+    return false;
+}
+
 void CPMRThemeManager::DeleteTheme(CPMRThemeData *theme)
 {
     if (!theme)
         return;
     const std::string folder = folderOf(theme->m_folder).native();
+    const bool removesFiles = RemovesFilesOf(*theme);
     std::erase_if(m_themes, [&](const auto &t) { return t.get() == theme; });
-    // Only a theme the program made or copied may lose its files; the product's
-    // and the additional folders' themes are only taken off the list.
-    if (!m_allUsersFolder.empty() && pm::isPathInside(folder, m_allUsersFolder)) {
+    if (removesFiles) {
         std::error_code ec;
         // The folder was found on disk: removed under the very name checked above.
         std::filesystem::remove_all(folder, ec);

@@ -36,10 +36,17 @@ public:
 
     // The project whose theme "no theme" stands for (not owned; may be null).
     void SetProject(pm::ThemedProject *project) { m_project = project; }
-    // The all-users theme folder: where created and recovered themes go and
-    // the only folder whose themes DeleteTheme removes from the disk.
-    void SetAllUsersFolder(std::string folder) { m_allUsersFolder = std::move(folder); }
-    const std::string &GetAllUsersFolder() const { return m_allUsersFolder; }
+    // The author's own theme folder (the user folder's, which the author can
+    // write where the program's data folder may be read-only): where created
+    // and recovered themes go and the only folder whose themes DeleteTheme
+    // removes from the disk, besides the common one.
+    void SetOwnThemesFolder(std::string folder) { m_ownFolder = std::move(folder); }
+    const std::string &GetOwnThemesFolder() const { return m_ownFolder; }
+    // The themes folder shared by every user, where themes were made before
+    // they went into the author's own folder: its themes may be removed too.
+    void SetCommonThemesFolder(std::string folder) { m_commonFolder = std::move(folder); }
+    // Whether removing the theme takes its folder off the disk.
+    bool RemovesFilesOf(const CPMRThemeData &theme) const;
     // Asked for a folder by LocateMissingTheme (not owned; null: nothing chosen).
     void SetFolderPicker(pm::FolderPicker *picker) { m_folderPicker = picker; }
 
@@ -74,7 +81,7 @@ public:
     bool CreateThemeFromTheme(const CPMRThemeData *existing, std::string_view newName);
     bool CreateThemeFromStyle(const CStyleData &style, std::string_view newName);
     // Removes the theme from the list; its folder is deleted only when it lies
-    // inside the all-users folder.
+    // inside the author's own or the common theme folder (RemovesFilesOf).
     void DeleteTheme(CPMRThemeData *theme);
     void DeleteAll() { m_themes.clear(); }
 
@@ -89,7 +96,8 @@ private:
     std::vector<std::unique_ptr<CPMRThemeData>> m_themes;
     std::string m_lastError;
     std::string m_primaryFolder;
-    std::string m_allUsersFolder;
+    std::string m_ownFolder;
+    std::string m_commonFolder;
     pm::ThemedProject *m_project = nullptr;
     pm::FolderPicker *m_folderPicker = nullptr;
 };

@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 
@@ -120,19 +122,14 @@ void PropertyGridView::drawRow(QPainter *painter, const QStyleOptionViewItem &op
         QTreeView::drawRow(painter, options, index);
         return;
     }
-    // The margin beside an item (where the branches would be) is the
-    // category colour, as a band down the grid's left side.
-    const int captionLeft = columnViewportPosition(PropertyGridModel::CaptionColumn);
+    // The margin beside an item (where the branches are) is drawn by
+    // drawBranches; the row's line starts after it.
     int depth = rootIsDecorated() ? 1 : 0;
     for (const PropertyGridItem *up = item ? item->GetParentItem() : nullptr;
          up && up->GetParentItem(); up = up->GetParentItem())
         ++depth;
     const int indentWidth = indentation() * depth;
     QTreeView::drawRow(painter, options, index);
-    if (indentWidth > 0)
-        painter->fillRect(QRect(captionLeft, options.rect.top(), indentWidth,
-                                options.rect.height()),
-                          palette().color(QPalette::Button));
     painter->save();
     painter->setPen(line);
     painter->drawLine(options.rect.left() + indentWidth, options.rect.bottom(),
@@ -140,6 +137,27 @@ void PropertyGridView::drawRow(QPainter *painter, const QStyleOptionViewItem &op
     const int divider = DividerX() - 1;
     painter->drawLine(divider, options.rect.top(), divider, options.rect.bottom());
     painter->restore();
+}
+
+void PropertyGridView::drawBranches(QPainter *painter, const QRect &rect,
+                                    const QModelIndex &index) const
+{
+    // The category colour, as a band down the grid's left side.
+    painter->fillRect(rect, palette().color(QPalette::Button));
+    if (!model()->hasChildren(index))
+        return;
+    // The row's own arrow stands in the last indentation of the margin.
+    const int cell = std::min(indentation(), rect.width());
+    QStyleOption arrow;
+    arrow.initFrom(this);
+    arrow.rect = QRect(isRightToLeft() ? rect.left() : rect.right() - cell + 1, rect.top(), cell,
+                       rect.height());
+    arrow.state = QStyle::State_Children;
+    if (isExpanded(index))
+        arrow.state |= QStyle::State_Open;
+    if (isEnabled())
+        arrow.state |= QStyle::State_Enabled;
+    style()->drawPrimitive(QStyle::PE_IndicatorBranch, &arrow, painter, this);
 }
 
 } // namespace pm

@@ -27,6 +27,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &options,
                  const QModelIndex &index) const override;
+    // The margin beside a row: the category colour, with the row's expand
+    // arrow when it holds rows of its own (a category, a switch with its items).
+    void drawBranches(QPainter *painter, const QRect &rect,
+                      const QModelIndex &index) const override;
 
 private:
     bool overDivider(const QPoint &point) const;

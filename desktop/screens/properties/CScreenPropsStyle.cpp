@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <climits>
+#include <utility>
 
 using namespace pm;
 namespace items = pm::style_items;
@@ -214,7 +215,24 @@ void CScreenPropsStyle::buildGrid()
         if (row.kind == StyleItemKind::Category)
             Item(row.number)->Expand();
     }
+    showSwitchedOnItems();
     applyReadOnlyRules();
+}
+
+void CScreenPropsStyle::showSwitchedOnItems()
+{
+    // The colours and fonts fold under their switch: a switch that is on
+    // shows them at once.
+    if (m_pStyle == nullptr)
+        return;
+    const std::pair<int, bool> switches[] = {
+        {items::kUseCustomColors, m_pStyle->m_CstClrs != 0},
+        {items::kUseCustomFonts, m_pStyle->m_CstFnts != 0},
+    };
+    for (const auto &[number, on] : switches) {
+        if (PropertyGridItem *item = Item(number); item != nullptr && on)
+            item->Expand();
+    }
 }
 
 void CScreenPropsStyle::applyReadOnlyRules()
@@ -283,8 +301,10 @@ void CScreenPropsStyle::onValueChanged(PropertyGridItem *item)
     if (item == nullptr || m_pStyle == nullptr)
         return;
     const int number = item->GetID();
-    if (number == items::kUseCustomColors || number == items::kUseCustomFonts)
+    if (number == items::kUseCustomColors || number == items::kUseCustomFonts) {
         applyReadOnlyRules();
+        showSwitchedOnItems();
+    }
     if (const int summary = offsetsSummaryOf(number); summary >= 0)
         updateSummary(summary);
     pushStyle();

@@ -71,6 +71,7 @@ protected:
 private:
     void buildGrid();
     void applyReadOnlyRules();
+    void showSwitchedOnItems();
     void applyOverrideState(bool rebase);
     void updateSummary(int summaryNumber);
     void onValueChanged(pm::PropertyGridItem *item);

@@ -2,6 +2,9 @@
 
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
+#include "desktop/common/interaction/QtText.h"
+#include "desktop/screens/editor/canvas/WindowFramePainter.h"
+#include "desktop/screens/editor/core/controls/ScreenLook.h"
 #include "desktop/screens/editor/core/preview/PreviewWindowGeometry.h"
 #include "desktop/screens/editor/preview/CScreenCanvasWnd.h"
 #include "project/screens/screens/CPMRScreenBase.h"
@@ -47,8 +50,14 @@ QPixmap renderScreenPicture(const CPMRScreenBase &screen)
     for (const auto &control : copy->m_Controls)
         control->SetVisible(control->m_Visible != 0);
     canvas.show();
-    const QPixmap picture = canvas.grab();
+    const QImage shown = canvas.grab().toImage();
     canvas.hide();
+    // The whole preview window, as the author sees it: its frame and its
+    // caption with the screen's window title around the screen.
+    const QPixmap picture =
+        shown.isNull() ? QPixmap()
+                       : QPixmap::fromImage(WindowFramePainter::Framed(
+                             shown, toQString(ScreenCaption(*copy)), IsAppThemed()));
     canvas.SetScreen(nullptr);
     copy->DestroyControlWindows();
     copy->m_FocusWindow = nullptr;

@@ -7,9 +7,10 @@ class CPMRScreenBase;
 
 namespace pm {
 
-// The Style page's preview: a picture of a screen drawn as the preview window
-// shows it (its style, banner, texts and controls), scaled down to fit and
-// centred, never enlarged. The screen itself is not touched: a copy is drawn.
+// The Style page's preview: a picture of a screen's preview window (its frame
+// and caption bar, then the screen with its style, banner, texts and
+// controls), scaled down to fit and centred, never enlarged. The screen
+// itself is not touched: a copy is drawn.
 class StylePreviewWidget : public QWidget
 {
     Q_OBJECT
@@ -21,7 +22,7 @@ public:
     void ShowScreen(CPMRScreenBase *screen);
     // Draws the screen again (after its style changed).
     void Refresh();
-    // The picture at the screen's own size (null without a screen).
+    // The framed picture at the screen's own size (null without a screen).
     const QPixmap &Picture() const { return m_picture; }
 
 protected:
@@ -32,8 +33,8 @@ private:
     QPixmap m_picture;
 };
 
-// A picture of a copy of the screen at its own size; null when it cannot be
-// drawn.
+// A picture of a copy of the screen at its own size inside the preview
+// window's frame and caption; null when it cannot be drawn.
 QPixmap renderScreenPicture(const CPMRScreenBase &screen);
 
 } // namespace pm

@@ -110,8 +110,10 @@ void CNewThemeName::accept()
         return std::filesystem::exists(path, error);
     };
     const std::string problem =
-        pm::newThemeNameProblem(pm::toUtf8(m_strName), CDirectoryManager::GetFolder(1),
-                                CDirectoryManager::GetFolder(2), exists);
+        pm::newThemeNameProblem(pm::toUtf8(m_strName),
+                                {CDirectoryManager::GetFolder(1), CDirectoryManager::GetFolder(2),
+                                 CDirectoryManager::GetUserThemes()},
+                                exists);
     if (!problem.empty())
         return refuse(this, m_name, problem, pm::toQString(pm::newThemeNameCaption(problem)));
     QDialog::accept();

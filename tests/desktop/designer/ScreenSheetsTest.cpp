@@ -583,8 +583,8 @@ TEST(ScreenSheets, TheProgressPageOffersItsPhasesScreensAndSwitchesItsGroup)
                          [&](CAddScreenGallery &gallery) {
                              EXPECT_EQ(galleryNames(gallery),
                                        uninstall
-                                           ? (Names{"Progress Bars", "Scrolling Text Progress",
-                                                    "Uninstalling"})
+                                           ? (Names{"Custom Progress", "Progress Bars",
+                                                    "Scrolling Text Progress", "Uninstalling"})
                                            : (Names{"Custom Progress", "Installing",
                                                     "Progress Bars", "Scrolling Text Progress"}));
                              // Two at once are refused.
@@ -808,7 +808,7 @@ TEST(ScreenSheets, ThemeEditCancelKeepsTheStyleAndOkSavesTheTheme)
     EXPECT_EQ(sea->m_style.m_colors[CStyleData::BDYBG], 0x123456u);
     // The theme's file holds the new style: a fresh manager reads it back.
     CPMRThemeManager reread;
-    reread.SetAllUsersFolder(t.doc->Workspace().m_Themes.GetAllUsersFolder());
+    reread.SetOwnThemesFolder(t.doc->Workspace().m_Themes.GetOwnThemesFolder());
     ASSERT_TRUE(reread.LoadThemes({fs::path(sea->m_folder).parent_path().string()}));
     ASSERT_NE(reread.FindTheme("Sea"), nullptr);
     EXPECT_EQ(reread.FindTheme("Sea")->m_style.m_colors[CStyleData::BDYBG], 0x123456u);
@@ -1210,7 +1210,8 @@ TEST(ScreenSheets, ACustomScreensControlsKeepTheirPlacesWhenTheProjectIsOpenedAg
 }
 
 // The gallery offers the screens an author lays out alone: Custom in the
-// lists, Custom Progress on the While Installing page.
+// lists, Custom Progress on the While Installing page (and on the While
+// Uninstalling one).
 TEST(ScreenSheets, TheGalleryOffersTheCustomScreens)
 {
     ScreenSheetFixture t;

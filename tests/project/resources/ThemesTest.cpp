@@ -150,7 +150,7 @@ TEST(Themes, UpdatingScreensFallsBackToDefault)
         Agreeing ui;
         pm::ScopedUserInteraction scope(ui);
         CPMRThemeManager themes;
-        themes.SetAllUsersFolder(f.allUsers);
+        themes.SetOwnThemesFolder(f.allUsers);
         themes.LoadThemes({f.product, f.allUsers});
         Project project;
         project.theme = row.theme;
@@ -198,7 +198,7 @@ TEST(Themes, AMissingThemeIsCopiedFromTheChosenFolder)
     pm::ScopedUserInteraction scope(ui);
     PickFolder picker(f.extra);
     CPMRThemeManager themes;
-    themes.SetAllUsersFolder(f.allUsers);
+    themes.SetOwnThemesFolder(f.allUsers);
     themes.SetFolderPicker(&picker);
     themes.LoadThemes({f.product});
     Project project;
@@ -228,7 +228,7 @@ TEST(Themes, CreatedThemesAreSavedAndOnlyAllUsersThemesLoseTheirFiles)
     writeBytes(f.dir.file("side.bmp"), "BM-side");
 
     CPMRThemeManager themes;
-    themes.SetAllUsersFolder(f.allUsers);
+    themes.SetOwnThemesFolder(f.allUsers);
     themes.LoadThemes({f.product, f.allUsers});
     ASSERT_TRUE(themes.CreateThemeFromTheme(themes.FindTheme("Default"), "Copy"))
         << themes.GetLastError();

@@ -16,7 +16,7 @@
 namespace pm::test {
 
 // A document over a copy of the build tree's data folder of the test's own
-// (new themes go into its common themes folder), for the windows that edit a
+// (new themes go into the user folder of its own), for the windows that edit a
 // project as the program does. Tests of the screens' sheets derive their
 // fixtures from it.
 struct SampleDocument

@@ -358,6 +358,26 @@ void CScreenEditorWnd::SetScreenSize(int width, int height)
     rebuildWindows();
     updateScrollRanges();
     redrawNow();
+    updateGeometry();
+}
+
+QSize CScreenEditorWnd::ContentSize(int screenWidth, int screenHeight)
+{
+    const EditorFrame frame = ComputeEditorFrame(screenWidth, screenHeight);
+    return {frame.content.cx, frame.content.cy};
+}
+
+QSize CScreenEditorWnd::sizeHint() const
+{
+    const EditorFrame &frame = m_editor->Frame();
+    const int border = 2 * frameWidth();
+    return {frame.content.cx + border, frame.content.cy + border};
+}
+
+QSize CScreenEditorWnd::minimumSizeHint() const
+{
+    // Smaller than the screen is allowed: the scroll bars then show the rest.
+    return {120, 90};
 }
 
 void CScreenEditorWnd::RefreshLanguage()

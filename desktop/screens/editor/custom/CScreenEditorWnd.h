@@ -79,6 +79,13 @@ public:
     // Tells of every context menu just before it shows (tests answer it).
     std::function<void(QMenu &)> contextMenuShown;
 
+    // The room the canvas asks for: the whole dialog picture with its margin,
+    // so that the sheet opens large enough to show the screen unscrolled.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // What the dialog picture of a screen of that size and its margin take.
+    static QSize ContentSize(int screenWidth, int screenHeight);
+
     // The tracker being dragged now, if any.
     const CScreenEditorRectTracker *ActiveTracker() const { return m_tracking; }
 

@@ -4,7 +4,6 @@
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
-#include "platform/PathContainment.h"
 #include "desktop/screens/editor/core/gallery/ScreenGallery.h"
 #include "desktop/screens/editor/thumbnails/CScreenPreviewWindow.h"
 #include "project/screens/screens/CPMRScreenBase.h"
@@ -263,11 +262,11 @@ void CAppearanceThemePage::OnRemoveTheme()
                     QMessageBox::Ok | QMessageBox::Cancel, this);
     if (box.exec() != QMessageBox::Ok)
         return;
-    // Only a theme of the all-users folder loses its files, and only its own
-    // folder; a folder that is still there afterwards is reported.
+    // Only a theme of the author's own or the common folder loses its files,
+    // and only its own folder; a folder that is still there afterwards is
+    // reported.
     const std::string folder = theme->m_folder;
-    const std::string &own = m_doc.Workspace().m_Themes.GetAllUsersFolder();
-    const bool deletesFiles = !own.empty() && pm::isPathInside(folder, own);
+    const bool deletesFiles = m_doc.Workspace().m_Themes.RemovesFilesOf(*theme);
     m_strSelectedTheme = "Default";
     m_doc.m_Content.m_ProjectData.m_ProjectTheme = "Default";
     m_doc.Workspace().m_Themes.DeleteTheme(theme);

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,6 +40,29 @@ QToolButton *imageButton(QWidget *parent, QStyle::StandardPixmap pixmap, const Q
     return button;
 }
 
+// Stands where the canvas comes when the page is first shown and asks for the
+// room the canvas will ask for, so that a sheet opened on another page is as
+// large as the screen needs too.
+class CanvasPlaceholder final : public QFrame
+{
+public:
+    CanvasPlaceholder(const CPMRScreenBase &screen, QWidget *parent) : QFrame(parent)
+    {
+        setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        const CStyleData &style = screen.GetStyle();
+        m_content = pm::CScreenEditorWnd::ContentSize(
+            style.m_ScreenW > 0 ? style.m_ScreenW : pm::kEditorStartWidth,
+            style.m_ScreenH > 0 ? style.m_ScreenH : pm::kEditorStartHeight);
+    }
+    QSize sizeHint() const override
+    {
+        return m_content + QSize(2 * frameWidth(), 2 * frameWidth());
+    }
+
+private:
+    QSize m_content;
+};
+
 } // namespace
 
 CScreenPropsCustom::CScreenPropsCustom(LanguageChoice languages, CPMRScreenBase &screen,
@@ -51,8 +75,7 @@ CScreenPropsCustom::CScreenPropsCustom(LanguageChoice languages, CPMRScreenBase 
     auto *group = new QGroupBox(QStringLiteral("Screen"), this);
     auto *groupLayout = new QVBoxLayout(group);
     m_canvasHolder = new QVBoxLayout;
-    m_placeholder = new QLabel(group);
-    m_placeholder->setMinimumSize(480, 260);
+    m_placeholder = new CanvasPlaceholder(screen, group);
     m_canvasHolder->addWidget(m_placeholder, 1);
     groupLayout->addLayout(m_canvasHolder, 1);
 
@@ -129,6 +152,10 @@ void CScreenPropsCustom::OnInitDialog()
     m_canvas = new pm::CScreenEditorWnd(m_languages.current, m_screen, this);
     m_placeholder->hide();
     m_canvasHolder->addWidget(m_canvas, 1);
+    // The page is made as the sheet shows: a child added to a shown window
+    // stays hidden until it is shown itself, and the sheet, which takes its
+    // size now, would leave the canvas out.
+    m_canvas->show();
     if (m_controlDialog)
         m_canvas->SetPropertiesDialog(m_controlDialog);
     connect(m_canvas, &pm::CScreenEditorWnd::selectionChanged, this,

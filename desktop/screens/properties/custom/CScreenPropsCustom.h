@@ -79,7 +79,7 @@ private:
     CPMRScreenBase &m_screen;
     ControlDialog m_controlDialog;
     QVBoxLayout *m_canvasHolder = nullptr;
-    QLabel *m_placeholder = nullptr;
+    QWidget *m_placeholder = nullptr;
     pm::CScreenEditorWnd *m_canvas = nullptr;
     QToolButton *m_insert = nullptr;
     QToolButton *m_properties = nullptr;

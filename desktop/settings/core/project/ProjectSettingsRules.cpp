@@ -186,16 +186,16 @@ std::string newDependencyModuleProblem(std::string_view name)
     return trimBlanks(name).empty() ? "Dependency module name cannot be empty." : "";
 }
 
-std::string newThemeNameProblem(std::string_view name, const std::string &programThemes,
-                                const std::string &commonThemes,
+std::string newThemeNameProblem(std::string_view name,
+                                const std::vector<std::string> &themeFolders,
                                 const std::function<bool(const std::string &)> &exists)
 {
     if (name.empty())
         return "Theme name cannot be empty.";
-    for (const std::string *folder : {&programThemes, &commonThemes}) {
-        if (folder->empty())
+    for (const std::string &folder : themeFolders) {
+        if (folder.empty())
             continue;
-        if (exists(withoutTrailingSeparators(*folder) + "/" + std::string(name)))
+        if (exists(withoutTrailingSeparators(folder) + "/" + std::string(name)))
             return "A theme with that name already exists. Choose a unique theme name.";
     }
     const std::string_view forbidden = "\\/:*?\"<>|";

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CBuildConfigManager;
 class CSessionVariableManager;
@@ -87,10 +88,10 @@ std::string projectFileTime(std::int64_t unixSeconds);
 std::string newBuildConfigProblem(const CBuildConfigManager &configs, std::string_view name);
 std::string newDependencyModuleProblem(std::string_view name);
 // Why a new theme's name is refused, "" when accepted. `exists` says whether
-// a host folder exists; `themeFolders` are the program's and the common
-// themes folders.
-std::string newThemeNameProblem(std::string_view name, const std::string &programThemes,
-                                const std::string &commonThemes,
+// a host folder exists; `themeFolders` are the folders themes are found in
+// (the program's, the common and the author's own).
+std::string newThemeNameProblem(std::string_view name,
+                                const std::vector<std::string> &themeFolders,
                                 const std::function<bool(const std::string &)> &exists);
 // The caption of the theme refusal above.
 std::string newThemeNameCaption(std::string_view problem);

@@ -20,7 +20,11 @@
 #include "platform/PathContainment.h"
 #include "project/shell/DesignApplication.h"
 #include "project/shell/ScreenController.h"
+#include "desktop/screens/editor/canvas/WindowFramePainter.h"
+#include "desktop/screens/editor/core/controls/ScreenLook.h"
+#include "desktop/screens/editor/core/preview/PreviewWindowGeometry.h"
 #include "desktop/screens/editor/preview/ScreenDisplayServices.h"
+#include "desktop/screens/editor/themes/CAppearanceThemePage.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 #include "project/screens/screens/CPMRProgressScreenBase.h"
@@ -30,6 +34,7 @@
 #include "desktop/common/controls/CLanguageSelectorComboBox.h"
 #include "desktop/common/grid/CBWPropertyGridItemColor.h"
 #include "desktop/common/grid/PropertyGrid.h"
+#include "desktop/common/interaction/QtText.h"
 #include "desktop/settings/appearance/CImagePreviewFileDlg.h"
 #include "desktop/settings/project/NamingDialogs.h"
 
@@ -41,6 +46,8 @@
 #include "support/ui/UserInput.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QTreeView>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QImage>
@@ -731,6 +738,123 @@ TEST(ThemeProperties, EditsTheThemeAndSavesItOnOk)
     EXPECT_EQ(p.theme.m_style.m_CstFnts, 1);
     std::string saved = readBytes(p.theme.m_file);
     EXPECT_NE(saved.find("<SBIMG>outside.png</SBIMG>"), std::string::npos) << saved;
+}
+
+// The pixels of a grid row's margin cell `cell` (0 = leftmost indentation)
+// that are not the margin's own colour.
+int marksInMargin(QTreeView &view, const QModelIndex &row, int cell)
+{
+    const QImage image = view.viewport()->grab().toImage();
+    const QRect rect = view.visualRect(row);
+    const QColor band = view.palette().color(QPalette::Button);
+    int marks = 0;
+    for (int y = rect.top(); y <= rect.bottom() - 1; ++y) {
+        for (int x = cell * view.indentation(); x < (cell + 1) * view.indentation(); ++x) {
+            if (image.pixelColor(x, y) != band)
+                ++marks;
+        }
+    }
+    return marks;
+}
+
+// A theme with its own colours shows them under "Use Custom Colors" at once,
+// the switch with its expand arrow; the fonts' switch, off, keeps them folded
+// until it is turned on. The preview is the whole preview window: its frame
+// and caption bar above the screen.
+TEST(ThemeProperties, SwitchedOnColoursShowUnderTheirSwitchAndThePreviewHasItsCaption)
+{
+    ThemeProject p;
+    p.theme.m_style.m_CstClrs = 1;
+    CPMRScreenBase &sample = *p.before().front();
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        auto *sheet = qobject_cast<CBWResizePropSheet *>(&dialog);
+        ASSERT_NE(sheet, nullptr);
+        sheet->resize(760, 520);
+        auto *page = qobject_cast<CScreenPropsStyle *>(sheet->GetPage(0));
+        ASSERT_NE(page, nullptr);
+        QTreeView &view = *page->Grid()->View();
+        PropertyGridItem *colours = page->Item(style_items::kUseCustomColors);
+        PropertyGridItem *fonts = page->Item(style_items::kUseCustomFonts);
+        EXPECT_TRUE(colours->IsExpanded());
+        EXPECT_FALSE(fonts->IsExpanded());
+        // The first colour is a row of its own, right below its switch.
+        const QModelIndex switchRow = page->Grid()->indexOf(*colours);
+        const QModelIndex firstColour = page->Grid()->indexOf(*page->Item(2));
+        EXPECT_FALSE(view.isRowHidden(firstColour.row(), switchRow));
+        EXPECT_EQ(view.visualRect(firstColour).top(), view.visualRect(switchRow).bottom() + 1);
+        // The switch's arrow stands in its margin; a colour has none there.
+        EXPECT_GT(marksInMargin(view, switchRow, 1), 0);
+        EXPECT_EQ(marksInMargin(view, firstColour, 1), 0);
+        EXPECT_GT(marksInMargin(view, page->Grid()->indexOf(*fonts), 1), 0) << "folded, not gone";
+        page->Item(style_items::kUseCustomFonts)->OnValueChanged("True");
+        EXPECT_TRUE(fonts->IsExpanded());
+
+        // The preview's picture: the screen inside the frame and caption.
+        const QImage picture = page->Preview()->Picture().toImage();
+        const Size client = PreviewClientSize(&sample);
+        ASSERT_EQ(picture.size(), WindowFramePainter::FramedSize({client.cx, client.cy}));
+        QImage empty(client.cx, client.cy, QImage::Format_ARGB32);
+        empty.fill(Qt::white);
+        const QImage frame = WindowFramePainter::Framed(
+            empty, toQString(ScreenCaption(sample)), IsAppThemed());
+        const QRect inside = WindowFramePainter::ClientRect(picture.size());
+        // Above the screen: the caption bar (its right half, past the
+        // window title's text) and the frame, as the frame painter draws them.
+        for (int y = 0; y < inside.top(); ++y) {
+            for (int x = picture.width() / 2; x < picture.width(); ++x)
+                ASSERT_EQ(picture.pixel(x, y), frame.pixel(x, y)) << x << "," << y;
+        }
+        clickCancel(*sheet);
+    });
+    runThemeProperties(nullptr, *p.doc, p.theme, &sample);
+    EXPECT_TRUE(driver.ran());
+}
+
+// Save As on the Theme page, with a data folder that cannot be written (its
+// common folder a plain file, the folder read-only): the new theme goes to
+// the user folder's themes, is chosen in the list and is found there by the
+// next document.
+TEST(ThemePage, SaveAsWritesTheNewThemeIntoTheUserFolder)
+{
+    SampleProject p;
+    namespace fs = std::filesystem;
+    const std::string data = p.dir.file("data");
+    fs::remove_all(data + "/Common");
+    std::ofstream(data + "/Common") << "not a folder";
+    fs::permissions(data, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    struct Writable
+    {
+        std::string folder;
+        ~Writable() { fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add); }
+    } restore{data};
+
+    CAppearanceThemePage page(*p.doc);
+    page.m_strSelectedTheme = "Default";
+    page.resize(700, 500);
+    page.show();
+    page.OnInitDialog();
+    ASSERT_EQ(page.ThemeList()->currentText(), QStringLiteral("Default"));
+    ModalDialogDriver naming([](QWidget &dialog) {
+        auto *name = qobject_cast<CNewThemeName *>(&dialog);
+        ASSERT_NE(name, nullptr) << dialog.metaObject()->className();
+        name->NameEdit()->setText(QStringLiteral("Harbour"));
+        name->accept();
+    });
+    page.SaveAsButton()->click();
+    EXPECT_TRUE(naming.ran());
+
+    const std::string own = p.folders.GetUserThemesFolder();
+    EXPECT_EQ(own, p.dir.file("user/Brackwater/Pellmoor/9.0/Themes"));
+    const CPMRThemeData *harbour = p.doc->Workspace().m_Themes.FindTheme("Harbour");
+    ASSERT_NE(harbour, nullptr) << p.doc->Workspace().m_Themes.GetLastError();
+    EXPECT_EQ(harbour->m_folder, own + "/Harbour");
+    EXPECT_TRUE(fs::exists(own + "/Harbour/Harbour.xml"));
+    EXPECT_EQ(page.ThemeList()->currentText(), QStringLiteral("Harbour"));
+
+    CDesignDoc next(CDesignDoc::Environment{p.app, p.folders});
+    ASSERT_NE(next.Workspace().m_Themes.FindTheme("Harbour"), nullptr);
+    EXPECT_NE(next.Workspace().m_Themes.FindTheme("Default"), nullptr) << "the program's too";
 }
 
 TEST(ThemeProperties, CancelGivesTheStyleBack)

@@ -41,6 +41,11 @@ CustomScreenEditor::CustomScreenEditor(CPMRScreenBase &screen, CustomEditorNotic
                                        int width, int height)
     : m_screen(screen), m_notices(notices)
 {
+    // The control list's order is the author's (Bring to Front, Send to Back)
+    // and is what the project file keeps: drawing the screen in the editor
+    // must not sort it by tab order, which would change the screen by merely
+    // showing it.
+    m_screen.m_ControlsNeedSorting = 0;
     takeRecordedRects();
     SetScreenSize(width, height);
 }

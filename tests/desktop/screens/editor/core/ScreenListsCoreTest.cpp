@@ -252,6 +252,24 @@ TEST(Gallery, OffersEachEntryInTheListsOfItsVisibilitySorted)
     EXPECT_EQ(progressPageMask(true), 32);
 }
 
+// The product's own gallery: each progress page offers the progress screens
+// of its phase, Custom Progress on both, the plain Custom screen on neither.
+TEST(Gallery, BothProgressPagesOfferTheProductsCustomProgressScreen)
+{
+    const std::vector<std::string> folders = {PELLMOOR_BINARY_DIR "/data/Screens"};
+    const struct
+    {
+        bool uninstall;
+        Names expected;
+    } cases[] = {
+        {false, {"Custom Progress", "Installing", "Progress Bars", "Scrolling Text Progress"}},
+        {true, {"Custom Progress", "Progress Bars", "Scrolling Text Progress", "Uninstalling"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(entryNames(ScanGallery(folders, progressPageMask(c.uninstall))), c.expected)
+            << (c.uninstall ? "while uninstalling" : "while installing");
+}
+
 TEST(Gallery, RefusesNamesThatAreNoFolderOfTheGallery)
 {
     struct Case

@@ -43,9 +43,12 @@
 #include "support/ui/SampleDocument.h"
 #include "support/ui/UserInput.h"
 #include "desktop/common/controls/CLanguageSelectorComboBox.h"
+#include "desktop/common/interaction/WindowProfile.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -341,8 +344,9 @@ TEST(CustomScreenPage, TheProgramRegistersThePageForBothTypes)
                 }, kSheetTimeoutMs);
                 page->PropertiesButton()->click();
                 EXPECT_TRUE(properties.ran());
-                if (!confirm)
+                if (!confirm) {
                     EXPECT_EQ(xmlOf(screen), inserted);
+                }
             }
             EXPECT_EQ(screen.m_LanguageManager.GetMessage(button->GetTextMessageId()), "Go on");
             sheet.Buttons()->button(QDialogButtonBox::Cancel)->click();
@@ -670,6 +674,118 @@ TEST(CustomScreenPage, BringToFrontIsKeptInTheProjectFile)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(controlIds(*again), order);
     EXPECT_EQ(recordIds(*again), records);
+}
+
+// Screen Properties opens as large as the custom screen asks (within the
+// screen's room), whichever page it opens on: the whole dialog picture shows
+// without scroll bars, the screen's own Cancel with it.
+TEST(CustomScreenPage, TheSheetOpensLargeEnoughForTheWholeScreen)
+{
+    CustomProject p;
+    CPMRScreenBase &screen = p.addCustom(kCustom, "Large");
+    ScreenPropertyPages pages = pagesWith({});
+    ScopedScreenPropertyPages installed(pages);
+    // The Settings page, and the Style page (the canvas comes later).
+    for (const int startPage : {0, 2}) {
+        SCOPED_TRACE(startPage);
+        // No placement kept from an earlier sheet.
+        windowProfile().WriteProfileString("Placement", "ScreenProperties", "");
+        screen.m_LastPropertyPage = startPage;
+        ModalDialogDriver driver([&](QWidget &dialog) {
+            CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+            EXPECT_EQ(sheet.GetActiveIndex(), startPage);
+            const QSize opened = sheet.size();
+            CScreenPropsCustom *page = customPage(sheet, false);
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(sheet.size(), opened) << "nothing resized the sheet";
+            const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+            EXPECT_LE(opened.width(), room.width());
+            EXPECT_LE(opened.height(), room.height());
+            CScreenEditorWnd &canvas = *page->Canvas();
+            EXPECT_FALSE(canvas.HorizontalBar()->isVisible());
+            EXPECT_FALSE(canvas.VerticalBar()->isVisible());
+            const Rect outer = canvas.Editor().Frame().outer;
+            EXPECT_TRUE(canvas.Surface().rect().contains(
+                QRect(outer.left, outer.top, outer.width(), outer.height())))
+                << canvas.Surface().width() << " x " << canvas.Surface().height();
+            // The screen's Cancel lies inside what is shown.
+            QAbstractButton *cancel = nullptr;
+            for (auto *button : canvas.Surface().findChildren<QAbstractButton *>()) {
+                if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Cancel"))
+                    cancel = button;
+            }
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_TRUE(cancel->isVisible());
+            EXPECT_TRUE(canvas.Surface().rect().contains(cancel->geometry()))
+                << cancel->geometry().x() << "," << cancel->geometry().y();
+            sheet.Buttons()->button(QDialogButtonBox::Cancel)->click();
+        }, kSheetTimeoutMs);
+        runScreenProperties(nullptr, *p.doc, screen, {});
+        EXPECT_TRUE(driver.ran());
+    }
+}
+
+// A Custom screen read back from the project file, opened on its Settings
+// page and confirmed without an edit, is the screen it was: the project is
+// not marked and saves the same bytes (its controls in the order kept).
+TEST(CustomScreenPage, AnUnchangedOkOnAReopenedScreenChangesNothing)
+{
+    CustomProject p;
+    CPMRScreenBase &screen = p.addCustom(kCustom, "Kept");
+    ScreenPropertyPages pages = pagesWith({});
+    ScopedScreenPropertyPages installed(pages);
+    ModalDialogDriver compose([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        CScreenPropsCustom *page = customPage(sheet);
+        ASSERT_NE(page, nullptr);
+        CScreenEditorWnd &canvas = *page->Canvas();
+        // Three controls, the first brought to the front: the list's order
+        // is no longer the tab order, and the tab order changed too.
+        for (const auto &[tool, x] : {std::pair{33106, 20}, std::pair{33093, 150},
+                                      std::pair{33106, 280}}) {
+            page->PaletteAction(tool)->trigger();
+            clickOnCanvas(canvas.Surface(), at(x, 20));
+        }
+        rightClickOnCanvas(canvas, at(30, 25), [&](QMenu &menu) {
+            QAction *front = menuAction(menu, kCmdBringToFront);
+            ASSERT_NE(front, nullptr);
+            front->trigger();
+        });
+        clickOk(sheet);
+    }, kSheetTimeoutMs);
+    ASSERT_TRUE(runScreenProperties(nullptr, *p.doc, screen, {}));
+    ASSERT_TRUE(compose.ran());
+
+    const std::string path = p.dir.file("project/Kept.pmr");
+    ASSERT_TRUE(p.doc->OnSaveDocument(pm::HostPath::fromNative(path)).ok());
+    ASSERT_TRUE(p.doc->OnOpenDocument(pm::HostPath::fromNative(path)).ok());
+    const std::string saved = readBytes(path);
+    CPMRScreenBase *again = nullptr;
+    for (const auto &s : p.before()) {
+        if (s->m_Name == "Kept")
+            again = s.get();
+    }
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(controlIds(*again).size(), 3u);
+    const std::vector<int> order = controlIds(*again);
+    EXPECT_NE(order, recordIds(*again)) << "the list's order differs from the tab order";
+
+    ModalDialogDriver unchanged([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        CScreenPropsCustom *page = customPage(sheet);
+        ASSERT_NE(page, nullptr);
+        // The canvas shows the screen before the OK.
+        page->Canvas()->Surface().repaint();
+        QCoreApplication::processEvents();
+        clickOk(sheet);
+    }, kSheetTimeoutMs);
+    EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, *again, {}));
+    ASSERT_TRUE(unchanged.ran());
+    EXPECT_EQ(controlIds(*again), order);
+    EXPECT_FALSE(p.doc->IsModified());
+    ASSERT_TRUE(p.doc->OnSaveDocument(pm::HostPath::fromNative(path)).ok());
+    // The project file byte for byte (compared whole: it is long).
+    EXPECT_TRUE(readBytes(path) == saved) << "the saved project file changed: " << path;
 }
 
 TEST(CustomScreenPage, AControlDialogCancelledPutsTextsAndRecordsBack)

@@ -181,18 +181,21 @@ TEST(NamingRules, BuildConfigurationsDependencyModulesAndThemes)
     EXPECT_EQ(pm::newDependencyModuleProblem(".NET 4.8"), "");
 
     const std::set<std::string> folders = {"/p/Themes", "/p/Themes/Blue", "/c/Themes",
-                                           "/c/Themes/Green", "/c/Themes/a:b"};
+                                           "/c/Themes/Green", "/c/Themes/a:b", "/u/Themes/Mine"};
     const auto exists = [&](const std::string &path) { return folders.count(path) > 0; };
     const std::string taken = "A theme with that name already exists. Choose a unique theme name.";
-    EXPECT_EQ(pm::newThemeNameProblem("", "/p/Themes/", "/c/Themes", exists),
+    EXPECT_EQ(pm::newThemeNameProblem("", {"/p/Themes/", "/c/Themes"}, exists),
               "Theme name cannot be empty.");
-    EXPECT_EQ(pm::newThemeNameProblem("Blue", "/p/Themes/", "/c/Themes", exists), taken);
-    EXPECT_EQ(pm::newThemeNameProblem("Green", "/p/Themes/", "/c/Themes\\", exists), taken);
+    EXPECT_EQ(pm::newThemeNameProblem("Blue", {"/p/Themes/", "/c/Themes"}, exists), taken);
+    EXPECT_EQ(pm::newThemeNameProblem("Green", {"/p/Themes/", "/c/Themes\\"}, exists), taken);
     // The existence test comes before the character test.
-    EXPECT_EQ(pm::newThemeNameProblem("a:b", "/p/Themes", "/c/Themes", exists), taken);
-    EXPECT_EQ(pm::newThemeNameProblem("x:y", "/p/Themes", "/c/Themes", exists),
+    EXPECT_EQ(pm::newThemeNameProblem("a:b", {"/p/Themes", "/c/Themes"}, exists), taken);
+    EXPECT_EQ(pm::newThemeNameProblem("x:y", {"/p/Themes", "/c/Themes"}, exists),
               "Theme name cannot contain characters: \\/:*?\"<>|");
-    EXPECT_EQ(pm::newThemeNameProblem("Red", "/p/Themes", "/c/Themes", exists), "");
+    EXPECT_EQ(pm::newThemeNameProblem("Red", {"/p/Themes", "/c/Themes"}, exists), "");
+    // The author's own themes are names taken too.
+    EXPECT_EQ(pm::newThemeNameProblem("Mine", {"/p/Themes", "/c/Themes", "/u/Themes"}, exists),
+              taken);
     EXPECT_EQ(pm::newThemeNameCaption(taken), "Theme Already Exists");
     EXPECT_EQ(pm::newThemeNameCaption("Theme name cannot be empty."), "Notice");
 }
