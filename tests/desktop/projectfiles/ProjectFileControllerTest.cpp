@@ -203,8 +203,9 @@ TEST_F(ProjectFiles, TheStartUpDialogsBrowseOffersEachEarlierVersionsProjects)
             // What the list shows under that filter, once the folder is read.
             auto *view = fileDialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
             ASSERT_NE(view, nullptr);
-            QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; },
-                            pm::test::kEventGuardMs);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return view->model()->rowCount(view->rootIndex()) > 0; },
+                pm::test::kEventGuardMs));
             for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
                 shownUnderPm6 << view->model()->index(row, 0, view->rootIndex()).data().toString();
             pm::test::selectFileAsUser(*fileDialog, pm::toQString(old));
@@ -275,10 +276,10 @@ TEST_F(ProjectFiles, TheStartUpChoiceOpensTheProjectChosenAndRemembersTheOption)
         },
         [&] { controller->showStartup(); }));
     EXPECT_EQ(doc->GetPathName(), b) << "the file chosen with the browse button wins";
-    // The browse dialog offers what opens, and no format that does not.
+    // The browse dialog offers the project files of this and the earlier versions.
     ASSERT_EQ(ui.filters.size(), 1u);
-    EXPECT_EQ(ui.filters[0], doc->Workspace().m_Importers.GetOpenFilter());
-    EXPECT_EQ(ui.filters[0].find("pm6"), std::string::npos);
+    EXPECT_EQ(ui.filters[0], CStartupDialog::BrowseFilter());
+    EXPECT_NE(ui.filters[0].find("Pellmoor 6.0 Projects (*.pm6)|*.pm6|"), std::string::npos);
     EXPECT_EQ(profile().GetProfileInt("Value", "StartOption", -1), 1);
     EXPECT_TRUE(controller->isAutoSaveTimerActive());
     EXPECT_EQ(controller->autoSaveInterval(), 3 * 60000);
