@@ -43,6 +43,13 @@ public:
         (void)path;
         return false;
     }
+    // Opens as openDocument does and says why it failed: 0 when it was
+    // opened, else the Windows shell's code for the failure (those of
+    // pm::openWithDesktop), which GetShellExecuteErrorText words.
+    virtual int openDocumentWithCode(const HostPath &path)
+    {
+        return openDocument(path) ? 0 : 1;
+    }
     // Shows a web address ("https://...") in the desktop's browser, the same
     // way as a document. True when it was opened.
     virtual bool openWebAddress(std::string_view address)
@@ -112,6 +119,10 @@ public:
             m_pump();
     }
     bool openDocument(const HostPath &path) override { return m_outer.openDocument(path); }
+    int openDocumentWithCode(const HostPath &path) override
+    {
+        return m_outer.openDocumentWithCode(path);
+    }
     bool openWebAddress(std::string_view address) override
     {
         return m_outer.openWebAddress(address);

@@ -22,12 +22,19 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
 QKeySequence defaultKeys(const pm::CommandInfo &command)
 {
     return QKeySequence(pm::toQString(command.accelerator), QKeySequence::PortableText);
 }
+
+// The help topic of each page, in the order of CustomizeDialog::Page.
+constexpr const char *kPageHelpKeys[] = {"CUSTOMIZE_COMMANDS", "CUSTOMIZE_TOOLBARS",
+                                         "CUSTOMIZE_KEYBOARD", "CUSTOMIZE_OPTIONS",
+                                         "CUSTOMIZE_THEME"};
 
 } // namespace
 
@@ -145,7 +152,7 @@ CustomizeDialog::CustomizeDialog(const QList<QToolBar *> &toolBars,
         refreshKeys();
     });
 
-    auto *buttons = pm::newDialogButtons(*this);
+    auto *buttons = pm::newDialogButtons(*this, [this] { return HelpKey(); });
     // However the sheet is cancelled, the dropped commands leave their bars.
     connect(this, &QDialog::rejected, this, &CustomizeDialog::undoDrops);
     layout->addWidget(buttons);
@@ -167,16 +174,46 @@ std::string CustomizeDialog::barName(const QWidget *bar)
     return pm::toUtf8(bar->objectName());
 }
 
+QAction *CustomizeDialog::dropBefore(QWidget *bar, const QPoint &pos)
+{
+    auto *toolBar = qobject_cast<QToolBar *>(bar);
+    auto *menu = qobject_cast<QMenu *>(bar);
+    // A drop falls on a button, on the gap or separator between two, or past
+    // the last; each goes to the gap nearest to it, as the bar's insertion
+    // mark shows.
+    const bool across = toolBar != nullptr && toolBar->orientation() == Qt::Horizontal;
+    const bool mirrored = across && toolBar->layoutDirection() == Qt::RightToLeft;
+    for (QAction *entry : bar->actions()) {
+        QRect place;
+        if (toolBar != nullptr) {
+            QWidget *button = toolBar->widgetForAction(entry);
+            if (button == nullptr || !button->isVisible())
+                continue;
+            place = button->geometry();
+        } else if (menu != nullptr) {
+            if (!entry->isVisible())
+                continue;
+            place = menu->actionGeometry(entry);
+        }
+        if (!place.isValid())
+            continue;
+        // Compared in half pixels, so the middle of an even size is exact.
+        const bool before =
+            across ? (mirrored ? 2 * pos.x() >= 2 * place.left() + place.width()
+                               : 2 * pos.x() < 2 * place.left() + place.width())
+                   : 2 * pos.y() < 2 * place.top() + place.height();
+        if (before)
+            return entry;
+    }
+    return nullptr;
+}
+
 bool CustomizeDialog::dropCommand(QWidget *bar, int command, const QPoint &pos)
 {
     QAction *action = m_actions.value(command);
     if (action == nullptr || bar == nullptr || bar->actions().contains(action))
         return false;
-    QAction *before = nullptr;
-    if (auto *toolBar = qobject_cast<QToolBar *>(bar))
-        before = toolBar->actionAt(pos);
-    else if (auto *menu = qobject_cast<QMenu *>(bar))
-        before = menu->actionAt(pos);
+    QAction *before = dropBefore(bar, pos);
     const QList<QAction *> current = bar->actions();
     const int position = before != nullptr ? static_cast<int>(current.indexOf(before))
                                            : static_cast<int>(current.size());
@@ -226,6 +263,15 @@ bool CustomizeDialog::eventFilter(QObject *watched, QEvent *event)
 void CustomizeDialog::setCurrentPage(int page)
 {
     m_pages->setCurrentIndex(page);
+}
+
+std::string CustomizeDialog::HelpKey() const
+{
+    // Without preferences the Theme page is left out; the others keep their places.
+    const int page = m_pages->currentIndex();
+    if (page < 0 || page >= static_cast<int>(std::size(kPageHelpKeys)))
+        return kPageHelpKeys[Commands];
+    return kPageHelpKeys[page];
 }
 
 int CustomizeDialog::currentCommand() const

@@ -55,6 +55,8 @@ public:
     ~CustomizeDialog() override;
 
     void setCurrentPage(int page);
+    // The help topic of the page on view: Help and F1 show it.
+    std::string HelpKey() const;
     // Gives the toolbars and commands what the sheet shows; the keys that
     // differ from a command's own and the commands dragged onto bars are the
     // customisation to keep.
@@ -62,10 +64,15 @@ public:
 
     // The name a bar has in "cmdbars.dat": a toolbar's name, "Menu/<title>".
     static std::string barName(const QWidget *bar);
-    // Puts the command on the bar (a toolbar or a menu) before the entry at
-    // `pos` (at the end when there is none), as a drop there does; false when
-    // the bar has that command already.
+    // Puts the command on the bar (a toolbar or a menu) where a drop at `pos`
+    // puts it: in the gap between the entries nearest to `pos`, that is before
+    // the first entry whose middle lies past it (across a horizontal toolbar,
+    // down a vertical one or a menu), at the end when there is none; false
+    // when the bar has that command already.
     bool dropCommand(QWidget *bar, int command, const QPoint &pos);
+    // Where a drop at `pos` goes on the bar: the entry the command goes
+    // before, none for the end.
+    static QAction *dropBefore(QWidget *bar, const QPoint &pos);
 
     CustomizeCommandsPage *CommandsPage() const { return m_commandsPage; }
     CCustomizeThemePage *ThemePage() const { return m_themePage; }

@@ -7,6 +7,7 @@
 #include "foundation/files/CFileInfoArray.h"
 #include "foundation/files/FileSystemInfo.h"
 #include "foundation/files/PathFunctions.h"
+#include "foundation/process/ProgramHelpers.h"
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/ClipboardText.h"
 #include "platform/HostFile.h"
@@ -293,7 +294,12 @@ void CDesignView::OnOpenFile()
     m_doc->FillDesignTimeConstants();
     const std::string path =
         ExpandDesignTimeConstants(entry->m_FldRef ? entry->m_Source : entry->m_FullName);
-    pm::userInteraction().openDocument(m_doc->PathResolver().resolve(pm::StoredPath(path)));
+    const pm::HostPath target = m_doc->PathResolver().resolve(pm::StoredPath(path));
+    const int code = pm::userInteraction().openDocumentWithCode(target);
+    if (code != 0)
+        pm::userInteraction().showMessage("Failed to open \"" + target.native() + "\":\n\n" +
+                                              GetShellExecuteErrorText(code),
+                                          "Open Failed", pm::MessageIcon::Warning);
 }
 
 void CDesignView::OnCalculateCRC()

@@ -29,13 +29,11 @@ const std::string kPlacementName = "StartupDialog";
 } // namespace
 
 CStartupDialog::CStartupDialog(int startOption, bool useWizard, pm::SettingsProfile &profile,
-                               std::string openFilter, CPMRHelpTopicDisplayer *help,
-                               QWidget *parent)
+                               CPMRHelpTopicDisplayer *help, QWidget *parent)
     : QDialog(parent),
       m_nStartOption(startOption == 1 ? 1 : 0),
       m_bUseWizard(useWizard),
       m_profile(profile),
-      m_openFilter(std::move(openFilter)),
       m_help(help)
 {
     setObjectName(QStringLiteral("StartupDialog"));
@@ -135,10 +133,21 @@ void CStartupDialog::UpdateControls()
     m_btnBrowse->setEnabled(m_nStartOption == 1);
 }
 
+std::string CStartupDialog::BrowseFilter()
+{
+    std::string filter = "Project Files (*.pmr)|*.pmr|";
+    for (const char *version : {"8", "7", "6"}) {
+        const std::string extension = std::string("pm") + version;
+        filter += std::string("Pellmoor ") + version + ".0 Projects (*." + extension + ")|*." +
+                  extension + "|";
+    }
+    return filter + "All Files (*.*)|*.*||";
+}
+
 void CStartupDialog::OnBrowse()
 {
     const pm::HostPath chosen =
-        pm::userInteraction().chooseFile("Open Project File", {}, m_openFilter, false);
+        pm::userInteraction().chooseFile("Open Project File", {}, BrowseFilter(), false);
     if (chosen.empty())
         return;
     m_strSelectedFile = chosen.native();

@@ -22,10 +22,13 @@ class CStartupDialog : public QDialog
     Q_OBJECT
 
 public:
-    // `startOption`: 0 new project, 1 open a project. `openFilter` is the
-    // Open command's filter ("Description|patterns|...|").
+    // `startOption`: 0 new project, 1 open a project.
     CStartupDialog(int startOption, bool useWizard, pm::SettingsProfile &profile,
-                   std::string openFilter, CPMRHelpTopicDisplayer *help, QWidget *parent);
+                   CPMRHelpTopicDisplayer *help, QWidget *parent);
+
+    // The file dialog's filter of Browse: project files, the projects of the
+    // earlier versions (each with an entry of its own) and all files.
+    static std::string BrowseFilter();
 
     int GetStartOption() const { return m_nStartOption; }
     bool GetUseWizard() const { return m_bUseWizard; }
@@ -47,7 +50,6 @@ private:
     bool m_bUseWizard = true;
     std::string m_strSelectedFile;
     pm::SettingsProfile &m_profile;
-    std::string m_openFilter;
     CPMRHelpTopicDisplayer *m_help;
 
     QRadioButton *m_radNew = nullptr;

@@ -82,7 +82,7 @@ void ProjectFileController::startupChoice(bool fromNewCommand)
     if (preferences.m_StartupOption == 0 || fromNewCommand) {
         const int option = fromNewCommand ? 0 : profile.GetProfileInt("Value", "StartOption", 0);
         CStartupDialog dialog(option, preferences.m_ShowProjWizard != 0, profile,
-                              m_doc.Workspace().m_Importers.GetOpenFilter(), &m_doc.Workspace().m_Help, m_window);
+                              &m_doc.Workspace().m_Help, m_window);
         if (dialog.exec() != QDialog::Accepted)
             return;
         if (!fromNewCommand)

@@ -32,6 +32,10 @@ public:
         openedDocuments.push_back(path.native());
         return openSucceeds;
     }
+    int openDocumentWithCode(const HostPath &path) override
+    {
+        return openDocument(path) ? 0 : openFailureCode;
+    }
     bool openWebAddress(std::string_view address) override
     {
         openedDocuments.emplace_back(address);
@@ -49,6 +53,8 @@ public:
     int responsiveCalls = 0;
     // What openDocument and openWebAddress answer.
     bool openSucceeds = true;
+    // The shell's code openDocumentWithCode gives when opening fails.
+    int openFailureCode = 31;
 };
 
 } // namespace pm

@@ -89,7 +89,12 @@ void QtUserInteraction::stayResponsive()
 
 bool QtUserInteraction::openDocument(const HostPath &path)
 {
-    return openWithDesktop(path.native()) == 0;
+    return openDocumentWithCode(path) == 0;
+}
+
+int QtUserInteraction::openDocumentWithCode(const HostPath &path)
+{
+    return openWithDesktop(path.native());
 }
 
 bool QtUserInteraction::openWebAddress(std::string_view address)

@@ -38,6 +38,7 @@ public:
     // and only the responsive targets take input.
     void stayResponsive() override;
     bool openDocument(const HostPath &path) override;
+    int openDocumentWithCode(const HostPath &path) override;
     bool openWebAddress(std::string_view address) override;
 
 private:

@@ -11,14 +11,14 @@ CProjectWizardOptionsPage::CProjectWizardOptionsPage(CDesignDoc &document,
                                                      QWidget *parent)
     : CProjectWizardPage(document, values, "PROJ_WIZ_OPTIONAL_FEATURES",
                          QStringLiteral("Optional Features"), parent),
-      m_admin(new QCheckBox(QStringLiteral("&Warn when the user is not an administrator"), this)),
       m_uninstall(new QCheckBox(QStringLiteral("Support &uninstall"), this)),
       m_logs(new QCheckBox(QStringLiteral("Create install and uninstall &log files"), this)),
+      m_admin(new QCheckBox(QStringLiteral("&Warn when the user is not an administrator"), this)),
       m_systems(new COSCheckTreeCtrl(this))
 {
-    m_admin->setObjectName(QStringLiteral("AdminWarning"));
     m_uninstall->setObjectName(QStringLiteral("Uninstall"));
     m_logs->setObjectName(QStringLiteral("LogFiles"));
+    m_admin->setObjectName(QStringLiteral("AdminWarning"));
     m_systems->setObjectName(QStringLiteral("OperatingSystems"));
     Body()->addWidget(m_uninstall);
     Body()->addWidget(m_logs);

@@ -18,8 +18,10 @@ public:
     COSCheckTreeCtrl *Systems() const { return m_systems; }
 
 private:
-    QCheckBox *m_admin;
+    // Made in the order they are shown, which is the order of the Tab key and
+    // of the focus a page starts with.
     QCheckBox *m_uninstall;
     QCheckBox *m_logs;
+    QCheckBox *m_admin;
     COSCheckTreeCtrl *m_systems;
 };

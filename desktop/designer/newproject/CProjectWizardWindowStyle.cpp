@@ -63,6 +63,15 @@ CProjectWizardWindowStyle::CProjectWizardWindowStyle(CDesignDoc &document,
     grid->setColumnStretch(1, 1);
     Body()->addWidget(m_appearance);
     Body()->addStretch();
+    // The Tab key, and the focus the page starts with, follow the order the
+    // controls are shown in, not the order they were made in.
+    const QList<QWidget *> shown = {m_appStyle->button(0), m_appStyle->button(1),
+                                    m_bgStyle->button(0),  m_solid,
+                                    m_bgStyle->button(1),  m_gradTop,
+                                    m_gradBottom,          m_bgStyle->button(2),
+                                    m_image,               m_browse};
+    for (qsizetype i = 1; i < shown.size(); ++i)
+        setTabOrder(shown[i - 1], shown[i]);
     connect(m_appStyle, &QButtonGroup::idClicked, this, [this] { UpdateEnabling(); });
     connect(m_bgStyle, &QButtonGroup::idClicked, this, [this] { UpdateEnabling(); });
     connect(m_browse, &QToolButton::clicked, this, &CProjectWizardWindowStyle::OnBrowse);

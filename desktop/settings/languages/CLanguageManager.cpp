@@ -1,5 +1,6 @@
 #include "desktop/settings/languages/CLanguageManager.h"
 #include "desktop/common/dialogs/HostFileDialog.h"
+#include "desktop/common/help/ContextHelp.h"
 
 #include "project/screens/languages/CPMRLanguageFile.h"
 #include "platform/UserInteraction.h"
@@ -301,10 +302,11 @@ void CLanguageManager::OnImportFile(const std::string &path)
 
 void CLanguageManager::OnMoreLanguages()
 {
-    // The program's opener shows the page with the desktop's browser. The
-    // desktop's opener gives no error number of its own, so a failure shows 0.
-    if (!pm::userInteraction().openWebAddress(kMoreLanguagesAddress))
-        warn(this, "Failed to open the Pellmoor Languages download\npage on the Web.  Error # 0",
+    // The language modules are described in the help that comes with the
+    // program, so the page is there without a network. A page the help cannot
+    // show is a file not found (the shell's 2).
+    if (!pm::showHelpTopic(kMoreLanguagesHelpKey))
+        warn(this, "Failed to open the Pellmoor Languages download\npage on the Web.  Error # 2",
              "Error Opening Web Page");
 }
 

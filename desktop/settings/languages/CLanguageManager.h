@@ -32,15 +32,16 @@ protected:
 
 // The Languages sheet's page: the project's languages (the document's list,
 // edited in place; the sheet keeps what Cancel puts back and marks the
-// document on OK) with Add, Remove, Set Default, Import and the web page of
-// more language modules, and an undo history of its own.
+// document on OK) with Add, Remove, Set Default, Import and the help's page
+// on more language modules, and an undo history of its own.
 class CLanguageManager : public CBWPropertyPage
 {
     Q_OBJECT
 
 public:
     static constexpr char kHelpKey[] = "LANGUAGES";
-    static constexpr char kMoreLanguagesAddress[] = "https://pellmoor.example/languages";
+    // More Languages shows the help's page on getting more language modules.
+    static constexpr char kMoreLanguagesHelpKey[] = "MORE_LANGUAGES";
 
     // Asks for a message file to import ("" when the author cancelled).
     using ImportChooser = std::function<std::string(QWidget *parent)>;

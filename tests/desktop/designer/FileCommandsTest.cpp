@@ -19,6 +19,7 @@
 #include "desktop/common/dialogs/CCRCCalculateDialog.h"
 #include "desktop/common/dialogs/CWorkingWithCancelDlg.h"
 #include "desktop/common/interaction/QtText.h"
+#include "desktop/common/interaction/QtUserInteraction.h"
 #include "desktop/common/interaction/WindowProfile.h"
 #include "desktop/files/CAddTreeFileDialog.h"
 #include "desktop/files/CDesignView.h"
@@ -197,8 +198,9 @@ TEST(FileCommands, EnablingFollowsTheRowsTheSelectionAndTheClipboard)
     QList<int> ids;
     for (QAction *entry : menu->actions()) {
         ids.append(entry->isSeparator() ? 0 : entry->objectName().toInt());
-        if (!entry->isSeparator())
+        if (!entry->isSeparator()) {
             EXPECT_EQ(entry, t.action(entry->objectName().toInt()));
+        }
     }
     EXPECT_EQ(ids, (QList<int>{pm::ID_EDIT_UNDO, pm::ID_EDIT_REDO, 0, pm::ID_EDIT_CUT,
                                pm::ID_EDIT_COPY, pm::ID_EDIT_PASTE, pm::ID_DELETE, 0,
@@ -215,6 +217,63 @@ TEST(FileCommands, EnablingFollowsTheRowsTheSelectionAndTheClipboard)
     for (int id : {pm::ID_ADD_FILES, pm::ID_DELETE, pm::ID_EDIT_COPY, pm::ID_SELECT_ALL})
         EXPECT_FALSE(t.enabled(id)) << "building: " << id;
     t.doc->SetBuilding(0);
+}
+
+// Open File with the desktop's opener as it may stand: absent (no program to
+// open anything), unable to find a program for the file, told the file is
+// gone, or opening it. A failure is said, with the path and the reason.
+TEST(FileCommands, OpenFileSaysWhyTheFileCouldNotBeOpened)
+{
+    CommandsFixture t;
+    CDesignView &archive = t.view(0);
+    const std::string file = t.write("notes.odt");
+    archive.AddFileToList(file);
+    archive.SelectRow(0);
+    t.frame->UpdateCommandStates();
+    fs::create_directories(t.f.file("bin"));
+    const std::string opener = t.f.file("bin/xdg-open");
+    pm::test::ScopedEnv path("PATH", t.f.file("bin"));
+    pm::QtUserInteraction qt;
+    qt.setParentWindow(t.frame.get());
+    pm::ScopedUserInteraction desktop(qt);
+
+    const std::string noProgram =
+        "There is no application associated with the given file name extension.";
+    const struct
+    {
+        const char *why;
+        int openerExit; // -1: there is no opener
+        std::string reason; // empty: opened, nothing is said
+    } rows[] = {
+        {"no opener on the system", -1, noProgram},
+        {"the opener finds no program", 3, noProgram},
+        {"the file went away", 2, "The specified file was not found."},
+        {"any other failure", 1, "Unknown Error"},
+        {"opened", 0, ""},
+    };
+    for (const auto &row : rows) {
+        fs::remove(opener);
+        if (row.openerExit >= 0) {
+            pm::test::writeBytes(opener, "#!/bin/sh\nexit " + std::to_string(row.openerExit) + "\n");
+            fs::permissions(opener, fs::perms::owner_all);
+        }
+        std::string shown;
+        ModalDialogDriver box([&](QWidget &dialog) {
+            if (auto *message = qobject_cast<QMessageBox *>(&dialog)) {
+                shown = pm::toUtf8(message->windowTitle()) + "|" + pm::toUtf8(message->text());
+                EXPECT_EQ(message->icon(), QMessageBox::Warning) << row.why;
+            }
+            EXPECT_TRUE(pm::test::clickButton(dialog, QStringLiteral("OK"))) << row.why;
+        });
+        t.choose(pm::ID_OPEN_FILE);
+        if (row.reason.empty()) {
+            EXPECT_FALSE(box.ran()) << row.why;
+        } else {
+            EXPECT_TRUE(box.ran()) << row.why;
+            EXPECT_EQ(shown, "Open Failed|Failed to open \"" + file + "\":\n\n" + row.reason)
+                << row.why;
+        }
+    }
 }
 
 TEST(FileCommands, EachCommandFromItsMenuAndItsKey)

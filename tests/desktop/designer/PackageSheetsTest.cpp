@@ -10,6 +10,8 @@
 #include "support/ui/QtTestEnvironment.h"
 #include "support/ui/UserInput.h"
 
+#include "desktop/common/help/HelpWindow.h"
+
 #include "program/CommandTable.h"
 #include "desktop/designer/CMainFrame.h"
 #include "desktop/designer/Designer.h"
@@ -42,6 +44,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -589,11 +592,16 @@ TEST(PackageSheets, AnAddLanguageDialogWithNothingToOfferSaysWhy)
     }
 }
 
-TEST(PackageSheets, LanguagesImportAMessageFileOnceAndOpenTheWebPage)
+TEST(PackageSheets, LanguagesImportAMessageFileOnceAndShowThePageOnMoreLanguages)
 {
     PackageFrame t;
     CPMRHelpTopicDisplayer help;
+    const std::string data = std::string(PELLMOOR_SOURCE_DIR) + "/data";
+    ASSERT_TRUE(help.LoadTopicMap(data + "/Data/_help_map.xml", "pmrhelp.chm",
+                                  data + "/Docs/pmrhelp.chm"));
     pm::ScopedOverride<CPMRHelpTopicDisplayer> displayer(help);
+    pm::HelpWindow helpWindow;
+    pm::ScopedHelpViewer viewer(helpWindow);
     const std::string french = t.f.file("french.xml");
     const std::string spanish = t.f.file("spanish.xml");
     pm::test::writeBytes(spanish, "<PMR70Messages/>");
@@ -640,24 +648,33 @@ TEST(PackageSheets, LanguagesImportAMessageFileOnceAndOpenTheWebPage)
         }
         EXPECT_EQ(list->GetRowCount(), 3) << "the same file is not added twice";
 
+        // More Languages shows the help's own page on language modules, which
+        // is there without a network, in the help window.
         QPushButton *more = page->findChild<QPushButton *>(QStringLiteral("MoreLanguages"));
         ASSERT_NE(more, nullptr);
-        QTest::mouseClick(more, Qt::LeftButton);
-        // A page the desktop cannot open says so.
-        t.ui.openSucceeds = false;
+        pm::test::clickAsUser(*more);
+        EXPECT_TRUE(helpWindow.isVisible());
+        EXPECT_TRUE(helpWindow.currentPage().endsWith(QStringLiteral("/Languages/Languages.htm")))
+            << helpWindow.currentPage().toStdString();
+        EXPECT_EQ(helpWindow.browser()->source().fragment(), QStringLiteral("more"));
+        EXPECT_TRUE(helpWindow.browser()->toPlainText().contains(QStringLiteral("More languages")));
+        // A help without that page says so.
         QString failure;
-        ModalDialogDriver webError([&](QWidget &dialog) {
-            auto *message = qobject_cast<QMessageBox *>(&dialog);
-            ASSERT_NE(message, nullptr);
-            EXPECT_EQ(message->windowTitle(), QStringLiteral("Error Opening Web Page"));
-            failure = message->text();
-            message->accept();
-        });
-        QTest::mouseClick(more, Qt::LeftButton);
-        EXPECT_TRUE(webError.ran());
+        {
+            CPMRHelpTopicDisplayer none;
+            pm::ScopedOverride<CPMRHelpTopicDisplayer> noPage(none);
+            ModalDialogDriver pageError([&](QWidget &dialog) {
+                auto *message = qobject_cast<QMessageBox *>(&dialog);
+                ASSERT_NE(message, nullptr);
+                EXPECT_EQ(message->windowTitle(), QStringLiteral("Error Opening Web Page"));
+                failure = message->text();
+                message->accept();
+            });
+            pm::test::clickAsUser(*more);
+            EXPECT_TRUE(pageError.ran());
+        }
         EXPECT_EQ(failure, QStringLiteral("Failed to open the Pellmoor Languages download\n"
-                                          "page on the Web.  Error # 0"));
-        t.ui.openSucceeds = true;
+                                          "page on the Web.  Error # 2"));
 
         // The add dialog's Help shows its own topic.
         ModalDialogDriver add([](QWidget &dialog) {
@@ -679,10 +696,8 @@ TEST(PackageSheets, LanguagesImportAMessageFileOnceAndOpenTheWebPage)
     EXPECT_TRUE(driver.ran());
     EXPECT_EQ(refusal.toStdString(), "Failed to add the Pellmoor language file: \r\n" + french
                                          + "\r\n\r\nReason: Language map already in use.");
-    EXPECT_EQ(t.ui.openedDocuments,
-              (std::vector<std::string>{CLanguageManager::kMoreLanguagesAddress,
-                                        CLanguageManager::kMoreLanguagesAddress}));
-    EXPECT_EQ(help.ShownTopics(), std::vector<std::string>{"ADD_NEW_LANGUAGE"});
+    EXPECT_TRUE(t.ui.openedDocuments.empty()) << "no web address is opened";
+    EXPECT_EQ(help.ShownTopics(), (std::vector<std::string>{"MORE_LANGUAGES", "ADD_NEW_LANGUAGE"}));
     ASSERT_EQ(t.doc->m_Content.m_Languages.size(), 3u);
     EXPECT_EQ(t.doc->m_Content.m_Languages[2]->m_name, "French");
 }

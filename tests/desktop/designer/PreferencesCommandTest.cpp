@@ -11,6 +11,7 @@
 #include "support/TestSupport.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/UserInput.h"
 #include "desktop/preferences/CIntegerEdit.h"
 #include "desktop/preferences/CSAPrefsDialog.h"
 #include "desktop/preferences/pages/languages/CPrefsLanguageListCtrl.h"
@@ -134,6 +135,48 @@ TEST(PreferencesCommand, OpensFromItsMenuOverThePreferencesHeldInMemory)
               std::string::npos);
     EXPECT_EQ(t.command->LastPage(), 9);
     EXPECT_TRUE(t.timers.empty()) << "autosave left as it was";
+}
+
+// Escape, pressed as the author presses it wherever the focus is (the page
+// tree, a field of a page), leaves the dialog open with what was typed: only
+// Cancel, OK or the window's close button end it. The close button cancels.
+TEST(PreferencesCommand, EscapeKeepsTheDialogOpenAndTheCloseButtonCancels)
+{
+    PreferencesFixture t;
+    CPreferences &prefs = t.doc->Workspace().m_Preferences;
+    ASSERT_TRUE(prefs.Save());
+    const std::string saved = pm::test::readBytes(prefs.GetFilePath());
+    const std::int64_t interval = prefs.m_AutoSaveInterval;
+    std::vector<std::string> afterEscape;
+    bool closedByTheWindowManager = false;
+    t.open([&](CSAPrefsDialog &d) {
+        ASSERT_TRUE(pm::test::activateAsUser(d));
+        PreferencesFixture::select(d, 2);
+        auto *edit = d.Page(2)->findChild<CIntegerEdit *>(QStringLiteral("AutoSaveInterval"));
+        ASSERT_NE(edit, nullptr);
+        edit->Edit()->setText(QStringLiteral("9"));
+        const std::pair<const char *, QWidget *> places[] = {
+            {"page tree", d.PageTree()},
+            {"field of the Document page", edit->Edit()},
+        };
+        for (const auto &[where, focus] : places) {
+            focus->setFocus();
+            pm::test::processPendingEvents();
+            pm::test::pressKey(d, Qt::Key_Escape);
+            pm::test::processPendingEvents();
+            afterEscape.push_back(std::string(where) + (d.isVisible() ? ": open" : ": closed"));
+        }
+        EXPECT_EQ(edit->Edit()->text(), QStringLiteral("9")) << "what was typed stays";
+        pm::test::closeAsWindowManager(d);
+        closedByTheWindowManager = QTest::qWaitFor([&] { return !d.isVisible(); },
+                                                   pm::test::kEventGuardMs);
+    });
+    EXPECT_EQ(afterEscape, (std::vector<std::string>{"page tree: open",
+                                                     "field of the Document page: open"}));
+    EXPECT_TRUE(closedByTheWindowManager);
+    EXPECT_EQ(prefs.m_AutoSaveInterval, interval) << "the close button cancels";
+    EXPECT_EQ(pm::test::readBytes(prefs.GetFilePath()), saved);
+    EXPECT_TRUE(t.timers.empty());
 }
 
 TEST(PreferencesCommand, OkTakesEffectOnTheWindowAndTheProject)

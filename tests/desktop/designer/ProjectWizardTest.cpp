@@ -221,6 +221,65 @@ TEST(ProjectWizard, WalkedToTheEndAndBackThenFinished)
     EXPECT_TRUE(t.doc->m_Content.m_ArchiveFiles.empty());
 }
 
+// The control the author reads first on a page: the first that takes the
+// Tab key, in reading order (top to bottom, then left to right).
+QWidget *firstControlShown(QWidget &page)
+{
+    QWidget *first = nullptr;
+    QPoint firstAt;
+    for (QWidget *control : page.findChildren<QWidget *>()) {
+        if (!control->isVisible() || !control->isEnabled()
+            || (control->focusPolicy() & Qt::TabFocus) == 0)
+            continue;
+        const QPoint at = control->mapTo(&page, QPoint(0, 0));
+        if (first == nullptr || at.y() < firstAt.y()
+            || (at.y() == firstAt.y() && at.x() < firstAt.x())) {
+            first = control;
+            firstAt = at;
+        }
+    }
+    return first;
+}
+
+std::string describe(const QWidget *widget)
+{
+    if (widget == nullptr)
+        return "none";
+    if (!widget->objectName().isEmpty())
+        return widget->objectName().toStdString();
+    return widget->metaObject()->className();
+}
+
+// Each page, reached with Next as the author reaches it, starts with the focus
+// on its first control, so the keys go where the eye starts.
+TEST(ProjectWizard, EachPageStartsWithTheFocusOnItsFirstControl)
+{
+    WizardFixture t;
+    t.ui.answers = {true}; // the source folder's step is skipped
+    std::vector<std::string> focused;
+    std::vector<std::string> expected;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CProjectWizard &wizard = wizardOf(dialog);
+        for (int page = 0; page < CProjectWizard::PageCount; ++page) {
+            ASSERT_EQ(wizard.currentId(), page);
+            pm::test::processPendingEvents();
+            QWidget *first = firstControlShown(*wizard.page(page));
+            ASSERT_NE(first, nullptr) << page;
+            const QWidget *focus = QApplication::focusWidget();
+            expected.push_back(std::to_string(page + 1) + " " + describe(first));
+            focused.push_back(std::to_string(page + 1) + " " + describe(focus));
+            if (page + 1 < CProjectWizard::PageCount)
+                press(wizard, QWizard::NextButton);
+        }
+        wizard.reject();
+    });
+    (void)t.files->createNewProject(true);
+    ASSERT_TRUE(driver.ran());
+    EXPECT_EQ(focused, expected);
+    ASSERT_EQ(focused.size(), std::size_t(CProjectWizard::PageCount));
+    EXPECT_EQ(focused.back(), "8 Uninstall") << "the first of the three check boxes";
+}
+
 TEST(ProjectWizard, CancelLeavesTheProjectUnchangedAndUnmarked)
 {
     WizardFixture t;

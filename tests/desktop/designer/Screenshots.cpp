@@ -52,8 +52,7 @@ TEST(Screenshots, MainWindowWithTheSampleAndTheStartupChoice)
     // The start-up choice over the main window, with the sample as a recent project.
     app.Profile().WriteProfileString("Recent File List", "File1",
                                      PELLMOOR_SOURCE_DIR "/samples/Sample.pmr");
-    CStartupDialog startup(1, false, app.Profile(), "Pellmoor Projects (*.pmr)|*.pmr||",
-                           &document.Workspace().m_Help, &frame);
+    CStartupDialog startup(1, false, app.Profile(), &document.Workspace().m_Help, &frame);
     startup.show();
     QApplication::processEvents();
     const QString startupPath = QString::fromLocal8Bit(folder) + QStringLiteral("/startup-dialog.png");

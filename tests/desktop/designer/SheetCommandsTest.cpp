@@ -24,6 +24,7 @@
 #include "project/build/CBuildConfig.h"
 #include "project/build/CBuildConfigManager.h"
 #include "project/files/CSetupFileData.h"
+#include "desktop/common/help/ContextHelp.h"
 #include "desktop/common/interaction/ProgramIcon.h"
 #include "desktop/common/sheets/CBWPropertyPage.h"
 #include "desktop/common/sheets/CBWResizePropSheet.h"
@@ -69,6 +70,9 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -345,8 +349,9 @@ TEST(SheetCommands, EverySheetShowsItsCaptionPlacementTitlesAndHelpOnItsLastPage
         EXPECT_EQ(shown.pages, static_cast<int>(layout.pages.size()));
         for (std::size_t i = 0; i < layout.pages.size(); ++i)
             EXPECT_EQ(titles.at(i), layout.pages[i].title);
-        if (!layout.placementKey.empty())
+        if (!layout.placementKey.empty()) {
             EXPECT_EQ(shown.placement, layout.placementKey);
+        }
         EXPECT_EQ(shown.helpKey, layout.pages.back().helpKey);
         EXPECT_TRUE(shown.tabIcons);
         EXPECT_EQ(t.lastContext->sheet, layout.sheet);
@@ -915,6 +920,104 @@ TEST(Customize, ACommandDraggedOntoAToolbarSurvivesARestart)
     }
     ASSERT_NE(menuAgain, nullptr);
     EXPECT_EQ(menuAgain->actions().indexOf(second->action(pm::ID_BUILD_SETTINGS)), menuAt);
+}
+
+// A command dragged onto a toolbar goes into the gap nearest to where it was
+// dropped: either half of a button, the gap between two, the bar's handle
+// before the first button, and the room past the last one.
+TEST(Customize, ADroppedCommandGoesIntoTheGapNearestToTheDrop)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    QToolBar *standard = t.frame->ToolBar(QStringLiteral("Standard"));
+    const auto placeOf = [&](int id) {
+        return standard->widgetForAction(t.frame->action(id))->geometry();
+    };
+    const auto indexOf = [&](int id) {
+        return static_cast<int>(standard->actions().indexOf(t.frame->action(id)));
+    };
+    const QRect build = placeOf(pm::ID_BUILD);
+    const QRect fileNew = placeOf(pm::ID_FILE_NEW);
+    const QRect fileOpen = placeOf(pm::ID_FILE_OPEN);
+    const QRect last = placeOf(pm::ID_HELP_CONTENTS);
+    ASSERT_LT(fileNew.right(), fileOpen.left());
+    const struct
+    {
+        const char *where;
+        QPoint at;
+        int beforeId; // 0: at the end
+    } rows[] = {
+        {"first half of Build", QPoint(build.left() + 1, build.center().y()), pm::ID_BUILD},
+        {"middle of Build", build.center(), pm::ID_BUILD},
+        {"second half of Build", QPoint(build.right() - 1, build.center().y()), -pm::ID_BUILD},
+        {"between New and Open", QPoint((fileNew.right() + fileOpen.left() + 1) / 2,
+                                        fileNew.center().y()),
+         pm::ID_FILE_OPEN},
+        {"the handle before New", QPoint(std::max(0, fileNew.left() - 2), fileNew.center().y()),
+         pm::ID_FILE_NEW},
+        {"second half of the last button", QPoint(last.right() - 1, last.center().y()), 0},
+        {"past the last button",
+         QPoint(std::min(last.right() + 2, standard->width() - 1), last.center().y()), 0},
+    };
+    ASSERT_GT(standard->width() - 1, last.right()) << "the bar has room past its last button";
+    for (const auto &row : rows) {
+        int index = -1;
+        int expected = -1;
+        customize(*t.frame, CustomizeDialog::Commands, [&](CustomizeDialog &dialog) {
+            const int count = static_cast<int>(standard->actions().size());
+            if (row.beforeId > 0)
+                expected = indexOf(row.beforeId);
+            else if (row.beforeId < 0)
+                expected = indexOf(-row.beforeId) + 1;
+            else
+                expected = count;
+            dropOn(*standard, pm::ID_SESSION_VARIABLES, row.at);
+            index = indexOf(pm::ID_SESSION_VARIABLES);
+            dialog.reject();
+        });
+        EXPECT_EQ(index, expected) << row.where;
+        EXPECT_EQ(indexOf(pm::ID_SESSION_VARIABLES), -1) << row.where << ": Cancel takes it off";
+    }
+}
+
+// F1 and Help on each page of the sheet show that page's help, a page of the
+// help that is there.
+TEST(Customize, F1AndHelpShowThePagesHelp)
+{
+    FrameFixture t;
+    t.show(*t.frame);
+    CPMRHelpTopicDisplayer help;
+    const std::string data = std::string(PELLMOOR_SOURCE_DIR) + "/data";
+    ASSERT_TRUE(help.LoadTopicMap(data + "/Data/_help_map.xml", "pmrhelp.chm",
+                                  data + "/Docs/pmrhelp.chm"));
+    pm::ScopedOverride<CPMRHelpTopicDisplayer> displayer(help);
+    bool helpButton = false;
+    customize(*t.frame, CustomizeDialog::Commands, [&](CustomizeDialog &dialog) {
+        for (const int page : {CustomizeDialog::Commands, CustomizeDialog::Toolbars,
+                               CustomizeDialog::Keyboard, CustomizeDialog::Options,
+                               CustomizeDialog::Theme}) {
+            dialog.setCurrentPage(page);
+            // Not in the key field, which takes F1 as a key to assign.
+            dialog.findChild<QTabWidget *>()->tabBar()->setFocus();
+            pm::test::pressKey(dialog, Qt::Key_F1);
+        }
+        QAbstractButton *button = pm::test::findButton(dialog, QStringLiteral("Help"));
+        helpButton = button != nullptr;
+        if (button != nullptr)
+            pm::test::clickAsUser(*button);
+        dialog.reject();
+    });
+    EXPECT_TRUE(helpButton);
+    const std::vector<std::string> expected = {
+        "CUSTOMIZE_COMMANDS", "CUSTOMIZE_TOOLBARS", "CUSTOMIZE_KEYBOARD",
+        "CUSTOMIZE_OPTIONS",  "CUSTOMIZE_THEME",    "CUSTOMIZE_THEME"};
+    EXPECT_EQ(help.ShownTopics(), expected);
+    for (const std::string &key : expected) {
+        const CPMRHelpTopicID *topic = help.FindTopic(key);
+        ASSERT_NE(topic, nullptr) << key;
+        const std::string page = topic->m_Path.substr(0, topic->m_Path.find('#'));
+        EXPECT_TRUE(std::filesystem::is_regular_file(data + "/Docs/help" + page)) << key;
+    }
 }
 
 TEST(Customize, AThemeChosenOnTheThemePageChangesTheWindowBeforeTheSheetCloses)

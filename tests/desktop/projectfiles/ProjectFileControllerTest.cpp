@@ -13,11 +13,14 @@
 #include "desktop/common/help/HelpWindow.h"
 #include "project/shell/HelpTopicDisplayer.h"
 #include "desktop/common/interaction/QtText.h"
+#include "desktop/common/interaction/QtUserInteraction.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QListWidget>
 #include <QMessageBox>
@@ -120,7 +123,7 @@ TEST_F(ProjectFiles, TheStartUpDialogListsTheRecentFilesThatStillExist)
     profile().WriteProfileString("Recent File List", "File3", c);
     profile().WriteProfileString("Recent File List", "File5", e);
 
-    CStartupDialog dialog(1, true, profile(), "", nullptr, &window);
+    CStartupDialog dialog(1, true, profile(), nullptr, &window);
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("recentProjects"));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 2) << "the deleted file is left out; File5 is after an empty entry";
@@ -143,7 +146,7 @@ TEST_F(ProjectFiles, TheStartUpDialogListsTheRecentFilesThatStillExist)
 
 TEST_F(ProjectFiles, TheStartUpDialogLooksAsItShould)
 {
-    CStartupDialog dialog(0, true, profile(), "", nullptr, &window);
+    CStartupDialog dialog(0, true, profile(), nullptr, &window);
     dialog.resize(420, 340);
     dialog.show();
     expectMatchesGolden(dialog.grab().toImage(), "startup_dialog");
@@ -152,7 +155,7 @@ TEST_F(ProjectFiles, TheStartUpDialogLooksAsItShould)
 TEST_F(ProjectFiles, TheStartUpDialogNeedsAFileToOpenAndKeepsTheWizardChoice)
 {
     // Open with nothing listed: the notice, and the dialog stays.
-    CStartupDialog open(1, true, profile(), "", nullptr, &window);
+    CStartupDialog open(1, true, profile(), nullptr, &window);
     open.show();
     EXPECT_EQ(answerBox(QStringLiteral("OK"), [&] { open.accept(); }),
               "Notice: Select a file to open.");
@@ -165,7 +168,7 @@ TEST_F(ProjectFiles, TheStartUpDialogNeedsAFileToOpenAndKeepsTheWizardChoice)
     EXPECT_EQ(open.GetSelectedFile(), f.file("chosen.pmr"));
 
     // New: the wizard box is written as it stands. Help shows the dialog's page.
-    CStartupDialog create(0, true, profile(), "", &doc->Workspace().m_Help, &window);
+    CStartupDialog create(0, true, profile(), &doc->Workspace().m_Help, &window);
     create.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Help)->click();
     EXPECT_EQ(doc->Workspace().m_Help.ShownTopics(), std::vector<std::string>{"PROJECT_WIZARD_START"});
     EXPECT_FALSE(create.findChild<QListWidget *>(QStringLiteral("recentProjects"))->isEnabled());
@@ -173,6 +176,61 @@ TEST_F(ProjectFiles, TheStartUpDialogNeedsAFileToOpenAndKeepsTheWizardChoice)
     create.accept();
     EXPECT_FALSE(create.GetUseWizard());
     EXPECT_EQ(profile().GetProfileInt("StartupOptions", "ShowWizard", -1), 0);
+}
+
+// Browse offers a filter per project format, the earlier versions' included,
+// and a project of one of them, chosen under its filter, is the choice.
+TEST_F(ProjectFiles, TheStartUpDialogsBrowseOffersEachEarlierVersionsProjects)
+{
+    const std::string old = f.file("Old.pm6");
+    writeBytes(old, "<?xml version=\"1.0\"?>\n<PMR/>\n");
+    pm::QtUserInteraction qt;
+    pm::ScopedUserInteraction dialogs(qt);
+    CStartupDialog dialog(1, true, profile(), nullptr, &window);
+    QString title;
+    QStringList filters;
+    QStringList shownUnderPm6;
+    bool chose = false;
+    pm::test::ModalDialogDriver startup([&](QWidget &running) {
+        pm::test::ModalDialogDriver files([&](QWidget &shown) {
+            auto *fileDialog = qobject_cast<QFileDialog *>(&shown);
+            ASSERT_NE(fileDialog, nullptr);
+            title = fileDialog->windowTitle();
+            filters = fileDialog->nameFilters();
+            fileDialog->setDirectory(pm::toQString(f.file("")));
+            fileDialog->selectNameFilter(QStringLiteral("Pellmoor 6.0 Projects (*.pm6)"));
+            pm::test::processPendingEvents();
+            // What the list shows under that filter, once the folder is read.
+            auto *view = fileDialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+            ASSERT_NE(view, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return view->model()->rowCount(view->rootIndex()) > 0; },
+                pm::test::kEventGuardMs));
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                shownUnderPm6 << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            pm::test::selectFileAsUser(*fileDialog, pm::toQString(old));
+            chose = true;
+            static_cast<QDialog *>(fileDialog)->accept();
+        });
+        auto *browse = running.findChild<QToolButton *>(QStringLiteral("browse"));
+        ASSERT_NE(browse, nullptr);
+        pm::test::clickAsUser(*browse);
+        EXPECT_TRUE(files.ran());
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    ASSERT_TRUE(startup.ran());
+    EXPECT_TRUE(chose);
+    EXPECT_EQ(title, QStringLiteral("Open Project File"));
+    ASSERT_EQ(filters.size(), 5) << filters.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(filters.mid(0, 4), (QStringList{QStringLiteral("Project Files (*.pmr)"),
+                                              QStringLiteral("Pellmoor 8.0 Projects (*.pm8)"),
+                                              QStringLiteral("Pellmoor 7.0 Projects (*.pm7)"),
+                                              QStringLiteral("Pellmoor 6.0 Projects (*.pm6)")}));
+    EXPECT_TRUE(filters.last().startsWith(QStringLiteral("All Files (")));
+    EXPECT_TRUE(shownUnderPm6.contains(QStringLiteral("Old.pm6")))
+        << shownUnderPm6.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(dialog.GetStartOption(), 1);
+    EXPECT_EQ(dialog.GetSelectedFile(), old);
 }
 
 TEST_F(ProjectFiles, HelpFromTheStartUpDialogStandsAboveItAndTakesInput)
@@ -183,7 +241,7 @@ TEST_F(ProjectFiles, HelpFromTheStartUpDialogStandsAboveItAndTakesInput)
                                   data + "/Docs/pmrhelp.chm"));
     pm::HelpWindow helpWindow;
     pm::ScopedHelpViewer viewer(helpWindow);
-    CStartupDialog dialog(0, true, profile(), "", &help, &window);
+    CStartupDialog dialog(0, true, profile(), &help, &window);
     bool owned = false;
     QString page;
     pm::test::ModalDialogDriver driver([&](QWidget &running) {
@@ -218,10 +276,10 @@ TEST_F(ProjectFiles, TheStartUpChoiceOpensTheProjectChosenAndRemembersTheOption)
         },
         [&] { controller->showStartup(); }));
     EXPECT_EQ(doc->GetPathName(), b) << "the file chosen with the browse button wins";
-    // The browse dialog offers what opens, and no format that does not.
+    // The browse dialog offers the project files of this and the earlier versions.
     ASSERT_EQ(ui.filters.size(), 1u);
-    EXPECT_EQ(ui.filters[0], doc->Workspace().m_Importers.GetOpenFilter());
-    EXPECT_EQ(ui.filters[0].find("pm6"), std::string::npos);
+    EXPECT_EQ(ui.filters[0], CStartupDialog::BrowseFilter());
+    EXPECT_NE(ui.filters[0].find("Pellmoor 6.0 Projects (*.pm6)|*.pm6|"), std::string::npos);
     EXPECT_EQ(profile().GetProfileInt("Value", "StartOption", -1), 1);
     EXPECT_TRUE(controller->isAutoSaveTimerActive());
     EXPECT_EQ(controller->autoSaveInterval(), 3 * 60000);
