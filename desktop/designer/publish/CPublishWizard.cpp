@@ -375,7 +375,11 @@ void CPublishWizardFinishedPage::initializePage()
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     m_result->clear();
-    m_result->AppendLine(text, true);
+    // No events are let through here: the wizard switches to this page with
+    // its painting held, and an expose handled meanwhile (the wizard shows
+    // again as the build ends) would be lost, leaving the building page on
+    // the screen until the window is exposed anew.
+    m_result->AppendLine(text, false);
     m_openFolder->setChecked(m_document.Workspace().m_Preferences.m_OpenFolderAfterBuild != 0);
 }
 

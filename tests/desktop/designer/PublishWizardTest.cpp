@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -512,6 +513,42 @@ TEST(PublishWizardWindow, TheFinishedPageLooksAsItsGolden)
     });
     ASSERT_FALSE(picture.isNull());
     expectMatchesGolden(picture, "publish_wizard_finished");
+}
+
+// The pixels of the window as they were last painted and flushed, not a
+// fresh rendering of its widgets.
+QImage onScreen(QWidget &window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(
+        QImage::Format_RGB32);
+}
+
+TEST(PublishWizardWindow, TheFinishedPageReachesTheScreenAfterAShortBuild)
+{
+    SampleFrame t;
+    bool shown = false;
+    QImage screen;
+    QImage expected;
+    t.build([&](CPublishWizard &wizard) {
+        clickNext(wizard);
+        clickNext(wizard);
+        ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+        pm::test::processPendingEvents();
+        // The page as its widgets draw it now; the screen must come to show it.
+        const auto rendered = [&wizard] {
+            return wizard.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        shown = QTest::qWaitFor([&] { return onScreen(wizard) == rendered(); },
+                                pm::test::kEventGuardMs);
+        screen = onScreen(wizard);
+        expected = rendered();
+        pm::test::clickAsUser(*wizard.button(QWizard::FinishButton));
+    });
+    EXPECT_TRUE(shown) << "the screen still shows the building page";
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_EQ(screen.size(), expected.size());
+    if (!shown)
+        screen.save(QString::fromStdString(t.dir.file("on-screen.png")));
 }
 
 } // namespace
