@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -320,6 +321,15 @@ int ArchiveCompressor::CompressEntries(const CCompressionType &configured)
     std::vector<CompressionQueue::Result> ready;
     std::size_t nextReady = 0;
     bool retry = false;
+    // While the build waits for a file, it tells what the encoders began
+    // meanwhile (the large files they take first), once for each file that
+    // has no line of its own yet.
+    std::set<std::string> told;
+    auto tellBegun = [&](const std::string &waitedFor) {
+        for (const std::string &source : queue.takeBegun())
+            if (source != waitedFor && told.insert(source).second)
+                reporter.AddLine("> Started compressing: " + source);
+    };
     for (std::size_t n = 0; n < list.size();) {
         CSetupFileData &entry = *list[n];
         if (!retry)
@@ -332,11 +342,13 @@ int ArchiveCompressor::CompressEntries(const CCompressionType &configured)
             m_LastCRC = entry.m_NoCRC ? 0 : CalculateFileCRC(entry.m_FullName);
         } else {
             reporter.AddLine("> Compressing: " + entry.m_FullName);
+            told.insert(entry.m_FullName);
             if (nextReady == ready.size()) {
                 ready.clear();
                 nextReady = 0;
                 const TimelineScope waiting(BuildLane(), BuildTimeline::Waiting);
                 while (queue.takeReady(ready, ResultBatch, std::chrono::milliseconds(50)) == 0) {
+                    tellBegun(entry.m_FullName);
                     if (!pumpAndPoll(*m_Inputs.reporter, result)) {
                         queue.clear();
                         return result;

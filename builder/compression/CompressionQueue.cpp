@@ -32,6 +32,7 @@ struct FileJob
     // Guarded by the queue's mutex.
     std::uint64_t finished = 0;
     bool complete = false;
+    bool begun = false;
     std::vector<int> codes;
     std::vector<std::uint32_t> crcs;
     std::vector<CompressionQueue::Range> ranges;
@@ -73,6 +74,7 @@ struct CompressionQueue::Shared
     std::condition_variable workChanged;
     std::condition_variable resultReady;
     std::deque<std::shared_ptr<FileJob>> files; // not yet taken, in archive order
+    std::vector<std::string> begun;             // begun since takeBegun last ran
     PendingPieces pending;
     std::uint64_t nextOrder = 0;
     int running = 0;
@@ -212,12 +214,21 @@ std::optional<CompressionQueue::Result> CompressionQueue::takeNext(std::chrono::
     return std::move(one.front());
 }
 
+std::vector<std::string> CompressionQueue::takeBegun()
+{
+    std::lock_guard lock(m_shared->mutex);
+    std::vector<std::string> begun;
+    begun.swap(m_shared->begun);
+    return begun;
+}
+
 void CompressionQueue::clear()
 {
     Shared &s = *m_shared;
     std::unique_lock lock(s.mutex);
     s.cancel = true;
     s.files.clear();
+    s.begun.clear();
     s.pending = PendingPieces();
     ++s.generation;
     s.resultReady.wait(lock, [&] { return s.running == 0; });
@@ -240,6 +251,10 @@ void CompressionQueue::Shared::work(std::size_t encoderIndex, BuildTimeline::Lan
         PendingPiece next = pending.top();
         pending.pop();
         std::shared_ptr<FileJob> job = std::move(next.job);
+        if (!job->begun) {
+            job->begun = true;
+            begun.push_back(job->source);
+        }
         const std::uint64_t memory =
             lzmaEncoderMemoryUsage(job->settings, next.length) + EncoderBufferBytes;
         memoryInUse += memory;

@@ -75,6 +75,10 @@ public:
     // Taking them moves on. Returns how many were taken.
     std::size_t takeReady(std::vector<Result> &results, std::size_t most,
                           std::chrono::milliseconds wait);
+    // The files an encoder began since the last call, in the order they were
+    // begun (a file is begun when its first piece is taken). Tells the build
+    // thread what is being compressed while it waits.
+    std::vector<std::string> takeBegun();
     // The result of the oldest file not yet taken, once it is finished.
     std::optional<Result> takeNext(std::chrono::milliseconds wait);
     // Stops the running encoders at their next chunk, forgets every queued

@@ -437,9 +437,12 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
 
     AddLine("");
     ClearBuildData();
-    AddLine(std::string(result == 0 ? "Build completed successfully" : "Build failed") + " - " +
-            pm::formatInt(m_ErrorCount) + " Error(s), " + pm::formatInt(m_WarningCount) +
-            " Warning(s)");
+    // A build the author stopped is said to be stopped, not failed.
+    const char *outcome = result == 0                        ? "Build completed successfully"
+                          : result == codes::kBuildCancelled ? "Build stopped"
+                                                             : "Build failed";
+    AddLine(std::string(outcome) + " - " + pm::formatInt(m_ErrorCount) + " Error(s), " +
+            pm::formatInt(m_WarningCount) + " Warning(s)");
     if (!m_TempBuildFolder.empty())
         ::rmdir(m_TempBuildFolder.c_str());
     m_Context.writer = nullptr;

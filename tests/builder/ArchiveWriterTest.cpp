@@ -9,6 +9,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <thread>
+#include <chrono>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -102,6 +105,17 @@ std::vector<Payload::File> variedFiles()
     return files;
 }
 
+// The lines of a compression less those that tell which files the encoders
+// began while the build waited: how many there are depends on the timing.
+std::vector<std::string> withoutBegunLines(const std::vector<std::string> &lines)
+{
+    std::vector<std::string> kept;
+    for (const std::string &line : lines)
+        if (line.rfind("> Started compressing: ", 0) != 0)
+            kept.push_back(line);
+    return kept;
+}
+
 TEST(ArchiveWriter, EntriesAreCompressedStoredOrFallBackWithTheirCrcAndLines)
 {
     for (int type : {1, 3}) {
@@ -148,7 +162,7 @@ TEST(ArchiveWriter, EntriesAreCompressedStoredOrFallBackWithTheirCrcAndLines)
                                     std::to_string(f.data.size()) + " bytes -> " +
                                     std::to_string(e.m_CompSize) + " bytes)");
         }
-        EXPECT_EQ(p.builder.lines, expectedLines);
+        EXPECT_EQ(withoutBegunLines(p.builder.lines), expectedLines);
         EXPECT_EQ(p.builder.progressSteps, int(p.list.size()));
 
         p.writer.DeleteTempFiles();
@@ -186,7 +200,7 @@ std::string compressionResult(int type, int threads, std::uint64_t blockBytes)
     EXPECT_EQ(
         pm::CreateSetupConfigFile(p.builder.Context(), p.builder, base + "/tmp/BWDATA.DAT"), 0);
     all += pm::test::readBytes(base + "/tmp/BWDATA.DAT");
-    for (const std::string &line : p.builder.lines)
+    for (const std::string &line : withoutBegunLines(p.builder.lines))
         all += line + "\n";
     return all;
 }
@@ -581,6 +595,66 @@ TEST(ArchiveWriter, SmallOperations)
 
     EXPECT_EQ(writer.CompressFile(dir.file("missing"), dir.file("d"), CCompressionType()), 2025);
     EXPECT_EQ(writer.GetLastErrorText(), "Error opening input file");
+}
+
+// Holds the encoder in its first allocation until the build has said what
+// the encoder began; a guard releases it so the test never hangs.
+struct HeldEncoder
+{
+    static void *alloc(void *opaque, std::size_t count, std::size_t size)
+    {
+        auto *held = static_cast<HeldEncoder *>(opaque);
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!held->released.load() && std::chrono::steady_clock::now() < guard)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return std::calloc(count, size);
+    }
+    static void release(void *, void *pointer) { std::free(pointer); }
+
+    std::atomic<bool> released{false};
+    pm::EncoderAllocator allocator{&HeldEncoder::alloc, &HeldEncoder::release, this};
+};
+
+class BegunLineBuilder : public RecordingBuilder
+{
+public:
+    explicit BegunLineBuilder(HeldEncoder &held) : m_held(held) {}
+    void AddLine(std::string_view line) override
+    {
+        RecordingBuilder::AddLine(line);
+        if (line.rfind("> Started compressing: ", 0) == 0)
+            m_held.released = true;
+    }
+
+private:
+    HeldEncoder &m_held;
+};
+
+TEST(ArchiveWriter, TheBuildSaysWhatTheEncodersBeganWhileItWaits)
+{
+    // One encoder takes the large file first; the build waits for the small
+    // file before it, and says meanwhile what is being compressed.
+    pm::test::TempDir dir;
+    Payload p(dir.path(), {{"small.txt", pm::test::makeData(DataKind::Text, 3000)},
+                           {"large.bin", pm::test::makeData(DataKind::Mixed, 600000, 5)}});
+    HeldEncoder held;
+    BegunLineBuilder builder(held);
+    p.writer.SetReporter(&builder);
+    p.writer.SetEncoderAllocator(&held.allocator);
+    ASSERT_EQ(p.writer.CompressFiles(CCompressionType(1, 16, 32, 1)), 0);
+    const std::string small = p.list[0]->m_FullName;
+    const std::string large = p.list[1]->m_FullName;
+    ASSERT_GE(builder.lines.size(), 4u);
+    EXPECT_EQ(builder.lines[0], "Compressing files...");
+    EXPECT_EQ(builder.lines[1], "> Compressing: " + small);
+    EXPECT_EQ(builder.lines[2], "> Started compressing: " + large)
+        << "said while the small file waits behind the large one";
+    EXPECT_EQ(std::count(builder.lines.begin(), builder.lines.end(),
+                         "> Started compressing: " + large),
+              1);
+    EXPECT_EQ(withoutBegunLines(builder.lines).size(), 5u)
+        << "each file still has its own line and ratio";
+    EXPECT_EQ(pm::test::decodeStream(entryBytes(p.writer, 1), false), p.files()[1].data);
 }
 
 } // namespace

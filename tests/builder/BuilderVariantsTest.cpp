@@ -47,8 +47,10 @@ TEST(BuilderVariants, InteractiveBuildShowsOrCollectsItsLines)
     EXPECT_FALSE(collected.IsCancelled());
 }
 
-TEST(BuilderVariants, WizardKeepsEachWarningAndErrorWithTheLineBeforeIt)
+TEST(BuilderVariants, WizardKeepsTheWarningsAndErrorsUnderTheLineBeforeThem)
 {
+    // The step's line heads the warnings or errors that follow it one after
+    // the other once; a later line heads those after it.
     struct Case
     {
         const char *why;
@@ -57,10 +59,11 @@ TEST(BuilderVariants, WizardKeepsEachWarningAndErrorWithTheLineBeforeIt)
     };
     const Case cases[] = {
         {"with a log window", true,
-         "Checking\r\nWarning 7600: w1\r\nChecking\r\nWarning 7010: w2\r\n",
-         "Checking\r\nError 3100: e1\r\n"},
+         "Checking\r\nWarning 7600: w1\r\nWarning 7010: w2\r\nWriting\r\nWarning 7011: w3\r\n",
+         "Checking\r\nError 3100: e1\r\nWriting\r\nError 3101: e2\r\nError 3102: e3\r\n"},
         {"without one the saved line stays empty", false,
-         "\r\nWarning 7600: w1\r\n\r\nWarning 7010: w2\r\n", "\r\nError 3100: e1\r\n"},
+         "\r\nWarning 7600: w1\r\nWarning 7010: w2\r\nWarning 7011: w3\r\n",
+         "\r\nError 3100: e1\r\nError 3101: e2\r\nError 3102: e3\r\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -76,14 +79,21 @@ TEST(BuilderVariants, WizardKeepsEachWarningAndErrorWithTheLineBeforeIt)
         wizard.Warning("w1", 7600);
         wizard.Warning("w2", 7010);
         wizard.Error("e1", 3100);
+        wizard.AddLine("Writing");
+        wizard.Error("e2", 3101);
+        wizard.Warning("w3", 7011);
+        wizard.Error("e3", 3102);
         wizard.AddSummaryLine("Output folder: /out");
         wizard.SetProgressRange(8);
         wizard.StepProgress();
         EXPECT_EQ(wizard.m_WarningsText, c.warnings);
         EXPECT_EQ(wizard.m_ErrorsText, c.errors);
         EXPECT_EQ(wizard.m_SummaryText, "Output folder: /out\r\n");
-        EXPECT_EQ(wizard.GetWarningCount(), 2);
-        EXPECT_EQ(wizard.GetErrorCount(), 1);
+        EXPECT_EQ(wizard.GetWarningCount(), 3);
+        EXPECT_EQ(wizard.GetErrorCount(), 3);
+        if (c.logWindow) {
+            EXPECT_EQ(log.lines.front(), "Checking");
+        }
         EXPECT_EQ(progress.range, 8);
         EXPECT_EQ(progress.steps, 1);
         EXPECT_FALSE(wizard.IsCancelled());

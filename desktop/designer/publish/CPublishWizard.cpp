@@ -29,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -375,7 +376,11 @@ void CPublishWizardFinishedPage::initializePage()
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     m_result->clear();
-    m_result->AppendLine(text, true);
+    // No events are let through here: the wizard switches to this page with
+    // its painting held, and an expose handled meanwhile (the wizard shows
+    // again as the build ends) would be lost, leaving the building page on
+    // the screen until the window is exposed anew.
+    m_result->AppendLine(text, false);
     m_openFolder->setChecked(m_document.Workspace().m_Preferences.m_OpenFolderAfterBuild != 0);
 }
 
@@ -411,7 +416,7 @@ bool CPublishWizardFinishedPage::validatePage()
 CPublishWizard::CPublishWizard(CDesignDoc &document, CPubWizardData &data,
                                pm::PublishBuildRunner runner, QWidget *parent,
                                pm::PublishWizardHost host)
-    : QWizard(parent), m_host(std::move(host)),
+    : QWizard(parent), m_document(document), m_host(std::move(host)),
       m_mediaPage(new CPublishWizardMediaType(data, this)),
       m_outputPage(new CPublishWizardOutputLocation(document, data, this)),
       m_buildingPage(new CPublishWizardBuildingStatus(
@@ -422,8 +427,10 @@ CPublishWizard::CPublishWizard(CDesignDoc &document, CPubWizardData &data,
     setObjectName(QStringLiteral("PublishWizard"));
     setWindowTitle(QStringLiteral("Publish Wizard"));
     setWizardStyle(QWizard::ClassicStyle);
+    // Next (Finish on the last page) is the default button: Enter goes on,
+    // from the fields of a page too.
     setOptions(QWizard::NoBackButtonOnStartPage | QWizard::NoBackButtonOnLastPage
-               | QWizard::NoDefaultButton);
+               | QWizard::HaveHelpButton);
     // Leaving the output location starts the build: no way back from there.
     m_outputPage->setCommitPage(true);
     setButtonText(QWizard::CommitButton, buttonText(QWizard::NextButton));
@@ -434,6 +441,31 @@ CPublishWizard::CPublishWizard(CDesignDoc &document, CPubWizardData &data,
     setStartId(MediaType);
     const pm::HostPath dataFolder = pm::HostPath::fromNative(document.Folders().GetFolderPath(12));
     setSideWidget(pm::newPictureBand((dataFolder.normalised() / "pw.jpi").native(), this));
+    connect(this, &QWizard::helpRequested, this, &CPublishWizard::OnHelp);
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, &CPublishWizard::OnHelp);
+}
+
+const char *CPublishWizard::HelpKey(int page)
+{
+    switch (page) {
+    case MediaType:
+        return "PUBLISH_WIZARD_MEDIA_TYPE";
+    case OutputLocation:
+        return "PUBLISH_WIZARD_OUTPUT_LOCATION";
+    case BuildingStatus:
+        return "PUBLISH_WIZARD_BUILDING_STATUS";
+    case Finished:
+        return "PUBLISH_WIZARD_FINISHED";
+    default:
+        return "";
+    }
+}
+
+void CPublishWizard::OnHelp()
+{
+    if (const char *key = HelpKey(currentId()); *key != '\0')
+        m_document.Workspace().m_Help.ShowTopic(key);
 }
 
 void CPublishWizard::SetBuilding(bool building)

@@ -181,10 +181,16 @@ public:
     // Stop Build can be chosen; before and after, it is modal as a wizard is.
     void SetBuilding(bool building);
 
+    // The help topic of a page.
+    static const char *HelpKey(int page);
+    // Help and F1: the topic of the page shown.
+    void OnHelp();
+
 public slots:
     void reject() override;
 
 private:
+    CDesignDoc &m_document;
     pm::PublishWizardHost m_host;
     CPublishWizardMediaType *m_mediaPage;
     CPublishWizardOutputLocation *m_outputPage;

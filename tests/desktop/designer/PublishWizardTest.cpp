@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -512,6 +513,101 @@ TEST(PublishWizardWindow, TheFinishedPageLooksAsItsGolden)
     });
     ASSERT_FALSE(picture.isNull());
     expectMatchesGolden(picture, "publish_wizard_finished");
+}
+
+// The pixels of the window as they were last painted and flushed, not a
+// fresh rendering of its widgets.
+QImage onScreen(QWidget &window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(
+        QImage::Format_RGB32);
+}
+
+TEST(PublishWizardWindow, TheFinishedPageReachesTheScreenAfterAShortBuild)
+{
+    SampleFrame t;
+    bool shown = false;
+    QImage screen;
+    QImage expected;
+    t.build([&](CPublishWizard &wizard) {
+        clickNext(wizard);
+        clickNext(wizard);
+        ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+        pm::test::processPendingEvents();
+        // The page as its widgets draw it now; the screen must come to show it.
+        const auto rendered = [&wizard] {
+            return wizard.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        shown = QTest::qWaitFor([&] { return onScreen(wizard) == rendered(); },
+                                pm::test::kEventGuardMs);
+        screen = onScreen(wizard);
+        expected = rendered();
+        pm::test::clickAsUser(*wizard.button(QWizard::FinishButton));
+    });
+    EXPECT_TRUE(shown) << "the screen still shows the building page";
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_EQ(screen.size(), expected.size());
+    if (!shown)
+        screen.save(QString::fromStdString(t.dir.file("on-screen.png")));
+}
+
+TEST(PublishWizardWindow, HelpAndF1ShowThePageShown)
+{
+    SampleFrame t;
+    bool helpShown = false;
+    t.frame->setPublishBuildRunner([&](CSetupBuilderWizard &builder, CPMR7BuildSettings &) {
+        CPublishWizard *wizard = buildingWizard();
+        EXPECT_NE(wizard, nullptr);
+        if (wizard) {
+            // The build lets the wizard's keys through.
+            QTimer::singleShot(0, wizard, [wizard] { pm::test::pressKey(*wizard, Qt::Key_F1); });
+            builder.PumpMessages();
+        }
+        return 0;
+    });
+    t.build([&](CPublishWizard &wizard) {
+        helpShown = wizard.button(QWizard::HelpButton)->isVisible();
+        pm::test::pressKey(wizard, Qt::Key_F1);
+        pm::test::clickAsUser(*wizard.button(QWizard::HelpButton));
+        clickNext(wizard);
+        pm::test::pressKey(wizard, Qt::Key_F1);
+        clickNext(wizard);
+        ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+        pm::test::pressKey(wizard, Qt::Key_F1);
+        pm::test::clickAsUser(*wizard.button(QWizard::FinishButton));
+    });
+    EXPECT_TRUE(helpShown) << "the wizard has a Help button";
+    const std::vector<std::string> expected = {
+        "PUBLISH_WIZARD_MEDIA_TYPE", "PUBLISH_WIZARD_MEDIA_TYPE", "PUBLISH_WIZARD_OUTPUT_LOCATION",
+        "PUBLISH_WIZARD_BUILDING_STATUS", "PUBLISH_WIZARD_FINISHED"};
+    EXPECT_EQ(t.doc->Workspace().m_Help.ShownTopics(), expected);
+    for (const std::string &key : expected)
+        EXPECT_NE(t.doc->Workspace().m_Help.FindTopic(key), nullptr) << key << " has its page";
+}
+
+TEST(PublishWizardWindow, EnterGoesOnFromEveryPage)
+{
+    SampleFrame t;
+    t.frame->setPublishBuildRunner([](CSetupBuilderWizard &builder, CPMR7BuildSettings &) {
+        builder.AddLine("> built");
+        return 0;
+    });
+    std::vector<int> pages;
+    t.build([&](CPublishWizard &wizard) {
+        pm::test::pressKey(wizard, Qt::Key_Return);
+        pages.push_back(wizard.currentId());
+        // Typed into the file name, as the author leaves the field.
+        pm::test::clickAsUser(*wizard.OutputPage()->FileNameEdit());
+        ASSERT_TRUE(wizard.OutputPage()->FileNameEdit()->hasFocus());
+        wizard.OutputPage()->FileNameEdit()->setText(QStringLiteral("other.exe"));
+        pm::test::pressKey(wizard, Qt::Key_Enter);
+        ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+        pages.push_back(wizard.currentId());
+        pm::test::pressKey(wizard, Qt::Key_Return);
+    });
+    EXPECT_EQ(pages, (std::vector<int>{CPublishWizard::OutputLocation, CPublishWizard::Finished}));
+    EXPECT_TRUE(t.doc->IsModified()) << "Enter on the finished page is Finish";
+    EXPECT_EQ(t.config("Default").m_Filename, "other.exe");
 }
 
 } // namespace
