@@ -78,6 +78,16 @@ void addUninstallScreenParts(SheetSnapshot &snapshot, CUninstallData &uninstall,
     snapshot.add(contentPart("packages", content, PackagesChanged));
 }
 
+// The screens of every phase: the uninstall's lists are the uninstall part's.
+constexpr unsigned kEveryScreen =
+    BeforeScreensChanged | WhileInstallingChanged | AfterScreensChanged | UninstallChanged;
+// The parts whose items name the build configurations they belong to: a
+// configuration renamed or removed reaches them on OK (the files, the primer
+// files, dependency modules and plugins of the project data, the global
+// script files).
+constexpr unsigned kConfigurationNameLists =
+    ArchiveFilesChanged | ExternalFilesChanged | ProjectDataChanged | GlobalScriptsChanged;
+
 std::vector<std::string> pluginNames(const CActionPluginList &plugins)
 {
     std::vector<std::string> names;
@@ -143,9 +153,49 @@ bool SheetSnapshot::restore()
     return load.ok();
 }
 
+unsigned sheetParts(SettingsSheet sheet)
+{
+    switch (sheet) {
+    case S::ProjectSettings:
+        // The session variables, and the window, requirements, logs, options
+        // and skin of the project data.
+        return SessionVariablesChanged | ProjectDataChanged;
+    case S::UninstallSettings:
+    case S::UninstallActions:
+        return UninstallChanged;
+    case S::Screens:
+        // The theme's name is the project data's; the theme chosen reaches
+        // the uninstall screens too; the screens' package trees edit the
+        // packages.
+        return BeforeScreensChanged | WhileInstallingChanged | AfterScreensChanged
+               | ProjectDataChanged | UninstallChanged | PackagesChanged;
+    case S::UninstallScreens:
+        return UninstallChanged | PackagesChanged;
+    case S::Actions:
+    case S::Globals:
+    case S::ProjectFileProperties:
+        return ProjectDataChanged;
+    case S::Resources:
+        // Dependency modules, primer files, plugins, runtime modules and the
+        // global functions are the project data's.
+        return ProjectDataChanged | GlobalScriptsChanged;
+    case S::Packages:
+        // The files' package map is written back into the file entries.
+        return PackagesChanged | ArchiveFilesChanged | ExternalFilesChanged;
+    case S::Languages:
+        // Every screen and package is brought into line with the languages.
+        return LanguagesChanged | kEveryScreen | PackagesChanged;
+    case S::BuildSettings:
+        return BuildConfigsChanged | kConfigurationNameLists;
+    }
+    return AllProjectParts;
+}
+
 SheetSection makeSheetSection(SettingsSheet sheet, CDesignDoc &doc)
 {
     SheetSection section;
+    section.parts = sheetParts(sheet);
+    section.what = sheetLayout(sheet).caption;
     ProjectContent &project = doc.m_Content;
     switch (sheet) {
     case S::ProjectSettings: {
@@ -224,8 +274,6 @@ SheetSection makeSheetSection(SettingsSheet sheet, CDesignDoc &doc)
     }
     case S::Packages:
         section.snapshot.add(contentPart("packages", project, PackagesChanged));
-        // The files' package map is written back into the file entries.
-        section.changes = ArchiveFilesChanged | ExternalFilesChanged;
         break;
     case S::Languages:
         section.snapshot.add(contentPart("languages", project, LanguagesChanged));
@@ -238,7 +286,6 @@ SheetSection makeSheetSection(SettingsSheet sheet, CDesignDoc &doc)
         section.keepValues = [&doc] { doc.m_ConfigTransactions.Clear(); };
         section.restoreValues = [&doc] { doc.m_ConfigTransactions.Clear(); };
         section.refresh = [&doc] { doc.m_ConfigTransactions.Commit(doc); };
-        section.changes = ArchiveFilesChanged | ExternalFilesChanged;
         break;
     }
     }
@@ -261,11 +308,15 @@ SheetOutcome runSettingsSheet(CDesignDoc &doc, SheetSection &section,
             section.restoreValues();
         return SheetOutcome::Cancelled;
     }
-    if (writeBack)
-        writeBack();
-    if (section.refresh)
-        section.refresh();
-    doc.Project().recordChange(section.changes, "Settings");
+    {
+        // The pages and refreshes write into the parts the edit names; its
+        // end takes the checkpoint, marks the project and tells the windows.
+        const Project::Edit edit = doc.Project().edit(section.parts, section.what);
+        if (writeBack)
+            writeBack();
+        if (section.refresh)
+            section.refresh();
+    }
     return SheetOutcome::Accepted;
 }
 

@@ -100,8 +100,8 @@ private:
 };
 
 // What a sheet does to the document besides its pages: the lists to keep for
-// Cancel, the single values Cancel puts back, what OK refreshes and which
-// windows hear of it.
+// Cancel, the single values Cancel puts back, what OK refreshes and the parts
+// of the project its OK names.
 struct SheetSection
 {
     SheetSnapshot snapshot;
@@ -110,9 +110,16 @@ struct SheetSection
     std::function<void()> restoreValues;
     // After the pages wrote back on OK, before the checkpoint.
     std::function<void()> refresh;
-    // The windows told after OK (a mask of pm::DocumentChange).
-    unsigned changes = 0;
+    // Every part of the project the pages and the refreshes may change (a mask
+    // of the parts' change bits, ProjectParts.h): OK is one edit of them, so
+    // a window that shows one of them hears of it.
+    unsigned parts = 0;
+    // The name of that edit in the history.
+    std::string what = "Settings";
 };
+
+// The parts of the project a sheet's pages and its OK may change.
+unsigned sheetParts(SettingsSheet sheet);
 
 // The section of a sheet over the document.
 SheetSection makeSheetSection(SettingsSheet sheet, CDesignDoc &doc);
@@ -127,9 +134,10 @@ enum class SheetOutcome {
 };
 
 // The common run of every settings sheet: the snapshot, the pages filled and
-// the sheet run (`runSheet`, true for OK), then on OK the pages written back
-// (`writeBack`), the section's refreshes, one undo checkpoint and the modified
-// flag; on Cancel the snapshotted lists and kept values put back, with no
+// the sheet run (`runSheet`, true for OK), then on OK one edit of the
+// section's parts: the pages written back (`writeBack`) and the section's
+// refreshes, then one undo checkpoint, the modified flag and one notice naming
+// the parts; on Cancel the snapshotted lists and kept values put back, with no
 // checkpoint and the modified flag left as it was.
 SheetOutcome runSettingsSheet(CDesignDoc &doc, SheetSection &section,
                               const std::function<bool()> &runSheet,

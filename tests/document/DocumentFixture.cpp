@@ -1,6 +1,9 @@
 #include "DocumentFixture.h"
 
 #include "document/CDesignDoc.h"
+#include "platform/Archive.h"
+#include "platform/MemoryFile.h"
+#include "project/content/ProjectContent.h"
 #include "project/storage/ScreenFiles.h"
 #include "project/screens/screens/ScreenFactory.h"
 
@@ -68,6 +71,32 @@ DocumentFixture::~DocumentFixture() = default;
 std::unique_ptr<CDesignDoc> DocumentFixture::makeDocument()
 {
     return std::make_unique<CDesignDoc>(CDesignDoc::Environment{m_app, m_folders, m_clock});
+}
+
+std::vector<std::string> partImages(ProjectContent &content)
+{
+    std::vector<std::string> images;
+    for (const ProjectContent::Part &part : ProjectContent::Parts()) {
+        MemoryFile file(4096);
+        {
+            Archive store(file, Archive::Store);
+            part.serialize(content, store);
+        }
+        images.emplace_back(file.bytes());
+    }
+    return images;
+}
+
+unsigned changedParts(const std::vector<std::string> &before,
+                      const std::vector<std::string> &after)
+{
+    unsigned changed = 0;
+    const std::span<const ProjectContent::Part> parts = ProjectContent::Parts();
+    for (std::size_t i = 0; i < parts.size() && i < before.size() && i < after.size(); ++i) {
+        if (before[i] != after[i])
+            changed |= parts[i].change;
+    }
+    return changed;
 }
 
 } // namespace pm::test

@@ -9,10 +9,22 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDesignDoc;
 
+namespace pm {
+class ProjectContent;
+}
+
 namespace pm::test {
+
+// The binary form of each part of the project's content, in the order of its
+// table of parts.
+std::vector<std::string> partImages(ProjectContent &content);
+// The change bits of the parts whose binary forms differ between two takes.
+unsigned changedParts(const std::vector<std::string> &before,
+                      const std::vector<std::string> &after);
 
 // A small data folder of the product (a Default theme, two screens, the
 // default screens file, the language map, default session variables and

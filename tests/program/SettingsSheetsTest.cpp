@@ -176,13 +176,36 @@ TEST(SettingsSheetRun, OkTakesOneCheckpointAndMarksTheProject)
     }
 }
 
+// OK is one edit of the parts the sheet may change: its one notice names
+// every part whose binary form the pages changed, and no part the sheet
+// cannot reach.
+TEST(SettingsSheetRun, OkNamesEveryPartThePagesChangedInItsOneNotice)
+{
+    for (const SheetEdit &edit : kEdits) {
+        SCOPED_TRACE(pm::sheetLayout(edit.sheet).caption);
+        RunFixture t;
+        const std::vector<std::string> before = pm::test::partImages(t.doc->m_Content);
+        std::vector<unsigned> heard;
+        pm::DocumentSubscription listener(t.doc->Changes(),
+                                          [&heard](unsigned changes) { heard.push_back(changes); });
+        EXPECT_EQ(t.run(edit, true), SheetOutcome::Accepted);
+        const unsigned changed =
+            pm::test::changedParts(before, pm::test::partImages(t.doc->m_Content));
+        ASSERT_EQ(heard.size(), 1u) << "one notice";
+        EXPECT_EQ(heard[0] & changed, changed) << "every part that changed is named";
+        EXPECT_EQ(heard[0] & pm::AllProjectParts, pm::sheetParts(edit.sheet));
+        EXPECT_EQ(heard[0] & ~pm::AllProjectParts, pm::ModifiedChanged | pm::HistoryChanged);
+        EXPECT_EQ(t.doc->Project().lastEditName(), pm::sheetLayout(edit.sheet).caption);
+    }
+}
+
 TEST(SettingsSheetRun, OkWritesBackBeforeTheRefreshesAndTheCheckpoint)
 {
     RunFixture t;
     std::vector<std::string> order;
     pm::SheetSection section;
     section.refresh = [&] { order.push_back("refresh"); };
-    section.changes = pm::ArchiveFilesChanged;
+    section.parts = pm::ArchiveFilesChanged;
     pm::DocumentSubscription listener(t.doc->Changes(), [&](unsigned changes) {
         if ((changes & pm::ArchiveFilesChanged) != 0)
             order.push_back("told");

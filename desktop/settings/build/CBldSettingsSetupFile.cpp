@@ -135,7 +135,10 @@ CBldSettingsSetupFile::CBldSettingsSetupFile(BuildSettingsShared &shared, QWidge
     FieldsLayout()->addWidget(m_userInfo);
     FieldsLayout()->addStretch(1);
 
-    connect(m_segments, &QButtonGroup::idClicked, this, [this] { UpdateControls(); });
+    connect(m_segments, &QButtonGroup::idClicked, this, [this] {
+        m_segmentsChosen = true;
+        UpdateControls();
+    });
     connect(m_compression, &QButtonGroup::idClicked, this,
             &CBldSettingsSetupFile::onCompressionChosen);
     connect(m_browse, &QToolButton::clicked, this, &CBldSettingsSetupFile::onBrowse);
@@ -199,6 +202,7 @@ void CBldSettingsSetupFile::LoadPage(const CBuildConfig &config)
     m_fileName->setText(pm::toQString(config.m_Filename));
     if (QAbstractButton *button = m_segments->button(config.m_SegmentSizeMode))
         button->setChecked(true);
+    m_segmentsChosen = false;
     m_customSize->setText(
         QString::number(static_cast<qint64>(static_cast<std::int64_t>(config.m_CustomSegSize))));
     m_customUnit->setCurrentIndex(config.m_CustomSegSizeMode >= 0 &&
@@ -225,8 +229,13 @@ void CBldSettingsSetupFile::StorePage(CBuildConfig &config)
     if (m_segments->checkedId() >= 0)
         config.m_SegmentSizeMode = m_segments->checkedId();
     if (config.m_SegmentSizeMode == CBuildConfig::SegmentsNone) {
-        config.m_CustomSegSize = 0;
-        config.m_CustomSegSizeMode = CBuildConfig::UnitBytes;
+        // Web chosen here drops the custom size; a configuration that was
+        // already a single file keeps what it holds, so an unchanged page
+        // stores the configuration as it was.
+        if (m_segmentsChosen) {
+            config.m_CustomSegSize = 0;
+            config.m_CustomSegSizeMode = CBuildConfig::UnitBytes;
+        }
     } else {
         config.m_CustomSegSize = static_cast<std::uint64_t>(customSize());
         if (m_customUnit->currentIndex() >= 0)

@@ -67,4 +67,6 @@ private:
     QButtonGroup *m_platform;
     QCheckBox *m_userInfo;
     int m_shownType = -1;
+    // The author chose a segment button since the configuration was loaded.
+    bool m_segmentsChosen = false;
 };

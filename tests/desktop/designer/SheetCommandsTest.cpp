@@ -32,6 +32,7 @@
 #include "desktop/common/conditions/CBuildConfigNameDlg.h"
 #include "desktop/common/conditions/CBuildConfigSelectorCombo.h"
 #include "desktop/settings/build/CBldSettingsSetupFile.h"
+#include "desktop/settings/project/NamingDialogs.h"
 #include "desktop/settings/packages/CPackagePropertiesDlg.h"
 #include "desktop/settings/packages/CPackagesPage.h"
 #include "desktop/settings/languages/CLanguageManager.h"
@@ -43,6 +44,7 @@
 #include "desktop/settings/uninstall/CUninstallBasicSettingsPage.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -762,6 +764,128 @@ TEST(SheetCommands, BuildSettingsRenamesAndRemovesReachTheFilesListsOnOkOnly)
     EXPECT_EQ(t.doc->m_Content.m_ArchiveFiles.front()->m_BuildConfigs,
               (std::vector<std::string>{"Default", "Debug"}))
         << "one Undo puts the lists back";
+}
+
+// The Setup File page shows the custom segment size a configuration holds,
+// whichever configuration the sheet shows first and for a configuration
+// copied from it; an OK that changed nothing saves the project byte for byte.
+TEST(SheetCommands, BuildSettingsShowTheSegmentSizeTheConfigurationHoldsAndOkKeepsIt)
+{
+    struct Case
+    {
+        const char *why;
+        std::int32_t mode;
+        std::uint64_t size;
+        std::int32_t unit;
+        const char *shownSize;
+        const char *shownUnit;
+    };
+    const Case cases[] = {
+        {"a single file keeping a new configuration's 100 MB", 0, 100, 2, "100", "MB"},
+        {"a single file with 0 bytes", 0, 0, 0, "0", "bytes"},
+        {"custom segments of 700 KB", 5, 700, 1, "700", "KB"},
+    };
+    const auto shows = [](CBldSettingsSetupFile &page, const char *name, std::int32_t mode,
+                          const char *size, const char *unit) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(page.ConfigBar()->Combo()->currentText().toStdString(), name);
+        EXPECT_EQ(page.SegmentButtons()->checkedId(), mode);
+        EXPECT_EQ(page.CustomSizeEdit()->text().toStdString(), size);
+        EXPECT_EQ(page.CustomUnitList()->currentText().toStdString(), unit);
+        EXPECT_EQ(page.CustomSizeEdit()->isEnabled(), mode == CBuildConfig::SegmentsCustom);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto holding = [&c](FrameFixture &t) {
+            pm::installSheetPages(t.frame->Sheets());
+            t.show(*t.frame);
+            CBuildConfigManager &configs = t.doc->m_Content.m_BuildConfigs;
+            configs.DeleteAllConfigs();
+            CBuildConfig *main = configs.AddConfig("Default");
+            main->m_OutputFolder = "/srv/setups";
+            main->m_SegmentSizeMode = c.mode;
+            main->m_CustomSegSize = c.size;
+            main->m_CustomSegSizeMode = c.unit;
+            CBuildConfig *other = configs.AddConfig("Release");
+            other->m_OutputFolder = "/srv/setups";
+            other->m_SegmentSizeMode = CBuildConfig::SegmentsCustom;
+            other->m_CustomSegSize = 3;
+            other->m_CustomSegSizeMode = CBuildConfig::UnitMB;
+            t.doc->Project().recordChange(0, "Change");
+        };
+
+        for (const char *first : {"Default", "Release"}) {
+            SCOPED_TRACE(first);
+            FrameFixture t;
+            holding(t);
+            const std::string path = t.f.file("Segments.pmr");
+            ASSERT_TRUE(t.doc->OnSaveDocument(pm::HostPath::fromNative(path)).ok());
+            const std::string saved = pm::test::readBytes(path);
+            t.frame->Sheets().m_strLastBuildConfig = first;
+            Shown shown;
+            {
+                auto driver = recordSheet(shown, [&](CBWResizePropSheet &sheet) {
+                    auto *page = qobject_cast<CBldSettingsSetupFile *>(sheet.GetPage(0));
+                    ASSERT_NE(page, nullptr);
+                    if (std::string(first) == "Release") {
+                        shows(*page, "Release", CBuildConfig::SegmentsCustom, "3", "MB");
+                        CBuildConfigSelectorCombo *combo = page->ConfigBar()->Combo();
+                        const int index = combo->findText(QStringLiteral("Default"));
+                        combo->setCurrentIndex(index);
+                        emit combo->activated(index);
+                    }
+                    shows(*page, "Default", c.mode, c.shownSize, c.shownUnit);
+                    ASSERT_TRUE(pm::test::clickButton(sheet, QStringLiteral("OK")));
+                });
+                t.frame->Sheets().Run(SettingsSheet::BuildSettings, 0);
+                EXPECT_TRUE(driver.ran());
+            }
+            EXPECT_TRUE(t.doc->IsModified()) << "OK is a change";
+            ASSERT_TRUE(t.doc->OnSaveDocument(pm::HostPath::fromNative(path)).ok());
+            const std::string again = pm::test::readBytes(path);
+            const auto differ = std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
+            EXPECT_TRUE(again == saved)
+                << "saved byte for byte as before; first difference at byte "
+                << (differ.first - saved.begin()) << ": "
+                << saved.substr(static_cast<std::size_t>(differ.first - saved.begin()), 60);
+        }
+
+        // A configuration copied from it holds and shows the same.
+        FrameFixture t;
+        holding(t);
+        Shown shown;
+        {
+            auto driver = recordSheet(shown, [&](CBWResizePropSheet &sheet) {
+                auto *page = qobject_cast<CBldSettingsSetupFile *>(sheet.GetPage(0));
+                ASSERT_NE(page, nullptr);
+                shows(*page, "Default", c.mode, c.shownSize, c.shownUnit);
+                {
+                    ModalDialogDriver add([](QWidget &window) {
+                        auto *dialog = qobject_cast<CNewBuildConfigDlg *>(&window);
+                        ASSERT_NE(dialog, nullptr);
+                        dialog->NameEdit()->setText(QStringLiteral("Copy"));
+                        dialog->CopyList()->setCurrentIndex(
+                            dialog->CopyList()->findText(QStringLiteral("Default")));
+                        ASSERT_TRUE(pm::test::clickButton(*dialog, QStringLiteral("OK")));
+                    });
+                    page->ConfigBar()->OnAddConfig();
+                    EXPECT_TRUE(add.ran());
+                }
+                shows(*page, "Copy", c.mode, c.shownSize, c.shownUnit);
+                ASSERT_TRUE(pm::test::clickButton(sheet, QStringLiteral("OK")));
+            });
+            t.frame->Sheets().Run(SettingsSheet::BuildSettings, 0);
+            EXPECT_TRUE(driver.ran());
+        }
+        for (const char *name : {"Default", "Copy"}) {
+            SCOPED_TRACE(name);
+            const CBuildConfig *config = t.doc->m_Content.m_BuildConfigs.FindConfig(name);
+            ASSERT_NE(config, nullptr);
+            EXPECT_EQ(config->m_SegmentSizeMode, c.mode);
+            EXPECT_EQ(config->m_CustomSegSize, c.size);
+            EXPECT_EQ(config->m_CustomSegSizeMode, c.unit);
+        }
+    }
 }
 
 TEST(SheetCommands, TaskLinksDuringABuildAndFileLinksOnTheActiveList)

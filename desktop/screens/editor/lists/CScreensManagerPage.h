@@ -46,6 +46,8 @@ public:
     ~CScreensManagerPage() override;
 
     void SetCallbacks(pm::ScreenPageCallbacks callbacks) { m_callbacks = std::move(callbacks); }
+    // The phase code of the list (1 before installing ... 8 after uninstalling).
+    int Phase() const { return m_phase; }
     // The row selected when the page opens (-1: the first) and, after it was
     // left, the first selected row (-1: none).
     int m_nSelectedRow = -1;
