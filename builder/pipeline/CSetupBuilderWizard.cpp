@@ -16,42 +16,23 @@ void CSetupBuilderWizard::AddLine(std::string_view line)
             PumpMessages();
     }
     m_LastLine = std::string(line);
-    if (!m_InEntry)
-        ++m_OrdinaryLines;
-}
-
-void CSetupBuilderWizard::AddEntry(std::string &text, std::uint64_t &headed,
-                                   const std::string &heading, std::string_view entry)
-{
-    // A step that reports several warnings or errors names itself once.
-    if (headed != m_OrdinaryLines) {
-        text += heading;
-        text += "\r\n";
-        headed = m_OrdinaryLines;
-    }
-    text.append(entry);
-    text += "\r\n";
 }
 
 void CSetupBuilderWizard::Warning(std::string_view text, int code)
 {
     const std::string previous = m_LastLine;
-    m_InEntry = true;
     CSetupBuilderBase::Warning(text, code);
-    m_InEntry = false;
-    AddEntry(m_WarningsText, m_WarningsHeaded, previous,
-             "Warning " + pm::formatInt(code) + ": " + std::string(text));
+    m_WarningsText += previous + "\r\nWarning " + pm::formatInt(code) + ": " + std::string(text) +
+                      "\r\n";
     m_LastLine = previous;
 }
 
 void CSetupBuilderWizard::Error(std::string_view text, int code)
 {
     const std::string previous = m_LastLine;
-    m_InEntry = true;
     CSetupBuilderBase::Error(text, code);
-    m_InEntry = false;
-    AddEntry(m_ErrorsText, m_ErrorsHeaded, previous,
-             "Error " + pm::formatInt(code) + ": " + std::string(text));
+    m_ErrorsText += previous + "\r\nError " + pm::formatInt(code) + ": " + std::string(text) +
+                    "\r\n";
     m_LastLine = previous;
 }
 

@@ -47,10 +47,10 @@ TEST(BuilderVariants, InteractiveBuildShowsOrCollectsItsLines)
     EXPECT_FALSE(collected.IsCancelled());
 }
 
-TEST(BuilderVariants, WizardKeepsTheWarningsAndErrorsUnderTheLineBeforeThem)
+TEST(BuilderVariants, WizardKeepsEachWarningAndErrorWithTheLineBeforeIt)
 {
-    // The step's line heads the warnings or errors that follow it one after
-    // the other once; a later line heads those after it.
+    // Each entry shows the ordinary line logged before it, so one read alone
+    // still says which step it came from; a later line heads those after it.
     struct Case
     {
         const char *why;
@@ -59,11 +59,11 @@ TEST(BuilderVariants, WizardKeepsTheWarningsAndErrorsUnderTheLineBeforeThem)
     };
     const Case cases[] = {
         {"with a log window", true,
-         "Checking\r\nWarning 7600: w1\r\nWarning 7010: w2\r\nWriting\r\nWarning 7011: w3\r\n",
-         "Checking\r\nError 3100: e1\r\nWriting\r\nError 3101: e2\r\nError 3102: e3\r\n"},
+         "Checking\r\nWarning 7600: w1\r\nChecking\r\nWarning 7010: w2\r\nWriting\r\nWarning 7011: w3\r\n",
+         "Checking\r\nError 3100: e1\r\nWriting\r\nError 3101: e2\r\nWriting\r\nError 3102: e3\r\n"},
         {"without one the saved line stays empty", false,
-         "\r\nWarning 7600: w1\r\nWarning 7010: w2\r\nWarning 7011: w3\r\n",
-         "\r\nError 3100: e1\r\nError 3101: e2\r\nError 3102: e3\r\n"},
+         "\r\nWarning 7600: w1\r\n\r\nWarning 7010: w2\r\n\r\nWarning 7011: w3\r\n",
+         "\r\nError 3100: e1\r\n\r\nError 3101: e2\r\n\r\nError 3102: e3\r\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
