@@ -341,8 +341,9 @@ TEST(CustomScreenPage, TheProgramRegistersThePageForBothTypes)
                 }, kSheetTimeoutMs);
                 page->PropertiesButton()->click();
                 EXPECT_TRUE(properties.ran());
-                if (!confirm)
+                if (!confirm) {
                     EXPECT_EQ(xmlOf(screen), inserted);
+                }
             }
             EXPECT_EQ(screen.m_LanguageManager.GetMessage(button->GetTextMessageId()), "Go on");
             sheet.Buttons()->button(QDialogButtonBox::Cancel)->click();
