@@ -197,8 +197,9 @@ TEST(FileCommands, EnablingFollowsTheRowsTheSelectionAndTheClipboard)
     QList<int> ids;
     for (QAction *entry : menu->actions()) {
         ids.append(entry->isSeparator() ? 0 : entry->objectName().toInt());
-        if (!entry->isSeparator())
+        if (!entry->isSeparator()) {
             EXPECT_EQ(entry, t.action(entry->objectName().toInt()));
+        }
     }
     EXPECT_EQ(ids, (QList<int>{pm::ID_EDIT_UNDO, pm::ID_EDIT_REDO, 0, pm::ID_EDIT_CUT,
                                pm::ID_EDIT_COPY, pm::ID_EDIT_PASTE, pm::ID_DELETE, 0,

@@ -345,8 +345,9 @@ TEST(SheetCommands, EverySheetShowsItsCaptionPlacementTitlesAndHelpOnItsLastPage
         EXPECT_EQ(shown.pages, static_cast<int>(layout.pages.size()));
         for (std::size_t i = 0; i < layout.pages.size(); ++i)
             EXPECT_EQ(titles.at(i), layout.pages[i].title);
-        if (!layout.placementKey.empty())
+        if (!layout.placementKey.empty()) {
             EXPECT_EQ(shown.placement, layout.placementKey);
+        }
         EXPECT_EQ(shown.helpKey, layout.pages.back().helpKey);
         EXPECT_TRUE(shown.tabIcons);
         EXPECT_EQ(t.lastContext->sheet, layout.sheet);
