@@ -14,6 +14,12 @@ int main(int argc, char **argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     const pm::CommandLine cl = pm::parseCommandLine(args);
 
+    // An option the program does not know stops the run before anything is
+    // opened or built: it is never taken for a project.
+    if (!cl.unknownOption.empty()) {
+        std::fputs(pm::unknownOptionText(cl.unknownOption).c_str(), stderr);
+        return pm::kUsageExitStatus;
+    }
     if (cl.showVersion) {
         std::printf("Pellmoor %s\n", pm::kProgramVersion);
         return 0;

@@ -52,7 +52,10 @@ CommandLine parseCommandLine(const std::vector<std::string> &args)
             cl.showHelp = true;
         else if (arg == "--version")
             cl.showVersion = true;
-        else if (!isCommandLineSwitch(arg) && cl.projectFile.empty())
+        else if (arg.starts_with('-')) {
+            if (cl.unknownOption.empty())
+                cl.unknownOption = arg;
+        } else if (!isCommandLineSwitch(arg) && cl.projectFile.empty())
             cl.projectFile = HostPath::fromNative(arg);
     }
 
@@ -82,7 +85,8 @@ std::string usageText()
     return "Usage: pellmoor [project.pmr]\n"
            "       pellmoor project.pmr /BUILD [/CONFIG:name] [/STDOUT] [/LOG:file] [/CONST:file]\n"
            "       pellmoor /REGISTRYINIT\n"
-           "       pellmoor /?\n"
+           "       pellmoor /? | --help | -h\n"
+           "       pellmoor --version\n"
            "\n"
            "  project.pmr     without /BUILD: the designer opens with this project\n"
            "  /BUILD          build the project without opening a window; the exit code is\n"
@@ -92,7 +96,14 @@ std::string usageText()
            "  /LOG:file       append the build log to a file\n"
            "  /CONST:file     design-time constants for this build: an INI file whose\n"
            "                  [Constants] section holds #NAME#=value lines\n"
-           "  /?              show this text; without /BUILD nothing else is done\n";
+           "  /?, --help, -h  show this text; without /BUILD nothing else is done\n"
+           "  --version       show the program's version and do nothing else\n";
+}
+
+std::string unknownOptionText(const std::string &option)
+{
+    return "pellmoor: unknown option \"" + option +
+           "\"; \"pellmoor --help\" shows the options.\n";
 }
 
 int exitStatusFor(int result)

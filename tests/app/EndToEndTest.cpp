@@ -1079,7 +1079,8 @@ TEST_F(EndToEnd, HelpShowsTheUsageAndOpensNothing)
 {
     const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
     for (const std::vector<std::string> &args :
-         std::vector<std::vector<std::string>>{{"/?"}, {"/?", project}, {project, "--help"}}) {
+         std::vector<std::vector<std::string>>{
+             {"/?"}, {"/?", project}, {project, "--help"}, {"-h"}}) {
         SCOPED_TRACE(args.front() + " " + args.back());
         const RunOutput r = run(args);
         EXPECT_EQ(r.status, 0) << r.err;
@@ -1089,6 +1090,33 @@ TEST_F(EndToEnd, HelpShowsTheUsageAndOpensNothing)
                   std::string::npos)
             << r.out;
     }
+    EXPECT_FALSE(fs::exists(dir.file("out")));
+}
+
+// An option the program does not know is said to be unknown on standard
+// error and ends the run with the usage status: no project of that name is
+// opened, and a build asked for beside it does not run. "--version" names the
+// program and does nothing else.
+TEST_F(EndToEnd, AnUnknownOptionIsToldAndNothingRuns)
+{
+    // Without a display a designer started by mistake ends at once, told apart.
+    setEnv("QT_QPA_PLATFORM", nullptr);
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
+             {"--frobnicate"}, {project, "/BUILD", "/STDOUT", "--frobnicate"}}) {
+        SCOPED_TRACE(args.back());
+        const RunOutput r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "pellmoor: unknown option \"--frobnicate\"; \"pellmoor --help\" "
+                         "shows the options.\n");
+    }
+    EXPECT_FALSE(fs::exists(dir.file("out")));
+
+    const RunOutput version = run({"--version", project, "/BUILD"});
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out.rfind("Pellmoor ", 0), 0u) << version.out;
+    EXPECT_EQ(version.err, "");
     EXPECT_FALSE(fs::exists(dir.file("out")));
 }
 

@@ -40,7 +40,7 @@ constexpr const char *GoldenRoot = "/golden";
 
 std::string goldenPath()
 {
-    return std::string(PELLMOOR_TEST_DATA) + "/golden/bwsetup.dat";
+    return PELLMOOR_TEST_DATA "/golden/bwsetup.dat";
 }
 
 std::string windowsForm(std::string path)

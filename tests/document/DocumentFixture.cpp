@@ -21,11 +21,11 @@ std::string makeDataFolder(const TempDir &dir, std::string_view name)
                                "Screens", "Runtimes", "Includes/Plugins", "Languages"})
         fs::create_directories(data + "/" + folder);
     for (const char *file : {"language_map.xml", "English.xml", "German.xml"})
-        fs::copy_file(std::string(PELLMOOR_SOURCE_DIR) + "/data/Languages/" + file,
-                      data + "/Languages/" + file);
+        fs::copy_file(fs::path(PELLMOOR_SOURCE_DIR "/data/Languages") / file,
+                      fs::path(data) / "Languages" / file);
 
     // The product's own Default theme, images and all, as the build tree has it.
-    fs::copy(std::string(PELLMOOR_BINARY_DIR) + "/data/Themes/Default", data + "/Themes/Default",
+    fs::copy(PELLMOOR_BINARY_DIR "/data/Themes/Default", fs::path(data) / "Themes" / "Default",
              fs::copy_options::recursive);
 
     const struct
@@ -53,8 +53,8 @@ std::string makeDataFolder(const TempDir &dir, std::string_view name)
                "<PMR7SessionVars><SessionVar><Name>%ProductName%</Name><Value>My Product</Value>"
                "<Type>1</Type></SessionVar></PMR7SessionVars>");
     writeBytes(data + "/Data/_def_filters.xml", "<PMRListFilters></PMRListFilters>");
-    fs::copy_file(std::string(PELLMOOR_SOURCE_DIR) + "/data/Data/_help_map.xml",
-                  data + "/Data/_help_map.xml");
+    fs::copy_file(PELLMOOR_SOURCE_DIR "/data/Data/_help_map.xml",
+                  fs::path(data) / "Data" / "_help_map.xml");
     return data;
 }
 

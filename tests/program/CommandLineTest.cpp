@@ -78,8 +78,8 @@ TEST(CommandLine, SwitchesAndProjectPaths)
         {{"/BUILD", "/REGISTRYINIT", "/STDOUT", "p.pmr"}, "p.pmr", false, false, "", "", "",
          "an initialisation run reads no build switch"},
         {{"a.pmr", "b.pmr", "/BUILD"}, "a.pmr", true, false, "", "", "", "the first path is the project"},
-        {{"--version", "-build", "/BUILD"}, "-build", true, false, "", "", "",
-         "a dash is no switch"},
+        {{"--version", "-build", "/BUILD"}, "", true, false, "", "", "",
+         "a dash is no switch, and an option is no project"},
     };
     for (const Row &row : rows) {
         const pm::CommandLine cl = pm::parseCommandLine(row.args);
@@ -90,6 +90,50 @@ TEST(CommandLine, SwitchesAndProjectPaths)
         EXPECT_EQ(cl.configName, row.config) << row.why;
         EXPECT_EQ(cl.constantsFile.native(), row.constants) << row.why;
     }
+}
+
+// An argument that begins with a dash is an option: the ones the usage lists,
+// or an unknown one that stops the run; either way it is never the project.
+TEST(CommandLine, DashOptionsAreKnownOrUnknownButNeverAProject)
+{
+    struct Row
+    {
+        std::vector<std::string> args;
+        bool help, version;
+        std::string unknown, project;
+        const char *why;
+    };
+    const Row rows[] = {
+        {{"--help"}, true, false, "", "", "the long help option"},
+        {{"-h", "p.pmr"}, true, false, "", "p.pmr", "the short help option beside a project"},
+        {{"/?"}, true, false, "", "", "the slash form of help"},
+        {{"--version"}, false, true, "", "", "the version option"},
+        {{"--frobnicate"}, false, false, "--frobnicate", "", "an unknown option is no project"},
+        {{"p.pmr", "/BUILD", "-build", "--x"}, false, false, "-build", "p.pmr",
+         "the first unknown option is the one told"},
+        {{"--HELP", "--help"}, true, false, "--HELP", "", "options are exact, case and all"},
+        {{"-"}, false, false, "-", "", "a dash alone is no project"},
+        {{"./-p.pmr"}, false, false, "", "./-p.pmr", "a path names a file that begins with a dash"},
+    };
+    for (const Row &row : rows) {
+        const pm::CommandLine cl = pm::parseCommandLine(row.args);
+        EXPECT_EQ(cl.showHelp, row.help) << row.why;
+        EXPECT_EQ(cl.showVersion, row.version) << row.why;
+        EXPECT_EQ(cl.unknownOption, row.unknown) << row.why;
+        EXPECT_EQ(cl.projectFile.native(), row.project) << row.why;
+    }
+}
+
+TEST(CommandLine, UsageListsEveryOptionAndAnUnknownOneIsNamed)
+{
+    const std::string usage = pm::usageText();
+    for (const char *line : {"       pellmoor /? | --help | -h\n", "       pellmoor --version\n",
+                             "  /?, --help, -h  show this text", "  --version       show "})
+        EXPECT_NE(usage.find(line), std::string::npos) << line << "\n" << usage;
+    EXPECT_EQ(pm::unknownOptionText("--frobnicate"),
+              "pellmoor: unknown option \"--frobnicate\"; \"pellmoor --help\" shows the "
+              "options.\n");
+    EXPECT_NE(pm::kUsageExitStatus, 0);
 }
 
 TEST(CommandLine, RelativeArgumentsAreShownFromTheWorkingFolder)

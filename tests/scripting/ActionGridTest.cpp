@@ -331,8 +331,9 @@ TEST_P(EmptyArguments, NeverLeaveAHoleInTheCall)
     const bool passed = grid.ApplyToAction(error, action);
     EXPECT_EQ(passed ? std::string() : error, c.message);
     EXPECT_EQ(action.m_arguments, passed ? c.written : before.m_arguments);
-    if (passed)
+    if (passed) {
         EXPECT_EQ(action.GetCallText().find(", ,"), std::string::npos) << action.GetCallText();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -404,8 +405,9 @@ TEST(LuaStringLiterals, GiveTheirValueOrSayTheyAreNone)
     for (const Case &c : cases) {
         std::string value;
         EXPECT_EQ(pm::LuaStringLiteralValue(c.text, value), c.literal) << c.text;
-        if (c.literal)
+        if (c.literal) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 

@@ -316,8 +316,11 @@ SetupContents readSetup(const std::string &setupPath, bool decodeItems)
         return fail("bwsetup.dat does not parse: " + ar.status().message());
     const auto keepScreens = [&](const char *stage, const auto &list) {
         for (const auto &screen : list) {
-            SetupScreen kept{stage, screen->m_Name, screen->m_LastEventsTab,
-                             screen->m_LastPropertyPage, {}};
+            SetupScreen kept;
+            kept.stage = stage;
+            kept.name = screen->m_Name;
+            kept.lastEventsTab = screen->m_LastEventsTab;
+            kept.lastPropertyPage = screen->m_LastPropertyPage;
             for (const auto &language : screen->GetLanguages()) {
                 std::vector<std::string> messages;
                 for (const auto &message : language->m_messages)

@@ -34,11 +34,17 @@ HostPath dataFolder(const CDesignDoc &doc)
     return HostPath::fromNative(doc.Folders().GetFolderPath(12)).normalised();
 }
 
-std::string replaceFirst(std::string text, std::string_view marker, std::string_view value)
+// Put together piece by piece: GCC 12 warns falsely (-Wrestrict) about an
+// inlined std::string::replace here.
+std::string replaceFirst(const std::string &text, std::string_view marker, std::string_view value)
 {
-    if (const std::size_t at = text.find(marker); at != std::string::npos)
-        text.replace(at, marker.size(), value);
-    return text;
+    const std::size_t at = text.find(marker);
+    if (at == std::string::npos)
+        return text;
+    std::string result = text.substr(0, at);
+    result += value;
+    result += std::string_view(text).substr(at + marker.size());
+    return result;
 }
 
 // The scan's files go straight into the document's "Archive" list; the list

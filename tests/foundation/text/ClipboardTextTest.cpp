@@ -29,8 +29,8 @@ TEST(ClipboardText, PrefixAndRootElement)
         {"<?xml version=\"1.0\"?>\r\n<pmr7_cb_files><FileData/></pmr7_cb_files>", true},
         {"<PMR7_CB_FILES></PMR7_CB_FILES>", true},
         // The tag ends at byte 72 exactly, then one byte later.
-        {std::string(57, ' ') + "<PMR7_CB_FILES>", true},
-        {std::string(58, ' ') + "<PMR7_CB_FILES>", false},
+        {std::string(57, ' ').append("<PMR7_CB_FILES>"), true},
+        {std::string(58, ' ').append("<PMR7_CB_FILES>"), false},
         {"<PMR7_CB_FILES2>", false},
         {"<PMR7_CB_PACKAGES></PMR7_CB_PACKAGES>", false},
         {"PMR7_CB_FILES", false},

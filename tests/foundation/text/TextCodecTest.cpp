@@ -45,7 +45,7 @@ TEST(TextCodec, Windows1252RunsAroundNonAscii)
         {"abcdefg\xE4", "last of the first eight bytes"},
         {"abcdefgh\xE4", "first of the second eight bytes"},
         {"abcdefg\xE4\xF6" "bcdefghijklmn\x9F", "across a step and at the end"},
-        {std::string(64, 'x') + "\x8A" + std::string(31, 'y'), "after a long run"},
+        {std::string(64, 'x').append("\x8A").append(31, 'y'), "after a long run"},
         {std::string(17, '\xA9'), "nothing but non-ASCII"},
         {"a\0b\xE9\0"s, "NUL bytes are plain ASCII"},
     };

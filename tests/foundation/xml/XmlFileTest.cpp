@@ -26,7 +26,7 @@ std::string utf16(std::u16string_view text)
 
 std::string fixture(const std::string &name)
 {
-    return pm::test::readBytes(std::string(PELLMOOR_TEST_DATA) + "/xml/" + name);
+    return pm::test::readBytes(std::string(PELLMOOR_TEST_DATA "/xml/").append(name));
 }
 
 const std::string kIsoDeclaration = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n";

@@ -19,8 +19,9 @@ int main(int argc, char **argv)
         return 3;
     const auto handler = pm::installCrashHandler(profile, pm::HostPath::fromNative(argv[2]));
     if (std::strcmp(argv[3], "segv") == 0) {
-        volatile int *nowhere = reinterpret_cast<volatile int *>(std::uintptr_t{16});
-        *nowhere = 1;
+        // The address comes through a volatile, so the compiler cannot tell it.
+        volatile std::uintptr_t address = 16;
+        *reinterpret_cast<volatile int *>(address) = 1;
     } else if (std::strcmp(argv[3], "abort") == 0) {
         std::abort();
     } else if (std::strcmp(argv[3], "ill") == 0) {

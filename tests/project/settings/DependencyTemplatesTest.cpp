@@ -179,8 +179,9 @@ TEST_F(Templates, ImportSaysWhyAFileIsNoModule)
             dir.file("Dependencies/") + c.file, &why);
         EXPECT_EQ(module != nullptr, c.read) << c.file;
         EXPECT_EQ(why.ok(), c.read) << c.file;
-        if (!c.read)
+        if (!c.read) {
             EXPECT_NE(why.message().find(c.file), std::string::npos) << why.message();
+        }
     }
 }
 

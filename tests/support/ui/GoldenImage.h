@@ -26,4 +26,4 @@ QImage grabActive(QWidget &widget);
 
 // The goldens of a test program live in "golden/" beside its sources.
 #define expectMatchesGolden(image, name)                                                   \
-    ::pm::test::expectMatchesGoldenIn((image), std::string(PELLMOOR_TEST_DATA) + "/golden", (name))
+    ::pm::test::expectMatchesGoldenIn((image), std::string(PELLMOOR_TEST_DATA "/golden"), (name))

@@ -4,7 +4,16 @@ namespace pm {
 
 namespace {
 
-constexpr const char *kAllFiles = "All Files (*.*)|*.*|";
+constexpr std::string_view kAllFiles = "All Files (*.*)|*.*|";
+
+// A file dialog's filter: the kind of file asked for, then every file.
+std::string withAllFiles(std::string_view kind)
+{
+    std::string filter;
+    filter.reserve(kind.size() + kAllFiles.size() + 1);
+    filter.append(kind).append(kAllFiles).append(1, '|');
+    return filter;
+}
 
 } // namespace
 
@@ -22,17 +31,16 @@ FilePickerSettings codeSigningPicker(CodeSigningFile file, std::int32_t tool)
 {
     switch (file) {
     case CodeSigningFile::Tool:
-        return {std::string("Executable Files (*.exe)|*.exe|") + kAllFiles + "|", "*.exe",
+        return {withAllFiles("Executable Files (*.exe)|*.exe|"), "*.exe",
                 "Select the Code Signing Tool", "LastCodeSignDir"};
     case CodeSigningFile::Certificate:
-        return {std::string(tool == 1 ? "Software Publisher Certificates (*.spc)|*.spc|"
-                                      : "Personal Information Exchange Files (*.pfx)|*.pfx|") +
-                    kAllFiles + "|",
+        return {withAllFiles(tool == 1 ? "Software Publisher Certificates (*.spc)|*.spc|"
+                                       : "Personal Information Exchange Files (*.pfx)|*.pfx|"),
                 "", "Select a Certificate File", "LastCertificateDir"};
     case CodeSigningFile::PrivateKey:
         break;
     }
-    return {std::string("Private Key Files (*.pvk)|*.pvk|") + kAllFiles + "|", "*.pvk",
+    return {withAllFiles("Private Key Files (*.pvk)|*.pvk|"), "*.pvk",
             "Select a Private Key File", "LastPVKDir"};
 }
 

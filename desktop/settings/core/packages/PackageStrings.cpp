@@ -36,7 +36,10 @@ std::string WritePackageStrings(const CPMRPackage &package, const CPMRLanguageFi
         || !doc.AddElementEx("PackageID", package.m_ID) || !table.WriteXml(doc, true))
         return {};
     doc.LeaveElement();
-    return std::string(kDeclaration) + "\r\n" + doc.GetDocument();
+    std::string text(kDeclaration);
+    text += "\r\n";
+    text += doc.GetDocument();
+    return text;
 }
 
 ExportOutcome ExportPackageStrings(const CPMRPackage &package, const CPMRLanguageFile &table,

@@ -73,8 +73,9 @@ TEST(EntryChecks, FileMasks)
     for (const auto &row : rows) {
         const pm::EntryCheck check = pm::CheckFileMask(row.mask);
         EXPECT_EQ(check.text, row.expected) << row.mask;
-        if (!check.passed())
+        if (!check.passed()) {
             EXPECT_EQ(check.caption, "Invalid File Mask");
+        }
     }
 }
 
@@ -120,8 +121,9 @@ TEST(EntryChecks, IconIndexes)
         std::uint32_t value = 3;
         const pm::EntryCheck check = pm::CheckIconIndex(row.text, value);
         EXPECT_EQ(check.text, row.passes ? "" : refused) << row.text;
-        if (!row.passes)
+        if (!row.passes) {
             EXPECT_EQ(value, 3u);
+        }
     }
     std::uint32_t value = 0;
     EXPECT_TRUE(pm::CheckIconIndex("5000", value));

@@ -431,8 +431,9 @@ TEST(ImagePreviewFileDialog, PreviewsEveryKindItsFilterOffersAtItsOwnDepth)
                 return place.isValid() && view->viewport()->rect().contains(place.center());
             }, pm::test::kEventGuardMs)) << c.file;
             pm::test::clickAsUser(*view->viewport(), view->visualRect(row).center());
-            // The row by its name: the list may sort its rows again meanwhile.
-            QTest::qWaitFor([&] {
+            // The row by its name: the list may sort its rows again meanwhile. A file
+            // that cannot load never is: the labels below tell either way.
+            (void)QTest::qWaitFor([&] {
                 return view->currentIndex().data().toString() == QString::fromLatin1(c.file)
                     && files->IsLoaded();
             }, pm::test::kEventGuardMs);

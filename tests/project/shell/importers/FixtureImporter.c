@@ -20,6 +20,7 @@ EXPORTED int pmr7imp_SomethingElse(void)
 
 #else
 
+#if FIXTURE_MODE == 1
 static int copyFile(const char *from, const char *to)
 {
     FILE *in = fopen(from, "rb");
@@ -53,6 +54,7 @@ static long fileSize(const char *path)
     fclose(file);
     return size;
 }
+#endif
 
 EXPORTED int pmr7imp_ConvertFile(const char *inputPath, const char *outputPath,
                                  const pmr7imp_Host *host)
@@ -75,6 +77,7 @@ EXPORTED int pmr7imp_ConvertFile(const char *inputPath, const char *outputPath,
     host->Message(host->context, "Converted.");
     return 1;
 #elif FIXTURE_MODE == 2
+    (void)inputPath;
     FILE *out = fopen(outputPath, "wb");
     if (out) {
         fputs("half-written", out);
