@@ -964,6 +964,22 @@ protected:
         doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
     }
 
+    // Starts again with a new project saved as "Project.pmr" in `folder`
+    // (emptied), its setup going to "Output" there.
+    void restartWithProjectIn(const std::string &folder)
+    {
+        SetUp();
+        std::filesystem::remove_all(folder);
+        doc->SetPathName(pm::HostPath::fromNative(folder + "/Project.pmr"));
+        config->m_OutputFolder = "#PROJECTFILEDIR#\\Output";
+    }
+    // `building` set to build the project as it stands now.
+    void prepareBuild(SetupBuilder &building)
+    {
+        building.SetClock(fixture.m_clock);
+        building.SetInput(pm::makeBuildInput(*doc, config));
+    }
+
     pm::test::DocumentFixture fixture;
     pm::ScopedOverride<CDirectoryManager> scope{fixture.m_folders};
     std::unique_ptr<CDesignDoc> doc;
@@ -1238,14 +1254,10 @@ TEST_F(WholeBuild, SourcesBelowAProjectFolderWithABackslashInItsNameArrive)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.source);
-        SetUp();
-        std::filesystem::remove_all(project);
-        doc->SetPathName(pm::HostPath::fromNative(project + "/Project.pmr"));
-        config->m_OutputFolder = "#PROJECTFILEDIR#\\Output";
+        restartWithProjectIn(project);
         row.add(*doc);
         SetupBuilder building;
-        building.SetClock(fixture.m_clock);
-        building.SetInput(pm::makeBuildInput(*doc, config));
+        prepareBuild(building);
         if (row.environment)
             row.environment(building.Context().environment);
         // A row that fails leaves the others to show what they show.
@@ -1299,18 +1311,14 @@ TEST_F(WholeBuild, ProgramsBelowAProjectFolderWithABackslashAreTheOnesRun)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.program);
-        SetUp();
-        std::filesystem::remove_all(project);
+        restartWithProjectIn(project);
         std::filesystem::remove_all(fixture.file("a"));
         std::filesystem::remove(ran);
         script(real, "right");
         script(fixture.file("a/b/scripts/prog.sh"), "look-alike");
-        doc->SetPathName(pm::HostPath::fromNative(project + "/Project.pmr"));
-        config->m_OutputFolder = "#PROJECTFILEDIR#\\Output";
         row.set(*config);
         SetupBuilder building;
-        building.SetClock(fixture.m_clock);
-        building.SetInput(pm::makeBuildInput(*doc, config));
+        prepareBuild(building);
         EXPECT_EQ(building.Build(&settings), 0) << ::testing::PrintToString(building.messages());
         if (!row.logged.empty()) {
             EXPECT_TRUE(building.logged(row.logged)) << ::testing::PrintToString(building.lines);

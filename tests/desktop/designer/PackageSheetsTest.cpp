@@ -9,6 +9,7 @@
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
 #include "support/ui/UserInput.h"
+#include "SheetsFrame.h"
 
 #include "desktop/common/help/HelpWindow.h"
 
@@ -186,13 +187,7 @@ struct PackageFrame
         file.m_Packages = {"Docs"};
         doc->Project().recordChange(0, "Change");
         doc->SetModifiedFlag(false);
-        frame = std::make_unique<CMainFrame>(
-            CMainFrame::Environment{*doc, profile, f.file("cmdbars.dat")});
-        pm::installSheetPages(frame->Sheets());
-        frame->resize(1000, 700);
-        frame->show();
-        QApplication::setActiveWindow(frame.get());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get(), pm::test::kEventGuardMs));
+        frame = pm::test::showFrameWithSheetPages(*doc, profile, f.file("cmdbars.dat"));
     }
     QAction *menuAction(const QString &menu, int id) const
     {

@@ -7,6 +7,7 @@
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
 #include "support/ui/UserInput.h"
+#include "SheetsFrame.h"
 
 #include "program/CommandTable.h"
 #include "desktop/designer/CMainFrame.h"
@@ -81,13 +82,7 @@ struct ResourceFrame
         doc->m_Content.m_GlobalIncludes.GetFiles().back()->m_Filename = "/s/one.lua";
         doc->Project().recordChange(0, "Change");
         doc->SetModifiedFlag(false);
-        frame = std::make_unique<CMainFrame>(
-            CMainFrame::Environment{*doc, profile, f.file("cmdbars.dat")});
-        pm::installSheetPages(frame->Sheets());
-        frame->resize(1000, 700);
-        frame->show();
-        QApplication::setActiveWindow(frame.get());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get(), pm::test::kEventGuardMs));
+        frame = pm::test::showFrameWithSheetPages(*doc, profile, f.file("cmdbars.dat"));
     }
     QAction *menuAction(const QString &menu, int id) const
     {

@@ -3,6 +3,7 @@
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
 #include "support/ui/UserInput.h"
+#include "SheetsFrame.h"
 
 #include "program/SettingsPages.h"
 #include "program/SettingsSheets.h"
@@ -58,13 +59,7 @@ struct SheetsFrame
         pm::useDesignerIcons();
         ui.onResponsive = [] { QCoreApplication::processEvents(); };
         doc->OnNewDocument();
-        frame = std::make_unique<CMainFrame>(
-            CMainFrame::Environment{*doc, profile, f.file("cmdbars.dat")});
-        pm::installSheetPages(frame->Sheets());
-        frame->resize(1000, 700);
-        frame->show();
-        QApplication::setActiveWindow(frame.get());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get(), pm::test::kEventGuardMs));
+        frame = pm::test::showFrameWithSheetPages(*doc, profile, f.file("cmdbars.dat"));
     }
     // The project as it stands becomes the unmodified state.
     void settle()
