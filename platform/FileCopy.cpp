@@ -60,18 +60,16 @@ Status copyFileReplacing(const std::string &sourcePath, const std::string &targe
     const std::string &source = sourcePath;
     const std::string target = resolveLinkChain(targetPath);
 
-    // Opened without waiting, so that a pipe or device with no writer cannot
-    // hold the copy; only a regular file is copied.
-    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    // Only a regular file is copied, opened so that a pipe or a device with
+    // no writer cannot hold the copy.
+    int sourceFd = -1;
     struct stat sourceInfo {};
-    if (in.get() < 0)
-        return failure("Cannot open", sourcePath, errno);
-    if (::fstat(in.get(), &sourceInfo) != 0)
-        return failure("Cannot read", sourcePath, errno);
-    if (S_ISDIR(sourceInfo.st_mode))
-        return failure("Cannot copy", sourcePath, EISDIR);
-    if (!S_ISREG(sourceInfo.st_mode))
-        return failure("Cannot copy", sourcePath, EINVAL);
+    if (const Status opened = openRegularFile(HostPath::fromNative(source), sourceFd, &sourceInfo);
+        !opened.ok()) {
+        const bool notAFile = opened.code() == EISDIR || opened.code() == EINVAL;
+        return failure(notAFile ? "Cannot copy" : "Cannot open", sourcePath, opened.code());
+    }
+    Descriptor in(sourceFd);
 
     struct stat targetInfo {};
     if (::stat(target.c_str(), &targetInfo) == 0) {

@@ -63,13 +63,10 @@ bool copyToScratch(const std::string &source, const std::string &destination,
         reason = "\"" + source + "\" and \"" + destination + "\" are the same file";
         return false;
     }
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat info{};
-    if (in < 0 || ::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = in < 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        if (in >= 0)
-            ::close(in);
-        reason = errorText(error);
+    int in = -1;
+    if (const pm::Status opened = pm::openRegularFile(pm::HostPath::fromNative(source), in);
+        !opened.ok()) {
+        reason = errorText(opened.code());
         return false;
     }
     ::unlink(destination.c_str());

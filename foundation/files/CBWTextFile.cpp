@@ -113,15 +113,11 @@ int CBWTextFile::readBytes(const pm::HostPath &path, std::string &bytes)
     struct stat info {};
     if (native.empty() || ::stat(native.c_str(), &info) != 0)
         return ReadNotFound;
-    // Non-blocking, so that a pipe in the file's place cannot hang the open.
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return ReadCannotOpen;
+    // Only a regular file is read: a pipe in its place cannot hang the open.
+    int fd = -1;
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(fd);
+    if (!pm::openRegularFile(path, fd, &opened).ok())
         return ReadCannotOpen;
-    }
     if (static_cast<uint64_t>(opened.st_size) > kMaxFileSize) {
         ::close(fd);
         return ReadTooLarge;

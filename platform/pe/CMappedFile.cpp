@@ -1,4 +1,5 @@
 #include "platform/pe/CMappedFile.h"
+#include "platform/HostFile.h"
 
 
 #include <cerrno>
@@ -10,23 +11,12 @@
 
 CMappedFile::CMappedFile(std::string_view hostPath)
 {
-    const std::string path(hostPath);
-    // Not blocking, so that a named pipe in place of a file cannot stall the caller.
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (m_fd < 0) {
-        m_errorNumber = errno;
-        return;
-    }
+    // Only a regular file is mapped: a named pipe in its place cannot stall the caller.
     struct stat info
     {};
-    if (::fstat(m_fd, &info) != 0) {
-        m_errorNumber = errno;
-        Close();
-        return;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        m_errorNumber = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        Close();
+    if (const pm::Status opened = pm::openRegularFile(pm::HostPath::fromNative(hostPath), m_fd, &info);
+        !opened.ok()) {
+        m_errorNumber = opened.code();
         return;
     }
     // An empty file cannot be mapped; executables never reach 4 GB.
