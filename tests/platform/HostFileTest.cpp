@@ -168,7 +168,7 @@ TEST(HostFile, AWholeFileIsHeldOnceAndReadInBlocksThatLookAtTheStop)
                     ++asked;
                     return false;
                 }).ok());
-    EXPECT_EQ(read, bytes);
+    EXPECT_TRUE(read == bytes);
     EXPECT_LT(read.capacity(), size + size / 4);
     EXPECT_GE(asked, 3);
 
@@ -179,7 +179,7 @@ TEST(HostFile, AWholeFileIsHeldOnceAndReadInBlocksThatLookAtTheStop)
     });
     EXPECT_EQ(status.code(), ECANCELED);
     EXPECT_EQ(blocks, 2);
-    EXPECT_EQ(stopped, "unchanged");
+    EXPECT_TRUE(stopped == "unchanged") << "the bytes change only on success";
 
     std::string stat;
     ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative("/proc/self/stat"), stat,
