@@ -90,11 +90,21 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
         m_ErrorText = read.message();
         return false;
     }
+    // Between the long parts of a conversion a stop is looked at as well.
+    const auto stopHere = [this] {
+        if (!m_StopRequested || !m_StopRequested())
+            return false;
+        m_Stopped = true;
+        m_ErrorText = errorText(ECANCELED);
+        return true;
+    };
     HeadlessImage image;
     if (const int code = image.LoadFileBytes(&bytes, source, kFormatDetect, 0); code != 0) {
         m_ErrorText = "Failed to load image. Code " + std::to_string(unsigned(code));
         return false;
     }
+    if (stopHere())
+        return false;
     const std::string folder = outputFolderFor(m_OutputFolder);
     const bool jpeg = image.GetFormat() == 0 || image.GetFormat() == 1;
     // Only a JPEG may go out as its own bytes; other sources are not held
@@ -125,6 +135,8 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
         }
         changed = true;
     }
+    if (stopHere())
+        return false;
     std::string error;
     const std::string target = ClaimNumberedFile(folder, jpeg ? "JPG" : "BMP", error);
     if (target.empty()) {
