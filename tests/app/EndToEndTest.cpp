@@ -1017,10 +1017,12 @@ TEST_F(EndToEnd, AHugeSettingsFileIsSetAsideOrPassedOverAndTheRunGoesOn)
             EXPECT_EQ(r.status, 0) << r.out << r.err;
             EXPECT_TRUE(pm::test::readSetup(dir.file("out/setup.exe")).ok) << r.out;
             EXPECT_EQ(tempBuildFolders(), std::vector<std::string>{});
-            if (start == 0 && !row.told.empty())
+            if (start == 0 && !row.told.empty()) {
                 EXPECT_NE(r.err.find(row.told), std::string::npos) << r.err;
-            if (start == 1)
+            }
+            if (start == 1) {
                 EXPECT_EQ(r.err.find("kept as"), std::string::npos) << r.err;
+            }
         }
         EXPECT_EQ(fs::file_size(row.keptAs), pm::test::kHugeFileSize);
         fs::remove(row.keptAs);
