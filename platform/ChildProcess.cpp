@@ -38,7 +38,8 @@ bool groupHasOtherMembers(pid_t group)
         if (std::from_chars(name, end, pid).ptr != end || pid == group)
             continue;
         std::string stat;
-        if (!readWholeFile(pm::HostPath::fromNative("/proc/" + std::string(name) + "/stat"), stat).ok())
+        if (!readWholeFile(pm::HostPath::fromNative("/proc/" + std::string(name) + "/stat"), stat,
+                           kTextFileLimit).ok())
             continue;
         // "pid (name) state ppid pgrp ...": the name may hold blanks and ")".
         const std::size_t close = stat.rfind(')');

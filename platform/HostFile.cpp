@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <new>
 #include <random>
 #include <cstring>
 #include <fcntl.h>
@@ -134,33 +135,84 @@ Status openRegularFile(const HostPath &path, int &fd, struct stat *info)
     return Status::success();
 }
 
-Status readWholeFile(const HostPath &file, std::string &bytes)
+std::string fileTooLargeText(std::uint64_t size, const ReadLimit &limit)
 {
+    const std::string most = " (" + std::to_string(limit.bytes) + " bytes)";
+    return "File too large: " +
+           (size == 0 ? "more than " + std::string(limit.kind) + " may hold" + most
+                      : std::to_string(size) + " bytes, more than " + std::string(limit.kind) +
+                            " may hold" + most);
+}
+
+Status readWholeFile(const HostPath &file, std::string &bytes, const ReadLimit &limit,
+                     const std::function<bool()> &stopRequested)
+{
+    // Blocks between which a stop is looked at; a read of this size is quick.
+    constexpr std::size_t kBlock = 4u << 20;
     int fd = -1;
     struct stat info {};
     if (Status opened = openRegularFile(file, fd, &info); !opened.ok())
         return opened;
+    const auto failed = [&fd](Status status) {
+        ::close(fd);
+        errno = status.code();
+        return status;
+    };
+    const auto size = static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0);
+    if (size > limit.bytes)
+        return failed(Status::failure(fileTooLargeText(size, limit), EFBIG));
 
-    // Read straight into a buffer of the file's size; a file that grows meanwhile
-    // is read on in chunks.
-    std::string data(static_cast<size_t>(info.st_size > 0 ? info.st_size : 0), '\0');
-    size_t filled = 0;
+    // The buffer has the file's size from the start: a file near its limit is
+    // never held twice while a growing buffer moves.
+    std::string data;
+    try {
+        data.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc &) {
+        return failed(Status::failure(
+            "Not enough memory to read " + std::to_string(size) + " bytes", ENOMEM));
+    }
+    std::size_t filled = 0;
     for (;;) {
-        if (filled == data.size())
-            data.resize(data.size() + 65536);
-        const ssize_t got = ::read(fd, data.data() + filled, data.size() - filled);
+        if (stopRequested && stopRequested())
+            return failed(Status::failure(errorText(ECANCELED), ECANCELED));
+        if (filled == data.size()) {
+            // Bytes beyond the size first seen (a file that grows, or one of
+            // /proc that tells no size) are taken in small pieces.
+            char more[4096];
+            const ssize_t got = ::read(fd, more, sizeof more);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return failed(Status::failure(errorText(errno), errno));
+            if (got == 0)
+                break;
+            if (data.size() + static_cast<std::size_t>(got) > limit.bytes)
+                return failed(Status::failure(fileTooLargeText(0, limit), EFBIG));
+            try {
+                data.append(more, static_cast<std::size_t>(got));
+            } catch (const std::bad_alloc &) {
+                return failed(Status::failure("Not enough memory to read " +
+                                                  std::to_string(data.size() + std::size_t(got)) +
+                                                  " bytes",
+                                              ENOMEM));
+            }
+            filled = data.size();
+            continue;
+        }
+        const std::size_t want = std::min(kBlock, data.size() - filled);
+        const ssize_t got = ::read(fd, data.data() + filled, want);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            const int err = errno;
-            ::close(fd);
-            return Status::failure(errorText(err), err);
+            return failed(Status::failure(errorText(errno), errno));
         }
-        if (got == 0)
+        if (got == 0) {
+            // The file shrank meanwhile: what it holds now is the file.
+            data.resize(filled);
             break;
-        filled += static_cast<size_t>(got);
+        }
+        filled += static_cast<std::size_t>(got);
     }
-    data.resize(filled);
     ::close(fd);
     bytes = std::move(data);
     return Status::success();

@@ -3,6 +3,8 @@
 #include "platform/Paths.h"
 #include "platform/Status.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,10 +54,44 @@ std::string fileKindText(unsigned int mode);
 // project names opens it here.
 Status openRegularFile(const HostPath &path, int &fd, struct stat *info = nullptr);
 
+// The most a file of one kind is read whole with, and the kind as the message
+// names it ("an image file") when a file holds more.
+struct ReadLimit
+{
+    std::uint64_t bytes;
+    std::string_view kind;
+};
+
+// What each kind of file read whole may hold: each reader passes the one of
+// what it reads, so that no file can ask for more memory than its kind needs.
+// Decoded images are at most 256 MiB; a file twice that is no image of ours.
+inline constexpr ReadLimit kImageFileLimit{512ull << 20, "an image file"};
+inline constexpr ReadLimit kIconFileLimit{16ull << 20, "an icon file"};
+inline constexpr ReadLimit kExecutableFileLimit{256ull << 20, "an executable"};
+inline constexpr ReadLimit kManifestFileLimit{1ull << 20, "a manifest"};
+inline constexpr ReadLimit kFontFileLimit{256ull << 20, "a font file"};
+// The program's own settings files and those of the desktop it reads.
+inline constexpr ReadLimit kSettingsFileLimit{16ull << 20, "a settings file"};
+// Text read whole as one string: the text file's limit (0xA00000 bytes).
+inline constexpr ReadLimit kTextFileLimit{0xA00000, "a text file"};
+// Registry exports and the Wine prefix's registry files.
+inline constexpr ReadLimit kRegistryFileLimit{256ull << 20, "a registry file"};
+
 // Reads a whole regular file in one piece, opened as openRegularFile does; the
-// path is native (a "\\" belongs to the name). The message is the system's
-// text for the error, or why what stands there is no regular file.
-Status readWholeFile(const HostPath &path, std::string &bytes);
+// path is native (a "\\" belongs to the name). A file larger than `limit`,
+// or one that grows past it while it is read, is refused before its bytes are
+// held (EFBIG, "File too large: ..."); a buffer the memory cannot give is
+// ENOMEM. The file is read in blocks; `stopRequested`, when given, is asked
+// before each one, and true ends the read (ECANCELED). Nothing is held twice:
+// the buffer has the file's size from the start. Otherwise the message is the
+// system's text for the error, or why what stands there is no regular file.
+// `bytes` changes only on success.
+Status readWholeFile(const HostPath &path, std::string &bytes, const ReadLimit &limit,
+                     const std::function<bool()> &stopRequested = {});
+
+// The message of a file refused as larger than `limit`: its size when known
+// (`size` 0 when the file grew past the limit while it was read).
+std::string fileTooLargeText(std::uint64_t size, const ReadLimit &limit);
 
 // True when something is found at the native path (links followed); false for
 // an empty path.

@@ -99,7 +99,7 @@ std::string CommandBarCustomization::text() const
 CommandBarCustomization CommandBarCustomization::load(std::string_view hostPath)
 {
     std::string bytes;
-    if (!readWholeFile(pm::HostPath::fromNative(hostPath), bytes).ok())
+    if (!readWholeFile(pm::HostPath::fromNative(hostPath), bytes, kSettingsFileLimit).ok())
         return {};
     return parse(bytes);
 }

@@ -227,7 +227,9 @@ int CBWResourceReplace::ReplaceIcon(std::string_view libraryFolder, std::string_
     (void)libraryFolder;
     error.clear();
     std::string icon;
-    if (pm::Status status = pm::readWholeFile(pm::HostPath::fromNative(iconFile), icon); !status.ok())
+    if (pm::Status status =
+            pm::readWholeFile(pm::HostPath::fromNative(iconFile), icon, pm::kIconFileLimit);
+        !status.ok())
         return failed(error, status);
     std::vector<pm::IconImage> images;
     if (pm::Status status = pm::parseIconFile(pm::ByteView(icon.data(), icon.size()), images);
@@ -298,7 +300,7 @@ void CBWResourceReplace::ReadVersionInfo(std::string_view path, VersionRecord &r
 {
     record = VersionRecord();
     std::string bytes;
-    if (!pm::readWholeFile(pm::HostPath::fromNative(path), bytes).ok())
+    if (!pm::readWholeFile(pm::HostPath::fromNative(path), bytes, pm::kExecutableFileLimit).ok())
         return;
     pm::PeFile pe;
     std::vector<PeResource> resources;

@@ -37,7 +37,9 @@ bool CManifestInjection::InjectManifest(std::string_view executablePath,
         return false;
     std::string manifest;
     errno = 0;
-    if (!pm::readWholeFile(pm::HostPath::fromNative(manifestPath), manifest).ok()) {
+    if (!pm::readWholeFile(pm::HostPath::fromNative(manifestPath), manifest,
+                           pm::kManifestFileLimit)
+             .ok()) {
         m_dwLastError = errno ? static_cast<std::uint32_t>(errno) : EIO;
         return false;
     }

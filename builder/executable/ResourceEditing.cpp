@@ -11,7 +11,7 @@ Status editExecutableResources(const HostPath &path,
                                const std::function<Status(std::vector<PeResource> &)> &edit)
 {
     std::string bytes;
-    if (Status status = readWholeFile(path, bytes); !status.ok())
+    if (Status status = readWholeFile(path, bytes, kExecutableFileLimit); !status.ok())
         return status;
     PeFile pe;
     if (Status status = pe.read(ByteView(bytes.data(), bytes.size())); !status.ok())
@@ -29,7 +29,7 @@ Status editExecutableResources(const HostPath &path,
 Status clearExecutableSignature(const HostPath &path)
 {
     std::string bytes;
-    if (Status status = readWholeFile(path, bytes); !status.ok())
+    if (Status status = readWholeFile(path, bytes, kExecutableFileLimit); !status.ok())
         return status;
     bool changed = false;
     if (Status status = dropCertificateTable(bytes, &changed); !status.ok())

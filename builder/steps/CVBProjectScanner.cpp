@@ -158,7 +158,7 @@ bool CVBProjectScanner::Scan()
 std::string CVBProjectScanner::ReadProjectText() const
 {
     std::string text;
-    if (!pm::readWholeFile(pm::HostPath::fromNative(m_ProjectPath), text).ok())
+    if (!pm::readWholeFile(pm::HostPath::fromNative(m_ProjectPath), text, pm::kTextFileLimit).ok())
         return {};
     if (!text.empty() && text.back() != '\n')
         text += "\r\n";

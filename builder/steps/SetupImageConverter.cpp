@@ -78,23 +78,39 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
         m_ErrorText = "File not found.";
         return false;
     }
-    // A pipe or a device is no image: say so rather than what decoding thinks.
-    int probe = -1;
-    if (const pm::Status opened = pm::openRegularFile(pm::HostPath::fromNative(sourcePath), probe);
-        !opened.ok()) {
-        m_ErrorText = opened.message();
+    m_Stopped = false;
+    // The source is a host path: it is read under its name as it stands, once.
+    // A pipe, a device or a file too large to be an image is refused with the
+    // reason, before decoding could say something else.
+    const pm::HostPath source = pm::HostPath::fromNative(sourcePath);
+    std::string bytes;
+    if (const Status read = readWholeFile(source, bytes, kImageFileLimit, m_StopRequested);
+        !read.ok()) {
+        m_Stopped = read.code() == ECANCELED;
+        m_ErrorText = read.message();
         return false;
     }
-    ::close(probe);
+    // Between the long parts of a conversion a stop is looked at as well.
+    const auto stopHere = [this] {
+        if (!m_StopRequested || !m_StopRequested())
+            return false;
+        m_Stopped = true;
+        m_ErrorText = errorText(ECANCELED);
+        return true;
+    };
     HeadlessImage image;
-    // The source is a host path: it is read under its name as it stands.
-    if (const int code = image.LoadFile(pm::HostPath::fromNative(sourcePath), kFormatDetect, 0);
-        code != 0) {
+    if (const int code = image.LoadFileBytes(&bytes, source, kFormatDetect, 0); code != 0) {
         m_ErrorText = "Failed to load image. Code " + std::to_string(unsigned(code));
         return false;
     }
+    if (stopHere())
+        return false;
     const std::string folder = outputFolderFor(m_OutputFolder);
     const bool jpeg = image.GetFormat() == 0 || image.GetFormat() == 1;
+    // Only a JPEG may go out as its own bytes; other sources are not held
+    // beside their pixels.
+    if (!jpeg)
+        std::string().swap(bytes);
     bool changed = false;
     if (image.BitsPerPixel() != 24) {
         if (const int code = image.ConvertTo24Bit(); code != 0) {
@@ -119,6 +135,8 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
         }
         changed = true;
     }
+    if (stopHere())
+        return false;
     std::string error;
     const std::string target = ClaimNumberedFile(folder, jpeg ? "JPG" : "BMP", error);
     if (target.empty()) {
@@ -128,17 +146,18 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
     bool saved = false;
     if (jpeg && !changed) {
         // An untouched JPEG keeps its own bytes: saving again would lose quality.
-        std::string bytes;
-        Status status = readWholeFile(pm::HostPath::fromNative(sourcePath), bytes);
-        if (status.ok())
-            status = saveFileContents(pm::HostPath::fromNative(target), bytes);
+        const Status status = saveFileContents(pm::HostPath::fromNative(target), bytes);
         saved = status.ok();
         if (!saved)
             m_ErrorText = status.message();
-    } else if (const int code = image.SaveFile(pm::HostPath::fromNative(target), jpeg ? kSaveJpeg : kSaveBmp); code != 0) {
-        m_ErrorText = GetImageErrorText(unsigned(code));
     } else {
-        saved = true;
+        std::string().swap(bytes);
+        if (const int code =
+                image.SaveFile(pm::HostPath::fromNative(target), jpeg ? kSaveJpeg : kSaveBmp);
+            code != 0)
+            m_ErrorText = GetImageErrorText(unsigned(code));
+        else
+            saved = true;
     }
     if (!saved) {
         // The claimed name is released, so no empty image travels in the setup.

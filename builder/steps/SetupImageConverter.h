@@ -2,6 +2,7 @@
 
 #include "project/screens/drawing/CBuildTimeImageConverter.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,14 @@ public:
     }
     const std::string &GetLastError() const { return m_ErrorText; }
 
+    // Asked between the blocks of a source's read; true ends the conversion,
+    // and Stopped() tells that it ended so.
+    void SetStopCheck(std::function<bool()> stopRequested)
+    {
+        m_StopRequested = std::move(stopRequested);
+    }
+    bool Stopped() const { return m_Stopped; }
+
     // Whether the path names a file (not a folder); false when empty.
     static bool ImageFileExists(std::string_view path);
 
@@ -36,6 +45,10 @@ public:
     // (O_EXCL); empty with the system's text in `error` when none can be made.
     static std::string ClaimNumberedFile(const std::string &folder, std::string_view extension,
                                          std::string &error);
+
+private:
+    std::function<bool()> m_StopRequested;
+    bool m_Stopped = false;
 };
 
 // The converters the program's documents make for their screens' previews.

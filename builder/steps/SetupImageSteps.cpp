@@ -121,6 +121,11 @@ int BuildImageFiles(BuildContext &context, BuildReporter &reporter)
 
     reporter.AddLine("> Converting images...");
     pm::SetupImageConverter converter(tempFolder);
+    // A large image is read in blocks, and a stop is looked at between them.
+    converter.SetStopCheck([&reporter] {
+        reporter.PumpMessages();
+        return reporter.IsCancelled();
+    });
     for (const auto &image : images->m_images) {
         reporter.AddLine(">> Image: " + image->m_source);
         std::string converted;
@@ -129,7 +134,7 @@ int BuildImageFiles(BuildContext &context, BuildReporter &reporter)
                               image->m_kind, largestWidth, largestHeight)) {
             image->m_target = converted;
             context.outputs.convertedImages.push_back(converted);
-        } else {
+        } else if (!converter.Stopped()) {
             // The other images are still converted, so one build reports them all.
             reporter.Error("Error saving converted image: " + image->m_source + " :: " +
                       converter.GetLastError(),

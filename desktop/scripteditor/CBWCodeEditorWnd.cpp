@@ -442,7 +442,7 @@ void CBWCodeEditorWnd::DropFiles(const std::vector<std::string> &paths)
             continue;
         }
         std::string bytes;
-        if (!pm::readWholeFile(pm::HostPath::fromNative(path), bytes).ok())
+        if (!pm::readWholeFile(pm::HostPath::fromNative(path), bytes, pm::kTextFileLimit).ok())
             continue;
         if (bytes.starts_with(pm::kUtf8Mark))
             bytes.erase(0, pm::kUtf8Mark.size());

@@ -511,7 +511,7 @@ void CCodeSenseCtrl::ApplySettings(const pm::CodeEditorSettings &s)
 bool CCodeSenseCtrl::LoadFile(const std::string &path)
 {
     std::string bytes;
-    if (!pm::readWholeFile(pm::HostPath::fromNative(path), bytes).ok())
+    if (!pm::readWholeFile(pm::HostPath::fromNative(path), bytes, pm::kTextFileLimit).ok())
         return false;
     if (bytes.starts_with(pm::kUtf8Mark))
         bytes.erase(0, pm::kUtf8Mark.size());

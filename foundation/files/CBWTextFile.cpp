@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+static_assert(CBWTextFile::kMaxFileSize == pm::kTextFileLimit.bytes);
+
 namespace {
 
 // The encoding an XML declaration at the start names, lower-cased; "" for none.
@@ -114,38 +116,10 @@ int CBWTextFile::readBytes(const pm::HostPath &path, std::string &bytes)
     if (native.empty() || ::stat(native.c_str(), &info) != 0)
         return ReadNotFound;
     // Only a regular file is read: a pipe in its place cannot hang the open.
-    int fd = -1;
-    struct stat opened {};
-    if (!pm::openRegularFile(path, fd, &opened).ok())
-        return ReadCannotOpen;
-    if (static_cast<uint64_t>(opened.st_size) > kMaxFileSize) {
-        ::close(fd);
-        return ReadTooLarge;
-    }
-    bytes.resize(static_cast<std::size_t>(opened.st_size));
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (bytes.size() > kMaxFileSize)
-                break;
-            bytes.resize(bytes.size() + 8192);
-        }
-        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ::close(fd);
-            return ReadCannotOpen;
-        }
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    if (filled > kMaxFileSize)
-        return ReadTooLarge;
-    bytes.resize(filled);
-    return ReadOk;
+    const pm::Status read = pm::readWholeFile(path, bytes, pm::kTextFileLimit);
+    if (read.ok())
+        return ReadOk;
+    return read.code() == EFBIG ? ReadTooLarge : ReadCannotOpen;
 }
 
 int CBWTextFile::WriteFile(const pm::HostPath &path, std::string_view text)

@@ -108,7 +108,11 @@ std::string documentsFolder(const std::string &home)
     if (config.empty() || config[0] != '/')
         config = below(home, ".config");
     std::string text;
-    if (!pm::readWholeFile(pm::HostPath::fromNative(below(config, "user-dirs.dirs")), text).ok())
+    // A file that cannot be read or is too large to be one is no answer, as a
+    // damaged one is not.
+    if (!pm::readWholeFile(pm::HostPath::fromNative(below(config, "user-dirs.dirs")), text,
+                           pm::kSettingsFileLimit)
+             .ok())
         return home;
     constexpr std::string_view key = "XDG_DOCUMENTS_DIR=";
     for (std::size_t start = 0; start < text.size();) {

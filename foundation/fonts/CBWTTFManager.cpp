@@ -137,7 +137,7 @@ bool CBWTTFManager::AddFont(const CBWTTFInfo &description)
     if (!findInstalledFace(description, face))
         return false;
     std::string file;
-    if (!pm::readWholeFile(pm::HostPath::fromNative(face.file), file).ok())
+    if (!pm::readWholeFile(pm::HostPath::fromNative(face.file), file, pm::kFontFileLimit).ok())
         return false;
     // The low 16 bits number the face within a collection; the rest name a
     // style of a variable font, which lives in the same face.

@@ -6,6 +6,7 @@
 #include "foundation/images/ImageDecoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace pm {
@@ -34,6 +35,53 @@ bool probeBmpFile(ByteView file, ImageFileInfo &info)
     return true;
 }
 
+namespace {
+
+// The loader's pixels become the image's in their own block, rows made
+// unpadded and red first in place: a large bitmap is never held twice.
+int takeDecodedPixels(DecodedImage &decoded, PixelImage &image)
+{
+    const std::uint32_t bits = decoded.bitsPerPixel;
+    const std::uint32_t rowBytes = imageRowBytes(decoded.width, bits);
+    const std::uint64_t bytes = imageBufferSize(decoded.width, decoded.height, bits);
+    if ((bits != 1 && bits != 8 && bits != 24) || decoded.stride < rowBytes ||
+        decoded.pixels.size() < std::uint64_t(decoded.stride) * decoded.height ||
+        decoded.width > kMaxImageSide || decoded.height > kMaxImageSide ||
+        bytes > kMaxImageBytes)
+        return pixelImageFromDecoded(decoded, image, 255);
+    std::uint8_t *pixels = decoded.pixels.data();
+    for (std::uint32_t y = 0; y < decoded.height; ++y) {
+        // Each row moves down to its unpadded place, never over a row still to come.
+        const std::uint8_t *source = pixels + std::size_t(y) * decoded.stride;
+        std::uint8_t *target = pixels + std::size_t(y) * rowBytes;
+        if (bits == 24) {
+            for (std::uint32_t x = 0; x < decoded.width; ++x) {
+                const std::uint8_t blue = source[3 * x], green = source[3 * x + 1],
+                                   red = source[3 * x + 2];
+                target[3 * x] = red;
+                target[3 * x + 1] = green;
+                target[3 * x + 2] = blue;
+            }
+        } else {
+            std::memmove(target, source, rowBytes);
+        }
+    }
+    decoded.pixels.resize(static_cast<std::size_t>(bytes));
+    image = PixelImage();
+    image.pixels = std::move(decoded.pixels);
+    image.width = decoded.width;
+    image.height = decoded.height;
+    image.bits = bits;
+    const std::size_t colors = std::min<std::size_t>(decoded.palette.size(), 256);
+    for (std::size_t i = 0; i < colors; ++i)
+        image.palette[i] = {decoded.palette[i].blue, decoded.palette[i].green,
+                            decoded.palette[i].red, 255};
+    image.colorCount = bits == 24 ? 0 : std::uint32_t(colors);
+    return 0;
+}
+
+} // namespace
+
 int decodeBmpFile(ByteView file, PixelImage &image, ImageFileInfo &info)
 {
     image = PixelImage();
@@ -46,7 +94,7 @@ int decodeBmpFile(ByteView file, PixelImage &image, ImageFileInfo &info)
     const int code = decodeBitmapImage(file, decoded);
     if (code != 0)
         return code == ImageTooLarge ? ImageCodeNoMemory : ImageCodeBadBmp;
-    return pixelImageFromDecoded(decoded, image, 255) ? ImageCodeNoMemory : ImageCodeOk;
+    return takeDecodedPixels(decoded, image) ? ImageCodeNoMemory : ImageCodeOk;
 }
 
 int pixelImageFromDecoded(const DecodedImage &decoded, PixelImage &image,

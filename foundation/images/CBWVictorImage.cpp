@@ -30,7 +30,7 @@ int CBWVictorImage::LoadFile(const pm::HostPath &path)
         return 2;
 
     std::string bytes;
-    if (!pm::readWholeFile(path, bytes).ok())
+    if (!pm::readWholeFile(path, bytes, pm::kImageFileLimit).ok())
         return pm::ImageCannotRead;
     const pm::ByteView file(bytes.data(), bytes.size());
     const int code = type == TypeBmp ? pm::decodeBitmapImage(file, m_image)

@@ -31,7 +31,8 @@ bool CDib::LoadFile(const pm::HostPath &path)
         return false;
     Clear();
     std::string bytes;
-    if (pm::Status status = pm::readWholeFile(path, bytes); !status.ok()) {
+    if (pm::Status status = pm::readWholeFile(path, bytes, pm::kImageFileLimit);
+        !status.ok()) {
         pm::userInteraction().showMessage(path.native() + ": " + status.message(),
                                           "Pellmoor", pm::MessageIcon::Warning);
         return false;

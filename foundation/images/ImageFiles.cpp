@@ -34,7 +34,7 @@ std::uint32_t GetFileTypeFromExtension(std::string_view fileName)
 std::uint32_t DetectFileType(const pm::HostPath &path)
 {
     std::string bytes;
-    if (path.empty() || !pm::readWholeFile(path, bytes).ok())
+    if (path.empty() || !pm::readWholeFile(path, bytes, pm::kImageFileLimit).ok())
         return ImageTypeDetect;
     return pm::detectImageType(pm::ByteView(bytes.data(), bytes.size()), path.native());
 }
@@ -42,7 +42,7 @@ std::uint32_t DetectFileType(const pm::HostPath &path)
 std::uint32_t GetTiffPageCount(const pm::HostPath &path)
 {
     std::string bytes;
-    if (path.empty() || !pm::readWholeFile(path, bytes).ok())
+    if (path.empty() || !pm::readWholeFile(path, bytes, pm::kImageFileLimit).ok())
         return 0;
     const pm::ByteView data(bytes.data(), bytes.size());
     const std::uint32_t type = pm::detectImageType(data, path.native());

@@ -254,7 +254,8 @@ std::string normaliseRegistryKeyPath(std::string_view keyPath)
 Status WineRegistry::loadFile(std::string_view hostPath)
 {
     std::string bytes;
-    if (Status read = readWholeFile(pm::HostPath::fromNative(hostPath), bytes); !read.ok())
+    if (Status read = readWholeFile(pm::HostPath::fromNative(hostPath), bytes, kRegistryFileLimit);
+        !read.ok())
         return Status::failure(std::string(hostPath) + ": " + read.message(), read.code());
     return parse(bytes, hostPath);
 }

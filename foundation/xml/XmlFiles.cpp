@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,54 +30,12 @@ bool namesUtf8(std::string_view encoding)
 // Reads a whole file into a buffer of exactly its size.
 bool readFile(std::string_view hostPath, std::string &bytes, std::string &result)
 {
-    int fd = -1;
-    struct stat info {};
-    if (const pm::Status opened = pm::openRegularFile(pm::HostPath::fromNative(hostPath), fd, &info);
-        !opened.ok()) {
-        result = opened.message();
-        return false;
-    }
-    auto fail = [&](int err) {
-        result = pm::errorText(err);
-        ::close(fd);
-        return false;
-    };
-    if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > CXmlDocument::kMaxTextSize)
-        return fail(EFBIG);
-    std::string data(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t filled = 0;
-    while (true) {
-        if (filled == data.size()) {
-            // Check for bytes beyond the size first seen without growing the buffer.
-            char probe[4096];
-            const ssize_t got = ::read(fd, probe, sizeof probe);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return fail(errno);
-            if (got == 0)
-                break;
-            if (data.size() + static_cast<std::size_t>(got) > CXmlDocument::kMaxTextSize)
-                return fail(EFBIG);
-            data.append(probe, static_cast<std::size_t>(got));
-            filled = data.size();
-            continue;
-        }
-        const ssize_t got = ::read(fd, data.data() + filled, data.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        if (got == 0) {
-            data.resize(filled);
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    bytes = std::move(data);
-    return true;
+    static constexpr pm::ReadLimit kXmlFileLimit{CXmlDocument::kMaxTextSize, "an XML document"};
+    const pm::Status read =
+        pm::readWholeFile(pm::HostPath::fromNative(hostPath), bytes, kXmlFileLimit);
+    if (!read.ok())
+        result = read.message();
+    return read.ok();
 }
 
 // Replaces every invalid UTF-8 sequence by "?", in place.
@@ -482,7 +441,14 @@ bool CXmlDocument::LoadTextFromFile(const pm::HostPath &path, std::string &text,
     std::string bytes;
     if (!readFile(path.native(), bytes, result))
         return false;
-    return DecodeFileBytes(std::move(bytes), text, result, flags);
+    // A text in another encoding is held twice while it is decoded: memory
+    // running out then is this file's failure, not the program's end.
+    try {
+        return DecodeFileBytes(std::move(bytes), text, result, flags);
+    } catch (const std::bad_alloc &) {
+        result = "Not enough memory to decode the document";
+        return false;
+    }
 }
 
 bool CXmlDocument::StoreTextToFile(const pm::HostPath &path, const std::string &text,

@@ -18,6 +18,9 @@ Status parseIconFile(ByteView file, std::vector<IconImage> &images)
         return Status::failure("The icon file holds no images.");
     if (!file.holds(6, 16ull * count))
         return Status::failure("The icon file's directory runs past the end of the file.");
+    // Each image lies in the file, so together they take no more than it: a
+    // directory that names the same bytes many times over would copy them so.
+    std::uint64_t total = 0;
     for (std::uint16_t i = 0; i < count; ++i) {
         const std::uint64_t at = 6 + 16ull * i;
         const std::uint32_t size = *file.u32(at + 8);
@@ -27,6 +30,11 @@ Status parseIconFile(ByteView file, std::vector<IconImage> &images)
             std::snprintf(text, sizeof text,
                           "Image %u of the icon file lies outside the file.", i + 1u);
             return Status::failure(text);
+        }
+        total += size;
+        if (total > file.size()) {
+            images.clear();
+            return Status::failure("The images of the icon file overlap.");
         }
         IconImage image;
         image.width = *file.u8(at);

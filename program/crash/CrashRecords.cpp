@@ -73,7 +73,7 @@ std::vector<HostPath> completedCrashRecords(const HostPath &folder)
             continue;
         const HostPath path = folder / name;
         std::string text;
-        if (!readWholeFile(path, text).ok())
+        if (!readWholeFile(path, text, kTextFileLimit).ok())
             continue;
         if (text.find(kCrashRecordEnd) != std::string::npos) {
             records.push_back(path);
@@ -120,7 +120,7 @@ CrashDescription describeCrashRecord(std::string_view text)
 Status readCrashRecord(const HostPath &path, CrashDescription &description)
 {
     std::string text;
-    if (Status read = readWholeFile(path, text); !read.ok())
+    if (Status read = readWholeFile(path, text, kTextFileLimit); !read.ok())
         return read;
     description = describeCrashRecord(text);
     return Status::success();

@@ -244,7 +244,9 @@ void CProjectData::ReadThemesIni(std::string_view skinFile, std::vector<std::str
 {
     names.clear();
     std::string bytes;
-    if (skinFile.empty() || !pm::readWholeFile(pm::HostPath::fromNative(skinFile), bytes).ok())
+    if (skinFile.empty() ||
+        !pm::readWholeFile(pm::HostPath::fromNative(skinFile), bytes, pm::kExecutableFileLimit)
+             .ok())
         return;
     std::string text;
     if (ThemesIniText(pm::ByteView(bytes.data(), bytes.size()), text))

@@ -315,9 +315,12 @@ bool CPreferences::Load()
     const std::string path = GetFilePath();
     std::string bytes;
     const pm::Status read =
-        path.empty() ? pm::Status::failure("", ENOENT) : pm::readWholeFile(pm::HostPath::fromNative(path), bytes);
+        path.empty() ? pm::Status::failure("", ENOENT)
+                     : pm::readWholeFile(pm::HostPath::fromNative(path), bytes,
+                                         pm::kSettingsFileLimit);
     if (!read.ok()) {
-        // A file that is there but cannot be read is kept for the user too.
+        // A file that is there but cannot be read, or is too large to be
+        // ours, is kept for the user too.
         if (read.code() != ENOENT && read.code() != ENOTDIR)
             setAsideDamagedFile(pm::HostPath::fromNative(path));
         Save();

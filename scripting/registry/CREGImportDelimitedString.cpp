@@ -6,7 +6,7 @@
 bool CREGImportDelimitedString::LoadFile(const std::string &path)
 {
     std::string bytes;
-    if (!pm::readWholeFile(pm::HostPath::fromNative(path), bytes).ok()) {
+    if (!pm::readWholeFile(pm::HostPath::fromNative(path), bytes, pm::kRegistryFileLimit).ok()) {
         m_lines.clear();
         return false;
     }

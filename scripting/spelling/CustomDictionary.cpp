@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace pm {
@@ -79,13 +80,12 @@ std::shared_ptr<CustomDictionary> CustomDictionary::open(const std::string &path
         result = NotFound;
         return nullptr;
     }
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxFileSize) {
-        result = NotValid;
-        return nullptr;
-    }
     std::string bytes;
-    if (!pm::readWholeFile(pm::HostPath::fromNative(path), bytes).ok()) {
-        result = NotFound;
+    if (const pm::Status read = pm::readWholeFile(pm::HostPath::fromNative(path), bytes,
+                                                  {kMaxFileSize, "a custom dictionary"});
+        !read.ok()) {
+        // Larger than a dictionary may be: no list of words.
+        result = read.code() == EFBIG ? NotValid : NotFound;
         return nullptr;
     }
     auto list = std::make_shared<CustomDictionary>(path);

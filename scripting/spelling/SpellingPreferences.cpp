@@ -1,6 +1,7 @@
 #include "scripting/spelling/SpellingPreferences.h"
 
 #include "scripting/spelling/CSpellChecker.h"
+#include "scripting/spelling/CustomDictionary.h"
 
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/SaveFile.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr int kUserCustomDictionary = 9;
 constexpr int kDefaultCustomDictionary = 10;
 constexpr int kDataFolder = 12;
+// The default custom dictionary is copied whole; it is read as one.
+constexpr ReadLimit kDictionaryLimit{CustomDictionary::kMaxFileSize, "a custom dictionary"};
 
 bool exists(const std::string &path)
 {
@@ -29,7 +32,7 @@ bool exists(const std::string &path)
 bool copyWhole(const std::string &from, const std::string &to)
 {
     std::string bytes;
-    if (!pm::readWholeFile(pm::HostPath::fromNative(from), bytes).ok())
+    if (!pm::readWholeFile(pm::HostPath::fromNative(from), bytes, kDictionaryLimit).ok())
         return false;
     return saveFileContents(pm::HostPath::fromNative(to), bytes).ok();
 }

@@ -984,6 +984,51 @@ TEST_F(EndToEnd, DamagedSettingsAreToldOnceWithTheNameTheyAreKeptUnder)
     EXPECT_TRUE(fs::exists(user + "/Preferences.xml.bad"));
 }
 
+// A settings file far larger than any the program reads (15 TB, sparse)
+// never ends a start: the preferences are set aside as damaged ones are, and
+// the desktop's user-dirs.dirs, not the program's to move, is no answer, as a
+// damaged one is not. The next start goes on as well.
+TEST_F(EndToEnd, AHugeSettingsFileIsSetAsideOrPassedOverAndTheRunGoesOn)
+{
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    const std::string user = std::string(std::getenv("XDG_DATA_HOME")) + "/Brackwater/Pellmoor/9.0";
+    const std::string config = std::getenv("XDG_CONFIG_HOME");
+    struct Row
+    {
+        std::string file;
+        std::string keptAs; // where the file is afterwards
+        std::string told;   // on standard error at the first start
+    };
+    const Row rows[] = {
+        {user + "/Preferences.xml", user + "/Preferences.xml.bad",
+         "Using default settings.  The damaged file is kept as \"" + user +
+             "/Preferences.xml.bad\"."},
+        {config + "/user-dirs.dirs", config + "/user-dirs.dirs", ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.file);
+        fs::create_directories(fs::path(row.file).parent_path());
+        std::string why;
+        if (!pm::test::makeSparseFile(row.file, pm::test::kHugeFileSize, why))
+            GTEST_SKIP() << why;
+        for (int start = 0; start < 2; ++start) {
+            fs::remove_all(dir.file("out"));
+            const RunOutput r = run({project, "/BUILD", "/STDOUT"});
+            EXPECT_EQ(r.status, 0) << r.out << r.err;
+            EXPECT_TRUE(pm::test::readSetup(dir.file("out/setup.exe")).ok) << r.out;
+            EXPECT_EQ(tempBuildFolders(), std::vector<std::string>{});
+            if (start == 0 && !row.told.empty()) {
+                EXPECT_NE(r.err.find(row.told), std::string::npos) << r.err;
+            }
+            if (start == 1) {
+                EXPECT_EQ(r.err.find("kept as"), std::string::npos) << r.err;
+            }
+        }
+        EXPECT_EQ(fs::file_size(row.keptAs), pm::test::kHugeFileSize);
+        fs::remove(row.keptAs);
+    }
+}
+
 // A runner's timeout (SIGTERM), Ctrl+C (SIGINT) or a closed terminal (SIGHUP)
 // stops the build as the Stop command does: no temporary folder or part is
 // left, the earlier setup stays, and the run ends with the cancel code.

@@ -922,6 +922,7 @@ TEST_F(SetupExecutable, ASignedSetupCarriesItsSizeBeforeTheSignature)
 } // namespace
 
 #include "document/CDesignDoc.h"
+#include "project/screens/screens/CPMRScreenBase.h"
 #include "../document/DocumentFixture.h"
 #include "tests/builder/DocumentBuild.h"
 
@@ -1397,6 +1398,83 @@ TEST_F(WholeBuild, SourcesThatAreNoRegularFilesNeverHoldTheBuild)
                 return m.find("Not a regular file: a character device") != std::string::npos;
             })) << ::testing::PrintToString(messages);
         }
+    }
+}
+
+// A file far larger than its kind may hold (15 TB, sparse) named as a
+// source the build reads whole is that source's error with the reason; the
+// build ends as a failed build does, its temporary folder gone.
+TEST_F(WholeBuild, AHugeFileIsItsSourcesErrorAndTheBuildEndsClean)
+{
+    const std::string huge = fixture.file("huge.bin");
+    std::string why;
+    if (!pm::test::makeSparseFile(huge, pm::test::kHugeFileSize, why))
+        GTEST_SKIP() << why;
+    const std::string tooLarge = "File too large: 16492674416640 bytes, more than ";
+    const std::string image = "Error 2057: Error saving converted image: " + huge + " :: " +
+                              tooLarge + "an image file may hold (536870912 bytes)";
+    struct Row
+    {
+        const char *source;
+        std::function<void(CDesignDoc &)> name;
+        std::vector<std::string> told;
+    };
+    const Row rows[] = {
+        {"the background window's image",
+         [&](CDesignDoc &d) {
+             CMainWindowSettings &window = d.m_Content.m_ProjectData.m_MainWindowSettings;
+             window.m_ShowBackGroundWindow = 1;
+             window.m_WindowAppearance = 2;
+             window.m_ImageFile = huge;
+         },
+         {image}},
+        {"the uninstaller's background window's image",
+         [&](CDesignDoc &d) {
+             CMainWindowSettings &window = d.m_Content.m_UninstallData.m_MainWindowSettings;
+             window.m_ShowBackGroundWindow = 1;
+             window.m_WindowAppearance = 2;
+             window.m_ImageFile = huge;
+         },
+         {image}},
+        {"a screen's top banner",
+         [&](CDesignDoc &d) {
+             CPMRScreenList &screens = d.m_Content.Screens(pm::ScreenPhase::BeforeInstalling);
+             ASSERT_FALSE(screens.empty());
+             CPMRScreenBase &screen = *screens.front();
+             screen.SetOverrideProjTheme(1);
+             screen.SetBannerStyle(2);
+             CStyleData style = screen.GetStyle();
+             style.m_TBIMG = huge;
+             screen.SetStyle(style);
+         },
+         {image}},
+        {"the launcher's icon",
+         [&](CDesignDoc &) {
+             config->m_UseCustomIcon = 1;
+             config->m_CustomIconFile = huge;
+         },
+         {"Error 4100: ", tooLarge + "an icon file may hold (16777216 bytes)"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.source);
+        SetUp();
+        row.name(*doc);
+        SetupBuilder building;
+        building.SetClock(fixture.m_clock);
+        EXPECT_NE(pm::test::buildDocument(building, *doc, &settings), 0);
+        const std::vector<std::string> messages = building.messages();
+        const auto told = std::find_if(messages.begin(), messages.end(), [&](const std::string &m) {
+            return std::all_of(row.told.begin(), row.told.end(), [&](const std::string &part) {
+                return m.find(part) != std::string::npos;
+            });
+        });
+        EXPECT_NE(told, messages.end()) << ::testing::PrintToString(messages);
+        ASSERT_FALSE(building.lines.empty());
+        EXPECT_EQ(building.lines.back().rfind("Build failed - ", 0), 0u) << building.lines.back();
+        EXPECT_FALSE(std::filesystem::exists(fixture.file("out/setup.exe")));
+        for (const auto &entry : std::filesystem::directory_iterator(fixture.file("temp")))
+            EXPECT_NE(entry.path().filename().string().rfind("_bw_pm_build_", 0), 0u)
+                << entry.path();
     }
 }
 

@@ -363,4 +363,65 @@ TEST(SetupImages, LabelsAndTheCancelEndTheStep)
     }
 }
 
+// A source too large to be an image is refused with its size before a byte
+// of it is held; a large one is read in blocks between which a stop is looked
+// at, and a stop there ends the step without an error of the image's own and
+// without a converted file.
+TEST(SetupImages, AHugeSourceIsRefusedAndALongReadLooksAtTheStop)
+{
+    pm::test::TempDir sources;
+    const std::string huge = sources.file("huge.bmp");
+    std::string why;
+    if (!pm::test::makeSparseFile(huge, pm::test::kHugeFileSize, why))
+        GTEST_SKIP() << why;
+    {
+        pm::test::TempDir temp;
+        SetupImages setup;
+        setup.window.m_ShowBackGroundWindow = 1;
+        setup.window.m_WindowAppearance = 2;
+        setup.window.m_ImageFile = huge;
+        EXPECT_EQ(pm::test::buildImageFiles(setup.builder, temp.path()), 0);
+        EXPECT_EQ(setup.builder.messages(),
+                  (std::vector<std::string>{
+                      "Error 2057: Error saving converted image: " + huge +
+                      " :: File too large: 16492674416640 bytes, more than an image file may "
+                      "hold (536870912 bytes)"}));
+        EXPECT_TRUE(fs::is_empty(temp.path()));
+    }
+
+    // Over 4 MiB: more than one block.
+    const std::string large = sources.file("large.bmp");
+    pm::test::writeBytes(large, pm::test::encodedPicture(pm::test::gradientPicture(1400, 1100),
+                                                         ::ImageTypeBmp));
+    ASSERT_GT(fs::file_size(large), 4u << 20);
+    pm::test::TempDir out;
+    pm::SetupImageConverter converter(out.path());
+    int asked = 0;
+    converter.SetStopCheck([&asked] { return ++asked == 2; });
+    std::string output = "stale";
+    EXPECT_FALSE(converter.Convert(large, output, 5, 497, 362));
+    EXPECT_TRUE(converter.Stopped());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(output, "");
+    EXPECT_TRUE(fs::is_empty(out.path()));
+
+    // The stop comes while the image is read.
+    struct StoppedWhileReading : RecordingBuilder
+    {
+        void AddLine(std::string_view line) override
+        {
+            RecordingBuilder::AddLine(line);
+            cancelled = cancelled || line.starts_with(">> Image: ");
+        }
+    };
+    pm::test::TempDir temp;
+    StoppedWhileReading stopped;
+    stopped.Context().project.Screens(SetupImages::Stage::BeforeInstalling)
+        .push_back(screen("A", 0, "", "", large));
+    EXPECT_EQ(pm::test::buildImageFiles(stopped, temp.path()), 1000);
+    EXPECT_EQ(stopped.messages(),
+              (std::vector<std::string>{"Error 1000: Build cancelled by user"}));
+    EXPECT_TRUE(fs::is_empty(temp.path()));
+}
+
 } // namespace

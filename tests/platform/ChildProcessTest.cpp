@@ -133,7 +133,7 @@ TEST(ChildProcess, CancelKillsMembersOfTheGroupThatOutliveTheLeader)
     while (!ended && std::chrono::steady_clock::now() < guard) {
         std::string stat;
         ended = isGone(member) ||
-                (pm::readWholeFile(pm::HostPath::fromNative("/proc/" + std::to_string(member) + "/stat"), stat).ok() &&
+                (pm::readWholeFile(pm::HostPath::fromNative("/proc/" + std::to_string(member) + "/stat"), stat, pm::kTextFileLimit).ok() &&
                  stat.find(") Z ") != std::string::npos);
         if (!ended)
             ::usleep(10000);

@@ -23,7 +23,9 @@ TEST(HostFile, ReadsWholeFileWithEmbeddedNul)
     const std::string bytes("a\0b\r\nc", 6);
     pm::test::writeBytes(dir.file("f.bin"), bytes);
     std::string read;
-    ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(dir.file("f.bin")), read).ok());
+    ASSERT_TRUE(
+        pm::readWholeFile(pm::HostPath::fromNative(dir.file("f.bin")), read, pm::kTextFileLimit)
+            .ok());
     EXPECT_EQ(read, bytes);
 }
 
@@ -44,7 +46,9 @@ TEST(HostFile, BackslashBelongsToTheNameUnlessConvertedAtTheEdge)
     };
     for (const auto &c : cases) {
         std::string read;
-        ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(c.path), read).ok()) << c.why;
+        ASSERT_TRUE(
+            pm::readWholeFile(pm::HostPath::fromNative(c.path), read, pm::kTextFileLimit).ok())
+            << c.why;
         EXPECT_EQ(read, c.expected) << c.why;
     }
 }
@@ -55,10 +59,12 @@ TEST(HostFile, ReadFailuresCarryTheSystemText)
     pm::test::writeBytes(dir.file("plain"), "x");
     std::string read = "unchanged";
     // A path below a regular file fails even for root.
-    const pm::Status below = pm::readWholeFile(pm::HostPath::fromNative(dir.file("plain/child")), read);
+    const pm::Status below = pm::readWholeFile(pm::HostPath::fromNative(dir.file("plain/child")),
+                                               read, pm::kTextFileLimit);
     EXPECT_EQ(below.code(), ENOTDIR);
     EXPECT_EQ(below.message(), pm::errorText(ENOTDIR));
-    const pm::Status folder = pm::readWholeFile(pm::HostPath::fromNative(dir.path()), read);
+    const pm::Status folder =
+        pm::readWholeFile(pm::HostPath::fromNative(dir.path()), read, pm::kTextFileLimit);
     EXPECT_EQ(folder.code(), EISDIR);
     EXPECT_EQ(read, "unchanged");
 }
@@ -84,7 +90,8 @@ TEST(HostFile, WhatIsNoRegularFileIsRefusedWithoutWaiting)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
         std::string read = "unchanged";
-        const pm::Status status = pm::readWholeFile(pm::HostPath::fromNative(c.path), read);
+        const pm::Status status =
+            pm::readWholeFile(pm::HostPath::fromNative(c.path), read, pm::kTextFileLimit);
         EXPECT_EQ(status.code(), c.code);
         if (!c.message.empty()) {
             EXPECT_EQ(status.message(), c.message);
@@ -103,4 +110,80 @@ TEST(HostFile, WhatIsNoRegularFileIsRefusedWithoutWaiting)
     EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
     EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
     ::close(fd);
+}
+
+// No file asks for more memory than its kind needs: a 15 TB sparse file is
+// refused with its size and the kind's limit, before a buffer is made.
+TEST(HostFile, AFileLargerThanItsKindMayHoldIsRefusedBeforeItIsHeld)
+{
+    TempDir dir;
+    const std::string huge = dir.file("huge");
+    std::string why;
+    if (!pm::test::makeSparseFile(huge, pm::test::kHugeFileSize, why))
+        GTEST_SKIP() << why;
+    const pm::ReadLimit limits[] = {
+        pm::kImageFileLimit, pm::kIconFileLimit,     pm::kExecutableFileLimit,
+        pm::kManifestFileLimit, pm::kFontFileLimit,  pm::kSettingsFileLimit,
+        pm::kTextFileLimit,  pm::kRegistryFileLimit,
+    };
+    for (const pm::ReadLimit &limit : limits) {
+        SCOPED_TRACE(std::string(limit.kind));
+        std::string read = "unchanged";
+        const pm::Status status = pm::readWholeFile(pm::HostPath::fromNative(huge), read, limit);
+        EXPECT_EQ(status.code(), EFBIG);
+        EXPECT_EQ(status.message(), "File too large: 16492674416640 bytes, more than " +
+                                        std::string(limit.kind) + " may hold (" +
+                                        std::to_string(limit.bytes) + " bytes)");
+        EXPECT_EQ(read, "unchanged");
+    }
+    // The limit itself is read; one byte more is not.
+    const pm::ReadLimit eight{8, "a test file"};
+    pm::test::writeBytes(dir.file("eight"), "12345678");
+    pm::test::writeBytes(dir.file("nine"), "123456789");
+    std::string read;
+    ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(dir.file("eight")), read, eight).ok());
+    EXPECT_EQ(read, "12345678");
+    const pm::Status nine =
+        pm::readWholeFile(pm::HostPath::fromNative(dir.file("nine")), read, eight);
+    EXPECT_EQ(nine.code(), EFBIG);
+    EXPECT_EQ(nine.message(), "File too large: 9 bytes, more than a test file may hold (8 bytes)");
+    EXPECT_EQ(read, "12345678");
+}
+
+// A large file is held once, in a buffer of its size, and read in blocks
+// between which a stop is looked at; a file of /proc, which tells no size,
+// is read all the same.
+TEST(HostFile, AWholeFileIsHeldOnceAndReadInBlocksThatLookAtTheStop)
+{
+    TempDir dir;
+    const std::size_t size = (9u << 20) + 5;
+    std::string bytes(size, 'x');
+    bytes.replace(size - 5, 5, "ended");
+    pm::test::writeBytes(dir.file("large"), bytes);
+    const pm::HostPath large = pm::HostPath::fromNative(dir.file("large"));
+
+    int asked = 0;
+    std::string read;
+    ASSERT_TRUE(pm::readWholeFile(large, read, pm::kTextFileLimit, [&asked] {
+                    ++asked;
+                    return false;
+                }).ok());
+    EXPECT_TRUE(read == bytes);
+    EXPECT_LT(read.capacity(), size + size / 4);
+    EXPECT_GE(asked, 3);
+
+    int blocks = 0;
+    std::string stopped = "unchanged";
+    const pm::Status status = pm::readWholeFile(large, stopped, pm::kTextFileLimit, [&blocks] {
+        return ++blocks == 2;
+    });
+    EXPECT_EQ(status.code(), ECANCELED);
+    EXPECT_EQ(blocks, 2);
+    EXPECT_TRUE(stopped == "unchanged") << "the bytes change only on success";
+
+    std::string stat;
+    ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative("/proc/self/stat"), stat,
+                                  pm::kTextFileLimit)
+                    .ok());
+    EXPECT_NE(stat.find(')'), std::string::npos) << stat;
 }

@@ -470,7 +470,7 @@ TEST(ActionDefinitions, ShippedScriptsCallOnlyDefinedActions)
         if (entry.path().parent_path().filename() == "Actions")
             continue;
         std::string text;
-        ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(entry.path().string()), text).ok()) << entry.path();
+        ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(entry.path().string()), text, pm::kTextFileLimit).ok()) << entry.path();
         if (xml)
             text = xmlUnescaped(std::move(text));
         ++files;

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace pm::test {
 
@@ -113,6 +117,20 @@ void writeBytes(const std::string &path, std::string_view bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write test file " + path);
+}
+
+bool makeSparseFile(const std::string &path, std::uint64_t size, std::string &why)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw std::runtime_error("cannot create test file " + path);
+    const bool sized = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    const int err = errno;
+    ::close(fd);
+    if (!sized)
+        why = "the test's file system cannot hold a sparse file of " + std::to_string(size) +
+              " bytes: " + std::strerror(err);
+    return sized;
 }
 
 std::vector<LongName> namesAtTheLengthLimit()

@@ -2,6 +2,7 @@
 
 #include "platform/SoftAssert.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,6 +97,13 @@ private:
 
 std::string readBytes(const std::string &path);
 void writeBytes(const std::string &path, std::string_view bytes);
+
+// 15 TB: far more than any file the program reads whole, or memory holds.
+constexpr std::uint64_t kHugeFileSize = 15ull << 40;
+// Makes a sparse file of `size` bytes that takes no room on disk, as
+// "truncate -s" does; false with the reason when the file system cannot hold
+// a file of that size (the caller skips).
+bool makeSparseFile(const std::string &path, std::uint64_t size, std::string &why);
 
 // File names at the 255-byte limit a folder holds, each with why it is there:
 // 80 three-byte characters with an extension, 252 bytes of them, 255 letters.

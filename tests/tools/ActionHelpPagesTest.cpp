@@ -17,7 +17,7 @@ namespace {
 std::string readText(const std::string &path)
 {
     std::string text;
-    EXPECT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(path), text).ok()) << path;
+    EXPECT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(path), text, pm::kTextFileLimit).ok()) << path;
     return text;
 }
 

@@ -162,7 +162,7 @@ KeySources sourceKeys()
             if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h"))
                 continue;
             std::string text;
-            EXPECT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(entry.path().string()), text).ok()) << entry.path();
+            EXPECT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(entry.path().string()), text, pm::kTextFileLimit).ok()) << entry.path();
             const std::string file = fs::relative(entry.path(), source).string();
             std::size_t start = 0;
             for (int number = 1; start < text.size(); ++number) {
@@ -255,7 +255,7 @@ TEST(HelpTopics, EveryMappedPageIsThereAndReachedFromTheContents)
         const std::string page = queue.back();
         queue.pop_back();
         std::string text;
-        if (!pm::readWholeFile(pm::HostPath::fromNative(kHelpData + "/Docs/help" + page), text).ok())
+        if (!pm::readWholeFile(pm::HostPath::fromNative(kHelpData + "/Docs/help" + page), text, pm::kTextFileLimit).ok())
             continue;
         const fs::path folder = fs::path(page).parent_path();
         const std::string attribute = "href=\"";
@@ -287,7 +287,7 @@ TEST(HelpTopics, EveryActionHasItsPageAndTheContentsListsThem)
     ASSERT_TRUE(actions.LoadFolder(kHelpData + "/Data/Actions"));
     std::string list;
     ASSERT_TRUE(
-        pm::readWholeFile(pm::HostPath::fromNative(kHelpData + "/Docs/help/Program_Reference/Actions/index.htm"), list).ok());
+        pm::readWholeFile(pm::HostPath::fromNative(kHelpData + "/Docs/help/Program_Reference/Actions/index.htm"), list, pm::kTextFileLimit).ok());
     for (const auto &action : actions.GetTemplates()) {
         const std::string page = pm::actionHelpPagePath(action->m_Name);
         EXPECT_TRUE(pageExists(page)) << action->m_Name;

@@ -19,7 +19,7 @@ TEST(WizardPictures, EachWizardHasItsOwnJpegPictureInTheDataFolder)
     std::set<std::string> seen;
     for (const char *name : {"projw.jpi", "pw.jpi", "aw.jpi"}) {
         std::string bytes;
-        ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(data + name), bytes).ok()) << name;
+        ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(data + name), bytes, pm::kImageFileLimit).ok()) << name;
         pm::PixelImage image;
         pm::ImageFileInfo info;
         ASSERT_EQ(pm::decodeJpegFile(pm::ByteView(bytes.data(), bytes.size()), image, info), 0)

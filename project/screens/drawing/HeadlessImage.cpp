@@ -501,12 +501,22 @@ int HeadlessImage::ReadFromSource(ByteView data, std::uint32_t format, std::uint
 int HeadlessImage::LoadFile(const pm::HostPath &file, int format, int page)
 {
     FreeBits();
+    if (file.empty())
+        return ImageCodeOpen;
+    std::string bytes;
+    const bool read = readWholeFile(file, bytes, kImageFileLimit).ok();
+    return LoadFileBytes(read ? &bytes : nullptr, file, format, page);
+}
+
+int HeadlessImage::LoadFileBytes(const std::string *bytes, const pm::HostPath &file, int format,
+                                 int page)
+{
+    FreeBits();
     const std::string &path = file.native();
     if (path.empty())
         return ImageCodeOpen;
-    std::string bytes;
-    const bool read = readWholeFile(file, bytes).ok();
-    const ByteView data(bytes.data(), bytes.size());
+    const bool read = bytes != nullptr;
+    const ByteView data = read ? ByteView(bytes->data(), bytes->size()) : ByteView();
     auto type = std::uint32_t(format);
     if (format < 0 || format > kFormatAuto)
         return ResultNoImage;

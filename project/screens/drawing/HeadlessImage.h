@@ -32,6 +32,9 @@ public:
     int GetFormat() const override { return int(m_format); }
     int LoadFile(const pm::HostPath &path, int format, int page) override;
     int LoadMemory(const void *data, std::size_t size, int format, int page) override;
+    // As LoadFile, from the file's bytes read already (null: the file could
+    // not be read); the path names the image and its extension helps detection.
+    int LoadFileBytes(const std::string *bytes, const pm::HostPath &path, int format, int page);
     int SaveFile(const pm::HostPath &path, int format) override;
     int Create(int width, int height, int bitsPerPixel) override;
     int Copy(const CISImageEx &source) override;

@@ -427,7 +427,9 @@ TEST(ScriptEditor, PrintsThroughQScintilla)
     printer.setOutputFileName(pm::toQString(dir.file("script.pdf")));
     e.editor.Print(printer);
     std::string pdf;
-    ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(dir.file("script.pdf")), pdf).ok());
+    ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(dir.file("script.pdf")), pdf,
+                                  pm::kTextFileLimit)
+                    .ok());
     EXPECT_TRUE(pdf.starts_with("%PDF"));
 }
 
@@ -556,7 +558,8 @@ TEST(ScriptEditor, OpenAsksBeforeReplacingAndSaveKeepsTheEncoding)
         e.editor.OnCommand(CBWCodeEditorWnd::CmdSave);
         EXPECT_TRUE(save.ran());
         std::string bytes;
-        ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(saved), bytes).ok());
+        ASSERT_TRUE(
+            pm::readWholeFile(pm::HostPath::fromNative(saved), bytes, pm::kTextFileLimit).ok());
         EXPECT_EQ(bytes, row.bytes) << row.text;
     }
 }
@@ -586,7 +589,7 @@ TEST(ScriptEditor, AScriptInAFolderWhoseNameHoldsABackslashIsSavedAndOpenedThere
     e.editor.SetText("local kept = 1\r\n");
     EXPECT_FALSE(withKeptChosen(CBWCodeEditorWnd::CmdSave));
     std::string bytes;
-    ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(kept), bytes).ok())
+    ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(kept), bytes, pm::kTextFileLimit).ok())
         << "saved in \"my\\scripts\"";
     EXPECT_EQ(bytes, "local kept = 1\r\n");
 

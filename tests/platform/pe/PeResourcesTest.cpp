@@ -281,6 +281,11 @@ TEST(IconFile, ReadsSoundFilesAndRefusesDamage)
         {"an image past the end", [](std::string &b) { put32(b, 6 + 12, 0xFFFFFFF0u); }},
         {"an image longer than the file", [](std::string &b) { put32(b, 6 + 8, 0x7FFFFFFF); }},
         {"an empty image", [](std::string &b) { put32(b, 6 + 16 + 8, 0); }},
+        {"images that name the same bytes again (65535 such would copy the file as often)",
+         [](std::string &b) {
+             put32(b, 6 + 16 + 8, static_cast<std::uint32_t>(b.size()));
+             put32(b, 6 + 16 + 12, 0);
+         }},
         {"cut short", [](std::string &b) { b.resize(b.size() - 4); }},
         {"only a header", [](std::string &b) { b.resize(4); }},
     };

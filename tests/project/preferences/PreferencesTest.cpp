@@ -162,6 +162,35 @@ TEST_F(PreferencesTest, AFileThatCannotBeReadIsSetAsideBeforeTheDefaultsAreWritt
     EXPECT_EQ(interaction.messages.size(), 1u);
 }
 
+// A file far larger than any preferences file (15 TB, sparse) is never held:
+// it is set aside as a damaged one is, the defaults are written in its
+// place, and the next start reads them without a word.
+TEST_F(PreferencesTest, AFileTooLargeToBePreferencesIsSetAsideAndTheNextStartGoesOn)
+{
+    std::string why;
+    if (!pm::test::makeSparseFile(prefsFile(), pm::test::kHugeFileSize, why))
+        GTEST_SKIP() << why;
+    {
+        CPreferences prefs(profile, folders, clock);
+        ASSERT_TRUE(prefs.Load());
+        EXPECT_EQ(prefs.m_ScanDLL, 0);
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat((prefsFile() + ".bad").c_str(), &info), 0);
+    EXPECT_EQ(static_cast<std::uint64_t>(info.st_size), pm::test::kHugeFileSize);
+    EXPECT_EQ(pm::test::readBytes(prefsFile()).find("<Preferences>"), 0u)
+        << "the defaults are written in its place";
+    ASSERT_EQ(interaction.messages.size(), 1u);
+    EXPECT_EQ(interaction.messages[0].text,
+              "Could not parse preferences file.  Using default settings.  The damaged file is "
+              "kept as \"" + prefsFile() + ".bad\".");
+
+    interaction.messages.clear();
+    CPreferences again(profile, folders, clock);
+    ASSERT_TRUE(again.Load());
+    EXPECT_TRUE(interaction.messages.empty());
+}
+
 TEST_F(PreferencesTest, AnEightBitFileWrittenOnWindowsIsReadAsWindows1252)
 {
     pm::test::writeBytes(prefsFile(), "<Preferences><Languages><DefaultLang>Fran\xE7" "ais"
