@@ -155,7 +155,9 @@ std::string manifest(const char *level)
 bool isOurs(const std::string &path, const std::string &bytes)
 {
     std::string present;
-    if (!pm::readWholeFile(pm::HostPath::fromNative(path), present).ok())
+    if (!pm::readWholeFile(pm::HostPath::fromNative(path), present,
+                           pm::kExecutableFileLimit)
+             .ok())
         return false;
     if (present == bytes)
         return true;
