@@ -32,6 +32,7 @@
 #include "project/screens/controls/CPMRCtrlBase.h"
 #include "project/screens/controls/CPMRCtrlScrollingText.h"
 #include "project/screens/controls/CustomCtrlRecords.h"
+#include "project/screens/languages/CPMRLanguageFile.h"
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "project/screens/screens/ScreenFactory.h"
 #include "project/screens/screens/ScreenProjectServices.h"
@@ -786,6 +787,61 @@ TEST(CustomScreenPage, AnUnchangedOkOnAReopenedScreenChangesNothing)
     ASSERT_TRUE(p.doc->OnSaveDocument(pm::HostPath::fromNative(path)).ok());
     // The project file byte for byte (compared whole: it is long).
     EXPECT_TRUE(readBytes(path) == saved) << "the saved project file changed: " << path;
+}
+
+// With German the project's default language and no language chosen yet,
+// the Settings page's language list and its canvas show German, and so does
+// the sheet's Preview.
+TEST(CustomScreenPage, ThePreviewShowsTheLanguageThePageShows)
+{
+    CustomProject p;
+    p.addGerman();
+    for (const auto &language : p.doc->m_Content.m_Languages)
+        language->m_default = language->m_name == "German" ? 1 : 0;
+    CPMRScreenBase &screen = p.addCustom(kCustom, "Shown");
+    ASSERT_EQ(p.doc->Workspace().m_CurrentDesignLanguage.m_primary, -1);
+    ASSERT_EQ(screen.GetLanguages().front()->m_map.m_name, "English");
+    for (const auto &table : screen.GetLanguages()) {
+        screen.m_LanguageManager.SelectLanguageFile(table.get());
+        screen.m_LanguageManager.SetMessage("IDS_WINDOW_TITLE", table->m_map.m_name + " title");
+    }
+    ScreenPropertyPages pages = pagesWith({});
+    ScopedScreenPropertyPages installed(pages);
+    std::string listShows;
+    std::string canvasShows;
+    QString previewCaption;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        CScreenPropsCustom *page = customPage(sheet);
+        ASSERT_NE(page, nullptr);
+        listShows = page->LanguageCombo()->currentText().toStdString();
+        if (const CPMRLanguageFile *shown = screen.m_LanguageManager.GetSelectedLanguage())
+            canvasShows = shown->m_map.m_name;
+        // The preview runs its own loop: look at its window, then close it.
+        QTimer watch;
+        int ticks = 0;
+        QObject::connect(&watch, &QTimer::timeout, &sheet, [&] {
+            // A preview that never shows must not hold the test.
+            const bool late = ++ticks * 20 > kEventGuardMs;
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (qobject_cast<CScreenCanvasWnd *>(top) && (top->isVisible() || late)) {
+                    if (top->isVisible())
+                        previewCaption = top->windowTitle();
+                    top->close();
+                }
+            }
+        });
+        watch.start(20);
+        clickAsUser(*sheet.PreviewButton());
+        watch.stop();
+        sheet.Buttons()->button(QDialogButtonBox::Cancel)->click();
+    }, kSheetTimeoutMs);
+    EXPECT_FALSE(runScreenProperties(nullptr, *p.doc, screen, {}));
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(listShows, "German");
+    EXPECT_EQ(canvasShows, "German");
+    EXPECT_TRUE(previewCaption.startsWith(QStringLiteral("German title")))
+        << previewCaption.toStdString();
 }
 
 TEST(CustomScreenPage, AControlDialogCancelledPutsTextsAndRecordsBack)
