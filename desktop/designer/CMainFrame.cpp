@@ -1005,6 +1005,7 @@ void CMainFrame::ShowCustomize(int page)
     }
     CustomizeDialog::Extras extras;
     extras.menus = menuBar()->findChildren<QMenu *>();
+    extras.menuBar = menuBar();
     extras.barCommands = m_barCommands;
     extras.preferences = &m_doc.Workspace().m_Preferences;
     extras.applyThemes = [this] { ApplyGuiThemes(); };
