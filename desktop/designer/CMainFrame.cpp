@@ -774,7 +774,14 @@ void CMainFrame::setRecentFiles(const QStringList &paths)
         if (i < m_recentFiles.size()) {
             QString text = m_recentFiles[i];
             text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(text));
+            // Each entry's number is its access key while one digit tells
+            // them apart: 1 to 9, then the 0 of 10; the later ones have none.
+            QString number = QString::number(i + 1);
+            if (i < 9)
+                number.prepend(QLatin1Char('&'));
+            else if (i == 9)
+                number = QStringLiteral("1&0");
+            action->setText(number + QLatin1Char(' ') + text);
             action->setVisible(true);
         } else {
             // The first entry stands for the empty list.
