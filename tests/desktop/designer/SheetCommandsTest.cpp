@@ -26,6 +26,7 @@
 #include "project/files/CSetupFileData.h"
 #include "desktop/common/help/ContextHelp.h"
 #include "desktop/common/interaction/ProgramIcon.h"
+#include "desktop/common/interaction/WindowProfile.h"
 #include "desktop/common/sheets/CBWPropertyPage.h"
 #include "desktop/common/sheets/CBWResizePropSheet.h"
 #include "desktop/common/controls/CPMREdit.h"
@@ -1477,6 +1478,44 @@ CScriptPage *scriptPageOf(CBWResizePropSheet &sheet)
 }
 
 } // namespace
+
+// With no placement of their own, the Actions and Uninstall Actions sheets
+// open with room to write: their script editor shows at least 20 lines.
+TEST(SheetCommands, TheActionsSheetsFirstOpenWithRoomToWrite)
+{
+    FrameFixture t;
+    pm::installSheetPages(t.frame->Sheets());
+    t.show(*t.frame);
+    const struct
+    {
+        int command;
+        SettingsSheet sheet;
+    } rows[] = {{pm::ID_ACTIONS, SettingsSheet::Actions},
+                {pm::ID_UNINSTALL_ACTIONS, SettingsSheet::UninstallActions}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.command);
+        pm::windowProfile().WriteProfileString(
+            "Placement", pm::sheetLayout(row.sheet).placementKey, "");
+        long lines = 0;
+        QSize size;
+        Shown shown;
+        {
+            auto driver = recordSheet(shown, [&](CBWResizePropSheet &sheet) {
+                pm::test::processPendingEvents();
+                CScriptPage *page = scriptPageOf(sheet);
+                ASSERT_NE(page, nullptr);
+                lines = page->Panel().CodeControl()->SendScintilla(
+                    QsciScintillaBase::SCI_LINESONSCREEN);
+                size = sheet.size();
+                sheet.reject();
+            });
+            t.frame->action(row.command)->trigger();
+            EXPECT_TRUE(driver.ran());
+        }
+        EXPECT_GE(lines, 20) << "the sheet opened at " << size.width() << " x "
+                             << size.height();
+    }
+}
 
 TEST(SheetCommands, ScriptSheetsOpenAtTheirEventAndWriteBackInOneUndoStep)
 {
