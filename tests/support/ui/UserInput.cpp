@@ -147,11 +147,6 @@ bool UserDrag::moveTo(QWidget &widget, QPoint position)
     return m_accepted != Qt::IgnoreAction;
 }
 
-QWindow *UserDrag::window() const
-{
-    return m_window;
-}
-
 bool UserDrag::drop()
 {
     bool taken = false;

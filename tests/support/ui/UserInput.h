@@ -70,8 +70,6 @@ public:
     // Drops where the pointer is: true when the window under it took the
     // drop. A drag the window does not take there is let go instead.
     bool drop();
-    // The window under the pointer; none outside every window.
-    QWindow *window() const;
 
 private:
     void leave();
@@ -84,6 +82,7 @@ private:
     Qt::DropAction m_accepted = Qt::IgnoreAction;
     bool m_done = false;
 };
+
 // The window manager's close (the title bar's button, Alt+F4): queued for
 // the window of `widget`, as the platform queues it, and delivered by the
 // next pass of whatever event loop runs.
