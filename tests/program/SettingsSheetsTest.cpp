@@ -464,7 +464,7 @@ TEST(SettingsPages, EachDeclaredPageIsOnItsMenuItsToolbarAndInItsTaskGroup)
         {P::ResourceScripts, "&Resources", "Resources"},
         {P::Uninstall, "&Uninstall", "Uninstall"},
         {P::UninstallEvents, "&Uninstall", "Uninstall"},
-        {P::Publish, "P&ublish", "Publish"},
+        {P::Publish, "Pu&blish", "Publish"},
     };
     std::set<int> commands;
     std::set<int> links;
