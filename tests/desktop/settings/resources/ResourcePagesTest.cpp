@@ -865,6 +865,25 @@ TEST_F(ModuleProperties, OkWritesEveryPageBackAndTheRowShowsIt)
     EXPECT_EQ(modules[0]->m_Name, "Runtime") << "one undo step of the page";
 }
 
+// A row chosen with the mouse enables what it allows, as one chosen with the
+// keys does.
+TEST_F(ModuleProperties, ARowChosenWithTheMouseEnablesItsButtons)
+{
+    modules.push_back(module("Second"));
+    page->List()->FillList();
+    key(*page->List(), Qt::Key_U, Qt::ControlModifier);
+    ASSERT_EQ(page->List()->GetSelectedCount(), 0);
+    EXPECT_FALSE(page->Button(QStringLiteral("Remove"))->isEnabled());
+    EXPECT_FALSE(page->Button(QStringLiteral("Properties"))->isEnabled());
+    const QRect second = page->List()->visualRect(page->List()->model()->index(1, 0));
+    QTest::mouseClick(page->List()->viewport(), Qt::LeftButton, {}, second.center());
+    ASSERT_EQ(page->List()->GetSelectedCount(), 1);
+    EXPECT_TRUE(page->Button(QStringLiteral("Remove"))->isEnabled());
+    EXPECT_TRUE(page->Button(QStringLiteral("Properties"))->isEnabled());
+    pm::test::clickAsUser(*page->Button(QStringLiteral("Remove")));
+    EXPECT_EQ(names(modules), (std::vector<std::string>{"Runtime"}));
+}
+
 TEST_F(ModuleProperties, ASyntaxErrorKeepsThePageAndCancelAsksAboutChangedScripts)
 {
     answerDialog<CDependencyPropsSheet>([&] { page->OnProperties(); },
