@@ -306,8 +306,8 @@ TEST_F(AllScreens, ADesignerSnapshotGivesBackWhatTheProjectFileHolds)
     const std::string bytes = saveArchive(original, true);
     Screens read = loadArchive(bytes, true);
     ASSERT_EQ(read.screens.size(), original.screens.size());
-    EXPECT_EQ(saveXml(read), saveXml(original));
     EXPECT_TRUE(saveArchive(read, true) == bytes);
+    EXPECT_EQ(saveXml(read), saveXml(original));
     auto *packages = findScreen<CPMRScreenSelectPackages>(read, 145);
     ASSERT_NE(packages, nullptr);
     EXPECT_EQ(packages->m_PackageShowType, 7);
