@@ -657,6 +657,65 @@ TEST(SheetCommands, LanguagesAddedMadeDefaultOldDefaultRemovedAndOneUndoRestores
     EXPECT_EQ(image(*t.doc), before) << "one Undo restores the languages";
 }
 
+// A row chosen with the mouse enables what the row allows, as the keys do:
+// Set Default for a language with its own file, Remove for one not the default.
+TEST(SheetCommands, LanguagesARowChosenWithTheMouseEnablesSetDefaultAndRemove)
+{
+    FrameFixture t;
+    pm::installSheetPages(t.frame->Sheets());
+    t.show(*t.frame);
+    CPMRLanguageMapList &installed = t.doc->Workspace().m_LanguageMapManager.GetMaps();
+    installed.clear();
+    installed.push_back(languageMap("English", 9, "english.xml", true));
+    installed.push_back(languageMap("German", 7, "german.xml", false));
+    CPMRLanguageMapList &project = t.doc->m_Content.m_Languages;
+    project.clear();
+    project.push_back(languageMap("English", 9, "english.xml", true));
+    project.push_back(languageMap("German", 7, "german.xml", false));
+    t.doc->Project().recordChange(0, "Change");
+    t.doc->SetModifiedFlag(false);
+    const std::string before = image(*t.doc);
+
+    {
+        auto driver = ModalDialogDriver([&](QWidget &window) {
+            auto *sheet = qobject_cast<CBWResizePropSheet *>(&window);
+            ASSERT_NE(sheet, nullptr);
+            auto *page = qobject_cast<CLanguageManager *>(sheet->GetPage(0));
+            ASSERT_NE(page, nullptr);
+            CLanguagesListCtrl *list = page->List();
+            const auto clickRow = [list](int row) {
+                const QRect cell = list->visualRect(list->model()->index(row, 0));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+            };
+            EXPECT_FALSE(page->RemoveButton()->isEnabled()) << "nothing chosen yet";
+            EXPECT_FALSE(page->SetDefaultButton()->isEnabled());
+
+            clickRow(1);
+            EXPECT_EQ(list->GetSelectedCount(), 1);
+            EXPECT_TRUE(page->SetDefaultButton()->isEnabled()) << "German has its own file";
+            EXPECT_TRUE(page->RemoveButton()->isEnabled());
+            QTest::mouseClick(page->SetDefaultButton(), Qt::LeftButton);
+            EXPECT_EQ(list->GetCellTextAt(1, 1), "TRUE");
+            EXPECT_EQ(list->GetCellTextAt(0, 1), "");
+
+            clickRow(0);
+            EXPECT_TRUE(page->SetDefaultButton()->isEnabled()) << "English may be it again";
+            ASSERT_TRUE(page->RemoveButton()->isEnabled()) << "English is no longer the default";
+            QTest::mouseClick(page->RemoveButton(), Qt::LeftButton);
+            ASSERT_EQ(list->GetRowCount(), 1);
+            EXPECT_EQ(list->GetCellTextAt(0, 0), "German");
+            ASSERT_TRUE(pm::test::clickButton(*sheet, QStringLiteral("OK")));
+        });
+        t.frame->action(pm::ID_LANGUAGES)->trigger();
+        EXPECT_TRUE(driver.ran());
+    }
+    ASSERT_EQ(project.size(), 1u);
+    EXPECT_EQ(project[0]->m_name, "German");
+    EXPECT_EQ(project[0]->m_default, 1);
+    t.frame->action(pm::ID_EDIT_UNDO)->trigger();
+    EXPECT_EQ(image(*t.doc), before) << "one Undo restores the languages";
+}
+
 TEST(SheetCommands, BuildSettingsStartsOnTheFirstConfigurationWhenTheLastIsGone)
 {
     FrameFixture t;
