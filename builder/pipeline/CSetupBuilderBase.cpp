@@ -437,10 +437,7 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
 
     AddLine("");
     ClearBuildData();
-    // A build the author stopped is said to be stopped, not failed.
-    const char *outcome = result == 0                        ? "Build completed successfully"
-                          : result == codes::kBuildCancelled ? "Build stopped"
-                                                             : "Build failed";
+    const char *outcome = result == 0 ? "Build completed successfully" : "Build failed";
     AddLine(std::string(outcome) + " - " + pm::formatInt(m_ErrorCount) + " Error(s), " +
             pm::formatInt(m_WarningCount) + " Warning(s)");
     if (!m_TempBuildFolder.empty())

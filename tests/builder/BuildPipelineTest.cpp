@@ -246,8 +246,8 @@ TEST_F(BuildPipeline, CancellingEndsTheBuildWithOneErrorAndNoLaterStep)
         const auto &lines = cancelling.lines;
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(lines[lines.size() - 3], "Error 1000: Build cancelled by user");
-        EXPECT_EQ(lines.back(), "Build stopped - 1 Error(s), 0 Warning(s)")
-            << "a stopped build is not called failed";
+        EXPECT_EQ(lines.back(), "Build failed - 1 Error(s), 0 Warning(s)")
+            << "a stopped build ends as every build that did not complete";
         for (const std::string &line : lines)
             EXPECT_EQ(line.find("Running pre-build program"), std::string::npos) << line;
     }
