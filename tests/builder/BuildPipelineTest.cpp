@@ -575,6 +575,74 @@ TEST_F(BuildPipeline, TemporaryFoldersNoBuildHoldsAreRemovedAndNewOnesArePrivate
     }
 }
 
+// A starting build takes the lock of a folder whose build has just ended:
+// that build removed it meanwhile, and a new build claimed the same number.
+// The folder at the name now is the new build's, and stays with its files.
+TEST(BuildTempFolder, AStaleFolderReplacedByANewBuildsWhileLockedIsLeftToThatBuild)
+{
+    pm::test::TempDir dir;
+    const std::string base = dir.path();
+    fs::create_directories(base + "/_bw_pm_build_0");
+    pm::test::writeBytes(base + "/_bw_pm_build_0/BWDATA.DAT", "the ended build's");
+    std::string claimed;
+    int newLock = -1;
+    const std::vector<std::string> removed = CSetupBuilderBase::RemoveUnheldFolders(
+        base, "_bw_pm_build", "", [&](const std::string &path) {
+            fs::remove_all(path);
+            claimed = CSetupBuilderBase::ClaimNumberedFolder(base, "_bw_pm_build", newLock);
+            pm::test::writeBytes(claimed + "/BWDATA.DAT", "the new build's");
+        });
+    ASSERT_EQ(claimed, base + "/_bw_pm_build_0");
+    EXPECT_EQ(removed, std::vector<std::string>{});
+    EXPECT_EQ(pm::test::readBytes(base + "/_bw_pm_build_0/BWDATA.DAT"), "the new build's");
+    ::close(newLock);
+
+    // No build holds it any more: the next start removes it.
+    EXPECT_EQ(CSetupBuilderBase::RemoveUnheldFolders(base, "_bw_pm_build", ""),
+              std::vector<std::string>{base + "/_bw_pm_build_0"});
+    EXPECT_FALSE(fs::exists(base + "/_bw_pm_build_0"));
+}
+
+// A build whose folder was left empty removes it as it ends; when it is
+// destroyed later, the folder under that name is another build's.
+TEST_F(BuildPipeline, ABuildRemovesOnlyTheFolderItHolds)
+{
+    const std::string base = fixture.file("temp");
+    std::string used;
+    int newLock = -1;
+    {
+        StepRecorder ended;
+        ended.hooks["initialise the archive"] = [&] {
+            used = ended.GetTempBuildFolder();
+            return 0;
+        };
+        ASSERT_EQ(pm::test::buildDocument(ended, *doc, &settings), 0);
+        ASSERT_EQ(used, base + "/_bw_pm_build_0");
+        ASSERT_FALSE(fs::exists(used)) << "an empty folder goes as the build ends";
+        EXPECT_EQ(CSetupBuilderBase::ClaimNumberedFolder(base, "_bw_pm_build", newLock), used);
+        pm::test::writeBytes(used + "/BWDATA.DAT", "the new build's");
+    }
+    EXPECT_EQ(pm::test::readBytes(used + "/BWDATA.DAT"), "the new build's");
+    ::close(newLock);
+}
+
+// Where a folder cannot be given its number by a rename, it is made under
+// its number and locked: it is the build's, held against every other start.
+TEST(BuildTempFolder, AFolderMadeUnderItsNumberIsHeldOnceLocked)
+{
+    pm::test::TempDir dir;
+    fs::create_directories(dir.file("_bw_pm_build_0"));
+    int lock = -1;
+    const std::string made =
+        CSetupBuilderBase::MakeAndLockNumberedFolder(dir.path(), "_bw_pm_build", lock);
+    ASSERT_EQ(made, dir.file("_bw_pm_build_1"));
+    ASSERT_GE(lock, 0);
+    EXPECT_EQ(CSetupBuilderBase::RemoveUnheldFolders(dir.path(), "_bw_pm_build", ""),
+              std::vector<std::string>{dir.file("_bw_pm_build_0")});
+    EXPECT_TRUE(fs::is_directory(made)) << "held by its build";
+    ::close(lock);
+}
+
 TEST(BuildTempFolder, FallsBackToTheSystemFolderWhenThePreferredOneCannotBeMade)
 {
     EXPECT_EQ(CSetupBuilderBase::CreateUniqueNumberedFolder("/nonexistent-folder/x", "_bw"), "");

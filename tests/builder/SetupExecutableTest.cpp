@@ -922,8 +922,14 @@ TEST_F(SetupExecutable, ASignedSetupCarriesItsSizeBeforeTheSignature)
 } // namespace
 
 #include "document/CDesignDoc.h"
+#include "program/CommandLine.h"
+#include "program/UnattendedRun.h"
+#include "project/variables/CSessionVar.h"
 #include "../document/DocumentFixture.h"
 #include "tests/builder/DocumentBuild.h"
+
+#include <chrono>
+#include <sys/wait.h>
 
 namespace {
 
@@ -1398,6 +1404,144 @@ TEST_F(WholeBuild, SourcesThatAreNoRegularFilesNeverHoldTheBuild)
             })) << ::testing::PrintToString(messages);
         }
     }
+}
+
+// Unattended builds of different projects run side by side, each a run of
+// its own process, with one temporary base folder for all. A build's
+// temporary folder is its own from start to end: round after round every run
+// ends with "Result: 0", and every setup is the very one its project builds
+// alone, holding its own files and settings and none of another project's.
+TEST_F(WholeBuild, BuildsOfDifferentProjectsSideBySideKeepToTheirOwnFiles)
+{
+    constexpr int kProjects = 8;
+    constexpr int kRounds = 15;
+    pm::test::ScopedEnvironment environment;
+    environment.set("TMPDIR", fixture.file("temp"));
+    environment.set("SOURCE_DATE_EPOCH", "1700000000");
+    std::filesystem::create_directories(fixture.file("temp"));
+    struct Project
+    {
+        std::string folder, product;
+    };
+    std::vector<Project> projects;
+    for (int i = 0; i < kProjects; ++i) {
+        Project p{fixture.file("p" + std::to_string(i)),
+                  "Product " + std::string(1, static_cast<char>('A' + i)) + " of its own"};
+        std::filesystem::create_directories(p.folder);
+        writeBytes(p.folder + "/readme.txt",
+                   "Installed by " + p.product + std::string(3000, static_cast<char>('a' + i)));
+        writeBytes(p.folder + "/back.bmp",
+                   pm::test::encodedPicture(
+                       pm::test::gradientPicture(16 + static_cast<std::uint32_t>(i), 8),
+                       ::ImageTypeBmp));
+        doc->m_Content.m_ArchiveFiles.front()->m_FullName = p.folder + "/readme.txt";
+        CSessionVar *name = doc->m_Content.m_SessionVars.FindVariable("%ProductName%");
+        ASSERT_NE(name, nullptr);
+        name->m_value = p.product;
+        CMainWindowSettings &window = doc->m_Content.m_ProjectData.m_MainWindowSettings;
+        window.m_ShowBackGroundWindow = 1;
+        window.m_WindowAppearance = 2;
+        window.m_ImageFile = p.folder + "/back.bmp";
+        config->m_OutputFolder = p.folder + "/out";
+        ASSERT_TRUE(doc->OnSaveDocument(pm::HostPath::fromNative(p.folder + "/app.pmr")).ok());
+        projects.push_back(p);
+    }
+    // Starts the unattended run of project `i` in a process of its own, as
+    // "pellmoor app.pmr /BUILD /LOG:build.log" runs it.
+    const auto start = [&](std::size_t i) {
+        std::filesystem::remove(projects[i].folder + "/build.log");
+        const pid_t pid = ::fork();
+        if (pid == 0)
+            ::_exit(pm::runUnattendedBuild(pm::parseCommandLine(
+                        {projects[i].folder + "/app.pmr", "/BUILD",
+                         "/LOG:" + projects[i].folder + "/build.log"})) == 0
+                        ? 0
+                        : 1);
+        return pid;
+    };
+    // Waits for every run, two minutes at most: a run that hangs fails.
+    const auto finish = [](std::vector<pid_t> pids) {
+        std::vector<int> statuses(pids.size(), -1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        for (std::size_t left = pids.size(); left > 0;) {
+            for (std::size_t i = 0; i < pids.size(); ++i) {
+                int status = 0;
+                if (pids[i] > 0 && ::waitpid(pids[i], &status, WNOHANG) == pids[i]) {
+                    statuses[i] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                    pids[i] = 0;
+                    --left;
+                }
+            }
+            if (left > 0 && std::chrono::steady_clock::now() > deadline) {
+                for (pid_t &pid : pids)
+                    if (pid > 0) {
+                        ::kill(pid, SIGKILL);
+                        ::waitpid(pid, nullptr, 0);
+                    }
+                ADD_FAILURE() << "the runs did not end";
+                break;
+            }
+            if (left > 0)
+                ::usleep(10000);
+        }
+        return statuses;
+    };
+    // What a setup holds: each header file and each installed file, decoded.
+    // The configuration names the converted images by the build's temporary
+    // folder, whose number depends on the builds running beside it.
+    const auto contents = [](const std::string &setupPath) {
+        const pm::test::SetupContents setup = pm::test::readSetup(setupPath);
+        std::vector<std::string> parts{setup.ok ? "read" : "unreadable: " + setup.error};
+        for (const pm::test::SetupHeaderFile &header : setup.headerFiles) {
+            std::string data = header.data;
+            const std::string stem = "_bw_pm_build_";
+            for (std::size_t at = data.find(stem); at != std::string::npos;
+                 at = data.find(stem, at + 1))
+                for (std::size_t digit = at + stem.size();
+                     digit < data.size() && data[digit] >= '0' && data[digit] <= '9'; ++digit)
+                    data[digit] = 'N';
+            parts.push_back(header.name + " = " + data);
+        }
+        for (const pm::test::SetupDataItem &item : setup.items)
+            parts.push_back(item.name + " = " + item.decoded);
+        return parts;
+    };
+    // Each project built alone gives the setup every later build must give.
+    std::vector<std::vector<std::string>> alone;
+    for (std::size_t i = 0; i < projects.size(); ++i) {
+        ASSERT_EQ(finish({start(i)}), std::vector<int>{0})
+            << readBytes(projects[i].folder + "/build.log");
+        const pm::test::SetupContents setup =
+            pm::test::readSetup(projects[i].folder + "/out/setup.exe");
+        ASSERT_TRUE(setup.ok) << setup.error;
+        ASSERT_EQ(setup.items.size(), 1u);
+        EXPECT_EQ(setup.items[0].decoded, readBytes(projects[i].folder + "/readme.txt"));
+        const std::string configuration = setup.headerFile("bwsetup.dat");
+        for (const Project &other : projects)
+            EXPECT_EQ(configuration.find(other.product) != std::string::npos,
+                      &other == &projects[i])
+                << other.product;
+        alone.push_back(contents(projects[i].folder + "/out/setup.exe"));
+    }
+    for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<pid_t> pids;
+        for (std::size_t i = 0; i < projects.size(); ++i)
+            pids.push_back(start(i));
+        const std::vector<int> statuses = finish(pids);
+        for (std::size_t i = 0; i < projects.size(); ++i) {
+            const std::string log = readBytes(projects[i].folder + "/build.log");
+            EXPECT_EQ(statuses[i], 0) << log;
+            EXPECT_TRUE(log.size() > 11 && log.substr(log.size() - 11) == "Result: 0\r\n") << log;
+            const std::vector<std::string> built = contents(projects[i].folder + "/out/setup.exe");
+            EXPECT_EQ(built.size(), alone[i].size()) << projects[i].product;
+            for (std::size_t n = 0; n < std::min(built.size(), alone[i].size()); ++n)
+                EXPECT_TRUE(built[n] == alone[i][n])
+                    << projects[i].product << ": " << built[n].substr(0, 40)
+                    << " is not what its project builds alone";
+        }
+    }
+    EXPECT_TRUE(filesIn(fixture.file("temp")).empty()) << "no temporary folder stays";
 }
 
 TEST_F(WholeBuild, AProjectWithoutAConfigurationEndsWithAnInternalPointerError)
