@@ -68,6 +68,20 @@ bool isFolderAt(int fd, const std::string &path)
            S_ISDIR(named.st_mode) && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+// Why no folder could be made in `base`: what stands there when it is no
+// folder, else the error of the attempt.
+std::string whyNoFolderIn(const std::string &base, int error)
+{
+    struct stat info{};
+    if (::stat(base.c_str(), &info) != 0)
+        return pm::errorText(errno);
+    if (S_ISREG(info.st_mode))
+        return "Not a folder: a file";
+    if (!S_ISDIR(info.st_mode))
+        return "Not a folder: " + pm::fileKindText(info.st_mode);
+    return pm::errorText(error);
+}
+
 // Takes the lock that shows a build holding its folder. A file system
 // without locks counts as held: the build still removes only its own folder.
 bool lockFolder(int fd)
@@ -280,7 +294,7 @@ std::vector<std::string> CSetupBuilderBase::RemoveUnheldFolders(
     return removed;
 }
 
-bool CSetupBuilderBase::MakeTempBuildFolder()
+bool CSetupBuilderBase::MakeTempBuildFolder(std::string &failure)
 {
     DeleteTempFolder();
     std::string base;
@@ -298,8 +312,10 @@ bool CSetupBuilderBase::MakeTempBuildFolder()
         base = trimTrailingSeparators(systemTempFolder());
         folder = ClaimNumberedFolder(base, "_bw_pm_build", m_TempFolderLock);
     }
-    if (folder.empty())
+    if (folder.empty()) {
+        failure = base + " (" + whyNoFolderIn(base, errno) + ")";
         return false;
+    }
     // A build that was killed left its folder: no build holds it any more.
     m_RemovedTempFolders = RemoveUnheldFolders(base, "_bw_pm_build", folder);
     return true;
@@ -427,9 +443,9 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
 
     // Any failure or cancel ends the block; the clean-up follows it.
     do {
-        if (!MakeTempBuildFolder()) {
+        if (std::string failure; !MakeTempBuildFolder(failure)) {
             result = codes::kTempBuildFolderFailed;
-            Error("Failed to create the temporary build folder", result);
+            Error("Failed to create the temporary build folder in " + failure, result);
             break;
         }
         m_Context.tempFolder = m_TempBuildFolder;

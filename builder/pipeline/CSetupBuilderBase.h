@@ -177,7 +177,8 @@ private:
     std::span<const pm::BuildStep> m_Steps;
     const char *m_CurrentStep = nullptr;
 
-    bool MakeTempBuildFolder();
+    // False with `failure` naming the folder it was to be made in and why not.
+    bool MakeTempBuildFolder(std::string &failure);
     void DeleteTempFolder();
     bool LoadBuildCopy();
     void WriteSummary(std::int64_t elapsedSeconds);

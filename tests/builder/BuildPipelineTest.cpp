@@ -1369,22 +1369,43 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
         const char *deps;
         int result;
         std::string error;
+        // Puts what stands at the plugin's ".deps" in place of a file.
+        std::function<void(const std::string &deps)> place;
     };
+    const std::string deps = fixture.file("plugins/A/a.lua.deps");
     const Case cases[] = {
         {"a 32-bit plugin in a 64-bit build", 0, "", 3052,
-         "Error 3052: Error: \"A\\a.lua\" plugin platform is not compatible with output platform."},
+         "Error 3052: Error: \"A\\a.lua\" plugin platform is not compatible with output platform.",
+         {}},
         {"a missing support file", 1, "gone.dll", 1033,
-         "Error 1033: Plugin support file: \"" + fixture.file("plugins/A") + "/gone.dll\" not found."},
+         "Error 1033: Plugin support file: \"" + fixture.file("plugins/A") + "/gone.dll\" not found.",
+         {}},
         {"a plugin no longer installed", -1, nullptr, 3051,
-         "Error 3051: Error: Plugin \"A\\a.lua\" is not available"},
+         "Error 3051: Error: Plugin \"A\\a.lua\" is not available", {}},
+        {"a support-file list that is a pipe", 1, nullptr, 1033,
+         "Error 1033: Could not read plugin support file list: " + deps +
+             " (Not a regular file: a named pipe)",
+         [](const std::string &path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a support-file list that is a folder", 1, nullptr, 1033,
+         "Error 1033: Could not read plugin support file list: " + deps + " (Is a directory)",
+         [](const std::string &path) { fs::create_directories(path); }},
+        {"a support-file list larger than any list", 1, nullptr, 1033,
+         "Error 1033: Could not read plugin support file list: " + deps + " (larger than 10 MiB)",
+         [](const std::string &path) {
+             std::ofstream(path) << "x";
+             fs::resize_file(path, std::uintmax_t(1) << 34);
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         SetUp();
         steps.installed.clear();
         config->m_Platform = 1;
+        fs::remove_all(deps);
         if (c.platform >= 0)
             install("A\\a.lua", c.platform, c.deps);
+        if (c.place)
+            c.place(deps);
         use("A\\a.lua");
         use("B\\b.lua");
         EXPECT_EQ(build(), c.result);

@@ -929,6 +929,8 @@ TEST_F(SetupExecutable, ASignedSetupCarriesItsSizeBeforeTheSignature)
 #include "tests/builder/DocumentBuild.h"
 
 #include <chrono>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 
 namespace {
@@ -1403,6 +1405,127 @@ TEST_F(WholeBuild, SourcesThatAreNoRegularFilesNeverHoldTheBuild)
                 return m.find("Not a regular file: a character device") != std::string::npos;
             })) << ::testing::PrintToString(messages);
         }
+    }
+}
+
+// What a build cannot read is told with the file's name and why: a named
+// pipe, a device, a socket or a folder where a file is expected, a link
+// loop, a temporary folder named by something that is no folder. Each ends
+// the build with that source's error.
+TEST_F(WholeBuild, WhatCannotBeReadIsToldWithItsNameAndWhy)
+{
+    const std::string odd = fixture.file("odd");
+    std::filesystem::create_directories(odd + "/folder.ini");
+    const std::string pipe = odd + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    writeBytes(odd + "/file", "a file");
+    std::filesystem::create_symlink(odd + "/loop-b", odd + "/loop-a");
+    std::filesystem::create_symlink(odd + "/loop-a", odd + "/loop-b");
+    const std::string socket = odd + "/socket";
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(socket.size(), sizeof address.sun_path);
+        socket.copy(address.sun_path, socket.size());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        ::close(fd);
+    }
+    const std::string data = fixture.m_dataFolder;
+    const std::string english = data + "/Languages/English.xml";
+    const std::string manifest = data + "/Data/x64/requireadminmanifest.bin";
+    const auto becomePipe = [](const std::string &path) {
+        std::filesystem::remove(path);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    };
+    pm::test::ScopedEnvironment environment;
+    const auto constants = [&](const std::string &path) {
+        fixture.m_app.m_unattended = true;
+        fixture.m_app.m_constantsFile = pm::HostPath::fromNative(path);
+    };
+    const auto temporaryFolder = [&](const std::string &path) {
+        environment.set("TMPDIR", path);
+        doc->Workspace().m_Preferences.m_TempFilesFolder = path;
+    };
+    const auto source = [&](const std::string &path) {
+        doc->m_Content.m_ArchiveFiles.front()->m_FullName = path;
+    };
+    struct Row
+    {
+        const char *why;
+        std::function<void()> prepare;
+        std::string line;
+    };
+    const std::string cannotReadConstants = "Error 1027: Could not read build constants file: ";
+    const std::string noTemporaryFolder =
+        "Error 1001: Failed to create the temporary build folder in ";
+    const Row rows[] = {
+        {"a constants file that is a pipe", [&] { constants(pipe); },
+         cannotReadConstants + pipe + " (Not a regular file: a named pipe)"},
+        {"a constants file that is a folder", [&] { constants(odd + "/folder.ini"); },
+         cannotReadConstants + odd + "/folder.ini (Not a regular file: a folder)"},
+        {"a constants file that is a device", [&] { constants("/dev/null"); },
+         cannotReadConstants + "/dev/null (Not a regular file: a character device)"},
+        {"a constants file that is a socket", [&] { constants(socket); },
+         cannotReadConstants + socket + " (Not a regular file: a socket)"},
+        {"a constants file in a link loop", [&] { constants(odd + "/loop-a"); },
+         cannotReadConstants + odd + "/loop-a (Too many levels of symbolic links)"},
+        {"a constants file that is not there", [&] { constants(odd + "/none.ini"); },
+         "Error 1026: Could not find unattended build constants file: " + odd + "/none.ini"},
+        {"a launcher icon that is a pipe",
+         [&] {
+             config->m_UseCustomIcon = 1;
+             config->m_CustomIconFile = pipe;
+         },
+         "Error 4100: Failed to resource stamp setup runtime (1) Icon file \"" + pipe +
+             "\": Not a regular file: a named pipe"},
+        {"the default language's messages file of the program, a pipe since the start",
+         [&] {
+             becomePipe(english);
+             SetUp();
+         },
+         "Error 2082: Failed to read default messages file: " + english +
+             " (Not a regular file: a named pipe)."},
+        {"the default language's messages file, a pipe since it was found",
+         [&] { becomePipe(english); },
+         "Error 2082: Failed to read default messages file: " + english +
+             " (Not a regular file: a named pipe)."},
+        {"the launcher's manifest file is a pipe", [&] { becomePipe(manifest); },
+         "Error 3013: Failed to read manifest file: " + manifest +
+             " (Not a regular file: a named pipe)"},
+        {"a temporary folder that is a file", [&] { temporaryFolder(odd + "/file"); },
+         noTemporaryFolder + odd + "/file (Not a folder: a file)"},
+        {"a temporary folder that is a pipe", [&] { temporaryFolder(pipe); },
+         noTemporaryFolder + pipe + " (Not a folder: a named pipe)"},
+        {"a temporary folder that is a device", [&] { temporaryFolder("/dev/null"); },
+         noTemporaryFolder + "/dev/null (Not a folder: a character device)"},
+        {"an archive file that is a pipe", [&] { source(pipe); },
+         "Error 2091: Error opening input file: " + pipe + " (Not a regular file: a named pipe)"},
+        {"an archive file that is a device", [&] { source("/dev/null"); },
+         "Error 2091: Error opening input file: /dev/null (Not a regular file: a character "
+         "device)"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        SetUp();
+        row.prepare();
+        SetupBuilder building;
+        building.SetClock(fixture.m_clock);
+        const int result = pm::test::buildDocument(building, *doc, &settings);
+        const std::vector<std::string> messages = building.messages();
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), row.line), 1)
+            << ::testing::PrintToString(messages);
+        EXPECT_EQ(result, std::atoi(row.line.c_str() + 6)) << "the build ends with the error";
+        EXPECT_EQ(building.lines.back(), "Build failed - 1 Error(s), 0 Warning(s)");
+        // What the row put in place of the program's files goes again.
+        fixture.m_app.m_unattended = false;
+        for (const std::string &made : {english, manifest})
+            if (std::filesystem::is_fifo(made))
+                std::filesystem::remove(made);
+        if (!std::filesystem::exists(english))
+            std::filesystem::copy_file(PELLMOOR_SOURCE_DIR "/data/Languages/English.xml", english);
+        environment.set("TMPDIR", fixture.file("temp"));
     }
 }
 
