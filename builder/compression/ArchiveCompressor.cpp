@@ -386,7 +386,9 @@ int ArchiveCompressor::CompressEntries(const CCompressionType &configured)
             if (done.code != LzmaNoError) {
                 queue.clear();
                 m_LastErrorText = LzmaCodecErrorText(done.code);
-                reporter.Error(m_LastErrorText + ": " + entry.m_FullName, CompressionCode);
+                reporter.Error(m_LastErrorText + ": " + entry.m_FullName +
+                                   (done.reason.empty() ? "" : " (" + done.reason + ")"),
+                               CompressionCode);
                 return CompressionCode;
             }
             if (m_LastCompressedSize >= entry.m_Size) {

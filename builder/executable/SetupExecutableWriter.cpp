@@ -362,11 +362,17 @@ int SetupExecutableWriter::WriteArchiveHeader()
     (void)pm::clearExecutableSignature(pm::HostPath::fromNative(m_Inputs.archivePath));
     reporter.AddLine("> Launcher manifest");
     CManifestInjection injection;
-    if (!injection.InjectManifest(m_Inputs.archivePath,
-                                  pm::getManifestFile(config.m_CollectLaunchUserInfo != 0,
-                                                      config.m_Platform, options.privilegeLevel)))
+    const std::string launcherManifest = pm::getManifestFile(
+        config.m_CollectLaunchUserInfo != 0, config.m_Platform, options.privilegeLevel);
+    if (!injection.InjectManifest(m_Inputs.archivePath, launcherManifest)) {
+        // A manifest file of the program that is there but cannot be read is
+        // a damaged installation, not a manifest left out.
+        if (!injection.m_ManifestReadError.empty())
+            return HeaderStep(RuntimeCode, "Failed to read manifest file: " + launcherManifest +
+                                               " (" + injection.m_ManifestReadError + ")");
         reporter.Warning("Warning: Failed to write permissions manifest to setup.",
-                        ManifestWarningCode);
+                         ManifestWarningCode);
+    }
     reporter.AddLine("> Writing version information");
     if ((result = pm::stampSetupResources(
              m_Inputs.archivePath,
@@ -394,10 +400,16 @@ int SetupExecutableWriter::WriteArchiveHeader()
             HeaderStep(RuntimeCode, "Failed to prepare setup engine file: " + m_Inputs.enginePath +
                                         " (" + copyMessage + ")"));
     reporter.AddLine("> Setup manifest");
-    if (!injection.InjectManifest(engine, pm::getManifestFile(false, config.m_Platform,
-                                                              options.privilegeLevel)))
+    const std::string engineManifest =
+        pm::getManifestFile(false, config.m_Platform, options.privilegeLevel);
+    if (!injection.InjectManifest(engine, engineManifest)) {
+        if (!injection.m_ManifestReadError.empty())
+            return engineFailed(HeaderStep(RuntimeCode, "Failed to read manifest file: " +
+                                                            engineManifest + " (" +
+                                                            injection.m_ManifestReadError + ")"));
         reporter.Warning("Warning: Failed to write permissions manifest to setup.",
-                        ManifestWarningCode);
+                         ManifestWarningCode);
+    }
     CSetupBuilderReceiver receiver(&reporter);
     if (config.m_Platform != 1 && !options.useSkinFile && !options.noUpx) {
         reporter.AddLine("> Compressing setup");
