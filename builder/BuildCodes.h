@@ -11,7 +11,8 @@ namespace pm::build_codes {
 
 // Cancel and internal faults.
 constexpr int kBuildCancelled = 1000;           // "Build cancelled by user"
-constexpr int kTempBuildFolderFailed = 1001;    // "Failed to create the temporary build folder"
+// "Failed to create the temporary build folder in %s (%s)"
+constexpr int kTempBuildFolderFailed = 1001;
 constexpr int kInvalidInternalPointer = 1010;   // "Error invalide internal pointer"
 
 // Input of the build: configuration, constants, plugins.
@@ -28,8 +29,13 @@ constexpr int kOutputFolderInvalid = 1024;
 constexpr int kSetupFileNameInvalid = 1025;
 // "Could not find unattended build constants file: %s"
 constexpr int kUnattendedConstantsNotFound = 1026;
-constexpr int kBuildConstantsReadFailed = 1027; // "Could not read build constants file: %s"
+// "Could not read build constants file: %s", with " (%s)" when the file is no
+// regular file or cannot be looked at
+constexpr int kBuildConstantsReadFailed = 1027;
 constexpr int kPluginSupportFileNotFound = 1033; // "Plugin support file: \"%s\" not found."
+// "Could not read plugin support file list: %s (%s)" (a plugin's ".deps" that
+// is there but cannot be read)
+constexpr int kPluginSupportListUnreadable = 1033;
 
 // Project content.
 // "Run before build program \"%s\" does not exist." / "Run before build
@@ -52,7 +58,8 @@ constexpr int kImageConversionFailed = 2057;    // "Error saving converted image
 constexpr int kNoDefaultLanguage = 2080;
 // "Default language \"%s\" does not have a messages file specified."
 constexpr int kDefaultLanguageNoMessages = 2081;
-constexpr int kDefaultMessagesReadFailed = 2082; // "Failed to read default messages file: %s."
+// "Failed to read default messages file: %s (%s)." (the reason when one is known)
+constexpr int kDefaultMessagesReadFailed = 2082;
 // "Dependency file not found: %s", or the reason a dependency file could not
 // be copied
 constexpr int kDependencyFileFailed = 2090;
@@ -88,7 +95,7 @@ constexpr int kSetupNameNotEncodable = 3011;
 constexpr int kArchiveOpenFailed = 3012;
 // "Failed to find launcher file: %s" / "Failed to add launcher file to archive
 // header: %s" / "Failed to prepare setup engine file: %s" / "Failed to open
-// setup executable: %s"
+// setup executable: %s" / "Failed to read manifest file: %s (%s)"
 constexpr int kSetupRuntimeFailed = 3013;
 // "Could not add the data marker to the archive header" (and the
 // multi-segment, compression type and lua dll size fields)

@@ -109,14 +109,7 @@ void Project::DeleteContents()
 
 Status Project::RestoreSnapshot(MemoryFile &snapshot)
 {
-    // Neither is part of the binary image: an undo step keeps them as they are.
-    const std::int32_t privilegeLevel = m_content.m_ProjectData.m_UserPrivilegeLevel;
-    std::vector<std::string> runtimeModules = m_content.m_ProjectData.m_RuntimeModules;
-    const std::uint8_t uninstallLogDetail = m_content.m_UninstallData.m_LFActionDetailLevel;
     Status status = CUndo::RestoreSnapshot(snapshot);
-    m_content.m_ProjectData.m_UserPrivilegeLevel = privilegeLevel;
-    m_content.m_ProjectData.m_RuntimeModules = std::move(runtimeModules);
-    m_content.m_UninstallData.m_LFActionDetailLevel = uninstallLogDetail;
     m_changes.notify(ContentsReplaced);
     return status;
 }

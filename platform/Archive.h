@@ -112,6 +112,14 @@ public:
     // into "\". Only what is written changes: the records keep their paths.
     void setHostPathsInWindowsForm(bool on) { m_hostPathsInWindowsForm = on; }
 
+    // The designer's own copies of the project (undo snapshots, the copies a
+    // sheet puts back on Cancel) must give back everything an author can
+    // edit. In this form records add, after their fields, what the designer
+    // keeps but no setup reads (docs/formats/archive.md, section 5.1); build
+    // copies, memory copies and the setup configuration file never use it.
+    void setDesignerSnapshot(bool on) { m_designerSnapshot = on; }
+    bool isDesignerSnapshot() const { return m_designerSnapshot; }
+
     // Names the item whose texts are written while it lives (for warnings).
     class ItemScope
     {
@@ -282,6 +290,7 @@ private:
     std::vector<ArchiveTextWarning> m_warnings;
     std::string m_item;
     bool m_hostPathsInWindowsForm = false;
+    bool m_designerSnapshot = false;
     bool m_writingSetupName = false;
 
     // One counter for classes and objects; 0 stands for null.

@@ -2,6 +2,8 @@
 
 #include "platform/HostFile.h"
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -22,6 +24,51 @@ extern char **environ;
 namespace pm {
 
 namespace {
+
+// The process groups of the programs that run, for killAllRunning: written
+// by the threads that start and reap programs, read by a signal handler.
+std::array<std::atomic<pid_t>, 128> g_running{};
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+void remember(pid_t pid)
+{
+    for (std::atomic<pid_t> &slot : g_running) {
+        pid_t empty = 0;
+        if (slot.compare_exchange_strong(empty, pid))
+            return;
+    }
+}
+
+// Called before the leader is reaped: its number is never another's then.
+void forget(pid_t pid)
+{
+    for (std::atomic<pid_t> &slot : g_running) {
+        pid_t known = pid;
+        if (slot.compare_exchange_strong(known, 0))
+            return;
+    }
+}
+
+// The signals that stop a run (platform/StopSignals.h), held back while a
+// program starts: it is remembered before a stop can ask for its end.
+class StopSignalsHeld
+{
+public:
+    StopSignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+            sigaddset(&held, signal);
+        ::pthread_sigmask(SIG_BLOCK, &held, &m_previous);
+    }
+    ~StopSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+    StopSignalsHeld(const StopSignalsHeld &) = delete;
+    StopSignalsHeld &operator=(const StopSignalsHeld &) = delete;
+
+private:
+    sigset_t m_previous;
+};
 
 // True while a process of the group other than its leader is still running
 // (not a zombie), as /proc tells.
@@ -208,6 +255,7 @@ int ChildProcess::start(const std::string &program, const std::vector<std::strin
             file = cwd + "/" + program;
     }
     pid_t pid = -1;
+    const StopSignalsHeld held;
     rc = searchPath
              ? ::posix_spawnp(&pid, file.c_str(), &setup.m_actions, &setup.m_attr, argv.data(),
                               environ)
@@ -220,6 +268,7 @@ int ChildProcess::start(const std::string &program, const std::vector<std::strin
         return rc;
     }
 
+    remember(pid);
     m_pid = pid;
     m_finished = false;
     m_exitCode = 0;
@@ -293,16 +342,29 @@ bool ChildProcess::finished()
 {
     if (m_finished || !started())
         return true;
-    int status = 0;
-    const pid_t got = ::waitpid(m_pid, &status, WNOHANG);
-    if (got == m_pid) {
-        reaped(status);
-    } else if (got < 0 && errno == ECHILD) {
-        // Someone else reaped it; its exit code is lost.
-        m_finished = true;
-        m_exitCode = -1;
-        closeFd(m_pidfd);
+    // Looked at without reaping, so that it is forgotten while its number is
+    // still its own.
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
+        if (info.si_pid != m_pid)
+            return false;
+        forget(m_pid);
+        int status = 0;
+        pid_t got;
+        while ((got = ::waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) {
+        }
+        if (got == m_pid) {
+            reaped(status);
+            return true;
+        }
+    } else if (errno != ECHILD) {
+        return false;
     }
+    // Someone else reaped it; its exit code is lost.
+    forget(m_pid);
+    m_finished = true;
+    m_exitCode = -1;
+    closeFd(m_pidfd);
     return m_finished;
 }
 
@@ -353,6 +415,7 @@ void ChildProcess::cancel()
     if (!ended || membersLeft)
         ::kill(-m_pid, SIGKILL);
 
+    forget(m_pid);
     int status = 0;
     pid_t got;
     while ((got = ::waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) {
@@ -370,6 +433,8 @@ void ChildProcess::detach()
     closeDescriptors();
     if (started() && !finished()) {
         const pid_t pid = m_pid;
+        // A program let run on is no longer ours to end.
+        forget(pid);
         std::thread([pid] {
             int status = 0;
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -379,6 +444,15 @@ void ChildProcess::detach()
     m_pid = -1;
     m_finished = false;
     m_exitCode = 0;
+}
+
+void ChildProcess::killAllRunning() noexcept
+{
+    for (const std::atomic<pid_t> &slot : g_running) {
+        const pid_t pid = slot.load();
+        if (pid > 0)
+            ::kill(-pid, SIGKILL);
+    }
 }
 
 } // namespace pm

@@ -65,6 +65,12 @@ public:
     // it ends. The object is then empty.
     void detach();
 
+    // Kills the process group of every program that is running and not
+    // detached (SIGKILL), for a process that is about to end at once: none of
+    // its programs may outlive it. Only async-signal-safe calls: a signal
+    // handler may call it.
+    static void killAllRunning() noexcept;
+
 private:
     void reaped(int status);
     void closeDescriptors();

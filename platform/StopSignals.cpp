@@ -1,5 +1,7 @@
 #include "platform/StopSignals.h"
 
+#include "platform/ChildProcess.h"
+
 #include <array>
 #include <atomic>
 #include <csignal>
@@ -23,7 +25,9 @@ extern "C" void recordStop(int signal)
     if (g_received.compare_exchange_strong(none, signal))
         return;
     // A second stop, of any kind: the process ends at once, as the signal
-    // would have ended it without us (only async-signal-safe calls here).
+    // would have ended it without us (only async-signal-safe calls here),
+    // and the programs it runs, each in a process group of its own, with it.
+    ChildProcess::killAllRunning();
     struct sigaction usual{};
     usual.sa_handler = SIG_DFL;
     sigemptyset(&usual.sa_mask);

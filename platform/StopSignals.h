@@ -6,8 +6,8 @@ namespace pm {
 // timeout (SIGTERM), Ctrl+C (SIGINT) or a closed terminal (SIGHUP). While an
 // object of this class lives, the first of these signals only records itself,
 // so that the run stops as the user's Stop would and cleans up; a second one
-// ends the process at once. The previous handlers come back with the scope's
-// end.
+// ends the process at once, and the programs it runs (pm::ChildProcess) with
+// it. The previous handlers come back with the scope's end.
 class ScopedStopSignals
 {
 public:

@@ -64,7 +64,7 @@ constexpr CommandInfo kCommands[] = {
     // View
     {ID_VIEW_TOOLBAR, "&Toolbars", "", "", E::Always},
     {ID_VIEW_STATUS_BAR, "&Status Bar", "", "", E::Always},
-    {ID_VIEW_TASKS, "T&asks", "", "view-list-details", E::PaneToggle},
+    {ID_VIEW_TASKS, "Tas&ks", "", "view-list-details", E::PaneToggle},
     {ID_VIEW_OUTPUT, "&Output", "", "utilities-terminal", E::PaneToggle},
     // The tabs and Refresh work on the file lists, which a build must not change.
     {ID_VIEW_ARCHIVE, "&Archive", "Ctrl+1", "archive-insert", E::Idle},
@@ -83,7 +83,7 @@ constexpr CommandInfo kCommands[] = {
     // Help
     {ID_HELP_CONTENTS, "&Help Contents", "", "help-contents", E::Always},
     {ID_USERS_GUIDE, "&User's Guide", "", "help-browser", E::Always},
-    {ID_HOME_PAGE, "&Home Page", "", "go-home", E::Always},
+    {ID_HOME_PAGE, "H&ome Page", "", "go-home", E::Always},
     {ID_SUPPORT_PAGE, "&Support", "", "help-feedback", E::Always},
     {ID_USER_FORUM, "User &Forum", "", "internet-web-browser", E::Always},
     {ID_APP_ABOUT, "&About Pellmoor...", "", "help-about", E::Always},
@@ -133,7 +133,7 @@ constexpr MenuEntry kHelpMenu[] = {
 constexpr MenuInfo kMenus[] = {
     {"&File", kFileMenu},           {"&Edit", kEditMenu},       {"&Project", kProjectMenu},
     {"&Resources", kResourcesMenu}, {"&Uninstall", kUninstallMenu},
-    {"P&ublish", kPublishMenu},     {"&View", kViewMenu},       {"&Tools", kToolsMenu},
+    {"Pu&blish", kPublishMenu},     {"&View", kViewMenu},       {"&Tools", kToolsMenu},
     {"&Help", kHelpMenu},
 };
 

@@ -132,6 +132,7 @@ bool SheetSnapshot::take()
 {
     m_file = std::make_unique<MemoryFile>(32768);
     Archive store(*m_file, Archive::Store);
+    store.setDesignerSnapshot(true);
     for (Part &part : m_parts) {
         part.serialize(store);
         if (!store.ok())
@@ -146,6 +147,7 @@ bool SheetSnapshot::restore()
         return false;
     m_file->seekToBegin();
     Archive load(*m_file, Archive::Load);
+    load.setDesignerSnapshot(true);
     for (Part &part : m_parts) {
         part.clear();
         part.serialize(load);

@@ -70,8 +70,8 @@ const SheetLayout &sheetLayout(SettingsSheet sheet);
 std::span<const SheetLayout> sheetLayouts();
 
 // The lists of the project that a sheet's pages edit in place, kept as their
-// binary forms in memory while the sheet is open, so that Cancel can put them
-// back as they were.
+// binary forms (designer snapshots) in memory while the sheet is open, so that
+// Cancel can put them back as they were.
 class SheetSnapshot
 {
 public:

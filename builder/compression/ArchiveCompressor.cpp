@@ -22,6 +22,8 @@ namespace codes = pm::build_codes;
 namespace {
 
 constexpr std::size_t WorkBufferBytes = 36312;
+// A CRC's read asks for the stop once in this many blocks (about 1 MB).
+constexpr unsigned StopCheckBlocks = 32;
 constexpr int NoReporterCode = codes::kInvalidInternalPointer;
 constexpr int DependencyCode = codes::kDependencyFileFailed;
 constexpr int CompressionCode = codes::kCompressionFailed;
@@ -104,7 +106,12 @@ bool ArchiveCompressor::ReadFileCRC(const std::string &path, std::uint32_t &resu
         return false;
     BuildTimeline::Lane *lane = BuildLane();
     uLong crc = ::crc32(0L, Z_NULL, 0);
-    for (;;) {
+    for (unsigned block = 1;; ++block) {
+        // A large file is read to its end only while the build goes on.
+        if (block % StopCheckBlocks == 0 && stopAsked(m_Inputs.reporter)) {
+            ::close(fd);
+            return false;
+        }
         ssize_t got;
         {
             TimelineScope reading(lane, BuildTimeline::Reading);
@@ -154,6 +161,8 @@ int ArchiveCompressor::CompressFile(const std::string &source, const std::string
         if (reporter)
             reporter->PumpMessages();
     });
+    // A file of any size (a primer file, a plugin) ends its compression at a stop.
+    codec.SetStopQuery([reporter] { return stopAsked(reporter); });
     const int code =
         codec.CompressFile(source, destination, true, EncoderSettings(settings), m_Allocator);
     if (code != LzmaNoError)
@@ -377,7 +386,9 @@ int ArchiveCompressor::CompressEntries(const CCompressionType &configured)
             if (done.code != LzmaNoError) {
                 queue.clear();
                 m_LastErrorText = LzmaCodecErrorText(done.code);
-                reporter.Error(m_LastErrorText + ": " + entry.m_FullName, CompressionCode);
+                reporter.Error(m_LastErrorText + ": " + entry.m_FullName +
+                                   (done.reason.empty() ? "" : " (" + done.reason + ")"),
+                               CompressionCode);
                 return CompressionCode;
             }
             if (m_LastCompressedSize >= entry.m_Size) {

@@ -34,7 +34,8 @@ public:
     // be read.
     std::uint32_t CalculateFileCRC(const std::string &path);
     // The same, telling whether the file could be read; `crc` is unchanged
-    // when not.
+    // when not. A build stopped meanwhile (the inputs' reporter) ends the
+    // read between two blocks, as a read that failed.
     bool ReadFileCRC(const std::string &path, std::uint32_t &crc);
     // Replaces `destination` by a copy of `source`; false with "File copy
     // failed (%s): %s -> %s" in `message`.

@@ -72,7 +72,7 @@ int CLzmaCodec::CompressFile(const std::string &inputPath, const std::string &ou
                               [&](const std::uint8_t *bytes, std::size_t count) {
                                   return write(bytes, count);
                               },
-                              blockCrc);
+                              blockCrc, nullptr, nullptr, m_StopQuery);
         crc = static_cast<std::uint32_t>(
             ::crc32_combine(crc, blockCrc, static_cast<z_off_t>(piece.length)));
     }

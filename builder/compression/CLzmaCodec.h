@@ -20,6 +20,9 @@ public:
 
     // With `on`, `pump` runs on every (interval + 1)-th write of output.
     void SetMessagePump(bool on, int interval, std::function<void()> pump = {});
+    // Asked before each block of input is read: true ends the compression
+    // with LzmaCancelled (a build that is stopped).
+    void SetStopQuery(std::function<bool()> stopped) { m_StopQuery = std::move(stopped); }
     // Returns a codec code (LzmaCodecErrorText gives its text).
     int CompressFile(const std::string &inputPath, const std::string &outputPath, bool crcOfInput,
                      const pm::LzmaEncoderSettings &settings,
@@ -38,4 +41,5 @@ private:
     int m_PumpInterval = 0;
     int m_PumpCounter = 0;
     std::function<void()> m_PumpFunction;
+    std::function<bool()> m_StopQuery;
 };

@@ -34,6 +34,8 @@ struct FileJob
     bool complete = false;
     bool begun = false;
     std::vector<int> codes;
+    // Why a piece's input could not be opened; "" for the others.
+    std::vector<std::string> reasons;
     std::vector<std::uint32_t> crcs;
     std::vector<CompressionQueue::Range> ranges;
 };
@@ -90,9 +92,10 @@ struct CompressionQueue::Shared
 
     void work(std::size_t encoderIndex, BuildTimeline::Lane *lane);
     // Encodes one piece into the encoder's scratch file; a codec code.
+    // `reason` is the opener's text when the input could not be opened.
     int encodePiece(LzmaBlockEncoder &encoder, EncoderScratch &out, std::size_t scratchIndex,
                     FileJob &job, std::uint64_t piece, BuildTimeline::Lane *lane,
-                    std::uint32_t &crc, Range &range);
+                    std::uint32_t &crc, Range &range, std::string &reason);
 };
 
 std::uint64_t CompressionQueue::bufferBytes()
@@ -140,6 +143,7 @@ void CompressionQueue::add(const std::vector<std::string> &sources,
             job->size = static_cast<std::uint64_t>(st.st_size);
         job->pieces = lzmaBlockCount(settings, job->size);
         job->codes.assign(job->pieces, LzmaNoError);
+        job->reasons.assign(job->pieces, std::string());
         job->crcs.assign(job->pieces, 0);
         job->ranges.resize(job->pieces);
         jobs.push_back(std::move(job));
@@ -166,9 +170,10 @@ CompressionQueue::Result resultOf(const FileJob &f)
 {
     CompressionQueue::Result r;
     r.inputSize = f.size;
-    for (int c : f.codes)
-        if (c != LzmaNoError) {
-            r.code = c;
+    for (std::size_t piece = 0; piece < f.codes.size(); ++piece)
+        if (f.codes[piece] != LzmaNoError) {
+            r.code = f.codes[piece];
+            r.reason = f.reasons[piece];
             break;
         }
     std::uint32_t whole = static_cast<std::uint32_t>(::crc32(0L, Z_NULL, 0));
@@ -266,10 +271,11 @@ void CompressionQueue::Shared::work(std::size_t encoderIndex, BuildTimeline::Lan
         std::uint32_t crc = 0;
         Range range;
         range.scratch = encoderIndex;
+        std::string reason;
         const BuildTimeline::Clock::time_point start =
             lane ? BuildTimeline::Clock::now() : BuildTimeline::Clock::time_point();
         const int code = encodePiece(encoder, out, encoderIndex, *job, next.piece, lane, crc,
-                                     range);
+                                     range, reason);
         if (lane) {
             lane->spans.push_back({start, BuildTimeline::Clock::now()});
             ++lane->pieces;
@@ -280,6 +286,7 @@ void CompressionQueue::Shared::work(std::size_t encoderIndex, BuildTimeline::Lan
         --running;
         memoryInUse -= memory;
         job->codes[next.piece] = code;
+        job->reasons[next.piece] = std::move(reason);
         job->crcs[next.piece] = crc;
         job->ranges[next.piece] = range;
         if (++job->finished == job->pieces && job->generation == generation) {
@@ -295,7 +302,7 @@ void CompressionQueue::Shared::work(std::size_t encoderIndex, BuildTimeline::Lan
 int CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder, EncoderScratch &out,
                                           std::size_t, FileJob &f, std::uint64_t piece,
                                           BuildTimeline::Lane *lane, std::uint32_t &crc,
-                                          Range &range)
+                                          Range &range, std::string &reason)
 {
     const bool first = piece == 0;
     const bool last = piece + 1 == f.pieces;
@@ -308,8 +315,10 @@ int CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder, EncoderScra
     int input = -1;
     struct stat st{};
     int code = LzmaNoError;
-    if (!pm::openRegularFile(pm::HostPath::fromNative(f.source), input, &st).ok()) {
+    if (const Status opened = pm::openRegularFile(pm::HostPath::fromNative(f.source), input, &st);
+        !opened.ok()) {
         code = LzmaOpenInputError;
+        reason = opened.message();
     } else if (static_cast<std::uint64_t>(st.st_size) < f.size) {
         // The file shrank after its size went into the header.
         code = LzmaInputEndError;

@@ -45,6 +45,8 @@ public:
     struct Result
     {
         int code = 0;
+        // Why the file could not be opened (the opener's text); "" otherwise.
+        std::string reason;
         std::uint32_t crc = 0;
         std::uint64_t inputSize = 0;
         // Header included.

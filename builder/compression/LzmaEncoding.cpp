@@ -221,7 +221,8 @@ LzmaBlockEncoder::~LzmaBlockEncoder()
 
 int LzmaBlockEncoder::encode(const LzmaEncoderSettings &settings, const Piece &piece,
                              const Output &output, std::uint32_t &crc,
-                             const std::atomic<bool> *cancel, BuildTimeline::Lane *lane)
+                             const std::atomic<bool> *cancel, BuildTimeline::Lane *lane,
+                             const std::function<bool()> &stopped)
 {
     crc = static_cast<std::uint32_t>(::crc32(0L, Z_NULL, 0));
     lzma_options_lzma lz{};
@@ -258,6 +259,8 @@ int LzmaBlockEncoder::encode(const LzmaEncoderSettings &settings, const Piece &p
                 }
                 action = LZMA_FINISH;
             } else {
+                if (stopped && stopped())
+                    return LzmaCancelled;
                 const std::size_t want =
                     static_cast<std::size_t>(std::min<std::uint64_t>(remaining, m_impl->in.size()));
                 ssize_t got;

@@ -128,11 +128,13 @@ public:
 
     // Encodes the piece and returns a codec code. `crc` receives the CRC-32
     // of the bytes read. Stops with LzmaCancelled between two encoder calls
-    // once `cancel` is set. With a `lane`, the time spent reading, computing
-    // the CRC, encoding and handing out the output is added to it.
+    // once `cancel` is set, or before a block of input is read once `stopped`
+    // answers true. With a `lane`, the time spent reading, computing the CRC,
+    // encoding and handing out the output is added to it.
     int encode(const LzmaEncoderSettings &settings, const Piece &piece, const Output &output,
                std::uint32_t &crc, const std::atomic<bool> *cancel = nullptr,
-               BuildTimeline::Lane *lane = nullptr);
+               BuildTimeline::Lane *lane = nullptr,
+               const std::function<bool()> &stopped = {});
 
 private:
     struct Impl;

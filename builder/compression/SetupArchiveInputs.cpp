@@ -17,4 +17,12 @@ bool pumpAndPoll(BuildReporter &reporter, int &result)
     return false;
 }
 
+bool stopAsked(BuildReporter *reporter)
+{
+    if (reporter == nullptr)
+        return false;
+    reporter->PumpMessages();
+    return reporter->IsCancelled();
+}
+
 } // namespace pm

@@ -226,15 +226,20 @@ int CBWResourceReplace::ReplaceIcon(std::string_view libraryFolder, std::string_
 {
     (void)libraryFolder;
     error.clear();
+    // What is wrong with the icon file names it: the author chose it.
+    const auto iconFailed = [&](const pm::Status &status) {
+        error = "Icon file \"" + std::string(iconFile) + "\": " + status.message();
+        return 1;
+    };
     std::string icon;
     if (pm::Status status =
             pm::readWholeFile(pm::HostPath::fromNative(iconFile), icon, pm::kIconFileLimit);
         !status.ok())
-        return failed(error, status);
+        return iconFailed(status);
     std::vector<pm::IconImage> images;
     if (pm::Status status = pm::parseIconFile(pm::ByteView(icon.data(), icon.size()), images);
         !status.ok())
-        return failed(error, status);
+        return iconFailed(status);
     const PeResourceId groupName = PeResourceId::fromNumber(static_cast<std::uint32_t>(iconId));
 
     const pm::Status status =

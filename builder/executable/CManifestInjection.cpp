@@ -24,6 +24,19 @@ bool exists(std::string_view hostPath, std::uint32_t &error)
     return false;
 }
 
+// Something stands at the name (links followed), whatever it is: a manifest
+// that cannot be read is told with its reason.
+bool isThere(std::string_view hostPath, std::uint32_t &error)
+{
+    struct stat info {};
+    if (::stat(std::string(hostPath).c_str(), &info) == 0)
+        return true;
+    if (errno != ENOENT && errno != ENOTDIR)
+        return true;
+    error = static_cast<std::uint32_t>(errno);
+    return false;
+}
+
 } // namespace
 
 CManifestInjection::~CManifestInjection() = default;
@@ -31,16 +44,18 @@ CManifestInjection::~CManifestInjection() = default;
 bool CManifestInjection::InjectManifest(std::string_view executablePath,
                                         std::string_view manifestPath)
 {
+    m_ManifestReadError.clear();
     if (executablePath.empty() || manifestPath.empty())
         return false;
-    if (!exists(executablePath, m_dwLastError) || !exists(manifestPath, m_dwLastError))
+    if (!exists(executablePath, m_dwLastError) || !isThere(manifestPath, m_dwLastError))
         return false;
     std::string manifest;
     errno = 0;
-    if (!pm::readWholeFile(pm::HostPath::fromNative(manifestPath), manifest,
-                           pm::kManifestFileLimit)
-             .ok()) {
+    if (const pm::Status read = pm::readWholeFile(pm::HostPath::fromNative(manifestPath), manifest,
+                                                  pm::kManifestFileLimit);
+        !read.ok()) {
         m_dwLastError = errno ? static_cast<std::uint32_t>(errno) : EIO;
+        m_ManifestReadError = read.message();
         return false;
     }
     errno = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Writes a manifest into an executable as its manifest resource (RT_MANIFEST,
@@ -18,4 +19,8 @@ public:
     // The system error number of the last failure (0 when none); 193 for an
     // executable that is not a PE file or is damaged.
     std::uint32_t m_dwLastError = 0;
+    // Why the last manifest file could not be read although something stands
+    // at its name (a pipe, a device, a folder, ...); "" when it was read or is
+    // not there.
+    std::string m_ManifestReadError;
 };

@@ -66,6 +66,8 @@ constexpr int OutputTakenCode = codes::kSetupWrittenByAnotherBuild;
 constexpr int ManifestWarningCode = codes::kManifestWriteFailed;
 
 constexpr std::size_t ArchiveChunkBytes = 32768;
+// A whole file's copy asks for the stop once in this many chunks (1 MB).
+constexpr unsigned StopCheckChunks = 32;
 constexpr std::size_t DataChunkBytes = 65536;
 constexpr std::size_t HeaderRecordBytes = 280;
 constexpr std::size_t HeaderNameBytes = 264;
@@ -265,7 +267,10 @@ int SetupExecutableWriter::CopyFileInto(const std::string &path, int fd, const s
         return 1;
     std::vector<unsigned char> buffer(ArchiveChunkBytes);
     int result = 0;
-    for (;;) {
+    for (unsigned chunk = 1;; ++chunk) {
+        // A large file is copied to its end only while the build goes on.
+        if (chunk % StopCheckChunks == 0 && m_Inputs.reporter != nullptr && !PumpAndPoll(result))
+            break;
         const long long got = pm::readUpTo(in, buffer.data(), buffer.size());
         if (got < 0) {
             result = 1;
@@ -301,9 +306,14 @@ int SetupExecutableWriter::AddHeaderFile(const std::string &source, const std::s
     const std::string compressed = m_Inputs.tempFolder + "/tempfile.tmp";
     removeFile(compressed);
     const CCompressionType settings(type, HeaderDictionaryCode, HeaderWordSize, HeaderThreads);
-    if (m_Compressor.CompressFile(source, compressed, settings) != LzmaNoError) {
+    if (const int code = m_Compressor.CompressFile(source, compressed, settings);
+        code != LzmaNoError) {
         removeFile(compressed);
-        return 1;
+        if (code != LzmaCancelled)
+            return 1;
+        int result = 0;
+        (void)PumpAndPoll(result);
+        return result != 0 ? result : codes::kBuildCancelled;
     }
     std::array<unsigned char, HeaderRecordBytes> record{};
     std::memcpy(record.data(), stored.data(), stored.size());
@@ -352,11 +362,17 @@ int SetupExecutableWriter::WriteArchiveHeader()
     (void)pm::clearExecutableSignature(pm::HostPath::fromNative(m_Inputs.archivePath));
     reporter.AddLine("> Launcher manifest");
     CManifestInjection injection;
-    if (!injection.InjectManifest(m_Inputs.archivePath,
-                                  pm::getManifestFile(config.m_CollectLaunchUserInfo != 0,
-                                                      config.m_Platform, options.privilegeLevel)))
+    const std::string launcherManifest = pm::getManifestFile(
+        config.m_CollectLaunchUserInfo != 0, config.m_Platform, options.privilegeLevel);
+    if (!injection.InjectManifest(m_Inputs.archivePath, launcherManifest)) {
+        // A manifest file of the program that is there but cannot be read is
+        // a damaged installation, not a manifest left out.
+        if (!injection.m_ManifestReadError.empty())
+            return HeaderStep(RuntimeCode, "Failed to read manifest file: " + launcherManifest +
+                                               " (" + injection.m_ManifestReadError + ")");
         reporter.Warning("Warning: Failed to write permissions manifest to setup.",
-                        ManifestWarningCode);
+                         ManifestWarningCode);
+    }
     reporter.AddLine("> Writing version information");
     if ((result = pm::stampSetupResources(
              m_Inputs.archivePath,
@@ -384,10 +400,16 @@ int SetupExecutableWriter::WriteArchiveHeader()
             HeaderStep(RuntimeCode, "Failed to prepare setup engine file: " + m_Inputs.enginePath +
                                         " (" + copyMessage + ")"));
     reporter.AddLine("> Setup manifest");
-    if (!injection.InjectManifest(engine, pm::getManifestFile(false, config.m_Platform,
-                                                              options.privilegeLevel)))
+    const std::string engineManifest =
+        pm::getManifestFile(false, config.m_Platform, options.privilegeLevel);
+    if (!injection.InjectManifest(engine, engineManifest)) {
+        if (!injection.m_ManifestReadError.empty())
+            return engineFailed(HeaderStep(RuntimeCode, "Failed to read manifest file: " +
+                                                            engineManifest + " (" +
+                                                            injection.m_ManifestReadError + ")"));
         reporter.Warning("Warning: Failed to write permissions manifest to setup.",
-                        ManifestWarningCode);
+                         ManifestWarningCode);
+    }
     CSetupBuilderReceiver receiver(&reporter);
     if (config.m_Platform != 1 && !options.useSkinFile && !options.noUpx) {
         reporter.AddLine("> Compressing setup");
@@ -458,23 +480,29 @@ int SetupExecutableWriter::WriteArchiveHeader()
     const int fd = ::open(m_Inputs.archivePath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0)
         return NoOutputCode;
+    // A header file that the stop ended is told as the stop, not as its error.
+    const auto headerFileFailed = [&](int added, int code, const std::string &text) {
+        return added == codes::kBuildCancelled ? added : HeaderStep(code, text);
+    };
     do {
         reporter.AddLine("> Configuration file");
         const int added = AddHeaderFile(m_Inputs.configFilePath, "bwsetup.dat", fd, type);
         removeFile(m_Inputs.configFilePath);
         if (added != 0) {
-            result = HeaderStep(ConfigRecordCode, "Error adding config file to archive header: " +
-                                                      m_Inputs.configFilePath);
+            result = headerFileFailed(added, ConfigRecordCode,
+                                      "Error adding config file to archive header: " +
+                                          m_Inputs.configFilePath);
             break;
         }
         if (!PumpAndPoll(result))
             break;
         if (!m_Inputs.iconPath.empty()) {
             reporter.AddLine("> Setup icon");
-            if (AddHeaderFile(m_Inputs.iconPath, "bwsetup.ico", fd, type) != 0) {
-                result =
-                    HeaderStep(IconSkinRecordCode,
-                               "Error adding icon file to archive header: " + m_Inputs.iconPath);
+            if (const int icon = AddHeaderFile(m_Inputs.iconPath, "bwsetup.ico", fd, type);
+                icon != 0) {
+                result = headerFileFailed(icon, IconSkinRecordCode,
+                                          "Error adding icon file to archive header: " +
+                                              m_Inputs.iconPath);
                 break;
             }
             if (!PumpAndPoll(result))
@@ -487,17 +515,18 @@ int SetupExecutableWriter::WriteArchiveHeader()
             const int added = AddHeaderFile(image, name, fd, type);
             removeFile(image);
             if (added != 0)
-                result = HeaderStep(ImageRecordCode,
-                                    "Error adding image file to archive header: " + image);
+                result = headerFileFailed(added, ImageRecordCode,
+                                          "Error adding image file to archive header: " + image);
         }
         if (result != 0 || !PumpAndPoll(result))
             break;
         if (options.useSkinFile) {
             reporter.AddLine("> Skin file");
-            if (AddHeaderFile(options.skinFile, "bwsetup.skin", fd, type) != 0) {
-                result =
-                    HeaderStep(IconSkinRecordCode,
-                               "Error adding skin file to archive header: " + options.skinFile);
+            if (const int skin = AddHeaderFile(options.skinFile, "bwsetup.skin", fd, type);
+                skin != 0) {
+                result = headerFileFailed(skin, IconSkinRecordCode,
+                                          "Error adding skin file to archive header: " +
+                                              options.skinFile);
                 break;
             }
             if (!PumpAndPoll(result))
@@ -507,9 +536,9 @@ int SetupExecutableWriter::WriteArchiveHeader()
             const std::string &primer = (*m_Inputs.primerList)[i];
             reporter.AddLine("> Primer file: " + primer);
             const std::string name = setupName(primer);
-            if (AddHeaderFile(primer, name, fd, type) != 0) {
-                result = HeaderStep(PrimerRecordCode,
-                                    "Error adding primer file to archive header: " + primer);
+            if (const int added = AddHeaderFile(primer, name, fd, type); added != 0) {
+                result = headerFileFailed(added, PrimerRecordCode,
+                                          "Error adding primer file to archive header: " + primer);
                 break;
             }
             PumpAndPoll(result);
@@ -875,9 +904,12 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
                       OutputTakenCode);
         return OutputTakenCode;
     }
-    if (CopyFileInto(m_Inputs.archivePath, fd, m_OutputFiles.back().partPath) != 0) {
+    if (const int copied = CopyFileInto(m_Inputs.archivePath, fd, m_OutputFiles.back().partPath);
+        copied != 0) {
         const int error = errno;
         ::close(fd);
+        if (copied == codes::kBuildCancelled)
+            return copied;
         reporter.Error("Error adding file to archive: " + outputPath + " (" + m_Inputs.archivePath +
                           ") (" + pm::errorText(error) + ")",
                       CopyOutputCode);

@@ -60,8 +60,9 @@ public:
     // Launcher, marker, flags, sizes, engine, Lua runtime and header files
     // into the temporary archive.
     int WriteArchiveHeader();
-    // 0, or 1 when the file cannot be compressed or its name cannot be
-    // stored (over 255 bytes, or outside Windows-1252).
+    // 0, 1 when the file cannot be compressed or its name cannot be stored
+    // (over 255 bytes, or outside Windows-1252), or 1000, told, when the
+    // build was stopped while the file was compressed or copied.
     int AddHeaderFile(const std::string &source, const std::string &name, int archiveFd,
                       int type);
     // The temporary archive copied to "<folder>/<name>.<tag>.part", then the
@@ -83,7 +84,8 @@ public:
     // Appends at the archive's end; `offset` receives where the bytes begin.
     int AppendBytesToArchive(const void *bytes, std::size_t count,
                              std::uint64_t *offset = nullptr);
-    // Appends a whole file to the open file `fd` (the file at `fdPath`).
+    // Appends a whole file to the open file `fd` (the file at `fdPath`): 0,
+    // 1 when it fails, or 1000, told, when the build was stopped meanwhile.
     int CopyFileInto(const std::string &path, int fd, const std::string &fdPath);
     // Appends `length` bytes of a file from `offset` on to the open output.
     int AppendFileRange(const std::string &path, int fd, const std::string &fdPath,

@@ -57,6 +57,40 @@ bool folderExists(const std::string &path)
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// True when the folder at `path` (never through a link) is the very folder
+// open on `fd`: a folder removed meanwhile, and one made again under its
+// name, is another folder.
+bool isFolderAt(int fd, const std::string &path)
+{
+    struct stat held{};
+    struct stat named{};
+    return fd >= 0 && ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           S_ISDIR(named.st_mode) && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Why no folder could be made in `base`: what stands there when it is no
+// folder, else the error of the attempt.
+std::string whyNoFolderIn(const std::string &base, int error)
+{
+    struct stat info{};
+    if (::stat(base.c_str(), &info) != 0)
+        return pm::errorText(errno);
+    if (S_ISREG(info.st_mode))
+        return "Not a folder: a file";
+    if (!S_ISDIR(info.st_mode))
+        return "Not a folder: " + pm::fileKindText(info.st_mode);
+    return pm::errorText(error);
+}
+
+// Takes the lock that shows a build holding its folder. A file system
+// without locks counts as held: the build still removes only its own folder.
+bool lockFolder(int fd)
+{
+    if (::flock(fd, LOCK_EX) == 0)
+        return true;
+    return errno == ENOLCK || errno == EOPNOTSUPP;
+}
+
 } // namespace
 
 CSetupBuilderBase::CSetupBuilderBase(bool reportStatus)
@@ -170,29 +204,51 @@ std::string CSetupBuilderBase::ClaimNumberedFolder(const std::string &base, std:
         const int error = errno;
         if (error == EEXIST)
             continue;
-        // A file system that cannot rename without replacing: the folder is
-        // made under its number and locked right after.
         ::close(fd);
         ::rmdir(claim.c_str());
         if (error != EINVAL && error != ENOSYS)
             return {};
-        std::string made = CreateUniqueNumberedFolder(base, stem);
-        const int madeFd =
-            made.empty() ? -1 : ::open(made.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (madeFd >= 0 && ::flock(madeFd, LOCK_EX) == 0)
-            lock = madeFd;
-        else if (madeFd >= 0)
-            ::close(madeFd);
-        return made;
+        return MakeAndLockNumberedFolder(base, stem, lock);
     }
     ::close(fd);
     ::rmdir(claim.c_str());
     return {};
 }
 
-std::vector<std::string> CSetupBuilderBase::RemoveUnheldFolders(const std::string &base,
-                                                                std::string_view stem,
-                                                                const std::string &keep)
+std::string CSetupBuilderBase::MakeAndLockNumberedFolder(const std::string &base,
+                                                         std::string_view stem, int &lock)
+{
+    lock = -1;
+    // A file system that cannot rename without replacing: the folder is made
+    // under its number and locked right after. Until then another build may
+    // take it for a stale one and remove it; the folder is the build's only
+    // when the one locked is still the one at its name.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string made = CreateUniqueNumberedFolder(base, stem);
+        if (made.empty())
+            return {};
+        const int fd = ::open(made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (!lockFolder(fd)) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return {};
+        }
+        if (isFolderAt(fd, made)) {
+            lock = fd;
+            return made;
+        }
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return {};
+}
+
+std::vector<std::string> CSetupBuilderBase::RemoveUnheldFolders(
+    const std::string &base, std::string_view stem, const std::string &keep,
+    const std::function<void(const std::string &)> &whileLocked)
 {
     std::vector<std::string> removed;
     DIR *dir = ::opendir(base.c_str());
@@ -220,18 +276,25 @@ std::vector<std::string> CSetupBuilderBase::RemoveUnheldFolders(const std::strin
         if (fd < 0)
             continue;
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            // remove_all removes a symbolic link itself, never what it points to.
+            if (whileLocked)
+                whileLocked(path);
+            // The build that held the folder may have removed it since it was
+            // opened, and a new build claimed its name: only the folder locked
+            // here is stale. Being locked, it stays at its name until removed.
             std::error_code error;
-            std::filesystem::remove_all(path, error);
-            if (!error)
-                removed.push_back(path);
+            if (isFolderAt(fd, path)) {
+                // remove_all removes a symbolic link itself, never what it points to.
+                std::filesystem::remove_all(path, error);
+                if (!error)
+                    removed.push_back(path);
+            }
         }
         ::close(fd);
     }
     return removed;
 }
 
-bool CSetupBuilderBase::MakeTempBuildFolder()
+bool CSetupBuilderBase::MakeTempBuildFolder(std::string &failure)
 {
     DeleteTempFolder();
     std::string base;
@@ -249,8 +312,10 @@ bool CSetupBuilderBase::MakeTempBuildFolder()
         base = trimTrailingSeparators(systemTempFolder());
         folder = ClaimNumberedFolder(base, "_bw_pm_build", m_TempFolderLock);
     }
-    if (folder.empty())
+    if (folder.empty()) {
+        failure = base + " (" + whyNoFolderIn(base, errno) + ")";
         return false;
+    }
     // A build that was killed left its folder: no build holds it any more.
     m_RemovedTempFolders = RemoveUnheldFolders(base, "_bw_pm_build", folder);
     return true;
@@ -258,12 +323,14 @@ bool CSetupBuilderBase::MakeTempBuildFolder()
 
 void CSetupBuilderBase::DeleteTempFolder()
 {
-    if (!m_TempBuildFolder.empty()) {
+    // Once the build's end removed its empty folder, the name may be another
+    // build's: only the folder this build holds is removed.
+    if (!m_TempBuildFolder.empty() && isFolderAt(m_TempFolderLock, m_TempBuildFolder)) {
         // remove_all removes a symbolic link itself, never what it points to.
         std::error_code error;
         std::filesystem::remove_all(m_TempBuildFolder, error);
-        m_TempBuildFolder.clear();
     }
+    m_TempBuildFolder.clear();
     if (m_TempFolderLock >= 0)
         ::close(m_TempFolderLock);
     m_TempFolderLock = -1;
@@ -376,9 +443,9 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
 
     // Any failure or cancel ends the block; the clean-up follows it.
     do {
-        if (!MakeTempBuildFolder()) {
+        if (std::string failure; !MakeTempBuildFolder(failure)) {
             result = codes::kTempBuildFolderFailed;
-            Error("Failed to create the temporary build folder", result);
+            Error("Failed to create the temporary build folder in " + failure, result);
             break;
         }
         m_Context.tempFolder = m_TempBuildFolder;
@@ -437,13 +504,10 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
 
     AddLine("");
     ClearBuildData();
-    // A build the author stopped is said to be stopped, not failed.
-    const char *outcome = result == 0                        ? "Build completed successfully"
-                          : result == codes::kBuildCancelled ? "Build stopped"
-                                                             : "Build failed";
+    const char *outcome = result == 0 ? "Build completed successfully" : "Build failed";
     AddLine(std::string(outcome) + " - " + pm::formatInt(m_ErrorCount) + " Error(s), " +
             pm::formatInt(m_WarningCount) + " Warning(s)");
-    if (!m_TempBuildFolder.empty())
+    if (isFolderAt(m_TempFolderLock, m_TempBuildFolder))
         ::rmdir(m_TempBuildFolder.c_str());
     m_Context.writer = nullptr;
     m_Context.tempFolder.clear();

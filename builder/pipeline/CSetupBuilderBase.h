@@ -125,11 +125,19 @@ public:
     // build ever sees it unlocked.
     static std::string ClaimNumberedFolder(const std::string &base, std::string_view stem,
                                            int &lock);
+    // As ClaimNumberedFolder on a file system that cannot rename without
+    // replacing: the folder is made under its number, then locked, and is the
+    // build's once the folder locked is the one at its name.
+    static std::string MakeAndLockNumberedFolder(const std::string &base, std::string_view stem,
+                                                 int &lock);
     // Removes the "<stem>_<n>" folders of `base` that this user's builds left
-    // behind: those no running build holds locked. Gives their paths.
-    static std::vector<std::string> RemoveUnheldFolders(const std::string &base,
-                                                        std::string_view stem,
-                                                        const std::string &keep);
+    // behind: those no running build holds locked, each only while the folder
+    // at its name is the one locked. Gives their paths. `whileLocked` is
+    // called with each folder's path once its lock is taken (a test replaces
+    // the folder there).
+    static std::vector<std::string> RemoveUnheldFolders(
+        const std::string &base, std::string_view stem, const std::string &keep,
+        const std::function<void(const std::string &)> &whileLocked = {});
     // "> %s  - %u bytes", "> %s - %u KB (%u bytes)" or "> %s - %2.2f MB (%u bytes)".
     static std::string FormatFileSizeLine(std::string_view name, std::uint64_t size);
     // A time span as "%H:%M:%S", hours within a day.
@@ -169,7 +177,8 @@ private:
     std::span<const pm::BuildStep> m_Steps;
     const char *m_CurrentStep = nullptr;
 
-    bool MakeTempBuildFolder();
+    // False with `failure` naming the folder it was to be made in and why not.
+    bool MakeTempBuildFolder(std::string &failure);
     void DeleteTempFolder();
     bool LoadBuildCopy();
     void WriteSummary(std::int64_t elapsedSeconds);

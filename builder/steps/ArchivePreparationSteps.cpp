@@ -132,6 +132,8 @@ int CalculateExternalFileCRCs(BuildContext &context, BuildReporter &reporter)
         return 0;
     reporter.AddLine("Calculating CRC values for external files...");
     CSetupArchiveWriter writer;
+    // A large file's read looks at the build's stop.
+    writer.SetReporter(&reporter);
     int result = 0;
     for (const auto &entry : *list) {
         if (!entry->m_NoCRC) {
@@ -141,6 +143,8 @@ int CalculateExternalFileCRCs(BuildContext &context, BuildReporter &reporter)
             // An external file keeps the project's form of its path (the setup
             // looks for it on the end user's machine); here it is read on this one.
             if (!writer.ReadFileCRC(context.SourcePath(entry->m_FullName).native(), entry->m_CRC)) {
+                if (CancelCheck(reporter, result))
+                    break;
                 reporter.Error("Could not read file: " + entry->m_FullName, ExternalMissingCode);
                 return ExternalMissingCode;
             }

@@ -25,10 +25,22 @@ int RunBuildProgram(BuildContext &context, BuildReporter &reporter, bool before)
                                         : "Running post-build program: ") +
                      program);
     int exitCode = 0;
+    // A stop ends the program waited for, with its process group, at once:
+    // the build does not wait for it to end by itself.
+    const auto stopped = [&reporter] {
+        reporter.PumpMessages();
+        return reporter.IsCancelled();
+    };
     // The program's path was resolved to a host path with the constants: the
     // file run is the one the checks found and the log names.
     const int started = CBWExecute::RunProcess(pm::HostPath::fromNative(program), arguments,
-                                               {}, wait, 1, &exitCode);
+                                               {}, wait, 1, &exitCode, nullptr, stopped);
+    // A build stopped while its program ran, or before it started, is a
+    // stopped build, also when its setup is already written.
+    if (started == CBWExecute::Cancelled) {
+        reporter.Error("Build cancelled by user", build_codes::kBuildCancelled);
+        return build_codes::kBuildCancelled;
+    }
     if (started != 0) {
         const int code =
             before ? build_codes::kBeforeBuildProgramFailed : build_codes::kAfterBuildProgramFailed;
@@ -43,7 +55,11 @@ int RunBuildProgram(BuildContext &context, BuildReporter &reporter, bool before)
                              "\" ended with exit code " + pm::formatInt(exitCode) + ".",
                          before ? build_codes::kBeforeBuildProgramExitCode
                                 : build_codes::kAfterBuildProgramExitCode);
-    return 0;
+    // A stop that came as the program ended is not lost.
+    int result = 0;
+    if (wait)
+        (void)CancelCheck(reporter, result);
+    return result;
 }
 
 int RunBeforeBuildProgram(BuildContext &context, BuildReporter &reporter)

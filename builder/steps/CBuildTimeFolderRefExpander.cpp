@@ -83,10 +83,14 @@ int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list
                        withoutTrailingSeparators(reference->m_Source) + "\\" +
                        reference->m_FileName);
         CFileInfoArray files;
-        if (reference->m_MatchMode == 0)
-            FindMatchingFiles(files, *reference);
-        else
-            FindNonMatchingFiles(files, *reference);
+        const bool scanned = reference->m_MatchMode == 0
+                                 ? FindMatchingFiles(files, *reference)
+                                 : FindNonMatchingFiles(files, *reference);
+        if (!scanned) {
+            result = codes::kBuildCancelled;
+            build->Error("Build cancelled by user", codes::kBuildCancelled);
+            break;
+        }
         // The setup of an earlier build never goes into the next one, whether
         // the reference's folder holds the output folder or a link inside it
         // leads there.
@@ -187,20 +191,34 @@ void CBuildTimeFolderRefExpander::TellOutputFolderLeftOut()
                      codes::kFolderReferenceOutputFolder);
 }
 
-void CBuildTimeFolderRefExpander::FindMatchingFiles(CFileInfoArray &files,
+void CBuildTimeFolderRefExpander::WatchStop(CFileInfoArray &files) const
+{
+    if (m_Build != nullptr)
+        files.SetStopQuery([build = m_Build] { return build->IsCancelled(); });
+}
+
+bool CBuildTimeFolderRefExpander::FindMatchingFiles(CFileInfoArray &files,
                                                     const CSetupFileData &reference)
 {
     const CFileMask masks(reference.m_FileName);
-    for (int i = 0; i < masks.GetCount(); ++i)
+    WatchStop(files);
+    for (int i = 0; i < masks.GetCount(); ++i) {
         files.AddDir(SourceFolder(reference), masks.GetAt(i), reference.m_Recurse != 0, 0, false);
+        if (files.WasAborted())
+            return false;
+    }
+    return true;
 }
 
-void CBuildTimeFolderRefExpander::FindNonMatchingFiles(CFileInfoArray &files,
+bool CBuildTimeFolderRefExpander::FindNonMatchingFiles(CFileInfoArray &files,
                                                        const CSetupFileData &reference)
 {
     const CFileMask masks(reference.m_FileName);
     CFileInfoArray all;
+    WatchStop(all);
     all.AddDir(SourceFolder(reference), "*.*", reference.m_Recurse != 0, 0, false);
+    if (all.WasAborted())
+        return false;
     for (int i = 0; i < all.GetSize(); ++i) {
         bool matched = false;
         for (int m = 0; m < masks.GetCount() && !matched; ++m)
@@ -208,6 +226,7 @@ void CBuildTimeFolderRefExpander::FindNonMatchingFiles(CFileInfoArray &files,
         if (!matched)
             files.AddFileInfo(all[i], 0);
     }
+    return true;
 }
 
 std::unique_ptr<CSetupFileData> CBuildTimeFolderRefExpander::GetNewFileEntry(

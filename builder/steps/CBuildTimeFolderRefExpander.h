@@ -36,13 +36,17 @@ public:
     pm::HostPath SourceFolder(const CSetupFileData &reference) const;
     std::unique_ptr<CSetupFileData> GetNewFileEntry(const CFileInfo &file,
                                                     const CSetupFileData &reference);
-    void FindMatchingFiles(CFileInfoArray &files, const CSetupFileData &reference);
-    void FindNonMatchingFiles(CFileInfoArray &files, const CSetupFileData &reference);
+    // Fill `files` with the reference's files; false when the build was
+    // stopped during the scan.
+    bool FindMatchingFiles(CFileInfoArray &files, const CSetupFileData &reference);
+    bool FindNonMatchingFiles(CFileInfoArray &files, const CSetupFileData &reference);
     // Size, attributes, times and version of the entry's file; false, with
     // nothing changed, when there is no file.
     static bool ReadFileFacts(CSetupFileData &entry);
 
 private:
+    // Lets the build's stop end a scan between two entries.
+    void WatchStop(CFileInfoArray &files) const;
     // True when the reference's files take in the output folder.
     bool TakesInOutputFolder(const CSetupFileData &reference) const;
     // True when a found file lies in the output folder once links are

@@ -11,6 +11,8 @@
 #include "platform/HostFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,28 @@ std::size_t characterCount(std::string_view text)
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
+}
+
+// A plugin's support-file list, decoded as text files are; ENOENT when there
+// is none. A list larger than any text file the program reads is refused
+// before it is read.
+pm::Status readSupportFileList(const pm::HostPath &path, std::string &text)
+{
+    int fd = -1;
+    struct stat info{};
+    if (pm::Status opened = pm::openRegularFile(path, fd, &info); !opened.ok())
+        return opened;
+    ::close(fd);
+    if (static_cast<std::uint64_t>(info.st_size) > CBWTextFile::kMaxFileSize)
+        return pm::Status::failure("larger than 10 MiB", EFBIG);
+    switch (CBWTextFile::ReadFile(path, text)) {
+    case CBWTextFile::ReadOk:
+        return pm::Status::success();
+    case CBWTextFile::ReadTooLarge:
+        return pm::Status::failure("larger than 10 MiB", EFBIG);
+    default:
+        return pm::Status::failure(pm::errorText(EIO), EIO);
+    }
 }
 
 bool isFile(const pm::HostPath &path)
@@ -48,10 +72,26 @@ int ReadUnattendedConstantsFile(BuildContext &context, BuildReporter &reporter)
     if (file.empty())
         return 0;
     reporter.AddLine("Reading in unattended build constants file...");
-    if (::access(file.c_str(), F_OK) != 0) {
-        reporter.Error("Could not find unattended build constants file: " + path,
-                       codes::kUnattendedConstantsNotFound);
-        return codes::kUnattendedConstantsNotFound;
+    struct stat info{};
+    if (::stat(file.c_str(), &info) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            reporter.Error("Could not find unattended build constants file: " + path,
+                           codes::kUnattendedConstantsNotFound);
+            return codes::kUnattendedConstantsNotFound;
+        }
+        // A link loop or a folder that may not be searched: the file is
+        // there, and cannot be read.
+        reporter.Error("Could not read build constants file: " + path + " (" +
+                           errorText(error) + ")",
+                       codes::kBuildConstantsReadFailed);
+        return codes::kBuildConstantsReadFailed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reporter.Error("Could not read build constants file: " + path +
+                           " (Not a regular file: " + fileKindText(info.st_mode) + ")",
+                       codes::kBuildConstantsReadFailed);
+        return codes::kBuildConstantsReadFailed;
     }
     // Read once: every name and value comes from the same text.
     pm::IniDocument ini;
@@ -145,12 +185,21 @@ int AddPluginSupportFiles(BuildReporter &reporter, const HostPath &plugin,
     // A plugin is a Windows library, which cannot be loaded here to ask for
     // its support files: they are named beside it, in "<plugin>.deps", in the
     // form the library answers ("|" between the names).
+    const HostPath listFile = HostPath::fromNative(pluginPath + ".deps");
     std::string names;
-    if (CBWTextFile::ReadFile(HostPath::fromNative(pluginPath + ".deps"), names) != CBWTextFile::ReadOk) {
-        reporter.Warning("Support files of plugin \"" + pluginPath +
-                             "\" cannot be determined on this platform.",
-                         codes::kPluginSupportFilesUnknown);
-        return 0;
+    if (const Status read = readSupportFileList(listFile, names); !read.ok()) {
+        if (read.code() == ENOENT) {
+            reporter.Warning("Support files of plugin \"" + pluginPath +
+                                 "\" cannot be determined on this platform.",
+                             codes::kPluginSupportFilesUnknown);
+            return 0;
+        }
+        // A list that is there but cannot be read would send the setup out
+        // without the files it names.
+        reporter.Error("Could not read plugin support file list: " + listFile.native() + " (" +
+                           read.message() + ")",
+                       codes::kPluginSupportListUnreadable);
+        return codes::kPluginSupportListUnreadable;
     }
     while (!names.empty() && (names.back() == '\n' || names.back() == '\r'))
         names.pop_back();

@@ -3,10 +3,13 @@
 
 #include "builder/BuildSteps.h"
 
+#include "foundation/files/CDirectoryManager.h"
 #include "foundation/fonts/CBWTTFManager.h"
 #include "project/preferences/CPreferences.h"
 #include "project/settings/CMainWindowSettings.h"
 #include "project/screens/screens/CPMRScreenBase.h"
+
+#include <sys/stat.h>
 
 namespace codes = pm::build_codes;
 
@@ -18,6 +21,23 @@ void addFontOf(pm::BuildReporter &reporter, CBWTTFManager &fonts, const CBWFont 
     if (fonts.AddFont(CBWTTFInfo(font.m_faceName, font.m_weight, font.m_italic != 0,
                                  font.m_charSet)))
         reporter.AddLine("> Font added: " + font.m_faceName);
+}
+
+// The program's folder of language files (the folder manager's 16).
+std::string languagesFolder(const pm::BuildContext &context)
+{
+    constexpr int kLanguagesFolder = 16;
+    const CDirectoryManager *folders = context.environment.folders;
+    return folders != nullptr ? folders->GetFolderPath(kLanguagesFolder)
+                              : CDirectoryManager::GetFolder(kLanguagesFolder);
+}
+
+// Why a file could not be read, without the file's name the reason begins with.
+std::string reasonOf(const pm::Status &why, const std::string &file)
+{
+    const std::string &text = why.message();
+    const std::string named = file + ": ";
+    return text.compare(0, named.size(), named) == 0 ? text.substr(named.size()) : text;
 }
 
 } // namespace
@@ -102,21 +122,34 @@ int ProcessLanguageModules(BuildContext &context, BuildReporter &reporter)
     }
     if (result != 0)
         return result;
-    if (defaultLanguage->m_msgFile.empty()) {
+    std::string messagesFile = defaultLanguage->m_msgFile;
+    const std::string &name = defaultLanguage->m_name;
+    if (messagesFile.empty() && !name.empty() && name.find('/') == std::string::npos) {
+        // The program's messages file named after the language is its own
+        // when the program could not read it to tell which language it speaks.
+        const std::string named = languagesFolder(context) + "/" + name + ".xml";
+        struct stat info{};
+        CPMRLanguageFile probe;
+        if (::lstat(named.c_str(), &info) == 0 && !LoadLanguageFileXml(named, &probe))
+            messagesFile = named;
+    }
+    if (messagesFile.empty()) {
         reporter.Error("Default language \"" + defaultLanguage->m_name +
                   "\" does not have a messages file specified.",
               codes::kDefaultLanguageNoMessages);
         return codes::kDefaultLanguageNoMessages;
     }
     auto table = std::make_unique<CPMRLanguageFile>();
-    if (!LoadLanguageFileXml(defaultLanguage->m_msgFile, table.get())) {
-        reporter.Error("Failed to read default messages file: " + defaultLanguage->m_msgFile + ".",
-              codes::kDefaultMessagesReadFailed);
+    if (pm::Status why; !LoadLanguageFileXml(messagesFile, table.get(), &why)) {
+        const std::string reason = reasonOf(why, messagesFile);
+        reporter.Error("Failed to read default messages file: " + messagesFile +
+                           (reason.empty() ? "" : " (" + reason + ")") + ".",
+                       codes::kDefaultMessagesReadFailed);
         return codes::kDefaultMessagesReadFailed;
     }
     table->m_map.m_default = 1;
     reporter.AddLine("> Default language added: " + table->m_map.m_name + " (" +
-            defaultLanguage->m_msgFile + ")");
+            messagesFile + ")");
     const CPMRLanguageFile &defaults = *table;
     tables->push_back(std::move(table));
 

@@ -11,6 +11,7 @@
 #include "desktop/designer/taskpanel/CTaskPanel.h"
 #include "desktop/designer/themes/GuiThemes.h"
 #include "builder/pipeline/BuildWindows.h"
+#include "builder/pipeline/CSetupBuilderGUI.h"
 #include "document/CDesignDoc.h"
 #include "project/shell/HelpViewer.h"
 #include "desktop/common/controls/CHistoryEdit.h"
@@ -774,7 +775,14 @@ void CMainFrame::setRecentFiles(const QStringList &paths)
         if (i < m_recentFiles.size()) {
             QString text = m_recentFiles[i];
             text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(text));
+            // Each entry's number is its access key while one digit tells
+            // them apart: 1 to 9, then the 0 of 10; the later ones have none.
+            QString number = QString::number(i + 1);
+            if (i < 9)
+                number.prepend(QLatin1Char('&'));
+            else if (i == 9)
+                number = QStringLiteral("1&0");
+            action->setText(number + QLatin1Char(' ') + text);
             action->setVisible(true);
         } else {
             // The first entry stands for the empty list.
@@ -898,15 +906,18 @@ void CMainFrame::OnBuild()
     // A second F7 from inside the build's pump finds the building flag set.
     if (m_doc.IsBuilding() != 0)
         return;
-    // The status bar says what the build does until the command ends.
+    // The status bar says what the build does until it ends, then how it
+    // ended; a command that built nothing leaves it ready.
     const bool wasRunning = m_buildRunning;
     m_buildRunning = true;
     m_buildStatus = QStringLiteral("Building the setup...");
     statusBar()->showMessage(m_buildStatus);
-    const auto ready = qScopeGuard([this, wasRunning] {
+    bool ended = false;
+    const auto ready = qScopeGuard([this, wasRunning, &ended] {
         m_buildRunning = wasRunning;
         m_buildStatus.clear();
-        statusBar()->showMessage(QStringLiteral("Ready"));
+        if (!ended)
+            statusBar()->showMessage(QStringLiteral("Ready"));
     });
     // The program's answers during a build, but the pump lets only the main
     // window's bars and panes take input (where the enabled commands are Stop
@@ -920,12 +931,46 @@ void CMainFrame::OnBuild()
         host.allowDuringBuild = [this](EventPump &pump) { allowDuringBuild(pump); };
         host.buildActions = {m_actions.value(ID_STOP_BUILD)};
         host.statusLine = [this](std::string_view line) { ShowBuildStatus(line); };
+        // The wizard stays open on its last page after the build.
+        host.buildEnded = [this, &ended](int result, std::string_view log) {
+            ended = true;
+            ShowBuildEnd(result, log);
+        };
         runPublishWizard(m_doc, *this, [this, &host](CPubWizardData &data) {
             return showPublishWizard(m_doc, data, this, m_publishRunner, host);
         });
         return;
     }
-    runInteractiveBuild(m_doc, *this, m_buildRunner);
+    const BuildRunner runner = [this, &ended](CSetupBuilderGUI &builder,
+                                              CPMR7BuildSettings &settings) {
+        const int result =
+            m_buildRunner ? m_buildRunner(builder, settings) : builder.Build(&settings);
+        ended = true;
+        return result;
+    };
+    const int result = runInteractiveBuild(m_doc, *this, runner);
+    // The Output pane holds the whole log by now, collected or not.
+    if (ended)
+        ShowBuildEnd(result, toUtf8(m_wndOutput->toPlainText()));
+}
+
+void CMainFrame::ShowBuildEnd(int result, std::string_view log)
+{
+    m_buildRunning = false;
+    m_buildStatus.clear();
+    QString shown = QStringLiteral("Ready");
+    // A build that failed, the author's stop included, ends with the line
+    // that says so: it stays in view, whatever its words.
+    if (result != 0) {
+        const QStringList lines = withoutCarriageReturns(log).split(QLatin1Char('\n'));
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+            if (!it->trimmed().isEmpty()) {
+                shown = it->trimmed();
+                break;
+            }
+        }
+    }
+    statusBar()->showMessage(shown);
 }
 
 void CMainFrame::ShowBuildStatus(std::string_view line)
@@ -1005,6 +1050,7 @@ void CMainFrame::ShowCustomize(int page)
     }
     CustomizeDialog::Extras extras;
     extras.menus = menuBar()->findChildren<QMenu *>();
+    extras.menuBar = menuBar();
     extras.barCommands = m_barCommands;
     extras.preferences = &m_doc.Workspace().m_Preferences;
     extras.applyThemes = [this] { ApplyGuiThemes(); };

@@ -127,6 +127,10 @@ public:
     // What the running build is doing, for the status bar: "Building: " and
     // the build's latest line.
     void ShowBuildStatus(std::string_view line);
+    // The build has ended with `result` and written `log`: the status bar
+    // shows a failed or stopped build's last line, "Ready" after a good one,
+    // with the publish wizard as without it.
+    void ShowBuildEnd(int result, std::string_view log);
     CDesignDoc &Document() const { return m_doc; }
 
     // pm::BuildCommandWindows

@@ -11,6 +11,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequenceEdit>
@@ -66,6 +67,14 @@ CustomizeDialog::CustomizeDialog(const QList<QToolBar *> &toolBars,
     for (QWidget *target : std::as_const(m_dropTargets)) {
         target->setAcceptDrops(true);
         target->installEventFilter(this);
+    }
+    // The menu bar takes no command itself: a command dragged over one of its
+    // titles opens that title's menu, which takes it.
+    m_menuBar = extras.menuBar;
+    if (m_menuBar != nullptr) {
+        m_menuBarAcceptedDrops = m_menuBar->acceptDrops();
+        m_menuBar->setAcceptDrops(true);
+        m_menuBar->installEventFilter(this);
     }
 
     for (QToolBar *toolBar : std::as_const(m_toolBars)) {
@@ -165,6 +174,10 @@ CustomizeDialog::~CustomizeDialog()
         target->removeEventFilter(this);
         target->setAcceptDrops(false);
     }
+    if (m_menuBar != nullptr) {
+        m_menuBar->removeEventFilter(this);
+        m_menuBar->setAcceptDrops(m_menuBarAcceptedDrops);
+    }
 }
 
 std::string CustomizeDialog::barName(const QWidget *bar)
@@ -237,8 +250,50 @@ void CustomizeDialog::undoDrops()
     m_drops.clear();
 }
 
+void CustomizeDialog::openMenuUnder(const QPoint &pos)
+{
+    QAction *title = m_menuBar->actionAt(pos);
+    QMenu *menu = title != nullptr ? title->menu() : nullptr;
+    // Only the menus the sheet puts commands into open; the one open already
+    // stays as it is.
+    if (menu == nullptr || !m_dropTargets.contains(menu) || !title->isEnabled())
+        return;
+    if (m_menuBar->activeAction() == title && menu->isVisible())
+        return;
+    m_menuBar->setActiveAction(title);
+}
+
 bool CustomizeDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_menuBar && m_menuBar != nullptr) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (CustomizeCommandsPage::commandOf(drag->mimeData()) == 0)
+                break;
+            openMenuUnder(drag->position().toPoint());
+            // The bar takes the drag, so that it follows the drag from title
+            // to title; but a title is no place for a command: it goes
+            // between the entries of the menu that opened.
+            if (event->type() == QEvent::DragEnter)
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (CustomizeCommandsPage::commandOf(drop->mimeData()) == 0)
+                break;
+            drop->ignore();
+            return true;
+        }
+        default:
+            break;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     auto *bar = qobject_cast<QWidget *>(watched);
     if (bar != nullptr && m_dropTargets.contains(bar)) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {

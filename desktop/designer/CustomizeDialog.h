@@ -20,6 +20,7 @@ class QAction;
 class QMenu;
 class QKeySequenceEdit;
 class QListWidget;
+class QMenuBar;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
@@ -41,6 +42,8 @@ public:
         // The menus commands can be dropped onto, and the commands dragged
         // onto bars before (kept as they are).
         QList<QMenu *> menus;
+        // The menu bar whose titles open their menus under a dragged command.
+        QMenuBar *menuBar = nullptr;
         BarCommands barCommands;
         // The "Theme" page's preferences and what applies them to the main
         // window; without preferences the page is left out.
@@ -92,6 +95,9 @@ private:
     void refreshKeys();
     // Takes the dropped commands off their bars again (Cancel).
     void undoDrops();
+    // A command dragged over a title of the menu bar opens that title's menu,
+    // where it can be dropped.
+    void openMenuUnder(const QPoint &pos);
 
     QList<QToolBar *> m_toolBars;
     QHash<int, QAction *> m_actions;
@@ -103,6 +109,8 @@ private:
     CustomizeCommandsPage *m_commandsPage = nullptr;
     CCustomizeThemePage *m_themePage = nullptr;
     QList<QWidget *> m_dropTargets;
+    QPointer<QMenuBar> m_menuBar;
+    bool m_menuBarAcceptedDrops = false;
     BarCommands m_barCommands;
     struct Drop
     {

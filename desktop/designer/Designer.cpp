@@ -11,6 +11,7 @@
 #include "desktop/designer/ReportCommands.h"
 #include "desktop/designer/about/AboutCommands.h"
 #include "desktop/designer/tools/ProjectToolCommands.h"
+#include "builder/steps/SetupImageConverter.h"
 #include "program/crash/CrashHandler.h"
 #include "project/preferences/CPreferences.h"
 #include "program/CommandLine.h"
@@ -29,6 +30,7 @@
 #include "desktop/common/interaction/WindowProfile.h"
 
 #include "foundation/files/CDirectoryManager.h"
+#include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 
 #include <QApplication>
@@ -121,7 +123,9 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     const CPreferences::Folders userFolders = CPreferences::SystemFolders();
     const auto crashHandler =
         installCrashHandler(app.Profile(), pm::HostPath::fromNative(userFolders.userFolder));
-    CDesignDoc document(CDesignDoc::Environment{app, folders});
+    // The screens' previews convert their images as the build does.
+    CDesignDoc document(CDesignDoc::Environment{app, folders, systemClock(), nullptr,
+                                                makeSetupImageConverter});
     tellStartupNotices(document);
     const ScopedOverride<CPMRHelpTopicDisplayer> help(document.Workspace().m_Help);
     // Every edit field's variables, file references and spelling settings.

@@ -36,9 +36,12 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QStyle>
 #include <QUrl>
 
 #include <Qsci/qsciprinter.h>
+
+#include <cstdint>
 
 namespace cmd = pm::editorcmd;
 
@@ -78,6 +81,25 @@ void CBWCodeEditorWnd::Initialize()
     pm::HotKeyTable keys = HotKeys();
     keys.Register({pm::hotkeymod::Ctrl | pm::hotkeymod::Shift, 0x20}, cmd::CodeTip);
     SetHotKeys(keys);
+}
+
+QSize CBWCodeEditorWnd::sizeHint() const
+{
+    constexpr int kRoomLines = 24;
+    constexpr int kRoomColumns = 80;
+    const auto metric = [this](unsigned int message, unsigned long argument) {
+        return static_cast<int>(SendScintilla(message, argument));
+    };
+    const int lineHeight = metric(SCI_TEXTHEIGHT, 0);
+    const int columnWidth = static_cast<int>(
+        SendScintilla(SCI_TEXTWIDTH, static_cast<std::uintptr_t>(STYLE_DEFAULT), "0"));
+    int margins = 0;
+    const int marginCount = metric(SCI_GETMARGINS, 0);
+    for (int margin = 0; margin < marginCount; ++margin)
+        margins += metric(SCI_GETMARGINWIDTHN, static_cast<unsigned long>(margin));
+    const int around = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return CCodeSenseCtrl::sizeHint().expandedTo(
+        QSize(margins + kRoomColumns * columnWidth + around, kRoomLines * lineHeight + around));
 }
 
 bool CBWCodeEditorWnd::LoadActionDefinitions(const std::vector<std::unique_ptr<CActionTemplate>> *list)

@@ -47,6 +47,10 @@ public:
     explicit CBWCodeEditorWnd(QWidget *parent = nullptr);
     ~CBWCodeEditorWnd() override;
 
+    // Room to write: lines and columns of the script's text besides the
+    // margins, so a window the editor fills opens large enough for it.
+    QSize sizeHint() const override;
+
     // --- Configuration by the host, in this order
     void Initialize();
     void SetHelpCallback(std::function<void(const std::string &)> callback) { m_helpCallback = std::move(callback); }

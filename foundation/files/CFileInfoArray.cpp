@@ -17,6 +17,8 @@ struct Entry
 {
     std::string name;
     struct stat info;
+    // The entry is a symbolic link (`info` tells what it leads to).
+    bool link = false;
 };
 
 struct DirCloser
@@ -31,17 +33,25 @@ bool listFolder(const std::string &folder, std::vector<Entry> &entries, struct s
     std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
     if (!dir || ::fstat(::dirfd(dir.get()), &self) != 0)
         return false;
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, unsigned char>> names;
     while (const dirent *entry = ::readdir(dir.get())) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..")
-            names.emplace_back(name);
+            names.emplace_back(name, entry->d_type);
     }
     std::sort(names.begin(), names.end());
-    for (std::string &name : names) {
+    for (auto &[name, type] : names) {
         Entry e{std::move(name), {}};
-        if (::fstatat(::dirfd(dir.get()), e.name.c_str(), &e.info, 0) == 0)
-            entries.push_back(std::move(e));
+        if (::fstatat(::dirfd(dir.get()), e.name.c_str(), &e.info, 0) != 0)
+            continue;
+        e.link = type == DT_LNK;
+        // Only a folder's way in matters; a file system that does not tell
+        // the kind is asked.
+        struct stat own{};
+        if (type == DT_UNKNOWN && S_ISDIR(e.info.st_mode) &&
+            ::fstatat(::dirfd(dir.get()), e.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0)
+            e.link = S_ISLNK(own.st_mode);
+        entries.push_back(std::move(e));
     }
     return true;
 }
@@ -53,7 +63,8 @@ bool CFileInfoArray::shouldStop()
     if (m_aborted)
         return true;
     if ((m_abort && m_abort->load() != 0) ||
-        (m_abortOnCancel && !m_noPump && pm::userInteraction().isCancelled()))
+        (m_abortOnCancel && !m_noPump && pm::userInteraction().isCancelled()) ||
+        (m_stopQuery && m_stopQuery()))
         m_aborted = true;
     return m_aborted;
 }
@@ -71,7 +82,7 @@ int CFileInfoArray::AddDir(const pm::HostPath &folder, std::string_view pattern,
         normalised.pop_back();
     normalised += '/';
 
-    ScanState state{std::string(pattern), recurse, sortCode, includeFolders, counter, {}};
+    ScanState state{std::string(pattern), recurse, sortCode, includeFolders, counter, {}, {}};
     m_abort = abort;
     const int count = scanFolder(normalised, state);
     m_abort = nullptr;
@@ -102,12 +113,16 @@ int CFileInfoArray::scanFolder(const std::string &folder, ScanState &state)
     for (const Entry &entry : entries) {
         PumpMessages();
         if (S_ISDIR(entry.info.st_mode)) {
-            // A link back to a folder being scanned would never end.
-            const bool loop = std::any_of(
-                state.openFolders.begin(), state.openFolders.end(), [&](const FolderId &id) {
-                    return id.device == entry.info.st_dev && id.inode == entry.info.st_ino;
-                });
-            if (!loop) {
+            const auto isEntry = [&](const FolderId &id) {
+                return id.device == entry.info.st_dev && id.inode == entry.info.st_ino;
+            };
+            // A link back to a folder being scanned would never end; links
+            // that lead to one folder again and again, level after level,
+            // would take exponential time.
+            bool skipped = std::any_of(state.openFolders.begin(), state.openFolders.end(), isEntry);
+            if (!skipped && entry.link)
+                skipped = !state.linkedFolders.emplace(entry.info.st_dev, entry.info.st_ino).second;
+            if (!skipped) {
                 if (state.includeFolders) {
                     addFound(entry.info, entry.name, folder, state);
                     ++count;

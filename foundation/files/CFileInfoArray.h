@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,11 +37,15 @@ public:
     // Adds the files of `folder` that fit `pattern` (MatchWildcard), and with
     // `recurse` those of every sub-folder (each one entered whatever its name);
     // with `includeFolders` each sub-folder's own record comes before its
-    // contents. A folder reached again through a symbolic link is skipped.
+    // contents. A symbolic link back into a folder being scanned is skipped,
+    // and so is a link to a folder that an earlier link of the scan led to:
+    // through links each folder is scanned once, so that links fanning out
+    // level after level cannot multiply the scan.
     // Files are regular files (links followed): a named pipe, a device or a
     // socket in the folder is no file to read and is left out.
     // Stops after the entry at which `abort` is non-zero (or, when asked, the
-    // user cancels). Returns the number of records added.
+    // user cancels or the stop query answers true). Returns the number of
+    // records added.
     int AddDir(const pm::HostPath &folder, std::string_view pattern, bool recurse, int sortCode,
                bool includeFolders, const std::atomic<int> *abort = nullptr,
                std::atomic<long> *counter = nullptr);
@@ -58,6 +63,9 @@ public:
     void SetNoPump(bool noPump) { m_noPump = noPump; }
     // Lets the user's cancel request stop a scan as the abort flag does.
     void SetAbortOnCancel(bool abortOnCancel) { m_abortOnCancel = abortOnCancel; }
+    // Asked after every entry, as the abort flag is read: true stops the scan
+    // (a build that is stopped).
+    void SetStopQuery(std::function<bool()> stopped) { m_stopQuery = std::move(stopped); }
     // True when the last AddDir stopped early.
     bool WasAborted() const { return m_aborted; }
 
@@ -85,6 +93,8 @@ private:
         bool includeFolders;
         std::atomic<long> *counter;
         std::vector<FolderId> openFolders;
+        // The folders links have led to (device, inode).
+        std::set<std::pair<dev_t, ino_t>> linkedFolders;
     };
     int scanFolder(const std::string &folder, ScanState &state);
     // Records one file or folder found by the scan and counts it.
@@ -99,4 +109,5 @@ private:
     bool m_abortOnCancel = false;
     bool m_aborted = false;
     const std::atomic<int> *m_abort = nullptr;
+    std::function<bool()> m_stopQuery;
 };

@@ -173,11 +173,13 @@ int CBWExecute::ExecuteToStrings(std::string *standardOutput, std::string *stand
 
 int CBWExecute::RunProcess(const pm::HostPath &program, std::string_view arguments,
                            const pm::HostPath &workingFolder, bool wait, int showState,
-                           int *exitCode, int *processId)
+                           int *exitCode, int *processId, const StopQuery &stopped)
 {
     (void)showState;
     if (const int rc = checkCommand(program.native(), arguments, workingFolder.native()); rc != 0)
         return rc;
+    if (stopped && stopped())
+        return Cancelled;
 
     pm::ChildProcess process;
     const int started = process.start(program.native(), argumentWords(program.native(), arguments),
@@ -188,13 +190,26 @@ int CBWExecute::RunProcess(const pm::HostPath &program, std::string_view argumen
         *exitCode = 0;
     if (processId)
         *processId = static_cast<int>(process.pid());
-    if (wait) {
-        process.wait(&CBWExecute::PumpMessages);
-        if (exitCode)
-            *exitCode = process.exitCode();
-    } else {
+    if (!wait) {
         process.detach();
+        return 0;
     }
+    if (!stopped) {
+        process.wait(&CBWExecute::PumpMessages);
+    } else {
+        while (!process.finished()) {
+            process.waitForActivity(100);
+            if (stopped()) {
+                // The program and whatever it started end with the run.
+                process.cancel();
+                if (exitCode)
+                    *exitCode = process.exitCode();
+                return Cancelled;
+            }
+        }
+    }
+    if (exitCode)
+        *exitCode = process.exitCode();
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,13 +83,20 @@ public:
                                               const pm::HostPath &workingFolder = {},
                                               int *exitCode = nullptr, int *processId = nullptr);
 
+    // Asked while a program is waited for (about every 100 ms), in place of
+    // keeping the windows responsive: true once the run is to stop.
+    using StopQuery = std::function<bool()>;
+
     // Starts a program without capturing its output and, when asked, waits for
     // it while the windows stay responsive. The window state is kept for the
     // callers' sake; programs here have no window to show. A program that is
-    // not waited for is reaped in the background when it ends.
+    // not waited for is reaped in the background when it ends. With a
+    // `stopped` query, nothing starts once it answers true, and a program
+    // waited for is ended with its process group when it does: both give 1223.
     [[nodiscard]] static int RunProcess(const pm::HostPath &program, std::string_view arguments,
                                         const pm::HostPath &workingFolder, bool wait, int showState,
-                                        int *exitCode = nullptr, int *processId = nullptr);
+                                        int *exitCode = nullptr, int *processId = nullptr,
+                                        const StopQuery &stopped = {});
 
     static void PumpMessages();
 };

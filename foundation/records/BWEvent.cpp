@@ -97,6 +97,18 @@ void CBWEvent::Serialize(pm::Archive &ar)
         ar << m_arguments << m_name << m_script;
     else
         ar >> m_arguments >> m_name >> m_script;
+    if (!ar.isDesignerSnapshot())
+        return;
+    // An undo step or a sheet's Cancel gives the author's bookmarks back.
+    if (ar.isStoring()) {
+        ar.writeCount(m_bookmarks.size());
+        for (std::int32_t line : m_bookmarks)
+            ar << line;
+        return;
+    }
+    m_bookmarks.assign(ar.readCount(4), 0);
+    for (std::int32_t &line : m_bookmarks)
+        ar >> line;
 }
 
 bool WriteEventsSection(CXmlDocument &doc, const CBWEventList &events)

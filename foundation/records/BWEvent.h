@@ -37,8 +37,8 @@ public:
     // left where it was.
     bool ReadXml(CXmlDocument &doc);
 
-    // Archive form: record version 1, arguments, name, script. Bookmarks and
-    // the caret stay out of it.
+    // Archive form: record version 1, arguments, name, script; the caret
+    // stays out of it, and the bookmarks are only in a designer snapshot.
     void Serialize(pm::Archive &ar) override;
 
     // e.g. "number e_ErrorCode, string e_ErrorMsgID"

@@ -219,6 +219,11 @@ void CProjectData::Serialize(pm::Archive &ar)
         ar.writeObjectList(m_DependencyModules);
         ar.writeObjectList(m_PrimerFiles);
         ar.writeObjectList(m_Events);
+        // What no setup reads from the record; an undo step puts it back too.
+        if (ar.isDesignerSnapshot()) {
+            ar << m_UserPrivilegeLevel;
+            ar.writeStringList(m_RuntimeModules);
+        }
     } else {
         ar >> m_LFCreate >> m_LFFilename >> m_LFWriteMode >> m_LFActionDetailLevel
            >> m_EnableSilentMode >> m_StartInSilentMode >> m_VerifyArchive >> m_UserProfile;
@@ -237,6 +242,10 @@ void CProjectData::Serialize(pm::Archive &ar)
         ar.readObjectList(m_PrimerFiles);
         m_Events.clear();
         ar.readObjectList(m_Events);
+        if (ar.isDesignerSnapshot()) {
+            ar >> m_UserPrivilegeLevel;
+            ar.readStringList(m_RuntimeModules);
+        }
     }
 }
 

@@ -47,8 +47,9 @@ public:
     // Plugin references take the installed plugin's path and name from
     // `installedPlugins` when given.
     bool ReadXml(CXmlDocument &doc, const CActionPluginList *installedPlugins = nullptr);
-    // The binary record: neither UserPrivilegeLevel nor the runtime-module
-    // names are part of it.
+    // The binary record: UserPrivilegeLevel and the runtime-module names are
+    // part of it only in a designer snapshot (the build takes the level from
+    // the document).
     void Serialize(pm::Archive &ar) override;
 
     // The styles of a skin file's "Themes.ini" that name both their colour

@@ -60,6 +60,19 @@ std::unique_ptr<CPMRThemeData> readTheme(const std::string &file, bool readDefau
     return theme;
 }
 
+// A copied theme is the author's to change, whatever the folder it came from
+// allowed: a file copied out of a read-only data folder becomes writable by its
+// owner.
+void makeOwnerWritable(const HostPath &file)
+{
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file.native(), ec).type()
+        == std::filesystem::file_type::regular)
+        std::filesystem::permissions(file.native(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ec);
+}
+
+// Copies the files of a theme folder into a new folder of the author's.
 bool copyFolderFiles(const HostPath &from, const HostPath &to, bool recurse)
 {
     CBWCopyFiles copy;
@@ -69,6 +82,10 @@ bool copyFolderFiles(const HostPath &from, const HostPath &to, bool recurse)
     copy.m_recurse = recurse;
     copy.m_overwrite = true;
     const int result = copy.Run();
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(to.native(), ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        makeOwnerWritable(HostPath::fromNative(it->path().native()));
     return result == CBWCopyFiles::CopyDone || result == CBWCopyFiles::CopyNoSourceFiles;
 }
 
@@ -318,6 +335,7 @@ bool CPMRThemeManager::CreateThemeFromStyle(const CStyleData &style, std::string
             m_lastError = "Failed to copy file: " + *image + " > " + target;
             return false;
         }
+        makeOwnerWritable(targetPath);
         *image = name;
     }
     return finishNewTheme(std::move(theme));

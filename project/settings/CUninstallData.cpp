@@ -254,6 +254,10 @@ void CUninstallData::Serialize(pm::Archive &ar)
         m_DuringInstScreenData.Serialize(ar);
         ar.writeObjectList(m_AfterScreens);
         ar.writeObjectList(m_Events);
+        // The setup configuration file carries no detail level of the
+        // uninstall log; an undo step puts it back all the same.
+        if (ar.isDesignerSnapshot())
+            ar << m_LFActionDetailLevel;
     } else {
         ar >> m_CreateUninstall >> m_CfgFile >> m_UninstallFilesFolder >> m_UninstallEXELocation
            >> m_AllowSilent >> m_StartSilent >> m_ShowBGWindow;
@@ -273,5 +277,7 @@ void CUninstallData::Serialize(pm::Archive &ar)
         m_DuringInstScreenData.Serialize(ar);
         ar.readObjectList(m_AfterScreens);
         ar.readObjectList(m_Events);
+        if (ar.isDesignerSnapshot())
+            ar >> m_LFActionDetailLevel;
     }
 }

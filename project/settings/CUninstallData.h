@@ -41,8 +41,8 @@ public:
     bool WriteXml(CXmlDocument &doc) const;
     // False when there is no "UninstallData"; missing keys keep their values.
     bool ReadXml(CXmlDocument &doc);
-    // Written in place in the document's image; LFActionDetailLevel is not part
-    // of it.
+    // Written in place in the document's image; LFActionDetailLevel is part
+    // of it only in a designer snapshot.
     void Serialize(pm::Archive &ar) override;
 
     std::int32_t m_CreateUninstall = 1;

@@ -29,6 +29,7 @@ int CUndo::CheckPoint()
         snapshot->reserve(m_undo.front()->size());
     {
         pm::Archive ar(*snapshot, pm::Archive::Store);
+        ar.setDesignerSnapshot(true);
         Serialize(ar);
     }
     snapshot->shrinkToFit();
@@ -45,6 +46,7 @@ pm::Status CUndo::RestoreSnapshot(pm::MemoryFile &snapshot)
     DeleteContents();
     snapshot.seekToBegin();
     pm::Archive ar(snapshot, pm::Archive::Load);
+    ar.setDesignerSnapshot(true);
     Serialize(ar);
     return ar.status();
 }

@@ -74,7 +74,9 @@ protected:
     // steps: the project when an edit ends, a list when one of its changes
     // is complete.
     int CheckPoint();
-    // The owner's archive image, stored or loaded.
+    // The owner's archive image, stored or loaded; a snapshot is written in
+    // the designer-snapshot form, so it holds what the author edits but no
+    // setup reads as well.
     virtual void Serialize(pm::Archive &ar) = 0;
     // Empties the owner before a snapshot is read back.
     virtual void DeleteContents() = 0;

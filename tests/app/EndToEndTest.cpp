@@ -10,6 +10,8 @@
 #include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
 #include "document/CDesignDoc.h"
+#include "project/plugins/CActionPluginInfo.h"
+#include "project/settings/CPrimerFile.h"
 #include "project/shell/DesignApplication.h"
 #include "support/SetupReader.h"
 #include "support/SandboxFolders.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +29,7 @@
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -267,6 +271,69 @@ protected:
                 found.push_back(entry.path().string());
         }
         return found;
+    }
+
+    // A program that a build waits for: it starts a member of its process
+    // group that ignores SIGTERM, writes its process id (its group's) to
+    // "<name>.pid", says "<name>.started", and ends by itself after two
+    // minutes, saying "<name>.finished". `ignoresTerm`: it ignores SIGTERM too.
+    std::string waitingProgram(const std::string &name, bool ignoresTerm = false) const
+    {
+        const std::string path = dir.file(name + ".sh");
+        const std::string marker = dir.file(name);
+        pm::test::writeBytes(path, std::string("#!/bin/sh\n") +
+                                       (ignoresTerm ? "trap '' TERM\n" : "") +
+                                       "(trap '' TERM; sleep 130) &\n"
+                                       "echo $$ > '" + marker + ".pid'\n"
+                                       ": > '" + marker + ".started'\n"
+                                       "n=0\n"
+                                       "while [ $n -lt 2400 ]; do sleep 0.05; n=$((n+1)); done\n"
+                                       ": > '" + marker + ".finished'\n");
+        ::chmod(path.c_str(), 0755);
+        return path;
+    }
+    // The process group of a waiting program that started; 0 when it did not.
+    int programGroup(const std::string &name) const
+    {
+        if (!fs::exists(dir.file(name + ".pid")))
+            return 0;
+        return std::atoi(pm::test::readBytes(dir.file(name + ".pid")).c_str());
+    }
+    // Keeps what a running build writes until `reached` holds, the build ends
+    // or `seconds` pass; gives whether `reached` held.
+    static bool keepUntil(pm::ChildProcess &build, RunOutput &kept,
+                          const std::function<bool()> &reached, int seconds)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (;;) {
+            (void)build.readAvailable(pm::ChildProcess::Stream::Output, [&](std::string_view c) {
+                kept.out += c;
+                return true;
+            });
+            (void)build.readAvailable(pm::ChildProcess::Stream::Error, [&](std::string_view c) {
+                kept.err += c;
+                return true;
+            });
+            if (reached())
+                return true;
+            if ((build.finished() && build.outputClosed()) ||
+                std::chrono::steady_clock::now() >= deadline)
+                return false;
+            build.waitForActivity(50);
+        }
+    }
+    // Waits, `seconds` at most, for the build to end and gives what it wrote;
+    // a build still running then is killed, and the status says so (-1).
+    RunOutput endWithin(pm::ChildProcess &build, RunOutput soFar, int seconds) const
+    {
+        if (!keepUntil(build, soFar, [&] { return build.finished() && build.outputClosed(); },
+                       seconds)) {
+            ::kill(build.pid(), SIGKILL);
+            RunOutput killed = finish(build, {}, std::move(soFar));
+            killed.status = -1;
+            return killed;
+        }
+        return finish(build, {}, std::move(soFar));
     }
 
     // The sample project and its files in `folder` (relative to the test's
@@ -916,40 +983,61 @@ TEST_F(EndToEnd, AReaderOfStandardOutputThatGoesAwayLeavesTheBuildToItsLog)
 }
 
 // A first stop signal asks for the cancel; a second one, of any kind, ends
-// the process at once (here while the cancel still waits for a signing tool
-// that ignores SIGTERM).
+// the process at once (here while the cancel still waits for a program that
+// ignores SIGTERM: the signing tool, or the program before the build), and
+// the program's process group with it.
 TEST_F(EndToEnd, ASecondStopSignalEndsTheRunAtOnce)
 {
-    const std::string project = makeProjectThatWaitsWhileSigning(true);
-    for (const auto &[first, second] : std::vector<std::pair<int, int>>{
-             {SIGTERM, SIGINT}, {SIGINT, SIGHUP}, {SIGHUP, SIGHUP}}) {
-        SCOPED_TRACE(first);
-        SCOPED_TRACE(second);
-        fs::remove(dir.file("signing"));
+    const std::string signing = makeProjectThatWaitsWhileSigning(true);
+    const std::string waiting = waitingProgram("early", true);
+    const std::string before = makeProject("before.pmr", [&](CDesignDoc &doc, const std::string &) {
+        CBuildConfig &config = *doc.m_Content.m_BuildConfigs.GetConfigs().front();
+        config.m_OutputFolder = dir.file("out");
+        config.m_PreBuildProg = waiting;
+        config.m_PreBuildWait = 1;
+    });
+    const struct
+    {
+        const char *why;
+        const std::string &project;
+        const char *started;
+        const char *pidFile;
+        int first, second;
+    } rows[] = {
+        {"signing", signing, "signing", "signing.pid", SIGTERM, SIGINT},
+        {"signing", signing, "signing", "signing.pid", SIGINT, SIGHUP},
+        {"signing", signing, "signing", "signing.pid", SIGHUP, SIGHUP},
+        {"before the build", before, "early.started", "early.pid", SIGTERM, SIGTERM},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        SCOPED_TRACE(row.first);
+        SCOPED_TRACE(row.second);
+        for (const char *marker : {"signing", "signing.pid", "early.started", "early.pid"})
+            fs::remove(dir.file(marker));
         pm::ChildProcess build;
-        ASSERT_EQ(build.start(kProgram, {project, "/BUILD", "/STDOUT"}, dir.path(), true), 0);
+        ASSERT_EQ(build.start(kProgram, {row.project, "/BUILD", "/STDOUT"}, dir.path(), true), 0);
         RunOutput before;
-        ASSERT_TRUE(waitUntilSigning(build, &before)) << before.out;
-        ASSERT_EQ(::kill(build.pid(), first), 0);
+        ASSERT_TRUE(keepUntil(build, before, [&] { return fs::exists(dir.file(row.started)); },
+                              120))
+            << before.out;
+        ASSERT_EQ(::kill(build.pid(), row.first), 0);
         const std::string told = std::string("> Stop requested by ") +
-                                 (first == SIGTERM ? "SIGTERM" : first == SIGINT ? "SIGINT" : "SIGHUP");
-        for (int i = 0; i < 2400 && before.out.find(told) == std::string::npos && !build.finished();
-             ++i) {
-            build.waitForActivity(50);
-            (void)build.readAvailable(pm::ChildProcess::Stream::Output, [&](std::string_view c) {
-                before.out += c;
-                return true;
-            });
-        }
-        ASSERT_NE(before.out.find(told), std::string::npos) << before.out;
-        ASSERT_EQ(::kill(build.pid(), second), 0);
+                                 (row.first == SIGTERM  ? "SIGTERM"
+                                  : row.first == SIGINT ? "SIGINT"
+                                                        : "SIGHUP");
+        ASSERT_TRUE(keepUntil(build, before, [&] { return before.out.find(told) != std::string::npos; },
+                              120))
+            << before.out;
+        ASSERT_EQ(::kill(build.pid(), row.second), 0);
         const RunOutput r = finish(build, {}, std::move(before));
-        EXPECT_EQ(r.status, 128 + second) << r.out << r.err;
+        EXPECT_EQ(r.status, 128 + row.second) << r.out << r.err;
         EXPECT_EQ(r.out.find("Result: "), std::string::npos) << "ended before the cancel did";
-        // The signing tool, in a group of its own, is ended here.
-        const int stub = std::atoi(pm::test::readBytes(dir.file("signing.pid")).c_str());
-        ASSERT_GT(stub, 0);
-        ::kill(stub, SIGKILL);
+        // The program, in a group of its own, ended with the run.
+        const int group = std::atoi(pm::test::readBytes(dir.file(row.pidFile)).c_str());
+        ASSERT_GT(group, 0);
+        EXPECT_TRUE(pm::test::processGroupEnds(group)) << "the program runs on";
+        ::kill(-group, SIGKILL);
     }
 }
 
@@ -1057,6 +1145,192 @@ TEST_F(EndToEnd, AStopSignalEndsTheBuildAsACancelDoes)
         EXPECT_EQ(pm::test::readBytes(dir.file("out/setup.exe")), "the setup of an earlier build");
         EXPECT_EQ(filesIn(dir.file("out")), std::vector<std::string>{"setup.exe"});
         EXPECT_EQ(tempBuildFolders(), std::vector<std::string>{});
+    }
+}
+
+// A stop ends the build within moments whatever step it is in: the program
+// the build waits for, before or after the build, ends with its process
+// group; long scans and long reads look at the stop between their entries
+// and blocks. Each row's project also waits for a program after the build, so
+// that a step that ends before the signal comes still meets the stop there.
+// The build gets a generous deadline: one that misses it is killed and fails.
+TEST_F(EndToEnd, AStopEndsTheBuildInWhateverStepItIs)
+{
+    // Sources that take minutes to read whole; sparse, they take no room.
+    const std::string big = dir.file("big");
+    fs::create_directories(big);
+    const auto sparse = [](const std::string &path) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << path;
+        EXPECT_EQ(::ftruncate(fd, off_t(256) << 30), 0) << path;
+        ::close(fd);
+    };
+    sparse(big + "/primer.bin");
+    sparse(big + "/external.bin");
+
+    // A scan that takes long: many masks over many files, each mask a scan.
+    const std::string many = dir.file("many");
+    fs::create_directories(many);
+    for (int i = 0; i < 20000; ++i)
+        pm::test::writeBytes(many + "/f" + std::to_string(i) + ".txt", "");
+    std::string masks = "*.none";
+    for (int i = 0; i < 4000; ++i)
+        masks += "|m" + std::to_string(i) + ".x";
+
+    // Links that lead twice to the next level, twenty levels deep.
+    const std::string fan = dir.file("fan");
+    for (int level = 0; level <= 20; ++level) {
+        const std::string folder = fan + "/level" + std::to_string(level);
+        fs::create_directories(folder);
+        pm::test::writeBytes(folder + "/f.txt", "f");
+        if (level < 20)
+            for (const char *link : {"a", "b"})
+                fs::create_directory_symlink(fan + "/level" + std::to_string(level + 1),
+                                             folder + "/" + link);
+    }
+
+    // An installed plugin whose support file is large.
+    const std::string plugin = *s_data + "/Includes/Plugins/Stopping";
+    struct Removed
+    {
+        std::string folder;
+        ~Removed() { fs::remove_all(folder); }
+    } pluginRemoved{plugin};
+    fs::create_directories(plugin);
+    pm::test::writeBytes(plugin + "/stopping.lmd", "MZ");
+    pm::test::writeBytes(plugin + "/_plugin_template.xml",
+                         "<PluginTemplates><Plugin><File>stopping.lmd</File><Name>Stopping</Name>"
+                         "<SDKVersion>2</SDKVersion><Platform>x64</Platform></Plugin>"
+                         "</PluginTemplates>");
+    pm::test::writeBytes(plugin + "/stopping.lmd.deps", "support.bin");
+    sparse(plugin + "/support.bin");
+
+    const std::string late = waitingProgram("late");
+    const std::string early = waitingProgram("early");
+    const auto folderReference = [](CDesignDoc &doc, const std::string &folder,
+                                    const std::string &masks) {
+        auto reference = std::make_unique<CSetupFileData>();
+        reference->m_FldRef = 1;
+        reference->m_Source = folder;
+        reference->m_FileName = masks;
+        reference->m_Recurse = 1;
+        reference->m_Dest = "%AppFolder%";
+        doc.m_Content.m_ArchiveFiles.push_back(std::move(reference));
+    };
+    const auto startedMarker = [&](const std::string &name) {
+        return [this, name] { return fs::exists(dir.file(name + ".started")); };
+    };
+    struct Row
+    {
+        const char *why;
+        std::function<void(CDesignDoc &, CBuildConfig &)> shape;
+        // The build is stopped once this line is on standard output, or (when
+        // empty) once the program after the build started.
+        std::string line;
+        bool before = false;
+        // The step may end before the signal comes (the links lead to few
+        // folders now): the stop then meets the program after the build.
+        bool mayEndFirst = false;
+    };
+    const Row rows[] = {
+        {"a program waited for before the build",
+         [&](CDesignDoc &, CBuildConfig &config) {
+             config.m_PreBuildProg = early;
+             config.m_PreBuildWait = 1;
+         },
+         "", true},
+        {"a program waited for after the build", {}, ""},
+        {"a folder reference with many masks over many files",
+         [&](CDesignDoc &doc, CBuildConfig &) { folderReference(doc, many, masks); },
+         "> Expanding folder reference: " + many + "\\" + masks},
+        {"a folder reference over links fanning out twenty levels deep",
+         [&](CDesignDoc &doc, CBuildConfig &) {
+             folderReference(doc, fan + "/level0", "*.txt");
+         },
+         "> Expanding folder reference: " + fan + "/level0\\*.txt", false, true},
+        {"a large primer file",
+         [&](CDesignDoc &doc, CBuildConfig &) {
+             auto primer = std::make_unique<CPrimerFile>();
+             primer->m_SourcePath = big + "/primer.bin";
+             doc.m_Content.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
+         },
+         "> Primer file: " + big + "/primer.bin"},
+        {"a plugin's large support file",
+         [&](CDesignDoc &doc, CBuildConfig &) {
+             auto reference = std::make_unique<CActionPluginInfo>();
+             reference->m_RelativePath = "Stopping\\stopping.lmd";
+             doc.m_Content.m_ProjectData.m_ActionPlugins.push_back(std::move(reference));
+         },
+         "> Primer file: " + plugin + "/support.bin"},
+        {"the CRC of a large external file",
+         [&](CDesignDoc &doc, CBuildConfig &) {
+             auto entry = std::make_unique<CSetupFileData>();
+             entry->m_FileName = "external.bin";
+             entry->m_Source = big;
+             entry->m_FullName = big + "/external.bin";
+             entry->m_Ext = "bin";
+             entry->m_Dest = "%SrcDrive%";
+             doc.m_Content.m_ExternalFiles.push_back(std::move(entry));
+         },
+         "Calculating CRC values for external files...\r\n" + big + "/external.bin\r\n"},
+    };
+    int n = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        const std::string out = dir.file("out" + std::to_string(++n));
+        for (const char *name : {"early", "late"})
+            for (const char *kind : {".pid", ".started", ".finished"})
+                fs::remove(dir.file(std::string(name) + kind));
+        const std::string project =
+            makeProject("stop" + std::to_string(n) + ".pmr", [&](CDesignDoc &doc,
+                                                                 const std::string &files) {
+                pm::test::writeBytes(files + "/readme.txt", "installed text\r\n");
+                addFile(doc, files, "readme.txt");
+                CBuildConfig &config = *doc.m_Content.m_BuildConfigs.GetConfigs().front();
+                config.m_OutputFolder = out;
+                config.m_Platform = 1;
+                config.m_PostBuildProg = late;
+                config.m_PostBuildWait = 1;
+                if (row.shape)
+                    row.shape(doc, config);
+            });
+        pm::ChildProcess build;
+        ASSERT_EQ(build.start(kProgram, {project, "/BUILD", "/STDOUT"}, dir.path(), true), 0);
+        RunOutput before;
+        const std::function<bool()> reached =
+            !row.line.empty()
+                ? std::function<bool()>([&] { return before.out.find(row.line) != std::string::npos; })
+                : startedMarker(row.before ? "early" : "late");
+        const bool inStep = keepUntil(build, before, reached, 120);
+        EXPECT_TRUE(inStep) << before.out << before.err;
+        ASSERT_EQ(::kill(build.pid(), SIGTERM), 0);
+        const RunOutput r = endWithin(build, std::move(before), 45);
+        EXPECT_NE(r.status, -1) << "still running 45 s after SIGTERM:\n" << r.out;
+        EXPECT_EQ(r.status, 1000 & 0xFF) << r.out << r.err;
+        EXPECT_NE(r.out.find("Error 1000: Build cancelled by user\r\n"), std::string::npos)
+            << r.out;
+        ASSERT_FALSE(crlfLines(r.out).empty());
+        EXPECT_EQ(crlfLines(r.out).back(), "Result: 1000");
+        EXPECT_EQ(tempBuildFolders(), std::vector<std::string>{});
+        // No program the build started runs on, nor anything those started.
+        for (const char *name : {"early", "late"}) {
+            SCOPED_TRACE(name);
+            EXPECT_FALSE(fs::exists(dir.file(std::string(name) + ".finished")))
+                << "the build waited for its program to end by itself";
+            if (const int group = programGroup(name); group > 0) {
+                EXPECT_TRUE(pm::test::processGroupEnds(group));
+                ::kill(-group, SIGKILL);
+            }
+        }
+        if (!row.line.empty() && !row.mayEndFirst)
+            EXPECT_FALSE(fs::exists(dir.file("late.started"))) << "stopped in its step";
+        if (row.line.empty() && !row.before) {
+            // The program after the build runs once the setup is complete:
+            // the setup stays whole in its place; the build says it stopped.
+            EXPECT_TRUE(pm::test::readSetup(out + "/setup.exe").ok);
+            EXPECT_EQ(filesIn(out), std::vector<std::string>{"setup.exe"});
+            EXPECT_EQ(r.out.find("Build Summary:"), std::string::npos) << r.out;
+        }
     }
 }
 

@@ -463,9 +463,11 @@ TEST(ArchiveWriter, FailuresAndCancelEndTheStepAndLeaveNoTemporaryFiles)
         p.builder.cancelAfterPumps = row.cancelAfterPumps;
         EXPECT_EQ(p.writer.CompressFiles(CCompressionType(3, 16, 32, 4)), row.result) << row.why;
         ASSERT_FALSE(p.builder.lines.empty());
-        // The file that could not be compressed is named.
+        // The file that could not be compressed is named, with the opener's reason.
         EXPECT_EQ(p.builder.lines.back(),
-                  row.lastLine + (row.result == 2091 ? p.list[1]->m_FullName : std::string()))
+                  row.lastLine + (row.result == 2091
+                                      ? p.list[1]->m_FullName + " (No such file or directory)"
+                                      : std::string()))
             << row.why;
         p.writer.DeleteTempFiles();
         for (std::size_t n = 0; n < p.list.size(); ++n)

@@ -246,8 +246,8 @@ TEST_F(BuildPipeline, CancellingEndsTheBuildWithOneErrorAndNoLaterStep)
         const auto &lines = cancelling.lines;
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(lines[lines.size() - 3], "Error 1000: Build cancelled by user");
-        EXPECT_EQ(lines.back(), "Build stopped - 1 Error(s), 0 Warning(s)")
-            << "a stopped build is not called failed";
+        EXPECT_EQ(lines.back(), "Build failed - 1 Error(s), 0 Warning(s)")
+            << "a stopped build ends as every build that did not complete";
         for (const std::string &line : lines)
             EXPECT_EQ(line.find("Running pre-build program"), std::string::npos) << line;
     }
@@ -573,6 +573,74 @@ TEST_F(BuildPipeline, TemporaryFoldersNoBuildHoldsAreRemovedAndNewOnesArePrivate
         ASSERT_EQ(::stat(fixture.file(level).c_str(), &info), 0) << level;
         EXPECT_EQ(info.st_mode & 0777, 0700u) << level;
     }
+}
+
+// A starting build takes the lock of a folder whose build has just ended:
+// that build removed it meanwhile, and a new build claimed the same number.
+// The folder at the name now is the new build's, and stays with its files.
+TEST(BuildTempFolder, AStaleFolderReplacedByANewBuildsWhileLockedIsLeftToThatBuild)
+{
+    pm::test::TempDir dir;
+    const std::string base = dir.path();
+    fs::create_directories(base + "/_bw_pm_build_0");
+    pm::test::writeBytes(base + "/_bw_pm_build_0/BWDATA.DAT", "the ended build's");
+    std::string claimed;
+    int newLock = -1;
+    const std::vector<std::string> removed = CSetupBuilderBase::RemoveUnheldFolders(
+        base, "_bw_pm_build", "", [&](const std::string &path) {
+            fs::remove_all(path);
+            claimed = CSetupBuilderBase::ClaimNumberedFolder(base, "_bw_pm_build", newLock);
+            pm::test::writeBytes(claimed + "/BWDATA.DAT", "the new build's");
+        });
+    ASSERT_EQ(claimed, base + "/_bw_pm_build_0");
+    EXPECT_EQ(removed, std::vector<std::string>{});
+    EXPECT_EQ(pm::test::readBytes(base + "/_bw_pm_build_0/BWDATA.DAT"), "the new build's");
+    ::close(newLock);
+
+    // No build holds it any more: the next start removes it.
+    EXPECT_EQ(CSetupBuilderBase::RemoveUnheldFolders(base, "_bw_pm_build", ""),
+              std::vector<std::string>{base + "/_bw_pm_build_0"});
+    EXPECT_FALSE(fs::exists(base + "/_bw_pm_build_0"));
+}
+
+// A build whose folder was left empty removes it as it ends; when it is
+// destroyed later, the folder under that name is another build's.
+TEST_F(BuildPipeline, ABuildRemovesOnlyTheFolderItHolds)
+{
+    const std::string base = fixture.file("temp");
+    std::string used;
+    int newLock = -1;
+    {
+        StepRecorder ended;
+        ended.hooks["initialise the archive"] = [&] {
+            used = ended.GetTempBuildFolder();
+            return 0;
+        };
+        ASSERT_EQ(pm::test::buildDocument(ended, *doc, &settings), 0);
+        ASSERT_EQ(used, base + "/_bw_pm_build_0");
+        ASSERT_FALSE(fs::exists(used)) << "an empty folder goes as the build ends";
+        EXPECT_EQ(CSetupBuilderBase::ClaimNumberedFolder(base, "_bw_pm_build", newLock), used);
+        pm::test::writeBytes(used + "/BWDATA.DAT", "the new build's");
+    }
+    EXPECT_EQ(pm::test::readBytes(used + "/BWDATA.DAT"), "the new build's");
+    ::close(newLock);
+}
+
+// Where a folder cannot be given its number by a rename, it is made under
+// its number and locked: it is the build's, held against every other start.
+TEST(BuildTempFolder, AFolderMadeUnderItsNumberIsHeldOnceLocked)
+{
+    pm::test::TempDir dir;
+    fs::create_directories(dir.file("_bw_pm_build_0"));
+    int lock = -1;
+    const std::string made =
+        CSetupBuilderBase::MakeAndLockNumberedFolder(dir.path(), "_bw_pm_build", lock);
+    ASSERT_EQ(made, dir.file("_bw_pm_build_1"));
+    ASSERT_GE(lock, 0);
+    EXPECT_EQ(CSetupBuilderBase::RemoveUnheldFolders(dir.path(), "_bw_pm_build", ""),
+              std::vector<std::string>{dir.file("_bw_pm_build_0")});
+    EXPECT_TRUE(fs::is_directory(made)) << "held by its build";
+    ::close(lock);
 }
 
 TEST(BuildTempFolder, FallsBackToTheSystemFolderWhenThePreferredOneCannotBeMade)
@@ -1301,22 +1369,43 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
         const char *deps;
         int result;
         std::string error;
+        // Puts what stands at the plugin's ".deps" in place of a file.
+        std::function<void(const std::string &deps)> place;
     };
+    const std::string deps = fixture.file("plugins/A/a.lua.deps");
     const Case cases[] = {
         {"a 32-bit plugin in a 64-bit build", 0, "", 3052,
-         "Error 3052: Error: \"A\\a.lua\" plugin platform is not compatible with output platform."},
+         "Error 3052: Error: \"A\\a.lua\" plugin platform is not compatible with output platform.",
+         {}},
         {"a missing support file", 1, "gone.dll", 1033,
-         "Error 1033: Plugin support file: \"" + fixture.file("plugins/A") + "/gone.dll\" not found."},
+         "Error 1033: Plugin support file: \"" + fixture.file("plugins/A") + "/gone.dll\" not found.",
+         {}},
         {"a plugin no longer installed", -1, nullptr, 3051,
-         "Error 3051: Error: Plugin \"A\\a.lua\" is not available"},
+         "Error 3051: Error: Plugin \"A\\a.lua\" is not available", {}},
+        {"a support-file list that is a pipe", 1, nullptr, 1033,
+         "Error 1033: Could not read plugin support file list: " + deps +
+             " (Not a regular file: a named pipe)",
+         [](const std::string &path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a support-file list that is a folder", 1, nullptr, 1033,
+         "Error 1033: Could not read plugin support file list: " + deps + " (Is a directory)",
+         [](const std::string &path) { fs::create_directories(path); }},
+        {"a support-file list larger than any list", 1, nullptr, 1033,
+         "Error 1033: Could not read plugin support file list: " + deps + " (larger than 10 MiB)",
+         [](const std::string &path) {
+             std::ofstream(path) << "x";
+             fs::resize_file(path, std::uintmax_t(1) << 34);
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         SetUp();
         steps.installed.clear();
         config->m_Platform = 1;
+        fs::remove_all(deps);
         if (c.platform >= 0)
             install("A\\a.lua", c.platform, c.deps);
+        if (c.place)
+            c.place(deps);
         use("A\\a.lua");
         use("B\\b.lua");
         EXPECT_EQ(build(), c.result);

@@ -250,11 +250,13 @@ TEST(ResourceStamping, FailuresGiveTheirCodesAndLeaveTheTargetAlone)
         std::vector<std::string> messagePrefixes;
     };
     const Case cases[] = {
-        {"a damaged icon is an error", launcherBytes, damagedIcon, 4100,
-         {"E4100 Failed to resource stamp setup runtime (1) Image 1 of the icon file"}},
+        {"a damaged icon is an error that names it", launcherBytes, damagedIcon, 4100,
+         {"E4100 Failed to resource stamp setup runtime (1) Icon file \"" +
+          dir.file("damaged.ico") + "\": Image 1 of the icon file"}},
         {"a damaged icon only warns when errors are suppressed", launcherBytes,
          damagedIconWarnOnly, 0,
-         {"W7401 Warning: Failed to resource stamp setup runtime. (1) Image 1 of the icon"}},
+         {"W7401 Warning: Failed to resource stamp setup runtime. (1) Icon file \"" +
+          dir.file("damaged.ico") + "\": Image 1 of the icon"}},
         {"a target that is not a PE file", notPe, versionOnNonPe, 4100,
          {"E4100 Failed to resource stamp setup runtime. (1) Not a PE file"}},
         {"both failures warn and stamping goes on", notPe, versionOnNonPeWarnOnly, 0,

@@ -923,8 +923,16 @@ TEST_F(SetupExecutable, ASignedSetupCarriesItsSizeBeforeTheSignature)
 
 #include "document/CDesignDoc.h"
 #include "project/screens/screens/CPMRScreenBase.h"
+#include "program/CommandLine.h"
+#include "program/UnattendedRun.h"
+#include "project/variables/CSessionVar.h"
 #include "../document/DocumentFixture.h"
 #include "tests/builder/DocumentBuild.h"
+
+#include <chrono>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -1476,6 +1484,265 @@ TEST_F(WholeBuild, AHugeFileIsItsSourcesErrorAndTheBuildEndsClean)
             EXPECT_NE(entry.path().filename().string().rfind("_bw_pm_build_", 0), 0u)
                 << entry.path();
     }
+}
+
+// What a build cannot read is told with the file's name and why: a named
+// pipe, a device, a socket or a folder where a file is expected, a link
+// loop, a temporary folder named by something that is no folder. Each ends
+// the build with that source's error.
+TEST_F(WholeBuild, WhatCannotBeReadIsToldWithItsNameAndWhy)
+{
+    const std::string odd = fixture.file("odd");
+    std::filesystem::create_directories(odd + "/folder.ini");
+    const std::string pipe = odd + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    writeBytes(odd + "/file", "a file");
+    std::filesystem::create_symlink(odd + "/loop-b", odd + "/loop-a");
+    std::filesystem::create_symlink(odd + "/loop-a", odd + "/loop-b");
+    const std::string socket = odd + "/socket";
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(socket.size(), sizeof address.sun_path);
+        socket.copy(address.sun_path, socket.size());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        ::close(fd);
+    }
+    const std::string data = fixture.m_dataFolder;
+    const std::string english = data + "/Languages/English.xml";
+    const std::string manifest = data + "/Data/x64/requireadminmanifest.bin";
+    const auto becomePipe = [](const std::string &path) {
+        std::filesystem::remove(path);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    };
+    pm::test::ScopedEnvironment environment;
+    const auto constants = [&](const std::string &path) {
+        fixture.m_app.m_unattended = true;
+        fixture.m_app.m_constantsFile = pm::HostPath::fromNative(path);
+    };
+    const auto temporaryFolder = [&](const std::string &path) {
+        environment.set("TMPDIR", path);
+        doc->Workspace().m_Preferences.m_TempFilesFolder = path;
+    };
+    const auto source = [&](const std::string &path) {
+        doc->m_Content.m_ArchiveFiles.front()->m_FullName = path;
+    };
+    struct Row
+    {
+        const char *why;
+        std::function<void()> prepare;
+        std::string line;
+    };
+    const std::string cannotReadConstants = "Error 1027: Could not read build constants file: ";
+    const std::string noTemporaryFolder =
+        "Error 1001: Failed to create the temporary build folder in ";
+    const Row rows[] = {
+        {"a constants file that is a pipe", [&] { constants(pipe); },
+         cannotReadConstants + pipe + " (Not a regular file: a named pipe)"},
+        {"a constants file that is a folder", [&] { constants(odd + "/folder.ini"); },
+         cannotReadConstants + odd + "/folder.ini (Not a regular file: a folder)"},
+        {"a constants file that is a device", [&] { constants("/dev/null"); },
+         cannotReadConstants + "/dev/null (Not a regular file: a character device)"},
+        {"a constants file that is a socket", [&] { constants(socket); },
+         cannotReadConstants + socket + " (Not a regular file: a socket)"},
+        {"a constants file in a link loop", [&] { constants(odd + "/loop-a"); },
+         cannotReadConstants + odd + "/loop-a (Too many levels of symbolic links)"},
+        {"a constants file that is not there", [&] { constants(odd + "/none.ini"); },
+         "Error 1026: Could not find unattended build constants file: " + odd + "/none.ini"},
+        {"a launcher icon that is a pipe",
+         [&] {
+             config->m_UseCustomIcon = 1;
+             config->m_CustomIconFile = pipe;
+         },
+         "Error 4100: Failed to resource stamp setup runtime (1) Icon file \"" + pipe +
+             "\": Not a regular file: a named pipe"},
+        {"the default language's messages file of the program, a pipe since the start",
+         [&] {
+             becomePipe(english);
+             SetUp();
+         },
+         "Error 2082: Failed to read default messages file: " + english +
+             " (Not a regular file: a named pipe)."},
+        {"the default language's messages file, a pipe since it was found",
+         [&] { becomePipe(english); },
+         "Error 2082: Failed to read default messages file: " + english +
+             " (Not a regular file: a named pipe)."},
+        {"the launcher's manifest file is a pipe", [&] { becomePipe(manifest); },
+         "Error 3013: Failed to read manifest file: " + manifest +
+             " (Not a regular file: a named pipe)"},
+        {"a temporary folder that is a file", [&] { temporaryFolder(odd + "/file"); },
+         noTemporaryFolder + odd + "/file (Not a folder: a file)"},
+        {"a temporary folder that is a pipe", [&] { temporaryFolder(pipe); },
+         noTemporaryFolder + pipe + " (Not a folder: a named pipe)"},
+        {"a temporary folder that is a device", [&] { temporaryFolder("/dev/null"); },
+         noTemporaryFolder + "/dev/null (Not a folder: a character device)"},
+        {"an archive file that is a pipe", [&] { source(pipe); },
+         "Error 2091: Error opening input file: " + pipe + " (Not a regular file: a named pipe)"},
+        {"an archive file that is a device", [&] { source("/dev/null"); },
+         "Error 2091: Error opening input file: /dev/null (Not a regular file: a character "
+         "device)"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        SetUp();
+        row.prepare();
+        SetupBuilder building;
+        building.SetClock(fixture.m_clock);
+        const int result = pm::test::buildDocument(building, *doc, &settings);
+        const std::vector<std::string> messages = building.messages();
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), row.line), 1)
+            << ::testing::PrintToString(messages);
+        EXPECT_EQ(result, std::atoi(row.line.c_str() + 6)) << "the build ends with the error";
+        EXPECT_EQ(building.lines.back(), "Build failed - 1 Error(s), 0 Warning(s)");
+        // What the row put in place of the program's files goes again.
+        fixture.m_app.m_unattended = false;
+        for (const std::string &made : {english, manifest})
+            if (std::filesystem::is_fifo(made))
+                std::filesystem::remove(made);
+        if (!std::filesystem::exists(english))
+            std::filesystem::copy_file(PELLMOOR_SOURCE_DIR "/data/Languages/English.xml", english);
+        environment.set("TMPDIR", fixture.file("temp"));
+    }
+}
+
+// Unattended builds of different projects run side by side, each a run of
+// its own process, with one temporary base folder for all. A build's
+// temporary folder is its own from start to end: round after round every run
+// ends with "Result: 0", and every setup is the very one its project builds
+// alone, holding its own files and settings and none of another project's.
+TEST_F(WholeBuild, BuildsOfDifferentProjectsSideBySideKeepToTheirOwnFiles)
+{
+    constexpr int kProjects = 8;
+    constexpr int kRounds = 15;
+    pm::test::ScopedEnvironment environment;
+    environment.set("TMPDIR", fixture.file("temp"));
+    environment.set("SOURCE_DATE_EPOCH", "1700000000");
+    std::filesystem::create_directories(fixture.file("temp"));
+    struct Project
+    {
+        std::string folder, product;
+    };
+    std::vector<Project> projects;
+    for (int i = 0; i < kProjects; ++i) {
+        Project p{fixture.file("p" + std::to_string(i)),
+                  "Product " + std::string(1, static_cast<char>('A' + i)) + " of its own"};
+        std::filesystem::create_directories(p.folder);
+        writeBytes(p.folder + "/readme.txt",
+                   "Installed by " + p.product + std::string(3000, static_cast<char>('a' + i)));
+        writeBytes(p.folder + "/back.bmp",
+                   pm::test::encodedPicture(
+                       pm::test::gradientPicture(16 + static_cast<std::uint32_t>(i), 8),
+                       ::ImageTypeBmp));
+        doc->m_Content.m_ArchiveFiles.front()->m_FullName = p.folder + "/readme.txt";
+        CSessionVar *name = doc->m_Content.m_SessionVars.FindVariable("%ProductName%");
+        ASSERT_NE(name, nullptr);
+        name->m_value = p.product;
+        CMainWindowSettings &window = doc->m_Content.m_ProjectData.m_MainWindowSettings;
+        window.m_ShowBackGroundWindow = 1;
+        window.m_WindowAppearance = 2;
+        window.m_ImageFile = p.folder + "/back.bmp";
+        config->m_OutputFolder = p.folder + "/out";
+        ASSERT_TRUE(doc->OnSaveDocument(pm::HostPath::fromNative(p.folder + "/app.pmr")).ok());
+        projects.push_back(p);
+    }
+    // Starts the unattended run of project `i` in a process of its own, as
+    // "pellmoor app.pmr /BUILD /LOG:build.log" runs it.
+    const auto start = [&](std::size_t i) {
+        std::filesystem::remove(projects[i].folder + "/build.log");
+        const pid_t pid = ::fork();
+        if (pid == 0)
+            ::_exit(pm::runUnattendedBuild(pm::parseCommandLine(
+                        {projects[i].folder + "/app.pmr", "/BUILD",
+                         "/LOG:" + projects[i].folder + "/build.log"})) == 0
+                        ? 0
+                        : 1);
+        return pid;
+    };
+    // Waits for every run, two minutes at most: a run that hangs fails.
+    const auto finish = [](std::vector<pid_t> pids) {
+        std::vector<int> statuses(pids.size(), -1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        for (std::size_t left = pids.size(); left > 0;) {
+            for (std::size_t i = 0; i < pids.size(); ++i) {
+                int status = 0;
+                if (pids[i] > 0 && ::waitpid(pids[i], &status, WNOHANG) == pids[i]) {
+                    statuses[i] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                    pids[i] = 0;
+                    --left;
+                }
+            }
+            if (left > 0 && std::chrono::steady_clock::now() > deadline) {
+                for (pid_t &pid : pids)
+                    if (pid > 0) {
+                        ::kill(pid, SIGKILL);
+                        ::waitpid(pid, nullptr, 0);
+                    }
+                ADD_FAILURE() << "the runs did not end";
+                break;
+            }
+            if (left > 0)
+                ::usleep(10000);
+        }
+        return statuses;
+    };
+    // What a setup holds: each header file and each installed file, decoded.
+    // The configuration names the converted images by the build's temporary
+    // folder, whose number depends on the builds running beside it.
+    const auto contents = [](const std::string &setupPath) {
+        const pm::test::SetupContents setup = pm::test::readSetup(setupPath);
+        std::vector<std::string> parts{setup.ok ? "read" : "unreadable: " + setup.error};
+        for (const pm::test::SetupHeaderFile &header : setup.headerFiles) {
+            std::string data = header.data;
+            const std::string stem = "_bw_pm_build_";
+            for (std::size_t at = data.find(stem); at != std::string::npos;
+                 at = data.find(stem, at + 1))
+                for (std::size_t digit = at + stem.size();
+                     digit < data.size() && data[digit] >= '0' && data[digit] <= '9'; ++digit)
+                    data[digit] = 'N';
+            parts.push_back(header.name + " = " + data);
+        }
+        for (const pm::test::SetupDataItem &item : setup.items)
+            parts.push_back(item.name + " = " + item.decoded);
+        return parts;
+    };
+    // Each project built alone gives the setup every later build must give.
+    std::vector<std::vector<std::string>> alone;
+    for (std::size_t i = 0; i < projects.size(); ++i) {
+        ASSERT_EQ(finish({start(i)}), std::vector<int>{0})
+            << readBytes(projects[i].folder + "/build.log");
+        const pm::test::SetupContents setup =
+            pm::test::readSetup(projects[i].folder + "/out/setup.exe");
+        ASSERT_TRUE(setup.ok) << setup.error;
+        ASSERT_EQ(setup.items.size(), 1u);
+        EXPECT_EQ(setup.items[0].decoded, readBytes(projects[i].folder + "/readme.txt"));
+        const std::string configuration = setup.headerFile("bwsetup.dat");
+        for (const Project &other : projects)
+            EXPECT_EQ(configuration.find(other.product) != std::string::npos,
+                      &other == &projects[i])
+                << other.product;
+        alone.push_back(contents(projects[i].folder + "/out/setup.exe"));
+    }
+    for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<pid_t> pids;
+        for (std::size_t i = 0; i < projects.size(); ++i)
+            pids.push_back(start(i));
+        const std::vector<int> statuses = finish(pids);
+        for (std::size_t i = 0; i < projects.size(); ++i) {
+            const std::string log = readBytes(projects[i].folder + "/build.log");
+            EXPECT_EQ(statuses[i], 0) << log;
+            EXPECT_TRUE(log.size() > 11 && log.substr(log.size() - 11) == "Result: 0\r\n") << log;
+            const std::vector<std::string> built = contents(projects[i].folder + "/out/setup.exe");
+            EXPECT_EQ(built.size(), alone[i].size()) << projects[i].product;
+            for (std::size_t n = 0; n < std::min(built.size(), alone[i].size()); ++n)
+                EXPECT_TRUE(built[n] == alone[i][n])
+                    << projects[i].product << ": " << built[n].substr(0, 40)
+                    << " is not what its project builds alone";
+        }
+    }
+    EXPECT_TRUE(filesIn(fixture.file("temp")).empty()) << "no temporary folder stays";
 }
 
 TEST_F(WholeBuild, AProjectWithoutAConfigurationEndsWithAnInternalPointerError)

@@ -1,5 +1,6 @@
 #include "builder/BuildSteps.h"
 #include "tests/support/RecordingBuilder.h"
+#include "foundation/files/CDirectoryManager.h"
 #include "foundation/fonts/CBWTTFManager.h"
 #include "platform/UserInteraction.h"
 #include "project/settings/CMainWindowSettings.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -122,6 +124,13 @@ TEST(SetupLanguages, TheDefaultLanguageComesFirstAndOthersFallBackToItsTexts)
                          messagesFile("English", 9, "<IDS_A>Next</IDS_A><IDS_B>Back</IDS_B>"));
     pm::test::writeBytes(dir.file("german.xml"), messagesFile("German", 7, "<IDS_A>Weiter</IDS_A>"));
     pm::test::writeBytes(dir.file("broken.xml"), "<PMR70");
+    ASSERT_EQ(::mkfifo(dir.file("pipe.xml").c_str(), 0600), 0);
+    // The program's messages files: the one named after Danish is a pipe,
+    // which the program could not read to tell which language it speaks.
+    std::filesystem::create_directories(dir.file("data/Languages"));
+    ASSERT_EQ(::mkfifo(dir.file("data/Languages/Danish.xml").c_str(), 0600), 0);
+    CDirectoryManager folders(CDirectoryManager::Roots{dir.file("data"), dir.file("user"),
+                                                       dir.file("documents")});
 
     struct Language
     {
@@ -161,11 +170,23 @@ TEST(SetupLanguages, TheDefaultLanguageComesFirstAndOthersFallBackToItsTexts)
          {}},
         {"an unreadable default file", {{"English", 1, dir.file("broken.xml")}}, 2082,
          {"Processing language modules...",
-          "Error 2082: Failed to read default messages file: " + dir.file("broken.xml") + "."},
+          "Error 2082: Failed to read default messages file: " + dir.file("broken.xml") +
+              " (6 bytes, No root element)."},
+         {}},
+        {"a default file that is a pipe", {{"English", 1, dir.file("pipe.xml")}}, 2082,
+         {"Processing language modules...",
+          "Error 2082: Failed to read default messages file: " + dir.file("pipe.xml") +
+              " (Not a regular file: a named pipe)."},
+         {}},
+        {"the program's file of the default language is a pipe", {{"Danish", 1, ""}}, 2082,
+         {"Processing language modules...",
+          "Error 2082: Failed to read default messages file: " +
+              dir.file("data/Languages/Danish.xml") + " (Not a regular file: a named pipe)."},
          {}},
     };
     for (const Row &row : rows) {
         RecordingBuilder builder;
+        builder.SetFolders(folders);
         CPMRLanguageMapList &languages = builder.Context().project.m_Languages;
         for (const Language &l : row.languages) {
             languages.push_back(std::make_unique<CPMRLanguageMap>());

@@ -255,7 +255,7 @@ TEST(Document, ConfigurationsReadFromAFileTakeTheDesignersDefaults)
               "http://stamp.example/designer");
 }
 
-TEST(Document, UndoGoesBack25ChangesAndKeepsWhatTheImageLacks)
+TEST(Document, UndoGoesBack25ChangesAndPutsBackWhatTheImageLeavesOut)
 {
     DocumentFixture f;
     auto doc = f.makeDocument();
@@ -265,18 +265,78 @@ TEST(Document, UndoGoesBack25ChangesAndKeepsWhatTheImageLacks)
         doc->Project().recordChange(0, "Change");
     }
     EXPECT_EQ(doc->Project().GetUndoSnapshotCount(), 26u);
+    // Changed without a step of their own: an undo step puts back what its
+    // snapshot holds of them, as of everything else.
     doc->m_Content.m_ProjectData.m_UserPrivilegeLevel = 0;
     doc->m_Content.m_ProjectData.m_RuntimeModules = {"DAO"};
     for (int i = 0; i < 25; ++i)
         ASSERT_TRUE(doc->Project().Undo());
     EXPECT_FALSE(doc->Project().Undo());
     EXPECT_EQ(doc->m_Content.m_ProjectData.m_ProjFileDesc, "change 5");
-    EXPECT_EQ(doc->m_Content.m_ProjectData.m_UserPrivilegeLevel, 0) << "the privilege level stays as it was";
-    EXPECT_EQ(doc->m_Content.m_ProjectData.m_RuntimeModules, (std::vector<std::string>{"DAO"}));
+    EXPECT_EQ(doc->m_Content.m_ProjectData.m_UserPrivilegeLevel, 2);
+    EXPECT_TRUE(doc->m_Content.m_ProjectData.m_RuntimeModules.empty());
     ASSERT_TRUE(doc->Project().Redo());
     EXPECT_EQ(doc->m_Content.m_ProjectData.m_ProjFileDesc, "change 6");
     EXPECT_EQ(doc->m_Content.m_BuildConfigs.GetConfigs().size(), 1u) << "restoring clears the document first";
     EXPECT_EQ(doc->m_Content.m_BeforeScreens.size(), 2u);
+}
+
+// The bookmarks of every screen's scripts, in all six phases, outlive the
+// undo step of another change.
+TEST(Document, AnUndoStepKeepsTheBookmarksOfEveryScreensScripts)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    int line = 0;
+    std::vector<std::vector<std::int32_t>> marked;
+    doc->m_Content.ForEachScreen([&](CPMRScreenBase &screen) {
+        ASSERT_FALSE(screen.m_Events.empty()) << screen.m_Name;
+        screen.m_Events.back()->m_bookmarks = {line++, 40};
+        marked.push_back(screen.m_Events.back()->m_bookmarks);
+    });
+    ASSERT_GE(marked.size(), 3u);
+    doc->Project().recordChange(0, "Bookmarks");
+    doc->m_Content.m_ProjectData.m_ProjFileAuthor = "Jo";
+    doc->Project().recordChange(pm::ProjectDataChanged, "Author");
+    ASSERT_TRUE(doc->Project().Undo()) << doc->Project().LastRestoreStatus().message();
+    EXPECT_EQ(doc->m_Content.m_ProjectData.m_ProjFileAuthor, "");
+    std::vector<std::vector<std::int32_t>> kept;
+    doc->m_Content.ForEachScreen(
+        [&](CPMRScreenBase &screen) { kept.push_back(screen.m_Events.back()->m_bookmarks); });
+    EXPECT_EQ(kept, marked);
+}
+
+// An undo step gives the project back as its file holds it: the sample, with
+// values its binary records leave out set to other than a fresh record's,
+// saves the same bytes after an unrelated change is undone.
+TEST(Document, AnUndoStepGivesTheSampleProjectBackByteForByte)
+{
+    DocumentFixture f;
+    const std::string samples = std::string(PELLMOOR_SOURCE_DIR) + "/samples";
+    auto doc = f.makeDocument();
+    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(samples + "/Sample.pmr")).ok());
+    pm::ProjectContent &content = doc->m_Content;
+    content.m_ProjectData.m_UserPrivilegeLevel = 0;
+    content.m_ProjectData.m_RuntimeModules = {"DAO", "MDAC"};
+    content.m_UninstallData.m_LFActionDetailLevel = 2;
+    content.m_ProjectData.FindEvent("On Startup")->m_bookmarks = {0, 7};
+    content.m_UninstallData.FindEvent("On Shutdown")->m_bookmarks = {2};
+    content.ForEachScreen([](CPMRScreenBase &screen) {
+        if (!screen.m_Events.empty())
+            screen.m_Events.front()->m_bookmarks = {1};
+    });
+    doc->Project().recordChange(pm::ProjectDataChanged | pm::UninstallChanged, "Settings");
+    const std::string path = f.file("saved.pmr");
+    ASSERT_TRUE(doc->OnSaveDocument(pm::HostPath::fromNative(path)).ok());
+    const std::string before = readBytes(path);
+    EXPECT_NE(before.find("<UserPrivilegeLevel>0</UserPrivilegeLevel>"), std::string::npos);
+
+    content.m_ProjectData.m_ProjFileAuthor = "Someone else";
+    doc->Project().recordChange(pm::ProjectDataChanged, "Author");
+    ASSERT_TRUE(doc->Project().Undo()) << doc->Project().LastRestoreStatus().message();
+    ASSERT_TRUE(doc->OnSaveDocument(pm::HostPath::fromNative(path)).ok());
+    EXPECT_TRUE(readBytes(path) == before) << "the file as before the undone change";
 }
 
 TEST(Document, TellsItsWindowsWhatChangedAndOnlyWhenItDid)
@@ -676,3 +736,4 @@ TEST(Document, AutosaveKeepsTheNewestCopies)
 }
 
 } // namespace
+

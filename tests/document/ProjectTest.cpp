@@ -1,5 +1,8 @@
 #include "document/Project.h"
 
+#include "foundation/records/BWEvent.h"
+#include "platform/Archive.h"
+#include "platform/MemoryFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -72,26 +75,83 @@ TEST(Project, APartTheEditDidNotNameIsAFaultButStillTold)
     EXPECT_NE(heard.notices[0] & pm::UninstallChanged, 0u);
 }
 
-// Undo puts the content back whole, except what the binary image does not hold.
-TEST(Project, UndoKeepsWhatTheImageLacks)
+// Undo and Redo put the content back whole: also what the binary image leaves
+// out (the privilege level, the runtime modules, the uninstall log's detail,
+// the scripts' bookmarks), which the snapshots carry beside it.
+TEST(Project, UndoAndRedoPutBackWhatTheImageLeavesOut)
 {
     pm::Project project;
     project.StartHistory();
-    project.edit(pm::ProjectDataChanged, "Notes").projectData().m_ProjFileNotes = "one";
+    const auto bookmarks = [&project](bool uninstall) {
+        const CBWEvent *event = uninstall
+                                    ? project.content().m_UninstallData.FindEvent("On Startup")
+                                    : project.content().m_ProjectData.FindEvent("On Startup");
+        return event != nullptr ? event->m_bookmarks : std::vector<std::int32_t>{-1};
+    };
     {
-        auto edit = project.edit(pm::ProjectDataChanged, "Notes");
-        edit.projectData().m_ProjFileNotes = "two";
+        auto edit = project.edit(pm::ProjectDataChanged | pm::UninstallChanged, "Settings");
+        edit.projectData().m_ProjFileNotes = "one";
+        edit.projectData().m_UserPrivilegeLevel = 0;
+        edit.projectData().m_RuntimeModules = {"DAO"};
+        edit.projectData().FindEvent("On Startup")->m_bookmarks = {2};
+        edit.uninstall().m_LFActionDetailLevel = 2;
+        edit.uninstall().FindEvent("On Startup")->m_bookmarks = {0, 4};
     }
+    project.edit(pm::ProjectDataChanged, "Notes").projectData().m_ProjFileNotes = "two";
     {
-        // Outside the image: the privilege level is kept across undo steps.
-        auto edit = project.edit(pm::ProjectDataChanged, "Privileges");
+        auto edit = project.edit(pm::ProjectDataChanged | pm::UninstallChanged, "Settings");
         edit.projectData().m_UserPrivilegeLevel = 1;
+        edit.projectData().m_RuntimeModules.clear();
+        edit.projectData().FindEvent("On Startup")->m_bookmarks.clear();
+        edit.uninstall().m_LFActionDetailLevel = 0;
     }
+    const auto expectState = [&](const char *notes, int level, std::vector<std::string> modules,
+                                 int detail, std::vector<std::int32_t> marks) {
+        const pm::ProjectContent &content = project.content();
+        EXPECT_EQ(content.m_ProjectData.m_ProjFileNotes, notes);
+        EXPECT_EQ(content.m_ProjectData.m_UserPrivilegeLevel, level);
+        EXPECT_EQ(content.m_ProjectData.m_RuntimeModules, modules);
+        EXPECT_EQ(content.m_UninstallData.m_LFActionDetailLevel, detail);
+        EXPECT_EQ(bookmarks(false), marks);
+        EXPECT_EQ(bookmarks(true), (std::vector<std::int32_t>{0, 4})) << "untouched since";
+    };
+    ASSERT_TRUE(project.Undo()) << project.LastRestoreStatus().message();
+    expectState("two", 0, {"DAO"}, 2, {2});
     ASSERT_TRUE(project.Undo());
-    EXPECT_EQ(project.content().m_ProjectData.m_ProjFileNotes, "two");
-    EXPECT_EQ(project.content().m_ProjectData.m_UserPrivilegeLevel, 1);
-    ASSERT_TRUE(project.Undo());
-    EXPECT_EQ(project.content().m_ProjectData.m_ProjFileNotes, "one");
+    expectState("one", 0, {"DAO"}, 2, {2});
+    ASSERT_TRUE(project.Redo());
+    ASSERT_TRUE(project.Redo());
+    expectState("two", 1, {}, 0, {});
+}
+
+// The snapshots' own fields stay out of the binary image a build copies (and
+// so of the setup configuration file): its bytes are as they were, and the
+// build copy has a fresh record's values.
+TEST(Project, TheBuildCopyHoldsNothingOfTheSnapshotsOwn)
+{
+    const auto image = [](pm::ProjectContent &content) {
+        pm::MemoryFile file(32768);
+        pm::Archive store(file, pm::Archive::Store);
+        content.Serialize(store);
+        EXPECT_TRUE(store.ok());
+        return std::string(file.bytes());
+    };
+    pm::ProjectContent content;
+    const std::string before = image(content);
+    content.m_ProjectData.m_UserPrivilegeLevel = 0;
+    content.m_ProjectData.m_RuntimeModules = {"DAO"};
+    content.m_ProjectData.FindEvent("On Startup")->m_bookmarks = {2};
+    content.m_UninstallData.m_LFActionDetailLevel = 2;
+    content.m_UninstallData.FindEvent("On Startup")->m_bookmarks = {1};
+    EXPECT_TRUE(image(content) == before) << "the image is byte for byte as it was";
+
+    pm::ProjectContent copy;
+    ASSERT_TRUE(content.CopyTo(copy));
+    EXPECT_EQ(copy.m_ProjectData.m_UserPrivilegeLevel, 2);
+    EXPECT_TRUE(copy.m_ProjectData.m_RuntimeModules.empty());
+    EXPECT_EQ(copy.m_UninstallData.m_LFActionDetailLevel, 1);
+    EXPECT_TRUE(copy.m_ProjectData.FindEvent("On Startup")->m_bookmarks.empty());
+    EXPECT_TRUE(copy.m_UninstallData.FindEvent("On Startup")->m_bookmarks.empty());
 }
 
 // Each part of the content has a section, a change bit and a place in the

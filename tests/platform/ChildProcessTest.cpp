@@ -178,3 +178,37 @@ TEST(ChildProcess, StartFailuresGiveTheSystemsError)
         EXPECT_FALSE(process.started()) << row.why;
     }
 }
+
+// A process that must end at once (a second stop signal) takes the programs
+// it runs with it, members that ignore SIGTERM included; a program it let run
+// on is no longer its own.
+TEST(ChildProcess, KillAllRunningEndsEveryWatchedProgramsGroup)
+{
+    TempDir dir;
+    const std::string stubborn = script(
+        dir, "stubborn.sh", "trap '' TERM\n(sleep 60) &\necho ready\nwhile :; do sleep 1; done");
+    ChildProcess watched;
+    ASSERT_EQ(watched.start(stubborn, {}, {}, true), 0);
+    std::string out;
+    while (out.empty() && !watched.finished()) {
+        watched.waitForActivity(100);
+        ASSERT_EQ(watched.readAvailable(ChildProcess::Stream::Output, [&](std::string_view c) {
+            out.append(c);
+            return true;
+        }), 0);
+    }
+    ChildProcess letRun;
+    ASSERT_EQ(letRun.start(script(dir, "free.sh", "sleep 60"), {}, {}, false), 0);
+    const pid_t free = letRun.pid();
+    letRun.detach();
+    ChildProcess ended;
+    ASSERT_EQ(ended.start(script(dir, "quick.sh", "exit 0"), {}, {}, false), 0);
+    ended.wait();
+
+    ChildProcess::killAllRunning();
+    EXPECT_TRUE(pm::test::processGroupEnds(watched.pid()));
+    watched.wait();
+    EXPECT_EQ(watched.exitCode(), 128 + SIGKILL);
+    EXPECT_TRUE(pm::test::processGroupRuns(free)) << "a program let run on is not ended";
+    ::kill(-free, SIGKILL);
+}

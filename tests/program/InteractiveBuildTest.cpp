@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -218,6 +220,41 @@ TEST(InteractiveBuild, StopBuildReachesTheRunningBuildsOwnFlag)
     EXPECT_FALSE(before);
     EXPECT_TRUE(after);
     EXPECT_FALSE(pm::stopRunningBuild()) << "the build has ended";
+}
+
+// Stop Build, chosen while the build waits for its program before the build,
+// ends that program with its process group: the build ends stopped at once,
+// the program does not run to its end.
+TEST(InteractiveBuild, StopBuildEndsTheProgramTheBuildWaitsFor)
+{
+    namespace fs = std::filesystem;
+    BuildFixture b;
+    const std::string program = b.f.file("before.sh");
+    // Left alone, the program ends by itself after a minute.
+    pm::test::writeBytes(program, "#!/bin/sh\n"
+                                  "(sleep 60) &\n"
+                                  "echo $$ > '" + b.f.file("before.pid") + "'\n"
+                                  ": > '" + b.f.file("started") + "'\n"
+                                  "sleep 60\n"
+                                  ": > '" + b.f.file("finished") + "'\n");
+    fs::permissions(program, fs::perms::owner_all);
+    b.config().m_PreBuildProg = program;
+    b.config().m_PreBuildWait = 1;
+    // The window's pump delivers the command once the program runs.
+    bool stopped = false;
+    b.ui.onResponsive = [&] {
+        if (!stopped && fs::exists(b.f.file("started")))
+            stopped = pm::stopRunningBuild();
+    };
+    EXPECT_EQ(pm::runInteractiveBuild(*b.doc, b.windows), 1000);
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(fs::exists(b.f.file("finished"))) << "the build waited for its program";
+    const int group = std::atoi(pm::test::readBytes(b.f.file("before.pid")).c_str());
+    ASSERT_GT(group, 0);
+    EXPECT_TRUE(pm::test::processGroupEnds(group));
+    const auto &lines = b.windows.log.lines;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Error 1000: Build cancelled by user"),
+              lines.end());
 }
 
 // The build works on its own copy of the configuration (the pipeline's tests

@@ -10,6 +10,7 @@
 #include "project/files/CPMRPackage.h"
 #include "project/plugins/CActionPluginInfo.h"
 #include "foundation/records/BWEvent.h"
+#include "project/screens/screens/CPMRScreenBase.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 #include "desktop/settings/core/build/BuildConfigBar.h"
@@ -33,6 +34,21 @@ std::string image(CDesignDoc &doc)
     pm::MemoryFile file(32768);
     {
         pm::Archive store(file, pm::Archive::Store);
+        doc.Serialize(store);
+        EXPECT_TRUE(store.ok());
+    }
+    return std::string(file.bytes());
+}
+
+// What an undo snapshot holds of the document: the binary image with what the
+// designer keeps beside it (the privilege level, the runtime modules, the
+// uninstall log's detail, the scripts' bookmarks).
+std::string snapshot(CDesignDoc &doc)
+{
+    pm::MemoryFile file(32768);
+    {
+        pm::Archive store(file, pm::Archive::Store);
+        store.setDesignerSnapshot(true);
         doc.Serialize(store);
         EXPECT_TRUE(store.ok());
     }
@@ -119,6 +135,18 @@ struct RunFixture
         // A package with its texts in the project's languages.
         doc->m_Content.m_Packages.push_back(std::make_unique<CPMRPackage>());
         doc->SyncLanguages();
+        // What only the designer keeps: bookmarks in every screen's and in
+        // the project's and the uninstaller's scripts, and values other than
+        // a fresh record's.
+        int line = 1;
+        doc->m_Content.ForEachScreen([&line](CPMRScreenBase &screen) {
+            if (!screen.m_Events.empty())
+                screen.m_Events.front()->m_bookmarks = {line++};
+        });
+        doc->m_Content.m_ProjectData.FindEvent("On Startup")->m_bookmarks = {line++};
+        doc->m_Content.m_UninstallData.FindEvent("On Startup")->m_bookmarks = {line++};
+        doc->m_Content.m_ProjectData.m_UserPrivilegeLevel = 1;
+        doc->m_Content.m_UninstallData.m_LFActionDetailLevel = 2;
         doc->Project().recordChange(0, "Change");
         doc->SetModifiedFlag(false);
     }
@@ -147,11 +175,11 @@ TEST(SettingsSheetRun, CancelLeavesTheProjectAsItWasAndUnmarked)
         SCOPED_TRACE(pm::sheetLayout(edit.sheet).caption);
         SCOPED_TRACE(edit.what);
         RunFixture t;
-        const std::string before = image(*t.doc);
+        const std::string before = snapshot(*t.doc);
         const std::size_t snapshots = t.doc->Project().GetUndoSnapshotCount();
         int writeBacks = 0;
         EXPECT_EQ(t.run(edit, false, &writeBacks), SheetOutcome::Cancelled);
-        EXPECT_EQ(image(*t.doc), before) << "the project is byte for byte as before";
+        EXPECT_EQ(snapshot(*t.doc), before) << "the project is byte for byte as before";
         EXPECT_FALSE(t.doc->IsModified());
         EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), snapshots) << "no checkpoint";
         EXPECT_EQ(writeBacks, 0);
@@ -163,7 +191,7 @@ TEST(SettingsSheetRun, OkTakesOneCheckpointAndMarksTheProject)
     for (const SheetEdit &edit : kEdits) {
         SCOPED_TRACE(pm::sheetLayout(edit.sheet).caption);
         RunFixture t;
-        const std::string before = image(*t.doc);
+        const std::string before = snapshot(*t.doc);
         const std::size_t snapshots = t.doc->Project().GetUndoSnapshotCount();
         int writeBacks = 0;
         EXPECT_EQ(t.run(edit, true, &writeBacks), SheetOutcome::Accepted);
@@ -172,7 +200,7 @@ TEST(SettingsSheetRun, OkTakesOneCheckpointAndMarksTheProject)
         EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), snapshots + 1) << "exactly one checkpoint";
         // One undo brings back the project as it was before the sheet.
         ASSERT_TRUE(t.doc->Project().Undo());
-        EXPECT_EQ(image(*t.doc), before);
+        EXPECT_EQ(snapshot(*t.doc), before);
     }
 }
 
@@ -464,7 +492,7 @@ TEST(SettingsPages, EachDeclaredPageIsOnItsMenuItsToolbarAndInItsTaskGroup)
         {P::ResourceScripts, "&Resources", "Resources"},
         {P::Uninstall, "&Uninstall", "Uninstall"},
         {P::UninstallEvents, "&Uninstall", "Uninstall"},
-        {P::Publish, "P&ublish", "Publish"},
+        {P::Publish, "Pu&blish", "Publish"},
     };
     std::set<int> commands;
     std::set<int> links;

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -103,6 +108,47 @@ TempDir::~TempDir()
     }
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);
+}
+
+bool processGroupRuns(int group)
+{
+    DIR *proc = ::opendir("/proc");
+    if (proc == nullptr)
+        return false;
+    bool runs = false;
+    while (const dirent *entry = ::readdir(proc)) {
+        const std::string name = entry->d_name;
+        int pid = 0;
+        if (std::from_chars(name.data(), name.data() + name.size(), pid).ptr !=
+            name.data() + name.size())
+            continue;
+        std::ifstream in("/proc/" + name + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // "pid (name) state ppid pgrp ...": the name may hold blanks and ")".
+        const std::size_t close = stat.rfind(')');
+        char state = 0;
+        long parent = 0, processGroup = 0;
+        if (close != std::string::npos &&
+            std::sscanf(stat.c_str() + close + 1, " %c %ld %ld", &state, &parent,
+                        &processGroup) == 3 &&
+            processGroup == group && state != 'Z') {
+            runs = true;
+            break;
+        }
+    }
+    ::closedir(proc);
+    return runs;
+}
+
+bool processGroupEnds(int group, int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (processGroupRuns(group)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 std::string readBytes(const std::string &path)

@@ -104,6 +104,13 @@ constexpr std::uint64_t kHugeFileSize = 15ull << 40;
 // "truncate -s" does; false with the reason when the file system cannot hold
 // a file of that size (the caller skips).
 bool makeSparseFile(const std::string &path, std::uint64_t size, std::string &why);
+// True while a process of the process group `group` runs (is not a zombie
+// waiting for its parent).
+bool processGroupRuns(int group);
+// Waits, `seconds` at most, until no process of the group runs; true when
+// none does. The group's end follows its kill at once: the wait only guards
+// against a hang.
+bool processGroupEnds(int group, int seconds = 30);
 
 // File names at the 255-byte limit a folder holds, each with why it is there:
 // 80 three-byte characters with an extension, 252 bytes of them, 255 letters.

@@ -171,7 +171,15 @@ void CManagerListCtrl::NotifyItemEdit(int, pm::ArchiveObject *) {}
 void CManagerListCtrl::mousePressEvent(QMouseEvent *event)
 {
     QTableView::mousePressEvent(event);
+    notifyHandled();
+}
+
+void CManagerListCtrl::notifyHandled()
+{
     NotifySelectionChange();
+    // A row chosen with the mouse or the keys changes what the page's
+    // buttons may do.
+    emit objectListChanged();
 }
 
 void CManagerListCtrl::mouseDoubleClickEvent(QMouseEvent *event)
@@ -182,13 +190,13 @@ void CManagerListCtrl::mouseDoubleClickEvent(QMouseEvent *event)
             NotifyItemEdit(row, object);
     }
     QTableView::mouseDoubleClickEvent(event);
-    NotifySelectionChange();
+    notifyHandled();
 }
 
 void CManagerListCtrl::keyPressEvent(QKeyEvent *event)
 {
     QTableView::keyPressEvent(event);
-    NotifySelectionChange();
+    notifyHandled();
 }
 
 void CManagerListCtrl::rowsRebuilt()

@@ -90,7 +90,8 @@ signals:
 protected:
     virtual std::string GetCellText(const pm::ArchiveObject *object, int column,
                                     const std::string &heading) const;
-    // Called after every click and key; the base does nothing.
+    // Called after every click and key, before objectListChanged is sent;
+    // the base does nothing.
     virtual void NotifySelectionChange() {}
     // A single selected row was double-clicked; the base does nothing.
     virtual void NotifyItemEdit(int row, pm::ArchiveObject *object);
@@ -114,6 +115,9 @@ private:
         const CManagerListCtrl &m_owner;
     };
 
+    // After a click, double click or key the list handled: the subclass's
+    // NotifySelectionChange, then objectListChanged.
+    void notifyHandled();
     // The rows were rebuilt: the view shows them and their selection.
     void rowsRebuilt();
     void pushSelection();

@@ -38,6 +38,17 @@ QSize openingSize(const QDialog &sheet, const QTabWidget &tabs, int defaultWidth
     return {std::max(width, allTabs), defaultHeight > 0 ? defaultHeight : hint.height()};
 }
 
+// The controls a page makes as it is first shown wait for their layout to
+// show them once the sheet is up; shown now, they count in its first size.
+void showControlsMadeForShowing(QWidget &page)
+{
+    for (QWidget *control : page.findChildren<QWidget *>()) {
+        if (!control->isWindow() && control->testAttribute(Qt::WA_LaidOut)
+            && control->isHidden() && !control->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            control->show();
+    }
+}
+
 } // namespace
 
 CBWResizePropSheet::CBWResizePropSheet(const QString &caption, QWidget *parent, int startPage,
@@ -114,6 +125,8 @@ void CBWResizePropSheet::showEvent(QShowEvent *event)
             m_bSwitching = false;
         }
         activatePage(m_tabs->currentIndex());
+        if (QWidget *page = m_tabs->currentWidget())
+            showControlsMadeForShowing(*page);
         restorePlacement();
         if (m_bPickColorMode)
             m_pickTimer->start();

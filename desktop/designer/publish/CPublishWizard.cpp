@@ -329,6 +329,8 @@ void CPublishWizardBuildingStatus::OnRunBuild()
         sheet->SetBuilding(false);
     if (m_bReportStatus)
         m_data.m_strBuildLog = toUtf8(m_log->toPlainText());
+    if (m_host.buildEnded)
+        m_host.buildEnded(m_data.m_nBuildResult, m_data.m_strBuildLog);
     m_bRunning = false;
     m_bDone = true;
     emit completeChanged();

@@ -40,6 +40,9 @@ struct PublishWizardHost
     QList<QAction *> buildActions;
     // Each line the build writes (the main window's status bar).
     std::function<void(std::string_view)> statusLine;
+    // The build's result and its whole log once it has ended (the main
+    // window's status bar, while the wizard shows its last page).
+    std::function<void(int result, std::string_view log)> buildEnded;
 };
 
 } // namespace pm

@@ -14,11 +14,6 @@ std::string CFiltersListCtrl::GetCellText(const pm::ArchiveObject *object, int,
     return pm::filterCellText(dynamic_cast<const CPMRFilesFilter *>(object), heading);
 }
 
-void CFiltersListCtrl::NotifySelectionChange()
-{
-    emit objectListChanged();
-}
-
 void CFiltersListCtrl::NotifyItemEdit(int row, pm::ArchiveObject *object)
 {
     emit editItem(row, object);

@@ -14,6 +14,5 @@ public:
 protected:
     std::string GetCellText(const pm::ArchiveObject *object, int column,
                             const std::string &heading) const override;
-    void NotifySelectionChange() override;
     void NotifyItemEdit(int row, pm::ArchiveObject *object) override;
 };

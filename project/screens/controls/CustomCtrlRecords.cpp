@@ -57,6 +57,9 @@ CPMRCtrlBase *CustomCtrlRecords::AddControl(std::unique_ptr<CPMRCtrlBase> contro
     CPMRCtrlBase *placed = control.get();
     m_screen.GetControlList().push_back(std::move(control));
     m_screen.AddControlConstants(placed, *m_Constants);
+    // The control is stored with the tab order the screen shows it in, so that
+    // the next showing of the screen changes nothing.
+    numberTabOrders();
     return placed;
 }
 
@@ -69,6 +72,17 @@ void CustomCtrlRecords::RemoveControl(CPMRCtrlBase *control)
     if (it != m_CustomCtrls.end())
         m_CustomCtrls.erase(it);
     m_screen.RemoveControlConstants(control, *m_Constants);
+    // The controls after it move up in the tab order at once.
+    numberTabOrders();
+}
+
+void CustomCtrlRecords::numberTabOrders()
+{
+    std::int32_t tabOrder = 1;
+    for (const auto &record : m_CustomCtrls) {
+        if (CPMRCtrlBase *control = m_screen.FindControlById(record->m_ID))
+            control->m_TabOrder = tabOrder++;
+    }
 }
 
 CCustomCtrlInfo *CustomCtrlRecords::FindCtrlInfo(int id) const

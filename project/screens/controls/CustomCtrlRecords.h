@@ -106,6 +106,10 @@ protected:
     std::int32_t m_NextTabOrder = 0;
 
 private:
+    // The recorded controls' tab orders from the list order, from 1, as
+    // PrepareControls gives them.
+    void numberTabOrders();
+
     CPMRScreenBase &m_screen;
 };
 

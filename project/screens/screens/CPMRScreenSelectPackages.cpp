@@ -78,6 +78,10 @@ void CPMRScreenSelectPackages::Serialize(pm::Archive &ar)
         for (std::int32_t i = 0; i < count; ++i)
             ar << m_CategoryNumbers[static_cast<std::size_t>(i)];
         m_Packages.Serialize(ar);
+        // The tree page's choice of packages to list is the project file's;
+        // an undo step puts it back too.
+        if (ar.isDesignerSnapshot())
+            ar << m_PackageShowType;
         return;
     }
     std::int32_t stored = 0;
@@ -93,6 +97,8 @@ void CPMRScreenSelectPackages::Serialize(pm::Archive &ar)
     }
     KeepValidCategories(entries);
     m_Packages.Serialize(ar);
+    if (ar.isDesignerSnapshot())
+        ar >> m_PackageShowType;
 }
 
 void CPMRScreenSelectPackages::ResetToDefaults()

@@ -36,9 +36,9 @@ public:
     const pm::ArchiveClass &runtimeClass() const override { return archiveClass(); }
 
     // The screen base part, record version 1, Descriptions, TotalSize,
-    // NumCategories, the categories in use, then the tree. PackageShowType is
-    // not part of this form: a screen read from it keeps the value it has (1
-    // for a screen made to be read).
+    // NumCategories, the categories in use, then the tree. PackageShowType
+    // follows only in a designer snapshot: a screen read from any other form
+    // keeps the value it has (1 for a screen made to be read).
     void Serialize(pm::Archive &ar) override;
     void ResetToDefaults() override;
     // The base clearing, then the tree deleted.

@@ -21,6 +21,20 @@
 #include "document/CDesignDoc.h"
 #include "project/shell/ScreenController.h"
 #include "desktop/screens/editor/preview/CScreenCanvasWnd.h"
+#include "desktop/screens/editor/canvas/WindowFramePainter.h"
+#include "desktop/screens/editor/core/preview/PreviewWindowGeometry.h"
+#include "desktop/screens/editor/core/thumbnails/ThumbnailGeometry.h"
+#include "desktop/screens/editor/gallery/CAddScreenGallery.h"
+#include "desktop/screens/editor/lists/CScreenListCtrl.h"
+#include "desktop/screens/editor/lists/CScreensManagerPage.h"
+#include "desktop/screens/editor/themes/CAppearanceThemePage.h"
+#include "desktop/screens/editor/thumbnails/CScreenPreviewWindow.h"
+#include "desktop/screens/properties/CScreenPropsPropertySheet.h"
+#include "desktop/screens/properties/StylePreviewWidget.h"
+#include "desktop/settings/project/NamingDialogs.h"
+#include "project/resources/CPMRThemeData.h"
+#include "project/resources/CPMRThemeManager.h"
+#include "project/screens/screens/CPMRScreenBase.h"
 #include "desktop/screens/editor/preview/QtScreenController.h"
 #include "desktop/screens/editor/windows/QtScreenWindowFactory.h"
 #include "desktop/screens/editor/windows/buttons/CPMRButton.h"
@@ -45,16 +59,22 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextBrowser>
+#include <QComboBox>
+#include <QImage>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -269,6 +289,273 @@ TEST(DesignerRun, PagesPreviewThroughTheDesignersControllerAndWindows)
     EXPECT_FALSE(dynamic_cast<pm::DesignerEditServices *>(&pm::editServices()));
     EXPECT_FALSE(dynamic_cast<pm::QtScreenController *>(&pm::screenController()))
         << "the run's services end with it";
+}
+
+namespace {
+
+// The client size of a screen's preview window.
+QSize clientSizeOf(const CPMRScreenBase &screen)
+{
+    const pm::Size size = pm::PreviewClientSize(&screen);
+    return QSize(size.cx, size.cy);
+}
+
+// The mean colour of a rectangle of a picture.
+QColor meanColour(const QImage &picture, const QRect &rect)
+{
+    const QRect inside = rect.intersected(picture.rect());
+    if (inside.isEmpty())
+        return {};
+    double red = 0, green = 0, blue = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            red += c.red();
+            green += c.green();
+            blue += c.blue();
+        }
+    }
+    const double n = static_cast<double>(inside.width()) * inside.height();
+    return QColor(static_cast<int>(red / n + 0.5), static_cast<int>(green / n + 0.5),
+                  static_cast<int>(blue / n + 0.5));
+}
+
+// Where a preview shows a screen: the screen's client area (`client` pixels
+// wide and high) drawn, in its window frame or without one, into `shown` of
+// the preview widget's picture.
+struct ShownScreen
+{
+    QImage widget;
+    QRect shown;
+    QSize client;
+    bool framed = true;
+
+    // A rectangle of the screen's client area as the preview shows it.
+    QRect map(const QRect &band) const
+    {
+        const QSize whole = framed ? pm::WindowFramePainter::FramedSize(client) : client;
+        const QPoint origin =
+            framed ? pm::WindowFramePainter::ClientRect(whole).topLeft() : QPoint(0, 0);
+        const double sx = static_cast<double>(shown.width()) / whole.width();
+        const double sy = static_cast<double>(shown.height()) / whole.height();
+        const QRect r = band.translated(origin);
+        return QRect(QPoint(shown.left() + static_cast<int>(r.left() * sx + 0.5),
+                            shown.top() + static_cast<int>(r.top() * sy + 0.5)),
+                     QPoint(shown.left() + static_cast<int>((r.right() + 1) * sx) - 1,
+                            shown.top() + static_cast<int>((r.bottom() + 1) * sy) - 1));
+    }
+};
+
+// The thumbnail beside the theme list and in the gallery, as the author sees it.
+ShownScreen thumbnailOf(CScreenPreviewWindow &preview, QSize client)
+{
+    ShownScreen s;
+    s.widget = preview.grab().toImage();
+    s.client = client;
+    const QSize whole = pm::WindowFramePainter::FramedSize(client);
+    const pm::ThumbnailPlacement at =
+        pm::placeThumbnail(preview.width(), preview.height(), whole.width(), whole.height());
+    s.shown = QRect(at.x, at.y, at.width, at.height);
+    return s;
+}
+
+// The Style page's picture, as the author sees it: fitted into the widget
+// inside its frame, centred.
+ShownScreen stylePictureOf(pm::StylePreviewWidget &preview, QSize client)
+{
+    ShownScreen s;
+    s.widget = preview.grab().toImage();
+    s.client = client;
+    const QRect inner = preview.rect().adjusted(2, 2, -2, -2);
+    QSize size = pm::WindowFramePainter::FramedSize(client);
+    if (size.width() > inner.width() || size.height() > inner.height())
+        size.scale(inner.size(), Qt::KeepAspectRatio);
+    s.shown = QRect(inner.left() + (inner.width() - size.width()) / 2,
+                    inner.top() + (inner.height() - size.height()) / 2, size.width(),
+                    size.height());
+    return s;
+}
+
+// How far the band a preview shows lies from the theme's banner image where the
+// screen draws it: the largest difference of the mean colours' channels.
+int bannerDistance(const ShownScreen &shown, const QRect &band, const QImage &banner,
+                   const QPoint &imageAt)
+{
+    const QColor seen = meanColour(shown.widget, shown.map(band));
+    const QColor drawn = meanColour(banner, band.translated(-imageAt));
+    return std::max({std::abs(seen.red() - drawn.red()), std::abs(seen.green() - drawn.green()),
+                     std::abs(seen.blue() - drawn.blue())});
+}
+
+// Well inside the side banner (167 pixels wide, above the footer), and the
+// right end of the top banner (63 high), where the header texts do not reach.
+const QRect kSideBand(12, 12, 140, 280);
+QRect topBand(int screenWidth)
+{
+    return QRect(screenWidth - 110, 6, 100, 48);
+}
+
+} // namespace
+
+// Every preview of a screen draws the theme's banners as the setup does: the
+// Theme page beside the theme list, Theme Properties, Screen Properties'
+// Preview and the screen gallery, in the program as the designer wires it.
+TEST(DesignerRun, EveryPreviewShowsTheThemesBanners)
+{
+    pm::test::TempDir dir;
+    // The largest difference of a band's mean colour from the image's: the
+    // thumbnails are scaled down smoothly; a plain band misses by far more.
+    constexpr int kClose = 10;
+    std::map<std::string, int> distances;
+    bool sheetShown = false;
+    started = [&] {
+        CMainFrame *frame = pm::test::designerMainFrame();
+        ASSERT_NE(frame, nullptr);
+        CDesignDoc &doc = frame->Document();
+        const CPMRThemeData *standard = doc.Workspace().m_Themes.FindTheme("Default");
+        ASSERT_NE(standard, nullptr);
+        const QImage top(QString::fromStdString(standard->m_folder + "/top_banner.bmp"));
+        const QImage side(QString::fromStdString(standard->m_folder + "/side_banner.bmp"));
+        ASSERT_FALSE(top.isNull());
+        ASSERT_FALSE(side.isNull());
+        const auto measure = [&](const std::string &what, const ShownScreen &shown,
+                                 int bannerStyle) {
+            const int width = shown.client.width();
+            distances[what] =
+                bannerStyle == 1
+                    ? bannerDistance(shown, kSideBand, side, {0, 0})
+                    : bannerDistance(shown, topBand(width), top, {width - top.width(), 0});
+        };
+
+        pm::test::ModalDialogDriver screens(
+            [&](QWidget &window) {
+                auto *sheet = qobject_cast<CBWResizePropSheet *>(&window);
+                ASSERT_NE(sheet, nullptr);
+                sheetShown = true;
+                // The Theme page: the sample screen with each banner.
+                sheet->SetActivePage(0);
+                pm::test::processPendingEvents();
+                auto *themes = qobject_cast<CAppearanceThemePage *>(sheet->GetPage(0));
+                ASSERT_NE(themes, nullptr);
+                ASSERT_NE(themes->SampleScreen(), nullptr);
+                const QSize sample = clientSizeOf(*themes->SampleScreen());
+                for (const auto &[choice, style] : {std::pair{1, 1}, std::pair{0, 2}}) {
+                    pm::test::clickAsUser(*themes->BannerRadio(choice));
+                    ASSERT_EQ(themes->SampleScreen()->GetBannerStyle(), style);
+                    measure(style == 1 ? "Theme page, side banner" : "Theme page, top banner",
+                            thumbnailOf(*themes->Preview(), sample), style);
+                }
+                pm::test::clickAsUser(*themes->BannerRadio(1));
+
+                // The first screen before installing: Screen Properties, Preview.
+                sheet->SetActivePage(1);
+                pm::test::processPendingEvents();
+                auto *list = qobject_cast<CScreensManagerPage *>(sheet->GetPage(1));
+                ASSERT_NE(list, nullptr);
+                CPMRScreenBase *welcome = doc.m_Content.m_BeforeScreens.front().get();
+                ASSERT_EQ(welcome->m_Name, "Welcome");
+                const QRect row = list->List()->visualItemRect(list->List()->item(0, 0));
+                pm::test::clickAsUser(*list->List()->viewport(), row.center());
+                ASSERT_TRUE(list->Button(QStringLiteral("Edit"))->isEnabled());
+                pm::test::ModalDialogDriver properties(
+                    [&](QWidget &propertiesWindow) {
+                        auto *props = qobject_cast<CScreenPropsPropertySheet *>(&propertiesWindow);
+                        ASSERT_NE(props, nullptr);
+                        QTimer watch;
+                        int ticks = 0;
+                        QObject::connect(&watch, &QTimer::timeout, props, [&] {
+                            // A preview that never shows must not hold the test.
+                            const bool late = ++ticks * 20 > pm::test::kEventGuardMs;
+                            pm::CScreenCanvasWnd *canvas = previewWindow();
+                            if (canvas == nullptr && !late)
+                                return;
+                            if (canvas != nullptr) {
+                                ShownScreen shown;
+                                shown.widget = canvas->grab().toImage();
+                                shown.client = shown.widget.size();
+                                shown.shown = shown.widget.rect();
+                                shown.framed = false;
+                                measure("Screen Properties, Preview", shown, 2);
+                                canvas->close();
+                            }
+                            watch.stop();
+                        });
+                        watch.start(20);
+                        pm::test::clickAsUser(*props->PreviewButton());
+                        watch.stop();
+                        props->reject();
+                    },
+                    120000);
+                pm::test::clickAsUser(*list->Button(QStringLiteral("Edit")));
+                EXPECT_TRUE(properties.ran());
+
+                // The gallery: the first screen offered, with the project's theme.
+                pm::test::ModalDialogDriver gallery(
+                    [&](QWidget &galleryWindow) {
+                        auto *dialog = qobject_cast<CAddScreenGallery *>(&galleryWindow);
+                        ASSERT_NE(dialog, nullptr);
+                        pm::test::processPendingEvents();
+                        // The gallery's Welcome: the sample's first screen came from it.
+                        const auto found = dialog->List()->findItems(QStringLiteral("Welcome"),
+                                                                     Qt::MatchExactly);
+                        ASSERT_EQ(found.size(), 1);
+                        QListWidget *entries = dialog->List();
+                        pm::test::clickAsUser(*entries->viewport(),
+                                              entries->visualItemRect(found.front()).center());
+                        ASSERT_TRUE(found.front()->isSelected());
+                        measure("Screen gallery",
+                                thumbnailOf(*dialog->Preview(), clientSizeOf(*welcome)),
+                                welcome->GetBannerStyle());
+                        dialog->reject();
+                    },
+                    120000);
+                pm::test::clickAsUser(*list->Button(QStringLiteral("Add")));
+                EXPECT_TRUE(gallery.ran());
+
+                // A theme of the author's (the default one is not edited): Theme
+                // Properties shows the sample screen in it.
+                sheet->SetActivePage(0);
+                pm::test::processPendingEvents();
+                pm::test::ModalDialogDriver naming([](QWidget &namingWindow) {
+                    auto *name = qobject_cast<CNewThemeName *>(&namingWindow);
+                    ASSERT_NE(name, nullptr);
+                    pm::test::typeAsUser(*name->NameEdit(), QStringLiteral("Harbour"));
+                    name->accept();
+                });
+                pm::test::clickAsUser(*themes->SaveAsButton());
+                EXPECT_TRUE(naming.ran());
+                ASSERT_EQ(themes->ThemeList()->currentText(), QStringLiteral("Harbour"));
+                pm::test::ModalDialogDriver themeProperties(
+                    [&](QWidget &propertiesWindow) {
+                        EXPECT_EQ(propertiesWindow.windowTitle(),
+                                  QStringLiteral("Theme Properties"));
+                        auto *preview = propertiesWindow.findChild<pm::StylePreviewWidget *>();
+                        ASSERT_NE(preview, nullptr);
+                        pm::test::processPendingEvents();
+                        measure("Theme Properties", stylePictureOf(*preview, sample),
+                                themes->SampleScreen()->GetBannerStyle());
+                        qobject_cast<QDialog *>(&propertiesWindow)->reject();
+                    },
+                    120000);
+                pm::test::clickAsUser(*themes->EditButton());
+                EXPECT_TRUE(themeProperties.ran());
+                sheet->reject();
+            },
+            240000);
+        frame->action(pm::ID_SCREENS)->trigger();
+        EXPECT_TRUE(screens.ran());
+        frame->close();
+    };
+    const int status = runDesignerOnTheSample(dir);
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(sheetShown);
+    for (const char *preview :
+         {"Theme page, side banner", "Theme page, top banner", "Screen Properties, Preview",
+          "Screen gallery", "Theme Properties"}) {
+        ASSERT_EQ(distances.count(preview), 1u) << preview << " was not seen";
+        EXPECT_LE(distances[preview], kClose) << preview << " shows the theme's banner";
+    }
 }
 
 TEST(DesignerRun, EditFieldsAddFilesThroughTheMainWindowsLists)

@@ -70,6 +70,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 
 namespace {
@@ -361,6 +362,72 @@ TEST(MainFrame, TheRecentFilesFillTheFileMenu)
     frame.setRecentFiles({});
     EXPECT_FALSE(frame.action(pm::ID_FILE_MRU_FIRST + 1)->isVisible());
     EXPECT_FALSE(first->isEnabled());
+}
+
+// The entries of `entries` that share an access key with another, as
+// "key: text, text".
+std::vector<std::string> sharedAccessKeys(const QList<QAction *> &entries)
+{
+    std::map<std::string, std::vector<std::string>> byKey;
+    for (QAction *entry : entries) {
+        const QKeySequence key = QKeySequence::mnemonic(entry->text());
+        if (entry->isVisible() && !entry->isSeparator() && !key.isEmpty())
+            byKey[key.toString(QKeySequence::PortableText).toStdString()].push_back(
+                entry->text().toStdString());
+    }
+    std::vector<std::string> shared;
+    for (const auto &[key, texts] : byKey) {
+        if (texts.size() < 2)
+            continue;
+        std::string line = key + ":";
+        for (const std::string &text : texts)
+            line += " " + text;
+        shared.push_back(line);
+    }
+    return shared;
+}
+
+// Every title of the menu bar has an access key of its own, and Alt with it
+// opens that title's menu, the second time as the first; within each menu,
+// the sixteen recent files among the File menu's entries, no two entries
+// share one.
+TEST(MainFrame, EachMenuTitleAndEachMenusEntryHasAnAccessKeyOfItsOwn)
+{
+    FrameFixture t;
+    CMainFrame &frame = *t.frame;
+    QStringList recent;
+    for (int i = 1; i <= 16; ++i)
+        recent.append(QStringLiteral("/p/project%1.pmr").arg(i));
+    frame.setRecentFiles(recent);
+    t.show(frame);
+    QMenuBar *bar = frame.menuBar();
+    EXPECT_EQ(sharedAccessKeys(bar->actions()), std::vector<std::string>{}) << "the titles";
+    for (QMenu *menu : bar->findChildren<QMenu *>())
+        EXPECT_EQ(sharedAccessKeys(menu->actions()), std::vector<std::string>{})
+            << menu->objectName().toStdString();
+
+    const auto openMenu = [bar]() -> QMenu * {
+        for (QAction *title : bar->actions()) {
+            if (title->menu() != nullptr && title->menu()->isVisible())
+                return title->menu();
+        }
+        return nullptr;
+    };
+    for (QAction *title : bar->actions()) {
+        SCOPED_TRACE(title->text().toStdString());
+        const QKeySequence key = QKeySequence::mnemonic(title->text());
+        ASSERT_FALSE(key.isEmpty()) << "a title without an access key";
+        for (int time = 1; time <= 2; ++time) {
+            pm::test::pressKey(frame, key[0].key(), Qt::AltModifier);
+            QMenu *open = openMenu();
+            EXPECT_EQ(open, title->menu()) << "press " << time;
+            if (open != nullptr)
+                pm::test::pressKey(*open, Qt::Key_Escape);
+            if (bar->activeAction() != nullptr)
+                pm::test::pressKey(frame, Qt::Key_Escape);
+            ASSERT_EQ(openMenu(), nullptr);
+        }
+    }
 }
 
 // Each command has one handler: the frame's own switches show their state

@@ -42,7 +42,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -448,6 +450,100 @@ TEST(PublishWizardWindow, StopBuildAndItsKeyReachTheWizardsBuild)
         EXPECT_EQ(t.ui.questions.back().text, row.question);
         EXPECT_EQ(t.doc->IsBuilding(), 0);
     }
+}
+
+// The last line of a build's log.
+std::string lastLine(const QString &log)
+{
+    const QStringList lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.isEmpty() ? std::string() : lines.last().trimmed().toStdString();
+}
+
+// Once a build the author stopped has ended, the status bar shows what it
+// shows after a build that failed: the build's last line, with the publish
+// wizard (while it shows its last page and after) as without it; neither
+// "Ready" nor the running build's "Building: ...".
+TEST(PublishWizardWindow, AStoppedBuildEndsInTheStatusBarAsAFailedOneWithAndWithoutTheWizard)
+{
+    const struct
+    {
+        const char *row;
+        bool wizard;
+        bool stop; // else the program to run before the build is missing
+    } rows[] = {
+        {"stopped, with the wizard", true, true},
+        {"stopped, without the wizard", false, true},
+        {"failed, with the wizard", true, false},
+        {"failed, without the wizard", false, false},
+    };
+    std::map<bool, std::set<std::string>> endings;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.row);
+        SampleFrame t;
+        t.doc->Workspace().m_Preferences.m_BuildWithWizard = row.wizard ? 1 : 0;
+        t.doc->Workspace().m_Preferences.m_BuildConfirm = 0;
+        if (!row.stop) {
+            for (const auto &config : t.doc->m_Content.m_BuildConfigs.GetConfigs())
+                config->m_PreBuildProg = t.dir.file("no-such-program");
+        }
+        // The author presses Ctrl+F7 in the main window at the build's first
+        // line and answers Yes.
+        const auto stopSoon = [&t, &row] {
+            if (row.stop)
+                QTimer::singleShot(0, t.frame.get(), [&t] {
+                    pm::test::pressKey(*t.frame, Qt::Key_F7, Qt::ControlModifier);
+                });
+        };
+        t.frame->setPublishBuildRunner(
+            [&](CSetupBuilderWizard &builder, CPMR7BuildSettings &settings) {
+                stopSoon();
+                return builder.Build(&settings);
+            });
+        t.frame->setBuildRunner([&](CSetupBuilderGUI &builder, CPMR7BuildSettings &settings) {
+            stopSoon();
+            return builder.Build(&settings);
+        });
+        std::string log;
+        std::string onLastPage;
+        if (row.wizard) {
+            t.build([&](CPublishWizard &wizard) {
+                clickNext(wizard);
+                clickNext(wizard);
+                ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+                onLastPage = t.frame->StatusMessage().toStdString();
+                log = lastLine(wizard.BuildingPage()->Log()->toPlainText());
+                pm::test::clickAsUser(*wizard.button(QWizard::FinishButton));
+            });
+            EXPECT_EQ(onLastPage, log) << "the build has ended; the wizard shows its last page";
+        } else {
+            ModalDialogDriver choice([](QWidget &dialog) {
+                auto *select = qobject_cast<CSelectBuildConfiguration *>(&dialog);
+                ASSERT_NE(select, nullptr);
+                select->Combo()->setCurrentIndex(0);
+                select->accept();
+            });
+            pm::test::pressKey(*t.frame, Qt::Key_F7);
+            EXPECT_TRUE(choice.ran());
+            log = lastLine(t.frame->OutputEdit()->toPlainText());
+        }
+        if (row.stop) {
+            ASSERT_FALSE(t.ui.questions.empty());
+            EXPECT_EQ(t.ui.questions.back().text, "Are you sure that you want to abort the build?");
+            const std::string counts = " - 1 Error(s), 0 Warning(s)";
+            EXPECT_TRUE(log.size() > counts.size()
+                        && log.compare(log.size() - counts.size(), counts.size(), counts) == 0)
+                << "the stop is the build's one error: " << log;
+        } else {
+            EXPECT_EQ(log.rfind("Build failed - ", 0), 0u) << log;
+        }
+        EXPECT_NE(log.find(" Error(s), "), std::string::npos) << "the build's last line: " << log;
+        EXPECT_EQ(t.frame->StatusMessage().toStdString(), log) << "once the command ended";
+        EXPECT_EQ(t.doc->IsBuilding(), 0);
+        endings[row.stop].insert(t.frame->StatusMessage().toStdString());
+    }
+    for (const auto &[stopped, texts] : endings)
+        EXPECT_EQ(texts.size(), 1u) << (stopped ? "stopped" : "failed")
+                                    << ": the same with and without the wizard";
 }
 
 TEST(PublishWizardWindow, CancelDuringTheBuildAsksAndAborts)

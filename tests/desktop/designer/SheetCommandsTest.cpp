@@ -26,6 +26,7 @@
 #include "project/files/CSetupFileData.h"
 #include "desktop/common/help/ContextHelp.h"
 #include "desktop/common/interaction/ProgramIcon.h"
+#include "desktop/common/interaction/WindowProfile.h"
 #include "desktop/common/sheets/CBWPropertyPage.h"
 #include "desktop/common/sheets/CBWResizePropSheet.h"
 #include "desktop/common/controls/CPMREdit.h"
@@ -656,6 +657,65 @@ TEST(SheetCommands, LanguagesAddedMadeDefaultOldDefaultRemovedAndOneUndoRestores
     EXPECT_EQ(image(*t.doc), before) << "one Undo restores the languages";
 }
 
+// A row chosen with the mouse enables what the row allows, as the keys do:
+// Set Default for a language with its own file, Remove for one not the default.
+TEST(SheetCommands, LanguagesARowChosenWithTheMouseEnablesSetDefaultAndRemove)
+{
+    FrameFixture t;
+    pm::installSheetPages(t.frame->Sheets());
+    t.show(*t.frame);
+    CPMRLanguageMapList &installed = t.doc->Workspace().m_LanguageMapManager.GetMaps();
+    installed.clear();
+    installed.push_back(languageMap("English", 9, "english.xml", true));
+    installed.push_back(languageMap("German", 7, "german.xml", false));
+    CPMRLanguageMapList &project = t.doc->m_Content.m_Languages;
+    project.clear();
+    project.push_back(languageMap("English", 9, "english.xml", true));
+    project.push_back(languageMap("German", 7, "german.xml", false));
+    t.doc->Project().recordChange(0, "Change");
+    t.doc->SetModifiedFlag(false);
+    const std::string before = image(*t.doc);
+
+    {
+        auto driver = ModalDialogDriver([&](QWidget &window) {
+            auto *sheet = qobject_cast<CBWResizePropSheet *>(&window);
+            ASSERT_NE(sheet, nullptr);
+            auto *page = qobject_cast<CLanguageManager *>(sheet->GetPage(0));
+            ASSERT_NE(page, nullptr);
+            CLanguagesListCtrl *list = page->List();
+            const auto clickRow = [list](int row) {
+                const QRect cell = list->visualRect(list->model()->index(row, 0));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+            };
+            EXPECT_FALSE(page->RemoveButton()->isEnabled()) << "nothing chosen yet";
+            EXPECT_FALSE(page->SetDefaultButton()->isEnabled());
+
+            clickRow(1);
+            EXPECT_EQ(list->GetSelectedCount(), 1);
+            EXPECT_TRUE(page->SetDefaultButton()->isEnabled()) << "German has its own file";
+            EXPECT_TRUE(page->RemoveButton()->isEnabled());
+            QTest::mouseClick(page->SetDefaultButton(), Qt::LeftButton);
+            EXPECT_EQ(list->GetCellTextAt(1, 1), "TRUE");
+            EXPECT_EQ(list->GetCellTextAt(0, 1), "");
+
+            clickRow(0);
+            EXPECT_TRUE(page->SetDefaultButton()->isEnabled()) << "English may be it again";
+            ASSERT_TRUE(page->RemoveButton()->isEnabled()) << "English is no longer the default";
+            QTest::mouseClick(page->RemoveButton(), Qt::LeftButton);
+            ASSERT_EQ(list->GetRowCount(), 1);
+            EXPECT_EQ(list->GetCellTextAt(0, 0), "German");
+            ASSERT_TRUE(pm::test::clickButton(*sheet, QStringLiteral("OK")));
+        });
+        t.frame->action(pm::ID_LANGUAGES)->trigger();
+        EXPECT_TRUE(driver.ran());
+    }
+    ASSERT_EQ(project.size(), 1u);
+    EXPECT_EQ(project[0]->m_name, "German");
+    EXPECT_EQ(project[0]->m_default, 1);
+    t.frame->action(pm::ID_EDIT_UNDO)->trigger();
+    EXPECT_EQ(image(*t.doc), before) << "one Undo restores the languages";
+}
+
 TEST(SheetCommands, BuildSettingsStartsOnTheFirstConfigurationWhenTheLastIsGone)
 {
     FrameFixture t;
@@ -977,13 +1037,24 @@ void customize(CMainFrame &frame, int page, const std::function<void(CustomizeDi
     EXPECT_TRUE(ran);
 }
 
-TEST(Customize, ACommandDraggedOntoAToolbarSurvivesARestart)
+// The menu of the menu bar with that name.
+QMenu *menuNamed(CMainFrame &frame, const QString &name)
+{
+    for (QMenu *menu : frame.menuBar()->findChildren<QMenu *>()) {
+        if (menu->objectName() == name)
+            return menu;
+    }
+    return nullptr;
+}
+
+TEST(Customize, ACommandDraggedOntoAToolbarOrIntoAMenuSurvivesARestart)
 {
     FrameFixture t;
     t.show(*t.frame);
     QToolBar *standard = t.frame->ToolBar(QStringLiteral("Standard"));
     QAction *build = t.frame->action(pm::ID_BUILD);
     QAction *sessionVariables = t.frame->action(pm::ID_SESSION_VARIABLES);
+    QAction *buildSettings = t.frame->action(pm::ID_BUILD_SETTINGS);
     const int buildAt = static_cast<int>(standard->actions().indexOf(build));
     ASSERT_GT(buildAt, 0);
 
@@ -997,12 +1068,13 @@ TEST(Customize, ACommandDraggedOntoAToolbarSurvivesARestart)
     });
     EXPECT_FALSE(standard->actions().contains(sessionVariables));
 
-    QMenu *projectMenu = nullptr;
-    for (QMenu *menu : t.frame->menuBar()->findChildren<QMenu *>()) {
-        if (menu->objectName() == QStringLiteral("Project"))
-            projectMenu = menu;
-    }
+    QMenu *editMenu = menuNamed(*t.frame, QStringLiteral("Edit"));
+    QMenu *projectMenu = menuNamed(*t.frame, QStringLiteral("Project"));
+    ASSERT_NE(editMenu, nullptr);
     ASSERT_NE(projectMenu, nullptr);
+    const qsizetype propertiesAt =
+        projectMenu->actions().indexOf(t.frame->action(pm::ID_FILE_PROPERTIES));
+    ASSERT_GT(propertiesAt, 0);
     customize(*t.frame, CustomizeDialog::Commands, [&](CustomizeDialog &dialog) {
         // "All Commands" lists every command.
         QListWidget *categories = dialog.CommandsPage()->Categories();
@@ -1014,19 +1086,60 @@ TEST(Customize, ACommandDraggedOntoAToolbarSurvivesARestart)
                standard->widgetForAction(build)->geometry().center());
         // A command already on the bar is not put there twice.
         dropOn(*standard, pm::ID_SESSION_VARIABLES, QPoint(2, 2));
-        // A menu takes drops while it is open.
-        projectMenu->popup(t.frame->mapToGlobal(QPoint(0, 0)));
-        ASSERT_TRUE(QTest::qWaitFor([projectMenu] { return projectMenu->isVisible(); },
-                                    pm::test::kEventGuardMs));
-        // On the menu's last entry: the command goes before it.
-        const QList<QAction *> entries = projectMenu->actions();
-        dropOn(*projectMenu, pm::ID_BUILD_SETTINGS,
-               projectMenu->actionGeometry(entries.last()).center());
-        projectMenu->hide();
-        dialog.accept();
+
+        // Into a menu as the user puts it there: Build Settings dragged out of
+        // the Publish commands over the menu bar, whose titles open their
+        // menus, and dropped between two entries of the menu that opened.
+        const auto publish = categories->findItems(QStringLiteral("Publish"), Qt::MatchExactly);
+        ASSERT_EQ(publish.size(), 1);
+        pm::test::clickAsUser(*categories->viewport(),
+                              categories->visualItemRect(publish.first()).center());
+        QListWidget *commands = dialog.CommandsPage()->Commands();
+        const auto settings =
+            commands->findItems(QStringLiteral("Build Settings..."), Qt::MatchExactly);
+        ASSERT_EQ(settings.size(), 1);
+        const QPoint pressAt = commands->visualItemRect(settings.first()).center();
+        // What the list's own drag carries.
+        std::unique_ptr<QMimeData> data(
+            commands->model()->mimeData({commands->indexFromItem(settings.first())}));
+        ASSERT_EQ(CustomizeCommandsPage::commandOf(data.get()), pm::ID_BUILD_SETTINGS);
+        QMenuBar *bar = t.frame->menuBar();
+        const auto title = [bar](QMenu *menu) {
+            return bar->actionGeometry(menu->menuAction()).center();
+        };
+        {
+            pm::test::UserDrag drag(*commands->viewport(), pressAt, *data);
+            EXPECT_FALSE(drag.moveTo(*bar, title(editMenu))) << "a title takes no command";
+            EXPECT_TRUE(editMenu->isVisible()) << "over Edit, its menu opens";
+            EXPECT_FALSE(drag.moveTo(*bar, title(projectMenu)));
+            EXPECT_FALSE(editMenu->isVisible()) << "on to Project, Edit closes";
+            EXPECT_TRUE(projectMenu->isVisible()) << "and Project opens";
+            EXPECT_FALSE(drag.drop()) << "dropped on its title";
+        }
+        EXPECT_FALSE(projectMenu->actions().contains(buildSettings));
+        EXPECT_FALSE(bar->actions().contains(buildSettings));
+        QTest::keyClick(projectMenu, Qt::Key_Escape);
+        EXPECT_FALSE(projectMenu->isVisible());
+        {
+            pm::test::UserDrag drag(*commands->viewport(), pressAt, *data);
+            drag.moveTo(*bar, title(projectMenu));
+            ASSERT_TRUE(projectMenu->isVisible());
+            const QRect above = projectMenu->actionGeometry(t.frame->action(pm::ID_DELETE));
+            const QRect below = projectMenu->actionGeometry(t.frame->action(pm::ID_FILE_PROPERTIES));
+            const QPoint between(above.center().x(), (above.bottom() + below.top() + 1) / 2);
+            EXPECT_TRUE(drag.moveTo(*projectMenu, between)) << "the menu takes the command";
+            EXPECT_TRUE(drag.drop());
+        }
+        EXPECT_EQ(projectMenu->actions().indexOf(buildSettings), propertiesAt)
+            << "between Delete and File Properties";
+        QTest::keyClick(projectMenu, Qt::Key_Escape);
+        EXPECT_FALSE(projectMenu->isVisible());
+        QAbstractButton *ok = pm::test::findButton(dialog, QStringLiteral("OK"));
+        ASSERT_NE(ok, nullptr);
+        pm::test::clickAsUser(*ok);
     });
-    const qsizetype menuAt = projectMenu->actions().indexOf(t.frame->action(pm::ID_BUILD_SETTINGS));
-    EXPECT_EQ(menuAt, projectMenu->actions().size() - 2);
+    const qsizetype menuAt = projectMenu->actions().indexOf(buildSettings);
+    EXPECT_EQ(menuAt, propertiesAt);
     EXPECT_EQ(standard->actions().indexOf(sessionVariables), buildAt);
     EXPECT_EQ(pm::test::readBytes(t.f.file("cmdbars.dat")),
               "@Menu/Project=" + std::to_string(menuAt) + ":33044\n@Standard="
@@ -1037,11 +1150,7 @@ TEST(Customize, ACommandDraggedOntoAToolbarSurvivesARestart)
     QToolBar *again = second->ToolBar(QStringLiteral("Standard"));
     EXPECT_EQ(again->actions().indexOf(second->action(pm::ID_SESSION_VARIABLES)), buildAt);
     EXPECT_EQ(again->actions().indexOf(second->action(pm::ID_BUILD)), buildAt + 1);
-    QMenu *menuAgain = nullptr;
-    for (QMenu *menu : second->menuBar()->findChildren<QMenu *>()) {
-        if (menu->objectName() == QStringLiteral("Project"))
-            menuAgain = menu;
-    }
+    QMenu *menuAgain = menuNamed(*second, QStringLiteral("Project"));
     ASSERT_NE(menuAgain, nullptr);
     EXPECT_EQ(menuAgain->actions().indexOf(second->action(pm::ID_BUILD_SETTINGS)), menuAt);
 }
@@ -1428,6 +1537,44 @@ CScriptPage *scriptPageOf(CBWResizePropSheet &sheet)
 }
 
 } // namespace
+
+// With no placement of their own, the Actions and Uninstall Actions sheets
+// open with room to write: their script editor shows at least 20 lines.
+TEST(SheetCommands, TheActionsSheetsFirstOpenWithRoomToWrite)
+{
+    FrameFixture t;
+    pm::installSheetPages(t.frame->Sheets());
+    t.show(*t.frame);
+    const struct
+    {
+        int command;
+        SettingsSheet sheet;
+    } rows[] = {{pm::ID_ACTIONS, SettingsSheet::Actions},
+                {pm::ID_UNINSTALL_ACTIONS, SettingsSheet::UninstallActions}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.command);
+        pm::windowProfile().WriteProfileString(
+            "Placement", pm::sheetLayout(row.sheet).placementKey, "");
+        long lines = 0;
+        QSize size;
+        Shown shown;
+        {
+            auto driver = recordSheet(shown, [&](CBWResizePropSheet &sheet) {
+                pm::test::processPendingEvents();
+                CScriptPage *page = scriptPageOf(sheet);
+                ASSERT_NE(page, nullptr);
+                lines = page->Panel().CodeControl()->SendScintilla(
+                    QsciScintillaBase::SCI_LINESONSCREEN);
+                size = sheet.size();
+                sheet.reject();
+            });
+            t.frame->action(row.command)->trigger();
+            EXPECT_TRUE(driver.ran());
+        }
+        EXPECT_GE(lines, 20) << "the sheet opened at " << size.width() << " x "
+                             << size.height();
+    }
+}
 
 TEST(SheetCommands, ScriptSheetsOpenAtTheirEventAndWriteBackInOneUndoStep)
 {

@@ -5,6 +5,7 @@
 #include "support/ui/UserInput.h"
 #include "SheetsFrame.h"
 
+#include "program/CommandTable.h"
 #include "program/SettingsPages.h"
 #include "program/SettingsSheets.h"
 #include "desktop/designer/CMainFrame.h"
@@ -17,6 +18,7 @@
 #include "project/build/CBuildConfigManager.h"
 #include "project/files/CPMRPackage.h"
 #include "project/files/CSetupFileData.h"
+#include "project/screens/screens/CPMRScreenBase.h"
 #include "desktop/common/controls/CPMREdit.h"
 #include "desktop/common/interaction/ProgramIcon.h"
 #include "desktop/common/sheets/CBWResizePropSheet.h"
@@ -27,15 +29,21 @@
 #include "desktop/settings/build/CBldSettingsSetupFile.h"
 #include "desktop/settings/languages/CLanguageManager.h"
 #include "desktop/settings/packages/CPackagesPage.h"
+#include "desktop/settings/project/CGenDesignOptions.h"
 #include "desktop/settings/project/CProjSettingsLogsPage.h"
 #include "desktop/settings/project/ProjectFilePropertyPages.h"
 #include "desktop/settings/scripts/CScriptPage.h"
 #include "desktop/settings/uninstall/CUninstallBasicSettingsPage.h"
+#include "desktop/settings/uninstall/CUninstallLogsPage.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -267,6 +275,205 @@ TEST(SheetParts, EachSheetsOkNamesEveryPartItEdited)
     for (const pm::SheetLayout &layout : pm::sheetLayouts())
         every.push_back(layout.sheet);
     EXPECT_EQ(covered, every) << "a row for every sheet, in the table's order";
+}
+
+// The project file a save writes now (always to the same path, so that only
+// the project makes two saves differ).
+std::string savedProject(SheetsFrame &t)
+{
+    const std::string path = t.f.file("saved.pmr");
+    EXPECT_TRUE(t.doc->OnSaveDocument(pm::HostPath::fromNative(path)).ok());
+    return pm::test::readBytes(path);
+}
+
+std::size_t occurrences(const std::string &text, const std::string &what)
+{
+    std::size_t found = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++found;
+    return found;
+}
+
+// A check box or radio button takes a click on its mark, not beside its text.
+void clickMark(QAbstractButton &button)
+{
+    pm::test::clickAsUser(button, QPoint(button.height() / 2, button.height() / 2));
+}
+
+QCheckBox *checkBoxCalled(QWidget &page, const QString &text)
+{
+    for (QCheckBox *box : page.findChildren<QCheckBox *>()) {
+        if (box->text() == text)
+            return box;
+    }
+    ADD_FAILURE() << "no check box " << text.toStdString();
+    return nullptr;
+}
+
+// One Undo puts back the whole of a sheet's OK, also what no setup reads
+// from the project's binary records: the privilege level the setup asks for
+// and the detail of the uninstall log. Redo brings the OK back whole.
+TEST(SheetParts, OneUndoPutsBackEverySettingTheOkChanged)
+{
+    struct Values
+    {
+        int first;
+        int second;
+    };
+    const struct
+    {
+        SettingsSheet sheet;
+        int page;
+        const char *what;
+        std::function<void(CBWResizePropSheet &)> edit;
+        // The two settings the edit changes, as the project holds them.
+        std::function<Values(const CDesignDoc &)> values;
+        Values before;
+        Values after;
+    } rows[] = {
+        {SettingsSheet::ProjectSettings, 4, "Advanced: As invoker, Always on top",
+         [](CBWResizePropSheet &sheet) {
+             auto *page = pageOf<CGenDesignOptions>(sheet, 4);
+             ASSERT_NE(page, nullptr);
+             {
+                 // The page asks whether to read about the level first.
+                 ModalDialogDriver notice([](QWidget &box) {
+                     EXPECT_TRUE(pm::test::clickButton(box, QStringLiteral("No")));
+                 });
+                 clickMark(*page->PrivilegeButtons()->button(0));
+                 EXPECT_TRUE(notice.ran());
+             }
+             QCheckBox *onTop = checkBoxCalled(*page, QStringLiteral("Always on &top"));
+             ASSERT_NE(onTop, nullptr);
+             clickMark(*onTop);
+         },
+         [](const CDesignDoc &doc) {
+             const CProjectData &data = doc.m_Content.m_ProjectData;
+             return Values{data.m_UserPrivilegeLevel, data.m_MainWindowSettings.m_AlwaysOnTop};
+         },
+         {2, 0}, {0, 1}},
+        {SettingsSheet::UninstallSettings, 4, "Log Files: Overwrite, Extended errors",
+         [](CBWResizePropSheet &sheet) {
+             auto *page = pageOf<CUninstallLogsPage>(sheet, 4);
+             ASSERT_NE(page, nullptr);
+             clickMark(*page->WriteModeButton(1));
+             page->DetailList()->setFocus();
+             QTest::keyClick(page->DetailList(), Qt::Key_Down);
+             EXPECT_EQ(page->DetailList()->currentText(), QStringLiteral("Extended errors"));
+         },
+         [](const CDesignDoc &doc) {
+             const CUninstallData &data = doc.m_Content.m_UninstallData;
+             return Values{data.m_LFWriteMode, data.m_LFActionDetailLevel};
+         },
+         {0, 1}, {1, 2}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        SheetsFrame t;
+        t.settle();
+        const auto expectValues = [&](Values expected, const char *when) {
+            const Values held = row.values(*t.doc);
+            EXPECT_EQ(held.first, expected.first) << when;
+            EXPECT_EQ(held.second, expected.second) << when;
+        };
+        expectValues(row.before, "before");
+        const std::string before = savedProject(t);
+        t.run(row.sheet, row.page, [&row](CBWResizePropSheet &sheet) {
+            row.edit(sheet);
+            ASSERT_TRUE(pm::test::clickButton(sheet, QStringLiteral("OK")));
+        });
+        expectValues(row.after, "after OK");
+        const std::string edited = savedProject(t);
+
+        ASSERT_TRUE(t.frame->action(pm::ID_EDIT_UNDO)->isEnabled());
+        t.frame->action(pm::ID_EDIT_UNDO)->trigger();
+        expectValues(row.before, "after Undo");
+        EXPECT_TRUE(savedProject(t) == before) << "one Undo: the project file as before";
+
+        ASSERT_TRUE(t.frame->action(pm::ID_EDIT_REDO)->isEnabled());
+        t.frame->action(pm::ID_EDIT_REDO)->trigger();
+        expectValues(row.after, "after Redo");
+        EXPECT_TRUE(savedProject(t) == edited);
+    }
+}
+
+// An Undo of one change leaves the rest of the project as it was: the
+// bookmarks of an Actions script and of a screen's On Preload script survive
+// the Undo of an unrelated edit and a save, and Redo of the Actions OK brings
+// the script back with its bookmark.
+TEST(SheetParts, ScriptBookmarksSurviveAnUnrelatedUndoAndComeBackOnRedo)
+{
+    SheetsFrame t;
+    ASSERT_FALSE(t.doc->m_Content.m_BeforeScreens.empty());
+    CPMRScreenBase &screen = *t.doc->m_Content.m_BeforeScreens.front();
+    const std::string screenName = screen.m_Name;
+    CBWEvent *preload = FindEvent(screen.m_Events, "On Preload");
+    ASSERT_NE(preload, nullptr);
+    // As the screen's Actions page leaves it.
+    preload->m_script = "-- first\r\nShow();";
+    preload->m_bookmarks = {1};
+    t.settle();
+    const auto preloadMarks = [&t, &screenName]() -> std::vector<std::int32_t> {
+        for (const auto &held : t.doc->m_Content.m_BeforeScreens) {
+            if (held->m_Name != screenName)
+                continue;
+            const CBWEvent *event = FindEvent(held->m_Events, "On Preload");
+            return event != nullptr ? event->m_bookmarks : std::vector<std::int32_t>{99};
+        }
+        return {99};
+    };
+    const auto startup = [&t]() -> const CBWEvent & {
+        const CBWEvent *event = t.doc->m_Content.m_ProjectData.FindEvent("On Startup");
+        EXPECT_NE(event, nullptr);
+        static const CBWEvent none;
+        return event != nullptr ? *event : none;
+    };
+
+    // On Startup written on the Actions sheet, its second line bookmarked.
+    t.run(SettingsSheet::Actions, 0, [](CBWResizePropSheet &sheet) {
+        auto *page = pageOf<CScriptPage>(sheet, 0);
+        ASSERT_NE(page, nullptr);
+        CBWCodeEditorWnd *editor = page->Panel().CodeControl();
+        editor->SetText("a = 1\r\nb = 2");
+        editor->setFocus();
+        editor->SetCaret(1, 0);
+        QTest::keyClick(editor, Qt::Key_F2, Qt::ControlModifier);
+        EXPECT_EQ(editor->GetBookmarks(), std::vector<int>{1});
+        ASSERT_TRUE(pm::test::clickButton(sheet, QStringLiteral("OK")));
+    });
+    EXPECT_EQ(startup().m_script, "a = 1\r\nb = 2");
+    EXPECT_EQ(startup().m_bookmarks, std::vector<std::int32_t>{1});
+    const std::string withBookmarks = savedProject(t);
+    EXPECT_EQ(occurrences(withBookmarks, "<BookMarks count=\"1\">"), 2u);
+
+    // An unrelated edit, undone.
+    t.run(SettingsSheet::ProjectFileProperties, 0, [](CBWResizePropSheet &sheet) {
+        auto *page = pageOf<CProjFilePropsGeneral>(sheet, 0);
+        ASSERT_NE(page, nullptr);
+        QLineEdit *author = page->FieldEdit(CProjFilePropsGeneral::Author);
+        author->setFocus();
+        QTest::keyClicks(author, QStringLiteral("Jo"));
+        ASSERT_TRUE(pm::test::clickButton(sheet, QStringLiteral("OK")));
+    });
+    EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_ProjFileAuthor, "Jo");
+    t.frame->action(pm::ID_EDIT_UNDO)->trigger();
+    EXPECT_EQ(t.doc->m_Content.m_ProjectData.m_ProjFileAuthor, "");
+    EXPECT_EQ(startup().m_bookmarks, std::vector<std::int32_t>{1});
+    EXPECT_EQ(preloadMarks(), std::vector<std::int32_t>{1});
+    const std::string undone = savedProject(t);
+    EXPECT_EQ(occurrences(undone, "<BookMarks count=\"1\">"), 2u);
+    EXPECT_TRUE(undone == withBookmarks) << "the project file as before the edit";
+
+    // The Actions OK undone and done again.
+    t.frame->action(pm::ID_EDIT_UNDO)->trigger();
+    EXPECT_EQ(startup().m_script, "");
+    EXPECT_TRUE(startup().m_bookmarks.empty());
+    EXPECT_EQ(preloadMarks(), std::vector<std::int32_t>{1});
+    t.frame->action(pm::ID_EDIT_REDO)->trigger();
+    EXPECT_EQ(startup().m_script, "a = 1\r\nb = 2");
+    EXPECT_EQ(startup().m_bookmarks, std::vector<std::int32_t>{1});
+    EXPECT_EQ(preloadMarks(), std::vector<std::int32_t>{1});
+    EXPECT_TRUE(savedProject(t) == withBookmarks);
 }
 
 // What stands at one row of a sheet's page table: the page's class and what

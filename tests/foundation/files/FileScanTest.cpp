@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -170,6 +172,60 @@ TEST(FileScan, AbortStopsEveryLevel)
 
     CFileInfoArray deaf;
     EXPECT_EQ(deaf.AddDir(pm::HostPath::fromStoredText(dir.path()), "*", true, 0, true), 5) << "cancel is ignored unless asked";
+
+    // A build's stop, asked after every entry.
+    int asked = 0;
+    CFileInfoArray stopped;
+    stopped.SetStopQuery([&asked] { return ++asked == 2; });
+    EXPECT_EQ(stopped.AddDir(pm::HostPath::fromStoredText(dir.path()), "*", true, 0, true), 1);
+    EXPECT_TRUE(stopped.WasAborted());
+    EXPECT_EQ(relativePaths(stopped, dir.path()), (std::vector<std::string>{"a_dir/"}));
+    EXPECT_EQ(asked, 2) << "nothing is asked after the stop";
+}
+
+// Links that lead twice to the next level, twenty levels deep, would take
+// 2^20 scans of the last folder; each folder is scanned through links once.
+TEST(FileScan, LinksFanningOutAreFollowedOnceEach)
+{
+    TempDir dir;
+    constexpr int kLevels = 20;
+    for (int level = 0; level <= kLevels; ++level) {
+        const std::string folder = dir.file("level" + std::to_string(level));
+        makeFolder(folder);
+        writeBytes(folder + "/f.txt", "f");
+        if (level < kLevels)
+            for (const char *link : {"a", "b"})
+                ASSERT_EQ(::symlink(dir.file("level" + std::to_string(level + 1)).c_str(),
+                                    (folder + "/" + link).c_str()),
+                          0);
+    }
+    // A scan that regresses is ended here instead of running for hours.
+    std::atomic<int> deadline{0};
+    std::thread watchdog([&deadline] {
+        for (int i = 0; i < 600 && deadline.load() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        int none = 0;
+        deadline.compare_exchange_strong(none, 1);
+    });
+    CFileInfoArray list;
+    const int count = list.AddDir(pm::HostPath::fromNative(dir.file("level0")), "*.txt", true,
+                                  CFileInfoArray::SortNone, false, &deadline);
+    const bool aborted = list.WasAborted();
+    // Ends the watchdog's wait.
+    deadline.store(2);
+    watchdog.join();
+    EXPECT_FALSE(aborted) << "the scan ran into its deadline";
+    std::vector<std::string> paths;
+    for (int level = kLevels; level > 0; --level) {
+        std::string path;
+        for (int i = 0; i < level; ++i)
+            path += "a/";
+        paths.push_back(path + "f.txt");
+    }
+    paths.push_back("f.txt");
+    EXPECT_EQ(count, kLevels + 1);
+    EXPECT_EQ(relativePaths(list, dir.file("level0")), paths)
+        << "each folder through its first link; the second leads where the first did";
 }
 
 TEST(FileScan, InsertionBySortCode)

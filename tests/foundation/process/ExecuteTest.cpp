@@ -198,6 +198,42 @@ TEST(Execute, RunProcessWaitsOrLetsTheProgramRunOn)
     EXPECT_EQ(CBWExecute::RunProcess(host(dir.file("missing")), {}, {}, true, 1), ENOENT);
 }
 
+// A build that is stopped does not wait for its program: the program and
+// what it started (here a member that ignores SIGTERM) end at once, and
+// nothing starts once the stop was asked.
+TEST(Execute, AStopEndsTheProgramWaitedForWithItsGroup)
+{
+    TempDir dir;
+    namespace fs = std::filesystem;
+    // Left alone, the program ends by itself after a minute.
+    const std::string program =
+        script(dir, "long.sh",
+               "(trap '' TERM; sleep 60) &\n"
+               "touch '" + dir.file("started") + "'\n"
+               "sleep 60\n"
+               "touch '" + dir.file("finished") + "'");
+    int exitCode = -1;
+    int pid = 0;
+    const auto startedStops = [&] { return fs::exists(dir.file("started")); };
+    EXPECT_EQ(CBWExecute::RunProcess(host(program), {}, {}, true, 1, &exitCode, &pid, startedStops),
+              CBWExecute::Cancelled);
+    EXPECT_FALSE(fs::exists(dir.file("finished"))) << "the program was not waited for";
+    EXPECT_EQ(exitCode, 128 + SIGTERM);
+    EXPECT_TRUE(isGone(pid)) << "the program is reaped";
+    EXPECT_TRUE(pm::test::processGroupEnds(pid)) << "no member of its group runs on";
+
+    const std::string marker = dir.file("ran");
+    const std::string never = script(dir, "never.sh", "touch '" + marker + "'");
+    for (const bool wait : {true, false}) {
+        pid = 0;
+        EXPECT_EQ(CBWExecute::RunProcess(host(never), {}, {}, wait, 1, nullptr, &pid,
+                                         [] { return true; }),
+                  CBWExecute::Cancelled);
+        EXPECT_EQ(pid, 0) << "nothing started";
+    }
+    EXPECT_FALSE(fs::exists(marker));
+}
+
 // An argument vector reaches the program word for word, whatever blanks and
 // quotes a word holds; the text form splits by the Windows rules instead.
 TEST(Execute, ArgumentVectorsArriveWordForWord)

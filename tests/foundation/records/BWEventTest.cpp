@@ -76,6 +76,50 @@ TEST(BWEvent, ArchiveHoldsArgumentsNameAndScriptOnly)
     EXPECT_EQ(back[1]->m_name, "On Shutdown");
 }
 
+// The designer's undo snapshots hold the bookmarks too, after the script: a
+// count and one line each; the caret stays out of every form.
+TEST(BWEvent, ADesignerSnapshotAlsoHoldsTheBookmarks)
+{
+    CBWEventList events;
+    events.push_back(std::make_unique<CBWEvent>("On Startup", "x = 1", "a"));
+    events.push_back(std::make_unique<CBWEvent>("On Shutdown", "", ""));
+    events[0]->m_bookmarks = {5, 12, 40};
+    events[0]->m_caretLine = 3;
+
+    pm::MemoryFile file(32768);
+    pm::Archive ar(file, pm::Archive::Store);
+    ar.setDesignerSnapshot(true);
+    ar.writeObjectList(events);
+    ASSERT_TRUE(ar.ok()) << ar.status().message();
+    const std::string expected = "02 00 FF FF 01 00 08 00 " + hexOf("CBWEvent")
+        + " 01 00 00 00 01 61 0A " + hexOf("On Startup") + " 05 " + hexOf("x = 1")
+        + " 03 00 05 00 00 00 0C 00 00 00 28 00 00 00"
+        + " 01 80 01 00 00 00 00 0B " + hexOf("On Shutdown") + " 00 00 00";
+    EXPECT_EQ(toHex(file.bytes()), expected);
+
+    const std::string bytes(file.bytes());
+    pm::ByteViewStream stream(bytes);
+    pm::Archive in(stream, pm::Archive::Load);
+    in.setDesignerSnapshot(true);
+    CBWEventList back;
+    in.readObjectList(back);
+    ASSERT_TRUE(in.ok()) << in.status().message();
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0]->m_script, "x = 1");
+    EXPECT_EQ(back[0]->m_bookmarks, (std::vector<std::int32_t>{5, 12, 40}));
+    EXPECT_EQ(back[0]->m_caretLine, 0);
+    EXPECT_TRUE(back[1]->m_bookmarks.empty());
+
+    // A count the bytes left cannot hold is refused, not reserved.
+    std::string damaged = bytes.substr(0, bytes.find(fromHex("03 00 05 00")) + 2);
+    pm::ByteViewStream cut(damaged);
+    pm::Archive shortIn(cut, pm::Archive::Load);
+    shortIn.setDesignerSnapshot(true);
+    CBWEventList none;
+    shortIn.readObjectList(none);
+    EXPECT_FALSE(shortIn.ok());
+}
+
 TEST(BWEvent, FindEventIgnoresCase)
 {
     CBWEventList events;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -261,6 +262,63 @@ TEST(Themes, CreatedThemesAreSavedAndOnlyAllUsersThemesLoseTheirFiles)
     EXPECT_TRUE(fs::exists(f.product + "/Default/Default.xml"))
         << "a product theme is only taken off the list";
     EXPECT_EQ(themes.FindTheme("Default"), nullptr);
+}
+
+// Every way a theme is copied into the author's folders gives files the author
+// may write, though the files it came from were read-only (a data folder
+// installed read-only). CI runs as root, which writes anyway: the modes tell.
+TEST(Themes, ACopyOfAReadOnlyThemeCanBeWrittenByItsAuthor)
+{
+    Folders f;
+    const std::string readOnly = f.dir.file("readonly");
+    writeTheme(readOnly + "/Stone", "Stone", 0, 0x44, "top.bmp");
+    writeBytes(readOnly + "/Stone/top.bmp", "BM-top");
+    fs::create_directories(readOnly + "/Stone/Images");
+    writeBytes(readOnly + "/Stone/Images/side.bmp", "BM-side");
+    for (const char *file : {"/Stone/Stone.xml", "/Stone/top.bmp", "/Stone/Images/side.bmp"})
+        fs::permissions(readOnly + file, fs::perms::owner_read | fs::perms::group_read
+                                             | fs::perms::others_read);
+
+    const auto ownerMayWrite = [](const std::string &path) {
+        return (fs::status(path).permissions() & fs::perms::owner_write) != fs::perms::none;
+    };
+    const struct
+    {
+        const char *how;
+        std::function<bool(CPMRThemeManager &)> copy;
+        std::vector<std::string> files;
+    } rows[] = {
+        {"Save As of a theme",
+         [](CPMRThemeManager &themes) {
+             return themes.CreateThemeFromTheme(themes.FindTheme("Stone"), "Copy");
+         },
+         {"Copy/top.bmp"}},
+        {"a theme of a screen's style",
+         [&](CPMRThemeManager &themes) {
+             CStyleData style;
+             style.m_TBIMG = readOnly + "/Stone/top.bmp";
+             return themes.CreateThemeFromStyle(style, "FromStyle");
+         },
+         {"FromStyle/top.bmp"}},
+        {"a missing theme copied from the folder the author chose",
+         [&](CPMRThemeManager &themes) {
+             std::string copied;
+             return themes.CopyThemeFolder(themes.FindTheme("Stone"), f.allUsers, copied);
+         },
+         {"Stone/Stone.xml", "Stone/top.bmp", "Stone/Images/side.bmp"}},
+    };
+    for (const auto &row : rows) {
+        CPMRThemeManager themes;
+        themes.SetOwnThemesFolder(f.allUsers);
+        themes.LoadThemes({readOnly});
+        ASSERT_TRUE(row.copy(themes)) << row.how << ": " << themes.GetLastError();
+        for (const std::string &file : row.files) {
+            const std::string copy = f.allUsers + "/" + file;
+            ASSERT_TRUE(fs::exists(copy)) << row.how << ": " << file;
+            EXPECT_TRUE(ownerMayWrite(copy)) << row.how << ": " << file;
+        }
+    }
+    EXPECT_FALSE(ownerMayWrite(readOnly + "/Stone/top.bmp")) << "the source stays as it was";
 }
 
 TEST(Themes, ABinaryCopyKeepsEveryField)

@@ -163,21 +163,24 @@ Screens loadXml(const std::string &text)
     return read;
 }
 
-std::string saveArchive(Screens &s)
+// `snapshot`: in the designer-snapshot form of the undo steps.
+std::string saveArchive(Screens &s, bool snapshot = false)
 {
     MemoryFile file;
     Archive ar(file, Archive::Store);
+    ar.setDesignerSnapshot(snapshot);
     ar.writeObjectList(s.screens);
     ar.writeObject(s.whileInstalling.get());
     EXPECT_TRUE(ar.ok());
     return std::string(file.bytes());
 }
 
-Screens loadArchive(const std::string &bytes)
+Screens loadArchive(const std::string &bytes, bool snapshot = false)
 {
     Screens read;
     ByteViewStream stream(bytes);
     Archive ar(stream, Archive::Load);
+    ar.setDesignerSnapshot(snapshot);
     ar.readObjectList(read.screens);
     auto list = ar.readOwnedObject<CDuringInstallingScreenData>();
     EXPECT_TRUE(ar.ok()) << ar.status().message();
@@ -284,6 +287,30 @@ TEST_F(AllScreens, ArchiveReadBackSavesTheSameBytes)
     auto *originalPackages = findScreen<CPMRScreenSelectPackages>(original, 145);
     originalPackages->m_PackageShowType = 1;
     EXPECT_EQ(saveXml(read), saveXml(original));
+}
+
+// An undo snapshot of the screens gives each back as the project file holds
+// it: the package tree's display option and the scripts' bookmarks too.
+TEST_F(AllScreens, ADesignerSnapshotGivesBackWhatTheProjectFileHolds)
+{
+    std::int32_t line = 0;
+    const auto mark = [&line](CPMRScreenBase &screen) {
+        for (const auto &event : screen.m_Events)
+            event->m_bookmarks = {line++, 100};
+    };
+    for (const auto &screen : original.screens)
+        mark(*screen);
+    for (const auto &screen : original.whileInstalling->m_Screens)
+        mark(*screen);
+    ASSERT_GT(line, 0);
+    const std::string bytes = saveArchive(original, true);
+    Screens read = loadArchive(bytes, true);
+    ASSERT_EQ(read.screens.size(), original.screens.size());
+    EXPECT_TRUE(saveArchive(read, true) == bytes);
+    EXPECT_EQ(saveXml(read), saveXml(original));
+    auto *packages = findScreen<CPMRScreenSelectPackages>(read, 145);
+    ASSERT_NE(packages, nullptr);
+    EXPECT_EQ(packages->m_PackageShowType, 7);
 }
 
 TEST_F(AllScreens, ReadingALicenseAgreementKeepsItsStoredChoice)

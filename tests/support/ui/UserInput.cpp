@@ -1,6 +1,7 @@
 #include "support/ui/UserInput.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -60,6 +61,106 @@ bool dropAsUser(QWidget &widget, const QMimeData &data, QPoint position)
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &drop);
     return drop.isAccepted();
+}
+
+namespace {
+
+// The window the window system gives the pointer at `global`: an open popup
+// lies above every other window; otherwise the newest window there, as Qt's
+// own drag looks for it.
+QWindow *windowUnder(QPoint global)
+{
+    if (QWidget *popup = QApplication::activePopupWidget();
+        popup != nullptr && popup->frameGeometry().contains(global))
+        return platformWindow(*popup);
+    return QGuiApplication::topLevelAt(global);
+}
+
+} // namespace
+
+UserDrag::UserDrag(QWidget &source, QPoint from, const QMimeData &data)
+    : m_source(platformWindow(source)), m_data(data)
+{
+    const QPoint at = source.mapTo(source.window(), from);
+    m_global = source.mapToGlobal(from);
+    QTest::mousePress(m_source, Qt::LeftButton, Qt::NoModifier, at);
+    const QPoint away(QApplication::startDragDistance() + 2, 0);
+    QTest::mouseMove(m_source, at + away);
+    m_global += away;
+}
+
+UserDrag::~UserDrag()
+{
+    if (!m_done) {
+        leave();
+        release();
+    }
+}
+
+void UserDrag::leave()
+{
+    if (m_window != nullptr) {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(m_window, &leave);
+    }
+    m_window = nullptr;
+    m_accepted = Qt::IgnoreAction;
+}
+
+void UserDrag::release()
+{
+    m_done = true;
+    // The press's window gets the release, where Qt's own drag sends it.
+    if (m_source != nullptr)
+        QTest::mouseRelease(m_source, Qt::LeftButton, Qt::NoModifier,
+                            m_source->mapFromGlobal(m_global));
+}
+
+bool UserDrag::moveTo(QWidget &widget, QPoint position)
+{
+    m_global = widget.mapToGlobal(position);
+    QWindow *under = windowUnder(m_global);
+    if (under != nullptr && blockedByModal(under))
+        under = nullptr;
+    if (under != m_window) {
+        leave();
+        m_window = under;
+        if (m_window == nullptr)
+            return false;
+        QDragEnterEvent enter(m_window->mapFromGlobal(m_global), Qt::CopyAction, &m_data,
+                              Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &enter);
+        if (enter.isAccepted())
+            m_accepted = enter.dropAction();
+    }
+    if (m_window == nullptr)
+        return false;
+    // Each move is taken as the last one was, unless the window says otherwise.
+    QDragMoveEvent move(m_window->mapFromGlobal(m_global), Qt::CopyAction, &m_data,
+                        Qt::LeftButton, Qt::NoModifier);
+    if (m_accepted != Qt::IgnoreAction) {
+        move.setDropAction(m_accepted);
+        move.accept();
+    }
+    QCoreApplication::sendEvent(m_window, &move);
+    m_accepted = move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
+    return m_accepted != Qt::IgnoreAction;
+}
+
+bool UserDrag::drop()
+{
+    bool taken = false;
+    if (m_window != nullptr && m_accepted != Qt::IgnoreAction) {
+        QDropEvent drop(QPointF(m_window->mapFromGlobal(m_global)), Qt::CopyAction, &m_data,
+                        Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &drop);
+        taken = drop.isAccepted();
+        m_window = nullptr;
+    } else {
+        leave();
+    }
+    release();
+    return taken;
 }
 
 void processPendingEvents()

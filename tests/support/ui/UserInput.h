@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <Qt>
 
@@ -8,6 +9,7 @@ class QAbstractButton;
 class QFileDialog;
 class QMimeData;
 class QWidget;
+class QWindow;
 
 namespace pm::test {
 
@@ -46,6 +48,41 @@ void clickAsUser(QWidget &widget, QPoint position);
 // window, where the widget that takes drops under the position gets them.
 // True when the drop was accepted.
 bool dropAsUser(QWidget &widget, const QMimeData &data, QPoint position);
+// A drag the user makes with the mouse, carried from window to window as the
+// window system carries it: pressed on `source` at `from` and moved past the
+// drag distance (where the widget starts its own drag, which carries `data`),
+// then at each move delivered to the window under the pointer (an open popup
+// above the others, then the newest window, as Qt's own drag finds it), with
+// a leave for the window it left, and dropped or let go; the button's release
+// ends it. A window a modal window blocks takes nothing.
+class UserDrag
+{
+public:
+    UserDrag(QWidget &source, QPoint from, const QMimeData &data);
+    // Lets go of a drag that was not dropped.
+    ~UserDrag();
+    UserDrag(const UserDrag &) = delete;
+    UserDrag &operator=(const UserDrag &) = delete;
+
+    // The pointer moves to `position` of `widget` (wherever that lies on
+    // screen); true when the window under it takes the drag there.
+    bool moveTo(QWidget &widget, QPoint position);
+    // Drops where the pointer is: true when the window under it took the
+    // drop. A drag the window does not take there is let go instead.
+    bool drop();
+
+private:
+    void leave();
+    void release();
+
+    QPointer<QWindow> m_source;
+    const QMimeData &m_data;
+    QPoint m_global;
+    QPointer<QWindow> m_window;
+    Qt::DropAction m_accepted = Qt::IgnoreAction;
+    bool m_done = false;
+};
+
 // The window manager's close (the title bar's button, Alt+F4): queued for
 // the window of `widget`, as the platform queues it, and delivered by the
 // next pass of whatever event loop runs.

@@ -4,7 +4,7 @@
 #include "foundation/text/ClipboardText.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
-#include "platform/UserInteraction.h"
+#include "desktop/common/help/ContextHelp.h"
 #include "desktop/common/interaction/MessageBoxes.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/common/interaction/WaitCursor.h"
@@ -268,8 +268,10 @@ void CDependencyModulesPropPage::OnPaste()
 
 void CDependencyModulesPropPage::OnMoreModules()
 {
-    // The desktop's opener gives no error number of its own, so a failure shows 0.
-    if (!pm::userInteraction().openWebAddress(kMoreModulesAddress))
+    // The help that comes with the program says how modules are made, so the
+    // page is there without a network; a page it cannot show is a file not
+    // found (the shell's 2).
+    if (!pm::showHelpTopic(kMoreModulesHelpKey))
         pm::showMessageBox(this, QString::fromLatin1(kWebFailed),
                            QStringLiteral("Error Opening Web Page"), pm::MessageIcon::Warning);
 }

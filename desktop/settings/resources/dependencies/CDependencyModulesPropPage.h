@@ -20,9 +20,10 @@ class CDependencyModulesPropPage : public CResourceListPage
 
 public:
     static constexpr char kHelpKey[] = "DEPENDENCY_MODULES";
-    static constexpr char kMoreModulesAddress[] = "https://pellmoor.example/dependencies";
+    // More Modules shows the help's page on making more dependency modules.
+    static constexpr char kMoreModulesHelpKey[] = "MORE_DEPENDENCY_MODULES";
     static constexpr char kWebFailed[] =
-        "Failed to open the Pellmoor Dependency Modules download\npage on the Web.  Error # 0";
+        "Failed to open the Pellmoor Dependency Modules download\npage on the Web.  Error # 2";
     enum { CmdExport = 33083, CmdCreate = 33084, CmdImport = 33126 };
 
     // How the page's dialogs run and files are chosen (tests answer them).

@@ -1,6 +1,6 @@
 #include "desktop/settings/resources/plugins/CPluginAboutDlg.h"
 
-#include "platform/UserInteraction.h"
+#include "desktop/common/help/ContextHelp.h"
 #include "project/plugins/CActionPluginInfo.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/settings/resources/ResourceDialogs.h"
@@ -50,7 +50,7 @@ CPluginAboutDlg::CPluginAboutDlg(const CActionPluginInfo &plugin, QWidget *paren
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(help, &QPushButton::clicked, this, [this] { m_plugin.ShowHelpForPlugin(); });
     connect(more, &QPushButton::clicked, this,
-            [] { (void)pm::userInteraction().openWebAddress(CPluginsPage::kMorePluginsAddress); });
+            [] { (void)pm::showHelpTopic(CPluginsPage::kMorePluginsHelpKey); });
 }
 
 int CPluginAboutDlg::exec()

@@ -2,7 +2,7 @@
 
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
-#include "platform/UserInteraction.h"
+#include "desktop/common/help/ContextHelp.h"
 #include "desktop/common/interaction/MessageBoxes.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/settings/resources/plugins/CAddActionPluginDlg.h"
@@ -145,5 +145,7 @@ void CPluginsPage::OnAbout()
 
 void CPluginsPage::OnMorePlugins()
 {
-    (void)pm::userInteraction().openWebAddress(kMorePluginsAddress);
+    // The help that comes with the program says where plugins go, so the
+    // page is there without a network.
+    (void)pm::showHelpTopic(kMorePluginsHelpKey);
 }

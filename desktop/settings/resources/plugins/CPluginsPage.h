@@ -20,7 +20,9 @@ class CPluginsPage : public CResourceListPage
 
 public:
     static constexpr char kHelpKey[] = "ACTION_PLUGINS";
-    static constexpr char kMorePluginsAddress[] = "https://pellmoor.example/plugins";
+    // More Plugins (here and in About) shows the help's page on getting
+    // more plugins.
+    static constexpr char kMorePluginsHelpKey[] = "MORE_PLUGINS";
     static constexpr char kNoPlugins[] = "You do not have any plugins installed.";
     static constexpr char kAlreadyAdded[] = "The plugin '%s' is already part of your project.";
 

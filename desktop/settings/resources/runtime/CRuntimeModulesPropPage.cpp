@@ -3,6 +3,7 @@
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
+#include "desktop/common/help/ContextHelp.h"
 #include "desktop/common/interaction/MessageBoxes.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/settings/resources/runtime/CAddRuntimeModuleDlg.h"
@@ -109,7 +110,10 @@ bool CRuntimeModulesPropPage::OnDetails()
 
 void CRuntimeModulesPropPage::OnMoreModules()
 {
-    if (!pm::userInteraction().openWebAddress(kMoreModulesAddress))
+    // The help that comes with the program says where modules come from, so
+    // the page is there without a network; a page it cannot show is a file
+    // not found (the shell's 2).
+    if (!pm::showHelpTopic(kMoreModulesHelpKey))
         pm::showMessageBox(this, QString::fromLatin1(kWebFailed),
                            QStringLiteral("Error Opening Web Page"), pm::MessageIcon::Warning);
 }

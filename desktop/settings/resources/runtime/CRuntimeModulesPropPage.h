@@ -21,10 +21,11 @@ class CRuntimeModulesPropPage : public CResourceListPage
 
 public:
     static constexpr char kHelpKey[] = "RUNTIME_MODULES";
-    static constexpr char kMoreModulesAddress[] = "https://pellmoor.example/runtime-modules";
+    // More Modules shows the help's page on getting more runtime modules.
+    static constexpr char kMoreModulesHelpKey[] = "MORE_RUNTIME_MODULES";
     static constexpr char kNotFound[] = "Could not locate runtime module %s";
     static constexpr char kWebFailed[] =
-        "Failed to open the Pellmoor Runtime Modules download\npage on the Web.  Error # 0";
+        "Failed to open the Pellmoor Runtime Modules download\npage on the Web.  Error # 2";
 
     CRuntimeModulesPropPage(std::vector<std::string> &names,
                             const CPMR7RuntimeModuleManager &installed,

@@ -821,6 +821,11 @@ TEST(ThemePage, SaveAsWritesTheNewThemeIntoTheUserFolder)
     const std::string data = p.dir.file("data");
     fs::remove_all(data + "/Common");
     std::ofstream(data + "/Common") << "not a folder";
+    // Installed read-only, files and all.
+    for (const auto &file : fs::directory_iterator(data + "/Themes/Default"))
+        fs::permissions(file.path(), fs::perms::owner_write | fs::perms::group_write
+                                         | fs::perms::others_write,
+                        fs::perm_options::remove);
     fs::permissions(data, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     struct Writable
@@ -851,6 +856,14 @@ TEST(ThemePage, SaveAsWritesTheNewThemeIntoTheUserFolder)
     EXPECT_EQ(harbour->m_folder, own + "/Harbour");
     EXPECT_TRUE(fs::exists(own + "/Harbour/Harbour.xml"));
     EXPECT_EQ(page.ThemeList()->currentText(), QStringLiteral("Harbour"));
+    // The copy is the author's: its images may be written (the modes tell, as
+    // root writes anyway).
+    for (const char *image : {"top_banner.bmp", "side_banner.bmp"}) {
+        const std::string copy = own + "/Harbour/" + image;
+        ASSERT_TRUE(fs::exists(copy)) << image;
+        EXPECT_NE(fs::status(copy).permissions() & fs::perms::owner_write, fs::perms::none)
+            << image;
+    }
 
     CDesignDoc next(CDesignDoc::Environment{p.app, p.folders});
     ASSERT_NE(next.Workspace().m_Themes.FindTheme("Harbour"), nullptr);

@@ -33,6 +33,8 @@
 #include "desktop/scripteditor/CBWCodeEditorWnd.h"
 #include "desktop/scripteditor/panel/CScriptEditorEmbedded.h"
 #include "desktop/common/conditions/CBuildConfigCheckTreeCtrl.h"
+#include "desktop/common/help/ContextHelp.h"
+#include "desktop/common/help/HelpWindow.h"
 #include "desktop/common/sheets/CBWResizePropSheet.h"
 
 #include "document/DocumentFixture.h"
@@ -56,6 +58,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -865,6 +868,25 @@ TEST_F(ModuleProperties, OkWritesEveryPageBackAndTheRowShowsIt)
     EXPECT_EQ(modules[0]->m_Name, "Runtime") << "one undo step of the page";
 }
 
+// A row chosen with the mouse enables what it allows, as one chosen with the
+// keys does.
+TEST_F(ModuleProperties, ARowChosenWithTheMouseEnablesItsButtons)
+{
+    modules.push_back(module("Second"));
+    page->List()->FillList();
+    key(*page->List(), Qt::Key_U, Qt::ControlModifier);
+    ASSERT_EQ(page->List()->GetSelectedCount(), 0);
+    EXPECT_FALSE(page->Button(QStringLiteral("Remove"))->isEnabled());
+    EXPECT_FALSE(page->Button(QStringLiteral("Properties"))->isEnabled());
+    const QRect second = page->List()->visualRect(page->List()->model()->index(1, 0));
+    QTest::mouseClick(page->List()->viewport(), Qt::LeftButton, {}, second.center());
+    ASSERT_EQ(page->List()->GetSelectedCount(), 1);
+    EXPECT_TRUE(page->Button(QStringLiteral("Remove"))->isEnabled());
+    EXPECT_TRUE(page->Button(QStringLiteral("Properties"))->isEnabled());
+    pm::test::clickAsUser(*page->Button(QStringLiteral("Remove")));
+    EXPECT_EQ(names(modules), (std::vector<std::string>{"Runtime"}));
+}
+
 TEST_F(ModuleProperties, ASyntaxErrorKeepsThePageAndCancelAsksAboutChangedScripts)
 {
     answerDialog<CDependencyPropsSheet>([&] { page->OnProperties(); },
@@ -931,7 +953,7 @@ TEST_F(ModuleProperties, DetectionShowsThePanelWithItsPromptAndKeepsAScriptThatD
     }
 }
 
-TEST_F(ModuleProperties, CreateAddsANamedModuleAndTheWebPageSaysWhenItCannotOpen)
+TEST_F(ModuleProperties, CreateAddsANamedModuleAndSelectsIt)
 {
     answerDialog<CNewDependencyModuleDlg>(
         [&] {
@@ -946,15 +968,117 @@ TEST_F(ModuleProperties, CreateAddsANamedModuleAndTheWebPageSaysWhenItCannotOpen
     ASSERT_EQ(modules.size(), 2u);
     EXPECT_EQ(modules[1]->m_Name, "Fonts");
     EXPECT_EQ(page->List()->Core().Rows().selectedRows(), (std::vector<int>{1}));
+}
 
-    page->OnMoreModules();
-    ASSERT_EQ(ui.openedDocuments.size(), 1u);
-    EXPECT_EQ(ui.openedDocuments[0], CDependencyModulesPropPage::kMoreModulesAddress);
-    ui.openSucceeds = false;
-    const Message failed = answerMessage([&] { page->OnMoreModules(); });
-    EXPECT_EQ(failed.text, "Failed to open the Pellmoor Dependency Modules download\npage on "
-                           "the Web.  Error # 0");
-    EXPECT_EQ(failed.caption, "Error Opening Web Page");
+// --- More modules and plugins
+
+// "More Modules..." (dependency and runtime modules) and "More Plugins..."
+// (the page and the About dialog) show a page of the help that comes with the
+// program, in the help window, without a network; none opens an address. A
+// help without that page says so where the page has a message for it.
+TEST(MoreResources, EachMoreButtonShowsItsPageOfTheLocalHelp)
+{
+    ASSERT_NE(pm::test::testApplication(), nullptr);
+    pm::test::TempDir dir;
+    pm::RecordingInteraction ui;
+    pm::ScopedUserInteraction scope(ui);
+    const std::string data = std::string(PELLMOOR_SOURCE_DIR) + "/data";
+    CPMRHelpTopicDisplayer help;
+    ASSERT_TRUE(help.LoadTopicMap(data + "/Data/_help_map.xml", "pmrhelp.chm",
+                                  data + "/Docs/pmrhelp.chm"));
+    pm::ScopedOverride<CPMRHelpTopicDisplayer> displayer(help);
+    pm::HelpWindow helpWindow;
+    pm::ScopedHelpViewer viewer(helpWindow);
+
+    CSetupDependencyList modules;
+    std::vector<std::string> runtimeNames;
+    CPMR7RuntimeModuleManager runtimes;
+    const std::string pluginFolder = dir.file("Plugins/Fixture");
+    std::filesystem::create_directories(pluginFolder);
+    std::filesystem::copy_file(FIXTURE_PLUGIN_PATH, pluginFolder + "/Fixture.lmd");
+    CActionPluginManager plugins(2, dir.file("Plugins"));
+    plugins.ScanPluginFolder();
+    ASSERT_EQ(plugins.GetPlugins().size(), 1u);
+    CActionPluginList references;
+    CBuildConfigManager configs;
+
+    // The window that holds the button, shown as the author meets it: a
+    // page in its sheet, or a dialog.
+    struct Shown
+    {
+        std::unique_ptr<PageSheet> sheet;
+        std::unique_ptr<QWidget> dialog;
+        QWidget &window() { return sheet ? static_cast<QWidget &>(sheet->sheet) : *dialog; }
+    };
+    using Show = std::function<Shown()>;
+    const auto onPage = [](QWidget *page, const char *title) {
+        return Shown{std::make_unique<PageSheet>(page, QString::fromLatin1(title)), nullptr};
+    };
+    const struct
+    {
+        const char *window;
+        Show show;
+        const char *button;
+        const char *key;
+        const char *page;
+        const char *heading;
+        // The message a help without the page brings, or none.
+        const char *failure;
+    } rows[] = {
+        {"Dependencies page",
+         [&] { return onPage(new CDependencyModulesPropPage(modules), "Dependencies"); },
+         "MoreModules", "MORE_DEPENDENCY_MODULES", "/Resources/Dependencies.htm",
+         "More dependency modules", CDependencyModulesPropPage::kWebFailed},
+        {"Runtime Modules page",
+         [&] {
+             return onPage(new CRuntimeModulesPropPage(runtimeNames, runtimes, dir.file("R")),
+                           "Runtime Modules");
+         },
+         "MoreModules", "MORE_RUNTIME_MODULES", "/Resources/Runtime_Modules.htm",
+         "More runtime modules", CRuntimeModulesPropPage::kWebFailed},
+        {"Plugins page",
+         [&] { return onPage(new CPluginsPage(references, plugins, configs), "Plugins"); },
+         "MorePlugins", "MORE_PLUGINS", "/Resources/Plugins.htm", "More plugins", nullptr},
+        {"plugin's About dialog",
+         [&] {
+             auto dialog = std::make_unique<CPluginAboutDlg>(*plugins.GetPlugins()[0]);
+             dialog->show();
+             EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get(), pm::test::kEventGuardMs));
+             return Shown{nullptr, std::move(dialog)};
+         },
+         "MorePlugins", "MORE_PLUGINS", "/Resources/Plugins.htm", "More plugins", nullptr},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.window);
+        Shown shown = row.show();
+        auto *more = shown.window().findChild<QPushButton *>(QString::fromLatin1(row.button));
+        ASSERT_NE(more, nullptr);
+        helpWindow.hide();
+        pm::test::clickAsUser(*more);
+        ASSERT_FALSE(help.ShownTopics().empty());
+        EXPECT_EQ(help.ShownTopics().back(), row.key);
+        EXPECT_TRUE(std::filesystem::is_regular_file(data + "/Docs/help" + row.page));
+        EXPECT_TRUE(helpWindow.isVisible());
+        EXPECT_TRUE(helpWindow.currentPage().endsWith(QString::fromLatin1(row.page)))
+            << helpWindow.currentPage().toStdString();
+        EXPECT_EQ(helpWindow.browser()->source().fragment(), QStringLiteral("more"));
+        EXPECT_TRUE(
+            helpWindow.browser()->toPlainText().contains(QString::fromLatin1(row.heading)));
+
+        CPMRHelpTopicDisplayer none;
+        pm::ScopedOverride<CPMRHelpTopicDisplayer> noPage(none);
+        if (row.failure == nullptr) {
+            ModalDialogDriver nothing([](QWidget &dialog) { dialog.close(); });
+            pm::test::clickAsUser(*more);
+            EXPECT_FALSE(nothing.ran()) << "the Part gives this button no message";
+            continue;
+        }
+        const Message failed = answerMessage([&] { pm::test::clickAsUser(*more); });
+        EXPECT_EQ(failed.text, row.failure);
+        EXPECT_EQ(failed.caption, "Error Opening Web Page");
+    }
+    EXPECT_TRUE(ui.openedDocuments.empty()) << "no web address is opened";
+    EXPECT_EQ(help.ShownTopics().size(), 4u);
 }
 
 TEST(DependencyScanner, ListsTheImportsLessTheNegativeListAndHandsBackWhatIsLeft)

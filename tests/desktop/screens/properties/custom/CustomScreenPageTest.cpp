@@ -32,6 +32,7 @@
 #include "project/screens/controls/CPMRCtrlBase.h"
 #include "project/screens/controls/CPMRCtrlScrollingText.h"
 #include "project/screens/controls/CustomCtrlRecords.h"
+#include "project/screens/languages/CPMRLanguageFile.h"
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "project/screens/screens/ScreenFactory.h"
 #include "project/screens/screens/ScreenProjectServices.h"
@@ -786,6 +787,134 @@ TEST(CustomScreenPage, AnUnchangedOkOnAReopenedScreenChangesNothing)
     ASSERT_TRUE(p.doc->OnSaveDocument(pm::HostPath::fromNative(path)).ok());
     // The project file byte for byte (compared whole: it is long).
     EXPECT_TRUE(readBytes(path) == saved) << "the saved project file changed: " << path;
+}
+
+// Controls placed in the editor (and one of them deleted again) are saved
+// with the tab order the screen shows them in, so the screen read back and
+// confirmed without an edit saves the same project file.
+TEST(CustomScreenPage, PlacedControlsAreSavedInTheTabOrderTheScreenShows)
+{
+    const struct
+    {
+        const char *why;
+        bool deleteSecond;
+        std::vector<int> tabOrders;
+    } rows[] = {
+        {"four controls placed", false, {1, 2, 3, 4}},
+        {"four placed, the second deleted", true, {1, 2, 3}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        CustomProject p;
+        CPMRScreenBase &screen = p.addCustom(kCustom, "Placed");
+        ScreenPropertyPages pages = pagesWith({});
+        ScopedScreenPropertyPages installed(pages);
+        ModalDialogDriver compose([&](QWidget &dialog) {
+            CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+            CScreenPropsCustom *page = customPage(sheet);
+            ASSERT_NE(page, nullptr);
+            CScreenEditorWnd &canvas = *page->Canvas();
+            for (const auto &[tool, x] : {std::pair{33106, 20}, std::pair{33093, 130},
+                                          std::pair{33097, 240}, std::pair{33111, 350}}) {
+                page->PaletteAction(tool)->trigger();
+                clickOnCanvas(canvas.Surface(), at(x, 20));
+            }
+            if (row.deleteSecond) {
+                clickOnCanvas(canvas.Surface(), at(135, 25));
+                ASSERT_TRUE(page->DeleteButton()->isEnabled());
+                page->DeleteButton()->click();
+                QCoreApplication::processEvents();
+            }
+            clickOk(sheet);
+        }, kSheetTimeoutMs);
+        ASSERT_TRUE(runScreenProperties(nullptr, *p.doc, screen, {}));
+        ASSERT_TRUE(compose.ran());
+        std::vector<int> tabOrders;
+        for (int id : recordIds(screen))
+            tabOrders.push_back(screen.FindControlById(id)->m_TabOrder);
+        EXPECT_EQ(tabOrders, row.tabOrders) << "the order the editor shows";
+
+        const std::string path = p.dir.file("project/Placed.pmr");
+        ASSERT_TRUE(p.doc->OnSaveDocument(pm::HostPath::fromNative(path)).ok());
+        const std::string saved = readBytes(path);
+        ASSERT_TRUE(p.doc->OnOpenDocument(pm::HostPath::fromNative(path)).ok());
+        CPMRScreenBase *again = nullptr;
+        for (const auto &s : p.before()) {
+            if (s->m_Name == "Placed")
+                again = s.get();
+        }
+        ASSERT_NE(again, nullptr);
+        ModalDialogDriver unchanged([&](QWidget &dialog) {
+            CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+            CScreenPropsCustom *page = customPage(sheet);
+            ASSERT_NE(page, nullptr);
+            // The canvas shows the screen before the OK.
+            page->Canvas()->Surface().repaint();
+            QCoreApplication::processEvents();
+            clickOk(sheet);
+        }, kSheetTimeoutMs);
+        EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, *again, {}));
+        ASSERT_TRUE(unchanged.ran());
+        EXPECT_FALSE(p.doc->IsModified());
+        ASSERT_TRUE(p.doc->OnSaveDocument(pm::HostPath::fromNative(path)).ok());
+        // The project file byte for byte (compared whole: it is long).
+        EXPECT_TRUE(readBytes(path) == saved) << "the saved project file changed: " << path;
+    }
+}
+
+// With German the project's default language and no language chosen yet,
+// the Settings page's language list and its canvas show German, and so does
+// the sheet's Preview.
+TEST(CustomScreenPage, ThePreviewShowsTheLanguageThePageShows)
+{
+    CustomProject p;
+    p.addGerman();
+    for (const auto &language : p.doc->m_Content.m_Languages)
+        language->m_default = language->m_name == "German" ? 1 : 0;
+    CPMRScreenBase &screen = p.addCustom(kCustom, "Shown");
+    ASSERT_EQ(p.doc->Workspace().m_CurrentDesignLanguage.m_primary, -1);
+    ASSERT_EQ(screen.GetLanguages().front()->m_map.m_name, "English");
+    for (const auto &table : screen.GetLanguages()) {
+        screen.m_LanguageManager.SelectLanguageFile(table.get());
+        screen.m_LanguageManager.SetMessage("IDS_WINDOW_TITLE", table->m_map.m_name + " title");
+    }
+    ScreenPropertyPages pages = pagesWith({});
+    ScopedScreenPropertyPages installed(pages);
+    std::string listShows;
+    std::string canvasShows;
+    QString previewCaption;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        CScreenPropsCustom *page = customPage(sheet);
+        ASSERT_NE(page, nullptr);
+        listShows = page->LanguageCombo()->currentText().toStdString();
+        if (const CPMRLanguageFile *shown = screen.m_LanguageManager.GetSelectedLanguage())
+            canvasShows = shown->m_map.m_name;
+        // The preview runs its own loop: look at its window, then close it.
+        QTimer watch;
+        int ticks = 0;
+        QObject::connect(&watch, &QTimer::timeout, &sheet, [&] {
+            // A preview that never shows must not hold the test.
+            const bool late = ++ticks * 20 > kEventGuardMs;
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (qobject_cast<CScreenCanvasWnd *>(top) && (top->isVisible() || late)) {
+                    if (top->isVisible())
+                        previewCaption = top->windowTitle();
+                    top->close();
+                }
+            }
+        });
+        watch.start(20);
+        clickAsUser(*sheet.PreviewButton());
+        watch.stop();
+        sheet.Buttons()->button(QDialogButtonBox::Cancel)->click();
+    }, kSheetTimeoutMs);
+    EXPECT_FALSE(runScreenProperties(nullptr, *p.doc, screen, {}));
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(listShows, "German");
+    EXPECT_EQ(canvasShows, "German");
+    EXPECT_TRUE(previewCaption.startsWith(QStringLiteral("German title")))
+        << previewCaption.toStdString();
 }
 
 TEST(CustomScreenPage, AControlDialogCancelledPutsTextsAndRecordsBack)
