@@ -7,10 +7,15 @@
 // setup built with them shows the layout of a real one but does not install
 // anything; a real setup needs the real runtime files in their place.
 //
-//     mkplaceholders <data folder>
+//     mkplaceholders [--force] <data folder>
+//
+// A file already in the folder that is not one of these placeholders (a real
+// runtime file put there) is kept, and named on standard error; --force
+// replaces it too.
 
 #include "foundation/files/SaveFile.h"
 #include "foundation/text/TextCodec.h"
+#include "platform/HostFile.h"
 #include "platform/pe/PeWriter.h"
 #include "platform/pe/VersionResource.h"
 
@@ -31,6 +36,12 @@ constexpr std::uint32_t kCodeSection = 0x60000020;  // code, execute, read
 constexpr std::uint32_t kVfsFileTypeApp = 1;
 constexpr std::uint32_t kVfsFileTypeDll = 2;
 constexpr std::uint32_t kVosNtWindows32 = 0x00040004;
+constexpr const char *kPlaceholderNote =
+    "Placeholder only: a real setup needs the real runtime file in its place.";
+constexpr const char *kUsage = "usage: mkplaceholders [--force] <data folder>\n"
+                               "Writes the placeholder runtime files into <data folder>/Data/x86 "
+                               "and Data/x64;\nfiles there that are no placeholders are kept "
+                               "unless --force is given.\n";
 
 struct Placeholder
 {
@@ -76,8 +87,7 @@ std::string versionResource(const Placeholder &file, bool is64)
     table.isText = true;
     const std::string width = is64 ? " (x64)" : " (x86)";
     table.children = {
-        textBlock("Comments",
-                  "Placeholder only: a real setup needs the real runtime file in its place."),
+        textBlock("Comments", kPlaceholderNote),
         textBlock("CompanyName", "Brackwater"),
         textBlock("FileDescription", std::string(file.description) + width),
         textBlock("FileVersion", "9.0.0.0"),
@@ -140,8 +150,31 @@ std::string manifest(const char *level)
              "</assembly>\r\n";
 }
 
-bool write(const std::string &path, const std::string &bytes)
+// True when the file at `path` is one this program wrote: the same bytes, or
+// an image whose version information says it is a placeholder (an older one).
+bool isOurs(const std::string &path, const std::string &bytes)
 {
+    std::string present;
+    if (!pm::readWholeFile(pm::HostPath::fromNative(path), present,
+                           pm::kExecutableFileLimit)
+             .ok())
+        return false;
+    if (present == bytes)
+        return true;
+    return present.compare(0, 2, "MZ") == 0 &&
+           present.find(pm::utf8ToUtf16le(kPlaceholderNote)) != std::string::npos;
+}
+
+// Writes a placeholder unless a file that is none stands there (kept unless
+// `force`); false when a write failed.
+bool place(const std::string &path, const std::string &bytes, bool force)
+{
+    std::error_code error;
+    if (!force && fs::exists(fs::symlink_status(path, error)) && !isOurs(path, bytes)) {
+        std::fprintf(stderr, "mkplaceholders: kept %s: not a placeholder (--force replaces it)\n",
+                     path.c_str());
+        return true;
+    }
     const pm::Status saved = pm::saveFileContents(pm::HostPath::fromNative(path), bytes);
     if (!saved.ok())
         std::fprintf(stderr, "mkplaceholders: %s: %s\n", path.c_str(), saved.message().c_str());
@@ -152,19 +185,33 @@ bool write(const std::string &path, const std::string &bytes)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: mkplaceholders <data folder>\n");
+    bool force = false;
+    std::string folder;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--force" && !force) {
+            force = true;
+        } else if (argument.empty() || argument[0] == '-' || !folder.empty()) {
+            // --help, -h and any other option (or a second folder): the usage.
+            std::fputs(kUsage, stderr);
+            return 2;
+        } else {
+            folder = argument;
+        }
+    }
+    if (folder.empty()) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     bool ok = true;
-    for (const auto &[folder, is64] : {std::pair{"x86", false}, std::pair{"x64", true}}) {
-        const std::string target = std::string(argv[1]) + "/Data/" + folder;
+    for (const auto &[width, is64] : {std::pair{"x86", false}, std::pair{"x64", true}}) {
+        const std::string target = folder + "/Data/" + width;
         std::error_code error;
         fs::create_directories(target, error);
         for (const Placeholder &file : kPlaceholders)
-            ok = write(target + "/" + file.fileName, image(file, is64)) && ok;
+            ok = place(target + "/" + file.fileName, image(file, is64), force) && ok;
         for (const auto &[name, level] : kManifests)
-            ok = write(target + "/" + name, manifest(level)) && ok;
+            ok = place(target + "/" + name, manifest(level), force) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include "builder/executable/CManifestInjection.h"
 #include "foundation/text/TextCodec.h"
+#include "platform/ChildProcess.h"
 #include "platform/pe/PeFile.h"
 #include "platform/pe/VersionResource.h"
 #include "support/TestSupport.h"
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +93,75 @@ TEST(Placeholders, TheBuildCanGiveTheLauncherEachManifest)
             EXPECT_FALSE(fileDescription(pe).empty()) << manifestPath;
         }
     }
+}
+
+struct ToolRun
+{
+    int status = -1;
+    std::string err;
+};
+
+// Runs mkplaceholders with `args` in `folder` and waits for its end.
+ToolRun runMakePlaceholders(const std::vector<std::string> &args, const std::string &folder)
+{
+    ToolRun run;
+    pm::ChildProcess child;
+    EXPECT_EQ(child.start(PELLMOOR_MKPLACEHOLDERS, args, folder, true), 0);
+    while (!child.finished() || !child.outputClosed()) {
+        child.waitForActivity(100);
+        (void)child.readAvailable(pm::ChildProcess::Stream::Output,
+                                  [](std::string_view) { return true; });
+        (void)child.readAvailable(pm::ChildProcess::Stream::Error, [&](std::string_view chunk) {
+            run.err += chunk;
+            return true;
+        });
+    }
+    run.status = child.exitCode();
+    return run;
+}
+
+TEST(Placeholders, AnOptionOrNoFolderGivesTheUsageAndWritesNothing)
+{
+    const std::vector<std::string> cases[] = {{}, {"--help"}, {"-h"}, {"--force"},
+                                              {"--verbose", "data"}, {"data", "more"}};
+    for (const std::vector<std::string> &args : cases) {
+        pm::test::TempDir dir;
+        const ToolRun run = runMakePlaceholders(args, dir.path());
+        const std::string named = args.empty() ? "(none)" : args.front();
+        EXPECT_NE(run.status, 0) << named;
+        EXPECT_NE(run.err.find("usage: mkplaceholders"), std::string::npos) << named;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << named;
+    }
+}
+
+TEST(Placeholders, RealRuntimeFilesAreKeptUnlessForced)
+{
+    pm::test::TempDir dir;
+    const std::string x64 = dir.file("data/Data/x64/");
+    std::filesystem::create_directories(x64);
+    const std::string realEngine = "MZ a real engine";
+    const std::string realManifest = "<assembly>the author's own</assembly>";
+    pm::test::writeBytes(x64 + "w32wiz.da2", realEngine);
+    pm::test::writeBytes(x64 + "requireadminmanifest.bin", realManifest);
+    // A placeholder of an earlier run is ours to write again.
+    const std::string oldPlaceholder = pm::test::readBytes(kData + "x64/w32wiz.da1") + "older";
+    pm::test::writeBytes(x64 + "w32wiz.da1", oldPlaceholder);
+
+    ToolRun run = runMakePlaceholders({dir.file("data")}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(pm::test::readBytes(x64 + "w32wiz.da2"), realEngine);
+    EXPECT_EQ(pm::test::readBytes(x64 + "requireadminmanifest.bin"), realManifest);
+    EXPECT_NE(run.err.find(x64 + "w32wiz.da2"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(x64 + "requireadminmanifest.bin"), std::string::npos) << run.err;
+    EXPECT_EQ(pm::test::readBytes(x64 + "w32wiz.da1"), pm::test::readBytes(kData + "x64/w32wiz.da1"));
+    EXPECT_EQ(pm::test::readBytes(dir.file("data/Data/x86/lua5.1.dll")),
+              pm::test::readBytes(kData + "x86/lua5.1.dll"));
+
+    run = runMakePlaceholders({"--force", dir.file("data")}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(pm::test::readBytes(x64 + "w32wiz.da2"), pm::test::readBytes(kData + "x64/w32wiz.da2"));
+    EXPECT_EQ(pm::test::readBytes(x64 + "requireadminmanifest.bin"),
+              pm::test::readBytes(kData + "x64/requireadminmanifest.bin"));
 }
 
 } // namespace
