@@ -611,14 +611,12 @@ bool CDesignDoc::ReadFileVersionInfo(CSetupFileData &entry)
     return readEntryFacts(entry, m_Constants, PathResolver(), extensions);
 }
 
-std::function<bool(CSetupFileData &)> CDesignDoc::FileFactsReader() const
+std::function<bool(CSetupFileData &, const pm::HostPath &)> CDesignDoc::FileFactsReader() const
 {
-    auto constants = std::make_shared<CBuiltInConstExpander>();
-    FillDesignTimeConstantsInto(*constants, nullptr);
     auto extensions = std::make_shared<const CBWDelimitedString>(
         m_workspace.m_Preferences.m_VersionFileExtensions, ",", false, true);
-    return [constants, extensions, paths = PathResolver()](CSetupFileData &entry) {
-        return readEntryFacts(entry, *constants, paths, *extensions);
+    return [extensions](CSetupFileData &entry, const pm::HostPath &file) {
+        return entry.ReadFileFacts(file.native(), extensions->Find(entry.m_Ext, false) >= 0);
     };
 }
 

@@ -38,6 +38,15 @@ HostPath folderOf(std::string_view folder)
     return HostPath::fromNative(folder).normalised();
 }
 
+// A stored name without a root ("\", "/") or a drive ("C:"): one that lies
+// below whatever folder it is taken from.
+bool isRelativeName(std::string_view name)
+{
+    if (name.empty() || name.front() == '\\' || name.front() == '/')
+        return false;
+    return !(name.size() >= 2 && name[1] == ':');
+}
+
 // The "*.xml" files of a folder and its sub-folders, in scan order.
 std::vector<std::string> themeFiles(const HostPath &folder)
 {
@@ -190,10 +199,12 @@ CPMRThemeData *CPMRThemeManager::LocateMissingTheme(std::string_view name)
 std::string CPMRThemeManager::GetThemeFilePath(std::string_view fileName,
                                                bool overrideProjTheme) const
 {
-    if (overrideProjTheme || fileName.empty())
-        return std::string(fileName);
     const CPMRThemeData *theme = ProjectTheme();
-    return theme != nullptr ? ThemeFilePathIn(theme->m_folder, fileName) : std::string(fileName);
+    if (theme == nullptr)
+        return std::string(fileName);
+    const std::optional<HostPath> file =
+        FindThemeFile(folderOf(theme->m_folder), fileName, overrideProjTheme);
+    return file ? file->native() : std::string(fileName);
 }
 
 const CPMRThemeData *CPMRThemeManager::ProjectTheme() const
@@ -204,12 +215,25 @@ const CPMRThemeData *CPMRThemeManager::ProjectTheme() const
 std::string CPMRThemeManager::ThemeFilePathIn(std::string_view themeFolder,
                                               std::string_view fileName)
 {
-    if (fileName.empty())
-        return std::string(fileName);
-    // The name is the project's: below the theme's folder "\\" separates too.
-    const HostPath candidate =
-        pm::StoredPathResolver(folderOf(themeFolder)).resolve(pm::StoredPath(std::string(fileName)));
-    return exists(candidate) ? candidate.native() : std::string(fileName);
+    const std::optional<HostPath> file = FindThemeFile(folderOf(themeFolder), fileName, false);
+    return file ? file->native() : std::string(fileName);
+}
+
+std::optional<HostPath> CPMRThemeManager::FindThemeFile(const HostPath &themeFolder,
+                                                        std::string_view fileName,
+                                                        bool overrideProjTheme)
+{
+    if (fileName.empty() || themeFolder.empty())
+        return std::nullopt;
+    if (overrideProjTheme && !isRelativeName(fileName))
+        return std::nullopt;
+    // The name is the project's: below the theme's folder "\" separates too;
+    // the folder itself is a host path as it stands.
+    const HostPath candidate = pm::StoredPathResolver(themeFolder.normalised())
+                                   .resolve(pm::StoredPath(std::string(fileName)));
+    if (!exists(candidate))
+        return std::nullopt;
+    return candidate;
 }
 
 bool CPMRThemeManager::SaveThemeFile(CPMRThemeData *theme)
@@ -304,14 +328,20 @@ bool CPMRThemeManager::CreateThemeFromStyle(const CStyleData &style, std::string
     if (!theme)
         return false;
     theme->m_style = style;
+    // The style's own images, and the project theme's that it names as the
+    // theme does.
+    const CPMRThemeData *projectTheme = ProjectTheme();
     for (std::string *image : {&theme->m_style.m_TBIMG, &theme->m_style.m_SBIMG, &theme->m_style.m_BDIMG}) {
         if (image->empty())
             continue;
+        const std::optional<HostPath> themeFile =
+            projectTheme != nullptr ? FindThemeFile(folderOf(projectTheme->m_folder), *image, true)
+                                    : std::nullopt;
         const std::string name(HostPath::fromNative(*image).fileName());
         const HostPath targetPath = HostPath::fromNative(theme->m_folder) / name;
         const std::string &target = targetPath.native();
         CBWCopyFiles copy;
-        copy.m_source = pm::HostPath::fromStoredText(*image);
+        copy.m_source = themeFile ? *themeFile : pm::HostPath::fromStoredText(*image);
         copy.m_destination = targetPath;
         copy.m_overwrite = true;
         if (copy.Run() != CBWCopyFiles::CopyDone) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "project/resources/CPMRThemeData.h"
+#include "platform/Paths.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,8 +67,8 @@ public:
     // Asks for a folder holding the theme and copies it into the all-users
     // folder; the copied theme, or null.
     CPMRThemeData *LocateMissingTheme(std::string_view name);
-    // The image's path in the project theme's folder when it exists there and
-    // the screen does not override the theme; else the name unchanged.
+    // The image's path in the project theme's folder when it exists there
+    // (FindThemeFile); else the name unchanged.
     std::string GetThemeFilePath(std::string_view fileName, bool overrideProjTheme) const;
     // The theme the project names; null without a project or when no theme
     // of the list has that name.
@@ -74,6 +76,13 @@ public:
     // The image's path in the theme folder `themeFolder` when it exists there;
     // else the name unchanged.
     static std::string ThemeFilePathIn(std::string_view themeFolder, std::string_view fileName);
+    // The file of the theme folder that a screen style's image name (stored
+    // text) stands for, when the folder holds it. A screen that overrides the
+    // theme keeps the theme's image names: its relative names are looked up
+    // there too, while a name with a root or a drive is its own.
+    static std::optional<pm::HostPath> FindThemeFile(const pm::HostPath &themeFolder,
+                                                    std::string_view fileName,
+                                                    bool overrideProjTheme);
 
     bool SaveThemeFile(CPMRThemeData *theme);
     bool CopyThemeFolder(const CPMRThemeData *theme, std::string_view destination,

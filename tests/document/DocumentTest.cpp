@@ -466,7 +466,7 @@ TEST(Document, AProjectInAFolderWithABackslashInItsNameIsSavedThere)
     EXPECT_EQ(entry.m_Size, 12u);
     CSetupFileData many;
     many.m_FullName = entry.m_FullName;
-    ASSERT_TRUE(doc->FileFactsReader()(many));
+    ASSERT_TRUE(doc->FileFactsReader()(many, doc->HostPathOf(many.m_FullName)));
     EXPECT_EQ(many.m_Size, 12u);
     EXPECT_EQ(doc->PathResolver().resolve(pm::StoredPath("#PROJECTFILEDIR#\\files\\x.txt")).native(),
               f.file("a\\b/files/x.txt"));
@@ -535,14 +535,15 @@ TEST(Document, FileFactsComeFromTheFile)
         EXPECT_EQ(entry.m_ProdVerMS, row.productMS) << row.name;
         EXPECT_EQ(entry.m_Size, row.found ? program.size() : 0u) << row.name;
 
-        // The reader a build takes reads the same, and leaves the document's
-        // constants as they were.
+        // The reader a build takes reads the same from the file the build
+        // found, and leaves the document's constants as they were.
         CSetupFileData again;
         again.m_FullName = entry.m_FullName;
         again.m_Ext = entry.m_Ext;
         doc->m_Constants.DeleteAll();
         const auto readFacts = doc->FileFactsReader();
-        EXPECT_EQ(readFacts(again), row.found) << row.name;
+        EXPECT_EQ(readFacts(again, pm::HostPath::fromNative(f.file(row.name))), row.found)
+            << row.name;
         EXPECT_EQ(again.m_FileVerMS, row.found ? row.fileMS : 0u) << row.name;
         EXPECT_EQ(again.m_Size, entry.m_Size) << row.name;
         EXPECT_TRUE(doc->m_Constants.GetVariables().empty()) << row.name;

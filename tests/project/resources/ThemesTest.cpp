@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -129,6 +130,42 @@ TEST(Themes, AThemeFolderWhoseNameHoldsABackslashIsUsedAsItStands)
         << "below the theme's folder the project's \"\\\" separates";
 }
 
+// A screen's image name is stored text; the theme's folder is a host path
+// as it stands. A screen that overrides the theme finds the theme's relative
+// names there too, while a rooted name is its own.
+TEST(Themes, AScreensImageNameIsFoundInTheThemesFolder)
+{
+    TempDir dir;
+    const pm::HostPath folder = pm::HostPath::fromNative(dir.file("x\\y/Themes/Mine"));
+    fs::create_directories(folder.native());
+    writeBytes(folder.native() + "/top.bmp", "BM");
+    fs::create_directories(folder.native() + "/Images");
+    writeBytes(folder.native() + "/Images/side.bmp", "BM");
+    const struct
+    {
+        std::string name;
+        bool overrides;
+        std::string found; // "" for none
+    } rows[] = {
+        {"top.bmp", false, folder.native() + "/top.bmp"},
+        {"top.bmp", true, folder.native() + "/top.bmp"},
+        {"Images\\side.bmp", true, folder.native() + "/Images/side.bmp"},
+        {"none.bmp", false, ""},
+        {"none.bmp", true, ""},
+        {folder.native() + "/top.bmp", false, folder.native() + "/top.bmp"},
+        {folder.native() + "/top.bmp", true, ""},
+        {"C:\\Images\\top.bmp", true, ""},
+        {"", false, ""},
+    };
+    for (const auto &row : rows) {
+        const std::optional<pm::HostPath> found =
+            CPMRThemeManager::FindThemeFile(folder, row.name, row.overrides);
+        EXPECT_EQ(found ? found->native() : std::string(), row.found)
+            << row.name << (row.overrides ? " (overrides)" : "");
+    }
+    EXPECT_FALSE(fs::exists(dir.file("x"))) << "no folder of the name's parts";
+}
+
 TEST(Themes, UpdatingScreensFallsBackToDefault)
 {
     Folders f;
@@ -168,7 +205,8 @@ TEST(Themes, UpdatingScreensFallsBackToDefault)
         } else {
             EXPECT_TRUE(ui.messages.empty());
             EXPECT_EQ(themes.GetThemeFilePath("top.bmp", false), f.product + "/Blue/top.bmp");
-            EXPECT_EQ(themes.GetThemeFilePath("top.bmp", true), "top.bmp");
+            EXPECT_EQ(themes.GetThemeFilePath("top.bmp", true), f.product + "/Blue/top.bmp")
+                << "a screen that took the theme's style over keeps the theme's names";
             EXPECT_EQ(themes.GetThemeFilePath("none.bmp", false), "none.bmp");
         }
     }
