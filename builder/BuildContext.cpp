@@ -48,8 +48,11 @@ HostPath resolveBuildPath(const StoredPathResolver &paths, const StoredPath &exp
 
 StoredPathResolver buildSourcePaths(const BuildWorkspace &environment)
 {
-    return buildSourcePaths(environment.projectPath,
-                            HostPath::fromNative(environment.programFolder));
+    StoredPathResolver paths = buildSourcePaths(environment.projectPath,
+                                                HostPath::fromNative(environment.programFolder));
+    for (const HostPath &folder : environment.themeFolders)
+        paths.addFolder({}, folder);
+    return paths;
 }
 
 StoredPathResolver buildSourcePaths(const HostPath &projectPath, const HostPath &programFolder)

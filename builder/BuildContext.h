@@ -63,6 +63,9 @@ struct BuildWorkspace
         std::optional<HostPath> folder;
     };
     std::optional<ProjectTheme> projectTheme;
+    // The host folders themes are found in (CPMRThemeManager::ThemeFolders):
+    // a screen's image name that begins with one keeps it as it stands.
+    std::vector<HostPath> themeFolders;
     // Refreshes an entry from its file on this machine (size, times, version)
     // with the preferences of the build's start; empty: size and times only.
     std::function<bool(CSetupFileData &entry, const HostPath &file)> readFileVersionInfo;
@@ -70,7 +73,8 @@ struct BuildWorkspace
     // The installed plugin under that relative path; null when there is none.
     const CActionPluginInfo *FindInstalledPlugin(std::string_view relativePath) const;
     // The file of the project theme's folder a screen's image name stands
-    // for (CPMRThemeManager::FindThemeFile); none when the folder holds none.
+    // for (CPMRThemeManager::FindThemeFile); none when the folder holds none
+    // or the screen overrides the theme.
     std::optional<HostPath> ThemeFile(std::string_view name, int overrideProjectTheme) const;
 };
 
@@ -108,8 +112,9 @@ struct BuildEnvironment : BuildWorkspace
     std::function<void(int)> retryWait;
 };
 
-// The resolver of a build's sources for the project and program folders of
-// `environment`: no base folder, so a relative path stays relative.
+// The resolver of a build's sources for the project and program folders and
+// the theme folders of `environment`: no base folder, so a relative path
+// stays relative.
 StoredPathResolver buildSourcePaths(const BuildWorkspace &environment);
 StoredPathResolver buildSourcePaths(const HostPath &projectPath, const HostPath &programFolder);
 // A path the project names, its constants expanded, as the host path the

@@ -628,6 +628,10 @@ pm::StoredPathResolver CDesignDoc::PathResolver() const
         paths.addFolder("#PROJECTFILEDIR#", projectFolder);
     if (!m_workspace.m_ProgramFolder.empty())
         paths.addFolder("#PMRDIR#", pm::HostPath::fromNative(m_workspace.m_ProgramFolder));
+    // A screen's image the Style page took over from a theme names the theme's
+    // folder by its own text.
+    for (pm::HostPath &folder : m_workspace.m_Themes.ThemeFolders())
+        paths.addFolder({}, std::move(folder));
     return paths;
 }
 
@@ -660,7 +664,7 @@ std::vector<pm::PackageView *> CDesignDoc::Packages()
 
 std::string CDesignDoc::GetThemeFilePath(std::string_view imageName, int overrideProjTheme)
 {
-    return m_workspace.m_Themes.GetThemeFilePath(imageName, overrideProjTheme != 0);
+    return m_workspace.m_Themes.StyleImageFile(imageName, overrideProjTheme != 0).native();
 }
 
 const CPMRScreenList *CDesignDoc::GetScreens(ScreenPhase phase) const

@@ -161,8 +161,9 @@ public:
     std::function<bool(CSetupFileData &, const pm::HostPath &)> FileFactsReader() const;
     // Resolves the project's stored paths to this machine's: relative ones
     // from the project's folder, which (like the program's folder of
-    // "#PMRDIR#") stays as it stands whatever characters its name holds.
-    pm::StoredPathResolver PathResolver() const;
+    // "#PMRDIR#" and the theme folders) stays as it stands whatever
+    // characters its name holds.
+    pm::StoredPathResolver PathResolver() const override;
     // The file of this machine a path of the project names: the design-time
     // constants of the current configuration expanded (loaded afresh), then
     // resolved as PathResolver does.

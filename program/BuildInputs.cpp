@@ -86,6 +86,7 @@ BuildInput makeBuildInput(CDesignDoc &document, const CBuildConfig *chosen)
         theme.folder = HostPath::fromNative(found->m_folder);
     }
     workspace.projectTheme = std::move(theme);
+    workspace.themeFolders = document.Workspace().m_Themes.ThemeFolders();
     // The build reads its files' facts with the constants of its start; the
     // document's own are left as the Build command set them.
     workspace.readFileVersionInfo = document.FileFactsReader();

@@ -38,15 +38,6 @@ HostPath folderOf(std::string_view folder)
     return HostPath::fromNative(folder).normalised();
 }
 
-// A stored name without a root ("\", "/") or a drive ("C:"): one that lies
-// below whatever folder it is taken from.
-bool isRelativeName(std::string_view name)
-{
-    if (name.empty() || name.front() == '\\' || name.front() == '/')
-        return false;
-    return !(name.size() >= 2 && name[1] == ':');
-}
-
 // The "*.xml" files of a folder and its sub-folders, in scan order.
 std::vector<std::string> themeFiles(const HostPath &folder)
 {
@@ -86,6 +77,7 @@ bool copyFolderFiles(const HostPath &from, const HostPath &to, bool recurse)
 bool CPMRThemeManager::LoadThemes(const std::vector<std::string> &folders)
 {
     m_themes.clear();
+    m_folders = folders;
     if (!folders.empty())
         m_primaryFolder = folders.front();
     bool defaultFound = false;
@@ -207,6 +199,40 @@ std::string CPMRThemeManager::GetThemeFilePath(std::string_view fileName,
     return file ? file->native() : std::string(fileName);
 }
 
+HostPath CPMRThemeManager::StyleImageFile(std::string_view fileName, bool overrideProjTheme) const
+{
+    if (fileName.empty())
+        return {};
+    if (const CPMRThemeData *theme = ProjectTheme()) {
+        if (std::optional<HostPath> file =
+                FindThemeFile(folderOf(theme->m_folder), fileName, overrideProjTheme))
+            return *std::move(file);
+    }
+    if (fileName.find('\\') == std::string_view::npos)
+        return HostPath::fromNative(fileName);
+    pm::StoredPathResolver paths =
+        m_project != nullptr ? m_project->PathResolver() : pm::StoredPathResolver();
+    // A name the Style page made the screen's own begins with a theme
+    // folder, which stays as it stands whatever the project's resolver knows.
+    for (HostPath &folder : ThemeFolders())
+        paths.addFolder({}, std::move(folder));
+    return paths.resolve(pm::StoredPath(std::string(fileName)));
+}
+
+std::vector<HostPath> CPMRThemeManager::ThemeFolders() const
+{
+    std::vector<HostPath> folders;
+    for (const std::string &folder : m_folders) {
+        if (!folder.empty())
+            folders.push_back(folderOf(folder));
+    }
+    for (const auto &theme : m_themes) {
+        if (!theme->m_folder.empty())
+            folders.push_back(folderOf(theme->m_folder));
+    }
+    return folders;
+}
+
 const CPMRThemeData *CPMRThemeManager::ProjectTheme() const
 {
     return m_project != nullptr ? FindTheme(m_project->GetProjectTheme()) : nullptr;
@@ -223,9 +249,7 @@ std::optional<HostPath> CPMRThemeManager::FindThemeFile(const HostPath &themeFol
                                                         std::string_view fileName,
                                                         bool overrideProjTheme)
 {
-    if (fileName.empty() || themeFolder.empty())
-        return std::nullopt;
-    if (overrideProjTheme && !isRelativeName(fileName))
+    if (overrideProjTheme || fileName.empty() || themeFolder.empty())
         return std::nullopt;
     // The name is the project's: below the theme's folder "\" separates too;
     // the folder itself is a host path as it stands.
@@ -328,20 +352,17 @@ bool CPMRThemeManager::CreateThemeFromStyle(const CStyleData &style, std::string
     if (!theme)
         return false;
     theme->m_style = style;
-    // The style's own images, and the project theme's that it names as the
-    // theme does.
-    const CPMRThemeData *projectTheme = ProjectTheme();
     for (std::string *image : {&theme->m_style.m_TBIMG, &theme->m_style.m_SBIMG, &theme->m_style.m_BDIMG}) {
         if (image->empty())
             continue;
-        const std::optional<HostPath> themeFile =
-            projectTheme != nullptr ? FindThemeFile(folderOf(projectTheme->m_folder), *image, true)
-                                    : std::nullopt;
-        const std::string name(HostPath::fromNative(*image).fileName());
+        // The style is a screen's own: its images are read where the build
+        // reads them.
+        const HostPath source = StyleImageFile(*image, true);
+        const std::string name(source.fileName());
         const HostPath targetPath = HostPath::fromNative(theme->m_folder) / name;
         const std::string &target = targetPath.native();
         CBWCopyFiles copy;
-        copy.m_source = themeFile ? *themeFile : pm::HostPath::fromStoredText(*image);
+        copy.m_source = source;
         copy.m_destination = targetPath;
         copy.m_overwrite = true;
         if (copy.Run() != CBWCopyFiles::CopyDone) {

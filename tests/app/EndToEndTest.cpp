@@ -484,8 +484,10 @@ TEST_F(EndToEnd, FoldersTheEnvironmentNamesAreTakenAsTheyStand)
 
 // The theme folders the environment and the preferences name are host
 // folders: a "\" in their names is part of them. The project's theme there
-// gives the setup its banner; a look-alike theme at the name the "\" would
-// split into is never read.
+// gives the setup its banners, also to a screen that took the theme's style
+// over (its banners named by their full paths, as the Style page names
+// them); a look-alike theme at the name the "\" would split into is never
+// read.
 TEST_F(EndToEnd, AThemeInAFolderNamedWithABackslashIsReadWhereItIs)
 {
     const std::string user = "/Brackwater/Pellmoor/9.0";
@@ -535,26 +537,34 @@ TEST_F(EndToEnd, AThemeInAFolderNamedWithABackslashIsReadWhereItIs)
         EXPECT_TRUE(themes.SaveThemeFile(&theme)) << themes.GetLastError();
     };
     const std::string project = copySample("sample");
-    std::string text = pm::test::readBytes(project);
+    std::string sample = pm::test::readBytes(project);
     const std::string defaultTheme = "<ProjectTheme>Default</ProjectTheme>";
-    ASSERT_NE(text.find(defaultTheme), std::string::npos);
-    text.replace(text.find(defaultTheme), defaultTheme.size(), "<ProjectTheme>Mine</ProjectTheme>");
-    // The first screen took the theme's style over, with the theme's names of
-    // its banners.
+    ASSERT_NE(sample.find(defaultTheme), std::string::npos);
+    sample.replace(sample.find(defaultTheme), defaultTheme.size(),
+                   "<ProjectTheme>Mine</ProjectTheme>");
     const std::string follows = "<OverrideProjTheme>0</OverrideProjTheme>";
-    ASSERT_NE(text.find(follows), std::string::npos);
-    text.replace(text.find(follows), follows.size(), "<OverrideProjTheme>1</OverrideProjTheme>");
-    pm::test::writeBytes(project, text);
+    ASSERT_NE(sample.find(follows), std::string::npos);
+    sample.replace(sample.find(follows), follows.size(), "<OverrideProjTheme>1</OverrideProjTheme>");
     for (const Row &row : rows) {
         SCOPED_TRACE(row.where);
         SetUp();
         fs::remove_all(dir.file("sample/Output"));
         row.set();
+        // The first screen took the theme's style over: its banners are the
+        // theme's files by their full paths.
+        std::string text = sample;
+        for (const std::string name : {"top_banner.bmp", "side_banner.bmp"}) {
+            const std::size_t at = text.find(">" + name + "<");
+            ASSERT_NE(at, std::string::npos) << name;
+            text.replace(at + 1, name.size(), row.themes + "/Mine/" + name);
+        }
+        pm::test::writeBytes(project, text);
         writeTheme(row.themes + "/Mine", 40);
         writeTheme(row.lookAlike + "/Mine", 30);
 
         const RunOutput r = run({project, "/BUILD", "/STDOUT"});
         EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(crlfLines(r.out).back(), "Result: 0");
         EXPECT_NE(r.out.find(">> Image: " + row.themes + "/Mine/top_banner.bmp\r\n"),
                   std::string::npos)
             << r.out;

@@ -472,6 +472,42 @@ TEST(Document, AProjectInAFolderWithABackslashInItsNameIsSavedThere)
               f.file("a\\b/files/x.txt"));
 }
 
+// A screen that took a theme's style over names the theme's images by their
+// full paths (the Style page does so). A theme folder is a host folder: the
+// previews and the document read such an image in the folder whose name holds
+// a "\", never at the name the "\" would split into; the project's own names
+// are read as its paths are.
+TEST(Document, AScreensImageInAThemeFolderNamedWithABackslashIsReadThere)
+{
+    DocumentFixture f;
+    const std::string themes = f.file("a\\dd");
+    fs::create_directories(f.file("user/Brackwater/Pellmoor/9.0"));
+    writeBytes(f.file("user/Brackwater/Pellmoor/9.0/Preferences.xml"),
+               "<Preferences><Folders><AdditionalThemesFolder>" + themes +
+                   "</AdditionalThemesFolder></Folders></Preferences>");
+    for (const std::string &folder : {themes + "/Mine", f.file("a/dd/Mine")}) {
+        fs::create_directories(folder);
+        writeBytes(folder + "/top.bmp", "BM");
+    }
+    CPMRThemeData theme;
+    theme.m_name = "Mine";
+    theme.m_folder = themes + "/Mine";
+    theme.m_file = theme.m_folder + "/Mine.xml";
+    ASSERT_TRUE(CPMRThemeManager().SaveThemeFile(&theme));
+    auto doc = f.makeDocument();
+    ASSERT_TRUE(doc->OnNewDocument());
+    ASSERT_NE(doc->Workspace().m_Themes.FindTheme("Mine"), nullptr);
+
+    const std::string top = themes + "/Mine/top.bmp";
+    EXPECT_EQ(doc->PathResolver().resolve(pm::StoredPath(top)).native(), top);
+    EXPECT_EQ(doc->GetThemeFilePath(top, 1), top) << "the preview's image";
+    EXPECT_EQ(doc->GetThemeFilePath("#PMRDIR#\\Themes\\Default\\top_banner.bmp", 1),
+              f.m_dataFolder + "/Themes/Default/top_banner.bmp");
+    EXPECT_EQ(doc->GetThemeFilePath("top_banner.bmp", 0),
+              f.m_dataFolder + "/Themes/Default/top_banner.bmp")
+        << "a screen that follows the theme";
+}
+
 TEST(Document, EveryDamagedFiltersFileOfTheUserIsKept)
 {
     DocumentFixture f;

@@ -35,6 +35,18 @@
 using namespace pm;
 namespace items = pm::style_items;
 
+namespace {
+
+constexpr int kImageItems[] = {items::kTopBannerImage, items::kSideBannerImage,
+                               items::kBodyImage};
+
+bool fileExists(const HostPath &path)
+{
+    return pathExists(path) && !isFolder(path.native());
+}
+
+} // namespace
+
 CScreenPropsStyle::CScreenPropsStyle(QWidget *parent)
     : CBWPropertyPage(parent),
       m_override(new QCheckBox(QStringLiteral("&Override project theme"), this)),
@@ -255,9 +267,16 @@ void CScreenPropsStyle::applyOverrideState(bool rebase)
         if (m_pScreen != nullptr && rebase)
             m_pScreen->SetOverrideProjTheme(on ? 1 : 0);
         if (on && rebase && theme != nullptr) {
-            // The theme's images keep the names the theme gives them: a screen
-            // that overrides the theme finds them in the project theme's
-            // folder, and no path of this machine goes into the project.
+            // The theme's images were named by bare file names; they stay valid
+            // as the screen's own. The current folder stays as it is.
+            const HostPath base = GetModuleFolder();
+            for (int number : kImageItems) {
+                PropertyGridItem *item = Item(number);
+                const std::string rebased = rebaseImageName(
+                    item->GetValue(), HostPath::fromNative(theme->m_folder), base, fileExists);
+                if (rebased != item->GetValue())
+                    item->SetValue(rebased);
+            }
             pushStyle();
         } else if (!on && rebase && theme != nullptr) {
             m_screenStyle = theme->m_style;

@@ -186,6 +186,24 @@ int offsetsSummaryOf(int number)
     return 33 + 5 * record;
 }
 
+std::string rebaseImageName(std::string_view value, const HostPath &themeFolder,
+                            const HostPath &baseFolder,
+                            const std::function<bool(const HostPath &)> &exists)
+{
+    std::string result(value);
+    if (value.empty() || themeFolder.empty())
+        return result;
+    // The screen's value is stored text: "\" or "/" separates its folders.
+    const HostPath name = HostPath::fromStoredText(value);
+    if (exists((baseFolder / name.native()).normalised()))
+        return result;
+    // A drive ("C:") or any folder part keeps the name as it is.
+    const bool hasDrive = value.size() >= 2 && value[1] == ':';
+    if (hasDrive || !name.folder().empty() || name.isAbsolute())
+        return result;
+    return (themeFolder.normalised() / name.native()).native();
+}
+
 bool isDirectlyInFolder(const HostPath &path, const HostPath &folder)
 {
     if (path.empty() || folder.empty())

@@ -73,6 +73,15 @@ std::string offsetsSummary(const CStyleControlAreaOffsets &offsets);
 // The summary an offset item (34-37, 39-42, 44-47) belongs to; -1 for others.
 int offsetsSummaryOf(int number);
 
+// An image name of a screen that followed the theme, made the screen's own
+// when it takes the style over: a bare file name (no folder, no drive) that
+// names no file relative to `baseFolder` becomes the theme folder's file.
+// Anything else, and an empty value, is given back unchanged. `exists` says
+// whether a host path names a file.
+std::string rebaseImageName(std::string_view value, const HostPath &themeFolder,
+                            const HostPath &baseFolder,
+                            const std::function<bool(const HostPath &)> &exists);
+
 // True when `path` names a file directly inside `folder` (whole components,
 // not in a sub-folder, case as the disk sees it).
 bool isDirectlyInFolder(const HostPath &path, const HostPath &folder);

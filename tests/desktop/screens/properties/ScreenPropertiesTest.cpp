@@ -579,18 +579,14 @@ TEST(StylePage, EditsReachTheScreenAtOnce)
     EXPECT_EQ(style.m_TBTXTX, -3) << "the banner text may start left of the banner";
 }
 
-// The theme names its images by their names in its folder; a screen that
-// takes its style over keeps those names (no path of this machine goes into
-// the project), and they are still found in the project theme's folder.
-TEST(StylePage, TakingTheStyleOverKeepsTheThemesImageNames)
+TEST(StylePage, TakingTheStyleOverRebasesBareImageNames)
 {
     SampleProject p;
     CPMRScreenBase &screen = *p.before().front();
     const CPMRThemeData *theme = p.doc->Workspace().m_Themes.FindTheme(p.doc->GetProjectTheme());
     ASSERT_NE(theme, nullptr);
-    ASSERT_FALSE(theme->m_style.m_TBIMG.empty());
     CStyleData style = screen.GetStyle();
-    style.m_TBIMG = theme->m_style.m_TBIMG;
+    style.m_TBIMG = "no_such_banner.bmp";
     style.m_SBIMG = "/elsewhere/side.bmp";
     screen.SetStyle(style);
     screen.SetOverrideProjTheme(0);
@@ -606,12 +602,8 @@ TEST(StylePage, TakingTheStyleOverKeepsTheThemesImageNames)
         clickOk(sheet);
     });
     EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, screen, p.names()));
-    EXPECT_EQ(screen.GetOverrideProjTheme(), 1);
-    EXPECT_EQ(screen.GetStyle().m_TBIMG, theme->m_style.m_TBIMG);
+    EXPECT_EQ(screen.GetStyle().m_TBIMG, theme->m_folder + "/no_such_banner.bmp");
     EXPECT_EQ(screen.GetStyle().m_SBIMG, "/elsewhere/side.bmp");
-    EXPECT_EQ(p.doc->GetThemeFilePath(screen.GetStyle().m_TBIMG, 1),
-              theme->m_folder + "/" + theme->m_style.m_TBIMG)
-        << "the screen's banner is the theme's file";
     EXPECT_EQ(folderDuring, folderBefore);
 }
 

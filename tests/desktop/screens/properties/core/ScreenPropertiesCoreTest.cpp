@@ -180,6 +180,39 @@ TEST(StyleItemTable, OffsetSummaries)
         EXPECT_EQ(offsetsSummaryOf(item), summary) << item;
 }
 
+TEST(StyleImages, BareNamesAreRebasedToTheThemeFolder)
+{
+    test::TempDir dir;
+    const std::string theme = dir.file("Themes/Blue");
+    const std::string base = dir.file("program");
+    const auto exists = [&](const HostPath &path) {
+        return path.native() == base + "/present.bmp";
+    };
+    const auto rebase = [&](std::string_view value, const std::string &themeFolder) {
+        return rebaseImageName(value, HostPath::fromNative(themeFolder), HostPath::fromNative(base),
+                               exists);
+    };
+    struct Case
+    {
+        const char *value;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"top.bmp", theme + "/top.bmp"},
+        {"present.bmp", "present.bmp"},  // names a file where the program runs
+        {"images/top.bmp", "images/top.bmp"},
+        {"/srv/top.bmp", "/srv/top.bmp"},
+        {"C:\\Images\\top.bmp", "C:\\Images\\top.bmp"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(rebase(c.value, theme), c.expected) << c.value;
+    EXPECT_EQ(rebase("top.bmp", theme + "/"), theme + "/top.bmp");
+    // A theme folder whose name holds a backslash is kept as it stands.
+    EXPECT_EQ(rebase("top.bmp", dir.file("Themes/Blue\\Sky")),
+              dir.file("Themes/Blue\\Sky/top.bmp"));
+}
+
 TEST(StyleImages, OnlyFilesDirectlyInTheThemeFolderAreItsOwn)
 {
     const auto inFolder = [](std::string_view path, std::string_view folder) {
