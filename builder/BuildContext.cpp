@@ -26,29 +26,33 @@ const CActionPluginInfo *BuildWorkspace::FindInstalledPlugin(std::string_view re
     return nullptr;
 }
 
-std::string BuildWorkspace::ThemeFilePath(std::string_view name, int overrideProjectTheme) const
+std::optional<HostPath> BuildWorkspace::ThemeFile(std::string_view name,
+                                                  int overrideProjectTheme) const
 {
-    if (overrideProjectTheme != 0 || !projectTheme || !projectTheme->folder)
-        return std::string(name);
-    return CPMRThemeManager::ThemeFilePathIn(*projectTheme->folder, name);
+    if (!projectTheme || !projectTheme->folder)
+        return std::nullopt;
+    return CPMRThemeManager::FindThemeFile(*projectTheme->folder, name, overrideProjectTheme != 0);
 }
 
-HostPath BuildContext::SourcePath(std::string_view expanded) const
+HostPath BuildContext::SourcePath(const StoredPath &expanded) const
 {
     return resolveBuildPath(sourcePaths, expanded);
 }
 
-HostPath resolveBuildPath(const StoredPathResolver &paths, std::string_view expanded)
+HostPath resolveBuildPath(const StoredPathResolver &paths, const StoredPath &expanded)
 {
-    if (expanded.find('\\') == std::string_view::npos)
-        return HostPath::fromNative(expanded);
-    return paths.resolve(StoredPath(std::string(expanded)));
+    if (expanded.text().find('\\') == std::string::npos)
+        return HostPath::fromNative(expanded.text());
+    return paths.resolve(expanded);
 }
 
 StoredPathResolver buildSourcePaths(const BuildWorkspace &environment)
 {
-    return buildSourcePaths(environment.projectPath,
-                            HostPath::fromNative(environment.programFolder));
+    StoredPathResolver paths = buildSourcePaths(environment.projectPath,
+                                                HostPath::fromNative(environment.programFolder));
+    for (const HostPath &folder : environment.themeFolders)
+        paths.addFolder({}, folder);
+    return paths;
 }
 
 StoredPathResolver buildSourcePaths(const HostPath &projectPath, const HostPath &programFolder)
@@ -79,6 +83,7 @@ void BuildContext::UseConfiguration(const CBuildConfig *chosen)
 {
     configCopy = chosen != nullptr ? copyConfiguration(*chosen) : nullptr;
     config = configCopy.get();
+    configurationResolved = false;
 }
 
 } // namespace pm

@@ -60,19 +60,22 @@ struct BuildWorkspace
     struct ProjectTheme
     {
         std::optional<CStyleData> style;
-        std::optional<std::string> folder;
+        std::optional<HostPath> folder;
     };
     std::optional<ProjectTheme> projectTheme;
-    // Refreshes an entry from its source file (size, times, version) with
-    // the constants and preferences of the build's start; empty: size and
-    // times only.
-    std::function<bool(CSetupFileData &entry)> readFileVersionInfo;
+    // The host folders themes are found in (CPMRThemeManager::ThemeFolders):
+    // a screen's image name that begins with one keeps it as it stands.
+    std::vector<HostPath> themeFolders;
+    // Refreshes an entry from its file on this machine (size, times, version)
+    // with the preferences of the build's start; empty: size and times only.
+    std::function<bool(CSetupFileData &entry, const HostPath &file)> readFileVersionInfo;
 
     // The installed plugin under that relative path; null when there is none.
     const CActionPluginInfo *FindInstalledPlugin(std::string_view relativePath) const;
-    // A screen image's name as the project's theme folder has it; the name
-    // unchanged for a screen that overrides the theme.
-    std::string ThemeFilePath(std::string_view name, int overrideProjectTheme) const;
+    // The file of the project theme's folder a screen's image name stands
+    // for (CPMRThemeManager::FindThemeFile); none when the folder holds none
+    // or the screen overrides the theme.
+    std::optional<HostPath> ThemeFile(std::string_view name, int overrideProjectTheme) const;
 };
 
 // Everything a build reads: the project copy, the chosen configuration's copy
@@ -109,14 +112,17 @@ struct BuildEnvironment : BuildWorkspace
     std::function<void(int)> retryWait;
 };
 
-// The resolver of a build's sources for the project and program folders of
-// `environment`: no base folder, so a relative path stays relative.
+// The resolver of a build's sources for the project and program folders and
+// the theme folders of `environment`: no base folder, so a relative path
+// stays relative.
 StoredPathResolver buildSourcePaths(const BuildWorkspace &environment);
 StoredPathResolver buildSourcePaths(const HostPath &projectPath, const HostPath &programFolder);
-// A path of the build, its constants expanded, as the host path the build
-// reads or writes: one without "\" is in host form already and stays exactly
-// as written (the log names it so); one with "\" is resolved by `paths`.
-HostPath resolveBuildPath(const StoredPathResolver &paths, std::string_view expanded);
+// A path the project names, its constants expanded, as the host path the
+// build reads or writes: one without "\" is in host form already and stays
+// exactly as written (the log names it so); one with "\" is resolved by
+// `paths`. A host path (a folder of the system, a scanned file, a path the
+// build already resolved) never comes here: it is read as it stands.
+HostPath resolveBuildPath(const StoredPathResolver &paths, const StoredPath &expanded);
 
 // A copy of the configuration as the project file's binary image holds it.
 std::unique_ptr<CBuildConfig> copyConfiguration(const CBuildConfig &chosen);
@@ -169,10 +175,15 @@ struct BuildContext
     // starts; a caller running single steps may set its own.
     StoredPathResolver sourcePaths;
 
+    // Whether the configuration's files and folders (output folder,
+    // programs, signing files, icon) are host paths: the build resolves them
+    // once, where it expands the design-time constants.
+    bool configurationResolved = false;
+
     // The host path of a source the project names, its constants expanded:
     // each source is resolved once, where the build expands its constants.
     // A relative path stays relative (to the current folder).
-    HostPath SourcePath(std::string_view expanded) const;
+    HostPath SourcePath(const StoredPath &expanded) const;
 
     // Empties the project copy, the images, the message tables and the
     // design-time constants; the fonts and the lists of files stay as they

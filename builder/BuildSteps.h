@@ -119,10 +119,13 @@ bool IsFileInList(BuildContext &context, const CSetupFileDataList &list,
 
 // The writer's paths and lists for the build's temporary folder.
 int InitializeArchive(BuildContext &context, BuildReporter &reporter);
-// Refreshes an entry from its source file with the reader of the build's
-// input (size and times only without one); false when the file does not
-// exist.
-bool ReadFileVersionInfo(const BuildContext &context, CSetupFileData &entry);
+// The file on this machine an entry of the build copy's archive list
+// (`archive`) or external list stands for.
+HostPath EntryFile(const BuildContext &context, const CSetupFileData &entry, bool archive);
+// Refreshes an entry from its file with the reader of the build's input
+// (size and times only without one); false when the file does not exist.
+bool ReadFileVersionInfo(const BuildContext &context, CSetupFileData &entry,
+                         const HostPath &file);
 // Every file of the list read from the disk; each missing one is told and
 // the missing-file code ends the build once all were checked.
 int VerifyFiles(BuildContext &context, BuildReporter &reporter, CSetupFileDataList &list,

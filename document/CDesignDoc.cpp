@@ -614,14 +614,12 @@ bool CDesignDoc::ReadFileVersionInfo(CSetupFileData &entry)
     return readEntryFacts(entry, m_Constants, PathResolver(), extensions);
 }
 
-std::function<bool(CSetupFileData &)> CDesignDoc::FileFactsReader() const
+std::function<bool(CSetupFileData &, const pm::HostPath &)> CDesignDoc::FileFactsReader() const
 {
-    auto constants = std::make_shared<CBuiltInConstExpander>();
-    FillDesignTimeConstantsInto(*constants, nullptr);
     auto extensions = std::make_shared<const CBWDelimitedString>(
         m_workspace.m_Preferences.m_VersionFileExtensions, ",", false, true);
-    return [constants, extensions, paths = PathResolver()](CSetupFileData &entry) {
-        return readEntryFacts(entry, *constants, paths, *extensions);
+    return [extensions](CSetupFileData &entry, const pm::HostPath &file) {
+        return entry.ReadFileFacts(file.native(), extensions->Find(entry.m_Ext, false) >= 0);
     };
 }
 
@@ -633,6 +631,10 @@ pm::StoredPathResolver CDesignDoc::PathResolver() const
         paths.addFolder("#PROJECTFILEDIR#", projectFolder);
     if (!m_workspace.m_ProgramFolder.empty())
         paths.addFolder("#PMRDIR#", pm::HostPath::fromNative(m_workspace.m_ProgramFolder));
+    // A screen's image the Style page took over from a theme names the theme's
+    // folder by its own text.
+    for (pm::HostPath &folder : m_workspace.m_Themes.ThemeFolders())
+        paths.addFolder({}, std::move(folder));
     return paths;
 }
 
@@ -665,7 +667,7 @@ std::vector<pm::PackageView *> CDesignDoc::Packages()
 
 std::string CDesignDoc::GetThemeFilePath(std::string_view imageName, int overrideProjTheme)
 {
-    return m_workspace.m_Themes.GetThemeFilePath(imageName, overrideProjTheme != 0);
+    return m_workspace.m_Themes.StyleImageFile(imageName, overrideProjTheme != 0).native();
 }
 
 const CPMRScreenList *CDesignDoc::GetScreens(ScreenPhase phase) const

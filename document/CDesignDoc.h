@@ -154,14 +154,16 @@ public:
     // versions when its extension is one of the preference's; false when the
     // file is not found (the entry is left as it was).
     bool ReadFileVersionInfo(CSetupFileData &entry);
-    // ReadFileVersionInfo for many entries: the constants and the extension
-    // list are taken once, when the reader is made, and the document's own
-    // constants stay as they are.
-    std::function<bool(CSetupFileData &)> FileFactsReader() const;
+    // ReadFileVersionInfo for many entries whose files the caller has found
+    // on this machine (a build, which resolved the project's paths itself):
+    // the extension list is taken once, when the reader is made, and the
+    // document's constants stay as they are.
+    std::function<bool(CSetupFileData &, const pm::HostPath &)> FileFactsReader() const;
     // Resolves the project's stored paths to this machine's: relative ones
     // from the project's folder, which (like the program's folder of
-    // "#PMRDIR#") stays as it stands whatever characters its name holds.
-    pm::StoredPathResolver PathResolver() const;
+    // "#PMRDIR#" and the theme folders) stays as it stands whatever
+    // characters its name holds.
+    pm::StoredPathResolver PathResolver() const override;
     // The file of this machine a path of the project names: the design-time
     // constants of the current configuration expanded (loaded afresh), then
     // resolved as PathResolver does.

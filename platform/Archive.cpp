@@ -143,7 +143,17 @@ Archive &Archive::operator>>(double &value)
 
 Archive &Archive::operator<<(HostPathField field)
 {
-    m_writingSetupName = field.setupName;
+    // Only the name the setup creates must be held whole; the folders before
+    // it are this machine's, which the setup merely records.
+    m_writingSetupName = false;
+    if (field.setupName && m_codec) {
+        const std::size_t separator = field.path.find_last_of("\\/");
+        const std::string_view name =
+            separator == std::string_view::npos ? field.path : field.path.substr(separator + 1);
+        std::size_t unmappable = 0;
+        (void)m_codec->encode(name, unmappable);
+        m_writingSetupName = unmappable > 0;
+    }
     if (!m_hostPathsInWindowsForm) {
         writeString(field.path);
     } else {

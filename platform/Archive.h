@@ -56,7 +56,9 @@ struct ArchiveTextWarning
 };
 
 // A host path of this machine, as a record writes it: `ar << HostPathField{m_Source}`.
-// `setupName`: the setup creates a file of the path's name.
+// `setupName`: the setup creates a file of the path's name (the part after
+// its last separator), which must be held whole; its folders are only
+// recorded.
 struct HostPathField
 {
     std::string_view path;

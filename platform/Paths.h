@@ -123,7 +123,8 @@ public:
     explicit StoredPathResolver(HostPath baseFolder) : m_base(std::move(baseFolder)) {}
 
     // A host folder that stored paths may begin with, by its constant's name
-    // (matched ignoring case) and by its own text.
+    // (matched ignoring case) and by its own text; by its text only when
+    // `constant` is empty.
     void addFolder(std::string_view constant, HostPath folder);
 
     const HostPath &baseFolder() const { return m_base; }

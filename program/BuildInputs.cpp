@@ -50,7 +50,7 @@ std::optional<std::string> projectImage(ProjectContent &project)
 
 } // namespace
 
-HostPath buildOutputPath(const CDesignDoc &document, std::string_view expanded)
+HostPath buildOutputPath(const CDesignDoc &document, const StoredPath &expanded)
 {
     return resolveBuildPath(buildSourcePaths(HostPath::fromNative(document.GetPathName()),
                                              HostPath::fromNative(document.ProgramFolder())),
@@ -83,9 +83,10 @@ BuildInput makeBuildInput(CDesignDoc &document, const CBuildConfig *chosen)
     BuildWorkspace::ProjectTheme theme;
     if (const CPMRThemeData *found = document.Workspace().m_Themes.ProjectTheme()) {
         theme.style = found->m_style;
-        theme.folder = found->m_folder;
+        theme.folder = HostPath::fromNative(found->m_folder);
     }
     workspace.projectTheme = std::move(theme);
+    workspace.themeFolders = document.Workspace().m_Themes.ThemeFolders();
     // The build reads its files' facts with the constants of its start; the
     // document's own are left as the Build command set them.
     workspace.readFileVersionInfo = document.FileFactsReader();

@@ -20,7 +20,7 @@ BuildInput makeBuildInput(CDesignDoc &document, const CBuildConfig *chosen);
 // A path of a build of `document`, its constants expanded (the output folder),
 // as the build will take it: the project's and the program's folders kept as
 // they stand, a relative path left relative.
-HostPath buildOutputPath(const CDesignDoc &document, std::string_view expanded);
+HostPath buildOutputPath(const CDesignDoc &document, const StoredPath &expanded);
 
 // While it lives, `builder` is the build the Stop Build command reaches.
 class RunningBuild

@@ -33,7 +33,8 @@ bool anythingAt(const HostPath &path)
 // is kept as it stands.
 HostPath expandedOutputFolder(CDesignDoc &document, const CBuildConfig &config)
 {
-    return buildOutputPath(document, document.m_Constants.ExpandVariables(config.m_OutputFolder));
+    return buildOutputPath(document,
+                           StoredPath(document.m_Constants.ExpandVariables(config.m_OutputFolder)));
 }
 
 // Clears the building flag and shows the collected log however the command ends.

@@ -141,7 +141,7 @@ HostPath publishOutputFolder(CDesignDoc &document, const CPubWizardData &data)
 {
     const std::string folder =
         data.m_pConfig ? data.m_pConfig->m_OutputFolder : data.m_strOutputFolder;
-    return buildOutputPath(document, document.m_Constants.ExpandVariables(folder));
+    return buildOutputPath(document, StoredPath(document.m_Constants.ExpandVariables(folder)));
 }
 
 Status saveBuildLog(CDesignDoc &document, const CPubWizardData &data, std::int64_t unixSeconds,

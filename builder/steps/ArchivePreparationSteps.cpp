@@ -69,20 +69,37 @@ int InitializeArchive(BuildContext &context, BuildReporter &reporter)
     std::string icon;
     if (const CMainWindowSettings &window = project.m_MainWindowSettings;
         window.m_UseCustomIcon && !window.m_CustomIcon.empty()) {
-        if (const HostPath source = context.SourcePath(window.m_CustomIcon); isRegularFile(source))
+        if (const HostPath source = context.SourcePath(StoredPath(window.m_CustomIcon));
+            isRegularFile(source))
             icon = source.native();
     }
     writer->SetIconPath(icon);
     return 0;
 }
 
-bool ReadFileVersionInfo(const BuildContext &context, CSetupFileData &entry)
+HostPath EntryFile(const BuildContext &context, const CSetupFileData &entry, bool archive)
+{
+    if (entry.m_FldRef != 0)
+        return context.SourcePath(StoredPath(entry.m_Source));
+    // An archive file's full name is a host path since its constants were
+    // expanded.
+    if (archive)
+        return HostPath::fromNative(entry.m_FullName);
+    // An external file a folder reference found is read where the scan found
+    // it; the project's own keep the project's form of their path (the setup
+    // looks for them on the end user's machine).
+    if (!entry.m_DataPath.empty())
+        return HostPath::fromNative(entry.m_DataPath);
+    return context.SourcePath(StoredPath(entry.m_FullName));
+}
+
+bool ReadFileVersionInfo(const BuildContext &context, CSetupFileData &entry,
+                         const HostPath &file)
 {
     if (context.environment.readFileVersionInfo)
-        return context.environment.readFileVersionInfo(entry);
+        return context.environment.readFileVersionInfo(entry, file);
     struct stat st{};
-    // The entry's full name is a host path since its constants were expanded.
-    if (::stat(entry.m_FullName.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (::stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
     entry.m_Size = static_cast<std::uint64_t>(st.st_size);
     entry.m_TmModify = st.st_mtime;
@@ -111,7 +128,7 @@ int VerifyFiles(BuildContext &context, BuildReporter &reporter, CSetupFileDataLi
     int result = 0;
     int missing = 0;
     for (const auto &entry : list) {
-        if (ReadFileVersionInfo(context, *entry)) {
+        if (ReadFileVersionInfo(context, *entry, EntryFile(context, *entry, archive))) {
             entry->m_Missing = 0;
         } else {
             entry->m_Missing = 1;
@@ -140,9 +157,7 @@ int CalculateExternalFileCRCs(BuildContext &context, BuildReporter &reporter)
             reporter.AddLine(entry->m_FullName);
             // A CRC of 0 would make the check fail on the end user's machine:
             // a file that cannot be read ends the build instead.
-            // An external file keeps the project's form of its path (the setup
-            // looks for it on the end user's machine); here it is read on this one.
-            if (!writer.ReadFileCRC(context.SourcePath(entry->m_FullName).native(), entry->m_CRC)) {
+            if (!writer.ReadFileCRC(EntryFile(context, *entry, false).native(), entry->m_CRC)) {
                 if (CancelCheck(reporter, result))
                     break;
                 reporter.Error("Could not read file: " + entry->m_FullName, ExternalMissingCode);

@@ -103,10 +103,12 @@ std::string ExpandedOutputFolder(const BuildContext &context)
     const CBuildConfig *config = context.config;
     if (config == nullptr)
         return {};
+    if (context.configurationResolved)
+        return withoutFinalSeparators(config->m_OutputFolder);
     std::string folder = config->m_OutputFolder;
     if (context.environment.designConstants != nullptr)
         folder = context.environment.designConstants->ExpandVariables(folder);
-    return withoutFinalSeparators(context.SourcePath(folder).native());
+    return withoutFinalSeparators(context.SourcePath(StoredPath(folder)).native());
 }
 
 int CheckConfiguration(BuildContext &context, BuildReporter &reporter)
@@ -162,7 +164,8 @@ int ExpandDesignTimeConstants(BuildContext &context, BuildReporter &reporter, CB
          {&config->m_OutputFolder, &config->m_PreBuildProg, &config->m_PostBuildProg,
           &config->m_CodeSignLocation, &config->m_CodeSignCertificateFile,
           &config->m_CodeSignPVKFile, &config->m_CustomIconFile})
-        *field = context.SourcePath(*field).native();
+        *field = context.SourcePath(StoredPath(*field)).native();
+    context.configurationResolved = true;
 
     int result = 0;
     for (auto &entry : context.project.m_ArchiveFiles) {
@@ -173,7 +176,7 @@ int ExpandDesignTimeConstants(BuildContext &context, BuildReporter &reporter, CB
         // became "/home/u/p\files\a.txt". It is a host path from here on, so the
         // steps that read it (and the scanned files that join the list later)
         // take every name exactly as it stands.
-        entry->m_FullName = context.SourcePath(entry->m_FullName).native();
+        entry->m_FullName = context.SourcePath(StoredPath(entry->m_FullName)).native();
         CancelCheck(reporter, result);
     }
     for (auto &entry : context.project.m_ExternalFiles) {
@@ -210,12 +213,12 @@ int ExpandDesignTimeConstants(BuildContext &context, BuildReporter &reporter, CB
     context.project.m_ProjectData.ExpandVariables(constants);
     // Primer files are read on this machine, as archive entries are.
     for (auto &primer : context.project.m_ProjectData.m_PrimerFiles)
-        primer->m_SourcePath = context.SourcePath(primer->m_SourcePath).native();
+        primer->m_SourcePath = context.SourcePath(StoredPath(primer->m_SourcePath)).native();
     // The support files of the dependency modules are read from there; the
     // setup keeps each under its name as the module gives it.
     for (auto &module : context.project.m_ProjectData.m_DependencyModules)
         for (auto &support : module->m_SupportFiles)
-            support->m_DataPath = context.SourcePath(support->m_File).native();
+            support->m_DataPath = context.SourcePath(StoredPath(support->m_File)).native();
     context.project.m_SessionVars.ExpandValues(constants);
     for (auto &file : context.project.m_GlobalIncludes.GetFiles())
         file->ExpandFilename(constants);
@@ -232,7 +235,8 @@ int ExcludeFilesNotInBuildConfig(BuildContext &context, BuildReporter &reporter)
         for (auto it = list.begin(); it != list.end() && result == 0;) {
             if (!IsInConfiguration(context, (*it)->m_BuildConfigs)) {
                 reporter.AddLine(std::string("> ") + label + " File Excluded: " +
-                                 (context.SourcePath((*it)->m_Source) / (*it)->m_FileName)
+                                 (context.SourcePath(StoredPath((*it)->m_Source)) /
+                                  (*it)->m_FileName)
                                      .native());
                 it = list.erase(it);
                 ++count;
@@ -292,14 +296,17 @@ int IncludeGlobalScriptFiles(BuildContext &context, BuildReporter &reporter)
         std::string text;
         // The name the setup carries stays as the project wrote it; the file
         // is a host file ("#PMRDIR#\Includes\..." expanded).
-        const pm::HostPath source = context.SourcePath(file->m_Filename);
+        const pm::StoredPath stored(file->m_Filename);
+        const pm::HostPath source = context.SourcePath(stored);
         const std::string &path = source.native();
         if (CBWTextFile::ReadFile(source, text) != CBWTextFile::ReadOk) {
-            // A file named relative to the scripts folder.
-            const std::string folder = context.project.m_GlobalIncludes.GetBrowseFolder(
-                [&programFolder] { return programFolder; });
-            if (CBWTextFile::ReadFile(context.SourcePath(folder + "/" + file->m_Filename), text) !=
-                CBWTextFile::ReadOk) {
+            // A file named relative to the scripts folder, a host folder as it
+            // stands.
+            const pm::HostPath folder = pm::HostPath::fromNative(
+                context.project.m_GlobalIncludes.GetBrowseFolder(
+                    [&programFolder] { return programFolder; }));
+            if (CBWTextFile::ReadFile(folder / pm::StoredPathResolver().resolve(stored).native(),
+                                      text) != CBWTextFile::ReadOk) {
                 result = codes::kGlobalIncludeLoadFailed;
                 reporter.Error("Failed to load global include file: " + path, result);
                 break;
@@ -356,7 +363,7 @@ void AddScrollingTextPrimerFiles(BuildContext &context, BuildReporter &reporter,
             if (message->m_id.find("IDS_CTRL_SCROLLTEXT_FILE") == std::string::npos ||
                 std::find(ids.begin(), ids.end(), message->m_id) == ids.end())
                 continue;
-            const pm::HostPath source = context.SourcePath(message->m_text);
+            const pm::HostPath source = context.SourcePath(pm::StoredPath(message->m_text));
             const std::string &path = source.native();
             if (!pm::pathExists(source)) {
                 reporter.Warning("Screen \"" + screen->m_Name +

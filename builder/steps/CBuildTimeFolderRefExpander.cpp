@@ -54,8 +54,9 @@ std::string replaceFolder(const std::string &path, const std::string &folder,
 
 pm::HostPath CBuildTimeFolderRefExpander::SourceFolder(const CSetupFileData &reference) const
 {
+    // The reference's folder as the project names it, its constants expanded.
     if (m_Context != nullptr)
-        return m_Context->SourcePath(reference.m_Source);
+        return m_Context->SourcePath(pm::StoredPath(reference.m_Source));
     return pm::StoredPathResolver().resolve(pm::StoredPath(reference.m_Source));
 }
 
@@ -234,6 +235,8 @@ std::unique_ptr<CSetupFileData> CBuildTimeFolderRefExpander::GetNewFileEntry(
 {
     auto entry = std::make_unique<CSetupFileData>();
     entry->m_FullName = file.GetFilePath();
+    // The file the build reads, as the scan found it: a host path.
+    entry->m_DataPath = entry->m_FullName;
     entry->m_FileName = file.GetFileName();
     const std::size_t slash = entry->m_FullName.find_last_of('/');
     entry->m_Source = slash == std::string::npos ? "" : entry->m_FullName.substr(0, slash + 1);

@@ -30,7 +30,8 @@ bool IsFileInList(BuildContext &context, const CSetupFileDataList &list,
 int MergeRuntimeModules(BuildContext &context, BuildReporter &reporter, const std::string &path)
 {
     CXmlDocument doc;
-    if (!doc.LoadFile(context.SourcePath(path))) {
+    // The module's path as the project names it, its constants expanded.
+    if (!doc.LoadFile(context.SourcePath(StoredPath(path)))) {
         reporter.Error("Runtime module file not found: " + path, codes::kRuntimeModuleNotFound);
         return codes::kRuntimeModuleNotFound;
     }

@@ -16,6 +16,7 @@
 #include "project/variables/CSessionVariableManager.h"
 #include "project/screens/screens/CDuringInstallingScreenData.h"
 #include "project/scripts/CGlobalIncludeLuaFileList.h"
+#include "project/screens/screens/CPMRScreenBase.h"
 
 #include <algorithm>
 
@@ -29,6 +30,24 @@ constexpr int SetupNameCode = codes::kSetupNameNotEncodable;
 // Any other text of the setup that Windows-1252 cannot hold.
 constexpr int SetupTextCode = codes::kSetupTextNotEncodable;
 
+// The message file a language names is a file of this machine that only
+// the designer's memory holds (the project file does not): no setup carries
+// it, so a project builds the same setup whether or not it was reopened.
+void forgetMessageFiles(pm::BuildContext &context)
+{
+    const auto forget = [](const CPMRLanguageFileList &tables) {
+        for (const auto &table : tables)
+            if (table != nullptr)
+                table->m_map.m_msgFile.clear();
+    };
+    context.project.ForEachScreen(
+        [&forget](CPMRScreenBase &screen) { forget(screen.GetLanguages()); });
+    for (const auto &package : context.project.m_Packages)
+        if (package != nullptr)
+            forget(package->m_Languages);
+    forget(context.outputs.setupLanguages);
+}
+
 } // namespace
 
 namespace pm {
@@ -38,6 +57,7 @@ int CreateSetupConfigFile(BuildContext &context, BuildReporter &reporter, const 
     reporter.AddLine("Creating setup configuration file...");
     pm::ProjectContent &copy = context.project;
     const std::int64_t buildTime = context.environment.clock->now();
+    forgetMessageFiles(context);
 
     // A reproducible build records no file time later than its own: reading
     // the files (and copying the sources) moves their times, the setup's

@@ -103,7 +103,9 @@ int WriteArchiveHeader(BuildContext &context, BuildReporter &reporter)
     pm::SetupHeaderOptions options;
     options.config = context.config;
     options.useSkinFile = context.project.m_ProjectData.m_UseSkinFile != 0;
-    options.skinFile = context.project.m_ProjectData.m_SkinFilename;
+    // The skin file as the project names it, its constants expanded.
+    options.skinFile =
+        context.SourcePath(StoredPath(context.project.m_ProjectData.m_SkinFilename)).native();
     // The privilege level is not in the build copy: the project says it.
     const pm::BuildEnvironment &environment = context.environment;
     options.privilegeLevel = environment.privilegeLevel.value_or(
@@ -139,12 +141,15 @@ int WriteSetupExecutable(BuildContext &context, BuildReporter &reporter,
     if (writer == nullptr || config == nullptr)
         return codes::kInvalidInternalPointer;
     reporter.AddLine("Generating setup executable...");
-    std::string folder = context.designTimeConstants.ExpandVariables(config->m_OutputFolder);
-    if (context.environment.designConstants != nullptr)
-        folder = context.environment.designConstants->ExpandVariables(folder);
-    // "#PROJECTFILEDIR#\Output" named a folder of this machine: from here on
-    // it is a host path, in every line and every file the build opens.
-    folder = context.SourcePath(folder).native();
+    std::string folder = config->m_OutputFolder;
+    if (!context.configurationResolved) {
+        folder = context.designTimeConstants.ExpandVariables(folder);
+        if (context.environment.designConstants != nullptr)
+            folder = context.environment.designConstants->ExpandVariables(folder);
+        // "#PROJECTFILEDIR#\Output" named a folder of this machine: from here
+        // on it is a host path, in every line and every file the build opens.
+        folder = context.SourcePath(StoredPath(folder)).native();
+    }
     while (!folder.empty() && folder.back() == '/')
         folder.pop_back();
     folder += '/';

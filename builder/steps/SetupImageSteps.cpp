@@ -10,6 +10,9 @@
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "foundation/text/CaseFold.h"
 
+#include <optional>
+#include <utility>
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,11 +110,12 @@ int BuildImageFiles(BuildContext &context, BuildReporter &reporter)
     const auto addBackground = [&](const CMainWindowSettings *window, const char *message) {
         if (!window || !window->m_ShowBackGroundWindow || window->m_WindowAppearance != 2)
             return;
-        if (!pm::SetupImageConverter::ImageFileExists(context.SourcePath(window->m_ImageFile).native())) {
+        const HostPath file = context.SourcePath(StoredPath(window->m_ImageFile));
+        if (!pm::SetupImageConverter::ImageFileExists(file.native())) {
             reporter.Error(message + window->m_ImageFile, BackgroundNotFoundCode);
             result = BackgroundNotFoundCode;
         } else {
-            images->AddImage(window->m_ImageFile, CBuildTimeImageConverter::KindUncropped);
+            images->AddImage(window->m_ImageFile, CBuildTimeImageConverter::KindUncropped, file);
         }
     };
     addBackground(&project.m_ProjectData.m_MainWindowSettings, "Background image was not found: ");
@@ -129,9 +133,10 @@ int BuildImageFiles(BuildContext &context, BuildReporter &reporter)
     for (const auto &image : images->m_images) {
         reporter.AddLine(">> Image: " + image->m_source);
         std::string converted;
-        // The list keeps each image under the name the screens know it by.
-        if (converter.Convert(context.SourcePath(image->m_source).native(), converted,
-                              image->m_kind, largestWidth, largestHeight)) {
+        // The list keeps each image under the name the screens know it by,
+        // with the file it was found as.
+        if (converter.Convert(image->m_file.native(), converted, image->m_kind, largestWidth,
+                              largestHeight)) {
             image->m_target = converted;
             context.outputs.convertedImages.push_back(converted);
         } else if (!converter.Stopped()) {
@@ -161,26 +166,28 @@ int CollectImages(BuildContext &context, BuildReporter &reporter, CPMRScreenList
         largestHeight = std::max(largestHeight, int(style.m_ScreenH));
         const int banner = screen->GetBannerStyle();
         using Image = CPMRScreenBase::StyleImage;
-        // A name found in the project theme's folder becomes that file's path.
+        // A name found in the project theme's folder becomes that file's path,
+        // in the screen and in the list, and is read as it stands; any other
+        // name is the project's.
         const auto resolve = [&](Image which, const std::string &stored) {
-            if (!environment.projectTheme)
-                return stored;
-            std::string name = environment.ThemeFilePath(stored, screen->GetOverrideProjTheme());
-            screen->SetStyleImageName(which, name);
-            return name;
+            const std::optional<HostPath> themeFile =
+                environment.ThemeFile(stored, screen->GetOverrideProjTheme());
+            if (!themeFile)
+                return std::pair(stored, context.SourcePath(StoredPath(stored)));
+            screen->SetStyleImageName(which, themeFile->native());
+            return std::pair(themeFile->native(), *themeFile);
         };
         // A missing image is an error only where the banner style shows it;
         // otherwise its conversion reports it.
         const auto collect = [&](Image which, const std::string &stored, int shownWith, int kind) {
-            const std::string name = resolve(which, stored);
+            const auto [name, file] = resolve(which, stored);
             if (name.empty())
                 return false;
-            if (!pm::SetupImageConverter::ImageFileExists(context.SourcePath(name).native()) &&
-                banner == shownWith)
+            if (!pm::SetupImageConverter::ImageFileExists(file.native()) && banner == shownWith)
                 reporter.Error("Image file not found (screen: " + screen->m_Name + "): " + name,
                       ImageNotFoundCode);
             else
-                images->AddImage(name, kind);
+                images->AddImage(name, kind, file);
             return true;
         };
         if (!collect(Image::TopBanner, style.m_TBIMG, 2, CBuildTimeImageConverter::KindTopBanner) && banner == 2)
@@ -199,10 +206,11 @@ int CollectImages(BuildContext &context, BuildReporter &reporter, CPMRScreenList
                 continue;
             if (const auto *show = dynamic_cast<const CPMRCtrlSlideShow *>(control.get())) {
                 // The show's pictures up to the first missing one.
-                for (const std::string &file : show->m_ImageFiles) {
-                    if (!pm::SetupImageConverter::ImageFileExists(context.SourcePath(file).native()))
+                for (const std::string &name : show->m_ImageFiles) {
+                    const HostPath file = context.SourcePath(StoredPath(name));
+                    if (!pm::SetupImageConverter::ImageFileExists(file.native()))
                         break;
-                    images->AddImage(file, CPMRCtrlSlideShow::kImageKind);
+                    images->AddImage(name, CPMRCtrlSlideShow::kImageKind, file);
                 }
             }
         }

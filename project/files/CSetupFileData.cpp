@@ -219,8 +219,9 @@ void CSetupFileData::Serialize(pm::Archive &ar)
     if (ar.isStoring()) {
         pm::Archive::ItemScope item(ar, "File \"" + m_FullName + "\"");
         // The setup creates the file under its name, in its destination
-        // folder, and its shortcuts under their description and folder.
-        ar << m_FldRef << pm::HostPathField{m_FullName, true} << pm::SetupNameField{m_FileName}
+        // folder, and its shortcuts under their description and folder; the
+        // source's path on this machine it merely records.
+        ar << m_FldRef << pm::HostPathField{m_FullName} << pm::SetupNameField{m_FileName}
            << pm::HostPathField{m_Source} << m_Ext << m_RTSource << m_Desc
            << m_Recurse << m_MatchMode << m_Size << m_Attrib;
         storeTime(ar, m_TmCreate);

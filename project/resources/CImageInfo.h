@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ArchiveClass.h"
+#include "platform/Paths.h"
 
 #include <cstdint>
 #include <string>
@@ -22,7 +23,11 @@ public:
     // The part of Target after its last "\" or "/"; Target itself without one.
     std::string GetTargetFileName() const;
 
-    std::string m_source; // host path of the image
+    // The name the screens know the image by: the project's path, or the host
+    // path of a theme's image.
+    std::string m_source;
     std::string m_target; // the converted file; its name is the name inside the setup
     std::int32_t m_kind = 0;
+    // Where the build reads the image on this machine (not in the record).
+    pm::HostPath m_file;
 };

@@ -2,13 +2,14 @@
 
 #include "platform/Archive.h"
 
-void CImageInfoList::AddImage(std::string_view path, std::int32_t kind)
+void CImageInfoList::AddImage(std::string_view path, std::int32_t kind, pm::HostPath file)
 {
     if (path.empty() || Find(path, kind))
         return;
     auto image = std::make_unique<CImageInfo>();
     image->m_source = path;
     image->m_kind = kind;
+    image->m_file = std::move(file);
     m_images.push_back(std::move(image));
 }
 

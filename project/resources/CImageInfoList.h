@@ -10,13 +10,15 @@ namespace pm {
 class Archive;
 }
 
-// The images a setup carries besides the project's files. Sources are host
-// paths and are compared exactly: two spellings are two files on this machine.
+// The images a setup carries besides the project's files. Sources are the
+// names the screens know them by and are compared exactly: two spellings are
+// two files on this machine.
 class CImageInfoList
 {
 public:
-    // Adds an entry unless the path is empty or already listed with this kind.
-    void AddImage(std::string_view path, std::int32_t kind);
+    // Adds an entry unless the path is empty or already listed with this kind;
+    // `file` is where the build reads it.
+    void AddImage(std::string_view path, std::int32_t kind, pm::HostPath file = {});
     bool Find(std::string_view path, std::int32_t kind) const { return FindEntry(path, kind); }
     CImageInfo *FindEntry(std::string_view path, std::int32_t kind) const;
     void RemoveAll() { m_images.clear(); }

@@ -94,6 +94,7 @@ bool copyFolderFiles(const HostPath &from, const HostPath &to, bool recurse)
 bool CPMRThemeManager::LoadThemes(const std::vector<std::string> &folders)
 {
     m_themes.clear();
+    m_folders = folders;
     if (!folders.empty())
         m_primaryFolder = folders.front();
     bool defaultFound = false;
@@ -207,10 +208,46 @@ CPMRThemeData *CPMRThemeManager::LocateMissingTheme(std::string_view name)
 std::string CPMRThemeManager::GetThemeFilePath(std::string_view fileName,
                                                bool overrideProjTheme) const
 {
-    if (overrideProjTheme || fileName.empty())
-        return std::string(fileName);
     const CPMRThemeData *theme = ProjectTheme();
-    return theme != nullptr ? ThemeFilePathIn(theme->m_folder, fileName) : std::string(fileName);
+    if (theme == nullptr)
+        return std::string(fileName);
+    const std::optional<HostPath> file =
+        FindThemeFile(folderOf(theme->m_folder), fileName, overrideProjTheme);
+    return file ? file->native() : std::string(fileName);
+}
+
+HostPath CPMRThemeManager::StyleImageFile(std::string_view fileName, bool overrideProjTheme) const
+{
+    if (fileName.empty())
+        return {};
+    if (const CPMRThemeData *theme = ProjectTheme()) {
+        if (std::optional<HostPath> file =
+                FindThemeFile(folderOf(theme->m_folder), fileName, overrideProjTheme))
+            return *std::move(file);
+    }
+    if (fileName.find('\\') == std::string_view::npos)
+        return HostPath::fromNative(fileName);
+    pm::StoredPathResolver paths =
+        m_project != nullptr ? m_project->PathResolver() : pm::StoredPathResolver();
+    // A name the Style page made the screen's own begins with a theme
+    // folder, which stays as it stands whatever the project's resolver knows.
+    for (HostPath &folder : ThemeFolders())
+        paths.addFolder({}, std::move(folder));
+    return paths.resolve(pm::StoredPath(std::string(fileName)));
+}
+
+std::vector<HostPath> CPMRThemeManager::ThemeFolders() const
+{
+    std::vector<HostPath> folders;
+    for (const std::string &folder : m_folders) {
+        if (!folder.empty())
+            folders.push_back(folderOf(folder));
+    }
+    for (const auto &theme : m_themes) {
+        if (!theme->m_folder.empty())
+            folders.push_back(folderOf(theme->m_folder));
+    }
+    return folders;
 }
 
 const CPMRThemeData *CPMRThemeManager::ProjectTheme() const
@@ -221,12 +258,23 @@ const CPMRThemeData *CPMRThemeManager::ProjectTheme() const
 std::string CPMRThemeManager::ThemeFilePathIn(std::string_view themeFolder,
                                               std::string_view fileName)
 {
-    if (fileName.empty())
-        return std::string(fileName);
-    // The name is the project's: below the theme's folder "\\" separates too.
-    const HostPath candidate =
-        pm::StoredPathResolver(folderOf(themeFolder)).resolve(pm::StoredPath(std::string(fileName)));
-    return exists(candidate) ? candidate.native() : std::string(fileName);
+    const std::optional<HostPath> file = FindThemeFile(folderOf(themeFolder), fileName, false);
+    return file ? file->native() : std::string(fileName);
+}
+
+std::optional<HostPath> CPMRThemeManager::FindThemeFile(const HostPath &themeFolder,
+                                                        std::string_view fileName,
+                                                        bool overrideProjTheme)
+{
+    if (overrideProjTheme || fileName.empty() || themeFolder.empty())
+        return std::nullopt;
+    // The name is the project's: below the theme's folder "\" separates too;
+    // the folder itself is a host path as it stands.
+    const HostPath candidate = pm::StoredPathResolver(themeFolder.normalised())
+                                   .resolve(pm::StoredPath(std::string(fileName)));
+    if (!exists(candidate))
+        return std::nullopt;
+    return candidate;
 }
 
 bool CPMRThemeManager::SaveThemeFile(CPMRThemeData *theme)
@@ -324,11 +372,14 @@ bool CPMRThemeManager::CreateThemeFromStyle(const CStyleData &style, std::string
     for (std::string *image : {&theme->m_style.m_TBIMG, &theme->m_style.m_SBIMG, &theme->m_style.m_BDIMG}) {
         if (image->empty())
             continue;
-        const std::string name(HostPath::fromNative(*image).fileName());
+        // The style is a screen's own: its images are read where the build
+        // reads them.
+        const HostPath source = StyleImageFile(*image, true);
+        const std::string name(source.fileName());
         const HostPath targetPath = HostPath::fromNative(theme->m_folder) / name;
         const std::string &target = targetPath.native();
         CBWCopyFiles copy;
-        copy.m_source = pm::HostPath::fromStoredText(*image);
+        copy.m_source = source;
         copy.m_destination = targetPath;
         copy.m_overwrite = true;
         if (copy.Run() != CBWCopyFiles::CopyDone) {

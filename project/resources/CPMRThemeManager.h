@@ -1,9 +1,11 @@
 #pragma once
 
 #include "project/resources/CPMRThemeData.h"
+#include "platform/Paths.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,9 @@ public:
     virtual std::string GetProjectTheme() const = 0;
     virtual void SetProjectTheme(const std::string &name) = 0;
     virtual void ForEachScreen(const std::function<void(CPMRScreenBase &)> &visit) = 0;
+    // Reads the project's stored paths on this machine; none of the project's
+    // folders is known by default.
+    virtual StoredPathResolver PathResolver() const { return {}; }
 };
 } // namespace pm
 
@@ -68,12 +73,29 @@ public:
     // The image's path in the project theme's folder when it exists there and
     // the screen does not override the theme; else the name unchanged.
     std::string GetThemeFilePath(std::string_view fileName, bool overrideProjTheme) const;
+    // The file on this machine a screen style's image name stands for: the
+    // project theme's file (GetThemeFilePath), else the name as the build
+    // reads it: as it stands without a "\", else through the project's
+    // resolver, which knows the theme folders as they stand too. Empty for
+    // an empty name.
+    pm::HostPath StyleImageFile(std::string_view fileName, bool overrideProjTheme) const;
+    // The host folders themes are found in: each folder of the last load and
+    // each theme's own folder, a "\" in their names part of them. A style's
+    // image name may begin with one of them (the Style page makes a theme's
+    // image the screen's own so).
+    std::vector<pm::HostPath> ThemeFolders() const;
     // The theme the project names; null without a project or when no theme
     // of the list has that name.
     const CPMRThemeData *ProjectTheme() const;
     // The image's path in the theme folder `themeFolder` when it exists there;
     // else the name unchanged.
     static std::string ThemeFilePathIn(std::string_view themeFolder, std::string_view fileName);
+    // The file of the theme folder that a screen style's image name (stored
+    // text) stands for, when the folder holds it; none for a screen that
+    // overrides the theme, whose images are its own.
+    static std::optional<pm::HostPath> FindThemeFile(const pm::HostPath &themeFolder,
+                                                    std::string_view fileName,
+                                                    bool overrideProjTheme);
 
     bool SaveThemeFile(CPMRThemeData *theme);
     bool CopyThemeFolder(const CPMRThemeData *theme, std::string_view destination,
@@ -94,6 +116,8 @@ private:
     bool finishNewTheme(std::unique_ptr<CPMRThemeData> theme);
 
     std::vector<std::unique_ptr<CPMRThemeData>> m_themes;
+    // The folders of the last load, as they were given.
+    std::vector<std::string> m_folders;
     std::string m_lastError;
     std::string m_primaryFolder;
     std::string m_ownFolder;

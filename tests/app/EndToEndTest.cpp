@@ -5,13 +5,16 @@
 // the preferences and the profile, no other test sees), a data folder with
 // stub tools, a fixed build time and no display.
 
+#include "fixtures/ImageFixtures.h"
 #include "foundation/files/CDirectoryManager.h"
+#include "foundation/images/ImageFiles.h"
 #include "platform/ChildProcess.h"
 #include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
 #include "document/CDesignDoc.h"
 #include "project/plugins/CActionPluginInfo.h"
 #include "project/settings/CPrimerFile.h"
+#include "project/resources/CPMRThemeManager.h"
 #include "project/shell/DesignApplication.h"
 #include "support/SetupReader.h"
 #include "support/SandboxFolders.h"
@@ -543,6 +546,112 @@ TEST_F(EndToEnd, FoldersTheEnvironmentNamesAreTakenAsTheyStand)
                 EXPECT_NE(entry.path().filename().string().rfind("_bw_pm_build_", 0), 0u)
                     << "the temporary build folder is gone";
         }
+    }
+}
+
+// The theme folders the environment and the preferences name are host
+// folders: a "\" in their names is part of them. The project's theme there
+// gives the setup its banners, also to a screen that took the theme's style
+// over (its banners named by their full paths, as the Style page names
+// them); a look-alike theme at the name the "\" would split into is never
+// read.
+TEST_F(EndToEnd, AThemeInAFolderNamedWithABackslashIsReadWhereItIs)
+{
+    const std::string user = "/Brackwater/Pellmoor/9.0";
+    struct Row
+    {
+        const char *where;
+        std::string themes;    // the folder the program takes the theme from, with its "\"
+        std::string lookAlike; // the same name split at the "\"
+        std::function<void()> set;
+    };
+    const Row rows[] = {
+        {"XDG_DATA_HOME", dir.file("x\\dh") + user + "/Themes", dir.file("x/dh") + user + "/Themes",
+         [&] { setEnv("XDG_DATA_HOME", dir.file("x\\dh").c_str()); }},
+        {"HOME without XDG_DATA_HOME", dir.file("h\\ome/.local/share") + user + "/Themes",
+         dir.file("h/ome/.local/share") + user + "/Themes",
+         [&] {
+             setEnv("XDG_DATA_HOME", nullptr);
+             setEnv("HOME", dir.file("h\\ome").c_str());
+         }},
+        {"AdditionalThemesFolder", dir.file("a\\dd"), dir.file("a/dd"),
+         [&] {
+             const std::string settings = std::string(std::getenv("XDG_DATA_HOME")) + user;
+             fs::create_directories(settings);
+             pm::test::writeBytes(settings + "/Preferences.xml",
+                                  "<Preferences><Folders><AdditionalThemesFolder>" +
+                                      dir.file("a\\dd") +
+                                      "</AdditionalThemesFolder></Folders></Preferences>");
+         }},
+    };
+    // A theme "Mine" whose banners are pictures `width` pixels wide (the side
+    // banner half as wide).
+    const auto writeTheme = [](const std::string &folder, std::uint32_t width) {
+        fs::create_directories(folder);
+        pm::test::writeBytes(folder + "/top_banner.bmp",
+                             pm::test::encodedPicture(pm::test::gradientPicture(width, 20),
+                                                      ::ImageTypeBmp));
+        pm::test::writeBytes(folder + "/side_banner.bmp",
+                             pm::test::encodedPicture(pm::test::gradientPicture(width / 2, 40),
+                                                      ::ImageTypeBmp));
+        CPMRThemeData theme;
+        theme.m_name = "Mine";
+        theme.m_folder = folder;
+        theme.m_file = folder + "/Mine.xml";
+        theme.m_style.m_TBIMG = "top_banner.bmp";
+        theme.m_style.m_SBIMG = "side_banner.bmp";
+        CPMRThemeManager themes;
+        EXPECT_TRUE(themes.SaveThemeFile(&theme)) << themes.GetLastError();
+    };
+    const std::string project = copySample("sample");
+    std::string sample = pm::test::readBytes(project);
+    const std::string defaultTheme = "<ProjectTheme>Default</ProjectTheme>";
+    ASSERT_NE(sample.find(defaultTheme), std::string::npos);
+    sample.replace(sample.find(defaultTheme), defaultTheme.size(),
+                   "<ProjectTheme>Mine</ProjectTheme>");
+    const std::string follows = "<OverrideProjTheme>0</OverrideProjTheme>";
+    ASSERT_NE(sample.find(follows), std::string::npos);
+    sample.replace(sample.find(follows), follows.size(), "<OverrideProjTheme>1</OverrideProjTheme>");
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.where);
+        SetUp();
+        fs::remove_all(dir.file("sample/Output"));
+        row.set();
+        // The first screen took the theme's style over: its banners are the
+        // theme's files by their full paths.
+        std::string text = sample;
+        for (const std::string name : {"top_banner.bmp", "side_banner.bmp"}) {
+            const std::size_t at = text.find(">" + name + "<");
+            ASSERT_NE(at, std::string::npos) << name;
+            text.replace(at + 1, name.size(), row.themes + "/Mine/" + name);
+        }
+        pm::test::writeBytes(project, text);
+        writeTheme(row.themes + "/Mine", 40);
+        writeTheme(row.lookAlike + "/Mine", 30);
+
+        const RunOutput r = run({project, "/BUILD", "/STDOUT"});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(crlfLines(r.out).back(), "Result: 0");
+        EXPECT_NE(r.out.find(">> Image: " + row.themes + "/Mine/top_banner.bmp\r\n"),
+                  std::string::npos)
+            << r.out;
+        const pm::test::SetupContents setup = pm::test::readSetup(dir.file("sample/Output/setup.exe"));
+        ASSERT_TRUE(setup.ok) << setup.error;
+        // The first screen's top banner, then its side banner: the theme's
+        // pictures, not the look-alike's.
+        for (const auto &[name, width] : {std::pair<std::string, std::uint32_t>{"BWIMG1.BMP", 40},
+                                          {"BWIMG2.BMP", 20}}) {
+            bool found = false;
+            const std::string banner = setup.headerFile(name, &found);
+            ASSERT_TRUE(found) << name << "\n" << r.out;
+            ASSERT_GE(banner.size(), 26u) << name;
+            EXPECT_EQ(std::uint8_t(banner[18]) | std::uint8_t(banner[19]) << 8 |
+                          std::uint8_t(banner[20]) << 16 | std::uint8_t(banner[21]) << 24,
+                      width)
+                << name;
+        }
+        fs::remove_all(row.themes);
+        fs::remove_all(row.lookAlike);
     }
 }
 

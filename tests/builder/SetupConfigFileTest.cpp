@@ -137,6 +137,7 @@ TEST(SetupConfigFile, TextsTheSetupCannotHoldAreToldAndNamesEndTheBuild)
 {
     const std::string snowman = "snow\xE2\x98\x83.txt";
     const std::string chinese = "\xE4\xB8\xAD\xE6\x96\x87.txt";
+    const std::string omega = "\xCE\xA9";
     const std::string source = "/home/author/app/";
     const struct
     {
@@ -155,12 +156,26 @@ TEST(SetupConfigFile, TextsTheSetupCannotHoldAreToldAndNamesEndTheBuild)
              e.m_FileName = snowman;
          },
          3011,
-         {"E3011 File \"" + source + snowman + "\": 1 character of \"\\home\\author\\app\\"
-              + snowman + "\" cannot be held in the setup's character set (Windows-1252), so the "
-                          "setup could not create a file or folder of that name.",
+         {"W7011 File \"" + source + snowman + "\": 1 character of \"\\home\\author\\app\\"
+              + snowman + "\" cannot be held in the setup's character set (Windows-1252) and was "
+                          "written as \"?\".",
           "E3011 File \"" + source + snowman + "\": 1 character of \"" + snowman
               + "\" cannot be held in the setup's character set (Windows-1252), so the setup "
                 "could not create a file or folder of that name."}},
+        // The setup creates "readme.txt"; the folder it came from on this
+        // machine is only recorded.
+        {"a source folder outside Windows-1252", [&](CSetupFileData &e) {
+             e.m_FullName = "/home/author/files " + omega + "/readme.txt";
+             e.m_Source = "/home/author/files " + omega;
+             e.m_FileName = "readme.txt";
+         },
+         0,
+         {"W7011 File \"/home/author/files " + omega + "/readme.txt\": 1 character of "
+          "\"\\home\\author\\files " + omega + "\\readme.txt\" cannot be held in the setup's "
+          "character set (Windows-1252) and was written as \"?\".",
+          "W7011 File \"/home/author/files " + omega + "/readme.txt\": 1 character of "
+          "\"\\home\\author\\files " + omega + "\" cannot be held in the setup's character "
+          "set (Windows-1252) and was written as \"?\"."}},
         {"a destination folder in Chinese", [&](CSetupFileData &e) {
              e.m_FullName = source + "a.txt";
              e.m_FileName = "a.txt";
@@ -191,6 +206,32 @@ TEST(SetupConfigFile, TextsTheSetupCannotHoldAreToldAndNamesEndTheBuild)
         EXPECT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, dir.file("BWDATA.DAT")),
                   row.result);
         EXPECT_EQ(builder.lines, row.messages);
+    }
+
+    // A support file is extracted under its own name: only that name must be
+    // held, its folder on this machine is recorded.
+    const struct
+    {
+        std::string file;
+        int result;
+        const char *told;
+    } support[] = {
+        {"/opt/" + omega + "/vc.dll", 0, "W7011 Dependency file \""},
+        {"/opt/runtime/" + omega + ".dll", 3011, "E3011 Dependency file \""},
+    };
+    for (const auto &row : support) {
+        SCOPED_TRACE(row.file);
+        pm::test::TempDir dir;
+        pm::test::RecordedMessages builder;
+        auto module = std::make_unique<CSetupDependency>();
+        module->m_SupportFiles.push_back(std::make_unique<CDependencyFile>(row.file));
+        builder.Context().project.m_ProjectData.m_DependencyModules.push_back(std::move(module));
+        const pm::FixedClock clock(0);
+        builder.SetClock(clock);
+        EXPECT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, dir.file("BWDATA.DAT")),
+                  row.result);
+        ASSERT_EQ(builder.lines.size(), 1u) << ::testing::PrintToString(builder.lines);
+        EXPECT_EQ(builder.lines[0].rfind(row.told + row.file + "\"", 0), 0u) << builder.lines[0];
     }
 }
 

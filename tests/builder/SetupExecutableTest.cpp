@@ -927,6 +927,9 @@ TEST_F(SetupExecutable, ASignedSetupCarriesItsSizeBeforeTheSignature)
 #include "program/UnattendedRun.h"
 #include "project/variables/CSessionVar.h"
 #include "../document/DocumentFixture.h"
+#include "foundation/files/SettingsProfile.h"
+#include "program/NewProjectWizard.h"
+#include "project/screens/languages/CPMRLanguageMap.h"
 #include "tests/builder/DocumentBuild.h"
 
 #include <chrono>
@@ -1743,6 +1746,64 @@ TEST_F(WholeBuild, BuildsOfDifferentProjectsSideBySideKeepToTheirOwnFiles)
         }
     }
     EXPECT_TRUE(filesIn(fixture.file("temp")).empty()) << "no temporary folder stays";
+}
+
+// A language's message file is a file of this machine that only the
+// designer's memory holds (the project file does not): no setup carries it,
+// and the project the wizard made, saved, builds the same setup before and
+// after it is opened again.
+TEST_F(WholeBuild, ASavedProjectBuildsTheSameSetupWhetherOrNotItWasOpenedAgain)
+{
+    const std::string folder = fixture.file("made");
+    restartWithProjectIn(folder);
+    std::filesystem::create_directories(folder);
+    CProjectWizardValues values;
+    pm::SettingsProfile &profile = doc->Application().Profile();
+    pm::loadProjectWizardValues(*doc, profile, values);
+    values.m_nPlatform = 1;
+    const CPMRLanguageMap *german =
+        doc->Workspace().m_LanguageMapManager.FindMap(7, CSecondaryIds{1});
+    ASSERT_NE(german, nullptr);
+    auto second = std::make_unique<CPMRLanguageMap>();
+    CopyLanguageMap(german, second.get());
+    second->m_default = 0;
+    values.m_Languages.push_back(std::move(second));
+    pm::finishProjectWizard(*doc, profile, values, nullptr);
+    const pm::HostPath path = pm::HostPath::fromNative(folder + "/Project.pmr");
+    ASSERT_TRUE(doc->OnSaveDocument(path).ok());
+
+    // Each build as the Build command makes it, with SOURCE_DATE_EPOCH's
+    // limit on the file times it records.
+    const auto build = [&](CDesignDoc &document) {
+        CBuildConfig *chosen = document.m_Content.m_BuildConfigs.GetConfigs().front().get();
+        CPMR7BuildSettings chosenSettings;
+        chosenSettings.m_pBuildConfig = chosen;
+        SetupBuilder building;
+        building.SetClock(fixture.m_clock);
+        building.SetLatestFileTime(fixture.m_clock.now());
+        building.SetInput(pm::makeBuildInput(document, chosen));
+        EXPECT_EQ(building.Build(&chosenSettings), 0) << ::testing::PrintToString(building.lines);
+        const auto setup = pm::test::readSetup(folder + "/Output/setup.exe");
+        EXPECT_TRUE(setup.ok) << setup.error;
+        // No language record names the message file of this machine.
+        const std::string configuration = setup.headerFile("bwsetup.dat");
+        const std::string languages = fixture.m_dataFolder + "/Languages";
+        std::string windowsForm = languages;
+        std::replace(windowsForm.begin(), windowsForm.end(), '/', '\\');
+        EXPECT_EQ(configuration.find(languages), std::string::npos);
+        EXPECT_EQ(configuration.find(windowsForm), std::string::npos);
+        return readBytes(folder + "/Output/setup.exe");
+    };
+    const std::string made = build(*doc);
+    auto reopened = fixture.makeDocument();
+    // The same designer: its preferences are the same.
+    reopened->Workspace().m_Preferences.m_TempFilesFolder = fixture.file("temp");
+    ASSERT_TRUE(reopened->OnOpenDocument(path).ok());
+    const std::string again = build(*reopened);
+
+    ASSERT_FALSE(made.empty());
+    EXPECT_TRUE(made == again) << "the setups differ: " << made.size() << " and " << again.size()
+                               << " bytes";
 }
 
 TEST_F(WholeBuild, AProjectWithoutAConfigurationEndsWithAnInternalPointerError)

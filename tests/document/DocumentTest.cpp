@@ -526,10 +526,46 @@ TEST(Document, AProjectInAFolderWithABackslashInItsNameIsSavedThere)
     EXPECT_EQ(entry.m_Size, 12u);
     CSetupFileData many;
     many.m_FullName = entry.m_FullName;
-    ASSERT_TRUE(doc->FileFactsReader()(many));
+    ASSERT_TRUE(doc->FileFactsReader()(many, doc->HostPathOf(many.m_FullName)));
     EXPECT_EQ(many.m_Size, 12u);
     EXPECT_EQ(doc->PathResolver().resolve(pm::StoredPath("#PROJECTFILEDIR#\\files\\x.txt")).native(),
               f.file("a\\b/files/x.txt"));
+}
+
+// A screen that took a theme's style over names the theme's images by their
+// full paths (the Style page does so). A theme folder is a host folder: the
+// previews and the document read such an image in the folder whose name holds
+// a "\", never at the name the "\" would split into; the project's own names
+// are read as its paths are.
+TEST(Document, AScreensImageInAThemeFolderNamedWithABackslashIsReadThere)
+{
+    DocumentFixture f;
+    const std::string themes = f.file("a\\dd");
+    fs::create_directories(f.file("user/Brackwater/Pellmoor/9.0"));
+    writeBytes(f.file("user/Brackwater/Pellmoor/9.0/Preferences.xml"),
+               "<Preferences><Folders><AdditionalThemesFolder>" + themes +
+                   "</AdditionalThemesFolder></Folders></Preferences>");
+    for (const std::string &folder : {themes + "/Mine", f.file("a/dd/Mine")}) {
+        fs::create_directories(folder);
+        writeBytes(folder + "/top.bmp", "BM");
+    }
+    CPMRThemeData theme;
+    theme.m_name = "Mine";
+    theme.m_folder = themes + "/Mine";
+    theme.m_file = theme.m_folder + "/Mine.xml";
+    ASSERT_TRUE(CPMRThemeManager().SaveThemeFile(&theme));
+    auto doc = f.makeDocument();
+    ASSERT_TRUE(doc->OnNewDocument());
+    ASSERT_NE(doc->Workspace().m_Themes.FindTheme("Mine"), nullptr);
+
+    const std::string top = themes + "/Mine/top.bmp";
+    EXPECT_EQ(doc->PathResolver().resolve(pm::StoredPath(top)).native(), top);
+    EXPECT_EQ(doc->GetThemeFilePath(top, 1), top) << "the preview's image";
+    EXPECT_EQ(doc->GetThemeFilePath("#PMRDIR#\\Themes\\Default\\top_banner.bmp", 1),
+              f.m_dataFolder + "/Themes/Default/top_banner.bmp");
+    EXPECT_EQ(doc->GetThemeFilePath("top_banner.bmp", 0),
+              f.m_dataFolder + "/Themes/Default/top_banner.bmp")
+        << "a screen that follows the theme";
 }
 
 TEST(Document, EveryDamagedFiltersFileOfTheUserIsKept)
@@ -595,14 +631,15 @@ TEST(Document, FileFactsComeFromTheFile)
         EXPECT_EQ(entry.m_ProdVerMS, row.productMS) << row.name;
         EXPECT_EQ(entry.m_Size, row.found ? program.size() : 0u) << row.name;
 
-        // The reader a build takes reads the same, and leaves the document's
-        // constants as they were.
+        // The reader a build takes reads the same from the file the build
+        // found, and leaves the document's constants as they were.
         CSetupFileData again;
         again.m_FullName = entry.m_FullName;
         again.m_Ext = entry.m_Ext;
         doc->m_Constants.DeleteAll();
         const auto readFacts = doc->FileFactsReader();
-        EXPECT_EQ(readFacts(again), row.found) << row.name;
+        EXPECT_EQ(readFacts(again, pm::HostPath::fromNative(f.file(row.name))), row.found)
+            << row.name;
         EXPECT_EQ(again.m_FileVerMS, row.found ? row.fileMS : 0u) << row.name;
         EXPECT_EQ(again.m_Size, entry.m_Size) << row.name;
         EXPECT_TRUE(doc->m_Constants.GetVariables().empty()) << row.name;

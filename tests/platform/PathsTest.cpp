@@ -64,6 +64,10 @@ TEST(Paths, TheLongestKnownFolderWins)
     resolver.addFolder("#PROJECTFILEDIR#", HostPath::fromNative("/opt/a\\b/c\\d"));
     EXPECT_EQ(resolver.resolve(StoredPath("/opt/a\\b/c\\d\\x")).native(), "/opt/a\\b/c\\d/x");
     EXPECT_EQ(resolver.resolve(StoredPath("#PMRDIR#\\c\\x")).native(), "/opt/a\\b/c/x");
+    // A folder known by its own text only (a theme folder).
+    resolver.addFolder({}, HostPath::fromNative("/t\\u"));
+    EXPECT_EQ(resolver.resolve(StoredPath("/t\\u/Mine\\x.bmp")).native(), "/t\\u/Mine/x.bmp");
+    EXPECT_EQ(resolver.resolve(StoredPath("\\x.bmp")).native(), "/x.bmp");
     // Without a base folder a relative path stays relative.
     EXPECT_EQ(pm::StoredPathResolver().resolve(StoredPath("a\\b")).native(), "a/b");
 }

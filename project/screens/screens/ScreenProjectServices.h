@@ -69,7 +69,9 @@ public:
     // The project's packages in project order.
     virtual std::vector<PackageView *> Packages();
     // The path of an image name in the project's theme folder when the screen
-    // does not override the theme and the file is there; else the name.
+    // does not override the theme and the file is there; else the file the
+    // name stands for as the project's build reads it (the name itself
+    // without a project).
     virtual std::string GetThemeFilePath(std::string_view imageName, int overrideProjTheme);
     // The designer preference "TempFilesFolder".
     virtual std::string TempFilesFolder() const;

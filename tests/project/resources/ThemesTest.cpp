@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -128,6 +129,96 @@ TEST(Themes, AThemeFolderWhoseNameHoldsABackslashIsUsedAsItStands)
     EXPECT_EQ(CPMRThemeManager::ThemeFilePathIn(product + "/Blue", "Images\\side.bmp"),
               product + "/Blue/Images/side.bmp")
         << "below the theme's folder the project's \"\\\" separates";
+}
+
+// A screen's image name is stored text; the theme's folder is a host path
+// as it stands. A screen that overrides the theme has its own names: none of
+// them is looked up there.
+TEST(Themes, AScreensImageNameIsFoundInTheThemesFolder)
+{
+    TempDir dir;
+    const pm::HostPath folder = pm::HostPath::fromNative(dir.file("x\\y/Themes/Mine"));
+    fs::create_directories(folder.native());
+    writeBytes(folder.native() + "/top.bmp", "BM");
+    fs::create_directories(folder.native() + "/Images");
+    writeBytes(folder.native() + "/Images/side.bmp", "BM");
+    const struct
+    {
+        std::string name;
+        bool overrides;
+        std::string found; // "" for none
+    } rows[] = {
+        {"top.bmp", false, folder.native() + "/top.bmp"},
+        {"Images\\side.bmp", false, folder.native() + "/Images/side.bmp"},
+        {"none.bmp", false, ""},
+        {folder.native() + "/top.bmp", false, folder.native() + "/top.bmp"},
+        {"", false, ""},
+        {"top.bmp", true, ""},
+        {"Images\\side.bmp", true, ""},
+        {folder.native() + "/top.bmp", true, ""},
+    };
+    for (const auto &row : rows) {
+        const std::optional<pm::HostPath> found =
+            CPMRThemeManager::FindThemeFile(folder, row.name, row.overrides);
+        EXPECT_EQ(found ? found->native() : std::string(), row.found)
+            << row.name << (row.overrides ? " (overrides)" : "");
+    }
+    EXPECT_FALSE(fs::exists(dir.file("x"))) << "no folder of the name's parts";
+}
+
+// A screen that took a theme's style over names the theme's images by their
+// full paths, theme folder first (the Style page does so). The theme folders
+// are host folders: a "\" in their names, or in a theme's own folder's name,
+// is part of them, and the image is read there, also to make a theme of the
+// screen's style; a look-alike at the name the "\" would split into is never
+// read.
+TEST(Themes, AScreensOwnImageInAThemeFolderNamedWithABackslashIsReadThere)
+{
+    TempDir dir;
+    const std::string product = dir.file("a\\b");
+    const std::string plain = dir.file("plain");
+    const std::string own = dir.file("own");
+    writeTheme(product + "/Blue", "Blue", 1, 0x02, "top.bmp");
+    writeBytes(product + "/Blue/top.bmp", "BM-top");
+    writeTheme(plain + "/Sky\\Blue", "Sky", 0, 0x03, "side.bmp");
+    writeBytes(plain + "/Sky\\Blue/side.bmp", "BM-side");
+    for (const std::string &lookAlike : {dir.file("a/b/Blue/top.bmp"), plain + "/Sky/Blue/side.bmp"}) {
+        fs::create_directories(fs::path(lookAlike).parent_path());
+        writeBytes(lookAlike, "BM-look-alike");
+    }
+
+    CPMRThemeManager themes;
+    themes.SetOwnThemesFolder(own);
+    ASSERT_TRUE(themes.LoadThemes({product, plain, own}));
+    Project project;
+    themes.SetProject(&project);
+    const std::string top = product + "/Blue/top.bmp";
+    const std::string side = plain + "/Sky\\Blue/side.bmp";
+    const struct
+    {
+        std::string name;
+        bool overrides;
+        std::string file;
+    } rows[] = {
+        {top, true, top},
+        {side, true, side},
+        {"top.bmp", false, top},
+        {"top.bmp", true, "top.bmp"},
+        {"", true, ""},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(themes.StyleImageFile(row.name, row.overrides).native(), row.file)
+            << row.name << (row.overrides ? " (overrides)" : "");
+    }
+
+    CStyleData style;
+    style.m_TBIMG = top;
+    style.m_SBIMG = side;
+    ASSERT_TRUE(themes.CreateThemeFromStyle(style, "Mine")) << themes.GetLastError();
+    EXPECT_EQ(readBytes(own + "/Mine/top.bmp"), "BM-top");
+    EXPECT_EQ(readBytes(own + "/Mine/side.bmp"), "BM-side");
+    ASSERT_NE(themes.FindTheme("Mine"), nullptr);
+    EXPECT_EQ(themes.FindTheme("Mine")->m_style.m_SBIMG, "side.bmp");
 }
 
 TEST(Themes, UpdatingScreensFallsBackToDefault)
