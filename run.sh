@@ -19,8 +19,9 @@ else
 fi
 cat >&2 <<EOT
 run.sh: installs any missing package, builds Pellmoor and its data folder in ${build_dir#"$top/"}/
-        with $jobs jobs (a first build compiles everything: about 3 minutes on 8 free
-        cores, 8 on 2; later builds compile only what changed), and then will
+        with $jobs jobs (a first build compiles everything: about 30 CPU-minutes, so
+        about 6 minutes on 8 free cores and 15 on 2; later builds compile only
+        what changed), and then will
         $then_what
 EOT
 "$top/scripts/install-deps" >&2
