@@ -338,6 +338,23 @@ void ChildProcess::reaped(int status)
     closeFd(m_pidfd);
 }
 
+void ChildProcess::reapLeader()
+{
+    forget(m_pid);
+    int status = 0;
+    pid_t got;
+    while ((got = ::waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (got == m_pid) {
+        reaped(status);
+        return;
+    }
+    // Someone else reaped it; its exit code is lost.
+    m_finished = true;
+    m_exitCode = -1;
+    closeFd(m_pidfd);
+}
+
 bool ChildProcess::finished()
 {
     if (m_finished || !started())
@@ -348,24 +365,11 @@ bool ChildProcess::finished()
     if (::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
         if (info.si_pid != m_pid)
             return false;
-        forget(m_pid);
-        int status = 0;
-        pid_t got;
-        while ((got = ::waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) {
-        }
-        if (got == m_pid) {
-            reaped(status);
-            return true;
-        }
     } else if (errno != ECHILD) {
         return false;
     }
-    // Someone else reaped it; its exit code is lost.
-    forget(m_pid);
-    m_finished = true;
-    m_exitCode = -1;
-    closeFd(m_pidfd);
-    return m_finished;
+    reapLeader();
+    return true;
 }
 
 void ChildProcess::wait(const std::function<void()> &idle)
@@ -415,17 +419,7 @@ void ChildProcess::cancel()
     if (!ended || membersLeft)
         ::kill(-m_pid, SIGKILL);
 
-    forget(m_pid);
-    int status = 0;
-    pid_t got;
-    while ((got = ::waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) {
-    }
-    if (got == m_pid) {
-        reaped(status);
-    } else {
-        m_finished = true;
-        m_exitCode = -1;
-    }
+    reapLeader();
 }
 
 void ChildProcess::detach()

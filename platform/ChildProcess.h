@@ -73,6 +73,8 @@ public:
 
 private:
     void reaped(int status);
+    // Forgets the ended leader and reaps it (blocking until it has ended).
+    void reapLeader();
     void closeDescriptors();
 
     pid_t m_pid = -1;

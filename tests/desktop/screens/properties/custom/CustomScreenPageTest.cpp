@@ -296,6 +296,31 @@ std::string xmlOf(CPMRScreenBase &screen)
     return doc.GetDocument();
 }
 
+CPMRScreenBase *screenNamed(CustomProject &p, const std::string &name)
+{
+    for (const auto &s : p.before()) {
+        if (s->m_Name == name)
+            return s.get();
+    }
+    return nullptr;
+}
+
+// Opens the screen's sheet, lets the canvas show the screen and confirms it
+// without an edit.
+void confirmUnchanged(CDesignDoc &doc, CPMRScreenBase &screen)
+{
+    ModalDialogDriver unchanged([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        CScreenPropsCustom *page = customPage(sheet);
+        ASSERT_NE(page, nullptr);
+        page->Canvas()->Surface().repaint();
+        QCoreApplication::processEvents();
+        clickOk(sheet);
+    }, kSheetTimeoutMs);
+    EXPECT_TRUE(runScreenProperties(nullptr, doc, screen, {}));
+    ASSERT_TRUE(unchanged.ran());
+}
+
 } // namespace
 
 TEST(CustomScreenPage, TheProgramRegistersThePageForBothTypes)
@@ -761,27 +786,13 @@ TEST(CustomScreenPage, AnUnchangedOkOnAReopenedScreenChangesNothing)
     ASSERT_TRUE(p.doc->OnSaveDocument(pm::HostPath::fromNative(path)).ok());
     ASSERT_TRUE(p.doc->OnOpenDocument(pm::HostPath::fromNative(path)).ok());
     const std::string saved = readBytes(path);
-    CPMRScreenBase *again = nullptr;
-    for (const auto &s : p.before()) {
-        if (s->m_Name == "Kept")
-            again = s.get();
-    }
+    CPMRScreenBase *again = screenNamed(p, "Kept");
     ASSERT_NE(again, nullptr);
     ASSERT_EQ(controlIds(*again).size(), 3u);
     const std::vector<int> order = controlIds(*again);
     EXPECT_NE(order, recordIds(*again)) << "the list's order differs from the tab order";
 
-    ModalDialogDriver unchanged([&](QWidget &dialog) {
-        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
-        CScreenPropsCustom *page = customPage(sheet);
-        ASSERT_NE(page, nullptr);
-        // The canvas shows the screen before the OK.
-        page->Canvas()->Surface().repaint();
-        QCoreApplication::processEvents();
-        clickOk(sheet);
-    }, kSheetTimeoutMs);
-    EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, *again, {}));
-    ASSERT_TRUE(unchanged.ran());
+    confirmUnchanged(*p.doc, *again);
     EXPECT_EQ(controlIds(*again), order);
     EXPECT_FALSE(p.doc->IsModified());
     ASSERT_TRUE(p.doc->OnSaveDocument(pm::HostPath::fromNative(path)).ok());
@@ -838,23 +849,9 @@ TEST(CustomScreenPage, PlacedControlsAreSavedInTheTabOrderTheScreenShows)
         ASSERT_TRUE(p.doc->OnSaveDocument(pm::HostPath::fromNative(path)).ok());
         const std::string saved = readBytes(path);
         ASSERT_TRUE(p.doc->OnOpenDocument(pm::HostPath::fromNative(path)).ok());
-        CPMRScreenBase *again = nullptr;
-        for (const auto &s : p.before()) {
-            if (s->m_Name == "Placed")
-                again = s.get();
-        }
+        CPMRScreenBase *again = screenNamed(p, "Placed");
         ASSERT_NE(again, nullptr);
-        ModalDialogDriver unchanged([&](QWidget &dialog) {
-            CScreenPropsPropertySheet &sheet = sheetOf(dialog);
-            CScreenPropsCustom *page = customPage(sheet);
-            ASSERT_NE(page, nullptr);
-            // The canvas shows the screen before the OK.
-            page->Canvas()->Surface().repaint();
-            QCoreApplication::processEvents();
-            clickOk(sheet);
-        }, kSheetTimeoutMs);
-        EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, *again, {}));
-        ASSERT_TRUE(unchanged.ran());
+        confirmUnchanged(*p.doc, *again);
         EXPECT_FALSE(p.doc->IsModified());
         ASSERT_TRUE(p.doc->OnSaveDocument(pm::HostPath::fromNative(path)).ok());
         // The project file byte for byte (compared whole: it is long).
