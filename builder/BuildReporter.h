@@ -27,6 +27,13 @@ public:
     // Lets the windows breathe; the cancel check asks IsCancelled after it.
     virtual void PumpMessages() = 0;
     virtual bool IsCancelled() = 0;
+    // Lets the windows breathe, then asks whether the build is to stop; tells
+    // nothing. For long waits, reads and copies, between their pieces.
+    bool StopAsked()
+    {
+        PumpMessages();
+        return IsCancelled();
+    }
     // True when lines are shown as they come rather than collected.
     virtual bool GetReportStatus() const = 0;
     // 0 while no error line was written; else the code of the first one (1

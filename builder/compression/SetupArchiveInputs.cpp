@@ -19,10 +19,7 @@ bool pumpAndPoll(BuildReporter &reporter, int &result)
 
 bool stopAsked(BuildReporter *reporter)
 {
-    if (reporter == nullptr)
-        return false;
-    reporter->PumpMessages();
-    return reporter->IsCancelled();
+    return reporter != nullptr && reporter->StopAsked();
 }
 
 } // namespace pm

@@ -39,9 +39,7 @@ struct SetupArchiveInputs
 // false when it was, with "Build cancelled by user" reported and `result`
 // set to its code unless an error is pending already.
 bool pumpAndPoll(BuildReporter &reporter, int &result);
-// Pumps the messages of the reporter, when there is one, and asks whether the
-// build was cancelled; tells nothing. For long reads and copies, between
-// their blocks.
+// BuildReporter::StopAsked of the reporter, when there is one.
 bool stopAsked(BuildReporter *reporter);
 
 } // namespace pm

@@ -27,10 +27,7 @@ int RunBuildProgram(BuildContext &context, BuildReporter &reporter, bool before)
     int exitCode = 0;
     // A stop ends the program waited for, with its process group, at once:
     // the build does not wait for it to end by itself.
-    const auto stopped = [&reporter] {
-        reporter.PumpMessages();
-        return reporter.IsCancelled();
-    };
+    const auto stopped = [&reporter] { return reporter.StopAsked(); };
     // The program's path was resolved to a host path with the constants: the
     // file run is the one the checks found and the log names.
     const int started = CBWExecute::RunProcess(pm::HostPath::fromNative(program), arguments,

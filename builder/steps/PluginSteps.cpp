@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,13 +35,11 @@ std::size_t characterCount(std::string_view text)
 // before it is read.
 pm::Status readSupportFileList(const pm::HostPath &path, std::string &text)
 {
+    // The opener tells why what stands there is no list to read.
     int fd = -1;
-    struct stat info{};
-    if (pm::Status opened = pm::openRegularFile(path, fd, &info); !opened.ok())
+    if (pm::Status opened = pm::openRegularFile(path, fd); !opened.ok())
         return opened;
     ::close(fd);
-    if (static_cast<std::uint64_t>(info.st_size) > CBWTextFile::kMaxFileSize)
-        return pm::Status::failure("larger than 10 MiB", EFBIG);
     switch (CBWTextFile::ReadFile(path, text)) {
     case CBWTextFile::ReadOk:
         return pm::Status::success();

@@ -209,11 +209,9 @@ std::string CPMRThemeManager::GetThemeFilePath(std::string_view fileName,
                                                bool overrideProjTheme) const
 {
     const CPMRThemeData *theme = ProjectTheme();
-    if (theme == nullptr)
+    if (theme == nullptr || overrideProjTheme)
         return std::string(fileName);
-    const std::optional<HostPath> file =
-        FindThemeFile(folderOf(theme->m_folder), fileName, overrideProjTheme);
-    return file ? file->native() : std::string(fileName);
+    return ThemeFilePathIn(theme->m_folder, fileName);
 }
 
 HostPath CPMRThemeManager::StyleImageFile(std::string_view fileName, bool overrideProjTheme) const

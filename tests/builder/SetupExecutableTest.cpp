@@ -1430,22 +1430,18 @@ TEST_F(WholeBuild, AHugeFileIsItsSourcesErrorAndTheBuildEndsClean)
         std::function<void(CDesignDoc &)> name;
         std::vector<std::string> told;
     };
+    // A background window that shows the huge file as its image.
+    const auto hugeBackground = [&](CMainWindowSettings &window) {
+        window.m_ShowBackGroundWindow = 1;
+        window.m_WindowAppearance = 2;
+        window.m_ImageFile = huge;
+    };
     const Row rows[] = {
         {"the background window's image",
-         [&](CDesignDoc &d) {
-             CMainWindowSettings &window = d.m_Content.m_ProjectData.m_MainWindowSettings;
-             window.m_ShowBackGroundWindow = 1;
-             window.m_WindowAppearance = 2;
-             window.m_ImageFile = huge;
-         },
+         [&](CDesignDoc &d) { hugeBackground(d.m_Content.m_ProjectData.m_MainWindowSettings); },
          {image}},
         {"the uninstaller's background window's image",
-         [&](CDesignDoc &d) {
-             CMainWindowSettings &window = d.m_Content.m_UninstallData.m_MainWindowSettings;
-             window.m_ShowBackGroundWindow = 1;
-             window.m_WindowAppearance = 2;
-             window.m_ImageFile = huge;
-         },
+         [&](CDesignDoc &d) { hugeBackground(d.m_Content.m_UninstallData.m_MainWindowSettings); },
          {image}},
         {"a screen's top banner",
          [&](CDesignDoc &d) {

@@ -500,11 +500,8 @@ int HeadlessImage::ReadFromSource(ByteView data, std::uint32_t format, std::uint
 
 int HeadlessImage::LoadFile(const pm::HostPath &file, int format, int page)
 {
-    FreeBits();
-    if (file.empty())
-        return ImageCodeOpen;
     std::string bytes;
-    const bool read = readWholeFile(file, bytes, kImageFileLimit).ok();
+    const bool read = !file.empty() && readWholeFile(file, bytes, kImageFileLimit).ok();
     return LoadFileBytes(read ? &bytes : nullptr, file, format, page);
 }
 

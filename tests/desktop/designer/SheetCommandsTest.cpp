@@ -574,11 +574,10 @@ std::unique_ptr<CPMRLanguageMap> languageMap(const char *name, int primary, cons
     return map;
 }
 
-TEST(SheetCommands, LanguagesAddedMadeDefaultOldDefaultRemovedAndOneUndoRestores)
+// English and German installed; English, and German too when `withGerman`,
+// in the project, saved as one undo step and not modified.
+void setUpLanguages(FrameFixture &t, bool withGerman)
 {
-    FrameFixture t;
-    pm::installSheetPages(t.frame->Sheets());
-    t.show(*t.frame);
     CPMRLanguageMapList &installed = t.doc->Workspace().m_LanguageMapManager.GetMaps();
     installed.clear();
     installed.push_back(languageMap("English", 9, "english.xml", true));
@@ -586,8 +585,19 @@ TEST(SheetCommands, LanguagesAddedMadeDefaultOldDefaultRemovedAndOneUndoRestores
     CPMRLanguageMapList &project = t.doc->m_Content.m_Languages;
     project.clear();
     project.push_back(languageMap("English", 9, "english.xml", true));
+    if (withGerman)
+        project.push_back(languageMap("German", 7, "german.xml", false));
     t.doc->Project().recordChange(0, "Change");
     t.doc->SetModifiedFlag(false);
+}
+
+TEST(SheetCommands, LanguagesAddedMadeDefaultOldDefaultRemovedAndOneUndoRestores)
+{
+    FrameFixture t;
+    pm::installSheetPages(t.frame->Sheets());
+    t.show(*t.frame);
+    setUpLanguages(t, false);
+    const CPMRLanguageMapList &project = t.doc->m_Content.m_Languages;
     const std::string before = image(*t.doc);
     ASSERT_TRUE(t.frame->action(pm::ID_LANGUAGES)->isEnabled());
 
@@ -664,16 +674,8 @@ TEST(SheetCommands, LanguagesARowChosenWithTheMouseEnablesSetDefaultAndRemove)
     FrameFixture t;
     pm::installSheetPages(t.frame->Sheets());
     t.show(*t.frame);
-    CPMRLanguageMapList &installed = t.doc->Workspace().m_LanguageMapManager.GetMaps();
-    installed.clear();
-    installed.push_back(languageMap("English", 9, "english.xml", true));
-    installed.push_back(languageMap("German", 7, "german.xml", false));
-    CPMRLanguageMapList &project = t.doc->m_Content.m_Languages;
-    project.clear();
-    project.push_back(languageMap("English", 9, "english.xml", true));
-    project.push_back(languageMap("German", 7, "german.xml", false));
-    t.doc->Project().recordChange(0, "Change");
-    t.doc->SetModifiedFlag(false);
+    setUpLanguages(t, true);
+    const CPMRLanguageMapList &project = t.doc->m_Content.m_Languages;
     const std::string before = image(*t.doc);
 
     {
