@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds Pellmoor and runs its tests; each test program is one ctest test.
+# Sets up what is missing, builds Pellmoor and runs its tests under ctest (a test program is one
+# ctest test, or more where a long test of it runs as a ctest test of its own).
 #   ./test.sh          the whole suite: everything built with AddressSanitizer and
 #                      UndefinedBehaviorSanitizer (in _build-asan/), every test program run
 #   ./test.sh quick    the core's test programs and the corpus replays in the optimised build
