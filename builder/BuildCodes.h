@@ -88,7 +88,9 @@ constexpr int kLzmaNoArchiveError = 2041;       // "Error no archive"
 // "Failed to open config file for writing: %s" / "Failed to write config
 // file: %s (%s)"
 constexpr int kConfigFileWriteFailed = 3010;
-// A file or folder name of the setup that Windows-1252 cannot hold.
+// A file or folder name of the setup that Windows-1252 cannot hold, or that
+// Windows cannot create (a device's name, ":" and the like, a dot or space at
+// its end).
 constexpr int kSetupNameNotEncodable = 3011;
 // "Failed to open setup archive for writing: %s", or an output file of the
 // setup that cannot be opened
