@@ -97,7 +97,7 @@ constexpr int kSetupNameNotEncodable = 3011;
 constexpr int kArchiveOpenFailed = 3012;
 // "Failed to find launcher file: %s" / "Failed to add launcher file to archive
 // header: %s" / "Failed to prepare setup engine file: %s" / "Failed to open
-// setup executable: %s" / "Failed to read manifest file: %s (%s)"
+// setup executable: %s"
 constexpr int kSetupRuntimeFailed = 3013;
 // "Could not add the data marker to the archive header" (and the
 // multi-segment, compression type and lua dll size fields)
@@ -191,7 +191,8 @@ constexpr int kSetupTextNotEncodable = 7011;
 constexpr int kRuntimeModuleFileInList = 7100;
 // "Support files of plugin \"%s\" cannot be determined on this platform."
 constexpr int kPluginSupportFilesUnknown = 7110;
-// "Warning: Failed to write permissions manifest to setup."
+// "Warning: Failed to write permissions manifest to setup. %s." (the file and
+// why)
 constexpr int kManifestWriteFailed = 7250;
 // "Your setup is over 2GB in size. For maximum compatibility  it is highly
 // recommended that you split your executable up into 2GB segments."

@@ -344,7 +344,10 @@ TEST_F(SetupExecutable, ASignedLauncherLeavesNoSignatureInsideTheSetup)
     ASSERT_EQ(generate(), 0);
     EXPECT_EQ(builder.messages(),
               std::vector<std::string>(
-                  2, "Warning 7250: Warning: Failed to write permissions manifest to setup."));
+                  2, "Warning 7250: Warning: Failed to write permissions manifest to setup. "
+                     "Could not read manifest file: " +
+                         dir.file("data/Data/x64/requireadminmanifest.bin") +
+                         " (No such file or directory)."));
     const std::string file = readBytes(output("setup.exe"));
     std::uint64_t offset = 1, size = 1;
     ASSERT_TRUE(pm::test::certificateTable(file, offset, size));
@@ -1412,6 +1415,51 @@ TEST_F(WholeBuild, SourcesThatAreNoRegularFilesNeverHoldTheBuild)
     }
 }
 
+// A manifest that cannot be written is never an error: whether its file is
+// missing or cannot be read, the setup is built without one, the same setup
+// either way, and a warning names the file and why, once for the launcher and
+// once for the engine.
+TEST_F(WholeBuild, AManifestThatCannotBeReadIsAWarningWithItsFileAndWhy)
+{
+    const std::string manifest = fixture.m_dataFolder + "/Data/x64/requireadminmanifest.bin";
+    const struct
+    {
+        const char *why;
+        std::function<void()> make;
+        const char *reason;
+    } rows[] = {
+        {"missing", [] {}, "No such file or directory"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(manifest.c_str(), 0600), 0); },
+         "Not a regular file: a named pipe"},
+        {"a folder", [&] { std::filesystem::create_directory(manifest); }, "Is a directory"},
+    };
+    std::string withoutManifest;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        SetUp();
+        std::filesystem::remove(manifest);
+        row.make();
+        SetupBuilder building;
+        building.SetClock(fixture.m_clock);
+        // The project's files are written again for each row: their times
+        // are kept out of the setup.
+        building.SetLatestFileTime(fixture.m_clock.now());
+        const int result = pm::test::buildDocument(building, *doc, &settings);
+        std::filesystem::remove_all(manifest);
+        ASSERT_EQ(result, 0) << ::testing::PrintToString(building.messages());
+        EXPECT_EQ(building.messages(),
+                  std::vector<std::string>(
+                      2, "Warning 7250: Warning: Failed to write permissions manifest to setup. "
+                         "Could not read manifest file: " +
+                             manifest + " (" + row.reason + ")."));
+        const std::string setup = readBytes(fixture.file("out/setup.exe"));
+        ASSERT_TRUE(pm::test::readSetup(fixture.file("out/setup.exe")).ok);
+        if (withoutManifest.empty())
+            withoutManifest = setup;
+        EXPECT_TRUE(setup == withoutManifest) << "the same setup, without a manifest";
+    }
+}
+
 // A name of this machine that Windows cannot create, as a file or a folder
 // found by a folder reference or as an entry's own name, ends the build with
 // error 3011 naming the file and what is wrong with the name, and no setup is
@@ -1676,9 +1724,6 @@ TEST_F(WholeBuild, WhatCannotBeReadIsToldWithItsNameAndWhy)
          [&] { becomePipe(english); },
          "Error 2082: Failed to read default messages file: " + english +
              " (Not a regular file: a named pipe)."},
-        {"the launcher's manifest file is a pipe", [&] { becomePipe(manifest); },
-         "Error 3013: Failed to read manifest file: " + manifest +
-             " (Not a regular file: a named pipe)"},
         {"a temporary folder that is a file", [&] { temporaryFolder(odd + "/file"); },
          noTemporaryFolder + odd + "/file (Not a folder: a file)"},
         {"a temporary folder that is a pipe", [&] { temporaryFolder(pipe); },
