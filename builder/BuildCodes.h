@@ -88,14 +88,16 @@ constexpr int kLzmaNoArchiveError = 2041;       // "Error no archive"
 // "Failed to open config file for writing: %s" / "Failed to write config
 // file: %s (%s)"
 constexpr int kConfigFileWriteFailed = 3010;
-// A file or folder name of the setup that Windows-1252 cannot hold.
+// A file or folder name of the setup that Windows-1252 cannot hold, or that
+// Windows cannot create (a device's name, ":" and the like, a dot or space at
+// its end).
 constexpr int kSetupNameNotEncodable = 3011;
 // "Failed to open setup archive for writing: %s", or an output file of the
 // setup that cannot be opened
 constexpr int kArchiveOpenFailed = 3012;
 // "Failed to find launcher file: %s" / "Failed to add launcher file to archive
 // header: %s" / "Failed to prepare setup engine file: %s" / "Failed to open
-// setup executable: %s" / "Failed to read manifest file: %s (%s)"
+// setup executable: %s"
 constexpr int kSetupRuntimeFailed = 3013;
 // "Could not add the data marker to the archive header" (and the
 // multi-segment, compression type and lua dll size fields)
@@ -189,7 +191,8 @@ constexpr int kSetupTextNotEncodable = 7011;
 constexpr int kRuntimeModuleFileInList = 7100;
 // "Support files of plugin \"%s\" cannot be determined on this platform."
 constexpr int kPluginSupportFilesUnknown = 7110;
-// "Warning: Failed to write permissions manifest to setup."
+// "Warning: Failed to write permissions manifest to setup. %s." (the file and
+// why)
 constexpr int kManifestWriteFailed = 7250;
 // "Your setup is over 2GB in size. For maximum compatibility  it is highly
 // recommended that you split your executable up into 2GB segments."

@@ -15,25 +15,20 @@ constexpr std::uint32_t kBadExecutableFormat = 193;
 constexpr std::uint32_t kManifestName = 1;
 constexpr std::uint32_t kManifestLanguage = 1033;
 
-bool exists(std::string_view hostPath, std::uint32_t &error)
+// A regular file stands at the name (links followed); otherwise the error
+// number and why.
+bool exists(std::string_view hostPath, std::uint32_t &error, std::string &why)
 {
     struct stat info {};
-    if (::stat(std::string(hostPath).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    if (::stat(std::string(hostPath).c_str(), &info) != 0) {
+        error = static_cast<std::uint32_t>(errno);
+        why = pm::errorText(errno);
+        return false;
+    }
+    if (S_ISREG(info.st_mode))
         return true;
-    error = errno ? static_cast<std::uint32_t>(errno) : ENOENT;
-    return false;
-}
-
-// Something stands at the name (links followed), whatever it is: a manifest
-// that cannot be read is told with its reason.
-bool isThere(std::string_view hostPath, std::uint32_t &error)
-{
-    struct stat info {};
-    if (::stat(std::string(hostPath).c_str(), &info) == 0)
-        return true;
-    if (errno != ENOENT && errno != ENOTDIR)
-        return true;
-    error = static_cast<std::uint32_t>(errno);
+    error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    why = "Not a regular file: " + pm::fileKindText(info.st_mode);
     return false;
 }
 
@@ -44,18 +39,32 @@ CManifestInjection::~CManifestInjection() = default;
 bool CManifestInjection::InjectManifest(std::string_view executablePath,
                                         std::string_view manifestPath)
 {
-    m_ManifestReadError.clear();
-    if (executablePath.empty() || manifestPath.empty())
+    m_dwLastError = 0;
+    m_FailureText.clear();
+    const std::string executable(executablePath);
+    const std::string manifestFile(manifestPath);
+    if (manifestPath.empty()) {
+        m_dwLastError = ENOENT;
+        m_FailureText = "No manifest file was chosen";
         return false;
-    if (!exists(executablePath, m_dwLastError) || !isThere(manifestPath, m_dwLastError))
+    }
+    std::string why;
+    if (!exists(executablePath, m_dwLastError, why)) {
+        m_FailureText = "Could not find the executable to write it into: " + executable + " (" +
+                        why + ")";
         return false;
+    }
+    // The manifest is read whole: a pipe, a device or a folder at its name is
+    // told with what it is, as a missing one is.
     std::string manifest;
     errno = 0;
-    if (const pm::Status read = pm::readWholeFile(pm::HostPath::fromNative(manifestPath), manifest,
-                                                  pm::kManifestFileLimit);
+    if (const pm::Status read =
+            pm::readWholeFile(pm::HostPath::fromNative(manifestPath), manifest,
+                              pm::kManifestFileLimit);
         !read.ok()) {
         m_dwLastError = errno ? static_cast<std::uint32_t>(errno) : EIO;
-        m_ManifestReadError = read.message();
+        m_FailureText = "Could not read manifest file: " + manifestFile + " (" + read.message() +
+                        ")";
         return false;
     }
     errno = 0;
@@ -75,6 +84,8 @@ bool CManifestInjection::InjectManifest(std::string_view executablePath,
         });
     if (!status.ok()) {
         m_dwLastError = errno ? static_cast<std::uint32_t>(errno) : kBadExecutableFormat;
+        m_FailureText =
+            "Could not write the manifest into " + executable + " (" + status.message() + ")";
         return false;
     }
     return true;

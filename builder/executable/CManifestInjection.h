@@ -13,14 +13,14 @@ public:
     virtual ~CManifestInjection();
 
     // False when the executable or the manifest does not exist, or when either
-    // cannot be read or written; the error number is kept then.
+    // cannot be read or written; the error number and the reason are kept then.
     bool InjectManifest(std::string_view executablePath, std::string_view manifestPath);
 
     // The system error number of the last failure (0 when none); 193 for an
     // executable that is not a PE file or is damaged.
     std::uint32_t m_dwLastError = 0;
-    // Why the last manifest file could not be read although something stands
-    // at its name (a pipe, a device, a folder, ...); "" when it was read or is
-    // not there.
-    std::string m_ManifestReadError;
+    // Why the last call wrote no manifest, naming the file that failed and
+    // the reason ("Could not read manifest file: <path> (<reason>)"); "" after
+    // a success.
+    std::string m_FailureText;
 };

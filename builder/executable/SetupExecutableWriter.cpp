@@ -362,17 +362,20 @@ int SetupExecutableWriter::WriteArchiveHeader()
     (void)pm::clearExecutableSignature(pm::HostPath::fromNative(m_Inputs.archivePath));
     reporter.AddLine("> Launcher manifest");
     CManifestInjection injection;
+    // A manifest that cannot be written, whether its file is missing or
+    // cannot be read, leaves the setup without one: a warning that says why.
+    const auto manifestNotWritten = [&](const std::string &manifest) {
+        const std::string why =
+            manifest.empty() ? "No manifest file for privilege level " +
+                                   std::to_string(options.privilegeLevel)
+                             : injection.m_FailureText;
+        reporter.Warning("Warning: Failed to write permissions manifest to setup. " + why + ".",
+                         ManifestWarningCode);
+    };
     const std::string launcherManifest = pm::getManifestFile(
         config.m_CollectLaunchUserInfo != 0, config.m_Platform, options.privilegeLevel);
-    if (!injection.InjectManifest(m_Inputs.archivePath, launcherManifest)) {
-        // A manifest file of the program that is there but cannot be read is
-        // a damaged installation, not a manifest left out.
-        if (!injection.m_ManifestReadError.empty())
-            return HeaderStep(RuntimeCode, "Failed to read manifest file: " + launcherManifest +
-                                               " (" + injection.m_ManifestReadError + ")");
-        reporter.Warning("Warning: Failed to write permissions manifest to setup.",
-                         ManifestWarningCode);
-    }
+    if (!injection.InjectManifest(m_Inputs.archivePath, launcherManifest))
+        manifestNotWritten(launcherManifest);
     reporter.AddLine("> Writing version information");
     if ((result = pm::stampSetupResources(
              m_Inputs.archivePath,
@@ -402,14 +405,8 @@ int SetupExecutableWriter::WriteArchiveHeader()
     reporter.AddLine("> Setup manifest");
     const std::string engineManifest =
         pm::getManifestFile(false, config.m_Platform, options.privilegeLevel);
-    if (!injection.InjectManifest(engine, engineManifest)) {
-        if (!injection.m_ManifestReadError.empty())
-            return engineFailed(HeaderStep(RuntimeCode, "Failed to read manifest file: " +
-                                                            engineManifest + " (" +
-                                                            injection.m_ManifestReadError + ")"));
-        reporter.Warning("Warning: Failed to write permissions manifest to setup.",
-                         ManifestWarningCode);
-    }
+    if (!injection.InjectManifest(engine, engineManifest))
+        manifestNotWritten(engineManifest);
     CSetupBuilderReceiver receiver(&reporter);
     if (config.m_Platform != 1 && !options.useSkinFile && !options.noUpx) {
         reporter.AddLine("> Compressing setup");

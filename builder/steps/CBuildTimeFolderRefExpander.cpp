@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <unordered_set>
+#include <vector>
 
 namespace codes = pm::build_codes;
 
@@ -48,6 +49,26 @@ std::string replaceFolder(const std::string &path, const std::string &folder,
         return replacement;
     std::string result = withoutTrailingSeparators(replacement);
     return result + "\\" + rest;
+}
+
+// The folders of `path` (a host folder) below `folder`, as this machine names
+// them: a "\\" inside one is part of its name.
+std::vector<std::string> subFoldersBelow(const std::string &path, const std::string &folder)
+{
+    std::vector<std::string> names;
+    std::string rest;
+    if (!GetPathBelowFolder(withoutTrailingSeparators(folder), path, rest))
+        return names;
+    std::size_t start = 0;
+    while (start < rest.size()) {
+        std::size_t end = rest.find('/', start);
+        if (end == std::string::npos)
+            end = rest.size();
+        if (end > start)
+            names.push_back(rest.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
 }
 
 } // namespace
@@ -246,6 +267,7 @@ std::unique_ptr<CSetupFileData> CBuildTimeFolderRefExpander::GetNewFileEntry(
     const std::string folder = SourceFolder(reference).native();
     entry->m_RTSource = replaceFolder(entry->m_Source, folder, reference.m_RTSource);
     entry->m_Dest = replaceFolder(entry->m_Source, folder, reference.m_Dest);
+    entry->m_DestSubFolders = subFoldersBelow(entry->m_Source, folder);
     entry->m_Desc = reference.m_Desc;
     entry->m_Overwrite = reference.m_Overwrite;
     entry->m_Compress = reference.m_Compress;
@@ -274,6 +296,7 @@ std::unique_ptr<CSetupFileData> CBuildTimeFolderRefExpander::GetNewFileEntry(
             entry->m_RegTTF = 1;
             entry->m_TTFName = face;
             entry->m_Dest = "%FontsFolder%";
+            entry->m_DestSubFolders.clear();
         }
     }
     if (reference.m_RegOCX != 0 && (extension == "OCX" || extension == "DLL")) {

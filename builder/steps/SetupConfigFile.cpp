@@ -7,6 +7,7 @@
 #include "foundation/files/SaveFile.h"
 #include "foundation/fonts/CBWTTFManager.h"
 #include "foundation/text/ArchiveWindows1252.h"
+#include "foundation/text/WindowsFileNames.h"
 #include "platform/Archive.h"
 #include "platform/Clock.h"
 #include "platform/MemoryFile.h"
@@ -19,13 +20,16 @@
 #include "project/screens/screens/CPMRScreenBase.h"
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 namespace codes = pm::build_codes;
 
 namespace {
 
 constexpr int ConfigFileCode = codes::kConfigFileWriteFailed;
-// A file or folder name of the setup that Windows-1252 cannot hold.
+// A file or folder name of the setup that Windows-1252 cannot hold or
+// Windows cannot create.
 constexpr int SetupNameCode = codes::kSetupNameNotEncodable;
 // Any other text of the setup that Windows-1252 cannot hold.
 constexpr int SetupTextCode = codes::kSetupTextNotEncodable;
@@ -46,6 +50,61 @@ void forgetMessageFiles(pm::BuildContext &context)
         if (package != nullptr)
             forget(package->m_Languages);
     forget(context.outputs.setupLanguages);
+}
+
+// Tells each name the setup would create that Windows cannot create: a file's
+// own name, the folders a folder reference's sub-folders add to its
+// destination, a support file's name. These come from this machine's file
+// names, which may hold what Windows refuses or changes; the rest of a
+// destination is the author's target path, with its variables and drive, and
+// is kept as written. False when one was told.
+bool tellNamesWindowsCannotCreate(const pm::ProjectContent &copy, pm::BuildReporter &reporter)
+{
+    bool creatable = true;
+    std::set<std::string> toldFolders;
+    const auto tell = [&](const std::string &item, const std::string &fault, const char *kind) {
+        reporter.Error(item + ": " + fault + ", so the setup could not create a " + kind +
+                           " of that name.",
+                       SetupNameCode);
+        creatable = false;
+    };
+    for (const CSetupFileDataList *list : {&copy.m_ArchiveFiles, &copy.m_ExternalFiles})
+        for (const auto &entry : *list) {
+            if (entry->m_FldRef != 0)
+                continue;
+            const std::string item = "File \"" + pm::windowsNameShown(entry->m_FullName) + "\"";
+            // Each folder is told once, with the first file found in it; the
+            // file's folder on this machine ends in these folders.
+            const std::vector<std::string> &folders = entry->m_DestSubFolders;
+            std::vector<std::string> paths(folders.size());
+            std::string path = entry->m_Source;
+            while (path.size() > 1 && path.back() == '/')
+                path.pop_back();
+            for (std::size_t i = folders.size(); i-- > 0;) {
+                paths[i] = path;
+                path.resize(std::min(path.size(), path.rfind('/')));
+            }
+            for (std::size_t i = 0; i < folders.size(); ++i) {
+                const std::string fault = pm::windowsNameFault(folders[i]);
+                if (!fault.empty() && toldFolders.insert(paths[i]).second)
+                    tell(item, "its folder " + fault, "folder");
+            }
+            if (const std::string fault = pm::windowsNameFault(entry->m_FileName); !fault.empty())
+                tell(item, "its name " + fault, "file");
+        }
+    for (const auto &module : copy.m_ProjectData.m_DependencyModules)
+        for (const auto &support : module->m_SupportFiles) {
+            // The setup takes the name after the last separator, as the
+            // module writes it.
+            const std::string &file = support->m_File;
+            const std::size_t separator = file.find_last_of("\\/");
+            const std::string name =
+                separator == std::string::npos ? file : file.substr(separator + 1);
+            if (const std::string fault = pm::windowsNameFault(name); !fault.empty())
+                tell("Dependency file \"" + pm::windowsNameShown(file) + "\"", "its name " + fault,
+                     "file");
+        }
+    return creatable;
 }
 
 } // namespace
@@ -106,6 +165,8 @@ int CreateSetupConfigFile(BuildContext &context, BuildReporter &reporter, const 
             reporter.Warning(text.message(), SetupTextCode);
         }
     }
+    if (!tellNamesWindowsCannotCreate(copy, reporter))
+        nameError = SetupNameCode;
     if (nameError != 0)
         return nameError;
 

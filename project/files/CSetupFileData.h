@@ -133,6 +133,10 @@ public:
     // Run time only, in neither stored form.
     std::string m_DataPath;
     std::int32_t m_Missing = 0;
+    // The folders, as this machine names them, between a folder reference's
+    // folder and the file found in it: the setup creates each below the
+    // reference's destination, so they end Dest.
+    std::vector<std::string> m_DestSubFolders;
 };
 
 using CSetupFileDataList = std::vector<std::unique_ptr<CSetupFileData>>;

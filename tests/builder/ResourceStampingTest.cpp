@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace pm::test;
 
@@ -339,16 +341,31 @@ TEST(ManifestInjection, ChoosesTheLevelsFileAndFailsWithoutChanging)
     writeBytes(dir.file("manifest.bin"), "<assembly/>");
     writeBytes(dir.file("text.exe"), "not an executable");
     writeBytes(dir.file("launcher.exe"), buildPe(launcher()));
+    ASSERT_EQ(::mkfifo(dir.file("pipe.bin").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.file("folder.bin"));
     struct Case
     {
         const char *why;
         std::string executable, manifest;
+        std::string told; // the file that failed and why
     };
+    const std::string cannotRead = "Could not read manifest file: ";
     const Case cases[] = {
-        {"no manifest chosen", dir.file("launcher.exe"), ""},
-        {"manifest missing", dir.file("launcher.exe"), dir.file("absent.bin")},
-        {"executable missing", dir.file("absent.exe"), dir.file("manifest.bin")},
-        {"executable not a PE file", dir.file("text.exe"), dir.file("manifest.bin")},
+        {"no manifest chosen", dir.file("launcher.exe"), "", "No manifest file was chosen"},
+        {"manifest missing", dir.file("launcher.exe"), dir.file("absent.bin"),
+         cannotRead + dir.file("absent.bin") + " (No such file or directory)"},
+        {"manifest a named pipe", dir.file("launcher.exe"), dir.file("pipe.bin"),
+         cannotRead + dir.file("pipe.bin") + " (Not a regular file: a named pipe)"},
+        {"manifest a folder", dir.file("launcher.exe"), dir.file("folder.bin"),
+         cannotRead + dir.file("folder.bin") + " (Is a directory)"},
+        {"executable missing", dir.file("absent.exe"), dir.file("manifest.bin"),
+         "Could not find the executable to write it into: " + dir.file("absent.exe") +
+             " (No such file or directory)"},
+        {"executable a folder", dir.file("folder.bin"), dir.file("manifest.bin"),
+         "Could not find the executable to write it into: " + dir.file("folder.bin") +
+             " (Not a regular file: a folder)"},
+        {"executable not a PE file", dir.file("text.exe"), dir.file("manifest.bin"),
+         "Could not write the manifest into " + dir.file("text.exe") + " ("},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -356,7 +373,18 @@ TEST(ManifestInjection, ChoosesTheLevelsFileAndFailsWithoutChanging)
         CManifestInjection injection;
         EXPECT_FALSE(injection.InjectManifest(c.executable, c.manifest));
         EXPECT_EQ(readBytes(dir.file("launcher.exe")), before);
+        EXPECT_NE(injection.m_dwLastError, 0u);
+        EXPECT_EQ(injection.m_FailureText.substr(0, c.told.size()), c.told);
+        if (!c.manifest.empty()) {
+            EXPECT_TRUE(injection.m_FailureText.ends_with(")")) << injection.m_FailureText;
+        }
     }
+    // A success leaves no reason behind.
+    CManifestInjection injection;
+    EXPECT_FALSE(injection.InjectManifest(dir.file("launcher.exe"), dir.file("absent.bin")));
+    EXPECT_TRUE(injection.InjectManifest(dir.file("launcher.exe"), dir.file("manifest.bin")));
+    EXPECT_EQ(injection.m_FailureText, "");
+    EXPECT_EQ(injection.m_dwLastError, 0u);
 }
 
 // Each field of a build configuration lands in its own field of the version.

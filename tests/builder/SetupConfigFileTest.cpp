@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -232,6 +233,141 @@ TEST(SetupConfigFile, TextsTheSetupCannotHoldAreToldAndNamesEndTheBuild)
                   row.result);
         ASSERT_EQ(builder.lines.size(), 1u) << ::testing::PrintToString(builder.lines);
         EXPECT_EQ(builder.lines[0].rfind(row.told + row.file + "\"", 0), 0u) << builder.lines[0];
+    }
+}
+
+// A name of this machine may hold what Windows refuses or changes: a file's
+// own name, a folder a folder reference's sub-folders add to its destination
+// and a support file's name end the build with the file and the reason, and
+// no configuration file is written. The author's destination folder, with its
+// variables, drive and separators, is written as it stands.
+TEST(SetupConfigFile, NamesWindowsCannotCreateEndTheBuildWithTheirReason)
+{
+    const std::string src = "/home/author/app/";
+    const std::string cannot = ", so the setup could not create a ";
+    const struct
+    {
+        const char *why;
+        std::function<void(CSetupFileData &)> change;
+        std::vector<std::string> messages;
+    } rows[] = {
+        {"names Windows takes", [&](CSetupFileData &e) {
+             e.m_FullName = src + "x/con1.txt";
+             e.m_Source = src + "x/";
+             e.m_FileName = "CONSOLE.a.b txt";
+             e.m_Dest = "C:\\Program Files\\%ProductName%\\x";
+             e.m_DestSubFolders = {"x"};
+         },
+         {}},
+        {"the author's destination is the author's",
+         [&](CSetupFileData &e) {
+             e.m_FullName = src + "a.txt";
+             e.m_FileName = "a.txt";
+             e.m_Dest = "%AppFolder%\\CON\\a:b\\trail.";
+         },
+         {}},
+        {"a device as the file's name", [&](CSetupFileData &e) {
+             e.m_FullName = src + "CON";
+             e.m_FileName = "CON";
+         },
+         {"E3011 File \"" + src + "CON\": its name \"CON\" is the name of a Windows device "
+          "(CON)" + cannot + "file of that name."}},
+        {"a backslash in the file's name", [&](CSetupFileData &e) {
+             e.m_FullName = src + "back\\slash.txt";
+             e.m_FileName = "back\\slash.txt";
+         },
+         {"E3011 File \"" + src + "back\\slash.txt\": its name \"back\\slash.txt\" holds "
+          "\"\\\", which Windows does not allow in a name" + cannot + "file of that name."}},
+        {"a newline in the file's name, told on one line", [&](CSetupFileData &e) {
+             e.m_FullName = src + "new\nline";
+             e.m_FileName = "new\nline";
+         },
+         {"E3011 File \"" + src + "new\\x0Aline\": its name \"new\\x0Aline\" holds the "
+          "control character 0x0A, which Windows does not allow in a name" + cannot +
+          "file of that name."}},
+        {"folders of a reference, each told", [&](CSetupFileData &e) {
+             e.m_FullName = src + "a:b/ok/sub /trail ";
+             e.m_Source = src + "a:b/ok/sub /";
+             e.m_FileName = "trail ";
+             e.m_Dest = "%AppFolder%\\a:b\\ok\\sub \\";
+             e.m_DestSubFolders = {"a:b", "ok", "sub "};
+         },
+         {"E3011 File \"" + src + "a:b/ok/sub /trail \": its folder \"a:b\" holds \":\", "
+          "which Windows does not allow in a name" + cannot + "folder of that name.",
+          "E3011 File \"" + src + "a:b/ok/sub /trail \": its folder \"sub \" ends in a "
+          "space, which Windows takes off the name" + cannot + "folder of that name.",
+          "E3011 File \"" + src + "a:b/ok/sub /trail \": its name \"trail \" ends in a "
+          "space, which Windows takes off the name" + cannot + "file of that name."}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        for (const bool external : {false, true}) {
+            SCOPED_TRACE(external ? "an external file" : "an archive file");
+            pm::test::TempDir dir;
+            pm::test::RecordedMessages builder;
+            pm::ProjectContent &copy = builder.Context().project;
+            CSetupFileDataList &list = external ? copy.m_ExternalFiles : copy.m_ArchiveFiles;
+            list.push_back(std::make_unique<CSetupFileData>());
+            row.change(*list[0]);
+            const pm::FixedClock clock(0);
+            builder.SetClock(clock);
+            const std::string path = dir.file("BWDATA.DAT");
+            EXPECT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, path),
+                      row.messages.empty() ? 0 : 3011);
+            EXPECT_EQ(builder.lines, row.messages);
+            EXPECT_EQ(std::filesystem::exists(dir.file("BWDATA.DAT")), row.messages.empty());
+        }
+    }
+
+    // A folder is told once, with the first file found in it.
+    {
+        pm::test::TempDir dir;
+        pm::test::RecordedMessages builder;
+        CSetupFileDataList &archive = builder.Context().project.m_ArchiveFiles;
+        for (const char *path : {"nul/a.txt", "nul/b.txt", "nul/deeper/c.txt"}) {
+            archive.push_back(std::make_unique<CSetupFileData>());
+            CSetupFileData &e = *archive.back();
+            e.m_FullName = src + path;
+            e.m_Source = e.m_FullName.substr(0, e.m_FullName.rfind('/') + 1);
+            e.m_FileName = e.m_FullName.substr(e.m_FullName.rfind('/') + 1);
+            e.m_DestSubFolders = {"nul"};
+            if (e.m_Source.ends_with("deeper/"))
+                e.m_DestSubFolders.push_back("deeper");
+        }
+        const pm::FixedClock clock(0);
+        builder.SetClock(clock);
+        EXPECT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, dir.file("BWDATA.DAT")),
+                  3011);
+        EXPECT_EQ(builder.lines,
+                  std::vector<std::string>{"E3011 File \"" + src + "nul/a.txt\": its folder "
+                                           "\"nul\" is the name of a Windows device (NUL)" +
+                                           cannot + "folder of that name."});
+    }
+
+    // A support file is extracted under the name after its last separator.
+    const struct
+    {
+        std::string file;
+        std::vector<std::string> messages;
+    } support[] = {
+        {"/opt/a:b/vc.dll", {}},
+        {"C:\\redist\\vc_redist.x64.exe", {}},
+        {"/opt/runtime/aux.dll",
+         {"E3011 Dependency file \"/opt/runtime/aux.dll\": its name \"aux.dll\" is the name "
+          "of a Windows device (AUX)" + cannot + "file of that name."}},
+    };
+    for (const auto &row : support) {
+        SCOPED_TRACE(row.file);
+        pm::test::TempDir dir;
+        pm::test::RecordedMessages builder;
+        auto module = std::make_unique<CSetupDependency>();
+        module->m_SupportFiles.push_back(std::make_unique<CDependencyFile>(row.file));
+        builder.Context().project.m_ProjectData.m_DependencyModules.push_back(std::move(module));
+        const pm::FixedClock clock(0);
+        builder.SetClock(clock);
+        EXPECT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, dir.file("BWDATA.DAT")),
+                  row.messages.empty() ? 0 : 3011);
+        EXPECT_EQ(builder.lines, row.messages);
     }
 }
 

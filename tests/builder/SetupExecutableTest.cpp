@@ -344,7 +344,10 @@ TEST_F(SetupExecutable, ASignedLauncherLeavesNoSignatureInsideTheSetup)
     ASSERT_EQ(generate(), 0);
     EXPECT_EQ(builder.messages(),
               std::vector<std::string>(
-                  2, "Warning 7250: Warning: Failed to write permissions manifest to setup."));
+                  2, "Warning 7250: Warning: Failed to write permissions manifest to setup. "
+                     "Could not read manifest file: " +
+                         dir.file("data/Data/x64/requireadminmanifest.bin") +
+                         " (No such file or directory)."));
     const std::string file = readBytes(output("setup.exe"));
     std::uint64_t offset = 1, size = 1;
     ASSERT_TRUE(pm::test::certificateTable(file, offset, size));
@@ -1412,6 +1415,159 @@ TEST_F(WholeBuild, SourcesThatAreNoRegularFilesNeverHoldTheBuild)
     }
 }
 
+// A manifest that cannot be written is never an error: whether its file is
+// missing or cannot be read, the setup is built without one, the same setup
+// either way, and a warning names the file and why, once for the launcher and
+// once for the engine.
+TEST_F(WholeBuild, AManifestThatCannotBeReadIsAWarningWithItsFileAndWhy)
+{
+    const std::string manifest = fixture.m_dataFolder + "/Data/x64/requireadminmanifest.bin";
+    const struct
+    {
+        const char *why;
+        std::function<void()> make;
+        const char *reason;
+    } rows[] = {
+        {"missing", [] {}, "No such file or directory"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(manifest.c_str(), 0600), 0); },
+         "Not a regular file: a named pipe"},
+        {"a folder", [&] { std::filesystem::create_directory(manifest); }, "Is a directory"},
+    };
+    std::string withoutManifest;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        SetUp();
+        std::filesystem::remove(manifest);
+        row.make();
+        SetupBuilder building;
+        building.SetClock(fixture.m_clock);
+        // The project's files are written again for each row: their times
+        // are kept out of the setup.
+        building.SetLatestFileTime(fixture.m_clock.now());
+        const int result = pm::test::buildDocument(building, *doc, &settings);
+        std::filesystem::remove_all(manifest);
+        ASSERT_EQ(result, 0) << ::testing::PrintToString(building.messages());
+        EXPECT_EQ(building.messages(),
+                  std::vector<std::string>(
+                      2, "Warning 7250: Warning: Failed to write permissions manifest to setup. "
+                         "Could not read manifest file: " +
+                             manifest + " (" + row.reason + ")."));
+        const std::string setup = readBytes(fixture.file("out/setup.exe"));
+        ASSERT_TRUE(pm::test::readSetup(fixture.file("out/setup.exe")).ok);
+        if (withoutManifest.empty())
+            withoutManifest = setup;
+        EXPECT_TRUE(setup == withoutManifest) << "the same setup, without a manifest";
+    }
+}
+
+// A name of this machine that Windows cannot create, as a file or a folder
+// found by a folder reference or as an entry's own name, ends the build with
+// error 3011 naming the file and what is wrong with the name, and no setup is
+// written. The names Windows takes as they stand build and arrive as they are.
+TEST_F(WholeBuild, NamesWindowsCannotCreateEndTheBuildWithTheirReason)
+{
+    const std::string notAllowed = ", which Windows does not allow in a name";
+    const std::string takenOff = ", which Windows takes off the name";
+    struct Row
+    {
+        const char *why;
+        std::string path;  // below the folder "names"
+        bool byHand;       // an entry of its own, else a file a folder reference finds
+        std::string fault; // what the build tells; empty: the setup is built
+        const char *kind = "file";
+    };
+    const Row rows[] = {
+        {"a device", "CON", false, "its name \"CON\" is the name of a Windows device (CON)"},
+        {"a device with an extension", "aux.txt", false,
+         "its name \"aux.txt\" is the name of a Windows device (AUX)"},
+        {"a stream of a file", "a:b.txt", false, "its name \"a:b.txt\" holds \":\"" + notAllowed},
+        {"a wildcard", "q?.txt", false, "its name \"q?.txt\" holds \"?\"" + notAllowed},
+        {"a newline", "new\nline.txt", false,
+         "its name \"new\\x0Aline.txt\" holds the control character 0x0A" + notAllowed},
+        {"a dot at the end", "trail.", false, "its name \"trail.\" ends in a dot" + takenOff},
+        {"a space at the end", "trail ", false, "its name \"trail \" ends in a space" + takenOff},
+        {"a backslash", "back\\slash.txt", false,
+         "its name \"back\\slash.txt\" holds \"\\\"" + notAllowed},
+        {"a folder holding a colon", "a:b/x.txt", false,
+         "its folder \"a:b\" holds \":\"" + notAllowed, "folder"},
+        {"a device as a folder", "nul/x.txt", false,
+         "its folder \"nul\" is the name of a Windows device (NUL)", "folder"},
+        {"a folder ending in a space", "sub /x.txt", false,
+         "its folder \"sub \" ends in a space" + takenOff, "folder"},
+        {"a folder holding a backslash", "back\\slash/x.txt", false,
+         "its folder \"back\\slash\" holds \"\\\"" + notAllowed, "folder"},
+        {"a deeper folder ending in a dot", "deep/er./x.txt", false,
+         "its folder \"er.\" ends in a dot" + takenOff, "folder"},
+        {"a device as an entry's name", "LPT1.log", true,
+         "its name \"LPT1.log\" is the name of a Windows device (LPT1)"},
+        {"a wildcard in an entry's name", "star*.txt", true,
+         "its name \"star*.txt\" holds \"*\"" + notAllowed},
+        {"a device's name beginning a name", "CONSOLE.txt", false, ""},
+        {"a device's name and a digit", "con1.txt", false, ""},
+        {"dots inside a name", "a.b.c", false, ""},
+        {"spaces inside a name", "name with spaces.txt", false, ""},
+        {"a folder with a space inside", "sub dir/x y.txt", false, ""},
+        {"a folder named like a device and more", "nul1/AUX1.txt", false, ""},
+        {"an entry named like a device and more", "COM10.txt", true, ""},
+    };
+    const auto windowsForm = [](std::string path) {
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return path;
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        SetUp();
+        const std::string folder = fixture.file("names");
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove(fixture.file("out/setup.exe"));
+        const std::string path = folder + "/" + row.path;
+        std::filesystem::create_directories(path.substr(0, path.rfind('/')));
+        writeBytes(path, "the bytes of " + row.path);
+        auto entry = std::make_unique<CSetupFileData>();
+        if (row.byHand) {
+            entry->m_FullName = path;
+            entry->m_FileName = row.path;
+            entry->m_Dest = "%AppFolder%";
+        } else {
+            entry->m_FldRef = 1;
+            entry->m_Source = folder;
+            entry->m_FileName = "*.*";
+            entry->m_Recurse = 1;
+            entry->m_Dest = "%AppFolder%\\names";
+        }
+        doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
+        SetupBuilder building;
+        building.SetClock(fixture.m_clock);
+        const int result = pm::test::buildDocument(building, *doc, &settings);
+        if (!row.fault.empty()) {
+            std::string shown = path;
+            if (const std::size_t newline = shown.find('\n'); newline != std::string::npos)
+                shown.replace(newline, 1, "\\x0A");
+            EXPECT_EQ(result, 3011);
+            EXPECT_EQ(building.messages(),
+                      std::vector<std::string>{"Error 3011: File \"" + shown + "\": " + row.fault +
+                                               ", so the setup could not create a " + row.kind +
+                                               " of that name."});
+            EXPECT_FALSE(std::filesystem::exists(fixture.file("out/setup.exe")));
+            continue;
+        }
+        ASSERT_EQ(result, 0) << ::testing::PrintToString(building.messages());
+        EXPECT_EQ(building.messages(), std::vector<std::string>{});
+        const auto setup = pm::test::readSetup(fixture.file("out/setup.exe"));
+        ASSERT_TRUE(setup.ok) << setup.error;
+        const auto item = std::find_if(setup.items.begin(), setup.items.end(),
+                                       [&](const auto &i) { return i.name == windowsForm(path); });
+        ASSERT_NE(item, setup.items.end()) << windowsForm(path);
+        const std::size_t slash = row.path.rfind('/');
+        EXPECT_EQ(item->destination,
+                  row.byHand ? "%AppFolder%"
+                  : slash == std::string::npos
+                      ? "%AppFolder%\\names"
+                      : "%AppFolder%\\names\\" + windowsForm(row.path.substr(0, slash)) + "\\");
+        EXPECT_EQ(item->originalSize, ("the bytes of " + row.path).size());
+    }
+}
+
 // A file far larger than its kind may hold (15 TB, sparse) named as a
 // source the build reads whole is that source's error with the reason; the
 // build ends as a failed build does, its temporary folder gone.
@@ -1568,9 +1724,6 @@ TEST_F(WholeBuild, WhatCannotBeReadIsToldWithItsNameAndWhy)
          [&] { becomePipe(english); },
          "Error 2082: Failed to read default messages file: " + english +
              " (Not a regular file: a named pipe)."},
-        {"the launcher's manifest file is a pipe", [&] { becomePipe(manifest); },
-         "Error 3013: Failed to read manifest file: " + manifest +
-             " (Not a regular file: a named pipe)"},
         {"a temporary folder that is a file", [&] { temporaryFolder(odd + "/file"); },
          noTemporaryFolder + odd + "/file (Not a folder: a file)"},
         {"a temporary folder that is a pipe", [&] { temporaryFolder(pipe); },

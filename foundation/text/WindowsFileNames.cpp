@@ -1,0 +1,85 @@
+#include "foundation/text/WindowsFileNames.h"
+
+#include "foundation/text/CaseFold.h"
+
+namespace pm {
+
+namespace {
+
+// What Windows takes for a separator, a drive, a stream or a wildcard.
+constexpr std::string_view kNotInAName = "<>:\"/\\|?*";
+
+// The names Windows keeps for its devices; ¹, ² and ³ count as digits there.
+constexpr std::string_view kDevices[] = {
+    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
+    "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
+    "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9", "COM\xC2\xB9", "COM\xC2\xB2",
+    "COM\xC2\xB3", "LPT\xC2\xB9", "LPT\xC2\xB2", "LPT\xC2\xB3",
+};
+
+bool isControl(unsigned char c)
+{
+    return c < 0x20;
+}
+
+std::string hexByte(unsigned char c)
+{
+    constexpr char digits[] = "0123456789ABCDEF";
+    return {digits[c >> 4], digits[c & 0x0F]};
+}
+
+std::string quoted(std::string_view name)
+{
+    return "\"" + windowsNameShown(name) + "\"";
+}
+
+// The device a name opens on Windows, whatever its extension: the part
+// before its first dot, without the spaces that end it, compared without
+// regard to case. Empty when it names none.
+std::string_view deviceOf(std::string_view name)
+{
+    std::string_view base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ')
+        base.remove_suffix(1);
+    for (const std::string_view device : kDevices)
+        if (equalsNoCase(base, device))
+            return device;
+    return {};
+}
+
+} // namespace
+
+std::string windowsNameFault(std::string_view name)
+{
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isControl(byte))
+            return quoted(name) + " holds the control character 0x" + hexByte(byte) +
+                   ", which Windows does not allow in a name";
+        if (kNotInAName.find(c) != std::string_view::npos)
+            return quoted(name) + " holds \"" + std::string(1, c) +
+                   "\", which Windows does not allow in a name";
+    }
+    if (const std::string_view device = deviceOf(name); !device.empty())
+        return quoted(name) + " is the name of a Windows device (" + std::string(device) + ")";
+    if (!name.empty() && name.back() == '.')
+        return quoted(name) + " ends in a dot, which Windows takes off the name";
+    if (!name.empty() && name.back() == ' ')
+        return quoted(name) + " ends in a space, which Windows takes off the name";
+    return {};
+}
+
+std::string windowsNameShown(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        if (isControl(static_cast<unsigned char>(c)))
+            shown += "\\x" + hexByte(static_cast<unsigned char>(c));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+} // namespace pm
