@@ -398,15 +398,13 @@ void CDesignDoc::PreviewScreen(const CPMRScreenBase *screen, CScreenController &
     FillDesignTimeConstants();
     copy->ExpandVariables(m_Constants);
     m_workspace.m_Themes.ApplyTheme(copy.get(), nullptr);
-    // The design language when one is chosen, else the default language that
-    // the sheets' language lists and the editor show then, else the copy's
-    // first table, else US English.
+    // The design language when one is chosen, else the copy's first table,
+    // else US English.
     CStaticLanguageManager &languages = copy->m_LanguageManager;
     const CPMRLanguageFileList *tables = languages.GetLanguageList();
-    if (m_workspace.m_CurrentDesignLanguage.m_primary != -1)
-        languages.SelectLanguage(m_workspace.m_CurrentDesignLanguage.m_primary, m_workspace.m_CurrentDesignLanguage.m_secondary);
-    else if (CPMRLanguageFile *shown = languages.FindDefaultLanguage())
-        languages.SelectLanguageFile(shown);
+    const CPMRLanguageMap &current = m_workspace.m_CurrentDesignLanguage;
+    if (current.m_primary != -1)
+        languages.SelectLanguage(current.m_primary, current.m_secondary);
     else if (tables && !tables->empty())
         languages.SelectLanguageFile(tables->front().get());
     else

@@ -164,16 +164,16 @@ constexpr int kFileListContextMenu[] = {
 };
 
 constexpr ToolBarInfo kToolBarLayouts[] = {
-    {"Standard", "Standard", true, 24, kStandardButtons},
-    {"File", "File", false, 16, kFileButtons},
-    {"Edit", "Edit", false, 16, kEditButtons},
-    {"Project", "Project", false, 16, kProjectButtons},
-    {"Resources", "Resources", false, 16, kResourcesButtons},
-    {"Uninstall", "Uninstall", false, 16, kUninstallButtons},
-    {"Publish", "Publish", false, 16, kPublishButtons},
-    {"Tools", "Tools", false, 16, kToolsButtons},
-    {"Help", "Help", false, 16, kHelpButtons},
-    {"Filters", "Filters", true, 16, kFiltersButtons},
+    {"Standard", "Standard", "&Standard", true, 24, kStandardButtons},
+    {"File", "File", "&File", false, 16, kFileButtons},
+    {"Edit", "Edit", "&Edit", false, 16, kEditButtons},
+    {"Project", "Project", "&Project", false, 16, kProjectButtons},
+    {"Resources", "Resources", "&Resources", false, 16, kResourcesButtons},
+    {"Uninstall", "Uninstall", "&Uninstall", false, 16, kUninstallButtons},
+    {"Publish", "Publish", "Pu&blish", false, 16, kPublishButtons},
+    {"Tools", "Tools", "&Tools", false, 16, kToolsButtons},
+    {"Help", "Help", "&Help", false, 16, kHelpButtons},
+    {"Filters", "Filters", "F&ilters", true, 16, kFiltersButtons},
 };
 
 // The commands of a section's declared pages, in their order.

@@ -138,6 +138,7 @@ struct ToolBarInfo
 {
     std::string_view title;
     std::string_view name;  // object name, kept in the saved layouts
+    std::string_view menuText; // its entry in View > Toolbars, with its access key
     bool visibleAtStart;
     int iconSize;           // pixels
     std::span<const int> buttons; // command ids; 0 is a separator

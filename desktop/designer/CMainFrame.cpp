@@ -391,6 +391,9 @@ void CMainFrame::createToolBars()
                 toolBar->addAction(m_actions.value(id));
             }
         }
+        // Its switch in View > Toolbars carries an access key; the bar's own
+        // title, shown when it floats, stays plain.
+        toolBar->toggleViewAction()->setText(toQString(info.menuText));
         addToolBar(Qt::TopToolBarArea, toolBar);
         toolBar->setVisible(info.visibleAtStart);
         m_toolBars.append(toolBar);

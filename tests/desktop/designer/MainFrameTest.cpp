@@ -6,6 +6,7 @@
 #include "support/ui/QtTestEnvironment.h"
 #include "support/ui/UserInput.h"
 
+#include "program/CommandTable.h"
 #include "desktop/designer/CMainFrame.h"
 #include "desktop/designer/CMainTabbedView.h"
 #include "desktop/designer/CSelectBuildConfiguration.h"
@@ -387,21 +388,61 @@ std::vector<std::string> sharedAccessKeys(const QList<QAction *> &entries)
     return shared;
 }
 
+// The visible entries of `entries` that have no access key.
+std::vector<std::string> entriesWithoutAccessKey(const QList<QAction *> &entries)
+{
+    std::vector<std::string> texts;
+    for (QAction *entry : entries) {
+        if (entry->isVisible() && !entry->isSeparator()
+            && QKeySequence::mnemonic(entry->text()).isEmpty())
+            texts.push_back(entry->text().toStdString());
+    }
+    return texts;
+}
+
+// The open menu's entries each have an access key of their own, but those
+// named in `withoutKey`; each submenu, opened with its key as the author opens
+// it, the same with none left out.
+void expectAccessKeysOfTheirOwn(QMenu &open, const std::vector<std::string> &withoutKey)
+{
+    SCOPED_TRACE(open.objectName().toStdString());
+    EXPECT_EQ(entriesWithoutAccessKey(open.actions()), withoutKey);
+    EXPECT_EQ(sharedAccessKeys(open.actions()), std::vector<std::string>{});
+    for (QAction *entry : open.actions()) {
+        QMenu *sub = entry->menu();
+        const QKeySequence key = QKeySequence::mnemonic(entry->text());
+        if (sub == nullptr || !entry->isVisible() || key.isEmpty())
+            continue;
+        pm::test::pressKey(open, key[0].key());
+        ASSERT_TRUE(sub->isVisible()) << entry->text().toStdString() << " did not open";
+        EXPECT_FALSE(sub->actions().isEmpty()) << entry->text().toStdString() << " opened empty";
+        expectAccessKeysOfTheirOwn(*sub, {});
+        pm::test::pressKey(*sub, Qt::Key_Escape);
+        EXPECT_FALSE(sub->isVisible());
+    }
+}
+
 // Every title of the menu bar has an access key of its own, and Alt with it
-// opens that title's menu, the second time as the first; within each menu,
-// the sixteen recent files among the File menu's entries, no two entries
-// share one.
+// opens that title's menu, the second time as the first; every entry of each
+// menu and submenu, as they show when opened, has one of its own, but the
+// recent files after the tenth, whose numbers cannot be told apart by one key.
 TEST(MainFrame, EachMenuTitleAndEachMenusEntryHasAnAccessKeyOfItsOwn)
 {
     FrameFixture t;
     CMainFrame &frame = *t.frame;
     QStringList recent;
-    for (int i = 1; i <= 16; ++i)
+    std::vector<std::string> recentWithoutKey;
+    for (int i = 1; i <= 16; ++i) {
         recent.append(QStringLiteral("/p/project%1.pmr").arg(i));
+        if (i > 10)
+            recentWithoutKey.push_back(QStringLiteral("%1 /p/project%1.pmr").arg(i).toStdString());
+    }
     frame.setRecentFiles(recent);
     t.show(frame);
     QMenuBar *bar = frame.menuBar();
     EXPECT_EQ(sharedAccessKeys(bar->actions()), std::vector<std::string>{}) << "the titles";
+    EXPECT_EQ(entriesWithoutAccessKey(bar->actions()), std::vector<std::string>{})
+        << "the titles";
     for (QMenu *menu : bar->findChildren<QMenu *>())
         EXPECT_EQ(sharedAccessKeys(menu->actions()), std::vector<std::string>{})
             << menu->objectName().toStdString();
@@ -421,6 +462,11 @@ TEST(MainFrame, EachMenuTitleAndEachMenusEntryHasAnAccessKeyOfItsOwn)
             pm::test::pressKey(frame, key[0].key(), Qt::AltModifier);
             QMenu *open = openMenu();
             EXPECT_EQ(open, title->menu()) << "press " << time;
+            if (open != nullptr && time == 1)
+                expectAccessKeysOfTheirOwn(
+                    *open, open->objectName() == QStringLiteral("File")
+                               ? recentWithoutKey
+                               : std::vector<std::string>{});
             if (open != nullptr)
                 pm::test::pressKey(*open, Qt::Key_Escape);
             if (bar->activeAction() != nullptr)
@@ -428,6 +474,15 @@ TEST(MainFrame, EachMenuTitleAndEachMenusEntryHasAnAccessKeyOfItsOwn)
             ASSERT_EQ(openMenu(), nullptr);
         }
     }
+    // View > Toolbars, as it was opened above, switches the ten toolbars.
+    const QMenu *toolBars = bar->findChild<QMenu *>(QStringLiteral("Toolbars"));
+    ASSERT_NE(toolBars, nullptr);
+    std::vector<std::string> shown, bars;
+    for (const QAction *entry : toolBars->actions())
+        shown.push_back(entry->text().toStdString());
+    for (const pm::ToolBarInfo &info : pm::toolBars())
+        bars.push_back(std::string(info.menuText));
+    EXPECT_EQ(shown, bars);
 }
 
 // Each command has one handler: the frame's own switches show their state

@@ -50,6 +50,7 @@
 #include "project/screens/languages/CPMRLanguageFile.h"
 #include "project/screens/screens/CDuringInstallingScreenData.h"
 #include "project/screens/screens/CPMRScreenBase.h"
+#include "desktop/common/controls/CLanguageSelectorComboBox.h"
 #include "desktop/common/interaction/WindowProfile.h"
 #include "desktop/common/sheets/CBWResizePropSheet.h"
 
@@ -686,6 +687,68 @@ TEST(ScreenSheets, AThumbnailIsTakenOnceAndNeverReloadsTheDocumentsConstants)
     screen->m_Name = "Changed";
     preview.ShowScreen(screen);
     EXPECT_EQ(preview.CaptureCount(), 2) << "a changed screen is pictured anew";
+}
+
+// The thumbnail beside a screen list shows the design language the author
+// chose, in Screen Properties' language list or before; with none chosen, the
+// screen's first language, whichever the project's default is.
+TEST(ScreenSheets, TheThumbnailShowsTheChosenLanguageElseTheScreensFirst)
+{
+    ScreenSheetFixture t;
+    auto german = std::make_unique<CPMRLanguageMap>();
+    german->m_name = "German";
+    german->m_primary = 7;
+    t.doc->m_Content.m_Languages.push_back(std::move(german));
+    for (const auto &language : t.doc->m_Content.m_Languages)
+        language->m_default = language->m_name == "German" ? 1 : 0;
+    t.doc->SyncLanguages();
+    ASSERT_EQ(t.doc->Workspace().m_CurrentDesignLanguage.m_primary, -1);
+    CPMRScreenBase &welcome = *t.doc->m_Content.m_BeforeScreens.front();
+    ASSERT_EQ(welcome.GetLanguages().size(), 2u);
+    ASSERT_EQ(welcome.GetLanguages().front()->m_map.m_name, "English");
+    // The caption tells the languages apart in the picture.
+    for (const auto &table : welcome.GetLanguages()) {
+        welcome.m_LanguageManager.SelectLanguageFile(table.get());
+        welcome.m_LanguageManager.SetMessage("IDS_WINDOW_TITLE", table->m_map.m_name + " title");
+    }
+
+    QImage unchosen, chosenGerman, chosenEnglish;
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
+        auto *page = showPage<CScreensManagerPage>(sheet, 1);
+        ASSERT_NE(page, nullptr);
+        selectOnly(*page, 0);
+        const auto picture = [page] {
+            return page->Preview()->Current() ? page->Preview()->Current()->full : QImage();
+        };
+        unchosen = picture();
+        // Screen Properties on the screen: the author moves its language list
+        // one step and confirms; the thumbnail is taken anew.
+        const auto choose = [&](Qt::Key step, const QString &language) {
+            ModalDialogDriver properties(
+                [&](QWidget &window) {
+                    auto *props = qobject_cast<CScreenPropsPropertySheet *>(&window);
+                    ASSERT_NE(props, nullptr);
+                    auto *list = props->GetPage(props->GetActiveIndex())
+                                     ->findChild<CLanguageSelectorComboBox *>();
+                    ASSERT_NE(list, nullptr);
+                    key(list, step);
+                    EXPECT_EQ(list->currentText(), language);
+                    props->Buttons()->button(QDialogButtonBox::Ok)->click();
+                },
+                60000);
+            key(page->List(), Qt::Key_P, Qt::ControlModifier);
+            EXPECT_TRUE(properties.ran());
+            return picture();
+        };
+        // The list opens on the project's default, German; Down is past its end.
+        chosenEnglish = choose(Qt::Key_Up, QStringLiteral("English"));
+        chosenGerman = choose(Qt::Key_Down, QStringLiteral("German"));
+        sheet.reject();
+    });
+    ASSERT_FALSE(unchosen.isNull());
+    ASSERT_FALSE(chosenGerman.isNull());
+    EXPECT_TRUE(unchosen != chosenGerman) << "the picture shows the caption's language";
+    EXPECT_TRUE(unchosen == chosenEnglish) << "none chosen: the screen's first, English";
 }
 
 // Ctrl+T runs the preview of the one selected screen through the designer's

@@ -38,9 +38,6 @@ QImage CGetScreenShotInvisible::Capture(QWidget *owner, CPMRScreenBase &screen,
         if (current.m_primary != -1 && languages.FindLanguage(current.m_primary,
                                                               current.m_secondary) != nullptr)
             languages.SelectLanguage(current.m_primary, current.m_secondary);
-        // No design language chosen: the default one, which the sheets show.
-        else if (CPMRLanguageFile *shown = languages.FindDefaultLanguage())
-            languages.SelectLanguageFile(shown);
         else if (tables && !tables->empty())
             languages.SelectLanguageFile(tables->front().get());
     } else if (tables && !tables->empty()) {

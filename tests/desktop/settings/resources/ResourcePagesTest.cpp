@@ -1070,7 +1070,7 @@ TEST(MoreResources, EachMoreButtonShowsItsPageOfTheLocalHelp)
         if (row.failure == nullptr) {
             ModalDialogDriver nothing([](QWidget &dialog) { dialog.close(); });
             pm::test::clickAsUser(*more);
-            EXPECT_FALSE(nothing.ran()) << "the Part gives this button no message";
+            EXPECT_FALSE(nothing.ran()) << "this button says nothing when the help lacks its page";
             continue;
         }
         const Message failed = answerMessage([&] { pm::test::clickAsUser(*more); });

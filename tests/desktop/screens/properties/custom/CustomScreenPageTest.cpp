@@ -859,59 +859,79 @@ TEST(CustomScreenPage, PlacedControlsAreSavedInTheTabOrderTheScreenShows)
     }
 }
 
-// With German the project's default language and no language chosen yet,
-// the Settings page's language list and its canvas show German, and so does
-// the sheet's Preview.
-TEST(CustomScreenPage, ThePreviewShowsTheLanguageThePageShows)
+// The page's language list and its canvas show the language the author chose,
+// else the project's default; the sheet's Preview shows the chosen language
+// too, but with none chosen the screen's first language.
+TEST(CustomScreenPage, ThePreviewShowsTheChosenLanguageElseTheScreensFirst)
 {
-    CustomProject p;
-    p.addGerman();
-    for (const auto &language : p.doc->m_Content.m_Languages)
-        language->m_default = language->m_name == "German" ? 1 : 0;
-    CPMRScreenBase &screen = p.addCustom(kCustom, "Shown");
-    ASSERT_EQ(p.doc->Workspace().m_CurrentDesignLanguage.m_primary, -1);
-    ASSERT_EQ(screen.GetLanguages().front()->m_map.m_name, "English");
-    for (const auto &table : screen.GetLanguages()) {
-        screen.m_LanguageManager.SelectLanguageFile(table.get());
-        screen.m_LanguageManager.SetMessage("IDS_WINDOW_TITLE", table->m_map.m_name + " title");
-    }
-    ScreenPropertyPages pages = pagesWith({});
-    ScopedScreenPropertyPages installed(pages);
-    std::string listShows;
-    std::string canvasShows;
-    QString previewCaption;
-    ModalDialogDriver driver([&](QWidget &dialog) {
-        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
-        CScreenPropsCustom *page = customPage(sheet);
-        ASSERT_NE(page, nullptr);
-        listShows = page->LanguageCombo()->currentText().toStdString();
-        if (const CPMRLanguageFile *shown = screen.m_LanguageManager.GetSelectedLanguage())
-            canvasShows = shown->m_map.m_name;
-        // The preview runs its own loop: look at its window, then close it.
-        QTimer watch;
-        int ticks = 0;
-        QObject::connect(&watch, &QTimer::timeout, &sheet, [&] {
-            // A preview that never shows must not hold the test.
-            const bool late = ++ticks * 20 > kEventGuardMs;
-            for (QWidget *top : QApplication::topLevelWidgets()) {
-                if (qobject_cast<CScreenCanvasWnd *>(top) && (top->isVisible() || late)) {
-                    if (top->isVisible())
-                        previewCaption = top->windowTitle();
-                    top->close();
-                }
+    const struct
+    {
+        const char *name;
+        const char *projectDefault;
+        // Down in the page's language list, as the author picks the next one.
+        bool pickNext;
+        const char *listShows;
+        const char *previewTitle;
+    } rows[] = {
+        {"none chosen, German the default", "German", false, "German", "English title"},
+        {"German chosen in the list", "English", true, "German", "German title"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        CustomProject p;
+        p.addGerman();
+        for (const auto &language : p.doc->m_Content.m_Languages)
+            language->m_default = language->m_name == row.projectDefault ? 1 : 0;
+        CPMRScreenBase &screen = p.addCustom(kCustom, "Shown");
+        ASSERT_EQ(p.doc->Workspace().m_CurrentDesignLanguage.m_primary, -1);
+        ASSERT_EQ(screen.GetLanguages().front()->m_map.m_name, "English");
+        for (const auto &table : screen.GetLanguages()) {
+            screen.m_LanguageManager.SelectLanguageFile(table.get());
+            screen.m_LanguageManager.SetMessage("IDS_WINDOW_TITLE",
+                                                table->m_map.m_name + " title");
+        }
+        ScreenPropertyPages pages = pagesWith({});
+        ScopedScreenPropertyPages installed(pages);
+        std::string listShows;
+        std::string canvasShows;
+        QString previewCaption;
+        ModalDialogDriver driver([&](QWidget &dialog) {
+            CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+            CScreenPropsCustom *page = customPage(sheet);
+            ASSERT_NE(page, nullptr);
+            if (row.pickNext) {
+                page->LanguageCombo()->setFocus();
+                pressKey(*page->LanguageCombo(), Qt::Key_Down);
             }
-        });
-        watch.start(20);
-        clickAsUser(*sheet.PreviewButton());
-        watch.stop();
-        sheet.Buttons()->button(QDialogButtonBox::Cancel)->click();
-    }, kSheetTimeoutMs);
-    EXPECT_FALSE(runScreenProperties(nullptr, *p.doc, screen, {}));
-    EXPECT_TRUE(driver.ran());
-    EXPECT_EQ(listShows, "German");
-    EXPECT_EQ(canvasShows, "German");
-    EXPECT_TRUE(previewCaption.startsWith(QStringLiteral("German title")))
-        << previewCaption.toStdString();
+            listShows = page->LanguageCombo()->currentText().toStdString();
+            if (const CPMRLanguageFile *shown = screen.m_LanguageManager.GetSelectedLanguage())
+                canvasShows = shown->m_map.m_name;
+            // The preview runs its own loop: look at its window, then close it.
+            QTimer watch;
+            int ticks = 0;
+            QObject::connect(&watch, &QTimer::timeout, &sheet, [&] {
+                // A preview that never shows must not hold the test.
+                const bool late = ++ticks * 20 > kEventGuardMs;
+                for (QWidget *top : QApplication::topLevelWidgets()) {
+                    if (qobject_cast<CScreenCanvasWnd *>(top) && (top->isVisible() || late)) {
+                        if (top->isVisible())
+                            previewCaption = top->windowTitle();
+                        top->close();
+                    }
+                }
+            });
+            watch.start(20);
+            clickAsUser(*sheet.PreviewButton());
+            watch.stop();
+            sheet.Buttons()->button(QDialogButtonBox::Cancel)->click();
+        }, kSheetTimeoutMs);
+        EXPECT_FALSE(runScreenProperties(nullptr, *p.doc, screen, {}));
+        EXPECT_TRUE(driver.ran());
+        EXPECT_EQ(listShows, row.listShows);
+        EXPECT_EQ(canvasShows, row.listShows) << "the page's canvas shows what its list shows";
+        EXPECT_TRUE(previewCaption.startsWith(QString::fromLatin1(row.previewTitle)))
+            << previewCaption.toStdString();
+    }
 }
 
 TEST(CustomScreenPage, AControlDialogCancelledPutsTextsAndRecordsBack)
