@@ -46,8 +46,11 @@ constexpr int kAfterBuildProgramFailed = 2002;
 // "There are no language files included in the project."
 constexpr int kNoLanguageFiles = 2040;
 constexpr int kPrimerFileNotFound = 2050;       // "Primer file not found: %s"
-constexpr int kArchiveFileMissing = 2051;       // "File missing: %s" (an archive file)
-// "File missing: %s" (an external file) / "Could not read file: %s"
+// "File missing: %s" (an archive file) / "Could not read folder: %s (%s)" (a
+// folder an archive list's folder reference takes files from)
+constexpr int kArchiveFileMissing = 2051;
+// "File missing: %s" (an external file) / "Could not read file: %s" / "Could
+// not read folder: %s (%s)" (as 2051, for the external files)
 constexpr int kExternalFileMissing = 2052;
 constexpr int kImageFileNotFound = 2053;        // "Image file not found (screen: %s): %s"
 // "Background image was not found: %s" / "Uninstall Background image was not

@@ -8,6 +8,7 @@
 #include "builder/compression/CSetupArchiveWriter.h"
 #include "builder/steps/CBuildTimeFolderRefExpander.h"
 #include "foundation/files/CDirectoryManager.h"
+#include "foundation/files/FileSystemInfo.h"
 #include "platform/HostFile.h"
 #include "project/build/CBuildConfig.h"
 #include "project/settings/CMainWindowSettings.h"
@@ -102,9 +103,10 @@ bool ReadFileVersionInfo(const BuildContext &context, CSetupFileData &entry,
     if (::stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
     entry.m_Size = static_cast<std::uint64_t>(st.st_size);
-    entry.m_TmModify = st.st_mtime;
-    entry.m_TmAccess = st.st_atime;
-    entry.m_TmCreate = st.st_ctime;
+    // Times as every scan of the program records them.
+    entry.m_TmModify = ConvertFileTime(st.st_mtim);
+    entry.m_TmAccess = ConvertFileTime(st.st_atim);
+    entry.m_TmCreate = entry.m_TmModify;
     return true;
 }
 
@@ -114,7 +116,9 @@ int ExpandFolderReferences(BuildContext &context, BuildReporter &reporter)
     CBuildTimeFolderRefExpander expander;
     expander.SetOutputFolder(HostPath::fromNative(ExpandedOutputFolder(context)));
     expander.SetContext(&context);
+    expander.SetUnreadFolderCode(ArchiveMissingCode);
     int result = expander.ExpandFolderReferences(&context.project.m_ArchiveFiles, &reporter);
+    expander.SetUnreadFolderCode(ExternalMissingCode);
     if (result == 0)
         result = expander.ExpandFolderReferences(&context.project.m_ExternalFiles, &reporter);
     return result;

@@ -105,14 +105,12 @@ int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list
                        withoutTrailingSeparators(reference->m_Source) + "\\" +
                        reference->m_FileName);
         CFileInfoArray files;
-        const bool scanned = reference->m_MatchMode == 0
-                                 ? FindMatchingFiles(files, *reference)
-                                 : FindNonMatchingFiles(files, *reference);
-        if (!scanned) {
-            result = codes::kBuildCancelled;
+        result = reference->m_MatchMode == 0 ? FindMatchingFiles(files, *reference)
+                                             : FindNonMatchingFiles(files, *reference);
+        if (result == codes::kBuildCancelled)
             build->Error("Build cancelled by user", codes::kBuildCancelled);
+        if (result != 0)
             break;
-        }
         // The setup of an earlier build never goes into the next one, whether
         // the reference's folder holds the output folder or a link inside it
         // leads there.
@@ -219,28 +217,39 @@ void CBuildTimeFolderRefExpander::WatchStop(CFileInfoArray &files) const
         files.SetStopQuery([build = m_Build] { return build->IsCancelled(); });
 }
 
-bool CBuildTimeFolderRefExpander::FindMatchingFiles(CFileInfoArray &files,
-                                                    const CSetupFileData &reference)
+int CBuildTimeFolderRefExpander::ScanResult(const CFileInfoArray &files)
+{
+    if (files.WasAborted())
+        return codes::kBuildCancelled;
+    // A folder left unread would send the setup out without its files.
+    for (const CFileInfoArray::UnreadFolder &folder : files.GetUnreadFolders())
+        if (m_Build != nullptr)
+            m_Build->Error(CFileInfoArray::UnreadFolderText(folder), m_UnreadFolderCode);
+    return files.GetUnreadFolders().empty() ? 0 : m_UnreadFolderCode;
+}
+
+int CBuildTimeFolderRefExpander::FindMatchingFiles(CFileInfoArray &files,
+                                                   const CSetupFileData &reference)
 {
     const CFileMask masks(reference.m_FileName);
     WatchStop(files);
     for (int i = 0; i < masks.GetCount(); ++i) {
         files.AddDir(SourceFolder(reference), masks.GetAt(i), reference.m_Recurse != 0, 0, false);
-        if (files.WasAborted())
-            return false;
+        if (const int result = ScanResult(files); result != 0)
+            return result;
     }
-    return true;
+    return 0;
 }
 
-bool CBuildTimeFolderRefExpander::FindNonMatchingFiles(CFileInfoArray &files,
-                                                       const CSetupFileData &reference)
+int CBuildTimeFolderRefExpander::FindNonMatchingFiles(CFileInfoArray &files,
+                                                      const CSetupFileData &reference)
 {
     const CFileMask masks(reference.m_FileName);
     CFileInfoArray all;
     WatchStop(all);
     all.AddDir(SourceFolder(reference), "*.*", reference.m_Recurse != 0, 0, false);
-    if (all.WasAborted())
-        return false;
+    if (const int result = ScanResult(all); result != 0)
+        return result;
     for (int i = 0; i < all.GetSize(); ++i) {
         bool matched = false;
         for (int m = 0; m < masks.GetCount() && !matched; ++m)
@@ -248,7 +257,7 @@ bool CBuildTimeFolderRefExpander::FindNonMatchingFiles(CFileInfoArray &files,
         if (!matched)
             files.AddFileInfo(all[i], 0);
     }
-    return true;
+    return 0;
 }
 
 std::unique_ptr<CSetupFileData> CBuildTimeFolderRefExpander::GetNewFileEntry(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "builder/BuildCodes.h"
 #include "project/files/CSetupFileData.h"
 #include "platform/Paths.h"
 
@@ -32,14 +33,19 @@ public:
     // The build whose project names the folders; none: a folder's "\\" all
     // separate.
     void SetContext(const pm::BuildContext *context) { m_Context = context; }
+    // The error a folder of a reference that cannot be read ends the build
+    // with: the list's code for a file that is missing or cannot be read.
+    void SetUnreadFolderCode(int code) { m_UnreadFolderCode = code; }
     // The host folder a reference names.
     pm::HostPath SourceFolder(const CSetupFileData &reference) const;
     std::unique_ptr<CSetupFileData> GetNewFileEntry(const CFileInfo &file,
                                                     const CSetupFileData &reference);
-    // Fill `files` with the reference's files; false when the build was
-    // stopped during the scan.
-    bool FindMatchingFiles(CFileInfoArray &files, const CSetupFileData &reference);
-    bool FindNonMatchingFiles(CFileInfoArray &files, const CSetupFileData &reference);
+    // Fill `files` with the reference's files. 0; 1000 when the build was
+    // stopped during the scan; or, once each folder of the reference that
+    // could not be opened or read was reported as an error naming it and the
+    // reason, the unread-folder code (its files would be missing).
+    int FindMatchingFiles(CFileInfoArray &files, const CSetupFileData &reference);
+    int FindNonMatchingFiles(CFileInfoArray &files, const CSetupFileData &reference);
     // Size, attributes, times and version of the entry's file; false, with
     // nothing changed, when there is no file.
     static bool ReadFileFacts(CSetupFileData &entry);
@@ -47,6 +53,9 @@ public:
 private:
     // Lets the build's stop end a scan between two entries.
     void WatchStop(CFileInfoArray &files) const;
+    // What one scan of a reference's folder came to: 0, 1000 when stopped,
+    // or the unread-folder code once each folder it could not read was told.
+    int ScanResult(const CFileInfoArray &files);
     // True when the reference's files take in the output folder.
     bool TakesInOutputFolder(const CSetupFileData &reference) const;
     // True when a found file lies in the output folder once links are
@@ -58,6 +67,7 @@ private:
     pm::BuildReporter *m_Build = nullptr;
     const pm::BuildContext *m_Context = nullptr;
     pm::HostPath m_OutputFolder;
+    int m_UnreadFolderCode = pm::build_codes::kArchiveFileMissing;
     bool m_OutputFolderTold = false;
     bool m_OutputResolved = false;
     std::string m_ResolvedOutput;

@@ -377,6 +377,7 @@ void CDesignView::AddFilesInFolder(const std::string &folder, bool redrawOff, bo
         m_list->setUpdatesEnabled(false);
     CFileInfoArray found;
     found.AddDir(pm::HostPath::fromNative(folder), "*", false, CFileInfoArray::SortNone, false);
+    found.TellUnreadFolders();
     std::vector<std::string> paths;
     for (const CFileInfo &file : found)
         paths.push_back(file.GetFilePath());
@@ -392,12 +393,13 @@ void CDesignView::AddFolderTree(const std::string &top, bool rebuild, bool redra
     if (redrawOff)
         m_list->setUpdatesEnabled(false);
     // One walk of the whole tree, in name order; each folder's record comes
-    // before its contents, and a folder reached again through a link is
-    // skipped. Its files are then added folder by folder.
+    // before its contents, and a link back into a folder being walked is not
+    // followed. Its files are then added folder by folder.
     CFileInfoArray found;
     // The folder is one this machine gave (a dialog, a drop): a "\" in it is part of a name.
     found.AddDir(pm::HostPath::fromNative(withoutTrailingSlashes(top)), "*", true,
                  CFileInfoArray::SortNone, true);
+    found.TellUnreadFolders();
     std::vector<std::string> folders;
     // Each folder's files, in the walk's order, gathered in the same pass.
     std::unordered_map<std::string, std::vector<std::string>> filesOf;

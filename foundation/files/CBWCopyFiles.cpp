@@ -72,14 +72,19 @@ int CBWCopyFiles::Run()
         result = CopyInvalidDestination;
     } else {
         buildFileList();
+        const bool unread = tellUnreadFolders();
         const bool anyFile = std::any_of(m_files.begin(), m_files.end(), isFileRecord);
-        if (!anyFile) {
+        if (unread && (!anyFile || !m_continueOnError)) {
+            result = CopyFailed;
+        } else if (!anyFile) {
             OnLog("The source file(s) doesn't exist");
             m_failedPaths = sourceText();
             result = CopyNoSourceFiles;
         } else {
-            result = copyList() ? CopyDone : CopyFailed;
+            result = copyList() && !unread ? CopyDone : CopyFailed;
         }
+        if (m_failedPaths.starts_with(","))
+            m_failedPaths.erase(0, 1);
     }
     OnLog(m_move ? "End moving files" : "End copying files");
     return result;
@@ -164,6 +169,15 @@ void CBWCopyFiles::buildFileList()
             }
         }
     }
+}
+
+bool CBWCopyFiles::tellUnreadFolders()
+{
+    for (const CFileInfoArray::UnreadFolder &folder : m_files.GetUnreadFolders()) {
+        OnLog(CFileInfoArray::UnreadFolderText(folder));
+        addFailedPath(folder.path);
+    }
+    return !m_files.GetUnreadFolders().empty();
 }
 
 bool CBWCopyFiles::copyList()

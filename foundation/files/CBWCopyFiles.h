@@ -14,7 +14,8 @@
 // pattern with "*" or "?" (optionally in every sub-folder), into a destination
 // folder or onto one destination file. The caller sets the fields, calls Run
 // once and reads the failed paths afterwards; every step is reported as a line
-// to OnLog.
+// to OnLog. A folder of the source that cannot be read fails the copy, named
+// among the failed paths; without m_continueOnError nothing is copied then.
 //
 // The source and destination must be absolute host paths. A copy replaces its
 // target only once it is complete, so an abort or a failure never leaves a
@@ -79,6 +80,9 @@ private:
     bool checkDestination();
     bool validateDestination();
     void buildFileList();
+    // Logs each folder the scan could not read and lists it among the failed
+    // paths; true when there was one.
+    bool tellUnreadFolders();
     bool copyList();
     bool copyFile(const std::string &source, const std::string &target, bool stamp);
     bool aborted() const { return m_abort && m_abort->load() != 0; }

@@ -41,10 +41,22 @@ int CBWDeleteFiles::Run(int pump)
         } else {
             m_files.AddFile(m_source, CFileInfoArray::SortNone);
         }
-        if (!deleteList()) {
+        // A folder that could not be read keeps its files: the delete fails,
+        // naming it, and without m_continueOnError deletes nothing.
+        for (const CFileInfoArray::UnreadFolder &folder : m_files.GetUnreadFolders()) {
+            OnLog(CFileInfoArray::UnreadFolderText(folder));
+            m_failedPaths += "," + folder.path;
+        }
+        const bool unread = !m_files.GetUnreadFolders().empty();
+        const bool deleted = (!unread || m_continueOnError) && deleteList();
+        if (!deleted || unread) {
             OnLog("Failed to delete one or more files");
             result = DeleteFailed;
+            if (unread && m_fileWindow)
+                m_fileWindow("Error");
         }
+        if (m_failedPaths.starts_with(","))
+            m_failedPaths.erase(0, 1);
     }
     OnLog("End deleting files");
     return result;

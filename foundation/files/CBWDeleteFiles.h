@@ -14,7 +14,9 @@
 // failed paths afterwards; every step is reported as a line to OnLog.
 //
 // The source must be an absolute host path. Files found through a linked folder
-// that lies outside the source folder are left alone.
+// that lies outside the source folder are left alone. A folder of the source
+// that cannot be read fails the delete, named among the failed paths; without
+// m_continueOnError nothing is deleted then.
 class CBWDeleteFiles
 {
 public:

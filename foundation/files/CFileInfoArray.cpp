@@ -6,6 +6,7 @@
 #include "platform/UserInteraction.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -16,9 +17,8 @@ namespace {
 struct Entry
 {
     std::string name;
+    // What the entry is, links followed.
     struct stat info;
-    // The entry is a symbolic link (`info` tells what it leads to).
-    bool link = false;
 };
 
 struct DirCloser
@@ -27,33 +27,33 @@ struct DirCloser
 };
 
 // The entries of a folder, in name order, without "." and "..". Entries whose
-// target cannot be read (a dangling link) are left out.
-bool listFolder(const std::string &folder, std::vector<Entry> &entries, struct stat &self)
+// target cannot be read (a dangling link) are left out. Returns 0, or the
+// error number that kept the folder from being opened or read to its end.
+int listFolder(const std::string &folder, std::vector<Entry> &entries, struct stat &self)
 {
     std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
     if (!dir || ::fstat(::dirfd(dir.get()), &self) != 0)
-        return false;
-    std::vector<std::pair<std::string, unsigned char>> names;
-    while (const dirent *entry = ::readdir(dir.get())) {
+        return errno;
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir.get());
+        if (entry == nullptr) {
+            if (errno != 0)
+                return errno;
+            break;
+        }
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..")
-            names.emplace_back(name, entry->d_type);
+            names.emplace_back(name);
     }
     std::sort(names.begin(), names.end());
-    for (auto &[name, type] : names) {
+    for (std::string &name : names) {
         Entry e{std::move(name), {}};
-        if (::fstatat(::dirfd(dir.get()), e.name.c_str(), &e.info, 0) != 0)
-            continue;
-        e.link = type == DT_LNK;
-        // Only a folder's way in matters; a file system that does not tell
-        // the kind is asked.
-        struct stat own{};
-        if (type == DT_UNKNOWN && S_ISDIR(e.info.st_mode) &&
-            ::fstatat(::dirfd(dir.get()), e.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0)
-            e.link = S_ISLNK(own.st_mode);
-        entries.push_back(std::move(e));
+        if (::fstatat(::dirfd(dir.get()), e.name.c_str(), &e.info, 0) == 0)
+            entries.push_back(std::move(e));
     }
-    return true;
+    return 0;
 }
 
 } // namespace
@@ -74,6 +74,7 @@ int CFileInfoArray::AddDir(const pm::HostPath &folder, std::string_view pattern,
                            std::atomic<long> *counter)
 {
     m_aborted = false;
+    m_unreadFolders.clear();
     // An empty name is no folder; it must not turn into the file system's root.
     if (folder.empty())
         return 0;
@@ -82,9 +83,9 @@ int CFileInfoArray::AddDir(const pm::HostPath &folder, std::string_view pattern,
         normalised.pop_back();
     normalised += '/';
 
-    ScanState state{std::string(pattern), recurse, sortCode, includeFolders, counter, {}, {}};
+    ScanState state{std::string(pattern), recurse, sortCode, includeFolders, counter, {}};
     m_abort = abort;
-    const int count = scanFolder(normalised, state);
+    const int count = scanFolder(normalised, state, true);
     m_abort = nullptr;
     return count;
 }
@@ -99,12 +100,35 @@ void CFileInfoArray::addFound(const struct stat &info, const std::string &name,
         state.counter->fetch_add(1);
 }
 
-int CFileInfoArray::scanFolder(const std::string &folder, ScanState &state)
+std::string CFileInfoArray::UnreadFolderText(const UnreadFolder &folder)
+{
+    return "Could not read folder: " + folder.path + " (" + folder.reason + ")";
+}
+
+void CFileInfoArray::TellUnreadFolders() const
+{
+    if (m_unreadFolders.empty())
+        return;
+    std::string text;
+    for (const UnreadFolder &folder : m_unreadFolders)
+        text += (text.empty() ? "" : "\n") + UnreadFolderText(folder);
+    pm::userInteraction().showMessage(text, "Warning", pm::MessageIcon::Warning);
+}
+
+int CFileInfoArray::scanFolder(const std::string &folder, ScanState &state, bool top)
 {
     std::vector<Entry> entries;
     struct stat self {};
-    if (!listFolder(folder, entries, self))
+    if (const int error = listFolder(folder, entries, self); error != 0) {
+        // A named folder that is not there holds nothing; any other folder
+        // that cannot be read leaves its files out, which the caller must
+        // be able to tell.
+        if (!top || (error != ENOENT && error != ENOTDIR))
+            m_unreadFolders.push_back(
+                {folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder,
+                 pm::errorText(error)});
         return 0;
+    }
     state.openFolders.push_back({self.st_dev, self.st_ino});
     if (m_folderWindow)
         m_folderWindow(CompactDisplayPath(folder + "*", kDisplayLength));
@@ -116,19 +140,15 @@ int CFileInfoArray::scanFolder(const std::string &folder, ScanState &state)
             const auto isEntry = [&](const FolderId &id) {
                 return id.device == entry.info.st_dev && id.inode == entry.info.st_ino;
             };
-            // A link back to a folder being scanned would never end; links
-            // that lead to one folder again and again, level after level,
-            // would take exponential time.
-            bool skipped = std::any_of(state.openFolders.begin(), state.openFolders.end(), isEntry);
-            if (!skipped && entry.link)
-                skipped = !state.linkedFolders.emplace(entry.info.st_dev, entry.info.st_ino).second;
-            if (!skipped) {
+            // A link back to a folder being scanned would never end. Any
+            // other folder is entered, through each link that leads to it.
+            if (!std::any_of(state.openFolders.begin(), state.openFolders.end(), isEntry)) {
                 if (state.includeFolders) {
                     addFound(entry.info, entry.name, folder, state);
                     ++count;
                 }
                 if (state.recurse)
-                    count += scanFolder(folder + entry.name + '/', state);
+                    count += scanFolder(folder + entry.name + '/', state, false);
             }
         }
         if (shouldStop())

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <functional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,14 +34,15 @@ public:
     virtual ~CFileInfoArray() = default;
 
     // Adds the files of `folder` that fit `pattern` (MatchWildcard), and with
-    // `recurse` those of every sub-folder (each one entered whatever its name);
-    // with `includeFolders` each sub-folder's own record comes before its
-    // contents. A symbolic link back into a folder being scanned is skipped,
-    // and so is a link to a folder that an earlier link of the scan led to:
-    // through links each folder is scanned once, so that links fanning out
-    // level after level cannot multiply the scan.
+    // `recurse` those of every sub-folder (each one entered whatever its name,
+    // and through every link that leads to it); with `includeFolders` each
+    // sub-folder's own record comes before its contents. Only a loop is cut:
+    // a link back into a folder being scanned, which would never end.
     // Files are regular files (links followed): a named pipe, a device or a
     // socket in the folder is no file to read and is left out.
+    // A folder that cannot be opened or read adds nothing and is kept, with
+    // the reason, in GetUnreadFolders; a `folder` that is not there at all is
+    // no such folder, only an empty scan.
     // Stops after the entry at which `abort` is non-zero (or, when asked, the
     // user cancels or the stop query answers true). Returns the number of
     // records added.
@@ -69,6 +69,24 @@ public:
     // True when the last AddDir stopped early.
     bool WasAborted() const { return m_aborted; }
 
+    // A folder a scan could not open or read, and why.
+    struct UnreadFolder
+    {
+        // Without its trailing separator.
+        std::string path;
+        // The system's text ("Permission denied", "File name too long").
+        std::string reason;
+    };
+    // The folders the last AddDir could not open or read, in scan order;
+    // their files are missing from the records.
+    const std::vector<UnreadFolder> &GetUnreadFolders() const { return m_unreadFolders; }
+    // One line for each: "Could not read folder: <path> (<reason>)".
+    static std::string UnreadFolderText(const UnreadFolder &folder);
+    // Shows the user the folders the last AddDir could not read, one line
+    // each, as one warning, when there were any: for the scans whose caller
+    // has no report of its own.
+    void TellUnreadFolders() const;
+
     int GetSize() const { return static_cast<int>(m_records.size()); }
     bool IsEmpty() const { return m_records.empty(); }
     const CFileInfo &GetAt(int index) const { return m_records[static_cast<std::size_t>(index)]; }
@@ -93,10 +111,9 @@ private:
         bool includeFolders;
         std::atomic<long> *counter;
         std::vector<FolderId> openFolders;
-        // The folders links have led to (device, inode).
-        std::set<std::pair<dev_t, ino_t>> linkedFolders;
     };
-    int scanFolder(const std::string &folder, ScanState &state);
+    // `top`: the folder the caller named, which may simply not be there.
+    int scanFolder(const std::string &folder, ScanState &state, bool top);
     // Records one file or folder found by the scan and counts it.
     void addFound(const struct stat &info, const std::string &name, const std::string &folder,
                   const ScanState &state);
@@ -108,6 +125,7 @@ private:
     bool m_noPump = false;
     bool m_abortOnCancel = false;
     bool m_aborted = false;
+    std::vector<UnreadFolder> m_unreadFolders;
     const std::atomic<int> *m_abort = nullptr;
     std::function<bool()> m_stopQuery;
 };

@@ -27,7 +27,24 @@ int64_t ConvertFileTime(const struct timespec &fileTime)
 {
     // Scans must not depend on the day they run, so a time before 1970 is 0
     // rather than the current time.
-    return fileTime.tv_sec < 0 ? 0 : static_cast<int64_t>(fileTime.tv_sec);
+    if (fileTime.tv_sec < 0)
+        return 0;
+    // The setup's runtime takes no year after 2037: a later time keeps its
+    // month, day and time of day in 2037 (29 February becomes 1 March).
+    constexpr int kLatestYear = 2037;
+    const time_t seconds = fileTime.tv_sec;
+    struct tm fields {};
+    if (::gmtime_r(&seconds, &fields) == nullptr) {
+        // Too far ahead for a calendar: the last moment of the latest year.
+        fields = {};
+        fields.tm_year = kLatestYear + 1 - 1900;
+        fields.tm_mday = 1;
+        return static_cast<int64_t>(::timegm(&fields)) - 1;
+    }
+    if (fields.tm_year <= kLatestYear - 1900)
+        return static_cast<int64_t>(seconds);
+    fields.tm_year = kLatestYear - 1900;
+    return static_cast<int64_t>(::timegm(&fields));
 }
 
 bool GetFullFilePath(std::string &fullPath, std::string_view fileName)

@@ -34,7 +34,8 @@ struct FileStatus
 
 } // namespace pm
 
-// Seconds since 1 January 1970; a time before that is 0.
+// Seconds since 1 January 1970 (UTC); a time before that is 0, and one in a
+// year after 2037 is the same moment of its year in 2037.
 int64_t ConvertFileTime(const struct timespec &fileTime);
 
 // The absolute, normalised form of a host path. False (and the name as given)

@@ -150,6 +150,7 @@ std::string CFontManager::FindFontFileByName(std::string_view face) const
     CFileInfoArray files;
     files.SetNoPump(true);
     files.AddDir(pm::HostPath::fromNative(folder), "*.ttf", false, CFileInfoArray::SortNone, false);
+    files.TellUnreadFolders();
     for (const CFileInfo &file : files) {
         if (pm::equalsNoCase(GetTrueTypeFamilyName(file.GetFilePath()), face))
             return file.GetFilePath();

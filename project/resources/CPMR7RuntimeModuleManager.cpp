@@ -22,6 +22,7 @@ bool CPMR7RuntimeModuleManager::LoadModules(std::string_view folder)
     CFileInfoArray files;
     files.SetNoPump(true);
     files.AddDir(path, "*.xml", true, CFileInfoArray::SortNone, false);
+    files.TellUnreadFolders();
     for (const CFileInfo &file : files) {
         auto module = std::make_unique<CPMR7RTMData>();
         if (module->ReadFile(file.GetFilePath()))

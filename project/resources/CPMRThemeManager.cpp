@@ -44,6 +44,7 @@ std::vector<std::string> themeFiles(const HostPath &folder)
     CFileInfoArray files;
     files.SetNoPump(true);
     files.AddDir(folder, "*.xml", true, CFileInfoArray::SortNone, false);
+    files.TellUnreadFolders();
     std::vector<std::string> paths;
     for (const CFileInfo &file : files)
         paths.push_back(file.GetFilePath());

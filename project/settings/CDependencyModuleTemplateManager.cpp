@@ -43,6 +43,7 @@ void CDependencyModuleTemplateManager::LoadTemplatesFrom(const std::string &fold
     CFileInfoArray files;
     files.SetNoPump(true);
     files.AddDir(base, "*.xml", false, CFileInfoArray::SortNone, false);
+    files.TellUnreadFolders();
     for (const CFileInfo &file : files) {
         if (auto module = ReadTemplateFile(file.GetFilePath()))
             m_templates.push_back(std::move(module));

@@ -59,6 +59,7 @@ bool CActionTemplateManager::LoadFolder(const std::string &folder)
     CFileInfoArray files;
     files.SetNoPump(true);
     files.AddDir(base, "*.xml", false, CFileInfoArray::SortNone, false);
+    files.TellUnreadFolders();
     for (const CFileInfo &file : files) {
         CXmlDocument doc;
         if (!doc.LoadFile(pm::HostPath::fromNative(file.GetFilePath())) || !doc.FindNextElement("ActionTemplates"))

@@ -40,6 +40,7 @@ void CActionPluginManager::ScanPluginFolder()
     CFileInfoArray files;
     files.SetNoPump(true);
     files.AddDir(folder, "*.lmd", true, CFileInfoArray::SortNone, false);
+    files.TellUnreadFolders();
     for (const CFileInfo &file : files) {
         auto plugin = newRecord();
         if (plugin->LoadFromFile(file.GetFilePath()))

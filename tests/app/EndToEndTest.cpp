@@ -1286,7 +1286,8 @@ TEST_F(EndToEnd, AStopEndsTheBuildInWhateverStepItIs)
     for (int i = 0; i < 4000; ++i)
         masks += "|m" + std::to_string(i) + ".x";
 
-    // Links that lead twice to the next level, twenty levels deep.
+    // Links that lead twice to the next level, twenty levels deep: 2^20
+    // folders, each entered through every way down.
     const std::string fan = dir.file("fan");
     for (int level = 0; level <= 20; ++level) {
         const std::string folder = fan + "/level" + std::to_string(level);
@@ -1337,9 +1338,6 @@ TEST_F(EndToEnd, AStopEndsTheBuildInWhateverStepItIs)
         // empty) once the program after the build started.
         std::string line;
         bool before = false;
-        // The step may end before the signal comes (the links lead to few
-        // folders now): the stop then meets the program after the build.
-        bool mayEndFirst = false;
     };
     const Row rows[] = {
         {"a program waited for before the build",
@@ -1356,7 +1354,7 @@ TEST_F(EndToEnd, AStopEndsTheBuildInWhateverStepItIs)
          [&](CDesignDoc &doc, CBuildConfig &) {
              folderReference(doc, fan + "/level0", "*.txt");
          },
-         "> Expanding folder reference: " + fan + "/level0\\*.txt", false, true},
+         "> Expanding folder reference: " + fan + "/level0\\*.txt"},
         {"a large primer file",
          [&](CDesignDoc &doc, CBuildConfig &) {
              auto primer = std::make_unique<CPrimerFile>();
@@ -1431,7 +1429,7 @@ TEST_F(EndToEnd, AStopEndsTheBuildInWhateverStepItIs)
                 ::kill(-group, SIGKILL);
             }
         }
-        if (!row.line.empty() && !row.mayEndFirst)
+        if (!row.line.empty())
             EXPECT_FALSE(fs::exists(dir.file("late.started"))) << "stopped in its step";
         if (row.line.empty() && !row.before) {
             // The program after the build runs once the setup is complete:

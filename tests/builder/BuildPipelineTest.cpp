@@ -15,9 +15,11 @@
 #include "project/screens/screens/ScreenFactory.h"
 #include "../document/DocumentFixture.h"
 #include "tests/builder/DocumentBuild.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -1498,6 +1500,91 @@ TEST_F(BuildPipeline, FolderReferencesBecomeOneEntryPerFoundFile)
              "list: \"" + data + "/sub/a.txt\""})
         EXPECT_NE(std::find(folders.lines.begin(), folders.lines.end(), line), folders.lines.end())
             << line;
+}
+
+// A referenced folder is scanned as every folder scan is: each link to a
+// sub-folder is entered, also a second one to the same folder.
+TEST_F(BuildPipeline, FolderReferencesTakeInEveryLinkToOneFolder)
+{
+    const std::string data = fixture.file("linked");
+    fs::create_directories(data + "/real");
+    std::ofstream(data + "/real/f.txt") << "f";
+    fs::create_directory_symlink("real", data + "/b");
+    fs::create_directory_symlink("real", data + "/c");
+    auto reference = std::make_unique<CSetupFileData>();
+    reference->m_FldRef = 1;
+    reference->m_Source = data;
+    reference->m_FileName = "*.*";
+    reference->m_Recurse = 1;
+    reference->m_Dest = "%AppFolder%";
+    doc->m_Content.m_ArchiveFiles.push_back(std::move(reference));
+
+    FolderRefBuilder folders;
+    ASSERT_EQ(pm::test::buildDocument(folders, *doc, &settings), 0);
+    std::vector<std::string> found;
+    for (const std::string &row : folders.archive)
+        found.push_back(row.substr(0, row.find(" | ")));
+    EXPECT_EQ(found, (std::vector<std::string>{data + "/b/f.txt", data + "/c/f.txt",
+                                               data + "/real/f.txt"}));
+}
+
+// A folder of a reference that cannot be opened or read would leave its
+// files out of the setup: the build ends with the list's error for a file it
+// cannot read, naming the folder and the reason, and no file is added.
+TEST_F(BuildPipeline, AFolderAReferenceCannotReadEndsTheBuild)
+{
+    const std::string data = fixture.file("deep");
+    fs::create_directories(data);
+    std::ofstream(data + "/top.txt") << "t";
+    // Seventeen names of 253 bytes: deeper than a path the system opens.
+    const std::string name(253, 'd');
+    const std::string deepest = pm::test::makeDeepFolders(data, 17, name.size(), "f.txt", "f");
+    ASSERT_FALSE(deepest.empty());
+    std::string tooLong = data;
+    while (tooLong.size() + 1 < PATH_MAX)
+        tooLong += "/" + name;
+
+    const struct
+    {
+        std::string folder;
+        int matchMode;
+        bool external;
+        std::string unread;
+        int code;
+        const char *why;
+    } rows[] = {
+        {data, 0, false, tooLong, 2051, "a sub-folder too deep, an archive list's reference"},
+        {data, 1, true, tooLong, 2052, "the same, leaving masks out, an external reference"},
+        {deepest, 0, false, deepest, 2051, "the referenced folder itself too deep"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        doc->m_Content.m_ArchiveFiles.clear();
+        doc->m_Content.m_ExternalFiles.clear();
+        auto reference = std::make_unique<CSetupFileData>();
+        reference->m_FldRef = 1;
+        reference->m_Source = row.folder;
+        reference->m_FileName = row.matchMode == 0 ? "*.txt" : "*.none";
+        reference->m_MatchMode = static_cast<std::uint8_t>(row.matchMode);
+        reference->m_Recurse = 1;
+        reference->m_Dest = "%AppFolder%";
+        (row.external ? doc->m_Content.m_ExternalFiles : doc->m_Content.m_ArchiveFiles)
+            .push_back(std::move(reference));
+
+        FolderRefBuilder folders;
+        EXPECT_EQ(pm::test::buildDocument(folders, *doc, &settings), row.code);
+        const std::string told = "Error " + std::to_string(row.code) +
+                                 ": Could not read folder: " + row.unread +
+                                 " (File name too long)";
+        EXPECT_EQ(std::count(folders.lines.begin(), folders.lines.end(), told), 1) << told;
+        EXPECT_EQ(folders.archive, std::vector<std::string>{});
+        EXPECT_EQ(folders.external, std::vector<std::string>{});
+        EXPECT_EQ(std::count_if(folders.lines.begin(), folders.lines.end(),
+                                [](const std::string &line) {
+                                    return line.starts_with(">> File added: ");
+                                }),
+                  0);
+    }
 }
 
 // A folder reference over the folder that holds the build's output would

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pm::test {
@@ -189,6 +190,33 @@ std::vector<LongName> namesAtTheLengthLimit()
         {cjk, "252 bytes"},
         {std::string(255, 'n'), "the longest name a folder holds"},
     };
+}
+
+std::string makeDeepFolders(const std::string &top, int levels, std::size_t nameLength,
+                            const std::string &fileName, std::string_view bytes)
+{
+    int folder = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string path = top;
+    const std::string name(nameLength, 'd');
+    for (int level = 0; level < levels && folder >= 0; ++level) {
+        const int inner = ::mkdirat(folder, name.c_str(), 0755) == 0
+                              ? ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                              : -1;
+        ::close(folder);
+        folder = inner;
+        path += "/" + name;
+    }
+    if (folder < 0)
+        return {};
+    const int file = ::openat(folder, fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                              0644);
+    ::close(folder);
+    if (file < 0)
+        return {};
+    const bool written = ::write(file, bytes.data(), bytes.size()) ==
+                         static_cast<ssize_t>(bytes.size());
+    ::close(file);
+    return written ? path : std::string();
 }
 
 } // namespace pm::test

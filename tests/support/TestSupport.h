@@ -121,6 +121,14 @@ struct LongName
 };
 std::vector<LongName> namesAtTheLengthLimit();
 
+// Makes `levels` folders below `top`, each inside the one before, named with
+// `nameLength` letters "d", one at a time through the folder above, so that the
+// deepest path may be longer than a path the system opens (PATH_MAX); puts a
+// file `fileName` holding `bytes` in the deepest. Returns the deepest folder's
+// path ("" when a step failed).
+std::string makeDeepFolders(const std::string &top, int levels, std::size_t nameLength,
+                            const std::string &fileName, std::string_view bytes);
+
 // Keeps the program's failed checks (PM_CHECK) for one scope instead of
 // failing the test: for a test that expects one.
 class RecordedChecks final : public SoftAssertReport

@@ -52,6 +52,7 @@ void CPMRLanguageMapManager::LocateMessageFiles(std::string_view folder)
     CFileInfoArray files;
     files.SetNoPump(true);
     files.AddDir(base, "*.xml", false, CFileInfoArray::SortNone, false);
+    files.TellUnreadFolders();
     for (const CFileInfo &info : files) {
         CPMRLanguageFile file;
         if (!LoadLanguageFileXml(info.GetFilePath(), &file))

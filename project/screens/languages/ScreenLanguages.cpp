@@ -71,6 +71,7 @@ std::string FindMessagesFile(const CDirectoryManager &folders, std::string_view 
         if (base.empty())
             continue;
         files.AddDir(base / templateName, "*.xml", false, CFileInfoArray::SortNone, false);
+        files.TellUnreadFolders();
     }
     for (const CFileInfo &info : files) {
         CPMRLanguageFile file;

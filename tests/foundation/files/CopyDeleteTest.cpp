@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -519,5 +520,53 @@ TEST(CopyFiles, FoldersWhoseNamesHoldABackslashAreCopiedAndDeletedInPlace)
             << row.what;
         EXPECT_EQ(filesBelow(tree.dst()), row.destinationAfter) << row.what;
         EXPECT_FALSE(fs::exists(tree.dir.file("a"))) << row.what;
+    }
+}
+
+// A folder of the source that cannot be read (here a path deeper than the
+// system opens) leaves its files out: a copy or a delete by a mask fails,
+// naming it and the reason; without going on after errors it touches nothing.
+TEST(CopyFiles, AFolderThatCannotBeReadFailsTheCopyAndTheDelete)
+{
+    for (const bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn ? "going on after errors" : "stopping at the first error");
+        Tree tree;
+        const std::string name(253, 'd');
+        ASSERT_FALSE(pm::test::makeDeepFolders(tree.src(), 17, name.size(), "x.txt", "x").empty());
+        std::string unread = tree.src();
+        while (unread.size() + 1 < PATH_MAX)
+            unread += "/" + name;
+        const std::string told = "Could not read folder: " + unread + " (File name too long)";
+
+        RecordingCopy copy;
+        copy.m_source = host(tree.src());
+        copy.m_mask = "*.txt";
+        copy.m_destination = host(tree.dst());
+        copy.m_recurse = true;
+        copy.m_continueOnError = goOn;
+        EXPECT_EQ(copy.Run(), CBWCopyFiles::CopyFailed);
+        ASSERT_GE(copy.log.size(), 3u);
+        EXPECT_EQ(copy.log[1], told);
+        EXPECT_EQ(copy.m_failedPaths, unread);
+        const CopyLines copied = goOn ? CopyLines{".hidden.txt", "a.txt", "sub/", "sub/c.txt",
+                                                  "sub/deep/", "sub/deep/d.txt"}
+                                      : CopyLines{};
+        EXPECT_EQ(filesBelow(tree.dst()), copied);
+
+        RecordingDelete del;
+        del.m_source = host(tree.src());
+        del.m_mask = "*.txt";
+        del.m_recurse = true;
+        del.m_continueOnError = goOn;
+        std::string last;
+        del.m_fileWindow = [&](const std::string &text) { last = text; };
+        EXPECT_EQ(del.Run(0), CBWDeleteFiles::DeleteFailed);
+        ASSERT_GE(del.log.size(), 4u);
+        EXPECT_EQ(del.log[1], told);
+        EXPECT_EQ(del.log[del.log.size() - 2], "Failed to delete one or more files");
+        EXPECT_EQ(del.m_failedPaths, unread);
+        EXPECT_EQ(fs::exists(tree.src("a.txt")), !goOn);
+        EXPECT_EQ(fs::exists(tree.src("sub/deep/d.txt")), !goOn);
+        EXPECT_EQ(last, "Error");
     }
 }

@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <climits>
 #include <fcntl.h>
 #include <functional>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -183,9 +183,78 @@ TEST(FileScan, AbortStopsEveryLevel)
     EXPECT_EQ(asked, 2) << "nothing is asked after the stop";
 }
 
-// Links that lead twice to the next level, twenty levels deep, would take
-// 2^20 scans of the last folder; each folder is scanned through links once.
-TEST(FileScan, LinksFanningOutAreFollowedOnceEach)
+// Every sub-folder is entered, through every link that leads to it; only a
+// link back into a folder being scanned is cut, which would never end.
+TEST(FileScan, EveryLinkToAFolderIsEntered)
+{
+    TempDir dir;
+    // Two links to one folder beside it.
+    const std::string twice = dir.file("twice");
+    makeFolder(twice);
+    makeFolder(twice + "/real");
+    writeBytes(twice + "/real/f.txt", "f");
+    ASSERT_EQ(::symlink("real", (twice + "/b").c_str()), 0);
+    ASSERT_EQ(::symlink("real", (twice + "/c").c_str()), 0);
+    // Links that lead twice to the next level, four levels deep.
+    constexpr int kLevels = 4;
+    const std::string fan = dir.file("fan");
+    makeFolder(fan);
+    for (int level = 0; level <= kLevels; ++level) {
+        const std::string folder = fan + "/level" + std::to_string(level);
+        makeFolder(folder);
+        writeBytes(folder + "/f.txt", "f");
+        for (const char *link : {"a", "b"}) {
+            if (level < kLevels) {
+                ASSERT_EQ(::symlink(("../level" + std::to_string(level + 1)).c_str(),
+                                    (folder + "/" + link).c_str()),
+                          0);
+            }
+        }
+    }
+    // Every way down the fan, in name order: a before b, each folder's
+    // sub-folders before its own file.
+    std::vector<std::string> fanned;
+    const std::function<void(const std::string &, int)> walk = [&](const std::string &below,
+                                                                    int level) {
+        if (level < kLevels)
+            for (const char *link : {"a/", "b/"})
+                walk(below + link, level + 1);
+        fanned.push_back(below + "f.txt");
+    };
+    walk("", 0);
+    // A link back to the folder above and one to the scan's own folder.
+    const std::string loops = dir.file("loops");
+    makeFolder(loops);
+    makeFolder(loops + "/sub");
+    writeBytes(loops + "/sub/f.txt", "f");
+    ASSERT_EQ(::symlink("..", (loops + "/sub/up").c_str()), 0);
+    ASSERT_EQ(::symlink(loops.c_str(), (loops + "/sub/top").c_str()), 0);
+
+    const struct
+    {
+        std::string folder;
+        std::vector<std::string> found;
+        const char *why;
+    } rows[] = {
+        {twice, {"b/f.txt", "c/f.txt", "real/f.txt"}, "a second link to one folder"},
+        {fan + "/level0", fanned, "links fanning out: each way entered"},
+        {loops, {"sub/f.txt"}, "a loop is cut where a folder would contain itself"},
+    };
+    for (const auto &row : rows) {
+        CFileInfoArray list;
+        const int count = list.AddDir(pm::HostPath::fromNative(row.folder), "*.txt", true,
+                                      CFileInfoArray::SortNone, false);
+        EXPECT_EQ(relativePaths(list, row.folder), row.found) << row.why;
+        EXPECT_EQ(count, static_cast<int>(row.found.size())) << row.why;
+        EXPECT_FALSE(list.WasAborted()) << row.why;
+        EXPECT_TRUE(list.GetUnreadFolders().empty()) << row.why;
+    }
+    EXPECT_EQ(fanned.size(), 31u) << "2^5 - 1 ways";
+}
+
+// Links that fan out twenty levels deep lead to 2^20 folders: the scan goes
+// through them all unless stopped, and a stop ends it at once.
+TEST(FileScan, AStopEndsAScanOfLinksFanningOut)
 {
     TempDir dir;
     constexpr int kLevels = 20;
@@ -193,39 +262,96 @@ TEST(FileScan, LinksFanningOutAreFollowedOnceEach)
         const std::string folder = dir.file("level" + std::to_string(level));
         makeFolder(folder);
         writeBytes(folder + "/f.txt", "f");
-        if (level < kLevels)
-            for (const char *link : {"a", "b"})
+        for (const char *link : {"a", "b"}) {
+            if (level < kLevels) {
                 ASSERT_EQ(::symlink(dir.file("level" + std::to_string(level + 1)).c_str(),
                                     (folder + "/" + link).c_str()),
                           0);
+            }
+        }
     }
-    // A scan that regresses is ended here instead of running for hours.
-    std::atomic<int> deadline{0};
-    std::thread watchdog([&deadline] {
-        for (int i = 0; i < 600 && deadline.load() == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        int none = 0;
-        deadline.compare_exchange_strong(none, 1);
-    });
+    int asked = 0;
     CFileInfoArray list;
-    const int count = list.AddDir(pm::HostPath::fromNative(dir.file("level0")), "*.txt", true,
-                                  CFileInfoArray::SortNone, false, &deadline);
-    const bool aborted = list.WasAborted();
-    // Ends the watchdog's wait.
-    deadline.store(2);
-    watchdog.join();
-    EXPECT_FALSE(aborted) << "the scan ran into its deadline";
-    std::vector<std::string> paths;
-    for (int level = kLevels; level > 0; --level) {
-        std::string path;
-        for (int i = 0; i < level; ++i)
-            path += "a/";
-        paths.push_back(path + "f.txt");
+    list.SetStopQuery([&asked] { return ++asked == 1000; });
+    list.AddDir(pm::HostPath::fromNative(dir.file("level0")), "*.txt", true,
+                CFileInfoArray::SortNone, true);
+    EXPECT_TRUE(list.WasAborted());
+    EXPECT_EQ(asked, 1000) << "nothing is asked after the stop";
+    EXPECT_LT(list.GetSize(), 1 << kLevels);
+    // The last level is reached through the second link as well as the first.
+    std::string second = dir.file("level0");
+    for (int level = 1; level < kLevels; ++level)
+        second += "/a";
+    second += "/b/f.txt";
+    EXPECT_TRUE(std::any_of(list.begin(), list.end(),
+                            [&](const CFileInfo &info) { return info.GetFilePath() == second; }))
+        << second;
+}
+
+// A folder the scan cannot open or read leaves its files out: it is kept
+// with its path and the reason, for the caller to tell, and shown to the user
+// when asked. A named folder that is not there is only an empty scan.
+TEST(FileScan, AFolderThatCannotBeReadIsKeptWithTheReason)
+{
+    TempDir dir;
+    const std::string top = dir.file("deep");
+    makeFolder(top);
+    writeBytes(top + "/top.txt", "t");
+    // Seventeen names of 253 bytes: deeper than a path the system opens.
+    const std::string name(253, 'd');
+    const std::string deepest = pm::test::makeDeepFolders(top, 17, name.size(), "f.txt", "f");
+    ASSERT_FALSE(deepest.empty());
+    // The first folder of the chain whose path, with its separator, is too long.
+    std::string tooLong = top;
+    while (tooLong.size() + 1 < PATH_MAX)
+        tooLong += "/" + name;
+    ASSERT_LE(tooLong.size(), deepest.size());
+    writeBytes(dir.file("file.txt"), "x");
+
+    using Unread = std::vector<std::pair<std::string, std::string>>;
+    const struct
+    {
+        std::string folder;
+        std::vector<std::string> found;
+        Unread unread;
+        const char *why;
+    } rows[] = {
+        {top, {"top.txt"}, {{tooLong, "File name too long"}}, "a sub-folder too deep to open"},
+        {deepest, {}, {{deepest, "File name too long"}}, "the named folder too deep to open"},
+        {dir.file("missing"), {}, {}, "a named folder that is not there"},
+        {dir.file("file.txt"), {}, {}, "a file named as the folder"},
+        {dir.file("file.txt/below"), {}, {}, "a name below a file"},
+    };
+    for (const auto &row : rows) {
+        CFileInfoArray list;
+        list.AddDir(pm::HostPath::fromNative(row.folder), "*.txt", true,
+                    CFileInfoArray::SortNone, false);
+        if (row.folder == top)
+            EXPECT_EQ(relativePaths(list, top), row.found) << row.why;
+        else
+            EXPECT_EQ(list.GetSize(), 0) << row.why;
+        Unread unread;
+        for (const CFileInfoArray::UnreadFolder &folder : list.GetUnreadFolders())
+            unread.emplace_back(folder.path, folder.reason);
+        EXPECT_EQ(unread, row.unread) << row.why;
+        EXPECT_FALSE(list.WasAborted()) << row.why;
     }
-    paths.push_back("f.txt");
-    EXPECT_EQ(count, kLevels + 1);
-    EXPECT_EQ(relativePaths(list, dir.file("level0")), paths)
-        << "each folder through its first link; the second leads where the first did";
+
+    // The next scan of the same list starts afresh; the user is told once,
+    // each folder on a line of its own.
+    pm::RecordingInteraction interaction;
+    pm::ScopedUserInteraction scoped(interaction);
+    CFileInfoArray list;
+    list.AddDir(pm::HostPath::fromNative(top), "*", true, CFileInfoArray::SortNone, true);
+    list.TellUnreadFolders();
+    ASSERT_EQ(interaction.messages.size(), 1u);
+    EXPECT_EQ(interaction.messages[0].text,
+              "Could not read folder: " + tooLong + " (File name too long)");
+    EXPECT_EQ(interaction.messages[0].icon, pm::MessageIcon::Warning);
+    list.AddDir(pm::HostPath::fromNative(dir.file("missing")), "*", true, 0, true);
+    EXPECT_TRUE(list.GetUnreadFolders().empty());
+    list.TellUnreadFolders();
+    EXPECT_EQ(interaction.messages.size(), 1u) << "nothing to tell";
 }
 
 TEST(FileScan, InsertionBySortCode)
@@ -322,6 +448,49 @@ TEST(FileScan, RecordPartsTimesAndStatus)
     EXPECT_EQ(full, dir.path() + "/y");
     ASSERT_TRUE(GetFullFilePath(full, "rel"));
     EXPECT_EQ(full, std::filesystem::current_path().string() + "/rel");
+}
+
+// A file's time is held in the years the setup's runtime takes: one in a
+// year after 2037 keeps its month, day and time of day in 2037; one before
+// 1970 is 0.
+TEST(FileScan, FileTimesAfter2037AreHeldIn2037)
+{
+    const struct
+    {
+        int64_t seconds;
+        int64_t recorded;
+        const char *why;
+    } rows[] = {
+        {0, 0, "1970-01-01 00:00:00, the first moment"},
+        {-1, 0, "1969-12-31 23:59:59, before 1970"},
+        {1, 1, "1970-01-01 00:00:01"},
+        {2145916799, 2145916799, "2037-12-31 23:59:59, the last moment kept as it is"},
+        {2147483648, 2115947648, "2038-01-19 03:14:08 becomes 2037-01-19 03:14:08"},
+        {2160210030, 2128674030, "2038-06-15 10:20:30 becomes 2037-06-15 10:20:30"},
+        {4337576430, 2128674030, "2107-06-15 10:20:30 becomes 2037-06-15 10:20:30"},
+        {4359960000, 2119521600, "2108-02-29 12:00:00 becomes 2037-03-01 12:00:00"},
+        {32503680000, 2114380800, "3000-01-01 00:00:00 becomes 2037-01-01 00:00:00"},
+        {INT64_MAX, 2145916799, "beyond any calendar: the last moment of 2037"},
+    };
+    for (const auto &row : rows) {
+        const struct timespec time = {static_cast<time_t>(row.seconds), 500000000};
+        EXPECT_EQ(ConvertFileTime(time), row.recorded) << row.why;
+    }
+
+    // A file's record and its status hold the same.
+    TempDir dir;
+    const std::string path = dir.file("future.txt");
+    writeBytes(path, "abc");
+    const struct timespec times[2] = {{4359960000, 0}, {4337576430, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    CFileInfo info;
+    ASSERT_TRUE(info.Create(pm::HostPath::fromNative(path)));
+    EXPECT_EQ(info.GetLastAccessTime(), 2119521600);
+    EXPECT_EQ(info.GetLastWriteTime(), 2128674030);
+    pm::FileStatus status;
+    ASSERT_TRUE(GetFileStatus(path, status));
+    EXPECT_EQ(status.lastWriteTime, 2128674030);
+    EXPECT_EQ(status.creationTime, 2128674030);
 }
 
 TEST(FileScan, ChecksumAndCrcWorkers)

@@ -128,6 +128,9 @@ void SlideShow::AddFolder(std::string_view folder, bool clear, bool recursive)
         CFileInfoArray found;
         found.SetNoPump(true);
         found.AddDir(pm::HostPath::fromStoredText(folder), mask, recursive, CFileInfoArray::SortNone, false);
+        // Every mask meets the same folders: those it cannot read are told once.
+        if (&mask == &m_masks.front())
+            found.TellUnreadFolders();
         for (const CFileInfo &file : found)
             AddImageFile(file.GetFilePath(), -1);
     }

@@ -57,6 +57,9 @@ void CollectImageFiles(std::vector<std::string> &files, std::string_view folder,
     for (std::string_view mask : kSlideImageMasks) {
         CFileInfoArray found;
         found.AddDir(pm::HostPath::fromStoredText(folder), mask, recursive, CFileInfoArray::SortNone, false);
+        // Every mask meets the same folders: those it cannot read are told once.
+        if (mask == kSlideImageMasks.front())
+            found.TellUnreadFolders();
         for (const CFileInfo &info : found)
             files.push_back(info.GetFilePath());
     }
