@@ -10,6 +10,7 @@
 #include "project/storage/DocumentPaths.h"
 #include "platform/HostFile.h"
 #include "platform/Paths.h"
+#include "platform/PrivateFolder.h"
 #include "platform/ProgramVersion.h"
 
 #include <cstdlib>
@@ -32,8 +33,7 @@ CPreferences::Folders preferenceFolders(const CDirectoryManager &folders)
 {
     const auto folder = [&](int index) { return hostFolder(folders.GetFolderPath(index)); };
     CPreferences::Folders result;
-    const char *temp = std::getenv("TMPDIR");
-    result.tempFolder = hostFolder(temp && *temp ? temp : "/tmp");
+    result.tempFolder = hostFolder(systemTempFolder());
     result.userFolder = folder(5);
     result.outputFolder = folder(18);
     result.projectsFolder = folder(11);

@@ -10,6 +10,7 @@
 
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/SaveFile.h"
+#include "platform/PrivateFolder.h"
 #include "platform/UserInteraction.h"
 #include "project/shell/DesignApplication.h"
 
@@ -52,8 +53,9 @@ int main(int argc, char **argv)
     pm::ScopedUserInteraction scope(quiet);
     pm::HeadlessApplication app;
     // The designer's own files go to a folder of this run, not to the samples.
-    char user[] = "/tmp/pellmoor-sample-XXXXXX";
-    if (!::mkdtemp(user))
+    // mkdtemp makes it with mode 0700 under a name no one else has taken.
+    std::string user = pm::systemTempFolder() + "/pellmoor-sample-XXXXXX";
+    if (!::mkdtemp(user.data()))
         return 1;
     CDirectoryManager folders(CDirectoryManager::Roots{data, user, user});
     pm::FixedClock clock(1704067200); // 2024-01-01: the sample does not change with the day

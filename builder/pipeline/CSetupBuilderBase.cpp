@@ -12,6 +12,7 @@
 #include "platform/Archive.h"
 #include "platform/HostFile.h"
 #include "platform/MemoryFile.h"
+#include "platform/PrivateFolder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -43,29 +44,15 @@ pm::BuildTimeline *timelineOf(CSetupArchiveWriter *writer)
     return writer != nullptr ? writer->Timeline() : nullptr;
 }
 
-std::string systemTempFolder()
-{
-    const char *tmp = std::getenv("TMPDIR");
-    if (tmp != nullptr && *tmp != '\0')
-        return tmp;
-    return "/tmp";
-}
+// The temporary folder and the check that a folder is the one held open
+// are those of every folder the program makes there.
+using pm::isFolderAt;
+using pm::systemTempFolder;
 
 bool folderExists(const std::string &path)
 {
     struct stat info{};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// True when the folder at `path` (never through a link) is the very folder
-// open on `fd`: a folder removed meanwhile, and one made again under its
-// name, is another folder.
-bool isFolderAt(int fd, const std::string &path)
-{
-    struct stat held{};
-    struct stat named{};
-    return fd >= 0 && ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-           S_ISDIR(named.st_mode) && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 // Why no folder could be made in `base`: what stands there when it is no

@@ -3,12 +3,12 @@
 #include "foundation/files/SaveFile.h"
 #include "foundation/images/ImageFiles.h"
 #include "platform/HostFile.h"
+#include "platform/PrivateFolder.h"
 #include "project/screens/drawing/HeadlessImage.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,22 +19,29 @@ namespace {
 constexpr int kFormatDetect = 22;
 constexpr int kSaveJpeg = 0;
 constexpr int kSaveBmp = 2;
+// The converter's own folder in the system's temporary folder.
+constexpr std::string_view kFallbackFolderName = "pmr_converted_images";
 
 // The host folder the converted images go to, without a trailing separator
-// ("\\" as well: the folder may be given in Windows form); the system's
-// temporary folder when it is no folder.
-std::string outputFolderFor(std::string folder)
+// ("\\" as well: the folder may be given in Windows form). When it is no
+// folder they go to the system's temporary folder, which every user shares:
+// into this user's own folder there. Empty with the reason in `error` when
+// there is none to be had.
+std::string outputFolderFor(std::string folder, std::string &error)
 {
     while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
         folder.pop_back();
     struct stat info {};
-    if (folder.empty() || ::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        std::error_code error;
-        folder = std::filesystem::temp_directory_path(error).string();
-        while (folder.size() > 1 && folder.back() == '/')
-            folder.pop_back();
+    if (!folder.empty() && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return folder;
+    PrivateFolder own;
+    if (const Status taken = PrivateFolder::take(HostPath::fromNative(systemTempFolder()),
+                                                 kFallbackFolderName, own);
+        !taken.ok()) {
+        error = taken.message();
+        return {};
     }
-    return folder;
+    return own.path().native();
 }
 
 } // namespace
@@ -105,7 +112,12 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
     }
     if (stopHere())
         return false;
-    const std::string folder = outputFolderFor(m_OutputFolder);
+    std::string error;
+    const std::string folder = outputFolderFor(m_OutputFolder, error);
+    if (folder.empty()) {
+        m_ErrorText = error;
+        return false;
+    }
     const bool jpeg = image.GetFormat() == 0 || image.GetFormat() == 1;
     // Only a JPEG may go out as its own bytes; other sources are not held
     // beside their pixels.
@@ -137,7 +149,6 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
     }
     if (stopHere())
         return false;
-    std::string error;
     const std::string target = ClaimNumberedFile(folder, jpeg ? "JPG" : "BMP", error);
     if (target.empty()) {
         m_ErrorText = error;

@@ -3,14 +3,13 @@
 #include "reports/ProjectImport.h"
 
 #include "desktop/projectfiles/CStartupDialog.h"
-#include "foundation/files/CBWDeleteFiles.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/PathFunctions.h"
 #include "foundation/files/SettingsProfile.h"
 #include "platform/HostFile.h"
-#include "platform/PathContainment.h"
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
+#include "project/screens/screens/PreviewFolder.h"
 #include "project/storage/AutosaveCopies.h"
 #include "document/CDesignDoc.h"
 #include "project/storage/ProjectFileStatus.h"
@@ -32,8 +31,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pm {
 
@@ -337,26 +334,9 @@ bool ProjectFileController::queryClose()
 
 void ProjectFileController::removePreviewScratchFolder()
 {
-    // Without a temporary folder there is no scratch folder: never one at the root.
-    const std::string preference = m_doc.TempFilesFolder();
-    if (preference.empty())
-        return;
-    const HostPath temp = HostPath::fromNative(preference).normalised();
-    const HostPath scratch = temp / "pmrscrn_preview_data";
-    // Only a folder that really lies inside the temporary folder is emptied,
-    // not one a link leads elsewhere.
-    if (!isPathInside(scratch.native(), temp.native()))
-        return;
-    struct stat info {};
-    if (::lstat(scratch.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return;
-    CBWDeleteFiles remover;
-    remover.m_source = scratch;
-    remover.m_mask = "*.*";
-    remover.m_recurse = true;
-    remover.m_continueOnError = true;
-    (void)remover.Run(0);
-    (void)::rmdir(scratch.c_str());
+    // Only this user's own preview folders go; a link or a folder of another
+    // user planted at the name stays as it is, and so does what it leads to.
+    removePreviewFolders(m_doc.TempFilesFolder());
 }
 
 void ProjectFileController::commitData(QSessionManager &manager)

@@ -13,6 +13,7 @@
 #include "foundation/xml/XmlValues.h"
 #include "platform/HostFile.h"
 #include "platform/Paths.h"
+#include "platform/PrivateFolder.h"
 #include "platform/UserInteraction.h"
 
 #include <algorithm>
@@ -227,8 +228,7 @@ CPreferences::Folders CPreferences::SystemFolders()
 {
     Folders folders;
     folders.userFolder = folderWithoutSeparators(CDirectoryManager::GetFolder(5));
-    const char *tmp = std::getenv("TMPDIR");
-    folders.tempFolder = folderWithoutSeparators(tmp && *tmp ? tmp : "/tmp");
+    folders.tempFolder = folderWithoutSeparators(pm::systemTempFolder());
     folders.outputFolder = folderWithoutSeparators(CDirectoryManager::GetFolder(18));
     folders.projectsFolder = folderWithoutSeparators(CDirectoryManager::GetFolder(11));
     folders.dataFolder = folderWithoutSeparators(CDirectoryManager::GetFolder(0));

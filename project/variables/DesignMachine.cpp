@@ -5,6 +5,7 @@
 #include "foundation/system/WinePrefix.h"
 #include "platform/HostFile.h"
 #include "platform/Paths.h"
+#include "platform/PrivateFolder.h"
 
 #include <cstdlib>
 
@@ -32,8 +33,7 @@ public:
     std::string systemFolder() const override { return specialFolder(csidl::System); }
     std::string tempFolder() const override
     {
-        const char *tmp = std::getenv("TMPDIR");
-        return trimmed(tmp && *tmp ? tmp : "/tmp");
+        return trimmed(systemTempFolder());
     }
     std::string environmentValue(std::string_view name) const override
     {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -162,12 +163,26 @@ TEST(SetupImageConverter, NamesAreClaimedWithoutTouchingWhatIsThere)
     EXPECT_EQ(pm::test::readBytes(sources.file("victim")), "keep me");
     EXPECT_FALSE(fs::exists(sources.file("nowhere")));
 
-    // No output folder: the system's temporary folder takes the files.
+    // No output folder: the files go to the user's own folder of the
+    // system's temporary folder, which every user shares; a link planted at
+    // its name is neither followed nor removed.
+    pm::test::TempDir shared;
+    const pm::test::ScopedEnv tmp("TMPDIR", shared.path());
     pm::SetupImageConverter homeless(out.file("no such folder"));
     std::string fallback;
     ASSERT_TRUE(homeless.Convert(pictures.grey, fallback, 3, 497, 362));
-    EXPECT_EQ(fs::path(fallback).parent_path(), fs::temp_directory_path());
-    fs::remove(fallback);
+    EXPECT_EQ(fallback, shared.file("pmr_converted_images/BWIMG1.BMP"));
+    struct stat info {};
+    ASSERT_EQ(::lstat(shared.file("pmr_converted_images").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    fs::remove_all(shared.file("pmr_converted_images"));
+
+    ASSERT_EQ(::symlink(sources.path().c_str(), shared.file("pmr_converted_images").c_str()), 0);
+    ASSERT_TRUE(homeless.Convert(pictures.grey, fallback, 3, 497, 362));
+    EXPECT_EQ(fs::path(fallback).parent_path().parent_path(), shared.path());
+    EXPECT_NE(fs::path(fallback).parent_path(), shared.file("pmr_converted_images"));
+    EXPECT_FALSE(fs::exists(sources.file("BWIMG1.BMP")));
+    EXPECT_TRUE(fs::is_symlink(shared.file("pmr_converted_images")));
 }
 
 std::unique_ptr<CPMRScreenBase> screen(const char *name, int banner, std::string top,

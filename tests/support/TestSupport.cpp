@@ -83,6 +83,22 @@ ScopedWorkingDirectory::~ScopedWorkingDirectory()
     std::filesystem::current_path(m_previous, ec);
 }
 
+bool makeOthersFolder(const std::string &path, OthersFolder kind, std::string &why)
+{
+    if (::mkdir(path.c_str(), 0700) != 0) {
+        why = path + ": " + std::strerror(errno);
+        return false;
+    }
+    // nobody's user and group: never the user running the tests.
+    constexpr uid_t kAnotherUser = 65534;
+    const bool made = kind == OthersFolder::OwnedByAnother
+                          ? ::chown(path.c_str(), kAnotherUser, kAnotherUser) == 0
+                          : ::chmod(path.c_str(), 0777) == 0;
+    if (!made)
+        why = "cannot give " + path + " away: " + std::strerror(errno);
+    return made;
+}
+
 const std::string &sandboxRoot()
 {
     static const std::string root = [] {

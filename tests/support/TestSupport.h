@@ -112,6 +112,15 @@ bool processGroupRuns(int group);
 // against a hang.
 bool processGroupEnds(int group, int seconds = 30);
 
+// What another user may have left at a name in a shared temporary folder.
+enum class OthersFolder {
+    OwnedByAnother, // a folder of another user (root gives one away; no one else can)
+    WritableByAll,  // a folder of this user that every user may write (mode 0777)
+};
+// Makes the folder `path` as `kind` says; false with the reason when this
+// process cannot (the caller skips).
+bool makeOthersFolder(const std::string &path, OthersFolder kind, std::string &why);
+
 // File names at the 255-byte limit a folder holds, each with why it is there:
 // 80 three-byte characters with an extension, 252 bytes of them, 255 letters.
 struct LongName

@@ -29,8 +29,8 @@ public:
     virtual bool ConvertImage(std::string_view sourcePath, std::string &outputPath, int kind,
                               int maxWidth, int maxHeight) = 0;
 
-    // Where the converted files go; the system's temporary folder when empty
-    // or missing.
+    // Where the converted files go; when empty or missing, the user's own
+    // folder of the system's temporary folder (pm::PrivateFolder).
     std::string m_OutputFolder;
     std::string m_ErrorText;
 };

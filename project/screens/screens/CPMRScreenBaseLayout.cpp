@@ -6,13 +6,14 @@
 
 #include "project/screens/drawing/CBuildTimeImageConverter.h"
 #include "project/screens/drawing/ScreenCanvas.h"
+#include "project/screens/screens/PreviewFolder.h"
 #include "project/screens/screens/ScreenProjectServices.h"
 #include "project/screens/drawing/ScreenSystemMetrics.h"
 #include "project/screens/windows/ScreenWindow.h"
 
-#include "foundation/files/CBWDeleteFiles.h"
-#include "foundation/files/CDirectoryManager.h"
+#include "foundation/text/MatchWildcard.h"
 #include "platform/Paths.h"
+#include "platform/PrivateFolder.h"
 
 #include <algorithm>
 
@@ -35,8 +36,6 @@ constexpr pm::Colour kWhite = 0xFFFFFF;
 constexpr pm::Colour kBlack = 0x000000;
 
 constexpr std::uint32_t kHeaderTextFlags = pm::DT_WORDBREAK | pm::DT_EXPANDTABS | pm::DT_NOPREFIX;
-
-constexpr std::string_view kPreviewFolderName = "pmrscrn_preview_data";
 
 struct ScreenTypeRow
 {
@@ -96,27 +95,13 @@ bool holdsImage(const std::unique_ptr<CISImageEx> &image)
     return image && image->IsLoaded();
 }
 
-// TempFilesFolder/pmrscrn_preview_data; empty when the preference names no
-// absolute folder, so that nothing is ever cleared or created elsewhere.
-std::string previewFolder()
+// The converted files of an earlier preview go first; what else the folder
+// holds stays.
+void clearPreviewFolder(pm::PrivateFolder &folder)
 {
-    const pm::HostPath temp = pm::HostPath::fromNative(pm::screenProjectServices().TempFilesFolder());
-    if (!temp.isAbsolute())
-        return {};
-    return (temp.normalised() / kPreviewFolderName).native();
-}
-
-// The converted files of an earlier preview go first.
-void clearPreviewFolder(const std::string &folder)
-{
-    for (const char *pattern : {"*.jpg", "*.bmp"}) {
-        CBWDeleteFiles deleter;
-        deleter.m_source = pm::HostPath::fromNative(folder);
-        deleter.m_mask = pattern;
-        deleter.m_continueOnError = true;
-        deleter.m_removeEmptiedFolders = false;
-        (void)deleter.Run(0);
-    }
+    folder.removeFiles([](std::string_view name) {
+        return MatchWildcard(name, "*.jpg") || MatchWildcard(name, "*.bmp");
+    });
 }
 
 // Resolves the image name through the theme, converts it and loads the result;
@@ -294,15 +279,13 @@ void CPMRScreenBase::FreeImages()
 void CPMRScreenBase::PreparePreviewData()
 {
     FreeImages();
-    const std::string folder = previewFolder();
-    if (!folder.empty()) {
+    pm::PrivateFolder folder;
+    if (pm::takePreviewFolder(pm::screenProjectServices().TempFilesFolder(), folder).ok()) {
         clearPreviewFolder(folder);
         std::unique_ptr<CBuildTimeImageConverter> converter =
-            CreateFolderPath(pm::HostPath::fromNative(folder))
-                ? pm::screenProjectServices().CreateImageConverter()
-                : nullptr;
+            pm::screenProjectServices().CreateImageConverter();
         if (converter) {
-            converter->m_OutputFolder = folder;
+            converter->m_OutputFolder = folder.path().native();
             if (m_BannerStyle == kBannerTop)
                 prepareImage(*converter, *this, m_Style.m_TBIMG,
                              CBuildTimeImageConverter::KindTopBanner, m_TopBannerImage.get());

@@ -4,6 +4,7 @@
 #include "desktop/projectfiles/ProjectFileController.h"
 #include "foundation/files/SettingsProfile.h"
 #include "document/CDesignDoc.h"
+#include "project/screens/screens/PreviewFolder.h"
 #include "project/shell/DesignApplication.h"
 #include "support/RecordingOutput.h"
 #include "support/ui/GoldenImage.h"
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -541,6 +543,44 @@ TEST_F(ProjectFiles, CloseIsRefusedWhileBuildingAndRemovesOnlyItsOwnScratchFolde
     fs::create_directory_symlink(elsewhere, temp + "/pmrscrn_preview_data");
     EXPECT_TRUE(controller->queryClose());
     EXPECT_TRUE(fs::exists(elsewhere + "/keep.txt"));
+}
+
+TEST_F(ProjectFiles, CloseLeavesAPreviewFolderOfSomeoneElseAndRemovesTheUsersOwnBesideIt)
+{
+    const struct
+    {
+        const char *why;
+        pm::test::OthersFolder kind;
+    } rows[] = {
+        {"a folder of another user", pm::test::OthersFolder::OwnedByAnother},
+        {"a folder every user may write", pm::test::OthersFolder::WritableByAll},
+    };
+    int run = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        const std::string temp = f.file("shared" + std::to_string(run++));
+        fs::create_directories(temp);
+        const std::string planted = temp + "/pmrscrn_preview_data";
+        std::string skip;
+        if (!pm::test::makeOthersFolder(planted, row.kind, skip)) {
+            std::printf("skipped %s: %s\n", row.why, skip.c_str());
+            continue;
+        }
+        writeBytes(planted + "/theirs.bmp", "x");
+        std::string own;
+        {
+            pm::PrivateFolder folder;
+            ASSERT_TRUE(pm::takePreviewFolder(temp, folder).ok());
+            own = folder.path().native();
+        }
+        ASSERT_NE(own, planted);
+        writeBytes(own + "/BWIMG1.BMP", "x");
+        doc->Workspace().m_Preferences.m_TempFilesFolder = temp;
+
+        EXPECT_TRUE(controller->queryClose());
+        EXPECT_EQ(pm::test::readBytes(planted + "/theirs.bmp"), "x");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(own)));
+    }
 }
 
 TEST_F(ProjectFiles, TheEndOfASessionSavesWithoutAQuestionAndNeverIntoTheCurrentFolder)

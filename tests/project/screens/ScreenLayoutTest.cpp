@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <sys/stat.h>
 
@@ -847,6 +848,84 @@ TEST_F(LayoutFixture, PreviewImagesThatCannotBeHadAreNotDrawn)
     screen.PreparePreviewData();
     EXPECT_TRUE(m_project.conversions.empty());
     EXPECT_EQ(screen.GetImagesPrepared(), 1);
+}
+
+// What another user may leave at the preview folder's name in a shared
+// temporary folder: a link to a folder of the author's, or a folder of their
+// own. Either stays as it is, with what it holds, and the preview is drawn
+// from the author's own folder beside it.
+TEST_F(LayoutFixture, APreviewFolderSomeoneElsePlantedIsNeitherClearedNorWrittenInto)
+{
+    struct Row
+    {
+        const char *why;
+        // Plants the name `at`; gives the folder whose files must stay.
+        std::function<std::string(const std::string &at, const std::string &authors,
+                                  std::string &skip)>
+            plant;
+    };
+    const auto othersFolder = [](pm::test::OthersFolder kind) {
+        return [kind](const std::string &at, const std::string &, std::string &skip) {
+            return pm::test::makeOthersFolder(at, kind, skip) ? at : std::string();
+        };
+    };
+    const Row rows[] = {
+        {"a link to a folder of the author's",
+         [](const std::string &at, const std::string &authors, std::string &) {
+             return ::symlink(authors.c_str(), at.c_str()) == 0 ? authors : std::string();
+         }},
+        {"a folder of another user", othersFolder(pm::test::OthersFolder::OwnedByAnother)},
+        {"a folder every user may write", othersFolder(pm::test::OthersFolder::WritableByAll)},
+    };
+    m_project.imageSources["banner.bmp"] = {100, 63};
+    m_project.imageSources["body.jpg"] = {600, 300};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        const pm::test::TempDir temp;
+        const pm::test::TempDir authors;
+        const std::string at = temp.file("pmrscrn_preview_data");
+        std::string skip;
+        const std::string kept = row.plant(at, authors.path(), skip);
+        if (kept.empty()) {
+            ASSERT_FALSE(skip.empty()) << "planting failed";
+            std::printf("skipped %s: %s\n", row.why, skip.c_str());
+            continue;
+        }
+        pm::test::writeBytes(kept + "/photo.jpg", "photo");
+        pm::test::writeBytes(kept + "/pic.bmp", "pic");
+        m_project.tempFilesFolder = temp.path();
+        m_project.conversions.clear();
+
+        CPMRScreenBase screen;
+        {
+            CStyleData style = screen.GetStyle();
+            style.m_TBIMG = "banner.bmp";
+            style.m_BDIMG = "body.jpg";
+            screen.SetStyle(style);
+        }
+        screen.PreparePreviewData();
+
+        EXPECT_EQ(pm::test::readBytes(kept + "/photo.jpg"), "photo");
+        EXPECT_EQ(pm::test::readBytes(kept + "/pic.bmp"), "pic");
+        EXPECT_FALSE(isFile(kept + "/BWIMG1.BMP"));
+        EXPECT_FALSE(isFile(kept + "/BWIMG1.JPG"));
+        ASSERT_EQ(m_project.conversions.size(), 2u);
+        const std::string prefix = "banner.bmp kind 1 max 497x362 in " + at + "-";
+        EXPECT_TRUE(m_project.conversions[0].starts_with(prefix)) << m_project.conversions[0];
+        const std::string own = m_project.conversions[0].substr(prefix.size() - at.size() - 1);
+        struct stat info {};
+        ASSERT_EQ(::lstat(own.c_str(), &info), 0) << own;
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, 0700u);
+        EXPECT_EQ(m_project.conversions[1], "body.jpg kind 3 max 497x362 in " + own);
+
+        screen.CreateScreen(&m_parent, true, {0, 0, 497, 362}, 0);
+        FakeCanvas canvas;
+        screen.DrawBackground(&m_parent, canvas, {0, 0});
+        ASSERT_GE(canvas.calls.size(), 4u);
+        EXPECT_EQ(canvas.calls[1], "DrawImage 497x300 at 0,0");
+        EXPECT_EQ(canvas.calls[3], "DrawImage 100x63 at 397,0");
+    }
 }
 
 TEST_F(LayoutFixture, ChangesTheImagesDependOnFreeThem)

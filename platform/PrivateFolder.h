@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/Paths.h"
+#include "platform/Status.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pm {
+
+// The system's temporary folder: $TMPDIR, else /tmp, without a trailing
+// separator. Every user of the machine shares it.
+std::string systemTempFolder();
+
+// True when the folder at `path`, never reached through a link, is the very
+// folder open on `fd`: a folder removed meanwhile, and one made again under
+// its name, is another folder.
+bool isFolderAt(int fd, const std::string &path);
+
+// A folder in a temporary folder that only this user can write: owned by the
+// effective user, a real folder and not a link, writable by no group and no
+// other user. It is held open, so that what is removed in it is removed
+// relative to the folder itself and never through a link. Closing it leaves
+// the folder on disk.
+class PrivateFolder
+{
+public:
+    PrivateFolder() = default;
+    ~PrivateFolder();
+    PrivateFolder(PrivateFolder &&other) noexcept;
+    PrivateFolder &operator=(PrivateFolder &&other) noexcept;
+    PrivateFolder(const PrivateFolder &) = delete;
+    PrivateFolder &operator=(const PrivateFolder &) = delete;
+
+    // Takes "<parent>/<name>": made with mode 0700 when free, else the folder
+    // there when it is this user's own. A link, a file or a folder another
+    // user owns or can write stays as it is, and this user's own
+    // "<name>-XXXXXX" of `parent` is taken instead, made when there is none.
+    // `parent` must exist; a failure names the folder and the reason.
+    static Status take(const HostPath &parent, std::string_view name, PrivateFolder &taken);
+
+    // Every folder of `parent` that take() may give for `name` and that is
+    // this user's own, open, in the order of their names.
+    static std::vector<PrivateFolder> ownFolders(const HostPath &parent, std::string_view name);
+
+    bool isOpen() const { return m_fd >= 0; }
+    const HostPath &path() const { return m_path; }
+
+    // Removes the entries that are no sub-folders and whose names `matches`
+    // accepts; a link is removed itself, never what it leads to.
+    void removeFiles(const std::function<bool(std::string_view name)> &matches);
+
+    // Removes the folder with everything in it, while it is still the folder
+    // at its name; no link in it is followed. Closes it either way.
+    Status remove();
+
+    void close();
+
+private:
+    // Opens `path` when it is this user's own private folder.
+    static bool openOwn(const std::string &path, PrivateFolder &opened);
+
+    HostPath m_path;
+    int m_fd = -1;
+};
+
+} // namespace pm

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/PrivateFolder.h"
+#include "platform/Status.h"
+
+#include <string_view>
+
+namespace pm {
+
+// The folder the screens' preview images are converted into:
+// "pmrscrn_preview_data" of the TempFilesFolder preference. That folder may
+// be shared by every user of the machine, so the name is taken only when it is
+// free or this user's own folder; else this user's own
+// "pmrscrn_preview_data-XXXXXX" beside it. The preference's missing levels are
+// made first (mode 0700). A preference that names no absolute folder gives no
+// folder, so that nothing is ever cleared or made elsewhere.
+Status takePreviewFolder(std::string_view tempFilesFolder, PrivateFolder &folder);
+
+// Removes every preview folder of this user in the TempFilesFolder, with what
+// it holds; no link there is followed, and a folder of another user stays.
+void removePreviewFolders(std::string_view tempFilesFolder);
+
+} // namespace pm
