@@ -5,11 +5,13 @@
 #include "builder/BuildReporter.h"
 #include "builder/compression/CompressionQueue.h"
 #include "builder/compression/ScratchFile.h"
+#include "builder/compression/SourceChange.h"
 #include "platform/HostFile.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -69,6 +71,20 @@ void removeFile(const std::string &hostPath)
     ::unlink(hostPath.c_str());
 }
 
+// "<codec text>: <file> (<reason>)", naming the file the failure concerns:
+// the source, or the scratch file that could not be written, with the
+// source it was compressing.
+std::string failureText(const std::string &text, const std::string &source,
+                        const std::string &file, const std::string &reason)
+{
+    std::string line = text + ": " + (file.empty() ? source : file);
+    if (!reason.empty())
+        line += " (" + reason + ")";
+    if (!file.empty() && file != source)
+        line += " while compressing " + source;
+    return line;
+}
+
 } // namespace
 
 namespace pm {
@@ -101,16 +117,32 @@ std::uint32_t ArchiveCompressor::CalculateFileCRC(const std::string &path)
 
 bool ArchiveCompressor::ReadFileCRC(const std::string &path, std::uint32_t &result)
 {
-    int fd = -1;
-    if (!pm::openRegularFile(pm::HostPath::fromNative(path), fd).ok())
+    std::uint32_t crc = 0;
+    std::uint64_t size = 0;
+    std::string reason;
+    if (MeasureFile(path, crc, size, reason) != LzmaNoError)
         return false;
+    result = crc;
+    return true;
+}
+
+int ArchiveCompressor::MeasureFile(const std::string &path, std::uint32_t &result,
+                                   std::uint64_t &size, std::string &reason)
+{
+    int fd = -1;
+    if (const Status opened = pm::openRegularFile(pm::HostPath::fromNative(path), fd);
+        !opened.ok()) {
+        reason = opened.message();
+        return LzmaOpenInputError;
+    }
     BuildTimeline::Lane *lane = BuildLane();
     uLong crc = ::crc32(0L, Z_NULL, 0);
+    std::uint64_t read = 0;
     for (unsigned block = 1;; ++block) {
         // A large file is read to its end only while the build goes on.
         if (block % StopCheckBlocks == 0 && stopAsked(m_Inputs.reporter)) {
             ::close(fd);
-            return false;
+            return LzmaCancelled;
         }
         ssize_t got;
         {
@@ -120,17 +152,20 @@ bool ArchiveCompressor::ReadFileCRC(const std::string &path, std::uint32_t &resu
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
+            reason = errorText(errno);
             ::close(fd);
-            return false;
+            return LzmaReadError;
         }
         if (got == 0)
             break;
         TimelineScope crcTime(lane, BuildTimeline::Crc);
         crc = ::crc32(crc, m_WorkBuffer.data(), static_cast<uInt>(got));
+        read += static_cast<std::uint64_t>(got);
     }
     ::close(fd);
     result = static_cast<std::uint32_t>(crc);
-    return true;
+    size = read;
+    return LzmaNoError;
 }
 
 BuildTimeline::Lane *ArchiveCompressor::BuildLane() const
@@ -165,8 +200,16 @@ int ArchiveCompressor::CompressFile(const std::string &source, const std::string
     codec.SetStopQuery([reporter] { return stopAsked(reporter); });
     const int code =
         codec.CompressFile(source, destination, true, EncoderSettings(settings), m_Allocator);
-    if (code != LzmaNoError)
+    if (code != LzmaNoError) {
         m_LastErrorText = LzmaCodecErrorText(code);
+        // Told after the name of the file being compressed: another file
+        // (the destination) is named, the source is not named again.
+        m_LastFailure = m_LastErrorText;
+        if (!codec.GetErrorFile().empty() && codec.GetErrorFile() != source)
+            m_LastFailure += ": " + codec.GetErrorFile();
+        if (!codec.GetErrorReason().empty())
+            m_LastFailure += ": " + codec.GetErrorReason();
+    }
     m_LastCRC = codec.GetInputCrc();
     m_LastCompressedSize = codec.GetOutputSize();
     return code;
@@ -243,13 +286,19 @@ std::vector<ArchiveCompressor::DataRange> ArchiveCompressor::EntryData(std::size
     if (!m_Inputs.fileList || n >= m_Inputs.fileList->size())
         return ranges;
     const CSetupFileData &entry = *(*m_Inputs.fileList)[n];
-    if (n < m_EntryStreams.size() && m_EntryStreams[n].entry == &entry && !entry.m_StoreOnly) {
+    const bool known = n < m_EntryStreams.size() && m_EntryStreams[n].entry == &entry;
+    if (known && !entry.m_StoreOnly) {
         for (const CompressionQueue::Range &range : m_EntryStreams[n].ranges)
             ranges.push_back({m_Scratch[range.scratch].path, range.offset, range.length,
                               m_Scratch[range.scratch].size, true});
         return ranges;
     }
-    ranges.push_back({entry.m_DataPath, 0, entry.m_CompSize, entry.m_CompSize, false});
+    DataRange whole{entry.m_DataPath, 0, entry.m_CompSize, entry.m_CompSize, false};
+    if (known && m_EntryStreams[n].crcMeasured) {
+        whole.checkCrc = true;
+        whole.crc = m_EntryStreams[n].crc;
+    }
+    ranges.push_back(whole);
     return ranges;
 }
 
@@ -317,10 +366,10 @@ int ArchiveCompressor::CompressEntries(const CCompressionType &configured)
         m_Scratch[k].path = TempFilePath(k);
     CompressionQueue queue(m_Scratch, m_Allocator, m_Inputs.timeline);
     auto queueFrom = [&](std::size_t first) {
-        std::vector<std::string> files;
+        std::vector<CompressionQueue::Source> files;
         for (std::size_t i = first; i < list.size(); ++i)
             if (list[i]->m_Compress)
-                files.push_back(list[i]->m_FullName);
+                files.push_back({list[i]->m_FullName, list[i]->m_Size});
         queue.add(files, EncoderSettings(settings));
     };
     queueFrom(0);
@@ -346,9 +395,10 @@ int ArchiveCompressor::CompressEntries(const CCompressionType &configured)
         retry = false;
         if (!entry.m_Compress) {
             reporter.AddLine("> Copying (no compression): " + entry.m_FullName);
-            m_LastCompressedSize = entry.m_Size;
-            // No CRC is computed for a file that asks for none: 0 is stored.
-            m_LastCRC = entry.m_NoCRC ? 0 : CalculateFileCRC(entry.m_FullName);
+            if ((result = MeasureStoredEntry(n, entry)) != 0) {
+                queue.clear();
+                return result;
+            }
         } else {
             reporter.AddLine("> Compressing: " + entry.m_FullName);
             told.insert(entry.m_FullName);
@@ -386,17 +436,19 @@ int ArchiveCompressor::CompressEntries(const CCompressionType &configured)
             if (done.code != LzmaNoError) {
                 queue.clear();
                 m_LastErrorText = LzmaCodecErrorText(done.code);
-                reporter.Error(m_LastErrorText + ": " + entry.m_FullName +
-                                   (done.reason.empty() ? "" : " (" + done.reason + ")"),
-                               CompressionCode);
+                reporter.Error(
+                    failureText(m_LastErrorText, entry.m_FullName, done.file, done.reason),
+                    CompressionCode);
                 return CompressionCode;
             }
             if (m_LastCompressedSize >= entry.m_Size) {
                 // Stored after all, from the author's own file; the CRC
-                // computed while compressing stays.
+                // computed while compressing stays, and the file's bytes
+                // must give it when the setup is written.
                 entry.m_StoreOnly = 1;
                 entry.m_Compress = 0;
                 m_LastCompressedSize = entry.m_Size;
+                KeepMeasuredCrc(n, entry, m_LastCRC);
             } else {
                 m_EntryStreams[n].entry = &entry;
                 m_EntryStreams[n].ranges = std::move(done.ranges);
@@ -415,15 +467,65 @@ int ArchiveCompressor::CompressEntries(const CCompressionType &configured)
     return 0;
 }
 
+int ArchiveCompressor::MeasureStoredEntry(std::size_t n, CSetupFileData &entry)
+{
+    m_LastCompressedSize = entry.m_Size;
+    // No CRC is computed for a file that asks for none: 0 is stored, and
+    // only its size is checked when the setup is written.
+    if (entry.m_NoCRC) {
+        m_LastCRC = 0;
+        return 0;
+    }
+    std::uint32_t crc = 0;
+    std::uint64_t size = 0;
+    std::string reason;
+    int code = MeasureFile(entry.m_FullName, crc, size, reason);
+    if (code == LzmaCancelled) {
+        int result = 0;
+        if (!pumpAndPoll(*m_Inputs.reporter, result))
+            return result;
+        code = LzmaReadError;
+        reason = errorText(ECANCELED);
+    }
+    // The setup records the size the build verified and this CRC: a file
+    // that holds other bytes now is not the file they describe.
+    if (code == LzmaNoError && size != entry.m_Size) {
+        code = LzmaInputEndError;
+        reason = sizeChangedText(entry.m_Size, size);
+    }
+    if (code != LzmaNoError) {
+        m_LastErrorText = LzmaCodecErrorText(code);
+        m_Inputs.reporter->Error(failureText(m_LastErrorText, entry.m_FullName, {}, reason),
+                                 CompressionCode);
+        return CompressionCode;
+    }
+    m_LastCRC = crc;
+    KeepMeasuredCrc(n, entry, crc);
+    return 0;
+}
+
+void ArchiveCompressor::KeepMeasuredCrc(std::size_t n, const CSetupFileData &entry,
+                                        std::uint32_t crc)
+{
+    if (m_EntryStreams.size() < m_Inputs.fileList->size())
+        m_EntryStreams.resize(m_Inputs.fileList->size());
+    EntryStream &kept = m_EntryStreams[n];
+    kept.entry = &entry;
+    kept.ranges.clear();
+    kept.crcMeasured = true;
+    kept.crc = crc;
+}
+
 int ArchiveCompressor::CompressStoredEntries()
 {
     int result = 0;
-    for (const auto &pointer : *m_Inputs.fileList) {
-        CSetupFileData &entry = *pointer;
+    const CSetupFileDataList &list = *m_Inputs.fileList;
+    for (std::size_t n = 0; n < list.size(); ++n) {
+        CSetupFileData &entry = *list[n];
         m_Inputs.reporter->StepProgress();
         m_Inputs.reporter->AddLine("> Copying (no compression): " + entry.m_FullName);
-        m_LastCompressedSize = entry.m_Size;
-        m_LastCRC = entry.m_NoCRC ? 0 : CalculateFileCRC(entry.m_FullName);
+        if ((result = MeasureStoredEntry(n, entry)) != 0)
+            return result;
         entry.m_CompSize = m_LastCompressedSize;
         entry.m_CRC = m_LastCRC;
         m_Inputs.reporter->AddLine(ratioLine(entry.m_Size, entry.m_CompSize));

@@ -37,6 +37,12 @@ public:
     // when not. A build stopped meanwhile (the inputs' reporter) ends the
     // read between two blocks, as a read that failed.
     bool ReadFileCRC(const std::string &path, std::uint32_t &crc);
+    // Reads the whole file once: its CRC-32 and the number of bytes it held.
+    // A codec code: LzmaNoError, LzmaOpenInputError or LzmaReadError with
+    // the system's text in `reason`, or LzmaCancelled when the build was
+    // stopped meanwhile (the read ends between two blocks).
+    int MeasureFile(const std::string &path, std::uint32_t &crc, std::uint64_t &size,
+                    std::string &reason);
     // Replaces `destination` by a copy of `source`; false with "File copy
     // failed (%s): %s -> %s" in `message`.
     bool CopyFileTo(const std::string &source, const std::string &destination,
@@ -46,7 +52,8 @@ public:
     void DeleteNumberedTempFiles();
 
     // Part of an entry's data: `length` bytes from `offset` of the file at
-    // `path`, which holds `fileSize` bytes when it is as it was written.
+    // `path`, which holds `fileSize` bytes when it is as it was written or
+    // measured.
     struct DataRange
     {
         std::string path;
@@ -55,6 +62,10 @@ public:
         std::uint64_t fileSize = 0;
         // An encoder's scratch file, which many entries share.
         bool scratch = false;
+        // A file stored as it is whose CRC-32 the setup records: the bytes
+        // read for the setup must give `crc`.
+        bool checkCrc = false;
+        std::uint32_t crc = 0;
     };
     // Where the data of archive entry `n` lies, in order, after
     // CompressFiles: the ranges of its stream in the encoders' scratch files,
@@ -64,6 +75,11 @@ public:
     std::uint32_t GetLastCRC() const { return m_LastCRC; }
     std::uint64_t GetLastCompressedSize() const { return m_LastCompressedSize; }
     const std::string &GetLastErrorText() const { return m_LastErrorText; }
+    // Why the last CompressFile failed, to follow the source's name: the
+    // codec's text, the destination when that could not be made or written,
+    // and the reason, as "Write error: <destination>: <reason>" or "Error
+    // opening input file: <reason>".
+    const std::string &GetLastFailure() const { return m_LastFailure; }
 
     // The allocator every encoder uses (tests make it fail).
     void SetEncoderAllocator(const EncoderAllocator *allocator) { m_Allocator = allocator; }
@@ -81,6 +97,12 @@ private:
     int CompressEntries(const CCompressionType &configured);
     // Every entry stored: only their CRCs are computed.
     int CompressStoredEntries();
+    // An entry stored from its own file: its CRC-32 is taken (unless it asks
+    // for none) and its size checked against the one the build verified. 0,
+    // 1000 or 2091, told.
+    int MeasureStoredEntry(std::size_t n, CSetupFileData &entry);
+    // What a stored entry's data is checked against when the setup is written.
+    void KeepMeasuredCrc(std::size_t n, const CSetupFileData &entry, std::uint32_t crc);
     void CloseScratchFiles();
     // Steps the dictionary down until one encoder fits the memory budget.
     int FitDictionary(CCompressionType &settings);
@@ -92,17 +114,21 @@ private:
     std::uint32_t m_LastCRC = 0xFFFFFFFF;
     std::uint64_t m_LastCompressedSize = 0;
     std::string m_LastErrorText;
+    std::string m_LastFailure;
     std::vector<unsigned char> m_WorkBuffer;
     const EncoderAllocator *m_Allocator = nullptr;
     std::uint64_t m_MemoryBudget = 0;
     std::uint64_t m_Lzma2BlockBytes = 0;
     // One per encoder of the last CompressFiles.
     std::vector<EncoderScratch> m_Scratch;
-    // The streams of the compressed entries, by position in the list.
+    // The streams of the compressed entries, by position in the list, and
+    // the CRC-32 measured of the entries stored as they are.
     struct EntryStream
     {
         const CSetupFileData *entry = nullptr;
         std::vector<CompressionQueue::Range> ranges;
+        bool crcMeasured = false;
+        std::uint32_t crc = 0;
     };
     std::vector<EntryStream> m_EntryStreams;
 };

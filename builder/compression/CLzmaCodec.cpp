@@ -1,10 +1,12 @@
 #include "builder/compression/CLzmaCodec.h"
 
 #include "builder/compression/ScratchFile.h"
+#include "builder/compression/SourceChange.h"
 #include "platform/HostFile.h"
 
 #include <zlib.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,21 +26,33 @@ int CLzmaCodec::CompressFile(const std::string &inputPath, const std::string &ou
     m_InputCrc = 0xFFFFFFFF;
     m_OutputCount = 0;
     m_InputSize = 0;
+    m_ErrorFile.clear();
+    m_ErrorReason.clear();
 
     int input = -1;
     struct stat st{};
-    if (!pm::openRegularFile(pm::HostPath::fromNative(inputPath), input, &st).ok())
+    if (const pm::Status opened =
+            pm::openRegularFile(pm::HostPath::fromNative(inputPath), input, &st);
+        !opened.ok()) {
+        m_ErrorFile = inputPath;
+        m_ErrorReason = opened.message();
         return LzmaOpenInputError;
+    }
     m_InputSize = static_cast<std::uint64_t>(st.st_size);
 
     pm::ScratchFile output(outputPath);
     if (!output.open()) {
+        m_ErrorFile = outputPath;
+        m_ErrorReason = pm::errorText(errno);
         ::close(input);
         return LzmaOpenOutputError;
     }
+    int writeError = 0;
     auto write = [&](const void *bytes, std::size_t count) {
-        if (!output.write(std::string_view(static_cast<const char *>(bytes), count)))
+        if (!output.write(std::string_view(static_cast<const char *>(bytes), count))) {
+            writeError = errno;
             return false;
+        }
         m_OutputCount += count;
         if (m_Pump) {
             if (m_PumpCounter < m_PumpInterval) {
@@ -76,9 +90,23 @@ int CLzmaCodec::CompressFile(const std::string &inputPath, const std::string &ou
         crc = static_cast<std::uint32_t>(
             ::crc32_combine(crc, blockCrc, static_cast<z_off_t>(piece.length)));
     }
+    // The input ended early or went on past the size in the header.
+    if (code == LzmaInputEndError) {
+        m_ErrorFile = inputPath;
+        if (::fstat(input, &st) == 0)
+            m_ErrorReason =
+                pm::sizeChangedText(m_InputSize, static_cast<std::uint64_t>(st.st_size));
+    }
     ::close(input);
-    if (code == LzmaNoError && !output.finish())
+    if (code == LzmaNoError && !output.finish()) {
         code = LzmaWriteError;
+        writeError = errno;
+    }
+    // A full disk is told with the file that could not be written.
+    if (code == LzmaWriteError) {
+        m_ErrorFile = outputPath;
+        m_ErrorReason = pm::errorText(writeError != 0 ? writeError : EIO);
+    }
     if (code != LzmaNoError)
         output.discard();
     if (m_CrcOfInput)

@@ -31,6 +31,11 @@ public:
     std::uint32_t GetInputCrc() const { return m_InputCrc; }
     std::uint64_t GetOutputSize() const { return m_OutputCount; }
     std::uint64_t GetInputSize() const { return m_InputSize; }
+    // After a failure: the file it concerns (the input, or the output that
+    // could not be made or written) and why (the system's text, or how the
+    // input's size changed while it was read); "" when nothing more is known.
+    const std::string &GetErrorFile() const { return m_ErrorFile; }
+    const std::string &GetErrorReason() const { return m_ErrorReason; }
 
 private:
     std::uint64_t m_OutputCount = 0;
@@ -42,4 +47,6 @@ private:
     int m_PumpCounter = 0;
     std::function<void()> m_PumpFunction;
     std::function<bool()> m_StopQuery;
+    std::string m_ErrorFile;
+    std::string m_ErrorReason;
 };

@@ -1,5 +1,6 @@
 #include "builder/compression/CompressionQueue.h"
 
+#include "builder/compression/SourceChange.h"
 #include "platform/HostFile.h"
 
 #include <zlib.h>
@@ -34,7 +35,8 @@ struct FileJob
     bool complete = false;
     bool begun = false;
     std::vector<int> codes;
-    // Why a piece's input could not be opened; "" for the others.
+    // The file a piece's failure concerns and why; "" for the others.
+    std::vector<std::string> files;
     std::vector<std::string> reasons;
     std::vector<std::uint32_t> crcs;
     std::vector<CompressionQueue::Range> ranges;
@@ -91,11 +93,11 @@ struct CompressionQueue::Shared
     std::uint64_t memoryInUse = 0;
 
     void work(std::size_t encoderIndex, BuildTimeline::Lane *lane);
-    // Encodes one piece into the encoder's scratch file; a codec code.
-    // `reason` is the opener's text when the input could not be opened.
+    // Encodes one piece into the encoder's scratch file; a codec code. On a
+    // failure `file` and `reason` say which file and why (Result).
     int encodePiece(LzmaBlockEncoder &encoder, EncoderScratch &out, std::size_t scratchIndex,
                     FileJob &job, std::uint64_t piece, BuildTimeline::Lane *lane,
-                    std::uint32_t &crc, Range &range, std::string &reason);
+                    std::uint32_t &crc, Range &range, std::string &file, std::string &reason);
 };
 
 std::uint64_t CompressionQueue::bufferBytes()
@@ -129,20 +131,19 @@ CompressionQueue::~CompressionQueue()
         t.join();
 }
 
-void CompressionQueue::add(const std::vector<std::string> &sources,
+void CompressionQueue::add(const std::vector<Source> &sources,
                            const LzmaEncoderSettings &settings)
 {
     std::vector<std::shared_ptr<FileJob>> jobs;
     jobs.reserve(sources.size());
-    for (const std::string &source : sources) {
+    for (const Source &source : sources) {
         auto job = std::make_shared<FileJob>();
-        job->source = source;
+        job->source = source.path;
         job->settings = settings;
-        struct stat st{};
-        if (::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            job->size = static_cast<std::uint64_t>(st.st_size);
+        job->size = source.size;
         job->pieces = lzmaBlockCount(settings, job->size);
         job->codes.assign(job->pieces, LzmaNoError);
+        job->files.assign(job->pieces, std::string());
         job->reasons.assign(job->pieces, std::string());
         job->crcs.assign(job->pieces, 0);
         job->ranges.resize(job->pieces);
@@ -173,6 +174,7 @@ CompressionQueue::Result resultOf(const FileJob &f)
     for (std::size_t piece = 0; piece < f.codes.size(); ++piece)
         if (f.codes[piece] != LzmaNoError) {
             r.code = f.codes[piece];
+            r.file = f.files[piece];
             r.reason = f.reasons[piece];
             break;
         }
@@ -271,11 +273,12 @@ void CompressionQueue::Shared::work(std::size_t encoderIndex, BuildTimeline::Lan
         std::uint32_t crc = 0;
         Range range;
         range.scratch = encoderIndex;
+        std::string file;
         std::string reason;
         const BuildTimeline::Clock::time_point start =
             lane ? BuildTimeline::Clock::now() : BuildTimeline::Clock::time_point();
         const int code = encodePiece(encoder, out, encoderIndex, *job, next.piece, lane, crc,
-                                     range, reason);
+                                     range, file, reason);
         if (lane) {
             lane->spans.push_back({start, BuildTimeline::Clock::now()});
             ++lane->pieces;
@@ -286,6 +289,7 @@ void CompressionQueue::Shared::work(std::size_t encoderIndex, BuildTimeline::Lan
         --running;
         memoryInUse -= memory;
         job->codes[next.piece] = code;
+        job->files[next.piece] = std::move(file);
         job->reasons[next.piece] = std::move(reason);
         job->crcs[next.piece] = crc;
         job->ranges[next.piece] = range;
@@ -302,7 +306,7 @@ void CompressionQueue::Shared::work(std::size_t encoderIndex, BuildTimeline::Lan
 int CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder, EncoderScratch &out,
                                           std::size_t, FileJob &f, std::uint64_t piece,
                                           BuildTimeline::Lane *lane, std::uint32_t &crc,
-                                          Range &range, std::string &reason)
+                                          Range &range, std::string &file, std::string &reason)
 {
     const bool first = piece == 0;
     const bool last = piece + 1 == f.pieces;
@@ -315,24 +319,34 @@ int CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder, EncoderScra
     int input = -1;
     struct stat st{};
     int code = LzmaNoError;
+    // The scratch file's failure is told with its own name and the
+    // system's reason (a full disk), not as the source's.
+    const auto scratchFailed = [&](int failed, int error) {
+        file = out.path;
+        reason = errorText(error);
+        return failed;
+    };
     if (const Status opened = pm::openRegularFile(pm::HostPath::fromNative(f.source), input, &st);
         !opened.ok()) {
         code = LzmaOpenInputError;
         reason = opened.message();
-    } else if (static_cast<std::uint64_t>(st.st_size) < f.size) {
-        // The file shrank after its size went into the header.
+    } else if (static_cast<std::uint64_t>(st.st_size) != f.size) {
+        // The header and the setup's records carry the size the build
+        // measured: a file of another size is not the file they describe.
         code = LzmaInputEndError;
+        reason = sizeChangedText(f.size, static_cast<std::uint64_t>(st.st_size));
     } else if (out.fd < 0) {
         TimelineScope opening(lane, BuildTimeline::Writing);
         out.fd = ::open(out.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
                         0666);
         out.size = 0;
         if (out.fd < 0)
-            code = LzmaOpenOutputError;
+            code = scratchFailed(LzmaOpenOutputError, errno);
     }
     range.offset = out.size;
     range.length = 0;
     std::uint64_t written = 0;
+    int writeError = 0;
     // Written at their place, so that a short write never moves the next
     // stream.
     auto toScratch = [&](const std::uint8_t *bytes, std::size_t count) {
@@ -341,8 +355,10 @@ int CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder, EncoderScra
                                          static_cast<off_t>(out.size + written));
             if (put < 0 && errno == EINTR)
                 continue;
-            if (put <= 0)
+            if (put <= 0) {
+                writeError = put < 0 ? errno : EIO;
                 return false;
+            }
             bytes += put;
             count -= static_cast<std::size_t>(put);
             written += static_cast<std::uint64_t>(put);
@@ -359,7 +375,12 @@ int CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder, EncoderScra
     if (code == LzmaNoError) {
         p.input = input;
         code = encoder.encode(f.settings, p, toScratch, crc, &cancel, lane);
+        // The file ended early or went on past its end while it was read.
+        if (code == LzmaInputEndError && ::fstat(input, &st) == 0)
+            reason = sizeChangedText(f.size, static_cast<std::uint64_t>(st.st_size));
     }
+    if (code == LzmaWriteError)
+        scratchFailed(code, writeError != 0 ? writeError : EIO);
     if (input >= 0)
         ::close(input);
     // A failed piece may have written part of its stream: the next one

@@ -42,10 +42,23 @@ public:
         std::uint64_t length = 0;
     };
 
+    // A file to compress and the size the build measured: its stream's
+    // header records that size, and a file that holds another number of
+    // bytes when its encoder reads it fails with LzmaInputEndError.
+    struct Source
+    {
+        std::string path;
+        std::uint64_t size = 0;
+    };
+
     struct Result
     {
         int code = 0;
-        // Why the file could not be opened (the opener's text); "" otherwise.
+        // The file a failure concerns: the source, or the encoder's scratch
+        // file when that could not be made or written; "" on success.
+        std::string file;
+        // Why: the system's text, or what changed in the source; "" when
+        // nothing more is known.
         std::string reason;
         std::uint32_t crc = 0;
         std::uint64_t inputSize = 0;
@@ -71,7 +84,7 @@ public:
     static std::uint64_t bufferBytes();
 
     // Queues files, in archive order, behind every file added before.
-    void add(const std::vector<std::string> &sources, const LzmaEncoderSettings &settings);
+    void add(const std::vector<Source> &sources, const LzmaEncoderSettings &settings);
     // The results of the oldest files not yet taken that are finished, at
     // most `most`, appended to `results`; waits up to `wait` for the first.
     // Taking them moves on. Returns how many were taken.

@@ -8,6 +8,7 @@
 
 #include "builder/compression/ArchiveCompressor.h"
 #include "builder/compression/BuildTimeline.h"
+#include "builder/compression/SourceChange.h"
 
 #include "builder/executable/CManifestInjection.h"
 #include "builder/executable/CodeSigning.h"
@@ -32,6 +33,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace codes = pm::build_codes;
 
@@ -196,6 +198,11 @@ int SetupExecutableWriter::HeaderStep(int code, const std::string &text)
     return code;
 }
 
+int SetupExecutableWriter::HeaderFailure(int code, const std::string &text)
+{
+    return HeaderStep(code, m_LastFailure.empty() ? text : text + " (" + m_LastFailure + ")");
+}
+
 int SetupExecutableWriter::CreateArchive()
 {
     if (m_Inputs.archivePath.empty())
@@ -214,11 +221,16 @@ int SetupExecutableWriter::CreateArchive()
 
 int SetupExecutableWriter::AppendFileToArchive(const std::string &path)
 {
+    m_LastFailure.clear();
     int in = -1;
-    if (!pm::openRegularFile(pm::HostPath::fromNative(path), in).ok())
+    if (const pm::Status opened = pm::openRegularFile(pm::HostPath::fromNative(path), in);
+        !opened.ok()) {
+        m_LastFailure = opened.message();
         return 1;
+    }
     const int out = ::open(m_Inputs.archivePath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (out < 0) {
+        ArchiveFailed(errno);
         ::close(in);
         return 1;
     }
@@ -226,8 +238,13 @@ int SetupExecutableWriter::AppendFileToArchive(const std::string &path)
     int result = 0;
     for (;;) {
         const long long got = pm::readUpTo(in, buffer.data(), buffer.size());
-        if (got < 0 ||
-            (got > 0 && !pm::writeAll(out, buffer.data(), static_cast<std::size_t>(got)))) {
+        if (got < 0) {
+            m_LastFailure = pm::errorText(errno);
+            result = 1;
+            break;
+        }
+        if (got > 0 && !pm::writeAll(out, buffer.data(), static_cast<std::size_t>(got))) {
+            ArchiveFailed(errno);
             result = 1;
             break;
         }
@@ -235,36 +252,54 @@ int SetupExecutableWriter::AppendFileToArchive(const std::string &path)
             break;
     }
     ::close(in);
-    if (::close(out) != 0)
+    if (::close(out) != 0 && result == 0) {
+        ArchiveFailed(errno);
         result = 1;
+    }
     return result;
 }
 
 int SetupExecutableWriter::AppendBytesToArchive(const void *bytes, std::size_t count,
                                                 std::uint64_t *offset)
 {
+    m_LastFailure.clear();
     if (offset != nullptr)
         *offset = 0;
     const int out = ::open(m_Inputs.archivePath.c_str(), O_WRONLY | O_CLOEXEC);
-    if (out < 0)
+    if (out < 0) {
+        ArchiveFailed(errno);
         return 1;
+    }
     const off_t end = ::lseek(out, 0, SEEK_END);
     bool ok = end >= 0;
     if (ok && offset != nullptr)
         *offset = static_cast<std::uint64_t>(end);
     ok = ok && pm::writeAll(out, bytes, count);
-    if (::close(out) != 0)
+    if (!ok)
+        ArchiveFailed(errno);
+    if (::close(out) != 0 && ok) {
+        ArchiveFailed(errno);
         ok = false;
+    }
     return ok ? 0 : 1;
+}
+
+void SetupExecutableWriter::ArchiveFailed(int error)
+{
+    m_LastFailure = "could not write " + m_Inputs.archivePath + ": " + pm::errorText(error);
 }
 
 int SetupExecutableWriter::CopyFileInto(const std::string &path, int fd, const std::string &fdPath)
 {
+    m_LastFailure.clear();
     if (fd < 0)
         return 1;
     int in = -1;
-    if (!pm::openRegularFile(pm::HostPath::fromNative(path), in).ok())
+    if (const pm::Status opened = pm::openRegularFile(pm::HostPath::fromNative(path), in);
+        !opened.ok()) {
+        m_LastFailure = "could not open " + path + ": " + opened.message();
         return 1;
+    }
     std::vector<unsigned char> buffer(ArchiveChunkBytes);
     int result = 0;
     for (unsigned chunk = 1;; ++chunk) {
@@ -273,6 +308,7 @@ int SetupExecutableWriter::CopyFileInto(const std::string &path, int fd, const s
             break;
         const long long got = pm::readUpTo(in, buffer.data(), buffer.size());
         if (got < 0) {
+            m_LastFailure = "could not read " + path + ": " + pm::errorText(errno);
             result = 1;
             break;
         }
@@ -294,6 +330,7 @@ int SetupExecutableWriter::CopyFileInto(const std::string &path, int fd, const s
 int SetupExecutableWriter::AddHeaderFile(const std::string &source, const std::string &name,
                                          int archiveFd, int type)
 {
+    m_LastFailure.clear();
     if (archiveFd < 0)
         return 1;
     // The runtime reads the name as Windows-1252 in a 264-byte field: a name
@@ -309,8 +346,12 @@ int SetupExecutableWriter::AddHeaderFile(const std::string &source, const std::s
     if (const int code = m_Compressor.CompressFile(source, compressed, settings);
         code != LzmaNoError) {
         removeFile(compressed);
-        if (code != LzmaCancelled)
+        if (code != LzmaCancelled) {
+            // The file that could not be read or written, and why (a full
+            // disk under the temporary folder).
+            m_LastFailure = m_Compressor.GetLastFailure();
             return 1;
+        }
         int result = 0;
         (void)PumpAndPoll(result);
         return result != 0 ? result : codes::kBuildCancelled;
@@ -321,8 +362,8 @@ int SetupExecutableWriter::AddHeaderFile(const std::string &source, const std::s
     putLe(record.data() + HeaderNameBytes + 8, m_Compressor.GetLastCRC(), 4);
     int result = 0;
     if (!pm::writeAll(archiveFd, record.data(), record.size())) {
-        m_Inputs.reporter->Error("Could not write to Header info file. (" + pm::errorText(errno) +
-                                     ")",
+        m_Inputs.reporter->Error("Could not write to Header info file. (" + m_Inputs.archivePath +
+                                     ": " + pm::errorText(errno) + ")",
                                  WriteOutputCode);
         result = 1;
     } else {
@@ -354,8 +395,8 @@ int SetupExecutableWriter::WriteArchiveHeader()
     if (!exactFileSize(m_Inputs.launcherPath, launcherSize))
         return HeaderStep(RuntimeCode, "Failed to find launcher file: " + m_Inputs.launcherPath);
     if (AppendFileToArchive(m_Inputs.launcherPath) != 0)
-        return HeaderStep(RuntimeCode, "Failed to add launcher file to archive header: " +
-                                           m_Inputs.launcherPath);
+        return HeaderFailure(RuntimeCode, "Failed to add launcher file to archive header: " +
+                                              m_Inputs.launcherPath);
     // A signed launcher's signature would lie stale inside the setup that
     // grows behind it. A launcher that is no PE file keeps its bytes: the
     // manifest and stamping steps below say what is wrong with it.
@@ -385,7 +426,8 @@ int SetupExecutableWriter::WriteArchiveHeader()
     if (config.m_CodeSignSetups != 0)
         reporter.AddLine("> Code signing Launcher");
     if (AppendBytesToArchive(DataMarker.data(), DataMarker.size()) != 0)
-        return HeaderStep(HeaderFieldCode, "Could not add the data marker to the archive header");
+        return HeaderFailure(HeaderFieldCode,
+                             "Could not add the data marker to the archive header");
     if (!PumpAndPoll(result))
         return result;
 
@@ -425,20 +467,21 @@ int SetupExecutableWriter::WriteArchiveHeader()
     if (const int fd = ::open(engine.c_str(), O_RDWR | O_CLOEXEC); fd >= 0)
         ::close(fd);
     else
-        return engineFailed(HeaderStep(RuntimeCode, "Failed to open setup executable: " + engine));
+        return engineFailed(HeaderStep(RuntimeCode, "Failed to open setup executable: " + engine +
+                                                        " (" + pm::errorText(errno) + ")"));
 
     const unsigned char segmented = config.m_SegmentSizeMode != 0 ? 1 : 0;
     if (AppendBytesToArchive(&segmented, 1) != 0)
-        return engineFailed(HeaderStep(
+        return engineFailed(HeaderFailure(
             HeaderFieldCode, "Could not add the multi-segment indicator to the archive header"));
     const unsigned char typeByte = static_cast<unsigned char>(type);
     if (AppendBytesToArchive(&typeByte, 1) != 0)
         return engineFailed(
-            HeaderStep(HeaderFieldCode,
-                       "Could not add the compression type indicator to the archive header"));
+            HeaderFailure(HeaderFieldCode,
+                          "Could not add the compression type indicator to the archive header"));
     const unsigned char zeros[8] = {};
     if (AppendBytesToArchive(zeros, sizeof zeros, &m_SetupSizeOffset) != 0)
-        return engineFailed(HeaderStep(
+        return engineFailed(HeaderFailure(
             HeaderFieldCode, "Could not add the setup engine size to the archive header"));
     m_HasSetupSizeOffset = true;
     std::uint64_t engineSize = 0;
@@ -446,13 +489,13 @@ int SetupExecutableWriter::WriteArchiveHeader()
     exactFileSize(engine, engineSize);
     putLe(size, engineSize, 8);
     if (AppendBytesToArchive(size, sizeof size) != 0)
-        return engineFailed(HeaderStep(
+        return engineFailed(HeaderFailure(
             HeaderFieldCode, "Could not add the setup engine size to the archive header"));
     const int engineAppended = AppendFileToArchive(engine);
     removeFile(engine);
     if (engineAppended != 0)
-        return HeaderStep(RuntimeCode, "Failed to add setup engine file to archive header: " +
-                                           m_Inputs.enginePath);
+        return HeaderFailure(RuntimeCode, "Failed to add setup engine file to archive header: " +
+                                              m_Inputs.enginePath);
     if (!PumpAndPoll(result))
         return result;
 
@@ -460,17 +503,17 @@ int SetupExecutableWriter::WriteArchiveHeader()
     exactFileSize(m_Inputs.luaRuntimePath, luaSize);
     putLe(size, luaSize, 8);
     if (AppendBytesToArchive(size, sizeof size) != 0)
-        return HeaderStep(HeaderFieldCode,
-                          "Could not add the lua dll file size to the archive header");
+        return HeaderFailure(HeaderFieldCode,
+                             "Could not add the lua dll file size to the archive header");
     if (!PumpAndPoll(result))
         return result;
     if (AppendFileToArchive(m_Inputs.luaRuntimePath) != 0)
-        return HeaderStep(RuntimeCode, "Failed to add Lua 5.1 DLL  file to archive header: " +
-                                           m_Inputs.luaRuntimePath);
+        return HeaderFailure(RuntimeCode, "Failed to add Lua 5.1 DLL  file to archive header: " +
+                                              m_Inputs.luaRuntimePath);
     unsigned char countBytes[4];
     putLe(countBytes, count, 4);
     if (AppendBytesToArchive(countBytes, sizeof countBytes) != 0)
-        return HeaderStep(FileCountCode, "Error adding file number token to archive header");
+        return HeaderFailure(FileCountCode, "Error adding file number token to archive header");
     if (!PumpAndPoll(result))
         return result;
 
@@ -479,7 +522,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
         return NoOutputCode;
     // A header file that the stop ended is told as the stop, not as its error.
     const auto headerFileFailed = [&](int added, int code, const std::string &text) {
-        return added == codes::kBuildCancelled ? added : HeaderStep(code, text);
+        return added == codes::kBuildCancelled ? added : HeaderFailure(code, text);
     };
     do {
         reporter.AddLine("> Configuration file");
@@ -707,21 +750,32 @@ int SetupExecutableWriter::AppendFileRange(const std::string &path, int fd,
     if (fd < 0)
         return NoOutputCode;
     int in = -1;
-    if (const pm::Status opened = pm::openRegularFile(pm::HostPath::fromNative(path), in);
-        !opened.ok()) {
-        m_Inputs.reporter->Error("Could not open compressed file for reading: " + path + " (" +
-                             opened.message() + ")",
-                         OpenSourceCode);
-        return OpenSourceCode;
-    }
-    const int result = AppendOpenRange(in, path, fd, fdPath, offset, length);
+    std::uint64_t size = 0;
+    if (const int result = OpenItemFile(path, in, size); result != 0)
+        return result;
+    const int result = AppendOpenRange(in, path, fd, fdPath, offset, length, size);
     ::close(in);
     return result;
 }
 
+int SetupExecutableWriter::OpenItemFile(const std::string &path, int &in, std::uint64_t &size)
+{
+    struct stat info{};
+    if (const pm::Status opened = pm::openRegularFile(pm::HostPath::fromNative(path), in, &info);
+        !opened.ok()) {
+        m_Inputs.reporter->Error("Could not open compressed file for reading: " + path + " (" +
+                                     opened.message() + ")",
+                                 OpenSourceCode);
+        return OpenSourceCode;
+    }
+    size = static_cast<std::uint64_t>(info.st_size);
+    return 0;
+}
+
 int SetupExecutableWriter::AppendOpenRange(int in, const std::string &path, int fd,
                                            const std::string &fdPath, std::uint64_t offset,
-                                           std::uint64_t length)
+                                           std::uint64_t length, std::uint64_t fileSize,
+                                           std::uint32_t *crc)
 {
     if (fd < 0)
         return NoOutputCode;
@@ -733,6 +787,7 @@ int SetupExecutableWriter::AppendOpenRange(int in, const std::string &path, int 
         const std::size_t chunk =
             static_cast<std::size_t>(std::min<std::uint64_t>(length, DataChunkBytes));
         long long got = 0;
+        int readError = 0;
         {
             const TimelineScope reading(lane, BuildTimeline::Reading);
             while (got < static_cast<long long>(chunk)) {
@@ -741,16 +796,31 @@ int SetupExecutableWriter::AppendOpenRange(int in, const std::string &path, int 
                             static_cast<off_t>(offset) + got);
                 if (part < 0 && errno == EINTR)
                     continue;
+                if (part < 0)
+                    readError = errno;
                 if (part <= 0)
                     break;
                 got += part;
             }
         }
         if (got != static_cast<long long>(chunk)) {
-            m_Inputs.reporter->Error("Failed to read compressed file: " + path, ReadSourceCode);
+            // Cut short: the file shrank since it was measured, or the
+            // system could not read it.
+            struct stat now{};
+            std::string reason;
+            if (readError != 0)
+                reason = pm::errorText(readError);
+            else if (::fstat(in, &now) == 0)
+                reason = sizeChangedText(fileSize, static_cast<std::uint64_t>(now.st_size));
+            m_Inputs.reporter->Error("Failed to read compressed file: " + path +
+                                         (reason.empty() ? "" : " (" + reason + ")"),
+                                     ReadSourceCode);
             result = ReadSourceCode;
             break;
         }
+        if (crc != nullptr)
+            *crc = static_cast<std::uint32_t>(
+                ::crc32(*crc, m_CopyBuffer.data(), static_cast<uInt>(chunk)));
         bool written;
         {
             const TimelineScope writing(lane, BuildTimeline::Writing);
@@ -802,17 +872,29 @@ int SetupExecutableWriter::PlaceItem(const std::vector<ArchiveCompressor::DataRa
                                      int &fd, std::uint64_t &current, std::uint64_t segmentSize,
                                      const std::string &base, int &segment)
 {
-    // The runtime cuts the data part by the sizes bwsetup.dat records: a file
-    // of another size than it was written with would shift every later item.
-    // The encoders' scratch files are opened and checked once per output,
-    // the other files for each item.
-    std::vector<int> scratch(ranges.size(), -1);
+    // The runtime cuts the data part by the sizes bwsetup.dat records, and
+    // checks a file by the CRC-32 it records: a file of another size than
+    // it was written or measured with would shift every later item, and
+    // one whose bytes changed would not be the file the setup describes.
+    // The encoders' scratch files are opened and checked once per output;
+    // any other file is opened once for its item and read through that one
+    // handle, into as many segments as it spans.
+    std::vector<int> inputs(ranges.size(), -1);
+    std::vector<bool> own(ranges.size(), false);
+    const auto closeOwn = [&] {
+        for (std::size_t r = 0; r < ranges.size(); ++r)
+            if (own[r] && inputs[r] >= 0)
+                ::close(inputs[r]);
+    };
     for (std::size_t r = 0; r < ranges.size(); ++r) {
         const ArchiveCompressor::DataRange &range = ranges[r];
         if (range.scratch) {
-            if (const int result = OpenScratch(range, scratch[r]); result != 0)
+            if (const int result = OpenScratch(range, inputs[r]); result != 0) {
+                closeOwn();
                 return result;
+            }
             if (range.offset + range.length > range.fileSize) {
+                closeOwn();
                 m_Inputs.reporter->Error("Failed to read compressed file: " + range.path,
                                          ReadSourceCode);
                 return ReadSourceCode;
@@ -820,9 +902,15 @@ int SetupExecutableWriter::PlaceItem(const std::vector<ArchiveCompressor::DataRa
             continue;
         }
         std::uint64_t onDisk = 0;
-        if (!exactFileSize(range.path, onDisk) || onDisk != range.fileSize ||
-            range.offset + range.length > onDisk) {
-            m_Inputs.reporter->Error("Failed to read compressed file: " + range.path,
+        if (const int result = OpenItemFile(range.path, inputs[r], onDisk); result != 0) {
+            closeOwn();
+            return result;
+        }
+        own[r] = true;
+        if (onDisk != range.fileSize || range.offset + range.length > onDisk) {
+            closeOwn();
+            m_Inputs.reporter->Error("Failed to read compressed file: " + range.path + " (" +
+                                         sizeChangedText(range.fileSize, onDisk) + ")",
                                      ReadSourceCode);
             return ReadSourceCode;
         }
@@ -832,31 +920,38 @@ int SetupExecutableWriter::PlaceItem(const std::vector<ArchiveCompressor::DataRa
         const ArchiveCompressor::DataRange &range = ranges[r];
         std::uint64_t offset = range.offset;
         std::uint64_t rest = range.length;
+        std::uint32_t crc = static_cast<std::uint32_t>(::crc32(0L, Z_NULL, 0));
         while (result == 0 && rest > 0) {
             if (segmentSize != 0 && current >= segmentSize) {
                 ++segment;
                 const std::string name = base + "." + std::to_string(segment);
                 m_Inputs.reporter->AddSegmentCreated(name);
                 if ((result = OpenOutputPart(joinFolder(m_OutputFolder, name), fd)) != 0)
-                    return result;
+                    break;
                 current = 0;
             }
             const std::uint64_t chunk =
                 segmentSize == 0 ? rest : std::min(rest, segmentSize - current);
-            result = scratch[r] >= 0
-                         ? AppendOpenRange(scratch[r], range.path, fd,
-                                           m_OutputFiles.back().partPath, offset, chunk)
-                         : AppendFileRange(range.path, fd, m_OutputFiles.back().partPath, offset,
-                                           chunk);
+            result = AppendOpenRange(inputs[r], range.path, fd, m_OutputFiles.back().partPath,
+                                     offset, chunk, range.fileSize,
+                                     range.checkCrc ? &crc : nullptr);
             current += chunk;
             offset += chunk;
             rest -= chunk;
             if (result == 0 && rest > 0)
                 PumpAndPoll(result);
         }
+        // What went into the setup must be the bytes whose CRC it records.
+        if (result == 0 && range.checkCrc && crc != range.crc) {
+            m_Inputs.reporter->Error("Failed to read compressed file: " + range.path + " (" +
+                                         contentsChangedText(range.crc, crc) + ")",
+                                     ReadSourceCode);
+            result = ReadSourceCode;
+        }
         if (result != 0)
             break;
     }
+    closeOwn();
     return result;
 }
 

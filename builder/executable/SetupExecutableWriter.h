@@ -114,16 +114,28 @@ public:
 private:
     bool PumpAndPoll(int &result);
     int HeaderStep(int code, const std::string &text);
+    // HeaderStep, with why the last append or header file failed in
+    // parentheses when that is known.
+    int HeaderFailure(int code, const std::string &text);
+    // The temporary archive could not be opened or written: the failure
+    // names it, with the system's reason (a full disk).
+    void ArchiveFailed(int error);
     int OpenOutputPart(const std::string &path, int &fd);
-    // Appends one item of the data part, read from its ranges (paths exactly
-    // as given), cut into segments where they are full.
-    // Appends `length` bytes from `offset` of the open file `in` (at `path`).
+    // Opens a file of the data part for reading and gives its size; 3037,
+    // told, when it cannot.
+    int OpenItemFile(const std::string &path, int &in, std::uint64_t &size);
+    // Appends `length` bytes from `offset` of the open file `in` (at `path`,
+    // `fileSize` bytes when it was opened); with `crc`, the bytes read
+    // update it.
     int AppendOpenRange(int in, const std::string &path, int fd, const std::string &fdPath,
-                        std::uint64_t offset, std::uint64_t length);
+                        std::uint64_t offset, std::uint64_t length, std::uint64_t fileSize,
+                        std::uint32_t *crc = nullptr);
     // The open scratch file of `range`, opened and its size checked on first
     // use; the files stay open until CloseScratch.
     int OpenScratch(const ArchiveCompressor::DataRange &range, int &in);
     void CloseScratch();
+    // Appends one item of the data part, read from its ranges (paths exactly
+    // as given), cut into segments where they are full.
     int PlaceItem(const std::vector<ArchiveCompressor::DataRange> &ranges, int &fd,
                   std::uint64_t &current, std::uint64_t segmentSize, const std::string &base,
                   int &segment);
@@ -147,6 +159,9 @@ private:
     // place) while this build holds it.
     std::vector<int> m_OutputLocks;
     std::vector<unsigned char> m_CopyBuffer;
+    // Why the last AppendFileToArchive, AppendBytesToArchive, CopyFileInto
+    // or AddHeaderFile failed, when it did not tell it itself.
+    std::string m_LastFailure;
     // The scratch files WriteOutput reads, by path.
     std::vector<std::pair<std::string, int>> m_OpenScratch;
 };

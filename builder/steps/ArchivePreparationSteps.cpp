@@ -6,6 +6,7 @@
 #include "builder/BuildCodes.h"
 
 #include "builder/compression/CSetupArchiveWriter.h"
+#include "builder/compression/SourceChange.h"
 #include "builder/steps/CBuildTimeFolderRefExpander.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/FileSystemInfo.h"
@@ -160,11 +161,23 @@ int CalculateExternalFileCRCs(BuildContext &context, BuildReporter &reporter)
         if (!entry->m_NoCRC) {
             reporter.AddLine(entry->m_FullName);
             // A CRC of 0 would make the check fail on the end user's machine:
-            // a file that cannot be read ends the build instead.
-            if (!writer.ReadFileCRC(EntryFile(context, *entry, false).native(), entry->m_CRC)) {
-                if (CancelCheck(reporter, result))
-                    break;
-                reporter.Error("Could not read file: " + entry->m_FullName, ExternalMissingCode);
+            // a file that cannot be read ends the build instead. So does one
+            // whose size is no longer the one the setup records beside it.
+            std::uint32_t crc = 0;
+            std::uint64_t size = 0;
+            std::string reason;
+            const int code =
+                writer.MeasureFile(EntryFile(context, *entry, false).native(), crc, size, reason);
+            if (code == LzmaCancelled && CancelCheck(reporter, result))
+                break;
+            if (code == LzmaNoError && size != entry->m_Size)
+                reason = pm::sizeChangedText(entry->m_Size, size);
+            else if (code == LzmaNoError)
+                entry->m_CRC = crc;
+            if (code != LzmaNoError || size != entry->m_Size) {
+                reporter.Error("Could not read file: " + entry->m_FullName +
+                                   (reason.empty() ? "" : " (" + reason + ")"),
+                               ExternalMissingCode);
                 return ExternalMissingCode;
             }
         }

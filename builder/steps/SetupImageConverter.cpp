@@ -163,12 +163,17 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
             m_ErrorText = status.message();
     } else {
         std::string().swap(bytes);
-        if (const int code =
-                image.SaveFile(pm::HostPath::fromNative(target), jpeg ? kSaveJpeg : kSaveBmp);
-            code != 0)
+        // Encoded first, then saved: a file that cannot be written (a full
+        // disk under the temporary folder) is told by its name and why.
+        if (const int code = image.WriteToDest(bytes, std::uint32_t(jpeg ? kSaveJpeg : kSaveBmp));
+            code != 0) {
             m_ErrorText = GetImageErrorText(unsigned(code));
-        else
+        } else if (const Status status = saveFileContents(pm::HostPath::fromNative(target), bytes);
+                   !status.ok()) {
+            m_ErrorText = status.message();
+        } else {
             saved = true;
+        }
     }
     if (!saved) {
         // The claimed name is released, so no empty image travels in the setup.

@@ -12,6 +12,7 @@
 #include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
 #include "document/CDesignDoc.h"
+#include "project/build/CBuildConfig.h"
 #include "project/plugins/CActionPluginInfo.h"
 #include "project/settings/CPrimerFile.h"
 #include "project/resources/CPMRThemeManager.h"
@@ -855,6 +856,80 @@ TEST_F(EndToEnd, ABuiltSetupCarriesTheProjectsFilesInOrder)
             installed.push_back(item.decoded);
     }
     EXPECT_EQ(installed, (std::vector<std::string>{text, bigText}));
+}
+
+// Every entry of a built setup, read back by the tests' own reader, gives
+// the bytes of its source: the size and CRC-32 bwsetup.dat records and the
+// bytes its stream decodes to, for each compression type, with files that
+// compress, files stored from the start and files stored because they did
+// not shrink.
+TEST_F(EndToEnd, EveryEntryOfASetupDecodesToItsSourceForEveryCompressionType)
+{
+    std::string text;
+    for (int line = 0; text.size() < 300000; ++line)
+        text += "Line " + std::to_string(line) + " of a text the setup installs.\r\n";
+    std::string mixed = noise(40000, 11) + std::string(60000, '\0') + text.substr(0, 90000);
+    struct Source
+    {
+        const char *name;
+        std::string bytes;
+        bool compress;
+        bool noCrc;
+    };
+    const std::vector<Source> sources = {
+        {"text.txt", text, true, false},
+        {"noise.bin", noise(100000, 12), true, false},
+        {"empty.dat", "", true, false},
+        {"stored.txt", text.substr(0, 50000), false, false},
+        {"nocrc.bin", mixed.substr(0, 7000), false, true},
+        {"zeros.bin", std::string(200000, '\0'), true, false},
+        {"mixed.bin", mixed, true, false},
+    };
+    for (int type = 0; type <= 3; ++type) {
+        SCOPED_TRACE("compression type " + std::to_string(type));
+        const std::string out = dir.file("out" + std::to_string(type));
+        const std::string project =
+            makeProject("app" + std::to_string(type) + ".pmr",
+                        [&](CDesignDoc &doc, const std::string &files) {
+                            for (const Source &source : sources) {
+                                pm::test::writeBytes(files + "/" + source.name, source.bytes);
+                                addFile(doc, files, source.name);
+                                CSetupFileData &entry = *doc.m_Content.m_ArchiveFiles.back();
+                                entry.m_Compress = source.compress ? 1 : 0;
+                                entry.m_NoCRC = source.noCrc ? 1 : 0;
+                            }
+                            CBuildConfig &config =
+                                *doc.m_Content.m_BuildConfigs.GetConfigs().front();
+                            config.m_OutputFolder = out;
+                            config.m_Platform = 1;
+                            config.m_Compression = CCompressionType(type, 20, 64, 4);
+                        });
+        const RunOutput r = run({project, "/BUILD", "/STDOUT"});
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        const pm::test::SetupContents setup = pm::test::readSetup(out + "/setup.exe");
+        ASSERT_TRUE(setup.ok) << setup.error;
+        EXPECT_EQ(setup.compressionType, type);
+        std::vector<const pm::test::SetupDataItem *> entries;
+        for (const pm::test::SetupDataItem &item : setup.items)
+            if (!item.supportFile)
+                entries.push_back(&item);
+        ASSERT_EQ(entries.size(), sources.size());
+        for (std::size_t n = 0; n < sources.size(); ++n) {
+            const Source &source = sources[n];
+            const pm::test::SetupDataItem &item = *entries[n];
+            SCOPED_TRACE(source.name);
+            EXPECT_EQ(item.name.substr(item.name.size() - std::string(source.name).size()),
+                      source.name);
+            EXPECT_EQ(item.originalSize, source.bytes.size());
+            EXPECT_EQ(item.crc, source.noCrc ? 0u : pm::test::crc32Of(source.bytes));
+            EXPECT_TRUE(item.decoded == source.bytes) << item.decoded.size() << " bytes";
+            // What did not shrink travels as it is; what shrank, compressed.
+            EXPECT_EQ(item.stored, !source.compress || item.size == source.bytes.size());
+            if (!item.stored) {
+                EXPECT_LT(item.size, source.bytes.size());
+            }
+        }
+    }
 }
 
 TEST_F(EndToEnd, TheSampleBuildsWhereItsConstantsFileSays)

@@ -1,5 +1,6 @@
 #include "tests/builder/SingleSteps.h"
 #include "builder/compression/CSetupArchiveWriter.h"
+#include "platform/HostFile.h"
 #include "tests/support/RecordingBuilder.h"
 #include "project/build/CBuildConfig.h"
 #include "project/settings/CMainWindowSettings.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -140,31 +142,43 @@ TEST(ArchivePreparation, ExternalFilesGetTheirCrcOrFailTheBuild)
     pm::test::TempDir dir;
     pm::test::writeBytes(dir.file("ext.txt"), "external bytes");
     ::mkdir(dir.file("folder").c_str(), 0755);
+    // The size the file verification found.
+    const std::uint64_t verified = std::string("external bytes").size();
     struct Row
     {
         const char *why;
         std::string file;
         bool noCrc;
+        std::uint64_t size;
         int result;
         std::uint32_t crc;
         std::vector<std::string> lines;
     };
     const Row rows[] = {
-        {"read", dir.file("ext.txt"), false, 0, pm::test::zipCrc("external bytes"),
+        {"read", dir.file("ext.txt"), false, verified, 0, pm::test::zipCrc("external bytes"),
          {"Calculating CRC values for external files...", dir.file("ext.txt")}},
-        {"the project's own form of the path", dir.path() + "\\ext.txt", false, 0,
+        {"the project's own form of the path", dir.path() + "\\ext.txt", false, verified, 0,
          pm::test::zipCrc("external bytes"),
          {"Calculating CRC values for external files...", dir.path() + "\\ext.txt"}},
-        {"NoCRC keeps its value and writes no line", dir.file("gone"), true, 0, 0xABCD,
+        {"NoCRC keeps its value and writes no line", dir.file("gone"), true, 0, 0, 0xABCD,
          {"Calculating CRC values for external files..."}},
-        {"a file that cannot be read is no silent 0", dir.file("folder"), false, 2052, 0xABCD,
+        {"a file that cannot be read is no silent 0", dir.file("folder"), false, 0, 2052, 0xABCD,
          {"Calculating CRC values for external files...", dir.file("folder"),
-          "Error 2052: Could not read file: " + dir.file("folder")}},
+          "Error 2052: Could not read file: " + dir.file("folder") + " (" +
+              pm::errorText(EISDIR) + ")"}},
+        // The setup records the verified size beside this CRC: a file that
+        // changed in between would never pass the check on the end user's
+        // machine.
+        {"a file whose size changed since it was verified", dir.file("ext.txt"), false, 9, 2052,
+         0xABCD,
+         {"Calculating CRC values for external files...", dir.file("ext.txt"),
+          "Error 2052: Could not read file: " + dir.file("ext.txt") +
+              " (its size changed during the build: it was 9 bytes, now 14)"}},
     };
     for (const Row &row : rows) {
         RecordingBuilder builder;
         CSetupFileDataList &external = builder.Context().project.m_ExternalFiles;
-        external.push_back(entry(row.file));
+        external.push_back(entry(row.file, 1000, row.size));
         external[0]->m_NoCRC = row.noCrc;
         external[0]->m_CRC = 0xABCD;
         EXPECT_EQ(pm::CalculateExternalFileCRCs(builder.Context(), builder), row.result) << row.why;

@@ -1,5 +1,7 @@
 #include "builder/BuildSteps.h"
 #include "builder/compression/CSetupArchiveWriter.h"
+#include "builder/compression/CompressionQueue.h"
+#include "platform/HostFile.h"
 #include "tests/support/RecordingBuilder.h"
 #include "platform/Clock.h"
 #include "tests/builder/LzmaTestData.h"
@@ -14,8 +16,11 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -473,6 +478,96 @@ TEST(ArchiveWriter, FailuresAndCancelEndTheStepAndLeaveNoTemporaryFiles)
         for (std::size_t n = 0; n < p.list.size(); ++n)
             EXPECT_FALSE(exists(p.writer.TempFilePath(n))) << row.why;
     }
+}
+
+// The setup records the size the file verification found, and the stream's
+// header the size it decodes to: a source whose size changed since then is
+// not the file they describe, whether it is compressed (in one piece or in
+// blocks) or stored.
+TEST(ArchiveWriter, ASourceWhoseSizeChangedSinceItWasVerifiedEndsTheStepWithItsName)
+{
+    const std::string verified = pm::test::makeData(DataKind::Text, 100000, 4);
+    struct Row
+    {
+        const char *why;
+        bool compress;
+        int type;
+        std::string now;
+    };
+    const Row rows[] = {
+        {"compressed, grown", true, 1, verified + pm::test::makeData(DataKind::Text, 50000, 5)},
+        {"compressed in LZMA2 blocks, shrunk", true, 3, verified.substr(0, 40000)},
+        {"compressed, replaced by a small file", true, 0, std::string(3000, 'r')},
+        {"stored, grown", false, 1, verified + "more"},
+        {"stored, shrunk", false, 2, verified.substr(0, 400)},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        pm::test::TempDir dir;
+        Payload p(dir.path(), {{"first.txt", pm::test::makeData(DataKind::Text, 5000)},
+                               {"changed.bin", verified, row.compress},
+                               {"last.txt", pm::test::makeData(DataKind::Mixed, 20000)}});
+        p.writer.SetLzma2BlockBytes(32768);
+        const std::string changed = p.list[1]->m_FullName;
+        pm::test::writeBytes(changed, row.now);
+        EXPECT_EQ(p.writer.CompressFiles(CCompressionType(row.type, 16, 32, 4)), 2091);
+        EXPECT_EQ(p.builder.messages(),
+                  std::vector<std::string>{"Error 2091: End of file in input file: " + changed +
+                                           " (its size changed during the build: it was " +
+                                           std::to_string(verified.size()) + " bytes, now " +
+                                           std::to_string(row.now.size()) + ")"});
+        p.writer.DeleteTempFiles();
+        for (std::size_t n = 0; n < p.list.size(); ++n)
+            EXPECT_FALSE(exists(p.writer.TempFilePath(n)));
+    }
+}
+
+// A file rewritten with other bytes of its size before it is compressed or
+// its CRC is taken is the file the setup then describes: its data and its
+// CRC are both of the new bytes.
+TEST(ArchiveWriter, ASourceRewrittenWithItsOwnSizeBeforeItIsReadTravelsWithItsOwnCrc)
+{
+    for (bool compress : {true, false}) {
+        SCOPED_TRACE(compress ? "compressed" : "stored");
+        pm::test::TempDir dir;
+        const std::string before = pm::test::makeData(DataKind::Text, 60000, 6);
+        const std::string after = pm::test::makeData(DataKind::Text, 60000, 7);
+        ASSERT_NE(zipCrc(before), zipCrc(after));
+        Payload p(dir.path(), {{"rewritten.txt", before, compress}});
+        pm::test::writeBytes(p.list[0]->m_FullName, after);
+        ASSERT_EQ(p.writer.CompressFiles(CCompressionType(1, 16, 32, 2)), 0);
+        EXPECT_EQ(p.list[0]->m_CRC, zipCrc(after));
+        const std::string data = entryBytes(p.writer, 0);
+        EXPECT_EQ(compress ? pm::test::decodeStream(data, false) : data, after);
+        p.writer.DeleteTempFiles();
+    }
+}
+
+// A full disk under the temporary folder is told with the file that could
+// not be written and the system's reason, not as the source's fault. The
+// encoder writes into whatever its scratch file is open on: here /dev/full,
+// which refuses every write with "No space left on device", also for root.
+TEST(ArchiveWriter, AnEncodersScratchFileThatCannotBeWrittenIsNamedWithTheReason)
+{
+    pm::test::TempDir dir;
+    const std::string source = dir.file("source.txt");
+    const std::string data = pm::test::makeData(DataKind::Text, 200000);
+    pm::test::writeBytes(source, data);
+    std::vector<pm::EncoderScratch> scratch(1);
+    scratch[0].path = dir.file("tmp0.tmp");
+    scratch[0].fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(scratch[0].fd, 0) << "/dev/full";
+    std::optional<pm::CompressionQueue::Result> result;
+    {
+        pm::CompressionQueue queue(scratch);
+        queue.add({{source, data.size()}}, pm::encoderSettingsFor(CCompressionType(1, 16, 32, 1)));
+        while (!result)
+            result = queue.takeNext(std::chrono::milliseconds(100));
+    }
+    ::close(scratch[0].fd);
+    EXPECT_EQ(result->code, LzmaWriteError);
+    EXPECT_EQ(result->file, dir.file("tmp0.tmp"));
+    EXPECT_EQ(result->reason, pm::errorText(ENOSPC));
 }
 
 TEST(ArchiveWriter, DependencySupportFilesTravelRawOrAreMissing)

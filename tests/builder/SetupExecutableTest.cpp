@@ -53,9 +53,16 @@ public:
                                 : step);
         SetSteps(table);
     }
-    void AddLine(std::string_view line) override { lines.emplace_back(line); }
+    void AddLine(std::string_view line) override
+    {
+        lines.emplace_back(line);
+        if (onLine)
+            onLine(lines.back());
+    }
     bool IsCancelled() override { return cancelled; }
     void UseSettings(CPMR7BuildSettings *settings) { Context().config = settings->m_pBuildConfig; }
+    // Runs as each line is written: a test acts at a given moment of the build.
+    std::function<void(const std::string &)> onLine;
     // With a code, the build fails right after its files were written.
     int failAfterOutput = 0;
 
@@ -638,7 +645,9 @@ TEST_F(SetupExecutable, AFailedBuildLeavesTheEarlierSetupAndNoPartFiles)
     const std::string stored = builder.Context().project.m_ArchiveFiles[1]->m_DataPath;
     writeBytes(stored, "short");
     EXPECT_EQ(generate(), 3039);
-    EXPECT_EQ(builder.messages().back(), "Error 3039: Failed to read compressed file: " + stored);
+    EXPECT_EQ(builder.messages().back(),
+              "Error 3039: Failed to read compressed file: " + stored +
+                  " (its size changed during the build: it was 4000 bytes, now 5)");
     EXPECT_EQ(readBytes(output("setup.exe")), "earlier setup");
     EXPECT_EQ(readBytes(output("setup.2")), "earlier segment");
     EXPECT_EQ(filesIn(dir.file("out")), (std::vector<std::string>{"setup.2", "setup.exe"}));
@@ -751,6 +760,97 @@ TEST_F(SetupExecutable, AFailedWriteNamesTheFileBeingWritten)
                   pm::errorText(EFBIG) + ")");
     EXPECT_FALSE(exists(part));
     EXPECT_FALSE(exists(output("setup.exe")));
+}
+
+// Keeps the process's file size limit at `bytes` while it lives: every write
+// past it fails with "File too large", also for root.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(std::uint64_t bytes) : m_previous(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit small = m_old;
+        small.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_previous);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool set() const { return m_set; }
+
+private:
+    void (*m_previous)(int);
+    rlimit m_old{};
+    bool m_set = false;
+};
+
+// A scratch file of the temporary folder that cannot be written (a full
+// disk) is told by its own name and the system's reason, not as the source
+// being read. The temporary folder's names are fixed and never followed
+// through a link, so no test can point them at /dev/full: a file size limit
+// makes their writes fail instead, as a full disk would.
+TEST_F(SetupExecutable, AScratchFileThatCannotBeWrittenIsNamedWithTheReason)
+{
+    const std::string source = addEntry("noise.bin", pm::test::makeData(DataKind::Random, 300000),
+                                        true);
+    primers = {dir.file("src/licence.bin")};
+    writeBytes(primers[0], pm::test::makeData(DataKind::Random, 300000, 2));
+    const std::string tooLarge = " (" + pm::errorText(EFBIG) + ")";
+    struct Row
+    {
+        const char *why;
+        bool whileCompressing;
+        std::uint64_t limit;
+        int result;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"an encoder's scratch file", true, 65536, 2091,
+         "Error 2091: Write error: " + dir.file("tmp/tmp0.tmp") + tooLarge +
+             " while compressing " + source},
+        {"the temporary archive", false, 100, 3013,
+         "Error 3013: Failed to add launcher file to archive header: " +
+             dir.file("data/Data/x64/w32wiz.da1") + " (could not write " +
+             dir.file("tmp/BWDATA.ARC") + ": " + pm::errorText(EFBIG) + ")"},
+        {"the compressed header file", false, 100000, 3019,
+         "Error 3019: Error adding primer file to archive header: " + primers[0] +
+             " (Write error: " + dir.file("tmp/tempfile.tmp") + ": " + pm::errorText(EFBIG) +
+             ")"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        builder.lines.clear();
+        config.m_Compression = CCompressionType(1, 16, 32, 2);
+        auto &files = builder.Context().project.m_ArchiveFiles;
+        ASSERT_EQ(pm::VerifyFiles(builder.Context(), builder, files, true), 0);
+        ASSERT_EQ(pm::test::initializeArchive(builder, &writer, dir.file("tmp")), 0);
+        writer.SetPrimerList(&primers);
+        writer.SetImageList(&images);
+        int result = 0;
+        if (row.whileCompressing) {
+            const FileSizeLimit limit(row.limit);
+            ASSERT_TRUE(limit.set());
+            result = writer.CompressFiles(config.m_Compression);
+        } else {
+            ASSERT_EQ(writer.CompressFiles(config.m_Compression), 0);
+            ASSERT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder,
+                                                writer.GetConfigFilePath()),
+                      0);
+            ASSERT_EQ(writer.CreateArchive(), 0);
+            const FileSizeLimit limit(row.limit);
+            ASSERT_TRUE(limit.set());
+            result = pm::WriteArchiveHeader(builder.Context(), builder);
+        }
+        EXPECT_EQ(result, row.result);
+        EXPECT_EQ(builder.messages(), std::vector<std::string>{row.message});
+        writer.DeleteTempFiles();
+        EXPECT_FALSE(exists(dir.file("tmp/tempfile.tmp")));
+    }
 }
 
 TEST_F(SetupExecutable, HeaderNamesAreStoredWholeInWindows1252OrRefused)
@@ -1068,7 +1168,8 @@ TEST_F(WholeBuild, AFailedBuildKeepsTheEarlierSetup)
     std::filesystem::remove(fixture.m_dataFolder + "/Data/x64/lua5.1.dll");
     EXPECT_EQ(pm::test::buildDocument(builder, *doc, &settings), 3013);
     EXPECT_TRUE(builder.logged("Error 3013: Failed to add Lua 5.1 DLL  file to archive header: " +
-                               fixture.m_dataFolder + "/Data/x64/lua5.1.dll"))
+                               fixture.m_dataFolder + "/Data/x64/lua5.1.dll (" +
+                               pm::errorText(ENOENT) + ")"))
         << ::testing::PrintToString(builder.messages());
     EXPECT_EQ(readBytes(fixture.file("out/setup.exe")), "earlier setup");
     EXPECT_EQ(filesIn(fixture.file("out")), std::vector<std::string>{"setup.exe"});
@@ -1756,6 +1857,113 @@ TEST_F(WholeBuild, WhatCannotBeReadIsToldWithItsNameAndWhy)
         if (!std::filesystem::exists(english))
             std::filesystem::copy_file(PELLMOOR_SOURCE_DIR "/data/Languages/English.xml", english);
         environment.set("TMPDIR", fixture.file("temp"));
+    }
+}
+
+// The bytes that go into a setup are the bytes whose size and CRC it records.
+// A source that changes between the file verification and its compression,
+// or between its CRC and the writing of the setup, ends the build with that
+// file's error, naming what changed, and leaves no setup behind. Each change
+// is made as the build writes the line of its moment.
+TEST_F(WholeBuild, ASourceThatChangesDuringTheBuildEndsItWithItsErrorAndNoSetup)
+{
+    const std::string text = pm::test::makeData(DataKind::Text, 200000, 3);
+    const std::string stored = pm::test::makeData(DataKind::Mixed, 100000, 4);
+    const std::string noise = pm::test::makeData(DataKind::Random, 300000, 5);
+    const std::string archive = fixture.file("archive.txt");
+    const std::string storedFile = fixture.file("stored.bin");
+    const std::string noiseFile = fixture.file("noise.bin");
+    const std::string later = fixture.file("later.txt");
+    const auto inPlace = [](const std::string &path, std::uint64_t at, const std::string &bytes) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << path;
+        EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(), off_t(at)), ssize_t(bytes.size()));
+        ::close(fd);
+    };
+    const auto sizeChanged = [](int code, const std::string &text, const std::string &path,
+                                std::size_t was, std::size_t now) {
+        return "Error " + std::to_string(code) + ": " + text + path +
+               " (its size changed during the build: it was " + std::to_string(was) +
+               " bytes, now " + std::to_string(now) + ")";
+    };
+    const auto contentsChanged = [](const std::string &path, const std::string &was,
+                                    const std::string &now) {
+        char crcs[64];
+        std::snprintf(crcs, sizeof crcs, "its CRC-32 was %08X, now %08X",
+                      unsigned(pm::test::crc32Of(was)), unsigned(pm::test::crc32Of(now)));
+        return "Error 3039: Failed to read compressed file: " + path +
+               " (its contents changed during the build: " + crcs + ")";
+    };
+    const std::string compressing = "Compressing files...";
+    const std::string compressingLater = "> Compressing: " + later;
+    const std::string writing = "Adding files to archive...";
+    std::string rewrittenNoise = noise;
+    rewrittenNoise.replace(100000, 65536, pm::test::makeData(DataKind::Random, 65536, 6));
+    std::string rewrittenStored = stored;
+    rewrittenStored.replace(0, 1000, std::string(1000, '#'));
+    struct Row
+    {
+        const char *why;
+        std::string moment;
+        std::function<void()> change;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"a compressed file grown before its compression", compressing,
+         [&] { writeBytes(archive, text + text.substr(0, 100000)); },
+         sizeChanged(2091, "End of file in input file: ", archive, 200000, 300000)},
+        {"a compressed file cut short before its compression", compressing,
+         [&] { writeBytes(archive, text.substr(0, 80000)); },
+         sizeChanged(2091, "End of file in input file: ", archive, 200000, 80000)},
+        {"a compressed file replaced by a small one before its compression", compressing,
+         [&] {
+             std::filesystem::remove(archive);
+             writeBytes(archive, std::string(3000, 's'));
+         },
+         sizeChanged(2091, "End of file in input file: ", archive, 200000, 3000)},
+        {"a stored file grown before its CRC", compressing,
+         [&] { writeBytes(storedFile, stored + "more"); },
+         sizeChanged(2091, "End of file in input file: ", storedFile, 100000, 100004)},
+        {"a stored file rewritten with its own size while a later file compresses",
+         compressingLater, [&] { inPlace(storedFile, 0, std::string(1000, '#')); },
+         contentsChanged(storedFile, stored, rewrittenStored)},
+        {"a stored file grown after its CRC", compressingLater,
+         [&] { writeBytes(storedFile, stored + "more"); },
+         sizeChanged(3039, "Failed to read compressed file: ", storedFile, 100000, 100004)},
+        {"a file stored because it did not shrink, rewritten in place", writing,
+         [&] { inPlace(noiseFile, 100000, rewrittenNoise.substr(100000, 65536)); },
+         contentsChanged(noiseFile, noise, rewrittenNoise)},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        SetUp();
+        writeBytes(archive, text);
+        writeBytes(storedFile, stored);
+        writeBytes(noiseFile, noise);
+        writeBytes(later, pm::test::makeData(DataKind::Text, 50000, 7));
+        for (const auto &[path, compress] : std::vector<std::pair<std::string, bool>>{
+                 {archive, true}, {storedFile, false}, {noiseFile, true}, {later, true}}) {
+            auto entry = std::make_unique<CSetupFileData>();
+            entry->m_FullName = path;
+            entry->m_Compress = compress ? 1 : 0;
+            doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
+        }
+        SetupBuilder building;
+        building.SetClock(fixture.m_clock);
+        bool changed = false;
+        building.onLine = [&](const std::string &line) {
+            if (!changed && line == row.moment) {
+                changed = true;
+                row.change();
+            }
+        };
+        const int result = pm::test::buildDocument(building, *doc, &settings);
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(building.messages(), std::vector<std::string>{row.message});
+        EXPECT_EQ(result, std::atoi(row.message.c_str() + 6)) << "the build ends with the error";
+        EXPECT_EQ(building.lines.back(), "Build failed - 1 Error(s), 0 Warning(s)");
+        EXPECT_TRUE(filesIn(fixture.file("out")).empty()) << "no setup, no part of one";
+        EXPECT_TRUE(!exists(fixture.file("temp")) || filesIn(fixture.file("temp")).empty());
     }
 }
 

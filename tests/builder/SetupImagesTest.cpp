@@ -7,12 +7,16 @@
 #include "project/settings/CMainWindowSettings.h"
 #include "project/screens/controls/CPMRCtrlSlideShow.h"
 #include "project/screens/drawing/HeadlessImage.h"
+#include "platform/HostFile.h"
 #include "project/screens/screens/CPMRScreenCustom.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,6 +143,35 @@ TEST(SetupImageConverter, FailuresGiveTheirReasonAndLeaveNoFile)
         EXPECT_EQ(converter.GetLastError().substr(0, row.text.size()), row.text);
         EXPECT_TRUE(fs::is_empty(out.path()));
     }
+}
+
+// A converted image that cannot be written (a full disk under the
+// temporary folder) is told by its own name and the system's reason. A file
+// size limit makes the write fail as a full disk would, also for root.
+TEST(SetupImageConverter, AConvertedImageThatCannotBeWrittenIsNamedWithTheReason)
+{
+    pm::test::TempDir sources;
+    const Pictures pictures(sources.path());
+    pm::test::TempDir out;
+    pm::SetupImageConverter converter(out.path());
+    std::string output;
+    bool converted = true;
+    {
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 100000;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        // About 540 000 bytes of 24-bit pixels.
+        converted = converter.Convert(pictures.png, output, 1, 497, 362);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_FALSE(converted);
+    EXPECT_EQ(converter.GetLastError(),
+              "Cannot write \"" + out.file("BWIMG1.BMP") + "\": " + pm::errorText(EFBIG));
+    EXPECT_TRUE(fs::is_empty(out.path()));
 }
 
 TEST(SetupImageConverter, NamesAreClaimedWithoutTouchingWhatIsThere)

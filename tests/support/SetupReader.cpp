@@ -363,10 +363,14 @@ SetupContents readSetup(const std::string &setupPath, bool decodeItems)
             item.supportFile = true;
             item.name = support->m_File;
             item.size = support->m_ArchiveSize;
-            item.originalSize = support->m_ArchiveSize;
+            item.originalSize = support->m_FileSize;
             if (!cut(item))
                 return fail("support file " + item.name + " beyond the data part");
             item.decoded = item.bytes;
+            if (item.decoded.size() != item.originalSize)
+                return fail("support file " + item.name + ": " +
+                            std::to_string(item.decoded.size()) + " bytes, FileSize " +
+                            std::to_string(item.originalSize));
             setup.items.push_back(std::move(item));
         }
     for (const auto &entry : archive) {
@@ -387,7 +391,14 @@ SetupContents readSetup(const std::string &setupPath, bool decodeItems)
             std::string why;
             if (!decodeCodecStream(item.bytes, setup.compressionType, item.decoded, why))
                 return fail(item.name + ": " + why);
-            if (entry->m_CRC != 0 && crc32Of(item.decoded) != entry->m_CRC)
+        }
+        // The runtime installs Size bytes and checks them by the CRC: only an
+        // entry that asks for no CRC may carry 0 for it.
+        if (item.stored || decodeItems) {
+            if (item.decoded.size() != entry->m_Size)
+                return fail(item.name + ": " + std::to_string(item.decoded.size()) +
+                            " bytes, Size " + std::to_string(entry->m_Size));
+            if (!(entry->m_NoCRC && entry->m_CRC == 0) && crc32Of(item.decoded) != entry->m_CRC)
                 return fail(item.name + ": CRC differs");
         }
         setup.items.push_back(std::move(item));

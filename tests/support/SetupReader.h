@@ -24,7 +24,9 @@
 //     order to the data part of the first file.
 //
 // Compressed entries are decoded when `decodeItems` is set (a stored entry's
-// bytes are its file). The setup-size field is given as read; signed setups
+// bytes are its file). Every entry read so must give as many bytes as its
+// Size and, unless it asks for no CRC and records 0, its CRC; every support
+// file its FileSize. The setup-size field is given as read; signed setups
 // are checked with `certificateTableOffset`.
 
 #include <cstdint>
@@ -48,7 +50,7 @@ struct SetupDataItem
     std::string name;           // support file's File, entry's FullName (as in bwsetup.dat)
     bool stored = true;         // raw bytes (StoreOnly, or a support file)
     std::uint64_t size = 0;     // ArchiveSize or CompSize
-    std::uint64_t originalSize = 0; // the entry's Size (support files: size)
+    std::uint64_t originalSize = 0; // the entry's Size (support files: FileSize)
     std::uint32_t crc = 0;      // the entry's CRC
     std::string bytes;          // as stored in the data part
     std::string decoded;        // the file's bytes (when decodeItems)
