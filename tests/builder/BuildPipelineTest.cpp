@@ -938,6 +938,8 @@ TEST_F(ConfigSteps, MissingDataAndScriptFilesEndTheBuild)
         std::string error;
     };
     const std::string data = fixture.m_dataFolder + "/Data/";
+    const std::string large = fixture.file("scripts/large.lua");
+    const std::string pipe = fixture.file("scripts/pipe.lua");
     const Case cases[] = {
         {"no constants file", "_constants.xml", "", 1023,
          "Error 1023: Could not locate constants file: " + data + "_constants.xml"},
@@ -945,12 +947,28 @@ TEST_F(ConfigSteps, MissingDataAndScriptFilesEndTheBuild)
          "Error 1023: Could not locate constants file: " + data + "_ctrl_IDs.xml"},
         {"a global script file found nowhere", nullptr, "nowhere.lua", 1022,
          "Error 1022: Failed to load global include file: nowhere.lua"},
+        // One that is there but cannot be read says why.
+        {"a global script file one byte over the text limit", nullptr, large, 1022,
+         "Error 1022: Failed to load global include file: " + large +
+             " (File too large: 10485761 bytes, more than a text file may hold (10485760 "
+             "bytes))"},
+        {"a global script file that is a named pipe", nullptr, pipe, 1022,
+         "Error 1022: Failed to load global include file: " + pipe +
+             " (Not a regular file: a named pipe)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         SetUp();
         if (c.remove != nullptr)
             fs::remove(data + c.remove);
+        if (c.globalScript == large) {
+            writeFile(large, "-- a script\n");
+            fs::resize_file(large, 0xA00001);
+        }
+        if (c.globalScript == pipe && !fs::exists(pipe)) {
+            fs::create_directories(fs::path(pipe).parent_path());
+            ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        }
         if (!c.globalScript.empty()) {
             auto file = std::make_unique<CGlobalIncludeLuaFile>();
             file->m_Filename = c.globalScript;
@@ -1311,7 +1329,14 @@ TEST_F(PluginSteps, TheConstantsFileIsReadWithinItsLimitAndTellsLinesWithoutAVal
         {"names that just fit", "[Constants]\n" + names + last + "=1\n", 0,
          {"> Constant set: " + last + " = 1"}, "1.0"},
         {"one character more", "[Constants]\n" + names + "y" + last + "=1\n", 1027,
-         {"Error 1027: Could not read build constants file: " + fixture.file("consts.ini")},
+         {"Error 1027: Could not read build constants file: " + fixture.file("consts.ini") +
+          " (the names of its constants take more than 65534 characters)"},
+         "1.0"},
+        // A file one byte over what a text file may hold is told with its size.
+        {"one byte over the text limit", "[Constants]\n" + std::string(0xA00001 - 12, ';'),
+         1027,
+         {"Error 1027: Could not read build constants file: " + fixture.file("consts.ini") +
+          " (File too large: 10485761 bytes, more than a text file may hold (10485760 bytes))"},
          "1.0"},
     };
     fixture.m_app.m_unattended = true;
@@ -1390,7 +1415,9 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
          "Error 1033: Could not read plugin support file list: " + deps + " (Is a directory)",
          [](const std::string &path) { fs::create_directories(path); }},
         {"a support-file list larger than any list", 1, nullptr, 1033,
-         "Error 1033: Could not read plugin support file list: " + deps + " (larger than 10 MiB)",
+         "Error 1033: Could not read plugin support file list: " + deps +
+             " (File too large: 17179869184 bytes, more than a text file may hold (10485760 "
+             "bytes))",
          [](const std::string &path) {
              std::ofstream(path) << "x";
              fs::resize_file(path, std::uintmax_t(1) << 34);
