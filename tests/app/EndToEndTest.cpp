@@ -796,6 +796,28 @@ TEST_F(EndToEnd, ALogThatIsNoRegularFileIsToldAndTheBuildGoesOn)
     EXPECT_EQ(r.err.find(told, r.err.find(told) + 1), std::string::npos) << r.err;
 }
 
+// A log that opens but takes no line (every write to it fails) is told as one
+// that cannot be opened is: once, with the file and the reason.
+TEST_F(EndToEnd, ALogWhoseWritesFailIsToldOnceAndTheBuildGoesOn)
+{
+    const std::string log = "/proc/version";
+    const int probe = ::open(log.c_str(), O_WRONLY | O_APPEND);
+    if (probe < 0)
+        GTEST_SKIP() << log << " cannot be opened for writing here (only root can)";
+    ::close(probe);
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    const RunOutput r = run({project, "/BUILD", "/STDOUT", "/LOG:" + log});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string told = "The build log is not written: " + log + " (" + pm::errorText(EIO) + ")";
+    EXPECT_NE(r.err.find("pellmoor: " + told + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(told, r.err.find(told) + 1), std::string::npos) << r.err;
+    const std::vector<std::string> lines = crlfLines(r.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Starting build...");
+    EXPECT_EQ(lines[1], "> " + told);
+    EXPECT_EQ(lines.back(), "Result: 0");
+}
+
 TEST_F(EndToEnd, TheRunKeepsTheDesignersSettingsInTheUserFolder)
 {
     const std::string project = makeSimpleProject("app.pmr", "gone.txt", false);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -25,10 +26,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -700,6 +703,100 @@ TEST_F(BuildPipeline, UnattendedBuildEchoesAndAppendsToItsLog)
     EXPECT_FALSE(noLog.IsCancelled());
     noLog.RequestStop();
     EXPECT_TRUE(noLog.IsCancelled());
+}
+
+// Holds files written by this process to `bytes` until it ends; a write past
+// that fails (EFBIG, for root too) instead of ending the process.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        struct sigaction ignore{};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, &m_signal);
+        ::getrlimit(RLIMIT_FSIZE, &m_limit);
+        struct rlimit lower = m_limit;
+        lower.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    }
+    ~ScopedFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_limit);
+        ::sigaction(SIGXFSZ, &m_signal, nullptr);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+    bool set() const { return m_set; }
+
+private:
+    struct rlimit m_limit{};
+    struct sigaction m_signal{};
+    bool m_set = false;
+};
+
+// A log that opens but takes no line (a file whose writes fail, a full disk)
+// is told once, with the file and the reason, on standard error and in the
+// echo; the build's lines go on to the echo.
+TEST_F(BuildPipeline, ALogWhoseWritesFailIsToldOnceAndTheEchoGoesOn)
+{
+    // A log at the most this process may write to a file: standard error,
+    // caught in a file by the test, stays far below it.
+    const std::string full = fixture.file("full.log");
+    const std::string earlier(65536, ';');
+    pm::test::writeBytes(full, earlier);
+    const struct
+    {
+        const char *why;
+        std::string path;
+        int error;
+        rlim_t limit; // 0: none
+    } rows[] = {
+        {"every write fails", "/proc/version", EIO, 0},
+        {"no room for one more byte", full, EFBIG, 65536},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        if (row.limit == 0) {
+            const int probe = ::open(row.path.c_str(), O_WRONLY | O_APPEND);
+            if (probe < 0) {
+                std::printf("[ SKIPPED  ] %s: %s cannot be opened for writing here\n", row.why,
+                            row.path.c_str());
+                continue;
+            }
+            ::close(probe);
+        }
+        char *echoed = nullptr;
+        std::size_t echoedSize = 0;
+        std::FILE *echo = ::open_memstream(&echoed, &echoedSize);
+        ASSERT_NE(echo, nullptr);
+        SetupBuilderUnattended unattended;
+        unattended.m_Echo = 1;
+        unattended.m_Output = echo;
+        unattended.m_LogOn = 1;
+        unattended.m_LogPath = row.path;
+        ::testing::internal::CaptureStderr();
+        {
+            std::optional<ScopedFileSizeLimit> limit;
+            if (row.limit != 0) {
+                limit.emplace(row.limit);
+                ASSERT_TRUE(limit->set());
+            }
+            unattended.AddLine("Starting build...");
+            unattended.AddLine("Result: 0");
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        std::fclose(echo);
+        const std::string out(echoed, echoedSize);
+        std::free(echoed);
+        const std::string told = "The build log is not written: " + row.path + " (" +
+                                 pm::errorText(row.error) + ")";
+        EXPECT_EQ(err, "pellmoor: " + told + "\n");
+        EXPECT_EQ(out, "Starting build...\r\n> " + told + "\r\nResult: 0\r\n");
+        EXPECT_EQ(unattended.m_LogOn, 0);
+    }
+    EXPECT_TRUE(pm::test::readBytes(full) == earlier);
 }
 
 TEST(BuildReceiver, EachChunkIsOneLineUntilTheBuildIsCancelled)
