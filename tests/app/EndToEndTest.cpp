@@ -1499,6 +1499,13 @@ TEST_F(EndToEnd, WhatAKilledBuildLeftIsRemovedByTheNextOne)
         << next.out;
     EXPECT_EQ(filesIn(dir.file("out")), std::vector<std::string>{"setup.exe"});
     EXPECT_EQ(tempBuildFolders(), std::vector<std::string>{});
+
+    // Alone, it took the folder a build into a clean temporary folder takes:
+    // its setup has the same bytes.
+    const std::string afterKill = pm::test::readBytes(dir.file("out/setup.exe"));
+    const RunOutput clean = run({project, "/BUILD"});
+    EXPECT_EQ(clean.status, 0) << clean.out;
+    EXPECT_TRUE(pm::test::readBytes(dir.file("out/setup.exe")) == afterKill);
 }
 
 TEST_F(EndToEnd, WithoutADisplayOnlyTheDesignerRefusesToStart)

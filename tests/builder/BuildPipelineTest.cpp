@@ -499,8 +499,12 @@ TEST_F(BuildPipeline, TheTemporaryBuildFolderTakesTheFirstFreeNumberAndIsCleaned
 {
     const std::string base = fixture.file("temp");
     fs::create_directories(base);
-    // A taken name, whether by a folder or a file, moves on to the next number.
+    // A taken name, whether by a running build's folder or a file, moves on
+    // to the next number.
     fs::create_directory(base + "/_bw_pm_build_0");
+    const int held = ::open((base + "/_bw_pm_build_0").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
     std::ofstream(base + "/_bw_pm_build_1") << "taken";
     // Something outside the build folder that a link inside points to.
     const std::string outside = fixture.file("keep.txt");
@@ -521,16 +525,20 @@ TEST_F(BuildPipeline, TheTemporaryBuildFolderTakesTheFirstFreeNumberAndIsCleaned
         EXPECT_EQ(used, base + "/_bw_pm_build_2");
         EXPECT_TRUE(fs::exists(fs::symlink_status(used)));
     }
+    ::close(held);
     // The builder's end removes its folder and the links in it, not their targets.
     EXPECT_FALSE(fs::exists(fs::symlink_status(used)));
     EXPECT_TRUE(fs::exists(outside));
     EXPECT_TRUE(fs::exists(fixture.file("out")));
 }
 
-// A build holds its temporary folder locked while it runs: the folders no
-// running build holds were left by builds that were killed, and the next
-// build removes them. The folders a build makes for its temporary files are
-// its user's alone (0700), the levels above its own included.
+// A build holds its temporary folder locked while it runs, from the moment
+// it makes it under a claim name until it is removed: the folders no running
+// build holds, numbered or still under their claim name, were left by builds
+// that were killed, and the next build removes them before it takes its
+// number, so that it takes the number a build into a clean folder takes. The
+// folders a build makes for its temporary files are its user's alone (0700),
+// the levels above its own included.
 TEST_F(BuildPipeline, TemporaryFoldersNoBuildHoldsAreRemovedAndNewOnesArePrivate)
 {
     const std::string base = fixture.file("made/for/builds");
@@ -538,14 +546,22 @@ TEST_F(BuildPipeline, TemporaryFoldersNoBuildHoldsAreRemovedAndNewOnesArePrivate
     fs::create_directories(base + "/_bw_pm_build_0");
     std::ofstream(base + "/_bw_pm_build_0/BWDATA.DAT") << "left by a killed build";
     fs::create_directories(base + "/_bw_pm_build_1");
+    fs::create_directories(base + "/_bw_pm_build_claim-Ab3xYz");
+    std::ofstream(base + "/_bw_pm_build_claim-Ab3xYz/BWDATA.DAT") << "killed before its number";
+    fs::create_directories(base + "/_bw_pm_build_claim-HeLd01");
     fs::create_directories(base + "/_bw_pm_build_x");
+    fs::create_directories(base + "/_bw_pm_build_claim-x");
     fs::create_directories(fixture.file("elsewhere"));
     std::ofstream(fixture.file("elsewhere/keep.txt")) << "keep";
     fs::create_directory_symlink(fixture.file("elsewhere"), base + "/_bw_pm_build_7");
-    // A running build holds its folder.
-    const int held = ::open((base + "/_bw_pm_build_1").c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    fs::create_directory_symlink(fixture.file("elsewhere"), base + "/_bw_pm_build_claim-LiNk01");
+    // Running builds hold their folders, one numbered, one not yet.
+    std::vector<int> held;
+    for (const char *name : {"/_bw_pm_build_1", "/_bw_pm_build_claim-HeLd01"}) {
+        held.push_back(::open((base + name).c_str(), O_RDONLY | O_DIRECTORY));
+        ASSERT_GE(held.back(), 0) << name;
+        ASSERT_EQ(::flock(held.back(), LOCK_EX), 0) << name;
+    }
 
     std::string used;
     builder.hooks["initialise the archive"] = [&] {
@@ -553,16 +569,23 @@ TEST_F(BuildPipeline, TemporaryFoldersNoBuildHoldsAreRemovedAndNewOnesArePrivate
         return 0;
     };
     ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0) << builder.lines.back();
-    ::close(held);
-    EXPECT_EQ(used, base + "/_bw_pm_build_2") << "the numbers were taken when it began";
-    EXPECT_TRUE(std::find(builder.lines.begin(), builder.lines.end(),
-                          "> Removed the temporary folder of an unfinished build: " + base +
-                              "/_bw_pm_build_0") != builder.lines.end())
-        << ::testing::PrintToString(builder.lines);
-    EXPECT_FALSE(fs::exists(base + "/_bw_pm_build_0"));
+    for (const int fd : held)
+        ::close(fd);
+    EXPECT_EQ(used, base + "/_bw_pm_build_0") << "the stale folders went first";
+    for (const char *name : {"/_bw_pm_build_0", "/_bw_pm_build_claim-Ab3xYz"}) {
+        EXPECT_TRUE(std::find(builder.lines.begin(), builder.lines.end(),
+                              "> Removed the temporary folder of an unfinished build: " + base +
+                                  name) != builder.lines.end())
+            << name << ::testing::PrintToString(builder.lines);
+        EXPECT_FALSE(fs::exists(base + name + "/BWDATA.DAT")) << name;
+    }
+    EXPECT_FALSE(fs::exists(base + "/_bw_pm_build_claim-Ab3xYz"));
     EXPECT_TRUE(fs::exists(base + "/_bw_pm_build_1")) << "held by its build";
+    EXPECT_TRUE(fs::exists(base + "/_bw_pm_build_claim-HeLd01")) << "held by its build";
     EXPECT_TRUE(fs::exists(base + "/_bw_pm_build_x")) << "no build's name";
+    EXPECT_TRUE(fs::exists(base + "/_bw_pm_build_claim-x")) << "no build's name";
     EXPECT_TRUE(fs::is_symlink(base + "/_bw_pm_build_7")) << "a link is never a build's folder";
+    EXPECT_TRUE(fs::is_symlink(base + "/_bw_pm_build_claim-LiNk01"));
     EXPECT_TRUE(fs::exists(fixture.file("elsewhere/keep.txt")));
 
     // A temporary-files folder that is not there (deleted since) is made
