@@ -32,6 +32,7 @@
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -348,6 +349,48 @@ protected:
         fs::copy(samples + "/Sample.pmr", dir.file(folder + "/" + name));
         fs::copy(samples + "/files", dir.file(folder + "/files"), fs::copy_options::recursive);
         return dir.file(folder + "/" + name);
+    }
+
+    // Runs the program as a starter does that held the stop signals back
+    // (blocked) and sent `signal` before the program began: it is there,
+    // waiting, at the program's first moment.
+    RunOutput runWithStopWaiting(const std::vector<std::string> &args, int signal) const
+    {
+        const std::string out = dir.file("waiting.out");
+        const std::string err = dir.file("waiting.err");
+        std::vector<std::string> words = {kProgram};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char *> argv;
+        for (std::string &word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const std::string folder = dir.path();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            // Only calls that are safe between fork and exec.
+            sigset_t stops;
+            sigemptyset(&stops);
+            for (const int stop : {SIGTERM, SIGINT, SIGHUP})
+                sigaddset(&stops, stop);
+            ::sigprocmask(SIG_BLOCK, &stops, nullptr);
+            ::kill(::getpid(), signal);
+            const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
+                ::chdir(folder.c_str()) != 0)
+                ::_exit(127);
+            ::execv(kProgram.c_str(), argv.data());
+            ::_exit(127);
+        }
+        RunOutput result;
+        EXPECT_GT(pid, 0);
+        int status = 0;
+        if (pid <= 0 || ::waitpid(pid, &status, 0) != pid)
+            return result;
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.out = pm::test::readBytes(out);
+        result.err = pm::test::readBytes(err);
+        return result;
     }
 
     pm::test::TempDir dir;
@@ -1170,6 +1213,35 @@ TEST_F(EndToEnd, ASecondStopSignalEndsTheRunAtOnce)
         EXPECT_TRUE(pm::test::processGroupEnds(group)) << "the program runs on";
         ::kill(-group, SIGKILL);
     }
+}
+
+// The stop signals are the unattended run's from its first moment: a stop
+// that came before anything of it ran ends the build as a cancel does, with
+// its last lines and the cancel's result. Any other run leaves the signals to
+// the system: the same stop ends it as the signal does.
+TEST_F(EndToEnd, AStopInTheFirstMomentsEndsTheBuildAsACancelDoes)
+{
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    for (const auto &[signal, name] : std::vector<std::pair<int, std::string>>{
+             {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(name);
+        const RunOutput r = runWithStopWaiting({project, "/BUILD", "/STDOUT"}, signal);
+        EXPECT_EQ(r.status, 1000 & 0xFF) << r.out << r.err;
+        const std::vector<std::string> lines = crlfLines(r.out);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "> Stop requested by " + name),
+                  lines.end())
+            << r.out;
+        ASSERT_GE(lines.size(), 4u) << r.out;
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+                  (std::vector<std::string>{"Error 1000: Build cancelled by user", "",
+                                            "Build failed - 1 Error(s), 0 Warning(s)",
+                                            "Result: 1000"}))
+            << r.out;
+        EXPECT_FALSE(fs::exists(dir.file("out/setup.exe")));
+        EXPECT_EQ(tempBuildFolders(), std::vector<std::string>{});
+    }
+    const RunOutput version = runWithStopWaiting({"--version"}, SIGTERM);
+    EXPECT_EQ(version.status, 128 + SIGTERM) << version.out << version.err;
 }
 
 // Settings the run cannot use are set aside; the run says so once, with the
