@@ -1,6 +1,7 @@
 #include "program/CommandLine.h"
 #include "program/UnattendedRun.h"
 #include "platform/ProgramVersion.h"
+#include "platform/StopSignals.h"
 #ifdef PELLMOOR_WITH_DESIGNER
 #include "desktop/designer/Designer.h"
 #endif
@@ -9,10 +10,26 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// The stop signals are the program's before anything else of it runs (the
+// objects of every library of ours are made after this): a runner's stop
+// in the first moments of an unattended build ends it as a cancel does,
+// with its result and its last lines, never a killed process. Every other
+// run gives them back first thing.
+__attribute__((constructor(101))) void takeStopSignalsFirst()
+{
+    pm::takeStopSignals();
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const pm::CommandLine cl = pm::parseCommandLine(args);
+    if (!cl.build)
+        pm::releaseStopSignals();
 
     // An option the program does not know stops the run before anything is
     // opened or built: it is never taken for a project.

@@ -18,6 +18,10 @@ std::atomic<int> g_received{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 std::array<struct sigaction, kStopSignals.size()> g_previous{};
+// What takeStopSignals found: the handlers and the mask.
+std::array<struct sigaction, kStopSignals.size()> g_beforeStart{};
+sigset_t g_maskBeforeStart;
+bool g_takenAtStart = false;
 
 extern "C" void recordStop(int signal)
 {
@@ -39,9 +43,7 @@ extern "C" void recordStop(int signal)
     ::raise(signal);
 }
 
-} // namespace
-
-ScopedStopSignals::ScopedStopSignals()
+void installRecorder(std::array<struct sigaction, kStopSignals.size()> &previous)
 {
     struct sigaction action{};
     action.sa_handler = recordStop;
@@ -50,7 +52,14 @@ ScopedStopSignals::ScopedStopSignals()
     // every stop signal: the second one, whichever it is, ends the process.
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < kStopSignals.size(); ++i)
-        ::sigaction(kStopSignals[i], &action, &g_previous[i]);
+        ::sigaction(kStopSignals[i], &action, &previous[i]);
+}
+
+} // namespace
+
+ScopedStopSignals::ScopedStopSignals()
+{
+    installRecorder(g_previous);
 }
 
 ScopedStopSignals::~ScopedStopSignals()
@@ -67,6 +76,33 @@ int ScopedStopSignals::received()
 void ScopedStopSignals::clear()
 {
     g_received.store(0);
+}
+
+void takeStopSignals()
+{
+    if (g_takenAtStart)
+        return;
+    g_takenAtStart = true;
+    installRecorder(g_beforeStart);
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int signal : kStopSignals)
+        sigaddset(&stops, signal);
+    // A stop held back until now is recorded here, once the handler is in place.
+    ::pthread_sigmask(SIG_UNBLOCK, &stops, &g_maskBeforeStart);
+}
+
+void releaseStopSignals()
+{
+    if (!g_takenAtStart)
+        return;
+    g_takenAtStart = false;
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i)
+        ::sigaction(kStopSignals[i], &g_beforeStart[i], nullptr);
+    // The stop that came meanwhile has the effect it would have had.
+    if (const int signal = g_received.exchange(0); signal != 0)
+        ::raise(signal);
+    ::pthread_sigmask(SIG_SETMASK, &g_maskBeforeStart, nullptr);
 }
 
 const char *ScopedStopSignals::name(int signal)

@@ -24,4 +24,15 @@ public:
     static const char *name(int signal);
 };
 
+// For a program that may be a run of this kind from its first moment: takes
+// the stop signals as ScopedStopSignals does, before anything else of the
+// program runs, and lets through those its starter held back (blocked), so
+// that a stop at any moment from then on is recorded. Until the process ends
+// or releaseStopSignals is called.
+void takeStopSignals();
+// For a run that turned out to be of another kind: the signals' handling and
+// mask are as they were before takeStopSignals, and a stop recorded
+// meanwhile ends the process as that signal would have.
+void releaseStopSignals();
+
 } // namespace pm

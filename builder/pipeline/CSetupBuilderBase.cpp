@@ -171,15 +171,37 @@ std::string CSetupBuilderBase::ClaimNumberedFolder(const std::string &base, std:
     lock = -1;
     // Made and locked under a name no build looks at, then given its number:
     // a folder with the number is always held by its build while it runs.
-    std::string claim = base + "/" + std::string(stem) + "_claim-XXXXXX";
-    if (::mkdtemp(claim.data()) == nullptr)
-        return {};
-    const int fd = ::open(claim.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) {
-        if (fd >= 0)
+    // Until it is locked another build may take it for a killed build's and
+    // remove it: the claim is the build's once the folder locked is the one
+    // at its name.
+    int fd = -1;
+    std::string claim;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        if (attempt == 100) {
+            errno = EEXIST;
+            return {};
+        }
+        claim = base + "/" + std::string(stem) + "_claim-XXXXXX";
+        if (::mkdtemp(claim.data()) == nullptr)
+            return {};
+        fd = ::open(claim.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT)
+                continue;
+            ::rmdir(claim.c_str());
+            return {};
+        }
+        if (::flock(fd, LOCK_EX) != 0) {
+            const int error = errno;
             ::close(fd);
-        ::rmdir(claim.c_str());
-        return {};
+            ::rmdir(claim.c_str());
+            errno = error;
+            return {};
+        }
+        if (!isFolderAt(fd, claim)) {
+            ::close(fd);
+            fd = -1;
+        }
     }
     for (unsigned n = 0; n < 1000000; ++n) {
         std::string candidate = base + "/" + std::string(stem) + "_" + std::to_string(n);
@@ -193,8 +215,10 @@ std::string CSetupBuilderBase::ClaimNumberedFolder(const std::string &base, std:
             continue;
         ::close(fd);
         ::rmdir(claim.c_str());
-        if (error != EINVAL && error != ENOSYS)
+        if (error != EINVAL && error != ENOSYS) {
+            errno = error;
             return {};
+        }
         return MakeAndLockNumberedFolder(base, stem, lock);
     }
     ::close(fd);
@@ -233,6 +257,25 @@ std::string CSetupBuilderBase::MakeAndLockNumberedFolder(const std::string &base
     return {};
 }
 
+bool CSetupBuilderBase::IsBuildFolderName(std::string_view name, std::string_view stem)
+{
+    if (name.size() <= stem.size() + 1 || name.substr(0, stem.size()) != stem ||
+        name[stem.size()] != '_')
+        return false;
+    const std::string_view rest = name.substr(stem.size() + 1);
+    const auto digits = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    // A folder given its number, or one still waiting for it under the
+    // name mkdtemp made ("claim-" and six letters or digits).
+    constexpr std::string_view claim = "claim-";
+    if (rest.size() == claim.size() + 6 && rest.substr(0, claim.size()) == claim)
+        return std::all_of(rest.begin() + claim.size(), rest.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+    return digits(rest);
+}
+
 std::vector<std::string> CSetupBuilderBase::RemoveUnheldFolders(
     const std::string &base, std::string_view stem, const std::string &keep,
     const std::function<void(const std::string &)> &whileLocked)
@@ -241,15 +284,10 @@ std::vector<std::string> CSetupBuilderBase::RemoveUnheldFolders(
     DIR *dir = ::opendir(base.c_str());
     if (dir == nullptr)
         return removed;
-    const std::string prefix = std::string(stem) + "_";
     std::vector<std::string> candidates;
     while (const dirent *entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix ||
-            !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                         [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        candidates.push_back(base + "/" + std::string(name));
+        if (IsBuildFolderName(entry->d_name, stem))
+            candidates.push_back(base + "/" + std::string(entry->d_name));
     }
     ::closedir(dir);
     std::sort(candidates.begin(), candidates.end());
@@ -294,17 +332,24 @@ bool CSetupBuilderBase::MakeTempBuildFolder(std::string &failure)
         base = systemTempFolder();
     base = trimTrailingSeparators(base);
     std::string &folder = m_TempBuildFolder;
-    folder = ClaimNumberedFolder(base, "_bw_pm_build", m_TempFolderLock);
+    m_RemovedTempFolders.clear();
+    // What a killed build left (its folder, numbered or still waiting for its
+    // number) goes first, so that a build alone takes the number a build
+    // into a clean folder takes, and makes the same setup.
+    const auto claimIn = [this, &folder](const std::string &in) {
+        for (std::string &removed : RemoveUnheldFolders(in, "_bw_pm_build", ""))
+            m_RemovedTempFolders.push_back(std::move(removed));
+        folder = ClaimNumberedFolder(in, "_bw_pm_build", m_TempFolderLock);
+    };
+    claimIn(base);
     if (folder.empty() && base != trimTrailingSeparators(systemTempFolder())) {
         base = trimTrailingSeparators(systemTempFolder());
-        folder = ClaimNumberedFolder(base, "_bw_pm_build", m_TempFolderLock);
+        claimIn(base);
     }
     if (folder.empty()) {
         failure = base + " (" + whyNoFolderIn(base, errno) + ")";
         return false;
     }
-    // A build that was killed left its folder: no build holds it any more.
-    m_RemovedTempFolders = RemoveUnheldFolders(base, "_bw_pm_build", folder);
     return true;
 }
 

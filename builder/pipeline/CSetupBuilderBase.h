@@ -130,11 +130,14 @@ public:
     // build's once the folder locked is the one at its name.
     static std::string MakeAndLockNumberedFolder(const std::string &base, std::string_view stem,
                                                  int &lock);
-    // Removes the "<stem>_<n>" folders of `base` that this user's builds left
-    // behind: those no running build holds locked, each only while the folder
-    // at its name is the one locked. Gives their paths. `whileLocked` is
-    // called with each folder's path once its lock is taken (a test replaces
-    // the folder there).
+    // Whether a name is one a build gives its folder: "<stem>_<n>", or
+    // "<stem>_claim-XXXXXX" while it waits for its number.
+    static bool IsBuildFolderName(std::string_view name, std::string_view stem);
+    // Removes the build folders of `base` (IsBuildFolderName) that this
+    // user's builds left behind: those no running build holds locked, each
+    // only while the folder at its name is the one locked. Gives their paths.
+    // `whileLocked` is called with each folder's path once its lock is taken
+    // (a test replaces the folder there).
     static std::vector<std::string> RemoveUnheldFolders(
         const std::string &base, std::string_view stem, const std::string &keep,
         const std::function<void(const std::string &)> &whileLocked = {});

@@ -44,26 +44,29 @@ void SetupBuilderUnattended::AddLine(std::string_view line)
     if (fd < 0 || error != 0 || !S_ISREG(info.st_mode)) {
         if (fd >= 0)
             ::close(fd);
-        m_LogOn = 0;
-        const std::string why = error != 0 ? pm::errorText(error) : "not a regular file";
-        const std::string text = "The build log is not written: " + m_LogPath + " (" + why + ")";
-        std::fprintf(stderr, "pellmoor: %s\n", text.c_str());
-        AddLine("> " + text);
+        GiveUpLog(error != 0 ? pm::errorText(error) : "not a regular file");
         return;
     }
     ::fcntl(fd, F_SETFL, O_APPEND);
     std::string text(line);
     text += "\r\n";
-    const char *data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written <= 0)
-            break;
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    ::close(fd);
+    // A log that takes no more (a full disk, a file whose writes fail) is
+    // told as one that cannot be opened is; the build goes on without it.
+    const bool written = pm::writeAll(fd, text.data(), text.size());
+    const int writeError = errno;
+    // A file system that writes late tells a failure as the file closes.
+    const bool closed = ::close(fd) == 0 || errno == EINTR;
+    if (!written || !closed)
+        GiveUpLog(pm::errorText(!written ? writeError : errno));
+}
+
+void SetupBuilderUnattended::GiveUpLog(const std::string &why)
+{
+    // Told once: the line that tells it goes to the echo alone.
+    m_LogOn = 0;
+    const std::string text = "The build log is not written: " + m_LogPath + " (" + why + ")";
+    std::fprintf(stderr, "pellmoor: %s\n", text.c_str());
+    AddLine("> " + text);
 }
 
 bool SetupBuilderUnattended::IsCancelled()

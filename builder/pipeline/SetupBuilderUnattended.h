@@ -11,8 +11,8 @@ class DesignApplication;
 
 // The command-line build: every line goes at once to standard output
 // ("/STDOUT") and to the end of a log file ("/LOG:"), which must be a regular
-// file (any other, or one that cannot be written, is told once on standard
-// error and in the echo, and given up). Nothing is collected.
+// file (any other, or one that cannot be opened or written, is told once on
+// standard error and in the echo, and given up). Nothing is collected.
 class SetupBuilderUnattended : public CSetupBuilderBase
 {
 public:
@@ -33,5 +33,8 @@ public:
     std::FILE *m_Output = stdout;
 
 private:
+    // Stops writing the log, and tells why on standard error and in the echo.
+    void GiveUpLog(const std::string &why);
+
     bool m_StopTold = false;
 };

@@ -20,6 +20,7 @@
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace codes = pm::build_codes;
@@ -78,6 +79,12 @@ std::string withoutFinalSeparators(std::string path)
     while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
         path.pop_back();
     return path;
+}
+
+// A text file's read that found nothing at its path.
+bool isAbsent(const pm::Status &read)
+{
+    return read.code() == ENOENT || read.code() == ENOTDIR;
 }
 
 } // namespace
@@ -299,16 +306,21 @@ int IncludeGlobalScriptFiles(BuildContext &context, BuildReporter &reporter)
         const pm::StoredPath stored(file->m_Filename);
         const pm::HostPath source = context.SourcePath(stored);
         const std::string &path = source.native();
-        if (CBWTextFile::ReadFile(source, text) != CBWTextFile::ReadOk) {
+        if (const pm::Status read = CBWTextFile::Read(source, text); !read.ok()) {
             // A file named relative to the scripts folder, a host folder as it
             // stands.
             const pm::HostPath folder = pm::HostPath::fromNative(
                 context.project.m_GlobalIncludes.GetBrowseFolder(
                     [&programFolder] { return programFolder; }));
-            if (CBWTextFile::ReadFile(folder / pm::StoredPathResolver().resolve(stored).native(),
-                                      text) != CBWTextFile::ReadOk) {
+            const pm::Status again =
+                CBWTextFile::Read(folder / pm::StoredPathResolver().resolve(stored).native(), text);
+            if (!again.ok()) {
+                // A file that is there but cannot be read (one too large, a
+                // pipe) is told with the reason; one found nowhere is not.
+                const pm::Status &why = isAbsent(read) ? again : read;
+                const std::string reason = isAbsent(why) ? "" : " (" + why.message() + ")";
                 result = codes::kGlobalIncludeLoadFailed;
-                reporter.Error("Failed to load global include file: " + path, result);
+                reporter.Error("Failed to load global include file: " + path + reason, result);
                 break;
             }
         }

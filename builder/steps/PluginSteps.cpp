@@ -31,23 +31,11 @@ std::size_t characterCount(std::string_view text)
 }
 
 // A plugin's support-file list, decoded as text files are; ENOENT when there
-// is none. A list larger than any text file the program reads is refused
-// before it is read.
+// is none. A list larger than any text file the program reads is refused,
+// with its size, before it is read.
 pm::Status readSupportFileList(const pm::HostPath &path, std::string &text)
 {
-    // The opener tells why what stands there is no list to read.
-    int fd = -1;
-    if (pm::Status opened = pm::openRegularFile(path, fd); !opened.ok())
-        return opened;
-    ::close(fd);
-    switch (CBWTextFile::ReadFile(path, text)) {
-    case CBWTextFile::ReadOk:
-        return pm::Status::success();
-    case CBWTextFile::ReadTooLarge:
-        return pm::Status::failure("larger than 10 MiB", EFBIG);
-    default:
-        return pm::Status::failure(pm::errorText(EIO), EIO);
-    }
+    return CBWTextFile::Read(path, text);
 }
 
 bool isFile(const pm::HostPath &path)
@@ -91,12 +79,16 @@ int ReadUnattendedConstantsFile(BuildContext &context, BuildReporter &reporter)
         return codes::kBuildConstantsReadFailed;
     }
     // Read once: every name and value comes from the same text.
-    pm::IniDocument ini;
-    if (!ini.load(file).ok()) {
-        reporter.Error("Could not read build constants file: " + path,
+    std::string text;
+    CBWTextFile::Format format;
+    if (const Status read = CBWTextFile::Read(file, text, &format); !read.ok()) {
+        reporter.Error("Could not read build constants file: " + path + " (" + read.message() +
+                           ")",
                        codes::kBuildConstantsReadFailed);
         return codes::kBuildConstantsReadFailed;
     }
+    pm::IniDocument ini;
+    ini.parse(text, format);
     const std::vector<std::string> lines = ini.sectionLines("Constants");
     // The names are read as one list of at most 0xFFFE characters (each name
     // and its terminator, and the list's own): a longer one is not read.
@@ -107,7 +99,9 @@ int ReadUnattendedConstantsFile(BuildContext &context, BuildReporter &reporter)
             listLength += characterCount(std::string_view(line).substr(0, equals)) + 1;
     }
     if (listLength > kLongestNameList) {
-        reporter.Error("Could not read build constants file: " + path,
+        reporter.Error("Could not read build constants file: " + path +
+                           " (the names of its constants take more than " +
+                           std::to_string(kLongestNameList) + " characters)",
                        codes::kBuildConstantsReadFailed);
         return codes::kBuildConstantsReadFailed;
     }

@@ -106,7 +106,14 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
         return true;
     };
     HeadlessImage image;
-    if (const int code = image.LoadFileBytes(&bytes, source, kFormatDetect, 0); code != 0) {
+    // A large picture looks at the stop between its rows as it is decoded.
+    if (const int code = image.LoadFileBytes(&bytes, source, kFormatDetect, 0, m_StopRequested);
+        code != 0) {
+        if (code == ImageCodeStopped) {
+            m_Stopped = true;
+            m_ErrorText = errorText(ECANCELED);
+            return false;
+        }
         m_ErrorText = "Failed to load image. Code " + std::to_string(unsigned(code));
         return false;
     }

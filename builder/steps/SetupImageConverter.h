@@ -30,8 +30,8 @@ public:
     }
     const std::string &GetLastError() const { return m_ErrorText; }
 
-    // Asked between the blocks of a source's read; true ends the conversion,
-    // and Stopped() tells that it ended so.
+    // Asked between the blocks of a source's read and the rows of its
+    // decoding; true ends the conversion, and Stopped() tells that it ended so.
     void SetStopCheck(std::function<bool()> stopRequested)
     {
         m_StopRequested = std::move(stopRequested);

@@ -125,7 +125,8 @@ int BuildImageFiles(BuildContext &context, BuildReporter &reporter)
 
     reporter.AddLine("> Converting images...");
     pm::SetupImageConverter converter(tempFolder);
-    // A large image is read in blocks, and a stop is looked at between them.
+    // A large image is read in blocks and decoded in rows, and a stop is
+    // looked at between them.
     converter.SetStopCheck([&reporter] { return reporter.StopAsked(); });
     for (const auto &image : images->m_images) {
         reporter.AddLine(">> Image: " + image->m_source);

@@ -98,27 +98,52 @@ CBWTextFile::CBWTextFile()
 
 int CBWTextFile::ReadFile(const pm::HostPath &path, std::string &text, Format *format)
 {
-    std::string bytes;
-    const int code = readBytes(path, bytes);
-    if (code != ReadOk)
-        return code;
-    Format found;
-    text = decode(bytes, found);
-    if (format)
-        *format = found;
-    return ReadOk;
+    bool found = false;
+    const pm::Status status = read(path, text, format, found);
+    return readCode(status, found);
 }
 
-int CBWTextFile::readBytes(const pm::HostPath &path, std::string &bytes)
+pm::Status CBWTextFile::Read(const pm::HostPath &path, std::string &text, Format *format)
 {
+    bool found = false;
+    return read(path, text, format, found);
+}
+
+pm::Status CBWTextFile::read(const pm::HostPath &path, std::string &text, Format *format,
+                             bool &found)
+{
+    std::string bytes;
+    if (pm::Status status = readBytes(path, bytes, found); !status.ok())
+        return status;
+    Format decoded;
+    text = decode(bytes, decoded);
+    if (format)
+        *format = decoded;
+    return pm::Status::success();
+}
+
+pm::Status CBWTextFile::readBytes(const pm::HostPath &path, std::string &bytes, bool &found)
+{
+    found = false;
     const std::string &native = path.native();
     struct stat info {};
-    if (native.empty() || ::stat(native.c_str(), &info) != 0)
-        return ReadNotFound;
+    if (native.empty())
+        return pm::Status::failure(pm::errorText(ENOENT), ENOENT);
+    if (::stat(native.c_str(), &info) != 0) {
+        const int error = errno;
+        return pm::Status::failure(pm::errorText(error), error);
+    }
+    found = true;
     // Only a regular file is read: a pipe in its place cannot hang the open.
-    const pm::Status read = pm::readWholeFile(path, bytes, pm::kTextFileLimit);
+    return pm::readWholeFile(path, bytes, pm::kTextFileLimit);
+}
+
+int CBWTextFile::readCode(const pm::Status &read, bool found)
+{
     if (read.ok())
         return ReadOk;
+    if (!found)
+        return ReadNotFound;
     return read.code() == EFBIG ? ReadTooLarge : ReadCannotOpen;
 }
 
@@ -141,7 +166,9 @@ int CBWTextFile::Load(const pm::HostPath &path)
     std::string bytes;
     std::string text;
     Format format;
-    const int code = readBytes(path, bytes);
+    bool found = false;
+    const pm::Status status = readBytes(path, bytes, found);
+    const int code = readCode(status, found);
     if (code == ReadOk) {
         text = decode(bytes, format);
         m_path = path.native();

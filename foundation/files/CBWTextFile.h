@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Paths.h"
+#include "platform/Status.h"
 
 #include "foundation/text/CBWDelimitedString.h"
 
@@ -50,6 +51,12 @@ public:
     // Windows-1252. `text` is left alone unless the result is ReadOk.
     [[nodiscard]] static int ReadFile(const pm::HostPath &path, std::string &text,
                                       Format *format = nullptr);
+    // As ReadFile, with why a file could not be read: the system's text and
+    // code (ENOENT when nothing is there), what stands there when it is no
+    // regular file, or for one over the limit "File too large: ..." with its
+    // size (EFBIG).
+    [[nodiscard]] static pm::Status Read(const pm::HostPath &path, std::string &text,
+                                         Format *format = nullptr);
     // Saves the text's bytes (UTF-8), or the text in the given form; WriteFailed
     // when any step of the save fails, and the previous file then stays.
     [[nodiscard]] static int WriteFile(const pm::HostPath &path, std::string_view text);
@@ -88,7 +95,12 @@ public:
 
 private:
     const char *lineBreak() const;
-    static int readBytes(const pm::HostPath &path, std::string &bytes);
+    // The file's bytes; `found` tells whether anything stood at the path.
+    static pm::Status readBytes(const pm::HostPath &path, std::string &bytes, bool &found);
+    static pm::Status read(const pm::HostPath &path, std::string &text, Format *format,
+                           bool &found);
+    // The code of ReadFile for a read's status.
+    static int readCode(const pm::Status &read, bool found);
 
     std::string m_path;
     std::string m_text;

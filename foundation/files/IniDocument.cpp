@@ -3,6 +3,9 @@
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/NumberTextHelpers.h"
 #include "foundation/text/TextCodec.h"
+#include "platform/HostFile.h"
+
+#include <cerrno>
 
 namespace pm {
 
@@ -50,13 +53,17 @@ Status IniDocument::load(const HostPath &path)
 {
     std::string text;
     CBWTextFile::Format format;
-    const int read = CBWTextFile::ReadFile(path, text, &format);
-    if (read != CBWTextFile::ReadOk && read != CBWTextFile::ReadNotFound) {
-        const char *why = read == CBWTextFile::ReadTooLarge ? ": larger than 10 MiB" : "";
+    const Status read = CBWTextFile::Read(path, text, &format);
+    // A file that is not there is an empty document; one there that cannot
+    // be read is told with the reason (for one too large, its size).
+    const int code = read.ok()              ? CBWTextFile::ReadOk
+                     : !pathExists(path)    ? CBWTextFile::ReadNotFound
+                     : read.code() == EFBIG ? CBWTextFile::ReadTooLarge
+                                            : CBWTextFile::ReadCannotOpen;
+    if (code != CBWTextFile::ReadOk && code != CBWTextFile::ReadNotFound)
         return Status::failure(
-            "Cannot read the INI file \"" + path.native() + "\"" + why, read);
-    }
-    m_existed = read == CBWTextFile::ReadOk;
+            "Cannot read the INI file \"" + path.native() + "\": " + read.message(), code);
+    m_existed = code == CBWTextFile::ReadOk;
     parse(m_existed ? std::string_view(text) : std::string_view(), format);
     return Status::success();
 }

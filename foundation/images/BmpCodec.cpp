@@ -82,7 +82,8 @@ int takeDecodedPixels(DecodedImage &decoded, PixelImage &image)
 
 } // namespace
 
-int decodeBmpFile(ByteView file, PixelImage &image, ImageFileInfo &info)
+int decodeBmpFile(ByteView file, PixelImage &image, ImageFileInfo &info,
+                  const ImageStopCheck &stop)
 {
     image = PixelImage();
     if (!probeBmpFile(file, info))
@@ -91,9 +92,11 @@ int decodeBmpFile(ByteView file, PixelImage &image, ImageFileInfo &info)
     if (!imageSizeAllowed(info.width, info.height, outBits))
         return ImageCodeNoMemory;
     DecodedImage decoded;
-    const int code = decodeBitmapImage(file, decoded);
+    const int code = decodeBitmapImage(file, decoded, stop);
     if (code != 0)
-        return code == ImageTooLarge ? ImageCodeNoMemory : ImageCodeBadBmp;
+        return code == ImageTooLarge  ? ImageCodeNoMemory
+               : code == ImageStopped ? ImageCodeStopped
+                                      : ImageCodeBadBmp;
     return takeDecodedPixels(decoded, image) ? ImageCodeNoMemory : ImageCodeOk;
 }
 

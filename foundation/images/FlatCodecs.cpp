@@ -206,7 +206,8 @@ bool probePcxFile(ByteView file, ImageFileInfo &info)
     return true;
 }
 
-int decodePcxFile(ByteView file, PixelImage &image, ImageFileInfo &info)
+int decodePcxFile(ByteView file, PixelImage &image, ImageFileInfo &info,
+                  const ImageStopCheck &stopCheck)
 {
     image = PixelImage();
     PcxHeader h;
@@ -226,7 +227,10 @@ int decodePcxFile(ByteView file, PixelImage &image, ImageFileInfo &info)
     std::vector<std::uint8_t> line(lineBytes);
     std::uint64_t at = 128;
     const std::uint64_t end = file.size();
+    DecodeStop stop(stopCheck);
     for (std::uint32_t y = 0; y < h.height; ++y) {
+        if (stop.after(image.rowBytes()))
+            return image = PixelImage(), ImageCodeStopped;
         for (std::uint64_t filled = 0; filled < lineBytes;) {
             if (at >= end)
                 return image = PixelImage(), ImageCodeBadPcx;
@@ -356,7 +360,8 @@ bool probeTgaFile(ByteView file, ImageFileInfo &info)
     return true;
 }
 
-int decodeTgaFile(ByteView file, PixelImage &image, ImageFileInfo &info)
+int decodeTgaFile(ByteView file, PixelImage &image, ImageFileInfo &info,
+                  const ImageStopCheck &stopCheck)
 {
     image = PixelImage();
     TgaHeader h;
@@ -407,7 +412,15 @@ int decodeTgaFile(ByteView file, PixelImage &image, ImageFileInfo &info)
         else
             tgaColor(p, h.depth, row[3 * x], row[3 * x + 1], row[3 * x + 2]);
     };
+    DecodeStop stop(stopCheck);
+    // The stop is looked at once a row's pixels more are stored.
+    std::uint64_t looked = 0;
     while (done < total) {
+        if (done - looked >= h.width) {
+            if (stop.after((done - looked) * (outBits / 8)))
+                return image = PixelImage(), ImageCodeStopped;
+            looked = done;
+        }
         if (!runs) {
             if (!file.holds(at, pixelBytes))
                 return image = PixelImage(), ImageCodeBadTga;
@@ -493,7 +506,8 @@ bool probePsdFile(ByteView file, ImageFileInfo &info)
     return true;
 }
 
-int decodePsdFile(ByteView file, PixelImage &image, ImageFileInfo &info)
+int decodePsdFile(ByteView file, PixelImage &image, ImageFileInfo &info,
+                  const ImageStopCheck &stopCheck)
 {
     image = PixelImage();
     PsdHeader h;
@@ -539,8 +553,11 @@ int decodePsdFile(ByteView file, PixelImage &image, ImageFileInfo &info)
     if (createPixelImage(image, h.width, h.height, outBits))
         return ImageCodeNoMemory;
     std::vector<std::uint8_t> plane(planeRow);
+    DecodeStop stop(stopCheck);
     for (unsigned c = 0; c < wanted; ++c) {
         for (std::uint32_t y = 0; y < h.height; ++y) {
+            if (stop.after(planeRow))
+                return image = PixelImage(), ImageCodeStopped;
             if (compression == 0) {
                 if (!file.holds(at, planeRow))
                     return image = PixelImage(), ImageCodeRead;
@@ -631,7 +648,8 @@ int encodePsdFile(const PixelImage &image, const ImageEncodeSettings &, std::str
 
 // ---------------------------------------------------------------- WBMP
 
-int decodeWbmpFile(ByteView file, PixelImage &image, ImageFileInfo &info)
+int decodeWbmpFile(ByteView file, PixelImage &image, ImageFileInfo &info,
+                   const ImageStopCheck &stopCheck)
 {
     image = PixelImage();
     std::uint64_t at = 0;
@@ -651,7 +669,10 @@ int decodeWbmpFile(ByteView file, PixelImage &image, ImageFileInfo &info)
         return ImageCodeRead;
     if (createPixelImage(image, width, height, 8))
         return ImageCodeNoMemory;
+    DecodeStop stop(stopCheck);
     for (std::uint32_t y = 0; y < height; ++y) {
+        if (stop.after(image.rowBytes()))
+            return image = PixelImage(), ImageCodeStopped;
         const std::uint8_t *source = file.data() + at + std::uint64_t(y) * rowBytes;
         std::uint8_t *row = image.row(y);
         for (std::uint32_t x = 0; x < width; ++x)

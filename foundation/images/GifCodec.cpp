@@ -54,7 +54,7 @@ struct GifReader
     }
 };
 
-int readFirstImage(GifFileType *gif, PixelImage &image, ImageFileInfo &info)
+int readFirstImage(GifFileType *gif, PixelImage &image, ImageFileInfo &info, DecodeStop &stop)
 {
     if (!imageSizeAllowed(std::uint32_t(std::max(gif->SWidth, 0)),
                           std::uint32_t(std::max(gif->SHeight, 0)), 8))
@@ -105,6 +105,8 @@ int readFirstImage(GifFileType *gif, PixelImage &image, ImageFileInfo &info)
              y += frame.Interlace ? step[pass] : 1) {
             if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR)
                 return ImageCodeBadGif;
+            if (stop.after(std::uint64_t(frame.Width)))
+                return ImageCodeStopped;
             const long top = long(frame.Top) + y;
             if (top < 0 || top >= gif->SHeight)
                 continue;
@@ -126,7 +128,8 @@ int readFirstImage(GifFileType *gif, PixelImage &image, ImageFileInfo &info)
 
 } // namespace
 
-int decodeGifFile(ByteView file, PixelImage &image, ImageFileInfo &info)
+int decodeGifFile(ByteView file, PixelImage &image, ImageFileInfo &info,
+                  const ImageStopCheck &stopCheck)
 {
     image = PixelImage();
     GifSource source{file.data(), file.size(), 0};
@@ -136,7 +139,8 @@ int decodeGifFile(ByteView file, PixelImage &image, ImageFileInfo &info)
         return error == D_GIF_ERR_NOT_ENOUGH_MEM ? ImageCodeNoMemory : ImageCodeBadGif;
     info.width = std::uint32_t(std::max(reader.gif->SWidth, 0));
     info.height = std::uint32_t(std::max(reader.gif->SHeight, 0));
-    const int code = readFirstImage(reader.gif, image, info);
+    DecodeStop stop(stopCheck);
+    const int code = readFirstImage(reader.gif, image, info, stop);
     if (code != ImageCodeOk)
         image = PixelImage();
     return code;

@@ -4,6 +4,7 @@
 #include "platform/ByteView.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace pm {
@@ -21,20 +22,67 @@ struct ImageFileInfo
     ImageResolution resolution;
 };
 
+// Asked while a picture is decoded; true ends the decode (ImageCodeStopped).
+// Empty: the decode runs to its end.
+using ImageStopCheck = std::function<bool()>;
+
+// Looks at a stop check as a decode goes: between rows (or blocks), once
+// enough of the picture was made since the last look that asking costs
+// little beside it (a check may let the windows breathe). Once the check
+// answered true, the decode stays stopped.
+class DecodeStop
+{
+public:
+    // Bytes of a decoded picture between two looks.
+    static constexpr std::uint64_t kInterval = 256u << 10;
+
+    explicit DecodeStop(const ImageStopCheck &check) : m_check(check) {}
+    // After `bytes` more of the picture: true when the decode is to end.
+    bool after(std::uint64_t bytes)
+    {
+        if (m_stopped)
+            return true;
+        if (!m_check)
+            return false;
+        m_made += bytes;
+        if (m_made < kInterval)
+            return false;
+        m_made = 0;
+        m_stopped = m_check();
+        return m_stopped;
+    }
+    bool stopped() const { return m_stopped; }
+
+private:
+    const ImageStopCheck &m_check;
+    std::uint64_t m_made = 0;
+    bool m_stopped = false;
+};
+
 // The decoders give the picture at its natural depth: 1 bit (two palette
 // entries), 8 bits with a palette (grey files with the grey ramp) or 24 bits.
 // Each checks every size before it allocates and returns 0 or the format's
-// code (memory 1; the format's own code for a damaged file). Nothing exits,
-// prints or leaks, whatever the bytes.
-int decodeJpegFile(ByteView file, PixelImage &image, ImageFileInfo &info);
-int decodePngFile(ByteView file, PixelImage &image, ImageFileInfo &info);
-int decodeTiffFile(ByteView file, std::uint32_t page, PixelImage &image, ImageFileInfo &info);
-int decodeGifFile(ByteView file, PixelImage &image, ImageFileInfo &info);
-int decodeBmpFile(ByteView file, PixelImage &image, ImageFileInfo &info);
-int decodePcxFile(ByteView file, PixelImage &image, ImageFileInfo &info);
-int decodeTgaFile(ByteView file, PixelImage &image, ImageFileInfo &info);
-int decodePsdFile(ByteView file, PixelImage &image, ImageFileInfo &info);
-int decodeWbmpFile(ByteView file, PixelImage &image, ImageFileInfo &info);
+// code (memory 1; the format's own code for a damaged file; ImageCodeStopped
+// when `stop` ended it, and then the picture is empty). Nothing exits, prints
+// or leaks, whatever the bytes.
+int decodeJpegFile(ByteView file, PixelImage &image, ImageFileInfo &info,
+                   const ImageStopCheck &stop = {});
+int decodePngFile(ByteView file, PixelImage &image, ImageFileInfo &info,
+                  const ImageStopCheck &stop = {});
+int decodeTiffFile(ByteView file, std::uint32_t page, PixelImage &image, ImageFileInfo &info,
+                   const ImageStopCheck &stop = {});
+int decodeGifFile(ByteView file, PixelImage &image, ImageFileInfo &info,
+                  const ImageStopCheck &stop = {});
+int decodeBmpFile(ByteView file, PixelImage &image, ImageFileInfo &info,
+                  const ImageStopCheck &stop = {});
+int decodePcxFile(ByteView file, PixelImage &image, ImageFileInfo &info,
+                  const ImageStopCheck &stop = {});
+int decodeTgaFile(ByteView file, PixelImage &image, ImageFileInfo &info,
+                  const ImageStopCheck &stop = {});
+int decodePsdFile(ByteView file, PixelImage &image, ImageFileInfo &info,
+                  const ImageStopCheck &stop = {});
+int decodeWbmpFile(ByteView file, PixelImage &image, ImageFileInfo &info,
+                   const ImageStopCheck &stop = {});
 
 struct DecodedImage;
 // The bitmap loader's picture as a pixel image: rows unpadded, red first, the

@@ -54,7 +54,9 @@ struct Channel
     }
 };
 
-void decodeRunLength(ByteView data, const BitmapInfo &info, DecodedImage &image)
+// False when a stop ended it.
+bool decodeRunLength(ByteView data, const BitmapInfo &info, DecodedImage &image,
+                     DecodeStop &stop)
 {
     const bool four = info.compression == BitmapRle4;
     std::uint64_t x = 0, y = 0; // y counts from the bottom row
@@ -74,14 +76,19 @@ void decodeRunLength(ByteView data, const BitmapInfo &info, DecodedImage &image)
         if (value == 0) {
             x = 0;
             ++y;
+            if (stop.after(image.stride))
+                return false;
         } else if (value == 1) {
             break;
         } else if (value == 2) {
             if (!data.holds(at + 2, 2))
                 break;
+            const std::uint8_t down = *data.u8(at + 3);
             x += *data.u8(at + 2);
-            y += *data.u8(at + 3);
+            y += down;
             at += 2;
+            if (stop.after(std::uint64_t(image.stride) * down))
+                return false;
         } else {
             // A literal run, padded to a 16-bit boundary.
             const std::uint64_t bytes = four ? (value + 1u) / 2 : value;
@@ -94,13 +101,19 @@ void decodeRunLength(ByteView data, const BitmapInfo &info, DecodedImage &image)
             at += (bytes + 1) & ~std::uint64_t(1);
         }
     }
+    return true;
 }
 
 } // namespace
 
-int decodeBitmapImage(ByteView file, DecodedImage &image)
+int decodeBitmapImage(ByteView file, DecodedImage &image, const ImageStopCheck &stopCheck)
 {
     image = DecodedImage();
+    DecodeStop stop(stopCheck);
+    const auto stopped = [&image] {
+        image = DecodedImage();
+        return ImageStopped;
+    };
     BitmapInfo info;
     if (!readBitmapInfo(file, info).ok())
         return ImageDamaged;
@@ -115,8 +128,7 @@ int decodeBitmapImage(ByteView file, DecodedImage &image)
     }
     const ByteView bits = block.from(info.fileBitsOffset, info.pixelBytes);
     if (info.compression == BitmapRle8 || info.compression == BitmapRle4) {
-        decodeRunLength(bits, info, image);
-        return 0;
+        return decodeRunLength(bits, info, image, stop) ? 0 : stopped();
     }
 
     std::uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
@@ -164,6 +176,8 @@ int decodeBitmapImage(ByteView file, DecodedImage &image)
         }
         if (info.bitCount == 1)
             std::copy(source, source + strideFor(image.width, 1), target);
+        if (stop.after(image.stride))
+            return stopped();
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/images/ImageCodecs.h"
 #include "foundation/images/PixelImage.h"
 #include "platform/ByteView.h"
 
@@ -15,6 +16,7 @@ enum ImageError : int {
     ImageDamaged = -4,     // not a file of that kind, or damaged
     ImageUnsupported = -5, // a valid file of a kind the loader does not take
     ImageTooLarge = -6,    // larger than the loader keeps in memory
+    ImageStopped = -7,     // a stop ended the decode
 };
 
 struct ImageColor
@@ -38,7 +40,8 @@ struct DecodedImage
 
 // A Windows bitmap file: 1 bit stays 1 bit, 4 and 8 bits become 8 bits, 16, 24
 // and 32 bits become 24 bits. Uncompressed, run-length and bit-field images.
-int decodeBitmapImage(ByteView file, DecodedImage &image);
+// A stop is looked at between rows.
+int decodeBitmapImage(ByteView file, DecodedImage &image, const ImageStopCheck &stop = {});
 // A JPEG file: grey images become 8 bits with a grey palette, colour ones 24 bits.
 int decodeJpegImage(ByteView file, DecodedImage &image);
 

@@ -176,37 +176,37 @@ ImageResolution storedResolution(std::uint32_t type, const ImageResolution &file
 }
 
 int decodeAs(ByteView data, std::uint32_t type, std::uint32_t page, PixelImage &image,
-             ImageFileInfo &info)
+             ImageFileInfo &info, const ImageStopCheck &stop)
 {
     switch (type) {
     case ImageTypeJpeg:
     case ImageTypeJpegGrey:
-        return decodeJpegFile(data, image, info);
+        return decodeJpegFile(data, image, info, stop);
     case ImageTypeBmp:
     case ImageTypeBmp8:
     case ImageTypeBmp1:
-        return decodeBmpFile(data, image, info);
+        return decodeBmpFile(data, image, info, stop);
     case ImageTypePcx:
     case ImageTypePcx8:
-        return decodePcxFile(data, image, info);
+        return decodePcxFile(data, image, info, stop);
     case ImageTypePng:
     case ImageTypePng8:
     case ImageTypePng1:
-        return decodePngFile(data, image, info);
+        return decodePngFile(data, image, info, stop);
     case ImageTypeTiff:
     case ImageTypeTiff8:
     case ImageTypeTiff1:
-        return decodeTiffFile(data, page, image, info);
+        return decodeTiffFile(data, page, image, info, stop);
     case ImageTypeTga:
     case ImageTypeTga8:
-        return decodeTgaFile(data, image, info);
+        return decodeTgaFile(data, image, info, stop);
     case ImageTypePsd:
     case ImageTypePsd8:
-        return decodePsdFile(data, image, info);
+        return decodePsdFile(data, image, info, stop);
     case ImageTypeWbmp:
-        return decodeWbmpFile(data, image, info);
+        return decodeWbmpFile(data, image, info, stop);
     case ImageTypeGif:
-        return decodeGifFile(data, image, info);
+        return decodeGifFile(data, image, info, stop);
     case ImageTypeWmf:
     case ImageTypeEmf:
         return ImageCodeBadMetafile;
@@ -283,14 +283,14 @@ std::uint32_t detectImageType(ByteView data, std::string_view fileName)
 }
 
 int readImageData(ByteView data, std::uint32_t type, std::uint32_t page, PixelImage &image,
-                  ImageReadResult &result)
+                  ImageReadResult &result, const ImageStopCheck &stop)
 {
     image = PixelImage();
     result = ImageReadResult();
     if (type == ImageTypePhotoCd || type >= ImageTypeDetect)
         return ImageCodeBadParam;
     ImageFileInfo info;
-    int code = decodeAs(data, type, page, image, info);
+    int code = decodeAs(data, type, page, image, info, stop);
     if (code == ImageCodeOk)
         code = toReadDepth(image, type);
     if (code != ImageCodeOk) {

@@ -63,9 +63,10 @@ struct ImageReadResult
 };
 
 // Reads a file's bytes as format `type` (not 22) at that format's depth. 12
-// and 13 give 27, 20 gives 5. Codes of the image object.
+// and 13 give 27, 20 gives 5. Codes of the image object; `stop` is looked at
+// while the picture is decoded (ImageCodeStopped when it ended the read).
 int readImageData(ByteView data, std::uint32_t type, std::uint32_t page, PixelImage &image,
-                  ImageReadResult &result);
+                  ImageReadResult &result, const ImageStopCheck &stop = {});
 
 // What the image keeps for writing: the output resolution and the options.
 struct ImageWriteOptions

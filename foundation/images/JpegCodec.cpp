@@ -38,9 +38,29 @@ struct JpegDecodeJob
     unsigned width, height, components;
     int colorSpace; // J_COLOR_SPACE of the file
     unsigned densityUnit, densityX, densityY;
+    // Looked at as libjpeg reports its progress; null for none.
+    DecodeStop *stop;
 };
 
-enum JpegOutcome { JpegDone = 0, JpegDamaged = 1, JpegNoMemory = 2 };
+enum JpegOutcome { JpegDone = 0, JpegDamaged = 1, JpegNoMemory = 2, JpegStopped = 3 };
+
+// libjpeg reports its progress once for each row group it gives and each
+// block row it reads of a progressive file: there a stop ends the decode,
+// through the same jump as an error.
+struct JpegProgress
+{
+    jpeg_progress_mgr manager;
+    JpegDecodeJob *job;
+    JpegTrap *trap;
+    std::uint64_t rowBytes;
+};
+
+void jpegProgress(j_common_ptr info)
+{
+    auto *progress = reinterpret_cast<JpegProgress *>(info->progress);
+    if (progress->job->stop->after(progress->rowBytes))
+        std::longjmp(progress->trap->jump, 1);
+}
 
 // Four-channel rows: CMYK, or YCCK that libjpeg turned into CMYK. Adobe files
 // store the inks inverted.
@@ -70,10 +90,11 @@ int runJpegDecode(JpegDecodeJob *job)
     trap.manager.error_exit = jpegJump;
     trap.manager.emit_message = jpegQuiet;
     trap.manager.output_message = jpegSilent;
+    JpegProgress progress{};
     if (setjmp(trap.jump)) {
         jpeg_destroy_decompress(&decoder);
         std::free(spare);
-        return JpegDamaged;
+        return job->stop != nullptr && job->stop->stopped() ? JpegStopped : JpegDamaged;
     }
     jpeg_create_decompress(&decoder);
     jpeg_mem_src(&decoder, job->data, job->size);
@@ -105,6 +126,13 @@ int runJpegDecode(JpegDecodeJob *job)
             jpeg_destroy_decompress(&decoder);
             return JpegNoMemory;
         }
+    }
+    if (job->stop != nullptr) {
+        progress.manager.progress_monitor = jpegProgress;
+        progress.job = job;
+        progress.trap = &trap;
+        progress.rowBytes = std::uint64_t(decoder.image_width) * (grey ? 1 : 3);
+        decoder.progress = &progress.manager;
     }
     jpeg_start_decompress(&decoder);
     const std::size_t rowBytes = std::size_t(decoder.output_width) * (grey ? 1 : 3);
@@ -198,7 +226,7 @@ bool probeJpegFile(ByteView file, ImageFileInfo &info)
     if (file.size() < 4 || file.size() > ULONG_MAX)
         return false;
     JpegDecodeJob job{file.data(), static_cast<unsigned long>(file.size()), true, nullptr,
-                      nullptr, 0, 0, 0, 0, 0, 0, 0};
+                      nullptr, 0, 0, 0, 0, 0, 0, 0, nullptr};
     if (runJpegDecode(&job) != JpegDone)
         return false;
     info.width = job.width;
@@ -208,13 +236,15 @@ bool probeJpegFile(ByteView file, ImageFileInfo &info)
     return true;
 }
 
-int decodeJpegFile(ByteView file, PixelImage &image, ImageFileInfo &info)
+int decodeJpegFile(ByteView file, PixelImage &image, ImageFileInfo &info,
+                   const ImageStopCheck &stopCheck)
 {
     image = PixelImage();
     if (file.size() < 4 || file.size() > ULONG_MAX)
         return ImageCodeBadJpeg;
+    DecodeStop stop(stopCheck);
     JpegDecodeJob job{file.data(), static_cast<unsigned long>(file.size()), false, allocateJpegRows,
-                      &image, 0, 0, 0, 0, 0, 0, 0};
+                      &image, 0, 0, 0, 0, 0, 0, 0, &stop};
     const int outcome = runJpegDecode(&job);
     info.width = job.width;
     info.height = job.height;
@@ -222,7 +252,9 @@ int decodeJpegFile(ByteView file, PixelImage &image, ImageFileInfo &info)
     info.resolution = {double(job.densityX), double(job.densityY), job.densityUnit};
     if (outcome != JpegDone) {
         image = PixelImage();
-        return outcome == JpegNoMemory ? ImageCodeNoMemory : ImageCodeBadJpeg;
+        return outcome == JpegNoMemory  ? ImageCodeNoMemory
+               : outcome == JpegStopped ? ImageCodeStopped
+                                        : ImageCodeBadJpeg;
     }
     if (image.bits == 8)
         setGreyRamp(image);

@@ -18,6 +18,8 @@ enum ImageCode : int {
     ImageCodeBadBmp = 6,
     ImageCodeBadJpeg = 9,
     ImageCodeBadGif = 12,
+    // A decode that a stop ended before its picture was whole.
+    ImageCodeStopped = 14,
     ImageCodeBadPng = 15,
     ImageCodeBadTiff = 20,
     ImageCodeBadPcx = 22,

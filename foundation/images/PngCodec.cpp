@@ -72,9 +72,10 @@ struct PngDecodeJob
     int paletteSize, alphaSize;
     png_uint_32 resX, resY;
     int resUnit;
+    DecodeStop *stop;
 };
 
-enum PngOutcome { PngDone = 0, PngDamaged = 1, PngNoMemory = 2 };
+enum PngOutcome { PngDone = 0, PngDamaged = 1, PngNoMemory = 2, PngStopped = 3 };
 
 int runPngDecode(PngDecodeJob *job)
 {
@@ -151,9 +152,15 @@ int runPngDecode(PngDecodeJob *job)
                                                     : std::size_t(width) * job->outBits / 8;
     if (png_get_rowbytes(png, info) != rowBytes)
         png_error(png, "unexpected row size");
-    for (int pass = 0; pass < passes; ++pass)
-        for (png_uint_32 y = 0; y < height; ++y)
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) {
             png_read_row(png, pixels + rowBytes * y, nullptr);
+            if (job->stop->after(rowBytes)) {
+                png_destroy_read_struct(&png, &info, nullptr);
+                return PngStopped;
+            }
+        }
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return PngDone;
@@ -237,15 +244,18 @@ bool probePngFile(ByteView file, ImageFileInfo &info)
     return info.width > 0 && info.height > 0;
 }
 
-int decodePngFile(ByteView file, PixelImage &image, ImageFileInfo &info)
+int decodePngFile(ByteView file, PixelImage &image, ImageFileInfo &info,
+                  const ImageStopCheck &stopCheck)
 {
     image = PixelImage();
     auto *job = new (std::nothrow) PngDecodeJob{};
     if (job == nullptr)
         return ImageCodeNoMemory;
+    DecodeStop stop(stopCheck);
     job->source = {file.data(), file.size(), 0};
     job->allocate = allocatePngRows;
     job->context = &image;
+    job->stop = &stop;
     int outcome = runPngDecode(job);
     if (outcome == PngDone) {
         info.width = job->width;
@@ -276,7 +286,9 @@ int decodePngFile(ByteView file, PixelImage &image, ImageFileInfo &info)
     delete job;
     if (outcome != PngDone) {
         image = PixelImage();
-        return outcome == PngNoMemory ? ImageCodeNoMemory : ImageCodeBadPng;
+        return outcome == PngNoMemory  ? ImageCodeNoMemory
+               : outcome == PngStopped ? ImageCodeStopped
+                                       : ImageCodeBadPng;
     }
     return ImageCodeOk;
 }

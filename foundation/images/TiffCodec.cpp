@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <tiffio.h>
+#include <type_traits>
 #include <vector>
 
 namespace pm {
@@ -20,13 +21,16 @@ struct TiffStream
     std::vector<std::uint8_t> *output = nullptr;
     std::uint64_t size = 0;
     std::uint64_t at = 0;
+    // Set once a stop ended the decode: libtiff gets nothing more to read,
+    // so the strips and tiles it has still to read end at once.
+    bool stopped = false;
 };
 
 tmsize_t tiffRead(thandle_t handle, void *buffer, tmsize_t length)
 {
     auto *s = static_cast<TiffStream *>(handle);
     const std::uint8_t *data = s->output ? s->output->data() : s->input;
-    if (length < 0 || s->at >= s->size)
+    if (length < 0 || s->at >= s->size || s->stopped)
         return 0;
     const std::uint64_t n = std::min<std::uint64_t>(std::uint64_t(length), s->size - s->at);
     std::memcpy(buffer, data + s->at, n);
@@ -138,9 +142,83 @@ bool sameScanlines(TIFF *tiff, const TiffLayout &l, std::uint32_t rowBytes)
            TIFFScanlineSize64(tiff) == rowBytes;
 }
 
+// libtiff's RGBA reader with its routines that store each strip or tile
+// wrapped: after each one a stop is looked at, and once it answered true no
+// more is stored and nothing more is read.
+struct StoppableRgbaReader
+{
+    // First: libtiff hands the routines its address.
+    TIFFRGBAImage image;
+    tileContigRoutine contig = nullptr;
+    tileSeparateRoutine separate = nullptr;
+    DecodeStop *stop = nullptr;
+    TiffStream *stream = nullptr;
+
+    static StoppableRgbaReader &of(TIFFRGBAImage *image)
+    {
+        return *reinterpret_cast<StoppableRgbaReader *>(image);
+    }
+    void stored(std::uint32_t width, std::uint32_t height)
+    {
+        if (stop->after(std::uint64_t(width) * height * 4))
+            stream->stopped = true;
+    }
+    static void putContig(TIFFRGBAImage *image, std::uint32_t *raster, std::uint32_t x,
+                          std::uint32_t y, std::uint32_t width, std::uint32_t height,
+                          std::int32_t fromSkew, std::int32_t toSkew, unsigned char *pixels)
+    {
+        StoppableRgbaReader &reader = of(image);
+        if (reader.stop->stopped())
+            return;
+        reader.contig(image, raster, x, y, width, height, fromSkew, toSkew, pixels);
+        reader.stored(width, height);
+    }
+    static void putSeparate(TIFFRGBAImage *image, std::uint32_t *raster, std::uint32_t x,
+                            std::uint32_t y, std::uint32_t width, std::uint32_t height,
+                            std::int32_t fromSkew, std::int32_t toSkew, unsigned char *red,
+                            unsigned char *green, unsigned char *blue, unsigned char *alpha)
+    {
+        StoppableRgbaReader &reader = of(image);
+        if (reader.stop->stopped())
+            return;
+        reader.separate(image, raster, x, y, width, height, fromSkew, toSkew, red, green, blue,
+                        alpha);
+        reader.stored(width, height);
+    }
+};
+static_assert(std::is_standard_layout_v<StoppableRgbaReader>);
+
+// The page through libtiff's RGBA reader into `raster`, oriented from the
+// top left, as TIFFReadRGBAImageOriented reads it.
+int readRgbaPage(TIFF *tiff, const TiffLayout &l, std::uint32_t *raster, DecodeStop &stop,
+                 TiffStream &stream)
+{
+    char message[1024] = "";
+    StoppableRgbaReader reader{};
+    if (!TIFFRGBAImageOK(tiff, message) || !TIFFRGBAImageBegin(&reader.image, tiff, 0, message))
+        return ImageCodeBadTiff;
+    reader.image.req_orientation = ORIENTATION_TOPLEFT;
+    reader.stop = &stop;
+    reader.stream = &stream;
+    if (reader.image.isContig && reader.image.put.contig != nullptr) {
+        reader.contig = reader.image.put.contig;
+        reader.image.put.contig = StoppableRgbaReader::putContig;
+    } else if (!reader.image.isContig && reader.image.put.separate != nullptr) {
+        reader.separate = reader.image.put.separate;
+        reader.image.put.separate = StoppableRgbaReader::putSeparate;
+    }
+    const int read = TIFFRGBAImageGet(&reader.image, raster, l.width, l.height);
+    TIFFRGBAImageEnd(&reader.image);
+    stream.stopped = false;
+    if (stop.stopped())
+        return ImageCodeStopped;
+    return read ? ImageCodeOk : ImageCodeBadTiff;
+}
+
 // One-bit and 8-bit one-sample pictures keep their values; everything else
-// goes through libtiff's RGBA reader, oriented from the top left.
-int decodePage(TIFF *tiff, PixelImage &image)
+// goes through libtiff's RGBA reader, oriented from the top left. A stop is
+// looked at between rows, strips and tiles.
+int decodePage(TIFF *tiff, PixelImage &image, DecodeStop &stop, TiffStream &stream)
 {
     const TiffLayout l = layoutOf(tiff);
     if (!imageSizeAllowed(l.width, l.height, 24) ||
@@ -158,6 +236,8 @@ int decodePage(TIFF *tiff, PixelImage &image)
             if (l.photometric == PHOTOMETRIC_MINISBLACK)
                 for (std::uint32_t i = 0; i < image.rowBytes(); ++i)
                     image.row(y)[i] = std::uint8_t(~image.row(y)[i]);
+            if (stop.after(image.rowBytes()))
+                return ImageCodeStopped;
         }
         image.palette[0] = {255, 255, 255, 255};
         image.palette[1] = {0, 0, 0, 255};
@@ -172,9 +252,12 @@ int decodePage(TIFF *tiff, PixelImage &image)
             return ImageCodeBadTiff;
         if (createPixelImage(image, l.width, l.height, 8) != ImageCodeOk)
             return ImageCodeNoMemory;
-        for (std::uint32_t y = 0; y < l.height; ++y)
+        for (std::uint32_t y = 0; y < l.height; ++y) {
             if (TIFFReadScanline(tiff, image.row(y), y, 0) < 0)
                 return ImageCodeBadTiff;
+            if (stop.after(image.rowBytes()))
+                return ImageCodeStopped;
+        }
         for (unsigned i = 0; i < 256; ++i) {
             if (red != nullptr) {
                 image.palette[i] = {std::uint8_t(blue[i] >> 8), std::uint8_t(green[i] >> 8),
@@ -193,15 +276,20 @@ int decodePage(TIFF *tiff, PixelImage &image)
     } catch (const std::bad_alloc &) {
         return ImageCodeNoMemory;
     }
-    if (!TIFFReadRGBAImageOriented(tiff, l.width, l.height, raster.data(), ORIENTATION_TOPLEFT, 0))
-        return ImageCodeBadTiff;
+    if (const int code = readRgbaPage(tiff, l, raster.data(), stop, stream); code != ImageCodeOk)
+        return code;
     if (createPixelImage(image, l.width, l.height, 24) != ImageCodeOk)
         return ImageCodeNoMemory;
-    std::uint8_t *out = image.pixels.data();
-    for (std::uint32_t pixel : raster) {
-        *out++ = std::uint8_t(TIFFGetR(pixel));
-        *out++ = std::uint8_t(TIFFGetG(pixel));
-        *out++ = std::uint8_t(TIFFGetB(pixel));
+    for (std::uint32_t y = 0; y < l.height; ++y) {
+        const std::uint32_t *pixel = raster.data() + std::size_t(y) * l.width;
+        std::uint8_t *out = image.row(y);
+        for (std::uint32_t x = 0; x < l.width; ++x, ++pixel) {
+            *out++ = std::uint8_t(TIFFGetR(*pixel));
+            *out++ = std::uint8_t(TIFFGetG(*pixel));
+            *out++ = std::uint8_t(TIFFGetB(*pixel));
+        }
+        if (stop.after(image.rowBytes()))
+            return ImageCodeStopped;
     }
     image.colorCount = 0;
     return ImageCodeOk;
@@ -230,7 +318,8 @@ std::uint32_t countTiffPages(ByteView file)
     return f.tiff == nullptr ? 0 : std::uint32_t(TIFFNumberOfDirectories(f.tiff));
 }
 
-int decodeTiffFile(ByteView file, std::uint32_t page, PixelImage &image, ImageFileInfo &info)
+int decodeTiffFile(ByteView file, std::uint32_t page, PixelImage &image, ImageFileInfo &info,
+                   const ImageStopCheck &stopCheck)
 {
     image = PixelImage();
     TiffStream stream{file.data(), nullptr, file.size(), 0};
@@ -244,7 +333,8 @@ int decodeTiffFile(ByteView file, std::uint32_t page, PixelImage &image, ImageFi
     info.height = l.height;
     info.bits = std::uint32_t(l.bitsPerSample) * l.samples;
     readResolution(f.tiff, info);
-    const int code = decodePage(f.tiff, image);
+    DecodeStop stop(stopCheck);
+    const int code = decodePage(f.tiff, image, stop, stream);
     if (code != ImageCodeOk)
         image = PixelImage();
     return code;

@@ -33,6 +33,7 @@
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -349,6 +350,48 @@ protected:
         fs::copy(samples + "/Sample.pmr", dir.file(folder + "/" + name));
         fs::copy(samples + "/files", dir.file(folder + "/files"), fs::copy_options::recursive);
         return dir.file(folder + "/" + name);
+    }
+
+    // Runs the program as a starter does that held the stop signals back
+    // (blocked) and sent `signal` before the program began: it is there,
+    // waiting, at the program's first moment.
+    RunOutput runWithStopWaiting(const std::vector<std::string> &args, int signal) const
+    {
+        const std::string out = dir.file("waiting.out");
+        const std::string err = dir.file("waiting.err");
+        std::vector<std::string> words = {kProgram};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char *> argv;
+        for (std::string &word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const std::string folder = dir.path();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            // Only calls that are safe between fork and exec.
+            sigset_t stops;
+            sigemptyset(&stops);
+            for (const int stop : {SIGTERM, SIGINT, SIGHUP})
+                sigaddset(&stops, stop);
+            ::sigprocmask(SIG_BLOCK, &stops, nullptr);
+            ::kill(::getpid(), signal);
+            const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
+                ::chdir(folder.c_str()) != 0)
+                ::_exit(127);
+            ::execv(kProgram.c_str(), argv.data());
+            ::_exit(127);
+        }
+        RunOutput result;
+        EXPECT_GT(pid, 0);
+        int status = 0;
+        if (pid <= 0 || ::waitpid(pid, &status, 0) != pid)
+            return result;
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.out = pm::test::readBytes(out);
+        result.err = pm::test::readBytes(err);
+        return result;
     }
 
     pm::test::TempDir dir;
@@ -797,6 +840,28 @@ TEST_F(EndToEnd, ALogThatIsNoRegularFileIsToldAndTheBuildGoesOn)
     EXPECT_EQ(r.err.find(told, r.err.find(told) + 1), std::string::npos) << r.err;
 }
 
+// A log that opens but takes no line (every write to it fails) is told as one
+// that cannot be opened is: once, with the file and the reason.
+TEST_F(EndToEnd, ALogWhoseWritesFailIsToldOnceAndTheBuildGoesOn)
+{
+    const std::string log = "/proc/version";
+    const int probe = ::open(log.c_str(), O_WRONLY | O_APPEND);
+    if (probe < 0)
+        GTEST_SKIP() << log << " cannot be opened for writing here (only root can)";
+    ::close(probe);
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    const RunOutput r = run({project, "/BUILD", "/STDOUT", "/LOG:" + log});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string told = "The build log is not written: " + log + " (" + pm::errorText(EIO) + ")";
+    EXPECT_NE(r.err.find("pellmoor: " + told + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(told, r.err.find(told) + 1), std::string::npos) << r.err;
+    const std::vector<std::string> lines = crlfLines(r.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Starting build...");
+    EXPECT_EQ(lines[1], "> " + told);
+    EXPECT_EQ(lines.back(), "Result: 0");
+}
+
 TEST_F(EndToEnd, TheRunKeepsTheDesignersSettingsInTheUserFolder)
 {
     const std::string project = makeSimpleProject("app.pmr", "gone.txt", false);
@@ -1225,6 +1290,35 @@ TEST_F(EndToEnd, ASecondStopSignalEndsTheRunAtOnce)
     }
 }
 
+// The stop signals are the unattended run's from its first moment: a stop
+// that came before anything of it ran ends the build as a cancel does, with
+// its last lines and the cancel's result. Any other run leaves the signals to
+// the system: the same stop ends it as the signal does.
+TEST_F(EndToEnd, AStopInTheFirstMomentsEndsTheBuildAsACancelDoes)
+{
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    for (const auto &[signal, name] : std::vector<std::pair<int, std::string>>{
+             {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(name);
+        const RunOutput r = runWithStopWaiting({project, "/BUILD", "/STDOUT"}, signal);
+        EXPECT_EQ(r.status, 1000 & 0xFF) << r.out << r.err;
+        const std::vector<std::string> lines = crlfLines(r.out);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "> Stop requested by " + name),
+                  lines.end())
+            << r.out;
+        ASSERT_GE(lines.size(), 4u) << r.out;
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+                  (std::vector<std::string>{"Error 1000: Build cancelled by user", "",
+                                            "Build failed - 1 Error(s), 0 Warning(s)",
+                                            "Result: 1000"}))
+            << r.out;
+        EXPECT_FALSE(fs::exists(dir.file("out/setup.exe")));
+        EXPECT_EQ(tempBuildFolders(), std::vector<std::string>{});
+    }
+    const RunOutput version = runWithStopWaiting({"--version"}, SIGTERM);
+    EXPECT_EQ(version.status, 128 + SIGTERM) << version.out << version.err;
+}
+
 // Settings the run cannot use are set aside; the run says so once, with the
 // name each one is kept under, on standard error and in the log.
 TEST_F(EndToEnd, DamagedSettingsAreToldOnceWithTheNameTheyAreKeptUnder)
@@ -1550,6 +1644,13 @@ TEST_F(EndToEnd, WhatAKilledBuildLeftIsRemovedByTheNextOne)
         << next.out;
     EXPECT_EQ(filesIn(dir.file("out")), std::vector<std::string>{"setup.exe"});
     EXPECT_EQ(tempBuildFolders(), std::vector<std::string>{});
+
+    // Alone, it took the folder a build into a clean temporary folder takes:
+    // its setup has the same bytes.
+    const std::string afterKill = pm::test::readBytes(dir.file("out/setup.exe"));
+    const RunOutput clean = run({project, "/BUILD"});
+    EXPECT_EQ(clean.status, 0) << clean.out;
+    EXPECT_TRUE(pm::test::readBytes(dir.file("out/setup.exe")) == afterKill);
 }
 
 TEST_F(EndToEnd, WithoutADisplayOnlyTheDesignerRefusesToStart)

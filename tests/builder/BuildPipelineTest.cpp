@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -27,10 +28,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -498,8 +501,12 @@ TEST_F(BuildPipeline, TheTemporaryBuildFolderTakesTheFirstFreeNumberAndIsCleaned
 {
     const std::string base = fixture.file("temp");
     fs::create_directories(base);
-    // A taken name, whether by a folder or a file, moves on to the next number.
+    // A taken name, whether by a running build's folder or a file, moves on
+    // to the next number.
     fs::create_directory(base + "/_bw_pm_build_0");
+    const int held = ::open((base + "/_bw_pm_build_0").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
     std::ofstream(base + "/_bw_pm_build_1") << "taken";
     // Something outside the build folder that a link inside points to.
     const std::string outside = fixture.file("keep.txt");
@@ -520,16 +527,20 @@ TEST_F(BuildPipeline, TheTemporaryBuildFolderTakesTheFirstFreeNumberAndIsCleaned
         EXPECT_EQ(used, base + "/_bw_pm_build_2");
         EXPECT_TRUE(fs::exists(fs::symlink_status(used)));
     }
+    ::close(held);
     // The builder's end removes its folder and the links in it, not their targets.
     EXPECT_FALSE(fs::exists(fs::symlink_status(used)));
     EXPECT_TRUE(fs::exists(outside));
     EXPECT_TRUE(fs::exists(fixture.file("out")));
 }
 
-// A build holds its temporary folder locked while it runs: the folders no
-// running build holds were left by builds that were killed, and the next
-// build removes them. The folders a build makes for its temporary files are
-// its user's alone (0700), the levels above its own included.
+// A build holds its temporary folder locked while it runs, from the moment
+// it makes it under a claim name until it is removed: the folders no running
+// build holds, numbered or still under their claim name, were left by builds
+// that were killed, and the next build removes them before it takes its
+// number, so that it takes the number a build into a clean folder takes. The
+// folders a build makes for its temporary files are its user's alone (0700),
+// the levels above its own included.
 TEST_F(BuildPipeline, TemporaryFoldersNoBuildHoldsAreRemovedAndNewOnesArePrivate)
 {
     const std::string base = fixture.file("made/for/builds");
@@ -537,14 +548,22 @@ TEST_F(BuildPipeline, TemporaryFoldersNoBuildHoldsAreRemovedAndNewOnesArePrivate
     fs::create_directories(base + "/_bw_pm_build_0");
     std::ofstream(base + "/_bw_pm_build_0/BWDATA.DAT") << "left by a killed build";
     fs::create_directories(base + "/_bw_pm_build_1");
+    fs::create_directories(base + "/_bw_pm_build_claim-Ab3xYz");
+    std::ofstream(base + "/_bw_pm_build_claim-Ab3xYz/BWDATA.DAT") << "killed before its number";
+    fs::create_directories(base + "/_bw_pm_build_claim-HeLd01");
     fs::create_directories(base + "/_bw_pm_build_x");
+    fs::create_directories(base + "/_bw_pm_build_claim-x");
     fs::create_directories(fixture.file("elsewhere"));
     std::ofstream(fixture.file("elsewhere/keep.txt")) << "keep";
     fs::create_directory_symlink(fixture.file("elsewhere"), base + "/_bw_pm_build_7");
-    // A running build holds its folder.
-    const int held = ::open((base + "/_bw_pm_build_1").c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    fs::create_directory_symlink(fixture.file("elsewhere"), base + "/_bw_pm_build_claim-LiNk01");
+    // Running builds hold their folders, one numbered, one not yet.
+    std::vector<int> held;
+    for (const char *name : {"/_bw_pm_build_1", "/_bw_pm_build_claim-HeLd01"}) {
+        held.push_back(::open((base + name).c_str(), O_RDONLY | O_DIRECTORY));
+        ASSERT_GE(held.back(), 0) << name;
+        ASSERT_EQ(::flock(held.back(), LOCK_EX), 0) << name;
+    }
 
     std::string used;
     builder.hooks["initialise the archive"] = [&] {
@@ -552,16 +571,23 @@ TEST_F(BuildPipeline, TemporaryFoldersNoBuildHoldsAreRemovedAndNewOnesArePrivate
         return 0;
     };
     ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0) << builder.lines.back();
-    ::close(held);
-    EXPECT_EQ(used, base + "/_bw_pm_build_2") << "the numbers were taken when it began";
-    EXPECT_TRUE(std::find(builder.lines.begin(), builder.lines.end(),
-                          "> Removed the temporary folder of an unfinished build: " + base +
-                              "/_bw_pm_build_0") != builder.lines.end())
-        << ::testing::PrintToString(builder.lines);
-    EXPECT_FALSE(fs::exists(base + "/_bw_pm_build_0"));
+    for (const int fd : held)
+        ::close(fd);
+    EXPECT_EQ(used, base + "/_bw_pm_build_0") << "the stale folders went first";
+    for (const char *name : {"/_bw_pm_build_0", "/_bw_pm_build_claim-Ab3xYz"}) {
+        EXPECT_TRUE(std::find(builder.lines.begin(), builder.lines.end(),
+                              "> Removed the temporary folder of an unfinished build: " + base +
+                                  name) != builder.lines.end())
+            << name << ::testing::PrintToString(builder.lines);
+        EXPECT_FALSE(fs::exists(base + name + "/BWDATA.DAT")) << name;
+    }
+    EXPECT_FALSE(fs::exists(base + "/_bw_pm_build_claim-Ab3xYz"));
     EXPECT_TRUE(fs::exists(base + "/_bw_pm_build_1")) << "held by its build";
+    EXPECT_TRUE(fs::exists(base + "/_bw_pm_build_claim-HeLd01")) << "held by its build";
     EXPECT_TRUE(fs::exists(base + "/_bw_pm_build_x")) << "no build's name";
+    EXPECT_TRUE(fs::exists(base + "/_bw_pm_build_claim-x")) << "no build's name";
     EXPECT_TRUE(fs::is_symlink(base + "/_bw_pm_build_7")) << "a link is never a build's folder";
+    EXPECT_TRUE(fs::is_symlink(base + "/_bw_pm_build_claim-LiNk01"));
     EXPECT_TRUE(fs::exists(fixture.file("elsewhere/keep.txt")));
 
     // A temporary-files folder that is not there (deleted since) is made
@@ -702,6 +728,100 @@ TEST_F(BuildPipeline, UnattendedBuildEchoesAndAppendsToItsLog)
     EXPECT_FALSE(noLog.IsCancelled());
     noLog.RequestStop();
     EXPECT_TRUE(noLog.IsCancelled());
+}
+
+// Holds files written by this process to `bytes` until it ends; a write past
+// that fails (EFBIG, for root too) instead of ending the process.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        struct sigaction ignore{};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, &m_signal);
+        ::getrlimit(RLIMIT_FSIZE, &m_limit);
+        struct rlimit lower = m_limit;
+        lower.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    }
+    ~ScopedFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_limit);
+        ::sigaction(SIGXFSZ, &m_signal, nullptr);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+    bool set() const { return m_set; }
+
+private:
+    struct rlimit m_limit{};
+    struct sigaction m_signal{};
+    bool m_set = false;
+};
+
+// A log that opens but takes no line (a file whose writes fail, a full disk)
+// is told once, with the file and the reason, on standard error and in the
+// echo; the build's lines go on to the echo.
+TEST_F(BuildPipeline, ALogWhoseWritesFailIsToldOnceAndTheEchoGoesOn)
+{
+    // A log at the most this process may write to a file: standard error,
+    // caught in a file by the test, stays far below it.
+    const std::string full = fixture.file("full.log");
+    const std::string earlier(65536, ';');
+    pm::test::writeBytes(full, earlier);
+    const struct
+    {
+        const char *why;
+        std::string path;
+        int error;
+        rlim_t limit; // 0: none
+    } rows[] = {
+        {"every write fails", "/proc/version", EIO, 0},
+        {"no room for one more byte", full, EFBIG, 65536},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        if (row.limit == 0) {
+            const int probe = ::open(row.path.c_str(), O_WRONLY | O_APPEND);
+            if (probe < 0) {
+                std::printf("[ SKIPPED  ] %s: %s cannot be opened for writing here\n", row.why,
+                            row.path.c_str());
+                continue;
+            }
+            ::close(probe);
+        }
+        char *echoed = nullptr;
+        std::size_t echoedSize = 0;
+        std::FILE *echo = ::open_memstream(&echoed, &echoedSize);
+        ASSERT_NE(echo, nullptr);
+        SetupBuilderUnattended unattended;
+        unattended.m_Echo = 1;
+        unattended.m_Output = echo;
+        unattended.m_LogOn = 1;
+        unattended.m_LogPath = row.path;
+        ::testing::internal::CaptureStderr();
+        {
+            std::optional<ScopedFileSizeLimit> limit;
+            if (row.limit != 0) {
+                limit.emplace(row.limit);
+                ASSERT_TRUE(limit->set());
+            }
+            unattended.AddLine("Starting build...");
+            unattended.AddLine("Result: 0");
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        std::fclose(echo);
+        const std::string out(echoed, echoedSize);
+        std::free(echoed);
+        const std::string told = "The build log is not written: " + row.path + " (" +
+                                 pm::errorText(row.error) + ")";
+        EXPECT_EQ(err, "pellmoor: " + told + "\n");
+        EXPECT_EQ(out, "Starting build...\r\n> " + told + "\r\nResult: 0\r\n");
+        EXPECT_EQ(unattended.m_LogOn, 0);
+    }
+    EXPECT_TRUE(pm::test::readBytes(full) == earlier);
 }
 
 TEST(BuildReceiver, EachChunkIsOneLineUntilTheBuildIsCancelled)
@@ -940,6 +1060,8 @@ TEST_F(ConfigSteps, MissingDataAndScriptFilesEndTheBuild)
         std::string error;
     };
     const std::string data = fixture.m_dataFolder + "/Data/";
+    const std::string large = fixture.file("scripts/large.lua");
+    const std::string pipe = fixture.file("scripts/pipe.lua");
     const Case cases[] = {
         {"no constants file", "_constants.xml", "", 1023,
          "Error 1023: Could not locate constants file: " + data + "_constants.xml"},
@@ -947,12 +1069,28 @@ TEST_F(ConfigSteps, MissingDataAndScriptFilesEndTheBuild)
          "Error 1023: Could not locate constants file: " + data + "_ctrl_IDs.xml"},
         {"a global script file found nowhere", nullptr, "nowhere.lua", 1022,
          "Error 1022: Failed to load global include file: nowhere.lua"},
+        // One that is there but cannot be read says why.
+        {"a global script file one byte over the text limit", nullptr, large, 1022,
+         "Error 1022: Failed to load global include file: " + large +
+             " (File too large: 10485761 bytes, more than a text file may hold (10485760 "
+             "bytes))"},
+        {"a global script file that is a named pipe", nullptr, pipe, 1022,
+         "Error 1022: Failed to load global include file: " + pipe +
+             " (Not a regular file: a named pipe)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         SetUp();
         if (c.remove != nullptr)
             fs::remove(data + c.remove);
+        if (c.globalScript == large) {
+            writeFile(large, "-- a script\n");
+            fs::resize_file(large, 0xA00001);
+        }
+        if (c.globalScript == pipe && !fs::exists(pipe)) {
+            fs::create_directories(fs::path(pipe).parent_path());
+            ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        }
         if (!c.globalScript.empty()) {
             auto file = std::make_unique<CGlobalIncludeLuaFile>();
             file->m_Filename = c.globalScript;
@@ -1313,7 +1451,14 @@ TEST_F(PluginSteps, TheConstantsFileIsReadWithinItsLimitAndTellsLinesWithoutAVal
         {"names that just fit", "[Constants]\n" + names + last + "=1\n", 0,
          {"> Constant set: " + last + " = 1"}, "1.0"},
         {"one character more", "[Constants]\n" + names + "y" + last + "=1\n", 1027,
-         {"Error 1027: Could not read build constants file: " + fixture.file("consts.ini")},
+         {"Error 1027: Could not read build constants file: " + fixture.file("consts.ini") +
+          " (the names of its constants take more than 65534 characters)"},
+         "1.0"},
+        // A file one byte over what a text file may hold is told with its size.
+        {"one byte over the text limit", "[Constants]\n" + std::string(0xA00001 - 12, ';'),
+         1027,
+         {"Error 1027: Could not read build constants file: " + fixture.file("consts.ini") +
+          " (File too large: 10485761 bytes, more than a text file may hold (10485760 bytes))"},
          "1.0"},
     };
     fixture.m_app.m_unattended = true;
@@ -1392,7 +1537,9 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
          "Error 1033: Could not read plugin support file list: " + deps + " (Is a directory)",
          [](const std::string &path) { fs::create_directories(path); }},
         {"a support-file list larger than any list", 1, nullptr, 1033,
-         "Error 1033: Could not read plugin support file list: " + deps + " (larger than 10 MiB)",
+         "Error 1033: Could not read plugin support file list: " + deps +
+             " (File too large: 17179869184 bytes, more than a text file may hold (10485760 "
+             "bytes))",
          [](const std::string &path) {
              std::ofstream(path) << "x";
              fs::resize_file(path, std::uintmax_t(1) << 34);

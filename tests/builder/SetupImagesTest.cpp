@@ -7,8 +7,8 @@
 #include "project/settings/CMainWindowSettings.h"
 #include "project/screens/controls/CPMRCtrlSlideShow.h"
 #include "project/screens/drawing/HeadlessImage.h"
-#include "platform/HostFile.h"
 #include "project/screens/screens/CPMRScreenCustom.h"
+#include "platform/HostFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -450,6 +450,17 @@ TEST(SetupImages, AHugeSourceIsRefusedAndALongReadLooksAtTheStop)
     EXPECT_FALSE(converter.Convert(large, output, 5, 497, 362));
     EXPECT_TRUE(converter.Stopped());
     EXPECT_EQ(asked, 2);
+    EXPECT_EQ(output, "");
+    EXPECT_TRUE(fs::is_empty(out.path()));
+
+    // Once the file is read whole (two blocks and its end: three asks), the
+    // stop is looked at between the rows of its decoding as well.
+    asked = 0;
+    converter.SetStopCheck([&asked] { return ++asked == 6; });
+    EXPECT_FALSE(converter.Convert(large, output, 5, 497, 362));
+    EXPECT_TRUE(converter.Stopped());
+    EXPECT_EQ(asked, 6);
+    EXPECT_EQ(converter.GetLastError(), pm::errorText(ECANCELED));
     EXPECT_EQ(output, "");
     EXPECT_TRUE(fs::is_empty(out.path()));
 

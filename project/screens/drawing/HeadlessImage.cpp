@@ -473,12 +473,13 @@ std::uint32_t HeadlessImage::GetTypeForDepth(std::uint32_t format) const
     return format;
 }
 
-int HeadlessImage::ReadFromSource(ByteView data, std::uint32_t format, std::uint32_t page)
+int HeadlessImage::ReadFromSource(ByteView data, std::uint32_t format, std::uint32_t page,
+                                  const std::function<bool()> &stop)
 {
     FreeBits();
     PixelImage pixels;
     ImageReadResult result;
-    const int code = readImageData(data, format, page, pixels, result);
+    const int code = readImageData(data, format, page, pixels, result, stop);
     if (code != ResultOk)
         return code;
     m_image = std::move(pixels);
@@ -506,7 +507,7 @@ int HeadlessImage::LoadFile(const pm::HostPath &file, int format, int page)
 }
 
 int HeadlessImage::LoadFileBytes(const std::string *bytes, const pm::HostPath &file, int format,
-                                 int page)
+                                 int page, const std::function<bool()> &stop)
 {
     FreeBits();
     const std::string &path = file.native();
@@ -527,7 +528,7 @@ int HeadlessImage::LoadFileBytes(const std::string *bytes, const pm::HostPath &f
         return ImageCodeOpen;
     if (type == ImageTypeWmf || type == ImageTypeEmf)
         return ImageCodeBadMetafile;
-    return ReadFromSource(data, type, std::uint32_t(std::max(page, 0)));
+    return ReadFromSource(data, type, std::uint32_t(std::max(page, 0)), stop);
 }
 
 int HeadlessImage::LoadMemory(const void *data, std::size_t size, int format, int page)

@@ -34,7 +34,10 @@ public:
     int LoadMemory(const void *data, std::size_t size, int format, int page) override;
     // As LoadFile, from the file's bytes read already (null: the file could
     // not be read); the path names the image and its extension helps detection.
-    int LoadFileBytes(const std::string *bytes, const pm::HostPath &path, int format, int page);
+    // `stop` is looked at while the picture is decoded: true ends the load
+    // with ImageCodeStopped.
+    int LoadFileBytes(const std::string *bytes, const pm::HostPath &path, int format, int page,
+                      const std::function<bool()> &stop = {});
     int SaveFile(const pm::HostPath &path, int format) override;
     int Create(int width, int height, int bitsPerPixel) override;
     int Copy(const CISImageEx &source) override;
@@ -122,7 +125,8 @@ public:
     // Files.
     // The variant of a format code that suits the image's depth.
     std::uint32_t GetTypeForDepth(std::uint32_t format) const;
-    int ReadFromSource(ByteView data, std::uint32_t format, std::uint32_t page);
+    int ReadFromSource(ByteView data, std::uint32_t format, std::uint32_t page,
+                       const std::function<bool()> &stop = {});
     int WriteToDest(std::string &out, std::uint32_t format) const;
     ImageResolution GetResolutionForType(std::uint32_t format) const;
 

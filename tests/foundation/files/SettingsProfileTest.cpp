@@ -57,7 +57,9 @@ TEST(SettingsProfile, AProfileTooLargeToReadIsSetAsideNeverReplaced)
         pm::IniSettingsProfile profile(path);
         const pm::Status loaded = profile.load();
         ASSERT_FALSE(loaded.ok());
-        EXPECT_NE(loaded.message().find("larger than 10 MiB"), std::string::npos)
+        EXPECT_NE(loaded.message().find("File too large: 10485761 bytes, more than a text "
+                                        "file may hold (10485760 bytes)"),
+                  std::string::npos)
             << loaded.message();
         EXPECT_NE(loaded.message().find(path + aside), std::string::npos) << loaded.message();
         EXPECT_EQ(profile.GetProfileString("Recent File List", "File1", "none"), "none");
