@@ -1598,8 +1598,9 @@ TEST_F(EndToEnd, AStopEndsTheBuildInWhateverStepItIs)
                 ::kill(-group, SIGKILL);
             }
         }
-        if (!row.line.empty())
+        if (!row.line.empty()) {
             EXPECT_FALSE(fs::exists(dir.file("late.started"))) << "stopped in its step";
+        }
         if (row.line.empty() && !row.before) {
             // The program after the build runs once the setup is complete:
             // the setup stays whole in its place; the build says it stopped.
