@@ -139,8 +139,17 @@ bool processGroupRuns(int group)
         if (std::from_chars(name.data(), name.data() + name.size(), pid).ptr !=
             name.data() + name.size())
             continue;
-        std::ifstream in("/proc/" + name + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // A process that ends between the open and the read fails the read
+        // (ESRCH): it runs no more.
+        const int fd = ::open(("/proc/" + name + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        char bytes[4096];
+        const ssize_t got = ::read(fd, bytes, sizeof bytes - 1);
+        ::close(fd);
+        if (got <= 0)
+            continue;
+        const std::string stat(bytes, static_cast<std::size_t>(got));
         // "pid (name) state ppid pgrp ...": the name may hold blanks and ")".
         const std::size_t close = stat.rfind(')');
         char state = 0;
