@@ -57,12 +57,11 @@ bool CManifestInjection::InjectManifest(std::string_view executablePath,
     // The manifest is read whole: a pipe, a device or a folder at its name is
     // told with what it is, as a missing one is.
     std::string manifest;
-    errno = 0;
     if (const pm::Status read =
             pm::readWholeFile(pm::HostPath::fromNative(manifestPath), manifest,
                               pm::kManifestFileLimit);
         !read.ok()) {
-        m_dwLastError = errno ? static_cast<std::uint32_t>(errno) : EIO;
+        m_dwLastError = read.code() != 0 ? static_cast<std::uint32_t>(read.code()) : EIO;
         m_FailureText = "Could not read manifest file: " + manifestFile + " (" + read.message() +
                         ")";
         return false;

@@ -131,6 +131,19 @@ TEST(SetupConfigFile, ItemsFollowInTheRuntimesOrderWithWindowsPathsAndTheBuildTi
     EXPECT_TRUE(pm::test::readBytes(dir.file("again.dat")) == bytes);
 }
 
+// Writes the configuration file of a project whose one dependency module has
+// `file` as its support file; the build's messages go to `builder`.
+int writeWithSupportFile(const std::string &file, pm::test::RecordedMessages &builder)
+{
+    pm::test::TempDir dir;
+    auto module = std::make_unique<CSetupDependency>();
+    module->m_SupportFiles.push_back(std::make_unique<CDependencyFile>(file));
+    builder.Context().project.m_ProjectData.m_DependencyModules.push_back(std::move(module));
+    const pm::FixedClock clock(0);
+    builder.SetClock(clock);
+    return pm::CreateSetupConfigFile(builder.Context(), builder, dir.file("BWDATA.DAT"));
+}
+
 // Windows-1252 holds "é" but not "☃" or "中": a name the setup creates with
 // such a character is an error naming the file (no "?" ever becomes a file
 // name), any other text a warning naming the item.
@@ -222,15 +235,8 @@ TEST(SetupConfigFile, TextsTheSetupCannotHoldAreToldAndNamesEndTheBuild)
     };
     for (const auto &row : support) {
         SCOPED_TRACE(row.file);
-        pm::test::TempDir dir;
         pm::test::RecordedMessages builder;
-        auto module = std::make_unique<CSetupDependency>();
-        module->m_SupportFiles.push_back(std::make_unique<CDependencyFile>(row.file));
-        builder.Context().project.m_ProjectData.m_DependencyModules.push_back(std::move(module));
-        const pm::FixedClock clock(0);
-        builder.SetClock(clock);
-        EXPECT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, dir.file("BWDATA.DAT")),
-                  row.result);
+        EXPECT_EQ(writeWithSupportFile(row.file, builder), row.result);
         ASSERT_EQ(builder.lines.size(), 1u) << ::testing::PrintToString(builder.lines);
         EXPECT_EQ(builder.lines[0].rfind(row.told + row.file + "\"", 0), 0u) << builder.lines[0];
     }
@@ -358,15 +364,8 @@ TEST(SetupConfigFile, NamesWindowsCannotCreateEndTheBuildWithTheirReason)
     };
     for (const auto &row : support) {
         SCOPED_TRACE(row.file);
-        pm::test::TempDir dir;
         pm::test::RecordedMessages builder;
-        auto module = std::make_unique<CSetupDependency>();
-        module->m_SupportFiles.push_back(std::make_unique<CDependencyFile>(row.file));
-        builder.Context().project.m_ProjectData.m_DependencyModules.push_back(std::move(module));
-        const pm::FixedClock clock(0);
-        builder.SetClock(clock);
-        EXPECT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, dir.file("BWDATA.DAT")),
-                  row.messages.empty() ? 0 : 3011);
+        EXPECT_EQ(writeWithSupportFile(row.file, builder), row.messages.empty() ? 0 : 3011);
         EXPECT_EQ(builder.lines, row.messages);
     }
 }
