@@ -6,21 +6,34 @@
 #include "desktop/designer/Designer.h"
 #endif
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The stop signals are the program's before anything else of it runs (the
-// objects of every library of ours are made after this): a runner's stop
-// in the first moments of an unattended build ends it as a cancel does,
-// with its result and its last lines, never a killed process. Every other
-// run gives them back first thing.
-__attribute__((constructor(101))) void takeStopSignalsFirst()
+// Runs as soon as the system has loaded and linked the program and its
+// libraries, before the start-up code of any of them (a sanitizer's start-up,
+// linked in ahead of this, comes first); nothing is made yet, so it may only
+// set the process's signals.
+void takeSignalsFirst(int, char **, char **)
 {
+    // A write past the file-size limit (ulimit -f) fails with its reason, as
+    // any failed write does, rather than ending the program without a word.
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+    // A runner's stop in the first moments of an unattended build ends it as
+    // a cancel does, with its result and its last lines, never a killed
+    // process. Every other run gives the stop signals back first thing.
     pm::takeStopSignals();
 }
+
+__attribute__((section(".preinit_array"), used)) void (*const g_takeSignalsFirst)(int, char **,
+                                                                                   char **) =
+    takeSignalsFirst;
 
 } // namespace
 

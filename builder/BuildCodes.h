@@ -171,10 +171,6 @@ constexpr int kCodeSignToolFailed = 4304;
 constexpr int kTopBannerNoImage = 7000;
 // "Screen \"%s\" uses side banner style but no image file specified"
 constexpr int kSideBannerNoImage = 7001;
-// "Run before build program \"%s\" ended with exit code %d."
-constexpr int kBeforeBuildProgramExitCode = 7001;
-// "Run after build program \"%s\" ended with exit code %d."
-constexpr int kAfterBuildProgramExitCode = 7002;
 // "Custom output file segment size smaller than space needed for primer
 // file(s) and setup executable. Output file segment size has been increased
 // to: %s bytes"
@@ -213,5 +209,10 @@ constexpr int kFolderReferenceOutputFolder = 7501;
 // "This setup has no operating systems selected on the Requirements tab of
 // Project Settings."
 constexpr int kNoOperatingSystems = 7600;
+// "Run before build program \"%s\" ended with exit code %d." (a program the
+// build waited for)
+constexpr int kBeforeBuildProgramExitCode = 7700;
+// "Run after build program \"%s\" ended with exit code %d."
+constexpr int kAfterBuildProgramExitCode = 7701;
 
 } // namespace pm::build_codes

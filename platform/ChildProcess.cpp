@@ -181,8 +181,9 @@ void ChildProcess::closeDescriptors()
 }
 
 int ChildProcess::start(const std::string &program, const std::vector<std::string> &arguments,
-                        const std::string &workingFolder, bool captureOutput)
+                        const std::string &workingFolder, Output output)
 {
+    const bool captureOutput = output == Output::Captured;
     if (started())
         return EBUSY;
     if (program.empty())
@@ -210,6 +211,10 @@ int ChildProcess::start(const std::string &program, const std::vector<std::strin
         rc = ::posix_spawn_file_actions_adddup2(&setup.m_actions, outPipe[1], 1);
     if (rc == 0 && captureOutput)
         rc = ::posix_spawn_file_actions_adddup2(&setup.m_actions, errPipe[1], 2);
+    if (rc == 0 && output == Output::Discarded)
+        rc = ::posix_spawn_file_actions_addopen(&setup.m_actions, 1, "/dev/null", O_WRONLY, 0);
+    if (rc == 0 && output == Output::Discarded)
+        rc = ::posix_spawn_file_actions_adddup2(&setup.m_actions, 1, 2);
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
     // Descriptors opened elsewhere without close-on-exec stay ours.
     if (rc == 0)
@@ -222,9 +227,20 @@ int ChildProcess::start(const std::string &program, const std::vector<std::strin
     sigemptyset(&noSignals);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGALRM, SIGUSR1,
-                       SIGUSR2, SIGTSTP, SIGTTIN, SIGTTOU})
+    // What this process ignores or handles for its own sake (a reader that
+    // went away, a write past the file-size limit, the stops of a run) is
+    // the default again in the program.
+    for (int signal : {SIGPIPE, SIGXFSZ, SIGCHLD, SIGALRM, SIGUSR1, SIGUSR2, SIGTSTP, SIGTTIN,
+                       SIGTTOU})
         sigaddset(&defaults, signal);
+    // A stop signal ignored here was ignored by our starter (this program never
+    // ignores one itself): the program ignores it too, as it would have, had
+    // our starter started it.
+    for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+        struct sigaction current{};
+        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_IGN)
+            sigaddset(&defaults, signal);
+    }
     const short flags = POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
     if (rc == 0)
         rc = ::posix_spawnattr_setflags(&setup.m_attr, flags);

@@ -11,12 +11,18 @@ namespace pm {
 // One external program, started with an argument vector (never through a
 // shell), with standard input from /dev/null, no descriptors of ours, in a
 // process group of its own. Its standard output and error can be captured
-// through pipes that are read without ever blocking. A process that is still
+// through pipes that are read without ever blocking. It starts with the
+// signals' default actions, except a stop signal that this process's starter
+// ignored (nohup's SIGHUP), which it ignores too. A process that is still
 // running when its object goes away is cancelled, and every process is reaped.
 class ChildProcess
 {
 public:
     enum class Stream { Output, Error };
+    // Where the program's standard output and error go: where ours go, into
+    // pipes of ours, or into /dev/null (a program let run on after us holds
+    // nothing of ours open).
+    enum class Output { Inherited, Captured, Discarded };
 
     // Largest chunk handed to a reader.
     static constexpr std::size_t ChunkSize = 4096;
@@ -33,7 +39,14 @@ public:
     // without "/" is looked up on PATH. Gives 0, or the system's error number
     // (ENOENT for a missing program or working folder).
     [[nodiscard]] int start(const std::string &program, const std::vector<std::string> &arguments,
-                            const std::string &workingFolder, bool captureOutput);
+                            const std::string &workingFolder, Output output);
+    // The same; the output captured, or where ours goes.
+    [[nodiscard]] int start(const std::string &program, const std::vector<std::string> &arguments,
+                            const std::string &workingFolder, bool captureOutput)
+    {
+        return start(program, arguments, workingFolder,
+                     captureOutput ? Output::Captured : Output::Inherited);
+    }
 
     pid_t pid() const { return m_pid; }
     bool started() const { return m_pid > 0; }

@@ -51,8 +51,13 @@ void installRecorder(std::array<struct sigaction, kStopSignals.size()> &previous
     // Interrupted calls go on; the run polls the flag. The handler stays for
     // every stop signal: the second one, whichever it is, ends the process.
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < kStopSignals.size(); ++i)
-        ::sigaction(kStopSignals[i], &action, &previous[i]);
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        ::sigaction(kStopSignals[i], nullptr, &previous[i]);
+        // A stop signal the starter ignored (nohup's SIGHUP, the SIGINT of a
+        // background job) stays ignored, as it does for every program.
+        if (previous[i].sa_handler != SIG_IGN)
+            ::sigaction(kStopSignals[i], &action, nullptr);
+    }
 }
 
 } // namespace

@@ -182,8 +182,12 @@ int CBWExecute::RunProcess(const pm::HostPath &program, std::string_view argumen
         return Cancelled;
 
     pm::ChildProcess process;
+    // A program let run on holds none of our descriptors: whoever reads our
+    // output sees its end when we end, not when that program does.
     const int started = process.start(program.native(), argumentWords(program.native(), arguments),
-                                      workingFolder.native(), false);
+                                      workingFolder.native(),
+                                      wait ? pm::ChildProcess::Output::Inherited
+                                           : pm::ChildProcess::Output::Discarded);
     if (started != 0)
         return started;
     if (exitCode)

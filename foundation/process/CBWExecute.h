@@ -89,8 +89,10 @@ public:
 
     // Starts a program without capturing its output and, when asked, waits for
     // it while the windows stay responsive. The window state is kept for the
-    // callers' sake; programs here have no window to show. A program that is
-    // not waited for is reaped in the background when it ends. With a
+    // callers' sake; programs here have no window to show. A program waited
+    // for writes where we write; one that is not waited for writes into
+    // /dev/null, holds none of our descriptors and is reaped in the background
+    // when it ends. With a
     // `stopped` query, nothing starts once it answers true, and a program
     // waited for is ended with its process group when it does: both give 1223.
     [[nodiscard]] static int RunProcess(const pm::HostPath &program, std::string_view arguments,

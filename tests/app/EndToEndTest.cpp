@@ -32,6 +32,7 @@
 #include <functional>
 #include <string>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -352,13 +353,15 @@ protected:
         return dir.file(folder + "/" + name);
     }
 
-    // Runs the program as a starter does that held the stop signals back
-    // (blocked) and sent `signal` before the program began: it is there,
-    // waiting, at the program's first moment.
-    RunOutput runWithStopWaiting(const std::vector<std::string> &args, int signal) const
+    // Starts the program in the test's folder as a starter does that shapes
+    // the new process first: `shape` runs in it before the program does (only
+    // calls that are safe between fork and exec). What the program writes
+    // goes to files that waitForked reads.
+    pid_t startForked(const std::vector<std::string> &args,
+                      const std::function<void()> &shape) const
     {
-        const std::string out = dir.file("waiting.out");
-        const std::string err = dir.file("waiting.err");
+        const std::string out = dir.file("forked.out");
+        const std::string err = dir.file("forked.err");
         std::vector<std::string> words = {kProgram};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char *> argv;
@@ -368,13 +371,7 @@ protected:
         const std::string folder = dir.path();
         const pid_t pid = ::fork();
         if (pid == 0) {
-            // Only calls that are safe between fork and exec.
-            sigset_t stops;
-            sigemptyset(&stops);
-            for (const int stop : {SIGTERM, SIGINT, SIGHUP})
-                sigaddset(&stops, stop);
-            ::sigprocmask(SIG_BLOCK, &stops, nullptr);
-            ::kill(::getpid(), signal);
+            shape();
             const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
@@ -383,15 +380,53 @@ protected:
             ::execv(kProgram.c_str(), argv.data());
             ::_exit(127);
         }
-        RunOutput result;
         EXPECT_GT(pid, 0);
+        return pid;
+    }
+    // Waits for the end of a program startForked started.
+    RunOutput waitForked(pid_t pid) const
+    {
+        RunOutput result;
         int status = 0;
         if (pid <= 0 || ::waitpid(pid, &status, 0) != pid)
             return result;
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.out = pm::test::readBytes(out);
-        result.err = pm::test::readBytes(err);
+        result.out = pm::test::readBytes(dir.file("forked.out"));
+        result.err = pm::test::readBytes(dir.file("forked.err"));
         return result;
+    }
+
+    // Runs the program as a starter does that held the stop signals back
+    // (blocked) and sent `signal` before the program began: it is there,
+    // waiting, at the program's first moment.
+    RunOutput runWithStopWaiting(const std::vector<std::string> &args, int signal) const
+    {
+        return waitForked(startForked(args, [signal] {
+            sigset_t stops;
+            sigemptyset(&stops);
+            for (const int stop : {SIGTERM, SIGINT, SIGHUP})
+                sigaddset(&stops, stop);
+            ::sigprocmask(SIG_BLOCK, &stops, nullptr);
+            ::kill(::getpid(), signal);
+        }));
+    }
+
+    // A program that says "<name>.started" (its process id, its group's, in
+    // "<name>.pid") and waits until the file "release" is there, two minutes
+    // at most; then it says "<name>.finished". `first` runs before all that.
+    std::string releasedProgram(const std::string &name, const std::string &first = "") const
+    {
+        const std::string path = dir.file(name + ".sh");
+        const std::string marker = dir.file(name);
+        pm::test::writeBytes(path, "#!/bin/sh\n" + first +
+                                       "echo $$ > '" + marker + ".pid'\n"
+                                       ": > '" + marker + ".started'\n"
+                                       "n=0\n"
+                                       "while [ ! -e '" + dir.file("release") +
+                                       "' ] && [ $n -lt 2400 ]; do sleep 0.05; n=$((n+1)); done\n"
+                                       ": > '" + marker + ".finished'\n");
+        ::chmod(path.c_str(), 0755);
+        return path;
     }
 
     pm::test::TempDir dir;
@@ -1317,6 +1352,237 @@ TEST_F(EndToEnd, AStopInTheFirstMomentsEndsTheBuildAsACancelDoes)
     }
     const RunOutput version = runWithStopWaiting({"--version"}, SIGTERM);
     EXPECT_EQ(version.status, 128 + SIGTERM) << version.out << version.err;
+}
+
+// A stop signal the program's starter ignored (nohup's SIGHUP, the SIGINT of
+// a background job) stays ignored for the whole run, as it does for every
+// program; the stop signals it did not ignore still stop the build.
+TEST_F(EndToEnd, AStopSignalItsStarterIgnoredStaysIgnored)
+{
+    const std::string before = releasedProgram("before");
+    const std::string project = makeProject("app.pmr", [&](CDesignDoc &doc,
+                                                           const std::string &files) {
+        pm::test::writeBytes(files + "/readme.txt", "installed text\r\n");
+        addFile(doc, files, "readme.txt");
+        CBuildConfig &config = *doc.m_Content.m_BuildConfigs.GetConfigs().front();
+        config.m_OutputFolder = dir.file("out");
+        config.m_Platform = 1;
+        config.m_PreBuildProg = before;
+        config.m_PreBuildWait = 1;
+    });
+    const struct
+    {
+        int ignored;
+        int sent;
+        int result;
+    } rows[] = {
+        {SIGHUP, SIGHUP, 0},
+        {SIGINT, SIGINT, 0},
+        {SIGHUP, SIGTERM, 1000},
+        {SIGINT, SIGHUP, 1000},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.ignored);
+        SCOPED_TRACE(row.sent);
+        for (const char *marker : {"before.started", "before.pid", "before.finished", "release"})
+            fs::remove(dir.file(marker));
+        const int ignored = row.ignored;
+        const pid_t build = startForked({project, "/BUILD", "/STDOUT"}, [ignored] {
+            struct sigaction ignore{};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            ::sigaction(ignored, &ignore, nullptr);
+        });
+        ASSERT_GT(build, 0);
+        for (int i = 0; i < 2400 && !fs::exists(dir.file("before.started")); ++i)
+            ::usleep(50000);
+        EXPECT_TRUE(fs::exists(dir.file("before.started")));
+        // The signal comes while the build waits for its program; the program
+        // ends by itself once it has come.
+        EXPECT_EQ(::kill(build, row.sent), 0);
+        pm::test::writeBytes(dir.file("release"), "");
+        const RunOutput r = waitForked(build);
+        EXPECT_EQ(r.status, row.result & 0xFF) << r.out << r.err;
+        ASSERT_FALSE(crlfLines(r.out).empty()) << r.err;
+        EXPECT_EQ(crlfLines(r.out).back(), "Result: " + std::to_string(row.result));
+        EXPECT_EQ(r.out.find("> Stop requested by ") == std::string::npos, row.result == 0)
+            << r.out;
+        if (const int group = programGroup("before"); group > 0) {
+            EXPECT_TRUE(pm::test::processGroupEnds(group));
+        }
+    }
+}
+
+// What the programs before and after the build write, on standard output and
+// standard error, goes into the build's lines: into its log, and onto
+// standard output only with "/STDOUT".
+TEST_F(EndToEnd, TheProgramsBeforeAndAfterTheBuildWriteIntoTheBuildsLines)
+{
+    const auto script = [&](const std::string &name, const std::string &body) {
+        const std::string path = dir.file(name);
+        pm::test::writeBytes(path, "#!/bin/sh\n" + body);
+        ::chmod(path.c_str(), 0755);
+        return path;
+    };
+    const std::string before = script("before.sh", "printf 'before says\\nbefore again\\n'\n"
+                                                   "echo 'before complains' >&2\n");
+    // The last line of a program's output needs no line end.
+    const std::string after = script("after.sh", "printf 'after says'\nexit 5\n");
+    const std::string project = makeProject("app.pmr", [&](CDesignDoc &doc,
+                                                           const std::string &files) {
+        pm::test::writeBytes(files + "/readme.txt", "installed text\r\n");
+        addFile(doc, files, "readme.txt");
+        CBuildConfig &config = *doc.m_Content.m_BuildConfigs.GetConfigs().front();
+        config.m_OutputFolder = dir.file("out");
+        config.m_Platform = 1;
+        config.m_PreBuildProg = before;
+        config.m_PreBuildWait = 1;
+        config.m_PostBuildProg = after;
+        config.m_PostBuildWait = 1;
+    });
+    for (const bool echo : {false, true}) {
+        SCOPED_TRACE(echo ? "/STDOUT" : "no /STDOUT");
+        fs::remove(dir.file("build.log"));
+        std::vector<std::string> args = {project, "/BUILD", "/LOG:build.log"};
+        if (echo)
+            args.emplace_back("/STDOUT");
+        const RunOutput r = run(args);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        const std::string logText = pm::test::readBytes(dir.file("build.log"));
+        EXPECT_EQ(r.out, echo ? logText : std::string()) << "standard output";
+        const std::vector<std::string> log = crlfLines(logText);
+        const auto at = [&](const std::string &line) {
+            return std::find(log.begin(), log.end(), line) - log.begin();
+        };
+        const auto ranBefore = at("Running pre-build program: " + before);
+        const auto ranAfter = at("Running post-build program: " + after);
+        ASSERT_LT(ranAfter, static_cast<std::ptrdiff_t>(log.size())) << logText;
+        for (const char *line : {"before says", "before again", "before complains"}) {
+            SCOPED_TRACE(line);
+            EXPECT_GT(at(line), ranBefore) << logText;
+            EXPECT_LT(at(line), ranAfter) << logText;
+        }
+        EXPECT_EQ(at("after says"), ranAfter + 1) << logText;
+        EXPECT_EQ(log.back(), "Result: 0");
+    }
+}
+
+// A program after the build that the build does not wait for runs on with
+// none of the build's descriptors: whoever reads the build's output sees it
+// end when the build ends, while that program still runs.
+TEST_F(EndToEnd, AProgramTheBuildDoesNotWaitForKeepsNoneOfItsDescriptors)
+{
+    const std::string after = releasedProgram(
+        "after", "fds=\"$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\"\n"
+                 "echo \"$fds\" > '" + dir.file("after.fds") + "'\n");
+    struct Release
+    {
+        std::string file;
+        ~Release() { pm::test::writeBytes(file, ""); }
+    } release{dir.file("release")};
+    const std::string project = makeProject("app.pmr", [&](CDesignDoc &doc,
+                                                           const std::string &files) {
+        pm::test::writeBytes(files + "/readme.txt", "installed text\r\n");
+        addFile(doc, files, "readme.txt");
+        CBuildConfig &config = *doc.m_Content.m_BuildConfigs.GetConfigs().front();
+        config.m_OutputFolder = dir.file("out");
+        config.m_Platform = 1;
+        config.m_PostBuildProg = after;
+        config.m_PostBuildWait = 0;
+    });
+    pm::ChildProcess build;
+    ASSERT_EQ(build.start(kProgram, {project, "/BUILD", "/STDOUT"}, dir.path(), true), 0);
+    RunOutput r;
+    for (int i = 0; i < 2400 && !fs::exists(dir.file("after.started")); ++i) {
+        build.waitForActivity(50);
+        (void)build.readAvailable(pm::ChildProcess::Stream::Output, [&](std::string_view c) {
+            r.out += c;
+            return true;
+        });
+        (void)build.readAvailable(pm::ChildProcess::Stream::Error, [&](std::string_view c) {
+            r.err += c;
+            return true;
+        });
+    }
+    ASSERT_TRUE(fs::exists(dir.file("after.started"))) << r.out << r.err;
+    ASSERT_EQ(pm::test::readBytes(dir.file("after.fds")), "/dev/null\n/dev/null\n/dev/null\n");
+    EXPECT_TRUE(keepUntil(build, r, [&] { return build.finished() && build.outputClosed(); }, 120))
+        << "the build's output stays open while its program runs";
+    EXPECT_FALSE(fs::exists(dir.file("after.finished")));
+    r = finish(build, {}, std::move(r));
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    ASSERT_FALSE(crlfLines(r.out).empty());
+    EXPECT_EQ(crlfLines(r.out).back(), "Result: 0");
+    pm::test::writeBytes(dir.file("release"), "");
+    if (const int group = programGroup("after"); group > 0) {
+        EXPECT_TRUE(pm::test::processGroupEnds(group));
+    }
+}
+
+// A write past the file-size limit (ulimit -f) is a failed write like any
+// other: the signal it raises never ends the program. A scratch file of the
+// build is that build's error, with the file and the reason; the log is told
+// once and the build goes on without it. The program runs with the signal at
+// its default action, as a shell starts it.
+TEST_F(EndToEnd, AWritePastTheFileSizeLimitIsAFailedWrite)
+{
+    constexpr rlim_t kLimit = 1 << 20;
+    const std::string big = makeProject("big.pmr", [&](CDesignDoc &doc, const std::string &files) {
+        // Bytes no codec makes smaller: the compressed copy passes the limit.
+        pm::test::writeBytes(files + "/big.bin", noise(4 * kLimit, 75));
+        addFile(doc, files, "big.bin");
+        CBuildConfig &config = *doc.m_Content.m_BuildConfigs.GetConfigs().front();
+        config.m_OutputFolder = dir.file("out");
+        config.m_Platform = 1;
+    });
+    const std::string small = makeSimpleProject("small.pmr", "readme.txt", true);
+    // A log that has reached the limit takes no more lines.
+    const std::string log = dir.file("build.log");
+    pm::test::writeBytes(log, "");
+    ASSERT_EQ(::truncate(log.c_str(), kLimit), 0);
+    const auto limited = [] {
+        struct sigaction usual{};
+        usual.sa_handler = SIG_DFL;
+        sigemptyset(&usual.sa_mask);
+        ::sigaction(SIGXFSZ, &usual, nullptr);
+        const struct rlimit limit = {kLimit, kLimit};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(126);
+    };
+    const std::string tooLarge = pm::errorText(EFBIG);
+
+    {
+        SCOPED_TRACE("a scratch file");
+        const RunOutput r = waitForked(startForked({big, "/BUILD", "/STDOUT"}, limited));
+        EXPECT_NE(r.status, 128 + SIGXFSZ) << r.out << r.err;
+        const std::vector<std::string> lines = crlfLines(r.out);
+        ASSERT_FALSE(lines.empty()) << r.err;
+        // The error names the scratch file in the build's temporary folder.
+        const auto error = std::find_if(lines.begin(), lines.end(), [&](const std::string &line) {
+            return line.rfind("Error ", 0) == 0 &&
+                   line.find("(" + tooLarge + ")") != std::string::npos &&
+                   line.find("/_bw_pm_build_") != std::string::npos;
+        });
+        EXPECT_NE(error, lines.end()) << r.out;
+        EXPECT_EQ(lines.back().rfind("Result: ", 0), 0u) << r.out;
+        EXPECT_NE(lines.back(), "Result: 0");
+        EXPECT_NE(r.status, 0);
+        EXPECT_EQ(tempBuildFolders(), std::vector<std::string>{});
+        EXPECT_FALSE(fs::exists(dir.file("out/setup.exe")));
+    }
+    {
+        SCOPED_TRACE("the log");
+        const RunOutput r =
+            waitForked(startForked({small, "/BUILD", "/STDOUT", "/LOG:" + log}, limited));
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        const std::string told = "The build log is not written: " + log + " (" + tooLarge + ")";
+        EXPECT_NE(r.err.find("pellmoor: " + told + "\n"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(told, r.err.find(told) + 1), std::string::npos) << r.err;
+        ASSERT_FALSE(crlfLines(r.out).empty()) << r.err;
+        EXPECT_EQ(crlfLines(r.out).back(), "Result: 0");
+        EXPECT_EQ(fs::file_size(log), kLimit);
+        EXPECT_TRUE(pm::test::readSetup(dir.file("out/setup.exe")).ok);
+    }
 }
 
 // Settings the run cannot use are set aside; the run says so once, with the

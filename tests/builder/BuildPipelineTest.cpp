@@ -414,25 +414,31 @@ TEST_F(BuildPipeline, TheBuildCopysScreensTakeTheProjectsTheme)
         << "the document's screen is not the build's";
 }
 
+// A program that cannot start ends the build; one that ends with another
+// code than 0 is a warning of its own (no other warning of the build shares
+// its code), and the build goes on.
 TEST_F(BuildPipeline, BuildProgramsThatFailOrEndNonZero)
 {
     struct Case
     {
         const char *why;
-        std::string pre, preArgs, post;
+        std::string pre, preArgs, post, postArgs;
         int result;
         std::string line;
     };
     const std::string missing = fixture.file("no-such-tool");
     const Case cases[] = {
-        {"a pre-build program that cannot start", missing, "", "", 2001,
+        {"a pre-build program that cannot start", missing, "", "", "", 2001,
          "Error 2001: Run before build program \"" + missing +
              "\" could not be started (No such file or directory)."},
-        {"a post-build program that cannot start", "", "", missing, 2002,
+        {"a post-build program that cannot start", "", "", missing, "", 2002,
          "Error 2002: Run after build program \"" + missing +
              "\" could not be started (No such file or directory)."},
-        {"a waited-for program ending non-zero only warns", "/bin/sh", "-c \"exit 3\"", "", 0,
-         "Warning 7001: Run before build program \"/bin/sh\" ended with exit code 3."},
+        {"a waited-for program ending non-zero only warns", "/bin/sh", "-c \"exit 3\"", "", "", 0,
+         "Warning 7700: Run before build program \"/bin/sh\" ended with exit code 3."},
+        {"a waited-for post-build program ending non-zero only warns", "", "", "/bin/sh",
+         "-c \"exit 4\"", 0,
+         "Warning 7701: Run after build program \"/bin/sh\" ended with exit code 4."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -442,10 +448,35 @@ TEST_F(BuildPipeline, BuildProgramsThatFailOrEndNonZero)
         config->m_PreBuildCmdLine = c.preArgs;
         config->m_PreBuildWait = 1;
         config->m_PostBuildProg = c.post;
+        config->m_PostBuildCmdLine = c.postArgs;
         config->m_PostBuildWait = 1;
         EXPECT_EQ(pm::test::buildDocument(run, *doc, &settings), c.result);
-        EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), c.line), run.lines.end());
+        EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), c.line), run.lines.end())
+            << ::testing::PrintToString(run.lines);
     }
+}
+
+// What a program the build waits for writes is part of the build's lines,
+// right after the line that names the program: a line for each of its lines
+// (a CR LF end as a LF one), standard output and standard error alike, and
+// what follows its last line end.
+TEST_F(BuildPipeline, TheOutputOfAProgramWaitedForIsPartOfTheBuildsLines)
+{
+    config->m_PreBuildProg = "/bin/sh";
+    config->m_PreBuildCmdLine = "-c \"printf 'one\\r\\ntwo\\n\\nfour'\"";
+    config->m_PreBuildWait = 1;
+    config->m_PostBuildProg = "/bin/sh";
+    config->m_PostBuildCmdLine = "-c \"echo complaint >&2\"";
+    config->m_PostBuildWait = 1;
+    ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0);
+    const auto &lines = builder.lines;
+    const auto before = std::find(lines.begin(), lines.end(), "Running pre-build program: /bin/sh");
+    ASSERT_GE(std::distance(before, lines.end()), 5) << ::testing::PrintToString(lines);
+    EXPECT_EQ(std::vector<std::string>(before + 1, before + 5),
+              (std::vector<std::string>{"one", "two", "", "four"}));
+    const auto after = std::find(lines.begin(), lines.end(), "Running post-build program: /bin/sh");
+    ASSERT_GE(std::distance(after, lines.end()), 2) << ::testing::PrintToString(lines);
+    EXPECT_EQ(*(after + 1), "complaint");
 }
 
 TEST_F(BuildPipeline, TheSummaryListsEachCreatedFileWithItsSize)

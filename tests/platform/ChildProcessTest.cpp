@@ -8,10 +8,15 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fcntl.h>
+#include <initializer_list>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using pm::ChildProcess;
 using pm::test::TempDir;
@@ -211,4 +216,96 @@ TEST(ChildProcess, KillAllRunningEndsEveryWatchedProgramsGroup)
     EXPECT_EQ(watched.exitCode(), 128 + SIGKILL);
     EXPECT_TRUE(pm::test::processGroupRuns(free)) << "a program let run on is not ended";
     ::kill(-free, SIGKILL);
+}
+
+namespace {
+
+// Sets signals to be ignored until the scope ends.
+class IgnoredSignals
+{
+public:
+    explicit IgnoredSignals(std::initializer_list<int> signals)
+    {
+        for (const int signal : signals) {
+            struct sigaction ignore{};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            struct sigaction previous{};
+            ::sigaction(signal, &ignore, &previous);
+            m_previous.emplace_back(signal, previous);
+        }
+    }
+    ~IgnoredSignals()
+    {
+        for (const auto &[signal, previous] : m_previous)
+            ::sigaction(signal, &previous, nullptr);
+    }
+    IgnoredSignals(const IgnoredSignals &) = delete;
+    IgnoredSignals &operator=(const IgnoredSignals &) = delete;
+
+private:
+    std::vector<std::pair<int, struct sigaction>> m_previous;
+};
+
+// The signals a process ignores, from its status in /proc.
+std::uint64_t ignoredSignalsIn(const std::string &status)
+{
+    const std::size_t at = status.find("SigIgn:\t");
+    if (at == std::string::npos)
+        return 0;
+    return std::stoull(status.substr(at + 8, 16), nullptr, 16);
+}
+
+bool has(std::uint64_t mask, int signal)
+{
+    return (mask >> (signal - 1)) & 1u;
+}
+
+} // namespace
+
+// A program starts with the signals its starter had, less what this process
+// ignores for its own sake (a reader of its output that went away, a write
+// past the file-size limit): a stop signal that the starter ignored (nohup's
+// SIGHUP, a background job's SIGINT) stays ignored for the program too.
+TEST(ChildProcess, AProgramKeepsTheStopsItsStarterIgnoredAndNoneOfOurOwn)
+{
+    const IgnoredSignals ignored({SIGHUP, SIGINT, SIGPIPE, SIGXFSZ});
+    ChildProcess process;
+    ASSERT_EQ(process.start("/bin/cat", {"/proc/self/status"}, {}, true), 0);
+    const std::uint64_t mask = ignoredSignalsIn(outputOf(process));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(has(mask, SIGHUP));
+    EXPECT_TRUE(has(mask, SIGINT));
+    EXPECT_FALSE(has(mask, SIGPIPE));
+    EXPECT_FALSE(has(mask, SIGXFSZ));
+    EXPECT_FALSE(has(mask, SIGTERM));
+}
+
+// A program whose output is not wanted (one let run on after its starter
+// ends) writes into /dev/null: it holds none of its starter's descriptors,
+// so whoever reads the starter's output sees its end when the starter ends.
+TEST(ChildProcess, AProgramWhoseOutputIsNotWantedHoldsNoneOfOurDescriptors)
+{
+    TempDir dir;
+    const std::string fds = dir.file("fds");
+    // Read before the file is opened: the shell's own descriptors.
+    const std::string path =
+        script(dir, "fds.sh",
+               "all=\"$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\"\n"
+               "echo \"$all\" > '" + fds + "'");
+    const struct
+    {
+        ChildProcess::Output output;
+        const char *expected;
+    } rows[] = {
+        {ChildProcess::Output::Discarded, "/dev/null\n/dev/null\n/dev/null\n"},
+        {ChildProcess::Output::Captured, "/dev/null\npipe:"},
+    };
+    for (const auto &row : rows) {
+        ChildProcess process;
+        ASSERT_EQ(process.start(path, {}, {}, row.output), 0);
+        (void)outputOf(process);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(pm::test::readBytes(fds).rfind(row.expected, 0), 0u) << pm::test::readBytes(fds);
+    }
 }

@@ -257,6 +257,26 @@ TEST(InteractiveBuild, StopBuildEndsTheProgramTheBuildWaitsFor)
               lines.end());
 }
 
+// What the program before the build writes shows in the Output pane among
+// the build's other lines, right after the line that names the program.
+TEST(InteractiveBuild, TheProgramBeforeTheBuildWritesIntoTheOutputPane)
+{
+    namespace fs = std::filesystem;
+    BuildFixture b;
+    const std::string program = b.f.file("before.sh");
+    pm::test::writeBytes(program, "#!/bin/sh\necho 'sources prepared'\necho 'one warning' >&2\n");
+    fs::permissions(program, fs::perms::owner_all);
+    b.config().m_PreBuildProg = program;
+    b.config().m_PreBuildWait = 1;
+    (void)pm::runInteractiveBuild(*b.doc, b.windows);
+    const auto &lines = b.windows.log.lines;
+    const auto ran = std::find(lines.begin(), lines.end(), "Running pre-build program: " + program);
+    ASSERT_GE(std::distance(ran, lines.end()), 3) << ::testing::PrintToString(lines);
+    std::vector<std::string> written(ran + 1, ran + 3);
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"one warning", "sources prepared"}));
+}
+
 // The build works on its own copy of the configuration (the pipeline's tests
 // show the project's stays as it was); nothing is restored afterwards.
 TEST(InteractiveBuild, TheCollectedLogIsShownAndASecondBuildReturnsAtOnce)

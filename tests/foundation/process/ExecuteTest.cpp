@@ -183,8 +183,13 @@ TEST(Execute, RunProcessWaitsOrLetsTheProgramRunOn)
     EXPECT_TRUE(isGone(pid));
     EXPECT_GT(interaction.responsiveCalls, 0) << "the windows stay responsive while waiting";
 
+    // A program let run on writes into /dev/null: it holds none of our
+    // descriptors open after we end.
     const std::string marker = dir.file("ran");
-    const std::string free = script(dir, "free.sh", "touch '" + marker + "'");
+    const std::string free =
+        script(dir, "free.sh",
+               "all=\"$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\"\n"
+               "echo \"$all\" > '" + marker + "'");
     exitCode = -1;
     EXPECT_EQ(CBWExecute::RunProcess(host(free), {}, {}, false, 1, &exitCode, &pid), 0);
     EXPECT_EQ(exitCode, 0);
@@ -193,7 +198,7 @@ TEST(Execute, RunProcessWaitsOrLetsTheProgramRunOn)
     while (!isGone(pid) && std::chrono::steady_clock::now() < guard)
         ::usleep(10000);
     EXPECT_TRUE(isGone(pid));
-    EXPECT_TRUE(std::filesystem::exists(marker));
+    EXPECT_EQ(pm::test::readBytes(marker), "/dev/null\n/dev/null\n/dev/null\n");
 
     EXPECT_EQ(CBWExecute::RunProcess(host(dir.file("missing")), {}, {}, true, 1), ENOENT);
 }
