@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -103,9 +104,21 @@ protected:
     static void SetUpTestSuite()
     {
         s_data = new std::string(makeDataFolder(pm::test::sandboxRoot()));
+        // The runs start as a shell starts a program in the foreground, with
+        // the stop signals at their default action, whatever the starter of
+        // these tests ignored (nohup, a background job): a program keeps a
+        // stop signal ignored that its starter ignored.
+        for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+            struct sigaction usual{};
+            usual.sa_handler = SIG_DFL;
+            sigemptyset(&usual.sa_mask);
+            ::sigaction(kStopSignals[i], &usual, &s_stopActions[i]);
+        }
     }
     static void TearDownTestSuite()
     {
+        for (std::size_t i = 0; i < kStopSignals.size(); ++i)
+            ::sigaction(kStopSignals[i], &s_stopActions[i], nullptr);
         delete s_data;
         s_data = nullptr;
     }
@@ -432,9 +445,12 @@ protected:
     pm::test::TempDir dir;
     pm::test::ScopedEnvironment m_environment;
     static std::string *s_data;
+    static constexpr std::array<int, 3> kStopSignals = {SIGTERM, SIGINT, SIGHUP};
+    static std::array<struct sigaction, 3> s_stopActions;
 };
 
 std::string *EndToEnd::s_data = nullptr;
+std::array<struct sigaction, 3> EndToEnd::s_stopActions{};
 
 const std::string kNoProject = "Error (-4): Unattended build failed.  No project file was given.";
 const std::string kCannotOpen = "Error (-4): Unattended build failed.  Could not open project file: ";
