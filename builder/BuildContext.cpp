@@ -41,9 +41,7 @@ HostPath BuildContext::SourcePath(const StoredPath &expanded) const
 
 HostPath resolveBuildPath(const StoredPathResolver &paths, const StoredPath &expanded)
 {
-    if (expanded.text().find('\\') == std::string::npos)
-        return HostPath::fromNative(expanded.text());
-    return paths.resolve(expanded);
+    return paths.locate(expanded);
 }
 
 StoredPathResolver buildSourcePaths(const BuildWorkspace &environment)
@@ -57,8 +55,11 @@ StoredPathResolver buildSourcePaths(const BuildWorkspace &environment)
 
 StoredPathResolver buildSourcePaths(const HostPath &projectPath, const HostPath &programFolder)
 {
-    StoredPathResolver paths;
-    if (const HostPath folder = projectPath.folder(); !folder.empty())
+    // A relative path of the project starts at the project's folder, never
+    // at the folder the program was started in.
+    const HostPath folder = projectPath.folder();
+    StoredPathResolver paths(folder);
+    if (!folder.empty())
         paths.addFolder("#PROJECTFILEDIR#", folder);
     if (!programFolder.empty())
         paths.addFolder("#PMRDIR#", programFolder);

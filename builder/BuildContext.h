@@ -113,13 +113,15 @@ struct BuildEnvironment : BuildWorkspace
 };
 
 // The resolver of a build's sources for the project and program folders and
-// the theme folders of `environment`: no base folder, so a relative path
-// stays relative.
+// the theme folders of `environment`: its base folder is the project file's,
+// where a relative path of the project starts (a project never saved has
+// none).
 StoredPathResolver buildSourcePaths(const BuildWorkspace &environment);
 StoredPathResolver buildSourcePaths(const HostPath &projectPath, const HostPath &programFolder);
 // A path the project names, its constants expanded, as the host path the
-// build reads or writes: one without "\" is in host form already and stays
-// exactly as written (the log names it so); one with "\" is resolved by
+// build reads or writes (StoredPathResolver::locate): one without "\" is in
+// host form already and keeps its names as written (the log names it so),
+// below the project's folder when relative; one with "\" is resolved by
 // `paths`. A host path (a folder of the system, a scanned file, a path the
 // build already resolved) never comes here: it is read as it stands.
 HostPath resolveBuildPath(const StoredPathResolver &paths, const StoredPath &expanded);
@@ -170,9 +172,10 @@ struct BuildContext
     CSetupArchiveWriter *writer = nullptr;
     std::string tempFolder;
     // Where the files the project names lie on this machine: the project's
-    // folder ("#PROJECTFILEDIR#") and the program's ("#PMRDIR#") as they
-    // stand, whatever their names hold. The builder sets it as a build
-    // starts; a caller running single steps may set its own.
+    // folder ("#PROJECTFILEDIR#", and the start of every relative path) and
+    // the program's ("#PMRDIR#") as they stand, whatever their names hold.
+    // The builder sets it as a build starts; a caller running single steps
+    // may set its own.
     StoredPathResolver sourcePaths;
 
     // Whether the configuration's files and folders (output folder,
@@ -182,7 +185,7 @@ struct BuildContext
 
     // The host path of a source the project names, its constants expanded:
     // each source is resolved once, where the build expands its constants.
-    // A relative path stays relative (to the current folder).
+    // A relative path starts at the project's folder.
     HostPath SourcePath(const StoredPath &expanded) const;
 
     // Empties the project copy, the images, the message tables and the

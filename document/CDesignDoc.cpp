@@ -599,7 +599,7 @@ bool readEntryFacts(CSetupFileData &entry, const CSessionVariableManager &consta
 {
     const pm::StoredPath source(
         constants.ExpandVariables(entry.m_FldRef ? entry.m_Source : entry.m_FullName));
-    return entry.ReadFileFacts(paths.resolve(source).native(),
+    return entry.ReadFileFacts(paths.locate(source).native(),
                                versionExtensions.Find(entry.m_Ext, false) >= 0);
 }
 
@@ -639,7 +639,7 @@ pm::StoredPathResolver CDesignDoc::PathResolver() const
 pm::HostPath CDesignDoc::HostPathOf(std::string_view stored)
 {
     FillDesignTimeConstants();
-    return PathResolver().resolve(pm::StoredPath(m_Constants.ExpandVariables(std::string(stored))));
+    return PathResolver().locate(pm::StoredPath(m_Constants.ExpandVariables(std::string(stored))));
 }
 
 void CDesignDoc::RenameBuildConfiguration(std::string_view oldName, std::string_view newName)

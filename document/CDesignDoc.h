@@ -166,7 +166,7 @@ public:
     pm::StoredPathResolver PathResolver() const override;
     // The file of this machine a path of the project names: the design-time
     // constants of the current configuration expanded (loaded afresh), then
-    // resolved as PathResolver does.
+    // located as the build does (StoredPathResolver::locate).
     pm::HostPath HostPathOf(std::string_view stored);
 
     // --- Configuration-name lists of every item
@@ -206,6 +206,7 @@ public:
     }
     std::vector<pm::PackageView *> Packages() override;
     std::string GetThemeFilePath(std::string_view imageName, int overrideProjTheme) override;
+    pm::HostPath ProjectFile(std::string_view path) override { return HostPathOf(path); }
     std::string TempFilesFolder() const override
     {
         return m_workspace.m_Preferences.m_TempFilesFolder;

@@ -60,6 +60,16 @@ std::string joinWithBackslash(std::string_view folder, std::string_view name)
     return joined;
 }
 
+// "C:\Data", "c:/x", "C:": a path on a Windows drive, which lies on no
+// folder of this machine.
+bool onWindowsDrive(std::string_view text)
+{
+    if (text.size() < 2 || text[1] != ':')
+        return false;
+    const char letter = text[0];
+    return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+}
+
 } // namespace
 
 // ---- HostPath
@@ -207,11 +217,23 @@ HostPath StoredPathResolver::resolve(const StoredPath &path) const
         whole += rest;
         return HostPath::fromNative(normaliseHostPath(whole));
     }
-    if (!rest.empty() && rest.front() == '/')
-        return HostPath::fromNative(normaliseHostPath(rest));
-    if (m_base.empty())
+    if ((!rest.empty() && rest.front() == '/') || m_base.empty() || onWindowsDrive(rest))
         return HostPath::fromNative(normaliseHostPath(rest));
     return HostPath::fromNative(normaliseHostPath(m_base.native() + "/" + rest));
+}
+
+HostPath StoredPathResolver::locate(const StoredPath &path) const
+{
+    const std::string &text = path.text();
+    const bool namesConstant = std::any_of(m_folders.begin(), m_folders.end(),
+                                           [&](const Known &known) {
+                                               return beginsWithWhole(text, known.constant, true);
+                                           });
+    if (text.find('\\') != std::string::npos || namesConstant)
+        return resolve(path);
+    if (text.empty() || text.front() == '/' || m_base.empty() || onWindowsDrive(text))
+        return HostPath::fromNative(text);
+    return m_base / text;
 }
 
 StoredPath storeHostPath(const HostPath &picked, const HostPath &relativeTo,

@@ -129,8 +129,17 @@ public:
 
     const HostPath &baseFolder() const { return m_base; }
     // The host path `path` names; "" for an empty path. Relative paths are
-    // taken from the base folder (when there is one). The result is normalised.
+    // taken from the base folder (when there is one); a path on a Windows
+    // drive ("C:\Data") is nowhere below it and stays as it is, with "/"
+    // between its names. The result is normalised.
     HostPath resolve(const StoredPath &path) const;
+    // The host path a path of the project names once its constants are
+    // expanded. One without "\" (nor a known folder's constant) is in the
+    // host's form already and keeps its names exactly as written: absolute,
+    // it stands as it is; relative, it lies below the base folder. Any other
+    // is resolved as `resolve` does. Never the folder the program was
+    // started in, unless there is no base folder.
+    HostPath locate(const StoredPath &path) const;
 
 private:
     struct Known

@@ -224,15 +224,14 @@ HostPath CPMRThemeManager::StyleImageFile(std::string_view fileName, bool overri
                 FindThemeFile(folderOf(theme->m_folder), fileName, overrideProjTheme))
             return *std::move(file);
     }
-    if (fileName.find('\\') == std::string_view::npos)
-        return HostPath::fromNative(fileName);
     pm::StoredPathResolver paths =
         m_project != nullptr ? m_project->PathResolver() : pm::StoredPathResolver();
     // A name the Style page made the screen's own begins with a theme
     // folder, which stays as it stands whatever the project's resolver knows.
     for (HostPath &folder : ThemeFolders())
         paths.addFolder({}, std::move(folder));
-    return paths.resolve(pm::StoredPath(std::string(fileName)));
+    // A relative name is the project's, below its folder, as the build reads it.
+    return paths.locate(pm::StoredPath(std::string(fileName)));
 }
 
 std::vector<HostPath> CPMRThemeManager::ThemeFolders() const

@@ -75,9 +75,9 @@ public:
     std::string GetThemeFilePath(std::string_view fileName, bool overrideProjTheme) const;
     // The file on this machine a screen style's image name stands for: the
     // project theme's file (GetThemeFilePath), else the name as the build
-    // reads it: as it stands without a "\", else through the project's
-    // resolver, which knows the theme folders as they stand too. Empty for
-    // an empty name.
+    // reads it, through the project's resolver (StoredPathResolver::locate:
+    // a relative name below the project's folder), which knows the theme
+    // folders as they stand too. Empty for an empty name.
     pm::HostPath StyleImageFile(std::string_view fileName, bool overrideProjTheme) const;
     // The host folders themes are found in: each folder of the last load and
     // each theme's own folder, a "\" in their names part of them. A style's

@@ -6,6 +6,7 @@
 // stub tools, a fixed build time and no display.
 
 #include "fixtures/ImageFixtures.h"
+#include "fixtures/PeBuilder.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/images/ImageFiles.h"
 #include "platform/ChildProcess.h"
@@ -144,6 +145,16 @@ protected:
     {
         pm::ChildProcess child;
         return finish(child, args);
+    }
+    // Runs the program started in `folder`.
+    RunOutput runIn(const std::string &folder, const std::vector<std::string> &args) const
+    {
+        pm::ChildProcess child;
+        const int started = child.start(kProgram, args, folder, true);
+        EXPECT_EQ(started, 0) << kProgram;
+        if (started != 0)
+            return {};
+        return finish(child);
     }
     // Starts the program in the test's folder (unless it runs already) and
     // waits for its end, adding what it writes to `soFar`.
@@ -514,6 +525,93 @@ TEST_F(EndToEnd, AProjectPathIsTakenAsTheUserTypedIt)
               std::string::npos)
         << r.out;
     EXPECT_TRUE(pm::test::readSetup(dir.file("out/setup.exe")).ok);
+}
+
+// A project written elsewhere names its files, its programs and its output
+// folder relative to its own folder. Built from a shared folder where
+// another user left look-alikes at those names, the run takes every one from
+// the project's folder: the same setup as a run started there, no program of
+// the other user's run, none of their files packed.
+TEST_F(EndToEnd, AProjectsRelativePathsAreTakenInItsFolderWhereverTheRunStarts)
+{
+    const std::string folder = dir.file("proj");
+    const std::string shared = dir.file("shared");
+    const std::string ran = dir.file("ran.txt");
+    std::string why;
+    if (!pm::test::makeOthersFolder(shared, pm::test::OthersFolder::OwnedByAnother, why))
+        GTEST_SKIP() << why;
+    const auto plant = [&](const std::string &top, const std::string &who) {
+        const auto put = [&](const std::string &relative, const std::string &bytes,
+                             mode_t mode = 0644) {
+            const std::string path = top + "/" + relative;
+            fs::create_directories(fs::path(path).parent_path());
+            pm::test::writeBytes(path, bytes);
+            ::chmod(path.c_str(), mode);
+        };
+        const auto program = [&](const std::string &name) {
+            return "#!/bin/sh\necho " + who + " " + name + " >> '" + ran + "'\nexit 0\n";
+        };
+        put("files/readme.txt", who + " readme\r\n");
+        put("refs/found.txt", who + " found\r\n");
+        put("cert/test.cer", who + " certificate");
+        const std::uint8_t side = who == "project" ? 16 : 32;
+        put("files/setup.ico", pm::test::buildIconFile({{side, side, 32, false}}));
+        put("tools/pre.sh", program("pre"), 0755);
+        put("tools/sign.sh", program("sign"), 0755);
+        if (who != "project")
+            for (const auto &entry : fs::recursive_directory_iterator(top))
+                (void)::lchown(entry.path().c_str(), 65534, 65534);
+    };
+    plant(shared, "planted");
+    plant(folder, "project");
+    const std::string project = makeProject("proj/app.pmr", [&](CDesignDoc &doc,
+                                                                 const std::string &) {
+        addFile(doc, "files", "readme.txt");
+        auto reference = std::make_unique<CSetupFileData>();
+        reference->m_FldRef = 1;
+        reference->m_Source = "refs";
+        reference->m_FileName = "*.*";
+        reference->m_FullName = "refs\\*.*";
+        reference->m_Dest = "%AppFolder%";
+        doc.m_Content.m_ArchiveFiles.push_back(std::move(reference));
+        CBuildConfig &config = *doc.m_Content.m_BuildConfigs.GetConfigs().front();
+        config.m_OutputFolder = "out";
+        config.m_Platform = 1;
+        config.m_PreBuildProg = "tools\\pre.sh";
+        config.m_PreBuildWait = 1;
+        config.m_CodeSignSetups = 1;
+        config.m_CodeSigningTool = 0;
+        config.m_CodeSignLocation = "tools\\sign.sh";
+        config.m_CodeSignCertificateFile = "cert\\test.cer";
+        config.m_UseCustomIcon = 1;
+        config.m_CustomIconFile = "files\\setup.ico";
+    });
+    ASSERT_EQ(project, folder + "/app.pmr");
+
+    const RunOutput inFolder = runIn(folder, {project, "/BUILD", "/STDOUT"});
+    ASSERT_EQ(inFolder.status, 0) << inFolder.out << inFolder.err;
+    const std::string first = pm::test::readBytes(folder + "/out/setup.exe");
+    fs::remove(ran);
+    const RunOutput fromShared = runIn(shared, {project, "/BUILD", "/STDOUT"});
+    ASSERT_EQ(fromShared.status, 0) << fromShared.out << fromShared.err;
+
+    EXPECT_FALSE(first.empty());
+    EXPECT_TRUE(pm::test::readBytes(folder + "/out/setup.exe") == first) << "the setups differ";
+    EXPECT_FALSE(fs::exists(shared + "/out")) << "nothing is written where the run started";
+    const std::string programs = pm::test::readBytes(ran);
+    EXPECT_EQ(programs.find("planted"), std::string::npos) << programs;
+    EXPECT_TRUE(programs.starts_with("project pre\nproject sign\n")) << programs;
+    EXPECT_NE(fromShared.out.find("Running pre-build program: " + folder + "/tools/pre.sh\r\n"),
+              std::string::npos)
+        << fromShared.out;
+    const pm::test::SetupContents setup = pm::test::readSetup(folder + "/out/setup.exe");
+    ASSERT_TRUE(setup.ok) << setup.error;
+    std::vector<std::string> installed;
+    for (const pm::test::SetupDataItem &item : setup.items) {
+        if (!item.supportFile)
+            installed.push_back(item.decoded);
+    }
+    EXPECT_EQ(installed, (std::vector<std::string>{"project readme\r\n", "project found\r\n"}));
 }
 
 // Every path typed on the command line is a host path as it stands, from the

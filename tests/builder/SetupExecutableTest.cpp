@@ -1446,6 +1446,172 @@ TEST_F(WholeBuild, ProgramsBelowAProjectFolderWithABackslashAreTheOnesRun)
     }
 }
 
+// A project written elsewhere names its files relative to its own folder.
+// Built from another folder, one where another user left look-alikes at the
+// same names (and a program that would run as the author), the build takes
+// every file and program from the project's folder: the setup is the one a
+// build started in the project's folder makes, byte for byte, and nothing
+// of the other user's is run or packed.
+TEST_F(WholeBuild, RelativePathsStartAtTheProjectsFolderWhereverTheBuildIsStarted)
+{
+    const std::string project = fixture.file("proj");
+    const std::string shared = fixture.file("shared");
+    const std::string ran = fixture.file("ran.txt");
+    const std::string seen = fixture.file("seen.cer");
+    std::string why;
+    if (!pm::test::makeOthersFolder(shared, pm::test::OthersFolder::OwnedByAnother, why))
+        GTEST_SKIP() << why;
+    // Every file of the tree, in both folders; the other user's own theirs.
+    const auto plant = [&](const std::string &top, const std::string &who) {
+        const auto put = [&](const std::string &relative, const std::string &bytes,
+                             bool program = false) {
+            const std::string path = top + "/" + relative;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            writeBytes(path, bytes);
+            ::chmod(path.c_str(), program ? 0755 : 0644);
+        };
+        const auto program = [&](const std::string &name, const std::string &extra = "") {
+            return "#!/bin/sh\necho " + who + " " + name + " >> \"" + ran + "\"\n" + extra +
+                   "exit 0\n";
+        };
+        put("files/readme.txt", who + " readme");
+        put("files/other.txt", who + " other");
+        put("refs/found.txt", who + " found");
+        put("files/primer.txt", who + " primer");
+        put("files/dep.dll", who + " support");
+        put("files/app.ico", who + " icon");
+        put("scripts/g.lua", "g = '" + who + "'");
+        put("img/back.bmp", pm::test::encodedPicture(
+                                pm::test::gradientPicture(who == "project" ? 20 : 30, 10),
+                                ::ImageTypeBmp));
+        put("cert/test.cer", who + " certificate");
+        put("files/setup.ico", pm::test::buildIconFile(
+                                   {{static_cast<std::uint8_t>(who == "project" ? 16 : 32),
+                                     static_cast<std::uint8_t>(who == "project" ? 16 : 32), 32,
+                                     false}}));
+        put("tools/pre.sh", program("pre"), true);
+        put("tools/post.sh", program("post"), true);
+        // The signing tool keeps what the file after "/f" holds.
+        put("tools/sign.sh",
+            program("sign", "while [ $# -gt 0 ]; do\n"
+                            "  [ \"$1\" = /f ] && cat \"$2\" > \"" + seen + "\"\n"
+                            "  shift\n"
+                            "done\n"),
+            true);
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(top))
+            if (who != "project")
+                (void)::lchown(entry.path().c_str(), 65534, 65534);
+    };
+    plant(shared, "planted");
+
+    // Each path as a project written on Windows or here names it: relative,
+    // with "\\" or with "/".
+    const auto shape = [&](CDesignDoc &d, CBuildConfig &c) {
+        const auto archive = [&](const std::string &fullName) {
+            auto entry = std::make_unique<CSetupFileData>();
+            entry->m_FullName = fullName;
+            d.m_Content.m_ArchiveFiles.push_back(std::move(entry));
+        };
+        archive("files\\readme.txt");
+        archive("files/other.txt");
+        auto reference = std::make_unique<CSetupFileData>();
+        reference->m_FldRef = 1;
+        reference->m_Source = "refs";
+        reference->m_FileName = "*.*";
+        reference->m_FullName = "refs\\*.*";
+        d.m_Content.m_ArchiveFiles.push_back(std::move(reference));
+        auto primer = std::make_unique<CPrimerFile>();
+        primer->m_SourcePath = "files\\primer.txt";
+        d.m_Content.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
+        auto module = std::make_unique<CSetupDependency>();
+        module->m_Name = "Module";
+        module->m_SupportFiles.push_back(std::make_unique<CDependencyFile>("files\\dep.dll"));
+        d.m_Content.m_ProjectData.m_DependencyModules.push_back(std::move(module));
+        CMainWindowSettings &window = d.m_Content.m_ProjectData.m_MainWindowSettings;
+        window.m_UseCustomIcon = 1;
+        window.m_CustomIcon = "files\\app.ico";
+        window.m_ShowBackGroundWindow = 1;
+        window.m_WindowAppearance = 2;
+        window.m_ImageFile = "img/back.bmp";
+        auto script = std::make_unique<CGlobalIncludeLuaFile>();
+        script->m_Filename = "scripts\\g.lua";
+        d.m_Content.m_GlobalIncludes.GetFiles().push_back(std::move(script));
+        c.m_OutputFolder = "Output";
+        c.m_PreBuildProg = "tools\\pre.sh";
+        c.m_PreBuildWait = 1;
+        c.m_PostBuildProg = "tools/post.sh";
+        c.m_PostBuildWait = 1;
+        c.m_CodeSignSetups = 1;
+        c.m_CodeSigningTool = 0;
+        c.m_CodeSignLocation = "tools\\sign.sh";
+        c.m_CodeSignCertificateFile = "cert\\test.cer";
+        c.m_UseCustomIcon = 1;
+        c.m_CustomIconFile = "files\\setup.ico";
+    };
+    // A build started in `folder`: its lines and what the signing tool saw.
+    struct Built
+    {
+        int result = -1;
+        std::vector<std::string> lines;
+        std::string setup;
+        std::string ran;
+        std::string certificate;
+    };
+    const auto buildFrom = [&](const std::string &folder) {
+        restartWithProjectIn(project);
+        plant(project, "project");
+        std::filesystem::remove(ran);
+        std::filesystem::remove(seen);
+        shape(*doc, *config);
+        Built built;
+        {
+            const pm::test::ScopedWorkingDirectory there(folder);
+            SetupBuilder building;
+            prepareBuild(building);
+            building.SetLatestFileTime(fixture.m_clock.now());
+            built.result = building.Build(&settings);
+            built.lines = building.lines;
+        }
+        built.setup = readBytes(project + "/Output/setup.exe");
+        built.ran = readBytes(ran);
+        built.certificate = readBytes(seen);
+        return built;
+    };
+
+    const Built inProject = buildFrom(project);
+    ASSERT_EQ(inProject.result, 0) << ::testing::PrintToString(inProject.lines);
+    const Built elsewhere = buildFrom(shared);
+    ASSERT_EQ(elsewhere.result, 0) << ::testing::PrintToString(elsewhere.lines);
+
+    EXPECT_FALSE(inProject.setup.empty());
+    EXPECT_TRUE(elsewhere.setup == inProject.setup) << "the setups differ";
+    // The signing tool runs once for each file it signs.
+    EXPECT_EQ(elsewhere.ran.find("planted"), std::string::npos) << elsewhere.ran;
+    EXPECT_TRUE(elsewhere.ran.starts_with("project pre\nproject sign\n")) << elsewhere.ran;
+    EXPECT_TRUE(elsewhere.ran.ends_with("project sign\nproject post\n")) << elsewhere.ran;
+    EXPECT_EQ(elsewhere.certificate, "project certificate");
+    EXPECT_TRUE(std::find(elsewhere.lines.begin(), elsewhere.lines.end(),
+                          "Running pre-build program: " + project + "/tools/pre.sh") !=
+                elsewhere.lines.end())
+        << ::testing::PrintToString(elsewhere.lines);
+    EXPECT_FALSE(exists(shared + "/Output")) << "no setup in the folder the build started in";
+
+    const pm::test::SetupContents setup = pm::test::readSetup(project + "/Output/setup.exe");
+    ASSERT_TRUE(setup.ok) << setup.error;
+    std::vector<std::string> packed;
+    for (const pm::test::SetupDataItem &item : setup.items)
+        packed.push_back(item.decoded);
+    for (const std::string &expected :
+         {"project readme", "project other", "project found", "project support"})
+        EXPECT_NE(std::find(packed.begin(), packed.end(), expected), packed.end()) << expected;
+    EXPECT_EQ(setup.headerFile("primer.txt"), "project primer");
+    EXPECT_EQ(setup.headerFile("bwsetup.ico"), "project icon");
+    for (const pm::test::SetupHeaderFile &header : setup.headerFiles)
+        EXPECT_EQ(header.data.find("planted"), std::string::npos) << header.name;
+    for (const std::string &bytes : packed)
+        EXPECT_EQ(bytes.find("planted"), std::string::npos) << bytes;
+}
+
 // A source that is no regular file never holds the build: a named pipe in a
 // referenced folder is no file of it, and a device named as an image or as
 // the launcher's icon is that source's own error, given before a byte of it

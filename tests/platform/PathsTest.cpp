@@ -72,6 +72,42 @@ TEST(Paths, TheLongestKnownFolderWins)
     EXPECT_EQ(pm::StoredPathResolver().resolve(StoredPath("a\\b")).native(), "a/b");
 }
 
+// A path of the project, its constants expanded, as the build and the
+// designer read it: a relative one starts at the project's folder whatever
+// folder the program was started in.
+TEST(Paths, LocatingAProjectsPathStartsARelativeOneAtTheProjectsFolder)
+{
+    struct Row
+    {
+        const char *stored;
+        const char *host;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"tools/pre.sh", "/home/u/a\\b/tools/pre.sh", "host form, below the project's folder"},
+        {"tools\\pre.sh", "/home/u/a\\b/tools/pre.sh", "Windows form, below it too"},
+        {"pre.sh", "/home/u/a\\b/pre.sh", "a bare name"},
+        {"./files/../x.txt", "/home/u/a\\b/./files/../x.txt",
+         "host form keeps its names as written"},
+        {"..\\shared\\x.txt", "/home/u/shared/x.txt", "\"..\" climbs out of it"},
+        {"/opt/x/../y.txt", "/opt/x/../y.txt", "an absolute host path stands as it is"},
+        {"#PROJECTFILEDIR#/files/a.txt", "/home/u/a\\b/files/a.txt",
+         "the constant of the project's folder, with either separator"},
+        {"C:\\Output", "C:/Output", "a Windows drive lies below no folder of this machine"},
+        {"c:/Output", "c:/Output", "nor in host form"},
+        {"", "", "nothing stays nothing"},
+    };
+    const HostPath folder = HostPath::fromNative("/home/u/a\\b");
+    pm::StoredPathResolver resolver(folder);
+    resolver.addFolder("#PROJECTFILEDIR#", folder);
+    for (const Row &row : rows)
+        EXPECT_EQ(resolver.locate(StoredPath(row.stored)).native(), row.host) << row.why;
+    EXPECT_EQ(resolver.resolve(StoredPath("C:\\Output\\x")).native(), "C:/Output/x");
+    // A project never saved has no folder: its relative paths stay relative.
+    EXPECT_EQ(pm::StoredPathResolver().locate(StoredPath("tools/pre.sh")).native(),
+              "tools/pre.sh");
+}
+
 TEST(Paths, StoringAPickedPathAndReadingItBack)
 {
     struct Row

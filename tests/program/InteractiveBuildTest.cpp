@@ -317,9 +317,10 @@ TEST(InteractiveBuild, TheCollectedLogIsShownAndASecondBuildReturnsAtOnce)
 
 TEST(InteractiveBuild, TheOutputFileIsLookedForWhereTheBuildWritesIt)
 {
-    // The build takes a relative output folder as it stands (from the current
-    // folder) and keeps the project's folder whole whatever its name holds;
-    // the question before overwriting must name that very file.
+    // The build takes a relative output folder below the project's folder
+    // (never the folder the program was started in) and keeps the project's
+    // folder whole whatever its name holds; the question before overwriting
+    // must name that very file.
     BuildFixture b;
     const std::string project = b.f.file("My\\Project") + "/setup.pmr";
     b.doc->SetPathName(pm::HostPath::fromNative(project));
@@ -329,8 +330,9 @@ TEST(InteractiveBuild, TheOutputFileIsLookedForWhereTheBuildWritesIt)
         std::string expected;
     };
     const std::vector<Row> rows = {
-        {"rel\\out\\", "rel/out/setup.exe"},
-        {"rel/out", "rel/out/setup.exe"},
+        {"rel\\out\\", b.f.file("My\\Project") + "/rel/out/setup.exe"},
+        {"rel/out", b.f.file("My\\Project") + "/rel/out/setup.exe"},
+        {"C:\\Output", "C:/Output/setup.exe"},
         {b.f.file("out") + "//", b.f.file("out/setup.exe")},
         {b.f.file("My\\Project") + "\\Output", b.f.file("My\\Project") + "/Output/setup.exe"},
     };

@@ -6,6 +6,11 @@
 
 #include "../document/DocumentFixture.h"
 #include "document/CDesignDoc.h"
+#include "fixtures/ImageFixtures.h"
+#include "foundation/images/ImageFiles.h"
+#include "project/screens/controls/CPMRCtrlScrollingText.h"
+#include "project/screens/controls/CPMRCtrlSlideShow.h"
+#include "project/screens/screens/ScreenProjectServices.h"
 #include "reports/CSetupReporter.h"
 #include "scripting/conversion/HtmlText.h"
 #include "support/RecordingOutput.h"
@@ -167,6 +172,103 @@ TEST_F(ReportTest, HeaderOfASavedProjectShowsItsPathAndFileTimes)
                              "<b>Accessed:</b>  Tuesday, November 14, 2023 - 22:13:20<br>"})
         EXPECT_TRUE(contains(made.bytes, line)) << line;
     EXPECT_TRUE(contains(made.bytes, "<b>Report Date:</b>  14-Nov-23  10:13:20 PM<br>"));
+}
+
+// A project written elsewhere names its files relative to its own folder.
+// Opened in the designer started in a shared folder where another user left
+// look-alikes at those names, the document sees the project's own: the file
+// list's status and facts, the screens' pictures and text files, the report;
+// and saving it again keeps every path as written.
+TEST_F(ReportTest, AProjectOpenedFromAnotherFolderShowsAndReportsItsOwnFiles)
+{
+    const std::string folder = fixture.file("proj");
+    const std::string shared = fixture.file("shared");
+    std::string why;
+    if (!pm::test::makeOthersFolder(shared, pm::test::OthersFolder::OwnedByAnother, why))
+        GTEST_SKIP() << why;
+    const auto plant = [&](const std::string &top, const std::string &who, std::size_t size) {
+        const auto put = [&](const std::string &relative, const std::string &bytes) {
+            const std::string path = top + "/" + relative;
+            fs::create_directories(fs::path(path).parent_path());
+            pm::test::writeBytes(path, bytes);
+        };
+        put("files/readme.txt", std::string(size, 'r'));
+        put("files/other.txt", std::string(size + 1, 'o'));
+        put("refs/found.txt", who);
+        put("files/licence.txt", who + " licence");
+        if (who == "project")
+            put("img/slide.bmp", "a picture only the project has");
+        put("img/top.bmp", pm::test::encodedPicture(
+                               pm::test::gradientPicture(static_cast<std::uint32_t>(size), 8),
+                               ::ImageTypeBmp));
+        if (who != "project")
+            for (const auto &entry : fs::recursive_directory_iterator(top))
+                (void)::lchown(entry.path().c_str(), 65534, 65534);
+    };
+    plant(folder, "project", 11);
+    plant(shared, "planted", 97);
+
+    const std::string project = folder + "/Project.pmr";
+    doc->OnNewDocument();
+    const auto add = [&](const std::string &source, const std::string &name,
+                         const std::string &fullName, int folderReference) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_Source = source;
+        entry->m_FileName = name;
+        entry->m_FullName = fullName;
+        entry->m_FldRef = static_cast<std::uint8_t>(folderReference);
+        doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
+    };
+    add("files", "readme.txt", "files\\readme.txt", 0);
+    add("files", "other.txt", "files/other.txt", 0);
+    add("refs", "*.*", "refs\\*.*", 1);
+    ASSERT_TRUE(doc->OnSaveDocument(pm::HostPath::fromNative(project)).ok());
+    const std::string saved = pm::test::readBytes(project);
+    doc.reset();
+
+    const pm::test::ScopedWorkingDirectory there(shared);
+    doc = fixture.makeDocument();
+    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(project)).ok());
+    // The file list's status: each row's file found, with its size.
+    const std::vector<std::uint64_t> sizes = {11, 12, 0};
+    ASSERT_EQ(doc->m_Content.m_ArchiveFiles.size(), sizes.size());
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        CSetupFileData &entry = *doc->m_Content.m_ArchiveFiles[i];
+        SCOPED_TRACE(entry.m_FullName);
+        EXPECT_TRUE(doc->ReadFileVersionInfo(entry));
+        if (entry.m_FldRef == 0)
+            EXPECT_EQ(entry.m_Size, sizes[i]);
+    }
+    // The screens' pictures and text files, as the preview reads them.
+    pm::ScreenProjectServices &services = pm::screenProjectServices();
+    EXPECT_EQ(services.GetThemeFilePath("img/top.bmp", 1), folder + "/img/top.bmp");
+    EXPECT_EQ(services.GetThemeFilePath("img\\top.bmp", 1), folder + "/img/top.bmp");
+    for (const char *licence : {"files\\licence.txt", "files/licence.txt"}) {
+        std::string text;
+        EXPECT_EQ(ReadTextFileToString(licence, text), kTextFileRead) << licence;
+        EXPECT_EQ(text, "project licence") << licence;
+    }
+    CPMRCtrlSlideShow billboard;
+    billboard.m_ImageFiles = {"img/slide.bmp", "img\\slide.bmp"};
+    EXPECT_TRUE(billboard.CollectImages()) << "the billboard's pictures are there";
+    // The report gives the sizes the list shows.
+    pm::ReportSelection files;
+    files.Files = true;
+    const ReportRun made = run(files, fixture.file("report.htm"));
+    ASSERT_TRUE(made.result);
+    EXPECT_TRUE(contains(made.bytes, "<b>File size:</b>  11 bytes<br>")) << made.bytes;
+    EXPECT_TRUE(contains(made.bytes, "<b>File size:</b>  12 bytes<br>")) << made.bytes;
+    EXPECT_FALSE(contains(made.bytes, "97 bytes")) << made.bytes;
+
+    // Saved again, the project keeps its paths as they were written.
+    ASSERT_TRUE(doc->OnSaveDocument(pm::HostPath::fromNative(project)).ok());
+    const std::string again = pm::test::readBytes(project);
+    for (const char *path : {"<FullName>files\\readme.txt</FullName>",
+                             "<FullName>files/other.txt</FullName>", "<Source>refs</Source>"}) {
+        EXPECT_TRUE(contains(saved, path)) << path;
+        EXPECT_TRUE(contains(again, path)) << path;
+    }
+    EXPECT_FALSE(fs::exists(shared + "/Project.pmr"));
 }
 
 TEST_F(ReportTest, WithoutTheStyleSheetTheHeadHoldsTheCharsetAndTitleOnly)

@@ -220,13 +220,15 @@ void installSheetPages(SettingsSheetCommands &sheets)
         CDesignDoc &doc = context.document;
         return std::make_unique<OwnPages>([&doc] {
             CProjectData &data = doc.m_Content.m_ProjectData;
+            auto *skins = new CProjectSkinsPage(data);
+            skins->SetFileLocator([&doc](std::string_view path) { return doc.HostPathOf(path); });
             return std::vector<QWidget *>{
                 withHelp(new CGenDesignSessionVariablesPg(doc.m_Content.m_SessionVars)),
                 withHelp(new CAppearanceBGWindowPage(data.m_MainWindowSettings)),
                 withHelp(new CSystemRequirementsPage(data.m_SetupRequirements)),
                 withHelp(new CProjSettingsLogsPage(data)),
                 withHelp(new CGenDesignOptions(data)),
-                withHelp(new CProjectSkinsPage(data)),
+                withHelp(skins),
             };
         });
     });

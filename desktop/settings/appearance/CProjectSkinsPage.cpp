@@ -134,13 +134,14 @@ void CProjectSkinsPage::FillSubStyles(const std::string &select)
     m_subStyles->addItem(QString());
     if (!m_use || m_file.empty())
         return;
-    if (!pm::pathExists(pm::HostPath::fromNative(m_file))) {
+    const pm::HostPath file = m_locate ? m_locate(m_file) : pm::HostPath::fromNative(m_file);
+    if (!pm::pathExists(file)) {
         // A file that is gone keeps the stored style: it may come back.
         m_subStyles->setCurrentIndex(-1);
         return;
     }
     std::vector<std::string> names;
-    CProjectData::ReadThemesIni(m_file, names);
+    CProjectData::ReadThemesIni(file.native(), names);
     std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
         return QString::localeAwareCompare(pm::toQString(a), pm::toQString(b)) < 0;
     });

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "desktop/common/sheets/CBWPropertyPage.h"
+#include "platform/Paths.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 class CProjectData;
 class QCheckBox;
@@ -33,6 +36,13 @@ public:
     };
     SkinSettings GetSkinSettings() const { return {m_use ? 1 : 0, m_file, m_subStyle}; }
 
+    // Where the skin file the project names lies on this machine (the
+    // project's paths start at its folder); none: the name as it stands.
+    void SetFileLocator(std::function<pm::HostPath(std::string_view)> locate)
+    {
+        m_locate = std::move(locate);
+    }
+
     void OnInitDialog() override;
     void OnSetActive() override;
     bool OnKillActive() override;
@@ -59,6 +69,7 @@ private:
     bool m_use;
     std::string m_file;
     std::string m_subStyle;
+    std::function<pm::HostPath(std::string_view)> m_locate;
 
     QCheckBox *m_useCheck;
     QLabel *m_fileLabel;

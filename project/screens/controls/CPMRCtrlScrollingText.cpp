@@ -4,6 +4,7 @@
 #include "project/screens/languages/CPMRMessageDuplicator.h"
 #include "project/screens/languages/CPMRMessageID.h"
 #include "project/screens/screens/CPMRScreenBase.h"
+#include "project/screens/screens/ScreenProjectServices.h"
 #include "project/screens/drawing/CStyleData.h"
 #include "project/screens/windows/MaskedEditWindow.h"
 #include "project/screens/drawing/ScreenSystemMetrics.h"
@@ -408,7 +409,7 @@ std::string CPMRCtrlScrollingText::WrapHtml(std::string_view text)
 int ReadTextFileToString(std::string_view path, std::string &text)
 {
     std::string read;
-    const int result = CBWTextFile::ReadFile(pm::HostPath::fromStoredText(path), read);
+    const int result = CBWTextFile::ReadFile(pm::screenProjectServices().ProjectFile(path), read);
     if (result != CBWTextFile::ReadOk)
         return result;
     read.erase(std::remove(read.begin(), read.end(), '\0'), read.end());

@@ -117,7 +117,8 @@ enum ScrollingTextFileResult {
     kTextFileTooLarge = 3,
 };
 
-// Reads a whole text file (decoded as the program reads text files; larger
+// Reads a whole text file, a path of the project found as the project's
+// services find it (decoded as the program reads text files; larger
 // than 10 MB is refused). 0 with the text, else 1 not found, 2 cannot be
 // opened, 3 too large; `text` is left alone on failure. Zero characters are
 // left out, as a text window cannot show them.

@@ -26,12 +26,12 @@ void writeFlag(CXmlDocument &doc, std::string_view name, std::int32_t flag)
     WriteXmlUInt(doc, name, static_cast<std::uint32_t>(flag));
 }
 
-// A picture's path as the project stores it; nothing here knows the
-// project's folder, so either separator separates.
+// A picture's path as the project stores it, found where the project's build
+// reads it.
 bool isExistingFile(const std::string &path)
 {
     pm::FileStatus status;
-    return GetFileStatus(pm::HostPath::fromStoredText(path).native(), status)
+    return GetFileStatus(pm::screenProjectServices().ProjectFile(path).native(), status)
            && (status.attributes & pm::kFileAttributeDirectory) == 0;
 }
 
@@ -134,8 +134,10 @@ bool CPMRCtrlSlideShow::CreateWnd(pm::ScreenParentWindow *parent, CPMRScreenBase
     show.SetTimerInterval(m_Timer);
     show.SetOwnerControl(this);
     show.SetShuffle(m_Shuffle != 0);
+    // The show is given the files themselves; the control keeps the names
+    // as the project stores them.
     for (const std::string &file : m_ImageFiles)
-        show.AddImageFile(file, -1);
+        show.AddImageFile(pm::screenProjectServices().ProjectFile(file).native(), -1);
     return true;
 }
 

@@ -33,6 +33,11 @@ std::string ScreenProjectServices::GetThemeFilePath(std::string_view imageName, 
     return std::string(imageName);
 }
 
+HostPath ScreenProjectServices::ProjectFile(std::string_view path)
+{
+    return HostPath::fromStoredText(path);
+}
+
 std::string ScreenProjectServices::TempFilesFolder() const
 {
     return {};

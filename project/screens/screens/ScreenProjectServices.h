@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Paths.h"
 #include "platform/Replaceable.h"
 
 #include <cstdint>
@@ -50,8 +51,9 @@ public:
 // What the screen model needs of the project it belongs to. The project
 // document installs itself for its whole life; without a project the defaults
 // answer: no variables (texts unchanged), not building, "UserProfile" 1, no
-// packages, image names unchanged, no temporary-files folder, no image list,
-// no installed languages, no image converter. A screen asked to follow the
+// packages, image names unchanged, paths with either separator and no
+// project folder, no temporary-files folder, no image list, no installed
+// languages, no image converter. A screen asked to follow the
 // project's languages without installed languages keeps its tables and
 // reports a failed check (PM_CHECK): it would otherwise drop every text. An
 // image added without a project reports one too: the setup would lack it.
@@ -73,6 +75,11 @@ public:
     // name stands for as the project's build reads it (the name itself
     // without a project).
     virtual std::string GetThemeFilePath(std::string_view imageName, int overrideProjTheme);
+    // The file of this machine a path the project names stands for (a
+    // screen's text file, a billboard's picture), as the project's build
+    // reads it: a relative path starts at the project file's folder, never at
+    // the folder the program was started in.
+    virtual HostPath ProjectFile(std::string_view path);
     // The designer preference "TempFilesFolder".
     virtual std::string TempFilesFolder() const;
     // Appends an image (path, kind) to the build's image list.

@@ -14,6 +14,8 @@
 #include "document/CDesignDoc.h"
 #include "foundation/files/SettingsProfile.h"
 #include "foundation/records/BWEvent.h"
+#include "foundation/text/TextCodec.h"
+#include "platform/pe/PeWriter.h"
 #include "project/build/CBuildConfig.h"
 #include "project/build/CBuildConfigManager.h"
 #include "project/files/CPMRPackage.h"
@@ -26,6 +28,7 @@
 #include "desktop/screens/editor/lists/CScreensWhileInstallingPage.h"
 #include "desktop/scripteditor/CBWCodeEditorWnd.h"
 #include "desktop/scripteditor/panel/CScriptEditorEmbedded.h"
+#include "desktop/settings/appearance/CProjectSkinsPage.h"
 #include "desktop/settings/build/CBldSettingsSetupFile.h"
 #include "desktop/settings/languages/CLanguageManager.h"
 #include "desktop/settings/packages/CPackagesPage.h"
@@ -50,9 +53,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -594,6 +600,53 @@ TEST(SheetParts, EachPageStandsAtItsRowOfThePageTable)
     }
     EXPECT_EQ(checked, std::size(kPagesAtRows));
     EXPECT_FALSE(t.doc->IsModified()) << "every sheet was cancelled";
+}
+
+// A skin file whose "THEMES_INI" lists these styles.
+void writeSkin(const std::string &path, const std::vector<std::string> &styles)
+{
+    std::string ini;
+    for (const std::string &style : styles)
+        ini += "[File." + style + "]\r\nColorSchemes=Blue\r\nSizes=Normal\r\n";
+    pm::PeResource resource;
+    resource.type = pm::PeResourceId::fromName(pm::utf8ToUtf16le("TEXTFILE"));
+    resource.name = pm::PeResourceId::fromName(pm::utf8ToUtf16le("THEMES_INI"));
+    resource.data = ini;
+    pm::PeImage image;
+    image.addResourceSection({resource});
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    pm::test::writeBytes(path, pm::writePeImage(image));
+}
+
+// The skin a project names relative to its own folder is the one the Skin
+// page reads its styles from, whatever folder the designer was started in:
+// never a file of that name another user left there.
+TEST(SheetParts, TheSkinPageReadsTheSkinBelowTheProjectsFolder)
+{
+    SheetsFrame t;
+    const std::string folder = t.f.file("proj");
+    const std::string shared = t.f.file("shared");
+    writeSkin(folder + "/skins/look.cjstyles", {"Blue", "Silver"});
+    writeSkin(shared + "/skins/look.cjstyles", {"Planted"});
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(shared))
+        (void)::lchown(entry.path().c_str(), 65534, 65534);
+    (void)::lchown(shared.c_str(), 65534, 65534);
+    t.doc->SetPathName(pm::HostPath::fromNative(folder + "/Project.pmr"));
+    t.doc->m_Content.m_ProjectData.SetSkin(true, "skins\\look.cjstyles", "Silver");
+    t.settle();
+    const pm::test::ScopedWorkingDirectory there(shared);
+    QStringList listed;
+    QString selected;
+    t.run(SettingsSheet::ProjectSettings, 5, [&](CBWResizePropSheet &sheet) {
+        if (auto *page = pageOf<CProjectSkinsPage>(sheet, 5)) {
+            for (int i = 0; i < page->SubStyleList()->count(); ++i)
+                listed << page->SubStyleList()->itemText(i);
+            selected = page->SubStyleList()->currentText();
+        }
+        sheet.reject();
+    });
+    EXPECT_EQ(listed, (QStringList{QString(), QStringLiteral("Blue"), QStringLiteral("Silver")}));
+    EXPECT_EQ(selected, QStringLiteral("Silver"));
 }
 
 } // namespace

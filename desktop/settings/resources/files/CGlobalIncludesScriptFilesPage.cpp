@@ -4,6 +4,7 @@
 #include "foundation/files/SettingsProfile.h"
 #include "foundation/text/ClipboardText.h"
 #include "platform/ChildProcess.h"
+#include "platform/HostFile.h"
 #include "desktop/common/interaction/MessageBoxes.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/common/interaction/WaitCursor.h"
@@ -195,10 +196,20 @@ void CGlobalIncludesScriptFilesPage::OnPaste()
 bool CGlobalIncludesScriptFilesPage::OnEditScript()
 {
     std::vector<std::string> names;
-    m_doc.FillDesignTimeConstants();
+    const pm::HostPath scripts = pm::HostPath::fromNative(
+        files().GetBrowseFolder([this] { return m_doc.ProgramFolder(); }));
     for (pm::ArchiveObject *object : SelectedObjects()) {
-        if (const auto *file = dynamic_cast<const CGlobalIncludeLuaFile *>(object))
-            names.push_back(m_doc.m_Constants.ExpandVariables(file->m_Filename));
+        const auto *file = dynamic_cast<const CGlobalIncludeLuaFile *>(object);
+        if (file == nullptr)
+            continue;
+        // The file the build reads: the project's path (a relative one below
+        // the project's folder, never the folder the designer was started
+        // in), else the name below the scripts folder.
+        const pm::HostPath own = m_doc.HostPathOf(file->m_Filename);
+        const pm::StoredPath name(m_doc.m_Constants.ExpandVariables(file->m_Filename));
+        const pm::HostPath below = scripts / pm::StoredPathResolver().resolve(name).native();
+        names.push_back(!pm::pathExists(own) && pm::pathExists(below) ? below.native()
+                                                                      : own.native());
     }
     if (names.empty())
         return false;

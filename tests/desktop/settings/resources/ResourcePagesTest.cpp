@@ -67,6 +67,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 using pm::test::ModalDialogDriver;
@@ -532,6 +534,42 @@ TEST_F(ScriptFiles, EditScriptStartsTheConfiguredEditorWithEachNameAsOneArgument
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(pm::test::readBytes(out),
               "--new\n/scripts/first one.lua\n/scripts/second;rm -rf x.lua\n");
+}
+
+// A script file the project names relative to its folder is the one the
+// editor opens, whatever folder the designer was started in: never a file of
+// that name another user left there.
+TEST_F(ScriptFiles, EditScriptOpensTheProjectsOwnFileWhereverTheDesignerStarted)
+{
+    const std::string folder = dir.file("proj");
+    const std::string shared = dir.file("shared");
+    for (const std::string &top : {folder, shared}) {
+        std::filesystem::create_directories(top + "/scripts");
+        pm::test::writeBytes(top + "/scripts/g.lua", "g = 1");
+    }
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(shared))
+        (void)::lchown(entry.path().c_str(), 65534, 65534);
+    (void)::lchown(shared.c_str(), 65534, 65534);
+    doc->SetPathName(pm::HostPath::fromNative(folder + "/Project.pmr"));
+    list().RemoveAll();
+    addFile("scripts\\g.lua", 0);
+    page->List()->FillList();
+    page->List()->SelectAll();
+    const std::string stub = dir.file("editor.sh");
+    const std::string out = dir.file("arguments.txt");
+    std::ofstream(stub) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+                        << out << ".part\"\nmv \"" << out << ".part\" \"" << out << "\"\n";
+    std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+    profile.WriteProfileString(pm::kScriptEditorSection, pm::kScriptEditorKey, stub);
+    {
+        const pm::test::ScopedWorkingDirectory there(shared);
+        ASSERT_TRUE(page->OnEditScript());
+    }
+    const auto guard = std::chrono::steady_clock::now()
+        + std::chrono::milliseconds(pm::test::kEventGuardMs);
+    while (!std::filesystem::exists(out) && std::chrono::steady_clock::now() < guard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(pm::test::readBytes(out), folder + "/scripts/g.lua\n");
 }
 
 TEST_F(ScriptFiles, AFileListedTwiceKeepsThePageAndTheAutomaticFileAsksBeforeRemoval)
