@@ -12,6 +12,8 @@
 #include "project/settings/CPrimerFile.h"
 #include "foundation/images/ImageFiles.h"
 #include "project/settings/CMainWindowSettings.h"
+#include "project/screens/screens/ScreenFactory.h"
+#include "project/screens/controls/CPMRCtrlSlideShow.h"
 #include "fixtures/ImageFixtures.h"
 #include "project/plugins/CActionPluginInfo.h"
 #include "project/settings/CSetupDependency.h"
@@ -27,6 +29,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -1159,6 +1162,76 @@ TEST_F(WholeBuild, TheSetupsScreensHaveTheirTextsAndNoEditorState)
     }
     EXPECT_EQ(doc->m_Content.m_BeforeScreens.front()->m_LastPropertyPage, 3)
         << "the designer's own screens keep their state";
+}
+
+// The runtime finds a screen's, a billboard's or a background window's
+// picture in the setup's image list by the name the record carries: every
+// list of screens, each kind of image, the theme's and the project's, names
+// its file as the list does.
+TEST_F(WholeBuild, EveryImageNameOfTheSetupsRecordsIsFoundInItsImageList)
+{
+    const std::string pictures = fixture.file("Pictures");
+    std::filesystem::create_directories(pictures);
+    const auto picture = [&](const char *name, int width, int height, auto type) {
+        writeBytes(pictures + "/" + name,
+                   pm::test::encodedPicture(pm::test::gradientPicture(width, height), type));
+        return pictures + "/" + name;
+    };
+    const std::string side = picture("Side.bmp", 164, 314, ::ImageTypeBmp);
+    const std::string body = picture("body.jpg", 100, 80, ::ImageTypeJpeg);
+    const std::string fill = picture("Fill.BMP", 60, 40, ::ImageTypeBmp);
+    const std::string slide = picture("slide.jpg", 50, 50, ::ImageTypeJpeg);
+    const std::string back = picture("back.bmp", 40, 30, ::ImageTypeBmp);
+
+    pm::ProjectContent &project = doc->m_Content;
+    ASSERT_EQ(project.m_DuringInstScreenData.m_ShowProgress, 1);
+    ASSERT_EQ(project.m_UninstallData.m_CreateUninstall, 1);
+    ASSERT_EQ(project.m_UninstallData.m_DuringInstScreenData.m_ShowProgress, 1);
+    // Every list gets a screen that wears the theme's banners and one of the
+    // author's own images with a billboard.
+    for (pm::ScreenPhase phase : pm::kScreenPhases) {
+        const bool whileList = phase == pm::ScreenPhase::WhileInstalling ||
+                               phase == pm::ScreenPhase::WhileUninstalling;
+        CPMRScreenList &screens = project.Screens(phase);
+        auto themed = CreateScreenOfType(whileList ? 175 : 100, 1);
+        themed->m_Name = "Themed " + std::to_string(int(phase));
+        screens.push_back(std::move(themed));
+        auto own = CreateScreenOfType(whileList ? 175 : 170, 1);
+        own->m_Name = "Own " + std::to_string(int(phase));
+        own->SetOverrideProjTheme(1);
+        own->SetBannerStyle(1);
+        CStyleData style = own->GetStyle();
+        style.m_TBIMG.clear();
+        style.m_SBIMG = side;
+        style.m_BDIMG = int(phase) % 2 == 0 ? body : fill;
+        style.m_BDFILL = int(phase) % 2;
+        own->SetStyle(style);
+        auto show = std::make_unique<CPMRCtrlSlideShow>();
+        show->m_ImageFiles = {slide, back};
+        own->GetControlList().push_back(std::move(show));
+        screens.push_back(std::move(own));
+    }
+    for (CMainWindowSettings *window : {&project.m_ProjectData.m_MainWindowSettings,
+                                        &project.m_UninstallData.m_MainWindowSettings}) {
+        window->m_ShowBackGroundWindow = 1;
+        window->m_WindowAppearance = 2;
+        window->m_ImageFile = back;
+    }
+
+    ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0)
+        << ::testing::PrintToString(builder.lines);
+    const auto setup = pm::test::readSetup(fixture.file("out/setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    std::size_t names = setup.windowImages.size();
+    std::set<std::string> stages;
+    for (const pm::test::SetupScreen &screen : setup.screens) {
+        names += screen.images.size();
+        if (!screen.images.empty())
+            stages.insert(screen.stage);
+    }
+    EXPECT_EQ(stages.size(), 6u) << "each list of screens names images";
+    EXPECT_GE(names, 6u * 6u + 2u);
+    EXPECT_EQ(pm::test::imageNamesNotInTheList(setup), std::vector<std::string>{});
 }
 
 TEST_F(WholeBuild, AFailedBuildKeepsTheEarlierSetup)
