@@ -27,6 +27,7 @@
 #include "project/resources/CPMRThemeManager.h"
 #include "project/variables/CSessionVar.h"
 #include "project/variables/CSessionVariableManager.h"
+#include "project/screens/screens/CPMRProgressScreenBase.h"
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "project/screens/screens/ScreenFactory.h"
 
@@ -34,6 +35,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -178,7 +180,18 @@ bool writeScreens(const std::string &data)
     for (const DefaultScreen &s : kScreens) {
         const std::string folder = data + "/Screens/" + s.file;
         fs::create_directories(folder);
-        auto screen = CreateScreenOfType(s.type, 0);
+        // A screen of a while list is shown while the setup works: it takes
+        // that mode and its events ("On Progress") into every new project.
+        const std::string_view ofPhase = s.phase;
+        const int whileMode = ofPhase == "WhileInstalling" || ofPhase == "WhileUnInstalling";
+        auto screen = CreateScreenOfType(s.type, whileMode);
+        auto *progress = dynamic_cast<CPMRProgressScreenBase *>(screen.get());
+        if (progress && progress->GetWhileInstallingMode() != whileMode) {
+            // A fresh screen's events are all empty: they are made again in
+            // the order of the mode it takes.
+            screen->m_Events.clear();
+            progress->SetWhileInstallingMode(whileMode);
+        }
         screen->m_Name = s.name;
         if (!writeGalleryScreen(*screen, folder + "/" + s.file + ".dat", s.name, s.description,
                                 s.visibility))

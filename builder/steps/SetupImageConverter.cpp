@@ -146,6 +146,14 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
         kind <= KindBodyFill) {
         const int keptWidth = int(std::min(width, largestWidth));
         const int keptHeight = int(std::min(height, largestHeight));
+        // Screens of no width or height (a theme may give them 0 or less)
+        // leave nothing of the image to crop to.
+        if (keptWidth == 0 || keptHeight == 0) {
+            m_ErrorText = "Cannot crop the image to the screens' size of " +
+                          std::to_string(maxWidth) + " x " + std::to_string(maxHeight) +
+                          " pixels: a screen must be at least 1 pixel wide and high.";
+            return false;
+        }
         // A top banner is right-aligned on the screen: its right-hand part shows.
         const int left = kind == KindTopBanner ? int(width) - keptWidth : 0;
         if (const int code = image.Crop({left, 0, left + keptWidth, keptHeight}); code != 0) {

@@ -1211,6 +1211,46 @@ TEST_F(EndToEnd, EveryScreenOfTheSetupCarriesItsTextsInBothLanguages)
     EXPECT_EQ(inSetup, inProject) << "every message of every screen reaches the setup";
 }
 
+// The sample's setup as its runtime reads it: every picture a screen or a
+// background window names is found in the image list under that name, and
+// the progress screens shown while installing and uninstalling are in that
+// mode, with its "On Progress" event.
+TEST_F(EndToEnd, TheSamplesSetupFindsItsImagesAndShowsProgressWhileInstalling)
+{
+    const std::string samples = std::string(PELLMOOR_SOURCE_DIR) + "/samples";
+    fs::create_directories(dir.file("samples"));
+    fs::copy(samples + "/Sample.pmr", dir.file("samples/Sample.pmr"));
+    fs::copy(samples + "/files", dir.file("samples/files"), fs::copy_options::recursive);
+    pm::test::writeBytes(dir.file("constants.ini"),
+                         "[Constants]\r\n#OUTPUTDIR#=" + dir.file("out") + "\r\n");
+    const RunOutput r = run({dir.file("samples/Sample.pmr"), "/BUILD", "/STDOUT",
+                             "/CONST:" + dir.file("constants.ini")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const pm::test::SetupContents setup = pm::test::readSetup(dir.file("out/setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+
+    std::size_t names = 0;
+    for (const pm::test::SetupScreen &screen : setup.screens)
+        names += screen.images.size();
+    EXPECT_GE(names, setup.screens.size()) << "each screen shows its theme's banner";
+    EXPECT_EQ(pm::test::imageNamesNotInTheList(setup), std::vector<std::string>{});
+
+    std::vector<std::string> whileScreens;
+    for (const pm::test::SetupScreen &screen : setup.screens) {
+        if (screen.stage != "While installing" && screen.stage != "While uninstalling")
+            continue;
+        std::string events;
+        for (const auto &[event, script] : screen.scripts)
+            events += " " + event;
+        whileScreens.push_back(screen.stage + ": " + screen.name + " mode " +
+                               std::to_string(screen.whileInstallingMode) + ":" + events);
+    }
+    EXPECT_EQ(whileScreens,
+              (std::vector<std::string>{
+                  "While installing: Installing mode 1: On Preload On Progress On Cancel",
+                  "While uninstalling: Uninstalling mode 1: On Preload On Progress On Cancel"}));
+}
+
 // The sample names its files and its output folder through
 // "#PROJECTFILEDIR#\\...": every host path the build logs is in host form,
 // and the summary finds the setup to give its size.

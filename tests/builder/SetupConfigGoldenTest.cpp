@@ -213,20 +213,23 @@ TEST(SetupConfigGolden, ASmallProjectGivesTheSameBytesEveryTime)
     // A few fields read from the bytes without the archive's reader.
     const auto at = [&](const std::string &text) { return bytes.find(text); };
     const auto none = std::string::npos;
-    // The paths of files, primer files and images reach the setup in Windows
-    // form only (a screen's own image names are written as they stand), and
-    // none names the sandbox.
-    for (const char *hostForm : {"/golden/app", "/golden/licence.txt", "/golden/temp"})
+    // The paths of files, primer files and images, and a screen's own image
+    // names, reach the setup in Windows form only, and none names the sandbox.
+    for (const char *hostForm :
+         {"/golden/app", "/golden/licence.txt", "/golden/temp", "/golden/banner.jpg"})
         EXPECT_EQ(at(hostForm), none) << hostForm;
     EXPECT_EQ(at(root), none);
     EXPECT_EQ(at(windowsForm(root)), none);
     EXPECT_NE(at(shortString("\\golden\\app\\readme.txt")), none);
     EXPECT_NE(at(shortString("\\golden\\app")), none);
     EXPECT_NE(at(shortString("\\golden\\licence.txt")), none) << "the primer file";
-    // The image: its source, and a target ending in the converted file's name.
+    // The image: its source, and a target ending in the converted file's name;
+    // the screen names it as the list does, before and after its body image.
     EXPECT_NE(at(shortString("\\golden\\banner.jpg") + shortString("\\golden\\temp\\BWIMG1.JPG") +
                  pm::test::fromHex("01 00 00 00")),
               none);
+    EXPECT_NE(at(shortString("\\golden\\banner.jpg") + shortString("") + shortString("")), none)
+        << "the screen's top banner";
     // The licence screen reads its text where the launcher unpacks it.
     EXPECT_NE(at(shortString("%TempLaunchFolder%\\licence.txt")), none);
     // Target paths stay as the author wrote them.

@@ -11,7 +11,10 @@
 #include "project/settings/CDependencyFile.h"
 #include "project/settings/CPrimerFile.h"
 #include "foundation/images/ImageFiles.h"
+#include "project/resources/CPMRThemeManager.h"
 #include "project/settings/CMainWindowSettings.h"
+#include "project/screens/screens/ScreenFactory.h"
+#include "project/screens/controls/CPMRCtrlSlideShow.h"
 #include "fixtures/ImageFixtures.h"
 #include "project/plugins/CActionPluginInfo.h"
 #include "project/settings/CSetupDependency.h"
@@ -27,6 +30,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -1159,6 +1163,160 @@ TEST_F(WholeBuild, TheSetupsScreensHaveTheirTextsAndNoEditorState)
     }
     EXPECT_EQ(doc->m_Content.m_BeforeScreens.front()->m_LastPropertyPage, 3)
         << "the designer's own screens keep their state";
+}
+
+// The runtime finds a screen's, a billboard's or a background window's
+// picture in the setup's image list by the name the record carries: every
+// list of screens, each kind of image, the theme's and the project's, names
+// its file as the list does.
+TEST_F(WholeBuild, EveryImageNameOfTheSetupsRecordsIsFoundInItsImageList)
+{
+    const std::string pictures = fixture.file("Pictures");
+    std::filesystem::create_directories(pictures);
+    const auto picture = [&](const char *name, int width, int height, auto type) {
+        writeBytes(pictures + "/" + name,
+                   pm::test::encodedPicture(pm::test::gradientPicture(width, height), type));
+        return pictures + "/" + name;
+    };
+    const std::string side = picture("Side.bmp", 164, 314, ::ImageTypeBmp);
+    const std::string body = picture("body.jpg", 100, 80, ::ImageTypeJpeg);
+    const std::string fill = picture("Fill.BMP", 60, 40, ::ImageTypeBmp);
+    const std::string slide = picture("slide.jpg", 50, 50, ::ImageTypeJpeg);
+    const std::string back = picture("back.bmp", 40, 30, ::ImageTypeBmp);
+
+    pm::ProjectContent &project = doc->m_Content;
+    ASSERT_EQ(project.m_DuringInstScreenData.m_ShowProgress, 1);
+    ASSERT_EQ(project.m_UninstallData.m_CreateUninstall, 1);
+    ASSERT_EQ(project.m_UninstallData.m_DuringInstScreenData.m_ShowProgress, 1);
+    // Every list gets a screen that wears the theme's banners and one of the
+    // author's own images with a billboard.
+    for (pm::ScreenPhase phase : pm::kScreenPhases) {
+        const bool whileList = phase == pm::ScreenPhase::WhileInstalling ||
+                               phase == pm::ScreenPhase::WhileUninstalling;
+        CPMRScreenList &screens = project.Screens(phase);
+        auto themed = CreateScreenOfType(whileList ? 175 : 100, 1);
+        themed->m_Name = "Themed " + std::to_string(int(phase));
+        screens.push_back(std::move(themed));
+        auto own = CreateScreenOfType(whileList ? 175 : 170, 1);
+        own->m_Name = "Own " + std::to_string(int(phase));
+        own->SetOverrideProjTheme(1);
+        own->SetBannerStyle(1);
+        CStyleData style = own->GetStyle();
+        style.m_TBIMG.clear();
+        style.m_SBIMG = side;
+        style.m_BDIMG = int(phase) % 2 == 0 ? body : fill;
+        style.m_BDFILL = int(phase) % 2;
+        own->SetStyle(style);
+        auto show = std::make_unique<CPMRCtrlSlideShow>();
+        show->m_ImageFiles = {slide, back};
+        own->GetControlList().push_back(std::move(show));
+        screens.push_back(std::move(own));
+    }
+    for (CMainWindowSettings *window : {&project.m_ProjectData.m_MainWindowSettings,
+                                        &project.m_UninstallData.m_MainWindowSettings}) {
+        window->m_ShowBackGroundWindow = 1;
+        window->m_WindowAppearance = 2;
+        window->m_ImageFile = back;
+    }
+
+    ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0)
+        << ::testing::PrintToString(builder.lines);
+    const auto setup = pm::test::readSetup(fixture.file("out/setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    std::size_t names = setup.windowImages.size();
+    std::set<std::string> stages;
+    for (const pm::test::SetupScreen &screen : setup.screens) {
+        names += screen.images.size();
+        if (!screen.images.empty())
+            stages.insert(screen.stage);
+    }
+    EXPECT_EQ(stages.size(), 6u) << "each list of screens names images";
+    EXPECT_GE(names, 6u * 6u + 2u);
+    EXPECT_EQ(pm::test::imageNamesNotInTheList(setup), std::vector<std::string>{});
+}
+
+// A theme from another author may give its screens any size. Screens of no
+// width or height leave nothing of a banner to crop to: each banner's error
+// says so with the size; screens larger than any display crop nothing.
+TEST_F(WholeBuild, AThemesScreenSizeIsToldWhenNothingIsLeftToCropTo)
+{
+    struct Row
+    {
+        int width, height;
+        int result;
+        const char *size; // as the errors give it
+    };
+    const Row rows[] = {
+        {497, 0, 2057, "497 x 0"},
+        {497, -5, 2057, "497 x 0"},
+        {-5, 362, 2057, "0 x 362"},
+        {497, 100000, 0, nullptr},
+        {100000, 2147483647, 0, nullptr},
+        {2147483647, 362, 0, nullptr},
+    };
+    CPMRThemeManager &themes = doc->Workspace().m_Themes;
+    ASSERT_NE(themes.FindTheme("Default"), nullptr);
+    const CPMRThemeData original = *themes.FindTheme("Default");
+    const std::string folder = fixture.file("themes/Sized");
+    // A bitmap's width and height, as its header gives them.
+    const auto sizeOf = [](const std::string &bitmap) {
+        const auto field = [&](std::size_t at) {
+            return bitmap.size() < at + 4 ? -1
+                                           : int(std::uint8_t(bitmap[at])) |
+                                                 int(std::uint8_t(bitmap[at + 1])) << 8 |
+                                                 int(std::uint8_t(bitmap[at + 2])) << 16 |
+                                                 int(std::uint8_t(bitmap[at + 3])) << 24;
+        };
+        return std::to_string(field(18)) + " x " + std::to_string(field(22));
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + " x " + std::to_string(row.height));
+        // The theme "Sized": the Default theme with the row's screen size.
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        CPMRThemeData theme;
+        theme.m_name = "Sized";
+        theme.m_folder = folder;
+        theme.m_file = folder + "/Sized.xml";
+        theme.m_style = original.m_style;
+        theme.m_style.m_ScreenW = row.width;
+        theme.m_style.m_ScreenH = row.height;
+        std::vector<std::string> banners;
+        for (const std::string &name : {theme.m_style.m_TBIMG, theme.m_style.m_SBIMG}) {
+            ASSERT_FALSE(name.empty());
+            std::filesystem::copy_file(original.m_folder + "/" + name, folder + "/" + name);
+            banners.push_back(folder + "/" + name);
+        }
+        ASSERT_TRUE(themes.SaveThemeFile(&theme)) << themes.GetLastError();
+        themes.LoadThemes({original.m_folder, fixture.file("themes")});
+        ASSERT_NE(themes.FindTheme("Sized"), nullptr);
+        doc->m_Content.m_ProjectData.m_ProjectTheme = "Sized";
+
+        SetupBuilder building;
+        building.SetClock(fixture.m_clock);
+        EXPECT_EQ(pm::test::buildDocument(building, *doc, &settings), row.result);
+        if (row.size) {
+            std::vector<std::string> expected;
+            for (const std::string &banner : banners)
+                expected.push_back("Error 2057: Error saving converted image: " + banner +
+                                   " :: Cannot crop the image to the screens' size of " +
+                                   row.size +
+                                   " pixels: a screen must be at least 1 pixel wide and high.");
+            EXPECT_EQ(building.messages(), expected);
+            continue;
+        }
+        EXPECT_EQ(building.messages(), std::vector<std::string>{});
+        const auto setup = pm::test::readSetup(fixture.file("out/setup.exe"));
+        ASSERT_TRUE(setup.ok) << setup.error;
+        // The banners travel at their own size.
+        std::vector<std::string> sizes, expected;
+        for (const pm::test::SetupHeaderFile &file : setup.headerFiles)
+            if (file.name.rfind("BWIMG", 0) == 0)
+                sizes.push_back(sizeOf(file.data));
+        for (const std::string &banner : banners)
+            expected.push_back(sizeOf(readBytes(banner)));
+        EXPECT_EQ(sizes, expected);
+    }
 }
 
 TEST_F(WholeBuild, AFailedBuildKeepsTheEarlierSetup)

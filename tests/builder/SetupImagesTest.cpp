@@ -145,6 +145,39 @@ TEST(SetupImageConverter, FailuresGiveTheirReasonAndLeaveNoFile)
     }
 }
 
+// Screens of no width or height leave nothing of an image to crop to: the
+// reason names that size. An image that is never cropped still converts.
+TEST(SetupImageConverter, ScreensOfNoSizeNameTheSizeTheImageWasCroppedTo)
+{
+    pm::test::TempDir sources;
+    const Pictures pictures(sources.path());
+    const struct
+    {
+        int kind, width, height;
+        const char *text; // empty: converted
+    } rows[] = {
+        {1, 497, 0, "Cannot crop the image to the screens' size of 497 x 0 pixels: a screen "
+                    "must be at least 1 pixel wide and high."},
+        {2, 0, 362, "Cannot crop the image to the screens' size of 0 x 362 pixels: a screen "
+                    "must be at least 1 pixel wide and high."},
+        {3, 0, 0, "Cannot crop the image to the screens' size of 0 x 0 pixels: a screen must "
+                  "be at least 1 pixel wide and high."},
+        {4, 497, 0, "Cannot crop the image to the screens' size of 497 x 0 pixels: a screen "
+                    "must be at least 1 pixel wide and high."},
+        {5, 0, 0, ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.kind);
+        pm::test::TempDir out;
+        pm::SetupImageConverter converter(out.path());
+        std::string output;
+        EXPECT_EQ(converter.Convert(pictures.wideBanner, output, row.kind, row.width, row.height),
+                  *row.text == 0);
+        EXPECT_EQ(converter.GetLastError(), row.text);
+        EXPECT_EQ(fs::is_empty(out.path()), *row.text != 0);
+    }
+}
+
 // A converted image that cannot be written (a full disk under the
 // temporary folder) is told by its own name and the system's reason. A file
 // size limit makes the write fail as a full disk would, also for root.

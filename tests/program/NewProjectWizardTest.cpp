@@ -7,6 +7,8 @@
 #include "foundation/files/SettingsProfile.h"
 #include "project/build/CBuildConfig.h"
 #include "project/settings/CDependencyModuleTemplateManager.h"
+#include "project/screens/screens/CPMRProgressScreenBase.h"
+#include "project/screens/screens/ScreenListXml.h"
 
 #include <gtest/gtest.h>
 
@@ -369,6 +371,61 @@ TEST(NewProjectWizardChecks, WindowStyleEnabling)
         EXPECT_EQ(enabling.gradient, row.gradient);
         EXPECT_EQ(enabling.image, row.image);
     }
+}
+
+// The names of the events of each screen of both while lists, or why one is
+// not a progress screen in while-installing mode.
+std::vector<std::string> whileListEvents(const CDesignDoc &doc)
+{
+    std::vector<std::string> found;
+    for (pm::ScreenPhase phase : {pm::ScreenPhase::WhileInstalling,
+                                  pm::ScreenPhase::WhileUninstalling}) {
+        const CPMRScreenList *screens = doc.GetScreens(phase);
+        if (!screens || screens->empty()) {
+            found.push_back("an empty while list");
+            continue;
+        }
+        for (const auto &screen : *screens) {
+            const auto *progress = dynamic_cast<const CPMRProgressScreenBase *>(screen.get());
+            if (!progress || progress->GetWhileInstallingMode() != 1)
+                found.push_back(screen->m_Name + " not in while-installing mode");
+            std::string events = screen->m_Name + ":";
+            for (const auto &event : screen->m_Events)
+                events += " " + event->m_name;
+            found.push_back(events);
+        }
+    }
+    return found;
+}
+
+// A project the wizard makes from the program's own data folder shows its
+// progress screens while it installs and uninstalls, with the events of that
+// mode, and keeps them so when saved and opened again.
+TEST(NewProjectWizardDefaults, TheProgressScreensAreInWhileInstallingMode)
+{
+    pm::test::TempDir dir;
+    pm::HeadlessInteraction quiet;
+    pm::ScopedUserInteraction answering(quiet);
+    pm::HeadlessApplication app;
+    CDirectoryManager folders(CDirectoryManager::Roots{PELLMOOR_BINARY_DIR "/data",
+                                                       dir.file("user"), dir.file("documents")});
+    pm::ScopedOverride<CDirectoryManager> inUse(folders);
+    CDesignDoc doc(CDesignDoc::Environment{app, folders});
+    ASSERT_TRUE(doc.OnNewDocument());
+    CProjectWizardValues values;
+    pm::loadProjectWizardValues(doc, app.Profile(), values);
+    pm::finishProjectWizard(doc, app.Profile(), values, nullptr);
+
+    const std::vector<std::string> expected = {
+        "Installing: On Preload On Progress On Cancel",
+        "Uninstalling: On Preload On Progress On Cancel",
+    };
+    EXPECT_EQ(whileListEvents(doc), expected);
+    const pm::HostPath saved = pm::HostPath::fromNative(dir.file("made.pmr"));
+    ASSERT_TRUE(doc.OnSaveDocument(saved).ok());
+    CDesignDoc reopened(CDesignDoc::Environment{app, folders});
+    ASSERT_TRUE(reopened.OnOpenDocument(saved).ok());
+    EXPECT_EQ(whileListEvents(reopened), expected);
 }
 
 TEST(NewProjectWizardChecks, LanguagesInTheirOrder)

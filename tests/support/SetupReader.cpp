@@ -1,6 +1,7 @@
 #include "support/SetupReader.h"
 
 #include "foundation/text/ArchiveWindows1252.h"
+#include "foundation/text/CaseFold.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
 #include "project/files/CSetupFileData.h"
@@ -8,7 +9,10 @@
 #include "project/settings/CUninstallData.h"
 #include "project/variables/CSessionVariableManager.h"
 #include "project/files/CPMRPackage.h"
+#include "project/resources/CImageInfoList.h"
+#include "project/screens/controls/CPMRCtrlSlideShow.h"
 #include "project/screens/controls/CustomCtrlRecords.h"
+#include "project/screens/screens/CPMRProgressScreenBase.h"
 #include "project/screens/screens/CDuringInstallingScreenData.h"
 #include "project/screens/screens/ScreenListXml.h"
 #include "project/scripts/CGlobalIncludeLuaFileList.h"
@@ -312,6 +316,8 @@ SetupContents readSetup(const std::string &setupPath, bool decodeItems)
     uninstall.Serialize(ar);
     CProjectData project;
     project.Serialize(ar);
+    CImageInfoList images;
+    images.Serialize(ar);
     if (!ar.ok())
         return fail("bwsetup.dat does not parse: " + ar.status().message());
     const auto keepScreens = [&](const char *stage, const auto &list) {
@@ -337,6 +343,18 @@ SetupContents readSetup(const std::string &setupPath, bool decodeItems)
             }
             for (const auto &event : screen->m_Events)
                 kept.scripts.emplace_back(event->m_name, event->m_script);
+            if (const auto *progress = dynamic_cast<const CPMRProgressScreenBase *>(screen.get()))
+                kept.whileInstallingMode = progress->GetWhileInstallingMode();
+            const CStyleData &style = screen->GetStyle();
+            for (const SetupImageName &image :
+                 {SetupImageName{style.m_TBIMG, 1}, SetupImageName{style.m_SBIMG, 2},
+                  SetupImageName{style.m_BDIMG, style.m_BDFILL ? 4 : 3}})
+                if (!image.name.empty())
+                    kept.images.push_back(image);
+            for (const auto &control : screen->GetControlList())
+                if (const auto *show = dynamic_cast<const CPMRCtrlSlideShow *>(control.get()))
+                    for (const std::string &file : show->m_ImageFiles)
+                        kept.images.push_back({file, CPMRCtrlSlideShow::kImageKind});
             setup.screens.push_back(std::move(kept));
         }
     };
@@ -348,6 +366,15 @@ SetupContents readSetup(const std::string &setupPath, bool decodeItems)
     keepScreens("After uninstalling", uninstall.m_AfterScreens);
     for (const auto &package : packages)
         setup.packages.push_back(package->GetID());
+    setup.showProgress = during.m_ShowProgress != 0;
+    setup.createUninstall = uninstall.m_CreateUninstall != 0;
+    setup.showUninstallProgress = uninstall.m_DuringInstScreenData.m_ShowProgress != 0;
+    for (const CMainWindowSettings *window :
+         {&project.m_MainWindowSettings, &uninstall.m_MainWindowSettings})
+        if (window->m_ShowBackGroundWindow && window->m_WindowAppearance == 2)
+            setup.windowImages.push_back({window->m_ImageFile, 5});
+    for (const auto &image : images.m_images)
+        setup.images.push_back({image->m_source, image->m_target, image->m_kind});
 
     std::size_t offset = 0;
     const auto cut = [&](SetupDataItem &item) {
@@ -407,6 +434,32 @@ SetupContents readSetup(const std::string &setupPath, bool decodeItems)
         return fail(std::to_string(data.size() - offset) + " bytes after the last item");
     setup.ok = true;
     return setup;
+}
+
+std::vector<std::string> imageNamesNotInTheList(const SetupContents &setup)
+{
+    std::vector<std::string> missing;
+    const auto look = [&](const std::string &where, const SetupImageName &image) {
+        for (const SetupImage &entry : setup.images)
+            if (entry.kind == image.kind && equalsNoCase(entry.source, image.name)) {
+                if (entry.target.empty())
+                    missing.push_back(where + ": " + image.name + " (no converted file)");
+                return;
+            }
+        missing.push_back(where + ": " + image.name);
+    };
+    for (const SetupScreen &screen : setup.screens) {
+        const bool shown =
+            (screen.stage != "While installing" || setup.showProgress) &&
+            (screen.stage.find("uninstalling") == std::string::npos || setup.createUninstall) &&
+            (screen.stage != "While uninstalling" || setup.showUninstallProgress);
+        if (shown)
+            for (const SetupImageName &image : screen.images)
+                look(screen.stage + ": " + screen.name, image);
+    }
+    for (const SetupImageName &image : setup.windowImages)
+        look("background window", image);
+    return missing;
 }
 
 } // namespace pm::test

@@ -61,6 +61,23 @@ struct SetupDataItem
     std::vector<std::string> packages;
 };
 
+// An image name a record carries (a screen's banner or body image, a
+// billboard's picture, a background window's image) with the kind the
+// build's image list gives that use of it.
+struct SetupImageName
+{
+    std::string name;
+    int kind = 0;
+};
+
+// An entry of the setup's image list.
+struct SetupImage
+{
+    std::string source;
+    std::string target;
+    int kind = 0;
+};
+
 // A control of a Custom or Custom Progress screen as its record keeps it.
 struct SetupControl
 {
@@ -72,7 +89,9 @@ struct SetupControl
 // installing", "After installing", the same three for uninstalling), its
 // name, its editor state as stored, and its message tables in order: the
 // language's name and "id=text" for each message; its type, the records of
-// its placed controls (Custom screens) and its events' scripts by event name.
+// its placed controls (Custom screens) and its events' scripts by event name;
+// a progress screen's while-installing mode (-1 for other screens); the image
+// names its style and its billboards carry.
 struct SetupScreen
 {
     std::string stage;
@@ -83,6 +102,8 @@ struct SetupScreen
     std::int32_t type = -1;
     std::vector<SetupControl> controls;
     std::vector<std::pair<std::string, std::string>> scripts;
+    int whileInstallingMode = -1;
+    std::vector<SetupImageName> images;
 };
 
 struct SetupContents
@@ -102,6 +123,14 @@ struct SetupContents
     std::vector<SetupDataItem> items;   // support files first, then entries
     std::vector<SetupScreen> screens;   // installing, then uninstalling
     std::vector<std::string> packages;  // the packages' IDs, in order
+    // Which screen lists the setup shows (and so gives their images).
+    bool showProgress = false;           // the while-installing list
+    bool createUninstall = false;        // the three uninstalling lists
+    bool showUninstallProgress = false;  // the while-uninstalling list
+    // The background windows' images (the project's, then the uninstaller's)
+    // that are shown: window on, appearance 2.
+    std::vector<SetupImageName> windowImages;
+    std::vector<SetupImage> images;     // the image list, in order
     std::vector<std::string> files;     // the setup file, then each segment read
     std::vector<std::uint64_t> fileSizes;
 
@@ -112,6 +141,13 @@ struct SetupContents
 // Reads a setup and its segments (in the setup's folder). With `decodeItems`
 // every compressed entry is decoded and its CRC compared.
 SetupContents readSetup(const std::string &setupPath, bool decodeItems = true);
+
+// The image names the records of a setup carry where the runtime shows them
+// (the screens of the lists it shows, the billboards on them, the background
+// windows shown with an image) that its image list does not hold with their
+// kind and a converted file, letter case ignored as the runtime's look-up
+// ignores it: each as "<where>: <name>". Empty when every one is found.
+std::vector<std::string> imageNamesNotInTheList(const SetupContents &setup);
 
 // Decodes one codec stream of the given type (0 to 3): 13-byte LZMA header
 // or 9-byte LZMA2 header, then the data. False with a reason in `error`.

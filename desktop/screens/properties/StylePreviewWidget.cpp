@@ -7,6 +7,7 @@
 #include "desktop/screens/editor/core/controls/ScreenLook.h"
 #include "desktop/screens/editor/core/preview/PreviewWindowGeometry.h"
 #include "desktop/screens/editor/preview/CScreenCanvasWnd.h"
+#include "desktop/screens/editor/preview/QtScreenController.h"
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "project/screens/screens/ScreenFactory.h"
 
@@ -39,7 +40,7 @@ QPixmap renderScreenPicture(const CPMRScreenBase &screen)
         copy->m_LanguageManager.SelectLanguageFile(copy->GetLanguages().front().get());
     copy->PreparePreviewData();
 
-    const Size client = PreviewClientSize(copy.get());
+    const Size client = ShownClientSize(PreviewClientSize(copy.get()), PreviewDesktopSize());
     CScreenCanvasWnd canvas(nullptr);
     canvas.setAttribute(Qt::WA_DontShowOnScreen);
     canvas.setFixedSize(client.cx, client.cy);

@@ -20,6 +20,14 @@
 
 namespace pm {
 
+Size PreviewDesktopSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {1024, 768};
+    return {screen->geometry().width(), screen->geometry().height()};
+}
+
 namespace {
 
 // The designer's main window counts as minimised when it is.
@@ -115,15 +123,12 @@ int QtScreenController::Run(const ScreenList *screens, QWidget *owner,
     m_navigator.Start(screens, std::string(startScreen));
     m_owner = owner;
 
-    const Size client = PreviewClientSize(m_navigator.FindStartScreen());
+    const Size desktop = PreviewDesktopSize();
+    const Size client = ShownClientSize(PreviewClientSize(m_navigator.FindStartScreen()), desktop);
     auto *canvas = new CScreenCanvasWnd(owner);
     m_canvas = canvas;
     canvas->setFixedSize(client.cx, client.cy);
-    QSize desktop(1024, 768);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        desktop = screen->geometry().size();
-    const Rect window =
-        PreviewWindowRect(client, {desktop.width(), desktop.height()}, kDialogFrame);
+    const Rect window = PreviewWindowRect(client, desktop, kDialogFrame);
     canvas->move(window.left, window.top);
     canvas->SetWindowText(PreviewCaption(screenProjectServices().DesignVariables()));
     QObject::connect(canvas, &CScreenCanvasWnd::closed, canvas, [this] {
@@ -231,8 +236,12 @@ void QtScreenController::EnterScreen(CPMRScreenBase &screen)
     screen.CreateControlWindows(&canvas, {0, 0}, {0, 0});
 
     const Size correction = ClientCorrection({canvas.width(), canvas.height()}, screen);
-    if (correction.cx != 0 || correction.cy != 0)
-        canvas.setFixedSize(canvas.width() + correction.cx, canvas.height() + correction.cy);
+    if (correction.cx != 0 || correction.cy != 0) {
+        const Size shown = ShownClientSize(
+            {canvas.width() + correction.cx, canvas.height() + correction.cy},
+            PreviewDesktopSize());
+        canvas.setFixedSize(shown.cx, shown.cy);
+    }
     canvas.SetWindowText(ScreenCaption(screen));
 
     auto *progress = dynamic_cast<CPMRProgressScreenBase *>(&screen);

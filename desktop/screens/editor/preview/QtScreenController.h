@@ -2,6 +2,7 @@
 
 #include "project/shell/ScreenController.h"
 #include "desktop/screens/editor/core/preview/PreviewNavigator.h"
+#include "project/screens/drawing/ScreenGeometry.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -13,6 +14,10 @@ class QEventLoop;
 namespace pm {
 
 class CScreenCanvasWnd;
+
+// The desktop a preview window is shown on: the primary screen's size, 1024 ×
+// 768 without one.
+Size PreviewDesktopSize();
 
 // The preview of screens: one screen at a time in the preview window, the
 // way the installer shows them, with the preview's own message loop until

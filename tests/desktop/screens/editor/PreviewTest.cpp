@@ -18,8 +18,11 @@
 #include "project/screens/controls/CPMRCtrlEditField.h"
 #include "project/screens/controls/CScreenCtrlMsg.h"
 #include "project/screens/languages/CPMRLanguageFile.h"
+#include "project/resources/CPMRThemeManager.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -182,6 +185,74 @@ TEST(Preview, PreviewingOneScreenShowsItsWindowTitle)
     EXPECT_EQ(client, QSize(screen.GetStyle().m_ScreenW, screen.GetStyle().m_ScreenH));
     EXPECT_EQ(screen.m_LanguageManager.GetMessage("IDS_WINDOW_TITLE"), "%ProductName% Installer")
         << "the screen itself is not changed";
+}
+
+// A theme from another author may give its screens any size. The preview
+// window shows no more than the desktop holds (the screen from its top-left
+// corner), and a side of 0 or less takes the preview's own size, as the
+// preview of a screen without a size does.
+TEST(Preview, AThemesScreenSizeIsShownWithinTheDesktop)
+{
+    QtWindows windows;
+    SampleProject sample;
+    ScriptRecorder recorder;
+    QWidget owner;
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    QtScreenController controller;
+    const ScopedScreenController previewInUse(controller);
+    const QSize desktop = QGuiApplication::primaryScreen()->geometry().size();
+    ASSERT_GT(desktop.width(), 497);
+    ASSERT_GT(desktop.height(), 362);
+    const struct
+    {
+        int width, height;
+        QSize client;
+    } rows[] = {
+        {497, 0, {497, 362}},
+        {497, -5, {497, 362}},
+        {-5, 300, {497, 300}},
+        {497, 100000, {497, desktop.height()}},
+        {100000, 362, {desktop.width(), 362}},
+        {2147483647, 2147483647, desktop},
+    };
+    CPMRThemeManager &themes = sample.doc->Workspace().m_Themes;
+    ASSERT_NE(themes.FindTheme("Default"), nullptr);
+    const CStyleData defaultStyle = themes.FindTheme("Default")->m_style;
+    const std::string defaultFolder = themes.FindTheme("Default")->m_folder;
+    const std::string folder = sample.dir.file("themes/Sized");
+    for (const auto &shown : rows) {
+        SCOPED_TRACE(std::to_string(shown.width) + " x " + std::to_string(shown.height));
+        // The theme "Sized": the Default theme at the row's screen size.
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        CPMRThemeData theme;
+        theme.m_name = "Sized";
+        theme.m_folder = folder;
+        theme.m_file = folder + "/Sized.xml";
+        theme.m_style = defaultStyle;
+        theme.m_style.m_ScreenW = shown.width;
+        theme.m_style.m_ScreenH = shown.height;
+        for (const std::string &name : {defaultStyle.m_TBIMG, defaultStyle.m_SBIMG})
+            std::filesystem::copy_file(defaultFolder + "/" + name, folder + "/" + name);
+        ASSERT_TRUE(themes.SaveThemeFile(&theme)) << themes.GetLastError();
+        themes.LoadThemes({defaultFolder, sample.dir.file("themes")});
+        sample.doc->m_Content.m_ProjectData.m_ProjectTheme = "Sized";
+
+        // The preview runs over the window the author works in.
+        QApplication::setActiveWindow(&owner);
+        QSize client;
+        // A step the preview's loop did not run goes with its row.
+        QObject row;
+        const LoopScript script(&row, {[&] {
+            ASSERT_NE(controller.Canvas(), nullptr);
+            client = controller.Canvas()->size();
+            controller.Canvas()->close();
+        }});
+        sample.doc->PreviewScreen(sample.doc->m_Content.m_BeforeScreens.front().get(),
+                                  screenController());
+        EXPECT_EQ(client, shown.client);
+    }
 }
 
 TEST(Preview, EnterCtrlAAndMnemonicsFollowTheKeyTable)

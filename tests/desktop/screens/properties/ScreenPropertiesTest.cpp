@@ -919,6 +919,38 @@ TEST(ThemeProperties, AFailedImageCopyIsReported)
     EXPECT_EQ(value, p.outside);
 }
 
+// The style page's picture of a screen shows what its preview would: no side
+// beyond the desktop, and a side of 0 or less at the preview's own size, so a
+// theme's screen size of any number costs no more than the desktop holds.
+TEST(StylePreview, APictureOfAScreenOfAnySizeStaysWithinTheDesktop)
+{
+    ScreenDisplayServices display;
+    const Size desktop = PreviewDesktopSize();
+    ASSERT_GT(desktop.cx, 497);
+    ASSERT_GT(desktop.cy, 362);
+    const struct
+    {
+        int width, height;
+        Size client;
+    } rows[] = {
+        {600, 400, {600, 400}},
+        {497, 0, {497, 362}},
+        {-5, -5, {497, 362}},
+        {497, 100000, {497, desktop.cy}},
+        {2147483647, 2147483647, desktop},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + " x " + std::to_string(row.height));
+        const auto screen = CreateScreenOfType(100, 0);
+        CStyleData style = screen->GetStyle();
+        style.m_ScreenW = row.width;
+        style.m_ScreenH = row.height;
+        screen->SetStyle(style);
+        const QPixmap picture = renderScreenPicture(*screen);
+        EXPECT_EQ(picture.size(), WindowFramePainter::FramedSize({row.client.cx, row.client.cy}));
+    }
+}
+
 TEST(ScreenPropertiesPictures, AttributesAndStylePages)
 {
     SampleProject p;

@@ -3,6 +3,8 @@
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "project/screens/screens/ScreenProjectServices.h"
 
+#include <algorithm>
+
 namespace pm {
 
 namespace {
@@ -37,8 +39,14 @@ Rect PreviewWindowRect(Size client, Size desktop, const DialogFrameMetrics &fram
 Size ClientCorrection(Size client, const CPMRScreenBase &screen)
 {
     const CStyleData &style = screen.GetStyle();
-    return {style.m_ScreenW != 0 ? style.m_ScreenW - client.cx : 0,
-            style.m_ScreenH != 0 ? style.m_ScreenH - client.cy : 0};
+    return {style.m_ScreenW >= 1 ? style.m_ScreenW - client.cx : 0,
+            style.m_ScreenH >= 1 ? style.m_ScreenH - client.cy : 0};
+}
+
+Size ShownClientSize(Size wanted, Size desktop)
+{
+    return {std::clamp(wanted.cx, 1, std::max(desktop.cx, 1)),
+            std::clamp(wanted.cy, 1, std::max(desktop.cy, 1))};
 }
 
 std::string PreviewCaption(const SessionVariables *variables)

@@ -32,8 +32,15 @@ Size PreviewClientSize(const CPMRScreenBase *startScreen);
 Rect PreviewWindowRect(Size client, Size desktop, const DialogFrameMetrics &frame);
 
 // How much the client area must grow so that it is the screen's ScreenW ×
-// ScreenH; 0 for a side the style leaves unset.
+// ScreenH; 0 for a side the style leaves unset (below 1, as for the start
+// size).
 Size ClientCorrection(Size client, const CPMRScreenBase &screen);
+
+// The client size a preview shows for a wanted one on a desktop of `desktop`:
+// no side beyond the desktop's (nor below 1). A screen larger than any display
+// is shown from its top-left corner as far as the desktop reaches, and its
+// window holds no more than the desktop can show.
+Size ShownClientSize(Size wanted, Size desktop);
 
 // The preview's first caption: "%ProductName% Setup" with the design-time
 // variables expanded (as it stands without them).

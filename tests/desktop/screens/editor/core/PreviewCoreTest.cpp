@@ -190,6 +190,30 @@ TEST(PreviewGeometry, TheStartScreenSizesTheWindow)
     screen->SetStyle(style);
     EXPECT_EQ(ClientCorrection({497, 362}, *screen), (Size{0, 38}))
         << "only the height is corrected";
+    style.m_ScreenW = -5;
+    style.m_ScreenH = 2147483647;
+    screen->SetStyle(style);
+    EXPECT_EQ(ClientCorrection({497, 362}, *screen), (Size{0, 2147483647 - 362}))
+        << "a side below 1 is left as the start size has it";
+}
+
+// A screen larger than the desktop is shown as far as the desktop reaches.
+TEST(PreviewGeometry, TheShownClientStaysWithinTheDesktop)
+{
+    const struct
+    {
+        Size wanted, desktop, shown;
+    } rows[] = {
+        {{497, 362}, {1024, 768}, {497, 362}},
+        {{1024, 768}, {1024, 768}, {1024, 768}},
+        {{100000, 362}, {1024, 768}, {1024, 362}},
+        {{497, 2147483647}, {1024, 768}, {497, 768}},
+        {{0, -5}, {1024, 768}, {1, 1}},
+        {{497, 362}, {0, 0}, {1, 1}},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(ShownClientSize(row.wanted, row.desktop), row.shown)
+            << row.wanted.cx << "x" << row.wanted.cy;
 }
 
 struct Variables : SessionVariables
