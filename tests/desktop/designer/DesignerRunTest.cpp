@@ -707,7 +707,8 @@ TEST(DesignerRun, AMissingThemeIsLookedForInTheFolderTheAuthorChooses)
                         okAndCancel = box->standardButtons()
                                       == (QMessageBox::Ok | QMessageBox::Cancel);
                         EXPECT_EQ(box->icon(), QMessageBox::Warning);
-                        EXPECT_TRUE(pm::test::clickButton(*box, QString::fromLatin1(row.question)));
+                        EXPECT_TRUE(
+                            pm::test::clickButton(*box, QString::fromLatin1(row.question)));
                         windows.push_back(seen);
                         return;
                     }
