@@ -24,6 +24,14 @@ public:
     virtual void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) = 0;
     // A yes/no question; a non-interactive answerer returns `defaultAnswer`.
     virtual bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) = 0;
+    // A question answered with OK or Cancel, with its icon; true for OK. An
+    // answerer without buttons of its own answers it as a yes/no question whose
+    // default is Cancel, so a run that cannot ask takes Cancel.
+    virtual bool askOkCancel(std::string_view text, std::string_view caption, MessageIcon icon)
+    {
+        (void)icon;
+        return askYesNo(text, caption, false);
+    }
     // A file to open or save, starting at `startPath` (a folder, or a file
     // name to propose); empty when none was chosen (always, headless).
     virtual HostPath chooseFile(std::string_view caption, const HostPath &startPath,
@@ -102,6 +110,10 @@ public:
     bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) override
     {
         return m_outer.askYesNo(text, caption, defaultAnswer);
+    }
+    bool askOkCancel(std::string_view text, std::string_view caption, MessageIcon icon) override
+    {
+        return m_outer.askOkCancel(text, caption, icon);
     }
     HostPath chooseFile(std::string_view caption, const HostPath &startPath,
                         std::string_view filter, bool forSaving) override

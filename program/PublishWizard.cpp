@@ -160,7 +160,7 @@ std::string publishResultText(const CPubWizardData &data)
     if (data.m_nBuildResult != 0)
         text = data.m_bAborted ? "Build aborted.\r\n" : "Build failed.\r\n";
     else
-        text = "Build completed successfully.\r\n" + data.m_strSummary;
+        text = "Build completed successfully.:\r\n" + data.m_strSummary;
     if (data.m_nErrorCount > 0)
         text += "\r\n--------- Errors ---------\r\n" + data.m_strErrors +
                 "--------------------------\r\n";

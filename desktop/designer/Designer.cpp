@@ -25,6 +25,7 @@
 #include "desktop/common/help/ContextHelp.h"
 #include "desktop/common/help/HelpWindow.h"
 #include "desktop/common/interaction/ProgramIcon.h"
+#include "desktop/common/interaction/QtFolderPicker.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/common/interaction/QtUserInteraction.h"
 #include "desktop/common/interaction/WindowProfile.h"
@@ -123,8 +124,11 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
     const CPreferences::Folders userFolders = CPreferences::SystemFolders();
     const auto crashHandler =
         installCrashHandler(app.Profile(), pm::HostPath::fromNative(userFolders.userFolder));
+    // The folder dialog in which the author looks for a project's missing
+    // theme, for the whole run; it belongs to the main window once that exists.
+    QtFolderPicker folderPicker;
     // The screens' previews convert their images as the build does.
-    CDesignDoc document(CDesignDoc::Environment{app, folders, systemClock(), nullptr,
+    CDesignDoc document(CDesignDoc::Environment{app, folders, systemClock(), &folderPicker,
                                                 makeSetupImageConverter});
     tellStartupNotices(document);
     const ScopedOverride<CPMRHelpTopicDisplayer> help(document.Workspace().m_Help);
@@ -143,6 +147,7 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
                                              folders.GetFilePath(CommandBarsFile)});
     app.m_frame = &frame;
     interaction.setParentWindow(&frame);
+    folderPicker.setOwner(&frame);
     interaction.setProgressSink([&frame](const QString &text) { frame.statusBar()->showMessage(text); });
     ProjectFileController files(&frame, document);
     app.m_recentFiles = [&files](std::string_view path) { files.addToRecentFiles(std::string(path)); };

@@ -171,8 +171,8 @@ CPMRThemeData *CPMRThemeManager::LocateMissingTheme(std::string_view name)
                               "the theme is found it will be copied into your Pellmoor's\r\n"
                               "all user theme directory:\r\n\r\n\""
                             + allUsers + "\"\r\n\r\nIf the theme cannot be found the default theme will be used.";
-    // OK or Cancel; a run that cannot ask takes Cancel.
-    if (!pm::userInteraction().askYesNo(ask, "Missing Theme", false))
+    // A run that cannot ask takes Cancel.
+    if (!pm::userInteraction().askOkCancel(ask, "Missing Theme", pm::MessageIcon::Warning))
         return nullptr;
 
     const std::string chosen =

@@ -100,7 +100,7 @@ TEST(PublishWizard, ResultTexts)
 {
     CPubWizardData ok;
     ok.m_strSummary = "Build Summary:\r\n";
-    EXPECT_EQ(pm::publishResultText(ok), "Build completed successfully.\r\nBuild Summary:\r\n");
+    EXPECT_EQ(pm::publishResultText(ok), "Build completed successfully.:\r\nBuild Summary:\r\n");
 
     CPubWizardData failed;
     failed.m_nBuildResult = 7005;

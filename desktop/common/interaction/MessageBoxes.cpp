@@ -72,4 +72,15 @@ bool askYesNoBox(QWidget *parent, const QString &text, const QString &caption, b
     return box.exec() == QMessageBox::Yes;
 }
 
+bool askOkCancelBox(QWidget *parent, const QString &text, const QString &caption,
+                    MessageIcon icon)
+{
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok | QMessageBox::Cancel,
+                    owner(parent));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    fitCaption(box);
+    return box.exec() == QMessageBox::Ok;
+}
+
 } // namespace pm

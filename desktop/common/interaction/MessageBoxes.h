@@ -19,5 +19,8 @@ void showNotice(QWidget *parent, const QString &text);
 void showError(QWidget *parent, const QString &text);
 // Yes and No with the question icon; Enter gives the default. True for Yes.
 bool askYesNoBox(QWidget *parent, const QString &text, const QString &caption, bool defaultYes);
+// OK and Cancel with the icon asked for; Enter gives OK, Escape Cancel. True for OK.
+bool askOkCancelBox(QWidget *parent, const QString &text, const QString &caption,
+                    MessageIcon icon);
 
 } // namespace pm

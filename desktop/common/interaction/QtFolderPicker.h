@@ -13,6 +13,10 @@ class QtFolderPicker final : public FolderPicker
 public:
     explicit QtFolderPicker(QWidget *owner = nullptr) : m_owner(owner) {}
 
+    // The window the dialog belongs to from now on (none: the active window),
+    // for a picker made before its window.
+    void setOwner(QWidget *owner) { m_owner = owner; }
+
     std::string ChooseFolder(std::string_view title, std::string_view initialFolder) override;
 
 private:

@@ -33,6 +33,12 @@ bool QtUserInteraction::askYesNo(std::string_view text, std::string_view caption
     return askYesNoBox(dialogParent(), toQString(text), toQString(caption), defaultAnswer);
 }
 
+bool QtUserInteraction::askOkCancel(std::string_view text, std::string_view caption,
+                                    MessageIcon icon)
+{
+    return askOkCancelBox(dialogParent(), toQString(text), toQString(caption), icon);
+}
+
 HostPath QtUserInteraction::chooseFile(std::string_view caption, const HostPath &startPath,
                                        std::string_view filter, bool forSaving)
 {

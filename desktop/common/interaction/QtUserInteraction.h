@@ -28,6 +28,7 @@ public:
 
     void showMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
     bool askYesNo(std::string_view text, std::string_view caption, bool defaultAnswer) override;
+    bool askOkCancel(std::string_view text, std::string_view caption, MessageIcon icon) override;
     // "Description|masks|...||" filters, converted for the file dialog.
     HostPath chooseFile(std::string_view caption, const HostPath &startPath,
                         std::string_view filter, bool forSaving) override;

@@ -270,6 +270,43 @@ TEST(QtUserInteraction, MessageBoxesCarryTheCoreCaptionsAndDefaults)
         EXPECT_TRUE(driver.ran());
         EXPECT_EQ(caption.toStdString(), "Confirm Overwrite");
     }
+
+    // OK and Cancel with the icon asked for, also through the answerer a build
+    // runs with; Enter takes OK, Escape Cancel.
+    pm::PumpingInteraction building(ui, [] {});
+    const struct
+    {
+        pm::UserInteraction *asked;
+        int key; // 0: the button is clicked
+        const char *button;
+        bool expected;
+    } okCancel[] = {
+        {&ui, Qt::Key_Return, nullptr, true},  {&ui, Qt::Key_Escape, nullptr, false},
+        {&ui, 0, "Cancel", false},             {&ui, 0, "OK", true},
+        {&building, 0, "Cancel", false},       {&building, Qt::Key_Return, nullptr, true},
+    };
+    for (const auto &q : okCancel) {
+        QString caption;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        ModalDialogDriver driver([&](QWidget &dialog) {
+            caption = dialog.windowTitle();
+            buttons = qobject_cast<QMessageBox *>(&dialog)->standardButtons();
+            icon = qobject_cast<QMessageBox *>(&dialog)->icon();
+            if (q.button)
+                pm::test::clickButton(dialog, QString::fromLatin1(q.button));
+            else
+                QTest::keyClick(&dialog, static_cast<Qt::Key>(q.key));
+        });
+        EXPECT_EQ(q.asked->askOkCancel("Look for the theme?", "Missing Theme",
+                                       pm::MessageIcon::Warning),
+                  q.expected)
+            << (q.button ? q.button : "key");
+        EXPECT_TRUE(driver.ran());
+        EXPECT_EQ(caption.toStdString(), "Missing Theme");
+        EXPECT_EQ(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(icon, QMessageBox::Warning);
+    }
 }
 
 TEST(MessageBoxes, ABoxIsAsWideAsItsCaptionAndLooksAsItsGolden)

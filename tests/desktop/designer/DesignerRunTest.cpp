@@ -58,10 +58,12 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBrowser>
@@ -125,14 +127,18 @@ void watchTheDesigner()
 }
 
 // Runs the designer offscreen as the command line does, on a copy of the
-// sample project in `dir`; `started` runs once its main window is up. The
-// designer's exit status.
-int runDesignerOnTheSample(const pm::test::TempDir &dir)
+// sample project in `dir` (first changed by `change`, given the project
+// file's path); `started` runs once its main window is up. The designer's
+// exit status.
+int runDesignerOnTheSample(const pm::test::TempDir &dir,
+                           const std::function<void(const std::string &)> &change = {})
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("PELLMOOR_DATA", PELLMOOR_BINARY_DIR "/data", 1);
     std::filesystem::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"),
                           std::filesystem::copy_options::recursive);
+    if (change)
+        change(dir.file("project/Sample.pmr"));
     watchTheDesigner();
     char program[] = "pellmoor";
     char *argv[] = {program, nullptr};
@@ -607,6 +613,173 @@ TEST(DesignerRun, EditFieldsAddFilesThroughTheMainWindowsLists)
     EXPECT_EQ(externalRowsAfter, static_cast<int>(externalAfter)) << "so does the External list";
     EXPECT_TRUE(modified);
     EXPECT_TRUE(undone) << "Undo takes back the last addition alone";
+}
+
+// Answers every modal window met from now on with `answer`, in turn: the
+// driver of the next window is armed before this one is answered, so it meets
+// the window the answer opens. The drivers go with the application.
+void answerEachDialog(const std::function<void(QWidget &)> &answer, int timeoutMs)
+{
+    auto *driver = new pm::test::ModalDialogDriver(
+        [answer](QWidget &window) {
+            answerEachDialog(answer, pm::test::kEventGuardMs);
+            answer(window);
+        },
+        timeoutMs);
+    driver->setParent(QCoreApplication::instance());
+}
+
+// A project whose theme is not installed here, as when it was made on
+// another machine: the designer asks (OK and Cancel) whether to look for it;
+// OK shows the folder dialog "Select Theme Folder", and the theme found in
+// the folder chosen is copied into the author's own theme folder, given to
+// the screens and saved as the project's theme. The dialog cancelled or a
+// folder without the theme: "could not be copied"; then, as after Cancel,
+// the project takes the Default theme, which the next save writes.
+TEST(DesignerRun, AMissingThemeIsLookedForInTheFolderTheAuthorChooses)
+{
+    pm::test::TempDir shipped;
+    // The theme as the other machine has it: the product's default theme
+    // under another name, with a colour of its own.
+    const std::string lantern = shipped.file("themes/Lantern");
+    std::filesystem::create_directories(lantern);
+    for (const auto &entry :
+         std::filesystem::directory_iterator(PELLMOOR_BINARY_DIR "/data/Themes/Default")) {
+        if (entry.path().extension() != ".xml") {
+            std::filesystem::copy(entry.path(), lantern + "/" + entry.path().filename().string());
+            continue;
+        }
+        std::string xml = pm::test::readBytes(entry.path().string());
+        for (const auto &[from, to] :
+             {std::pair<std::string, std::string>{"<Name>Default</Name>", "<Name>Lantern</Name>"},
+              {"<IsDefault>1</IsDefault>", "<IsDefault>0</IsDefault>"},
+              {"<CstClrs>0</CstClrs>", "<CstClrs>1</CstClrs>"},
+              {"<TBBG format=\"hex\">ffffff</TBBG>", "<TBBG format=\"hex\">976f2a</TBBG>"}}) {
+            const auto at = xml.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            xml.replace(at, from.size(), to);
+        }
+        pm::test::writeBytes(lantern + "/Lantern.xml", xml);
+    }
+    std::filesystem::create_directories(shipped.file("elsewhere"));
+
+    const struct
+    {
+        const char *why;
+        const char *question;
+        // The folder chosen in the dialog; empty: the dialog is cancelled.
+        std::string folder;
+        std::vector<std::string> windows;
+        const char *theme;
+    } rows[] = {
+        {"Cancel", "Cancel", {}, {"Missing Theme: found"}, "Default"},
+        {"OK, the dialog cancelled", "OK", {},
+         {"Missing Theme: found", "Select Theme Folder", "Missing Theme: copied"}, "Default"},
+        {"OK, a folder without the theme", "OK", shipped.file("elsewhere"),
+         {"Missing Theme: found", "Select Theme Folder", "Missing Theme: copied"}, "Default"},
+        {"OK, the theme's folder", "OK", shipped.file("themes"),
+         {"Missing Theme: found", "Select Theme Folder", "Success"}, "Lantern"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        pm::test::TempDir dir;
+        std::vector<std::string> windows;
+        std::string question;
+        std::string success;
+        bool okAndCancel = false;
+        applicationMade = [&] {
+            answerEachDialog(
+                [&](QWidget &window) {
+                    if (auto *files = qobject_cast<QFileDialog *>(&window)) {
+                        windows.push_back(files->windowTitle().toStdString());
+                        if (row.folder.empty())
+                            return files->reject();
+                        pm::test::selectFileAsUser(*files, QString::fromStdString(row.folder));
+                        return static_cast<QDialog *>(files)->accept();
+                    }
+                    auto *box = qobject_cast<QMessageBox *>(&window);
+                    ASSERT_NE(box, nullptr) << window.metaObject()->className();
+                    const std::string text = box->text().toStdString();
+                    std::string seen = box->windowTitle().toStdString();
+                    if (text.find("could not be found") != std::string::npos) {
+                        seen += ": found";
+                        question = text;
+                        okAndCancel = box->standardButtons()
+                                      == (QMessageBox::Ok | QMessageBox::Cancel);
+                        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+                        EXPECT_TRUE(
+                            pm::test::clickButton(*box, QString::fromLatin1(row.question)));
+                        windows.push_back(seen);
+                        return;
+                    }
+                    if (text.find("could not be copied") != std::string::npos)
+                        seen += ": copied";
+                    else
+                        success = text;
+                    windows.push_back(seen);
+                    EXPECT_TRUE(pm::test::clickButton(*box, QStringLiteral("OK")));
+                },
+                240000);
+        };
+        std::string own, projectTheme, savedTheme;
+        bool styled = false, copied = false;
+        started = [&] {
+            CMainFrame *frame = pm::test::designerMainFrame();
+            ASSERT_NE(frame, nullptr);
+            CDesignDoc &doc = frame->Document();
+            CPMRThemeManager &themes = doc.Workspace().m_Themes;
+            own = themes.GetOwnThemesFolder();
+            projectTheme = doc.m_Content.m_ProjectData.m_ProjectTheme;
+            const CPMRThemeData *theme = themes.FindTheme(row.theme);
+            const CPMRScreenBase &welcome = *doc.m_Content.m_BeforeScreens.front();
+            styled = theme != nullptr && welcome.GetOverrideProjTheme() == 0
+                     && welcome.GetStyle() == theme->m_style;
+            copied = theme != nullptr
+                     && pm::HostPath::fromNative(theme->m_folder).normalised()
+                            == pm::HostPath::fromNative(own + "/Lantern").normalised();
+            // The author changes the project and saves it.
+            doc.m_Content.m_ProjectData.m_ProjFileDesc = "Edited here";
+            doc.Project().recordChange(0, "Change");
+            doc.SetModifiedFlag(true);
+            pm::test::pressKey(*frame, Qt::Key_S, Qt::ControlModifier);
+            EXPECT_FALSE(doc.IsModified()) << "saved";
+            const std::string saved = pm::test::readBytes(dir.file("project/Sample.pmr"));
+            const auto begin = saved.find("<ProjectTheme>");
+            const auto end = saved.find("</ProjectTheme>");
+            if (begin != std::string::npos && end != std::string::npos)
+                savedTheme = saved.substr(begin + 14, end - begin - 14);
+            frame->close();
+        };
+        const int status = runDesignerOnTheSample(dir, [](const std::string &project) {
+            std::string xml = pm::test::readBytes(project);
+            const std::string from = "<ProjectTheme>Default</ProjectTheme>";
+            const auto at = xml.find(from);
+            ASSERT_NE(at, std::string::npos);
+            xml.replace(at, from.size(), "<ProjectTheme>Lantern</ProjectTheme>");
+            pm::test::writeBytes(project, xml);
+        });
+
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(windows, row.windows);
+        EXPECT_TRUE(okAndCancel) << "the question is answered with OK or Cancel";
+        ASSERT_FALSE(own.empty());
+        EXPECT_NE(question.find("could not be found: \"Lantern\""), std::string::npos) << question;
+        EXPECT_NE(question.find("\"" + own + "\""), std::string::npos) << question;
+        EXPECT_EQ(projectTheme, row.theme);
+        EXPECT_EQ(savedTheme, row.theme);
+        EXPECT_TRUE(styled) << "the screens take the project's theme";
+        const bool found = std::string(row.theme) == "Lantern";
+        EXPECT_EQ(copied, found) << "the theme is used from the author's own theme folder";
+        EXPECT_EQ(std::filesystem::exists(own + "/Lantern/Lantern.xml"), found);
+        if (found) {
+            EXPECT_EQ(pm::test::readBytes(own + "/Lantern/top_banner.bmp"),
+                      pm::test::readBytes(lantern + "/top_banner.bmp"));
+            EXPECT_NE(success.find("\"Lantern\""), std::string::npos) << success;
+        }
+        // The next run of this program starts without it.
+        std::error_code ec;
+        std::filesystem::remove_all(own + "/Lantern", ec);
+    }
 }
 
 TEST(DesignerRun, TheStartAfterACrashOffersTheRecordItLeft)

@@ -197,7 +197,7 @@ TEST(PublishWizardWindow, TheSampleBuildsThroughTheWizardAndSavesItsLog)
         pm::test::clickAsUser(*wizard.FinishedPage()->SaveLogButton());
         pm::test::clickAsUser(*wizard.button(QWizard::FinishButton));
     });
-    EXPECT_EQ(result.rfind("Build completed successfully.\n", 0), 0u) << result;
+    EXPECT_EQ(result.rfind("Build completed successfully.:\n", 0), 0u) << result;
     EXPECT_NE(result.find("Build Summary:"), std::string::npos) << result;
     EXPECT_NE(logLine.find("Build completed successfully - 0 Error(s)"), std::string::npos);
     EXPECT_TRUE(progressMoved);

@@ -689,12 +689,31 @@ TEST(ScreenSheets, AThumbnailIsTakenOnceAndNeverReloadsTheDocumentsConstants)
     EXPECT_EQ(preview.CaptureCount(), 2) << "a changed screen is pictured anew";
 }
 
+// The screens a preview runs, with the language each shows its caption in.
+class RecordingController : public CScreenController
+{
+public:
+    void Run(const std::vector<std::unique_ptr<CPMRScreenBase>> &screens,
+             std::string_view) override
+    {
+        for (const auto &screen : screens) {
+            shown.push_back(screen->m_Name);
+            titles.push_back(screen->m_LanguageManager.GetMessage("IDS_WINDOW_TITLE"));
+        }
+    }
+    Names shown;
+    Names titles;
+};
+
 // The thumbnail beside a screen list shows the design language the author
 // chose, in Screen Properties' language list or before; with none chosen, the
-// screen's first language, whichever the project's default is.
-TEST(ScreenSheets, TheThumbnailShowsTheChosenLanguageElseTheScreensFirst)
+// project's default language. The Preview with none chosen shows the screen's
+// first language.
+TEST(ScreenSheets, TheThumbnailShowsTheChosenLanguageElseTheDefault)
 {
     ScreenSheetFixture t;
+    RecordingController preview;
+    pm::ScopedScreenController previewing(preview);
     auto german = std::make_unique<CPMRLanguageMap>();
     german->m_name = "German";
     german->m_primary = 7;
@@ -721,6 +740,8 @@ TEST(ScreenSheets, TheThumbnailShowsTheChosenLanguageElseTheScreensFirst)
             return page->Preview()->Current() ? page->Preview()->Current()->full : QImage();
         };
         unchosen = picture();
+        // The Preview of the same screen, nothing chosen yet.
+        key(page->List(), Qt::Key_T, Qt::ControlModifier);
         // Screen Properties on the screen: the author moves its language list
         // one step and confirms; the thumbnail is taken anew.
         const auto choose = [&](Qt::Key step, const QString &language) {
@@ -746,25 +767,14 @@ TEST(ScreenSheets, TheThumbnailShowsTheChosenLanguageElseTheScreensFirst)
         sheet.reject();
     });
     ASSERT_FALSE(unchosen.isNull());
-    ASSERT_FALSE(chosenGerman.isNull());
-    EXPECT_TRUE(unchosen != chosenGerman) << "the picture shows the caption's language";
-    EXPECT_TRUE(unchosen == chosenEnglish) << "none chosen: the screen's first, English";
+    ASSERT_FALSE(chosenEnglish.isNull());
+    EXPECT_TRUE(chosenEnglish != chosenGerman) << "the picture shows the caption's language";
+    EXPECT_TRUE(unchosen == chosenGerman) << "none chosen: the project's default, German";
+    EXPECT_EQ(preview.titles, Names{"English title"}) << "the Preview: the screen's first";
 }
 
 // Ctrl+T runs the preview of the one selected screen through the designer's
 // preview; the column widths the author gave come back with the sheet.
-class RecordingController : public CScreenController
-{
-public:
-    void Run(const std::vector<std::unique_ptr<CPMRScreenBase>> &screens,
-             std::string_view) override
-    {
-        for (const auto &screen : screens)
-            shown.push_back(screen->m_Name);
-    }
-    Names shown;
-};
-
 TEST(ScreenSheets, PreviewShowsTheSelectedScreenAndColumnWidthsAreKept)
 {
     ScreenSheetFixture t;

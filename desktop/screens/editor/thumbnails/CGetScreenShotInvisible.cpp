@@ -19,8 +19,10 @@ QImage CGetScreenShotInvisible::Capture(QWidget *owner, CPMRScreenBase &screen,
     std::unique_ptr<CPMRScreenBase> copy = pm::copyScreen(screen);
     if (!copy)
         return {};
-    CStaticLanguageManager &languages = copy->m_LanguageManager;
-    const CPMRLanguageFileList *tables = languages.GetLanguageList();
+    // The project's current language, as the screens' pages select it: with
+    // none chosen, or one the screen lacks, the project's default language
+    // (the Preview starts on the screen's first language instead).
+    CPMRLanguageMap current;
     if (document != nullptr) {
         // The default configuration's constants, in an expander of the
         // capture's own.
@@ -34,15 +36,9 @@ QImage CGetScreenShotInvisible::Capture(QWidget *owner, CPMRScreenBase &screen,
         sources.programFolder = document->Workspace().m_ProgramFolder;
         pm::FillDesignTimeConstants(constants, nullptr, sources);
         copy->ExpandVariables(constants);
-        const CPMRLanguageMap &current = document->Workspace().m_CurrentDesignLanguage;
-        if (current.m_primary != -1 && languages.FindLanguage(current.m_primary,
-                                                              current.m_secondary) != nullptr)
-            languages.SelectLanguage(current.m_primary, current.m_secondary);
-        else if (tables && !tables->empty())
-            languages.SelectLanguageFile(tables->front().get());
-    } else if (tables && !tables->empty()) {
-        languages.SelectLanguageFile(tables->front().get());
+        current = document->Workspace().m_CurrentDesignLanguage;
     }
+    copy->m_LanguageManager.SelectLanguage(current.m_primary, current.m_secondary);
     copy->PreparePreviewData();
     pm::QtScreenController::ScreenList list;
     list.push_back(std::move(copy));

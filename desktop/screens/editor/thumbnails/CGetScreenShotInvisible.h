@@ -11,7 +11,8 @@ class QWidget;
 // and the picture is the canvas with our frame and caption around it, as the
 // author sees the preview window. The screen passed in is never changed, and
 // neither is the document: the copy is expanded with design-time constants of
-// its own, so painting never reloads the document's. A null picture when no
+// its own, so painting never reloads the document's. The copy shows the
+// project's current language, else its default one. A null picture when no
 // copy of the screen can be made or the canvas cannot be created.
 class CGetScreenShotInvisible
 {
