@@ -134,8 +134,9 @@ inline std::string fileNameOf(const std::string &path)
 // child that becomes nobody (65534), for whom permissions hold as they do
 // for any user but root. Each of `reach` (a file or folder of the sandbox
 // the child must get to) has every folder above it opened to others for
-// search while the child runs; its own mode stays as the test made it. False with the reason when that cannot be done (the caller
-// skips); a child that dies or fails to change its user fails the test.
+// search while the child runs; its own mode stays as the test made it.
+// False with the reason when that cannot be done (the caller skips); a child
+// that dies or fails to change its user fails the test.
 bool runAsOrdinaryUser(const std::vector<std::string> &reach,
                        const std::function<std::string()> &work, std::string &output,
                        std::string &why);
