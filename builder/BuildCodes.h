@@ -47,10 +47,12 @@ constexpr int kAfterBuildProgramFailed = 2002;
 constexpr int kNoLanguageFiles = 2040;
 constexpr int kPrimerFileNotFound = 2050;       // "Primer file not found: %s"
 // "File missing: %s" (an archive file) / "Could not read folder: %s (%s)" (a
-// folder an archive list's folder reference takes files from)
+// folder an archive list's folder reference takes files from) / "Could not
+// follow link: %s (%s)" (a link in such a folder this user may not follow)
 constexpr int kArchiveFileMissing = 2051;
 // "File missing: %s" (an external file) / "Could not read file: %s" / "Could
-// not read folder: %s (%s)" (as 2051, for the external files)
+// not read folder: %s (%s)" / "Could not follow link: %s (%s)" (as 2051, for
+// the external files)
 constexpr int kExternalFileMissing = 2052;
 constexpr int kImageFileNotFound = 2053;        // "Image file not found (screen: %s): %s"
 // "Background image was not found: %s" / "Uninstall Background image was not
@@ -206,6 +208,9 @@ constexpr int kResourceStampFailedWarning = 7401;
 constexpr int kFolderReferenceFileInList = 7500;
 // "Folder references leave out the build's own output folder: %s"
 constexpr int kFolderReferenceOutputFolder = 7501;
+// "Skipped a link that leads nowhere: %s (%s)" (a link in a referenced folder
+// that leads to nothing, or round a loop of links)
+constexpr int kFolderReferenceLinkSkipped = 7502;
 // "This setup has no operating systems selected on the Requirements tab of
 // Project Settings."
 constexpr int kNoOperatingSystems = 7600;

@@ -39,9 +39,11 @@ std::string ArchiveTextWarning::message() const
     const std::string start = (item.empty() ? std::string("A text") : item) + ": "
         + std::to_string(unmappable) + (unmappable == 1 ? " character" : " characters") + " of "
         + quoted(text) + " cannot be held in the setup's character set (Windows-1252)";
-    if (setupName)
-        return start + ", so the setup could not create a file or folder of that name.";
-    return start + " and" + (unmappable == 1 ? " was" : " were") + " written as \"?\".";
+    const std::string told = setupName
+        ? start + ", so the setup could not create a file or folder of that name"
+        : start + " and" + (unmappable == 1 ? " was" : " were") + " written as \"?\"";
+    // Which characters: one may look like another, or like nothing at all.
+    return told + (characters.empty() ? std::string() : ": " + characters) + ".";
 }
 
 Archive::Archive(ArchiveStream &stream, Mode mode, const ArchiveRegistry &registry)
@@ -183,7 +185,7 @@ void Archive::writeString(std::string_view text)
         bytes = encoded;
         if (unmappable > 0) {
             ArchiveTextWarning warning{m_item, std::string(text), unmappable,
-                                       m_writingSetupName};
+                                       m_codec->unmappableText(text), m_writingSetupName};
             if (m_warningSink)
                 m_warningSink(warning);
             else

@@ -40,6 +40,9 @@ public:
     // could not be held and were replaced.
     virtual std::string encode(std::string_view utf8, std::size_t &unmappable) const = 0;
     virtual std::string decode(std::string_view bytes) const = 0;
+    // Which characters of `utf8` could not be held, named for a message (the
+    // warning's `characters`); empty when the codec does not say.
+    virtual std::string unmappableText(std::string_view) const { return {}; }
 };
 
 // A text written with characters the archive's codec cannot hold.
@@ -48,6 +51,9 @@ struct ArchiveTextWarning
     std::string item;  // what was being written, as the writer named it
     std::string text;  // the text as the program holds it
     std::size_t unmappable = 0;
+    // Which characters, as the codec names them ("U+0301 after \"cafe\""):
+    // a character that cannot be held may look like another or like nothing.
+    std::string characters;
     // The text is the name of a file or folder that the setup creates (or the
     // path that ends in one): a name it cannot hold is a fault, not a warning.
     bool setupName = false;

@@ -6,6 +6,7 @@
 #include "builder/compression/CompressionQueue.h"
 #include "builder/compression/ScratchFile.h"
 #include "builder/compression/SourceChange.h"
+#include "foundation/files/FileSystemInfo.h"
 #include "platform/HostFile.h"
 
 #include <zlib.h>
@@ -127,7 +128,8 @@ bool ArchiveCompressor::ReadFileCRC(const std::string &path, std::uint32_t &resu
 }
 
 int ArchiveCompressor::MeasureFile(const std::string &path, std::uint32_t &result,
-                                   std::uint64_t &size, std::string &reason)
+                                   std::uint64_t &size, std::string &reason,
+                                   std::int64_t *writeStamp)
 {
     int fd = -1;
     if (const Status opened = pm::openRegularFile(pm::HostPath::fromNative(path), fd);
@@ -161,6 +163,16 @@ int ArchiveCompressor::MeasureFile(const std::string &path, std::uint32_t &resul
         TimelineScope crcTime(lane, BuildTimeline::Crc);
         crc = ::crc32(crc, m_WorkBuffer.data(), static_cast<uInt>(got));
         read += static_cast<std::uint64_t>(got);
+    }
+    // The stamp once every byte was read: a write while they were shows.
+    struct stat after{};
+    if (writeStamp != nullptr) {
+        if (::fstat(fd, &after) != 0) {
+            reason = errorText(errno);
+            ::close(fd);
+            return LzmaReadError;
+        }
+        *writeStamp = FileWriteStamp(after);
     }
     ::close(fd);
     result = static_cast<std::uint32_t>(crc);
@@ -294,6 +306,7 @@ std::vector<ArchiveCompressor::DataRange> ArchiveCompressor::EntryData(std::size
         return ranges;
     }
     DataRange whole{entry.m_DataPath, 0, entry.m_CompSize, entry.m_CompSize, false};
+    whole.writeStamp = entry.m_WriteStamp;
     if (known && m_EntryStreams[n].crcMeasured) {
         whole.checkCrc = true;
         whole.crc = m_EntryStreams[n].crc;
@@ -369,7 +382,7 @@ int ArchiveCompressor::CompressEntries(const CCompressionType &configured)
         std::vector<CompressionQueue::Source> files;
         for (std::size_t i = first; i < list.size(); ++i)
             if (list[i]->m_Compress)
-                files.push_back({list[i]->m_FullName, list[i]->m_Size});
+                files.push_back({list[i]->m_FullName, list[i]->m_Size, list[i]->m_WriteStamp});
         queue.add(files, EncoderSettings(settings));
     };
     queueFrom(0);
@@ -479,7 +492,8 @@ int ArchiveCompressor::MeasureStoredEntry(std::size_t n, CSetupFileData &entry)
     std::uint32_t crc = 0;
     std::uint64_t size = 0;
     std::string reason;
-    int code = MeasureFile(entry.m_FullName, crc, size, reason);
+    std::int64_t written = 0;
+    int code = MeasureFile(entry.m_FullName, crc, size, reason, &written);
     if (code == LzmaCancelled) {
         int result = 0;
         if (!pumpAndPoll(*m_Inputs.reporter, result))
@@ -492,6 +506,11 @@ int ArchiveCompressor::MeasureStoredEntry(std::size_t n, CSetupFileData &entry)
     if (code == LzmaNoError && size != entry.m_Size) {
         code = LzmaInputEndError;
         reason = sizeChangedText(entry.m_Size, size);
+    } else if (code == LzmaNoError && writtenSince(entry.m_WriteStamp, written)) {
+        // Nor, at its size, is a file written since: the setup records the
+        // time of the one the build measured.
+        code = LzmaReadError;
+        reason = writeTimeChangedText(*entry.m_WriteStamp, written);
     }
     if (code != LzmaNoError) {
         m_LastErrorText = LzmaCodecErrorText(code);

@@ -7,6 +7,7 @@
 #include "project/build/CCompressionType.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,13 @@ public:
     // when not. A build stopped meanwhile (the inputs' reporter) ends the
     // read between two blocks, as a read that failed.
     bool ReadFileCRC(const std::string &path, std::uint32_t &crc);
-    // Reads the whole file once: its CRC-32 and the number of bytes it held.
+    // Reads the whole file once: its CRC-32 and the number of bytes it held,
+    // and when asked its write stamp once it was read (FileWriteStamp).
     // A codec code: LzmaNoError, LzmaOpenInputError or LzmaReadError with
     // the system's text in `reason`, or LzmaCancelled when the build was
     // stopped meanwhile (the read ends between two blocks).
     int MeasureFile(const std::string &path, std::uint32_t &crc, std::uint64_t &size,
-                    std::string &reason);
+                    std::string &reason, std::int64_t *writeStamp = nullptr);
     // Replaces `destination` by a copy of `source`; false with "File copy
     // failed (%s): %s -> %s" in `message`.
     bool CopyFileTo(const std::string &source, const std::string &destination,
@@ -66,6 +68,9 @@ public:
         // read for the setup must give `crc`.
         bool checkCrc = false;
         std::uint32_t crc = 0;
+        // An author's file stored as it is, with the write stamp the build
+        // measured: the bytes read for the setup must be read under it.
+        std::optional<std::int64_t> writeStamp;
     };
     // Where the data of archive entry `n` lies, in order, after
     // CompressFiles: the ranges of its stream in the encoders' scratch files,

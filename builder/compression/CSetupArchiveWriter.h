@@ -85,12 +85,13 @@ public:
     {
         return m_Compressor.ReadFileCRC(path, crc);
     }
-    // The whole file read once: its CRC-32 and the number of bytes it held;
-    // a codec code, with the system's text in `reason` (ArchiveCompressor).
+    // The whole file read once: its CRC-32 and the number of bytes it held,
+    // and when asked its write stamp; a codec code, with the system's text in
+    // `reason` (ArchiveCompressor).
     int MeasureFile(const std::string &path, std::uint32_t &crc, std::uint64_t &size,
-                    std::string &reason)
+                    std::string &reason, std::int64_t *writeStamp = nullptr)
     {
-        return m_Compressor.MeasureFile(path, crc, size, reason);
+        return m_Compressor.MeasureFile(path, crc, size, reason, writeStamp);
     }
     // Replaces `destination` by a copy of `source`; false with "File copy
     // failed (%s): %s -> %s" in `message`.

@@ -1,6 +1,7 @@
 #include "builder/compression/CompressionQueue.h"
 
 #include "builder/compression/SourceChange.h"
+#include "foundation/files/FileSystemInfo.h"
 #include "platform/HostFile.h"
 
 #include <zlib.h>
@@ -27,6 +28,7 @@ struct FileJob
     std::string source;
     LzmaEncoderSettings settings;
     std::uint64_t size = 0;
+    std::optional<std::int64_t> writeStamp;
     std::uint64_t pieces = 1;
     std::uint64_t generation = 0;
 
@@ -141,6 +143,7 @@ void CompressionQueue::add(const std::vector<Source> &sources,
         job->source = source.path;
         job->settings = settings;
         job->size = source.size;
+        job->writeStamp = source.writeStamp;
         job->pieces = lzmaBlockCount(settings, job->size);
         job->codes.assign(job->pieces, LzmaNoError);
         job->files.assign(job->pieces, std::string());
@@ -335,6 +338,11 @@ int CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder, EncoderScra
         // measured: a file of another size is not the file they describe.
         code = LzmaInputEndError;
         reason = sizeChangedText(f.size, static_cast<std::uint64_t>(st.st_size));
+    } else if (writtenSince(f.writeStamp, FileWriteStamp(st))) {
+        // Nor is a file written since, at its size: the records carry the
+        // time it was measured with.
+        code = LzmaReadError;
+        reason = writeTimeChangedText(*f.writeStamp, FileWriteStamp(st));
     } else if (out.fd < 0) {
         TimelineScope opening(lane, BuildTimeline::Writing);
         out.fd = ::open(out.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
@@ -378,6 +386,12 @@ int CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder, EncoderScra
         // The file ended early or went on past its end while it was read.
         if (code == LzmaInputEndError && ::fstat(input, &st) == 0)
             reason = sizeChangedText(f.size, static_cast<std::uint64_t>(st.st_size));
+        // Or it was written at its size while it was read.
+        if (code == LzmaNoError && ::fstat(input, &st) == 0 &&
+            writtenSince(f.writeStamp, FileWriteStamp(st))) {
+            code = LzmaReadError;
+            reason = writeTimeChangedText(*f.writeStamp, FileWriteStamp(st));
+        }
     }
     if (code == LzmaWriteError)
         scratchFailed(code, writeError != 0 ? writeError : EIO);

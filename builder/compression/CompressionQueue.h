@@ -44,11 +44,15 @@ public:
 
     // A file to compress and the size the build measured: its stream's
     // header records that size, and a file that holds another number of
-    // bytes when its encoder reads it fails with LzmaInputEndError.
+    // bytes when its encoder reads it fails with LzmaInputEndError. With the
+    // write stamp the build measured (FileWriteStamp), a file written since,
+    // before its encoder reads it or while it does, fails with LzmaReadError:
+    // the setup records the time of the file the build measured.
     struct Source
     {
         std::string path;
         std::uint64_t size = 0;
+        std::optional<std::int64_t> writeStamp;
     };
 
     struct Result

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace pm {
@@ -14,5 +15,14 @@ namespace pm {
 std::string sizeChangedText(std::uint64_t was, std::uint64_t now);
 // "its contents changed during the build: its CRC-32 was 1A2B3C4D, now 5E6F7A8B"
 std::string contentsChangedText(std::uint32_t was, std::uint32_t now);
+// "it was written during the build: its modification time was 2024-05-01
+// 10:00:00.000000000 UTC, now 2024-05-01 10:00:07.250000000 UTC" (FileWriteStamp
+// values: the time the setup records is the one the build measured)
+std::string writeTimeChangedText(std::int64_t was, std::int64_t now);
+// True when a file's write stamp `now` is not the `measured` one, when one was.
+inline bool writtenSince(const std::optional<std::int64_t> &measured, std::int64_t now)
+{
+    return measured.has_value() && *measured != now;
+}
 
 } // namespace pm

@@ -9,6 +9,7 @@
 #include "builder/compression/ArchiveCompressor.h"
 #include "builder/compression/BuildTimeline.h"
 #include "builder/compression/SourceChange.h"
+#include "foundation/files/FileSystemInfo.h"
 
 #include "builder/executable/CManifestInjection.h"
 #include "builder/executable/CodeSigning.h"
@@ -337,8 +338,22 @@ int SetupExecutableWriter::AddHeaderFile(const std::string &source, const std::s
     // it could not hold whole is refused, never cut or replaced.
     std::size_t unmappable = 0;
     const std::string stored = pm::utf8ToWindows1252(name, &unmappable);
-    if (unmappable != 0 || stored.empty() || stored.size() > LongestHeaderName)
+    if (unmappable != 0) {
+        m_LastFailure = "its name \"" + name +
+                        "\" cannot be held in the setup's character set (Windows-1252): " +
+                        pm::windows1252UnmappableText(name);
         return 1;
+    }
+    if (stored.empty()) {
+        m_LastFailure = "it has no name";
+        return 1;
+    }
+    if (stored.size() > LongestHeaderName) {
+        m_LastFailure = "its name is " + std::to_string(stored.size()) +
+                        " bytes long, more than the " + std::to_string(LongestHeaderName) +
+                        " the setup holds";
+        return 1;
+    }
 
     const std::string compressed = m_Inputs.tempFolder + "/tempfile.tmp";
     removeFile(compressed);
@@ -391,9 +406,16 @@ int SetupExecutableWriter::WriteArchiveHeader()
                                    (options.useSkinFile ? 1 : 0) + primers);
 
     // The launcher, alone in the archive while it is stamped.
-    std::uint64_t launcherSize = 0;
-    if (!exactFileSize(m_Inputs.launcherPath, launcherSize))
-        return HeaderStep(RuntimeCode, "Failed to find launcher file: " + m_Inputs.launcherPath);
+    // A launcher that is there but is no file to read (a folder, a named
+    // pipe) is told as one that could not be added, with why.
+    struct stat launcher{};
+    if (::stat(m_Inputs.launcherPath.c_str(), &launcher) != 0) {
+        const int missing = errno;
+        if (missing == ENOENT || missing == ENOTDIR)
+            return HeaderStep(RuntimeCode, "Failed to find launcher file: " +
+                                               m_Inputs.launcherPath + " (" +
+                                               pm::errorText(missing) + ")");
+    }
     if (AppendFileToArchive(m_Inputs.launcherPath) != 0)
         return HeaderFailure(RuntimeCode, "Failed to add launcher file to archive header: " +
                                               m_Inputs.launcherPath);
@@ -941,11 +963,23 @@ int SetupExecutableWriter::PlaceItem(const std::vector<ArchiveCompressor::DataRa
             if (result == 0 && rest > 0)
                 PumpAndPoll(result);
         }
-        // What went into the setup must be the bytes whose CRC it records.
+        // What went into the setup must be the bytes whose CRC it records,
+        // read from the file whose time it records.
         if (result == 0 && range.checkCrc && crc != range.crc) {
             m_Inputs.reporter->Error("Failed to read compressed file: " + range.path + " (" +
                                          contentsChangedText(range.crc, crc) + ")",
                                      ReadSourceCode);
+            result = ReadSourceCode;
+        }
+        struct stat after{};
+        if (result == 0 && !range.scratch && range.writeStamp &&
+            ::fstat(inputs[r], &after) == 0 &&
+            writtenSince(range.writeStamp, pm::FileWriteStamp(after))) {
+            const std::string reason =
+                writeTimeChangedText(*range.writeStamp, pm::FileWriteStamp(after));
+            m_Inputs.reporter->Error(
+                "Failed to read compressed file: " + range.path + " (" + reason + ")",
+                ReadSourceCode);
             result = ReadSourceCode;
         }
         if (result != 0)

@@ -106,6 +106,7 @@ bool ReadFileVersionInfo(const BuildContext &context, CSetupFileData &entry,
     entry.m_Size = static_cast<std::uint64_t>(st.st_size);
     // Times as every scan of the program records them.
     entry.m_TmModify = ConvertFileTime(st.st_mtim);
+    entry.m_WriteStamp = FileWriteStamp(st);
     entry.m_TmAccess = ConvertFileTime(st.st_atim);
     entry.m_TmCreate = entry.m_TmModify;
     return true;
@@ -166,15 +167,22 @@ int CalculateExternalFileCRCs(BuildContext &context, BuildReporter &reporter)
             std::uint32_t crc = 0;
             std::uint64_t size = 0;
             std::string reason;
-            const int code =
-                writer.MeasureFile(EntryFile(context, *entry, false).native(), crc, size, reason);
+            std::int64_t written = 0;
+            const int code = writer.MeasureFile(EntryFile(context, *entry, false).native(), crc,
+                                                size, reason, &written);
             if (code == LzmaCancelled && CancelCheck(reporter, result))
                 break;
+            // The setup records the time of the file it measured beside
+            // this CRC: a file written since at its size is not that file.
+            const bool rewritten = code == LzmaNoError && size == entry->m_Size &&
+                                   writtenSince(entry->m_WriteStamp, written);
             if (code == LzmaNoError && size != entry->m_Size)
                 reason = pm::sizeChangedText(entry->m_Size, size);
+            else if (rewritten)
+                reason = pm::writeTimeChangedText(*entry->m_WriteStamp, written);
             else if (code == LzmaNoError)
                 entry->m_CRC = crc;
-            if (code != LzmaNoError || size != entry->m_Size) {
+            if (code != LzmaNoError || size != entry->m_Size || rewritten) {
                 reporter.Error("Could not read file: " + entry->m_FullName +
                                    (reason.empty() ? "" : " (" + reason + ")"),
                                ExternalMissingCode);

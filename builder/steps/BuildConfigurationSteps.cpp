@@ -241,10 +241,13 @@ int ExcludeFilesNotInBuildConfig(BuildContext &context, BuildReporter &reporter)
     const auto exclude = [&](CSetupFileDataList &list, const char *label) {
         for (auto it = list.begin(); it != list.end() && result == 0;) {
             if (!IsInConfiguration(context, (*it)->m_BuildConfigs)) {
-                reporter.AddLine(std::string("> ") + label + " File Excluded: " +
-                                 (context.SourcePath(StoredPath((*it)->m_Source)) /
-                                  (*it)->m_FileName)
-                                     .native());
+                // The folder as this machine names it, then "\" and the name,
+                // as the other lines that name an entry by its folder do.
+                std::string folder = context.SourcePath(StoredPath((*it)->m_Source)).native();
+                while (folder.size() > 1 && folder.back() == '/')
+                    folder.pop_back();
+                reporter.AddLine(std::string("> ") + label + " File Excluded: " + folder + "\\" +
+                                 (*it)->m_FileName);
                 it = list.erase(it);
                 ++count;
             } else {

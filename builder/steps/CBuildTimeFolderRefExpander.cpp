@@ -225,6 +225,12 @@ int CBuildTimeFolderRefExpander::ScanResult(const CFileInfoArray &files)
     for (const CFileInfoArray::UnreadFolder &folder : files.GetUnreadFolders())
         if (m_Build != nullptr)
             m_Build->Error(CFileInfoArray::UnreadFolderText(folder), m_UnreadFolderCode);
+    // A link that leads nowhere has no file to take: the build goes on, and
+    // says so once for each, whichever of the reference's masks met it.
+    for (const CFileInfoArray::SkippedLink &link : files.GetSkippedLinks())
+        if (m_Build != nullptr && m_ToldLinks.insert(link.path).second)
+            m_Build->Warning(CFileInfoArray::SkippedLinkText(link),
+                             pm::build_codes::kFolderReferenceLinkSkipped);
     return files.GetUnreadFolders().empty() ? 0 : m_UnreadFolderCode;
 }
 

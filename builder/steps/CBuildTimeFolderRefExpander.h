@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 class CFileInfo;
 class CFileInfoArray;
@@ -43,7 +44,8 @@ public:
     // Fill `files` with the reference's files. 0; 1000 when the build was
     // stopped during the scan; or, once each folder of the reference that
     // could not be opened or read was reported as an error naming it and the
-    // reason, the unread-folder code (its files would be missing).
+    // reason, the unread-folder code (its files would be missing). A link
+    // that leads nowhere is a warning naming it and why.
     int FindMatchingFiles(CFileInfoArray &files, const CSetupFileData &reference);
     int FindNonMatchingFiles(CFileInfoArray &files, const CSetupFileData &reference);
     // Size, attributes, times and version of the entry's file; false, with
@@ -54,7 +56,8 @@ private:
     // Lets the build's stop end a scan between two entries.
     void WatchStop(CFileInfoArray &files) const;
     // What one scan of a reference's folder came to: 0, 1000 when stopped,
-    // or the unread-folder code once each folder it could not read was told.
+    // or the unread-folder code once each folder it could not read was told;
+    // the links it passed over are told as warnings.
     int ScanResult(const CFileInfoArray &files);
     // True when the reference's files take in the output folder.
     bool TakesInOutputFolder(const CSetupFileData &reference) const;
@@ -73,4 +76,6 @@ private:
     std::string m_ResolvedOutput;
     // Each scanned folder, as found: whether it lies in the output folder.
     std::unordered_map<std::string, bool> m_FolderInOutput;
+    // The links that lead nowhere, told once each.
+    std::unordered_set<std::string> m_ToldLinks;
 };

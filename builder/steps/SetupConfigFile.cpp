@@ -7,6 +7,7 @@
 #include "foundation/files/SaveFile.h"
 #include "foundation/fonts/CBWTTFManager.h"
 #include "foundation/text/ArchiveWindows1252.h"
+#include "foundation/text/CaseFold.h"
 #include "foundation/text/WindowsFileNames.h"
 #include "platform/Archive.h"
 #include "platform/Clock.h"
@@ -20,7 +21,9 @@
 #include "project/screens/screens/CPMRScreenBase.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace codes = pm::build_codes;
@@ -52,12 +55,59 @@ void forgetMessageFiles(pm::BuildContext &context)
     forget(context.outputs.setupLanguages);
 }
 
+// The names this machine gives one target folder of the setup, each with the
+// file or folder it came from: Windows takes names without regard to case,
+// so a file "data" and a folder "Data" (or the folders "sub" and "Sub") found
+// side by side here cannot be made side by side there. Two files whose names
+// differ only in case are the folder reference's warning (the second is
+// skipped), not a fault of this kind.
+class SideBySideNames
+{
+public:
+    // A file's name (a folder's, with `folder`) and where it came from.
+    struct Placed
+    {
+        std::string name;
+        std::string hostPath;
+        bool folder = false;
+    };
+    // Places a name in the target folder `parent`: the file or folder placed
+    // there before under the same name to Windows, when that is not the same
+    // one and not a file beside a file; none otherwise.
+    const Placed *place(const std::string &parent, const Placed &placed)
+    {
+        std::string folded = pm::toUpperCase(parent);
+        std::replace(folded.begin(), folded.end(), '/', '\\');
+        std::vector<Placed> &same = m_names[folded + '\n' + pm::toUpperCase(placed.name)];
+        for (const Placed &before : same)
+            if (before.name == placed.name && before.folder == placed.folder)
+                return nullptr;
+        same.push_back(placed);
+        for (const Placed &before : same)
+            if (&before != &same.back() && (before.folder || placed.folder))
+                return &before;
+        return nullptr;
+    }
+
+private:
+    std::map<std::string, std::vector<Placed>> m_names;
+};
+
+// A target path without the separators that end it.
+std::string targetPathTrimmed(std::string path)
+{
+    while (!path.empty() && (path.back() == '\\' || path.back() == '/'))
+        path.pop_back();
+    return path;
+}
+
 // Tells each name the setup would create that Windows cannot create: a file's
 // own name, the folders a folder reference's sub-folders add to its
-// destination, a support file's name. These come from this machine's file
-// names, which may hold what Windows refuses or changes; the rest of a
-// destination is the author's target path, with its variables and drive, and
-// is kept as written. False when one was told.
+// destination, a support file's name, and names of one folder that Windows
+// cannot hold side by side. These come from this machine's file names, which
+// may hold what Windows refuses or changes; the rest of a destination is the
+// author's target path, with its variables and drive, and is kept as written.
+// An entry without a name is told too. False when one was told.
 bool tellNamesWindowsCannotCreate(const pm::ProjectContent &copy, pm::BuildReporter &reporter)
 {
     bool creatable = true;
@@ -68,7 +118,25 @@ bool tellNamesWindowsCannotCreate(const pm::ProjectContent &copy, pm::BuildRepor
                        SetupNameCode);
         creatable = false;
     };
-    for (const CSetupFileDataList *list : {&copy.m_ArchiveFiles, &copy.m_ExternalFiles})
+    // "its name \"data\" and the folder \"/src/Data\" beside it are one name
+    // to Windows, which does not tell case apart"
+    const auto sideBySide = [](const SideBySideNames::Placed &placed,
+                               const SideBySideNames::Placed &before) {
+        return std::string(placed.folder ? "its folder " : "its name ") + "\"" +
+               pm::windowsNameShown(placed.name) + "\" and the " +
+               (before.folder ? "folder " : "file ") + "\"" +
+               pm::windowsNameShown(before.hostPath) +
+               "\" beside it are one name to Windows, which does not tell case apart";
+    };
+    for (const CSetupFileDataList *list : {&copy.m_ArchiveFiles, &copy.m_ExternalFiles}) {
+        SideBySideNames names;
+        std::set<std::pair<std::string, std::string>> toldPairs;
+        const auto placeName = [&](const std::string &item, const std::string &parent,
+                                   const SideBySideNames::Placed &placed) {
+            const SideBySideNames::Placed *before = names.place(parent, placed);
+            if (before != nullptr && toldPairs.emplace(placed.hostPath, before->hostPath).second)
+                tell(item, sideBySide(placed, *before), placed.folder ? "folder" : "file");
+        };
         for (const auto &entry : *list) {
             if (entry->m_FldRef != 0)
                 continue;
@@ -89,9 +157,32 @@ bool tellNamesWindowsCannotCreate(const pm::ProjectContent &copy, pm::BuildRepor
                 if (!fault.empty() && toldFolders.insert(paths[i]).second)
                     tell(item, "its folder " + fault, "folder");
             }
+            if (entry->m_FileName.empty()) {
+                reporter.Error(item + ": it has no file name, so the setup could not create it.",
+                               SetupNameCode);
+                creatable = false;
+                continue;
+            }
             if (const std::string fault = pm::windowsNameFault(entry->m_FileName); !fault.empty())
                 tell(item, "its name " + fault, "file");
+
+            // The destination ends in the folders a folder reference adds;
+            // before them lies the author's own.
+            const std::string destination = targetPathTrimmed(entry->m_Dest);
+            std::string added;
+            for (const std::string &folder : folders)
+                added += "\\" + folder;
+            if (destination.size() >= added.size() &&
+                destination.compare(destination.size() - added.size(), added.size(), added) == 0) {
+                std::string parent = destination.substr(0, destination.size() - added.size());
+                for (std::size_t i = 0; i < folders.size(); ++i) {
+                    placeName(item, parent, {folders[i], paths[i], true});
+                    parent += "\\" + folders[i];
+                }
+            }
+            placeName(item, destination, {entry->m_FileName, entry->m_FullName, false});
         }
+    }
     for (const auto &module : copy.m_ProjectData.m_DependencyModules)
         for (const auto &support : module->m_SupportFiles) {
             // The setup takes the name after the last separator, as the

@@ -177,6 +177,9 @@ bool CBWCopyFiles::tellUnreadFolders()
         OnLog(CFileInfoArray::UnreadFolderText(folder));
         addFailedPath(folder.path);
     }
+    // A link that leads nowhere has nothing to copy: it is only told.
+    for (const CFileInfoArray::SkippedLink &link : m_files.GetSkippedLinks())
+        OnLog(CFileInfoArray::SkippedLinkText(link));
     return !m_files.GetUnreadFolders().empty();
 }
 

@@ -47,6 +47,9 @@ int CBWDeleteFiles::Run(int pump)
             OnLog(CFileInfoArray::UnreadFolderText(folder));
             m_failedPaths += "," + folder.path;
         }
+        // A link that leads nowhere is left as it is, and told.
+        for (const CFileInfoArray::SkippedLink &link : m_files.GetSkippedLinks())
+            OnLog(CFileInfoArray::SkippedLinkText(link));
         const bool unread = !m_files.GetUnreadFolders().empty();
         const bool deleted = (!unread || m_continueOnError) && deleteList();
         if (!deleted || unread) {

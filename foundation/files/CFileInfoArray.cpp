@@ -26,10 +26,28 @@ struct DirCloser
     void operator()(DIR *dir) const { ::closedir(dir); }
 };
 
-// The entries of a folder, in name order, without "." and "..". Entries whose
-// target cannot be read (a dangling link) are left out. Returns 0, or the
-// error number that kept the folder from being opened or read to its end.
-int listFolder(const std::string &folder, std::vector<Entry> &entries, struct stat &self)
+// A link among the entries that cannot be followed, and why.
+struct LinkFault
+{
+    std::string name;
+    int error;
+};
+
+// A link that leads to nothing: to no file, through a file, or round a loop
+// of links. Any other link that cannot be followed leads somewhere this user
+// may not look.
+bool leadsNowhere(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
+// The entries of a folder, in name order, without "." and "..". A link that
+// cannot be followed is no entry: it goes to `links`. Returns 0, or the
+// error number that kept the folder from being opened or read to its end, or
+// kept its entries from being looked at (a folder that can be listed but not
+// entered).
+int listFolder(const std::string &folder, std::vector<Entry> &entries,
+               std::vector<LinkFault> &links, struct stat &self)
 {
     std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
     if (!dir || ::fstat(::dirfd(dir.get()), &self) != 0)
@@ -50,8 +68,22 @@ int listFolder(const std::string &folder, std::vector<Entry> &entries, struct st
     std::sort(names.begin(), names.end());
     for (std::string &name : names) {
         Entry e{std::move(name), {}};
-        if (::fstatat(::dirfd(dir.get()), e.name.c_str(), &e.info, 0) == 0)
+        if (::fstatat(::dirfd(dir.get()), e.name.c_str(), &e.info, 0) == 0) {
             entries.push_back(std::move(e));
+            continue;
+        }
+        const int followed = errno;
+        struct stat own {};
+        if (::fstatat(::dirfd(dir.get()), e.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Gone since the folder was listed: nothing to take.
+            if (errno == ENOENT)
+                continue;
+            // Listed, but its entries cannot be looked at: a folder that may
+            // be read but not entered holds files all the same.
+            return errno;
+        }
+        if (S_ISLNK(own.st_mode))
+            links.push_back({std::move(e.name), followed});
     }
     return 0;
 }
@@ -75,6 +107,7 @@ int CFileInfoArray::AddDir(const pm::HostPath &folder, std::string_view pattern,
 {
     m_aborted = false;
     m_unreadFolders.clear();
+    m_skippedLinks.clear();
     // An empty name is no folder; it must not turn into the file system's root.
     if (folder.empty())
         return 0;
@@ -102,24 +135,34 @@ void CFileInfoArray::addFound(const struct stat &info, const std::string &name,
 
 std::string CFileInfoArray::UnreadFolderText(const UnreadFolder &folder)
 {
-    return "Could not read folder: " + folder.path + " (" + folder.reason + ")";
+    return std::string(folder.link ? "Could not follow link: " : "Could not read folder: ") +
+           folder.path + " (" + folder.reason + ")";
 }
 
-void CFileInfoArray::TellUnreadFolders() const
+std::string CFileInfoArray::SkippedLinkText(const SkippedLink &link)
 {
-    if (m_unreadFolders.empty())
+    return "Skipped a link that leads nowhere: " + link.path + " (" + link.reason + ")";
+}
+
+void CFileInfoArray::Tell(const std::vector<UnreadFolder> &folders,
+                          const std::vector<SkippedLink> &links)
+{
+    if (folders.empty() && links.empty())
         return;
     std::string text;
-    for (const UnreadFolder &folder : m_unreadFolders)
+    for (const UnreadFolder &folder : folders)
         text += (text.empty() ? "" : "\n") + UnreadFolderText(folder);
+    for (const SkippedLink &link : links)
+        text += (text.empty() ? "" : "\n") + SkippedLinkText(link);
     pm::userInteraction().showMessage(text, "Warning", pm::MessageIcon::Warning);
 }
 
 int CFileInfoArray::scanFolder(const std::string &folder, ScanState &state, bool top)
 {
     std::vector<Entry> entries;
+    std::vector<LinkFault> links;
     struct stat self {};
-    if (const int error = listFolder(folder, entries, self); error != 0) {
+    if (const int error = listFolder(folder, entries, links, self); error != 0) {
         // A named folder that is not there holds nothing; any other folder
         // that cannot be read leaves its files out, which the caller must
         // be able to tell.
@@ -128,6 +171,18 @@ int CFileInfoArray::scanFolder(const std::string &folder, ScanState &state, bool
                 {folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder,
                  pm::errorText(error)});
         return 0;
+    }
+    // A link that cannot be followed is told where it could have been taken
+    // (a name the pattern fits, or any name when sub-folders are entered):
+    // one that leads nowhere is passed over, one that leads where this user
+    // may not look leaves out what is there, as a folder that cannot be read.
+    for (const LinkFault &link : links) {
+        if (!state.recurse && !MatchWildcard(link.name, state.pattern))
+            continue;
+        if (leadsNowhere(link.error))
+            m_skippedLinks.push_back({folder + link.name, pm::errorText(link.error)});
+        else
+            m_unreadFolders.push_back({folder + link.name, pm::errorText(link.error), true});
     }
     state.openFolders.push_back({self.st_dev, self.st_ino});
     if (m_folderWindow)

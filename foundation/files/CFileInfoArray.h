@@ -41,8 +41,13 @@ public:
     // Files are regular files (links followed): a named pipe, a device or a
     // socket in the folder is no file to read and is left out.
     // A folder that cannot be opened or read adds nothing and is kept, with
-    // the reason, in GetUnreadFolders; a `folder` that is not there at all is
-    // no such folder, only an empty scan.
+    // the reason, in GetUnreadFolders: one that cannot be listed, and one
+    // that can be listed but not entered; a `folder` that is not there at all
+    // is no such folder, only an empty scan. A link that cannot be followed
+    // is kept where it could have been taken (its name fits the pattern, or
+    // sub-folders are entered), and the scan goes on: one that leads nowhere
+    // (to nothing, or round a loop of links) in GetSkippedLinks, one that
+    // leads where this user may not look in GetUnreadFolders, as a link.
     // Stops after the entry at which `abort` is non-zero (or, when asked, the
     // user cancels or the stop query answers true). Returns the number of
     // records added.
@@ -76,16 +81,35 @@ public:
         std::string path;
         // The system's text ("Permission denied", "File name too long").
         std::string reason;
+        // A link in a folder that could be read, which this user may not
+        // follow to where it leads.
+        bool link = false;
     };
     // The folders the last AddDir could not open or read, in scan order;
     // their files are missing from the records.
     const std::vector<UnreadFolder> &GetUnreadFolders() const { return m_unreadFolders; }
-    // One line for each: "Could not read folder: <path> (<reason>)".
+    // One line for each: "Could not read folder: <path> (<reason>)", or for a
+    // link "Could not follow link: <path> (<reason>)".
     static std::string UnreadFolderText(const UnreadFolder &folder);
-    // Shows the user the folders the last AddDir could not read, one line
-    // each, as one warning, when there were any: for the scans whose caller
-    // has no report of its own.
-    void TellUnreadFolders() const;
+    // A link a scan passed over because it leads nowhere, and why.
+    struct SkippedLink
+    {
+        std::string path;
+        // The system's text ("No such file or directory", "Too many levels
+        // of symbolic links").
+        std::string reason;
+    };
+    // The links the last AddDir passed over, in scan order.
+    const std::vector<SkippedLink> &GetSkippedLinks() const { return m_skippedLinks; }
+    // One line for each: "Skipped a link that leads nowhere: <path> (<reason>)".
+    static std::string SkippedLinkText(const SkippedLink &link);
+    // Shows the user the folders the last AddDir could not read and the
+    // links it passed over, one line each, as one warning, when there were
+    // any: for the scans whose caller has no report of its own.
+    void TellUnreadFolders() const { Tell(m_unreadFolders, m_skippedLinks); }
+    // The same for what several scans gathered.
+    static void Tell(const std::vector<UnreadFolder> &folders,
+                     const std::vector<SkippedLink> &links);
 
     int GetSize() const { return static_cast<int>(m_records.size()); }
     bool IsEmpty() const { return m_records.empty(); }
@@ -126,6 +150,7 @@ private:
     bool m_abortOnCancel = false;
     bool m_aborted = false;
     std::vector<UnreadFolder> m_unreadFolders;
+    std::vector<SkippedLink> m_skippedLinks;
     const std::atomic<int> *m_abort = nullptr;
     std::function<bool()> m_stopQuery;
 };

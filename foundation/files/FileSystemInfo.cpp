@@ -21,6 +21,11 @@ uint32_t FileAttributesOf(const struct stat &info, std::string_view name)
     return attributes;
 }
 
+int64_t FileWriteStamp(const struct stat &info)
+{
+    return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
 } // namespace pm
 
 int64_t ConvertFileTime(const struct timespec &fileTime)
@@ -76,6 +81,7 @@ bool GetFileStatus(std::string_view fileName, pm::FileStatus &status)
     status.attributes = static_cast<uint8_t>(pm::FileAttributesOf(info, leaf) & 0x7F);
     status.size = S_ISDIR(info.st_mode) ? 0 : static_cast<uint64_t>(info.st_size);
     status.lastWriteTime = ConvertFileTime(info.st_mtim);
+    status.writeStamp = pm::FileWriteStamp(info);
     // Linux keeps no creation time; the last write stands in for it.
     status.creationTime = status.lastWriteTime;
     status.lastAccessTime = ConvertFileTime(info.st_atim);

@@ -20,6 +20,11 @@ constexpr uint32_t kFileAttributeArchive = 0x20;
 // write, + 0x02 for a name starting with ".".
 uint32_t FileAttributesOf(const struct stat &info, std::string_view name);
 
+// The last write of a file to the nanosecond, as the file system keeps it
+// (nanoseconds since 1970): a file written again has another, where the
+// seconds a record keeps may stay the same.
+int64_t FileWriteStamp(const struct stat &info);
+
 // What GetFileStatus reports about one file.
 struct FileStatus
 {
@@ -30,6 +35,8 @@ struct FileStatus
     uint8_t attributes = 0;
     // The name as it was asked for.
     std::string name;
+    // FileWriteStamp of the file.
+    int64_t writeStamp = 0;
 };
 
 } // namespace pm

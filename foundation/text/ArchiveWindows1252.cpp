@@ -15,6 +15,10 @@ public:
         return utf8ToWindows1252(utf8, &unmappable, '?');
     }
     std::string decode(std::string_view bytes) const override { return windows1252ToUtf8(bytes); }
+    std::string unmappableText(std::string_view utf8) const override
+    {
+        return windows1252UnmappableText(utf8);
+    }
 };
 
 } // namespace

@@ -6,7 +6,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace pm {
 
@@ -131,6 +133,72 @@ std::string utf8ToWindows1252(std::string_view utf8, std::size_t *unmappable, ch
         }
     }
     return out;
+}
+
+std::string windows1252UnmappableText(std::string_view utf8)
+{
+    constexpr std::size_t kNamed = 8;
+    // The most characters shown before one: enough to find it in a long name.
+    constexpr std::size_t kContext = 12;
+    struct Character
+    {
+        char32_t codePoint;
+        // A byte that is no UTF-8 (codePoint holds it).
+        bool stray;
+        // Windows-1252 holds it and it shows: a message may carry it as it is.
+        bool shown;
+        std::size_t start;
+        std::size_t end;
+    };
+    std::vector<Character> characters;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const std::size_t start = pos;
+        const char32_t cp = decodeUtf8(utf8, pos);
+        const bool stray = cp == kReplacement && pos - start == 1 &&
+                           static_cast<unsigned char>(utf8[start]) >= 0x80;
+        const bool held = !stray && windows1252FromCodePoint(cp) >= 0;
+        const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+        characters.push_back({stray ? static_cast<unsigned char>(utf8[start]) : cp, stray,
+                              held && !control, start, pos});
+    }
+    std::string text;
+    std::size_t named = 0;
+    std::size_t more = 0;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const Character &c = characters[i];
+        if (!c.stray && windows1252FromCodePoint(c.codePoint) >= 0)
+            continue;
+        if (named == kNamed) {
+            ++more;
+            continue;
+        }
+        ++named;
+        char code[32];
+        if (c.stray)
+            std::snprintf(code, sizeof code, "the byte 0x%02X", unsigned(c.codePoint));
+        else
+            std::snprintf(code, sizeof code, "U+%04X", unsigned(c.codePoint));
+        // Back to the separator that begins its name, when the text is a path.
+        std::size_t from = i;
+        while (from > 0 && i - from < kContext) {
+            --from;
+            const char32_t previous = characters[from].codePoint;
+            if (!characters[from].stray && (previous == '\\' || previous == '/'))
+                break;
+        }
+        std::string before;
+        for (std::size_t j = from; j < i; ++j)
+            before += characters[j].shown
+                          ? std::string(utf8.substr(characters[j].start,
+                                                    characters[j].end - characters[j].start))
+                          : std::string("?");
+        text += (text.empty() ? "" : ", ") + std::string(code) +
+                (before.empty() ? " at the start" : " after \"" + before + "\"");
+    }
+    if (more > 0)
+        text += ", and " + std::to_string(more) + " more";
+    return text;
 }
 
 char32_t decodeUtf8(std::string_view text, std::size_t &pos)

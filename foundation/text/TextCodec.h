@@ -31,6 +31,15 @@ std::size_t asciiRunEnd(std::string_view text, std::size_t pos);
 std::string utf8ToWindows1252(std::string_view utf8, std::size_t *unmappable = nullptr,
                               char replacement = '?');
 
+// Each character of `utf8` that Windows-1252 cannot hold, named for a message
+// by its code and the characters before it in its name (from the separator
+// that begins it, twelve at most), since it may look like another or like
+// nothing at all: "U+0301 after \"cafe\"", "U+2603 after \"/snow\"", "U+0080
+// at the start", a byte that is no UTF-8 "the byte 0xE9 after \"caf\"". A
+// character that does not show is "?" there. Joined by ", "; past eight, "and
+// N more". Empty when Windows-1252 holds the whole text.
+std::string windows1252UnmappableText(std::string_view utf8);
+
 // Unpaired surrogates and a dangling odd byte become U+FFFD.
 std::string utf16leToUtf8(std::string_view bytes);
 std::string utf8ToUtf16le(std::string_view utf8);

@@ -9,12 +9,13 @@ namespace {
 // What Windows takes for a separator, a drive, a stream or a wildcard.
 constexpr std::string_view kNotInAName = "<>:\"/\\|?*";
 
-// The names Windows keeps for its devices; ¹, ² and ³ count as digits there.
+// The names Windows keeps for its devices, the console's own two among them;
+// ¹, ² and ³ count as digits there. COM0 and LPT0 are no devices.
 constexpr std::string_view kDevices[] = {
-    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
-    "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
-    "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9", "COM\xC2\xB9", "COM\xC2\xB2",
-    "COM\xC2\xB3", "LPT\xC2\xB9", "LPT\xC2\xB2", "LPT\xC2\xB3",
+    "CON",  "PRN",  "AUX",  "NUL",  "CONIN$", "CONOUT$",
+    "COM1", "COM2", "COM3", "COM4", "COM5",   "COM6",    "COM7", "COM8", "COM9",
+    "LPT1", "LPT2", "LPT3", "LPT4", "LPT5",   "LPT6",    "LPT7", "LPT8", "LPT9",
+    "COM\xC2\xB9", "COM\xC2\xB2", "COM\xC2\xB3", "LPT\xC2\xB9", "LPT\xC2\xB2", "LPT\xC2\xB3",
 };
 
 bool isControl(unsigned char c)

@@ -286,6 +286,7 @@ bool CSetupFileData::ReadFileFacts(std::string_view path, bool readVersion)
     m_TmCreate = status.creationTime;
     m_TmAccess = status.lastAccessTime;
     m_TmModify = status.lastWriteTime;
+    m_WriteStamp = status.writeStamp;
     m_UseTrueVer = 0;
     m_ProdVerMS = m_ProdVerLS = m_FileVerMS = m_FileVerLS = 0;
     m_FileDateMS = m_FileDateLS = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,10 @@ public:
     std::uint8_t m_StoreOnly = 0;
     // Run time only, in neither stored form.
     std::string m_DataPath;
+    // The last write of the file whose facts were read (FileWriteStamp):
+    // the setup records that file's time beside the size and CRC of the
+    // bytes it packs, so bytes read under another are not that file.
+    std::optional<std::int64_t> m_WriteStamp;
     std::int32_t m_Missing = 0;
     // The folders, as this machine names them, between a folder reference's
     // folder and the file found in it: the setup creates each below the

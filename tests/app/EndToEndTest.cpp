@@ -1271,7 +1271,7 @@ TEST_F(EndToEnd, TheSummaryNamesTheOutputInHostFormWithItsSize)
                          std::to_string(size) + " bytes)\r\n"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("> Archive File Excluded: " + dir.file("samples/files/notes.txt")),
+    EXPECT_NE(r.out.find("> Archive File Excluded: " + dir.file("samples/files\\notes.txt")),
               std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find(dir.path() + "/samples\\"), std::string::npos) << r.out;

@@ -11,6 +11,8 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -23,6 +25,7 @@ std::unique_ptr<CSetupFileData> entry(const std::string &name, std::int32_t orde
 {
     auto e = std::make_unique<CSetupFileData>();
     e->m_FullName = name;
+    e->m_FileName = pm::test::fileNameOf(e->m_FullName);
     e->m_InstallOrder = order;
     e->m_Size = size;
     e->m_Packages = std::move(packages);
@@ -141,6 +144,8 @@ TEST(ArchivePreparation, ExternalFilesGetTheirCrcOrFailTheBuild)
 {
     pm::test::TempDir dir;
     pm::test::writeBytes(dir.file("ext.txt"), "external bytes");
+    const struct timespec written[2] = {{1700000000, 0}, {1700000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("ext.txt").c_str(), written, 0), 0);
     ::mkdir(dir.file("folder").c_str(), 0755);
     // The size the file verification found.
     const std::uint64_t verified = std::string("external bytes").size();
@@ -153,6 +158,8 @@ TEST(ArchivePreparation, ExternalFilesGetTheirCrcOrFailTheBuild)
         int result;
         std::uint32_t crc;
         std::vector<std::string> lines;
+        // The last write the file verification found, when it looked.
+        std::optional<std::int64_t> stamp = std::nullopt;
     };
     const Row rows[] = {
         {"read", dir.file("ext.txt"), false, verified, 0, pm::test::zipCrc("external bytes"),
@@ -174,6 +181,19 @@ TEST(ArchivePreparation, ExternalFilesGetTheirCrcOrFailTheBuild)
          {"Calculating CRC values for external files...", dir.file("ext.txt"),
           "Error 2052: Could not read file: " + dir.file("ext.txt") +
               " (its size changed during the build: it was 9 bytes, now 14)"}},
+        {"measured, unchanged", dir.file("ext.txt"), false, verified, 0,
+         pm::test::zipCrc("external bytes"),
+         {"Calculating CRC values for external files...", dir.file("ext.txt")},
+         std::int64_t(1700000000) * 1000000000},
+        // Nor would one written again at its size: the setup records the
+        // time of the file that was verified.
+        {"a file written since it was verified, at its size", dir.file("ext.txt"), false,
+         verified, 2052, 0xABCD,
+         {"Calculating CRC values for external files...", dir.file("ext.txt"),
+          "Error 2052: Could not read file: " + dir.file("ext.txt") +
+              " (it was written during the build: its modification time was 2023-11-14 "
+              "22:13:19.250000000 UTC, now 2023-11-14 22:13:20.000000000 UTC)"},
+         std::int64_t(1699999999) * 1000000000 + 250000000},
     };
     for (const Row &row : rows) {
         RecordingBuilder builder;
@@ -181,6 +201,7 @@ TEST(ArchivePreparation, ExternalFilesGetTheirCrcOrFailTheBuild)
         external.push_back(entry(row.file, 1000, row.size));
         external[0]->m_NoCRC = row.noCrc;
         external[0]->m_CRC = 0xABCD;
+        external[0]->m_WriteStamp = row.stamp;
         EXPECT_EQ(pm::CalculateExternalFileCRCs(builder.Context(), builder), row.result) << row.why;
         EXPECT_EQ(external[0]->m_CRC, row.crc) << row.why;
         EXPECT_EQ(builder.lines, row.lines) << row.why;

@@ -70,6 +70,7 @@ struct Payload
             pm::test::writeBytes(file("src/" + f.name), f.data);
             auto entry = std::make_unique<CSetupFileData>();
             entry->m_FullName = file("src/" + f.name);
+            entry->m_FileName = pm::test::fileNameOf(entry->m_FullName);
             entry->m_Size = f.data.size();
             entry->m_Compress = f.compress ? 1 : 0;
             entry->m_NoCRC = f.noCrc ? 1 : 0;
@@ -522,24 +523,58 @@ TEST(ArchiveWriter, ASourceWhoseSizeChangedSinceItWasVerifiedEndsTheStepWithItsN
     }
 }
 
-// A file rewritten with other bytes of its size before it is compressed or
-// its CRC is taken is the file the setup then describes: its data and its
-// CRC are both of the new bytes.
-TEST(ArchiveWriter, ASourceRewrittenWithItsOwnSizeBeforeItIsReadTravelsWithItsOwnCrc)
+// A file rewritten with other bytes of its size after the file verification
+// measured it is not the file the setup describes either: its data and CRC
+// would be the new bytes', its time the old file's. Its time is compared
+// where its size is, whether it is compressed (in one piece or in blocks) or
+// stored; a file the verification did not look at is taken as it is.
+TEST(ArchiveWriter, ASourceRewrittenWithItsOwnSizeSinceItWasVerifiedEndsTheStepWithItsName)
 {
-    for (bool compress : {true, false}) {
-        SCOPED_TRACE(compress ? "compressed" : "stored");
+    const std::string before = pm::test::makeData(DataKind::Text, 60000, 6);
+    const std::string after = pm::test::makeData(DataKind::Text, 60000, 7);
+    ASSERT_NE(zipCrc(before), zipCrc(after));
+    const struct timespec measured[2] = {{1700000000, 0}, {1700000000, 0}};
+    const struct timespec rewritten[2] = {{1700000001, 500000000}, {1700000001, 500000000}};
+    const std::string changed =
+        " (it was written during the build: its modification time was 2023-11-14 "
+        "22:13:20.000000000 UTC, now 2023-11-14 22:13:21.500000000 UTC)";
+    const struct
+    {
+        const char *why;
+        bool compress;
+        int type;
+        bool verified;
+    } rows[] = {
+        {"compressed", true, 1, true},
+        {"compressed in LZMA2 blocks", true, 3, true},
+        {"stored", false, 1, true},
+        {"compressed, never verified", true, 1, false},
+        {"stored, never verified", false, 1, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
         pm::test::TempDir dir;
-        const std::string before = pm::test::makeData(DataKind::Text, 60000, 6);
-        const std::string after = pm::test::makeData(DataKind::Text, 60000, 7);
-        ASSERT_NE(zipCrc(before), zipCrc(after));
-        Payload p(dir.path(), {{"rewritten.txt", before, compress}});
-        pm::test::writeBytes(p.list[0]->m_FullName, after);
-        ASSERT_EQ(p.writer.CompressFiles(CCompressionType(1, 16, 32, 2)), 0);
-        EXPECT_EQ(p.list[0]->m_CRC, zipCrc(after));
-        const std::string data = entryBytes(p.writer, 0);
-        EXPECT_EQ(compress ? pm::test::decodeStream(data, false) : data, after);
+        Payload p(dir.path(), {{"rewritten.txt", before, row.compress}});
+        p.writer.SetLzma2BlockBytes(32768);
+        const std::string path = p.list[0]->m_FullName;
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), measured, 0), 0);
+        if (row.verified)
+            ASSERT_TRUE(p.list[0]->ReadFileFacts(path, false));
+        pm::test::writeBytes(path, after);
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), rewritten, 0), 0);
+        const int result = p.writer.CompressFiles(CCompressionType(row.type, 16, 32, 2));
+        if (row.verified) {
+            EXPECT_EQ(result, 2091);
+            EXPECT_EQ(p.builder.messages(),
+                      std::vector<std::string>{"Error 2091: Read error: " + path + changed});
+        } else {
+            ASSERT_EQ(result, 0);
+            EXPECT_EQ(p.list[0]->m_CRC, zipCrc(after));
+            const std::string data = entryBytes(p.writer, 0);
+            EXPECT_EQ(row.compress ? pm::test::decodeStream(data, false) : data, after);
+        }
         p.writer.DeleteTempFiles();
+        EXPECT_FALSE(exists(p.writer.TempFilePath(0)));
     }
 }
 
@@ -621,6 +656,7 @@ TEST(ArchiveWriter, ABackslashInAFileNameIsPartOfTheName)
     for (const Entry &e : entries) {
         auto entry = std::make_unique<CSetupFileData>();
         entry->m_FullName = dir.file(e.name);
+        entry->m_FileName = pm::test::fileNameOf(entry->m_FullName);
         entry->m_Size = e.data.size();
         entry->m_Compress = e.compress ? 1 : 0;
         list.push_back(std::move(entry));

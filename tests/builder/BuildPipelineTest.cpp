@@ -1,6 +1,7 @@
 #include "builder/pipeline/CSetupBuilderBase.h"
 #include "builder/executable/CSetupBuilderReceiver.h"
 #include "builder/pipeline/SetupBuilderUnattended.h"
+#include "builder/steps/CBuildTimeFolderRefExpander.h"
 #include "builder/steps/SetupImageConverter.h"
 #include "tests/support/RecordingBuilder.h"
 #include "project/screens/screens/CPMRScreenCustom.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -310,6 +312,7 @@ TEST_F(BuildPipeline, TheFileListStepsWorkOnTheBuildCopy)
     for (const auto &[name, order] : {std::pair{"late.txt", 9}, std::pair{"early.txt", 1}}) {
         auto entry = std::make_unique<CSetupFileData>();
         entry->m_FullName = fixture.file("src/") + name;
+        entry->m_FileName = pm::test::fileNameOf(entry->m_FullName);
         entry->m_InstallOrder = order;
         entry->m_Packages = {"Core"};
         doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
@@ -340,6 +343,7 @@ TEST_F(BuildPipeline, TheBuildWorksOnACopyOfTheProject)
 {
     auto entry = std::make_unique<CSetupFileData>();
     entry->m_FullName = "/data/readme.txt";
+    entry->m_FileName = pm::test::fileNameOf(entry->m_FullName);
     doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
     builder.hooks["pre-build checks"] = [this] {
         EXPECT_EQ(builder.archiveFiles().size(), 1u);
@@ -361,6 +365,7 @@ TEST_F(BuildPipeline, TheBuildReadsOnlyTheInputMadeBeforeIt)
     const auto add = [this](const char *path) {
         auto entry = std::make_unique<CSetupFileData>();
         entry->m_FullName = path;
+        entry->m_FileName = pm::test::fileNameOf(entry->m_FullName);
         doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
     };
     add("/data/before.txt");
@@ -996,10 +1001,10 @@ TEST_F(ConfigSteps, ItemsOfOtherConfigurationsAreExcludedAndConstantsComeFirst)
     for (const std::string &line : std::vector<std::string>{
              "Locating build configuration", "> Using build configuration: " + configName,
           std::string("> Target platform: 64-bit (x64)"), std::string("Expanding design time constants"),
-          // Host paths are logged in host form.
-          std::string("> Archive File Excluded: /src/other.txt"),
-          std::string("> Archive File Excluded: /src/none.txt"),
-          std::string("> External File Excluded: /src/ext.txt"),
+          // The folder in host form, joined to the name with "\\".
+          std::string("> Archive File Excluded: /src\\other.txt"),
+          std::string("> Archive File Excluded: /src\\none.txt"),
+          std::string("> External File Excluded: /src\\ext.txt"),
           std::string("> 3 files excluded from build"),
           std::string("> Dependency Module Excluded: Runtime X"),
           std::string("> Script File Excluded: skipped.lua"),
@@ -1013,6 +1018,7 @@ TEST_F(ConfigSteps, ArchiveEntriesBecomeHostPathsOnceTheirConstantsAreExpanded)
     const auto add = [](CSetupFileDataList &list, const std::string &fullName) {
         auto entry = std::make_unique<CSetupFileData>();
         entry->m_FullName = fullName;
+        entry->m_FileName = pm::test::fileNameOf(entry->m_FullName);
         entry->m_BuildConfigs = {"All"};
         list.push_back(std::move(entry));
     };
@@ -1044,6 +1050,7 @@ TEST_F(ConfigSteps, PathsBelowTheProjectFolderKeepABackslashInItsName)
     doc->SetPathName(pm::HostPath::fromNative(folder + "/Project.pmr"));
     auto entry = std::make_unique<CSetupFileData>();
     entry->m_FullName = "#PROJECTFILEDIR#\\files\\readme.txt";
+    entry->m_FileName = pm::test::fileNameOf(entry->m_FullName);
     entry->m_BuildConfigs = {"All"};
     doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
     config->m_OutputFolder = "#PROJECTFILEDIR#\\Output";
@@ -1636,6 +1643,7 @@ TEST_F(BuildPipeline, FolderReferencesBecomeOneEntryPerFoundFile)
     const auto file = [](const std::string &path) {
         auto entry = std::make_unique<CSetupFileData>();
         entry->m_FullName = path;
+        entry->m_FileName = pm::test::fileNameOf(entry->m_FullName);
         return entry;
     };
     const auto reference = [&](const std::string &masks, int matchMode, int order) {
@@ -1762,6 +1770,115 @@ TEST_F(BuildPipeline, AFolderAReferenceCannotReadEndsTheBuild)
                                     return line.starts_with(">> File added: ");
                                 }),
                   0);
+    }
+}
+
+// A link in a referenced folder that leads nowhere (to nothing, or round a
+// loop of links) has no file to take: the build goes on without it, and says
+// so once for each, whichever of the reference's masks met it.
+TEST_F(BuildPipeline, AReferencedLinkThatLeadsNowhereIsAWarning)
+{
+    const std::string data = fixture.file("links");
+    fs::create_directories(data + "/sub");
+    std::ofstream(data + "/a.txt") << "a";
+    std::ofstream(data + "/sub/b.txt") << "b";
+    fs::create_symlink("missing.txt", data + "/gone.txt");
+    fs::create_symlink("round2.txt", data + "/round1.txt");
+    fs::create_symlink("round1.txt", data + "/round2.txt");
+    fs::create_directory_symlink("nowhere", data + "/sub/folder");
+    auto reference = std::make_unique<CSetupFileData>();
+    reference->m_FldRef = 1;
+    reference->m_Source = data;
+    reference->m_FileName = "*.txt|*.*";
+    reference->m_Recurse = 1;
+    reference->m_Dest = "%AppFolder%";
+    doc->m_Content.m_ArchiveFiles.push_back(std::move(reference));
+
+    FolderRefBuilder folders;
+    ASSERT_EQ(pm::test::buildDocument(folders, *doc, &settings), 0);
+    std::vector<std::string> found;
+    for (const std::string &row : folders.archive)
+        found.push_back(row.substr(0, row.find(" | ")));
+    EXPECT_EQ(found, (std::vector<std::string>{data + "/sub/b.txt", data + "/a.txt"}));
+    const std::string nothing = pm::errorText(ENOENT);
+    const std::string loop = pm::errorText(ELOOP);
+    std::vector<std::string> skipped;
+    for (const std::string &line : folders.messages())
+        if (line.starts_with("Warning 7502"))
+            skipped.push_back(line);
+    EXPECT_EQ(skipped,
+              (std::vector<std::string>{
+                  "Warning 7502: Skipped a link that leads nowhere: " + data + "/gone.txt (" +
+                      nothing + ")",
+                  "Warning 7502: Skipped a link that leads nowhere: " + data + "/round1.txt (" +
+                      loop + ")",
+                  "Warning 7502: Skipped a link that leads nowhere: " + data + "/round2.txt (" +
+                      loop + ")",
+                  "Warning 7502: Skipped a link that leads nowhere: " + data + "/sub/folder (" +
+                      nothing + ")"}));
+}
+
+// A referenced folder that may be listed but not entered (mode 0444), below
+// the reference's folder or that folder itself, would leave its files out of
+// the setup: it ends the build as a folder that cannot be listed (mode 0000)
+// does, naming it. Root enters any folder, so the expansion runs as an
+// ordinary user.
+TEST_F(BuildPipeline, AReferencedFolderThatCanBeListedButNotEnteredEndsTheBuild)
+{
+    const std::string data = fixture.file("listed");
+    fs::create_directories(data + "/sub");
+    std::ofstream(data + "/a.txt") << "a";
+    std::ofstream(data + "/sub/b.txt") << "b";
+    const std::string closed = fixture.file("closed");
+    fs::create_directories(closed);
+    std::ofstream(closed + "/c.txt") << "c";
+    ASSERT_EQ(::chmod((data + "/sub").c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(closed.c_str(), 0000), 0);
+    const std::string denied = pm::errorText(EACCES);
+    const struct
+    {
+        std::string folder;
+        bool external;
+        std::string told;
+        const char *why;
+    } rows[] = {
+        {data, false,
+         "2051\nError 2051: Could not read folder: " + data + "/sub (" + denied + ")\n",
+         "a sub-folder listed but not entered, an archive list's reference"},
+        {data + "/sub", true,
+         "2052\nError 2052: Could not read folder: " + data + "/sub (" + denied + ")\n",
+         "the referenced folder itself, an external reference"},
+        {closed, false,
+         "2051\nError 2051: Could not read folder: " + closed + " (" + denied + ")\n",
+         "a folder that cannot be listed, as before"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        const auto expand = [&] {
+            CSetupFileDataList list;
+            auto reference = std::make_unique<CSetupFileData>();
+            reference->m_FldRef = 1;
+            reference->m_Source = row.folder;
+            reference->m_FileName = "*.txt";
+            reference->m_Recurse = 1;
+            reference->m_Dest = "%AppFolder%";
+            list.push_back(std::move(reference));
+            pm::test::RecordingBuilder reporter;
+            CBuildTimeFolderRefExpander expander;
+            expander.SetUnreadFolderCode(row.external ? 2052 : 2051);
+            std::string told =
+                std::to_string(expander.ExpandFolderReferences(&list, &reporter)) + "\n";
+            for (const std::string &line : reporter.messages())
+                told += line + "\n";
+            for (const auto &entry : list)
+                told += "added " + entry->m_FullName + "\n";
+            return told;
+        };
+        std::string told;
+        std::string why;
+        if (!pm::test::runAsOrdinaryUser({row.folder}, expand, told, why))
+            GTEST_SKIP() << why;
+        EXPECT_EQ(told, row.told);
     }
 }
 
@@ -1957,6 +2074,7 @@ TEST_F(BuildPipeline, ARuntimeModuleAddsItsFilesAndScriptsToTheBuildCopy)
     for (const char *name : {"/rt/Runtime.dll", "/rt/extra.dat"}) {
         auto entry = std::make_unique<CSetupFileData>();
         entry->m_FullName = name;
+        entry->m_FileName = pm::test::fileNameOf(entry->m_FullName);
         module->m_Content.m_ArchiveFiles.push_back(std::move(entry));
     }
     ASSERT_GE(module->m_Content.m_ProjectData.m_Events.size(), 2u);
@@ -1969,6 +2087,7 @@ TEST_F(BuildPipeline, ARuntimeModuleAddsItsFilesAndScriptsToTheBuildCopy)
 
     auto own = std::make_unique<CSetupFileData>();
     own->m_FullName = "/RT/RUNTIME.DLL";
+    own->m_FileName = pm::test::fileNameOf(own->m_FullName);
     doc->m_Content.m_ArchiveFiles.push_back(std::move(own));
     doc->m_Content.m_ProjectData.m_Events[0]->m_script = "mine1()";
     doc->m_Content.m_ProjectData.m_Events[1]->m_script = "mine2()";
@@ -2003,6 +2122,7 @@ TEST_F(BuildPipeline, ARuntimeModuleBelowAProjectFolderWithABackslashIsFound)
     module->OnNewDocument();
     auto entry = std::make_unique<CSetupFileData>();
     entry->m_FullName = "/rt/Module.dll";
+    entry->m_FileName = pm::test::fileNameOf(entry->m_FullName);
     module->m_Content.m_ArchiveFiles.push_back(std::move(entry));
     const std::string folder = fixture.file("a\\b");
     fs::create_directories(folder);

@@ -35,10 +35,12 @@ TEST(SetupConfigFile, ItemsFollowInTheRuntimesOrderWithWindowsPathsAndTheBuildTi
     CSetupFileDataList &external = copy.m_ExternalFiles;
     archive.push_back(std::make_unique<CSetupFileData>());
     archive[0]->m_FullName = "/home/author/app/licence.txt";
+    archive[0]->m_FileName = "licence.txt";
     archive[0]->m_Source = "/home/author/app";
     archive[0]->m_Dest = "%AppFolder%/docs";
     external.push_back(std::make_unique<CSetupFileData>());
     external[0]->m_FullName = "/media/cd/extra.bin";
+    external[0]->m_FileName = "extra.bin";
     copy.m_BeforeScreens.push_back(std::make_unique<CPMRScreenCustom>());
     copy.m_AfterScreens.push_back(std::make_unique<CPMRScreenCustom>());
     copy.m_Packages.push_back(std::make_unique<CPMRPackage>());
@@ -172,10 +174,34 @@ TEST(SetupConfigFile, TextsTheSetupCannotHoldAreToldAndNamesEndTheBuild)
          3011,
          {"W7011 File \"" + source + snowman + "\": 1 character of \"\\home\\author\\app\\"
               + snowman + "\" cannot be held in the setup's character set (Windows-1252) and was "
-                          "written as \"?\".",
+                          "written as \"?\": U+2603 after \"\\snow\".",
           "E3011 File \"" + source + snowman + "\": 1 character of \"" + snowman
               + "\" cannot be held in the setup's character set (Windows-1252), so the setup "
-                "could not create a file or folder of that name."}},
+                "could not create a file or folder of that name: U+2603 after \"snow\"."}},
+        // Names that look like names Windows-1252 holds: the character is
+        // named by its code.
+        {"a decomposed \"caf\xC3\xA9.txt\"", [&](CSetupFileData &e) {
+             e.m_FullName = source + "cafe\xCC\x81.txt";
+             e.m_FileName = "cafe\xCC\x81.txt";
+         },
+         3011,
+         {"W7011 File \"" + source + "cafe\xCC\x81.txt\": 1 character of \"\\home\\author\\app"
+          "\\cafe\xCC\x81.txt\" cannot be held in the setup's character set (Windows-1252) and "
+          "was written as \"?\": U+0301 after \"\\cafe\".",
+          "E3011 File \"" + source + "cafe\xCC\x81.txt\": 1 character of \"cafe\xCC\x81.txt\" "
+          "cannot be held in the setup's character set (Windows-1252), so the setup could not "
+          "create a file or folder of that name: U+0301 after \"cafe\"."}},
+        {"a control character that shows nothing", [&](CSetupFileData &e) {
+             e.m_FullName = source + "x\xC2\x80.txt";
+             e.m_FileName = "x\xC2\x80.txt";
+         },
+         3011,
+         {"W7011 File \"" + source + "x\xC2\x80.txt\": 1 character of \"\\home\\author\\app"
+          "\\x\xC2\x80.txt\" cannot be held in the setup's character set (Windows-1252) and "
+          "was written as \"?\": U+0080 after \"\\x\".",
+          "E3011 File \"" + source + "x\xC2\x80.txt\": 1 character of \"x\xC2\x80.txt\" "
+          "cannot be held in the setup's character set (Windows-1252), so the setup could not "
+          "create a file or folder of that name: U+0080 after \"x\"."}},
         // The setup creates "readme.txt"; the folder it came from on this
         // machine is only recorded.
         {"a source folder outside Windows-1252", [&](CSetupFileData &e) {
@@ -186,10 +212,11 @@ TEST(SetupConfigFile, TextsTheSetupCannotHoldAreToldAndNamesEndTheBuild)
          0,
          {"W7011 File \"/home/author/files " + omega + "/readme.txt\": 1 character of "
           "\"\\home\\author\\files " + omega + "\\readme.txt\" cannot be held in the setup's "
-          "character set (Windows-1252) and was written as \"?\".",
+          "character set (Windows-1252) and was written as \"?\": U+03A9 after "
+          "\"\\files \".",
           "W7011 File \"/home/author/files " + omega + "/readme.txt\": 1 character of "
           "\"\\home\\author\\files " + omega + "\" cannot be held in the setup's character "
-          "set (Windows-1252) and was written as \"?\"."}},
+          "set (Windows-1252) and was written as \"?\": U+03A9 after \"\\files \"."}},
         {"a destination folder in Chinese", [&](CSetupFileData &e) {
              e.m_FullName = source + "a.txt";
              e.m_FileName = "a.txt";
@@ -198,7 +225,8 @@ TEST(SetupConfigFile, TextsTheSetupCannotHoldAreToldAndNamesEndTheBuild)
          3011,
          {"E3011 File \"" + source + "a.txt\": 2 characters of \"%AppFolder%\\" + chinese
               + "\" cannot be held in the setup's character set (Windows-1252), so the setup "
-                "could not create a file or folder of that name."}},
+                "could not create a file or folder of that name: U+4E2D after \"\\\", U+6587 "
+                "after \"\\?\"."}},
         {"a description with a snowman", [&](CSetupFileData &e) {
              e.m_FullName = source + "a.txt";
              e.m_FileName = "a.txt";
@@ -206,7 +234,8 @@ TEST(SetupConfigFile, TextsTheSetupCannotHoldAreToldAndNamesEndTheBuild)
          },
          0,
          {"W7011 File \"" + source + "a.txt\": 1 character of \"Caf\xC3\xA9 \xE2\x98\x83\" "
-          "cannot be held in the setup's character set (Windows-1252) and was written as \"?\"."}},
+          "cannot be held in the setup's character set (Windows-1252) and was written as \"?\": "
+          "U+2603 after \"Caf\xC3\xA9 \"."}},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
@@ -370,6 +399,102 @@ TEST(SetupConfigFile, NamesWindowsCannotCreateEndTheBuildWithTheirReason)
     }
 }
 
+// One Windows folder cannot hold two names that differ only in case: a file
+// "data" beside a folder "Data", or the folders "sub" and "Sub", found side
+// by side in one referenced folder end the build naming both, as names
+// Windows cannot create do. Two files that differ only in case are the
+// folder reference's own warning. An entry without a file name ends it too.
+TEST(SetupConfigFile, NamesOneWindowsFolderCannotHoldSideBySideEndTheBuild)
+{
+    const std::string src = "/home/author/ref/";
+    const std::string cannot = ", so the setup could not create a ";
+    const std::string one = "\" beside it are one name to Windows, which does not tell case apart";
+    // A file found by the folder reference of `src` to "%AppFolder%".
+    struct Found
+    {
+        std::string path;
+        std::string dest = "%AppFolder%";
+    };
+    const struct
+    {
+        const char *why;
+        std::vector<Found> files;
+        std::vector<std::string> messages;
+    } rows[] = {
+        {"a file beside a folder of its name in another case",
+         {{"Data/x.txt"}, {"Data/y.txt"}, {"data"}},
+         {"E3011 File \"" + src + "data\": its name \"data\" and the folder \"" + src + "Data" +
+          one + cannot + "file of that name."}},
+        {"two folders that differ only in case, each told once",
+         {{"Sub/a.txt"}, {"Sub/b.txt"}, {"sub/c.txt"}, {"sub/d.txt"}},
+         {"E3011 File \"" + src + "sub/c.txt\": its folder \"sub\" and the folder \"" + src +
+          "Sub" + one + cannot + "folder of that name."}},
+        {"deeper down, beside a file",
+         {{"a/B/x.txt"}, {"a/b"}},
+         {"E3011 File \"" + src + "a/b\": its name \"b\" and the folder \"" + src + "a/B" +
+          one + cannot + "file of that name."}},
+        {"letters beyond ASCII that Windows-1252 cases",
+         {{"\xC3\x89t\xC3\xA9/x.txt"}, {"\xC3\xA9t\xC3\xA9"}},
+         {"E3011 File \"" + src + "\xC3\xA9t\xC3\xA9\": its name \"\xC3\xA9t\xC3\xA9\" and the "
+          "folder \"" + src + "\xC3\x89t\xC3\xA9" + one + cannot + "file of that name."}},
+        {"a file beside a folder of another destination",
+         {{"Data/x.txt"}, {"data", "%AppFolder%\\Docs"}},
+         {}},
+        {"two files that differ only in case", {{"readme.txt"}, {"README.TXT"}}, {}},
+        {"one folder, many files", {{"Data/x.txt"}, {"Data/y.txt"}, {"other"}}, {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        pm::test::TempDir dir;
+        pm::test::RecordedMessages builder;
+        CSetupFileDataList &archive = builder.Context().project.m_ArchiveFiles;
+        for (const Found &found : row.files) {
+            archive.push_back(std::make_unique<CSetupFileData>());
+            CSetupFileData &e = *archive.back();
+            e.m_FullName = src + found.path;
+            e.m_Source = e.m_FullName.substr(0, e.m_FullName.rfind('/') + 1);
+            e.m_FileName = e.m_FullName.substr(e.m_FullName.rfind('/') + 1);
+            e.m_Dest = found.dest;
+            // The folders between the reference's folder and the file, as
+            // the expansion adds them to the destination.
+            std::string below = e.m_Source.substr(src.size());
+            for (std::size_t slash; (slash = below.find('/')) != std::string::npos;) {
+                e.m_DestSubFolders.push_back(below.substr(0, slash));
+                e.m_Dest += "\\" + below.substr(0, slash);
+                below.erase(0, slash + 1);
+            }
+            if (!e.m_DestSubFolders.empty())
+                e.m_Dest += "\\";
+        }
+        const pm::FixedClock clock(0);
+        builder.SetClock(clock);
+        EXPECT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, dir.file("BWDATA.DAT")),
+                  row.messages.empty() ? 0 : 3011);
+        EXPECT_EQ(builder.lines, row.messages);
+        EXPECT_EQ(std::filesystem::exists(dir.file("BWDATA.DAT")), row.messages.empty());
+    }
+
+    // The project file may hold an entry whose name is empty.
+    for (const bool external : {false, true}) {
+        SCOPED_TRACE(external ? "an external file" : "an archive file");
+        pm::test::TempDir dir;
+        pm::test::RecordedMessages builder;
+        pm::ProjectContent &copy = builder.Context().project;
+        CSetupFileDataList &list = external ? copy.m_ExternalFiles : copy.m_ArchiveFiles;
+        list.push_back(std::make_unique<CSetupFileData>());
+        list[0]->m_FullName = "/home/author/app/readme.txt";
+        list[0]->m_Source = "/home/author/app/";
+        const pm::FixedClock clock(0);
+        builder.SetClock(clock);
+        EXPECT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, dir.file("BWDATA.DAT")),
+                  3011);
+        EXPECT_EQ(builder.lines,
+                  std::vector<std::string>{"E3011 File \"/home/author/app/readme.txt\": it has no "
+                                           "file name, so the setup could not create it."});
+        EXPECT_FALSE(std::filesystem::exists(dir.file("BWDATA.DAT")));
+    }
+}
+
 // A reproducible build records no file time later than SOURCE_DATE_EPOCH;
 // earlier times stay as the file has them, but the access time, which every
 // read moves (the build's own too), is the modification time recorded.
@@ -388,6 +513,7 @@ TEST(SetupConfigFile, FileTimesAreClampedToTheLatestTimeGiven)
             list->push_back(std::make_unique<CSetupFileData>());
             CSetupFileData &entry = *list->back();
             entry.m_FullName = "/src/a.txt";
+            entry.m_FileName = "a.txt";
             entry.m_TmCreate = 1600000000;  // before the limit: kept
             entry.m_TmAccess = accessed;    // moved by any read, before the limit or after
             entry.m_TmModify = 1700000001;

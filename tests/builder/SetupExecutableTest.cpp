@@ -159,6 +159,7 @@ protected:
         writeBytes(path, bytes);
         auto entry = std::make_unique<CSetupFileData>();
         entry->m_FullName = path;
+        entry->m_FileName = pm::test::fileNameOf(entry->m_FullName);
         entry->m_Compress = compress ? 1 : 0;
         builder.Context().project.m_ArchiveFiles.push_back(std::move(entry));
         return path;
@@ -611,11 +612,16 @@ TEST_F(SetupExecutable, OnlyOldSegmentsThisProgramCouldHaveWrittenAreDeletedAfte
     // A failed build deletes nothing of what was there.
     const std::string entry = builder.Context().project.m_ArchiveFiles[0]->m_DataPath;
     const std::string keep = readBytes(entry);
+    struct stat measured{};
+    ASSERT_EQ(::stat(entry.c_str(), &measured), 0);
     writeBytes(entry, keep + "longer");
     EXPECT_EQ(generate(), 3039);
     for (const Existing &e : existing)
         EXPECT_TRUE(exists(output(e.name))) << e.name;
+    // The file as it was measured, its time included.
     writeBytes(entry, keep);
+    const struct timespec times[2] = {measured.st_atim, measured.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, entry.c_str(), times, 0), 0);
 
     builder.lines.clear();
     ASSERT_EQ(generate(), 0);
@@ -900,9 +906,18 @@ TEST_F(SetupExecutable, ANameTheSetupCannotHoldIsAnErrorOfItsKind)
         std::string name;
         std::string message;
     };
+    // Each says why, naming the character that cannot be held by its code:
+    // "cafe" with a combining accent looks like a name Windows-1252 holds.
+    const std::string held = " cannot be held in the setup's character set (Windows-1252): ";
+    const std::string primer = "Error 3019: Error adding primer file to archive header: %s";
+    const std::string image = "Error 3018: Error adding image file to archive header: %s";
     const Case cases[] = {
-        {false, "\xE6\x97\xA5.txt", "Error 3019: Error adding primer file to archive header: "},
-        {true, "\xE6\x97\xA5.bmp", "Error 3018: Error adding image file to archive header: "},
+        {false, "\xE6\x97\xA5.txt",
+         primer + " (its name \"\xE6\x97\xA5.txt\"" + held + "U+65E5 at the start)"},
+        {false, "cafe\xCC\x81.txt",
+         primer + " (its name \"cafe\xCC\x81.txt\"" + held + "U+0301 after \"cafe\")"},
+        {true, "\xE6\x97\xA5.bmp",
+         image + " (its name \"\xE6\x97\xA5.bmp\"" + held + "U+65E5 at the start)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -913,7 +928,42 @@ TEST_F(SetupExecutable, ANameTheSetupCannotHoldIsAnErrorOfItsKind)
         (c.image ? images : primers).push_back(path);
         builder.lines.clear();
         EXPECT_EQ(prepare(0), c.image ? 3018 : 3019);
-        EXPECT_EQ(builder.messages(), std::vector<std::string>{c.message + path});
+        std::string message = c.message;
+        message.replace(message.find("%s"), 2, path);
+        EXPECT_EQ(builder.messages(), std::vector<std::string>{message});
+    }
+}
+
+// The launcher that is missing is not found; one that is there but is no file
+// to read cannot be added. Each says why, as the engine and the Lua runtime do.
+TEST_F(SetupExecutable, ALauncherThatCannotBeReadIsToldWithTheReason)
+{
+    addEntry("one.txt", "one", true);
+    const std::string launcher = dir.file("data/Data/x64/w32wiz.da1");
+    const struct
+    {
+        const char *why;
+        std::function<void()> plant;
+        std::string message;
+    } rows[] = {
+        {"missing", [&] { std::filesystem::remove(launcher); },
+         "Error 3013: Failed to find launcher file: " + launcher + " (" + pm::errorText(ENOENT) +
+             ")"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(launcher.c_str(), 0600), 0); },
+         "Error 3013: Failed to add launcher file to archive header: " + launcher +
+             " (Not a regular file: a named pipe)"},
+        {"a folder", [&] { std::filesystem::create_directory(launcher); },
+         "Error 3013: Failed to add launcher file to archive header: " + launcher + " (" +
+             pm::errorText(EISDIR) + ")"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        std::filesystem::remove_all(launcher);
+        row.plant();
+        builder.lines.clear();
+        EXPECT_EQ(prepare(0), 3013);
+        EXPECT_EQ(builder.messages(), std::vector<std::string>{row.message});
+        writer.DeleteTempFiles();
     }
 }
 
@@ -1079,6 +1129,7 @@ protected:
         writeBytes(readme, std::string(5000, 'r'));
         auto entry = std::make_unique<CSetupFileData>();
         entry->m_FullName = readme;
+        entry->m_FileName = pm::test::fileNameOf(entry->m_FullName);
         entry->m_Compress = 1;
         doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
     }
@@ -1393,6 +1444,7 @@ TEST_F(WholeBuild, SourcesBelowAProjectFolderWithABackslashInItsNameArrive)
     const auto archiveEntry = [](CDesignDoc &d, const std::string &fullName) {
         auto entry = std::make_unique<CSetupFileData>();
         entry->m_FullName = fullName;
+        entry->m_FileName = pm::test::fileNameOf(entry->m_FullName);
         d.m_Content.m_ArchiveFiles.push_back(std::move(entry));
     };
     struct Row
@@ -1427,6 +1479,7 @@ TEST_F(WholeBuild, SourcesBelowAProjectFolderWithABackslashInItsNameArrive)
              put("files/ext.txt", "external bytes");
              auto external = std::make_unique<CSetupFileData>();
              external->m_FullName = "#PROJECTFILEDIR#\\files\\ext.txt";
+             external->m_FileName = pm::test::fileNameOf(external->m_FullName);
              d.m_Content.m_ExternalFiles.push_back(std::move(external));
          },
          [&](const Built &b) {
@@ -2218,6 +2271,14 @@ TEST_F(WholeBuild, ASourceThatChangesDuringTheBuildEndsItWithItsErrorAndNoSetup)
         return "Error 3039: Failed to read compressed file: " + path +
                " (its contents changed during the build: " + crcs + ")";
     };
+    // Each file's time when the build measures it, and after a row writes it.
+    const struct timespec measured[2] = {{1600000000, 0}, {1600000000, 0}};
+    const struct timespec rewritten[2] = {{2000000000, 0}, {2000000000, 0}};
+    const auto writtenAgain = [](const std::string &text, const std::string &path) {
+        return text + path +
+               " (it was written during the build: its modification time was 2020-09-13 "
+               "12:26:40.000000000 UTC, now 2033-05-18 03:33:20.000000000 UTC)";
+    };
     const std::string compressing = "Compressing files...";
     const std::string compressingLater = "> Compressing: " + later;
     const std::string writing = "Adding files to archive...";
@@ -2257,6 +2318,23 @@ TEST_F(WholeBuild, ASourceThatChangesDuringTheBuildEndsItWithItsErrorAndNoSetup)
         {"a file stored because it did not shrink, rewritten in place", writing,
          [&] { inPlace(noiseFile, 100000, rewrittenNoise.substr(100000, 65536)); },
          contentsChanged(noiseFile, noise, rewrittenNoise)},
+        // The setup records the time of the file the build measured beside
+        // the size and CRC of the bytes it packs.
+        {"a compressed file rewritten with its own size before its compression", compressing,
+         [&] {
+             inPlace(archive, 0, std::string(1000, '#'));
+             ASSERT_EQ(::utimensat(AT_FDCWD, archive.c_str(), rewritten, 0), 0);
+         },
+         writtenAgain("Error 2091: Read error: ", archive)},
+        {"a stored file rewritten with its own size before its CRC", compressing,
+         [&] {
+             inPlace(storedFile, 0, std::string(1000, '#'));
+             ASSERT_EQ(::utimensat(AT_FDCWD, storedFile.c_str(), rewritten, 0), 0);
+         },
+         writtenAgain("Error 2091: Read error: ", storedFile)},
+        {"a stored file written again with its own bytes after its CRC", compressingLater,
+         [&] { ASSERT_EQ(::utimensat(AT_FDCWD, storedFile.c_str(), rewritten, 0), 0); },
+         writtenAgain("Error 3039: Failed to read compressed file: ", storedFile)},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
@@ -2265,10 +2343,13 @@ TEST_F(WholeBuild, ASourceThatChangesDuringTheBuildEndsItWithItsErrorAndNoSetup)
         writeBytes(storedFile, stored);
         writeBytes(noiseFile, noise);
         writeBytes(later, pm::test::makeData(DataKind::Text, 50000, 7));
+        for (const std::string &path : {archive, storedFile, noiseFile, later})
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), measured, 0), 0);
         for (const auto &[path, compress] : std::vector<std::pair<std::string, bool>>{
                  {archive, true}, {storedFile, false}, {noiseFile, true}, {later, true}}) {
             auto entry = std::make_unique<CSetupFileData>();
             entry->m_FullName = path;
+            entry->m_FileName = pm::test::fileNameOf(entry->m_FullName);
             entry->m_Compress = compress ? 1 : 0;
             doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
         }

@@ -16,8 +16,12 @@
 #include <iterator>
 #include <stdexcept>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace pm::test {
 
@@ -97,6 +101,121 @@ bool makeOthersFolder(const std::string &path, OthersFolder kind, std::string &w
     if (!made)
         why = "cannot give " + path + " away: " + std::strerror(errno);
     return made;
+}
+
+namespace {
+
+// Lets others search each folder above `path` (not `path` itself, whose
+// mode is the test's) that is this process's and does not let them yet; puts
+// the modes back at its end.
+class OpenedToOthers
+{
+public:
+    explicit OpenedToOthers(const std::string &path)
+    {
+        std::filesystem::path folder = std::filesystem::path(path).lexically_normal();
+        if (!folder.has_filename() && folder.has_relative_path())
+            folder = folder.parent_path();
+        if (folder.has_relative_path())
+            folder = folder.parent_path();
+        for (;;) {
+            struct stat info {};
+            if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+                (info.st_mode & S_IXOTH) == 0) {
+                if (info.st_uid != ::geteuid() ||
+                    ::chmod(folder.c_str(), (info.st_mode & 07777) | S_IXOTH) != 0) {
+                    m_why = folder.string() + " cannot be searched by other users";
+                    return;
+                }
+                m_changed.emplace_back(folder.string(), info.st_mode & 07777);
+            }
+            if (!folder.has_relative_path())
+                break;
+            folder = folder.parent_path();
+        }
+    }
+    ~OpenedToOthers()
+    {
+        for (auto it = m_changed.rbegin(); it != m_changed.rend(); ++it)
+            ::chmod(it->first.c_str(), it->second);
+    }
+    OpenedToOthers(const OpenedToOthers &) = delete;
+    OpenedToOthers &operator=(const OpenedToOthers &) = delete;
+    const std::string &why() const { return m_why; }
+
+private:
+    std::vector<std::pair<std::string, mode_t>> m_changed;
+    std::string m_why;
+};
+
+} // namespace
+
+bool runAsOrdinaryUser(const std::vector<std::string> &reach,
+                       const std::function<std::string()> &work, std::string &output,
+                       std::string &why)
+{
+    if (::geteuid() != 0) {
+        output = work();
+        return true;
+    }
+    std::vector<std::unique_ptr<OpenedToOthers>> opened;
+    for (const std::string &folder : reach) {
+        opened.push_back(std::make_unique<OpenedToOthers>(folder));
+        if (!opened.back()->why().empty()) {
+            why = opened.back()->why();
+            return false;
+        }
+    }
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0) {
+        why = std::string("no pipe to the child: ") + std::strerror(errno);
+        return false;
+    }
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        why = std::string("cannot fork: ") + std::strerror(errno);
+        ::close(channel[0]);
+        ::close(channel[1]);
+        return false;
+    }
+    // nobody's user and group: never root, never the user running the tests.
+    constexpr uid_t kOrdinaryUser = 65534;
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryUser) != 0 ||
+            ::setuid(kOrdinaryUser) != 0 || ::geteuid() != kOrdinaryUser)
+            ::_exit(3);
+        const std::string told = work();
+        std::size_t written = 0;
+        while (written < told.size()) {
+            const ssize_t put = ::write(channel[1], told.data() + written, told.size() - written);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                ::_exit(4);
+            written += static_cast<std::size_t>(put);
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    output.clear();
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(channel[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        output.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the child running as user " << kOrdinaryUser << " ended with status " << status;
+    return true;
 }
 
 const std::string &sandboxRoot()

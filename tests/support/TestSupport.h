@@ -3,6 +3,7 @@
 #include "platform/SoftAssert.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -120,6 +121,25 @@ enum class OthersFolder {
 // Makes the folder `path` as `kind` says; false with the reason when this
 // process cannot (the caller skips).
 bool makeOthersFolder(const std::string &path, OthersFolder kind, std::string &why);
+
+// The part of a path after its last "/" or "\\": the name a file entry of a
+// test's project gives the file the setup makes.
+inline std::string fileNameOf(const std::string &path)
+{
+    return path.substr(path.find_last_of("/\\") + 1);
+}
+
+// Runs `work` as an ordinary user of the machine and returns what it
+// returned: in this process when it is not root's; otherwise in a forked
+// child that becomes nobody (65534), for whom permissions hold as they do
+// for any user but root. Each of `reach` (a file or folder of the sandbox
+// the child must get to) has every folder above it opened to others for
+// search while the child runs; its own mode stays as the test made it.
+// False with the reason when that cannot be done (the caller skips); a child
+// that dies or fails to change its user fails the test.
+bool runAsOrdinaryUser(const std::vector<std::string> &reach,
+                       const std::function<std::string()> &work, std::string &output,
+                       std::string &why);
 
 // File names at the 255-byte limit a folder holds, each with why it is there:
 // 80 three-byte characters with an extension, 252 bytes of them, 255 letters.

@@ -1,6 +1,7 @@
 #include "foundation/files/CFileInfo.h"
 #include "foundation/files/CFileInfoArray.h"
 #include "foundation/files/FileSystemInfo.h"
+#include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
 #include "support/TestSupport.h"
 #include "support/RecordingInteraction.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <functional>
@@ -91,6 +93,8 @@ TEST(FileScan, FixtureTreeInNameOrderWithoutLinkLoops)
         << "sorted by name, loop and dangling link left out";
     EXPECT_EQ(count, static_cast<int>(expected.size()));
     EXPECT_FALSE(list.WasAborted());
+    ASSERT_EQ(list.GetSkippedLinks().size(), 1u) << "the dangling link is told, the loop not";
+    EXPECT_EQ(list.GetSkippedLinks()[0].path, root + "/dangling");
     ASSERT_EQ(folderTexts.size(), 4u) << "root, link_to_sub, sub, zdir";
     for (const std::string &text : folderTexts) {
         EXPECT_LE(text.size(), 47u) << text;
@@ -660,4 +664,136 @@ TEST(FileScan, OnlyRegularFilesAndFoldersAreFound)
     list.AddDir(pm::HostPath::fromNative(dir.path()), "*.*", true, CFileInfoArray::SortNone, true);
     EXPECT_EQ(relativePaths(list, dir.path()),
               (std::vector<std::string>{"sub/", "sub/inner.txt", "own.txt"}));
+}
+
+// A link that leads nowhere (to nothing, through a file, round a loop of
+// links) has nothing to take, but is never passed over without a word: the
+// scan keeps it with the reason, where it could have been taken, and goes on.
+TEST(FileScan, ALinkThatLeadsNowhereIsKeptWithTheReason)
+{
+    TempDir dir;
+    const std::string root = dir.file("root");
+    makeFolder(root);
+    makeFolder(root + "/sub");
+    writeBytes(root + "/a.txt", "a");
+    writeBytes(root + "/sub/b.txt", "b");
+    ASSERT_EQ(::symlink("missing.txt", (root + "/gone.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("a.txt/below", (root + "/through.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("round2.txt", (root + "/round1.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("round1.txt", (root + "/round2.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere", (root + "/sub/folder").c_str()), 0);
+    ASSERT_EQ(::symlink("missing.dat", (root + "/gone.dat").c_str()), 0);
+    const std::string nothing = pm::errorText(ENOENT);
+    const std::string loop = pm::errorText(ELOOP);
+    const std::string notFolder = pm::errorText(ENOTDIR);
+
+    using Skipped = std::vector<std::pair<std::string, std::string>>;
+    const struct
+    {
+        std::string pattern;
+        bool recurse;
+        std::vector<std::string> found;
+        Skipped skipped;
+        const char *why;
+    } rows[] = {
+        {"*.txt", true, {"sub/b.txt", "a.txt"},
+         {{"gone.dat", nothing}, {"gone.txt", nothing}, {"round1.txt", loop},
+          {"round2.txt", loop}, {"through.txt", notFolder}, {"sub/folder", nothing}},
+         "entering sub-folders, any link could have been a folder"},
+        {"*.txt", false, {"a.txt"},
+         {{"gone.txt", nothing}, {"round1.txt", loop}, {"round2.txt", loop},
+          {"through.txt", notFolder}},
+         "in one folder, those the pattern fits"},
+        {"*.ini", false, {}, {}, "none the pattern fits"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        CFileInfoArray list;
+        list.AddDir(pm::HostPath::fromNative(root), row.pattern, row.recurse,
+                    CFileInfoArray::SortNone, false);
+        EXPECT_EQ(relativePaths(list, root), row.found);
+        Skipped skipped;
+        for (const CFileInfoArray::SkippedLink &link : list.GetSkippedLinks())
+            skipped.emplace_back(link.path.substr(root.size() + 1), link.reason);
+        EXPECT_EQ(skipped, row.skipped);
+        EXPECT_TRUE(list.GetUnreadFolders().empty());
+        EXPECT_FALSE(list.WasAborted());
+    }
+
+    // The user is told of them with the folders that could not be read.
+    pm::RecordingInteraction interaction;
+    pm::ScopedUserInteraction scoped(interaction);
+    CFileInfoArray list;
+    list.AddDir(pm::HostPath::fromNative(root), "gone.*", false, CFileInfoArray::SortNone, false);
+    list.TellUnreadFolders();
+    ASSERT_EQ(interaction.messages.size(), 1u);
+    EXPECT_EQ(interaction.messages[0].text,
+              "Skipped a link that leads nowhere: " + root + "/gone.dat (" + nothing + ")\n"
+              "Skipped a link that leads nowhere: " + root + "/gone.txt (" + nothing + ")");
+    EXPECT_EQ(interaction.messages[0].icon, pm::MessageIcon::Warning);
+}
+
+// A folder that may be listed but not entered (mode 0444) names its files
+// but lets no one look at them: the scan cannot take them, and says so as it
+// does for a folder that cannot be listed (mode 0000), whether it lies below
+// the scanned folder or is that folder. A link that leads into such a folder
+// cannot be followed, and is told too. Root enters any folder, so the scans
+// run as an ordinary user.
+TEST(FileScan, AFolderThatCanBeListedButNotEnteredIsUnread)
+{
+    TempDir dir;
+    const std::string root = dir.file("root");
+    makeFolder(root);
+    writeBytes(root + "/top.txt", "t");
+    makeFolder(root + "/open");
+    writeBytes(root + "/open/ok.txt", "o");
+    makeFolder(root + "/listed");
+    writeBytes(root + "/listed/inner.txt", "i");
+    makeFolder(root + "/closed");
+    writeBytes(root + "/closed/inner.txt", "c");
+    ASSERT_EQ(::symlink("listed/inner.txt", (root + "/via.txt").c_str()), 0);
+    const std::string listedTop = dir.file("listed-top");
+    makeFolder(listedTop);
+    writeBytes(listedTop + "/a.txt", "a");
+    for (const std::string &folder : {root + "/listed", listedTop})
+        ASSERT_EQ(::chmod(folder.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod((root + "/closed").c_str(), 0000), 0);
+
+    // Each scan as lines: "found <path>" and "unread <text>".
+    const auto scan = [](const std::string &folder) {
+        CFileInfoArray list;
+        list.AddDir(pm::HostPath::fromNative(folder), "*.txt", true, CFileInfoArray::SortNone,
+                    false);
+        std::string lines;
+        for (const CFileInfo &info : list)
+            lines += "found " + info.GetFilePath() + "\n";
+        for (const CFileInfoArray::UnreadFolder &unread : list.GetUnreadFolders())
+            lines += "unread " + CFileInfoArray::UnreadFolderText(unread) + "\n";
+        return lines;
+    };
+    const std::string denied = pm::errorText(EACCES);
+    const struct
+    {
+        std::string folder;
+        std::string told;
+        const char *why;
+    } rows[] = {
+        {root,
+         "found " + root + "/open/ok.txt\nfound " + root + "/top.txt\n"
+         "unread Could not follow link: " + root + "/via.txt (" + denied + ")\n"
+         "unread Could not read folder: " + root + "/closed (" + denied + ")\n"
+         "unread Could not read folder: " + root + "/listed (" + denied + ")\n",
+         "sub-folders listed but not entered, or not listed"},
+        {listedTop, "unread Could not read folder: " + listedTop + " (" + denied + ")\n",
+         "the scanned folder listed but not entered"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        std::string told;
+        std::string why;
+        if (!pm::test::runAsOrdinaryUser({row.folder}, [&] { return scan(row.folder); }, told,
+                                         why))
+            GTEST_SKIP() << why;
+        EXPECT_EQ(told, row.told);
+    }
 }

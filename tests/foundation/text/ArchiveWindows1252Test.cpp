@@ -77,5 +77,6 @@ TEST(ArchiveTextModes, UnmappableCharactersGoToTheWarningSinkWithTheItem)
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_TRUE(withSink.textWarnings().empty());
     EXPECT_EQ(reported[0], "Font \"Tahoma\": 1 character of \"Ωmega\" cannot be held in the "
-                           "setup's character set (Windows-1252) and was written as \"?\".");
+                           "setup's character set (Windows-1252) and was written as \"?\": "
+                           "U+03A9 at the start.");
 }

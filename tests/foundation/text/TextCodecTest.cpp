@@ -100,6 +100,43 @@ TEST(TextCodec, UnmappableCharactersAreCountedAndReplaced)
     EXPECT_EQ(lost, 1u);
 }
 
+// A character Windows-1252 cannot hold may look like another (a combining
+// accent after "e" looks like "é") or like nothing (a control character): it
+// is named by its code and the characters before it in its name.
+TEST(TextCodec, CharactersWindows1252CannotHoldAreNamedByTheirCode)
+{
+    const struct
+    {
+        std::string text;
+        std::string named;
+        const char *why;
+    } rows[] = {
+        {"caf\xC3\xA9.txt", "", "\"\xC3\xA9\" composed: Windows-1252 holds it"},
+        {"cafe\xCC\x81.txt", "U+0301 after \"cafe\"", "a combining accent"},
+        {"x\xC2\x80.txt", "U+0080 after \"x\"", "a control character that shows nothing"},
+        {"\xC2\x80x.txt", "U+0080 at the start", "at the start"},
+        {"/home/author/app/snow\xE2\x98\x83.txt", "U+2603 after \"/snow\"",
+         "a path: the name that holds it"},
+        {"an-overly-long-name\xE2\x98\x83", "U+2603 after \"ly-long-name\"",
+         "twelve characters before it at most"},
+        {"a\x01\xC2\x81\xE2\x82\xAC\xE2\x98\x83", "U+2603 after \"a??\xE2\x82\xAC\"",
+         "characters before it that do not show are \"?\""},
+        {"caf\xE9.txt", "the byte 0xE9 after \"caf\"", "a byte that is no UTF-8"},
+        {"\xE4\xB8\xAD\xE6\x96\x87", "U+4E2D at the start, U+6587 after \"?\"",
+         "two, the first shown as \"?\" before the second"},
+        {std::string(10, '-') + "\xF0\x9F\x98\x80", "U+1F600 after \"----------\"",
+         "beyond the first plane"},
+        {"\xE2\x98\x83\xE2\x98\x83\xE2\x98\x83\xE2\x98\x83\xE2\x98\x83"
+         "\xE2\x98\x83\xE2\x98\x83\xE2\x98\x83\xE2\x98\x83\xE2\x98\x83",
+         "U+2603 at the start, U+2603 after \"?\", U+2603 after \"??\", U+2603 after "
+         "\"???\", U+2603 after \"????\", U+2603 after \"?????\", U+2603 after \"??????\", "
+         "U+2603 after \"???????\", and 2 more",
+         "eight named, the rest counted"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(pm::windows1252UnmappableText(row.text), row.named) << row.why;
+}
+
 TEST(TextCodec, Utf16RoundTrips)
 {
     const std::string utf8 = "A\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80";
