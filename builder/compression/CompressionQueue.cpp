@@ -2,6 +2,7 @@
 
 #include "builder/compression/SourceChange.h"
 #include "platform/HostFile.h"
+#include "platform/PrivateFolder.h"
 
 #include <zlib.h>
 
@@ -337,8 +338,7 @@ int CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder, EncoderScra
         reason = sizeChangedText(f.size, static_cast<std::uint64_t>(st.st_size));
     } else if (out.fd < 0) {
         TimelineScope opening(lane, BuildTimeline::Writing);
-        out.fd = ::open(out.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                        0666);
+        out.fd = pm::createPrivateFile(out.path);
         out.size = 0;
         if (out.fd < 0)
             code = scratchFailed(LzmaOpenOutputError, errno);

@@ -50,7 +50,8 @@ public:
 // What the screen model needs of the project it belongs to. The project
 // document installs itself for its whole life; without a project the defaults
 // answer: no variables (texts unchanged), not building, "UserProfile" 1, no
-// packages, image names unchanged, no temporary-files folder, no image list,
+// packages, image names unchanged, no temporary-files folder (nor a word
+// about it), no image list,
 // no installed languages, no image converter. A screen asked to follow the
 // project's languages without installed languages keeps its tables and
 // reports a failed check (PM_CHECK): it would otherwise drop every text. An
@@ -75,6 +76,10 @@ public:
     virtual std::string GetThemeFilePath(std::string_view imageName, int overrideProjTheme);
     // The designer preference "TempFilesFolder".
     virtual std::string TempFilesFolder() const;
+    // Tells why the preview's images are made in another folder than the
+    // TempFilesFolder (one that other users could rename things in), and
+    // which; nothing is told without a project.
+    virtual void TellPreviewFolder(std::string_view notice);
     // Appends an image (path, kind) to the build's image list.
     virtual void AddImage(std::string_view path, int kind);
     // The installed languages; null without a project.
