@@ -2404,7 +2404,7 @@ TEST_F(WholeBuild, SigningNeverWritesThroughALinkAtTheSetupsName)
                 why);
         };
         const int result = building.Build(&settings);
-        EXPECT_EQ(readBytes(victim), victimBytes) << "the author's file is as it was";
+        EXPECT_TRUE(readBytes(victim) == victimBytes) << "the author's file was written";
         if (!row.planted) {
             EXPECT_EQ(result, 0) << ::testing::PrintToString(building.messages());
             const std::string setupBytes = readBytes(output + "/setup.exe");
