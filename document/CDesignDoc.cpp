@@ -1,4 +1,5 @@
 #include "document/CDesignDoc.h"
+#include "platform/UserInteraction.h"
 
 #include "project/storage/AutosaveCopies.h"
 #include "project/content/CPMRXMLDocumentSerializer.h"
@@ -661,6 +662,12 @@ std::vector<pm::PackageView *> CDesignDoc::Packages()
     for (auto &package : m_Content.m_Packages)
         views.push_back(package.get());
     return views;
+}
+
+void CDesignDoc::TellPreviewFolder(std::string_view notice)
+{
+    if (m_ToldPreviewFolders.insert(std::string(notice)).second)
+        pm::userInteraction().showMessage(notice, "Notice", pm::MessageIcon::Warning);
 }
 
 std::string CDesignDoc::GetThemeFilePath(std::string_view imageName, int overrideProjTheme)

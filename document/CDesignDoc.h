@@ -32,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -211,6 +212,9 @@ public:
     {
         return m_workspace.m_Preferences.m_TempFilesFolder;
     }
+    // Each notice once while the project is open: the preview asks on every
+    // screen it shows.
+    void TellPreviewFolder(std::string_view notice) override;
     void AddImage(std::string_view path, int kind) override { m_Images.AddImage(path, kind); }
     const CPMRLanguageMapManager *LanguageMapManager() const override
     {
@@ -278,6 +282,8 @@ private:
                                      const CBuildConfig *config) const;
 
     std::function<std::unique_ptr<CBuildTimeImageConverter>()> m_imageConverters;
+    // The preview-folder notices told so far.
+    std::set<std::string, std::less<>> m_ToldPreviewFolders;
     pm::DesignWorkspace m_workspace;
     pm::DocumentSubscription m_clearing;
     std::vector<pm::DesignWorkspace::StartupNotice> m_notices;

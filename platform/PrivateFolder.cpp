@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,7 +136,242 @@ int removeContents(int fd)
     return firstError;
 }
 
+// The longest chain of links a path may pass through, as the system's own.
+constexpr int kMostLinks = 40;
+
+std::string userName(uid_t uid)
+{
+    struct passwd entry{};
+    struct passwd *found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+        return found->pw_name;
+    return "uid " + std::to_string(uid);
+}
+
+std::string groupName(gid_t gid)
+{
+    struct group entry{};
+    struct group *found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+        return found->gr_name;
+    return "gid " + std::to_string(gid);
+}
+
+bool trustedOwner(uid_t owner)
+{
+    return owner == ::geteuid() || owner == 0;
+}
+
+// Why another user could rename what the folder at `path` holds, and put
+// something of their own in its place: "" when only this user and root can.
+std::string whyShared(const std::string &path, const struct stat &info)
+{
+    if (!trustedOwner(info.st_uid))
+        return path + " belongs to another user (" + userName(info.st_uid) + ")";
+    // In a sticky folder only an entry's owner renames it.
+    if ((info.st_mode & S_ISVTX) != 0)
+        return {};
+    if ((info.st_mode & S_IWOTH) != 0)
+        return path + " is writable by every user, without the sticky bit";
+    if ((info.st_mode & S_IWGRP) != 0)
+        return path + " is writable by its group (" + groupName(info.st_gid) +
+               "), without the sticky bit";
+    return {};
+}
+
+std::deque<std::string> pathParts(std::string_view path)
+{
+    std::deque<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
+        if (end > start)
+            parts.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string withPart(const std::string &folder, std::string_view part)
+{
+    return (folder == "/" ? folder : folder + "/") + std::string(part);
+}
+
+// Why `path` cannot serve as a folder: what stands there when it is none,
+// else the system's text of `error`.
+std::string whyNoFolder(const std::string &path, int error)
+{
+    struct stat info{};
+    if (error != ENOENT && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+        return "Not a folder: " +
+               (S_ISREG(info.st_mode) ? std::string("a file") : fileKindText(info.st_mode));
+    return errorText(error);
+}
+
+// One line of a notice: the folder not used, and why.
+std::string notUsedText(const std::string &folder, const std::string &why)
+{
+    return "Temporary folder not used: " + folder +
+           ": other users could rename it or what it holds (" + why + ").";
+}
+
+// This user's own folder for temporary files, in the user's cache folder.
+std::string ownTemporaryFolder()
+{
+    std::string cache;
+    if (const char *xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/') {
+        cache = xdg;
+    } else {
+        std::string home;
+        if (const char *env = std::getenv("HOME"); env != nullptr && env[0] == '/') {
+            home = env;
+        } else {
+            struct passwd entry{};
+            struct passwd *found = nullptr;
+            std::vector<char> buffer(16384);
+            if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+                found != nullptr && found->pw_dir != nullptr)
+                home = found->pw_dir;
+        }
+        if (home.empty())
+            return {};
+        cache = withoutTrailingSlashes(home) + "/.cache";
+    }
+    return withoutTrailingSlashes(cache) + "/Brackwater/Pellmoor/9.0/Temp";
+}
+
+// Makes the missing levels of `path`, each this user's alone (0700).
+void makeOwnFolderLevels(const std::string &path)
+{
+    std::string level;
+    for (const std::string &part : pathParts(path)) {
+        level = withPart(level.empty() ? "/" : level, part);
+        (void)::mkdir(level.c_str(), 0700);
+    }
+}
+
 } // namespace
+
+FolderChain examineFolderChain(std::string_view folder)
+{
+    FolderChain chain;
+    std::string path(folder);
+    if (path.empty()) {
+        chain.error = ENOENT;
+        return chain;
+    }
+    if (path.front() != '/') {
+        std::vector<char> cwd(PATH_MAX);
+        if (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+            chain.error = errno;
+            return chain;
+        }
+        path = std::string(cwd.data()) + "/" + path;
+    }
+    // Walked as the system resolves the path, from the root down: each folder
+    // is looked at before anything in it is trusted, so a link is followed
+    // only from a folder no one else can change.
+    std::string resolved = "/";
+    struct stat info{};
+    if (::lstat(resolved.c_str(), &info) != 0) {
+        chain.error = errno;
+        return chain;
+    }
+    chain.shared = whyShared(resolved, info);
+    std::deque<std::string> pending = pathParts(path);
+    int links = 0;
+    while (chain.shared.empty() && !pending.empty()) {
+        const std::string part = std::move(pending.front());
+        pending.pop_front();
+        if (part == ".")
+            continue;
+        if (part == "..") {
+            const std::size_t slash = resolved.rfind('/');
+            resolved = slash == 0 ? "/" : resolved.substr(0, slash);
+            continue;
+        }
+        const std::string next = withPart(resolved, part);
+        if (::lstat(next.c_str(), &info) != 0) {
+            chain.error = errno;
+            return chain;
+        }
+        if (S_ISLNK(info.st_mode)) {
+            if (!trustedOwner(info.st_uid)) {
+                chain.shared = next + " is a link that belongs to another user (" +
+                               userName(info.st_uid) + ")";
+                break;
+            }
+            std::vector<char> target(PATH_MAX + 1);
+            const ssize_t length = ::readlink(next.c_str(), target.data(), target.size() - 1);
+            if (length < 0 || ++links > kMostLinks) {
+                chain.error = length < 0 ? errno : ELOOP;
+                return chain;
+            }
+            const std::string_view to(target.data(), static_cast<std::size_t>(length));
+            std::deque<std::string> parts = pathParts(to);
+            pending.insert(pending.begin(), parts.begin(), parts.end());
+            if (!to.empty() && to.front() == '/')
+                resolved = "/";
+            continue;
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            chain.error = ENOTDIR;
+            return chain;
+        }
+        resolved = next;
+        chain.shared = whyShared(resolved, info);
+    }
+    chain.resolved = resolved;
+    return chain;
+}
+
+Status unsharedTemporaryFolder(const HostPath &preferred, HostPath &folder, std::string &notice)
+{
+    notice.clear();
+    const std::string wanted = withoutTrailingSlashes(preferred.native());
+    const FolderChain first = examineFolderChain(wanted);
+    if (first.error != 0)
+        return Status::failure(wanted + " (" + whyNoFolder(wanted, first.error) + ")",
+                               first.error);
+    if (first.shared.empty()) {
+        folder = HostPath::fromNative(first.resolved);
+        return Status::success();
+    }
+    std::string refused = notUsedText(wanted, first.shared);
+    const auto use = [&](const std::string &resolved) {
+        folder = HostPath::fromNative(resolved);
+        notice = refused + " Using " + resolved + " instead.";
+        return Status::success();
+    };
+    const std::string system = systemTempFolder();
+    if (system != wanted) {
+        const FolderChain chain = examineFolderChain(system);
+        if (chain.error == 0 && chain.shared.empty())
+            return use(chain.resolved);
+        if (chain.error == 0)
+            refused += " " + notUsedText(system, chain.shared);
+    }
+    const std::string own = ownTemporaryFolder();
+    if (own.empty())
+        return Status::failure(wanted + " (" + first.shared + ")", EPERM);
+    makeOwnFolderLevels(own);
+    const FolderChain chain = examineFolderChain(own);
+    if (chain.error != 0)
+        return Status::failure(own + " (" + whyNoFolder(own, chain.error) + ")", chain.error);
+    if (!chain.shared.empty())
+        return Status::failure(own + " (other users could rename it or what it holds: " +
+                                   chain.shared + ")",
+                               EPERM);
+    return use(chain.resolved);
+}
+
+int createPrivateFile(const std::string &path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
 
 std::string systemTempFolder()
 {
@@ -196,10 +435,21 @@ bool PrivateFolder::openOwn(const std::string &path, PrivateFolder &opened)
     return true;
 }
 
-Status PrivateFolder::take(const HostPath &parent, std::string_view name, PrivateFolder &taken)
+Status PrivateFolder::take(const HostPath &parent, std::string_view name, PrivateFolder &taken,
+                           std::string *notice)
 {
     taken.close();
-    const std::string base = withoutTrailingSlashes(parent.native());
+    if (notice != nullptr)
+        notice->clear();
+    // Where others could rename this folder away and put their own in its
+    // place, every file reached by its path later could be theirs.
+    HostPath unshared;
+    std::string told;
+    if (Status chosen = unsharedTemporaryFolder(parent, unshared, told); !chosen.ok())
+        return chosen;
+    if (notice != nullptr)
+        *notice = told;
+    const std::string base = unshared.native();
     const std::string fixed = (HostPath::fromNative(base) / name).native();
     // mkdir decides whether the name is free: a look before it would leave a
     // moment in which someone else takes it.
@@ -209,7 +459,7 @@ Status PrivateFolder::take(const HostPath &parent, std::string_view name, Privat
         return Status::success();
 
     // The name is someone else's: one of this user's own names beside it.
-    for (PrivateFolder &own : ownFolders(parent, name)) {
+    for (PrivateFolder &own : ownFolders(unshared, name)) {
         if (isRandomNameOf(own.path().fileName(), name)) {
             taken = std::move(own);
             return Status::success();

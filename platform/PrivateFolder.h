@@ -14,6 +14,39 @@ namespace pm {
 // separator. Every user of the machine shares it.
 std::string systemTempFolder();
 
+// Where the folder `folder` lies once every link on its way is resolved
+// (`resolved`), and whether another user could rename it, or anything in it,
+// away: `shared` names the first folder on the way (the folder itself
+// included) that another user owns (root aside) or that its group or every
+// user may write without the sticky bit, or a link on the way that another
+// user owns. A folder its group may write is refused even where the group
+// seems to hold only this user: who else is in it cannot be known from here
+// (other accounts whose own group it is, directories that are not listed).
+// `error` is the error number when the folder cannot be reached.
+struct FolderChain
+{
+    std::string resolved;
+    std::string shared;
+    int error = 0;
+};
+FolderChain examineFolderChain(std::string_view folder);
+
+// The folder that this user's temporary files go to in place of `preferred`,
+// an existing folder: `preferred` itself, its links resolved, unless another
+// user could rename it or what it holds (examineFolderChain); else the
+// system's temporary folder on the same terms; else this user's own
+// "Brackwater/Pellmoor/9.0/Temp" of $XDG_CACHE_HOME (by default ~/.cache),
+// its missing levels made 0700. `notice` says, naming each folder, why one
+// was not used and which one is, and stays empty when `preferred` is used.
+// A failure names `preferred` when it cannot be reached, or the last folder
+// tried and why.
+Status unsharedTemporaryFolder(const HostPath &preferred, HostPath &folder, std::string &notice);
+
+// Creates the file `path` of one of this user's private folders for writing:
+// a new file only (never one that is there, never through a link) that only
+// this user may read (0600). The descriptor, or -1 with errno set.
+int createPrivateFile(const std::string &path);
+
 // True when the folder at `path`, never reached through a link, is the very
 // folder open on `fd`: a folder removed meanwhile, and one made again under
 // its name, is another folder.
@@ -38,8 +71,12 @@ public:
     // there when it is this user's own. A link, a file or a folder another
     // user owns or can write stays as it is, and this user's own
     // "<name>-XXXXXX" of `parent` is taken instead, made when there is none.
-    // `parent` must exist; a failure names the folder and the reason.
-    static Status take(const HostPath &parent, std::string_view name, PrivateFolder &taken);
+    // A `parent` that another user could rename things in is not used: the
+    // folder is taken in unsharedTemporaryFolder's folder instead, and
+    // `notice` (when given) says so; else it is left empty. `parent` must
+    // exist; a failure names the folder and the reason.
+    static Status take(const HostPath &parent, std::string_view name, PrivateFolder &taken,
+                       std::string *notice = nullptr);
 
     // Every folder of `parent` that take() may give for `name` and that is
     // this user's own, open, in the order of their names.

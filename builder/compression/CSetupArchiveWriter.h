@@ -188,11 +188,21 @@ public:
     {
         return m_Executable.GetSetupSizeOffset(offset);
     }
-    // Writes the first output file's size into its setup-size field: 0, or
-    // the system's error number.
+    // Writes the first output file's size into its setup-size field, through
+    // the descriptor the setup was made with: 0, or the system's error number.
     int WriteSetupSize(std::uint64_t *written = nullptr)
     {
         return m_Executable.WriteSetupSize(written);
+    }
+    // Why the file at `path` is not the setup this build wrote ("" when it is).
+    std::string WhyNotHeldAt(const std::string &path) const
+    {
+        return m_Executable.WhyNotHeldAt(path);
+    }
+    // Holds the file a signing tool left at the setup's part ("" when held).
+    std::string HoldSignedSetup(const std::string &path)
+    {
+        return m_Executable.HoldSignedSetup(path);
     }
     // Renames every written file into place, the setup last, then deletes the
     // old segments this build did not write. 0 or 3020.

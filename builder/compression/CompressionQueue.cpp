@@ -3,6 +3,7 @@
 #include "builder/compression/SourceChange.h"
 #include "foundation/files/FileSystemInfo.h"
 #include "platform/HostFile.h"
+#include "platform/PrivateFolder.h"
 
 #include <zlib.h>
 
@@ -345,8 +346,7 @@ int CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder, EncoderScra
         reason = writeTimeChangedText(*f.writeStamp, FileWriteStamp(st));
     } else if (out.fd < 0) {
         TimelineScope opening(lane, BuildTimeline::Writing);
-        out.fd = ::open(out.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                        0666);
+        out.fd = pm::createPrivateFile(out.path);
         out.size = 0;
         if (out.fd < 0)
             code = scratchFailed(LzmaOpenOutputError, errno);

@@ -2,6 +2,7 @@
 
 #include "platform/FileCopy.h"
 #include "platform/HostFile.h"
+#include "platform/PrivateFolder.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -25,7 +26,10 @@ ScratchFile::~ScratchFile()
 
 bool ScratchFile::open()
 {
-    m_Fd = ::open(m_Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // What an earlier step left at the name goes (a link itself, never what
+    // it leads to); the file opened is then the one made here.
+    ::unlink(m_Path.c_str());
+    m_Fd = createPrivateFile(m_Path);
     return m_Fd >= 0;
 }
 

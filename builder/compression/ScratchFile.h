@@ -6,9 +6,11 @@
 namespace pm {
 
 // A file of the build's temporary folder that lives only until the setup is
-// written: created (or emptied) and written in place, never flushed to the
-// disk nor renamed, since nothing is lost when a build stops half-way. Only
-// the finished setup is made durable. A failure deletes what was written.
+// written: made new in place of what was at its name (never written through
+// a link there), this user's alone (0600), and written in place, never
+// flushed to the disk nor renamed, since nothing is lost when a build stops
+// half-way. Only the finished setup is made durable. A failure deletes what
+// was written.
 class ScratchFile
 {
 public:

@@ -21,6 +21,7 @@
 #include "foundation/text/TextCodec.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
+#include "platform/PrivateFolder.h"
 #include "project/build/CBuildConfig.h"
 
 #include <algorithm>
@@ -209,9 +210,8 @@ int SetupExecutableWriter::CreateArchive()
     if (m_Inputs.archivePath.empty())
         return 1;
     const std::string &path = m_Inputs.archivePath;
-    ::chmod(path.c_str(), 0600);
     ::unlink(path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = pm::createPrivateFile(path);
     if (fd < 0)
         return 1;
     ::close(fd);
@@ -229,7 +229,8 @@ int SetupExecutableWriter::AppendFileToArchive(const std::string &path)
         m_LastFailure = opened.message();
         return 1;
     }
-    const int out = ::open(m_Inputs.archivePath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int out =
+        ::open(m_Inputs.archivePath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (out < 0) {
         ArchiveFailed(errno);
         ::close(in);
@@ -266,7 +267,7 @@ int SetupExecutableWriter::AppendBytesToArchive(const void *bytes, std::size_t c
     m_LastFailure.clear();
     if (offset != nullptr)
         *offset = 0;
-    const int out = ::open(m_Inputs.archivePath.c_str(), O_WRONLY | O_CLOEXEC);
+    const int out = ::open(m_Inputs.archivePath.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (out < 0) {
         ArchiveFailed(errno);
         return 1;
@@ -486,7 +487,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
     }
     // The engine is used as it was prepared: opening it only proves it is
     // still there and writable.
-    if (const int fd = ::open(engine.c_str(), O_RDWR | O_CLOEXEC); fd >= 0)
+    if (const int fd = ::open(engine.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC); fd >= 0)
         ::close(fd);
     else
         return engineFailed(HeaderStep(RuntimeCode, "Failed to open setup executable: " + engine +
@@ -539,7 +540,8 @@ int SetupExecutableWriter::WriteArchiveHeader()
     if (!PumpAndPoll(result))
         return result;
 
-    const int fd = ::open(m_Inputs.archivePath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int fd =
+        ::open(m_Inputs.archivePath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return NoOutputCode;
     // A header file that the stop ended is told as the stop, not as its error.
@@ -1092,41 +1094,91 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
 
 int SetupExecutableWriter::WriteSetupSize(std::uint64_t *written)
 {
-    if (m_OutputFiles.empty())
+    // Through the setup's own descriptor, held since the file was made: what
+    // may be at the part's name by now (a link another user put there in a
+    // folder others may write) is never written to.
+    if (m_OutputFiles.empty() || m_OutputLocks.empty())
         return ENOENT;
-    const std::string &path = m_OutputFiles.front().partPath;
+    const int fd = m_OutputLocks.front();
     struct stat info{};
-    if (::stat(path.c_str(), &info) != 0)
-        return errno;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (::fstat(fd, &info) != 0)
         return errno;
     unsigned char size[8];
     putLe(size, static_cast<std::uint64_t>(info.st_size), 8);
     int error = 0;
+    errno = 0;
     if (::pwrite(fd, size, sizeof size, static_cast<off_t>(m_SetupSizeOffset)) !=
         static_cast<ssize_t>(sizeof size))
         error = errno != 0 ? errno : EIO;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
     if (error == 0 && written != nullptr)
         *written = static_cast<std::uint64_t>(info.st_size);
     return error;
+}
+
+std::string SetupExecutableWriter::WhyNotHeldAt(const std::string &path) const
+{
+    struct stat named{};
+    if (::lstat(path.c_str(), &named) != 0)
+        return pm::errorText(errno);
+    if (S_ISLNK(named.st_mode))
+        return "a link is at its name";
+    for (const int lock : m_OutputLocks) {
+        struct stat held{};
+        if (::fstat(lock, &held) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return {};
+    }
+    return "another file is at its name";
+}
+
+std::string SetupExecutableWriter::HoldSignedSetup(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ELOOP ? "a link is at its name" : pm::errorText(errno);
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        ::close(fd);
+        return "another file is at its name";
+    }
+    // A tool that signs into a new file under the same name made it as
+    // this user; it is the setup from now on.
+    if (WhyNotHeldAt(path).empty()) {
+        ::close(fd);
+        return {};
+    }
+    if (!lockHeld(fd)) {
+        const std::string why = pm::errorText(errno);
+        ::close(fd);
+        return why;
+    }
+    m_OutputLocks.push_back(fd);
+    return {};
 }
 
 int SetupExecutableWriter::CommitOutput()
 {
     // The segments first: the setup's locked part shows the build running
     // until its last file is in place.
+    const auto failed = [this](const SetupOutputFile &file, const std::string &why) {
+        m_Inputs.reporter->Error("Error adding file to archive: " + file.path + " (" +
+                                     file.partPath + ") (" + why + ")",
+                                 CopyOutputCode);
+        return CopyOutputCode;
+    };
     for (std::size_t i = m_OutputFiles.size(); i-- > 0;) {
         const SetupOutputFile &file = m_OutputFiles[i];
-        if (::rename(file.partPath.c_str(), file.path.c_str()) != 0) {
-            const int error = errno;
-            m_Inputs.reporter->Error("Error adding file to archive: " + file.path + " (" +
-                                         file.partPath + ") (" + pm::errorText(error) + ")",
-                                     CopyOutputCode);
-            return CopyOutputCode;
-        }
+        // The setup takes its name only while its part is the file this build
+        // wrote: in an output folder that others may write, what they put at
+        // the part's name never becomes the setup.
+        if (i == 0 && !m_OutputLocks.empty())
+            if (const std::string why = WhyNotHeldAt(file.partPath); !why.empty())
+                return failed(file, why);
+        if (::rename(file.partPath.c_str(), file.path.c_str()) != 0)
+            return failed(file, pm::errorText(errno));
+        if (i == 0 && !m_OutputLocks.empty())
+            if (const std::string why = WhyNotHeldAt(file.path); !why.empty())
+                return failed(file, why);
     }
     m_OutputCommitted = true;
     // The new names too (a failure here loses nothing that was written).

@@ -95,12 +95,21 @@ public:
     const std::vector<SetupOutputFile> &GetOutputFiles() const { return m_OutputFiles; }
     // Where the setup-size field lies; false before the header part was written.
     bool GetSetupSizeOffset(std::uint64_t &offset) const;
-    // Writes the first output file's size into its setup-size field: 0, or
-    // the system's error number.
+    // Writes the first output file's size into its setup-size field, through
+    // the descriptor the setup was made with: 0, or the system's error number.
     int WriteSetupSize(std::uint64_t *written = nullptr);
+    // Why the file at `path` is not one this writer holds (the setup it
+    // wrote, or the file a tool put in its place): a link or another file is
+    // there, or the system's reason; "" when it is.
+    std::string WhyNotHeldAt(const std::string &path) const;
+    // Holds the file a signing tool left at the setup's part `path` when the
+    // tool made a new one: a regular file of this user's, never through a
+    // link. "" when it is held, else why not.
+    std::string HoldSignedSetup(const std::string &path);
     // Renames every written file into place, the setup last (its locked part
     // shows the build running until then), then deletes the old segments
-    // this build did not write. 0 or 3020.
+    // this build did not write. 0 or 3020, also when the setup's part is no
+    // longer the file this writer holds.
     int CommitOutput();
     // Deletes every file WriteOutput wrote that was not renamed into place.
     void DiscardOutput();

@@ -333,6 +333,19 @@ bool CSetupBuilderBase::MakeTempBuildFolder(std::string &failure)
     base = trimTrailingSeparators(base);
     std::string &folder = m_TempBuildFolder;
     m_RemovedTempFolders.clear();
+    m_TempFolderNotice.clear();
+    // Tools run on the build's files by their paths: the build's folder
+    // goes only where no other user can rename it away and put theirs in
+    // its place.
+    pm::HostPath unshared;
+    if (const pm::Status chosen =
+            pm::unsharedTemporaryFolder(pm::HostPath::fromNative(base), unshared,
+                                        m_TempFolderNotice);
+        !chosen.ok()) {
+        failure = chosen.message();
+        return false;
+    }
+    base = unshared.native();
     // What a killed build left (its folder, numbered or still waiting for its
     // number) goes first, so that a build alone takes the number a build
     // into a clean folder takes, and makes the same setup.
@@ -342,9 +355,21 @@ bool CSetupBuilderBase::MakeTempBuildFolder(std::string &failure)
         folder = ClaimNumberedFolder(in, "_bw_pm_build", m_TempFolderLock);
     };
     claimIn(base);
-    if (folder.empty() && base != trimTrailingSeparators(systemTempFolder())) {
-        base = trimTrailingSeparators(systemTempFolder());
-        claimIn(base);
+    if (folder.empty()) {
+        const int error = errno;
+        pm::HostPath system;
+        std::string notice;
+        if (pm::unsharedTemporaryFolder(pm::HostPath::fromNative(systemTempFolder()), system,
+                                        notice)
+                .ok() &&
+            system.native() != base) {
+            base = system.native();
+            if (!notice.empty())
+                m_TempFolderNotice += (m_TempFolderNotice.empty() ? "" : " ") + notice;
+            claimIn(base);
+        } else {
+            errno = error;
+        }
     }
     if (folder.empty()) {
         failure = base + " (" + whyNoFolderIn(base, errno) + ")";
@@ -486,6 +511,8 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
         const std::string &projectPath = m_Context.environment.projectPath.native();
         AddLine("Project file: " + (projectPath.empty() ? std::string("Unsaved Document")
                                                         : projectPath));
+        if (!m_TempFolderNotice.empty())
+            AddLine("> " + m_TempFolderNotice);
         for (const std::string &folder : m_RemovedTempFolders)
             AddLine("> Removed the temporary folder of an unfinished build: " + folder);
         AddLine("");

@@ -160,6 +160,9 @@ protected:
     int m_TempFolderLock = -1;
     // Folders of builds that ended without cleaning up, removed by this one.
     std::vector<std::string> m_RemovedTempFolders;
+    // Why the temporary-files folder was not used, and which one is; empty
+    // when it was.
+    std::string m_TempFolderNotice;
     bool m_ReportStatus = false;
     std::string m_LogText;
     std::int32_t m_CollectedLines = 0;

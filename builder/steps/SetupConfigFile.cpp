@@ -4,13 +4,14 @@
 #include "builder/BuildSteps.h"
 #include "builder/compression/CSetupArchiveWriter.h"
 
-#include "foundation/files/SaveFile.h"
+#include "builder/compression/ScratchFile.h"
 #include "foundation/fonts/CBWTTFManager.h"
 #include "foundation/text/ArchiveWindows1252.h"
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/WindowsFileNames.h"
 #include "platform/Archive.h"
 #include "platform/Clock.h"
+#include "platform/HostFile.h"
 #include "platform/MemoryFile.h"
 #include "project/resources/CImageInfoList.h"
 #include "project/content/CProjectData.h"
@@ -21,6 +22,7 @@
 #include "project/screens/screens/CPMRScreenBase.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <set>
 #include <utility>
@@ -261,16 +263,17 @@ int CreateSetupConfigFile(BuildContext &context, BuildReporter &reporter, const 
     if (nameError != 0)
         return nameError;
 
-    pm::SaveFile file(pm::HostPath::fromNative(path));
-    if (!file.open().ok()) {
+    // A file of the build's own folder: made new, the user's alone.
+    pm::ScratchFile file(path);
+    if (!file.open()) {
         reporter.Error("Failed to open config file for writing: " + path, ConfigFileCode);
         return ConfigFileCode;
     }
     pm::Status status = ar.status();
-    if (status.ok())
-        status = file.write(bytes.bytes());
-    if (status.ok())
-        status = file.commit();
+    if (status.ok() && !file.write(bytes.bytes()))
+        status = pm::Status::failure(pm::errorText(errno), errno);
+    if (status.ok() && !file.finish())
+        status = pm::Status::failure(pm::errorText(errno), errno);
     if (!status.ok()) {
         file.discard();
         reporter.Error("Failed to write config file: " + path + " (" + status.message() + ")",

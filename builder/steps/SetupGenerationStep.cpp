@@ -217,8 +217,11 @@ int SignSetup(BuildContext &context, BuildReporter &reporter)
         return 0;
     std::string path = ExpandedOutputFolder(context) + "/" + config->m_Filename;
     std::uint64_t offset = 0;
+    // Whether the build holds the setup it signs (under its temporary name).
+    bool held = false;
     if (writer != nullptr && !writer->GetOutputFiles().empty() &&
         writer->GetSetupSizeOffset(offset)) {
+        held = true;
         // The setup is signed under its temporary name, before it takes its place.
         path = writer->GetOutputFiles().front().partPath;
         int error = 0;
@@ -245,6 +248,16 @@ int SignSetup(BuildContext &context, BuildReporter &reporter)
         }
     }
     reporter.AddLine("Code signing setup...");
+    // The tool gets the setup by its name: only while that name leads to the
+    // setup this build wrote, never to what another user put there.
+    const auto notTheSetup = [&](const std::string &why) {
+        reporter.Error("Code sign output file does not exist: " + path + " (" + why + ")\r\n",
+                       codes::kCodeSignOutputNotFound);
+        return codes::kCodeSignOutputNotFound;
+    };
+    if (held)
+        if (const std::string why = writer->WhyNotHeldAt(path); !why.empty())
+            return notTheSetup(why);
     CSetupBuilderReceiver receiver(&reporter);
     // A signed setup that takes the part's place is held before it does, as
     // the part was.
@@ -252,8 +265,15 @@ int SignSetup(BuildContext &context, BuildReporter &reporter)
         if (writer != nullptr && !writer->GetOutputFiles().empty())
             (void)writer->HoldOutput(signedFile);
     };
-    return pm::codeSign(pm::CodeSignSettings::fromConfig(*config), path, reporter, receiver,
-                        holdSigned);
+    const int result = pm::codeSign(pm::CodeSignSettings::fromConfig(*config), path, reporter,
+                                    receiver, holdSigned);
+    if (result != 0 || !held)
+        return result;
+    // A tool that signs into a new file of its own under the setup's name
+    // leaves that file as the setup.
+    if (const std::string why = writer->HoldSignedSetup(path); !why.empty())
+        return notTheSetup(why);
+    return 0;
 }
 
 int SignSetupWhenAsked(BuildContext &context, BuildReporter &reporter)

@@ -1,6 +1,5 @@
 #include "builder/steps/SetupImageConverter.h"
 
-#include "foundation/files/SaveFile.h"
 #include "foundation/images/ImageFiles.h"
 #include "platform/HostFile.h"
 #include "platform/PrivateFolder.h"
@@ -54,16 +53,15 @@ bool SetupImageConverter::ImageFileExists(std::string_view path)
 }
 
 std::string SetupImageConverter::ClaimNumberedFile(const std::string &folder,
-                                                   std::string_view extension, std::string &error)
+                                                   std::string_view extension, int &fd,
+                                                   std::string &error)
 {
+    fd = -1;
     for (unsigned number = 1; number != 0; ++number) {
         std::string path = folder + "/BWIMG" + std::to_string(number) + "." + std::string(extension);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                              0644);
-        if (fd >= 0) {
-            ::close(fd);
+        fd = createPrivateFile(path);
+        if (fd >= 0)
             return path;
-        }
         if (errno != EEXIST) {
             error = errorText(errno);
             return {};
@@ -164,31 +162,37 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
     }
     if (stopHere())
         return false;
-    const std::string target = ClaimNumberedFile(folder, jpeg ? "JPG" : "BMP", error);
+    // The image is written through the file its name was claimed with: what
+    // is at that name later is never written to.
+    int fd = -1;
+    const std::string target = ClaimNumberedFile(folder, jpeg ? "JPG" : "BMP", fd, error);
     if (target.empty()) {
         m_ErrorText = error;
         return false;
     }
     bool saved = false;
+    const auto save = [&](std::string_view encoded) {
+        if (!writeAll(fd, encoded.data(), encoded.size()))
+            m_ErrorText = "Cannot write \"" + target + "\": " + errorText(errno);
+        else
+            saved = true;
+    };
     if (jpeg && !changed) {
         // An untouched JPEG keeps its own bytes: saving again would lose quality.
-        const Status status = saveFileContents(pm::HostPath::fromNative(target), bytes);
-        saved = status.ok();
-        if (!saved)
-            m_ErrorText = status.message();
+        save(bytes);
     } else {
         std::string().swap(bytes);
         // Encoded first, then saved: a file that cannot be written (a full
         // disk under the temporary folder) is told by its name and why.
         if (const int code = image.WriteToDest(bytes, std::uint32_t(jpeg ? kSaveJpeg : kSaveBmp));
-            code != 0) {
+            code != 0)
             m_ErrorText = GetImageErrorText(unsigned(code));
-        } else if (const Status status = saveFileContents(pm::HostPath::fromNative(target), bytes);
-                   !status.ok()) {
-            m_ErrorText = status.message();
-        } else {
-            saved = true;
-        }
+        else
+            save(bytes);
+    }
+    if (::close(fd) != 0 && saved) {
+        m_ErrorText = "Cannot write \"" + target + "\": " + errorText(errno);
+        saved = false;
     }
     if (!saved) {
         // The claimed name is released, so no empty image travels in the setup.

@@ -41,10 +41,12 @@ public:
     // Whether the path names a file (not a folder); false when empty.
     static bool ImageFileExists(std::string_view path);
 
-    // Creates "<folder>/BWIMG<n>.<extension>" for the smallest free n from 1
-    // (O_EXCL); empty with the system's text in `error` when none can be made.
+    // Creates "<folder>/BWIMG<n>.<extension>" for the smallest free n from 1,
+    // a new file of this user's alone (pm::createPrivateFile), open on `fd`
+    // for writing; empty with the system's text in `error` when none can be
+    // made.
     static std::string ClaimNumberedFile(const std::string &folder, std::string_view extension,
-                                         std::string &error);
+                                         int &fd, std::string &error);
 
 private:
     std::function<bool()> m_StopRequested;

@@ -8,6 +8,7 @@
 #include "fixtures/ImageFixtures.h"
 #include "foundation/images/ImageFiles.h"
 #include "platform/HostFile.h"
+#include "platform/PrivateFolder.h"
 
 #include "document/CDesignDoc.h"
 #include "project/screens/controls/CPMRCtrlScrollingText.h"
@@ -705,6 +706,57 @@ TEST(BuildTempFolder, AFolderMadeUnderItsNumberIsHeldOnceLocked)
               std::vector<std::string>{dir.file("_bw_pm_build_0")});
     EXPECT_TRUE(fs::is_directory(made)) << "held by its build";
     ::close(lock);
+}
+
+// A temporary-files folder that other users could rename things in is not
+// used: the build says which and why, and takes the system's temporary
+// folder, or, when that is no better, the user's own folder in the cache
+// folder. With no such folder to be had the build ends before it starts,
+// naming the folder and why.
+TEST_F(BuildPipeline, ATemporaryFilesFolderOthersCouldRenameInIsToldAndNotUsed)
+{
+    const std::string shared = fixture.file("shared");
+    fs::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    doc->Workspace().m_Preferences.m_TempFilesFolder = shared;
+    const std::string notUsed = "Temporary folder not used: " + shared +
+                                ": other users could rename it or what it holds (" + shared +
+                                " is writable by every user, without the sticky bit).";
+    std::string used;
+    builder.hooks["initialise the archive"] = [&] {
+        used = builder.GetTempBuildFolder();
+        return 0;
+    };
+    const std::string system = pm::systemTempFolder();
+    ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0) << builder.lines.back();
+    EXPECT_EQ(used, system + "/_bw_pm_build_0");
+    const std::vector<std::string> start(builder.lines.begin(), builder.lines.begin() + 4);
+    EXPECT_EQ(start[3], "> " + notUsed + " Using " + system + " instead.")
+        << ::testing::PrintToString(builder.lines);
+    EXPECT_TRUE(fs::is_empty(shared));
+
+    // The system's temporary folder is shared the same way.
+    const pm::test::ScopedEnv tmp("TMPDIR", shared);
+    const pm::test::ScopedEnv cache("XDG_CACHE_HOME", fixture.file("cache"));
+    const std::string own = fixture.file("cache/Brackwater/Pellmoor/9.0/Temp");
+    builder.lines.clear();
+    ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0) << builder.lines.back();
+    EXPECT_EQ(used, own + "/_bw_pm_build_0");
+    EXPECT_EQ(builder.lines[3], "> " + notUsed + " Using " + own + " instead.");
+    EXPECT_TRUE(fs::is_empty(shared));
+
+    // And so is the cache folder.
+    ASSERT_EQ(::chmod(fixture.file("cache").c_str(), 0777), 0);
+    builder.lines.clear();
+    used.clear();
+    EXPECT_EQ(pm::test::buildDocument(builder, *doc, &settings), 1001);
+    EXPECT_EQ(pm::test::warningsAndErrors(builder.lines),
+              std::vector<std::string>{
+                  "Error 1001: Failed to create the temporary build folder in " + own +
+                  " (other users could rename it or what it holds: " + fixture.file("cache") +
+                  " is writable by every user, without the sticky bit)"});
+    EXPECT_TRUE(used.empty());
+    EXPECT_TRUE(fs::is_empty(shared));
 }
 
 TEST(BuildTempFolder, FallsBackToTheSystemFolderWhenThePreferredOneCannotBeMade)

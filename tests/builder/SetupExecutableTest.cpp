@@ -6,6 +6,7 @@
 #include "fixtures/PeBuilder.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/HostFile.h"
+#include "platform/PrivateFolder.h"
 #include "platform/pe/PeWriter.h"
 #include "project/build/CBuildConfig.h"
 #include "project/settings/CDependencyFile.h"
@@ -28,6 +29,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <dirent.h>
+#include <grp.h>
+#include <pwd.h>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -1011,20 +1015,48 @@ TEST_F(SetupExecutable, TheSetupSizeFieldIsWrittenBeforeSigningAndRetried)
     addEntry("one.txt", std::string(3000, 'q'), true);
     ASSERT_EQ(prepare(0), 0);
     ASSERT_EQ(pm::WriteSetupExecutable(builder.Context(), builder, archiveSize()), 0);
-
-    // The setup under its temporary name went away: three attempts, then 3023.
     config.m_CodeSignSetups = 1;
     const std::string part = writer.GetOutputFiles().front().partPath;
-    const std::string keep = readBytes(part);
-    ::unlink(part.c_str());
-    EXPECT_EQ(pm::SignSetup(builder.Context(), builder), 3023);
+    std::uint64_t offset = 0;
+    ASSERT_TRUE(writer.GetSetupSizeOffset(offset));
+
+    // A size that cannot be written (the field lies past the file-size
+    // limit): three attempts, then 3023.
+    {
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        struct rlimit small = old;
+        small.rlim_cur = static_cast<rlim_t>(offset);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const int signedResult = pm::SignSetup(builder.Context(), builder);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_EQ(signedResult, 3023);
+    }
     const std::string retry = "Warning 7005: Failed writing setup size to archive prior to code "
-                              "signing (2) attempt ";
+                              "signing (" + std::to_string(EFBIG) + ") attempt ";
     EXPECT_EQ(builder.messages(),
-              (std::vector<std::string>{
-                  retry + "1 retrying.", retry + "2 retrying.", retry + "3 retrying.",
-                  "Error 3023: Failed writing setup size to archive prior to code signing (2)."}));
+              (std::vector<std::string>{retry + "1 retrying.", retry + "2 retrying.",
+                                        retry + "3 retrying.",
+                                        "Error 3023: Failed writing setup size to archive prior "
+                                        "to code signing (" + std::to_string(EFBIG) + ")."}));
     EXPECT_EQ(builder.waits, (std::vector<int>{100, 100, 100}));
+
+    // The setup gone from its name: its size still goes into the file the
+    // build wrote, which the tool cannot be given.
+    builder.lines.clear();
+    builder.waits.clear();
+    const std::string moved = dir.file("moved.exe");
+    ASSERT_EQ(::rename(part.c_str(), moved.c_str()), 0);
+    EXPECT_EQ(pm::SignSetup(builder.Context(), builder), 4303);
+    EXPECT_EQ(builder.messages(),
+              std::vector<std::string>{"Error 4303: Code sign output file does not exist: " +
+                                       part + " (" + pm::errorText(ENOENT) + ")\r\n"});
+    EXPECT_TRUE(builder.waits.empty());
+    const auto setup = pm::test::readSetup(moved);
+    ASSERT_TRUE(setup.ok) << setup.error;
+    EXPECT_EQ(setup.setupSizeField, readBytes(moved).size());
     writer.DiscardOutput();
 }
 
@@ -2576,6 +2608,233 @@ TEST_F(WholeBuild, AProjectWithoutAConfigurationEndsWithAnInternalPointerError)
     EXPECT_TRUE(builder.logged("Error 1010: Error invalide internal pointer"))
         << ::testing::PrintToString(builder.lines);
     EXPECT_EQ(pm::test::buildDocument(builder, *doc, nullptr), 1010);
+}
+
+// The names of a folder that start with `prefix`, read by the user running
+// the code (another user's child process as well).
+std::vector<std::string> namesStartingWith(const std::string &folder, std::string_view prefix)
+{
+    std::vector<std::string> names;
+    if (DIR *dir = ::opendir(folder.c_str())) {
+        while (const dirent *entry = ::readdir(dir))
+            if (std::string_view(entry->d_name).starts_with(prefix))
+                names.emplace_back(entry->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
+// Another user of the machine against the build's temporary folder: the
+// TempFilesFolder is one they may rename things in (every user may write it,
+// a group folder shared with them, a sticky folder of theirs, a name they
+// made first). As the build starts writing there they rename its folder away
+// and put a folder of their own at its name; once the images are converted
+// they put their picture in place of the build's. Such a folder is not used:
+// a line names it and why, the build runs in the system's temporary folder,
+// where they reach nothing, and each file it makes is the author's alone.
+TEST_F(WholeBuild, ATemporaryFolderOthersCouldRenameInIsNotUsed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    const uid_t other = pm::test::kAnotherUser;
+    const struct passwd *user = ::getpwuid(other);
+    const struct group *group = ::getgrgid(other);
+    const std::string nobody = user != nullptr ? user->pw_name : "uid " + std::to_string(other);
+    const std::string nogroup = group != nullptr ? group->gr_name : "gid " + std::to_string(other);
+    struct Row
+    {
+        const char *why;
+        mode_t mode;
+        uid_t owner;
+        gid_t group;
+        std::string reason;
+    };
+    const Row rows[] = {
+        {"every user may write it", 0777, 0, 0,
+         " is writable by every user, without the sticky bit"},
+        {"a group folder shared with another user", 02770, 0, other,
+         " is writable by its group (" + nogroup + "), without the sticky bit"},
+        {"a sticky folder of another user", 01777, other, other,
+         " belongs to another user (" + nobody + ")"},
+        {"a name another user made first", 0777, other, other,
+         " belongs to another user (" + nobody + ")"},
+    };
+    const std::string theirPicture = "their picture";
+    const std::string system = pm::systemTempFolder();
+    int number = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        const std::string project = fixture.file("project" + std::to_string(++number));
+        restartWithProjectIn(project);
+        std::filesystem::create_directories(project + "/img");
+        writeBytes(project + "/img/back.bmp",
+                   pm::test::encodedPicture(pm::test::gradientPicture(20, 10), ::ImageTypeBmp));
+        CMainWindowSettings &window = doc->m_Content.m_ProjectData.m_MainWindowSettings;
+        window.m_ShowBackGroundWindow = 1;
+        window.m_WindowAppearance = 2;
+        window.m_ImageFile = "#PROJECTFILEDIR#\\img\\back.bmp";
+        const std::string shared = fixture.file("shared" + std::to_string(number));
+        ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(shared.c_str(), row.owner, row.group), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), row.mode), 0);
+        doc->Workspace().m_Preferences.m_TempFilesFolder = shared;
+
+        SetupBuilder building;
+        prepareBuild(building);
+        std::string used;
+        bool renamed = false;
+        bool replaced = false;
+        std::vector<std::string> notPrivate;
+        std::string why;
+        building.onLine = [&](const std::string &line) {
+            constexpr std::string_view folderLine = "> Using temporary build folder: ";
+            if (line.starts_with(folderLine)) {
+                used = line.substr(folderLine.size());
+                renamed = pm::test::asAnotherUser(
+                    shared,
+                    [] {
+                        return ::rename("_bw_pm_build_0", "stolen") == 0 &&
+                               ::mkdir("_bw_pm_build_0", 0777) == 0 &&
+                               ::chmod("_bw_pm_build_0", 0777) == 0;
+                    },
+                    why);
+            } else if (line == "> Configuration file") {
+                for (const auto &entry : std::filesystem::directory_iterator(used)) {
+                    struct stat info{};
+                    if (::lstat(entry.path().c_str(), &info) != 0 ||
+                        !S_ISREG(info.st_mode) || (info.st_mode & 07777) != 0600)
+                        notPrivate.push_back(entry.path().filename().string());
+                }
+            } else if (line == "> Images") {
+                replaced = pm::test::asAnotherUser(
+                    shared,
+                    [&theirPicture] {
+                        bool any = false;
+                        for (const std::string &name :
+                             namesStartingWith("_bw_pm_build_0", "BWIMG")) {
+                            const std::string path = "_bw_pm_build_0/" + name;
+                            writeBytes("_bw_pm_build_0/theirs", theirPicture);
+                            any = ::rename("_bw_pm_build_0/theirs", path.c_str()) == 0 || any;
+                        }
+                        return any;
+                    },
+                    why);
+            }
+        };
+        EXPECT_EQ(building.Build(&settings), 0) << ::testing::PrintToString(building.messages());
+        EXPECT_TRUE(building.logged("> Temporary folder not used: " + shared +
+                                    ": other users could rename it or what it holds (" + shared +
+                                    row.reason + "). Using " + system + " instead."))
+            << ::testing::PrintToString(building.lines);
+        EXPECT_TRUE(used.starts_with(system + "/_bw_pm_build_")) << used;
+        EXPECT_FALSE(renamed) << "the build's folder was renamed away";
+        EXPECT_FALSE(replaced) << "their picture was put in the build's folder";
+        EXPECT_TRUE(notPrivate.empty()) << ::testing::PrintToString(notPrivate);
+        EXPECT_TRUE(filesIn(shared).empty()) << ::testing::PrintToString(filesIn(shared));
+        const auto setup = pm::test::readSetup(project + "/Output/setup.exe");
+        ASSERT_TRUE(setup.ok) << setup.error;
+        bool image = false;
+        for (const auto &header : setup.headerFiles) {
+            EXPECT_NE(header.data, theirPicture) << header.name;
+            image = image || (header.name == "BWIMG1.BMP" && header.data.size() > 20 * 10 * 3);
+        }
+        EXPECT_TRUE(image) << "the converted background image";
+    }
+}
+
+// Signing into an output folder that another user may write, where they put
+// a link to a file of the author's at the setup's temporary name while it is
+// written: the setup's size goes into the setup the build wrote, never
+// through their link, and the tool is never given it; the build fails
+// naming it. Without them the setup is signed, in place or by a tool that
+// writes a new file of the author's in its place.
+TEST_F(WholeBuild, SigningNeverWritesThroughALinkAtTheSetupsName)
+{
+    struct Row
+    {
+        const char *why;
+        const char *signing; // the tool's last words, on the file "$f"
+        bool planted;
+    };
+    const Row rows[] = {
+        {"signed in place", "printf SIGNED >> \"$f\"\n", false},
+        {"signed into a new file", "cp \"$f\" \"$f.new\" && printf SIGNED >> \"$f.new\" && "
+                                   "mv \"$f.new\" \"$f\"\n",
+         false},
+        {"a link planted at the setup's name", "printf SIGNED >> \"$f\"\n", true},
+    };
+    const std::string victim = fixture.file("home/victim.bin");
+    const std::string victimBytes(100000, 'v');
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        if (row.planted && ::geteuid() != 0) {
+            std::printf("skipped %s: acting as another user needs root\n", row.why);
+            continue;
+        }
+        SetUp();
+        std::filesystem::create_directories(fixture.file("home"));
+        writeBytes(victim, victimBytes);
+        const std::string tool = fixture.file("sign.sh");
+        writeBytes(tool, std::string("#!/bin/sh\nfor f; do :; done\n") + row.signing);
+        ::chmod(tool.c_str(), 0755);
+        writeBytes(fixture.file("test.cer"), "certificate");
+        config->m_CodeSignSetups = 1;
+        config->m_CodeSigningTool = 0;
+        config->m_CodeSignLocation = tool;
+        config->m_CodeSignCertificateFile = fixture.file("test.cer");
+        const std::string output = fixture.file("public");
+        std::filesystem::remove_all(output);
+        ASSERT_EQ(::mkdir(output.c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(output.c_str(), 0777), 0);
+        config->m_OutputFolder = output;
+
+        SetupBuilder building;
+        prepareBuild(building);
+        std::string part;
+        bool linked = false;
+        std::string why;
+        building.onLine = [&](const std::string &line) {
+            if (!row.planted || line != "> Adding file: " + readme)
+                return;
+            const std::vector<std::string> parts = namesStartingWith(output, "setup.exe.");
+            if (parts.size() != 1)
+                return;
+            part = output + "/" + parts.front();
+            linked = pm::test::asAnotherUser(
+                output,
+                [&] {
+                    return ::rename(parts.front().c_str(), "taken.exe") == 0 &&
+                           ::symlink(victim.c_str(), parts.front().c_str()) == 0;
+                },
+                why);
+        };
+        const int result = building.Build(&settings);
+        EXPECT_TRUE(readBytes(victim) == victimBytes) << "the author's file was written";
+        if (!row.planted) {
+            EXPECT_EQ(result, 0) << ::testing::PrintToString(building.messages());
+            const std::string setupBytes = readBytes(output + "/setup.exe");
+            ASSERT_GT(setupBytes.size(), 6u);
+            EXPECT_EQ(setupBytes.substr(setupBytes.size() - 6), "SIGNED");
+            // The setup as it was signed carries its own size.
+            writeBytes(fixture.file("unsigned.exe"), setupBytes.substr(0, setupBytes.size() - 6));
+            const auto setup = pm::test::readSetup(fixture.file("unsigned.exe"));
+            ASSERT_TRUE(setup.ok) << setup.error;
+            EXPECT_EQ(setup.setupSizeField, setupBytes.size() - 6);
+            EXPECT_EQ(filesIn(output), std::vector<std::string>{"setup.exe"});
+            continue;
+        }
+        ASSERT_TRUE(linked) << why;
+        EXPECT_EQ(result, 4303);
+        EXPECT_TRUE(building.logged("Error 4303: Code sign output file does not exist: " + part +
+                                    " (a link is at its name)\r\n"))
+            << ::testing::PrintToString(building.messages());
+        EXPECT_EQ(building.lines.back(), "Build failed - 1 Error(s), 0 Warning(s)");
+        EXPECT_FALSE(exists(output + "/setup.exe"));
+        // The setup the build wrote, where they moved it, carries its own size.
+        const auto setup = pm::test::readSetup(output + "/taken.exe");
+        ASSERT_TRUE(setup.ok) << setup.error;
+        EXPECT_EQ(setup.setupSizeField, readBytes(output + "/taken.exe").size());
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -218,4 +220,211 @@ TEST(PrivateFolder, TheSystemTempFolderIsTmpdirElseTmp)
     }
     const pm::test::ScopedEnv tmp("TMPDIR", "");
     EXPECT_EQ(pm::systemTempFolder(), "/tmp");
+}
+
+namespace {
+
+std::string groupNameOf(gid_t gid)
+{
+    const struct group *found = ::getgrgid(gid);
+    return found != nullptr ? found->gr_name : "gid " + std::to_string(gid);
+}
+
+std::string userNameOf(uid_t uid)
+{
+    const struct passwd *found = ::getpwuid(uid);
+    return found != nullptr ? found->pw_name : "uid " + std::to_string(uid);
+}
+
+bool makeFolder(const std::string &path, mode_t mode, uid_t owner, gid_t group)
+{
+    return ::mkdir(path.c_str(), 0700) == 0 && ::chown(path.c_str(), owner, group) == 0 &&
+           ::chmod(path.c_str(), mode) == 0;
+}
+
+std::string notUsed(const std::string &folder, const std::string &why)
+{
+    return "Temporary folder not used: " + folder +
+           ": other users could rename it or what it holds (" + why + ").";
+}
+
+} // namespace
+
+// A folder another user could rename things in, or that holds one: the
+// folder taken there by its path could be renamed away and another put at
+// its name. Such a parent is not used, with the reason naming the folder
+// that lets it happen, and the folder is taken in the system's temporary
+// folder instead. A group the user is alone in gets no trust either: who
+// else is in a group cannot be known here.
+TEST(PrivateFolder, AParentOthersCouldRenameThingsInIsNotUsed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "planting as another user needs root";
+    const uid_t other = pm::test::kAnotherUser;
+    const std::string nobody = userNameOf(other);
+    struct Row
+    {
+        const char *why;
+        // Makes the parent below `dir`; gives it and why it is not used.
+        std::function<std::pair<std::string, std::string>(const TempDir &dir)> plant;
+    };
+    const Row rows[] = {
+        {"writable by every user",
+         [](const TempDir &dir) {
+             const std::string at = dir.file("shared");
+             EXPECT_TRUE(makeFolder(at, 0777, 0, 0));
+             return std::pair{at, at + " is writable by every user, without the sticky bit"};
+         }},
+        {"a group folder shared with another user",
+         [other](const TempDir &dir) {
+             const std::string at = dir.file("team");
+             EXPECT_TRUE(makeFolder(at, 02770, 0, other));
+             return std::pair{at, at + " is writable by its group (" + groupNameOf(other) +
+                                      "), without the sticky bit"};
+         }},
+        {"writable by the user's own group",
+         [](const TempDir &dir) {
+             const std::string at = dir.file("mine");
+             EXPECT_TRUE(makeFolder(at, 0770, ::geteuid(), ::getegid()));
+             return std::pair{at, at + " is writable by its group (" +
+                                      groupNameOf(::getegid()) + "), without the sticky bit"};
+         }},
+        {"a sticky folder of another user",
+         [other, nobody](const TempDir &dir) {
+             const std::string at = dir.file("theirs");
+             EXPECT_TRUE(makeFolder(at, 01777, other, other));
+             return std::pair{at, at + " belongs to another user (" + nobody + ")"};
+         }},
+        {"a name another user made first",
+         [other, nobody](const TempDir &dir) {
+             const std::string at = dir.file("mine-to-be");
+             EXPECT_TRUE(makeFolder(at, 0755, other, other));
+             return std::pair{at, at + " belongs to another user (" + nobody + ")"};
+         }},
+        {"a private folder in a folder every user may write",
+         [](const TempDir &dir) {
+             const std::string open = dir.file("open");
+             EXPECT_TRUE(makeFolder(open, 0777, 0, 0));
+             EXPECT_EQ(::mkdir((open + "/private").c_str(), 0700), 0);
+             return std::pair{open + "/private",
+                              open + " is writable by every user, without the sticky bit"};
+         }},
+        {"a link another user made",
+         [other, nobody](const TempDir &dir) {
+             EXPECT_EQ(::mkdir(dir.file("real").c_str(), 0700), 0);
+             const std::string at = dir.file("link");
+             EXPECT_EQ(::symlink(dir.file("real").c_str(), at.c_str()), 0);
+             EXPECT_EQ(::lchown(at.c_str(), other, other), 0);
+             return std::pair{at, at + " is a link that belongs to another user (" + nobody +
+                                      ")"};
+         }},
+    };
+    const std::string system = pm::systemTempFolder();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        TempDir dir;
+        const auto [parent, why] = row.plant(dir);
+        const std::vector<std::string> before = namesIn(parent);
+
+        PrivateFolder folder;
+        std::string notice;
+        ASSERT_TRUE(PrivateFolder::take(HostPath::fromNative(parent), "scratch", folder, &notice)
+                        .ok());
+        EXPECT_EQ(folder.path().native(), system + "/scratch");
+        EXPECT_EQ(notice, notUsed(parent, why) + " Using " + system + " instead.");
+        EXPECT_EQ(namesIn(parent), before) << "nothing is made there";
+        EXPECT_EQ(lstatOf(folder.path().native()).st_mode & 07777, 0700u);
+        EXPECT_TRUE(folder.remove().ok());
+    }
+}
+
+// Where no other user can rename anything: a sticky folder of root's (as
+// /tmp is), the user's own folders, and a link of the user's own, which is
+// resolved; nothing is told.
+TEST(PrivateFolder, AParentOnlyTheUserAndRootCanRenameInIsUsed)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("sticky").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(dir.file("sticky").c_str(), 01777), 0);
+    ASSERT_EQ(::mkdir(dir.file("readable").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("readable/.//", dir.file("link").c_str()), 0);
+    const std::pair<std::string, std::string> rows[] = {
+        {dir.file("sticky"), dir.file("sticky/scratch")},
+        {dir.file("readable"), dir.file("readable/scratch")},
+        {dir.file("link"), dir.file("readable/scratch")},
+        {dir.file("sticky/../link/"), dir.file("readable/scratch")},
+    };
+    for (const auto &[parent, taken] : rows) {
+        SCOPED_TRACE(parent);
+        PrivateFolder folder;
+        std::string notice = "left from before";
+        ASSERT_TRUE(PrivateFolder::take(HostPath::fromNative(parent), "scratch", folder, &notice)
+                        .ok());
+        EXPECT_EQ(folder.path().native(), taken);
+        EXPECT_EQ(notice, "");
+        EXPECT_TRUE(folder.remove().ok());
+    }
+}
+
+// When the system's temporary folder is itself one that others could rename
+// things in, the user's own folder in the cache folder takes its place,
+// made as the user's alone; both folders not used are told.
+TEST(PrivateFolder, WithoutASafeSystemFolderTheUsersOwnIsTaken)
+{
+    TempDir dir;
+    TempDir cache;
+    const std::string shared = dir.file("shared");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    const pm::test::ScopedEnv tmp("TMPDIR", shared);
+    const pm::test::ScopedEnv xdg("XDG_CACHE_HOME", cache.file("levels/cache"));
+    const std::string why = shared + " is writable by every user, without the sticky bit";
+    const std::string own = cache.file("levels/cache/Brackwater/Pellmoor/9.0/Temp");
+
+    pm::HostPath folder;
+    std::string notice;
+    ASSERT_TRUE(pm::unsharedTemporaryFolder(HostPath::fromNative(shared), folder, notice).ok());
+    EXPECT_EQ(folder.native(), own);
+    EXPECT_EQ(notice, notUsed(shared, why) + " Using " + own + " instead.");
+    for (std::string level = own; level != cache.path(); level = fs::path(level).parent_path())
+        EXPECT_EQ(lstatOf(level).st_mode & 07777, 0700u) << level;
+
+    TempDir preferred;
+    ASSERT_EQ(::chmod(preferred.path().c_str(), 0775), 0);
+    ASSERT_TRUE(pm::unsharedTemporaryFolder(HostPath::fromNative(preferred.path()), folder, notice)
+                    .ok());
+    EXPECT_EQ(folder.native(), own);
+    EXPECT_EQ(notice, notUsed(preferred.path(), preferred.path() + " is writable by its group (" +
+                                                    groupNameOf(lstatOf(preferred.path()).st_gid) +
+                                                    "), without the sticky bit") +
+                          " " + notUsed(shared, why) + " Using " + own + " instead.");
+
+    // A folder that is not there is no folder to refuse: the caller makes it.
+    EXPECT_FALSE(
+        pm::unsharedTemporaryFolder(HostPath::fromNative(dir.file("none")), folder, notice).ok());
+}
+
+// The files the program makes in its private folders: new, never over what
+// is at the name, never through a link, the user's alone whatever the umask.
+TEST(PrivateFolder, PrivateFilesAreNewAndTheUsersAlone)
+{
+    TempDir dir;
+    const mode_t umask = ::umask(0);
+    const int fd = pm::createPrivateFile(dir.file("new.tmp"));
+    ::umask(umask);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(lstatOf(dir.file("new.tmp")).st_mode & 07777, 0600u);
+
+    TempDir victim;
+    pm::test::writeBytes(victim.file("photo.jpg"), "the author's photo");
+    ASSERT_EQ(::symlink(victim.file("photo.jpg").c_str(), dir.file("link.tmp").c_str()), 0);
+    ASSERT_EQ(::symlink(victim.file("none.jpg").c_str(), dir.file("dangling.tmp").c_str()), 0);
+    for (const char *name : {"new.tmp", "link.tmp", "dangling.tmp"}) {
+        errno = 0;
+        EXPECT_EQ(pm::createPrivateFile(dir.file(name)), -1) << name;
+        EXPECT_EQ(errno, EEXIST) << name;
+    }
+    EXPECT_EQ(namesIn(victim.path()), std::vector<std::string>{"photo.jpg"});
+    EXPECT_EQ(pm::test::readBytes(victim.file("photo.jpg")), "the author's photo");
 }

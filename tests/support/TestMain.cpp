@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,6 +63,10 @@ public:
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // The folders and files the tests make are writable by no one else,
+    // whatever the umask they were started with: the program keeps its
+    // temporary files out of folders another user could rename things in.
+    ::umask(022);
     const std::string root = makeSandbox();
     isolate(root);
     FailingSoftAssert failing;

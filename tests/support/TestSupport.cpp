@@ -93,8 +93,6 @@ bool makeOthersFolder(const std::string &path, OthersFolder kind, std::string &w
         why = path + ": " + std::strerror(errno);
         return false;
     }
-    // nobody's user and group: never the user running the tests.
-    constexpr uid_t kAnotherUser = 65534;
     const bool made = kind == OthersFolder::OwnedByAnother
                           ? ::chown(path.c_str(), kAnotherUser, kAnotherUser) == 0
                           : ::chmod(path.c_str(), 0777) == 0;
@@ -216,6 +214,37 @@ bool runAsOrdinaryUser(const std::vector<std::string> &reach,
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the child running as user " << kOrdinaryUser << " ended with status " << status;
     return true;
+}
+
+bool asAnotherUser(const std::string &folder, const std::function<bool()> &act, std::string &why)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        why = std::string("fork: ") + std::strerror(errno);
+        return false;
+    }
+    if (child == 0) {
+        if (::chdir(folder.c_str()) != 0)
+            ::_exit(2);
+        const gid_t group = kAnotherUser;
+        if (::setgroups(1, &group) != 0 || ::setgid(kAnotherUser) != 0 ||
+            ::setuid(kAnotherUser) != 0)
+            ::_exit(3);
+        ::_exit(act() ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return true;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+        why = "cannot enter " + folder;
+    else if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        why = "cannot become another user";
+    else
+        why = "what the other user did failed";
+    return false;
 }
 
 const std::string &sandboxRoot()

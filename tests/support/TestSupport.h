@@ -141,6 +141,17 @@ bool runAsOrdinaryUser(const std::vector<std::string> &reach,
                        const std::function<std::string()> &work, std::string &output,
                        std::string &why);
 
+// The user (and group) the tests plant things as: nobody's, never the user
+// running the tests.
+constexpr unsigned kAnotherUser = 65534;
+// Runs `act` in a child process that is another user (kAnotherUser, its
+// group its only one), working in `folder`: entered before the child gives
+// up this user, so that a folder it could not reach by its path is still
+// its own working folder. True when `act` answered true; false with `why`
+// when the child could not become that user (the caller skips) or `act`
+// failed.
+bool asAnotherUser(const std::string &folder, const std::function<bool()> &act, std::string &why);
+
 // File names at the 255-byte limit a folder holds, each with why it is there:
 // 80 three-byte characters with an extension, 252 bytes of them, 255 letters.
 struct LongName

@@ -106,7 +106,8 @@ public:
     void FreeImages();
     // Converts the style's banner and body images into the preview folder
     // (TempFilesFolder/pmrscrn_preview_data, or the user's own folder beside
-    // it: pm::takePreviewFolder) and loads them. ImagesPrepared is
+    // it, or elsewhere, told, where other users could rename things in
+    // TempFilesFolder: pm::takePreviewFolder) and loads them. ImagesPrepared is
     // 1 afterwards and stays 1 until FreeImages: whatever changes an image
     // name, the banner style, the style or the theme frees the images (the
     // setters below do; the project frees every screen's images when its

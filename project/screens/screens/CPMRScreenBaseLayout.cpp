@@ -280,7 +280,12 @@ void CPMRScreenBase::PreparePreviewData()
 {
     FreeImages();
     pm::PrivateFolder folder;
-    if (pm::takePreviewFolder(pm::screenProjectServices().TempFilesFolder(), folder).ok()) {
+    std::string notice;
+    const pm::Status taken =
+        pm::takePreviewFolder(pm::screenProjectServices().TempFilesFolder(), folder, &notice);
+    if (!notice.empty())
+        pm::screenProjectServices().TellPreviewFolder(notice);
+    if (taken.ok()) {
         clearPreviewFolder(folder);
         std::unique_ptr<CBuildTimeImageConverter> converter =
             pm::screenProjectServices().CreateImageConverter();

@@ -21,7 +21,8 @@ HostPath temporaryFilesFolder(std::string_view tempFilesFolder)
 
 } // namespace
 
-Status takePreviewFolder(std::string_view tempFilesFolder, PrivateFolder &folder)
+Status takePreviewFolder(std::string_view tempFilesFolder, PrivateFolder &folder,
+                         std::string *notice)
 {
     folder.close();
     const HostPath temp = temporaryFilesFolder(tempFilesFolder);
@@ -32,7 +33,7 @@ Status takePreviewFolder(std::string_view tempFilesFolder, PrivateFolder &folder
     }
     if (Status made = createFolderLevels(temp, 0700); !made.ok())
         return made;
-    return PrivateFolder::take(temp, kPreviewFolderName, folder);
+    return PrivateFolder::take(temp, kPreviewFolderName, folder, notice);
 }
 
 void removePreviewFolders(std::string_view tempFilesFolder)
@@ -42,6 +43,11 @@ void removePreviewFolders(std::string_view tempFilesFolder)
         return;
     for (PrivateFolder &folder : PrivateFolder::ownFolders(temp, kPreviewFolderName))
         (void)folder.remove();
+    HostPath used;
+    std::string notice;
+    if (unsharedTemporaryFolder(temp, used, notice).ok() && !notice.empty())
+        for (PrivateFolder &folder : PrivateFolder::ownFolders(used, kPreviewFolderName))
+            (void)folder.remove();
 }
 
 } // namespace pm

@@ -43,6 +43,8 @@ std::string ScreenProjectServices::TempFilesFolder() const
     return {};
 }
 
+void ScreenProjectServices::TellPreviewFolder(std::string_view) {}
+
 void ScreenProjectServices::AddImage(std::string_view, int)
 {
     // Without a project the picture would be missing from the setup, unseen.

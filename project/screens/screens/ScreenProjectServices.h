@@ -52,8 +52,8 @@ public:
 // document installs itself for its whole life; without a project the defaults
 // answer: no variables (texts unchanged), not building, "UserProfile" 1, no
 // packages, image names unchanged, paths with either separator and no
-// project folder, no temporary-files folder, no image list, no installed
-// languages, no image converter. A screen asked to follow the
+// project folder, no temporary-files folder (nor a word about it), no image
+// list, no installed languages, no image converter. A screen asked to follow the
 // project's languages without installed languages keeps its tables and
 // reports a failed check (PM_CHECK): it would otherwise drop every text. An
 // image added without a project reports one too: the setup would lack it.
@@ -82,6 +82,10 @@ public:
     virtual HostPath ProjectFile(std::string_view path);
     // The designer preference "TempFilesFolder".
     virtual std::string TempFilesFolder() const;
+    // Tells why the preview's images are made in another folder than the
+    // TempFilesFolder (one that other users could rename things in), and
+    // which; nothing is told without a project.
+    virtual void TellPreviewFolder(std::string_view notice);
     // Appends an image (path, kind) to the build's image list.
     virtual void AddImage(std::string_view path, int kind);
     // The installed languages; null without a project.

@@ -31,14 +31,18 @@
 #include "platform/Archive.h"
 #include "platform/ArchiveStream.h"
 #include "platform/MemoryFile.h"
+#include "platform/PrivateFolder.h"
+#include "project/screens/screens/PreviewFolder.h"
 
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pm;
 using pm::test::describe;
@@ -925,6 +929,96 @@ TEST_F(LayoutFixture, APreviewFolderSomeoneElsePlantedIsNeitherClearedNorWritten
         ASSERT_GE(canvas.calls.size(), 4u);
         EXPECT_EQ(canvas.calls[1], "DrawImage 497x300 at 0,0");
         EXPECT_EQ(canvas.calls[3], "DrawImage 100x63 at 397,0");
+    }
+}
+
+// A TempFilesFolder that other users could rename things in (every user may
+// write it, a group folder shared with another user, a sticky folder of
+// another user's). As the preview starts converting, another user renames
+// its folder away and puts at its name a link to a folder of the author's:
+// the preview never made its folder there. It says which folder it did not
+// use and why, once per preparation, and converts into the user's own folder
+// in the system's temporary folder; the author's folder stays as it was.
+TEST_F(LayoutFixture, APreviewFolderIsNeverMadeWhereOthersCouldRenameIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    const uid_t other = pm::test::kAnotherUser;
+    struct Row
+    {
+        const char *why;
+        mode_t mode;
+        uid_t owner;
+        gid_t group;
+    };
+    const Row rows[] = {
+        {"every user may write it", 0777, 0, 0},
+        {"a group folder shared with another user", 02770, 0, other},
+        {"a sticky folder of another user", 01777, other, other},
+    };
+    m_project.imageSources["banner.bmp"] = {100, 63};
+    m_project.imageSources["body.jpg"] = {600, 300};
+    const std::string system = pm::systemTempFolder();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        const pm::test::TempDir temp;
+        const pm::test::TempDir pics;
+        pm::test::writeBytes(pics.file("photo.jpg"), "photo");
+        const std::string shared = temp.file("shared");
+        ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(shared.c_str(), row.owner, row.group), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), row.mode), 0);
+        m_project.tempFilesFolder = shared;
+        m_project.conversions.clear();
+        m_project.toldPreviewFolders.clear();
+        bool redirected = false;
+        std::string why;
+        const std::string authors = pics.path();
+        m_project.onImageConverter = [&] {
+            redirected = pm::test::asAnotherUser(
+                shared,
+                [&authors] {
+                    return ::rename("pmrscrn_preview_data", "stolen") == 0 &&
+                           ::symlink(authors.c_str(), "pmrscrn_preview_data") == 0;
+                },
+                why);
+        };
+
+        CPMRScreenBase screen;
+        {
+            CStyleData style = screen.GetStyle();
+            style.m_TBIMG = "banner.bmp";
+            style.m_BDIMG = "body.jpg";
+            screen.SetStyle(style);
+        }
+        screen.PreparePreviewData();
+        m_project.onImageConverter = nullptr;
+
+        EXPECT_FALSE(redirected) << "the preview's folder was renamed away";
+        struct stat info {};
+        const std::string own = system + "/pmrscrn_preview_data";
+        ASSERT_EQ(::lstat(own.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, 0700u);
+        EXPECT_EQ(m_project.conversions,
+                  (std::vector<std::string>{"banner.bmp kind 1 max 497x362 in " + own,
+                                            "body.jpg kind 3 max 497x362 in " + own}));
+        EXPECT_EQ(m_project.toldPreviewFolders.size(), 1u);
+        if (!m_project.toldPreviewFolders.empty()) {
+            EXPECT_TRUE(m_project.toldPreviewFolders[0].starts_with(
+                "Temporary folder not used: " + shared +
+                ": other users could rename it or what it holds (" + shared))
+                << m_project.toldPreviewFolders[0];
+            EXPECT_TRUE(m_project.toldPreviewFolders[0].ends_with(" Using " + system +
+                                                                  " instead."));
+        }
+        EXPECT_EQ(pm::test::readBytes(pics.file("photo.jpg")), "photo");
+        EXPECT_FALSE(isFile(pics.file("BWIMG1.BMP")));
+        EXPECT_FALSE(isFile(pics.file("BWIMG1.JPG")));
+        EXPECT_TRUE(std::filesystem::is_empty(shared));
+        EXPECT_TRUE(screen.m_TopBannerImage->IsLoaded());
+        pm::removePreviewFolders(shared);
+        EXPECT_FALSE(std::filesystem::exists(own)) << "removed where it was made";
     }
 }
 

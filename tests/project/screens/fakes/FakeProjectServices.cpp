@@ -117,6 +117,8 @@ std::unique_ptr<CBuildTimeImageConverter> FakeProjectServices::CreateImageConver
 {
     if (!hasImageConverter)
         return nullptr;
+    if (onImageConverter)
+        onImageConverter();
     return std::make_unique<FakeImageConverter>(imageSources, convertedImages, conversions);
 }
 

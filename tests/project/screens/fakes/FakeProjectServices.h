@@ -6,6 +6,7 @@
 #include "project/screens/drawing/ScreenGeometry.h"
 #include "project/screens/screens/ScreenProjectServices.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,6 +89,10 @@ public:
     std::vector<PackageView *> Packages() override;
     std::string GetThemeFilePath(std::string_view imageName, int overrideProjTheme) override;
     std::string TempFilesFolder() const override { return tempFilesFolder; }
+    void TellPreviewFolder(std::string_view notice) override
+    {
+        toldPreviewFolders.emplace_back(notice);
+    }
     // Kept unless the list holds the path (ignoring case) with the same kind;
     // an empty path is ignored.
     void AddImage(std::string_view path, int kind) override;
@@ -113,6 +118,10 @@ public:
     // the window factory's imageFiles); may stay null.
     std::map<std::string, Size> *convertedImages = nullptr;
     std::vector<std::string> conversions;
+    std::vector<std::string> toldPreviewFolders;
+    // Runs as an image converter is made: the preview's folder is taken, and
+    // nothing is converted into it yet.
+    std::function<void()> onImageConverter;
 };
 
 } // namespace pm::test
