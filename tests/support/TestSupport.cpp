@@ -99,6 +99,32 @@ bool makeOthersFolder(const std::string &path, OthersFolder kind, std::string &w
     return made;
 }
 
+bool giveToAnotherUser(const std::string &path, std::string &why)
+{
+    constexpr uid_t kAnotherUser = 65534;
+    if (::lchown(path.c_str(), kAnotherUser, kAnotherUser) == 0)
+        return true;
+    why = "cannot give " + path + " away: " + std::strerror(errno);
+    return false;
+}
+
+bool makeOthersLink(const std::string &target, const std::string &link, std::string &why)
+{
+    if (::symlink(target.c_str(), link.c_str()) != 0) {
+        why = link + ": " + std::strerror(errno);
+        return false;
+    }
+    return giveToAnotherUser(link, why);
+}
+
+void makeSharedFolder(const std::string &path)
+{
+    std::filesystem::create_directories(path);
+    // chmod: the umask would take the others' rights from mkdir's mode.
+    if (::chmod(path.c_str(), 01777) != 0)
+        throw std::runtime_error("cannot share " + path + ": " + std::strerror(errno));
+}
+
 const std::string &sandboxRoot()
 {
     static const std::string root = [] {
