@@ -155,7 +155,9 @@ Status WriteTarget::locate(const HostPath &path, LinkRule rule)
             if (Status link = checkFolderLink(folder); !link.ok())
                 return link;
         }
-        m_folder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // O_PATH: a folder the user may write in but not list is written in
+        // as well.
+        m_folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (m_folder < 0)
             return systemFailure(errno);
         if (rule == LinkRule::AtItsName) {

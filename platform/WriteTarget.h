@@ -46,7 +46,8 @@ public:
     // number and its text.
     [[nodiscard]] Status locate(const HostPath &path, LinkRule rule);
 
-    // The folder, open; -1 before a successful locate.
+    // The folder, open for the *at calls only (O_PATH); -1 before a
+    // successful locate.
     int folder() const { return m_folder; }
     const std::string &folderPath() const { return m_folderPath; }
     const std::string &name() const { return m_name; }

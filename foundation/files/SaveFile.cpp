@@ -249,7 +249,11 @@ Status SaveFile::commit()
     release();
 
     // Make the rename itself durable; a failure here loses nothing.
-    (void)::fsync(folder);
+    if (const int synced = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        synced >= 0) {
+        (void)::fsync(synced);
+        ::close(synced);
+    }
     if (m_options.written)
         *m_options.written = fileStampOf(written);
     return Status::success();
