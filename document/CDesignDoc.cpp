@@ -262,6 +262,9 @@ pm::Status CDesignDoc::OnOpenDocument(const pm::HostPath &path)
         }
         m_Content.m_SessionVars.InitBuiltInValues();
         m_project.setPathQuietly(result.ok() ? path : pm::HostPath());
+        // The file as it was before it was read: one saved while it was read
+        // counts as changed.
+        m_project.setFileStamp(result.ok() && exists ? pm::fileStampOf(info) : pm::FileStamp());
         m_workspace.m_Themes.UpdateScreenThemes(true, {});
         m_workspace.m_ActionTemplates.LoadPluginActions(m_Content.m_ProjectData.m_ActionPlugins,
                                                         m_workspace.m_Plugins);
@@ -308,41 +311,74 @@ void CDesignDoc::UpdateCancelScripts()
     m_Content.ForEachScreen([](CPMRScreenBase &screen) { UpgradeExitCalls(screen); });
 }
 
-pm::Status CDesignDoc::OnSaveDocument(const pm::HostPath &path)
+bool CDesignDoc::ProjectFileChangedOnDisk(const pm::HostPath &path) const
 {
-    // The save helper replaces the file whatever its permissions: a read-only
-    // project is saved like any other.
-    m_Content.m_ProjectData.m_ProjFileSavedVer = m_workspace.m_ProgramVersion;
-    return SaveProjectFile(path, true);
+    const pm::FileStamp &known = m_project.fileStamp();
+    if (path.empty() || path != m_project.path() || !known.exists)
+        return false;
+    const pm::FileStamp now = pm::fileStampOf(path);
+    return now.exists && now != known;
 }
 
-pm::Status CDesignDoc::SaveProjectFile(const pm::HostPath &path, bool resetModified)
+pm::Status CDesignDoc::OnSaveDocument(const pm::HostPath &path, bool overwriteChanged)
 {
-    pm::Status result = WriteProjectFile(path);
+    // Another designer's save is never replaced without a word.
+    if (!overwriteChanged && ProjectFileChangedOnDisk(path))
+        return pm::Status::inFile(pm::ProjectFileChanged,
+                                  pm::projectFileChangedText(path.native()), path.native());
+    m_Content.m_ProjectData.m_ProjFileSavedVer = m_workspace.m_ProgramVersion;
+    // A read-only project file is saved like any other, and is read-only no
+    // more: the next open asks nothing.
+    pm::FileStamp written;
+    const pm::Status saved = SaveProjectFile(
+        path, true, pm::SaveOptions{.ownerWritable = true, .written = &written});
+    if (saved.ok()) {
+        m_savedPath = path;
+        m_savedStamp = written;
+        if (path == m_project.path())
+            m_project.setFileStamp(written);
+    }
+    return saved;
+}
+
+pm::Status CDesignDoc::SaveProjectFile(const pm::HostPath &path, bool resetModified,
+                                       const pm::SaveOptions &options)
+{
+    pm::Status result = WriteProjectFile(path, options);
     if (result.ok() && resetModified)
         SetModifiedFlag(false);
     return result;
 }
 
-pm::Status CDesignDoc::WriteProjectFile(const pm::HostPath &path)
+pm::Status CDesignDoc::WriteProjectFile(const pm::HostPath &path, const pm::SaveOptions &options)
 {
     CPMRXMLDocumentSerializer serializer;
     serializer.SetData(&m_Content, xmlOptions());
-    if (!serializer.SaveToFile(path))
-        return pm::Status::inFile(pm::ProjectFileNotSaved, serializer.GetErrorText(),
-                                  path.native());
+    if (!serializer.SaveToFile(path, options)) {
+        std::string text = serializer.GetErrorText();
+        // Why the file could not be written: the file and the reason, or the
+        // link or folder refused.
+        if (!serializer.GetSaveProblem().empty()) {
+            if (!text.empty() && text.back() == '.')
+                text.pop_back();
+            text += ": " + serializer.GetSaveProblem() + ".";
+        }
+        return pm::Status::inFile(pm::ProjectFileNotSaved, std::move(text), path.native());
+    }
     return {};
 }
 
-pm::Status CDesignDoc::DoSave(const pm::HostPath &path, bool replace)
+pm::Status CDesignDoc::DoSave(const pm::HostPath &path, bool replace, bool overwriteChanged)
 {
     if (path.empty())
         return pm::Status::failure("No project file was named.");
     // A failed save leaves the file that was there; nothing to delete.
-    if (pm::Status saved = OnSaveDocument(path); !saved.ok())
+    if (pm::Status saved = OnSaveDocument(path, overwriteChanged); !saved.ok())
         return saved;
-    if (replace)
+    if (replace) {
         SetPathName(path);
+        m_project.setFileStamp(m_savedPath == path ? m_savedStamp : pm::fileStampOf(path));
+    }
     return {};
 }
 
@@ -356,10 +392,15 @@ pm::Status CDesignDoc::Autosave()
     if (!pm::pathExists(folder)) {
         if (!pm::createFolderLevels(folder).ok())
             return {pm::ProjectFileNotDone, {}};
-    } else {
-        pm::purgeAutosaveCopies(folder, m_workspace.m_Preferences.m_AutoSavePurgeLevel);
     }
-    return SaveProjectFile(folder / pm::autosaveFileName(m_workspace.ClockOfRun()), false);
+    // The copies go only into a folder of the user's own: one another user
+    // made first (or a link of theirs at its name) is told and left alone,
+    // the copies in it too.
+    const pm::HostPath copy = folder / pm::autosaveFileName(m_workspace.ClockOfRun());
+    if (pm::Status own = pm::checkOwnFolder(folder); !own.ok())
+        return pm::Status::inFile(pm::ProjectFileNotSaved, own.message(), copy.native());
+    pm::purgeAutosaveCopies(folder, m_workspace.m_Preferences.m_AutoSavePurgeLevel);
+    return SaveProjectFile(copy, false, pm::SaveOptions{.links = pm::LinkRule::AtItsName});
 }
 
 // ---------------------------------------------------------------------------

@@ -114,12 +114,25 @@ public:
         return m_notices;
     }
     pm::Status ReadProjectFile(const pm::HostPath &path);
-    pm::Status OnSaveDocument(const pm::HostPath &path);
-    pm::Status SaveProjectFile(const pm::HostPath &path, bool resetModified);
-    pm::Status WriteProjectFile(const pm::HostPath &path);
+    // Saves the project to `path`, which becomes writable by its owner. A
+    // save over the project's own file that changed on disk since this
+    // designer opened or last saved it is refused (pm::ProjectFileChanged,
+    // nothing written) unless `overwriteChanged`: the caller asks first.
+    pm::Status OnSaveDocument(const pm::HostPath &path, bool overwriteChanged = false);
+    pm::Status SaveProjectFile(const pm::HostPath &path, bool resetModified,
+                               const pm::SaveOptions &options = {});
+    pm::Status WriteProjectFile(const pm::HostPath &path, const pm::SaveOptions &options = {});
     // Saves (replace false: a copy) to `path`; as a copy, the project keeps
-    // its own path and its modified flag.
-    pm::Status DoSave(const pm::HostPath &path, bool replace = true);
+    // its own path and its modified flag. `overwriteChanged` as for
+    // OnSaveDocument.
+    pm::Status DoSave(const pm::HostPath &path, bool replace = true,
+                      bool overwriteChanged = false);
+    // Whether the file at `path` is the project's own file and changed on
+    // disk since this designer opened or last saved it (a file gone since
+    // counts as unchanged: nothing saved there is lost).
+    bool ProjectFileChangedOnDisk(const pm::HostPath &path) const;
+    // A time-stamped copy in the "Autosave" folder beside the project file,
+    // written at its own name and only into a folder the user owns.
     pm::Status Autosave();
     void UpdateCancelScripts();
 
@@ -287,6 +300,9 @@ private:
     pm::DesignWorkspace m_workspace;
     pm::DocumentSubscription m_clearing;
     std::vector<pm::DesignWorkspace::StartupNotice> m_notices;
+    // The file the last OnSaveDocument wrote and what it was then.
+    pm::HostPath m_savedPath;
+    pm::FileStamp m_savedStamp;
     // What the document gives the screens and every new build configuration,
     // installed for the document's whole life (last: made after everything
     // it answers from, gone before it).

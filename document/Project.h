@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/files/SaveFile.h"
 #include "platform/Paths.h"
 
 #include "document/DocumentChanges.h"
@@ -90,6 +91,11 @@ public:
     void setModified(bool modified = true);
     int building() const { return m_building; }
     void setBuilding(int building);
+    // What the project file was when this designer last opened or saved it
+    // (`exists` false for a project that has no file of its own yet): a file
+    // that differs on disk was saved by someone else since.
+    const FileStamp &fileStamp() const { return m_fileStamp; }
+    void setFileStamp(const FileStamp &stamp) { m_fileStamp = stamp; }
 
     DocumentNotifier &changes() { return m_changes; }
 
@@ -112,6 +118,7 @@ private:
     HostPath m_path;
     bool m_modified = false;
     int m_building = 0;
+    FileStamp m_fileStamp;
     int m_editDepth = 0;
     // While an edit ends, the history's move joins the edit's one notice.
     bool m_historyHeld = false;

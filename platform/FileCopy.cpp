@@ -1,6 +1,7 @@
 #include "platform/FileCopy.h"
 
 #include "platform/HostFile.h"
+#include "platform/WriteTarget.h"
 
 #include <cerrno>
 #include <climits>
@@ -58,8 +59,6 @@ Status copyFileReplacing(const std::string &sourcePath, const std::string &targe
                          const std::optional<timespec> &stamp)
 {
     const std::string &source = sourcePath;
-    const std::string target = resolveLinkChain(targetPath);
-
     // Only a regular file is copied, opened so that a pipe or a device with
     // no writer cannot hold the copy.
     int sourceFd = -1;
@@ -71,8 +70,19 @@ Status copyFileReplacing(const std::string &sourcePath, const std::string &targe
     }
     Descriptor in(sourceFd);
 
-    struct stat targetInfo {};
-    if (::stat(target.c_str(), &targetInfo) == 0) {
+    WriteTarget target;
+    if (const Status located = target.locate(HostPath::fromNative(targetPath),
+                                             LinkRule::FollowOwnLinks);
+        !located.ok()) {
+        if (located.code() == WriteLinkRefused)
+            return located;
+        return failure(located.code() == EISDIR ? "Cannot copy over the folder"
+                                                : "Cannot create a file beside",
+                       targetPath, located.code());
+    }
+
+    if (target.exists()) {
+        const struct stat &targetInfo = target.existing();
         if (targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino)
             return Status::failure("\"" + sourcePath + "\" and \"" + targetPath
                                        + "\" are the same file",
@@ -81,14 +91,13 @@ Status copyFileReplacing(const std::string &sourcePath, const std::string &targe
             return failure("Cannot copy over the folder", targetPath, EISDIR);
     }
 
-    const auto slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const int folder = target.folder();
     std::string temporary;
     Descriptor out;
     for (int attempt = 0; attempt < 100 && out.get() < 0; ++attempt) {
-        temporary = folder + temporaryNameBeside(name, "pmcopy");
-        out.reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        temporary = temporaryNameBeside(target.name(), "pmcopy");
+        out.reset(::openat(folder, temporary.c_str(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (out.get() < 0 && errno != EEXIST)
             break;
     }
@@ -97,7 +106,7 @@ Status copyFileReplacing(const std::string &sourcePath, const std::string &targe
 
     const auto abandon = [&](Status status) {
         out.reset();
-        ::unlink(temporary.c_str());
+        ::unlinkat(folder, temporary.c_str(), 0);
         return status;
     };
 
@@ -126,12 +135,12 @@ Status copyFileReplacing(const std::string &sourcePath, const std::string &targe
         return abandon(failure("Cannot write", targetPath, errno));
     if (::close(out.release()) != 0) {
         const int err = errno;
-        ::unlink(temporary.c_str());
+        ::unlinkat(folder, temporary.c_str(), 0);
         return failure("Cannot write", targetPath, err);
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (::renameat(folder, temporary.c_str(), folder, target.name().c_str()) != 0) {
         const int err = errno;
-        ::unlink(temporary.c_str());
+        ::unlinkat(folder, temporary.c_str(), 0);
         return failure("Cannot replace", targetPath, err);
     }
     return Status::success();

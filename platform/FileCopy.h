@@ -19,8 +19,10 @@ constexpr int CopySameFile = -2;
 constexpr int CopyAborted = -3;
 
 // Copies a file's bytes, permissions and times onto `target`. The copy is
-// written beside the target (beside the final target of a symbolic link) and
-// renamed over it only when it is complete, so the old target stays as it was
+// written beside the target (beside the final target of a symbolic link the
+// user or root owns; a link another user owns is refused, WriteLinkRefused,
+// as LinkRule::FollowOwnLinks says) and renamed over it only when it is
+// complete, so the old target stays as it was
 // until then and a failed or aborted copy leaves no partial file. After each
 // block `onBlock` receives the number of bytes read (fewer than CopyBlockSize
 // for the last one) and returns false to abort. A source and target that are

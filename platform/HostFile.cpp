@@ -30,28 +30,6 @@ std::string errorText(int errorNumber)
     return message;
 }
 
-std::string resolveLinkChain(const std::string &nativePath)
-{
-    std::string current = nativePath;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return current;
-        std::string link(PATH_MAX, '\0');
-        const ssize_t got = ::readlink(current.c_str(), link.data(), link.size());
-        if (got <= 0)
-            return current;
-        link.resize(static_cast<std::size_t>(got));
-        if (link.front() == '/') {
-            current = link;
-        } else {
-            const auto slash = current.rfind('/');
-            current = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + link;
-        }
-    }
-    return current;
-}
-
 bool isFolder(const std::string &nativePath)
 {
     struct stat info {};
@@ -77,16 +55,43 @@ std::string randomNameSuffix()
     return suffix;
 }
 
-std::string temporaryNameBeside(std::string_view name, std::string_view tag)
+namespace {
+
+constexpr std::size_t kRandomSuffixLength = 10;
+
+// "." + the name, cut short when needed, + "." + tag + "-": what every
+// temporary name beside the file `name` starts with.
+std::string temporaryNamePrefix(std::string_view name, std::string_view tag)
 {
     constexpr std::size_t maxNameBytes = 255;
-    const std::string suffix = "." + std::string(tag) + "-" + randomNameSuffix();
-    const std::size_t room = maxNameBytes - std::min(maxNameBytes, 1 + suffix.size());
+    const std::size_t suffix = 1 + tag.size() + 1 + kRandomSuffixLength;
+    const std::size_t room = maxNameBytes - std::min(maxNameBytes, 1 + suffix);
     std::size_t keep = std::min(name.size(), room);
     // Back up over continuation bytes so the cut falls between characters.
     while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
         --keep;
-    return "." + std::string(name.substr(0, keep)) + suffix;
+    return "." + std::string(name.substr(0, keep)) + "." + std::string(tag) + "-";
+}
+
+} // namespace
+
+std::string temporaryNameBeside(std::string_view name, std::string_view tag)
+{
+    return temporaryNamePrefix(name, tag) + randomNameSuffix();
+}
+
+bool isTemporaryNameBeside(std::string_view candidate, std::string_view name,
+                           std::string_view tag)
+{
+    const std::string prefix = temporaryNamePrefix(name, tag);
+    if (candidate.size() != prefix.size() + kRandomSuffixLength
+        || candidate.substr(0, prefix.size()) != prefix)
+        return false;
+    for (const char c : candidate.substr(prefix.size())) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
 }
 
 std::string fileKindText(unsigned int mode)

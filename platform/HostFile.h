@@ -21,10 +21,6 @@ std::string toNativePath(std::string_view hostPath);
 // The C library's text for an error number, first line only.
 std::string errorText(int errorNumber);
 
-// Follows a chain of symbolic links (at most 40) to the file a write would
-// really replace; a path that is no link is returned as it is.
-std::string resolveLinkChain(const std::string &nativePath);
-
 // True when the native path names a folder (or a link to one).
 bool isFolder(const std::string &nativePath);
 
@@ -38,6 +34,9 @@ std::string randomNameSuffix();
 // "-" + ten random letters and digits. A long name is cut short (never inside a
 // character) so that the whole stays within the 255 bytes a file name may hold.
 std::string temporaryNameBeside(std::string_view name, std::string_view tag);
+// Whether `candidate` is a name temporaryNameBeside gives for `name` and `tag`.
+bool isTemporaryNameBeside(std::string_view candidate, std::string_view name,
+                           std::string_view tag);
 
 // What stands at a path that is no regular file, for messages: "a folder",
 // "a named pipe", "a character device", "a block device", "a socket".

@@ -151,7 +151,8 @@ Status saveBuildLog(CDesignDoc &document, const CPubWizardData &data, std::int64
         publishOutputFolder(document, data) / buildLogFileName(document.GetPathName(), unixSeconds);
     if (written)
         *written = path;
-    return saveFileContents(path, data.m_strBuildLog);
+    // A name the program makes: written at it, into a folder the user owns.
+    return saveFileContents(path, data.m_strBuildLog, SaveOptions{.links = LinkRule::AtItsName});
 }
 
 std::string publishResultText(const CPubWizardData &data)

@@ -59,7 +59,9 @@ std::string checkOutputLocation(std::string_view folder, std::string_view fileNa
 std::string buildLogFileName(std::string_view projectPath, std::int64_t unixSeconds);
 // The expanded output folder of the wizard's configuration.
 HostPath publishOutputFolder(CDesignDoc &document, const CPubWizardData &data);
-// Writes the build log into the output folder; `written` receives its path.
+// Writes the build log into the output folder at its own name (a link found
+// there is replaced, a folder of another user refused); `written` receives
+// its path.
 Status saveBuildLog(CDesignDoc &document, const CPubWizardData &data, std::int64_t unixSeconds,
                     HostPath *written = nullptr);
 

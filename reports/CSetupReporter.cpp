@@ -179,7 +179,7 @@ bool CSetupReporter::WriteReportFile()
     FlushText();
     AddOutputLine("Writing project report file:   " + m_ReportPath.native());
     const std::string bytes = pm::htmlToWindows1252(m_document);
-    pm::SaveFile file(m_ReportPath);
+    pm::SaveFile file(m_ReportPath, pm::SaveOptions{.links = m_ReportLinks});
     pm::Status status = file.open();
     if (status.ok())
         status = file.write(bytes);

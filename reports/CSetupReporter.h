@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Status.h"
+#include "platform/WriteTarget.h"
 #include "reports/ReportSelection.h"
 #include "project/screens/screens/ScreenListXml.h"
 
@@ -69,8 +70,10 @@ public:
     // Every "/r/n" of the text (those four characters) as "<br>".
     static std::string ConvertLineBreaks(std::string_view text);
 
-    // The file to write.
+    // The file to write, and what a link at its name does: the report at its
+    // own name is written there, never through a link found there.
     pm::HostPath m_ReportPath;
+    pm::LinkRule m_ReportLinks = pm::LinkRule::FollowOwnLinks;
     pm::ReportSelection m_Selection;
 
 private:

@@ -2,6 +2,9 @@
 
 #include "platform/Paths.h"
 
+#include <climits>
+#include <unistd.h>
+
 namespace pm {
 
 ReportSelection readReportSelection(const std::array<int, 12> &states)
@@ -41,6 +44,47 @@ std::string defaultReportPath(std::string_view projectPath, std::string_view las
 std::string defaultReportFolder(std::string_view projectsFolder)
 {
     return (HostPath::fromNative(projectsFolder).normalised() / "Project Reports").native();
+}
+
+LinkRule reportLinkRule(std::string_view reportPath, std::string_view proposedPath)
+{
+    return reportPath == proposedPath ? LinkRule::AtItsName : LinkRule::FollowOwnLinks;
+}
+
+ReportTargetCheck checkReportTarget(const std::string &path, LinkRule rule)
+{
+    WriteTarget target;
+    if (const Status located = target.locate(HostPath::fromNative(path), rule); !located.ok()) {
+        if (located.code() == WriteLinkRefused || located.code() == WriteFolderRefused)
+            return {ReportTargetCheck::Refused, located.message()};
+        // A folder still to be made holds nothing; any other failure is the
+        // report's own to tell when it is written.
+        return {};
+    }
+    const std::string quoted = "\"" + path + "\"";
+    if (target.link().empty()) {
+        if (!target.exists())
+            return {};
+        return {ReportTargetCheck::Ask,
+                "The report file " + quoted + " already exists. Do you want to overwrite it?"};
+    }
+    if (rule == LinkRule::AtItsName) {
+        std::string leadsTo(PATH_MAX, '\0');
+        const ssize_t got = ::readlink(target.link().c_str(), leadsTo.data(), leadsTo.size());
+        leadsTo.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        return {ReportTargetCheck::Ask,
+                "The report file " + quoted + " already exists as a link to \"" + leadsTo
+                    + "\". Do you want to overwrite it? The link is replaced; \"" + leadsTo
+                    + "\" stays as it was."};
+    }
+    const std::string replaced = "\"" + target.path() + "\"";
+    if (!target.exists())
+        return {ReportTargetCheck::Ask, "The report file " + quoted + " is a link to " + replaced
+                                            + ", which does not exist yet. Do you want to "
+                                              "write the report there?"};
+    return {ReportTargetCheck::Ask, "The report file " + quoted + " already exists: it is a link to "
+                                        + replaced + ". Do you want to overwrite " + replaced
+                                        + "?"};
 }
 
 } // namespace pm

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WriteTarget.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -72,5 +74,22 @@ std::string defaultReportPath(std::string_view projectPath, std::string_view las
 // The folder proposed when none was used yet: "Project Reports" in the
 // designer's projects folder.
 std::string defaultReportFolder(std::string_view projectsFolder);
+
+// How the report is written to the file the dialog names: the proposed file
+// is one the program names itself (written at its name, never through a link
+// found there); any other is the author's choice.
+LinkRule reportLinkRule(std::string_view reportPath, std::string_view proposedPath);
+
+// What the dialog's OK does before a report is written to `path` under
+// `rule`: nothing to ask (the name is free, or its folder is still to be
+// made), a question naming what the report really replaces, or a refusal
+// (a link or a folder of another user) whose text names it.
+struct ReportTargetCheck
+{
+    enum Kind { Free, Ask, Refused };
+    Kind kind = Free;
+    std::string text;
+};
+ReportTargetCheck checkReportTarget(const std::string &path, LinkRule rule);
 
 } // namespace pm

@@ -1,11 +1,15 @@
 #include "builder/compression/BuildTimeline.h"
 
+#include "platform/HostFile.h"
+#include "platform/WriteTarget.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace pm {
 
@@ -68,8 +72,14 @@ BuildTimeline::~BuildTimeline()
         std::fputs(text.c_str(), stderr);
         return;
     }
-    std::ofstream out(m_ReportPath, std::ios::app);
-    out << text;
+    // The file the developer named: appended to as a log is.
+    int fd = -1;
+    if (pm::openForAppending(pm::HostPath::fromNative(m_ReportPath),
+                             pm::LinkRule::FollowOwnLinks, 0644, fd)
+            .ok()) {
+        (void)pm::writeAll(fd, text.data(), text.size());
+        ::close(fd);
+    }
 }
 
 BuildTimeline::Lane &BuildTimeline::addLane(const std::string &name)

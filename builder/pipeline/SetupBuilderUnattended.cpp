@@ -4,6 +4,7 @@
 
 #include "platform/HostFile.h"
 #include "platform/StopSignals.h"
+#include "platform/WriteTarget.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -36,18 +37,15 @@ void SetupBuilderUnattended::AddLine(std::string_view line)
     // runs naming one log file keep adding to it. Only a regular file is a
     // log: the open never waits (a FIFO without a reader would hold the
     // build for ever), and anything else is given up, as a log that cannot
-    // be written is.
-    const int fd =
-        ::open(m_LogPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
-    struct stat info{};
-    const int error = fd < 0 ? errno : ::fstat(fd, &info) != 0 ? errno : 0;
-    if (fd < 0 || error != 0 || !S_ISREG(info.st_mode)) {
-        if (fd >= 0)
-            ::close(fd);
-        GiveUpLog(error != 0 ? pm::errorText(error) : "not a regular file");
+    // be written is. The author named it: a link of the author's own is
+    // written through, one another user owns is refused.
+    int fd = -1;
+    if (const pm::Status opened = pm::openForAppending(pm::HostPath::fromNative(m_LogPath),
+                                                       pm::LinkRule::FollowOwnLinks, 0644, fd);
+        !opened.ok()) {
+        GiveUpLog(opened.message());
         return;
     }
-    ::fcntl(fd, F_SETFL, O_APPEND);
     std::string text(line);
     text += "\r\n";
     // A log that takes no more (a full disk, a file whose writes fail) is

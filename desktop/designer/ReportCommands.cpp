@@ -42,6 +42,7 @@ bool runProjectReport(CMainFrame &frame, CDesignDoc &doc, SettingsProfile &profi
 
     CSetupReporter reporter(doc, output);
     reporter.m_ReportPath = pm::HostPath::fromNative(toUtf8(dialog.m_strReportFile));
+    reporter.m_ReportLinks = dialog.m_reportLinks;
     reporter.m_Selection = dialog.m_Selection;
     profile.WriteProfileInt("Reports", "DisplayReport", dialog.m_bOpenReport ? 1 : 0);
     bool written = false;

@@ -228,7 +228,14 @@ bool ProjectFileController::saveDocument(const HostPath &path)
     const HostPath name = path.empty() ? chooseProjectSavePath(m_doc, true) : path;
     if (name.empty())
         return false;
-    const Status saved = m_doc.DoSave(name);
+    Status saved = m_doc.DoSave(name);
+    // Another designer saved the file since: replaced only when the author
+    // says so, else this designer's changes stay unsaved.
+    if (saved.code() == ProjectFileChanged) {
+        if (!confirmSaveOverChangedProject(name.native()))
+            return false;
+        saved = m_doc.DoSave(name, true, true);
+    }
     tellProjectFileFailure(saved);
     return saved.ok();
 }
@@ -353,8 +360,12 @@ HostPath ProjectFileController::saveForSessionEnd()
     const HostPath path = HostPath::fromNative(m_doc.GetPathName());
     if (!path.empty()) {
         const Status saved = m_doc.OnSaveDocument(path);
-        tellProjectFileFailure(saved);
-        return saved.ok() ? path : HostPath();
+        // A file another designer saved since stays theirs: this project
+        // goes to an autosave copy instead, as an untitled one does.
+        if (saved.code() != ProjectFileChanged) {
+            tellProjectFileFailure(saved);
+            return saved.ok() ? path : HostPath();
+        }
     }
     // An untitled project has no file of its own: it goes to the user
     // folder's autosave copies, never into whatever the current folder is.
@@ -365,7 +376,9 @@ HostPath ProjectFileController::saveForSessionEnd()
     if (!createFolderLevels(folder).ok())
         return {};
     const HostPath copy = folder / autosaveFileName(systemClock());
-    return m_doc.WriteProjectFile(copy).ok() ? copy : HostPath();
+    return m_doc.WriteProjectFile(copy, SaveOptions{.links = LinkRule::AtItsName}).ok()
+               ? copy
+               : HostPath();
 }
 
 } // namespace pm

@@ -70,7 +70,8 @@ public:
     // The desktop session ends: answer the session manager without asking.
     void commitData(QSessionManager &manager);
     // Saves a modified project without a question: to its own file, or, while
-    // it has none, as an autosave copy in the user folder. Returns the path
+    // it has none or its file changed on disk since this designer opened or
+    // saved it, as an autosave copy in the user folder. Returns the path
     // written, "" when nothing was.
     HostPath saveForSessionEnd();
 

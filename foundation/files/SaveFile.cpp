@@ -4,9 +4,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace pm {
 
@@ -35,19 +38,73 @@ bool renameExclusively(const std::string &from, const std::string &to)
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-std::string folderOf(const std::string &path)
+// Removes the copy `name` that a save left beside its file when no save in
+// progress holds it and it is this user's own.
+void removeLeftCopy(int folder, const std::string &name)
 {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = ::openat(folder, name.c_str(), O_RDONLY | kFlags);
+    if (fd < 0)
+        fd = ::openat(folder, name.c_str(), O_WRONLY | kFlags);
+    if (fd < 0)
+        return;
+    struct stat info {}, there {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        && ::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0
+        && there.st_dev == info.st_dev && there.st_ino == info.st_ino)
+        (void)::unlinkat(folder, name.c_str(), 0);
+    ::close(fd);
+}
+
+// Locks the copy just made on `fd` for the save, and tells whether it is
+// still the file at its name (a save that removed left copies may have taken
+// it before the lock was held).
+bool holdCopy(int fd, int folder, const std::string &name)
+{
+    while (::flock(fd, LOCK_EX) != 0) {
+        // A file system without locks: no save can tell the copy is held,
+        // and none removes it either.
+        if (errno != EINTR)
+            return true;
+    }
+    struct stat mine {}, there {};
+    return ::fstat(fd, &mine) == 0
+           && ::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0
+           && mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
 }
 
 } // namespace
 
-SaveFile::SaveFile(const HostPath &path, unsigned newFileMode)
-    : m_requested(path.native()), m_newFileMode(newFileMode & 07777)
+FileStamp fileStampOf(const struct stat &info)
 {
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<std::uint64_t>(info.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(info.st_ino);
+    stamp.size = static_cast<std::int64_t>(info.st_size);
+    stamp.seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    stamp.nanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    return stamp;
+}
+
+FileStamp fileStampOf(const HostPath &path)
+{
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+        return {};
+    return fileStampOf(info);
+}
+
+SaveFile::SaveFile(const HostPath &path, unsigned newFileMode)
+    : SaveFile(path, SaveOptions{.newFileMode = newFileMode})
+{
+}
+
+SaveFile::SaveFile(const HostPath &path, const SaveOptions &options)
+    : m_requested(path.native()), m_options(options)
+{
+    m_options.newFileMode &= 07777;
 }
 
 SaveFile::~SaveFile()
@@ -63,35 +120,84 @@ Status SaveFile::fail(const char *what, int err)
     return Status::failure(std::move(message), err ? err : -1);
 }
 
+Status SaveFile::refuse(const Status &refusal)
+{
+    m_failed = true;
+    discard();
+    return Status::failure(refusal.message(), refusal.code());
+}
+
 Status SaveFile::open()
 {
     discard();
     m_failed = false;
-    m_target = resolveLinkChain(m_requested);
-
-    struct stat existing {};
-    const bool exists = ::stat(m_target.c_str(), &existing) == 0;
+    if (Status located = m_target.locate(HostPath::fromNative(m_requested), m_options.links);
+        !located.ok()) {
+        if (located.code() == WriteLinkRefused || located.code() == WriteFolderRefused)
+            return refuse(located);
+        if (located.code() == EISDIR)
+            return fail("Cannot save over the folder", EISDIR);
+        return fail("Cannot create a file beside", located.code());
+    }
+    // A link the rule replaces is no file whose mode is kept.
+    const bool exists = m_target.exists() && !m_target.isLink();
+    const struct stat existing = m_target.existing();
     if (exists && S_ISDIR(existing.st_mode))
         return fail("Cannot save over the folder", EISDIR);
 
-    const std::string base = m_target.substr(m_target.rfind('/') + 1);
-    const std::string folder = folderOf(m_target);
+    removeLeftCopies();
+    const int folder = m_target.folder();
+    int err = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        m_temporary = folder + "/" + temporaryNameBeside(base, "pmsave");
+        m_temporary = temporaryNameBeside(m_target.name(), "pmsave");
         // The new file never has more rights than the finished one will have.
-        const mode_t mode = exists ? 0600 : static_cast<mode_t>(m_newFileMode);
-        m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (m_fd >= 0 || errno != EEXIST)
+        const mode_t mode = exists ? 0600 : static_cast<mode_t>(m_options.newFileMode);
+        m_fd = ::openat(folder, m_temporary.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (m_fd < 0) {
+            err = errno;
+            if (err == EEXIST)
+                continue;
             break;
+        }
+        if (holdCopy(m_fd, folder, m_temporary))
+            break;
+        ::close(m_fd);
+        m_fd = -1;
+        err = EEXIST;
     }
     if (m_fd < 0) {
-        const int err = errno;
         m_temporary.clear();
         return fail("Cannot create a file beside", err);
     }
-    if (exists && ::fchmod(m_fd, existing.st_mode & 07777) != 0)
-        return fail("Cannot keep the permissions of", errno);
+    if (exists) {
+        mode_t mode = existing.st_mode & 07777;
+        if (m_options.ownerWritable)
+            mode |= S_IWUSR;
+        if (::fchmod(m_fd, mode) != 0)
+            return fail("Cannot keep the permissions of", errno);
+    }
     return Status::success();
+}
+
+void SaveFile::removeLeftCopies()
+{
+    const int listing = ::openat(m_target.folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return;
+    DIR *dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return;
+    }
+    std::vector<std::string> left;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (isTemporaryNameBeside(entry->d_name, m_target.name(), "pmsave"))
+            left.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string &name : left)
+        removeLeftCopy(m_target.folder(), name);
 }
 
 Status SaveFile::write(std::string_view bytes)
@@ -116,20 +222,40 @@ Status SaveFile::commit()
         return Status::failure("The file \"" + m_requested + "\" is not open for saving", EBADF);
     if (::fsync(m_fd) != 0 && errno != EINVAL)
         return fail("Cannot write", errno);
+    struct stat written {};
+    if (::fstat(m_fd, &written) != 0)
+        return fail("Cannot write", errno);
+    // The lock stays held through a second descriptor until the copy has its
+    // final name: closing the first one tells a failed write.
+    const int held = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0)
-        return fail("Cannot write", errno);
-    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
-        return fail("Cannot replace", errno);
+    const auto release = [held] {
+        if (held >= 0)
+            ::close(held);
+    };
+    if (::close(fd) != 0) {
+        const int err = errno;
+        release();
+        return fail("Cannot write", err);
+    }
+    const int folder = m_target.folder();
+    if (::renameat(folder, m_temporary.c_str(), folder, m_target.name().c_str()) != 0) {
+        const int err = errno;
+        release();
+        return fail("Cannot replace", err);
+    }
     m_temporary.clear();
+    release();
 
     // Make the rename itself durable; a failure here loses nothing.
-    const int dir = ::open(folderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
+    if (const int synced = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        synced >= 0) {
+        (void)::fsync(synced);
+        ::close(synced);
     }
+    if (m_options.written)
+        *m_options.written = fileStampOf(written);
     return Status::success();
 }
 
@@ -140,14 +266,20 @@ void SaveFile::discard()
         m_fd = -1;
     }
     if (!m_temporary.empty()) {
-        ::unlink(m_temporary.c_str());
+        if (m_target.folder() >= 0)
+            ::unlinkat(m_target.folder(), m_temporary.c_str(), 0);
         m_temporary.clear();
     }
 }
 
 Status saveFileContents(const HostPath &path, std::string_view bytes, unsigned newFileMode)
 {
-    SaveFile file(path, newFileMode);
+    return saveFileContents(path, bytes, SaveOptions{.newFileMode = newFileMode});
+}
+
+Status saveFileContents(const HostPath &path, std::string_view bytes, const SaveOptions &options)
+{
+    SaveFile file(path, options);
     if (Status s = file.open(); !s.ok())
         return s;
     if (Status s = file.write(bytes); !s.ok())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/files/SaveFile.h"
 #include "platform/Paths.h"
 
 #include "platform/Status.h"
@@ -249,10 +250,13 @@ public:
     // Files
     bool LoadFile(const pm::HostPath &path);
     bool SaveFile(const pm::HostPath &path);
+    // Saves as pm::SaveFile does with these options (the link rule, the mode).
+    bool SaveFile(const pm::HostPath &path, const pm::SaveOptions &options);
     static bool LoadTextFromFile(const pm::HostPath &path, std::string &text, std::string &result,
                                  int &flags);
     static bool StoreTextToFile(const pm::HostPath &path, const std::string &text,
-                                std::string &result, int flags);
+                                std::string &result, int flags,
+                                const pm::SaveOptions &options = {});
     // The in-memory halves of loading and saving: file bytes to the document
     // text and back, with the same flags and result texts.
     static bool DecodeFileBytes(std::string &&bytes, std::string &text, std::string &result,

@@ -452,9 +452,9 @@ bool CXmlDocument::LoadTextFromFile(const pm::HostPath &path, std::string &text,
 }
 
 bool CXmlDocument::StoreTextToFile(const pm::HostPath &path, const std::string &text,
-                                   std::string &result, int flags)
+                                   std::string &result, int flags, const pm::SaveOptions &options)
 {
-    pm::SaveFile file(path);
+    pm::SaveFile file(path, options);
     if (pm::Status opened = file.open(); !opened.ok()) {
         result = opened.message();
         return false;
@@ -497,8 +497,13 @@ bool CXmlDocument::LoadFile(const pm::HostPath &path)
 
 bool CXmlDocument::SaveFile(const pm::HostPath &path)
 {
+    return SaveFile(path, pm::SaveOptions{});
+}
+
+bool CXmlDocument::SaveFile(const pm::HostPath &path, const pm::SaveOptions &options)
+{
     std::string result;
-    const bool saved = StoreTextToFile(path, m_text, result, m_flags);
+    const bool saved = StoreTextToFile(path, m_text, result, m_flags, options);
     setResult(saved ? ResultOk : ResultFileError, 0, std::move(result));
     return saved;
 }

@@ -30,6 +30,7 @@ void CPMRXMLDocumentSerializer::SetData(pm::ProjectContent *content,
     m_errorText.clear();
     m_failedSection.clear();
     m_xmlProblem.clear();
+    m_saveProblem.clear();
     m_xmlOffset = 0;
 }
 
@@ -39,7 +40,8 @@ bool CPMRXMLDocumentSerializer::fail(std::string text)
     return false;
 }
 
-bool CPMRXMLDocumentSerializer::SaveToFile(const pm::HostPath &path)
+bool CPMRXMLDocumentSerializer::SaveToFile(const pm::HostPath &path,
+                                           const pm::SaveOptions &options)
 {
     if (path.empty())
         return fail("Filename cannot be empty.");
@@ -48,8 +50,10 @@ bool CPMRXMLDocumentSerializer::SaveToFile(const pm::HostPath &path)
         return false;
     // The old file is replaced only once the new one is complete, so a failed
     // save keeps it; a read-only file is replaced as well.
-    if (!doc.SaveFile(path))
+    if (!doc.SaveFile(path, options)) {
+        m_saveProblem = doc.GetResult();
         return fail("XML save to file failed.");
+    }
     return true;
 }
 

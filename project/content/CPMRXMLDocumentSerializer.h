@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/files/SaveFile.h"
 #include "platform/Paths.h"
 
 #include "project/content/ProjectContent.h"
@@ -27,9 +28,10 @@ public:
     // error text.
     void SetData(pm::ProjectContent *content, const pm::ProjectContent::XmlOptions &options = {});
 
-    // Writes a new project file through the save helper: a failed save leaves
-    // the previous file as it was.
-    bool SaveToFile(const pm::HostPath &path);
+    // Writes a new project file through the save helper, with its options (a
+    // link at the path, the file's mode): a failed save leaves the previous
+    // file as it was.
+    bool SaveToFile(const pm::HostPath &path, const pm::SaveOptions &options = {});
     bool LoadFromFile(const pm::HostPath &path);
     // Builds the project file in `doc`.
     bool Write(CXmlDocument &doc);
@@ -42,6 +44,9 @@ public:
     // What the XML document said of a file that would not parse, with its
     // byte offset ("Root element has sibling at offset 18"); "" otherwise.
     const std::string &GetXmlProblem() const { return m_xmlProblem; }
+    // Why the file could not be written, in the save helper's words (the file
+    // and the system's reason, or the link or folder refused); "" otherwise.
+    const std::string &GetSaveProblem() const { return m_saveProblem; }
     // The byte offset the XML document named for that problem (0 when none).
     std::size_t GetXmlOffset() const { return m_xmlOffset; }
     // The "ProductVersion" of the file read last.
@@ -60,5 +65,6 @@ private:
     std::string m_errorText;
     std::string m_failedSection;
     std::string m_xmlProblem;
+    std::string m_saveProblem;
     std::size_t m_xmlOffset = 0;
 };

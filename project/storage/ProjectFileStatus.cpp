@@ -15,6 +15,7 @@ void tellProjectFileFailure(const Status &status)
                                       MessageIcon::Error);
         return;
     case ProjectFileNotSaved:
+    case ProjectFileChanged:
         userInteraction().showMessage(status.message(), "Error Saving Document",
                                       MessageIcon::Error);
         return;
@@ -25,6 +26,22 @@ void tellProjectFileFailure(const Status &status)
         userInteraction().showMessage(status.message(), "Error", MessageIcon::Error);
         return;
     }
+}
+
+std::string projectFileChangedText(std::string_view path)
+{
+    return "The project was not saved: the file \"" + std::string(path)
+           + "\" has changed on disk since it was opened or last saved here.";
+}
+
+bool confirmSaveOverChangedProject(std::string_view path)
+{
+    const std::string text =
+        "The file \"" + std::string(path)
+        + "\" has changed on disk since it was opened or last saved here: another designer "
+          "or program has saved it.\n\nDo you want to save over it? Yes replaces what was "
+          "saved there with this project; No keeps your changes here, unsaved.";
+    return userInteraction().askYesNo(text, "File Changed on Disk", false);
 }
 
 } // namespace pm

@@ -50,8 +50,9 @@ public:
     virtual void open(const std::string &hostPath) = 0;
 };
 
-// Writes through the save helper (a failed write leaves an older file whole)
-// and shows the file through the user interaction.
+// Writes through the save helper at the report's own name, only into a
+// folder the user owns (a failed write leaves an older file whole and is
+// told), and shows the file through the user interaction.
 class FileReportSink final : public ReportSink
 {
 public:

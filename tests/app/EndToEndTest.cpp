@@ -1011,6 +1011,40 @@ TEST_F(EndToEnd, ALogWhoseWritesFailIsToldOnceAndTheBuildGoesOn)
     EXPECT_EQ(lines.back(), "Result: 0");
 }
 
+// The log the author named: a link another user planted in a shared folder
+// is refused, told once, and the author's file it leads to stays as it was;
+// a link of the author's own is written through to its file.
+TEST_F(EndToEnd, ALogAtALinkAnotherUserPlantedIsRefusedAndTheFileItLeadsToKept)
+{
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    fs::create_directories(dir.file("home"));
+    const std::string secret = dir.file("home/secret.txt");
+    pm::test::writeBytes(secret, "the author's secret\n");
+    pm::test::makeSharedFolder(dir.file("shared"));
+    const std::string planted = dir.file("shared/build.log");
+    std::string why;
+    if (!pm::test::makeOthersLink(secret, planted, why))
+        GTEST_SKIP() << why;
+
+    const RunOutput r = run({project, "/BUILD", "/STDOUT", "/LOG:" + planted});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(pm::test::readBytes(secret), "the author's secret\n");
+    const std::string told = "The build log is not written: " + planted + " (The link \""
+                             + planted + "\" to \"" + secret
+                             + "\" belongs to another user and is not followed)";
+    EXPECT_NE(r.err.find("pellmoor: " + told + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(told, r.err.find(told) + 1), std::string::npos) << "told once";
+    EXPECT_NE(r.out.find("> " + told + "\r\n"), std::string::npos) << r.out;
+    EXPECT_EQ(crlfLines(r.out).back(), "Result: 0");
+
+    const std::string own = dir.file("shared/mine.log");
+    fs::create_symlink(dir.file("home/build.log"), own);
+    const RunOutput o = run({project, "/BUILD", "/LOG:" + own});
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_TRUE(fs::is_symlink(own));
+    EXPECT_EQ(crlfLines(pm::test::readBytes(dir.file("home/build.log"))).back(), "Result: 0");
+}
+
 TEST_F(EndToEnd, TheRunKeepsTheDesignersSettingsInTheUserFolder)
 {
     const std::string project = makeSimpleProject("app.pmr", "gone.txt", false);

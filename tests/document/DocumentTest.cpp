@@ -743,7 +743,8 @@ TEST(Document, AFailedSaveLeavesTheOldFileWhole)
     pm::tellProjectFileFailure(saved);
     ASSERT_EQ(f.m_ui.messages.size(), 1u);
     EXPECT_EQ(f.m_ui.messages[0].caption, "Error Saving Document");
-    EXPECT_EQ(f.m_ui.messages[0].text, "XML save to file failed.");
+    EXPECT_EQ(f.m_ui.messages[0].text, "XML save to file failed: Cannot write \""
+                                           + f.file("project.pmr") + "\": File too large.");
 }
 
 TEST(Document, AutosaveKeepsTheNewestCopies)
@@ -772,5 +773,216 @@ TEST(Document, AutosaveKeepsTheNewestCopies)
     EXPECT_EQ(doc->GetPathName(), f.file("p/project.pmr"));
 }
 
-} // namespace
+// The autosave's copies are the program's own files: in a project folder
+// that other users share, a copy never goes through a link, nor into a folder
+// of another user; what such a link leads to stays as it was, and a refusal
+// is told as a failed save is.
+TEST(Document, AutosaveNeverWritesThroughALinkNorIntoAFolderOfAnotherUser)
+{
+    enum Plant { TheirFolderWithLinks, TheirLinkForTheFolder, TheirLinkInOwnFolder, OwnLink };
+    struct Row
+    {
+        const char *why;
+        Plant plant;
+        bool written;
+    };
+    const Row rows[] = {
+        {"their Autosave folder, links named as the next copies", TheirFolderWithLinks, false},
+        {"their link in place of the Autosave folder", TheirLinkForTheFolder, false},
+        {"their link at the next copy's name in the author's folder", TheirLinkInOwnFolder, true},
+        {"a link that came with the project, at the next copy's name", OwnLink, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        DocumentFixture f;
+        auto doc = f.makeDocument();
+        doc->OnNewDocument();
+        fs::create_directories(f.file("home"));
+        const std::string secret = f.file("home/secret.txt");
+        writeBytes(secret, "the author's secret");
+        pm::test::makeSharedFolder(f.file("shared"));
+        ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(f.file("shared/project.pmr"))).ok());
+        const std::string folder = f.file("shared/Autosave");
+        const std::string next = folder + "/" + pm::autosaveFileName(f.m_clock);
+        const std::string after = folder + "/" + pm::autosaveFileName(pm::FixedClock(
+                                                     f.m_clock.now() + 1));
+        std::string why;
+        bool planted = true;
+        switch (row.plant) {
+        case TheirFolderWithLinks:
+            planted = pm::test::makeOthersFolder(folder, pm::test::OthersFolder::OwnedByAnother,
+                                                 why)
+                      && pm::test::makeOthersLink(secret, next, why)
+                      && pm::test::makeOthersLink(secret, after, why);
+            break;
+        case TheirLinkForTheFolder:
+            planted = pm::test::makeOthersLink(f.file("home"), folder, why);
+            break;
+        case TheirLinkInOwnFolder:
+            fs::create_directory(folder);
+            planted = pm::test::makeOthersLink(secret, next, why);
+            break;
+        case OwnLink:
+            fs::create_directory(folder);
+            fs::create_symlink(secret, next);
+            break;
+        }
+        if (!planted)
+            GTEST_SKIP() << why;
 
+        const pm::Status saved = doc->Autosave();
+        EXPECT_EQ(readBytes(secret), "the author's secret");
+        EXPECT_EQ(std::distance(fs::directory_iterator(f.file("home")), fs::directory_iterator()),
+                  1);
+        if (row.written) {
+            ASSERT_TRUE(saved.ok()) << saved.message();
+            EXPECT_FALSE(fs::is_symlink(next)) << "the link at the copy's name is replaced";
+            EXPECT_NE(readBytes(next).find("<DocumentData>"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(saved.code(), pm::ProjectFileNotSaved);
+        EXPECT_EQ(saved.file(), next);
+        EXPECT_EQ(saved.message(),
+                  row.plant == TheirFolderWithLinks
+                      ? "The folder \"" + folder
+                            + "\" belongs to another user: nothing is written there"
+                      : "The link \"" + folder + "\" to \"" + f.file("home")
+                            + "\" belongs to another user and is not followed");
+        if (row.plant == TheirFolderWithLinks) {
+            EXPECT_TRUE(fs::is_symlink(next)) << "their links stay, the purge does not go there";
+            EXPECT_TRUE(fs::is_symlink(after));
+        }
+        pm::tellProjectFileFailure(saved);
+        ASSERT_EQ(f.m_ui.messages.size(), 1u);
+        EXPECT_EQ(f.m_ui.messages[0].caption, "Error Saving Document");
+    }
+}
+
+// Save and Save As write through a link only when it is the author's own:
+// one another user planted is refused with a message naming it, and the
+// file it leads to stays as it was.
+TEST(Document, ASaveThroughALinkOfAnotherUserIsRefusedNamingIt)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    fs::create_directories(f.file("home"));
+    const std::string secret = f.file("home/secret.txt");
+    writeBytes(secret, "the author's secret");
+    pm::test::makeSharedFolder(f.file("shared"));
+    const std::string planted = f.file("shared/project.pmr");
+    std::string why;
+    if (!pm::test::makeOthersLink(secret, planted, why))
+        GTEST_SKIP() << why;
+    const pm::Status saved = doc->DoSave(pm::HostPath::fromNative(planted));
+    EXPECT_EQ(saved.code(), pm::ProjectFileNotSaved);
+    EXPECT_EQ(saved.message(), "XML save to file failed: The link \"" + planted + "\" to \""
+                                   + secret + "\" belongs to another user and is not followed.");
+    EXPECT_EQ(readBytes(secret), "the author's secret");
+    EXPECT_EQ(doc->GetPathName(), "");
+
+    const std::string own = f.file("shared/mine.pmr");
+    fs::create_symlink(f.file("home/mine.pmr"), own);
+    ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(own)).ok());
+    EXPECT_TRUE(fs::is_symlink(own));
+    EXPECT_NE(readBytes(f.file("home/mine.pmr")).find("<DocumentData>"), std::string::npos);
+}
+
+// Saving a read-only project file makes it writable by its owner, as the
+// save's first step sets the file's attributes to normal: the next open asks
+// nothing. The rest of its mode stays.
+TEST(Document, SavingAReadOnlyProjectMakesItWritableSoTheNextOpenAsksNothing)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    for (const char *name : {"locked.pmr", "other.pmr"}) {
+        ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(f.file(name))).ok());
+        ASSERT_EQ(::chmod(f.file(name).c_str(), 0444), 0);
+    }
+    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(f.file("locked.pmr"))).ok());
+    doc->SetModifiedFlag(true);
+    // Save, and Save As over another read-only project file.
+    ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(f.file("locked.pmr"))).ok());
+    ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(f.file("other.pmr"))).ok());
+    for (const char *name : {"locked.pmr", "other.pmr"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(f.file(name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0644u) << name;
+        f.m_ui.questions.clear();
+        EXPECT_TRUE(pm::confirmOpenReadOnly(f.file(name), false));
+        EXPECT_TRUE(f.m_ui.questions.empty()) << name << " is read-only no more";
+    }
+}
+
+// Two designers on one project: a save over the project file that another
+// designer saved since this one opened or last saved it writes nothing and
+// says why, and the project keeps its changes, until the caller (having
+// asked the author) says to save over it. The designer's own saves, and a
+// file removed since, ask nothing.
+TEST(Document, ASaveOverAProjectFileAnotherDesignerSavedSinceWaitsForTheAuthor)
+{
+    DocumentFixture f;
+    const pm::HostPath path = pm::HostPath::fromNative(f.file("shared.pmr"));
+    auto a = f.makeDocument();
+    a->OnNewDocument();
+    a->m_Content.m_ProjectData.m_ProjFileDesc = "first";
+    ASSERT_TRUE(a->DoSave(path).ok());
+    auto b = f.makeDocument();
+    ASSERT_TRUE(b->OnOpenDocument(path).ok());
+
+    // A saves a change, then B one: B's save would drop A's.
+    a->m_Content.m_ProjectData.m_ProjFileDesc = "A's change";
+    a->SetModifiedFlag(true);
+    ASSERT_TRUE(a->DoSave(path).ok()) << "A's own save since opening asks nothing";
+    b->m_Content.m_ProjectData.m_ProjFileDesc = "B's change";
+    b->SetModifiedFlag(true);
+    EXPECT_TRUE(b->ProjectFileChangedOnDisk(path));
+    const pm::Status refused = b->DoSave(path);
+    EXPECT_EQ(refused.code(), pm::ProjectFileChanged);
+    EXPECT_EQ(refused.file(), path.native());
+    EXPECT_EQ(refused.message(), "The project was not saved: the file \"" + path.native()
+                                     + "\" has changed on disk since it was opened or last "
+                                       "saved here.");
+    EXPECT_NE(readBytes(path.native()).find("A's change"), std::string::npos);
+    EXPECT_TRUE(b->IsModified()) << "B's changes are kept, unsaved";
+    EXPECT_EQ(b->OnSaveDocument(path).code(), pm::ProjectFileChanged);
+
+    // Told the author said so, B saves over it; then A is asked in turn.
+    ASSERT_TRUE(b->DoSave(path, true, true).ok());
+    EXPECT_NE(readBytes(path.native()).find("B's change"), std::string::npos);
+    EXPECT_FALSE(b->IsModified());
+    ASSERT_TRUE(b->DoSave(path).ok()) << "B's own saves ask nothing";
+    a->SetModifiedFlag(true);
+    EXPECT_EQ(a->DoSave(path).code(), pm::ProjectFileChanged);
+    EXPECT_NE(readBytes(path.native()).find("B's change"), std::string::npos);
+
+    // A copy elsewhere is no save over the file; a file removed since holds
+    // nothing to lose.
+    EXPECT_TRUE(a->DoSave(pm::HostPath::fromNative(f.file("copy.pmr")), false).ok());
+    fs::remove(path.native());
+    EXPECT_TRUE(a->DoSave(path).ok());
+    EXPECT_NE(readBytes(path.native()).find("A's change"), std::string::npos);
+}
+
+// The question before saving over a project another designer saved: its
+// default keeps this designer's work unsaved.
+TEST(Document, TheQuestionBeforeSavingOverAChangedProjectKeepsTheWorkByDefault)
+{
+    pm::RecordingInteraction ui;
+    const pm::ScopedUserInteraction scope(ui);
+    EXPECT_FALSE(pm::confirmSaveOverChangedProject("/p/shared.pmr"));
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0].caption, "File Changed on Disk");
+    EXPECT_EQ(ui.questions[0].text,
+              "The file \"/p/shared.pmr\" has changed on disk since it was opened or last saved "
+              "here: another designer or program has saved it.\n\nDo you want to save over it? "
+              "Yes replaces what was saved there with this project; No keeps your changes here, "
+              "unsaved.");
+    pm::test::ScriptedAnswers yes;
+    yes.answers = {true};
+    const pm::ScopedUserInteraction answering(yes);
+    EXPECT_TRUE(pm::confirmSaveOverChangedProject("/p/shared.pmr"));
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "platform/FileCopy.h"
 #include "platform/Trash.h"
+#include "platform/WriteTarget.h"
 
 #include "support/TestSupport.h"
 
@@ -61,6 +62,27 @@ TEST(FileCopy, ReplacesTheTargetWithTheSourcesBytesModeAndTimes)
     ASSERT_TRUE(pm::copyFileReplacing(dir.file("small"), dir.file("link.bin")).ok());
     EXPECT_TRUE(fs::is_symlink(dir.file("link.bin")));
     EXPECT_EQ(readBytes(dir.file("c.bin")), "small");
+}
+
+// A copy follows the save's rule: a link another user planted at the target
+// is refused with a message naming it, and the file it leads to stays.
+TEST(FileCopy, ALinkAnotherUserPlantedAtTheTargetIsRefused)
+{
+    TempDir dir;
+    fs::create_directories(dir.file("home"));
+    writeBytes(dir.file("home/secret.txt"), "the author's secret");
+    pm::test::makeSharedFolder(dir.file("shared"));
+    std::string why;
+    if (!pm::test::makeOthersLink(dir.file("home/secret.txt"), dir.file("shared/b.bin"), why))
+        GTEST_SKIP() << why;
+    writeBytes(dir.file("a.bin"), "the source");
+    const pm::Status copied = pm::copyFileReplacing(dir.file("a.bin"), dir.file("shared/b.bin"));
+    EXPECT_EQ(copied.code(), pm::WriteLinkRefused);
+    EXPECT_EQ(copied.message(), "The link \"" + dir.file("shared/b.bin") + "\" to \""
+                                    + dir.file("home/secret.txt")
+                                    + "\" belongs to another user and is not followed");
+    EXPECT_EQ(readBytes(dir.file("home/secret.txt")), "the author's secret");
+    EXPECT_EQ(entriesIn(dir.file("home")), 1u);
 }
 
 TEST(FileCopy, AnAbortOrFailureLeavesTheOldTargetAndNoPartialFile)

@@ -247,6 +247,31 @@ bool asAnotherUser(const std::string &folder, const std::function<bool()> &act, 
     return false;
 }
 
+bool giveToAnotherUser(const std::string &path, std::string &why)
+{
+    if (::lchown(path.c_str(), kAnotherUser, kAnotherUser) == 0)
+        return true;
+    why = "cannot give " + path + " away: " + std::strerror(errno);
+    return false;
+}
+
+bool makeOthersLink(const std::string &target, const std::string &link, std::string &why)
+{
+    if (::symlink(target.c_str(), link.c_str()) != 0) {
+        why = link + ": " + std::strerror(errno);
+        return false;
+    }
+    return giveToAnotherUser(link, why);
+}
+
+void makeSharedFolder(const std::string &path)
+{
+    std::filesystem::create_directories(path);
+    // chmod: the umask would take the others' rights from mkdir's mode.
+    if (::chmod(path.c_str(), 01777) != 0)
+        throw std::runtime_error("cannot share " + path + ": " + std::strerror(errno));
+}
+
 const std::string &sandboxRoot()
 {
     static const std::string root = [] {

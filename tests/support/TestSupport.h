@@ -121,6 +121,17 @@ enum class OthersFolder {
 // Makes the folder `path` as `kind` says; false with the reason when this
 // process cannot (the caller skips).
 bool makeOthersFolder(const std::string &path, OthersFolder kind, std::string &why);
+// Gives what stands at `path` (a link itself, not what it leads to) to another
+// user: nobody's user and group (65534), never the user running the tests.
+// False with the reason when this process cannot (only root can; the caller
+// skips).
+bool giveToAnotherUser(const std::string &path, std::string &why);
+// Makes a symbolic link at `link` to `target` that another user owns, as one
+// planted in a shared folder; false with the reason when this process cannot.
+bool makeOthersLink(const std::string &target, const std::string &link, std::string &why);
+// Makes a folder that every user may write in, with the sticky bit (mode
+// 1777), as the system's temporary folder is.
+void makeSharedFolder(const std::string &path);
 
 // The part of a path after its last "/" or "\\": the name a file entry of a
 // test's project gives the file the setup makes.

@@ -174,7 +174,8 @@ void CProjectReportDialog::Initialize()
     m_tree->PopulateTree(m_profile);
     const std::string folder = m_profile.GetProfileString(
         "Settings", "Last Report Folder", pm::defaultReportFolder(m_projectsFolder));
-    m_name->setText(pm::toQString(pm::defaultReportPath(m_projectPath, folder)));
+    m_proposedPath = pm::defaultReportPath(m_projectPath, folder);
+    m_name->setText(pm::toQString(m_proposedPath));
     m_open->setChecked(m_bOpenReport);
 }
 
@@ -210,17 +211,25 @@ void CProjectReportDialog::accept()
         m_name->setFocus();
         return;
     }
-    if (QFileInfo::exists(name)) {
+    const std::string path = pm::toUtf8(name);
+    // The proposed file is the program's own name: a link found there is
+    // replaced, never written through. The question names what the report
+    // really replaces, and a link or folder of another user is refused.
+    const pm::LinkRule links = pm::reportLinkRule(path, m_proposedPath);
+    const pm::ReportTargetCheck check = pm::checkReportTarget(path, links);
+    if (check.kind == pm::ReportTargetCheck::Refused) {
+        pm::showNotice(this, pm::toQString(check.text));
+        m_name->setFocus();
+        return;
+    }
+    if (check.kind == pm::ReportTargetCheck::Ask) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Confirm"),
-                        QStringLiteral("The report file \"%1\" already exists. Do you want to "
-                                       "overwrite it?")
-                            .arg(name),
-                        QMessageBox::Ok | QMessageBox::Cancel, this);
+                        pm::toQString(check.text), QMessageBox::Ok | QMessageBox::Cancel, this);
         // The file stays: the report replaces it only once the new one is made.
         if (box.exec() != QMessageBox::Ok)
             return;
     }
-    const std::string path = pm::toUtf8(name);
+    m_reportLinks = links;
     const std::size_t slash = path.find_last_of("/\\");
     if (slash != std::string::npos)
         m_profile.WriteProfileString("Settings", "Last Report Folder", path.substr(0, slash));

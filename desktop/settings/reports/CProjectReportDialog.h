@@ -50,8 +50,9 @@ private:
 
 // Project > Project Report: the report's file and the sections it holds. The
 // file's folder and the tree's states are remembered in the profile; OK asks
-// before naming a file that exists (the generator replaces it only once the new
-// report is complete, so nothing is deleted here).
+// before naming a file that exists, naming what the report really replaces
+// (the generator replaces it only once the new report is complete, so nothing
+// is deleted here), and refuses a link or a folder of another user.
 class CProjectReportDialog : public QDialog
 {
     Q_OBJECT
@@ -71,6 +72,9 @@ public:
     // Valid after OK.
     QString m_strReportFile;
     pm::ReportSelection m_Selection;
+    // How the report is written to its file: at its own name when it is the
+    // proposed one, else through a link of the user's own (see LinkRule).
+    pm::LinkRule m_reportLinks = pm::LinkRule::FollowOwnLinks;
 
     // Fills the tree and the name, shows the dialog where it was last.
     int DoModal();
@@ -89,5 +93,7 @@ private:
     QPushButton *m_browse;
     CProjectReportCheckTreeCtrl *m_tree;
     QCheckBox *m_open;
+    // The file the dialog proposed: the report's own name.
+    std::string m_proposedPath;
     bool m_initialized = false;
 };

@@ -22,6 +22,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -104,6 +105,48 @@ TEST_F(ReportCommandTest, TheReportIsWrittenToTheOutputPaneAndOpenedWhenAsked)
     runReport([](CProjectReportDialog &dialog) { dialog.reject(); });
     EXPECT_TRUE(ui.openedDocuments.empty());
     EXPECT_EQ(profile.GetProfileInt("Reports", "DisplayReport", -1), 0);
+}
+
+// A project from another author may come with a link at the report's own
+// name (an archive keeps links): Project Report asks before replacing it,
+// naming the link and what it leads to, then writes the report at its name;
+// the author's file it leads to stays as it was, and one it leads to that
+// does not exist is not made.
+TEST_F(ReportCommandTest, ALinkShippedAtTheReportsOwnNameIsReplacedNotWrittenThrough)
+{
+    pm::OutputPaneSink output(*frame);
+    pm::installReportCommand(*frame, *doc, profile, output);
+    std::filesystem::create_directories(f.file("home"));
+    std::filesystem::create_directories(f.file("shipped/Reports"));
+    const std::string notes = f.file("home/notes.txt");
+    pm::test::writeBytes(notes, "the author's notes");
+    ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(f.file("shipped/Sample.pmr"))).ok());
+    const std::string report = f.file("shipped/Reports/Sample_Report.htm");
+    for (const std::string &leadsTo : {notes, f.file("home/new.htm")}) {
+        SCOPED_TRACE(leadsTo);
+        std::filesystem::remove(report);
+        std::filesystem::create_symlink(leadsTo, report);
+        QString asked;
+        runReport([&](CProjectReportDialog &dialog) {
+            EXPECT_EQ(dialog.NameEdit()->text().toStdString(), report);
+            dialog.OpenReportBox()->setChecked(false);
+            ModalDialogDriver question([&](QWidget &box) {
+                if (auto *message = qobject_cast<QMessageBox *>(&box))
+                    asked = message->text();
+                EXPECT_TRUE(pm::test::clickButton(box, QStringLiteral("OK")));
+            });
+            dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        EXPECT_EQ(asked.toStdString(), "The report file \"" + report
+                                           + "\" already exists as a link to \"" + leadsTo
+                                           + "\". Do you want to overwrite it? The link is "
+                                             "replaced; \""
+                                           + leadsTo + "\" stays as it was.");
+        EXPECT_EQ(pm::test::readBytes(notes), "the author's notes");
+        EXPECT_FALSE(std::filesystem::exists(f.file("home/new.htm")));
+        EXPECT_FALSE(std::filesystem::is_symlink(report));
+        EXPECT_NE(pm::test::readBytes(report).find("Project Report"), std::string::npos);
+    }
 }
 
 // Watches the application for the working window: counts its showings and,

@@ -607,6 +607,71 @@ TEST_F(ProjectFiles, TheEndOfASessionSavesWithoutAQuestionAndNeverIntoTheCurrent
     EXPECT_EQ(controller->saveForSessionEnd().native(), "") << "nothing left to save";
 }
 
+// Two designers on one project: Save over the file the other one saved since
+// asks first, with the designer's own question; No keeps this designer's
+// changes unsaved, Yes saves over it, and the saves after ask nothing.
+TEST_F(ProjectFiles, SavingOverAProjectAnotherDesignerSavedSinceAsksFirst)
+{
+    const std::string path = projectFile("shared.pmr");
+    ASSERT_TRUE(controller->openPath(pm::HostPath::fromNative(path)));
+    {
+        auto other = f.makeDocument();
+        ASSERT_TRUE(other->OnOpenDocument(pm::HostPath::fromNative(path)).ok());
+        other->m_Content.m_ProjectData.m_ProjFileDesc = "the other designer's change";
+        ASSERT_TRUE(other->DoSave(pm::HostPath::fromNative(path)).ok());
+    }
+    doc->m_Content.m_ProjectData.m_ProjFileDesc = "this designer's change";
+    doc->SetModifiedFlag(true);
+    const std::string question =
+        "File Changed on Disk: The file \"" + path
+        + "\" has changed on disk since it was opened or last saved here: another designer or "
+          "program has saved it.\n\nDo you want to save over it? Yes replaces what was saved "
+          "there with this project; No keeps your changes here, unsaved.";
+    {
+        pm::QtUserInteraction desktop;
+        desktop.setParentWindow(&window);
+        const pm::ScopedUserInteraction designer(desktop);
+        EXPECT_EQ(answerBox(QStringLiteral("No"), [&] { EXPECT_FALSE(controller->save()); }),
+                  question);
+        EXPECT_NE(readBytes(path).find("the other designer's change"), std::string::npos);
+        EXPECT_TRUE(doc->IsModified()) << "this designer's changes are kept, unsaved";
+
+        EXPECT_EQ(answerBox(QStringLiteral("Yes"), [&] { EXPECT_TRUE(controller->save()); }),
+                  question);
+        EXPECT_NE(readBytes(path).find("this designer's change"), std::string::npos);
+        EXPECT_FALSE(doc->IsModified());
+    }
+    doc->SetModifiedFlag(true);
+    EXPECT_TRUE(controller->save());
+    EXPECT_TRUE(ui.questions.empty()) << "this designer's own saves ask nothing";
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// The end of a session asks nothing: a project whose file another designer
+// saved since goes to an autosave copy in the user folder, and their file
+// stays as they saved it.
+TEST_F(ProjectFiles, TheEndOfASessionNeverSavesOverAnotherDesignersSave)
+{
+    const std::string path = projectFile("shared.pmr");
+    ASSERT_TRUE(controller->openPath(pm::HostPath::fromNative(path)));
+    {
+        auto other = f.makeDocument();
+        ASSERT_TRUE(other->OnOpenDocument(pm::HostPath::fromNative(path)).ok());
+        other->m_Content.m_ProjectData.m_ProjFileDesc = "the other designer's change";
+        ASSERT_TRUE(other->DoSave(pm::HostPath::fromNative(path)).ok());
+    }
+    const std::string saved = readBytes(path);
+    doc->m_Content.m_ProjectData.m_ProjFileDesc = "this designer's change";
+    doc->SetModifiedFlag(true);
+    const std::string written = controller->saveForSessionEnd().native();
+    EXPECT_EQ(fs::path(written).parent_path(),
+              fs::path(doc->Folders().GetFolderPath(5)) / "Autosave");
+    EXPECT_NE(readBytes(written).find("this designer's change"), std::string::npos);
+    EXPECT_EQ(readBytes(path), saved);
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(ProjectFiles, APreviousVersionIsOpenedThroughItsCopy)
 {
     const std::string current = projectFile("current.pmr");

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -149,4 +152,193 @@ TEST(SaveFile, EveryFileSetAsideKeepsACopyOfItsOwn)
     const pm::Status missing = pm::setAsideFile(pm::HostPath::fromNative(dir.file("none.xml")));
     EXPECT_FALSE(missing.ok());
     EXPECT_NE(missing.message().find(dir.file("none.xml")), std::string::npos);
+}
+
+namespace {
+
+pm::HostPath host(const std::string &path)
+{
+    return pm::HostPath::fromNative(path);
+}
+
+// The names below `folder` that a save of `file` writes its new bytes under.
+std::vector<std::string> saveCopiesOf(const std::string &folder, const std::string &file)
+{
+    std::vector<std::string> copies;
+    for (const auto &entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("." + file + ".pmsave-", 0) == 0)
+            copies.push_back(name);
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+} // namespace
+
+// A link another user planted where the program saves (a report, a log, an
+// export in a shared folder) is refused with a message naming it: the
+// author's file it leads to stays as it was, and nothing is made there.
+TEST(SaveFile, ALinkAnotherUserPlantedIsNeverWrittenThrough)
+{
+    struct Row
+    {
+        const char *why;
+        const char *saved;   // the name saved to, in the shared folder
+        const char *refused; // the link the message names
+        const char *leadsTo; // below the author's home
+    };
+    const Row rows[] = {
+        {"a link of theirs to the author's file", "report.htm", "report.htm", "secret.txt"},
+        {"the author's own link to a link of theirs", "mine.htm", "theirs.htm", "secret.txt"},
+        {"a link of theirs to a file the author has not made yet", "report.htm", "report.htm",
+         "new.txt"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        TempDir dir;
+        fs::create_directories(dir.file("home"));
+        pm::test::writeBytes(dir.file("home/secret.txt"), "the author's secret");
+        pm::test::makeSharedFolder(dir.file("shared"));
+        std::string why;
+        const std::string leadsTo = dir.file("home/") + row.leadsTo;
+        if (!pm::test::makeOthersLink(leadsTo, dir.file("shared/") + row.refused, why))
+            GTEST_SKIP() << why;
+        if (std::string(row.saved) != row.refused)
+            fs::create_symlink(row.refused, dir.file("shared/") + row.saved);
+
+        const pm::Status saved =
+            pm::saveFileContents(host(dir.file("shared/") + row.saved), "planted bytes");
+        EXPECT_FALSE(saved.ok());
+        EXPECT_EQ(saved.message(), "The link \"" + dir.file("shared/") + row.refused + "\" to \""
+                                       + leadsTo
+                                       + "\" belongs to another user and is not followed");
+        EXPECT_EQ(pm::test::readBytes(dir.file("home/secret.txt")), "the author's secret");
+        EXPECT_FALSE(fs::exists(dir.file("home/new.txt")));
+        EXPECT_TRUE(fs::is_symlink(dir.file("shared/") + row.refused)) << "the link stays";
+        EXPECT_EQ(entriesIn(dir.file("home")), 1u) << "no copy left beside the author's file";
+    }
+}
+
+// A file the program names itself (an autosave copy, the report at its own
+// name) is written at its name: a link found there, whoever made it, is
+// replaced and what it leads to stays as it was; and it goes only into a
+// folder the user owns.
+TEST(SaveFile, AFileAtItsOwnNameReplacesALinkThereAndGoesOnlyIntoTheUsersFolder)
+{
+    enum Plant { TheirLink, OwnLink, LinkToNothing, TheirFolder, TheirFolderLink };
+    struct Row
+    {
+        const char *why;
+        Plant plant;
+        int code; // 0: written at its name
+    };
+    const Row rows[] = {
+        {"a link of another user at the name", TheirLink, 0},
+        {"a link that came with a project from another author", OwnLink, 0},
+        {"a link to a file not made yet", LinkToNothing, 0},
+        {"a folder another user made first", TheirFolder, pm::WriteFolderRefused},
+        {"a link of another user in place of the folder", TheirFolderLink, pm::WriteLinkRefused},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        TempDir dir;
+        fs::create_directories(dir.file("home"));
+        pm::test::writeBytes(dir.file("home/secret.txt"), "the author's secret");
+        pm::test::makeSharedFolder(dir.file("shared"));
+        const std::string folder = dir.file("shared/Autosave");
+        const std::string copy = folder + "/autosave_2024-05-06_07-08-09.pmr";
+        std::string why;
+        bool planted = true;
+        switch (row.plant) {
+        case TheirLink:
+            fs::create_directory(folder);
+            planted = pm::test::makeOthersLink(dir.file("home/secret.txt"), copy, why);
+            break;
+        case OwnLink:
+            fs::create_directory(folder);
+            fs::create_symlink(dir.file("home/secret.txt"), copy);
+            break;
+        case LinkToNothing:
+            fs::create_directory(folder);
+            fs::create_symlink(dir.file("home/new.txt"), copy);
+            break;
+        case TheirFolder:
+            planted = pm::test::makeOthersFolder(folder, pm::test::OthersFolder::OwnedByAnother,
+                                                 why);
+            break;
+        case TheirFolderLink:
+            planted = pm::test::makeOthersLink(dir.file("home"), folder, why);
+            break;
+        }
+        if (!planted)
+            GTEST_SKIP() << why;
+
+        const pm::Status saved = pm::saveFileContents(
+            host(copy), "<DocumentData/>", pm::SaveOptions{.links = pm::LinkRule::AtItsName});
+        EXPECT_EQ(saved.code(), row.code) << saved.message();
+        EXPECT_EQ(pm::test::readBytes(dir.file("home/secret.txt")), "the author's secret");
+        EXPECT_FALSE(fs::exists(dir.file("home/new.txt")));
+        EXPECT_FALSE(fs::exists(dir.file("home/autosave_2024-05-06_07-08-09.pmr")));
+        if (row.code == 0) {
+            EXPECT_FALSE(fs::is_symlink(copy));
+            EXPECT_EQ(pm::test::readBytes(copy), "<DocumentData/>");
+        } else if (row.plant == TheirFolder) {
+            EXPECT_EQ(saved.message(), "The folder \"" + folder
+                                           + "\" belongs to another user: nothing is written "
+                                             "there");
+            EXPECT_EQ(entriesIn(folder), 0u);
+        } else {
+            EXPECT_EQ(saved.message(), "The link \"" + folder + "\" to \"" + dir.file("home")
+                                           + "\" belongs to another user and is not followed");
+        }
+    }
+}
+
+// A save killed before it completes leaves its copy beside the file; the
+// next save of that file removes it. A copy a save in progress holds, one of
+// another user and one of another file stay.
+TEST(SaveFile, CopiesLeftByAKilledSaveAreRemovedByTheNextSaveOfThatFile)
+{
+    TempDir dir;
+    const std::string target = dir.file("p.pmr");
+    pm::test::writeBytes(target, "old");
+    for (int kill = 0; kill < 2; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            pm::SaveFile file(host(target));
+            if (!file.open().ok() || !file.write("half of a project").ok())
+                ::_exit(2);
+            ::raise(SIGKILL);
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child's save was killed";
+        // The second killed save removed what the first one left.
+        ASSERT_EQ(saveCopiesOf(dir.path(), "p.pmr").size(), 1u) << "what a killed save leaves";
+    }
+
+    const std::string theirs = dir.file(".p.pmr.pmsave-another0us");
+    const std::string otherFile = dir.file(".q.pmr.pmsave-0123456789");
+    pm::test::writeBytes(theirs, "another user's copy");
+    pm::test::writeBytes(otherFile, "a copy of another file");
+    std::string why;
+    const bool foreign = pm::test::giveToAnotherUser(theirs, why);
+
+    pm::SaveFile inProgress(host(target));
+    ASSERT_TRUE(inProgress.open().ok());
+    ASSERT_TRUE(inProgress.write("the save in progress").ok());
+    const std::vector<std::string> held = saveCopiesOf(dir.path(), "p.pmr");
+    EXPECT_EQ(held.size(), foreign ? 2u : 1u) << "the killed saves' copies are gone";
+
+    ASSERT_TRUE(pm::saveFileContents(host(target), "a second save").ok());
+    EXPECT_EQ(saveCopiesOf(dir.path(), "p.pmr"), held) << "a held copy is no left copy";
+    ASSERT_TRUE(inProgress.commit().ok());
+    EXPECT_EQ(pm::test::readBytes(target), "the save in progress");
+    EXPECT_EQ(pm::test::readBytes(otherFile), "a copy of another file");
+    if (foreign) {
+        EXPECT_EQ(pm::test::readBytes(theirs), "another user's copy");
+    }
 }

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -173,6 +174,93 @@ TEST_F(ReportDialogTest, AnEmptyNameAndAnExistingFileAreAskedAbout)
     // The old report stays until the new one is complete.
     EXPECT_EQ(pm::test::readBytes(existing), "old report");
     EXPECT_EQ(dialog.m_strReportFile.toStdString(), existing);
+}
+
+// OK names what the report really replaces. At the proposed name (the
+// program's own) a link is replaced and what it leads to stays as it was,
+// also when it leads to no file yet; at a name the author chose, the
+// author's own link is written through to its file, which the question
+// names; a link of another user is refused naming it, and the dialog stays.
+TEST_F(ReportDialogTest, TheQuestionNamesWhatTheReportReallyReplaces)
+{
+    const std::string notes = dir.file("home/notes.txt");
+    const std::string missing = dir.file("home/new.txt");
+    const std::string proposed = dir.file("Reports/App_Report.htm");
+    const std::string chosen = dir.file("out/My.htm");
+    const std::string shared = dir.file("shared/Report.htm");
+    std::filesystem::create_directories(dir.file("home"));
+    std::filesystem::create_directories(dir.file("Reports"));
+    std::filesystem::create_directories(dir.file("out"));
+    pm::test::writeBytes(notes, "the author's notes");
+    pm::test::makeSharedFolder(dir.file("shared"));
+    struct Row
+    {
+        const char *why;
+        std::string name;
+        std::string leadsTo;
+        bool theirs;
+        std::string message;
+        pm::LinkRule links;
+    };
+    const Row rows[] = {
+        {"a link shipped at the proposed name", proposed, notes, false,
+         "Confirm: The report file \"" + proposed + "\" already exists as a link to \"" + notes
+             + "\". Do you want to overwrite it? The link is replaced; \"" + notes
+             + "\" stays as it was.",
+         pm::LinkRule::AtItsName},
+        {"a link to no file yet at the proposed name", proposed, missing, false,
+         "Confirm: The report file \"" + proposed + "\" already exists as a link to \""
+             + missing + "\". Do you want to overwrite it? The link is replaced; \"" + missing
+             + "\" stays as it was.",
+         pm::LinkRule::AtItsName},
+        {"the author's own link at a name the author chose", chosen, notes, false,
+         "Confirm: The report file \"" + chosen + "\" already exists: it is a link to \""
+             + notes + "\". Do you want to overwrite \"" + notes + "\"?",
+         pm::LinkRule::FollowOwnLinks},
+        {"a link another user planted in a shared folder", shared, notes, true,
+         "Notice: The link \"" + shared + "\" to \"" + notes
+             + "\" belongs to another user and is not followed",
+         pm::LinkRule::FollowOwnLinks},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        std::filesystem::remove(row.name);
+        std::string why;
+        if (row.theirs) {
+            if (!pm::test::makeOthersLink(row.leadsTo, row.name, why))
+                GTEST_SKIP() << why;
+        } else {
+            std::filesystem::create_symlink(row.leadsTo, row.name);
+        }
+        CProjectReportDialog dialog(profile);
+        dialog.m_projectPath = dir.file("App.pmr");
+        QString seen;
+        bool stayedOpen = false;
+        const int result = runDialog(dialog, [&](CProjectReportDialog &d) {
+            d.NameEdit()->setText(QString::fromStdString(row.name));
+            {
+                pm::test::ModalDialogDriver box([&](QWidget &shown) {
+                    auto *message = qobject_cast<QMessageBox *>(&shown);
+                    ASSERT_NE(message, nullptr);
+                    seen = message->windowTitle() + QStringLiteral(": ") + message->text();
+                    EXPECT_TRUE(pm::test::clickButton(shown, QStringLiteral("OK")));
+                });
+                clickOk(d);
+                EXPECT_TRUE(box.ran());
+            }
+            stayedOpen = d.isVisible();
+            if (stayedOpen)
+                d.reject();
+        });
+        EXPECT_EQ(seen.toStdString(), row.message);
+        EXPECT_EQ(result, row.theirs ? QDialog::Rejected : QDialog::Accepted);
+        EXPECT_EQ(stayedOpen, row.theirs);
+        if (!row.theirs) {
+            EXPECT_EQ(dialog.m_reportLinks, row.links);
+        }
+        EXPECT_EQ(pm::test::readBytes(notes), "the author's notes");
+        EXPECT_FALSE(std::filesystem::exists(missing));
+    }
 }
 
 TEST_F(ReportDialogTest, Picture)
