@@ -1,5 +1,6 @@
 #include "project/resources/CImageInfoList.h"
 
+#include "foundation/text/CaseFold.h"
 #include "platform/Archive.h"
 
 void CImageInfoList::AddImage(std::string_view path, std::int32_t kind, pm::HostPath file)
@@ -16,7 +17,7 @@ void CImageInfoList::AddImage(std::string_view path, std::int32_t kind, pm::Host
 CImageInfo *CImageInfoList::FindEntry(std::string_view path, std::int32_t kind) const
 {
     for (const auto &image : m_images) {
-        if (image->m_source == path && image->m_kind == kind)
+        if (image->m_kind == kind && pm::equalsNoCase(image->m_source, path))
             return image.get();
     }
     return nullptr;

@@ -11,8 +11,9 @@ class Archive;
 }
 
 // The images a setup carries besides the project's files. Sources are the
-// names the screens know them by and are compared exactly: two spellings are
-// two files on this machine.
+// names the screens know them by, compared without regard to case as the
+// setup's runtime looks them up on Windows: names that differ only in case
+// are one image there, so they are one entry here.
 class CImageInfoList
 {
 public:

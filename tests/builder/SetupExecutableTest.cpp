@@ -1753,6 +1753,7 @@ TEST_F(WholeBuild, RelativePathsStartAtTheProjectsFolderWhereverTheBuildIsStarte
         const auto archive = [&](const std::string &fullName) {
             auto entry = std::make_unique<CSetupFileData>();
             entry->m_FullName = fullName;
+            entry->m_FileName = pm::test::fileNameOf(fullName);
             d.m_Content.m_ArchiveFiles.push_back(std::move(entry));
         };
         archive("files\\readme.txt");

@@ -124,12 +124,17 @@ TEST(ImageList, AddsEachSourceOncePerKind)
     {
         const char *path;
         int kind;
-    } adds[] = {{"/p/a.bmp", 1}, {"/p/a.bmp", 1}, {"/p/a.bmp", 2}, {"/p/A.bmp", 2}, {"", 3}};
+    } adds[] = {{"/p/a.bmp", 1}, {"/p/a.bmp", 1}, {"/p/a.bmp", 2},
+                {"/P/A.BMP", 2}, {"/p/b.bmp", 2}, {"", 3}};
     for (const auto &add : adds)
         images.AddImage(add.path, add.kind);
-    ASSERT_EQ(images.m_images.size(), 3u) << "host paths differ in case: two files";
-    EXPECT_TRUE(images.Find("/p/A.bmp", 2));
-    EXPECT_FALSE(images.Find("/p/A.bmp", 1));
+    // The runtime looks a screen's picture up without regard to case: one
+    // entry for names that differ only in case, found by either spelling.
+    ASSERT_EQ(images.m_images.size(), 3u);
+    EXPECT_EQ(images.m_images[1]->m_source, "/p/a.bmp");
+    EXPECT_EQ(images.FindEntry("/P/A.bmp", 2), images.m_images[1].get());
+    EXPECT_TRUE(images.Find("/p/A.BMP", 1));
+    EXPECT_FALSE(images.Find("/p/b.bmp", 1));
 
     images.m_images[0]->m_target = "C:\\a\\b.png";
     images.m_images[1]->m_target = "plain.png";
@@ -148,7 +153,7 @@ TEST(ImageList, AddsEachSourceOncePerKind)
     ASSERT_TRUE(ar.ok()) << ar.status().message();
     ASSERT_EQ(copy.m_images.size(), 3u);
     EXPECT_EQ(copy.m_images[0]->m_target, "C:\\a\\b.png");
-    EXPECT_EQ(copy.m_images[2]->m_source, "/p/A.bmp");
+    EXPECT_EQ(copy.m_images[2]->m_source, "/p/b.bmp");
     EXPECT_EQ(copy.m_images[2]->m_kind, 2);
 }
 
