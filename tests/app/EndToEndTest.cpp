@@ -140,6 +140,17 @@ protected:
     // Sets (or removes, given nullptr) a variable until the test ends.
     void setEnv(const char *name, const char *value) { m_environment.set(name, value); }
 
+    static std::string sampleFolder() { return std::string(PELLMOOR_SOURCE_DIR) + "/samples"; }
+    // Builds the copy of the sample in "samples" with its output folder set
+    // through a constants file, as ./run.sh does.
+    RunOutput buildSampleInto(const std::string &output) const
+    {
+        pm::test::writeBytes(dir.file("constants.ini"),
+                             "[Constants]\r\n#OUTPUTDIR#=" + output + "\r\n");
+        return run({dir.file("samples/Sample.pmr"), "/BUILD", "/STDOUT",
+                    "/CONST:" + dir.file("constants.ini")});
+    }
+
     // Runs the program in the test's folder.
     RunOutput run(const std::vector<std::string> &args) const
     {
@@ -370,10 +381,10 @@ protected:
     // folder), the project under `name`.
     std::string copySample(const std::string &folder, const std::string &name = "Sample.pmr")
     {
-        const std::string samples = std::string(PELLMOOR_SOURCE_DIR) + "/samples";
         fs::create_directories(dir.file(folder));
-        fs::copy(samples + "/Sample.pmr", dir.file(folder + "/" + name));
-        fs::copy(samples + "/files", dir.file(folder + "/files"), fs::copy_options::recursive);
+        fs::copy(sampleFolder() + "/Sample.pmr", dir.file(folder + "/" + name));
+        fs::copy(sampleFolder() + "/files", dir.file(folder + "/files"),
+                 fs::copy_options::recursive);
         return dir.file(folder + "/" + name);
     }
 
@@ -1183,14 +1194,8 @@ TEST_F(EndToEnd, EveryEntryOfASetupDecodesToItsSourceForEveryCompressionType)
 TEST_F(EndToEnd, TheSampleBuildsWhereItsConstantsFileSays)
 {
     // The sample as ./run.sh builds it, from a copy beside this test.
-    const std::string samples = std::string(PELLMOOR_SOURCE_DIR) + "/samples";
-    fs::create_directories(dir.file("samples"));
-    fs::copy(samples + "/Sample.pmr", dir.file("samples/Sample.pmr"));
-    fs::copy(samples + "/files", dir.file("samples/files"), fs::copy_options::recursive);
-    pm::test::writeBytes(dir.file("constants.ini"),
-                         "[Constants]\r\n#OUTPUTDIR#=" + dir.file("sample-output") + "\r\n");
-    const RunOutput r = run({dir.file("samples/Sample.pmr"), "/BUILD", "/STDOUT",
-                             "/CONST:" + dir.file("constants.ini")});
+    copySample("samples");
+    const RunOutput r = buildSampleInto(dir.file("sample-output"));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("> Constant set: #OUTPUTDIR# = " + dir.file("sample-output") + "\r\n"),
               std::string::npos);
@@ -1212,21 +1217,15 @@ TEST_F(EndToEnd, TheSampleBuildsWhereItsConstantsFileSays)
 
 TEST_F(EndToEnd, EveryScreenOfTheSetupCarriesItsTextsInBothLanguages)
 {
-    const std::string samples = std::string(PELLMOOR_SOURCE_DIR) + "/samples";
-    fs::create_directories(dir.file("samples"));
-    fs::copy(samples + "/Sample.pmr", dir.file("samples/Sample.pmr"));
-    fs::copy(samples + "/files", dir.file("samples/files"), fs::copy_options::recursive);
-    pm::test::writeBytes(dir.file("constants.ini"),
-                         "[Constants]\r\n#OUTPUTDIR#=" + dir.file("out") + "\r\n");
-    const RunOutput r = run({dir.file("samples/Sample.pmr"), "/BUILD", "/STDOUT",
-                             "/CONST:" + dir.file("constants.ini")});
+    copySample("samples");
+    const RunOutput r = buildSampleInto(dir.file("out"));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     const pm::test::SetupContents setup = pm::test::readSetup(dir.file("out/setup.exe"));
     ASSERT_TRUE(setup.ok) << setup.error;
 
     // Each message of the project file, one a line, is a screen's.
     std::size_t inProject = 0;
-    for (const std::string &line : crlfLines(pm::test::readBytes(samples + "/Sample.pmr")))
+    for (const std::string &line : crlfLines(pm::test::readBytes(sampleFolder() + "/Sample.pmr")))
         inProject += line.rfind("<IDS_", 0) == 0 ? 1 : 0;
     ASSERT_GT(inProject, 0u);
 
@@ -1251,14 +1250,8 @@ TEST_F(EndToEnd, EveryScreenOfTheSetupCarriesItsTextsInBothLanguages)
 // mode, with its "On Progress" event.
 TEST_F(EndToEnd, TheSamplesSetupFindsItsImagesAndShowsProgressWhileInstalling)
 {
-    const std::string samples = std::string(PELLMOOR_SOURCE_DIR) + "/samples";
-    fs::create_directories(dir.file("samples"));
-    fs::copy(samples + "/Sample.pmr", dir.file("samples/Sample.pmr"));
-    fs::copy(samples + "/files", dir.file("samples/files"), fs::copy_options::recursive);
-    pm::test::writeBytes(dir.file("constants.ini"),
-                         "[Constants]\r\n#OUTPUTDIR#=" + dir.file("out") + "\r\n");
-    const RunOutput r = run({dir.file("samples/Sample.pmr"), "/BUILD", "/STDOUT",
-                             "/CONST:" + dir.file("constants.ini")});
+    copySample("samples");
+    const RunOutput r = buildSampleInto(dir.file("out"));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     const pm::test::SetupContents setup = pm::test::readSetup(dir.file("out/setup.exe"));
     ASSERT_TRUE(setup.ok) << setup.error;
@@ -1290,10 +1283,7 @@ TEST_F(EndToEnd, TheSamplesSetupFindsItsImagesAndShowsProgressWhileInstalling)
 // and the summary finds the setup to give its size.
 TEST_F(EndToEnd, TheSummaryNamesTheOutputInHostFormWithItsSize)
 {
-    const std::string samples = std::string(PELLMOOR_SOURCE_DIR) + "/samples";
-    fs::create_directories(dir.file("samples"));
-    fs::copy(samples + "/Sample.pmr", dir.file("samples/Sample.pmr"));
-    fs::copy(samples + "/files", dir.file("samples/files"), fs::copy_options::recursive);
+    copySample("samples");
     const RunOutput r = run({dir.file("samples/Sample.pmr"), "/BUILD", "/STDOUT"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     const std::string setup = dir.file("samples/Output/setup.exe");
