@@ -1,10 +1,9 @@
 #include "desktop/common/interaction/InternetOptions.h"
 
 #include "desktop/common/interaction/QtText.h"
+#include "platform/ChildProcess.h"
 
 #include <QAbstractButton>
-#include <QProcess>
-#include <QStringList>
 
 #include <cstdlib>
 
@@ -21,11 +20,13 @@ int ShowInternetOptions(QWidget *)
     const std::optional<NetworkSettingsTool> tool = desktopNetworkSettingsTool();
     if (!tool)
         return 0;
-    QStringList arguments;
-    for (const std::string &argument : tool->arguments)
-        arguments.append(toQString(argument));
-    // The tool runs on its own, with an argument vector (no shell).
-    return QProcess::startDetached(toQString(tool->program), arguments) ? 1 : 0;
+    // The tool runs on its own, with an argument vector (no shell), the
+    // signals' default actions and none of the designer's descriptors.
+    ChildProcess settings;
+    if (settings.start(tool->program, tool->arguments, {}, ChildProcess::Output::Discarded) != 0)
+        return 0;
+    settings.detach();
+    return 1;
 }
 
 void setUpInternetOptionsButton(QAbstractButton &button)

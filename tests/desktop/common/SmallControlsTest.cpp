@@ -16,6 +16,10 @@
 #include "desktop/common/dialogs/CPMR7IntroDlg.h"
 #include "desktop/common/interaction/InternetOptions.h"
 
+#include <thread>
+#include <filesystem>
+#include <chrono>
+#include <csignal>
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QLabel>
@@ -271,12 +275,28 @@ TEST(InternetOptions, TheButtonIsEnabledOnlyWhenTheDesktopHasANetworkSettingsToo
         EXPECT_NE(button.toolTip().indexOf(QStringLiteral("No network settings program")), -1);
         EXPECT_EQ(pm::ShowInternetOptions(nullptr), 0);
     }
+    // The tool tells which signals it ignores: none the designer ignores for
+    // itself (a write past the file-size limit) reaches it.
     const std::string tool = dir.file("nm-connection-editor");
-    pm::test::writeBytes(tool, "#!/bin/sh\nexit 0\n");
+    const std::string told = dir.file("told");
+    pm::test::writeBytes(tool, "#!/bin/sh\n/bin/grep SigIgn /proc/$$/status > '" + told +
+                                   ".part' && /bin/mv '" + told + ".part' '" + told + "'\n");
     ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
     const pm::test::ScopedEnv path("PATH", dir.path());
     QPushButton button(QStringLiteral("Internet Options..."));
     pm::setUpInternetOptionsButton(button);
     EXPECT_TRUE(button.isEnabled());
     EXPECT_NE(button.toolTip().indexOf(QStringLiteral("Network Connections")), -1);
+
+    struct sigaction ignored{}, before{};
+    ignored.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignored, &before);
+    EXPECT_EQ(pm::ShowInternetOptions(nullptr), 1);
+    ::sigaction(SIGXFSZ, &before, nullptr);
+    for (int waited = 0; waited < 200 && !std::filesystem::exists(told); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string line = pm::test::readBytes(told);
+    ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+    const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+    EXPECT_EQ(mask & (1ULL << (SIGXFSZ - 1)), 0u) << line;
 }
