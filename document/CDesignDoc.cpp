@@ -333,7 +333,6 @@ pm::Status CDesignDoc::OnSaveDocument(const pm::HostPath &path, bool overwriteCh
     const pm::Status saved = SaveProjectFile(
         path, true, pm::SaveOptions{.ownerWritable = true, .written = &written});
     if (saved.ok()) {
-        m_savedPath = path;
         m_savedStamp = written;
         if (path == m_project.path())
             m_project.setFileStamp(written);
@@ -377,7 +376,7 @@ pm::Status CDesignDoc::DoSave(const pm::HostPath &path, bool replace, bool overw
         return saved;
     if (replace) {
         SetPathName(path);
-        m_project.setFileStamp(m_savedPath == path ? m_savedStamp : pm::fileStampOf(path));
+        m_project.setFileStamp(m_savedStamp);
     }
     return {};
 }

@@ -300,8 +300,7 @@ private:
     pm::DesignWorkspace m_workspace;
     pm::DocumentSubscription m_clearing;
     std::vector<pm::DesignWorkspace::StartupNotice> m_notices;
-    // The file the last OnSaveDocument wrote and what it was then.
-    pm::HostPath m_savedPath;
+    // What the file the last OnSaveDocument wrote was then.
     pm::FileStamp m_savedStamp;
     // What the document gives the screens and every new build configuration,
     // installed for the document's whole life (last: made after everything

@@ -30,6 +30,11 @@ std::string errorText(int errorNumber)
     return message;
 }
 
+bool ownedByUserOrRoot(unsigned owner)
+{
+    return owner == ::geteuid() || owner == 0;
+}
+
 bool isFolder(const std::string &nativePath)
 {
     struct stat info {};

@@ -21,6 +21,10 @@ std::string toNativePath(std::string_view hostPath);
 // The C library's text for an error number, first line only.
 std::string errorText(int errorNumber);
 
+// Whether a file of `owner` is one only this user and root can change:
+// theirs to trust, where another user's could be swapped or redirected.
+bool ownedByUserOrRoot(unsigned owner);
+
 // True when the native path names a folder (or a link to one).
 bool isFolder(const std::string &nativePath);
 

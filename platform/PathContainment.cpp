@@ -14,9 +14,6 @@ namespace pm {
 
 namespace {
 
-// Linux gives up after 40 links in one lookup; so do we.
-constexpr int maxLinks = 40;
-
 void splitInto(std::string_view path, std::deque<std::string> &parts, bool atFront)
 {
     std::vector<std::string> pieces;
@@ -51,6 +48,12 @@ std::string joinParts(const std::vector<std::string> &parts)
 
 Status resolveHostPathLinks(std::string_view path, std::string &resolved)
 {
+    return walkHostPath(path, resolved, false, {});
+}
+
+Status walkHostPath(std::string_view path, std::string &resolved, bool mustExist,
+                    const PathStepVisitor &visit)
+{
     if (path.empty())
         return Status::failure("The path is empty.", EINVAL);
 
@@ -80,13 +83,18 @@ Status resolveHostPathLinks(std::string_view path, std::string &resolved)
         struct stat info {};
         if (::lstat(candidate.c_str(), &info) != 0) {
             // What does not exist yet is taken as it stands.
-            if (errno == ENOENT || errno == ENOTDIR)
+            if (!mustExist && (errno == ENOENT || errno == ENOTDIR))
                 continue;
-            return Status::failure(candidate + ": " + errorText(errno), errno);
+            const int error = errno;
+            return Status::failure(candidate + ": " + errorText(error), error);
+        }
+        if (visit && !visit(candidate, info)) {
+            resolved = candidate;
+            return Status::success();
         }
         if (!S_ISLNK(info.st_mode))
             continue;
-        if (++links > maxLinks)
+        if (++links > kMostLinksFollowed)
             return Status::failure(candidate + ": " + errorText(ELOOP), ELOOP);
         std::string target(PATH_MAX, '\0');
         const ssize_t length = ::readlink(candidate.c_str(), target.data(), target.size());

@@ -2,8 +2,10 @@
 
 #include "platform/Status.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace pm {
 
@@ -13,6 +15,21 @@ namespace pm {
 // target), and what does not exist yet is folded lexically, ".." included.
 // Fails on a loop of links or a component that cannot be examined.
 Status resolveHostPathLinks(std::string_view path, std::string &resolved);
+
+// The most symbolic links one path passes through, as Linux allows.
+constexpr int kMostLinksFollowed = 40;
+
+// Called on each name of a path that the walk finds (a link before it is
+// followed), with the path up to it and what stands there (lstat); false
+// ends the walk at that name.
+using PathStepVisitor = std::function<bool(const std::string &path, const struct stat &info)>;
+
+// The walk resolveHostPathLinks makes, showing each name it finds to
+// `visit`. With `mustExist`, a name that is not there ends it with the
+// system's error number as the status's code. On success `resolved` is
+// where the walk ended.
+Status walkHostPath(std::string_view path, std::string &resolved, bool mustExist,
+                    const PathStepVisitor &visit);
 
 // The one answer to "does this path stay inside that folder": true when `path`,
 // taken relative to `folder` unless it is absolute, lies below `folder` once both

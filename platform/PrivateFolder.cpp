@@ -1,10 +1,10 @@
 #include "platform/PrivateFolder.h"
 
 #include "platform/HostFile.h"
+#include "platform/PathContainment.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <deque>
 #include <dirent.h>
@@ -136,9 +136,6 @@ int removeContents(int fd)
     return firstError;
 }
 
-// The longest chain of links a path may pass through, as the system's own.
-constexpr int kMostLinks = 40;
-
 std::string userName(uid_t uid)
 {
     struct passwd entry{};
@@ -159,16 +156,11 @@ std::string groupName(gid_t gid)
     return "gid " + std::to_string(gid);
 }
 
-bool trustedOwner(uid_t owner)
-{
-    return owner == ::geteuid() || owner == 0;
-}
-
 // Why another user could rename what the folder at `path` holds, and put
 // something of their own in its place: "" when only this user and root can.
 std::string whyShared(const std::string &path, const struct stat &info)
 {
-    if (!trustedOwner(info.st_uid))
+    if (!ownedByUserOrRoot(info.st_uid))
         return path + " belongs to another user (" + userName(info.st_uid) + ")";
     // In a sticky folder only an entry's owner renames it.
     if ((info.st_mode & S_ISVTX) != 0)
@@ -258,73 +250,40 @@ void makeOwnFolderLevels(const std::string &path)
 FolderChain examineFolderChain(std::string_view folder)
 {
     FolderChain chain;
-    std::string path(folder);
-    if (path.empty()) {
+    if (folder.empty()) {
         chain.error = ENOENT;
         return chain;
     }
-    if (path.front() != '/') {
-        std::vector<char> cwd(PATH_MAX);
-        if (::getcwd(cwd.data(), cwd.size()) == nullptr) {
-            chain.error = errno;
-            return chain;
-        }
-        path = std::string(cwd.data()) + "/" + path;
-    }
-    // Walked as the system resolves the path, from the root down: each folder
-    // is looked at before anything in it is trusted, so a link is followed
-    // only from a folder no one else can change.
-    std::string resolved = "/";
-    struct stat info{};
-    if (::lstat(resolved.c_str(), &info) != 0) {
+    // Looked at as the system resolves the path, from the root down: each
+    // folder before anything in it is trusted, so a link is followed only
+    // from a folder no one else can change.
+    struct stat last{};
+    if (::lstat("/", &last) != 0) {
         chain.error = errno;
         return chain;
     }
-    chain.shared = whyShared(resolved, info);
-    std::deque<std::string> pending = pathParts(path);
-    int links = 0;
-    while (chain.shared.empty() && !pending.empty()) {
-        const std::string part = std::move(pending.front());
-        pending.pop_front();
-        if (part == ".")
-            continue;
-        if (part == "..") {
-            const std::size_t slash = resolved.rfind('/');
-            resolved = slash == 0 ? "/" : resolved.substr(0, slash);
-            continue;
-        }
-        const std::string next = withPart(resolved, part);
-        if (::lstat(next.c_str(), &info) != 0) {
-            chain.error = errno;
-            return chain;
-        }
-        if (S_ISLNK(info.st_mode)) {
-            if (!trustedOwner(info.st_uid)) {
-                chain.shared = next + " is a link that belongs to another user (" +
-                               userName(info.st_uid) + ")";
-                break;
+    chain.resolved = "/";
+    chain.shared = whyShared(chain.resolved, last);
+    if (!chain.shared.empty())
+        return chain;
+    const Status walked = walkHostPath(
+        folder, chain.resolved, true, [&](const std::string &path, const struct stat &info) {
+            if (S_ISLNK(info.st_mode)) {
+                if (!ownedByUserOrRoot(info.st_uid))
+                    chain.shared = path + " is a link that belongs to another user (" +
+                                   userName(info.st_uid) + ")";
+                return chain.shared.empty();
             }
-            std::vector<char> target(PATH_MAX + 1);
-            const ssize_t length = ::readlink(next.c_str(), target.data(), target.size() - 1);
-            if (length < 0 || ++links > kMostLinks) {
-                chain.error = length < 0 ? errno : ELOOP;
-                return chain;
-            }
-            const std::string_view to(target.data(), static_cast<std::size_t>(length));
-            std::deque<std::string> parts = pathParts(to);
-            pending.insert(pending.begin(), parts.begin(), parts.end());
-            if (!to.empty() && to.front() == '/')
-                resolved = "/";
-            continue;
-        }
-        if (!S_ISDIR(info.st_mode)) {
-            chain.error = ENOTDIR;
-            return chain;
-        }
-        resolved = next;
-        chain.shared = whyShared(resolved, info);
-    }
-    chain.resolved = resolved;
+            last = info;
+            // A file on the way ends the walk at the next name (ENOTDIR).
+            if (S_ISDIR(info.st_mode))
+                chain.shared = whyShared(path, info);
+            return chain.shared.empty();
+        });
+    if (!walked.ok())
+        chain.error = walked.code();
+    else if (chain.shared.empty() && !S_ISDIR(last.st_mode))
+        chain.error = ENOTDIR;
     return chain;
 }
 

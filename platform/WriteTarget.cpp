@@ -1,6 +1,7 @@
 #include "platform/WriteTarget.h"
 
 #include "platform/HostFile.h"
+#include "platform/PathContainment.h"
 
 #include <cerrno>
 #include <climits>
@@ -11,14 +12,6 @@
 namespace pm {
 
 namespace {
-
-// The most links one write follows, as the system's own path lookup does.
-constexpr int kMaxLinks = 40;
-
-bool ownedByUserOrRoot(uid_t owner)
-{
-    return owner == ::geteuid() || owner == 0;
-}
 
 // "/a/b" gives "/a" and "b", "/b" gives "/" and "b", a bare "b" gives "" and
 // "b", and "/a/" gives "/a" and "".
@@ -146,7 +139,7 @@ Status WriteTarget::locate(const HostPath &path, LinkRule rule)
     std::string current = path.native();
     if (current.empty())
         return systemFailure(ENOENT);
-    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    for (int hops = 0; hops <= kMostLinksFollowed; ++hops) {
         splitPath(current, m_folderPath, m_name);
         if (m_name.empty() || m_name == "." || m_name == "..")
             return systemFailure(EISDIR);

@@ -506,11 +506,10 @@ int ArchiveCompressor::MeasureStoredEntry(std::size_t n, CSetupFileData &entry)
     if (code == LzmaNoError && size != entry.m_Size) {
         code = LzmaInputEndError;
         reason = sizeChangedText(entry.m_Size, size);
-    } else if (code == LzmaNoError && writtenSince(entry.m_WriteStamp, written)) {
+    } else if (code == LzmaNoError && writtenSince(entry.m_WriteStamp, written, reason)) {
         // Nor, at its size, is a file written since: the setup records the
         // time of the one the build measured.
         code = LzmaReadError;
-        reason = writeTimeChangedText(*entry.m_WriteStamp, written);
     }
     if (code != LzmaNoError) {
         m_LastErrorText = LzmaCodecErrorText(code);

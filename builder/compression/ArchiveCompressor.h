@@ -70,7 +70,7 @@ public:
         std::uint32_t crc = 0;
         // An author's file stored as it is, with the write stamp the build
         // measured: the bytes read for the setup must be read under it.
-        std::optional<std::int64_t> writeStamp;
+        std::optional<std::int64_t> writeStamp{};
     };
     // Where the data of archive entry `n` lies, in order, after
     // CompressFiles: the ranges of its stream in the encoders' scratch files,

@@ -150,10 +150,10 @@ public:
     {
         return m_Executable.WriteOutput(outputFolder, fileName, segmentSize);
     }
-    // Holds `path` instead of the setup's part: the file a tool is about to
-    // put in its place (signing writes a new file). False when it cannot be
-    // locked.
-    bool HoldOutput(const std::string &path) { return m_Executable.HoldOutput(path); }
+    // Holds `path` beside or instead of the setup's part: the file a signing
+    // tool is about to put in its place, or has put there ("" when held, else
+    // why not).
+    std::string HoldOutput(const std::string &path) { return m_Executable.HoldOutput(path); }
     // This writer's tag in the names of its parts.
     const std::string &GetPartTag() const { return m_Executable.GetPartTag(); }
     int AppendFileToArchive(const std::string &path)
@@ -198,11 +198,6 @@ public:
     std::string WhyNotHeldAt(const std::string &path) const
     {
         return m_Executable.WhyNotHeldAt(path);
-    }
-    // Holds the file a signing tool left at the setup's part ("" when held).
-    std::string HoldSignedSetup(const std::string &path)
-    {
-        return m_Executable.HoldSignedSetup(path);
     }
     // Renames every written file into place, the setup last, then deletes the
     // old segments this build did not write. 0 or 3020.

@@ -339,11 +339,10 @@ int CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder, EncoderScra
         // measured: a file of another size is not the file they describe.
         code = LzmaInputEndError;
         reason = sizeChangedText(f.size, static_cast<std::uint64_t>(st.st_size));
-    } else if (writtenSince(f.writeStamp, FileWriteStamp(st))) {
+    } else if (writtenSince(f.writeStamp, FileWriteStamp(st), reason)) {
         // Nor is a file written since, at its size: the records carry the
         // time it was measured with.
         code = LzmaReadError;
-        reason = writeTimeChangedText(*f.writeStamp, FileWriteStamp(st));
     } else if (out.fd < 0) {
         TimelineScope opening(lane, BuildTimeline::Writing);
         out.fd = pm::createPrivateFile(out.path);
@@ -388,10 +387,8 @@ int CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder, EncoderScra
             reason = sizeChangedText(f.size, static_cast<std::uint64_t>(st.st_size));
         // Or it was written at its size while it was read.
         if (code == LzmaNoError && ::fstat(input, &st) == 0 &&
-            writtenSince(f.writeStamp, FileWriteStamp(st))) {
+            writtenSince(f.writeStamp, FileWriteStamp(st), reason))
             code = LzmaReadError;
-            reason = writeTimeChangedText(*f.writeStamp, FileWriteStamp(st));
-        }
     }
     if (code == LzmaWriteError)
         scratchFailed(code, writeError != 0 ? writeError : EIO);

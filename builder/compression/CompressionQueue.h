@@ -52,7 +52,7 @@ public:
     {
         std::string path;
         std::uint64_t size = 0;
-        std::optional<std::int64_t> writeStamp;
+        std::optional<std::int64_t> writeStamp{};
     };
 
     struct Result

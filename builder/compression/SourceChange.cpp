@@ -52,4 +52,13 @@ std::string writeTimeChangedText(std::int64_t was, std::int64_t now)
            ", now " + stampText(now);
 }
 
+bool writtenSince(const std::optional<std::int64_t> &measured, std::int64_t now,
+                  std::string &reason)
+{
+    if (!measured.has_value() || *measured == now)
+        return false;
+    reason = writeTimeChangedText(*measured, now);
+    return true;
+}
+
 } // namespace pm

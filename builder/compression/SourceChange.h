@@ -19,10 +19,9 @@ std::string contentsChangedText(std::uint32_t was, std::uint32_t now);
 // 10:00:00.000000000 UTC, now 2024-05-01 10:00:07.250000000 UTC" (FileWriteStamp
 // values: the time the setup records is the one the build measured)
 std::string writeTimeChangedText(std::int64_t was, std::int64_t now);
-// True when a file's write stamp `now` is not the `measured` one, when one was.
-inline bool writtenSince(const std::optional<std::int64_t> &measured, std::int64_t now)
-{
-    return measured.has_value() && *measured != now;
-}
+// True when a file's write stamp `now` is not the `measured` one, when one
+// was; `reason` then says so (writeTimeChangedText).
+bool writtenSince(const std::optional<std::int64_t> &measured, std::int64_t now,
+                  std::string &reason);
 
 } // namespace pm

@@ -683,32 +683,40 @@ int SetupExecutableWriter::OpenOutputPart(const std::string &path, int &fd)
     return 0;
 }
 
-bool SetupExecutableWriter::HoldOutput(const std::string &path)
+std::string SetupExecutableWriter::HoldOutput(const std::string &path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return false;
-    // A file this build holds already (a tool that signs in place).
+        return errno == ELOOP ? "a link is at its name" : pm::errorText(errno);
+    // Only a file of this user's own: a tool run as this user made it.
     struct stat now{};
-    if (::fstat(fd, &now) != 0) {
+    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || now.st_uid != ::geteuid()) {
         ::close(fd);
-        return false;
+        return "another file is at its name";
     }
-    for (const int lock : m_OutputLocks) {
-        struct stat held{};
-        if (::fstat(lock, &held) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino) {
-            ::close(fd);
-            return true;
-        }
+    // A file this build holds already (a tool that signs in place).
+    if (Holds(now)) {
+        ::close(fd);
+        return {};
     }
     if (!lockHeld(fd)) {
+        const std::string why = pm::errorText(errno);
         ::close(fd);
-        return false;
+        return why;
     }
     // The file it replaces stays held too: the part's name is never free of
     // this build's lock until the build lets it go.
     m_OutputLocks.push_back(fd);
-    return true;
+    return {};
+}
+
+bool SetupExecutableWriter::Holds(const struct stat &file) const
+{
+    return std::any_of(m_OutputLocks.begin(), m_OutputLocks.end(), [&file](int lock) {
+        struct stat held{};
+        return ::fstat(lock, &held) == 0 && held.st_dev == file.st_dev &&
+               held.st_ino == file.st_ino;
+    });
 }
 
 void SetupExecutableWriter::ReleaseOutput()
@@ -974,11 +982,10 @@ int SetupExecutableWriter::PlaceItem(const std::vector<ArchiveCompressor::DataRa
             result = ReadSourceCode;
         }
         struct stat after{};
+        std::string reason;
         if (result == 0 && !range.scratch && range.writeStamp &&
             ::fstat(inputs[r], &after) == 0 &&
-            writtenSince(range.writeStamp, pm::FileWriteStamp(after))) {
-            const std::string reason =
-                writeTimeChangedText(*range.writeStamp, pm::FileWriteStamp(after));
+            writtenSince(range.writeStamp, pm::FileWriteStamp(after), reason)) {
             m_Inputs.reporter->Error(
                 "Failed to read compressed file: " + range.path + " (" + reason + ")",
                 ReadSourceCode);
@@ -1122,38 +1129,7 @@ std::string SetupExecutableWriter::WhyNotHeldAt(const std::string &path) const
         return pm::errorText(errno);
     if (S_ISLNK(named.st_mode))
         return "a link is at its name";
-    for (const int lock : m_OutputLocks) {
-        struct stat held{};
-        if (::fstat(lock, &held) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino)
-            return {};
-    }
-    return "another file is at its name";
-}
-
-std::string SetupExecutableWriter::HoldSignedSetup(const std::string &path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ELOOP ? "a link is at its name" : pm::errorText(errno);
-    struct stat info{};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        ::close(fd);
-        return "another file is at its name";
-    }
-    // A tool that signs into a new file under the same name made it as
-    // this user; it is the setup from now on.
-    if (WhyNotHeldAt(path).empty()) {
-        ::close(fd);
-        return {};
-    }
-    if (!lockHeld(fd)) {
-        const std::string why = pm::errorText(errno);
-        ::close(fd);
-        return why;
-    }
-    m_OutputLocks.push_back(fd);
-    return {};
+    return Holds(named) ? std::string() : "another file is at its name";
 }
 
 int SetupExecutableWriter::CommitOutput()

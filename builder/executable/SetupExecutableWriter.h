@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 class CBuildConfig;
@@ -74,10 +75,10 @@ public:
     // parts no running build holds (of killed builds) are deleted.
     int WriteOutput(const std::string &outputFolder, const std::string &fileName,
                     std::uint64_t segmentSize);
-    // Holds `path` instead of the setup's part: the file a tool is about to
-    // put in its place (signing writes a new file). False when it cannot be
-    // locked.
-    bool HoldOutput(const std::string &path);
+    // Holds `path` beside or instead of the setup's part: the file a signing
+    // tool is about to put in its place, or has put there. Only a regular file
+    // of this user's, never through a link. "" when it is held, else why not.
+    std::string HoldOutput(const std::string &path);
     // This writer's tag in the names of its parts.
     const std::string &GetPartTag() const { return m_PartTag; }
     int AppendFileToArchive(const std::string &path);
@@ -102,10 +103,6 @@ public:
     // wrote, or the file a tool put in its place): a link or another file is
     // there, or the system's reason; "" when it is.
     std::string WhyNotHeldAt(const std::string &path) const;
-    // Holds the file a signing tool left at the setup's part `path` when the
-    // tool made a new one: a regular file of this user's, never through a
-    // link. "" when it is held, else why not.
-    std::string HoldSignedSetup(const std::string &path);
     // Renames every written file into place, the setup last (its locked part
     // shows the build running until then), then deletes the old segments
     // this build did not write. 0 or 3020, also when the setup's part is no
@@ -121,6 +118,8 @@ public:
     static std::string SegmentBaseName(const std::string &fileName);
 
 private:
+    // Whether `file` is one of the files this writer holds locked.
+    bool Holds(const struct stat &file) const;
     bool PumpAndPoll(int &result);
     int HeaderStep(int code, const std::string &text);
     // HeaderStep, with why the last append or header file failed in

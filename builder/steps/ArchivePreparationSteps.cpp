@@ -175,12 +175,10 @@ int CalculateExternalFileCRCs(BuildContext &context, BuildReporter &reporter)
             // The setup records the time of the file it measured beside
             // this CRC: a file written since at its size is not that file.
             const bool rewritten = code == LzmaNoError && size == entry->m_Size &&
-                                   writtenSince(entry->m_WriteStamp, written);
+                                   writtenSince(entry->m_WriteStamp, written, reason);
             if (code == LzmaNoError && size != entry->m_Size)
                 reason = pm::sizeChangedText(entry->m_Size, size);
-            else if (rewritten)
-                reason = pm::writeTimeChangedText(*entry->m_WriteStamp, written);
-            else if (code == LzmaNoError)
+            else if (code == LzmaNoError && !rewritten)
                 entry->m_CRC = crc;
             if (code != LzmaNoError || size != entry->m_Size || rewritten) {
                 reporter.Error("Could not read file: " + entry->m_FullName +

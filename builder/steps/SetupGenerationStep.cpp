@@ -271,7 +271,7 @@ int SignSetup(BuildContext &context, BuildReporter &reporter)
         return result;
     // A tool that signs into a new file of its own under the setup's name
     // leaves that file as the setup.
-    if (const std::string why = writer->HoldSignedSetup(path); !why.empty())
+    if (const std::string why = writer->HoldOutput(path); !why.empty())
         return notTheSetup(why);
     return 0;
 }
