@@ -558,8 +558,9 @@ TEST(ArchiveWriter, ASourceRewrittenWithItsOwnSizeSinceItWasVerifiedEndsTheStepW
         p.writer.SetLzma2BlockBytes(32768);
         const std::string path = p.list[0]->m_FullName;
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), measured, 0), 0);
-        if (row.verified)
+        if (row.verified) {
             ASSERT_TRUE(p.list[0]->ReadFileFacts(path, false));
+        }
         pm::test::writeBytes(path, after);
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), rewritten, 0), 0);
         const int result = p.writer.CompressFiles(CCompressionType(row.type, 16, 32, 2));

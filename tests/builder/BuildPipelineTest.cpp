@@ -1679,8 +1679,30 @@ public:
                            std::to_string(entry->m_Size));
         return rows;
     }
+    // The files of describe's rows (what stands before their first " | ").
+    static std::vector<std::string> files(const std::vector<std::string> &rows)
+    {
+        std::vector<std::string> found;
+        for (const std::string &row : rows)
+            found.push_back(row.substr(0, row.find(" | ")));
+        return found;
+    }
     std::vector<std::string> archive, external;
 };
+
+// A folder reference of `folder` with `masks`, its sub-folders too, installed
+// into the application's folder.
+std::unique_ptr<CSetupFileData> folderReference(const std::string &folder,
+                                                const std::string &masks)
+{
+    auto reference = std::make_unique<CSetupFileData>();
+    reference->m_FldRef = 1;
+    reference->m_Source = folder;
+    reference->m_FileName = masks;
+    reference->m_Recurse = 1;
+    reference->m_Dest = "%AppFolder%";
+    return reference;
+}
 
 TEST_F(BuildPipeline, FolderReferencesBecomeOneEntryPerFoundFile)
 {
@@ -1749,20 +1771,11 @@ TEST_F(BuildPipeline, FolderReferencesTakeInEveryLinkToOneFolder)
     std::ofstream(data + "/real/f.txt") << "f";
     fs::create_directory_symlink("real", data + "/b");
     fs::create_directory_symlink("real", data + "/c");
-    auto reference = std::make_unique<CSetupFileData>();
-    reference->m_FldRef = 1;
-    reference->m_Source = data;
-    reference->m_FileName = "*.*";
-    reference->m_Recurse = 1;
-    reference->m_Dest = "%AppFolder%";
-    doc->m_Content.m_ArchiveFiles.push_back(std::move(reference));
+    doc->m_Content.m_ArchiveFiles.push_back(folderReference(data, "*.*"));
 
     FolderRefBuilder folders;
     ASSERT_EQ(pm::test::buildDocument(folders, *doc, &settings), 0);
-    std::vector<std::string> found;
-    for (const std::string &row : folders.archive)
-        found.push_back(row.substr(0, row.find(" | ")));
-    EXPECT_EQ(found, (std::vector<std::string>{data + "/b/f.txt", data + "/c/f.txt",
+    EXPECT_EQ(FolderRefBuilder::files(folders.archive), (std::vector<std::string>{data + "/b/f.txt", data + "/c/f.txt",
                                                data + "/real/f.txt"}));
 }
 
@@ -1799,13 +1812,8 @@ TEST_F(BuildPipeline, AFolderAReferenceCannotReadEndsTheBuild)
         SCOPED_TRACE(row.why);
         doc->m_Content.m_ArchiveFiles.clear();
         doc->m_Content.m_ExternalFiles.clear();
-        auto reference = std::make_unique<CSetupFileData>();
-        reference->m_FldRef = 1;
-        reference->m_Source = row.folder;
-        reference->m_FileName = row.matchMode == 0 ? "*.txt" : "*.none";
+        auto reference = folderReference(row.folder, row.matchMode == 0 ? "*.txt" : "*.none");
         reference->m_MatchMode = static_cast<std::uint8_t>(row.matchMode);
-        reference->m_Recurse = 1;
-        reference->m_Dest = "%AppFolder%";
         (row.external ? doc->m_Content.m_ExternalFiles : doc->m_Content.m_ArchiveFiles)
             .push_back(std::move(reference));
 
@@ -1838,20 +1846,11 @@ TEST_F(BuildPipeline, AReferencedLinkThatLeadsNowhereIsAWarning)
     fs::create_symlink("round2.txt", data + "/round1.txt");
     fs::create_symlink("round1.txt", data + "/round2.txt");
     fs::create_directory_symlink("nowhere", data + "/sub/folder");
-    auto reference = std::make_unique<CSetupFileData>();
-    reference->m_FldRef = 1;
-    reference->m_Source = data;
-    reference->m_FileName = "*.txt|*.*";
-    reference->m_Recurse = 1;
-    reference->m_Dest = "%AppFolder%";
-    doc->m_Content.m_ArchiveFiles.push_back(std::move(reference));
+    doc->m_Content.m_ArchiveFiles.push_back(folderReference(data, "*.txt|*.*"));
 
     FolderRefBuilder folders;
     ASSERT_EQ(pm::test::buildDocument(folders, *doc, &settings), 0);
-    std::vector<std::string> found;
-    for (const std::string &row : folders.archive)
-        found.push_back(row.substr(0, row.find(" | ")));
-    EXPECT_EQ(found, (std::vector<std::string>{data + "/sub/b.txt", data + "/a.txt"}));
+    EXPECT_EQ(FolderRefBuilder::files(folders.archive), (std::vector<std::string>{data + "/sub/b.txt", data + "/a.txt"}));
     const std::string nothing = pm::errorText(ENOENT);
     const std::string loop = pm::errorText(ELOOP);
     std::vector<std::string> skipped;
@@ -1908,13 +1907,7 @@ TEST_F(BuildPipeline, AReferencedFolderThatCanBeListedButNotEnteredEndsTheBuild)
         SCOPED_TRACE(row.why);
         const auto expand = [&] {
             CSetupFileDataList list;
-            auto reference = std::make_unique<CSetupFileData>();
-            reference->m_FldRef = 1;
-            reference->m_Source = row.folder;
-            reference->m_FileName = "*.txt";
-            reference->m_Recurse = 1;
-            reference->m_Dest = "%AppFolder%";
-            list.push_back(std::move(reference));
+            list.push_back(folderReference(row.folder, "*.txt"));
             pm::test::RecordingBuilder reporter;
             CBuildTimeFolderRefExpander expander;
             expander.SetUnreadFolderCode(row.external ? 2052 : 2051);
@@ -1960,12 +1953,7 @@ TEST_F(BuildPipeline, FolderReferencesLeaveOutTheBuildsOwnOutputFolder)
 
     FolderRefBuilder folders;
     ASSERT_EQ(pm::test::buildDocument(folders, *doc, &settings), 0);
-    const auto names = [](const std::vector<std::string> &rows) {
-        std::vector<std::string> found;
-        for (const std::string &row : rows)
-            found.push_back(row.substr(0, row.find(" | ")));
-        return found;
-    };
+    const auto names = FolderRefBuilder::files;
     const std::vector<std::string> expected{data + "/Outputs.txt", data + "/readme.txt"};
     EXPECT_EQ(names(folders.archive), expected);
     EXPECT_EQ(names(folders.external), expected);

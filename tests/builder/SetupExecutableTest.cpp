@@ -1845,7 +1845,7 @@ TEST_F(WholeBuild, RelativePathsStartAtTheProjectsFolderWhereverTheBuildIsStarte
     std::vector<std::string> packed;
     for (const pm::test::SetupDataItem &item : setup.items)
         packed.push_back(item.decoded);
-    for (const std::string &expected :
+    for (const char *expected :
          {"project readme", "project other", "project found", "project support"})
         EXPECT_NE(std::find(packed.begin(), packed.end(), expected), packed.end()) << expected;
     EXPECT_EQ(setup.headerFile("primer.txt"), "project primer");

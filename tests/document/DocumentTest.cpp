@@ -797,10 +797,8 @@ TEST(Document, AutosaveNeverWritesThroughALinkNorIntoAFolderOfAnotherUser)
         DocumentFixture f;
         auto doc = f.makeDocument();
         doc->OnNewDocument();
-        fs::create_directories(f.file("home"));
-        const std::string secret = f.file("home/secret.txt");
-        writeBytes(secret, "the author's secret");
-        pm::test::makeSharedFolder(f.file("shared"));
+        const std::string secret =
+            pm::test::makeSecretBesideSharedFolder(f.file("home"), f.file("shared"));
         ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(f.file("shared/project.pmr"))).ok());
         const std::string folder = f.file("shared/Autosave");
         const std::string next = folder + "/" + pm::autosaveFileName(f.m_clock);
@@ -831,7 +829,7 @@ TEST(Document, AutosaveNeverWritesThroughALinkNorIntoAFolderOfAnotherUser)
             GTEST_SKIP() << why;
 
         const pm::Status saved = doc->Autosave();
-        EXPECT_EQ(readBytes(secret), "the author's secret");
+        EXPECT_EQ(readBytes(secret), pm::test::kAuthorsSecret);
         EXPECT_EQ(std::distance(fs::directory_iterator(f.file("home")), fs::directory_iterator()),
                   1);
         if (row.written) {
@@ -866,10 +864,8 @@ TEST(Document, ASaveThroughALinkOfAnotherUserIsRefusedNamingIt)
     DocumentFixture f;
     auto doc = f.makeDocument();
     doc->OnNewDocument();
-    fs::create_directories(f.file("home"));
-    const std::string secret = f.file("home/secret.txt");
-    writeBytes(secret, "the author's secret");
-    pm::test::makeSharedFolder(f.file("shared"));
+    const std::string secret =
+        pm::test::makeSecretBesideSharedFolder(f.file("home"), f.file("shared"));
     const std::string planted = f.file("shared/project.pmr");
     std::string why;
     if (!pm::test::makeOthersLink(secret, planted, why))
@@ -878,7 +874,7 @@ TEST(Document, ASaveThroughALinkOfAnotherUserIsRefusedNamingIt)
     EXPECT_EQ(saved.code(), pm::ProjectFileNotSaved);
     EXPECT_EQ(saved.message(), "XML save to file failed: The link \"" + planted + "\" to \""
                                    + secret + "\" belongs to another user and is not followed.");
-    EXPECT_EQ(readBytes(secret), "the author's secret");
+    EXPECT_EQ(readBytes(secret), pm::test::kAuthorsSecret);
     EXPECT_EQ(doc->GetPathName(), "");
 
     const std::string own = f.file("shared/mine.pmr");

@@ -69,9 +69,7 @@ TEST(FileCopy, ReplacesTheTargetWithTheSourcesBytesModeAndTimes)
 TEST(FileCopy, ALinkAnotherUserPlantedAtTheTargetIsRefused)
 {
     TempDir dir;
-    fs::create_directories(dir.file("home"));
-    writeBytes(dir.file("home/secret.txt"), "the author's secret");
-    pm::test::makeSharedFolder(dir.file("shared"));
+    pm::test::makeSecretBesideSharedFolder(dir.file("home"), dir.file("shared"));
     std::string why;
     if (!pm::test::makeOthersLink(dir.file("home/secret.txt"), dir.file("shared/b.bin"), why))
         GTEST_SKIP() << why;
@@ -81,7 +79,7 @@ TEST(FileCopy, ALinkAnotherUserPlantedAtTheTargetIsRefused)
     EXPECT_EQ(copied.message(), "The link \"" + dir.file("shared/b.bin") + "\" to \""
                                     + dir.file("home/secret.txt")
                                     + "\" belongs to another user and is not followed");
-    EXPECT_EQ(readBytes(dir.file("home/secret.txt")), "the author's secret");
+    EXPECT_EQ(readBytes(dir.file("home/secret.txt")), pm::test::kAuthorsSecret);
     EXPECT_EQ(entriesIn(dir.file("home")), 1u);
 }
 

@@ -236,8 +236,9 @@ TEST_F(ReportTest, AProjectOpenedFromAnotherFolderShowsAndReportsItsOwnFiles)
         CSetupFileData &entry = *doc->m_Content.m_ArchiveFiles[i];
         SCOPED_TRACE(entry.m_FullName);
         EXPECT_TRUE(doc->ReadFileVersionInfo(entry));
-        if (entry.m_FldRef == 0)
+        if (entry.m_FldRef == 0) {
             EXPECT_EQ(entry.m_Size, sizes[i]);
+        }
     }
     // The screens' pictures and text files, as the preview reads them.
     pm::ScreenProjectServices &services = pm::screenProjectServices();

@@ -272,6 +272,15 @@ void makeSharedFolder(const std::string &path)
         throw std::runtime_error("cannot share " + path + ": " + std::strerror(errno));
 }
 
+std::string makeSecretBesideSharedFolder(const std::string &home, const std::string &shared)
+{
+    std::filesystem::create_directories(home);
+    const std::string secret = home + "/secret.txt";
+    writeBytes(secret, kAuthorsSecret);
+    makeSharedFolder(shared);
+    return secret;
+}
+
 const std::string &sandboxRoot()
 {
     static const std::string root = [] {

@@ -132,6 +132,11 @@ bool makeOthersLink(const std::string &target, const std::string &link, std::str
 // Makes a folder that every user may write in, with the sticky bit (mode
 // 1777), as the system's temporary folder is.
 void makeSharedFolder(const std::string &path);
+// What a test of another user's doing starts from: the author's folder
+// `home`, holding "secret.txt" with kAuthorsSecret, and `shared`, a folder
+// every user may write in (makeSharedFolder). The secret's path.
+inline constexpr const char *kAuthorsSecret = "the author's secret";
+std::string makeSecretBesideSharedFolder(const std::string &home, const std::string &shared);
 
 // The part of a path after its last "/" or "\\": the name a file entry of a
 // test's project gives the file the setup makes.

@@ -197,9 +197,7 @@ TEST(SaveFile, ALinkAnotherUserPlantedIsNeverWrittenThrough)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
         TempDir dir;
-        fs::create_directories(dir.file("home"));
-        pm::test::writeBytes(dir.file("home/secret.txt"), "the author's secret");
-        pm::test::makeSharedFolder(dir.file("shared"));
+        pm::test::makeSecretBesideSharedFolder(dir.file("home"), dir.file("shared"));
         std::string why;
         const std::string leadsTo = dir.file("home/") + row.leadsTo;
         if (!pm::test::makeOthersLink(leadsTo, dir.file("shared/") + row.refused, why))
@@ -213,7 +211,7 @@ TEST(SaveFile, ALinkAnotherUserPlantedIsNeverWrittenThrough)
         EXPECT_EQ(saved.message(), "The link \"" + dir.file("shared/") + row.refused + "\" to \""
                                        + leadsTo
                                        + "\" belongs to another user and is not followed");
-        EXPECT_EQ(pm::test::readBytes(dir.file("home/secret.txt")), "the author's secret");
+        EXPECT_EQ(pm::test::readBytes(dir.file("home/secret.txt")), pm::test::kAuthorsSecret);
         EXPECT_FALSE(fs::exists(dir.file("home/new.txt")));
         EXPECT_TRUE(fs::is_symlink(dir.file("shared/") + row.refused)) << "the link stays";
         EXPECT_EQ(entriesIn(dir.file("home")), 1u) << "no copy left beside the author's file";
@@ -243,9 +241,7 @@ TEST(SaveFile, AFileAtItsOwnNameReplacesALinkThereAndGoesOnlyIntoTheUsersFolder)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
         TempDir dir;
-        fs::create_directories(dir.file("home"));
-        pm::test::writeBytes(dir.file("home/secret.txt"), "the author's secret");
-        pm::test::makeSharedFolder(dir.file("shared"));
+        pm::test::makeSecretBesideSharedFolder(dir.file("home"), dir.file("shared"));
         const std::string folder = dir.file("shared/Autosave");
         const std::string copy = folder + "/autosave_2024-05-06_07-08-09.pmr";
         std::string why;
@@ -277,7 +273,7 @@ TEST(SaveFile, AFileAtItsOwnNameReplacesALinkThereAndGoesOnlyIntoTheUsersFolder)
         const pm::Status saved = pm::saveFileContents(
             host(copy), "<DocumentData/>", pm::SaveOptions{.links = pm::LinkRule::AtItsName});
         EXPECT_EQ(saved.code(), row.code) << saved.message();
-        EXPECT_EQ(pm::test::readBytes(dir.file("home/secret.txt")), "the author's secret");
+        EXPECT_EQ(pm::test::readBytes(dir.file("home/secret.txt")), pm::test::kAuthorsSecret);
         EXPECT_FALSE(fs::exists(dir.file("home/new.txt")));
         EXPECT_FALSE(fs::exists(dir.file("home/autosave_2024-05-06_07-08-09.pmr")));
         if (row.code == 0) {
