@@ -1,5 +1,6 @@
 #include "platform/PrivateFolder.h"
 
+#include "platform/HeldFolder.h"
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
 
@@ -66,74 +67,6 @@ bool entryNames(int fd, std::vector<std::string> &names)
     ::closedir(dir);
     std::sort(names.begin(), names.end());
     return true;
-}
-
-// Empties the folder open on `fd`, sub-folders and all, without following a
-// link and without recursion: each level is opened below the one before.
-// The first error number met, 0 when everything went.
-int removeContents(int fd)
-{
-    struct Level
-    {
-        DIR *dir;
-        std::string name; // in the level above
-    };
-    int firstError = 0;
-    const auto failed = [&firstError](int error) {
-        if (firstError == 0)
-            firstError = error;
-    };
-    std::vector<Level> levels;
-    const int top = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *topDir = top >= 0 ? ::fdopendir(top) : nullptr;
-    if (topDir == nullptr) {
-        failed(errno);
-        if (top >= 0)
-            ::close(top);
-        return firstError;
-    }
-    levels.push_back({topDir, {}});
-    while (!levels.empty()) {
-        DIR *dir = levels.back().dir;
-        const int dirFd = ::dirfd(dir);
-        errno = 0;
-        const dirent *entry = ::readdir(dir);
-        if (entry == nullptr) {
-            if (errno != 0)
-                failed(errno);
-            const std::string name = levels.back().name;
-            ::closedir(dir);
-            levels.pop_back();
-            if (!levels.empty() &&
-                ::unlinkat(::dirfd(levels.back().dir), name.c_str(), AT_REMOVEDIR) != 0)
-                failed(errno);
-            continue;
-        }
-        const std::string name = entry->d_name;
-        if (isDotEntry(name))
-            continue;
-        struct stat info{};
-        if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            failed(errno);
-            continue;
-        }
-        if (!S_ISDIR(info.st_mode)) {
-            if (::unlinkat(dirFd, name.c_str(), 0) != 0)
-                failed(errno);
-            continue;
-        }
-        const int child =
-            ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        DIR *childDir = child >= 0 ? ::fdopendir(child) : nullptr;
-        if (childDir == nullptr) {
-            failed(errno);
-            if (child >= 0)
-                ::close(child);
-            continue;
-        }
-        levels.push_back({childDir, name});
-    }
-    return firstError;
 }
 
 std::string userName(uid_t uid)
@@ -474,7 +407,7 @@ Status PrivateFolder::remove()
 {
     if (m_fd < 0)
         return Status::success();
-    int error = removeContents(m_fd);
+    int error = emptyFolder(m_fd);
     // The folder goes from its parent only while it is the one held here.
     const std::string path = m_path.native();
     const std::string name(m_path.fileName());

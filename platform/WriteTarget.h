@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HeldFolder.h"
 #include "platform/Paths.h"
 #include "platform/Status.h"
 
@@ -22,14 +23,11 @@ enum class LinkRule {
     AtItsName,
 };
 
-// Codes of a write refused under a LinkRule.
-constexpr int WriteLinkRefused = -20;
-constexpr int WriteFolderRefused = -21;
-
 // Where a write of a path lands under a LinkRule: the folder that holds the
-// file, held open, and the file's name in it. Whatever follows reaches the
-// file through that folder (openat, renameat), so that a folder renamed or a
-// link put in place meanwhile cannot send the bytes elsewhere.
+// file, walked from the path's first name and held open (HeldFolder), and
+// the file's name in it. Whatever follows reaches the file through that
+// folder (openat, renameat), so that a folder renamed or a link put in place
+// meanwhile cannot send the bytes elsewhere.
 class WriteTarget
 {
 public:
@@ -40,15 +38,20 @@ public:
     WriteTarget(const WriteTarget &) = delete;
     WriteTarget &operator=(const WriteTarget &) = delete;
 
-    // Finds where a write of `path` (native) lands. A link refused fails with
-    // WriteLinkRefused, a folder of another user with WriteFolderRefused, each
-    // naming the link or the folder; anything else with the system's error
-    // number and its text.
+    // Finds where a write of `path` (native) lands. A link another user owns
+    // anywhere on the way or at the name fails with WriteLinkRefused, a
+    // folder of another user for a file the program names with
+    // WriteFolderRefused, each naming the link or the folder; anything else
+    // with the system's error number and its text.
     [[nodiscard]] Status locate(const HostPath &path, LinkRule rule);
+    // As locate, for the file `name` of a folder held already.
+    [[nodiscard]] Status locateIn(const HeldFolder &folder, std::string_view name,
+                                  LinkRule rule);
 
     // The folder, open for the *at calls only (O_PATH); -1 before a
     // successful locate.
-    int folder() const { return m_folder; }
+    int folder() const { return m_folder.fd(); }
+    const HeldFolder &heldFolder() const { return m_folder; }
     const std::string &folderPath() const { return m_folderPath; }
     const std::string &name() const { return m_name; }
     // The file the write makes or replaces.
@@ -64,7 +67,11 @@ public:
     void close();
 
 private:
-    int m_folder = -1;
+    // Looks at the name in the folder held; `next` receives the path to
+    // look at next when an own link at the name is followed.
+    Status atName(LinkRule rule, std::string &next, bool &done);
+
+    HeldFolder m_folder;
     std::string m_folderPath;
     std::string m_name;
     std::string m_link;
@@ -72,16 +79,10 @@ private:
     struct stat m_existing {};
 };
 
-// The text of a link another user owns, refused: it names the link and where
-// it leads.
-std::string refusedLinkText(const std::string &link, const std::string &leadsTo);
-// The text of a folder another user owns, refused for a file the program
-// names itself.
-std::string foreignFolderText(const std::string &folder);
-
 // Whether the program may put files it names itself into `folder`: the
 // user's own folder, not reached through a link another user owns. The
-// failures are those of WriteTarget::locate under LinkRule::AtItsName.
+// failures are those of WriteTarget::locate under LinkRule::AtItsName. A
+// caller that goes on to use the folder holds it (holdOwnFolder) instead.
 [[nodiscard]] Status checkOwnFolder(const HostPath &folder);
 
 // Opens a file to append to as `rule` says, made with `newFileMode` (less the

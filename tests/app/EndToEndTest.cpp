@@ -357,9 +357,10 @@ protected:
             });
             if (reached())
                 return true;
+            // What ends the wait may have come after the look above.
             if ((build.finished() && build.outputClosed()) ||
                 std::chrono::steady_clock::now() >= deadline)
-                return false;
+                return reached();
             build.waitForActivity(50);
         }
     }

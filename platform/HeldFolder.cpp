@@ -1,0 +1,598 @@
+#include "platform/HeldFolder.h"
+
+#include "platform/HostFile.h"
+#include "platform/PathContainment.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <deque>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+namespace pm {
+
+namespace {
+
+constexpr int kPathFlags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+
+void splitNames(std::string_view path, std::deque<std::string> &parts, bool atFront)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
+        if (end > start)
+            pieces.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    parts.insert(atFront ? parts.begin() : parts.end(), pieces.begin(), pieces.end());
+}
+
+std::string pathWithName(const std::string &folder, std::string_view name)
+{
+    std::string path = folder;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
+Status failedAt(const std::string &what, int error)
+{
+    return Status::failure(what + ": " + errorText(error), error);
+}
+
+// Why what stands at `path` (`mode`) is no folder.
+Status notAFolder(const std::string &path, unsigned mode)
+{
+    return Status::failure(path + ": Not a folder: " +
+                               (S_ISREG(mode) ? std::string("a file") : fileKindText(mode)),
+                           ENOTDIR);
+}
+
+bool validName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+Status badName(std::string_view name)
+{
+    return Status::failure("\"" + std::string(name) + "\" is no name of a file", EINVAL);
+}
+
+} // namespace
+
+bool readOpenLink(int linkFd, std::string &text)
+{
+    std::string buffer(PATH_MAX, '\0');
+    const ssize_t got = ::readlinkat(linkFd, "", buffer.data(), buffer.size());
+    if (got < 0)
+        return false;
+    buffer.resize(static_cast<std::size_t>(got));
+    text = std::move(buffer);
+    return true;
+}
+
+std::string refusedLinkText(const std::string &link, const std::string &leadsTo)
+{
+    return "The link \"" + link + "\" to \"" + leadsTo +
+           "\" belongs to another user and is not followed";
+}
+
+std::string foreignFolderText(const std::string &folder)
+{
+    return "The folder \"" + folder + "\" belongs to another user: nothing is written there";
+}
+
+std::string ownFolderLinkText(const std::string &link, const std::string &leadsTo)
+{
+    return "\"" + link + "\" is a link to \"" + leadsTo +
+           "\", not a folder: it is not followed";
+}
+
+int emptyFolder(int fd)
+{
+    struct Level
+    {
+        DIR *dir;
+        std::string name; // in the level above
+    };
+    int firstError = 0;
+    const auto failed = [&firstError](int error) {
+        if (firstError == 0)
+            firstError = error;
+    };
+    std::vector<Level> levels;
+    const int top = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *topDir = top >= 0 ? ::fdopendir(top) : nullptr;
+    if (topDir == nullptr) {
+        failed(errno);
+        if (top >= 0)
+            ::close(top);
+        return firstError;
+    }
+    levels.push_back({topDir, {}});
+    while (!levels.empty()) {
+        DIR *dir = levels.back().dir;
+        const int dirFd = ::dirfd(dir);
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (entry == nullptr) {
+            if (errno != 0)
+                failed(errno);
+            const std::string name = levels.back().name;
+            ::closedir(dir);
+            levels.pop_back();
+            if (!levels.empty() &&
+                ::unlinkat(::dirfd(levels.back().dir), name.c_str(), AT_REMOVEDIR) != 0)
+                failed(errno);
+            continue;
+        }
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat info {};
+        if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            failed(errno);
+            continue;
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            if (::unlinkat(dirFd, name.c_str(), 0) != 0)
+                failed(errno);
+            continue;
+        }
+        const int child =
+            ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        DIR *childDir = child >= 0 ? ::fdopendir(child) : nullptr;
+        if (childDir == nullptr) {
+            failed(errno);
+            if (child >= 0)
+                ::close(child);
+            continue;
+        }
+        levels.push_back({childDir, name});
+    }
+    return firstError;
+}
+
+HeldFolder::~HeldFolder()
+{
+    close();
+}
+
+HeldFolder::HeldFolder(HeldFolder &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path))
+{
+}
+
+HeldFolder &HeldFolder::operator=(HeldFolder &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_path = std::move(other.m_path);
+    }
+    return *this;
+}
+
+void HeldFolder::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_path = HostPath();
+}
+
+Status HeldFolder::open(const HostPath &path, HeldFolder &held)
+{
+    return walk(path, false, 0, held);
+}
+
+Status HeldFolder::make(const HostPath &path, unsigned mode, HeldFolder &held)
+{
+    return walk(path, true, mode, held);
+}
+
+Status HeldFolder::walk(const HostPath &path, bool create, unsigned mode, HeldFolder &held)
+{
+    held.close();
+    if (path.empty())
+        return Status::failure("The path is empty.", ENOENT);
+    std::deque<std::string> pending;
+    if (!path.isAbsolute()) {
+        std::string cwd;
+        if (!currentFolder(cwd))
+            return failedAt(".", errno);
+        splitNames(cwd, pending, false);
+    }
+    splitNames(path.native(), pending, false);
+
+    // The folders walked so far, each opened below the one before; the
+    // first is the root.
+    struct Step
+    {
+        int fd;
+        std::string path;
+    };
+    std::vector<Step> steps;
+    const auto closeFrom = [&steps](std::size_t keep) {
+        while (steps.size() > keep) {
+            ::close(steps.back().fd);
+            steps.pop_back();
+        }
+    };
+    const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0)
+        return failedAt("/", errno);
+    steps.push_back({root, "/"});
+
+    int links = 0;
+    while (!pending.empty()) {
+        const std::string part = std::move(pending.front());
+        pending.pop_front();
+        if (part == ".")
+            continue;
+        if (part == "..") {
+            if (steps.size() > 1)
+                closeFrom(steps.size() - 1);
+            continue;
+        }
+        const int above = steps.back().fd;
+        const std::string here = pathWithName(steps.back().path, part);
+        int fd = ::openat(above, part.c_str(), kPathFlags);
+        if (fd < 0 && errno == ENOENT && create) {
+            if (::mkdirat(above, part.c_str(), static_cast<mode_t>(mode & 07777)) != 0 &&
+                errno != EEXIST) {
+                const int error = errno;
+                closeFrom(0);
+                return failedAt(here, error);
+            }
+            fd = ::openat(above, part.c_str(), kPathFlags);
+        }
+        if (fd < 0) {
+            const int error = errno;
+            closeFrom(0);
+            return failedAt(here, error);
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            const int error = errno;
+            ::close(fd);
+            closeFrom(0);
+            return failedAt(here, error);
+        }
+        if (S_ISDIR(info.st_mode)) {
+            steps.push_back({fd, here});
+            continue;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            ::close(fd);
+            closeFrom(0);
+            return notAFolder(here, info.st_mode);
+        }
+        // The owner and the text both come from the one link looked at.
+        std::string target;
+        const bool read = readOpenLink(fd, target);
+        const int error = errno;
+        ::close(fd);
+        if (!read) {
+            closeFrom(0);
+            return failedAt(here, error);
+        }
+        if (!ownedByUserOrRoot(info.st_uid)) {
+            closeFrom(0);
+            return Status::failure(refusedLinkText(here, target), WriteLinkRefused);
+        }
+        if (++links > kMostLinksFollowed || target.empty()) {
+            closeFrom(0);
+            return failedAt(here, target.empty() ? ENOENT : ELOOP);
+        }
+        if (target.front() == '/')
+            closeFrom(1);
+        splitNames(target, pending, true);
+    }
+    Step last = steps.back();
+    steps.pop_back();
+    closeFrom(0);
+    held.m_fd = last.fd;
+    held.m_path = HostPath::fromNative(last.path);
+    return Status::success();
+}
+
+Status HeldFolder::info(struct stat &info) const
+{
+    if (::fstat(m_fd, &info) != 0)
+        return failedAt(m_path.native(), errno);
+    return Status::success();
+}
+
+bool HeldFolder::isOwn() const
+{
+    struct stat about {};
+    return m_fd >= 0 && ::fstat(m_fd, &about) == 0 && about.st_uid == ::geteuid();
+}
+
+std::string HeldFolder::pathOf(std::string_view name) const
+{
+    return pathWithName(m_path.native(), name);
+}
+
+Status HeldFolder::child(std::string_view name, HeldFolder &held, bool create,
+                         unsigned mode) const
+{
+    held.close();
+    if (!validName(name))
+        return badName(name);
+    const std::string text(name);
+    int fd = ::openat(m_fd, text.c_str(), kPathFlags);
+    if (fd < 0 && errno == ENOENT && create) {
+        if (::mkdirat(m_fd, text.c_str(), static_cast<mode_t>(mode & 07777)) != 0 &&
+            errno != EEXIST)
+            return failedAt(pathOf(name), errno);
+        fd = ::openat(m_fd, text.c_str(), kPathFlags);
+    }
+    if (fd < 0)
+        return failedAt(pathOf(name), errno);
+    struct stat about {};
+    if (::fstat(fd, &about) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return failedAt(pathOf(name), error);
+    }
+    if (S_ISLNK(about.st_mode)) {
+        std::string target;
+        (void)readOpenLink(fd, target);
+        ::close(fd);
+        return Status::failure(ownFolderLinkText(pathOf(name), target), OwnFolderIsLink);
+    }
+    if (!S_ISDIR(about.st_mode)) {
+        ::close(fd);
+        return notAFolder(pathOf(name), about.st_mode);
+    }
+    held.m_fd = fd;
+    held.m_path = HostPath::fromNative(pathOf(name));
+    return Status::success();
+}
+
+Status HeldFolder::openFile(std::string_view name, int flags, unsigned mode, int &fd) const
+{
+    fd = -1;
+    if (!validName(name))
+        return badName(name);
+    fd = ::openat(m_fd, std::string(name).c_str(), flags | O_NOFOLLOW | O_CLOEXEC,
+                  static_cast<mode_t>(mode & 07777));
+    if (fd < 0)
+        return failedAt(pathOf(name), errno);
+    return Status::success();
+}
+
+Status HeldFolder::stat(std::string_view name, struct stat &info) const
+{
+    if (!validName(name))
+        return badName(name);
+    if (::fstatat(m_fd, std::string(name).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return failedAt(pathOf(name), errno);
+    return Status::success();
+}
+
+Status HeldFolder::readLink(std::string_view name, std::string &text) const
+{
+    if (!validName(name))
+        return badName(name);
+    const int fd = ::openat(m_fd, std::string(name).c_str(), kPathFlags);
+    if (fd < 0)
+        return failedAt(pathOf(name), errno);
+    const bool read = readOpenLink(fd, text);
+    const int error = errno;
+    ::close(fd);
+    if (!read)
+        return failedAt(pathOf(name), error);
+    return Status::success();
+}
+
+Status HeldFolder::remove(std::string_view name) const
+{
+    if (!validName(name))
+        return badName(name);
+    if (::unlinkat(m_fd, std::string(name).c_str(), 0) != 0)
+        return failedAt(pathOf(name), errno);
+    return Status::success();
+}
+
+Status HeldFolder::removeFolder(std::string_view name) const
+{
+    if (!validName(name))
+        return badName(name);
+    if (::unlinkat(m_fd, std::string(name).c_str(), AT_REMOVEDIR) != 0)
+        return failedAt(pathOf(name), errno);
+    return Status::success();
+}
+
+Status HeldFolder::removeTree(std::string_view name) const
+{
+    if (!validName(name))
+        return badName(name);
+    const std::string text(name);
+    struct stat about {};
+    if (::fstatat(m_fd, text.c_str(), &about, AT_SYMLINK_NOFOLLOW) != 0)
+        return failedAt(pathOf(name), errno);
+    if (!S_ISDIR(about.st_mode))
+        return remove(name);
+    const int fd = ::openat(m_fd, text.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return failedAt(pathOf(name), errno);
+    int error = emptyFolder(fd);
+    ::close(fd);
+    if (::unlinkat(m_fd, text.c_str(), AT_REMOVEDIR) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        return failedAt(pathOf(name), error);
+    return Status::success();
+}
+
+Status HeldFolder::rename(std::string_view from, std::string_view to, bool noReplace) const
+{
+    return renameTo(from, *this, to, noReplace);
+}
+
+Status HeldFolder::renameTo(std::string_view from, const HeldFolder &target, std::string_view to,
+                            bool noReplace) const
+{
+    if (!validName(from))
+        return badName(from);
+    if (!validName(to))
+        return badName(to);
+    const std::string source(from);
+    const std::string destination(to);
+    if (!noReplace) {
+        if (::renameat(m_fd, source.c_str(), target.m_fd, destination.c_str()) != 0)
+            return failedAt(pathOf(from), errno);
+        return Status::success();
+    }
+    if (::renameat2(m_fd, source.c_str(), target.m_fd, destination.c_str(), RENAME_NOREPLACE) ==
+        0)
+        return Status::success();
+    if (errno != EINVAL && errno != ENOSYS)
+        return failedAt(pathOf(from), errno);
+    // A file system without the exclusive rename: a second name, then the
+    // first goes.
+    if (::linkat(m_fd, source.c_str(), target.m_fd, destination.c_str(), 0) != 0)
+        return failedAt(pathOf(from), errno);
+    (void)::unlinkat(m_fd, source.c_str(), 0);
+    return Status::success();
+}
+
+Status HeldFolder::list(std::vector<std::string> &names) const
+{
+    names.clear();
+    const int fd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return failedAt(m_path.native(), errno);
+    DIR *dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        return failedAt(m_path.native(), error);
+    }
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (entry == nullptr)
+            break;
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    const int error = errno;
+    ::closedir(dir);
+    if (error != 0)
+        return failedAt(m_path.native(), error);
+    std::sort(names.begin(), names.end());
+    return Status::success();
+}
+
+Status HeldFolder::makeFolder(std::string_view name, unsigned mode) const
+{
+    if (!validName(name))
+        return badName(name);
+    if (::mkdirat(m_fd, std::string(name).c_str(), static_cast<mode_t>(mode & 07777)) != 0)
+        return failedAt(pathOf(name), errno);
+    return Status::success();
+}
+
+void HeldFolder::sync() const
+{
+    if (const int fd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
+Status HeldFolder::duplicate(HeldFolder &copy) const
+{
+    copy.close();
+    const int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return failedAt(m_path.native(), errno);
+    copy.m_fd = fd;
+    copy.m_path = m_path;
+    return Status::success();
+}
+
+Status holdOwnFolder(const HostPath &folder, HeldFolder &held)
+{
+    if (Status opened = HeldFolder::open(folder, held); !opened.ok())
+        return opened;
+    if (!held.isOwn()) {
+        const std::string path = held.path().native();
+        held.close();
+        return Status::failure(foreignFolderText(path), WriteFolderRefused);
+    }
+    return Status::success();
+}
+
+namespace {
+
+// The folder of `path` held, and the name in it.
+Status holdFolderOf(const HostPath &path, HeldFolder &held, std::string &name)
+{
+    const HostPath folder = path.folder();
+    name = std::string(path.fileName());
+    if (!validName(name))
+        return badName(name);
+    return HeldFolder::open(folder.empty() ? HostPath::fromNative(".") : folder, held);
+}
+
+} // namespace
+
+Status removeFileAt(const HostPath &path)
+{
+    HeldFolder held;
+    std::string name;
+    if (Status opened = holdFolderOf(path, held, name); !opened.ok())
+        return opened;
+    return held.remove(name);
+}
+
+Status removeTreeAt(const HostPath &path)
+{
+    HeldFolder held;
+    std::string name;
+    if (Status opened = holdFolderOf(path, held, name); !opened.ok())
+        return opened;
+    return held.removeTree(name);
+}
+
+Status removeEmptyFolderAt(const HostPath &path)
+{
+    HeldFolder held;
+    std::string name;
+    if (Status opened = holdFolderOf(path, held, name); !opened.ok())
+        return opened;
+    return held.removeFolder(name);
+}
+
+Status renameAt(const HostPath &from, const HostPath &to, bool noReplace)
+{
+    HeldFolder source;
+    HeldFolder target;
+    std::string fromName;
+    std::string toName;
+    if (Status opened = holdFolderOf(from, source, fromName); !opened.ok())
+        return opened;
+    if (Status opened = holdFolderOf(to, target, toName); !opened.ok())
+        return opened;
+    return source.renameTo(fromName, target, toName, noReplace);
+}
+
+Status makeFolders(const HostPath &path, unsigned mode)
+{
+    HeldFolder held;
+    return HeldFolder::make(path, mode, held);
+}
+
+} // namespace pm
