@@ -14,7 +14,7 @@
 #include "foundation/executables/CBWGetFileVersionInfo.h"
 #include "foundation/files/FileSystemInfo.h"
 #include "foundation/files/PathFunctions.h"
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "foundation/text/CBWDelimitedString.h"
 #include "foundation/system/WinePrefix.h"
 #include "foundation/text/CaseFold.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/PathFunctions.h"
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "foundation/system/WinePrefix.h"
 #include "project/storage/DocumentPaths.h"
 #include "platform/HostFile.h"

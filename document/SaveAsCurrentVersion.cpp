@@ -1,6 +1,6 @@
 #include "document/SaveAsCurrentVersion.h"
 
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "foundation/text/CaseFold.h"
 #include "foundation/xml/XmlDocument.h"
 #include "platform/FileCopy.h"

@@ -2,7 +2,7 @@
 
 #include "program/CommandTable.h"
 
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "platform/HostFile.h"
 
 #include <charconv>

@@ -6,7 +6,7 @@
 #include "project/storage/ProjectFileStatus.h"
 #include "project/build/CBuildConfig.h"
 
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "platform/Clock.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"

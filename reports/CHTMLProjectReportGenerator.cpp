@@ -1,7 +1,7 @@
 #include "reports/CHTMLProjectReportGenerator.h"
 
 #include "foundation/files/FileSystemInfo.h"
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"
 #include "platform/UserInteraction.h"

@@ -4,7 +4,7 @@
 #include "foundation/files/CBWTextFile.h"
 #include "foundation/files/FileSystemInfo.h"
 #include "foundation/files/PathFunctions.h"
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "foundation/text/EnglishTime.h"
 #include "platform/Paths.h"
 #include "platform/UserInteraction.h"

@@ -14,7 +14,7 @@
 
 #include "WizardPictures.h"
 
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "scripting/actions/ActionHelp.h"
 #include "scripting/actions/CActionTemplateManager.h"
 #include "scripting/conversion/HtmlText.h"

@@ -13,7 +13,7 @@
 // runtime file put there) is kept, and named on standard error; --force
 // replaces it too.
 
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "foundation/text/TextCodec.h"
 #include "platform/HostFile.h"
 #include "platform/pe/PeWriter.h"

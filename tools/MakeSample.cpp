@@ -9,7 +9,7 @@
 #include "document/CDesignDoc.h"
 
 #include "foundation/files/CDirectoryManager.h"
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "platform/PrivateFolder.h"
 #include "platform/UserInteraction.h"
 #include "project/shell/DesignApplication.h"

@@ -1,6 +1,6 @@
 #include "WizardPictures.h"
 
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "foundation/images/ImageCodecs.h"
 #include "foundation/images/PixelImage.h"
 

@@ -1,6 +1,6 @@
 #include "builder/executable/ResourceEditing.h"
 
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "platform/HostFile.h"
 #include "platform/pe/PeFile.h"
 #include "platform/pe/PeWriter.h"

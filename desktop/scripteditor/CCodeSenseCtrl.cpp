@@ -5,7 +5,7 @@
 #include "desktop/scripteditor/LuaLexer.h"
 #include "scripting/settings/EditorCommands.h"
 
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "foundation/text/TextCodec.h"
 #include "platform/HostFile.h"
 #include "desktop/common/interaction/QtText.h"

@@ -1,7 +1,7 @@
 #include "foundation/crypto/CBWBlowfishFile.h"
 
 #include "foundation/crypto/BlowfishTables.h"
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "foundation/text/TextCodec.h"
 #include "platform/HostFile.h"
 #include "platform/LittleEndian.h"

@@ -1,7 +1,7 @@
 #include "foundation/files/CBWTextFile.h"
 
 #include "foundation/text/CaseFold.h"
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "foundation/text/TextCodec.h"
 #include "platform/HostFile.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/files/SettingsProfile.h"
 
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "foundation/text/CrtNumbers.h"
 
 namespace pm {

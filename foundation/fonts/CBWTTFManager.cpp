@@ -2,7 +2,7 @@
 
 #include "foundation/text/ArchiveWindows1252.h"
 #include "foundation/text/CaseFold.h"
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "foundation/fonts/TrueTypeFile.h"
 #include "platform/Archive.h"
 #include "platform/HostFile.h"

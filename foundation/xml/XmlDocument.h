@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "platform/Paths.h"
 
 #include "platform/Status.h"

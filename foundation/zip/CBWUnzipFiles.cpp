@@ -4,7 +4,7 @@
 #include "foundation/text/CBWUniqueNameGenerator.h"
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/MatchWildcard.h"
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "foundation/zip/ZipReader.h"
 #include "platform/PathContainment.h"
 #include "platform/PathNames.h"

@@ -5,7 +5,7 @@
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/FileSystemInfo.h"
 #include "foundation/files/PathFunctions.h"
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "foundation/files/SettingsProfile.h"
 #include "foundation/text/CBWDelimitedString.h"
 #include "foundation/text/EnglishTime.h"

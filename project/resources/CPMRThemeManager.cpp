@@ -3,7 +3,7 @@
 #include "foundation/files/CBWCopyFiles.h"
 #include "foundation/files/CFileInfoArray.h"
 #include "foundation/files/PathFunctions.h"
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "foundation/xml/XmlDocument.h"
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"

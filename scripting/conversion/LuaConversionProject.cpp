@@ -1,6 +1,6 @@
 #include "scripting/conversion/LuaConversionProject.h"
 
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "platform/UserInteraction.h"
 
 namespace pm {

@@ -2,7 +2,7 @@
 
 #include "scripting/spelling/SpellingText.h"
 
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "foundation/text/TextCodec.h"
 #include "platform/HostFile.h"
 

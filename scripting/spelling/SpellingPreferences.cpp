@@ -4,7 +4,7 @@
 #include "scripting/spelling/CustomDictionary.h"
 
 #include "foundation/files/CDirectoryManager.h"
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
 #include "project/preferences/CPreferences.h"

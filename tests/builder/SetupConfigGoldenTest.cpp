@@ -12,7 +12,7 @@
 #include "builder/compression/CSetupArchiveWriter.h"
 #include "builder/pipeline/CSetupBuilderBase.h"
 #include "fixtures/ImageFixtures.h"
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "foundation/images/ImageFiles.h"
 #include "project/build/CCompressionType.h"
 #include "project/settings/CMainWindowSettings.h"

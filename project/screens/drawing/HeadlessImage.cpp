@@ -1,6 +1,6 @@
 #include "project/screens/drawing/HeadlessImage.h"
 
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "foundation/images/ImageConvert.h"
 #include "foundation/images/ImageFiles.h"
 #include "platform/HostFile.h"

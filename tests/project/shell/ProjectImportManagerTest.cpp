@@ -1,6 +1,6 @@
 // The importers of other project formats: their description files, the Open
 // filter, the choice of importer and the import flow with fixture libraries.
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 #include "platform/PluginLoader.h"
 #include "project/shell/ProjectImportManager.h"
 #include "support/RecordingInteraction.h"

@@ -1,5 +1,6 @@
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 
+#include "platform/HeldFolder.h"
 #include "platform/HostFile.h"
 
 #include <cerrno>
@@ -14,29 +15,6 @@
 namespace pm {
 
 namespace {
-
-// Renames `from` to `to` unless something is there already (EEXIST then).
-bool renameExclusively(const std::string &from, const std::string &to)
-{
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without the exclusive rename: a second name, then the first
-    // goes (should that fail, a later save replaces the name, not the kept bytes).
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        (void)::unlink(from.c_str());
-        return true;
-    }
-    if (errno != EPERM && errno != ENOTSUP)
-        return false;
-    struct stat there {};
-    if (::lstat(to.c_str(), &there) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
 
 // Removes the copy `name` that a save left beside its file when no save in
 // progress holds it and it is this user's own.
@@ -290,17 +268,25 @@ Status saveFileContents(const HostPath &path, std::string_view bytes, const Save
 Status setAsideFile(const HostPath &file, std::string *aside)
 {
     const std::string &path = file.native();
+    HeldFolder folder;
+    const HostPath above = file.folder();
+    if (Status held = HeldFolder::open(above.empty() ? HostPath::fromNative(".") : above, folder);
+        !held.ok())
+        return Status::failure("Cannot set aside \"" + path + "\": " + held.message(),
+                               held.code());
+    const std::string name(file.fileName());
     constexpr int kMaxCopies = 1000;
     for (int copy = 1; copy <= kMaxCopies; ++copy) {
-        const std::string name = path + ".bad" + (copy > 1 ? std::to_string(copy) : "");
-        if (renameExclusively(path, name)) {
+        const std::string kept = name + ".bad" + (copy > 1 ? std::to_string(copy) : "");
+        const Status moved = folder.rename(name, kept, true);
+        if (moved.ok()) {
             if (aside)
-                *aside = name;
+                *aside = path + kept.substr(name.size());
             return Status::success();
         }
-        if (errno != EEXIST)
-            return Status::failure("Cannot set aside \"" + path + "\": " + errorText(errno),
-                                   errno);
+        if (moved.code() != EEXIST)
+            return Status::failure("Cannot set aside \"" + path + "\": " + errorText(moved.code()),
+                                   moved.code());
     }
     return Status::failure("Cannot set aside \"" + path + "\": " + errorText(EEXIST), EEXIST);
 }

@@ -1,4 +1,4 @@
-#include "foundation/files/SaveFile.h"
+#include "platform/SaveFile.h"
 
 #include "support/TestSupport.h"
 
