@@ -85,6 +85,13 @@ SaveFile::SaveFile(const HostPath &path, const SaveOptions &options)
     m_options.newFileMode &= 07777;
 }
 
+SaveFile::SaveFile(const HeldFolder &folder, std::string_view name, const SaveOptions &options)
+    : m_requested(folder.pathOf(name)), m_options(options), m_inName(name)
+{
+    m_options.newFileMode &= 07777;
+    m_inStatus = folder.duplicate(m_in);
+}
+
 SaveFile::~SaveFile()
 {
     discard();
@@ -109,7 +116,11 @@ Status SaveFile::open()
 {
     discard();
     m_failed = false;
-    if (Status located = m_target.locate(HostPath::fromNative(m_requested), m_options.links);
+    if (!m_inStatus.ok())
+        return fail("Cannot create a file beside", m_inStatus.code());
+    if (Status located = m_in.isOpen()
+                             ? m_target.locateIn(m_in, m_inName, m_options.links)
+                             : m_target.locate(HostPath::fromNative(m_requested), m_options.links);
         !located.ok()) {
         if (located.code() == WriteLinkRefused || located.code() == WriteFolderRefused)
             return refuse(located);

@@ -63,6 +63,9 @@ class SaveFile
 public:
     explicit SaveFile(const HostPath &path, unsigned newFileMode = 0666);
     SaveFile(const HostPath &path, const SaveOptions &options);
+    // The file `name` of a folder held already: found there (as the options'
+    // LinkRule says) with no walk of a path.
+    SaveFile(const HeldFolder &folder, std::string_view name, const SaveOptions &options);
     ~SaveFile();
     SaveFile(const SaveFile &) = delete;
     SaveFile &operator=(const SaveFile &) = delete;
@@ -85,6 +88,10 @@ private:
 
     std::string m_requested;
     SaveOptions m_options;
+    // The folder of a file given by its folder held, and its name there.
+    HeldFolder m_in;
+    std::string m_inName;
+    Status m_inStatus;
     WriteTarget m_target;
     std::string m_temporary;
     int m_fd = -1;

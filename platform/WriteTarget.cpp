@@ -142,7 +142,7 @@ Status WriteTarget::atName(LinkRule rule, std::string &next, bool &done)
         return err == ENOENT ? Status::success() : systemFailure(err);
     }
     m_exists = true;
-    if (!S_ISLNK(m_existing.st_mode) || rule == LinkRule::AtItsName) {
+    if (!S_ISLNK(m_existing.st_mode) || rule != LinkRule::FollowOwnLinks) {
         if (S_ISLNK(m_existing.st_mode) && m_link.empty())
             m_link = this->path();
         return Status::success();

@@ -10,7 +10,7 @@
 namespace pm {
 
 // What a write does with a symbolic link at the name it writes. Every writer
-// of the program follows one of these two rules.
+// of the program follows one of these rules.
 enum class LinkRule {
     // The very file the author chose to write (the project on Save and Save
     // As, a report, an export or a log the author named): a link the user or
@@ -21,6 +21,11 @@ enum class LinkRule {
     // own name): written at its name and only into a folder the user owns; a
     // link found at the name is replaced, never written through.
     AtItsName,
+    // A file at a name the program was given below a folder it holds (an
+    // entry extracted from an archive): written at its name, in any folder
+    // the user may write; a link found at the name is replaced, never
+    // written through.
+    ReplaceLinks,
 };
 
 // Where a write of a path lands under a LinkRule: the folder that holds the
