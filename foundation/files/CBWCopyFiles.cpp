@@ -5,7 +5,9 @@
 #include "foundation/text/MatchWildcard.h"
 #include "foundation/text/TextCodec.h"
 #include "platform/FileCopy.h"
+#include "platform/FolderBelow.h"
 #include "platform/HostFile.h"
+#include "platform/WriteTarget.h"
 #include "platform/UserInteraction.h"
 
 #include <algorithm>
@@ -32,6 +34,23 @@ std::string withoutLeading(std::string_view path)
         path.remove_prefix(1);
     return std::string(path);
 }
+
+// Closes a descriptor when it goes.
+class ClosingDescriptor
+{
+public:
+    explicit ClosingDescriptor(int fd) : m_fd(fd) {}
+    ~ClosingDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ClosingDescriptor(const ClosingDescriptor &) = delete;
+    ClosingDescriptor &operator=(const ClosingDescriptor &) = delete;
+
+private:
+    int m_fd;
+};
 
 // A record of a file that was found; folder records and the empty record of
 // a file that does not exist do not count.
@@ -118,6 +137,8 @@ bool CBWCopyFiles::checkDestination()
 {
     const std::string &destination = m_destination.native();
     m_destinationIsFile = false;
+    if (m_destinationFolder != nullptr)
+        return m_destinationFolder->isOpen();
     if (!destination.empty() && destination.back() == '/')
         return pm::isFolder(destination);
     struct stat info {};
@@ -153,6 +174,8 @@ bool CBWCopyFiles::validateDestination()
 void CBWCopyFiles::buildFileList()
 {
     m_files.RemoveAll();
+    // Only what lies in the source folder is copied.
+    m_files.SetStayInside(true);
     if (!m_mask.empty()) {
         m_files.AddDir(m_source, m_mask, m_recurse, CFileInfoArray::SortNone, false, m_abort,
                        nullptr);
@@ -180,6 +203,10 @@ bool CBWCopyFiles::tellUnreadFolders()
     // A link that leads nowhere has nothing to copy: it is only told.
     for (const CFileInfoArray::SkippedLink &link : m_files.GetSkippedLinks())
         OnLog(CFileInfoArray::SkippedLinkText(link));
+    // Nor does one that leads out of the source folder: what it leads to is
+    // not the source's.
+    for (const CFileInfoArray::LinkLeadingOut &link : m_files.GetLinksLeadingOut())
+        OnLog(CFileInfoArray::LinkLeadingOutText(link));
     return !m_files.GetUnreadFolders().empty();
 }
 
@@ -195,7 +222,7 @@ bool CBWCopyFiles::copyList()
         struct stat info {};
         m_totalBytes =
             ::stat(source.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
-        success = copyFile(source, destination, false);
+        success = copySingleFile(source, destination);
         OnLog(success ? "Copy successful" : "Copy failed");
         if (!success)
             addFailedPath(source);
@@ -205,6 +232,14 @@ bool CBWCopyFiles::copyList()
             if (isFileRecord(record))
                 m_totalBytes += record.GetLength();
         }
+        // The folders checked are the folders used: held from here on.
+        pm::Status held = m_destinationFolder
+                              ? m_destinationFolder->duplicate(m_destinationHeld)
+                              : pm::HeldFolder::open(m_destination, m_destinationHeld);
+        if (held.ok() && !m_mask.empty())
+            held = pm::HeldFolder::open(m_source, m_sourceHeld);
+        if (!held.ok())
+            OnLog(held.message());
         for (const CFileInfo &record : m_files) {
             if (!isFileRecord(record))
                 continue;
@@ -215,11 +250,7 @@ bool CBWCopyFiles::copyList()
                 below.remove_prefix(m_sourceFolder.size());
             const std::string relative = withoutLeading(below);
             const std::string target = destination + "/" + relative;
-            const std::string targetFolder = pm::HostPath::fromNative(target).folder().native();
-            const bool copied = (pm::isFolder(targetFolder)
-                                 || CreateFolderPath(pm::HostPath::fromNative(targetFolder)))
-                                && copyFile(path, target, m_stampWithStartTime);
-            if (copied) {
+            if (held.ok() && copyFile(path, relative, target)) {
                 OnLog("Copy successful");
             } else {
                 OnLog("Copy failed");
@@ -233,6 +264,8 @@ bool CBWCopyFiles::copyList()
                 break;
             }
         }
+        m_sourceHeld.close();
+        m_destinationHeld.close();
     }
 
     if (m_failedPaths.starts_with(","))
@@ -243,29 +276,84 @@ bool CBWCopyFiles::copyList()
     return success;
 }
 
-bool CBWCopyFiles::copyFile(const std::string &source, const std::string &target, bool stamp)
+bool CBWCopyFiles::copySingleFile(const std::string &source, const std::string &target)
+{
+    // The author named both files: the source is read where its path leads,
+    // the target written where a write of its path lands (WriteTarget).
+    int fd = -1;
+    struct stat info {};
+    if (!pm::openRegularFile(pm::HostPath::fromNative(source), fd, &info).ok())
+        return false;
+    const ClosingDescriptor in(fd);
+    pm::WriteTarget located;
+    if (pm::Status found = located.locate(pm::HostPath::fromNative(target),
+                                          pm::LinkRule::FollowOwnLinks);
+        !found.ok()) {
+        if (found.code() == pm::WriteLinkRefused)
+            OnLog(found.message());
+        return false;
+    }
+    if (!copyOpen(fd, info, source, located.heldFolder(), located.name(), target, false))
+        return false;
+    if (m_move && !pm::removeFileAt(pm::HostPath::fromNative(source)).ok()) {
+        OnLog("Failed to delete file after copy");
+        return false;
+    }
+    return true;
+}
+
+bool CBWCopyFiles::copyFile(const std::string &path, const std::string &relative,
+                            const std::string &target)
+{
+    int fd = -1;
+    struct stat info {};
+    pm::Status opened = m_mask.empty()
+                            ? pm::openRegularFile(pm::HostPath::fromNative(path), fd, &info)
+                            : pm::openFileBelow(m_sourceHeld, relative, fd, info);
+    if (!opened.ok()) {
+        if (opened.code() == pm::LinkLeadsOut || opened.code() == pm::WriteLinkRefused)
+            OnLog(opened.message());
+        return false;
+    }
+    const ClosingDescriptor in(fd);
+    // The target's folders are made below the destination, never through a
+    // link that leads out of it.
+    pm::HeldFolder folder;
+    std::string name;
+    if (pm::Status located =
+            pm::locateBelow(m_destinationHeld, relative, true, folder, name, true);
+        !located.ok() || name.empty()) {
+        if (located.code() == pm::LinkLeadsOut || located.code() == pm::WriteLinkRefused)
+            OnLog(located.message());
+        return false;
+    }
+    if (!copyOpen(fd, info, path, folder, name, target, m_stampWithStartTime))
+        return false;
+    return !m_move || removeMovedSource(relative);
+}
+
+bool CBWCopyFiles::copyOpen(int sourceFd, const struct stat &info, const std::string &source,
+                            const pm::HeldFolder &folder, const std::string &name,
+                            const std::string &target, bool stamp)
 {
     if (m_sourceWindow)
         m_sourceWindow(CompactDisplayPath(source, m_displayLength));
     if (m_destinationWindow)
         m_destinationWindow(CompactDisplayPath(target, m_displayLength));
 
-    struct stat info {};
-    if (::stat(source.c_str(), &info) != 0)
-        return false;
     const auto size = static_cast<std::uint64_t>(info.st_size);
     const auto leaveTotal = [&] { m_totalBytes -= std::min(m_totalBytes, size); };
 
-    const std::string name(pm::HostPath::fromNative(source).fileName());
-    const bool hidden = (pm::FileAttributesOf(info, name) & pm::kFileAttributeHidden) != 0;
+    const std::string sourceName(pm::HostPath::fromNative(source).fileName());
+    const bool hidden = (pm::FileAttributesOf(info, sourceName) & pm::kFileAttributeHidden) != 0;
     if (hidden && !m_includeHiddenSystem) {
         leaveTotal();
         return true;
     }
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) {
+    if (folder.stat(name, existing).ok()) {
         // Copying a file onto itself would destroy it; it is never done.
-        if (pm::isSameFile(source, target)) {
+        if (existing.st_dev == info.st_dev && existing.st_ino == info.st_ino) {
             leaveTotal();
             return false;
         }
@@ -275,27 +363,44 @@ bool CBWCopyFiles::copyFile(const std::string &source, const std::string &target
         }
     }
 
-    const pm::Status copied = pm::copyFileReplacing(
-        source, target,
-        [&](std::size_t bytes) {
-            m_doneBytes += bytes;
-            showProgress();
-            pm::userInteraction().stayResponsive();
-            // An abort during the last block still lets the file complete.
-            return !aborted() || bytes < pm::CopyBlockSize;
-        },
-        stamp ? std::optional<timespec>(m_startTime) : std::nullopt);
-    if (!copied.ok())
-        return false;
+    pm::CopyOptions options;
+    options.onBlock = [&](std::size_t bytes) {
+        m_doneBytes += bytes;
+        showProgress();
+        pm::userInteraction().stayResponsive();
+        // An abort during the last block still lets the file complete.
+        return !aborted() || bytes < pm::CopyBlockSize;
+    };
+    if (stamp)
+        options.stamp = m_startTime;
+    options.ownerWritable = m_ownerWritable;
+    return pm::copyOpenFileInto(sourceFd, info, source, folder, name, options).ok();
+}
 
-    if (m_move) {
-        if (::unlink(source.c_str()) != 0) {
-            OnLog("Failed to delete file after copy");
-            return false;
-        }
-        const std::string fileFolder = pm::HostPath::fromNative(source).folder().native();
-        if (fileFolder != m_sourceFolder)
-            ::rmdir(fileFolder.c_str());
+bool CBWCopyFiles::removeMovedSource(const std::string &relative)
+{
+    pm::Status removed;
+    if (m_mask.empty()) {
+        removed = pm::removeFileAt(m_source);
+    } else {
+        pm::HeldFolder folder;
+        std::string name;
+        removed = pm::locateBelow(m_sourceHeld, relative, false, folder, name);
+        if (removed.ok())
+            removed = folder.remove(name);
+    }
+    if (!removed.ok()) {
+        OnLog("Failed to delete file after copy");
+        return false;
+    }
+    // The folder the file came from goes when it is empty now; the source
+    // folder itself stays.
+    const std::string folderBelow = pm::HostPath::fromNative(relative).folder().native();
+    if (!m_mask.empty() && !folderBelow.empty() && folderBelow != ".") {
+        pm::HeldFolder parent;
+        std::string name;
+        if (pm::locateBelow(m_sourceHeld, folderBelow, false, parent, name).ok() && !name.empty())
+            (void)parent.removeFolder(name);
     }
     return true;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "foundation/files/CFileInfoArray.h"
+#include "platform/HeldFolder.h"
 #include "platform/Paths.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <sys/stat.h>
 #include <string>
 #include <time.h>
 #include <vector>
@@ -16,6 +18,12 @@
 // once and reads the failed paths afterwards; every step is reported as a line
 // to OnLog. A folder of the source that cannot be read fails the copy, named
 // among the failed paths; without m_continueOnError nothing is copied then.
+//
+// A copy by a pattern takes only what lies in the source folder: a link that
+// leads out of it is neither entered nor copied, and is told; the copies land
+// only inside the destination folder, held open from the start (a link there
+// that leads out of it is not followed), and each file is read and written
+// through the folders held, never again by its path.
 //
 // The source and destination must be absolute host paths. A copy replaces its
 // target only once it is complete, so an abort or a failure never leaves a
@@ -62,6 +70,12 @@ public:
     const std::atomic<int> *m_abort = nullptr;
     int m_displayLength = 50;
     bool m_stampWithStartTime = false;
+    // The owner may write every copy, whatever its source allowed.
+    bool m_ownerWritable = false;
+    // The destination folder, held already by the caller (not owned; null:
+    // m_destination is walked and held when the copy starts). m_destination
+    // still names it in the reports.
+    const pm::HeldFolder *m_destinationFolder = nullptr;
     // Full host paths or wildcard patterns of them, of files to leave out.
     std::vector<std::string> m_excludeList;
 
@@ -84,11 +98,26 @@ private:
     // paths; true when there was one.
     bool tellUnreadFolders();
     bool copyList();
-    bool copyFile(const std::string &source, const std::string &target, bool stamp);
+    // Copies the file of the record `path` to `relative` below the
+    // destination folder held.
+    bool copyFile(const std::string &path, const std::string &relative,
+                  const std::string &target);
+    // Copies the one source file onto the destination file.
+    bool copySingleFile(const std::string &source, const std::string &target);
+    // The copy itself, of a source open on `sourceFd`.
+    bool copyOpen(int sourceFd, const struct stat &info, const std::string &source,
+                  const pm::HeldFolder &folder, const std::string &name,
+                  const std::string &target, bool stamp);
+    // Removes the moved source `relative` (and its emptied folder).
+    bool removeMovedSource(const std::string &relative);
     bool aborted() const { return m_abort && m_abort->load() != 0; }
     void showProgress();
     void addFailedPath(const std::string &path);
 
     // The source's folder without its trailing separator.
     std::string m_sourceFolder;
+    // The source's folder and the destination folder, held while the files
+    // are copied.
+    pm::HeldFolder m_sourceHeld;
+    pm::HeldFolder m_destinationHeld;
 };

@@ -2,8 +2,8 @@
 
 #include "foundation/files/FileSystemInfo.h"
 #include "foundation/text/TextCodec.h"
+#include "platform/FolderBelow.h"
 #include "platform/HostFile.h"
-#include "platform/PathContainment.h"
 #include "platform/Trash.h"
 #include "platform/UserInteraction.h"
 
@@ -89,18 +89,43 @@ bool CBWDeleteFiles::validateSource()
     return problem == nullptr;
 }
 
-// A recursive scan enters linked folders too; what lies behind a link that
-// leads out of the source folder is not the author's to delete.
-bool CBWDeleteFiles::reachedThroughLink(const std::string &path) const
+std::string CBWDeleteFiles::relativeOf(const std::string &path) const
 {
-    const std::string folder = pm::HostPath::fromNative(path).folder().native();
-    if (folder == m_sourceFolder || (m_sourceFolder.empty() && folder == "/"))
-        return false;
-    return !pm::isPathInside(folder, m_sourceFolder.empty() ? "/" : m_sourceFolder);
+    std::string_view below = path;
+    if (below.starts_with(m_sourceFolder))
+        below.remove_prefix(m_sourceFolder.size());
+    while (!below.empty() && below.front() == '/')
+        below.remove_prefix(1);
+    return std::string(below);
+}
+
+pm::Status CBWDeleteFiles::locate(const std::string &path, pm::HeldFolder &folder,
+                                  std::string &name) const
+{
+    if (m_mask.empty()) {
+        name = std::string(m_source.fileName());
+        return pm::HeldFolder::open(m_source.folder(), folder);
+    }
+    // Below the source folder held: a recursive scan enters linked folders
+    // too, and what lies behind a link that leads out of the source folder
+    // is not the author's to delete.
+    return pm::locateBelow(m_sourceHeld, relativeOf(path), false, folder, name);
+}
+
+void CBWDeleteFiles::removeEmptiedFolder(const std::string &relative) const
+{
+    pm::HeldFolder parent;
+    std::string name;
+    if (!relative.empty() && pm::locateBelow(m_sourceHeld, relative, false, parent, name).ok()
+        && !name.empty())
+        (void)parent.removeFolder(name);
 }
 
 bool CBWDeleteFiles::deleteList()
 {
+    // A folder that cannot be held now fails each of its files' delete.
+    if (!m_mask.empty())
+        (void)pm::HeldFolder::open(m_source, m_sourceHeld);
     m_totalFiles = static_cast<std::uint32_t>(m_files.GetSize());
     bool success = true;
     bool goingOn = true;
@@ -128,29 +153,37 @@ bool CBWDeleteFiles::deleteList()
             break;
         }
 
+        pm::HeldFolder folder;
+        std::string name;
+        const pm::Status located = locate(path, folder, name);
+        if (located.code() == pm::LinkLeadsOut) {
+            --m_totalFiles;
+            continue;
+        }
         struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0) {
+        if (!located.ok() || name.empty() || !folder.stat(name, info).ok()) {
             OnLog("Delete failed");
             success = goingOn = false;
             break;
         }
-        const std::string name(pm::HostPath::fromNative(path).fileName());
         const bool hidden = (pm::FileAttributesOf(info, name) & pm::kFileAttributeHidden) != 0;
-        if ((hidden && !m_includeHiddenSystem) || (m_recurse && reachedThroughLink(path))) {
+        if (hidden && !m_includeHiddenSystem) {
             --m_totalFiles;
             continue;
         }
 
         bool deleted = false;
         if (m_recycleBin)
-            deleted = pm::moveToTrash(path).ok();
+            deleted = pm::moveToTrash(folder.pathOf(name)).ok();
         else
-            deleted = ::unlink(path.c_str()) == 0;
+            deleted = folder.remove(name).ok();
         if (deleted) {
             OnLog("Delete successful");
-            const std::string folder = pm::HostPath::fromNative(path).folder().native();
-            if (m_removeEmptiedFolders && folder != m_sourceFolder)
-                ::rmdir(folder.c_str());
+            const std::string below = relativeOf(path);
+            const std::string folderBelow = pm::HostPath::fromNative(below).folder().native();
+            if (m_removeEmptiedFolders && !m_mask.empty() && folderBelow != "."
+                && below.find('/') != std::string::npos)
+                removeEmptiedFolder(folderBelow);
         } else {
             OnLog("Delete failed");
             success = false;
@@ -161,20 +194,21 @@ bool CBWDeleteFiles::deleteList()
 
     // Emptied sub-folders go, and with them every emptied parent below the
     // source folder; a folder that still holds something stays.
-    if (goingOn) {
+    if (goingOn && !m_mask.empty()) {
         for (const CFileInfo &record : m_files) {
             if (!record.IsDirectory() || record.GetFilePath().empty())
                 continue;
-            std::string folder = record.GetFilePath();
-            if (m_recurse && reachedThroughLink(folder))
-                continue;
-            while (folder.size() > m_sourceFolder.size() && folder != m_sourceFolder) {
-                ::rmdir(folder.c_str());
-                folder = pm::HostPath::fromNative(folder).folder().native();
+            // Each level from the folder up to the source folder, which stays.
+            std::string below = relativeOf(record.GetFilePath());
+            while (!below.empty()) {
+                removeEmptiedFolder(below);
+                const std::size_t slash = below.rfind('/');
+                below.resize(slash == std::string::npos ? 0 : slash);
             }
         }
     }
 
+    m_sourceHeld.close();
     if (m_failedPaths.starts_with(","))
         m_failedPaths.erase(0, 1);
     if (success) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "foundation/files/CFileInfoArray.h"
+#include "platform/HeldFolder.h"
 #include "platform/Paths.h"
+#include "platform/Status.h"
 
 #include <atomic>
 #include <cstdint>
@@ -13,8 +15,11 @@
 // desktop's trash. The caller sets the fields, calls Run once and reads the
 // failed paths afterwards; every step is reported as a line to OnLog.
 //
-// The source must be an absolute host path. Files found through a linked folder
-// that lies outside the source folder are left alone. A folder of the source
+// The source must be an absolute host path. The source folder is held open
+// once it is scanned, and every file is deleted through it, never again by its
+// path: files found through a linked folder that lies outside the source
+// folder are left alone, and so is whatever a folder renamed or replaced by a
+// link meanwhile now leads to. A folder of the source
 // that cannot be read fails the delete, named among the failed paths; without
 // m_continueOnError nothing is deleted then.
 class CBWDeleteFiles
@@ -61,7 +66,15 @@ private:
     std::string sourceText() const;
     bool validateSource();
     bool deleteList();
-    bool reachedThroughLink(const std::string &path) const;
+    // The path of a record below the source folder.
+    std::string relativeOf(const std::string &path) const;
+    // The folder that holds the record's file, held, and its name there.
+    pm::Status locate(const std::string &path, pm::HeldFolder &folder, std::string &name) const;
+    // Removes the folder `relative` below the source folder when it is empty.
+    void removeEmptiedFolder(const std::string &relative) const;
 
     std::string m_sourceFolder;
+    // The source folder of a delete by a pattern, held while files are
+    // deleted: the folder scanned is the folder files are deleted from.
+    pm::HeldFolder m_sourceHeld;
 };

@@ -3,10 +3,12 @@
 #include "foundation/files/FileSystemInfo.h"
 #include "foundation/text/MatchWildcard.h"
 #include "platform/HostFile.h"
+#include "platform/PathContainment.h"
 #include "platform/UserInteraction.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -88,6 +90,40 @@ int listFolder(const std::string &folder, std::vector<Entry> &entries,
     return 0;
 }
 
+// Takes out of `entries` the links that lead out of `top`, the folder a scan
+// stays inside, where they would be taken (a folder when folders are, a file
+// the pattern fits), keeping each in `out`.
+void leaveOutLinksLeadingOut(const std::string &folder, std::vector<Entry> &entries,
+                             bool foldersTaken, const std::string &pattern,
+                             const std::string &top,
+                             std::vector<CFileInfoArray::LinkLeadingOut> &out)
+{
+    std::erase_if(entries, [&](const Entry &entry) {
+        const bool taken = S_ISDIR(entry.info.st_mode)
+                               ? foldersTaken
+                               : S_ISREG(entry.info.st_mode) && MatchWildcard(entry.name, pattern);
+        if (!taken)
+            return false;
+        const std::string path = folder + entry.name;
+        struct stat own {};
+        if (::lstat(path.c_str(), &own) != 0 || !S_ISLNK(own.st_mode)
+            || pm::isPathInside(path, top))
+            return false;
+        // A link back to the folder itself leads nowhere new: the scan cuts it
+        // as any loop.
+        std::string resolved;
+        std::string resolvedTop;
+        if (pm::resolveHostPathLinks(path, resolved).ok()
+            && pm::resolveHostPathLinks(top, resolvedTop).ok() && resolved == resolvedTop)
+            return false;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        target.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+        out.push_back({path, target});
+        return true;
+    });
+}
+
 } // namespace
 
 bool CFileInfoArray::shouldStop()
@@ -108,6 +144,7 @@ int CFileInfoArray::AddDir(const pm::HostPath &folder, std::string_view pattern,
     m_aborted = false;
     m_unreadFolders.clear();
     m_skippedLinks.clear();
+    m_linksLeadingOut.clear();
     // An empty name is no folder; it must not turn into the file system's root.
     if (folder.empty())
         return 0;
@@ -116,7 +153,9 @@ int CFileInfoArray::AddDir(const pm::HostPath &folder, std::string_view pattern,
         normalised.pop_back();
     normalised += '/';
 
-    ScanState state{std::string(pattern), recurse, sortCode, includeFolders, counter, {}};
+    ScanState state{std::string(pattern), recurse, sortCode, includeFolders, counter, {},
+                    normalised.size() > 1 ? normalised.substr(0, normalised.size() - 1)
+                                          : normalised};
     m_abort = abort;
     const int count = scanFolder(normalised, state, true);
     m_abort = nullptr;
@@ -142,6 +181,28 @@ std::string CFileInfoArray::UnreadFolderText(const UnreadFolder &folder)
 std::string CFileInfoArray::SkippedLinkText(const SkippedLink &link)
 {
     return "Skipped a link that leads nowhere: " + link.path + " (" + link.reason + ")";
+}
+
+std::string CFileInfoArray::LinkLeadingOutText(const LinkLeadingOut &link)
+{
+    return "Skipped a link that leads out of the folder: " + link.path + " (to " + link.leadsTo +
+           ")";
+}
+
+void CFileInfoArray::TellUnreadFolders() const
+{
+    if (m_linksLeadingOut.empty()) {
+        Tell(m_unreadFolders, m_skippedLinks);
+        return;
+    }
+    std::string text;
+    for (const UnreadFolder &folder : m_unreadFolders)
+        text += (text.empty() ? "" : "\n") + UnreadFolderText(folder);
+    for (const SkippedLink &link : m_skippedLinks)
+        text += (text.empty() ? "" : "\n") + SkippedLinkText(link);
+    for (const LinkLeadingOut &link : m_linksLeadingOut)
+        text += (text.empty() ? "" : "\n") + LinkLeadingOutText(link);
+    pm::userInteraction().showMessage(text, "Warning", pm::MessageIcon::Warning);
 }
 
 void CFileInfoArray::Tell(const std::vector<UnreadFolder> &folders,
@@ -184,6 +245,9 @@ int CFileInfoArray::scanFolder(const std::string &folder, ScanState &state, bool
         else
             m_unreadFolders.push_back({folder + link.name, pm::errorText(link.error), true});
     }
+    if (m_stayInside)
+        leaveOutLinksLeadingOut(folder, entries, state.recurse || state.includeFolders,
+                                state.pattern, state.top, m_linksLeadingOut);
     state.openFolders.push_back({self.st_dev, self.st_ino});
     if (m_folderWindow)
         m_folderWindow(CompactDisplayPath(folder + "*", kDisplayLength));

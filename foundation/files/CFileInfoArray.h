@@ -71,6 +71,11 @@ public:
     // Asked after every entry, as the abort flag is read: true stops the scan
     // (a build that is stopped).
     void SetStopQuery(std::function<bool()> stopped) { m_stopQuery = std::move(stopped); }
+    // With `stayInside`, AddDir takes nothing that a link leads to outside
+    // the folder it was given: such a link is neither entered nor listed,
+    // and is kept in GetLinksLeadingOut instead (a copy takes only what lies
+    // in its folder).
+    void SetStayInside(bool stayInside) { m_stayInside = stayInside; }
     // True when the last AddDir stopped early.
     bool WasAborted() const { return m_aborted; }
 
@@ -106,10 +111,24 @@ public:
     // Shows the user the folders the last AddDir could not read and the
     // links it passed over, one line each, as one warning, when there were
     // any: for the scans whose caller has no report of its own.
-    void TellUnreadFolders() const { Tell(m_unreadFolders, m_skippedLinks); }
+    // The links that lead out of a folder the scan stays inside are told too.
+    void TellUnreadFolders() const;
     // The same for what several scans gathered.
     static void Tell(const std::vector<UnreadFolder> &folders,
                      const std::vector<SkippedLink> &links);
+
+    // A link a scan that stays inside its folder passed over because it
+    // leads out of it, and the text it holds.
+    struct LinkLeadingOut
+    {
+        std::string path;
+        std::string leadsTo;
+    };
+    // The links the last AddDir passed over so, in scan order.
+    const std::vector<LinkLeadingOut> &GetLinksLeadingOut() const { return m_linksLeadingOut; }
+    // One line for each: "Skipped a link that leads out of the folder: <path>
+    // (to <where it leads>)".
+    static std::string LinkLeadingOutText(const LinkLeadingOut &link);
 
     int GetSize() const { return static_cast<int>(m_records.size()); }
     bool IsEmpty() const { return m_records.empty(); }
@@ -135,6 +154,8 @@ private:
         bool includeFolders;
         std::atomic<long> *counter;
         std::vector<FolderId> openFolders;
+        // The folder AddDir was given, without its trailing separator.
+        std::string top;
     };
     // `top`: the folder the caller named, which may simply not be there.
     int scanFolder(const std::string &folder, ScanState &state, bool top);
@@ -151,6 +172,8 @@ private:
     bool m_aborted = false;
     std::vector<UnreadFolder> m_unreadFolders;
     std::vector<SkippedLink> m_skippedLinks;
+    std::vector<LinkLeadingOut> m_linksLeadingOut;
+    bool m_stayInside = false;
     const std::atomic<int> *m_abort = nullptr;
     std::function<bool()> m_stopQuery;
 };

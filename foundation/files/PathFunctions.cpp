@@ -3,6 +3,7 @@
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/TextCodec.h"
 #include "foundation/system/WinePrefix.h"
+#include "platform/HeldFolder.h"
 #include "platform/HostFile.h"
 
 #include <algorithm>
@@ -388,25 +389,9 @@ Status createFolderLevels(const HostPath &folder, unsigned mode)
     while (native.size() > 1 && blanks.find(native.back()) != std::string_view::npos)
         native.pop_back();
 
-    for (std::size_t end = 1; end <= native.size(); ++end) {
-        if ((end < native.size() && native[end] != '/') || native[end - 1] == '/')
-            continue;
-        const std::string level = native.substr(0, end);
-        struct stat info {};
-        if (::stat(level.c_str(), &info) == 0) {
-            if (!S_ISDIR(info.st_mode))
-                return Status::failure(level + ": " + errorText(ENOTDIR), ENOTDIR);
-            continue;
-        }
-        if (::mkdir(level.c_str(), static_cast<mode_t>(mode & 07777)) != 0 && errno != EEXIST)
-            return Status::failure(level + ": " + errorText(errno), errno);
-    }
-    struct stat info {};
-    if (::stat(native.c_str(), &info) != 0)
-        return Status::failure(native + ": " + errorText(errno), errno);
-    if (!S_ISDIR(info.st_mode))
-        return Status::failure(native + ": " + errorText(ENOTDIR), ENOTDIR);
-    return Status::success();
+    // Walked from the first name and each missing level made through the
+    // folder above it, held: another user's link on the way is refused.
+    return makeFolders(HostPath::fromNative(native), mode & 07777);
 }
 
 std::string executablePath()

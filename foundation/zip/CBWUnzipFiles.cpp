@@ -6,25 +6,21 @@
 #include "foundation/text/MatchWildcard.h"
 #include "platform/SaveFile.h"
 #include "foundation/zip/ZipReader.h"
+#include "platform/FolderBelow.h"
+#include "platform/HeldFolder.h"
 #include "platform/PathContainment.h"
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
 
-#include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
 
 namespace {
 
-pm::Status createFolder(const pm::HostPath &folder)
+// A folder that cannot be made or reached, under the code of a failed write.
+pm::Status writeFailure(const pm::Status &s)
 {
-    std::error_code error;
-    std::filesystem::create_directories(folder.native(), error);
-    if (error)
-        return pm::Status::failure("Cannot create the folder \"" + folder.native()
-                                       + "\": " + error.message(),
-                                   pm::ZipWriteFailed);
-    return pm::Status::success();
+    return s.ok() ? s : pm::Status::failure(s.message(), pm::ZipWriteFailed);
 }
 
 } // namespace
@@ -120,12 +116,14 @@ pm::Status CBWUnzipFiles::Run()
     }
     if (chosen.empty())
         return pm::Status::success();
-    if (pm::Status s = createFolder(m_destination); !s.ok())
-        return s;
+    // The folder is held from here on: every entry is written below it,
+    // through it, and never through a link that leads out of it.
+    pm::HeldFolder destination;
+    if (pm::Status s = pm::HeldFolder::make(m_destination, 0777, destination); !s.ok())
+        return pm::Status::failure("Cannot create the folder \"" + m_destination.native()
+                                       + "\": " + s.message(),
+                                   pm::ZipWriteFailed);
 
-    const std::string &destination = m_destination.native();
-    const std::string base = pm::normaliseHostPath(destination);
-    const std::size_t prefix = base.size() + (base.back() == '/' ? 0 : 1);
     const pm::Status cancelled(
         pm::ZipCancelled,
         "Extracting the zip archive \"" + m_archivePath.native() + "\" was cancelled");
@@ -136,36 +134,46 @@ pm::Status CBWUnzipFiles::Run()
         if (m_showProgress)
             pm::userInteraction().setProgress(entry.name, static_cast<std::int64_t>(doneBytes),
                                               static_cast<std::int64_t>(totalBytes));
-        pm::HostPath target = pm::HostPath::fromNative(pm::combineHostPath(
-            destination, pm::HostPath::fromStoredText(entry.name).native()));
+        // Folded as a name below the folder ("a/../b" is "b"): every name
+        // leading out was refused above.
+        const std::string relative =
+            pm::normaliseHostPath(pm::HostPath::fromStoredText(entry.name).native());
         if (entry.isFolder) {
-            if (pm::Status s = createFolder(target); !s.ok())
-                return s;
+            pm::HeldFolder made;
+            if (pm::Status s = pm::holdFolderBelow(destination, relative, made, true); !s.ok())
+                return writeFailure(s);
             continue;
         }
-        if (pm::Status s = createFolder(target.folder()); !s.ok())
-            return s;
+        // The entry's folders are made below the destination; a link at its
+        // own name is replaced, never written through.
+        pm::HeldFolder folder;
+        std::string name;
+        if (pm::Status s = pm::locateBelow(destination, relative, false, folder, name, true);
+            !s.ok())
+            return writeFailure(s);
+        if (name.empty())
+            return pm::Status::failure("Cannot extract \"" + entry.name + "\": \""
+                                           + m_destination.native() + "\" is a folder",
+                                       pm::ZipWriteFailed);
 
         struct stat existing {};
-        if (::stat(target.c_str(), &existing) == 0) {
+        if (folder.stat(name, existing).ok()) {
             if (m_overwriteMode == NeverOverwrite)
                 continue;
             if (m_overwriteMode == RenameNew && !IsAlwaysOverwritten(entry.name)) {
-                pm::HostPath unique = MakeUniqueTargetName(target);
+                const pm::HostPath unique =
+                    MakeUniqueTargetName(pm::HostPath::fromNative(folder.pathOf(name)));
                 if (unique.empty())
                     return pm::Status::failure("Cannot extract \"" + entry.name + "\": \""
-                                                   + target.native() + "\" is a folder",
+                                                   + folder.pathOf(name) + "\" is a folder",
                                                pm::ZipWriteFailed);
-                target = std::move(unique);
+                name = std::string(unique.fileName());
             }
         }
 
         // Write failures carry the system's text under one code of ours, so
         // they are never taken for libzip's numbers.
-        auto writeFailure = [](const pm::Status &s) {
-            return s.ok() ? s : pm::Status::failure(s.message(), pm::ZipWriteFailed);
-        };
-        pm::SaveFile file(target);
+        pm::SaveFile file(folder, name, pm::SaveOptions{.links = pm::LinkRule::ReplaceLinks});
         if (pm::Status s = file.open(); !s.ok())
             return writeFailure(s);
         pm::Status status = reader.readEntry(
@@ -177,8 +185,10 @@ pm::Status CBWUnzipFiles::Run()
             file.discard();
             return status.code() == pm::ZipCancelled ? cancelled : status;
         }
-        const std::string &written = target.native();
-        m_processedFiles.push_back(written.size() > prefix ? written.substr(prefix) : written);
+        const std::size_t slash = relative.rfind('/');
+        m_processedFiles.push_back(slash == std::string::npos
+                                       ? name
+                                       : relative.substr(0, slash + 1) + name);
         doneBytes += entry.size;
     }
     if (m_showProgress)

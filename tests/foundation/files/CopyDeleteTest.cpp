@@ -570,3 +570,101 @@ TEST(CopyFiles, AFolderThatCannotBeReadFailsTheCopyAndTheDelete)
         EXPECT_EQ(last, "Error");
     }
 }
+
+// A copy by a pattern takes only what lies in the source folder: a link that
+// leads out of it (to a folder or to a file) is neither entered nor copied,
+// and is told; a link that stays inside is followed as before.
+TEST(CopyFiles, ACopyByAPatternTakesNothingALinkLeadsToOutsideTheSource)
+{
+    Tree tree;
+    fs::create_directories(tree.dir.file("outside/deeper"));
+    writeBytes(tree.dir.file("outside/secret.txt"), "secret");
+    writeBytes(tree.dir.file("outside/deeper/more.txt"), "more");
+    fs::create_directory_symlink(tree.dir.file("outside"), tree.src("docs"));
+    fs::create_directory_symlink("../..", tree.src("sub/up"));
+    fs::create_symlink("../outside/secret.txt", tree.src("note.txt"));
+    fs::create_directory_symlink("sub/deep", tree.src("near"));
+    fs::create_symlink("a.txt", tree.src("alias.txt"));
+
+    RecordingCopy copy;
+    copy.m_source = host(tree.src());
+    copy.m_mask = "*.txt";
+    copy.m_destination = host(tree.dst());
+    copy.m_recurse = true;
+    ASSERT_EQ(copy.Run(), CBWCopyFiles::CopyDone) << copy.m_failedPaths;
+    EXPECT_EQ(filesBelow(tree.dst()),
+              (CopyLines{".hidden.txt", "a.txt", "alias.txt", "near/", "near/d.txt", "sub/",
+                         "sub/c.txt", "sub/deep/", "sub/deep/d.txt"}))
+        << "links that stay inside are followed";
+    for (const std::string &told :
+         {"Skipped a link that leads out of the folder: " + tree.src("docs") + " (to " +
+              tree.dir.file("outside") + ")",
+          "Skipped a link that leads out of the folder: " + tree.src("note.txt") +
+              " (to ../outside/secret.txt)",
+          "Skipped a link that leads out of the folder: " + tree.src("sub/up") + " (to ../..)"})
+        EXPECT_NE(std::find(copy.log.begin(), copy.log.end(), told), copy.log.end()) << told;
+    EXPECT_EQ(filesBelow(tree.dir.file("outside")),
+              (CopyLines{"deeper/", "deeper/more.txt", "secret.txt"}));
+}
+
+// The copies land only inside the destination folder: a folder there that is
+// a link leading out of it is not followed, and the copy below it fails,
+// naming the link; the folder it leads to stays as it was.
+TEST(CopyFiles, ACopyByAPatternWritesNothingThroughALinkLeadingOutOfTheDestination)
+{
+    Tree tree;
+    fs::create_directories(tree.dir.file("elsewhere"));
+    fs::create_directory_symlink(tree.dir.file("elsewhere"), tree.dst("sub"));
+    fs::create_symlink(tree.dir.file("elsewhere/a.txt"), tree.dst("a.txt"));
+    writeBytes(tree.dir.file("elsewhere/a.txt"), "the author's own");
+    RecordingCopy copy;
+    copy.m_source = host(tree.src());
+    copy.m_mask = "*.txt";
+    copy.m_destination = host(tree.dst());
+    copy.m_recurse = true;
+    copy.m_overwrite = true;
+    copy.m_continueOnError = true;
+    EXPECT_EQ(copy.Run(), CBWCopyFiles::CopyFailed);
+    EXPECT_EQ(copy.m_failedPaths, tree.src("sub/deep/d.txt") + "," + tree.src("sub/c.txt") +
+                                      "," + tree.src("a.txt"));
+    const std::string told = "The link \"" + tree.dst("sub") + "\" to \"" +
+                             tree.dir.file("elsewhere") + "\" leads out of \"" + tree.dst() +
+                             "\" and is not followed";
+    EXPECT_NE(std::find(copy.log.begin(), copy.log.end(), told), copy.log.end());
+    EXPECT_EQ(filesBelow(tree.dir.file("elsewhere")), CopyLines{"a.txt"});
+    EXPECT_EQ(readBytes(tree.dir.file("elsewhere/a.txt")), "the author's own");
+    EXPECT_EQ(readBytes(tree.dst(".hidden.txt")), "hidden");
+}
+
+// The folder scanned is the folder files are deleted from: a source folder
+// replaced by a link meanwhile (here while the first file is shown) sends no
+// delete to where the link leads.
+TEST(DeleteFiles, ADeleteByAPatternDeletesOnlyInTheFolderItScanned)
+{
+    for (const bool recurse : {false, true}) {
+        SCOPED_TRACE(recurse ? "with sub-folders" : "one folder");
+        Tree tree;
+        Tree victim("victim/");
+        RecordingDelete del;
+        del.m_source = host(tree.src());
+        del.m_mask = "*.txt";
+        del.m_recurse = recurse;
+        bool swapped = false;
+        del.m_fileWindow = [&](const std::string &) {
+            if (swapped)
+                return;
+            swapped = true;
+            fs::rename(tree.src(), tree.dir.file("moved"));
+            fs::create_directory_symlink(victim.src(), tree.src());
+        };
+        ASSERT_EQ(del.Run(0), CBWDeleteFiles::DeleteDone);
+        EXPECT_EQ(filesBelow(victim.src()),
+                  (CopyLines{".hidden.txt", "a.txt", "b.dat", "sub/", "sub/c.txt", "sub/deep/",
+                             "sub/deep/d.txt"}))
+            << "what the link leads to stays as it was";
+        const CopyLines left = recurse ? CopyLines{"b.dat"}
+                                       : CopyLines{"b.dat", "sub/", "sub/c.txt", "sub/deep/",
+                                                   "sub/deep/d.txt"};
+        EXPECT_EQ(filesBelow(tree.dir.file("moved")), left);
+    }
+}

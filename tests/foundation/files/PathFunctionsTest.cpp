@@ -1,5 +1,6 @@
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/PathFunctions.h"
+#include "platform/HeldFolder.h"
 
 #include "support/TestSupport.h"
 
@@ -269,6 +270,23 @@ TEST(PathFunctions, CreatingFolderLevelsNeverMovesTheCurrentFolder)
     }
     EXPECT_FALSE(fs::exists("relative")) << "nothing created in the current folder";
     EXPECT_EQ(fs::current_path(), before);
+}
+
+// The levels are made through the folder above each, held: a link another
+// user planted on the way is not followed, and names itself.
+TEST(PathFunctions, CreatingFolderLevelsRefusesAnotherUsersLinkOnTheWay)
+{
+    pm::test::TempDir dir;
+    fs::create_directories(dir.file("author"));
+    std::string why;
+    if (!pm::test::makeOthersLink(dir.file("author"), dir.file("shared"), why))
+        GTEST_SKIP() << why;
+    const pm::Status made =
+        pm::createFolderLevels(pm::HostPath::fromNative(dir.file("shared/dist/setup")));
+    EXPECT_EQ(made.code(), pm::WriteLinkRefused) << made.message();
+    EXPECT_NE(made.message().find("\"" + dir.file("shared") + "\""), std::string::npos)
+        << made.message();
+    EXPECT_FALSE(fs::exists(dir.file("author/dist"))) << "nothing made where the link leads";
 }
 
 TEST(PathFunctions, PathBelowFolderTakesWholeLevels)

@@ -310,6 +310,53 @@ TEST(ZipExtraction, HostileEntriesRefuseTheWholeExtraction)
     }
 }
 
+// An entry is written at its name: a link found there (the author's own,
+// leading to another file of the folder) is replaced, never written through,
+// and a folder link on the way is followed only inside the folder.
+TEST(ZipExtraction, AnEntryIsWrittenAtItsNameNeverThroughALinkThere)
+{
+    TempDir dir;
+    fs::create_directories(dir.file("dest/real-docs"));
+    writeBytes(dir.file("dest/kept.txt"), "kept");
+    fs::create_symlink("kept.txt", dir.file("dest/report.txt"));
+    fs::create_directory_symlink("real-docs", dir.file("dest/docs"));
+    makeZip(dir.file("a.zip"), {{"report.txt", "new report"}, {"docs/readme.txt", "readme"}});
+
+    CBWUnzipFiles unzip;
+    unzip.SetArchivePath(host(dir.file("a.zip")));
+    unzip.SetDestination(host(dir.file("dest")));
+    unzip.AddEntry("*");
+    ASSERT_TRUE(unzip.Run().ok());
+    EXPECT_EQ(readBytes(dir.file("dest/kept.txt")), "kept") << "the link's file stays as it was";
+    EXPECT_FALSE(fs::is_symlink(dir.file("dest/report.txt")));
+    EXPECT_EQ(readBytes(dir.file("dest/report.txt")), "new report");
+    EXPECT_EQ(readBytes(dir.file("dest/real-docs/readme.txt")), "readme");
+    EXPECT_EQ(unzip.GetProcessedFiles(),
+              (std::vector<std::string>{"report.txt", "docs/readme.txt"}));
+}
+
+// The destination is walked from its first name: another user's link on the
+// way is refused, naming it, and nothing lands where it leads.
+TEST(ZipExtraction, ADestinationReachedThroughAnotherUsersLinkIsRefused)
+{
+    TempDir dir;
+    fs::create_directories(dir.file("author"));
+    std::string why;
+    if (!pm::test::makeOthersLink(dir.file("author"), dir.file("shared"), why))
+        GTEST_SKIP() << why;
+    makeZip(dir.file("a.zip"), {{"report.txt", "new report"}});
+    CBWUnzipFiles unzip;
+    unzip.SetArchivePath(host(dir.file("a.zip")));
+    unzip.SetDestination(host(dir.file("shared/dist")));
+    unzip.AddEntry("*");
+    const pm::Status status = unzip.Run();
+    EXPECT_EQ(status.code(), pm::ZipWriteFailed);
+    EXPECT_NE(status.message().find("\"" + dir.file("shared") + "\""), std::string::npos)
+        << status.message();
+    EXPECT_TRUE(filesBelow(dir.file("author")).empty());
+    EXPECT_FALSE(fs::exists(dir.file("author/dist")));
+}
+
 TEST(ZipExtraction, AnExtractionWithoutALimitStillHasOne)
 {
     CBWUnzipFiles unzip;
