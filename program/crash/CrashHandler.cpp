@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace pm {
 
@@ -253,15 +252,25 @@ ScopedCrashHandler::ScopedCrashHandler(const HostPath &folder)
         m_status = Status::failure("The crash handler is already installed.");
         return;
     }
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(folder.native()), error);
     m_path = crashRecordPath(folder, static_cast<long>(::getpid()));
-    const int fd =
-        ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
+    // The record goes into the user's own folder, held: made when missing,
+    // reached by no link another user planted on the way, and written at its
+    // own name (what stands there is a leftover of a process that had this
+    // number, or a link, and is replaced, never written through).
+    const std::string name(m_path.fileName());
+    int fd = -1;
+    Status opened = HeldFolder::make(folder, 0777, m_folder);
+    if (opened.ok() && !m_folder.isOwn())
+        opened = Status::failure(foreignFolderText(m_folder.path().native()), WriteFolderRefused);
+    if (opened.ok()) {
+        (void)m_folder.remove(name);
+        opened = m_folder.openFile(name, O_WRONLY | O_CREAT | O_EXCL, 0600, fd);
+    }
+    if (!opened.ok()) {
         m_status = Status::failure("Cannot open the crash record \"" + m_path.native()
-                                   + "\": " + errorText(errno));
+                                   + "\": " + opened.message());
         m_path = {};
+        m_folder.close();
         g_installed = false;
         return;
     }
@@ -322,7 +331,7 @@ ScopedCrashHandler::~ScopedCrashHandler()
     ::close(g_state.fd);
     g_state.fd = -1;
     // Nothing crashed: the empty record goes.
-    ::unlink(m_path.c_str());
+    (void)m_folder.remove(m_path.fileName());
     g_installed = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HeldFolder.h"
 #include "platform/Paths.h"
 #include "platform/Status.h"
 
@@ -16,8 +17,10 @@ class SettingsProfile;
 std::uint32_t exceptionCodeForSignal(int signal, int signalCode);
 
 // Writes a crash record when the program crashes (SIGSEGV, SIGBUS, SIGILL,
-// SIGFPE, SIGABRT). The record file ("crash-<pid>.txt" in `folder`) is
-// opened when the handlers are installed, and the handlers use only calls that
+// SIGFPE, SIGABRT). The record file ("crash-<pid>.txt" in `folder`, the
+// user's own, made when missing; never reached through another user's link
+// nor written through a link at its name) is opened when the handlers are
+// installed, and the handlers use only calls that
 // are safe inside a signal handler: they write the prepared lines, the
 // exception, the addresses and the stack (backtrace_symbols_fd), end the
 // record with its last line, and put back the action the signal had before
@@ -42,6 +45,8 @@ public:
 private:
     Status m_status;
     HostPath m_path;
+    // The record's folder, held from the install to the normal end.
+    HeldFolder m_folder;
 };
 
 // The handler of a run, installed when the profile's "SubmitErrors"/"Enable"

@@ -1,13 +1,17 @@
 #include "program/crash/CrashRecords.h"
 
+#include "platform/HeldFolder.h"
 #include "platform/HostFile.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <filesystem>
+#include <cstdint>
 
 namespace pm {
 
@@ -40,6 +44,31 @@ bool processRuns(long pid)
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
+// Reads the record `name` of the folder held: a regular file at that name,
+// never what a link there leads to.
+Status readRecordAt(const HeldFolder &folder, std::string_view name, std::string &text)
+{
+    int fd = -1;
+    if (Status opened = folder.openFile(name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, fd);
+        !opened.ok())
+        return opened;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+        || static_cast<std::uint64_t>(info.st_size) > kTextFileLimit.bytes) {
+        ::close(fd);
+        return Status::failure(folder.pathOf(name) + ": not a crash record", EINVAL);
+    }
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    const long long got = readUpTo(fd, bytes.data(), bytes.size());
+    const int error = errno;
+    ::close(fd);
+    if (got < 0)
+        return Status::failure(folder.pathOf(name) + ": " + errorText(error), error);
+    bytes.resize(static_cast<std::size_t>(got));
+    text = std::move(bytes);
+    return Status::success();
+}
+
 } // namespace
 
 HostPath crashRecordFolder(const HostPath &userFolder)
@@ -55,14 +84,15 @@ HostPath crashRecordPath(const HostPath &folder, long pid)
 std::vector<HostPath> completedCrashRecords(const HostPath &folder)
 {
     std::vector<HostPath> records;
-    std::error_code error;
-    std::filesystem::directory_iterator entries(std::filesystem::path(folder.native()), error);
-    if (error)
+    // The folder is held and each record read at its name: a link put among
+    // the records is no record, and leads the program nowhere.
+    HeldFolder held;
+    std::vector<std::string> names;
+    if (!holdOwnFolder(folder, held).ok() || !held.list(names).ok())
         return records;
-    for (const auto &entry : entries) {
-        const std::string name = entry.path().filename().string();
+    for (const std::string &name : names) {
         if (name.size() <= kPrefix.size() + kSuffix.size() || !name.starts_with(kPrefix)
-            || !name.ends_with(kSuffix) || !entry.is_regular_file(error))
+            || !name.ends_with(kSuffix))
             continue;
         const std::string digits
             = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
@@ -71,18 +101,25 @@ std::vector<HostPath> completedCrashRecords(const HostPath &folder)
         const auto [end, failed] = std::from_chars(digits.data(), last, pid);
         if (failed != std::errc() || end != digits.data() + digits.size())
             continue;
-        const HostPath path = folder / name;
         std::string text;
-        if (!readWholeFile(path, text, kTextFileLimit).ok())
+        if (!readRecordAt(held, name, text).ok())
             continue;
         if (text.find(kCrashRecordEnd) != std::string::npos) {
-            records.push_back(path);
+            records.push_back(folder / name);
         } else if (text.empty() && !processRuns(pid)) {
-            std::filesystem::remove(entry.path(), error);
+            (void)held.remove(name);
         }
     }
     std::sort(records.begin(), records.end());
     return records;
+}
+
+Status removeCrashRecord(const HostPath &record)
+{
+    HeldFolder held;
+    if (Status own = holdOwnFolder(record.folder(), held); !own.ok())
+        return own;
+    return held.remove(record.fileName());
 }
 
 CrashDescription describeCrashRecord(std::string_view text)
@@ -120,7 +157,10 @@ CrashDescription describeCrashRecord(std::string_view text)
 Status readCrashRecord(const HostPath &path, CrashDescription &description)
 {
     std::string text;
-    if (Status read = readWholeFile(path, text, kTextFileLimit); !read.ok())
+    HeldFolder held;
+    if (Status opened = HeldFolder::open(path.folder(), held); !opened.ok())
+        return opened;
+    if (Status read = readRecordAt(held, path.fileName(), text); !read.ok())
         return read;
     description = describeCrashRecord(text);
     return Status::success();

@@ -7,10 +7,7 @@
 #include "desktop/designer/about/CAboutDlg.h"
 #include "desktop/designer/about/CReportErrorDlg.h"
 #include "foundation/files/SettingsProfile.h"
-#include "platform/HostFile.h"
 #include "desktop/common/interaction/QtText.h"
-
-#include <unistd.h>
 
 namespace pm {
 
@@ -43,7 +40,7 @@ int offerCrashReports(QWidget *parent, const SettingsProfile &profile, const Hos
                                toQString((dataFolder / "Data/err_dlg.jpi").native()), parent);
         dialog.exec();
         // Offered once, sent or not.
-        ::unlink(record.c_str());
+        (void)removeCrashRecord(record);
     }
     return static_cast<int>(records.size());
 }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 namespace {
 
@@ -230,6 +231,54 @@ TEST(CrashRecords, TheRecordsOfAFolderWhoseNameHoldsABackslashAreItsOwn)
     const pm::HostPath done = pm::crashRecordPath(folder, 2147483601);
     std::ofstream(done.native()) << "Exception: X (0x1)\r\nEnd of record\r\n";
     EXPECT_EQ(pm::completedCrashRecords(folder), std::vector<pm::HostPath>{done});
+}
+
+// A record is written only at its own name in the user's own folder: another
+// user's link on the way is refused, a link at the record's name is replaced,
+// never written through; and a link among the records is no record: it is
+// neither offered nor read, and removing it leaves what it leads to.
+TEST(CrashRecords, NoRecordIsWrittenOrReadThroughAPlantedLink)
+{
+    pm::test::TempDir dir;
+    const std::string victim = dir.file("victim.txt");
+    const std::string afterCrash = "Exception: X (0x1)\r\nEnd of record\r\n";
+    pm::test::writeBytes(victim, afterCrash);
+    std::filesystem::create_directories(dir.file("author"));
+
+    std::string why;
+    if (pm::test::makeOthersLink(dir.file("author"), dir.file("shared"), why)) {
+        const pm::HostPath folder =
+            pm::crashRecordFolder(pm::HostPath::fromNative(dir.file("shared")));
+        const pm::ScopedCrashHandler handler(folder);
+        EXPECT_FALSE(handler.status().ok());
+        EXPECT_NE(handler.status().message().find("\"" + dir.file("shared") + "\""),
+                  std::string::npos)
+            << handler.status().message();
+        EXPECT_FALSE(std::filesystem::exists(dir.file("author/Crash Reports")));
+    } else {
+        std::cout << "another user's link not tried: " << why << "\n";
+    }
+
+    const pm::HostPath folder = pm::crashRecordFolder(pm::HostPath::fromNative(dir.path()));
+    std::filesystem::create_directories(folder.native());
+    const pm::HostPath own = pm::crashRecordPath(folder, ::getpid());
+    std::filesystem::create_symlink(victim, own.native());
+    {
+        const pm::ScopedCrashHandler handler(folder);
+        ASSERT_TRUE(handler.status().ok()) << handler.status().message();
+        EXPECT_FALSE(std::filesystem::is_symlink(own.native()));
+        EXPECT_EQ(pm::test::readBytes(victim), afterCrash);
+    }
+    EXPECT_FALSE(std::filesystem::exists(own.native()));
+
+    const pm::HostPath planted = pm::crashRecordPath(folder, 2147483601);
+    std::filesystem::create_symlink(victim, planted.native());
+    EXPECT_TRUE(pm::completedCrashRecords(folder).empty());
+    pm::CrashDescription crash;
+    EXPECT_FALSE(pm::readCrashRecord(planted, crash).ok());
+    EXPECT_TRUE(pm::removeCrashRecord(planted).ok());
+    EXPECT_FALSE(std::filesystem::is_symlink(planted.native()));
+    EXPECT_EQ(pm::test::readBytes(victim), afterCrash);
 }
 
 TEST(WebLinks, TheVersionLineHasFourNumbers)
