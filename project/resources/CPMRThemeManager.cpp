@@ -3,8 +3,9 @@
 #include "foundation/files/CBWCopyFiles.h"
 #include "foundation/files/CFileInfoArray.h"
 #include "foundation/files/PathFunctions.h"
-#include "platform/SaveFile.h"
+#include "foundation/text/MatchWildcard.h"
 #include "foundation/xml/XmlDocument.h"
+#include "platform/HeldFolder.h"
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
 #include "platform/Paths.h"
@@ -13,7 +14,9 @@
 #include "project/screens/screens/CPMRScreenBase.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -61,32 +64,23 @@ std::unique_ptr<CPMRThemeData> readTheme(const std::string &file, bool readDefau
     return theme;
 }
 
-// A copied theme is the author's to change, whatever the folder it came from
-// allowed: a file copied out of a read-only data folder becomes writable by its
-// owner.
-void makeOwnerWritable(const HostPath &file)
-{
-    std::error_code ec;
-    if (std::filesystem::symlink_status(file.native(), ec).type()
-        == std::filesystem::file_type::regular)
-        std::filesystem::permissions(file.native(), std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::add, ec);
-}
-
-// Copies the files of a theme folder into a new folder of the author's.
-bool copyFolderFiles(const HostPath &from, const HostPath &to, bool recurse)
+// Copies the files of a theme folder into a folder of the author's, held.
+// Only what lies in the theme's folder is copied: a link that leads out of it
+// is left out, and told with the folders that could not be read. A copied
+// theme is the author's to change, whatever the folder it came from allowed:
+// a file copied out of a read-only data folder becomes writable by its owner.
+bool copyFolderFiles(const HostPath &from, const pm::HeldFolder &to, bool recurse)
 {
     CBWCopyFiles copy;
     copy.m_source = from;
     copy.m_mask = "*.*";
-    copy.m_destination = to;
+    copy.m_destination = to.path();
+    copy.m_destinationFolder = &to;
     copy.m_recurse = recurse;
     copy.m_overwrite = true;
+    copy.m_ownerWritable = true;
     const int result = copy.Run();
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(to.native(), ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        makeOwnerWritable(HostPath::fromNative(it->path().native()));
+    copy.m_files.TellUnreadFolders();
     return result == CBWCopyFiles::CopyDone || result == CBWCopyFiles::CopyNoSourceFiles;
 }
 
@@ -307,12 +301,24 @@ bool CPMRThemeManager::CopyThemeFolder(const CPMRThemeData *theme, std::string_v
         return false;
     const std::string name(folder.fileName());
     const HostPath base = folderOf(destination);
-    HostPath target = base / name;
-    for (int n = 0; exists(target); ++n)
-        target = base / (name + "_" + std::to_string(n));
-    if (!pm::createFolderLevels(target).ok() || !copyFolderFiles(folder, target, true))
+    // The author's theme folder is held, and the copy's folder claimed in it
+    // by making it: a name taken meanwhile gives the next one.
+    pm::HeldFolder themes;
+    if (!pm::HeldFolder::make(base, 0777, themes).ok() || !themes.isOwn())
         return false;
-    copied = target.native();
+    std::string claimed = name;
+    for (int n = 0;; ++n) {
+        const pm::Status made = themes.makeFolder(claimed, 0777);
+        if (made.ok())
+            break;
+        if (made.code() != EEXIST)
+            return false;
+        claimed = name + "_" + std::to_string(n);
+    }
+    pm::HeldFolder target;
+    if (!themes.child(claimed, target).ok() || !copyFolderFiles(folder, target, true))
+        return false;
+    copied = (base / claimed).native();
     return true;
 }
 
@@ -348,13 +354,20 @@ bool CPMRThemeManager::CreateThemeFromTheme(const CPMRThemeData *existing,
     if (!theme)
         return false;
     theme->m_style = existing->m_style;
-    const HostPath folder = HostPath::fromNative(theme->m_folder);
+    pm::HeldFolder folder;
+    if (!pm::HeldFolder::open(HostPath::fromNative(theme->m_folder), folder).ok()) {
+        m_lastError = "Failed to create folder: " + theme->m_folder;
+        return false;
+    }
     copyFolderFiles(folderOf(existing->m_folder), folder, false);
     // The copied theme file gives way to the new theme's own.
-    for (const std::string &file : themeFiles(folder)) {
-        if (HostPath::fromNative(file).folder() == folder) {
-            std::error_code ec;
-            std::filesystem::remove(file, ec);
+    std::vector<std::string> names;
+    if (folder.list(names).ok()) {
+        for (const std::string &name : names) {
+            struct stat info {};
+            if (MatchWildcard(name, "*.xml") && folder.stat(name, info).ok()
+                && !S_ISDIR(info.st_mode))
+                (void)folder.remove(name);
         }
     }
     return finishNewTheme(std::move(theme));
@@ -380,11 +393,11 @@ bool CPMRThemeManager::CreateThemeFromStyle(const CStyleData &style, std::string
         copy.m_source = source;
         copy.m_destination = targetPath;
         copy.m_overwrite = true;
+        copy.m_ownerWritable = true;
         if (copy.Run() != CBWCopyFiles::CopyDone) {
             m_lastError = "Failed to copy file: " + *image + " > " + target;
             return false;
         }
-        makeOwnerWritable(targetPath);
         *image = name;
     }
     return finishNewTheme(std::move(theme));
@@ -410,8 +423,8 @@ void CPMRThemeManager::DeleteTheme(CPMRThemeData *theme)
     const bool removesFiles = RemovesFilesOf(*theme);
     std::erase_if(m_themes, [&](const auto &t) { return t.get() == theme; });
     if (removesFiles) {
-        std::error_code ec;
-        // The folder was found on disk: removed under the very name checked above.
-        std::filesystem::remove_all(folder, ec);
+        // Removed through the folder that holds it, walked from the first
+        // name; no link in it is followed.
+        (void)pm::removeTreeAt(HostPath::fromNative(folder));
     }
 }

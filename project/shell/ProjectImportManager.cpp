@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/PluginLoader.h"
 #include "platform/UserInteraction.h"
+#include "platform/WriteTarget.h"
 #include "project/shell/CPMR70ProjectImporterInterface.h"
 #include "project/shell/OutputSink.h"
 
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace {
@@ -152,6 +154,10 @@ bool CProjectImportManager::ImportProject(std::string_view inputPath, std::strin
 
     int result = 0;
     std::string temporary;
+    std::string temporaryName;
+    // The chosen file's folder, held from here on: the converted project is
+    // written, renamed and removed there, wherever its path would lead later.
+    pm::WriteTarget chosen;
     const CImporterInfo *importer = FindImporterFor(input);
     if (!importer) {
         callbacks.Error("Failed to find project importer for file extension: " +
@@ -161,24 +167,39 @@ bool CProjectImportManager::ImportProject(std::string_view inputPath, std::strin
         callbacks.Message("Input file: " + input);
         callbacks.Message("Output file: " + outputPath);
         // The importer works on a file of its own beside the chosen one; the
-        // chosen file is replaced only by a finished conversion.
-        const std::string &native = outputPath;
-        const pm::HostPath chosen = pm::HostPath::fromNative(native);
-        temporary = (chosen.folder() / pm::temporaryNameBeside(chosen.fileName(), "import")).native();
-        const pm::Status written =
-            host.writeProject ? host.writeProject(temporary) : pm::Status::failure("");
-        if (!written.ok()) {
-            callbacks.Error("Failed to save document template: " + outputPath);
+        // chosen file is replaced only by a finished conversion. The chosen
+        // file is the author's: an own link there is written through, another
+        // user's link on the way or at the name is refused.
+        const pm::Status located =
+            chosen.locate(pm::HostPath::fromNative(outputPath), pm::LinkRule::FollowOwnLinks);
+        if (!located.ok()) {
+            // A link refused is named, with where it leads.
+            callbacks.Error("Failed to save document template: " + outputPath +
+                            (located.code() == pm::WriteLinkRefused
+                                 ? " (" + located.message() + ")"
+                                 : std::string()));
         } else {
-            result = importer->ConvertFile(input, temporary, callbacks, loader());
-            if (result != 0 && std::rename(temporary.c_str(), native.c_str()) != 0) {
-                callbacks.Error("Failed to save the converted project: " + outputPath + " (" +
-                                pm::errorText(errno) + ")");
-                result = 0;
-            }
-            if (result != 0) {
-                callbacks.Message("");
-                callbacks.Message("Project import successful.");
+            temporaryName = pm::temporaryNameBeside(chosen.name(), "import");
+            temporary = chosen.heldFolder().pathOf(temporaryName);
+            const pm::Status written =
+                host.writeProject ? host.writeProject(temporary) : pm::Status::failure("");
+            if (!written.ok()) {
+                callbacks.Error("Failed to save document template: " + outputPath);
+            } else {
+                result = importer->ConvertFile(input, temporary, callbacks, loader());
+                if (result != 0) {
+                    if (const pm::Status renamed =
+                            chosen.heldFolder().rename(temporaryName, chosen.name());
+                        !renamed.ok()) {
+                        callbacks.Error("Failed to save the converted project: " + outputPath +
+                                        " (" + pm::errorText(renamed.code()) + ")");
+                        result = 0;
+                    }
+                }
+                if (result != 0) {
+                    callbacks.Message("");
+                    callbacks.Message("Project import successful.");
+                }
             }
         }
     }
@@ -187,10 +208,10 @@ bool CProjectImportManager::ImportProject(std::string_view inputPath, std::strin
             callbacks.Error("Project conversion cancelled by user.");
         callbacks.Message("");
         callbacks.Message("Project import failed.");
-        std::error_code error;
-        if (!temporary.empty() && fs::exists(fs::symlink_status(temporary, error))) {
+        struct stat left {};
+        if (!temporaryName.empty() && chosen.heldFolder().stat(temporaryName, left).ok()) {
             callbacks.Message("Deleting temporary output file: " + temporary);
-            fs::remove(temporary, error);
+            (void)chosen.heldFolder().remove(temporaryName);
         }
     }
     callbacks.Message(std::to_string(callbacks.m_ErrorCount) + " Errors - " +

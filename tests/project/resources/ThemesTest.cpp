@@ -312,6 +312,62 @@ TEST(Themes, AMissingThemeIsCopiedFromTheChosenFolder)
     EXPECT_EQ(copied, f.allUsers + "/Green_0_0");
 }
 
+// A theme the author points at may hold links: one that stays in the theme's
+// folder is copied as what it leads to; one that leads out of it (here to the
+// author's documents, and a picture beside the theme) is left out and told,
+// before the copy's "Success", and nothing outside the theme's folder is read
+// into the author's theme folder.
+TEST(Themes, AMissingThemesCopyTakesOnlyWhatLiesInTheThemesFolder)
+{
+    Folders f;
+    writeTheme(f.product + "/Default", "Default", 1, 0x11);
+    writeTheme(f.extra + "/Green", "Green", 0, 0x33, "top.bmp");
+    writeBytes(f.extra + "/Green/top.bmp", "BM");
+    fs::create_directories(f.extra + "/Green/Images");
+    writeBytes(f.extra + "/Green/Images/side.bmp", "BM-side");
+    const std::string documents = f.dir.file("Documents");
+    fs::create_directories(documents + "/Letters");
+    writeBytes(documents + "/private.txt", "private");
+    writeBytes(documents + "/Letters/bank.txt", "bank");
+    writeBytes(f.extra + "/picture.bmp", "BM-picture");
+    fs::create_directory_symlink(documents, f.extra + "/Green/docs");
+    fs::create_symlink("../picture.bmp", f.extra + "/Green/picture.bmp");
+    fs::create_directory_symlink("Images", f.extra + "/Green/More");
+
+    Agreeing ui;
+    pm::ScopedUserInteraction scope(ui);
+    PickFolder picker(f.extra);
+    CPMRThemeManager themes;
+    themes.SetOwnThemesFolder(f.allUsers);
+    themes.SetFolderPicker(&picker);
+    themes.LoadThemes({f.product});
+    Project project;
+    project.theme = "Green";
+    themes.SetProject(&project);
+    themes.UpdateScreenThemes(true, {});
+
+    const CPMRThemeData *green = themes.FindTheme("Green");
+    ASSERT_NE(green, nullptr);
+    const std::string copy = f.allUsers + "/Green";
+    EXPECT_EQ(green->m_folder, copy);
+    std::vector<std::string> copied;
+    for (const auto &entry : fs::recursive_directory_iterator(copy))
+        copied.push_back(fs::relative(entry.path(), copy).string());
+    std::sort(copied.begin(), copied.end());
+    EXPECT_EQ(copied, (std::vector<std::string>{"Green.xml", "Images", "Images/side.bmp", "More",
+                                                "More/side.bmp", "top.bmp"}));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].caption, "Warning");
+    EXPECT_EQ(ui.messages[0].icon, pm::MessageIcon::Warning);
+    EXPECT_EQ(ui.messages[0].text,
+              "Skipped a link that leads out of the folder: " + f.extra + "/Green/docs (to " +
+                  documents + ")\n"
+                  "Skipped a link that leads out of the folder: " + f.extra +
+                  "/Green/picture.bmp (to ../picture.bmp)");
+    EXPECT_EQ(ui.messages[1].caption, "Success");
+    EXPECT_EQ(readBytes(documents + "/private.txt"), "private");
+}
+
 TEST(Themes, CreatedThemesAreSavedAndOnlyAllUsersThemesLoseTheirFiles)
 {
     Folders f;

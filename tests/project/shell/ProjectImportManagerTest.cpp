@@ -243,6 +243,46 @@ TEST(ProjectImporters, ImportsThatCannotStartSayWhy)
     }
 }
 
+// The chosen file is the author's: the import is written, renamed and cleaned
+// up in its folder, held. An own link at the chosen name is written through
+// to the file it leads to; another user's link on the way is refused, naming
+// it, and the author's file it leads to stays as it was.
+TEST(ProjectImporters, TheConvertedProjectLandsWhereTheAuthorsChosenPathLeads)
+{
+    {
+        SCOPED_TRACE("the author's own link at the chosen name");
+        FlowFixture f(PELLMOOR_IMPORTER_CONVERTS);
+        writeBytes(f.dir.file("out/Real.pmr"), "an older project");
+        fs::create_symlink("Real.pmr", f.output);
+        std::string output = f.output;
+        ASSERT_TRUE(f.importers.ImportProject(f.input, output, f.host, f.log));
+        EXPECT_TRUE(fs::is_symlink(f.output)) << "the link stays";
+        EXPECT_EQ(pm::test::readBytes(f.dir.file("out/Real.pmr")),
+                  "<PMR7Project>converted</PMR7Project>");
+        EXPECT_EQ(filesIn(f.dir.file("out")), (std::vector<std::string>{"Project.pmr", "Real.pmr"}));
+    }
+    {
+        SCOPED_TRACE("another user's link on the way");
+        FlowFixture f(PELLMOOR_IMPORTER_CONVERTS);
+        fs::create_directories(f.dir.file("author"));
+        writeBytes(f.dir.file("author/Project.pmr"), "the author's project");
+        std::string why;
+        if (!pm::test::makeOthersLink(f.dir.file("author"), f.dir.file("shared"), why))
+            GTEST_SKIP() << why;
+        std::string output = f.dir.file("shared/Project.pmr");
+        EXPECT_FALSE(f.importers.ImportProject(f.input, output, f.host, f.log));
+        EXPECT_EQ(pm::test::readBytes(f.dir.file("author/Project.pmr")), "the author's project");
+        EXPECT_EQ(filesIn(f.dir.file("author")), std::vector<std::string>{"Project.pmr"});
+        ASSERT_GE(f.log.lines.size(), 4u);
+        EXPECT_EQ(f.log.lines[3].rfind("ERROR: Failed to save document template: " + output +
+                                           " (The link \"" + f.dir.file("shared") + "\"",
+                                       0),
+                  0u)
+            << f.log.lines[3];
+        EXPECT_EQ(f.log.lines.back(), "1 Errors - 0 Warnings");
+    }
+}
+
 // The chosen name: the input's title with ".pmr", asked through the interaction.
 class ChoosingInteraction : public pm::RecordingInteraction
 {

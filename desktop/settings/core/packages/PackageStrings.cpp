@@ -5,8 +5,6 @@
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
 
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -55,15 +53,13 @@ ExportOutcome ExportPackageStrings(const CPMRPackage &package, const CPMRLanguag
     const std::string text = WritePackageStrings(package, table);
     CXmlDocument doc;
     // The save helper replaces the old file only once the new one is whole.
-    if (text.empty() || !doc.SetDocument(text) || !doc.SaveFile(pm::HostPath::fromNative(where))) {
+    // The author agreed to replace a read-only file: the export is writable,
+    // as a new one is.
+    if (text.empty() || !doc.SetDocument(text)
+        || !doc.SaveFile(pm::HostPath::fromNative(where),
+                         pm::SaveOptions{.ownerWritable = readOnly})) {
         tell("Failed to save file: " + where, "Error", pm::MessageIcon::Warning);
         return ExportOutcome::Failed;
-    }
-    if (readOnly) {
-        // The author agreed to replace it: the export is writable, as a new one is.
-        std::error_code ignored;
-        std::filesystem::permissions(where, std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::add, ignored);
     }
     tell("Messages exported successfully.", "Status", pm::MessageIcon::Information);
     return ExportOutcome::Saved;
