@@ -15,7 +15,10 @@
 // Before anything is written every matching entry is checked: an entry whose
 // name would leave the folder ("..", an absolute name, a symbolic link on the
 // way), an entry that is itself a symbolic link, or one declaring a size above
-// the limit refuses the whole extraction. Links are never created.
+// the limit refuses the whole extraction. Links are never created. The folder
+// is held from then on and every entry written below it, through it: a link
+// met on the way is followed only inside the folder, and a link at an
+// entry's own name is replaced, never written through.
 class CBWUnzipFiles
 {
 public:

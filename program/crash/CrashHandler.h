@@ -20,13 +20,13 @@ std::uint32_t exceptionCodeForSignal(int signal, int signalCode);
 // SIGFPE, SIGABRT). The record file ("crash-<pid>.txt" in `folder`, the
 // user's own, made when missing; never reached through another user's link
 // nor written through a link at its name) is opened when the handlers are
-// installed, and the handlers use only calls that
-// are safe inside a signal handler: they write the prepared lines, the
-// exception, the addresses and the stack (backtrace_symbols_fd), end the
-// record with its last line, and put back the action the signal had before
-// (the default, or a sanitizer's own handler), so that the process ends as it
-// would have without them. No window opens inside the crashed process: the
-// next start offers the record (CrashRecords.h).
+// installed, and the handlers use only calls that are safe inside a signal
+// handler: they write the prepared lines, the exception, the addresses and
+// the stack (backtrace_symbols_fd), end the record with its last line, and
+// put back the action the signal had before (the default, or a sanitizer's
+// own handler), so that the process ends as it would have without them. No
+// window opens inside the crashed process: the next start offers the record
+// (CrashRecords.h).
 //
 // One handler for the process; a second install fails. While it is
 // installed, the record file is empty; a normal end removes it.
