@@ -186,10 +186,8 @@ ProjectFileController::OpenResult ProjectFileController::openDocumentFile(const 
         app.m_exitCode = -5;
         return OpenResult::Failed;
     }
-    const QMessageBox::StandardButton answer = QMessageBox::information(
-        m_window, QStringLiteral("Notice"), toQString(previousVersionNotice(version)),
-        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
-    if (answer != QMessageBox::Ok)
+    if (!askOkCancelBox(m_window, toQString(previousVersionNotice(version)),
+                        QStringLiteral("Notice"), MessageIcon::Information))
         return OpenResult::Cancelled;
     HostPath copy;
     if (!SaveAsCurrentVersion(path, copy, &m_doc))
@@ -270,6 +268,7 @@ bool ProjectFileController::saveModified()
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_window);
     box.button(QMessageBox::Discard)->setText(QStringLiteral("Don't Save"));
     box.setDefaultButton(QMessageBox::Save);
+    readyMessageBox(box);
     const int answer = box.exec();
     if (answer == QMessageBox::Save)
         return save();

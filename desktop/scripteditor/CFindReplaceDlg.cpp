@@ -1,6 +1,7 @@
 #include "desktop/scripteditor/CFindReplaceDlg.h"
 
 #include "desktop/scripteditor/CCodeSenseCtrl.h"
+#include "desktop/common/interaction/PlainText.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -13,7 +14,8 @@
 CFindReplaceDlg::CFindReplaceDlg(CCodeSenseCtrl &editor, bool replace, QWidget *parent)
     : QDialog(parent), m_editor(editor), m_find(new QLineEdit(this)),
       m_wholeWord(new QCheckBox(QStringLiteral("Match &whole word only"), this)),
-      m_matchCase(new QCheckBox(QStringLiteral("Match &case"), this)), m_status(new QLabel(this))
+      m_matchCase(new QCheckBox(QStringLiteral("Match &case"), this)),
+      m_status(pm::newPlainLabel(QString(), this))
 {
     setWindowTitle(replace ? QStringLiteral("Replace") : QStringLiteral("Find"));
     const pm::CodeEditorSettings settings = editor.GetSettings();

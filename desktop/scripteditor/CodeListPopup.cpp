@@ -1,4 +1,5 @@
 #include "desktop/scripteditor/CodeListPopup.h"
+#include "desktop/common/interaction/PlainText.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -37,7 +38,7 @@ void CodeListPopup::AddEntry(const QString &text, int kind, const QString &toolt
     auto *item = new QListWidgetItem(KindIcon(kind), text);
     item->setData(Qt::UserRole, kind);
     if (!tooltip.isEmpty())
-        item->setToolTip(tooltip);
+        item->setToolTip(pm::plainToolTip(tooltip));
     if (atTop)
         insertItem(0, item);
     else

@@ -1,10 +1,14 @@
 #include "desktop/common/controls/CBWStaticHyperlink.h"
+#include "desktop/common/interaction/PlainText.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 
-CBWStaticHyperlink::CBWStaticHyperlink(const QString &text, QWidget *parent) : QLabel(text, parent)
+CBWStaticHyperlink::CBWStaticHyperlink(const QString &text, QWidget *parent) : QLabel(parent)
 {
+    // A click on the whole label is its link; nothing in its text is one.
+    pm::showAsPlainText(*this);
+    setText(text);
     underline();
 }
 

@@ -1,4 +1,5 @@
 #include "desktop/common/dialogs/CBWConfirmQuestionDlg.h"
+#include "desktop/common/interaction/PlainText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,7 +23,8 @@ void buildQuestion(QDialog &dialog, QLabel *&text, QCheckBox *&dontAsk,
     icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, &dialog)
                         .pixmap(size, size));
     icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    text = new QLabel(&dialog);
+    // The question names files and folders as they are.
+    text = pm::newPlainLabel(QString(), &dialog);
     text->setObjectName(QStringLiteral("Question"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignTop | Qt::AlignLeft);

@@ -5,6 +5,7 @@
 #include "foundation/zip/CBWZipDir.h"
 #include "platform/UserInteraction.h"
 #include "desktop/common/controls/CBWISImageButton.h"
+#include "desktop/common/interaction/PlainText.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/common/interaction/WindowProfile.h"
 
@@ -130,7 +131,7 @@ void CPMR7IntroDlg::Prepare()
         }
     }
     if (!m_bRestoreDisabled)
-        m_buttons[Restore]->setToolTip(pm::toQString(m_strRestoreTip));
+        m_buttons[Restore]->setToolTip(pm::plainToolTip(pm::toQString(m_strRestoreTip)));
 }
 
 void CPMR7IntroDlg::showEvent(QShowEvent *event)

@@ -1,4 +1,5 @@
 #include "desktop/common/dialogs/CProgressDlg.h"
+#include "desktop/common/interaction/PlainText.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -12,7 +13,8 @@
 #include <climits>
 
 CProgressDlg::CProgressDlg(const QString &caption)
-    : m_status(new QLabel(this)), m_subStatus(new QLabel(this)), m_bar(new QProgressBar(this)),
+    : m_status(pm::newPlainLabel(QString(), this)),
+      m_subStatus(pm::newPlainLabel(QString(), this)), m_bar(new QProgressBar(this)),
       m_percent(new QLabel(this)), m_cancel(new QPushButton(tr("Cancel"), this))
 {
     setWindowTitle(caption.isEmpty() ? tr("Progress") : caption);

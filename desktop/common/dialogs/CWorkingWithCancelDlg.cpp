@@ -2,6 +2,7 @@
 
 #include "desktop/common/interaction/EventPump.h"
 #include "desktop/common/interaction/MessageBoxes.h"
+#include "desktop/common/interaction/PlainText.h"
 #include "desktop/common/interaction/QtText.h"
 
 #include <QCloseEvent>
@@ -35,7 +36,8 @@ void forget(CWorkingWithCancelDlg *dialog)
 } // namespace
 
 CWorkingWithCancelDlg::CWorkingWithCancelDlg(QWidget *parent)
-    : QDialog(parent), m_message(new QLabel(this)), m_cancel(new QPushButton(tr("Cancel"), this))
+    : QDialog(parent), m_message(pm::newPlainLabel(QString(), this)),
+      m_cancel(new QPushButton(tr("Cancel"), this))
 {
     setWindowTitle(tr("Working..."));
     m_message->setWordWrap(true);

@@ -4,6 +4,7 @@
 #include "desktop/common/grid/PropertyGridItem.h"
 #include "desktop/common/grid/PropertyGridModel.h"
 #include "desktop/common/grid/PropertyGridView.h"
+#include "desktop/common/interaction/PlainText.h"
 #include "desktop/common/interaction/QtText.h"
 
 #include <QFrame>
@@ -31,11 +32,12 @@ PropertyGrid::PropertyGrid(QWidget *parent)
     auto *help = new QFrame(m_splitter);
     help->setFrameShape(QFrame::StyledPanel);
     help->setBackgroundRole(QPalette::Window);
-    m_helpCaption = new QLabel(help);
+    // A property's caption and description may come from a control's definition.
+    m_helpCaption = pm::newPlainLabel(QString(), help);
     QFont bold = m_helpCaption->font();
     bold.setBold(true);
     m_helpCaption->setFont(bold);
-    m_helpText = new QLabel(help);
+    m_helpText = pm::newPlainLabel(QString(), help);
     m_helpText->setWordWrap(true);
     m_helpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto *helpLayout = new QVBoxLayout(help);

@@ -1,6 +1,7 @@
 #include "desktop/common/grid/PropertyGridModel.h"
 
 #include "desktop/common/grid/PropertyGridItem.h"
+#include "desktop/common/interaction/PlainText.h"
 #include "desktop/common/interaction/QtText.h"
 
 #include <QApplication>
@@ -83,8 +84,9 @@ QVariant PropertyGridModel::data(const QModelIndex &index, int role) const
             return toQString(item->GetCaption());
         return item->IsCategory() ? QVariant() : QVariant(toQString(item->GetValue()));
     case Qt::ToolTipRole:
-        return index.column() == CaptionColumn ? toQString(item->GetCaption())
-                                               : toQString(item->GetValue());
+        // A value is the project's or an action's text, shown as written.
+        return plainToolTip(index.column() == CaptionColumn ? toQString(item->GetCaption())
+                                                            : toQString(item->GetValue()));
     case Qt::FontRole:
         if (item->IsCategory()) {
             QFont bold = QApplication::font();

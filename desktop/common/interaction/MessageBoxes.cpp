@@ -1,10 +1,13 @@
 #include "desktop/common/interaction/MessageBoxes.h"
 
+#include "desktop/common/interaction/PlainText.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QSpacerItem>
+#include <QLabel>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace pm {
 
@@ -46,10 +49,25 @@ void fitCaption(QMessageBox &box)
 
 } // namespace
 
+void readyMessageBox(QMessageBox &box)
+{
+    // The box's own labels open links and guess at markup unless told.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(withoutDirectionControls(box.text()));
+    if (!box.informativeText().isEmpty())
+        box.setInformativeText(withoutDirectionControls(box.informativeText()));
+    if (!box.detailedText().isEmpty())
+        box.setDetailedText(withoutDirectionControls(box.detailedText()));
+    box.setWindowTitle(withoutDirectionControls(box.windowTitle()));
+    for (QLabel *label : box.findChildren<QLabel *>())
+        showAsPlainText(*label);
+    fitCaption(box);
+}
+
 void showMessageBox(QWidget *parent, const QString &text, const QString &caption, MessageIcon icon)
 {
     QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, owner(parent));
-    fitCaption(box);
+    readyMessageBox(box);
     box.exec();
 }
 
@@ -68,7 +86,7 @@ bool askYesNoBox(QWidget *parent, const QString &text, const QString &caption, b
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                     owner(parent));
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
-    fitCaption(box);
+    readyMessageBox(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -79,7 +97,7 @@ bool askOkCancelBox(QWidget *parent, const QString &text, const QString &caption
                     owner(parent));
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
-    fitCaption(box);
+    readyMessageBox(box);
     return box.exec() == QMessageBox::Ok;
 }
 

@@ -4,12 +4,15 @@
 
 #include <QString>
 
+class QMessageBox;
 class QWidget;
 
 namespace pm {
 
 // The program's message boxes, each with its fixed caption and icon, owned by
-// `parent` (none: the active window).
+// `parent` (none: the active window). Their texts are plain text: a name or
+// a description from a project, a theme or a plugin that a message quotes
+// shows as it was written, and no link in it is opened.
 
 // A message with a caption ("Error", "Notice", ...) and the icon asked for.
 void showMessageBox(QWidget *parent, const QString &text, const QString &caption, MessageIcon icon);
@@ -22,5 +25,10 @@ bool askYesNoBox(QWidget *parent, const QString &text, const QString &caption, b
 // OK and Cancel with the icon asked for; Enter gives OK, Escape Cancel. True for OK.
 bool askOkCancelBox(QWidget *parent, const QString &text, const QString &caption,
                     MessageIcon icon);
+
+// Readies a box made elsewhere with buttons of its own as the boxes above
+// are: every text of it plain, without direction controls, and the box at
+// least as wide as its caption. Called once its texts are set.
+void readyMessageBox(QMessageBox &box);
 
 } // namespace pm

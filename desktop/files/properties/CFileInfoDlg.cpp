@@ -1,6 +1,7 @@
 #include "desktop/files/properties/CFileInfoDlg.h"
 
 #include "foundation/executables/CBWGetFileVersionInfo.h"
+#include "desktop/common/interaction/PlainText.h"
 #include "desktop/common/interaction/QtText.h"
 
 #include <QDateTime>
@@ -62,7 +63,8 @@ CFileInfoDlg::CFileInfoDlg(const std::string &hostPath, QWidget *parent) : QDial
 
 void CFileInfoDlg::addRow(const QString &label, const QString &value)
 {
-    auto *field = new QLabel(value, this);
+    // Names and version texts come from the file as its maker wrote them.
+    auto *field = pm::newPlainLabel(value, this);
     field->setTextInteractionFlags(Qt::TextSelectableByMouse);
     field->setObjectName(label);
     m_form->addRow(label, field);

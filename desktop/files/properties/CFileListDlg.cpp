@@ -1,5 +1,6 @@
 #include "desktop/files/properties/CFileListDlg.h"
 
+#include "desktop/common/interaction/PlainText.h"
 #include "desktop/common/interaction/QtText.h"
 
 #include <QDialogButtonBox>
@@ -18,7 +19,7 @@ CFileListDlg::CFileListDlg(QWidget *parent) : QDialog(parent)
     const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
     icon->setAlignment(Qt::AlignTop);
-    m_message = new QLabel(this);
+    m_message = pm::newPlainLabel(QString(), this);
     m_message->setWordWrap(true);
     top->addWidget(icon);
     top->addWidget(m_message, 1);

@@ -16,6 +16,7 @@
 #include "desktop/common/grid/CPMRXTPPropertyGridItemNumberSpin.h"
 #include "desktop/common/grid/PropertyGrid.h"
 #include "desktop/common/interaction/MessageBoxes.h"
+#include "desktop/common/interaction/PlainText.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/settings/appearance/CImagePreviewFileDlg.h"
 #include "desktop/settings/project/NamingDialogs.h"
@@ -50,7 +51,7 @@ bool fileExists(const HostPath &path)
 CScreenPropsStyle::CScreenPropsStyle(QWidget *parent)
     : CBWPropertyPage(parent),
       m_override(new QCheckBox(QStringLiteral("&Override project theme"), this)),
-      m_heading(new QLabel(this)),
+      m_heading(pm::newPlainLabel(QString(), this)),
       m_grid(new PropertyGrid(this)),
       m_preview(new StylePreviewWidget(this)),
       m_bannerLabel(new QLabel(QStringLiteral("Preview banner style:"), this))

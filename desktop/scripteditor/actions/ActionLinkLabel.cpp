@@ -1,9 +1,12 @@
 #include "desktop/scripteditor/actions/ActionLinkLabel.h"
+#include "desktop/common/interaction/PlainText.h"
 
 #include <QMouseEvent>
 
 ActionLinkLabel::ActionLinkLabel(QWidget *parent) : QLabel(parent)
 {
+    // It shows an action's name, which a plugin or the data folder gives.
+    pm::showAsPlainText(*this);
     QFont bold = font();
     bold.setWeight(QFont::Bold);
     bold.setUnderline(true);

@@ -6,6 +6,7 @@
 #include "desktop/scripteditor/actions/CBWActionSettingsGrid.h"
 #include "desktop/common/controls/drawn/CStaticImage.h"
 #include "desktop/common/interaction/MessageBoxes.h"
+#include "desktop/common/interaction/PlainText.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/common/interaction/SavedPlacement.h"
 
@@ -210,7 +211,7 @@ CActWizSelectActionPage::CActWizSelectActionPage(ActionWizardContext context, QW
     : CActionWizardPage(parent), m_context(std::move(context)),
       m_picture(sidePicture(m_context.picturePath, this)), m_categories(new QComboBox(this)),
       m_actions(new QListWidget(this)), m_name(new ActionLinkLabel(this)),
-      m_description(new QLabel(this))
+      m_description(pm::newPlainLabel(QString(), this))
 {
     setObjectName(QStringLiteral("SelectActionPage"));
     m_categories->setObjectName(QStringLiteral("Categories"));

@@ -7,6 +7,7 @@
 #include "scripting/settings/EditorCommands.h"
 
 #include "foundation/records/BWEvent.h"
+#include "desktop/common/interaction/PlainText.h"
 #include "desktop/common/interaction/QtText.h"
 
 #include <QAction>
@@ -96,7 +97,8 @@ bool CScriptEditorEmbedded::Create()
 
     // The variables the event passes to its script, or the host's caption.
     auto *top = new QHBoxLayout;
-    m_pVariablesLabel = new QLabel(QStringLiteral("Event variables:"), this);
+    // The host's caption may name a screen or a control of the project.
+    m_pVariablesLabel = pm::newPlainLabel(QStringLiteral("Event variables:"), this);
     m_pVariablesLabel->setObjectName(QStringLiteral("VariablesLabel"));
     m_pVariables = new QLineEdit(this);
     m_pVariables->setObjectName(QStringLiteral("EventVariables"));

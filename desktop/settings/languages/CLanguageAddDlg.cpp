@@ -3,6 +3,7 @@
 #include "platform/HostFile.h"
 #include "desktop/common/controls/DialogButtons.h"
 #include "desktop/common/interaction/MessageBoxes.h"
+#include "desktop/common/interaction/PlainText.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/settings/core/languages/LanguageListRules.h"
 
@@ -29,7 +30,7 @@ CLanguageAddDlg::CLanguageAddDlg(const CPMRLanguageMapList &installed,
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<const void *>(language)));
         m_list->addItem(item);
     }
-    auto *hint = new QLabel(
+    auto *hint = pm::newPlainLabel(
         QStringLiteral("Languages marked with * have their own language file."), this);
     hint->setObjectName(QStringLiteral("Hint"));
     hint->setWordWrap(true);

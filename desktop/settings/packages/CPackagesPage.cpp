@@ -7,6 +7,7 @@
 #include "foundation/text/ClipboardText.h"
 #include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
+#include "desktop/common/interaction/PlainText.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/files/core/properties/CFilePackageMapManager.h"
 #include "desktop/settings/core/packages/PackageStrings.h"
@@ -161,7 +162,7 @@ void CPackagesPage::fillFiles(QTreeWidgetItem *item, const std::string &id)
             child->setText(0, pm::toQString(PackageFileItemText(*entry, external)));
             child->setIcon(0, QIcon::fromTheme(QStringLiteral("text-x-generic")));
             if (m_showTips->isChecked())
-                child->setToolTip(0, pm::toQString(PackageFileTip(*entry)));
+                child->setToolTip(0, pm::plainToolTip(pm::toQString(PackageFileTip(*entry))));
         }
     };
     addFrom(m_project.m_ArchiveFiles, false);
@@ -174,7 +175,7 @@ QTreeWidgetItem *CPackagesPage::addPackageItem(CPMRPackage &package, int before,
     item->setText(0, pm::toQString(package.m_ID));
     item->setIcon(0, packageIcon());
     if (m_showTips->isChecked())
-        item->setToolTip(0, pm::toQString(PackageTip(package)));
+        item->setToolTip(0, pm::plainToolTip(pm::toQString(PackageTip(package))));
     if (before < 0)
         m_tree->addTopLevelItem(item);
     else
@@ -271,7 +272,7 @@ void CPackagesPage::OnEdit()
         QTreeWidgetItem *item = m_tree->currentItem();
         item->setText(0, pm::toQString(package->m_ID));
         if (m_showTips->isChecked())
-            item->setToolTip(0, pm::toQString(PackageTip(*package)));
+            item->setToolTip(0, pm::plainToolTip(pm::toQString(PackageTip(*package))));
         checkpoint();
     }
     selectDefaultLanguage(*package);
@@ -477,7 +478,8 @@ void CPackagesPage::OnImportLanguage()
     if (ImportPackageStrings(*package, path.native()) != ImportOutcome::Imported)
         return;
     if (m_showTips->isChecked())
-        m_tree->currentItem()->setToolTip(0, pm::toQString(PackageTip(*package)));
+        m_tree->currentItem()->setToolTip(0,
+                                          pm::plainToolTip(pm::toQString(PackageTip(*package))));
     // Undo takes the import back alone, not with the edit made before it.
     checkpoint();
     m_tree->setFocus();

@@ -59,6 +59,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -780,6 +781,95 @@ TEST(DesignerRun, AMissingThemeIsLookedForInTheFolderTheAuthorChooses)
         std::error_code ec;
         std::filesystem::remove_all(own + "/Lantern", ec);
     }
+}
+
+// A project from another author may name its theme with markup: a picture
+// of the author's, a link to one of their files. The question about the
+// missing theme quotes the name as it was written: no picture is loaded and
+// nothing in it is a link to open.
+TEST(DesignerRun, AMissingThemeNamedWithMarkupIsAskedAboutAsPlainText)
+{
+    pm::test::TempDir dir;
+    const std::string secret = dir.file("secret.txt");
+    pm::test::writeBytes(secret, "the author's own");
+    const std::string name = "<b>Bold</b><img src=\"" + dir.file("private.png")
+                             + "\"><a href=\"file://" + secret + "\">link</a>";
+    std::string stored;
+    for (const char c : name) {
+        switch (c) {
+        case '<': stored += "&lt;"; break;
+        case '>': stored += "&gt;"; break;
+        case '&': stored += "&amp;"; break;
+        case '"': stored += "&quot;"; break;
+        default: stored += c;
+        }
+    }
+    bool asked = false;
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    struct Label
+    {
+        Qt::TextFormat format;
+        bool opensLinks;
+        bool linksReachable;
+    };
+    std::vector<Label> labels;
+    applicationMade = [&] {
+        answerEachDialog(
+            [&](QWidget &window) {
+                auto *box = qobject_cast<QMessageBox *>(&window);
+                ASSERT_NE(box, nullptr) << window.metaObject()->className();
+                if (box->text().contains(QStringLiteral("could not be found"))) {
+                    asked = true;
+                    shown = box->text();
+                    format = box->textFormat();
+                    for (const QLabel *label : box->findChildren<QLabel *>()) {
+                        if (label->text().isEmpty())
+                            continue;
+                        labels.push_back(
+                            {label->textFormat(), label->openExternalLinks(),
+                             (label->textInteractionFlags()
+                              & (Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard))
+                                 != 0});
+                    }
+                }
+                EXPECT_TRUE(pm::test::clickButton(*box, QStringLiteral("Cancel"))
+                            || pm::test::clickButton(*box, QStringLiteral("OK")));
+            },
+            240000);
+    };
+    std::string projectTheme;
+    started = [&] {
+        CMainFrame *frame = pm::test::designerMainFrame();
+        ASSERT_NE(frame, nullptr);
+        CDesignDoc &doc = frame->Document();
+        projectTheme = doc.m_Content.m_ProjectData.m_ProjectTheme;
+        doc.SetModifiedFlag(false);
+        frame->close();
+    };
+    const int status = runDesignerOnTheSample(dir, [&](const std::string &project) {
+        std::string xml = pm::test::readBytes(project);
+        const std::string from = "<ProjectTheme>Default</ProjectTheme>";
+        const auto at = xml.find(from);
+        ASSERT_NE(at, std::string::npos);
+        xml.replace(at, from.size(), "<ProjectTheme>" + stored + "</ProjectTheme>");
+        pm::test::writeBytes(project, xml);
+    });
+
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(asked) << "the theme is asked for";
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_TRUE(shown.contains(QStringLiteral("could not be found: \"%1\"")
+                                   .arg(QString::fromStdString(name))))
+        << shown.toStdString();
+    ASSERT_FALSE(labels.empty());
+    for (const Label &label : labels) {
+        EXPECT_EQ(label.format, Qt::PlainText) << "every text of the box";
+        EXPECT_FALSE(label.opensLinks) << "no link handed to the desktop";
+        EXPECT_FALSE(label.linksReachable);
+    }
+    EXPECT_EQ(projectTheme, "Default") << "Cancel: the default theme";
+    EXPECT_EQ(pm::test::readBytes(secret), "the author's own");
 }
 
 TEST(DesignerRun, TheStartAfterACrashOffersTheRecordItLeft)

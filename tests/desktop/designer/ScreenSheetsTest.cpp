@@ -497,6 +497,86 @@ TEST(ScreenSheets, AScreenSavedToTheGalleryIsOfferedToAnotherProject)
     EXPECT_EQ(before.back()->m_TemplateName, "Greeting");
 }
 
+// A gallery screen from another author may hold markup in its name and its
+// description, and a right-to-left override that would show its text turned
+// round. The gallery shows both as they were written, in the order written.
+TEST(ScreenSheets, TheGalleryShowsAScreensNameAndDescriptionAsWritten)
+{
+    ScreenSheetFixture t;
+    const std::string secret = t.f.file("secret.txt");
+    pm::test::writeBytes(secret, "the author's own");
+    // U+202E, the right-to-left override, as the file holds it.
+    const std::string rightToLeft = "\xe2\x80\xae";
+    const std::string name = "<b>Planted</b> " + rightToLeft + "exe.txt";
+    const std::string description = "<b>Bold</b><img src=\"" + t.f.file("private.png")
+                                    + "\"><a href=\"file://" + secret + "\">link</a> "
+                                    + rightToLeft + "reversed";
+    const auto escaped = [](const std::string &text) {
+        std::string stored;
+        for (const char c : text) {
+            switch (c) {
+            case '<': stored += "&lt;"; break;
+            case '>': stored += "&gt;"; break;
+            case '&': stored += "&amp;"; break;
+            case '"': stored += "&quot;"; break;
+            default: stored += c;
+            }
+        }
+        return stored;
+    };
+    std::string dat = pm::test::readBytes(std::string(PELLMOOR_BINARY_DIR)
+                                          + "/data/Screens/Welcome/Welcome.dat");
+    for (const auto &[from, to] :
+         {std::pair<std::string, std::string>{"<Name>Welcome</Name>",
+                                              "<Name>" + escaped(name) + "</Name>"},
+          {"<Description>Welcomes the user to the setup.</Description>",
+           "<Description>" + escaped(description) + "</Description>"}}) {
+        const auto at = dat.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        dat.replace(at, from.size(), to);
+    }
+    fs::create_directories(t.commonScreens() + "/Planted");
+    pm::test::writeBytes(t.commonScreens() + "/Planted/Planted.dat", dat);
+
+    QString shownName;
+    QString shownDescription;
+    Qt::TextFormat format = Qt::AutoText;
+    bool opensLinks = true;
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
+        auto *page = showPage<CScreensManagerPage>(sheet, 1);
+        ASSERT_NE(page, nullptr);
+        answer<CAddScreenGallery>(
+            [&](CAddScreenGallery &gallery) {
+                QListWidget &list = *gallery.List();
+                for (int row = 0; row < list.count(); ++row) {
+                    if (!list.item(row)->text().contains(QStringLiteral("Planted")))
+                        continue;
+                    list.clearSelection();
+                    list.setCurrentRow(row);
+                    list.item(row)->setSelected(true);
+                    shownName = list.item(row)->text();
+                }
+                QApplication::processEvents();
+                shownDescription = gallery.Description()->text();
+                format = gallery.Description()->textFormat();
+                opensLinks = gallery.Description()->openExternalLinks();
+                gallery.reject();
+            },
+            [&] { page->Button(QStringLiteral("Add"))->click(); });
+        sheet.reject();
+    });
+
+    const auto withoutOverride = [&](std::string text) {
+        text.erase(text.find(rightToLeft), rightToLeft.size());
+        return QString::fromStdString(text);
+    };
+    EXPECT_EQ(shownName, withoutOverride(name)) << "the name in the order written";
+    EXPECT_EQ(shownDescription, withoutOverride(description));
+    EXPECT_EQ(format, Qt::PlainText) << "the description's markup shows as written";
+    EXPECT_FALSE(opensLinks);
+    EXPECT_EQ(pm::test::readBytes(secret), "the author's own");
+}
+
 TEST(ScreenSheets, StringsExportedAndImportedBack)
 {
     ScreenSheetFixture t;

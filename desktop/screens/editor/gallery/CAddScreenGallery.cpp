@@ -5,6 +5,7 @@
 #include "desktop/screens/editor/thumbnails/CScreenPreviewWindow.h"
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "desktop/common/interaction/MessageBoxes.h"
+#include "desktop/common/interaction/PlainText.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/common/interaction/SavedPlacement.h"
 #include "desktop/common/interaction/WaitCursor.h"
@@ -22,7 +23,7 @@ CScreenGalleryData::~CScreenGalleryData() = default;
 
 CAddScreenGallery::CAddScreenGallery(CDesignDoc &document, bool whileInstalling, QWidget *parent)
     : QDialog(parent), m_doc(document), m_whileInstalling(whileInstalling),
-      m_list(new QListWidget(this)), m_description(new QLabel(this)),
+      m_list(new QListWidget(this)), m_description(pm::newPlainLabel(QString(), this)),
       m_preview(new CScreenPreviewWindow(this))
 {
     setObjectName(QStringLiteral("ScreensGallery"));
@@ -92,7 +93,10 @@ void CAddScreenGallery::loadGallery()
         if (const CPMRThemeData *theme =
                 m_doc.Workspace().m_Themes.FindTheme(m_doc.m_Content.m_ProjectData.m_ProjectTheme))
             m_doc.Workspace().m_Themes.ApplyTheme(data->screen.get(), theme);
-        auto *item = new QListWidgetItem(pm::toQString(data->entry.name), m_list);
+        // A gallery screen may come from another author: its name and
+        // description show as written, never turned round.
+        auto *item = new QListWidgetItem(
+            pm::withoutDirectionControls(pm::toQString(data->entry.name)), m_list);
         item->setData(Qt::UserRole, static_cast<int>(m_entries.size()));
         m_entries.push_back(std::move(data));
     }
@@ -108,7 +112,7 @@ void CAddScreenGallery::showSelection()
         first = std::min(first, m_list->row(item));
     const auto &data = m_entries[static_cast<std::size_t>(
         m_list->item(first)->data(Qt::UserRole).toInt())];
-    m_description->setText(pm::toQString(data->entry.description));
+    m_description->setText(pm::withoutDirectionControls(pm::toQString(data->entry.description)));
     m_preview->ShowScreen(data->screen.get());
 }
 

@@ -31,6 +31,7 @@ bool askOkCancel(QWidget *parent, const QString &text)
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Confirm"), text,
                     QMessageBox::Ok | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Ok);
+    pm::readyMessageBox(box);
     return box.exec() == QMessageBox::Ok;
 }
 

@@ -260,6 +260,7 @@ void CAppearanceThemePage::OnRemoveTheme()
                                    "undone.\nThe deleted theme will no longer be available to "
                                    "any setups\nthat you create or edit."),
                     QMessageBox::Ok | QMessageBox::Cancel, this);
+    pm::readyMessageBox(box);
     if (box.exec() != QMessageBox::Ok)
         return;
     // Only a theme of the author's own or the common folder loses its files,

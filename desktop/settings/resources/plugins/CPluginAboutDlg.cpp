@@ -2,6 +2,7 @@
 
 #include "desktop/common/help/ContextHelp.h"
 #include "project/plugins/CActionPluginInfo.h"
+#include "desktop/common/interaction/PlainText.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/settings/resources/ResourceDialogs.h"
 #include "desktop/settings/resources/plugins/CPluginsPage.h"
@@ -15,7 +16,7 @@
 #include <QVBoxLayout>
 
 CPluginAboutDlg::CPluginAboutDlg(const CActionPluginInfo &plugin, QWidget *parent)
-    : QDialog(parent), m_plugin(plugin), m_header(new QLabel(this)),
+    : QDialog(parent), m_plugin(plugin), m_header(pm::newPlainLabel(QString(), this)),
       m_info(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("PluginAboutDlg"));

@@ -660,12 +660,16 @@ TEST_F(ScriptFiles, BrowseStartsInTheLastScriptFolderAndRemembersTheOneChosen)
 
 struct Plugins : Fixture
 {
+    // The plugin installed, and the folder it is installed in.
+    virtual const char *pluginFile() const { return FIXTURE_PLUGIN_PATH; }
+    virtual std::string pluginName() const { return "Fixture"; }
+
     void SetUp() override
     {
         Fixture::SetUp();
-        const std::string folder = dir.file("Plugins/Fixture");
+        const std::string folder = dir.file("Plugins/" + pluginName());
         std::filesystem::create_directories(folder);
-        std::filesystem::copy_file(FIXTURE_PLUGIN_PATH, folder + "/Fixture.lmd");
+        std::filesystem::copy_file(pluginFile(), folder + "/" + pluginName() + ".lmd");
         installed = std::make_unique<CActionPluginManager>(2, dir.file("Plugins"));
         installed->ScanPluginFolder();
         ASSERT_EQ(installed->GetPlugins().size(), 1u);
@@ -743,6 +747,60 @@ TEST_F(Plugins, AFixturePluginIsAddedOnceAndSaysWhoMadeIt)
     expectMatchesGolden(sheet->sheet.grab().toImage(), "plugins_page");
     key(*page->List(), Qt::Key_Delete);
     EXPECT_TRUE(references.empty());
+}
+
+// A plugin from another author may name itself with markup and a link: the
+// notice that it is already added and its About box show the name as it
+// was written, and nothing in it is a link.
+struct MarkedPlugins : Plugins
+{
+    const char *pluginFile() const override { return MARKED_PLUGIN_PATH; }
+    std::string pluginName() const override { return "Marked"; }
+};
+
+TEST_F(MarkedPlugins, ANameWithMarkupShowsAsWrittenInTheNoticeAndTheAboutBox)
+{
+    const QString name = QStringLiteral("<b>Bold</b><a href='file:///etc/passwd'>link</a>");
+    ASSERT_EQ(QString::fromStdString(installed->GetPlugins()[0]->m_Name), name);
+    answerDialog<CAddActionPluginDlg>([&] { page->OnAdd(); }, [&](CAddActionPluginDlg &dialog) {
+        selectEntry(*dialog.List(), name);
+        clickOk(dialog);
+    });
+    ASSERT_EQ(references.size(), 1u);
+
+    // Added again: the notice names it.
+    QString told;
+    Qt::TextFormat toldFormat = Qt::AutoText;
+    bool toldOpensLinks = false;
+    std::unique_ptr<ModalDialogDriver> notice;
+    answerDialog<CAddActionPluginDlg>([&] { page->OnAdd(); }, [&](CAddActionPluginDlg &dialog) {
+        selectEntry(*dialog.List(), name);
+        notice = std::make_unique<ModalDialogDriver>([&](QWidget &box) {
+            auto &message = static_cast<QMessageBox &>(box);
+            told = message.text();
+            toldFormat = message.textFormat();
+            for (const QLabel *label : message.findChildren<QLabel *>())
+                toldOpensLinks = toldOpensLinks || label->openExternalLinks();
+        });
+        clickOk(dialog);
+    });
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->ran());
+    EXPECT_EQ(told, QStringLiteral("The plugin '%1' is already part of your project.").arg(name));
+    EXPECT_EQ(toldFormat, Qt::PlainText);
+    EXPECT_FALSE(toldOpensLinks) << "no link handed to the desktop";
+
+    page->List()->SelectRow(0);
+    page->UpdateButtons();
+    QString header;
+    Qt::TextFormat headerFormat = Qt::AutoText;
+    answerDialog<CPluginAboutDlg>([&] { page->OnAbout(); }, [&](CPluginAboutDlg &dialog) {
+        header = dialog.Header()->text();
+        headerFormat = dialog.Header()->textFormat();
+    });
+    EXPECT_TRUE(header.startsWith(QStringLiteral("Plugin Name: ") + name + QLatin1Char('\n')))
+        << header.toStdString();
+    EXPECT_EQ(headerFormat, Qt::PlainText) << "the header's markup shows as written";
 }
 
 // --- Runtime modules
