@@ -120,14 +120,14 @@ TEST(PathContainment, TheWalkFollowsTheLinkItLookedAtNotOnePutInItsPlace)
         fs::create_symlink(dir.file("looked-at"), link);
         bool swapped = false;
         std::string resolved;
-        const pm::Status walked = pm::walkHostPath(
-            link + "/inside", resolved, true, [&](const std::string &path, const struct stat &info) {
-                if (path == link && S_ISLNK(info.st_mode) && !swapped) {
-                    swapped = true;
-                    row.swap();
-                }
-                return true;
-            });
+        const auto swapOnce = [&](const std::string &path, const struct stat &info) {
+            if (path == link && S_ISLNK(info.st_mode) && !swapped) {
+                swapped = true;
+                row.swap();
+            }
+            return true;
+        };
+        const pm::Status walked = pm::walkHostPath(link + "/inside", resolved, true, swapOnce);
         ASSERT_TRUE(walked.ok()) << walked.message();
         EXPECT_TRUE(swapped);
         EXPECT_EQ(resolved, real + "/looked-at/inside");
