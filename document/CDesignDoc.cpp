@@ -14,6 +14,7 @@
 #include "foundation/executables/CBWGetFileVersionInfo.h"
 #include "foundation/files/FileSystemInfo.h"
 #include "foundation/files/PathFunctions.h"
+#include "platform/HeldFolder.h"
 #include "platform/SaveFile.h"
 #include "foundation/text/CBWDelimitedString.h"
 #include "foundation/system/WinePrefix.h"
@@ -33,6 +34,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -230,6 +232,18 @@ bool readsEmpty(const pm::HostPath &path)
     return got == 0;
 }
 
+// The project file `path` as it was opened: its stamp before it was read
+// (`before`) and its bytes, read once more afterwards. When the file changed
+// meanwhile the bytes are not kept: a save then compares the stamp alone, and
+// asks.
+pm::FileSnapshot openedSnapshot(const pm::HostPath &path, const struct stat &before)
+{
+    pm::FileSnapshot snapshot;
+    if (!pm::snapshotFile(path, snapshot).ok() || snapshot.stamp != pm::fileStampOf(before))
+        return {pm::fileStampOf(before), nullptr};
+    return snapshot;
+}
+
 } // namespace
 
 pm::Status CDesignDoc::OnOpenDocument(const pm::HostPath &path)
@@ -264,7 +278,8 @@ pm::Status CDesignDoc::OnOpenDocument(const pm::HostPath &path)
         m_project.setPathQuietly(result.ok() ? path : pm::HostPath());
         // The file as it was before it was read: one saved while it was read
         // counts as changed.
-        m_project.setFileStamp(result.ok() && exists ? pm::fileStampOf(info) : pm::FileStamp());
+        m_project.setFileSnapshot(result.ok() && exists ? openedSnapshot(path, info)
+                                                        : pm::FileSnapshot());
         m_workspace.m_Themes.UpdateScreenThemes(true, {});
         m_workspace.m_ActionTemplates.LoadPluginActions(m_Content.m_ProjectData.m_ActionPlugins,
                                                         m_workspace.m_Plugins);
@@ -313,11 +328,9 @@ void CDesignDoc::UpdateCancelScripts()
 
 bool CDesignDoc::ProjectFileChangedOnDisk(const pm::HostPath &path) const
 {
-    const pm::FileStamp &known = m_project.fileStamp();
-    if (path.empty() || path != m_project.path() || !known.exists)
+    if (path.empty() || path != m_project.path())
         return false;
-    const pm::FileStamp now = pm::fileStampOf(path);
-    return now.exists && now != known;
+    return pm::changedSince(m_project.fileSnapshot(), path);
 }
 
 pm::Status CDesignDoc::OnSaveDocument(const pm::HostPath &path, bool overwriteChanged)
@@ -329,13 +342,27 @@ pm::Status CDesignDoc::OnSaveDocument(const pm::HostPath &path, bool overwriteCh
     m_Content.m_ProjectData.m_ProjFileSavedVer = m_workspace.m_ProgramVersion;
     // A read-only project file is saved like any other, and is read-only no
     // more: the next open asks nothing.
-    pm::FileStamp written;
-    const pm::Status saved = SaveProjectFile(
-        path, true, pm::SaveOptions{.ownerWritable = true, .written = &written});
+    pm::FileSnapshot written;
+    pm::Status outcome;
+    pm::SaveOptions options;
+    options.ownerWritable = true;
+    options.written = &written;
+    options.outcome = &outcome;
+    // The project's own file is replaced only while it is still the file
+    // this designer knows: the look and the replacement are one step for
+    // the designers of this machine, so that of two saves at the same moment
+    // the second sees the first.
+    const pm::FileSnapshot known = m_project.fileSnapshot();
+    if (!overwriteChanged && path == m_project.path() && known.stamp.exists)
+        options.expected = &known;
+    const pm::Status saved = SaveProjectFile(path, true, options);
+    if (!saved.ok() && outcome.code() == pm::SaveTargetChanged)
+        return pm::Status::inFile(pm::ProjectFileChanged,
+                                  pm::projectFileChangedText(path.native()), path.native());
     if (saved.ok()) {
-        m_savedStamp = written;
+        m_savedSnapshot = written;
         if (path == m_project.path())
-            m_project.setFileStamp(written);
+            m_project.setFileSnapshot(std::move(written));
     }
     return saved;
 }
@@ -376,7 +403,7 @@ pm::Status CDesignDoc::DoSave(const pm::HostPath &path, bool replace, bool overw
         return saved;
     if (replace) {
         SetPathName(path);
-        m_project.setFileStamp(m_savedStamp);
+        m_project.setFileSnapshot(m_savedSnapshot);
     }
     return {};
 }
@@ -385,21 +412,30 @@ pm::Status CDesignDoc::Autosave()
 {
     // A project never saved has no folder for its copies, and a folder that
     // cannot be made takes none: nothing is written and nothing told.
-    const pm::HostPath folder = pm::autosaveFolderFor(m_project.path());
-    if (m_project.path().empty() || folder.empty())
+    const pm::HostPath &project = m_project.path();
+    const pm::HostPath folder = pm::autosaveFolderFor(project);
+    if (project.empty() || folder.empty())
         return {pm::ProjectFileNotDone, {}};
-    if (!pm::pathExists(folder)) {
-        if (!pm::createFolderLevels(folder).ok())
+    const std::string name = pm::autosaveFileName(m_workspace.ClockOfRun());
+    const pm::HostPath copy = folder / name;
+    // The folder checked is the folder used: it is held from here on, and
+    // the purge and the copy reach it through the descriptor, whatever its
+    // name leads to by then. A link at its name (the user's own too), what
+    // is no folder and a folder of another user are told, each once while
+    // the designer runs, and take no copy.
+    pm::HeldFolder held;
+    if (const pm::Status refused = pm::holdAutosaveFolder(project, held); !refused.ok()) {
+        if (!pm::isAutosaveFolderRefusal(refused)
+            || !m_ToldAutosaveFolders.insert(refused.message()).second)
             return {pm::ProjectFileNotDone, {}};
+        return pm::Status::inFile(pm::ProjectFileNotSaved, refused.message(), copy.native());
     }
-    // The copies go only into a folder of the user's own: one another user
-    // made first (or a link of theirs at its name) is told and left alone,
-    // the copies in it too.
-    const pm::HostPath copy = folder / pm::autosaveFileName(m_workspace.ClockOfRun());
-    if (pm::Status own = pm::checkOwnFolder(folder); !own.ok())
-        return pm::Status::inFile(pm::ProjectFileNotSaved, own.message(), copy.native());
-    pm::purgeAutosaveCopies(folder, m_workspace.m_Preferences.m_AutoSavePurgeLevel);
-    return SaveProjectFile(copy, false, pm::SaveOptions{.links = pm::LinkRule::AtItsName});
+    // A copy that cannot be purged stays; the new one is written all the same.
+    (void)pm::purgeAutosaveCopies(held, m_workspace.m_Preferences.m_AutoSavePurgeLevel);
+    pm::SaveOptions options;
+    options.links = pm::LinkRule::AtItsName;
+    options.folder = &held;
+    return SaveProjectFile(copy, false, options);
 }
 
 // ---------------------------------------------------------------------------
@@ -707,7 +743,12 @@ std::vector<pm::PackageView *> CDesignDoc::Packages()
 void CDesignDoc::TellPreviewFolder(std::string_view notice)
 {
     if (m_ToldPreviewFolders.insert(std::string(notice)).second)
-        pm::userInteraction().showMessage(notice, "Notice", pm::MessageIcon::Warning);
+        m_PendingPreviewNotices.emplace_back(notice);
+}
+
+std::vector<std::string> CDesignDoc::TakePreviewFolderNotices()
+{
+    return std::exchange(m_PendingPreviewNotices, {});
 }
 
 std::string CDesignDoc::GetThemeFilePath(std::string_view imageName, int overrideProjTheme)

@@ -129,10 +129,16 @@ public:
                       bool overwriteChanged = false);
     // Whether the file at `path` is the project's own file and changed on
     // disk since this designer opened or last saved it (a file gone since
-    // counts as unchanged: nothing saved there is lost).
+    // counts as unchanged: nothing saved there is lost; a file whose time
+    // alone changed, its bytes those this designer read or wrote, too).
     bool ProjectFileChangedOnDisk(const pm::HostPath &path) const;
     // A time-stamped copy in the "Autosave" folder beside the project file,
-    // written at its own name and only into a folder the user owns.
+    // written at its own name and only into a real folder the user owns,
+    // held from before the purge to the end of the write. A link at the
+    // folder's name (the user's own too), what is no folder there and a
+    // folder of another user take no copy and lose none: the status names
+    // them (pm::ProjectFileNotSaved), once while the designer runs; after
+    // that, and where the folder cannot be made, pm::ProjectFileNotDone.
     pm::Status Autosave();
     void UpdateCancelScripts();
 
@@ -225,9 +231,11 @@ public:
     {
         return m_workspace.m_Preferences.m_TempFilesFolder;
     }
-    // Each notice once while the project is open: the preview asks on every
-    // screen it shows.
+    // Each notice is kept once while the designer runs (the preview asks on
+    // every screen it shows) for the window that shows the preview to tell:
+    // the document tells nobody.
     void TellPreviewFolder(std::string_view notice) override;
+    std::vector<std::string> TakePreviewFolderNotices() override;
     void AddImage(std::string_view path, int kind) override { m_Images.AddImage(path, kind); }
     const CPMRLanguageMapManager *LanguageMapManager() const override
     {
@@ -295,13 +303,18 @@ private:
                                      const CBuildConfig *config) const;
 
     std::function<std::unique_ptr<CBuildTimeImageConverter>()> m_imageConverters;
-    // The preview-folder notices told so far.
+    // The preview-folder notices handed over so far, and those the preview
+    // window has still to tell.
     std::set<std::string, std::less<>> m_ToldPreviewFolders;
+    std::vector<std::string> m_PendingPreviewNotices;
+    // The refusals of an autosave folder told so far (each names the link or
+    // what stands there).
+    std::set<std::string, std::less<>> m_ToldAutosaveFolders;
     pm::DesignWorkspace m_workspace;
     pm::DocumentSubscription m_clearing;
     std::vector<pm::DesignWorkspace::StartupNotice> m_notices;
-    // What the file the last OnSaveDocument wrote was then.
-    pm::FileStamp m_savedStamp;
+    // What the file the last OnSaveDocument wrote was then, and its bytes.
+    pm::FileSnapshot m_savedSnapshot;
     // What the document gives the screens and every new build configuration,
     // installed for the document's whole life (last: made after everything
     // it answers from, gone before it).

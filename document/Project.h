@@ -91,11 +91,12 @@ public:
     void setModified(bool modified = true);
     int building() const { return m_building; }
     void setBuilding(int building);
-    // What the project file was when this designer last opened or saved it
-    // (`exists` false for a project that has no file of its own yet): a file
-    // that differs on disk was saved by someone else since.
-    const FileStamp &fileStamp() const { return m_fileStamp; }
-    void setFileStamp(const FileStamp &stamp) { m_fileStamp = stamp; }
+    // What the project file was when this designer last opened or saved it,
+    // and its bytes (the stamp's `exists` false for a project that has no
+    // file of its own yet): a file that differs on disk, in its bytes and not
+    // only in its time, was saved by someone else since.
+    const FileSnapshot &fileSnapshot() const { return m_fileSnapshot; }
+    void setFileSnapshot(FileSnapshot snapshot) { m_fileSnapshot = std::move(snapshot); }
 
     DocumentNotifier &changes() { return m_changes; }
 
@@ -118,7 +119,7 @@ private:
     HostPath m_path;
     bool m_modified = false;
     int m_building = 0;
-    FileStamp m_fileStamp;
+    FileSnapshot m_fileSnapshot;
     int m_editDepth = 0;
     // While an edit ends, the history's move joins the edit's one notice.
     bool m_historyHeld = false;

@@ -344,9 +344,12 @@ Status HeldFolder::child(std::string_view name, HeldFolder &held, bool create,
         return failedAt(pathOf(name), error);
     }
     if (S_ISLNK(about.st_mode)) {
+        // The owner and the text come from the one link looked at.
         std::string target;
         (void)readOpenLink(fd, target);
         ::close(fd);
+        if (!ownedByUserOrRoot(about.st_uid))
+            return Status::failure(refusedLinkText(pathOf(name), target), WriteLinkRefused);
         return Status::failure(ownFolderLinkText(pathOf(name), target), OwnFolderIsLink);
     }
     if (!S_ISDIR(about.st_mode)) {

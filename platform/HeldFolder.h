@@ -70,7 +70,8 @@ public:
     bool isOwn() const;
 
     // The real folder `name` in this one, never a link, not even the user's
-    // own (OwnFolderIsLink, naming the link and where it leads): for a folder
+    // own (OwnFolderIsLink, naming the link and where it leads; another
+    // user's link is refused as on the way, WriteLinkRefused): for a folder
     // the program keeps for itself below a folder it was given. With
     // `create`, made with `mode` when nothing is there.
     [[nodiscard]] Status child(std::string_view name, HeldFolder &held, bool create = false,

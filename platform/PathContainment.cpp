@@ -1,11 +1,13 @@
 #include "platform/PathContainment.h"
 
+#include "platform/HeldFolder.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
 
 #include <cerrno>
 #include <climits>
 #include <deque>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -80,27 +82,35 @@ Status walkHostPath(std::string_view path, std::string &resolved, bool mustExist
         }
         done.push_back(std::move(part));
         const std::string candidate = joinParts(done);
+        // What stands there and, for a link, where it leads are read from the
+        // one entry looked at: a link put in its place meanwhile is not the
+        // one shown to `visit`, and is not followed.
+        const int entry = ::open(candidate.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         struct stat info {};
-        if (::lstat(candidate.c_str(), &info) != 0) {
-            // What does not exist yet is taken as it stands.
-            if (!mustExist && (errno == ENOENT || errno == ENOTDIR))
-                continue;
+        if (entry < 0 || ::fstat(entry, &info) != 0) {
             const int error = errno;
+            if (entry >= 0)
+                ::close(entry);
+            // What does not exist yet is taken as it stands.
+            if (!mustExist && (error == ENOENT || error == ENOTDIR))
+                continue;
             return Status::failure(candidate + ": " + errorText(error), error);
         }
+        std::string target;
+        const bool isLink = S_ISLNK(info.st_mode);
+        const bool read = !isLink || readOpenLink(entry, target);
+        const int readError = errno;
+        ::close(entry);
         if (visit && !visit(candidate, info)) {
             resolved = candidate;
             return Status::success();
         }
-        if (!S_ISLNK(info.st_mode))
+        if (!isLink)
             continue;
         if (++links > kMostLinksFollowed)
             return Status::failure(candidate + ": " + errorText(ELOOP), ELOOP);
-        std::string target(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(candidate.c_str(), target.data(), target.size());
-        if (length < 0)
-            return Status::failure(candidate + ": " + errorText(errno), errno);
-        target.resize(static_cast<std::size_t>(length));
+        if (!read)
+            return Status::failure(candidate + ": " + errorText(readError), readError);
         done.pop_back();
         if (!target.empty() && target[0] == '/')
             done.clear();

@@ -1,5 +1,6 @@
 #include "platform/PrivateFolder.h"
 
+#include "platform/AccessList.h"
 #include "platform/HeldFolder.h"
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
@@ -89,6 +90,33 @@ std::string groupName(gid_t gid)
     return "gid " + std::to_string(gid);
 }
 
+// Who besides the owner may write the folder at `path`, whose mode lets its
+// group write: with an access list those bits are the list's mask, and the
+// list names whom it lets write.
+std::string whyGroupWritable(const std::string &path, const struct stat &info)
+{
+    const std::string sticky = ", without the sticky bit";
+    std::vector<AccessListWriter> writers;
+    if (!readAccessListWriters(path, info.st_gid, writers))
+        return path + " is writable by its group (" + groupName(info.st_gid) + ")" + sticky;
+    for (const AccessListWriter &writer : writers) {
+        switch (writer.kind) {
+        case AccessListWriter::User:
+            // A grant to this user or to root lets no one else in.
+            if (ownedByUserOrRoot(static_cast<uid_t>(writer.id)))
+                break;
+            return path + " is writable by user " + userName(static_cast<uid_t>(writer.id)) +
+                   " through its access list" + sticky;
+        case AccessListWriter::OwningGroup:
+            return path + " is writable by its group (" + groupName(info.st_gid) + ")" + sticky;
+        case AccessListWriter::Group:
+            return path + " is writable by group " + groupName(static_cast<gid_t>(writer.id)) +
+                   " through its access list" + sticky;
+        }
+    }
+    return {};
+}
+
 // Why another user could rename what the folder at `path` holds, and put
 // something of their own in its place: "" when only this user and root can.
 std::string whyShared(const std::string &path, const struct stat &info)
@@ -101,8 +129,7 @@ std::string whyShared(const std::string &path, const struct stat &info)
     if ((info.st_mode & S_IWOTH) != 0)
         return path + " is writable by every user, without the sticky bit";
     if ((info.st_mode & S_IWGRP) != 0)
-        return path + " is writable by its group (" + groupName(info.st_gid) +
-               "), without the sticky bit";
+        return whyGroupWritable(path, info);
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,7 +53,107 @@ bool holdCopy(int fd, int folder, const std::string &name)
            && mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
 }
 
+// Whether the file open on `fd` holds exactly `bytes`.
+bool holdsBytes(int fd, const std::string &bytes)
+{
+    std::string block(64 * 1024, '\0');
+    std::size_t at = 0;
+    for (;;) {
+        const long long got = readUpTo(fd, block.data(), block.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return at == bytes.size();
+        const auto count = static_cast<std::size_t>(got);
+        if (count > bytes.size() - at || bytes.compare(at, count, block, 0, count) != 0)
+            return false;
+        at += count;
+    }
+}
+
+// Whether what stands there now (`now`) is another file than `known`: a
+// file whose stamp alone differs is read (`open` opens it) and its bytes
+// compared.
+bool differsFrom(const FileSnapshot &known, const struct stat &now,
+                 const std::function<int()> &open)
+{
+    if (!S_ISREG(now.st_mode))
+        return true;
+    if (fileStampOf(now) == known.stamp)
+        return false;
+    if (!known.bytes || static_cast<std::uint64_t>(now.st_size) != known.bytes->size())
+        return true;
+    // The time alone may have changed: the bytes tell.
+    const int fd = open();
+    if (fd < 0)
+        return true;
+    struct stat opened {};
+    const bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
+                      && opened.st_dev == now.st_dev && opened.st_ino == now.st_ino
+                      && holdsBytes(fd, *known.bytes);
+    ::close(fd);
+    return !same;
+}
+
+// Whether the file `name` of the folder open on `folder` is no longer `known`
+// (a name that cannot be looked at counts as changed; one that is gone holds
+// nothing to lose).
+bool changedAt(int folder, const std::string &name, const FileSnapshot &known)
+{
+    if (!known.stamp.exists)
+        return false;
+    struct stat now {};
+    if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno != ENOENT;
+    return differsFrom(known, now, [folder, &name] {
+        return ::openat(folder, name.c_str(),
+                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    });
+}
+
+std::string changedText(const std::string &path)
+{
+    return "\"" + path + "\" has changed on disk since it was last read or written here";
+}
+
 } // namespace
+
+Status snapshotFile(const HostPath &path, FileSnapshot &snapshot)
+{
+    int fd = -1;
+    struct stat info {};
+    if (Status opened = openRegularFile(path, fd, &info); !opened.ok())
+        return opened;
+    auto bytes = std::make_shared<std::string>();
+    std::string block(64 * 1024, '\0');
+    for (;;) {
+        const long long got = readUpTo(fd, block.data(), block.size());
+        if (got < 0) {
+            const int err = errno;
+            ::close(fd);
+            return Status::failure(path.native() + ": " + errorText(err), err);
+        }
+        if (got == 0)
+            break;
+        bytes->append(block, 0, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    snapshot.stamp = fileStampOf(info);
+    snapshot.bytes = std::move(bytes);
+    return Status::success();
+}
+
+bool changedSince(const FileSnapshot &known, const HostPath &path)
+{
+    if (!known.stamp.exists || path.empty())
+        return false;
+    struct stat now {};
+    if (::stat(path.c_str(), &now) != 0)
+        return errno != ENOENT;
+    return differsFrom(known, now, [&path] {
+        return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    });
+}
 
 FileStamp fileStampOf(const struct stat &info)
 {
@@ -83,12 +184,18 @@ SaveFile::SaveFile(const HostPath &path, const SaveOptions &options)
     : m_requested(path.native()), m_options(options)
 {
     m_options.newFileMode &= 07777;
+    if (m_options.folder != nullptr) {
+        m_name = std::string(path.fileName());
+        m_inStatus = m_options.folder->duplicate(m_in);
+        m_options.folder = nullptr;
+    }
 }
 
 SaveFile::SaveFile(const HeldFolder &folder, std::string_view name, const SaveOptions &options)
-    : m_requested(folder.pathOf(name)), m_options(options), m_inName(name)
+    : m_requested(folder.pathOf(name)), m_options(options), m_name(name)
 {
     m_options.newFileMode &= 07777;
+    m_options.folder = nullptr;
     m_inStatus = folder.duplicate(m_in);
 }
 
@@ -97,31 +204,38 @@ SaveFile::~SaveFile()
     discard();
 }
 
+Status SaveFile::finish(Status status)
+{
+    if (m_options.outcome)
+        *m_options.outcome = Status(status.code(), status.message());
+    return status;
+}
+
 Status SaveFile::fail(const char *what, int err)
 {
     m_failed = true;
     std::string message = std::string(what) + " \"" + m_requested + "\": " + errorText(err);
     discard();
-    return Status::failure(std::move(message), err ? err : -1);
+    return finish(Status::failure(std::move(message), err ? err : -1));
 }
 
 Status SaveFile::refuse(const Status &refusal)
 {
     m_failed = true;
     discard();
-    return Status::failure(refusal.message(), refusal.code());
+    return finish(Status::failure(refusal.message(), refusal.code()));
 }
 
 Status SaveFile::open()
 {
     discard();
     m_failed = false;
-    if (!m_inStatus.ok())
+    const bool held = m_in.isOpen() || !m_inStatus.ok();
+    if (held && !m_inStatus.ok())
         return fail("Cannot create a file beside", m_inStatus.code());
-    if (Status located = m_in.isOpen()
-                             ? m_target.locateIn(m_in, m_inName, m_options.links)
-                             : m_target.locate(HostPath::fromNative(m_requested), m_options.links);
-        !located.ok()) {
+    Status located = held ? m_target.locateIn(m_in, m_name, m_options.links)
+                          : m_target.locate(HostPath::fromNative(m_requested), m_options.links);
+    if (!located.ok()) {
         if (located.code() == WriteLinkRefused || located.code() == WriteFolderRefused)
             return refuse(located);
         if (located.code() == EISDIR)
@@ -166,7 +280,9 @@ Status SaveFile::open()
         if (::fchmod(m_fd, mode) != 0)
             return fail("Cannot keep the permissions of", errno);
     }
-    return Status::success();
+    if (m_options.written)
+        m_bytes = std::make_shared<std::string>();
+    return finish(Status::success());
 }
 
 void SaveFile::removeLeftCopies()
@@ -192,7 +308,8 @@ void SaveFile::removeLeftCopies()
 Status SaveFile::write(std::string_view bytes)
 {
     if (m_fd < 0)
-        return Status::failure("The file \"" + m_requested + "\" is not open for saving", EBADF);
+        return finish(
+            Status::failure("The file \"" + m_requested + "\" is not open for saving", EBADF));
     while (!bytes.empty()) {
         const ssize_t put = ::write(m_fd, bytes.data(), bytes.size());
         if (put < 0) {
@@ -200,6 +317,8 @@ Status SaveFile::write(std::string_view bytes)
                 continue;
             return fail("Cannot write", errno);
         }
+        if (m_bytes)
+            m_bytes->append(bytes.data(), static_cast<std::size_t>(put));
         bytes.remove_prefix(static_cast<std::size_t>(put));
     }
     return Status::success();
@@ -208,7 +327,8 @@ Status SaveFile::write(std::string_view bytes)
 Status SaveFile::commit()
 {
     if (m_fd < 0)
-        return Status::failure("The file \"" + m_requested + "\" is not open for saving", EBADF);
+        return finish(
+            Status::failure("The file \"" + m_requested + "\" is not open for saving", EBADF));
     if (::fsync(m_fd) != 0 && errno != EINVAL)
         return fail("Cannot write", errno);
     struct stat written {};
@@ -229,10 +349,9 @@ Status SaveFile::commit()
         return fail("Cannot write", err);
     }
     const int folder = m_target.folder();
-    if (::renameat(folder, m_temporary.c_str(), folder, m_target.name().c_str()) != 0) {
-        const int err = errno;
+    if (Status replaced = replaceTarget(); !replaced.ok()) {
         release();
-        return fail("Cannot replace", err);
+        return replaced;
     }
     m_temporary.clear();
     release();
@@ -243,8 +362,39 @@ Status SaveFile::commit()
         (void)::fsync(synced);
         ::close(synced);
     }
-    if (m_options.written)
-        *m_options.written = fileStampOf(written);
+    if (m_options.written) {
+        m_options.written->stamp = fileStampOf(written);
+        m_options.written->bytes = std::move(m_bytes);
+    }
+    m_bytes.reset();
+    return finish(Status::success());
+}
+
+Status SaveFile::replaceTarget()
+{
+    const int folder = m_target.folder();
+    int lock = -1;
+    if (m_options.expected != nullptr) {
+        // Every save that expects a file takes this lock around its look and
+        // its rename: one that waited for it sees what the one before wrote.
+        lock = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        while (lock >= 0 && ::flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        if (changedAt(folder, m_target.name(), *m_options.expected)) {
+            if (lock >= 0)
+                ::close(lock);
+            m_failed = true;
+            discard();
+            return finish(Status::failure(changedText(m_target.path()), SaveTargetChanged));
+        }
+    }
+    const bool renamed =
+        ::renameat(folder, m_temporary.c_str(), folder, m_target.name().c_str()) == 0;
+    const int err = errno;
+    if (lock >= 0)
+        ::close(lock);
+    if (!renamed)
+        return fail("Cannot replace", err);
     return Status::success();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/WriteTarget.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,30 @@ struct FileStamp
 FileStamp fileStampOf(const HostPath &path);
 FileStamp fileStampOf(const struct stat &info);
 
+// A file as this program last read or wrote it: what it was on disk and its
+// bytes, so that a file whose time alone changed since (touched, or saved
+// again with the same bytes) is told from one that holds something else.
+struct FileSnapshot
+{
+    FileStamp stamp;
+    // Shared: a snapshot is kept and handed on without copying the bytes.
+    std::shared_ptr<const std::string> bytes;
+};
+
+// The regular file at `path` (links followed) read whole, with its stamp from
+// the same descriptor.
+[[nodiscard]] Status snapshotFile(const HostPath &path, FileSnapshot &snapshot);
+
+// Whether the file at `path` (links followed) is no longer the one `known`
+// saw: its stamp differs and its bytes too (a file of the same stamp, or one
+// whose bytes are those known, has not changed). Nothing known, or nothing at
+// the path now, is no change: nothing there can be lost.
+bool changedSince(const FileSnapshot &known, const HostPath &path);
+
+// Why a save replaced nothing: the file it was to replace is no longer the
+// one it expected (SaveOptions::expected).
+constexpr int SaveTargetChanged = -23;
+
 // How a save treats the file it writes.
 struct SaveOptions
 {
@@ -42,8 +67,23 @@ struct SaveOptions
     // The owner may write the saved file even when the file it replaces was
     // read-only (a project saved again is no longer read-only).
     bool ownerWritable = false;
-    // Receives, on success, what the saved file is once it is in place.
-    FileStamp *written = nullptr;
+    // The file the save is to replace, as this program last read or wrote
+    // it. When the file at the path is another one by then (another designer
+    // or program saved it since), nothing is replaced: the save fails with
+    // SaveTargetChanged. The look and the rename are one step for the saves
+    // of this machine: every such save takes an exclusive lock (flock) of the
+    // file's folder around them, so a save that waited sees the one before.
+    const FileSnapshot *expected = nullptr;
+    // Receives, on success, what the saved file is once it is in place: its
+    // stamp and the bytes written.
+    FileSnapshot *written = nullptr;
+    // The folder the path's last name is written in, held already: the path
+    // is then only the name's, for messages, and its folder is not walked
+    // again (see SaveFile's constructor on a held folder).
+    const HeldFolder *folder = nullptr;
+    // Receives the save's outcome, its code included, for a caller that
+    // reaches the save through a writer that gives back only its text.
+    Status *outcome = nullptr;
 };
 
 // The one way the program writes a file: the bytes go to a new file beside the
@@ -63,9 +103,9 @@ class SaveFile
 public:
     explicit SaveFile(const HostPath &path, unsigned newFileMode = 0666);
     SaveFile(const HostPath &path, const SaveOptions &options);
-    // The file `name` of a folder held already: found there (as the options'
-    // LinkRule says) with no walk of a path.
-    SaveFile(const HeldFolder &folder, std::string_view name, const SaveOptions &options);
+    // The file `name` of `folder`, a folder held already (HeldFolder): it is
+    // written through that folder, whatever its path leads to by now.
+    SaveFile(const HeldFolder &folder, std::string_view name, const SaveOptions &options = {});
     ~SaveFile();
     SaveFile(const SaveFile &) = delete;
     SaveFile &operator=(const SaveFile &) = delete;
@@ -84,15 +124,21 @@ public:
 private:
     Status fail(const char *what, int err);
     Status refuse(const Status &refusal);
+    Status finish(Status status);
     void removeLeftCopies();
+    // Renames the new file over the target, under the folder's lock when a
+    // file is expected there, and only while it is still that file.
+    Status replaceTarget();
 
     std::string m_requested;
     SaveOptions m_options;
-    // The folder of a file given by its folder held, and its name there.
+    // The folder held that the name is written in, when the save was given one.
     HeldFolder m_in;
-    std::string m_inName;
     Status m_inStatus;
+    std::string m_name;
     WriteTarget m_target;
+    // The bytes written, when the caller asked for them.
+    std::shared_ptr<std::string> m_bytes;
     std::string m_temporary;
     int m_fd = -1;
     bool m_failed = false;

@@ -55,7 +55,8 @@ WriteTarget::~WriteTarget()
 WriteTarget::WriteTarget(WriteTarget &&other) noexcept
     : m_folder(std::move(other.m_folder)), m_folderPath(std::move(other.m_folderPath)),
       m_name(std::move(other.m_name)), m_link(std::move(other.m_link)),
-      m_exists(other.m_exists), m_existing(other.m_existing)
+      m_linkText(std::move(other.m_linkText)), m_exists(other.m_exists),
+      m_existing(other.m_existing)
 {
 }
 
@@ -67,6 +68,7 @@ WriteTarget &WriteTarget::operator=(WriteTarget &&other) noexcept
         m_folderPath = std::move(other.m_folderPath);
         m_name = std::move(other.m_name);
         m_link = std::move(other.m_link);
+        m_linkText = std::move(other.m_linkText);
         m_exists = other.m_exists;
         m_existing = other.m_existing;
     }
@@ -87,6 +89,7 @@ Status WriteTarget::locate(const HostPath &path, LinkRule rule)
 {
     close();
     m_link.clear();
+    m_linkText.clear();
     m_exists = false;
     m_existing = {};
     std::string current = path.native();
@@ -111,6 +114,7 @@ Status WriteTarget::locateIn(const HeldFolder &folder, std::string_view name, Li
 {
     close();
     m_link.clear();
+    m_linkText.clear();
     m_exists = false;
     m_existing = {};
     m_name = std::string(name);
@@ -126,8 +130,10 @@ Status WriteTarget::locateIn(const HeldFolder &folder, std::string_view name, Li
     // An own link at the name, followed: the file it leads to is found as
     // any path is.
     const std::string link = m_link;
+    const std::string linkText = m_linkText;
     Status located = locate(HostPath::fromNative(next), rule);
     m_link = link;
+    m_linkText = linkText;
     return located;
 }
 
@@ -136,40 +142,36 @@ Status WriteTarget::atName(LinkRule rule, std::string &next, bool &done)
     done = true;
     if (rule == LinkRule::AtItsName && !m_folder.isOwn())
         return Status::failure(foreignFolderText(m_folder.path().native()), WriteFolderRefused);
-    if (::fstatat(m_folder.fd(), m_name.c_str(), &m_existing, AT_SYMLINK_NOFOLLOW) != 0) {
+    // What stands at the name, its owner and, for a link, its text all come
+    // from the one entry looked at.
+    const int entry = ::openat(m_folder.fd(), m_name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (entry < 0) {
         const int err = errno;
         m_existing = {};
         return err == ENOENT ? Status::success() : systemFailure(err);
     }
-    m_exists = true;
-    if (!S_ISLNK(m_existing.st_mode) || rule != LinkRule::FollowOwnLinks) {
-        if (S_ISLNK(m_existing.st_mode) && m_link.empty())
-            m_link = this->path();
-        return Status::success();
-    }
-    // The owner and the text are read from the link itself, so that both
-    // belong to the one link that was looked at.
-    const int linkFd =
-        ::openat(m_folder.fd(), m_name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (linkFd < 0)
-        return systemFailure(errno);
-    struct stat link {};
     std::string text;
-    const bool read = ::fstat(linkFd, &link) == 0
-                      && (!S_ISLNK(link.st_mode) || readOpenLink(linkFd, text));
+    const bool looked = ::fstat(entry, &m_existing) == 0
+                        && (!S_ISLNK(m_existing.st_mode) || readOpenLink(entry, text));
     const int err = errno;
-    ::close(linkFd);
-    if (!read)
+    ::close(entry);
+    if (!looked) {
+        m_existing = {};
         return systemFailure(err);
-    if (!S_ISLNK(link.st_mode)) {
-        // The link was replaced by a file meanwhile: that file is written.
-        m_existing = link;
-        return Status::success();
     }
-    if (!ownedByUserOrRoot(link.st_uid))
+    m_exists = true;
+    if (!S_ISLNK(m_existing.st_mode))
+        return Status::success();
+    if (rule == LinkRule::FollowOwnLinks && !ownedByUserOrRoot(m_existing.st_uid))
         return Status::failure(refusedLinkText(this->path(), text), WriteLinkRefused);
-    if (m_link.empty())
+    if (m_link.empty()) {
         m_link = this->path();
+        m_linkText = text;
+    }
+    // The program's own file, and a file that replaces links, replaces a
+    // link found at its name.
+    if (rule != LinkRule::FollowOwnLinks)
+        return Status::success();
     next = !text.empty() && text.front() == '/' ? text : joined(m_folderPath, text);
     close();
     m_exists = false;

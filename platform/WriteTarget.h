@@ -64,6 +64,9 @@ public:
     // The link the path named, when the write goes through it or replaces
     // it; "" when the path named no link.
     const std::string &link() const { return m_link; }
+    // What that link said when it was looked at ("" when the path named no
+    // link): read from the very link whose owner was checked.
+    const std::string &linkText() const { return m_linkText; }
     // Whether something stands at the name (a link is not followed), and what.
     bool exists() const { return m_exists; }
     const struct stat &existing() const { return m_existing; }
@@ -80,6 +83,7 @@ private:
     std::string m_folderPath;
     std::string m_name;
     std::string m_link;
+    std::string m_linkText;
     bool m_exists = false;
     struct stat m_existing {};
 };

@@ -3,7 +3,6 @@
 #include "document/CDesignDoc.h"
 #include "foundation/files/CBWTextFile.h"
 #include "foundation/files/FileSystemInfo.h"
-#include "foundation/files/PathFunctions.h"
 #include "platform/SaveFile.h"
 #include "foundation/text/EnglishTime.h"
 #include "platform/Paths.h"
@@ -83,9 +82,11 @@ bool CSetupReporter::CreateReport()
     ui.setProgress("Creating report...", 0, 0);
     m_lastError = pm::Status::success();
 
-    const pm::HostPath folder = m_ReportPath.folder();
-    if (!folder.empty())
-        (void)pm::createFolderLevels(folder);
+    // The report's folder is held from here to the write: made where it is
+    // missing, each level through the one above it held, and the project's
+    // own "Reports" only as a real folder, never through a link.
+    m_folderStatus =
+        pm::holdReportFolder(m_ReportPath, m_doc.GetPathName(), true, m_folder);
     AddOutputLine("Initializing project report...");
 
     bool result = false;
@@ -179,8 +180,10 @@ bool CSetupReporter::WriteReportFile()
     FlushText();
     AddOutputLine("Writing project report file:   " + m_ReportPath.native());
     const std::string bytes = pm::htmlToWindows1252(m_document);
-    pm::SaveFile file(m_ReportPath, pm::SaveOptions{.links = m_ReportLinks});
-    pm::Status status = file.open();
+    pm::SaveFile file(m_folder, m_ReportPath.fileName(), pm::SaveOptions{.links = m_ReportLinks});
+    pm::Status status = m_folderStatus;
+    if (status.ok())
+        status = file.open();
     if (status.ok())
         status = file.write(bytes);
     if (status.ok())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/HeldFolder.h"
 #include "platform/Paths.h"
 #include "platform/Status.h"
 #include "platform/WriteTarget.h"
@@ -57,7 +58,9 @@ public:
     CSetupReporter(const CSetupReporter &) = delete;
     CSetupReporter &operator=(const CSetupReporter &) = delete;
 
-    // Writes the whole report to m_ReportPath (its folders made as needed).
+    // Writes the whole report to m_ReportPath (its folders made as needed,
+    // the project's own "Reports" only as a real folder: see
+    // pm::holdReportFolder).
     // True when the file was written; false when the run was cancelled or the
     // file could not be written (LastError() then says why; the Output pane
     // has the lines).
@@ -115,4 +118,7 @@ private:
     std::string m_document;
     bool m_cancelled = false;
     pm::Status m_lastError;
+    // The folder the report is written in, held, or why it is not.
+    pm::HeldFolder m_folder;
+    pm::Status m_folderStatus;
 };

@@ -2,10 +2,17 @@
 
 #include "platform/Paths.h"
 
-#include <climits>
-#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace pm {
+
+namespace {
+
+// The program's own folder of reports beside a project file.
+constexpr std::string_view kReportsFolder = "Reports";
+
+} // namespace
 
 ReportSelection readReportSelection(const std::array<int, 12> &states)
 {
@@ -34,7 +41,7 @@ std::string defaultReportPath(std::string_view projectPath, std::string_view las
 {
     if (!projectPath.empty()) {
         const HostPath project = HostPath::fromNative(projectPath);
-        return (project.folder().normalised() / "Reports"
+        return (project.folder().normalised() / kReportsFolder
                 / (std::string(project.title()) + "_Report.htm"))
             .native();
     }
@@ -51,14 +58,61 @@ LinkRule reportLinkRule(std::string_view reportPath, std::string_view proposedPa
     return reportPath == proposedPath ? LinkRule::AtItsName : LinkRule::FollowOwnLinks;
 }
 
-ReportTargetCheck checkReportTarget(const std::string &path, LinkRule rule)
+Status holdReportFolder(const HostPath &reportPath, std::string_view projectPath, bool create,
+                        HeldFolder &held)
 {
-    WriteTarget target;
-    if (const Status located = target.locate(HostPath::fromNative(path), rule); !located.ok()) {
-        if (located.code() == WriteLinkRefused || located.code() == WriteFolderRefused)
-            return {ReportTargetCheck::Refused, located.message()};
+    held.close();
+    HostPath folder = reportPath.folder().normalised();
+    if (folder.empty())
+        folder = HostPath::fromNative(".");
+    const HostPath projectFolder = HostPath::fromNative(projectPath).folder().normalised();
+    const HostPath reports = projectFolder / kReportsFolder;
+    if (projectPath.empty() || projectFolder.empty() || !folder.isWithin(reports))
+        return create ? HeldFolder::make(folder, 0777, held) : HeldFolder::open(folder, held);
+
+    // The program's own folder in the project: each level a real folder.
+    HeldFolder at;
+    if (Status opened = HeldFolder::open(projectFolder, at); !opened.ok())
+        return opened;
+    std::vector<std::string> levels{std::string(kReportsFolder)};
+    const std::string below = folder.native().substr(reports.native().size());
+    for (std::size_t start = 0; start < below.size();) {
+        const std::size_t slash = below.find('/', start);
+        const std::size_t end = slash == std::string::npos ? below.size() : slash;
+        if (end > start)
+            levels.push_back(below.substr(start, end - start));
+        start = end + 1;
+    }
+    for (const std::string &level : levels) {
+        HeldFolder next;
+        if (Status entered = at.child(level, next, create); !entered.ok())
+            return entered;
+        at = std::move(next);
+    }
+    held = std::move(at);
+    return Status::success();
+}
+
+ReportTargetCheck checkReportTarget(const std::string &path, LinkRule rule,
+                                    std::string_view projectPath)
+{
+    const auto refused = [](const Status &why) {
+        return ReportTargetCheck{ReportTargetCheck::Refused,
+                                 why.message() + ". Please choose another name for the report."};
+    };
+    const HostPath file = HostPath::fromNative(path);
+    HeldFolder folder;
+    if (const Status held = holdReportFolder(file, projectPath, false, folder); !held.ok()) {
+        if (held.code() == WriteLinkRefused || held.code() == OwnFolderIsLink)
+            return refused(held);
         // A folder still to be made holds nothing; any other failure is the
         // report's own to tell when it is written.
+        return {};
+    }
+    WriteTarget target;
+    if (const Status located = target.locateIn(folder, file.fileName(), rule); !located.ok()) {
+        if (located.code() == WriteLinkRefused || located.code() == WriteFolderRefused)
+            return refused(located);
         return {};
     }
     const std::string quoted = "\"" + path + "\"";
@@ -69,9 +123,8 @@ ReportTargetCheck checkReportTarget(const std::string &path, LinkRule rule)
                 "The report file " + quoted + " already exists. Do you want to overwrite it?"};
     }
     if (rule == LinkRule::AtItsName) {
-        std::string leadsTo(PATH_MAX, '\0');
-        const ssize_t got = ::readlink(target.link().c_str(), leadsTo.data(), leadsTo.size());
-        leadsTo.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        // Where the link leads as it was looked at: the very link replaced.
+        const std::string &leadsTo = target.linkText();
         return {ReportTargetCheck::Ask,
                 "The report file " + quoted + " already exists as a link to \"" + leadsTo
                     + "\". Do you want to overwrite it? The link is replaced; \"" + leadsTo

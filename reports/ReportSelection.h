@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/HeldFolder.h"
+#include "platform/Paths.h"
+#include "platform/Status.h"
 #include "platform/WriteTarget.h"
 
 #include <array>
@@ -80,16 +83,31 @@ std::string defaultReportFolder(std::string_view projectsFolder);
 // found there); any other is the author's choice.
 LinkRule reportLinkRule(std::string_view reportPath, std::string_view proposedPath);
 
-// What the dialog's OK does before a report is written to `path` under
-// `rule`: nothing to ask (the name is free, or its folder is still to be
-// made), a question naming what the report really replaces, or a refusal
-// (a link or a folder of another user) whose text names it.
+// Holds the folder a report at `reportPath` is written in. The project's own
+// "Reports" folder (beside the project file `projectPath`, when the project
+// has one) and every folder below it are used only when they are real
+// folders: a link there, the user's own too (what unpacking another author's
+// archive gives), is not followed (OwnFolderIsLink, naming the link and where
+// it leads), and what is missing is made, with `create`, through the folder
+// above it held. Any other folder is walked from its first name, another
+// user's link anywhere on the way refused (WriteLinkRefused), and with
+// `create` its missing folders are made, each through the one above it held.
+[[nodiscard]] Status holdReportFolder(const HostPath &reportPath, std::string_view projectPath,
+                                      bool create, HeldFolder &held);
+
+// What the dialog's OK does before a report of the project `projectPath` is
+// written to `path` under `rule`: nothing to ask (the name is free, or its
+// folder is still to be made), a question naming what the report really
+// replaces, or a refusal (a link on the way another user owns, a link in
+// place of the project's "Reports" folder, a folder of another user for the
+// report's own name) whose text names it and asks for another name.
 struct ReportTargetCheck
 {
     enum Kind { Free, Ask, Refused };
     Kind kind = Free;
     std::string text;
 };
-ReportTargetCheck checkReportTarget(const std::string &path, LinkRule rule);
+ReportTargetCheck checkReportTarget(const std::string &path, LinkRule rule,
+                                    std::string_view projectPath);
 
 } // namespace pm

@@ -371,13 +371,16 @@ HostPath ProjectFileController::saveForSessionEnd()
     const HostPath userFolder = HostPath::fromNative(m_doc.Folders().GetFolderPath(kUserFolder));
     if (userFolder.empty())
         return {};
-    const HostPath folder = userFolder / "Autosave";
-    if (!createFolderLevels(folder).ok())
+    // The copy goes through the folder held, never through a link at its
+    // name.
+    HeldFolder folder;
+    if (!holdUserAutosaveFolder(userFolder, folder).ok())
         return {};
-    const HostPath copy = folder / autosaveFileName(systemClock());
-    return m_doc.WriteProjectFile(copy, SaveOptions{.links = LinkRule::AtItsName}).ok()
-               ? copy
-               : HostPath();
+    const HostPath copy = userFolder / "Autosave" / autosaveFileName(systemClock());
+    SaveOptions options;
+    options.links = LinkRule::AtItsName;
+    options.folder = &folder;
+    return m_doc.WriteProjectFile(copy, options).ok() ? copy : HostPath();
 }
 
 } // namespace pm

@@ -18,8 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -979,6 +985,257 @@ TEST(Document, TheQuestionBeforeSavingOverAChangedProjectKeepsTheWorkByDefault)
     yes.answers = {true};
     const pm::ScopedUserInteraction answering(yes);
     EXPECT_TRUE(pm::confirmSaveOverChangedProject("/p/shared.pmr"));
+}
+
+// The user's autosave copies of another project, as the Documents folder
+// keeps them.
+std::vector<std::string> makeOtherProjectsCopies(const std::string &folder)
+{
+    fs::create_directories(folder);
+    const std::vector<std::string> names = {
+        "autosave_2020-01-01_10-00-00.pmr", "autosave_2020-01-01_10-10-00.pmr",
+        "autosave_2020-01-01_10-20-00.pmr", "autosave_2020-01-01_10-30-00.pmr"};
+    for (const std::string &name : names)
+        writeBytes(folder + "/" + name, "a copy of the other project");
+    return names;
+}
+
+std::vector<std::string> namesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A project folder unpacked from another author's archive may hold a link
+// "Autosave -> ../../Documents/Autosave" (the user's own once unpacked), or a
+// named pipe at that name. The designer, left open, deletes none of the
+// copies the link leads to and writes nothing there: the autosave is told
+// as a failed save naming the link and where it leads (or what stands
+// there), once while the designer runs, and a link to another place is told
+// again.
+TEST(Document, AnAutosaveFolderThatIsNoRealFolderTakesNoCopyLosesNoneAndIsToldOnce)
+{
+    enum Plant { ShippedLink, NamedPipe };
+    for (const Plant plant : {ShippedLink, NamedPipe}) {
+        SCOPED_TRACE(plant == ShippedLink ? "a link shipped in the project" : "a named pipe");
+        DocumentFixture f;
+        auto doc = f.makeDocument();
+        doc->OnNewDocument();
+        const std::string documents = f.file("home/Documents/Autosave");
+        const std::vector<std::string> others = makeOtherProjectsCopies(documents);
+        fs::create_directories(f.file("home/unpacked/proj"));
+        const std::string folder = f.file("home/unpacked/proj/Autosave");
+        if (plant == ShippedLink)
+            fs::create_symlink("../../Documents/Autosave", folder);
+        else
+            ASSERT_EQ(::mkfifo(folder.c_str(), 0600), 0);
+        ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(f.file("home/unpacked/proj/Setup.pmr")))
+                        .ok());
+        doc->Workspace().m_Preferences.m_AutoSavePurgeLevel = 1;
+
+        const pm::Status first = doc->Autosave();
+        EXPECT_EQ(first.code(), pm::ProjectFileNotSaved);
+        EXPECT_EQ(first.file(), folder + "/" + pm::autosaveFileName(f.m_clock));
+        const std::string why =
+            plant == ShippedLink
+                ? "\"" + folder + "\" is a link to \"../../Documents/Autosave\", not a folder: "
+                                  "it is not followed"
+                : folder + ": Not a folder: a named pipe";
+        EXPECT_EQ(first.message(), why);
+        pm::tellProjectFileFailure(first);
+        ASSERT_EQ(f.m_ui.messages.size(), 1u);
+        EXPECT_EQ(f.m_ui.messages[0].caption, "Error Saving Document");
+        EXPECT_EQ(f.m_ui.messages[0].text, why);
+
+        // Left open: the next autosaves tell nothing more and do nothing.
+        for (int i = 0; i < 3; ++i) {
+            f.m_clock.advance(600);
+            EXPECT_EQ(doc->Autosave().code(), pm::ProjectFileNotDone);
+        }
+        EXPECT_EQ(namesIn(documents), others);
+        for (const std::string &name : others)
+            EXPECT_EQ(readBytes(documents + "/" + name), "a copy of the other project");
+        EXPECT_EQ(namesIn(f.file("home/unpacked/proj")),
+                  (std::vector<std::string>{"Autosave", "Setup.pmr"}));
+        if (plant == ShippedLink) {
+            fs::remove(folder);
+            fs::create_symlink("../../Elsewhere", folder);
+            EXPECT_EQ(doc->Autosave().message(),
+                      "\"" + folder + "\" is a link to \"../../Elsewhere\", not a folder: it is "
+                                      "not followed")
+                << "another link is told in its turn";
+        }
+    }
+}
+
+// Save As through another user's link on the way (a folder of theirs that
+// leads to the author's "dist") is refused naming it, and the author's files
+// there stay as they were; a project opened through that link takes no
+// autosave copy there, and no folder is made there.
+TEST(Document, ASaveAsThroughALinkOfAnotherUserOnTheWayIsRefusedAndNothingGoesThroughIt)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    pm::test::makeSecretBesideSharedFolder(f.file("home"), f.file("shared"));
+    fs::create_directories(f.file("home/dist"));
+    const std::string authors = f.file("home/dist/Setup.pmr");
+    ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(authors), false).ok());
+    const std::string before = readBytes(authors);
+    std::string why;
+    if (!pm::test::makeOthersLink(f.file("home/dist"), f.file("shared/dist"), why))
+        GTEST_SKIP() << why;
+    const std::string through = f.file("shared/dist/Setup.pmr");
+    const std::string refusal = "The link \"" + f.file("shared/dist") + "\" to \""
+                                + f.file("home/dist")
+                                + "\" belongs to another user and is not followed";
+
+    doc->m_Content.m_ProjectData.m_ProjFileDesc = "changed";
+    const pm::Status saved = doc->DoSave(pm::HostPath::fromNative(through));
+    EXPECT_EQ(saved.code(), pm::ProjectFileNotSaved);
+    EXPECT_EQ(saved.message(), "XML save to file failed: " + refusal + ".");
+    EXPECT_EQ(doc->GetPathName(), "");
+
+    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(through)).ok());
+    doc->SetModifiedFlag(true);
+    EXPECT_EQ(doc->DoSave(pm::HostPath::fromNative(through)).message(),
+              "XML save to file failed: " + refusal + ".");
+    const pm::Status autosaved = doc->Autosave();
+    EXPECT_EQ(autosaved.code(), pm::ProjectFileNotSaved);
+    EXPECT_EQ(autosaved.message(), refusal);
+
+    EXPECT_EQ(readBytes(authors), before);
+    EXPECT_EQ(namesIn(f.file("home/dist")), std::vector<std::string>{"Setup.pmr"});
+}
+
+// A project file touched (its time changed, its bytes not) was saved by no
+// one: saving over it asks nothing. One whose bytes changed, even at the same
+// size, was saved by someone: the save waits for the author.
+TEST(Document, AProjectFileTouchedWithoutAChangeIsSavedWithoutAQuestion)
+{
+    DocumentFixture f;
+    const pm::HostPath path = pm::HostPath::fromNative(f.file("touched.pmr"));
+    const auto touch = [&path] {
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        const timespec times[2] = {info.st_atim,
+                                   {info.st_mtim.tv_sec + 5, info.st_mtim.tv_nsec}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    ASSERT_TRUE(doc->DoSave(path).ok());
+
+    // Touched after this designer's own save, and after an open.
+    touch();
+    EXPECT_FALSE(doc->ProjectFileChangedOnDisk(path));
+    doc->m_Content.m_ProjectData.m_ProjFileDesc = "after the touch";
+    doc->SetModifiedFlag(true);
+    ASSERT_TRUE(doc->DoSave(path).ok());
+    EXPECT_NE(readBytes(path.native()).find("after the touch"), std::string::npos);
+    ASSERT_TRUE(doc->OnOpenDocument(path).ok());
+    touch();
+    EXPECT_FALSE(doc->ProjectFileChangedOnDisk(path));
+    doc->SetModifiedFlag(true);
+    EXPECT_TRUE(doc->DoSave(path).ok());
+
+    // The same size, other bytes: changed.
+    std::string bytes = readBytes(path.native());
+    const std::size_t at = bytes.find("after the touch");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 5, "AFTER");
+    writeBytes(path.native(), bytes);
+    touch();
+    EXPECT_TRUE(doc->ProjectFileChangedOnDisk(path));
+    doc->SetModifiedFlag(true);
+    EXPECT_EQ(doc->DoSave(path).code(), pm::ProjectFileChanged);
+    EXPECT_EQ(readBytes(path.native()), bytes);
+}
+
+// Two designers press Save at the same moment: each has looked at the file
+// and found it as it read it. The look and the replacement are one step for
+// the designers of one machine, so the save that comes second sees the
+// first one's file and waits for its author (ProjectFileChanged), whose
+// changes stay unsaved; the first one's change is in the file. The folder's
+// lock is held here until both saves have written their copies, so that both
+// come to the replacement together.
+TEST(Document, OfTwoDesignersSavingAtTheSameMomentTheSecondIsAsked)
+{
+    DocumentFixture f;
+    const pm::HostPath path = pm::HostPath::fromNative(f.file("team/shared.pmr"));
+    fs::create_directories(f.file("team"));
+    std::array<std::unique_ptr<CDesignDoc>, 2> designers{f.makeDocument(), f.makeDocument()};
+    designers[0]->OnNewDocument();
+    ASSERT_TRUE(designers[0]->DoSave(path).ok());
+    ASSERT_TRUE(designers[1]->OnOpenDocument(path).ok());
+    const std::array<std::string, 2> changes{"the first designer's change",
+                                             "the second designer's change"};
+    for (int i = 0; i < 2; ++i) {
+        designers[i]->m_Content.m_ProjectData.m_ProjFileDesc = changes[i];
+        designers[i]->SetModifiedFlag(true);
+    }
+
+    const int lock = ::open(f.file("team").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    std::array<pm::Status, 2> saved;
+    std::array<std::atomic<bool>, 2> done{};
+    std::vector<std::thread> saves;
+    for (int i = 0; i < 2; ++i)
+        saves.emplace_back([&, i] {
+            saved[i] = designers[i]->DoSave(path);
+            done[i] = true;
+        });
+    const auto copies = [&f] {
+        std::size_t count = 0;
+        for (const auto &entry : fs::directory_iterator(f.file("team")))
+            count += entry.path().filename().string().starts_with(".shared.pmr.pmsave-") ? 1 : 0;
+        return count;
+    };
+    while (copies() < 2 && !(done[0] && done[1]))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::close(lock);
+    for (std::thread &save : saves)
+        save.join();
+
+    ASSERT_NE(saved[0].ok(), saved[1].ok()) << saved[0].message() << " / " << saved[1].message();
+    const int first = saved[0].ok() ? 0 : 1;
+    const int second = 1 - first;
+    EXPECT_EQ(saved[second].code(), pm::ProjectFileChanged);
+    EXPECT_EQ(saved[second].message(), pm::projectFileChangedText(path.native()));
+    EXPECT_TRUE(designers[second]->IsModified()) << "the second one's changes stay, unsaved";
+    EXPECT_FALSE(designers[first]->IsModified());
+    const std::string bytes = readBytes(path.native());
+    EXPECT_NE(bytes.find(changes[first]), std::string::npos);
+    EXPECT_EQ(bytes.find(changes[second]), std::string::npos);
+    EXPECT_EQ(copies(), 0u);
+    // Asked and told to, the second one saves over it.
+    ASSERT_TRUE(designers[second]->DoSave(path, true, true).ok());
+    EXPECT_NE(readBytes(path.native()).find(changes[second]), std::string::npos);
+}
+
+// The document asks and tells the author nothing: why the preview's images
+// are made in another folder than the TempFilesFolder is handed over, each
+// notice once while the designer runs, for the window that shows the
+// preview to tell.
+TEST(Document, ThePreviewFolderNoticeIsHandedOverOnceForThePreviewWindowToTell)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    doc->TellPreviewFolder("first notice");
+    doc->TellPreviewFolder("first notice");
+    doc->TellPreviewFolder("second notice");
+    EXPECT_TRUE(f.m_ui.messages.empty()) << "the document tells nobody";
+    EXPECT_EQ(doc->TakePreviewFolderNotices(),
+              (std::vector<std::string>{"first notice", "second notice"}));
+    EXPECT_TRUE(doc->TakePreviewFolderNotices().empty());
+    doc->TellPreviewFolder("first notice");
+    EXPECT_TRUE(doc->TakePreviewFolderNotices().empty()) << "each notice once";
+    EXPECT_TRUE(f.m_ui.messages.empty());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -83,4 +85,51 @@ TEST(PathContainment, ResolvesLinksAndRelativePaths)
 
     fs::create_symlink("self", dir.file("self"));
     EXPECT_FALSE(pm::resolveHostPathLinks(dir.file("self"), resolved).ok());
+}
+
+// The walk reads where a link leads from the very link it looked at (and
+// showed to its visitor, which judged its owner): a link put in its place
+// meanwhile, or a folder, changes nothing, and the walk ends where the link
+// looked at leads.
+TEST(PathContainment, TheWalkFollowsTheLinkItLookedAtNotOnePutInItsPlace)
+{
+    pm::test::TempDir dir;
+    fs::create_directories(dir.file("looked-at/inside"));
+    fs::create_directories(dir.file("elsewhere/inside"));
+    const std::string link = dir.file("link");
+    const std::string real = fs::canonical(dir.path()).string();
+    const struct
+    {
+        const char *why;
+        std::function<void()> swap;
+    } rows[] = {
+        {"another link put at its name",
+         [&] {
+             fs::remove(link);
+             fs::create_symlink(dir.file("elsewhere"), link);
+         }},
+        {"a folder put at its name",
+         [&] {
+             fs::remove(link);
+             fs::create_directory(link);
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        fs::remove_all(link);
+        fs::create_symlink(dir.file("looked-at"), link);
+        bool swapped = false;
+        std::string resolved;
+        const auto swapOnce = [&](const std::string &path, const struct stat &info) {
+            if (path == link && S_ISLNK(info.st_mode) && !swapped) {
+                swapped = true;
+                row.swap();
+            }
+            return true;
+        };
+        const pm::Status walked = pm::walkHostPath(link + "/inside", resolved, true, swapOnce);
+        ASSERT_TRUE(walked.ok()) << walked.message();
+        EXPECT_TRUE(swapped);
+        EXPECT_EQ(resolved, real + "/looked-at/inside");
+    }
 }

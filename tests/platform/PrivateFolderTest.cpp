@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -427,4 +432,81 @@ TEST(PrivateFolder, PrivateFilesAreNewAndTheUsersAlone)
     }
     EXPECT_EQ(namesIn(victim.path()), std::vector<std::string>{"photo.jpg"});
     EXPECT_EQ(pm::test::readBytes(victim.file("photo.jpg")), "the author's photo");
+}
+
+namespace {
+
+// The bytes the kernel keeps in "system.posix_acl_access": the version, then
+// each entry's tag, permissions and id.
+std::string accessListBytes(const std::vector<std::array<std::uint32_t, 3>> &entries)
+{
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int width) {
+        for (int i = 0; i < width; ++i)
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    put(2, 4);
+    for (const auto &[tag, permissions, id] : entries) {
+        put(tag, 2);
+        put(permissions, 2);
+        put(id, 4);
+    }
+    return bytes;
+}
+
+} // namespace
+
+// A folder whose access list lets someone besides its owner write: the
+// group's bits of its mode are then the list's mask, so the reason it is not
+// used names whom the list lets write, not the folder's group. A list that
+// lets only the user write shares nothing.
+TEST(PrivateFolder, AFolderWritableThroughItsAccessListIsNamedWithWhomItLetsWrite)
+{
+    constexpr std::uint32_t kUserObject = 0x01, kUser = 0x02, kGroupObject = 0x04,
+                            kGroup = 0x08, kMask = 0x10, kOther = 0x20, kNoId = 0xFFFFFFFF;
+    const std::uint32_t other = pm::test::kAnotherUser;
+    const std::uint32_t self = ::geteuid();
+    const std::string sticky = ", without the sticky bit";
+    struct Row
+    {
+        const char *why;
+        std::vector<std::array<std::uint32_t, 3>> entries;
+        std::string shared; // after the folder's path; "" when nothing is shared
+    };
+    const Row rows[] = {
+        {"another user granted writing",
+         {{kUserObject, 7, kNoId}, {kUser, 7, other}, {kGroupObject, 5, kNoId},
+          {kMask, 7, kNoId}, {kOther, 5, kNoId}},
+         " is writable by user " + userNameOf(other) + " through its access list" + sticky},
+        {"a group granted writing",
+         {{kUserObject, 7, kNoId}, {kGroupObject, 5, kNoId}, {kGroup, 7, other},
+          {kMask, 7, kNoId}, {kOther, 5, kNoId}},
+         " is writable by group " + groupNameOf(other) + " through its access list" + sticky},
+        {"the owning group granted writing in the list",
+         {{kUserObject, 7, kNoId}, {kUser, 5, other}, {kGroupObject, 7, kNoId},
+          {kMask, 7, kNoId}, {kOther, 5, kNoId}},
+         " is writable by its group (" + groupNameOf(::getegid()) + ")" + sticky},
+        {"the user alone granted writing",
+         {{kUserObject, 7, kNoId}, {kUser, 7, self}, {kGroupObject, 5, kNoId},
+          {kMask, 7, kNoId}, {kOther, 5, kNoId}},
+         ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        TempDir dir;
+        const std::string at = dir.file("granted");
+        ASSERT_EQ(::mkdir(at.c_str(), 0755), 0);
+        ASSERT_EQ(::chown(at.c_str(), ::geteuid(), ::getegid()), 0);
+        const std::string bytes = accessListBytes(row.entries);
+        if (::setxattr(at.c_str(), "system.posix_acl_access", bytes.data(), bytes.size(), 0)
+            != 0) {
+            if (errno == EOPNOTSUPP)
+                GTEST_SKIP() << "the file system of the tests' folder keeps no access lists";
+            FAIL() << "setting the access list: " << std::strerror(errno);
+        }
+        ASSERT_NE(lstatOf(at).st_mode & S_IWGRP, 0u) << "the mask shows as the group's bits";
+        const pm::FolderChain chain = pm::examineFolderChain(at);
+        EXPECT_EQ(chain.error, 0);
+        EXPECT_EQ(chain.shared, row.shared.empty() ? std::string() : at + row.shared);
+    }
 }

@@ -1,3 +1,4 @@
+#include "platform/HeldFolder.h"
 #include "platform/SaveFile.h"
 
 #include "support/TestSupport.h"
@@ -5,6 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <vector>
 #include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
@@ -337,4 +345,181 @@ TEST(SaveFile, CopiesLeftByAKilledSaveAreRemovedByTheNextSaveOfThatFile)
     if (foreign) {
         EXPECT_EQ(pm::test::readBytes(theirs), "another user's copy");
     }
+}
+
+namespace {
+
+// The file at `path` as a save would know it after reading it.
+pm::FileSnapshot snapshotOf(const std::string &path)
+{
+    pm::FileSnapshot snapshot;
+    EXPECT_TRUE(pm::snapshotFile(host(path), snapshot).ok()) << path;
+    return snapshot;
+}
+
+// Moves the file's modification time on by a second, as "touch" does.
+void touchLater(const std::string &path)
+{
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    const timespec times[2] = {info.st_atim, {info.st_mtim.tv_sec + 1, info.st_mtim.tv_nsec}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// The names of the copies saves are writing beside `name` in `folder`.
+std::size_t copiesBeingWritten(const std::string &folder, const std::string &name)
+{
+    std::size_t copies = 0;
+    for (const auto &entry : fs::directory_iterator(folder))
+        copies += entry.path().filename().string().starts_with("." + name + ".pmsave-") ? 1 : 0;
+    return copies;
+}
+
+} // namespace
+
+// A save that expects the file it replaces replaces it only while it is
+// still that file: one whose time alone changed (touched, or saved again
+// with the same bytes) still is; one with other bytes is not, and stays as
+// it is (SaveTargetChanged, told through the outcome too); one removed since
+// holds nothing to lose. What the save wrote is handed back, bytes and all.
+TEST(SaveFile, ASaveThatExpectsAFileReplacesItOnlyWhileItIsStillThatFile)
+{
+    enum Change { None, Touched, SameBytesSavedAgain, OtherBytesSameSize, OtherSize, Removed };
+    const struct
+    {
+        const char *why;
+        Change change;
+        bool replaced;
+    } rows[] = {
+        {"unchanged", None, true},
+        {"touched: the time alone changed", Touched, true},
+        {"the same bytes saved again by another program", SameBytesSavedAgain, true},
+        {"other bytes of the same size", OtherBytesSameSize, false},
+        {"other bytes", OtherSize, false},
+        {"removed since", Removed, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        TempDir dir;
+        const std::string target = dir.file("project.pmr");
+        pm::test::writeBytes(target, "as read here");
+        const pm::FileSnapshot known = snapshotOf(target);
+        switch (row.change) {
+        case None:
+            break;
+        case Touched:
+            touchLater(target);
+            break;
+        case SameBytesSavedAgain:
+            ASSERT_TRUE(pm::saveFileContents(host(target), "as read here").ok());
+            touchLater(target);
+            break;
+        case OtherBytesSameSize:
+            pm::test::writeBytes(target, "as SAVED els");
+            touchLater(target);
+            break;
+        case OtherSize:
+            ASSERT_TRUE(pm::saveFileContents(host(target), "another designer's").ok());
+            break;
+        case Removed:
+            fs::remove(target);
+            break;
+        }
+        EXPECT_EQ(pm::changedSince(known, host(target)), !row.replaced);
+        const std::string before = fs::exists(target) ? pm::test::readBytes(target) : "";
+
+        pm::FileSnapshot written;
+        pm::Status outcome(-99, "not set");
+        pm::SaveOptions options;
+        options.expected = &known;
+        options.written = &written;
+        options.outcome = &outcome;
+        const pm::Status saved = pm::saveFileContents(host(target), "this designer's", options);
+        EXPECT_EQ(saved.ok(), row.replaced) << saved.message();
+        EXPECT_EQ(outcome.code(), saved.code());
+        if (row.replaced) {
+            EXPECT_EQ(pm::test::readBytes(target), "this designer's");
+            ASSERT_TRUE(written.bytes);
+            EXPECT_EQ(*written.bytes, "this designer's");
+            EXPECT_EQ(written.stamp, pm::fileStampOf(host(target)));
+        } else {
+            EXPECT_EQ(saved.code(), pm::SaveTargetChanged);
+            EXPECT_EQ(saved.message(), "\"" + target
+                                           + "\" has changed on disk since it was last read or "
+                                             "written here");
+            EXPECT_EQ(pm::test::readBytes(target), before);
+        }
+        EXPECT_EQ(copiesBeingWritten(dir.path(), "project.pmr"), 0u);
+    }
+}
+
+// Two saves of one file at the same moment, each expecting the file as it
+// read it: the look and the rename are one step under the folder's lock, so
+// the one that renames second sees the first one's file and replaces
+// nothing. The lock is held here until both have passed every earlier step,
+// so that both reach the rename together.
+TEST(SaveFile, OfTwoSavesAtTheSameMomentTheSecondSeesTheFirst)
+{
+    TempDir dir;
+    const std::string target = dir.file("shared.pmr");
+    pm::test::writeBytes(target, "as both read it");
+    const pm::FileSnapshot known = snapshotOf(target);
+
+    const int lock = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    std::array<pm::Status, 2> results;
+    std::array<std::atomic<bool>, 2> done{};
+    std::vector<std::thread> designers;
+    for (int i = 0; i < 2; ++i) {
+        designers.emplace_back([&, i] {
+            pm::SaveOptions options;
+            options.expected = &known;
+            results[i] = pm::saveFileContents(host(target), i == 0 ? "first's" : "second's",
+                                              options);
+            done[i] = true;
+        });
+    }
+    // Both have written their copies (or, without the lock, finished).
+    while (copiesBeingWritten(dir.path(), "shared.pmr") < 2 && !(done[0] && done[1]))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::close(lock);
+    for (std::thread &designer : designers)
+        designer.join();
+
+    const int saved = (results[0].ok() ? 1 : 0) + (results[1].ok() ? 1 : 0);
+    ASSERT_EQ(saved, 1) << results[0].message() << " / " << results[1].message();
+    const int winner = results[0].ok() ? 0 : 1;
+    EXPECT_EQ(results[1 - winner].code(), pm::SaveTargetChanged);
+    EXPECT_EQ(pm::test::readBytes(target), winner == 0 ? "first's" : "second's");
+    EXPECT_EQ(copiesBeingWritten(dir.path(), "shared.pmr"), 0u);
+}
+
+// A save on a folder held writes into that folder whatever its path leads to
+// by then: a folder renamed away and a link put at its name send nothing
+// through the link.
+TEST(SaveFile, ASaveOnAHeldFolderWritesThereWhateverItsPathLeadsToNow)
+{
+    TempDir dir;
+    fs::create_directories(dir.file("Autosave"));
+    fs::create_directories(dir.file("elsewhere"));
+    pm::HeldFolder held;
+    ASSERT_TRUE(pm::HeldFolder::open(host(dir.file("Autosave")), held).ok());
+    fs::rename(dir.file("Autosave"), dir.file("Autosave.moved"));
+    fs::create_symlink(dir.file("elsewhere"), dir.file("Autosave"));
+
+    pm::SaveFile file(held, "copy.pmr", pm::SaveOptions{.links = pm::LinkRule::AtItsName});
+    ASSERT_TRUE(file.open().ok());
+    ASSERT_TRUE(file.write("the copy").ok());
+    ASSERT_TRUE(file.commit().ok());
+    EXPECT_EQ(pm::test::readBytes(dir.file("Autosave.moved/copy.pmr")), "the copy");
+    EXPECT_EQ(entriesIn(dir.file("elsewhere")), 0u);
+
+    // The same through a writer that takes a path: the options carry the folder.
+    pm::SaveOptions options;
+    options.folder = &held;
+    ASSERT_TRUE(pm::saveFileContents(host(dir.file("Autosave/second.pmr")), "second", options)
+                    .ok());
+    EXPECT_EQ(pm::test::readBytes(dir.file("Autosave.moved/second.pmr")), "second");
+    EXPECT_EQ(entriesIn(dir.file("elsewhere")), 0u);
 }

@@ -12,6 +12,7 @@
 #include "project/screens/controls/CPMRCtrlSlideShow.h"
 #include "project/screens/screens/ScreenProjectServices.h"
 #include "reports/CSetupReporter.h"
+#include "reports/ReportSelection.h"
 #include "scripting/conversion/HtmlText.h"
 #include "support/RecordingOutput.h"
 #include "support/TestSupport.h"
@@ -378,6 +379,104 @@ TEST_F(ReportTest, AReportThatCannotBeWrittenIsReportedAndTheRunEnds)
     EXPECT_EQ(output.lines[output.lines.size() - 3], "Writing project report file:   " + path);
     EXPECT_EQ(output.lines[output.lines.size() - 2], "Error writing project report file: " + path);
     EXPECT_EQ(pm::test::readBytes(blocker), "x");
+}
+
+// What the dialog's check and the report's run make of a report at `path`
+// of the document's project, written as `rule` says.
+struct TargetOutcome
+{
+    pm::ReportTargetCheck check;
+    bool written = false;
+    std::string error;
+};
+
+TargetOutcome tryReport(const CDesignDoc &doc, const std::string &path, pm::LinkRule rule)
+{
+    TargetOutcome outcome;
+    outcome.check = pm::checkReportTarget(path, rule, doc.GetPathName());
+    RecordingOutput output;
+    CSetupReporter reporter(doc, output);
+    reporter.m_ReportPath = pm::HostPath::fromNative(path);
+    reporter.m_ReportLinks = rule;
+    outcome.written = reporter.CreateReport();
+    outcome.error = reporter.LastError().message();
+    return outcome;
+}
+
+// A project folder shipped with "Reports -> ../otherproj/Reports" (an
+// archive keeps links; unpacked, the link is the user's own): no report goes
+// there, neither over the other project's report at the proposed name nor at
+// a name free there. The dialog's check refuses both, naming the link and
+// where it leads and asking for another name; the report's run writes
+// nothing there. A name outside the link is written as ever.
+TEST_F(ReportTest, AReportsFolderThatIsALinkIsNotFollowed)
+{
+    const std::string others = fixture.file("work/otherproj/Reports");
+    fs::create_directories(others);
+    pm::test::writeBytes(others + "/App_Report.htm", "the other project's report");
+    fs::create_directories(fixture.file("work/proj"));
+    const std::string link = fixture.file("work/proj/Reports");
+    fs::create_symlink("../otherproj/Reports", link);
+    ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(fixture.file("work/proj/App.pmr"))).ok());
+    const std::string proposed = pm::defaultReportPath(doc->GetPathName(), "");
+    ASSERT_EQ(proposed, link + "/App_Report.htm");
+    const std::string why =
+        "\"" + link + "\" is a link to \"../otherproj/Reports\", not a folder: it is not followed";
+
+    for (const std::string &name : {proposed, link + "/Free.htm", link + "/new/Deeper.htm"}) {
+        SCOPED_TRACE(name);
+        const TargetOutcome outcome = tryReport(*doc, name, pm::reportLinkRule(name, proposed));
+        EXPECT_EQ(outcome.check.kind, pm::ReportTargetCheck::Refused);
+        EXPECT_EQ(outcome.check.text, why + ". Please choose another name for the report.");
+        EXPECT_FALSE(outcome.written);
+        EXPECT_EQ(outcome.error, why);
+    }
+    EXPECT_EQ(filesIn(others), std::vector<std::string>{"App_Report.htm"});
+    EXPECT_EQ(pm::test::readBytes(others + "/App_Report.htm"), "the other project's report");
+    EXPECT_TRUE(fs::is_symlink(link));
+
+    const std::string elsewhere = fixture.file("work/proj/Reports2/App_Report.htm");
+    const TargetOutcome written = tryReport(*doc, elsewhere, pm::LinkRule::FollowOwnLinks);
+    EXPECT_EQ(written.check.kind, pm::ReportTargetCheck::Free);
+    EXPECT_TRUE(written.written) << written.error;
+    EXPECT_TRUE(fs::is_regular_file(elsewhere));
+}
+
+// A report saved as a file through another user's link on the way (their
+// folder "dist" that leads to the author's) is refused naming the link and
+// where it leads: the author's files stay as they were and no folder is made
+// there. The report of a project opened through that link, at its own name,
+// the same.
+TEST_F(ReportTest, AReportThroughALinkOfAnotherUserOnTheWayIsRefusedAndMakesNothingThere)
+{
+    pm::test::makeSecretBesideSharedFolder(fixture.file("home"), fixture.file("shared"));
+    const std::string dist = fixture.file("home/dist");
+    fs::create_directories(dist);
+    pm::test::writeBytes(dist + "/report.htm", "the author's report");
+    ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(dist + "/App.pmr"), false).ok());
+    std::string why;
+    if (!pm::test::makeOthersLink(dist, fixture.file("shared/dist"), why))
+        GTEST_SKIP() << why;
+    const std::string refusal = "The link \"" + fixture.file("shared/dist") + "\" to \"" + dist
+                                + "\" belongs to another user and is not followed";
+    const auto expectRefused = [&](const std::string &name, pm::LinkRule rule) {
+        SCOPED_TRACE(name);
+        const TargetOutcome outcome = tryReport(*doc, name, rule);
+        EXPECT_EQ(outcome.check.kind, pm::ReportTargetCheck::Refused);
+        EXPECT_EQ(outcome.check.text, refusal + ". Please choose another name for the report.");
+        EXPECT_FALSE(outcome.written);
+        EXPECT_EQ(outcome.error, refusal);
+    };
+    expectRefused(fixture.file("shared/dist/report.htm"), pm::LinkRule::FollowOwnLinks);
+    expectRefused(fixture.file("shared/dist/new/report.htm"), pm::LinkRule::FollowOwnLinks);
+
+    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(fixture.file("shared/dist/App.pmr")))
+                    .ok());
+    const std::string proposed = pm::defaultReportPath(doc->GetPathName(), "");
+    expectRefused(proposed, pm::LinkRule::AtItsName);
+
+    EXPECT_EQ(filesIn(dist), (std::vector<std::string>{"App.pmr", "report.htm"}));
+    EXPECT_EQ(pm::test::readBytes(dist + "/report.htm"), "the author's report");
 }
 
 TEST(ReportFragments, EachKindEscapesTheValueAndKeepsTheLabel)

@@ -214,9 +214,10 @@ void CProjectReportDialog::accept()
     const std::string path = pm::toUtf8(name);
     // The proposed file is the program's own name: a link found there is
     // replaced, never written through. The question names what the report
-    // really replaces, and a link or folder of another user is refused.
+    // really replaces; a link or folder of another user, and a link in place
+    // of the project's "Reports" folder, are refused naming them.
     const pm::LinkRule links = pm::reportLinkRule(path, m_proposedPath);
-    const pm::ReportTargetCheck check = pm::checkReportTarget(path, links);
+    const pm::ReportTargetCheck check = pm::checkReportTarget(path, links, m_projectPath);
     if (check.kind == pm::ReportTargetCheck::Refused) {
         pm::showNotice(this, pm::toQString(check.text));
         m_name->setFocus();
@@ -225,6 +226,7 @@ void CProjectReportDialog::accept()
     if (check.kind == pm::ReportTargetCheck::Ask) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Confirm"),
                         pm::toQString(check.text), QMessageBox::Ok | QMessageBox::Cancel, this);
+        pm::readyMessageBox(box);
         // The file stays: the report replaces it only once the new one is made.
         if (box.exec() != QMessageBox::Ok)
             return;

@@ -45,6 +45,11 @@ std::string ScreenProjectServices::TempFilesFolder() const
 
 void ScreenProjectServices::TellPreviewFolder(std::string_view) {}
 
+std::vector<std::string> ScreenProjectServices::TakePreviewFolderNotices()
+{
+    return {};
+}
+
 void ScreenProjectServices::AddImage(std::string_view, int)
 {
     // Without a project the picture would be missing from the setup, unseen.

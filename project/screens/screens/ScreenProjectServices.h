@@ -82,10 +82,14 @@ public:
     virtual HostPath ProjectFile(std::string_view path);
     // The designer preference "TempFilesFolder".
     virtual std::string TempFilesFolder() const;
-    // Tells why the preview's images are made in another folder than the
-    // TempFilesFolder (one that other users could rename things in), and
-    // which; nothing is told without a project.
+    // Hands over why the preview's images are made in another folder than
+    // the TempFilesFolder (one that other users could rename things in), and
+    // which, for the window that shows the preview to tell; nothing is kept
+    // without a project.
     virtual void TellPreviewFolder(std::string_view notice);
+    // The notices handed over and not yet taken, for the preview window to
+    // tell; none without a project.
+    virtual std::vector<std::string> TakePreviewFolderNotices();
     // Appends an image (path, kind) to the build's image list.
     virtual void AddImage(std::string_view path, int kind);
     // The installed languages; null without a project.

@@ -149,6 +149,54 @@ TEST_F(ReportCommandTest, ALinkShippedAtTheReportsOwnNameIsReplacedNotWrittenThr
     }
 }
 
+// A project shipped with "Reports -> ../otherproj/Reports": Tools > Project
+// Report does not write there. OK at the proposed name, and at a name free
+// there, tells the link and where it leads and keeps the dialog open for
+// another name; no question is asked, the other project's report stays as
+// it was and nothing is made beside it.
+TEST_F(ReportCommandTest, AReportsFolderShippedAsALinkIsNotWrittenThrough)
+{
+    pm::OutputPaneSink output(*frame);
+    pm::installReportCommand(*frame, *doc, profile, output);
+    const std::string others = f.file("work/otherproj/Reports");
+    std::filesystem::create_directories(others);
+    pm::test::writeBytes(others + "/Sample_Report.htm", "the other project's report");
+    std::filesystem::create_directories(f.file("work/proj"));
+    const std::string link = f.file("work/proj/Reports");
+    std::filesystem::create_symlink("../otherproj/Reports", link);
+    ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(f.file("work/proj/Sample.pmr"))).ok());
+    const std::string told = "\"" + link + "\" is a link to \"../otherproj/Reports\", not a "
+                                           "folder: it is not followed. Please choose another "
+                                           "name for the report.";
+
+    std::vector<std::string> seen;
+    bool stayedOpen = true;
+    runReport([&](CProjectReportDialog &dialog) {
+        EXPECT_EQ(dialog.NameEdit()->text().toStdString(), link + "/Sample_Report.htm");
+        dialog.OpenReportBox()->setChecked(false);
+        for (const std::string &name : {link + "/Sample_Report.htm", link + "/Free.htm"}) {
+            dialog.NameEdit()->setText(QString::fromStdString(name));
+            ModalDialogDriver box([&](QWidget &shown) {
+                if (auto *message = qobject_cast<QMessageBox *>(&shown))
+                    seen.push_back((message->windowTitle() + QStringLiteral(": ")
+                                    + message->text())
+                                       .toStdString());
+                EXPECT_TRUE(pm::test::clickButton(shown, QStringLiteral("OK")));
+            });
+            dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+            EXPECT_TRUE(box.ran());
+            stayedOpen = stayedOpen && dialog.isVisible();
+        }
+        dialog.reject();
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"Notice: " + told, "Notice: " + told}));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(pm::test::readBytes(others + "/Sample_Report.htm"), "the other project's report");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(others),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
 // Watches the application for the working window: counts its showings and,
 // when asked, presses its Cancel as the user does once the window is up and
 // answers the question that follows.

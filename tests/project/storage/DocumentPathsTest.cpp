@@ -180,7 +180,9 @@ TEST(Autosave, CopiesAreNamedByTheClockAndTheOldestArePurged)
             clock.advance(61);
         }
         writeBytes(dir.file("notes.pmr"), "not a copy");
-        pm::purgeAutosaveCopies(pm::HostPath::fromNative(dir.path()), row.level);
+        pm::HeldFolder held;
+        ASSERT_TRUE(pm::HeldFolder::open(pm::HostPath::fromNative(dir.path()), held).ok());
+        ASSERT_TRUE(pm::purgeAutosaveCopies(held, row.level).ok());
         std::vector<std::string> left;
         for (const auto &entry : fs::directory_iterator(dir.path()))
             left.push_back(entry.path().filename().string());
@@ -196,7 +198,9 @@ TEST(Autosave, CopiesAreNamedByTheClockAndTheOldestArePurged)
     fs::create_directory(dir.file("autosave_x"));
     writeBytes(dir.file("autosave_x/y.pmr"), "precious");
     writeBytes(dir.file("autosave_x\\y.pmr"), "copy");
-    pm::purgeAutosaveCopies(pm::HostPath::fromNative(dir.path()), 1);
+    pm::HeldFolder held;
+    ASSERT_TRUE(pm::HeldFolder::open(pm::HostPath::fromNative(dir.path()), held).ok());
+    ASSERT_TRUE(pm::purgeAutosaveCopies(held, 1).ok());
     EXPECT_FALSE(fs::exists(dir.file("autosave_x\\y.pmr")));
     EXPECT_TRUE(fs::exists(dir.file("autosave_x/y.pmr")));
 }

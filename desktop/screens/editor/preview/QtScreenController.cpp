@@ -8,6 +8,7 @@
 #include "project/screens/screens/CPMRProgressScreenBase.h"
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "project/screens/screens/ScreenProjectServices.h"
+#include "desktop/common/interaction/MessageBoxes.h"
 #include "desktop/common/interaction/QtText.h"
 
 #include <QApplication>
@@ -270,6 +271,18 @@ void QtScreenController::EnterScreen(CPMRScreenBase &screen)
     }
     screen.UpdateDefaultButton();
     canvas.update();
+    tellPreviewFolderNotices();
+}
+
+void QtScreenController::tellPreviewFolderNotices()
+{
+    // Told over the preview once it is in sight; a capture, never shown,
+    // leaves them to the next preview that is.
+    if (m_invisible || !canvasExists() || !m_canvas->isVisible())
+        return;
+    QPointer<CScreenCanvasWnd> canvas = m_canvas;
+    for (const std::string &notice : screenProjectServices().TakePreviewFolderNotices())
+        showMessageBox(canvas, toQString(notice), QStringLiteral("Notice"), MessageIcon::Warning);
 }
 
 int QtScreenController::ShowScreen(CPMRScreenBase *screen, bool addToHistory)

@@ -74,6 +74,9 @@ private:
     // goes with it.
     void endRunningLoop();
     bool canvasExists() const;
+    // Tells, over the preview window, why its images are made in another
+    // folder than the temporary folder chosen: the notices the project kept.
+    void tellPreviewFolderNotices();
 
     PreviewNavigator m_navigator;
     QPointer<QWidget> m_owner;

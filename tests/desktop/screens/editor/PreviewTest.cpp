@@ -3,6 +3,7 @@
 // document's preview of one screen.
 
 #include "support/ScreenRig.h"
+#include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
 
 #include "support/TestSupport.h"
@@ -12,6 +13,7 @@
 #include "desktop/screens/editor/preview/CScreenCanvasWnd.h"
 
 #include "document/CDesignDoc.h"
+#include "project/screens/screens/PreviewFolder.h"
 #include "project/screens/screens/ScreenProjectServices.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "project/shell/DesignApplication.h"
@@ -24,6 +26,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +35,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -153,6 +157,50 @@ TEST(Preview, TheSamplesScreensGoNextBackEscapeAndClose)
     EXPECT_EQ(recorder.events,
               (Lines{first + " > On Preload", second + " > On Preload", first + " > On Preload",
                      first + " > On Cancel", first + " > On Cancel"}));
+}
+
+// A TempFilesFolder other users could rename things in is not used for the
+// preview's images: the preview window tells so, over itself, once; the
+// project only hands the notice over.
+TEST(Preview, ThePreviewWindowTellsWhyItsImagesAreMadeElsewhere)
+{
+    QtWindows windows;
+    SampleProject sample;
+    QWidget owner;
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    QtScreenController controller;
+    const ScopedScreenController previewInUse(controller);
+    const std::string shared = sample.dir.file("shared");
+    std::filesystem::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    sample.doc->Workspace().m_Preferences.m_TempFilesFolder = shared;
+    CPMRScreenBase &screen = *sample.doc->m_Content.m_BeforeScreens.front();
+    ensureEnglish(screen);
+
+    QString told;
+    bool overThePreview = false;
+    ModalDialogDriver box([&](QWidget &shown) {
+        auto *message = qobject_cast<QMessageBox *>(&shown);
+        ASSERT_NE(message, nullptr);
+        told = message->windowTitle() + QStringLiteral(": ") + message->text();
+        overThePreview = controller.Canvas() != nullptr && shown.parentWidget() != nullptr
+                         && shown.parentWidget()->window() == controller.Canvas()->window();
+        EXPECT_TRUE(pm::test::clickButton(shown, QStringLiteral("OK")));
+        QTimer::singleShot(0, &owner, [&controller] {
+            if (controller.Canvas() != nullptr)
+                controller.Canvas()->close();
+        });
+    });
+    sample.doc->PreviewScreen(&screen, screenController());
+
+    EXPECT_TRUE(box.ran());
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Notice: Temporary folder not used: ")
+                                + QString::fromStdString(shared)))
+        << told.toStdString();
+    EXPECT_TRUE(overThePreview);
+    EXPECT_TRUE(sample.doc->TakePreviewFolderNotices().empty()) << "told once";
+    pm::removePreviewFolders(shared);
 }
 
 TEST(Preview, PreviewingOneScreenShowsItsWindowTitle)

@@ -219,7 +219,8 @@ TEST_F(ReportDialogTest, TheQuestionNamesWhatTheReportReallyReplaces)
          pm::LinkRule::FollowOwnLinks},
         {"a link another user planted in a shared folder", shared, notes, true,
          "Notice: The link \"" + shared + "\" to \"" + notes
-             + "\" belongs to another user and is not followed",
+             + "\" belongs to another user and is not followed. Please choose another name "
+               "for the report.",
          pm::LinkRule::FollowOwnLinks},
     };
     for (const Row &row : rows) {
