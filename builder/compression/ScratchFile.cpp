@@ -60,7 +60,8 @@ bool ScratchFile::open()
     // What an earlier step left at the name goes (a link itself, never what
     // it leads to); the file opened is then the one made here.
     (void)m_Folder.remove(m_Name);
-    if (const Status made = createFileIn(m_Folder, m_Name, FileWriting::Write, 0600, m_Fd); !made.ok()) {
+    if (const Status made = createFileIn(m_Folder, m_Name, FileWriting::Write, 0600, m_Fd);
+        !made.ok()) {
         errno = made.code();
         return false;
     }

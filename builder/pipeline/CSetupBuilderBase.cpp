@@ -488,7 +488,8 @@ bool CSetupBuilderBase::MakeTempBuildFolder(std::string &failure)
         return false;
     }
     if (!notMade.empty())
-        notice = notMade + " " + (notice.empty() ? "Using " + unshared.native() + " instead." : notice);
+        notice = notMade + " " +
+                 (notice.empty() ? "Using " + unshared.native() + " instead." : notice);
     m_TempFolderNotice = notice;
     base = unshared.native();
     // What a killed build left (its folder, numbered or still waiting for its
@@ -499,7 +500,8 @@ bool CSetupBuilderBase::MakeTempBuildFolder(std::string &failure)
     std::string name;
     const auto claimIn = [this, &name](const std::string &in) {
         m_TempParent.close();
-        if (const pm::Status held = pm::HeldFolder::open(pm::HostPath::fromNative(in), m_TempParent);
+        if (const pm::Status held =
+                pm::HeldFolder::open(pm::HostPath::fromNative(in), m_TempParent);
             !held.ok()) {
             errno = held.code();
             return false;
