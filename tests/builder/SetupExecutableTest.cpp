@@ -3010,7 +3010,10 @@ TEST_F(WholeBuild, TheSigningToolWorksOnlyOnACopyInTheBuildsOwnFolder)
                 "Error 4304: Execute program error executing code signing tool - 0 (0) (" +
                 std::string(row.told);
             const std::vector<std::string> messages = building.messages();
-            ASSERT_FALSE(messages.empty());
+            if (messages.empty()) {
+                ADD_FAILURE() << "no error was told";
+                continue;
+            }
             EXPECT_EQ(messages.back().substr(0, start.size()), start) << messages.back();
             EXPECT_TRUE(messages.back().ends_with("/sign/setup.exe.signed)\r\n"))
                 << messages.back();
