@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HeldFolder.h"
 #include "platform/Paths.h"
 
 #include "project/content/ProjectContent.h"
@@ -171,6 +172,11 @@ struct BuildContext
     // one. A caller running single steps sets them.
     CSetupArchiveWriter *writer = nullptr;
     std::string tempFolder;
+    // The temporary build folder held open by the builder: the steps make,
+    // open and remove its files through it. Closed outside a build; a
+    // caller running single steps with a folder of its own leaves it so,
+    // and the steps walk `tempFolder` instead.
+    HeldFolder tempHeld;
     // Where the files the project names lie on this machine: the project's
     // folder ("#PROJECTFILEDIR#", and the start of every relative path) and
     // the program's ("#PMRDIR#") as they stand, whatever their names hold.

@@ -64,14 +64,6 @@ std::string ratioLine(std::uint64_t size, std::uint64_t compSize)
     return line;
 }
 
-// The build copy's entries and the temporary files are host paths as they are
-// on disk: a "\" in a scanned name is part of the name, so they are used as
-// they stand (paths from projects were converted where they came in).
-void removeFile(const std::string &hostPath)
-{
-    ::unlink(hostPath.c_str());
-}
-
 // "<codec text>: <file> (<reason>)", naming the file the failure concerns:
 // the source, or the scratch file that could not be written, with the
 // source it was compressing.
@@ -231,7 +223,7 @@ void ArchiveCompressor::DeleteNumberedTempFiles()
 {
     CloseScratchFiles();
     for (const EncoderScratch &scratch : m_Scratch)
-        removeFile(scratch.path);
+        removeTempFile(m_Inputs, scratch.path);
     m_Scratch.clear();
     m_EntryStreams.clear();
 }

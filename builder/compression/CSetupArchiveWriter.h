@@ -28,8 +28,11 @@ public:
     CSetupArchiveWriter(const CSetupArchiveWriter &) = delete;
     CSetupArchiveWriter &operator=(const CSetupArchiveWriter &) = delete;
 
-    // Drops one trailing path separator.
-    void SetTempFolder(const std::string &folder);
+    // Drops one trailing path separator. The folder is held from here on:
+    // `held` when the build hands over the folder it holds (the same folder),
+    // else the folder walked from its path when it can be reached. Its files
+    // are made, opened and removed through it.
+    void SetTempFolder(const std::string &folder, const pm::HeldFolder *held = nullptr);
     void SetArchivePath(const std::string &path) { m_Inputs.archivePath = path; }
     void SetFileList(CSetupFileDataList *list) { m_Inputs.fileList = list; }
     void SetDependencyList(CSetupDependencyList *list) { m_Inputs.dependencyList = list; }
@@ -103,6 +106,8 @@ public:
     // Deletes tmp0.tmp ... of the temporary folder, the converted images and
     // the setup configuration file.
     void DeleteTempFiles();
+    // Deletes the temporary archive.
+    void DeleteArchive();
 
     std::uint32_t GetLastCRC() const { return m_Compressor.GetLastCRC(); }
     std::uint64_t GetLastCompressedSize() const { return m_Compressor.GetLastCompressedSize(); }
@@ -144,16 +149,28 @@ public:
         return m_Executable.AddHeaderFile(source, name, archiveFd, type);
     }
     // The setup and its segments as "<name>.<tag>.part" files beside their
-    // targets (SetupExecutableWriter::WriteOutput).
+    // targets, in the output folder held (SetupExecutableWriter::WriteOutput).
+    int WriteOutput(const pm::HeldFolder &folder, const std::string &outputFolder,
+                    const std::string &fileName, std::uint64_t segmentSize)
+    {
+        return m_Executable.WriteOutput(folder, outputFolder, fileName, segmentSize);
+    }
     int WriteOutput(const std::string &outputFolder, const std::string &fileName,
                     std::uint64_t segmentSize)
     {
         return m_Executable.WriteOutput(outputFolder, fileName, segmentSize);
     }
-    // Holds `path` beside or instead of the setup's part: the file a signing
-    // tool is about to put in its place, or has put there ("" when held, else
-    // why not).
-    std::string HoldOutput(const std::string &path) { return m_Executable.HoldOutput(path); }
+    // Signs the setup written in a copy of the build's temporary folder and
+    // brings the signed file in as its part (SetupExecutableWriter::SignOutput).
+    int SignOutput(const pm::CodeSignSettings &settings, CBWExecute::CRedirectReceiver &receiver)
+    {
+        return m_Executable.SignOutput(settings, receiver);
+    }
+    // The size of a file of the output folder held.
+    bool OutputFileSize(const std::string &name, std::uint64_t &size) const
+    {
+        return m_Executable.OutputFileSize(name, size);
+    }
     // This writer's tag in the names of its parts.
     const std::string &GetPartTag() const { return m_Executable.GetPartTag(); }
     int AppendFileToArchive(const std::string &path)
@@ -194,10 +211,11 @@ public:
     {
         return m_Executable.WriteSetupSize(written);
     }
-    // Why the file at `path` is not the setup this build wrote ("" when it is).
-    std::string WhyNotHeldAt(const std::string &path) const
+    // Why the file `name` of the output folder is not the setup this build
+    // wrote ("" when it is).
+    std::string WhyNotHeld(const std::string &name) const
     {
-        return m_Executable.WhyNotHeldAt(path);
+        return m_Executable.WhyNotHeld(name);
     }
     // Renames every written file into place, the setup last, then deletes the
     // old segments this build did not write. 0 or 3020.

@@ -3,7 +3,7 @@
 #include "builder/compression/SourceChange.h"
 #include "foundation/files/FileSystemInfo.h"
 #include "platform/HostFile.h"
-#include "platform/PrivateFolder.h"
+#include "builder/compression/ScratchFile.h"
 
 #include <zlib.h>
 
@@ -345,7 +345,7 @@ int CompressionQueue::Shared::encodePiece(LzmaBlockEncoder &encoder, EncoderScra
         code = LzmaReadError;
     } else if (out.fd < 0) {
         TimelineScope opening(lane, BuildTimeline::Writing);
-        out.fd = pm::createPrivateFile(out.path);
+        out.fd = pm::createScratchFile(out.path);
         out.size = 0;
         if (out.fd < 0)
             code = scratchFailed(LzmaOpenOutputError, errno);

@@ -1,8 +1,8 @@
 #include "builder/compression/ScratchFile.h"
 
 #include "platform/FileCopy.h"
+#include "platform/HeldFiles.h"
 #include "platform/HostFile.h"
-#include "platform/PrivateFolder.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -16,7 +16,36 @@ namespace {
 
 constexpr std::size_t CopyChunkBytes = std::size_t(1) << 20;
 
+// The folder of `path` walked and held, and the name in it; false with errno
+// set when the folder cannot be reached.
+bool holdFolderOf(const std::string &path, HeldFolder &folder, std::string &name)
+{
+    const std::size_t slash = path.rfind('/');
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string parent =
+        slash == std::string::npos ? std::string(".") : slash == 0 ? "/" : path.substr(0, slash);
+    if (const Status held = HeldFolder::open(HostPath::fromNative(parent), folder); !held.ok()) {
+        errno = held.code();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+int createScratchFile(const std::string &path)
+{
+    HeldFolder folder;
+    std::string name;
+    if (!holdFolderOf(path, folder, name))
+        return -1;
+    int fd = -1;
+    if (const Status made = createFileIn(folder, name, FileWriting::Write, 0600, fd); !made.ok()) {
+        errno = made.code();
+        return -1;
+    }
+    return fd;
+}
 
 ScratchFile::~ScratchFile()
 {
@@ -26,16 +55,28 @@ ScratchFile::~ScratchFile()
 
 bool ScratchFile::open()
 {
+    if (!holdFolderOf(m_Path, m_Folder, m_Name))
+        return false;
     // What an earlier step left at the name goes (a link itself, never what
     // it leads to); the file opened is then the one made here.
-    ::unlink(m_Path.c_str());
-    m_Fd = createPrivateFile(m_Path);
-    return m_Fd >= 0;
+    (void)m_Folder.remove(m_Name);
+    if (const Status made = createFileIn(m_Folder, m_Name, FileWriting::Write, 0600, m_Fd);
+        !made.ok()) {
+        errno = made.code();
+        return false;
+    }
+    return true;
 }
 
 bool ScratchFile::write(std::string_view bytes)
 {
     return m_Fd >= 0 && writeAll(m_Fd, bytes.data(), bytes.size());
+}
+
+void ScratchFile::removeMade()
+{
+    if (m_Folder.isOpen())
+        (void)m_Folder.remove(m_Name);
 }
 
 bool ScratchFile::finish()
@@ -47,7 +88,7 @@ bool ScratchFile::finish()
     if (::close(fd) == 0)
         return true;
     const int error = errno;
-    ::unlink(m_Path.c_str());
+    removeMade();
     errno = error;
     return false;
 }
@@ -57,7 +98,7 @@ void ScratchFile::discard()
     if (m_Fd >= 0)
         ::close(m_Fd);
     m_Fd = -1;
-    ::unlink(m_Path.c_str());
+    removeMade();
 }
 
 bool copyToScratch(const std::string &source, const std::string &destination,
@@ -73,7 +114,6 @@ bool copyToScratch(const std::string &source, const std::string &destination,
         reason = errorText(opened.code());
         return false;
     }
-    ::unlink(destination.c_str());
     ScratchFile out(destination);
     bool ok = out.open();
     int error = ok ? 0 : errno;

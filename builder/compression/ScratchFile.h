@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HeldFolder.h"
+
 #include <string>
 #include <string_view>
 
@@ -10,7 +12,8 @@ namespace pm {
 // a link there), this user's alone (0600), and written in place, never
 // flushed to the disk nor renamed, since nothing is lost when a build stops
 // half-way. Only the finished setup is made durable. A failure deletes what
-// was written.
+// was written. Its folder is walked from the path's first name and held when
+// the file is made; the file is made and removed through it.
 class ScratchFile
 {
 public:
@@ -31,9 +34,18 @@ public:
     const std::string &path() const { return m_Path; }
 
 private:
+    void removeMade();
+
     std::string m_Path;
+    HeldFolder m_Folder;
+    std::string m_Name;
     int m_Fd = -1;
 };
+
+// Makes the scratch file `path` for writing, a new file only (never one that
+// is there, never through a link) that only this user may read (0600),
+// through its folder walked and held. The descriptor, or -1 with errno set.
+int createScratchFile(const std::string &path);
 
 // Makes `destination` a scratch copy of `source`; false with `reason` the
 // system's description of what failed (the copy deleted).

@@ -2,8 +2,9 @@
 
 #include "builder/BuildReporter.h"
 #include "foundation/process/CBWExecute.h"
+#include "platform/HeldFolder.h"
 
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,15 +38,32 @@ bool isOsslsigncode(std::string_view tool);
 std::vector<std::string> codeSignArguments(const CodeSignSettings &settings,
                                            std::string_view file, std::string_view signedFile);
 
-// Signs `file` with the configured tool, its output going to `receiver`.
-// Gives 0 (also when signing is off), or 4300 to 4304. osslsigncode signs into
-// a new file beside `file` that replaces it only after a successful run. The
-// arguments are never shown: passwords travel in them.
-// `beforeReplace` is told the signed file's path just before it takes the
-// place of `file` (osslsigncode signs into a new file), so that a build can
-// hold it as it held the file. A cancel while the tool runs is 1000.
+// The checks of the tool, the certificate and the key, in their order: 0, or
+// the code of the first that fails (4300 to 4302), told.
+int checkCodeSignSettings(const CodeSignSettings &settings, pm::BuildReporter &reporter);
+
+// Signs the file `name` of `folder` with the configured tool, its output
+// going to `receiver`. Gives 0 (also when signing is off), or 4300 to 4304;
+// a cancel while the tool runs is 1000. The arguments are never shown:
+// passwords travel in them.
+//
+// The tool is given names of `folder` only, which is to be a folder no other
+// user can write in (the build's own temporary folder): what it reads and
+// writes there cannot be swapped or redirected by anyone else. osslsigncode
+// signs into the new file "<name>.signed" of the folder, which takes the
+// place of `name` through the folder held; a tool that signs in place leaves
+// its work at `name`. Either way the signed file must be a regular file of
+// at least `leastSize` bytes (what it signed holds that many that signing
+// never takes away), or the run is 4304 with the reason: a tool that ends
+// well leaving an empty or short file has not signed. With `signedFd`, the
+// signed file is handed over open for reading, the very file checked; -1
+// unless the result is 0 and signing is on.
+int codeSign(const CodeSignSettings &settings, const HeldFolder &folder, std::string_view name,
+             std::uint64_t leastSize, pm::BuildReporter &reporter,
+             CBWExecute::CRedirectReceiver &receiver, int *signedFd = nullptr);
+// The same for the file at `file`, its folder walked and held; the signed
+// file must not be empty.
 int codeSign(const CodeSignSettings &settings, std::string_view file,
-             pm::BuildReporter &reporter, CBWExecute::CRedirectReceiver &receiver,
-             const std::function<void(const std::string &)> &beforeReplace = {});
+             pm::BuildReporter &reporter, CBWExecute::CRedirectReceiver &receiver);
 
 } // namespace pm

@@ -21,7 +21,7 @@
 #include "foundation/text/TextCodec.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
-#include "platform/PrivateFolder.h"
+#include "platform/pe/PeWriter.h"
 #include "project/build/CBuildConfig.h"
 
 #include <algorithm>
@@ -85,11 +85,6 @@ constexpr int HeaderDictionaryCode = 24;
 constexpr int HeaderWordSize = 32;
 constexpr int HeaderThreads = 2;
 
-void removeFile(const std::string &hostPath)
-{
-    ::unlink(hostPath.c_str());
-}
-
 // The size of a regular file named exactly as given.
 bool exactFileSize(const std::string &path, std::uint64_t &size)
 {
@@ -98,6 +93,37 @@ bool exactFileSize(const std::string &path, std::uint64_t &size)
         return false;
     size = static_cast<std::uint64_t>(info.st_size);
     return true;
+}
+
+// The bytes of an executable that signing keeps: all of them, less a
+// certificate table it carries (signing again replaces that one). 1 when it
+// cannot be read: a signed file is never empty.
+std::uint64_t unsignedSize(const std::string &path)
+{
+    std::string bytes;
+    if (!pm::readWholeFile(pm::HostPath::fromNative(path), bytes, pm::kExecutableFileLimit).ok())
+        return 1;
+    (void)pm::dropCertificateTable(bytes);
+    return std::max<std::uint64_t>(bytes.size(), 1);
+}
+
+// Copies the whole file open on `in` (from its start) to the end of the file
+// open on `out`; false with errno set.
+bool copyOpenFile(int in, int out)
+{
+    std::vector<unsigned char> buffer(ArchiveChunkBytes);
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(in, buffer.data(), buffer.size(), at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!pm::writeAll(out, buffer.data(), static_cast<std::size_t>(got)))
+            return false;
+        at += got;
+    }
 }
 
 void putLe(unsigned char *out, std::uint64_t value, int bytes)
@@ -189,9 +215,8 @@ void SetupExecutableWriter::DeleteHeaderTempFiles()
 {
     if (m_Inputs.imageList)
         for (const std::string &image : *m_Inputs.imageList)
-            ::unlink(image.c_str());
-    if (!m_Inputs.configFilePath.empty())
-        ::unlink(m_Inputs.configFilePath.c_str());
+            removeTempFile(m_Inputs, image);
+    removeTempFile(m_Inputs, m_Inputs.configFilePath);
 }
 
 int SetupExecutableWriter::HeaderStep(int code, const std::string &text)
@@ -210,9 +235,10 @@ int SetupExecutableWriter::CreateArchive()
     if (m_Inputs.archivePath.empty())
         return 1;
     const std::string &path = m_Inputs.archivePath;
-    ::unlink(path.c_str());
-    const int fd = pm::createPrivateFile(path);
-    if (fd < 0)
+    removeTempFile(m_Inputs, path);
+    // A new file of this user's alone, never one found at the name.
+    int fd = -1;
+    if (!createTempFile(m_Inputs, path, FileWriting::Write, fd).ok())
         return 1;
     ::close(fd);
     m_HasSetupSizeOffset = false;
@@ -229,10 +255,11 @@ int SetupExecutableWriter::AppendFileToArchive(const std::string &path)
         m_LastFailure = opened.message();
         return 1;
     }
-    const int out =
-        ::open(m_Inputs.archivePath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-    if (out < 0) {
-        ArchiveFailed(errno);
+    int out = -1;
+    if (const Status opened = openTempFile(m_Inputs, m_Inputs.archivePath,
+                                           FileWriting::Append, out);
+        !opened.ok()) {
+        ArchiveFailed(opened.code());
         ::close(in);
         return 1;
     }
@@ -267,9 +294,10 @@ int SetupExecutableWriter::AppendBytesToArchive(const void *bytes, std::size_t c
     m_LastFailure.clear();
     if (offset != nullptr)
         *offset = 0;
-    const int out = ::open(m_Inputs.archivePath.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (out < 0) {
-        ArchiveFailed(errno);
+    int out = -1;
+    if (const Status opened = openTempFile(m_Inputs, m_Inputs.archivePath, FileWriting::Write, out);
+        !opened.ok()) {
+        ArchiveFailed(opened.code());
         return 1;
     }
     const off_t end = ::lseek(out, 0, SEEK_END);
@@ -357,11 +385,11 @@ int SetupExecutableWriter::AddHeaderFile(const std::string &source, const std::s
     }
 
     const std::string compressed = m_Inputs.tempFolder + "/tempfile.tmp";
-    removeFile(compressed);
+    removeTempFile(m_Inputs, compressed);
     const CCompressionType settings(type, HeaderDictionaryCode, HeaderWordSize, HeaderThreads);
     if (const int code = m_Compressor.CompressFile(source, compressed, settings);
         code != LzmaNoError) {
-        removeFile(compressed);
+        removeTempFile(m_Inputs, compressed);
         if (code != LzmaCancelled) {
             // The file that could not be read or written, and why (a full
             // disk under the temporary folder).
@@ -385,7 +413,7 @@ int SetupExecutableWriter::AddHeaderFile(const std::string &source, const std::s
     } else {
         result = CopyFileInto(compressed, archiveFd, m_Inputs.archivePath);
     }
-    removeFile(compressed);
+    removeTempFile(m_Inputs, compressed);
     return result;
 }
 
@@ -457,9 +485,9 @@ int SetupExecutableWriter::WriteArchiveHeader()
     // The engine is prepared in a temporary copy, which never outlives this step.
     reporter.AddLine("> Setup engine");
     const std::string engine = m_Inputs.tempFolder + "/bw_tmp_rtm.tmp";
-    removeFile(engine);
+    removeTempFile(m_Inputs, engine);
     const auto engineFailed = [&](int code) {
-        removeFile(engine);
+        removeTempFile(m_Inputs, engine);
         return code;
     };
     std::string copyMessage;
@@ -481,13 +509,22 @@ int SetupExecutableWriter::WriteArchiveHeader()
     }
     if (config.m_CodeSignSetups != 0) {
         reporter.AddLine("> Code signing setup runtime");
-        if ((result = pm::codeSign(pm::CodeSignSettings::fromConfig(config), engine, reporter,
-                                   receiver)) != 0)
+        // Signed where it was prepared, in the build's own folder, by its
+        // name there; what the tool gives back keeps at least the engine's
+        // bytes before a signature it carried.
+        pm::HeldFolder own;
+        const pm::HeldFolder *folder = nullptr;
+        std::string name;
+        if (const Status held = tempFileFolder(m_Inputs, engine, own, folder, name); !held.ok())
+            return engineFailed(HeaderStep(RuntimeCode, "Failed to open setup executable: " +
+                                                            engine + " (" + held.message() + ")"));
+        if ((result = pm::codeSign(pm::CodeSignSettings::fromConfig(config), *folder, name,
+                                   unsignedSize(engine), reporter, receiver)) != 0)
             return engineFailed(result);
     }
     // The engine is used as it was prepared: opening it only proves it is
     // still there and writable.
-    if (const int fd = ::open(engine.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC); fd >= 0)
+    if (int fd = -1; openTempFile(m_Inputs, engine, FileWriting::ReadWrite, fd).ok())
         ::close(fd);
     else
         return engineFailed(HeaderStep(RuntimeCode, "Failed to open setup executable: " + engine +
@@ -515,7 +552,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
         return engineFailed(HeaderFailure(
             HeaderFieldCode, "Could not add the setup engine size to the archive header"));
     const int engineAppended = AppendFileToArchive(engine);
-    removeFile(engine);
+    removeTempFile(m_Inputs, engine);
     if (engineAppended != 0)
         return HeaderFailure(RuntimeCode, "Failed to add setup engine file to archive header: " +
                                               m_Inputs.enginePath);
@@ -540,9 +577,8 @@ int SetupExecutableWriter::WriteArchiveHeader()
     if (!PumpAndPoll(result))
         return result;
 
-    const int fd =
-        ::open(m_Inputs.archivePath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    int fd = -1;
+    if (!openTempFile(m_Inputs, m_Inputs.archivePath, FileWriting::Append, fd).ok())
         return NoOutputCode;
     // A header file that the stop ended is told as the stop, not as its error.
     const auto headerFileFailed = [&](int added, int code, const std::string &text) {
@@ -551,7 +587,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
     do {
         reporter.AddLine("> Configuration file");
         const int added = AddHeaderFile(m_Inputs.configFilePath, "bwsetup.dat", fd, type);
-        removeFile(m_Inputs.configFilePath);
+        removeTempFile(m_Inputs, m_Inputs.configFilePath);
         if (added != 0) {
             result = headerFileFailed(added, ConfigRecordCode,
                                       "Error adding config file to archive header: " +
@@ -577,7 +613,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
             const std::string &image = (*m_Inputs.imageList)[i];
             const std::string name = setupName(image);
             const int added = AddHeaderFile(image, name, fd, type);
-            removeFile(image);
+            removeTempFile(m_Inputs, image);
             if (added != 0)
                 result = headerFileFailed(added, ImageRecordCode,
                                           "Error adding image file to archive header: " + image);
@@ -639,7 +675,50 @@ bool SetupExecutableWriter::IsSegmentName(const std::string &name, const std::st
     return number[0] != '0' && number != "1";
 }
 
-int SetupExecutableWriter::OpenOutputPart(const std::string &path, int &fd)
+bool SetupExecutableWriter::MakeLockedFile(const std::string &name, int &fd, int &lock)
+{
+    fd = -1;
+    lock = -1;
+    if (const Status made = createFileIn(m_Output, name, FileWriting::ReadWrite, 0666, fd);
+        !made.ok()) {
+        errno = made.code();
+        return false;
+    }
+    lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (lock >= 0 && lockHeld(lock))
+        return true;
+    const int error = errno;
+    if (lock >= 0)
+        ::close(lock);
+    ::close(fd);
+    fd = -1;
+    lock = -1;
+    (void)m_Output.remove(name);
+    errno = error;
+    return false;
+}
+
+bool SetupExecutableWriter::MakeLockedPart(const std::string &name, int &fd, int &lock)
+{
+    // Locked before it has its name, so that the part shows its build
+    // running for as long as it exists (its segments follow it).
+    const std::string claim = name + "." + m_PartTag + ".claim";
+    if (!MakeLockedFile(claim, fd, lock))
+        return false;
+    const Status renamed = m_Output.rename(claim, name + "." + m_PartTag + ".part");
+    if (renamed.ok())
+        return true;
+    const int error = renamed.code();
+    ::close(lock);
+    ::close(fd);
+    fd = -1;
+    lock = -1;
+    (void)m_Output.remove(claim);
+    errno = error;
+    return false;
+}
+
+int SetupExecutableWriter::OpenOutputPart(const std::string &name, int &fd)
 {
     if (fd >= 0) {
         const std::string &previous = m_OutputFiles.back().partPath;
@@ -653,61 +732,24 @@ int SetupExecutableWriter::OpenOutputPart(const std::string &path, int &fd)
         }
     }
     fd = -1;
-    // A name of this build's own, made by this open alone: no other build
-    // writes into it, and this build renames nothing but its own.
-    const std::string part = path + "." + m_PartTag + ".part";
-    const bool setup = m_OutputFiles.empty();
-    // The setup's part is locked before it has its name, so that it shows
-    // its build running for as long as it exists (its segments follow it).
-    const std::string made = setup ? path + "." + m_PartTag + ".claim" : part;
-    fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return OpenOutputCode;
-    if (setup) {
-        const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        const bool locked = lock >= 0 && lockHeld(lock);
-        if (!locked || ::rename(made.c_str(), part.c_str()) != 0) {
-            const int error = errno;
-            if (lock >= 0)
-                ::close(lock);
-            ::close(fd);
-            fd = -1;
-            ::unlink(made.c_str());
-            errno = error;
+    // A name of this build's own, made by this open alone, in the folder
+    // held: no other build writes into it, and this build renames nothing but
+    // its own.
+    const std::string part = name + "." + m_PartTag + ".part";
+    if (m_OutputFiles.empty()) {
+        int lock = -1;
+        if (!MakeLockedPart(name, fd, lock))
             return OpenOutputCode;
-        }
         ReleaseOutput();
         m_OutputLocks.push_back(lock);
+    } else if (const Status made = createFileIn(m_Output, part, FileWriting::Write, 0666, fd);
+               !made.ok()) {
+        errno = made.code();
+        return OpenOutputCode;
     }
-    m_OutputFiles.push_back({part, path});
+    m_OutputFiles.push_back({joinFolder(m_OutputFolder, part), joinFolder(m_OutputFolder, name),
+                             part, name});
     return 0;
-}
-
-std::string SetupExecutableWriter::HoldOutput(const std::string &path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ELOOP ? "a link is at its name" : pm::errorText(errno);
-    // Only a file of this user's own: a tool run as this user made it.
-    struct stat now{};
-    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || now.st_uid != ::geteuid()) {
-        ::close(fd);
-        return "another file is at its name";
-    }
-    // A file this build holds already (a tool that signs in place).
-    if (Holds(now)) {
-        ::close(fd);
-        return {};
-    }
-    if (!lockHeld(fd)) {
-        const std::string why = pm::errorText(errno);
-        ::close(fd);
-        return why;
-    }
-    // The file it replaces stays held too: the part's name is never free of
-    // this build's lock until the build lets it go.
-    m_OutputLocks.push_back(fd);
-    return {};
 }
 
 bool SetupExecutableWriter::Holds(const struct stat &file) const
@@ -734,42 +776,39 @@ std::string SetupExecutableWriter::FindOtherBuild(const std::string &fileName)
         std::vector<std::string> all;
     };
     std::map<std::string, Parts> others;
-    DIR *dir = ::opendir(m_OutputFolder.c_str());
-    if (dir == nullptr)
+    std::vector<std::string> names;
+    if (!m_Output.list(names).ok())
         return {};
-    while (const dirent *entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
+    for (const std::string &name : names) {
         bool setup = false;
         const std::string tag = partTagOf(name, fileName, m_SegmentBase, setup);
         if (tag.empty() || tag == m_PartTag)
             continue;
-        const std::string path = joinFolder(m_OutputFolder, name);
         struct stat info{};
-        // lstat: a link is never followed, and is no part.
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        // A link is never followed, and is no part.
+        if (!m_Output.stat(name, info).ok() || !S_ISREG(info.st_mode))
             continue;
         Parts &parts = others[tag];
         if (setup)
-            parts.setup = path;
-        parts.all.push_back(path);
+            parts.setup = name;
+        parts.all.push_back(name);
     }
-    ::closedir(dir);
     for (const auto &[tag, parts] : others) {
         if (!parts.setup.empty()) {
-            const int fd = ::open(parts.setup.c_str(),
-                                  O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-            if (fd >= 0) {
+            int fd = -1;
+            if (m_Output.openFile(parts.setup, O_RDONLY | O_NONBLOCK, 0, fd).ok()) {
                 const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
                 ::close(fd);
                 if (held)
-                    return parts.setup;
+                    return joinFolder(m_OutputFolder, parts.setup);
             }
         }
         // No build holds the tag's setup part (or it is gone): the build
         // that wrote these ended without cleaning up.
-        for (const std::string &path : parts.all) {
-            m_Inputs.reporter->AddLine("> Deleting part of an unfinished build: " + path);
-            removeFile(path);
+        for (const std::string &name : parts.all) {
+            m_Inputs.reporter->AddLine("> Deleting part of an unfinished build: " +
+                                       joinFolder(m_OutputFolder, name));
+            (void)m_Output.remove(name);
         }
     }
     return {};
@@ -958,7 +997,7 @@ int SetupExecutableWriter::PlaceItem(const std::vector<ArchiveCompressor::DataRa
                 ++segment;
                 const std::string name = base + "." + std::to_string(segment);
                 m_Inputs.reporter->AddSegmentCreated(name);
-                if ((result = OpenOutputPart(joinFolder(m_OutputFolder, name), fd)) != 0)
+                if ((result = OpenOutputPart(name, fd)) != 0)
                     break;
                 current = 0;
             }
@@ -1001,6 +1040,23 @@ int SetupExecutableWriter::PlaceItem(const std::vector<ArchiveCompressor::DataRa
 int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
                                        const std::string &fileName, std::uint64_t segmentSize)
 {
+    HeldFolder folder;
+    if (const Status held = HeldFolder::open(HostPath::fromNative(outputFolder), folder);
+        !held.ok()) {
+        if (m_Inputs.reporter == nullptr)
+            return NoBufferCode;
+        m_Inputs.reporter->Error("Error adding file to archive: " +
+                                     joinFolder(outputFolder, fileName) + " (" +
+                                     m_Inputs.archivePath + ") (" + held.message() + ")",
+                                 CopyOutputCode);
+        return CopyOutputCode;
+    }
+    return WriteOutput(folder, outputFolder, fileName, segmentSize);
+}
+
+int SetupExecutableWriter::WriteOutput(const HeldFolder &folder, const std::string &outputFolder,
+                                       const std::string &fileName, std::uint64_t segmentSize)
+{
     if (m_Inputs.reporter == nullptr)
         return NoBufferCode;
     pm::BuildReporter &reporter = *m_Inputs.reporter;
@@ -1015,6 +1071,13 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
     DiscardOutput();
     m_OutputCommitted = false;
     m_OutputFolder = outputFolder;
+    m_Output.close();
+    if (const Status held = folder.duplicate(m_Output); !held.ok()) {
+        reporter.Error("Error adding file to archive: " + joinFolder(outputFolder, fileName) +
+                           " (" + m_Inputs.archivePath + ") (" + held.message() + ")",
+                       CopyOutputCode);
+        return CopyOutputCode;
+    }
     m_SegmentBase = SegmentBaseName(fileName);
     const std::string outputPath = joinFolder(outputFolder, fileName);
     reporter.AddLine("> Adding archive header");
@@ -1023,7 +1086,7 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
     // The setup is written beside its target and takes its place only when
     // the whole build succeeded: a failed build leaves the earlier setup.
     int fd = -1;
-    if (OpenOutputPart(outputPath, fd) != 0) {
+    if (OpenOutputPart(fileName, fd) != 0) {
         const int error = errno;
         reporter.Error("Error adding file to archive: " + outputPath + " (" + m_Inputs.archivePath +
                           ") (" + pm::errorText(error) + ")",
@@ -1050,8 +1113,12 @@ int SetupExecutableWriter::WriteOutput(const std::string &outputFolder,
                       CopyOutputCode);
         return CopyOutputCode;
     }
-    std::uint64_t current = 0;
-    exactFileSize(m_Inputs.archivePath, current);
+    // The header part, as it was copied: the data part begins after it.
+    struct stat copied{};
+    std::uint64_t current = ::fstat(fd, &copied) == 0 ? std::uint64_t(copied.st_size) : 0;
+    if (current == 0)
+        exactFileSize(m_Inputs.archivePath, current);
+    m_DataPartOffset = current;
     int segment = 1;
 
     if (m_Inputs.dependencyList != nullptr) {
@@ -1122,14 +1189,118 @@ int SetupExecutableWriter::WriteSetupSize(std::uint64_t *written)
     return error;
 }
 
-std::string SetupExecutableWriter::WhyNotHeldAt(const std::string &path) const
+std::string SetupExecutableWriter::WhyNotHeld(const std::string &name) const
 {
     struct stat named{};
-    if (::lstat(path.c_str(), &named) != 0)
-        return pm::errorText(errno);
+    if (const Status looked = m_Output.stat(name, named); !looked.ok())
+        return pm::errorText(looked.code());
     if (S_ISLNK(named.st_mode))
         return "a link is at its name";
     return Holds(named) ? std::string() : "another file is at its name";
+}
+
+bool SetupExecutableWriter::OutputFileSize(const std::string &name, std::uint64_t &size) const
+{
+    struct stat info{};
+    if (!m_Output.isOpen() || !m_Output.stat(name, info).ok())
+        return false;
+    size = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}
+
+int SetupExecutableWriter::SignOutput(const CodeSignSettings &settings,
+                                      CBWExecute::CRedirectReceiver &receiver)
+{
+    if (!settings.codeSignSetups)
+        return 0;
+    if (m_Inputs.reporter == nullptr || m_OutputFiles.empty() || m_OutputLocks.empty())
+        return NoBufferCode;
+    pm::BuildReporter &reporter = *m_Inputs.reporter;
+    const SetupOutputFile setup = m_OutputFiles.front();
+    // The tool reads and writes only in a folder of the build's own
+    // temporary folder: no one else can put a link at a name it uses there,
+    // nor swap the file it signs.
+    HeldFolder walked;
+    const HeldFolder *temp = &m_Inputs.tempHeld;
+    if (!temp->isOpen()) {
+        if (const Status held = HeldFolder::open(HostPath::fromNative(m_Inputs.tempFolder), walked);
+            !held.ok()) {
+            reporter.Error("Could not write to archive file: " + m_Inputs.tempFolder + " (" +
+                               held.message() + ")",
+                           WriteOutputCode);
+            return WriteOutputCode;
+        }
+        temp = &walked;
+    }
+    constexpr std::string_view signingFolder = "sign";
+    (void)temp->removeTree(signingFolder);
+    HeldFolder signing;
+    int copy = -1;
+    Status made = temp->child(signingFolder, signing, true, 0700);
+    if (made.ok())
+        made = createFileIn(signing, setup.name, FileWriting::Write, 0600, copy);
+    const std::string copyPath = temp->pathOf(signingFolder) + "/" + setup.name;
+    // The copy is of the file this build wrote and holds, whatever is at the
+    // part's name by now.
+    if (made.ok() && (!copyOpenFile(m_OutputLocks.front(), copy) || !closeDurably(copy)))
+        made = Status::failure(pm::errorText(errno), errno);
+    else if (copy >= 0)
+        copy = -1;
+    if (copy >= 0)
+        ::close(copy);
+    if (!made.ok()) {
+        reporter.Error("Could not write to archive file: " + copyPath + " (" + made.message() + ")",
+                       WriteOutputCode);
+        return WriteOutputCode;
+    }
+    int signedFd = -1;
+    if (const int result = pm::codeSign(settings, signing, setup.name, m_DataPartOffset, reporter,
+                                        receiver, &signedFd);
+        result != 0)
+        return result;
+
+    // The signed setup comes in as the setup did: a new file of the output
+    // folder, locked from the start, written whole and then renamed over the
+    // setup's part, whose lock it takes over.
+    const std::string claim = setup.name + "." + m_PartTag + ".claim";
+    const std::string claimPath = joinFolder(m_OutputFolder, claim);
+    int fd = -1;
+    int lock = -1;
+    if (!MakeLockedFile(claim, fd, lock)) {
+        const int error = errno;
+        ::close(signedFd);
+        reporter.Error("Error adding file to archive: " + setup.path + " (" + claimPath + ") (" +
+                           pm::errorText(error) + ")",
+                       CopyOutputCode);
+        return CopyOutputCode;
+    }
+    bool written = copyOpenFile(signedFd, fd);
+    int error = written ? 0 : errno;
+    ::close(signedFd);
+    if (!closeDurably(fd) && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        ::close(lock);
+        (void)m_Output.remove(claim);
+        reporter.Error("Could not write to archive file: " + claimPath + " (" +
+                           pm::errorText(error) + ")",
+                       WriteOutputCode);
+        return WriteOutputCode;
+    }
+    if (const Status renamed = m_Output.rename(claim, setup.partName); !renamed.ok()) {
+        ::close(lock);
+        (void)m_Output.remove(claim);
+        reporter.Error("Error adding file to archive: " + setup.partPath + " (" + claimPath +
+                           ") (" + pm::errorText(renamed.code()) + ")",
+                       CopyOutputCode);
+        return CopyOutputCode;
+    }
+    ::close(m_OutputLocks.front());
+    m_OutputLocks.front() = lock;
+    (void)temp->removeTree(signingFolder);
+    return 0;
 }
 
 int SetupExecutableWriter::CommitOutput()
@@ -1148,22 +1319,17 @@ int SetupExecutableWriter::CommitOutput()
         // wrote: in an output folder that others may write, what they put at
         // the part's name never becomes the setup.
         if (i == 0 && !m_OutputLocks.empty())
-            if (const std::string why = WhyNotHeldAt(file.partPath); !why.empty())
+            if (const std::string why = WhyNotHeld(file.partName); !why.empty())
                 return failed(file, why);
-        if (::rename(file.partPath.c_str(), file.path.c_str()) != 0)
-            return failed(file, pm::errorText(errno));
+        if (const Status renamed = m_Output.rename(file.partName, file.name); !renamed.ok())
+            return failed(file, pm::errorText(renamed.code()));
         if (i == 0 && !m_OutputLocks.empty())
-            if (const std::string why = WhyNotHeldAt(file.path); !why.empty())
+            if (const std::string why = WhyNotHeld(file.name); !why.empty())
                 return failed(file, why);
     }
     m_OutputCommitted = true;
     // The new names too (a failure here loses nothing that was written).
-    if (const int folder = ::open((m_OutputFolder.empty() ? "." : m_OutputFolder).c_str(),
-                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        folder >= 0) {
-        (void)::fsync(folder);
-        ::close(folder);
-    }
+    m_Output.sync();
     ReleaseOutput();
     DeleteOldSegments();
     return 0;
@@ -1171,35 +1337,29 @@ int SetupExecutableWriter::CommitOutput()
 
 void SetupExecutableWriter::DeleteOldSegments()
 {
-    DIR *dir = ::opendir(m_OutputFolder.c_str());
-    if (dir == nullptr)
+    std::vector<std::string> names;
+    if (!m_Output.isOpen() || !m_Output.list(names).ok())
         return;
-    std::vector<std::string> stale;
-    while (const dirent *entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
+    for (const std::string &name : names) {
         if (!IsSegmentName(name, m_SegmentBase))
             continue;
-        const std::string path = joinFolder(m_OutputFolder, name);
         const bool written = std::any_of(m_OutputFiles.begin(), m_OutputFiles.end(),
-                                         [&](const SetupOutputFile &f) { return f.path == path; });
+                                         [&](const SetupOutputFile &f) { return f.name == name; });
         struct stat info{};
-        // lstat: a link is never followed, and is not a segment.
-        if (!written && ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            stale.push_back(path);
-    }
-    ::closedir(dir);
-    std::sort(stale.begin(), stale.end());
-    for (const std::string &path : stale) {
-        m_Inputs.reporter->AddLine("> Deleting existing archive segment: " + path);
-        removeFile(path);
+        // A link is never followed, and is not a segment.
+        if (written || !m_Output.stat(name, info).ok() || !S_ISREG(info.st_mode))
+            continue;
+        m_Inputs.reporter->AddLine("> Deleting existing archive segment: " +
+                                   joinFolder(m_OutputFolder, name));
+        (void)m_Output.remove(name);
     }
 }
 
 void SetupExecutableWriter::DiscardOutput()
 {
-    if (!m_OutputCommitted)
+    if (!m_OutputCommitted && m_Output.isOpen())
         for (const SetupOutputFile &file : m_OutputFiles)
-            removeFile(file.partPath);
+            (void)m_Output.remove(file.partName);
     m_OutputFiles.clear();
     ReleaseOutput();
 }

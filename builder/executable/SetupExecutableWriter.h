@@ -2,6 +2,8 @@
 
 #include "builder/compression/ArchiveCompressor.h"
 #include "builder/compression/SetupArchiveInputs.h"
+#include "foundation/process/CBWExecute.h"
+#include "platform/HeldFolder.h"
 
 #include <cstdint>
 #include <string>
@@ -13,6 +15,7 @@ class CBuildConfig;
 namespace pm {
 
 class ArchiveCompressor;
+struct CodeSignSettings;
 
 // What the header part takes from the build besides the writer's own lists:
 // the configuration, the project's skin and privilege level, and the
@@ -30,11 +33,14 @@ struct SetupHeaderOptions
 };
 
 // One file of the setup as it is being written: `partPath` beside the
-// target until the build succeeded, then renamed to `path`.
+// target until the build succeeded, then renamed to `path`. The names are
+// those of the output folder held; the paths name them in messages.
 struct SetupOutputFile
 {
     std::string partPath;
     std::string path;
+    std::string partName;
+    std::string name;
 };
 
 // The setup executable's half of a build: the header part in the temporary
@@ -73,12 +79,28 @@ public:
     // has its name until the build lets it go, and a build that finds the
     // part of another running build of the same setup stops with 3041. The
     // parts no running build holds (of killed builds) are deleted.
+    //
+    // `folder` is the output folder held (`outputFolder` names it in
+    // messages): everything that follows in it, the parts, their renaming,
+    // the old segments' removal and the signed setup, goes through it. The
+    // form with the path alone walks it first (3020 when it cannot).
+    int WriteOutput(const HeldFolder &folder, const std::string &outputFolder,
+                    const std::string &fileName, std::uint64_t segmentSize);
     int WriteOutput(const std::string &outputFolder, const std::string &fileName,
                     std::uint64_t segmentSize);
-    // Holds `path` beside or instead of the setup's part: the file a signing
-    // tool is about to put in its place, or has put there. Only a regular file
-    // of this user's, never through a link. "" when it is held, else why not.
-    std::string HoldOutput(const std::string &path);
+    // Signs the setup the build wrote: a copy of the file this writer holds
+    // goes into the folder "sign" of the build's temporary folder, the only
+    // place the tool reads and writes, and the signed file it gives back
+    // (checked to hold at least the setup's bytes up to its data part)
+    // becomes the setup's part as the setup itself did: a new file of the
+    // output folder, locked before it takes the part's name. 0 or the first
+    // error, told.
+    int SignOutput(const CodeSignSettings &settings, CBWExecute::CRedirectReceiver &receiver);
+    // Where the setup's data part begins: the size of its header part.
+    std::uint64_t GetDataPartOffset() const { return m_DataPartOffset; }
+    // The size of the file `name` of the output folder held (a link is not
+    // followed); false when there is none or no folder is held.
+    bool OutputFileSize(const std::string &name, std::uint64_t &size) const;
     // This writer's tag in the names of its parts.
     const std::string &GetPartTag() const { return m_PartTag; }
     int AppendFileToArchive(const std::string &path);
@@ -99,10 +121,10 @@ public:
     // Writes the first output file's size into its setup-size field, through
     // the descriptor the setup was made with: 0, or the system's error number.
     int WriteSetupSize(std::uint64_t *written = nullptr);
-    // Why the file at `path` is not one this writer holds (the setup it
-    // wrote, or the file a tool put in its place): a link or another file is
-    // there, or the system's reason; "" when it is.
-    std::string WhyNotHeldAt(const std::string &path) const;
+    // Why the file `name` of the output folder is not one this writer holds
+    // (the setup it wrote, or the signed file that took its place): a link
+    // or another file is there, or the system's reason; "" when it is.
+    std::string WhyNotHeld(const std::string &name) const;
     // Renames every written file into place, the setup last (its locked part
     // shows the build running until then), then deletes the old segments
     // this build did not write. 0 or 3020, also when the setup's part is no
@@ -128,7 +150,17 @@ private:
     // The temporary archive could not be opened or written: the failure
     // names it, with the system's reason (a full disk).
     void ArchiveFailed(int error);
-    int OpenOutputPart(const std::string &path, int &fd);
+    // Makes the part of the output file `name` (the setup's first, locked
+    // before it has its part's name) and opens it on `fd`.
+    int OpenOutputPart(const std::string &name, int &fd);
+    // Makes "<name>.<tag>.claim" of the output folder, locks it and gives it
+    // the part's name "<name>.<tag>.part", replacing what is there. `fd` is
+    // open for reading and writing, `lock` a second descriptor holding the
+    // lock. False with errno set.
+    bool MakeLockedPart(const std::string &name, int &fd, int &lock);
+    // Makes the new file `name` of the output folder, open for reading and
+    // writing on `fd`, locked on `lock`. False with errno set.
+    bool MakeLockedFile(const std::string &name, int &fd, int &lock);
     // Opens a file of the data part for reading and gives its size; 3037,
     // told, when it cannot.
     int OpenItemFile(const std::string &path, int &in, std::uint64_t &size);
@@ -159,12 +191,16 @@ private:
     bool m_HasSetupSizeOffset = false;
     SetupHeaderOptions m_HeaderOptions;
     std::vector<SetupOutputFile> m_OutputFiles;
+    // The output folder as the build gave it, for messages, and held.
     std::string m_OutputFolder;
+    HeldFolder m_Output;
+    std::uint64_t m_DataPartOffset = 0;
     std::string m_SegmentBase;
     bool m_OutputCommitted = false;
     std::string m_PartTag;
-    // The locks on the setup's part (and on a signed file that took its
-    // place) while this build holds it.
+    // The lock on the setup's part (on the signed file once it took the
+    // part's place) while this build holds it, open for reading and writing:
+    // the setup-size field and the copy the tool signs go through it.
     std::vector<int> m_OutputLocks;
     std::vector<unsigned char> m_CopyBuffer;
     // Why the last AppendFileToArchive, AppendBytesToArchive, CopyFileInto

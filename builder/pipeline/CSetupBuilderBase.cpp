@@ -18,13 +18,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <system_error>
 
 namespace codes = pm::build_codes;
 
@@ -44,9 +41,6 @@ pm::BuildTimeline *timelineOf(CSetupArchiveWriter *writer)
     return writer != nullptr ? writer->Timeline() : nullptr;
 }
 
-// The temporary folder and the check that a folder is the one held open
-// are those of every folder the program makes there.
-using pm::isFolderAt;
 using pm::systemTempFolder;
 
 bool folderExists(const std::string &path)
@@ -76,6 +70,93 @@ bool lockFolder(int fd)
     if (::flock(fd, LOCK_EX) == 0)
         return true;
     return errno == ENOLCK || errno == EOPNOTSUPP;
+}
+
+// True when the folder `name` of `parent`, never reached through a link, is
+// the very folder open on `fd`: a folder removed meanwhile, and one made
+// again under its name, is another folder.
+bool isHeldFolderAt(const pm::HeldFolder &parent, const std::string &name, int fd)
+{
+    struct stat held{};
+    struct stat named{};
+    return fd >= 0 && parent.isOpen() && !name.empty() && ::fstat(fd, &held) == 0 &&
+           parent.stat(name, named).ok() && S_ISDIR(named.st_mode) &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Opens the folder `name` of `parent` for its lock (a link is never opened);
+// -1 with errno set.
+int openFolderIn(const pm::HeldFolder &parent, const std::string &name)
+{
+    int fd = -1;
+    if (const pm::Status opened = parent.openFile(name, O_RDONLY | O_DIRECTORY, 0, fd);
+        !opened.ok())
+        errno = opened.code();
+    return fd;
+}
+
+std::string pathIn(const std::string &base, const std::string &name)
+{
+    return (base.empty() || base.back() == '/' ? base : base + "/") + name;
+}
+
+// Makes the missing folders of `folder`, each this user's alone (0700), and
+// each only once the folder it goes into is known to be one that no other
+// user could rename it away from (nor anything in it): through that folder,
+// held. False with why not.
+bool makeUnsharedFolders(const std::string &folder, std::string &why)
+{
+    std::string existing = folder;
+    std::vector<std::string> missing;
+    for (struct stat info{}; ::lstat(existing.c_str(), &info) != 0;) {
+        if (errno != ENOENT) {
+            why = existing + ": " + pm::errorText(errno);
+            return false;
+        }
+        const std::size_t slash = existing.rfind('/');
+        if (slash == std::string::npos) {
+            why = "\"" + folder + "\" is not a full folder path";
+            return false;
+        }
+        if (slash + 1 < existing.size())
+            missing.insert(missing.begin(), existing.substr(slash + 1));
+        existing = slash == 0 ? "/" : existing.substr(0, slash);
+    }
+    const pm::FolderChain chain = pm::examineFolderChain(existing);
+    if (chain.error != 0) {
+        why = existing + ": " + pm::errorText(chain.error);
+        return false;
+    }
+    if (!chain.shared.empty()) {
+        why = "other users could rename it or what it holds (" + chain.shared + ")";
+        return false;
+    }
+    pm::HeldFolder held;
+    if (const pm::Status opened = pm::HeldFolder::open(pm::HostPath::fromNative(chain.resolved),
+                                                       held);
+        !opened.ok()) {
+        why = opened.message();
+        return false;
+    }
+    for (const std::string &name : missing) {
+        if (name == "." || name == "..") {
+            why = "\"" + folder + "\" is not a plain folder path";
+            return false;
+        }
+        pm::HeldFolder next;
+        if (const pm::Status made = held.child(name, next, true, 0700); !made.ok()) {
+            why = made.message();
+            return false;
+        }
+        held = std::move(next);
+    }
+    return true;
+}
+
+// Six letters and digits, as mkdtemp gives them.
+std::string claimSuffix()
+{
+    return pm::randomNameSuffix().substr(0, 6);
 }
 
 } // namespace
@@ -150,84 +231,128 @@ int CSetupBuilderBase::ErrorLinesResult() const
     return m_FirstErrorCode != 0 ? m_FirstErrorCode : 1;
 }
 
+bool CSetupBuilderBase::CreateUniqueNumberedFolder(const pm::HeldFolder &base,
+                                                   std::string_view stem, std::string &name)
+{
+    // The folder made decides whether a name is free: a test before it would
+    // leave a window in which another process takes the name.
+    for (unsigned n = 0; n < 1000000; ++n) {
+        std::string candidate = std::string(stem) + "_" + std::to_string(n);
+        const pm::Status made = base.makeFolder(candidate, 0700);
+        if (made.ok()) {
+            name = std::move(candidate);
+            return true;
+        }
+        if (made.code() != EEXIST) {
+            errno = made.code();
+            return false;
+        }
+    }
+    errno = EEXIST;
+    return false;
+}
+
 std::string CSetupBuilderBase::CreateUniqueNumberedFolder(const std::string &base,
                                                           std::string_view stem)
 {
-    // mkdir itself decides whether a name is free: a test before it would
-    // leave a window in which another process takes the name.
-    for (unsigned n = 0; n < 1000000; ++n) {
-        std::string candidate = base + "/" + std::string(stem) + "_" + std::to_string(n);
-        if (::mkdir(candidate.c_str(), 0700) == 0)
-            return candidate;
-        if (errno != EEXIST)
-            return {};
-    }
-    return {};
+    pm::HeldFolder held;
+    std::string name;
+    if (!pm::HeldFolder::open(pm::HostPath::fromNative(base), held).ok() ||
+        !CreateUniqueNumberedFolder(held, stem, name))
+        return {};
+    return pathIn(base, name);
 }
 
-std::string CSetupBuilderBase::ClaimNumberedFolder(const std::string &base, std::string_view stem,
-                                                   int &lock)
+bool CSetupBuilderBase::ClaimNumberedFolder(const pm::HeldFolder &base, std::string_view stem,
+                                            int &lock, std::string &name)
 {
     lock = -1;
     // Made and locked under a name no build looks at, then given its number:
     // a folder with the number is always held by its build while it runs.
     // Until it is locked another build may take it for a killed build's and
     // remove it: the claim is the build's once the folder locked is the one
-    // at its name.
+    // at its name. Everything goes through the folder `base` held.
     int fd = -1;
     std::string claim;
     for (int attempt = 0; fd < 0; ++attempt) {
         if (attempt == 100) {
             errno = EEXIST;
-            return {};
+            return false;
         }
-        claim = base + "/" + std::string(stem) + "_claim-XXXXXX";
-        if (::mkdtemp(claim.data()) == nullptr)
-            return {};
-        fd = ::open(claim.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        claim = std::string(stem) + "_claim-" + claimSuffix();
+        if (const pm::Status made = base.makeFolder(claim, 0700); !made.ok()) {
+            if (made.code() == EEXIST)
+                continue;
+            errno = made.code();
+            return false;
+        }
+        fd = openFolderIn(base, claim);
         if (fd < 0) {
             if (errno == ENOENT)
                 continue;
-            ::rmdir(claim.c_str());
-            return {};
+            const int error = errno;
+            (void)base.removeFolder(claim);
+            errno = error;
+            return false;
         }
         if (::flock(fd, LOCK_EX) != 0) {
             const int error = errno;
             ::close(fd);
-            ::rmdir(claim.c_str());
+            (void)base.removeFolder(claim);
             errno = error;
-            return {};
+            return false;
         }
-        if (!isFolderAt(fd, claim)) {
+        if (!isHeldFolderAt(base, claim, fd)) {
             ::close(fd);
             fd = -1;
         }
     }
     for (unsigned n = 0; n < 1000000; ++n) {
-        std::string candidate = base + "/" + std::string(stem) + "_" + std::to_string(n);
-        if (::renameat2(AT_FDCWD, claim.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) ==
-            0) {
+        std::string candidate = std::string(stem) + "_" + std::to_string(n);
+        const pm::Status renamed = base.rename(claim, candidate, true);
+        if (renamed.ok()) {
             lock = fd;
-            return candidate;
+            name = std::move(candidate);
+            return true;
         }
-        const int error = errno;
+        const int error = renamed.code();
         if (error == EEXIST)
             continue;
         ::close(fd);
-        ::rmdir(claim.c_str());
-        if (error != EINVAL && error != ENOSYS) {
+        (void)base.removeFolder(claim);
+        // A file system that cannot rename without replacing (a folder
+        // cannot take a second name either).
+        if (error != EINVAL && error != ENOSYS && error != EPERM) {
             errno = error;
-            return {};
+            return false;
         }
-        return MakeAndLockNumberedFolder(base, stem, lock);
+        return MakeAndLockNumberedFolder(base, stem, lock, name);
     }
     ::close(fd);
-    ::rmdir(claim.c_str());
-    return {};
+    (void)base.removeFolder(claim);
+    errno = EEXIST;
+    return false;
 }
 
-std::string CSetupBuilderBase::MakeAndLockNumberedFolder(const std::string &base,
-                                                         std::string_view stem, int &lock)
+std::string CSetupBuilderBase::ClaimNumberedFolder(const std::string &base, std::string_view stem,
+                                                   int &lock)
+{
+    lock = -1;
+    pm::HeldFolder held;
+    std::string name;
+    if (const pm::Status opened = pm::HeldFolder::open(pm::HostPath::fromNative(base), held);
+        !opened.ok()) {
+        errno = opened.code();
+        return {};
+    }
+    if (!ClaimNumberedFolder(held, stem, lock, name))
+        return {};
+    return pathIn(base, name);
+}
+
+bool CSetupBuilderBase::MakeAndLockNumberedFolder(const pm::HeldFolder &base,
+                                                  std::string_view stem, int &lock,
+                                                  std::string &name)
 {
     lock = -1;
     // A file system that cannot rename without replacing: the folder is made
@@ -235,26 +360,39 @@ std::string CSetupBuilderBase::MakeAndLockNumberedFolder(const std::string &base
     // take it for a stale one and remove it; the folder is the build's only
     // when the one locked is still the one at its name.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string made = CreateUniqueNumberedFolder(base, stem);
-        if (made.empty())
-            return {};
-        const int fd = ::open(made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        std::string made;
+        if (!CreateUniqueNumberedFolder(base, stem, made))
+            return false;
+        const int fd = openFolderIn(base, made);
         if (fd < 0)
             continue;
         if (!lockFolder(fd)) {
             const int error = errno;
             ::close(fd);
             errno = error;
-            return {};
+            return false;
         }
-        if (isFolderAt(fd, made)) {
+        if (isHeldFolderAt(base, made, fd)) {
             lock = fd;
-            return made;
+            name = std::move(made);
+            return true;
         }
         ::close(fd);
     }
     errno = EEXIST;
-    return {};
+    return false;
+}
+
+std::string CSetupBuilderBase::MakeAndLockNumberedFolder(const std::string &base,
+                                                         std::string_view stem, int &lock)
+{
+    lock = -1;
+    pm::HeldFolder held;
+    std::string name;
+    if (!pm::HeldFolder::open(pm::HostPath::fromNative(base), held).ok() ||
+        !MakeAndLockNumberedFolder(held, stem, lock, name))
+        return {};
+    return pathIn(base, name);
 }
 
 bool CSetupBuilderBase::IsBuildFolderName(std::string_view name, std::string_view stem)
@@ -277,27 +415,23 @@ bool CSetupBuilderBase::IsBuildFolderName(std::string_view name, std::string_vie
 }
 
 std::vector<std::string> CSetupBuilderBase::RemoveUnheldFolders(
-    const std::string &base, std::string_view stem, const std::string &keep,
-    const std::function<void(const std::string &)> &whileLocked)
+    const pm::HeldFolder &base, const std::string &basePath, std::string_view stem,
+    const std::string &keep, const std::function<void(const std::string &)> &whileLocked)
 {
     std::vector<std::string> removed;
-    DIR *dir = ::opendir(base.c_str());
-    if (dir == nullptr)
+    std::vector<std::string> names;
+    if (!base.list(names).ok())
         return removed;
-    std::vector<std::string> candidates;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (IsBuildFolderName(entry->d_name, stem))
-            candidates.push_back(base + "/" + std::string(entry->d_name));
-    }
-    ::closedir(dir);
-    std::sort(candidates.begin(), candidates.end());
-    for (const std::string &path : candidates) {
+    for (const std::string &name : names) {
+        if (!IsBuildFolderName(name, stem))
+            continue;
+        const std::string path = pathIn(basePath, name);
         struct stat info{};
         // Only this user's own folders, never through a link.
-        if (path == keep || ::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        if (path == keep || !base.stat(name, info).ok() || !S_ISDIR(info.st_mode) ||
             info.st_uid != ::geteuid())
             continue;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = openFolderIn(base, name);
         if (fd < 0)
             continue;
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -305,89 +439,128 @@ std::vector<std::string> CSetupBuilderBase::RemoveUnheldFolders(
                 whileLocked(path);
             // The build that held the folder may have removed it since it was
             // opened, and a new build claimed its name: only the folder locked
-            // here is stale. Being locked, it stays at its name until removed.
-            std::error_code error;
-            if (isFolderAt(fd, path)) {
-                // remove_all removes a symbolic link itself, never what it points to.
-                std::filesystem::remove_all(path, error);
-                if (!error)
-                    removed.push_back(path);
-            }
+            // here is stale. Being locked, it stays at its name until removed;
+            // no link in it is followed.
+            if (isHeldFolderAt(base, name, fd) && base.removeTree(name).ok())
+                removed.push_back(path);
         }
         ::close(fd);
     }
     return removed;
 }
 
+std::vector<std::string> CSetupBuilderBase::RemoveUnheldFolders(
+    const std::string &base, std::string_view stem, const std::string &keep,
+    const std::function<void(const std::string &)> &whileLocked)
+{
+    pm::HeldFolder held;
+    if (!pm::HeldFolder::open(pm::HostPath::fromNative(base), held).ok())
+        return {};
+    return RemoveUnheldFolders(held, base, stem, keep, whileLocked);
+}
+
 bool CSetupBuilderBase::MakeTempBuildFolder(std::string &failure)
 {
     DeleteTempFolder();
-    std::string base;
+    m_RemovedTempFolders.clear();
+    m_TempFolderNotice.clear();
     // A host path, as the preferences hold it (by default TMPDIR's).
-    base = m_Context.environment.tempFilesFolder;
-    // The folders the build makes for its temporary files are its own.
-    if (!base.empty())
-        (void)pm::createFolderLevels(pm::HostPath::fromNative(base), 0700);
+    std::string base = trimTrailingSeparators(m_Context.environment.tempFilesFolder);
+    // The folders the build makes for its temporary files are its own, and
+    // made only where no other user could rename them away.
+    std::string notMade;
+    if (!base.empty() && !folderExists(base)) {
+        if (std::string why; !makeUnsharedFolders(base, why))
+            notMade = "Temporary folder not used: " + base + ": it is not made: " + why + ".";
+    }
     if (!folderExists(base))
         base = systemTempFolder();
     base = trimTrailingSeparators(base);
-    std::string &folder = m_TempBuildFolder;
-    m_RemovedTempFolders.clear();
-    m_TempFolderNotice.clear();
     // Tools run on the build's files by their paths: the build's folder
     // goes only where no other user can rename it away and put theirs in
     // its place.
     pm::HostPath unshared;
+    std::string notice;
     if (const pm::Status chosen =
-            pm::unsharedTemporaryFolder(pm::HostPath::fromNative(base), unshared,
-                                        m_TempFolderNotice);
+            pm::unsharedTemporaryFolder(pm::HostPath::fromNative(base), unshared, notice);
         !chosen.ok()) {
         failure = chosen.message();
         return false;
     }
+    if (!notMade.empty())
+        notice = notMade + " " +
+                 (notice.empty() ? "Using " + unshared.native() + " instead." : notice);
+    m_TempFolderNotice = notice;
     base = unshared.native();
     // What a killed build left (its folder, numbered or still waiting for its
     // number) goes first, so that a build alone takes the number a build
-    // into a clean folder takes, and makes the same setup.
-    const auto claimIn = [this, &folder](const std::string &in) {
-        for (std::string &removed : RemoveUnheldFolders(in, "_bw_pm_build", ""))
+    // into a clean folder takes, and makes the same setup. The folder the
+    // build's folder goes into is held, and everything in it is done
+    // through it.
+    std::string name;
+    const auto claimIn = [this, &name](const std::string &in) {
+        m_TempParent.close();
+        if (const pm::Status held =
+                pm::HeldFolder::open(pm::HostPath::fromNative(in), m_TempParent);
+            !held.ok()) {
+            errno = held.code();
+            return false;
+        }
+        for (std::string &removed : RemoveUnheldFolders(m_TempParent, in, "_bw_pm_build", ""))
             m_RemovedTempFolders.push_back(std::move(removed));
-        folder = ClaimNumberedFolder(in, "_bw_pm_build", m_TempFolderLock);
+        return ClaimNumberedFolder(m_TempParent, "_bw_pm_build", m_TempFolderLock, name);
     };
-    claimIn(base);
-    if (folder.empty()) {
+    bool claimed = claimIn(base);
+    if (!claimed) {
         const int error = errno;
         pm::HostPath system;
-        std::string notice;
+        std::string systemNotice;
         if (pm::unsharedTemporaryFolder(pm::HostPath::fromNative(systemTempFolder()), system,
-                                        notice)
+                                        systemNotice)
                 .ok() &&
             system.native() != base) {
             base = system.native();
-            if (!notice.empty())
-                m_TempFolderNotice += (m_TempFolderNotice.empty() ? "" : " ") + notice;
-            claimIn(base);
+            if (!systemNotice.empty())
+                m_TempFolderNotice += (m_TempFolderNotice.empty() ? "" : " ") + systemNotice;
+            claimed = claimIn(base);
         } else {
             errno = error;
         }
     }
-    if (folder.empty()) {
+    // The steps reach the folder through the folder held, never again by
+    // its path: the one at its name, which is the one locked.
+    if (claimed) {
+        if (const pm::Status held = m_TempParent.child(name, m_Context.tempHeld); !held.ok() ||
+            !isHeldFolderAt(m_TempParent, name, m_TempFolderLock)) {
+            errno = held.ok() ? ENOENT : held.code();
+            claimed = false;
+            if (m_TempFolderLock >= 0)
+                ::close(m_TempFolderLock);
+            m_TempFolderLock = -1;
+            m_Context.tempHeld.close();
+        }
+    }
+    if (!claimed) {
         failure = base + " (" + whyNoFolderIn(base, errno) + ")";
+        m_TempParent.close();
         return false;
     }
+    m_TempBuildName = name;
+    m_TempBuildFolder = pathIn(base, name);
     return true;
 }
 
 void CSetupBuilderBase::DeleteTempFolder()
 {
+    m_Context.tempHeld.close();
     // Once the build's end removed its empty folder, the name may be another
-    // build's: only the folder this build holds is removed.
-    if (!m_TempBuildFolder.empty() && isFolderAt(m_TempFolderLock, m_TempBuildFolder)) {
-        // remove_all removes a symbolic link itself, never what it points to.
-        std::error_code error;
-        std::filesystem::remove_all(m_TempBuildFolder, error);
-    }
+    // build's: only the folder this build holds is removed, through the
+    // folder that holds it; no link in it is followed.
+    if (isHeldFolderAt(m_TempParent, m_TempBuildName, m_TempFolderLock))
+        (void)m_TempParent.removeTree(m_TempBuildName);
     m_TempBuildFolder.clear();
+    m_TempBuildName.clear();
+    m_TempParent.close();
     if (m_TempFolderLock >= 0)
         ::close(m_TempFolderLock);
     m_TempFolderLock = -1;
@@ -446,10 +619,13 @@ void CSetupBuilderBase::WriteSummary(std::int64_t elapsedSeconds)
     AddSummaryLine("Setup files created:");
     const CBuildConfig *config = m_Context.config;
     for (const std::string &name : m_Context.outputs.createdFiles) {
+        // The file the build wrote, in the output folder it holds; a build
+        // whose own steps wrote none looks at the folder by its path.
         pm::FileStatus status;
         std::uint64_t size = 0;
-        if (GetFileStatus(folder + "/" + name, status))
-            size = status.size;
+        if (m_Context.writer == nullptr || !m_Context.writer->OutputFileSize(name, size))
+            if (GetFileStatus(folder + "/" + name, status))
+                size = status.size;
         AddSummaryLine(FormatFileSizeLine(name, size));
         if (size > 2147483648ULL && config != nullptr &&
             config->m_SegmentSizeMode == 0)
@@ -551,8 +727,7 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
         if (result != 0)
             writer->DiscardOutput();
         writer->DeleteTempFiles();
-        if (!writer->GetArchivePath().empty())
-            std::remove(writer->GetArchivePath().c_str());
+        writer->DeleteArchive();
     }
 
     // A step that wrote an error line but answered 0 still fails the build.
@@ -566,8 +741,10 @@ int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
     const char *outcome = result == 0 ? "Build completed successfully" : "Build failed";
     AddLine(std::string(outcome) + " - " + pm::formatInt(m_ErrorCount) + " Error(s), " +
             pm::formatInt(m_WarningCount) + " Warning(s)");
-    if (isFolderAt(m_TempFolderLock, m_TempBuildFolder))
-        ::rmdir(m_TempBuildFolder.c_str());
+    // The folder goes when it is empty (files left in it go with the builder).
+    m_Context.tempHeld.close();
+    if (isHeldFolderAt(m_TempParent, m_TempBuildName, m_TempFolderLock))
+        (void)m_TempParent.removeFolder(m_TempBuildName);
     m_Context.writer = nullptr;
     m_Context.tempFolder.clear();
     // A stop asked for belongs to this build; the next one starts afresh.

@@ -117,17 +117,26 @@ public:
     }
     const std::string &GetTempBuildFolder() const { return m_TempBuildFolder; }
 
-    // "%s/%s_%d" for n = 0, 1, ... : the first folder that mkdir could make
-    // (mode 0700). Empty when a failure other than "exists" stops it.
+    // "%s_%d" for n = 0, 1, ... : the first folder of `base` that could be
+    // made there (mode 0700), through `base` held; its name in `name`. False
+    // with errno set when a failure other than "exists" stops it.
+    static bool CreateUniqueNumberedFolder(const pm::HeldFolder &base, std::string_view stem,
+                                           std::string &name);
+    // As above with the folder's path ("%s/%s_%d"), `base` walked first;
+    // empty when it fails.
     static std::string CreateUniqueNumberedFolder(const std::string &base, std::string_view stem);
     // As CreateUniqueNumberedFolder, but the folder is locked (flock, on the
     // descriptor `lock` receives) before it has its name, so that no other
     // build ever sees it unlocked.
+    static bool ClaimNumberedFolder(const pm::HeldFolder &base, std::string_view stem, int &lock,
+                                    std::string &name);
     static std::string ClaimNumberedFolder(const std::string &base, std::string_view stem,
                                            int &lock);
     // As ClaimNumberedFolder on a file system that cannot rename without
     // replacing: the folder is made under its number, then locked, and is the
     // build's once the folder locked is the one at its name.
+    static bool MakeAndLockNumberedFolder(const pm::HeldFolder &base, std::string_view stem,
+                                          int &lock, std::string &name);
     static std::string MakeAndLockNumberedFolder(const std::string &base, std::string_view stem,
                                                  int &lock);
     // Whether a name is one a build gives its folder: "<stem>_<n>", or
@@ -135,9 +144,14 @@ public:
     static bool IsBuildFolderName(std::string_view name, std::string_view stem);
     // Removes the build folders of `base` (IsBuildFolderName) that this
     // user's builds left behind: those no running build holds locked, each
-    // only while the folder at its name is the one locked. Gives their paths.
-    // `whileLocked` is called with each folder's path once its lock is taken
-    // (a test replaces the folder there).
+    // only while the folder at its name is the one locked, through `base`
+    // held (`basePath` names it). Gives their paths. `whileLocked` is called
+    // with each folder's path once its lock is taken (a test replaces the
+    // folder there).
+    static std::vector<std::string> RemoveUnheldFolders(
+        const pm::HeldFolder &base, const std::string &basePath, std::string_view stem,
+        const std::string &keep, const std::function<void(const std::string &)> &whileLocked = {});
+    // As above, `base` walked from its first name.
     static std::vector<std::string> RemoveUnheldFolders(
         const std::string &base, std::string_view stem, const std::string &keep,
         const std::function<void(const std::string &)> &whileLocked = {});
@@ -158,6 +172,10 @@ protected:
     // shows the build running; -1 without one.
     std::string m_TempBuildFolder;
     int m_TempFolderLock = -1;
+    // The folder it lies in, held, and its name there: it is made, renamed
+    // and removed through that folder.
+    pm::HeldFolder m_TempParent;
+    std::string m_TempBuildName;
     // Folders of builds that ended without cleaning up, removed by this one.
     std::vector<std::string> m_RemovedTempFolders;
     // Why the temporary-files folder was not used, and which one is; empty

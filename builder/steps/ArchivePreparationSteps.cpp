@@ -57,7 +57,7 @@ int InitializeArchive(BuildContext &context, BuildReporter &reporter)
     CProjectData &project = context.project.m_ProjectData;
     // Only a setup in one file can check its own archive.
     project.m_VerifyArchive = config && config->m_SegmentSizeMode != 0 ? 0 : 1;
-    writer->SetTempFolder(tempFolder);
+    writer->SetTempFolder(tempFolder, context.tempHeld.isOpen() ? &context.tempHeld : nullptr);
     writer->SetArchivePath(writer->GetTempFolder() + "/BWDATA.ARC");
     writer->SetFileList(&context.project.m_ArchiveFiles);
     writer->SetDependencyList(&project.m_DependencyModules);

@@ -5,6 +5,7 @@
 #include "builder/BuildSteps.h"
 
 #include "foundation/files/PathFunctions.h"
+#include "platform/HeldFolder.h"
 #include "foundation/text/CaseFold.h"
 #include "scripting/scripts/LuaSyntaxCheck.h"
 
@@ -42,11 +43,21 @@ int PreBuildChecks(BuildContext &context, BuildReporter &reporter)
         if (config->m_OutputFolder.empty())
             return fail("Output folder cannot be empty.", codes::kOutputFolderInvalid);
         // The output folder is a host path since the constants were expanded.
-        if (!accessible(config->m_OutputFolder) &&
-            (config->m_OutputFolder.starts_with("\\\\") ||
-             !pm::createFolderLevels(pm::HostPath::fromNative(config->m_OutputFolder)).ok()))
-            return fail("Output folder does not exist and cannot be created.",
-                        codes::kOutputFolderInvalid);
+        // A full one is made through the folders above it, walked from its
+        // first name: never through another user's link (the reason is told);
+        // any other is never made relative to the working folder.
+        const std::string &output = config->m_OutputFolder;
+        if (!accessible(output)) {
+            if (output.starts_with("\\\\") || output.starts_with("//") ||
+                !output.starts_with("/"))
+                return fail("Output folder does not exist and cannot be created.",
+                            codes::kOutputFolderInvalid);
+            if (const pm::Status made = pm::makeFolders(pm::HostPath::fromNative(output));
+                !made.ok())
+                return fail("Output folder does not exist and cannot be created. (" +
+                                made.message() + ")",
+                            codes::kOutputFolderInvalid);
+        }
         const std::string &name = config->m_Filename;
         if (name.empty())
             return fail("Setup file name cannot be empty.", codes::kSetupFileNameInvalid);

@@ -26,13 +26,16 @@ namespace codes = pm::build_codes;
 
 namespace {
 
-// The output folder and the folders above it; a Windows network path names
-// no folder here.
-bool createOutputFolder(const std::string &folder)
+// The output folder walked from its first name and held, its missing
+// levels made on the way through the folder above each; a link another user
+// owns anywhere on the way is refused, naming it and where it leads. A
+// Windows network path, or any path that is no full host path, names no
+// folder here and is never made relative to the working folder.
+pm::Status holdOutputFolder(const std::string &folder, pm::HeldFolder &held)
 {
-    if (folder.starts_with("\\\\"))
-        return false;
-    return pm::createFolderLevels(pm::HostPath::fromNative(folder)).ok();
+    if (folder.starts_with("\\\\") || folder.starts_with("//") || !folder.starts_with("/"))
+        return pm::Status::failure("\"" + folder + "\" is not a full folder path.", EINVAL);
+    return pm::HeldFolder::make(pm::HostPath::fromNative(folder), 0777, held);
 }
 
 constexpr int CancelledCode = codes::kBuildCancelled;
@@ -156,10 +159,12 @@ int WriteSetupExecutable(BuildContext &context, BuildReporter &reporter,
     config->m_OutputFolder = folder;
 
     // A host path has no drive or share: the created output folder itself is
-    // the root whose free space counts. A folder that is not an absolute host
-    // path is never created relative to the working folder.
-    if (!createOutputFolder(folder)) {
-        reporter.Error("Failed to create output folder: " + folder, CreateFolderCode);
+    // the root whose free space counts. The folder is held from here on:
+    // whatever the build does in it goes through the folder found now.
+    pm::HeldFolder output;
+    if (const pm::Status held = holdOutputFolder(folder, output); !held.ok()) {
+        reporter.Error("Failed to create output folder: " + folder + " (" + held.message() + ")",
+                       CreateFolderCode);
         return CreateFolderCode;
     }
 
@@ -206,7 +211,7 @@ int WriteSetupExecutable(BuildContext &context, BuildReporter &reporter,
                              std::to_string(segmentSize) + " bytes",
                          SegmentRaisedWarning);
     }
-    return writer->WriteOutput(folder, config->m_Filename, segmentSize);
+    return writer->WriteOutput(output, folder, config->m_Filename, segmentSize);
 }
 
 int SignSetup(BuildContext &context, BuildReporter &reporter)
@@ -248,32 +253,29 @@ int SignSetup(BuildContext &context, BuildReporter &reporter)
         }
     }
     reporter.AddLine("Code signing setup...");
-    // The tool gets the setup by its name: only while that name leads to the
-    // setup this build wrote, never to what another user put there.
-    const auto notTheSetup = [&](const std::string &why) {
+    const pm::CodeSignSettings signing = pm::CodeSignSettings::fromConfig(*config);
+    CSetupBuilderReceiver receiver(&reporter);
+    if (!signing.codeSignSetups)
+        return 0;
+    if (!held) {
+        // No setup of this build's to sign: the tool is never given a file
+        // of the output folder by its name.
+        if (const int checked = pm::checkCodeSignSettings(signing, reporter); checked != 0)
+            return checked;
+        reporter.Error("Code sign output file does not exist: " + path + "\r\n",
+                       codes::kCodeSignOutputNotFound);
+        return codes::kCodeSignOutputNotFound;
+    }
+    // The setup this build wrote is still at its part's name: in an output
+    // folder that others may write, a file they moved away or a link they put
+    // there ends the build.
+    if (const std::string why = writer->WhyNotHeld(writer->GetOutputFiles().front().partName);
+        !why.empty()) {
         reporter.Error("Code sign output file does not exist: " + path + " (" + why + ")\r\n",
                        codes::kCodeSignOutputNotFound);
         return codes::kCodeSignOutputNotFound;
-    };
-    if (held)
-        if (const std::string why = writer->WhyNotHeldAt(path); !why.empty())
-            return notTheSetup(why);
-    CSetupBuilderReceiver receiver(&reporter);
-    // A signed setup that takes the part's place is held before it does, as
-    // the part was.
-    const auto holdSigned = [writer](const std::string &signedFile) {
-        if (writer != nullptr && !writer->GetOutputFiles().empty())
-            (void)writer->HoldOutput(signedFile);
-    };
-    const int result = pm::codeSign(pm::CodeSignSettings::fromConfig(*config), path, reporter,
-                                    receiver, holdSigned);
-    if (result != 0 || !held)
-        return result;
-    // A tool that signs into a new file of its own under the setup's name
-    // leaves that file as the setup.
-    if (const std::string why = writer->HoldOutput(path); !why.empty())
-        return notTheSetup(why);
-    return 0;
+    }
+    return writer->SignOutput(signing, receiver);
 }
 
 int SignSetupWhenAsked(BuildContext &context, BuildReporter &reporter)

@@ -1,6 +1,7 @@
 #include "builder/steps/SetupImageConverter.h"
 
 #include "foundation/images/ImageFiles.h"
+#include "platform/HeldFiles.h"
 #include "platform/HostFile.h"
 #include "platform/PrivateFolder.h"
 #include "project/screens/drawing/HeadlessImage.h"
@@ -52,23 +53,53 @@ bool SetupImageConverter::ImageFileExists(std::string_view path)
            !S_ISDIR(info.st_mode);
 }
 
-std::string SetupImageConverter::ClaimNumberedFile(const std::string &folder,
+std::string SetupImageConverter::ClaimNumberedFile(const HeldFolder &folder,
                                                    std::string_view extension, int &fd,
                                                    std::string &error)
 {
     fd = -1;
     for (unsigned number = 1; number != 0; ++number) {
-        std::string path = folder + "/BWIMG" + std::to_string(number) + "." + std::string(extension);
-        fd = createPrivateFile(path);
-        if (fd >= 0)
-            return path;
-        if (errno != EEXIST) {
-            error = errorText(errno);
+        std::string name = "BWIMG" + std::to_string(number) + "." + std::string(extension);
+        const Status made = createFileIn(folder, name, FileWriting::Write, 0600, fd);
+        if (made.ok())
+            return name;
+        if (made.code() != EEXIST) {
+            error = errorText(made.code());
             return {};
         }
     }
     error = errorText(EEXIST);
     return {};
+}
+
+void SetupImageConverter::HeldAs(const std::string &given, std::string folder)
+{
+    m_HeldFor = given;
+    if (folder.empty())
+        folder = given;
+    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
+        folder.pop_back();
+    m_HeldPath = std::move(folder);
+}
+
+const HeldFolder *SetupImageConverter::OutputFolder(std::string &error)
+{
+    // The folder the build handed over serves every image; any other is
+    // found again for each (the user's own in the system's temporary folder
+    // may have been removed since), then held while the image is written.
+    if (m_Given && m_Held.isOpen() && m_HeldFor == m_OutputFolder)
+        return &m_Held;
+    m_Given = false;
+    m_Held.close();
+    const std::string folder = outputFolderFor(m_OutputFolder, error);
+    if (folder.empty())
+        return nullptr;
+    if (const Status held = HeldFolder::open(HostPath::fromNative(folder), m_Held); !held.ok()) {
+        error = held.message();
+        return nullptr;
+    }
+    HeldAs(m_OutputFolder, folder);
+    return &m_Held;
 }
 
 bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string &outputPath,
@@ -118,8 +149,8 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
     if (stopHere())
         return false;
     std::string error;
-    const std::string folder = outputFolderFor(m_OutputFolder, error);
-    if (folder.empty()) {
+    const HeldFolder *folder = OutputFolder(error);
+    if (folder == nullptr) {
         m_ErrorText = error;
         return false;
     }
@@ -165,7 +196,8 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
     // The image is written through the file its name was claimed with: what
     // is at that name later is never written to.
     int fd = -1;
-    const std::string target = ClaimNumberedFile(folder, jpeg ? "JPG" : "BMP", fd, error);
+    const std::string name = ClaimNumberedFile(*folder, jpeg ? "JPG" : "BMP", fd, error);
+    const std::string target = name.empty() ? std::string() : m_HeldPath + "/" + name;
     if (target.empty()) {
         m_ErrorText = error;
         return false;
@@ -196,7 +228,7 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
     }
     if (!saved) {
         // The claimed name is released, so no empty image travels in the setup.
-        ::unlink(target.c_str());
+        (void)folder->remove(name);
         return false;
     }
     outputPath = target;

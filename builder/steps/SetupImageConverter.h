@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HeldFolder.h"
 #include "project/screens/drawing/CBuildTimeImageConverter.h"
 
 #include <functional>
@@ -17,7 +18,18 @@ class SetupImageConverter final : public CBuildTimeImageConverter
 {
 public:
     SetupImageConverter() = default;
-    explicit SetupImageConverter(std::string outputFolder) { m_OutputFolder = std::move(outputFolder); }
+    // `held`, when given, is `outputFolder` held open (the build's temporary
+    // folder as the builder holds it); without it the folder is walked from
+    // its first name when the first image is written. The images are made
+    // and removed through the folder held.
+    explicit SetupImageConverter(std::string outputFolder, const HeldFolder *held = nullptr)
+    {
+        m_OutputFolder = std::move(outputFolder);
+        if (held != nullptr && held->duplicate(m_Held).ok()) {
+            m_Given = true;
+            HeldAs(m_OutputFolder);
+        }
+    }
 
     bool ConvertImage(std::string_view sourcePath, std::string &outputPath, int kind,
                       int maxWidth, int maxHeight) override;
@@ -41,16 +53,30 @@ public:
     // Whether the path names a file (not a folder); false when empty.
     static bool ImageFileExists(std::string_view path);
 
-    // Creates "<folder>/BWIMG<n>.<extension>" for the smallest free n from 1,
-    // a new file of this user's alone (pm::createPrivateFile), open on `fd`
-    // for writing; empty with the system's text in `error` when none can be
-    // made.
-    static std::string ClaimNumberedFile(const std::string &folder, std::string_view extension,
+    // Creates "BWIMG<n>.<extension>" of the folder held for the smallest free
+    // n from 1, a new file of this user's alone (0600, never through a link),
+    // open on `fd` for writing; its name, or empty with the system's text in
+    // `error` when none can be made.
+    static std::string ClaimNumberedFile(const HeldFolder &folder, std::string_view extension,
                                          int &fd, std::string &error);
 
 private:
+    // The folder the images go to, held: the one given, else the output
+    // folder (or this user's own in the system's temporary folder) walked
+    // once. Null with the reason in `error` when there is none to be had.
+    const HeldFolder *OutputFolder(std::string &error);
+    // Notes that the folder held is the output folder `given`, named `folder`.
+    void HeldAs(const std::string &given, std::string folder = {});
+
     std::function<bool()> m_StopRequested;
     bool m_Stopped = false;
+    HeldFolder m_Held;
+    bool m_Given = false;
+    // The output folder the one held stands for (m_OutputFolder may change),
+    // and its path without a trailing separator, which the images' paths
+    // begin with.
+    std::string m_HeldFor;
+    std::string m_HeldPath;
 };
 
 // The converters the program's documents make for their screens' previews.

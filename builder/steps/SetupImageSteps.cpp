@@ -13,7 +13,6 @@
 #include <optional>
 #include <utility>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,25 +27,21 @@ constexpr int ConversionFailedCode = codes::kImageConversionFailed;
 constexpr int SlideShowControlType = 13;
 
 // Removes the folder's "BWIMG*<extension>" files (letter case ignored, as on
-// the runtime's file system). Only regular files are removed.
-void deleteConvertedImages(const std::string &folder, std::string_view extension)
+// the runtime's file system), through the folder held. Only regular files
+// are removed.
+void deleteConvertedImages(const pm::HeldFolder &folder, std::string_view extension)
 {
-    DIR *dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
     std::vector<std::string> names;
-    while (const dirent *entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (pm::startsWithNoCase(name, "BWIMG") && name.size() >= extension.size() &&
-            pm::equalsNoCase(name.substr(name.size() - extension.size()), extension))
-            names.emplace_back(name);
-    }
-    ::closedir(dir);
+    if (!folder.isOpen() || !folder.list(names).ok())
+        return;
     for (const std::string &name : names) {
-        const std::string path = folder + "/" + name;
+        if (!pm::startsWithNoCase(name, "BWIMG") || name.size() < extension.size() ||
+            !pm::equalsNoCase(std::string_view(name).substr(name.size() - extension.size()),
+                              extension))
+            continue;
         struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            ::unlink(path.c_str());
+        if (folder.stat(name, info).ok() && S_ISREG(info.st_mode))
+            (void)folder.remove(name);
     }
 }
 
@@ -66,11 +61,19 @@ int BuildImageFiles(BuildContext &context, BuildReporter &reporter)
     std::string folder = tempFolder;
     while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
         folder.pop_back();
+    // The build's folder as the builder holds it; a folder given to a single
+    // step is walked from its first name.
+    pm::HeldFolder walked;
+    const pm::HeldFolder *held = &context.tempHeld;
+    if (!held->isOpen()) {
+        (void)pm::HeldFolder::open(pm::HostPath::fromNative(folder), walked);
+        held = &walked;
+    }
     int result = 0;
-    deleteConvertedImages(folder, ".jpg");
+    deleteConvertedImages(*held, ".jpg");
     if (CancelCheck(reporter, result))
         return result;
-    deleteConvertedImages(folder, ".bmp");
+    deleteConvertedImages(*held, ".bmp");
     if (CancelCheck(reporter, result))
         return result;
 
@@ -124,7 +127,7 @@ int BuildImageFiles(BuildContext &context, BuildReporter &reporter)
         return result;
 
     reporter.AddLine("> Converting images...");
-    pm::SetupImageConverter converter(tempFolder);
+    pm::SetupImageConverter converter(tempFolder, held->isOpen() ? held : nullptr);
     // A large image is read in blocks and decoded in rows, and a stop is
     // looked at between them.
     converter.SetStopCheck([&reporter] { return reporter.StopAsked(); });

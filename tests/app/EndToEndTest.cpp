@@ -260,7 +260,7 @@ protected:
         pm::test::writeBytes(tool, std::string("#!/bin/sh\n") +
                                    (ignoresTerm ? "trap '' TERM\n" : "") +
                                    "for a; do last=$a; done\n"
-                                   "case \"$last\" in *.part)\n"
+                                   "case \"$last\" in */setup.exe|*/setup.exe.*.part)\n"
                                    "  echo $$ > signing.pid\n"
                                    "  : > signing\n"
                                    "  n=0\n"
@@ -1055,6 +1055,79 @@ TEST_F(EndToEnd, ALogAtALinkAnotherUserPlantedIsRefusedAndTheFileItLeadsToKept)
     EXPECT_EQ(o.status, 0) << o.out << o.err;
     EXPECT_TRUE(fs::is_symlink(own));
     EXPECT_EQ(crlfLines(pm::test::readBytes(dir.file("home/build.log"))).back(), "Result: 0");
+}
+
+// In a folder others may write (without the sticky bit, and with it where
+// the system does not protect links, as here), another user's link on the
+// way to a file the author named: the log through "logs -> <author>/logs",
+// the output folder "dist -> <author>/dist". The log is told once and not
+// written; the build ends naming the link and where it leads, before
+// anything is written to the output folder; the author's files stay as
+// they were.
+TEST_F(EndToEnd, AnotherUsersLinkOnTheWayToTheLogOrTheOutputFolderIsRefused)
+{
+    struct Row
+    {
+        const char *why;
+        mode_t mode;
+    };
+    const Row rows[] = {
+        {"a folder every user may write", 0777},
+        {"a sticky folder every user may write", 01777},
+    };
+    const std::string author = dir.file("author");
+    int number = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        const std::string shared = dir.file("shared" + std::to_string(++number));
+        fs::create_directories(shared);
+        ASSERT_EQ(::chmod(shared.c_str(), row.mode), 0);
+        fs::remove_all(author);
+        fs::create_directories(author + "/logs");
+        fs::create_directories(author + "/dist");
+        pm::test::writeBytes(author + "/logs/build.log", "the author's log\n");
+        pm::test::writeBytes(author + "/dist/setup.exe", "the author's setup");
+        pm::test::writeBytes(author + "/dist/setup.2", "the author's segment");
+        std::string why;
+        if (!pm::test::makeOthersLink(author + "/logs", shared + "/logs", why) ||
+            !pm::test::makeOthersLink(author + "/dist", shared + "/dist", why))
+            GTEST_SKIP() << why;
+
+        // The log.
+        const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+        const std::string log = shared + "/logs/build.log";
+        const RunOutput logged = run({project, "/BUILD", "/STDOUT", "/LOG:" + log});
+        EXPECT_EQ(logged.status, 0) << logged.out << logged.err;
+        const std::string told = "The build log is not written: " + log + " (The link \"" +
+                                 shared + "/logs\" to \"" + author +
+                                 "/logs\" belongs to another user and is not followed)";
+        EXPECT_NE(logged.err.find("pellmoor: " + told + "\n"), std::string::npos) << logged.err;
+        EXPECT_EQ(logged.err.find(told, logged.err.find(told) + 1), std::string::npos)
+            << "told once";
+        EXPECT_EQ(pm::test::readBytes(author + "/logs/build.log"), "the author's log\n");
+
+        // The output folder.
+        const std::string toShared =
+            makeProject("dist.pmr", [&](CDesignDoc &doc, const std::string &files) {
+                pm::test::writeBytes(files + "/readme.txt", "installed text\r\n");
+                addFile(doc, files, "readme.txt");
+                for (const auto &config : doc.m_Content.m_BuildConfigs.GetConfigs()) {
+                    config->m_OutputFolder = shared + "/dist";
+                    config->m_Platform = 1;
+                }
+            });
+        const RunOutput built = run({toShared, "/BUILD", "/STDOUT"});
+        EXPECT_EQ(built.status, 3031 & 0xFF) << built.out << built.err;
+        EXPECT_NE(built.out.find("Error 3031: Failed to create output folder: " + shared +
+                                 "/dist/ (The link \"" + shared + "/dist\" to \"" + author +
+                                 "/dist\" belongs to another user and is not followed)\r\n"),
+                  std::string::npos)
+            << built.out;
+        EXPECT_EQ(crlfLines(built.out).back(), "Result: 3031");
+        EXPECT_TRUE(pm::test::readBytes(author + "/dist/setup.exe") == "the author's setup");
+        EXPECT_TRUE(pm::test::readBytes(author + "/dist/setup.2") == "the author's segment");
+        EXPECT_EQ(filesIn(author + "/dist"), (std::vector<std::string>{"setup.2", "setup.exe"}));
+    }
 }
 
 TEST_F(EndToEnd, TheRunKeepsTheDesignersSettingsInTheUserFolder)

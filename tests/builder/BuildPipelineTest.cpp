@@ -759,6 +759,87 @@ TEST_F(BuildPipeline, ATemporaryFilesFolderOthersCouldRenameInIsToldAndNotUsed)
     EXPECT_TRUE(fs::is_empty(shared));
 }
 
+// A temporary-files folder that is not there is made only where no other
+// user could rename it away: the folder it goes into is looked at first,
+// all the way from the root, and it is made through that folder held. In a
+// folder every user may write (with the sticky bit or without), or below
+// another user's link, nothing is made: the build says so and takes the
+// system's temporary folder.
+TEST_F(BuildPipeline, AMissingTemporaryFilesFolderIsMadeOnlyWhereNoOtherUserCanRenameIt)
+{
+    const std::string system = pm::systemTempFolder();
+    struct Row
+    {
+        const char *why;
+        std::function<bool(std::string &notMade, std::string &keptEmpty, std::string &why)> plant;
+        std::string reason; // after the folder's path, in the notice
+    };
+    const Row rows[] = {
+        {"in a folder every user may write",
+         [&](std::string &notMade, std::string &keptEmpty, std::string &) {
+             keptEmpty = fixture.file("shared");
+             fs::create_directories(keptEmpty);
+             ::chmod(keptEmpty.c_str(), 0777);
+             notMade = keptEmpty + "/mine/temp";
+             return true;
+         },
+         " is writable by every user, without the sticky bit"},
+        {"in a sticky folder of another user",
+         [&](std::string &notMade, std::string &keptEmpty, std::string &why) {
+             keptEmpty = fixture.file("sticky");
+             pm::test::makeSharedFolder(keptEmpty);
+             notMade = keptEmpty + "/mine";
+             return pm::test::giveToAnotherUser(keptEmpty, why);
+         },
+         " belongs to another user"},
+        {"below another user's link",
+         [&](std::string &notMade, std::string &keptEmpty, std::string &why) {
+             keptEmpty = fixture.file("theirs");
+             fs::create_directories(keptEmpty);
+             notMade = fixture.file("link/mine");
+             return pm::test::makeOthersLink(keptEmpty, fixture.file("link"), why);
+         },
+         " is a link that belongs to another user"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        std::string notMade;
+        std::string keptEmpty;
+        std::string why;
+        if (!row.plant(notMade, keptEmpty, why)) {
+            std::printf("skipped %s: %s\n", row.why, why.c_str());
+            continue;
+        }
+        doc->Workspace().m_Preferences.m_TempFilesFolder = notMade;
+        std::string used;
+        StepRecorder recorder;
+        recorder.hooks["initialise the archive"] = [&] {
+            used = recorder.GetTempBuildFolder();
+            return 0;
+        };
+        ASSERT_EQ(pm::test::buildDocument(recorder, *doc, &settings), 0)
+            << recorder.lines.back();
+        EXPECT_EQ(used, system + "/_bw_pm_build_0");
+        EXPECT_TRUE(fs::is_empty(keptEmpty)) << "a folder was made there";
+        const std::string start = "> Temporary folder not used: " + notMade +
+                                  ": it is not made: other users could rename it or what it "
+                                  "holds (" +
+                                  (std::string(row.why) == "below another user's link"
+                                       ? fixture.file("link")
+                                       : keptEmpty) +
+                                  row.reason;
+        const auto told = std::find_if(recorder.lines.begin(), recorder.lines.end(),
+                                       [&](const std::string &line) {
+                                           return line.starts_with(start);
+                                       });
+        if (told == recorder.lines.end()) {
+            ADD_FAILURE() << "not told: " << ::testing::PrintToString(recorder.lines);
+            continue;
+        }
+        EXPECT_TRUE(told->ends_with("). Using " + system + " instead.")) << *told;
+    }
+}
+
 TEST(BuildTempFolder, FallsBackToTheSystemFolderWhenThePreferredOneCannotBeMade)
 {
     EXPECT_EQ(CSetupBuilderBase::CreateUniqueNumberedFolder("/nonexistent-folder/x", "_bw"), "");
@@ -1290,7 +1371,8 @@ TEST_F(PreBuild, OutputSettingsProgramsAndLanguagesAreChecked)
         {"no output folder", [&] { config->m_OutputFolder = ""; }, 1024,
          "Error 1024: Output folder cannot be empty."},
         {"an output folder below a file", [&] { config->m_OutputFolder = aFile + "/sub"; }, 1024,
-         "Error 1024: Output folder does not exist and cannot be created."},
+         "Error 1024: Output folder does not exist and cannot be created. (" + aFile +
+             ": Not a folder: a file)"},
         {"no name", [&] { config->m_Filename = ""; }, 1025,
          "Error 1025: Setup file name cannot be empty."},
         {"too short", [&] { config->m_Filename = "x.ex"; }, 1025,

@@ -723,6 +723,59 @@ TEST_F(SetupExecutable, PartsOfOtherBuildsAreLeftToTheirBuildOrDeletedWhenNoneHo
             << name;
 }
 
+// The output folder is found once, as the setup starts to be written, and
+// held: when its path leads elsewhere later (the folder renamed away and a
+// link to another folder of the author's put at its name, as another user
+// can in a folder every user may write), the segments, the renaming into
+// place and the removal of old segments all stay in the folder found, and
+// the other folder's files stay as they were.
+TEST_F(SetupExecutable, TheOutputFolderFoundFirstIsTheOneWrittenToTheEnd)
+{
+    std::string payload(200000, '\0');
+    std::uint32_t seed = 5;
+    for (char &c : payload) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>(seed >> 24);
+    }
+    addEntry("payload.bin", payload, false);
+    config.m_SegmentSizeMode = 5;
+    config.m_CustomSegSize = 60000;
+    config.m_CustomSegSizeMode = 0;
+    ASSERT_EQ(prepare(0), 0);
+    const std::string elsewhere = dir.file("elsewhere");
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0755), 0);
+    const std::vector<std::pair<std::string, std::string>> kept = {
+        {"setup.exe", "the author's other setup"},
+        {"setup.2", "its segment"},
+        {"setup.9", "an old segment of it"},
+    };
+    for (const auto &[name, bytes] : kept)
+        writeBytes(elsewhere + "/" + name, bytes);
+    writeBytes(output("setup.9"), "an old segment here");
+    const std::string moved = dir.file("moved");
+    bool swapped = false;
+    builder.onLine = [&](const std::string &line) {
+        if (swapped || !line.starts_with("> Adding file: "))
+            return;
+        swapped = ::rename(dir.file("out").c_str(), moved.c_str()) == 0 &&
+                  ::symlink(elsewhere.c_str(), dir.file("out").c_str()) == 0;
+    };
+    EXPECT_EQ(generate(), 0) << ::testing::PrintToString(builder.messages());
+    builder.onLine = nullptr;
+    ASSERT_TRUE(swapped);
+    for (const auto &[name, bytes] : kept)
+        EXPECT_EQ(readBytes(elsewhere + "/" + name), bytes) << name;
+    EXPECT_EQ(filesIn(elsewhere), (std::vector<std::string>{"setup.2", "setup.9", "setup.exe"}));
+    const auto setup = pm::test::readSetup(moved + "/setup.exe");
+    ASSERT_TRUE(setup.ok) << setup.error;
+    EXPECT_GE(setup.files.size(), 3u) << ::testing::PrintToString(filesIn(moved));
+    ASSERT_FALSE(setup.items.empty());
+    EXPECT_TRUE(setup.items.back().decoded == payload);
+    EXPECT_FALSE(exists(moved + "/setup.9")) << "the old segment of the folder written went";
+    for (const std::string &name : filesIn(moved))
+        EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+}
+
 // A setup that cannot take its place says why in the system's words.
 TEST_F(SetupExecutable, ASetupThatCannotTakeItsPlaceSaysWhy)
 {
@@ -979,7 +1032,8 @@ TEST_F(SetupExecutable, TheOutputFolderMustBeAHostFolderWithRoomForTheSetup)
     config.m_OutputFolder = "C:\\Output\\\\\\";
     EXPECT_EQ(pm::WriteSetupExecutable(builder.Context(), builder, archiveSize()), 3031);
     // A host path in host form, whoever wrote it.
-    EXPECT_EQ(builder.messages().back(), "Error 3031: Failed to create output folder: C:/Output/");
+    EXPECT_EQ(builder.messages().back(), "Error 3031: Failed to create output folder: C:/Output/ "
+                                         "(\"C:/Output/\" is not a full folder path.)");
     EXPECT_FALSE(exists("C:\\Output")) << "never made relative to the working folder";
     EXPECT_FALSE(exists("C:/Output")) << "never made relative to the working folder";
     builder.lines.clear();
@@ -2835,6 +2889,143 @@ TEST_F(WholeBuild, SigningNeverWritesThroughALinkAtTheSetupsName)
         const auto setup = pm::test::readSetup(output + "/taken.exe");
         ASSERT_TRUE(setup.ok) << setup.error;
         EXPECT_EQ(setup.setupSizeField, readBytes(output + "/taken.exe").size());
+    }
+}
+
+// The signing tool reads and writes only in the build's own temporary
+// folder, whatever it does with the names it is given: a tool that plants a
+// link at a name it uses, or swaps the file it signs, as another user
+// (nobody) would in an output folder every user may write, cannot reach the
+// author's files from there. What it gives back is looked at before it
+// becomes the setup: an empty or short file is 4304 and the earlier setup
+// stays. A tool that works leaves the setup it was given, signed, in place.
+TEST_F(WholeBuild, TheSigningToolWorksOnlyOnACopyInTheBuildsOwnFolder)
+{
+    struct Row
+    {
+        const char *why;
+        bool osslsigncode; // else a tool that signs in place (SignTool)
+        const char *action; // on the setup "$in" (and "$out" for osslsigncode)
+        bool asAnotherUser;
+        int result;
+        const char *told; // after "- 0 (0) (" for 4304
+    };
+    const Row rows[] = {
+        {"writes through a link it plants at its -out name", true,
+         "( cd \"$(dirname \"$out\")\" && other ln -s \"$victim\" \"$(basename \"$out\")\" ) && "
+         ": > \"$marks/planted\"\n"
+         "cat \"$in\" > \"$out\"; printf SIGNED >> \"$out\"\n",
+         true, 0, ""},
+        {"signs in place while the setup's name is swapped", false,
+         "( cd \"$(dirname \"$in\")\" && other sh -c 'mv \"$1\" \"$1.taken\" && ln -s \"$2\" \"$1\"' "
+         "sh \"$(basename \"$in\")\" \"$victim\" ) && : > \"$marks/planted\"\n"
+         "printf SIGNED >> \"$in\"\n",
+         true, 0, ""},
+        {"reads the author's secret through a link swapped in at its -in name", true,
+         "( cd \"$(dirname \"$in\")\" && other sh -c 'mv \"$1\" \"$1.taken\" && ln -s \"$2\" \"$1\"' "
+         "sh \"$(basename \"$in\")\" \"$secret\" ) && : > \"$marks/planted\"\n"
+         "cat \"$in\" > \"$out\"; printf SIGNED >> \"$out\"\n",
+         true, 0, ""},
+        {"ends well leaving an empty -out", true, ": > \"$out\"\n", false, 4304,
+         "the signed file is empty: "},
+        {"ends well leaving a short -out", true, "head -c 100 \"$in\" > \"$out\"\n", false, 4304,
+         "the signed file holds 100 bytes, fewer than the "},
+        {"signs into -out", true, "cat \"$in\" > \"$out\"; printf SIGNED >> \"$out\"\n", false, 0,
+         ""},
+        {"signs in place", false, "printf SIGNED >> \"$in\"\n", false, 0, ""},
+    };
+    const std::string victim = fixture.file("home/victim.bin");
+    const std::string secret = fixture.file("home/secret.txt");
+    const std::string victimBytes(100000, 'v');
+    const std::string secretBytes = "the author's secret";
+    const bool canBeAnother = ::geteuid() == 0 && pm::test::haveProgram("setpriv");
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        if (row.asAnotherUser && !canBeAnother) {
+            std::printf("skipped %s: acting as another user needs root and setpriv\n", row.why);
+            continue;
+        }
+        SetUp();
+        std::filesystem::create_directories(fixture.file("home"));
+        writeBytes(victim, victimBytes);
+        writeBytes(secret, secretBytes);
+        ::chmod(secret.c_str(), 0600);
+        const std::string marks = fixture.file("marks");
+        std::filesystem::remove_all(marks);
+        std::filesystem::create_directories(marks);
+        const std::string tool =
+            fixture.file(row.osslsigncode ? "tools/osslsigncode" : "tools/signtool");
+        std::filesystem::create_directories(fixture.file("tools"));
+        writeBytes(tool, "#!/bin/sh\n"
+                         "marks='" + marks + "'\n"
+                         "victim='" + victim + "'\n"
+                         "secret='" + secret + "'\n"
+                         "other() { setpriv --reuid=65534 --regid=65534 --clear-groups \"$@\" "
+                         "2>/dev/null; }\n"
+                         "prev=; in=; out=; last=\n"
+                         "for a; do\n"
+                         "  [ \"$prev\" = -in ] && in=$a\n"
+                         "  [ \"$prev\" = -out ] && out=$a\n"
+                         "  prev=$a; last=$a\n"
+                         "done\n"
+                         "[ -n \"$in\" ] || in=$last\n"
+                         "case \"$in\" in\n"
+                         "*/setup.exe|*/setup.exe.*.part)\n"
+                         "  cp \"$in\" \"$marks/unsigned\"\n" +
+                             row.action +
+                             "  ;;\n"
+                             "*)\n"
+                             "  [ -n \"$out\" ] && cat \"$in\" > \"$out\"\n"
+                             "  printf SIGNED >> \"${out:-$in}\"\n"
+                             "  ;;\n"
+                             "esac\n"
+                             "exit 0\n");
+        ::chmod(tool.c_str(), 0755);
+        writeBytes(fixture.file("test.pem"), "certificate");
+        writeBytes(fixture.file("key.pem"), "key");
+        config->m_CodeSignSetups = 1;
+        config->m_CodeSigningTool = 0;
+        config->m_CodeSignLocation = tool;
+        config->m_CodeSignCertificateFile = fixture.file("test.pem");
+        config->m_CodeSignPVKFile = fixture.file("key.pem");
+        const std::string output = fixture.file("public");
+        std::filesystem::remove_all(output);
+        ASSERT_EQ(::mkdir(output.c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(output.c_str(), 0777), 0);
+        writeBytes(output + "/setup.exe", "the earlier setup");
+        config->m_OutputFolder = output;
+
+        SetupBuilder building;
+        prepareBuild(building);
+        const int result = building.Build(&settings);
+        EXPECT_EQ(result, row.result) << ::testing::PrintToString(building.messages());
+        EXPECT_TRUE(readBytes(victim) == victimBytes) << "the author's file was written";
+        EXPECT_EQ(readBytes(secret), secretBytes);
+        EXPECT_FALSE(exists(marks + "/planted")) << "another user put a link where the tool works";
+        EXPECT_EQ(filesIn(output), std::vector<std::string>{"setup.exe"});
+        const std::string setupBytes = readBytes(output + "/setup.exe");
+        if (row.result != 0) {
+            EXPECT_EQ(setupBytes, "the earlier setup");
+            const std::string start =
+                "Error 4304: Execute program error executing code signing tool - 0 (0) (" +
+                std::string(row.told);
+            const std::vector<std::string> messages = building.messages();
+            if (messages.empty()) {
+                ADD_FAILURE() << "no error was told";
+                continue;
+            }
+            EXPECT_EQ(messages.back().substr(0, start.size()), start) << messages.back();
+            EXPECT_TRUE(messages.back().ends_with("/sign/setup.exe.signed)\r\n"))
+                << messages.back();
+            continue;
+        }
+        // The setup as the build wrote it, signed: it carries its own size.
+        const std::string unsignedBytes = readBytes(marks + "/unsigned");
+        EXPECT_TRUE(setupBytes == unsignedBytes + "SIGNED") << "the setup is the one signed";
+        const auto setup = pm::test::readSetup(marks + "/unsigned");
+        ASSERT_TRUE(setup.ok) << setup.error;
+        EXPECT_EQ(setup.setupSizeField, unsignedBytes.size());
+        EXPECT_TRUE(setup.engine.ends_with("SIGNED")) << "the engine is signed too";
     }
 }
 

@@ -1242,7 +1242,10 @@ TEST(MainFrame, EachBuildSettingsPageChangedThenTheSampleBuildsWithThatConfigura
     EXPECT_TRUE(fs::exists(t.dir.file("prepared"))) << "the program before the build ran";
     const std::string signedArgs = pm::test::readBytes(t.dir.file("signed.args"));
     EXPECT_NE(signedArgs.find("hunter2"), std::string::npos) << "the tool got its arguments";
-    EXPECT_NE(signedArgs.find(output + "/sample-full.exe"), std::string::npos);
+    // The setup is signed under its name in a copy of the build's own folder,
+    // never in the output folder.
+    EXPECT_TRUE(signedArgs.ends_with("/sample-full.exe\n")) << signedArgs;
+    EXPECT_EQ(signedArgs.find(output + "/"), std::string::npos) << signedArgs;
     EXPECT_EQ(log.find("hunter2"), std::string::npos) << "signing arguments are never logged";
 }
 
