@@ -138,7 +138,7 @@ int VerifyFiles(BuildContext &context, BuildReporter &reporter, CSetupFileDataLi
             entry->m_Missing = 0;
         } else {
             entry->m_Missing = 1;
-            reporter.Error("File missing: " + entry->m_FullName, missingCode);
+            reporter.Error("File missing: " + shownHostPath(entry->m_FullName), missingCode);
             ++missing;
         }
         if (CancelCheck(reporter, result))

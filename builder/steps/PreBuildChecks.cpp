@@ -6,6 +6,7 @@
 
 #include "foundation/files/PathFunctions.h"
 #include "foundation/text/CaseFold.h"
+#include "platform/Paths.h"
 #include "scripting/scripts/LuaSyntaxCheck.h"
 
 #include <cctype>
@@ -41,9 +42,11 @@ int PreBuildChecks(BuildContext &context, BuildReporter &reporter)
     if (config != nullptr) {
         if (config->m_OutputFolder.empty())
             return fail("Output folder cannot be empty.", codes::kOutputFolderInvalid);
-        // The output folder is a host path since the constants were expanded.
+        // The output folder is a host path since the constants were expanded;
+        // one on a Windows drive or network share is nowhere here, and is
+        // never made.
         if (!accessible(config->m_OutputFolder) &&
-            (config->m_OutputFolder.starts_with("\\\\") ||
+            (pm::isUnreachableHostPath(config->m_OutputFolder) ||
              !pm::createFolderLevels(pm::HostPath::fromNative(config->m_OutputFolder)).ok()))
             return fail("Output folder does not exist and cannot be created.",
                         codes::kOutputFolderInvalid);
@@ -61,13 +64,15 @@ int PreBuildChecks(BuildContext &context, BuildReporter &reporter)
                             "' contains one or more of the following invalid characters: \\, /, "
                             ":, *, ?, \", <, >, |",
                         codes::kSetupFileNameInvalid);
+        // A program on a Windows drive is missing wherever the run started;
+        // the message names it as the project does.
         if (!config->m_PreBuildProg.empty() && !accessible(config->m_PreBuildProg))
-            return fail("Run before build program \"" + config->m_PreBuildProg +
-                            "\" does not exist.",
+            return fail("Run before build program \"" +
+                            pm::shownHostPath(config->m_PreBuildProg) + "\" does not exist.",
                         codes::kBeforeBuildProgramFailed);
         if (!config->m_PostBuildProg.empty() && !accessible(config->m_PostBuildProg))
-            return fail("Run after build program \"" + config->m_PostBuildProg +
-                            "\" does not exist.",
+            return fail("Run after build program \"" +
+                            pm::shownHostPath(config->m_PostBuildProg) + "\" does not exist.",
                         codes::kAfterBuildProgramFailed);
     }
     if (context.project.m_Languages.empty())

@@ -1322,6 +1322,132 @@ TEST_F(PreBuild, OutputSettingsProgramsAndLanguagesAreChecked)
     EXPECT_TRUE(fs::is_directory(fixture.file("made/here")));
 }
 
+std::unique_ptr<CSetupFileData> folderReference(const std::string &folder,
+                                                const std::string &masks);
+
+// The steps that meet the project's files, run for real.
+class SourceStepsBuilder : public PreBuildBuilder
+{
+public:
+    int perform(const std::string &name) override
+    {
+        if (name == "verify the archive files" || name == "verify the external files" ||
+            name == "expand folder references")
+            return runReal(name);
+        return PreBuildBuilder::perform(name);
+    }
+};
+
+// A path written on Windows on a drive or a network share names no file on
+// this machine. Built from a folder where another user left files at the
+// names such a path would take there (its names below a folder "C:", or its
+// whole text as one name), the build ends as it does from the project's own
+// folder: the same error naming the path as the project wrote it, nothing of
+// theirs run or packed, nothing made.
+TEST_F(PreBuild, AWindowsDriveOrNetworkPathIsMissingWhereverTheBuildStarts)
+{
+    const std::string project = fixture.file("proj");
+    const std::string shared = fixture.file("shared");
+    const std::string ran = fixture.file("ran.txt");
+    fs::create_directories(project);
+    for (const std::string written :
+         {"C:\\files\\readme.txt", "C:\\files\\sub\\a.txt", "C:\\tools\\pre.sh",
+          "C:\\tools\\post.sh", "C:\\scripts\\x.lua", "C:\\primer.txt",
+          "server\\share\\readme.txt"}) {
+        std::string slashed = written;
+        std::replace(slashed.begin(), slashed.end(), '\\', '/');
+        for (const std::string &name : {slashed, written}) {
+            const std::string path = shared + "/" + name;
+            fs::create_directories(fs::path(path).parent_path());
+            ConfigSteps::writeFile(path, "#!/bin/sh\necho planted >> '" + ran + "'\n");
+            ::chmod(path.c_str(), 0755);
+        }
+    }
+    const auto archiveFile = [&](CSetupFileDataList &list, const std::string &path) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = path;
+        entry->m_FileName = "readme.txt";
+        list.push_back(std::move(entry));
+    };
+    struct Case
+    {
+        const char *why;
+        std::function<void()> change;
+        int result;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"an archive file on a drive",
+         [&] { archiveFile(doc->m_Content.m_ArchiveFiles, "C:\\files\\readme.txt"); }, 2051,
+         "Error 2051: File missing: C:\\files\\readme.txt"},
+        {"an archive file on a drive in host form",
+         [&] { archiveFile(doc->m_Content.m_ArchiveFiles, "C:/files/readme.txt"); }, 2051,
+         "Error 2051: File missing: C:\\files\\readme.txt"},
+        {"an archive file on a network share",
+         [&] { archiveFile(doc->m_Content.m_ArchiveFiles, "\\\\server\\share\\readme.txt"); },
+         2051, "Error 2051: File missing: \\\\server\\share\\readme.txt"},
+        {"an external file on a drive",
+         [&] { archiveFile(doc->m_Content.m_ExternalFiles, "C:\\files\\readme.txt"); }, 2052,
+         "Error 2052: File missing: C:\\files\\readme.txt"},
+        {"the program before the build", [&] { config->m_PreBuildProg = "C:\\tools\\pre.sh"; },
+         2001,
+         "Error 2001: Run before build program \"C:\\tools\\pre.sh\" could not be started (No "
+         "such file or directory)."},
+        {"the program after the build", [&] { config->m_PostBuildProg = "C:\\tools\\post.sh"; },
+         2002, "Error 2002: Run after build program \"C:\\tools\\post.sh\" does not exist."},
+        {"a global include",
+         [&] {
+             auto file = std::make_unique<CGlobalIncludeLuaFile>();
+             file->m_Filename = "C:\\scripts\\x.lua";
+             doc->m_Content.m_GlobalIncludes.GetFiles().push_back(std::move(file));
+         },
+         1022, "Error 1022: Failed to load global include file: C:\\scripts\\x.lua"},
+        {"a primer file",
+         [&] {
+             auto primer = std::make_unique<CPrimerFile>();
+             primer->m_SourcePath = "C:\\primer.txt";
+             doc->m_Content.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
+         },
+         2050, "Error 2050: Primer file not found: C:\\primer.txt"},
+        {"the output folder", [&] { config->m_OutputFolder = "C:\\Output"; }, 1024,
+         "Error 1024: Output folder does not exist and cannot be created."},
+        {"a folder reference",
+         [&] {
+             auto reference = folderReference("C:\\files", "*.*");
+             reference->m_FullName = "C:\\files\\*.*";
+             doc->m_Content.m_ArchiveFiles.push_back(std::move(reference));
+         },
+         2051, "Error 2051: File missing: C:\\files\\*.*"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<std::string> errors[2];
+        const std::string folders[2] = {project, shared};
+        for (int i = 0; i < 2; ++i) {
+            SetUp();
+            doc->SetPathName(pm::HostPath::fromNative(project + "/app.pmr"));
+            c.change();
+            SourceStepsBuilder run;
+            run.SetClock(clock);
+            run.SetFolders(fixture.m_folders);
+            const pm::test::ScopedWorkingDirectory there(folders[i]);
+            EXPECT_EQ(pm::test::buildDocument(run, *doc, &settings), c.result) << folders[i];
+            for (const std::string &line : run.lines)
+                if (line.starts_with("Error "))
+                    errors[i].push_back(line);
+            if (!c.error.empty()) {
+                EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), c.error), run.lines.end())
+                    << ::testing::PrintToString(errors[i]);
+            }
+        }
+        EXPECT_EQ(errors[1], errors[0]) << "the same from the project's folder and elsewhere";
+    }
+    EXPECT_FALSE(fs::exists(ran)) << pm::test::readBytes(ran);
+    EXPECT_FALSE(fs::exists("/C:\\Output"));
+    EXPECT_FALSE(fs::exists(shared + "/C:/Output"));
+    EXPECT_FALSE(fs::exists(project + "/C:"));
+}
+
 TEST_F(PreBuild, AScriptThatDoesNotCompileEndsTheBuildWithItsLocation)
 {
     auto event = std::make_unique<CBWEvent>();
