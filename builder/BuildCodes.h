@@ -36,6 +36,10 @@ constexpr int kPluginSupportFileNotFound = 1033; // "Plugin support file: \"%s\"
 // "Could not read plugin support file list: %s (%s)" (a plugin's ".deps" that
 // is there but cannot be read)
 constexpr int kPluginSupportListUnreadable = 1033;
+// "Plugin support file: \"%s\" of plugin \"%s\" leads outside the plugin's
+// folder." (a name of its support-file list that is absolute, on a Windows
+// drive, climbs out with "..", or passes a link that leads out)
+constexpr int kPluginSupportFileOutside = 1033;
 
 // Project content.
 // "Run before build program \"%s\" does not exist." / "Run before build

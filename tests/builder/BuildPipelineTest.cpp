@@ -1699,7 +1699,9 @@ TEST_F(PluginSteps, PluginsAndTheirSupportFilesJoinTheHeaderFiles)
     writeFile(folder + "/helper.dll", "MZ");
     writeFile(folder + "/sub/data.bin", "x");
     install("Tools\\tools.lua", 0, "helper.dll||sub\\data.bin\r\n");
-    install("Other\\other.lua", 0, "../Tools/helper.dll");
+    writeFile(fixture.file("plugins/Other/helper.dll"), "MZ");
+    fs::create_directories(fixture.file("plugins/Other/lib"));
+    install("Other\\other.lua", 0, "lib/../helper.dll");
     install("Nodeps\\nodeps.lua", 0, nullptr);
     use("Tools\\tools.lua");
     use("Excluded\\x.lua", {"Other"});
@@ -1719,7 +1721,7 @@ TEST_F(PluginSteps, PluginsAndTheirSupportFilesJoinTheHeaderFiles)
     EXPECT_EQ(steps.headerFiles(),
               (std::vector<std::string>{fixture.file("plugins/Tools/tools.lua"),
                                         folder + "/helper.dll", folder + "/sub/data.bin", other,
-                                        fixture.file("plugins/Other") + "/../Tools/helper.dll",
+                                        fixture.file("plugins/Other") + "/lib/../helper.dll",
                                         nodeps}));
 }
 
@@ -1736,7 +1738,30 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
         std::function<void(const std::string &deps)> place;
     };
     const std::string deps = fixture.file("plugins/A/a.lua.deps");
+    const std::string plugin = fixture.file("plugins/A/a.lua");
+    const auto outside = [&](const std::string &name) {
+        return "Error 1033: Plugin support file: \"" + name + "\" of plugin \"" + plugin +
+               "\" leads outside the plugin's folder.";
+    };
+    writeFile(fixture.file("secret.txt"), "the user's own");
+    writeFile(fixture.file("plugins/B/b.dll"), "MZ");
     const Case cases[] = {
+        // The plugin's author names its support files: none of them may
+        // bring a file of the user's, or of another plugin, into the setup.
+        {"a name that climbs out with \"..\"", 1, "ok.dll|..\\..\\secret.txt", 1033,
+         outside("..\\..\\secret.txt"), {}},
+        {"another plugin's file", 1, "../B/b.dll", 1033, outside("../B/b.dll"), {}},
+        {"an absolute name", 1, "/etc/passwd", 1033, outside("/etc/passwd"), {}},
+        {"a name on a Windows drive", 1, "C:\\Windows\\evil.dll", 1033,
+         outside("C:\\Windows\\evil.dll"), {}},
+        {"a network name", 1, "\\\\server\\share\\evil.dll", 1033,
+         outside("\\\\server\\share\\evil.dll"), {}},
+        {"a link in the plugin's folder that leads out", 1, "link.dll", 1033,
+         outside("link.dll"),
+         [this](const std::string &path) {
+             fs::create_symlink(fixture.file("secret.txt"),
+                                fs::path(path).parent_path() / "link.dll");
+         }},
         {"a 32-bit plugin in a 64-bit build", 0, "", 3052,
          "Error 3052: Error: \"A\\a.lua\" plugin platform is not compatible with output platform.",
          {}},
@@ -1767,6 +1792,8 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
         steps.installed.clear();
         config->m_Platform = 1;
         fs::remove_all(deps);
+        fs::remove(fixture.file("plugins/A/link.dll"));
+        writeFile(fixture.file("plugins/A/ok.dll"), "MZ");
         if (c.platform >= 0)
             install("A\\a.lua", c.platform, c.deps);
         if (c.place)
@@ -1776,6 +1803,8 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
         EXPECT_EQ(build(), c.result);
         EXPECT_TRUE(has(c.error)) << steps.lines[steps.lines.size() - 3];
         EXPECT_FALSE(has("> Adding plugin: " + fixture.file("plugins/B/b.lua")));
+        for (const std::string &file : steps.headerFiles())
+            EXPECT_TRUE(file.starts_with(fixture.file("plugins/A/"))) << file;
     }
 }
 
