@@ -1934,6 +1934,44 @@ TEST_F(BuildPipeline, FolderReferencesTakeInEveryLinkToOneFolder)
                                                data + "/real/f.txt"}));
 }
 
+// Every link in a referenced folder is followed, also one that leads out of
+// it (a folder shipped with "up -> ../../.." would take in the user's
+// home): its files are taken, and the build says which link leads where,
+// once for each link whatever it holds. A link that stays inside is
+// followed without a word.
+TEST_F(BuildPipeline, FolderReferencesTellEachLinkThatLeadsOutOfTheFolder)
+{
+    const std::string data = fixture.file("shipped");
+    const std::string outside = fixture.file("home");
+    fs::create_directories(data + "/real");
+    fs::create_directories(outside + "/sub");
+    std::ofstream(data + "/real/f.txt") << "f";
+    std::ofstream(outside + "/x1.txt") << "1";
+    std::ofstream(outside + "/x2.txt") << "2";
+    std::ofstream(outside + "/sub/x3.txt") << "3";
+    std::ofstream(fixture.file("secret.txt")) << "secret";
+    fs::create_directory_symlink("real", data + "/in");
+    fs::create_directory_symlink("../home", data + "/up");
+    fs::create_symlink("../secret.txt", data + "/secret.txt");
+    fs::create_directory_symlink(".", data + "/real/back");
+    doc->m_Content.m_ArchiveFiles.push_back(folderReference(data, "*.*"));
+
+    FolderRefBuilder folders;
+    ASSERT_EQ(pm::test::buildDocument(folders, *doc, &settings), 0);
+    const std::vector<std::string> taken = FolderRefBuilder::files(folders.archive);
+    for (const std::string &file : {data + "/up/x1.txt", data + "/up/sub/x3.txt",
+                                    data + "/secret.txt", data + "/in/f.txt"})
+        EXPECT_NE(std::find(taken.begin(), taken.end(), file), taken.end()) << file;
+    std::vector<std::string> told;
+    for (const std::string &line : folders.lines)
+        if (line.starts_with("Warning 7503: "))
+            told.push_back(line);
+    std::sort(told.begin(), told.end());
+    const std::string out = "Warning 7503: Link leads outside the referenced folder: ";
+    EXPECT_EQ(told, (std::vector<std::string>{out + data + "/secret.txt -> " + fixture.file("secret.txt"),
+                                              out + data + "/up -> " + outside}));
+}
+
 // A folder of a reference that cannot be opened or read would leave its
 // files out of the setup: the build ends with the list's error for a file it
 // cannot read, naming the folder and the reason, and no file is added.
