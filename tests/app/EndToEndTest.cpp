@@ -653,6 +653,7 @@ TEST_F(EndToEnd, AWindowsDriveOrNetworkPathIsMissingWhereverTheRunStarts)
     }
     for (const auto &entry : fs::recursive_directory_iterator(shared))
         (void)::lchown(entry.path().c_str(), 65534, 65534);
+    fs::create_directories(dir.file("proj"));
 
     const auto withFiles = [](CDesignDoc &doc, const std::vector<std::string> &paths) {
         for (const std::string &path : paths) {
@@ -715,7 +716,9 @@ TEST_F(EndToEnd, AWindowsDriveOrNetworkPathIsMissingWhereverTheRunStarts)
                 if (line.starts_with("Error "))
                     errors[i].push_back(line);
             EXPECT_EQ(r.status, row.result & 0xFF) << r.out;
-            EXPECT_EQ(crlfLines(r.out).back(), "Result: " + std::to_string(row.result)) << r.out;
+            const std::vector<std::string> lines = crlfLines(r.out);
+            ASSERT_FALSE(lines.empty()) << r.err;
+            EXPECT_EQ(lines.back(), "Result: " + std::to_string(row.result)) << r.out;
         }
         EXPECT_EQ(errors[0], row.errors);
         EXPECT_EQ(errors[1], errors[0]) << "the same from the project's folder and elsewhere";

@@ -277,7 +277,7 @@ TEST(FileListView, AWindowsDriveOrNetworkPathIsMissingWhereverTheDesignerStarts)
     reference->m_FileName = "*.*";
     reference->m_FullName = "C:\\files\\*.*";
     s.doc->m_Content.m_ArchiveFiles.push_back(std::move(reference));
-    s.doc->Project().recordChange(pm::ArchiveFilesChanged, "Change");
+    s.archive->OnUpdate(0);
     EXPECT_EQ(s.column(*s.archive, "Status"), "OK;OK;OK;Missing;Missing;Missing;Missing;Missing;");
     EXPECT_EQ(s.column(*s.archive, "Size"), "79;42;49;0;0;0;0;0;");
 }
