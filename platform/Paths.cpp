@@ -107,7 +107,12 @@ bool isUnreachableHostPath(std::string_view native)
 
 std::string shownHostPath(std::string_view native)
 {
-    return std::string(isUnreachableHostPath(native) ? writtenPart(native) : native);
+    if (!isUnreachableHostPath(native))
+        return std::string(native);
+    // A Windows path, in Windows form also where host names were joined to it.
+    std::string shown(writtenPart(native));
+    std::replace(shown.begin(), shown.end(), '/', '\\');
+    return shown;
 }
 
 // ---- HostPath
@@ -123,6 +128,10 @@ HostPath HostPath::fromStoredText(std::string_view text)
 
 HostPath HostPath::unreachable(std::string_view written)
 {
+    // Without separators at its end, as other paths are, but for a drive's
+    // root ("C:\\").
+    while (written.size() > 3 && isStoredSeparator(written.back()))
+        written.remove_suffix(1);
     std::string path = "/";
     path += written;
     std::replace(path.begin() + 1, path.end(), '/', '\\');

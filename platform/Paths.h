@@ -181,7 +181,7 @@ bool isWindowsOnlyPath(std::string_view text);
 // (HostPath::unreachable): its first name is a Windows drive or network path.
 bool isUnreachableHostPath(std::string_view native);
 // A host path in text form as messages name it: one below an unreachable
-// path as the project wrote it, any other as it stands.
+// path as the project wrote it (in Windows form), any other as it stands.
 std::string shownHostPath(std::string_view native);
 
 // The stored form of a host path the author picked: the host path as it

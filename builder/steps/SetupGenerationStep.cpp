@@ -159,7 +159,8 @@ int WriteSetupExecutable(BuildContext &context, BuildReporter &reporter,
     // the root whose free space counts. A folder that is not an absolute host
     // path is never created relative to the working folder.
     if (!createOutputFolder(folder)) {
-        reporter.Error("Failed to create output folder: " + folder, CreateFolderCode);
+        reporter.Error("Failed to create output folder: " + shownHostPath(folder),
+                       CreateFolderCode);
         return CreateFolderCode;
     }
 

@@ -186,6 +186,13 @@ TEST(Paths, AWindowsDriveOrNetworkPathIsMissingWhereverTheRunStarts)
             EXPECT_EQ(pm::storeHostPath(host, project).text(), row.shown);
         }
     }
+    // Without separators at its end but for a drive's root; told in Windows
+    // form also where host names were joined to it as text.
+    EXPECT_EQ(resolver.resolve(StoredPath("C:\\Output\\\\")).shown(), "C:\\Output");
+    EXPECT_EQ(resolver.locate(StoredPath("C:/")).shown(), "C:\\");
+    EXPECT_EQ(pm::shownHostPath(HostPath::fromStoredText("C:\\Output").native() + "/sub/"),
+              "C:\\Output\\sub\\");
+
     // Nothing is made or written at one, whoever runs the program.
     const HostPath output = HostPath::fromStoredText("C:\\Output");
     EXPECT_EQ(pm::makeFolders(output).code(), ENOENT);
