@@ -36,6 +36,10 @@ constexpr int kPluginSupportFileNotFound = 1033; // "Plugin support file: \"%s\"
 // "Could not read plugin support file list: %s (%s)" (a plugin's ".deps" that
 // is there but cannot be read)
 constexpr int kPluginSupportListUnreadable = 1033;
+// "Plugin support file: \"%s\" of plugin \"%s\" leads outside the plugin's
+// folder." (a name of its support-file list that is absolute, on a Windows
+// drive, climbs out with "..", or passes a link that leads out)
+constexpr int kPluginSupportFileOutside = 1033;
 
 // Project content.
 // "Run before build program \"%s\" does not exist." / "Run before build
@@ -211,6 +215,12 @@ constexpr int kFolderReferenceOutputFolder = 7501;
 // "Skipped a link that leads nowhere: %s (%s)" (a link in a referenced folder
 // that leads to nothing, or round a loop of links)
 constexpr int kFolderReferenceLinkSkipped = 7502;
+// "Link leads outside the project's folder: %s -> %s" (a file entry's source
+// below the project's folder reached through a link that leads out of it)
+// and "Link leads outside the referenced folder: %s -> %s" (a link in a
+// referenced folder that leads out of it, told once whatever it holds): the
+// files are taken all the same.
+constexpr int kLinkLeadsOutside = 7503;
 // "This setup has no operating systems selected on the Requirements tab of
 // Project Settings."
 constexpr int kNoOperatingSystems = 7600;

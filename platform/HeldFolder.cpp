@@ -202,6 +202,10 @@ Status HeldFolder::walk(const HostPath &path, bool create, unsigned mode, HeldFo
     held.close();
     if (path.empty())
         return Status::failure("The path is empty.", ENOENT);
+    // A Windows drive or network path names no folder here: nothing is
+    // looked for or made at its stand-in below the root.
+    if (path.isUnreachable())
+        return failedAt(path.shown(), ENOENT);
     std::deque<std::string> pending;
     if (!path.isAbsolute()) {
         std::string cwd;

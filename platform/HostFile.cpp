@@ -14,9 +14,7 @@ namespace pm {
 
 std::string toNativePath(std::string_view hostPath)
 {
-    std::string native(hostPath);
-    std::replace(native.begin(), native.end(), '\\', '/');
-    return native;
+    return HostPath::fromStoredText(hostPath).native();
 }
 
 std::string errorText(int errorNumber)

@@ -15,7 +15,8 @@ namespace pm {
 // A path from a project, a data file or a Windows form may use "\\" between
 // folders; this turns it into the native form once, where it comes in. Paths
 // found on disk are native already ("\\" is part of a name) and are never
-// passed through here.
+// passed through here. A path on a Windows drive or network share is
+// unreachable here (HostPath::unreachable).
 std::string toNativePath(std::string_view hostPath);
 
 // The C library's text for an error number, first line only.

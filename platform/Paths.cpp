@@ -70,32 +70,116 @@ bool onWindowsDrive(std::string_view text)
     return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
 }
 
+// "\\server\share", "\\?\C:\x", and "\/" or "/\" alike.
+bool onNetworkShare(std::string_view text)
+{
+    return text.size() >= 2 && isStoredSeparator(text[0]) && isStoredSeparator(text[1])
+           && (text[0] == '\\' || text[1] == '\\');
+}
+
+// The first name of an absolute host path ("" for any other).
+std::string_view firstName(std::string_view native)
+{
+    if (native.empty() || native.front() != '/')
+        return {};
+    native.remove_prefix(1);
+    return native.substr(0, native.find('/'));
+}
+
+// The written part of an unreachable host path ("C:\files\readme.txt").
+std::string_view writtenPart(std::string_view native)
+{
+    return native.substr(1);
+}
+
 } // namespace
+
+bool isWindowsOnlyPath(std::string_view text)
+{
+    return onWindowsDrive(text) || onNetworkShare(text);
+}
+
+bool isUnreachableHostPath(std::string_view native)
+{
+    const std::string_view first = firstName(native);
+    return onWindowsDrive(first) || first.starts_with("\\\\");
+}
+
+std::string shownHostPath(std::string_view native)
+{
+    if (!isUnreachableHostPath(native))
+        return std::string(native);
+    // A Windows path, in Windows form also where host names were joined to it.
+    std::string shown(writtenPart(native));
+    std::replace(shown.begin(), shown.end(), '/', '\\');
+    return shown;
+}
 
 // ---- HostPath
 
 HostPath HostPath::fromStoredText(std::string_view text)
 {
-    return HostPath(toNativePath(text));
+    if (isWindowsOnlyPath(text))
+        return unreachable(text);
+    std::string native(text);
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return HostPath(std::move(native));
 }
 
+HostPath HostPath::unreachable(std::string_view written)
+{
+    // Without separators at its end, as other paths are, but for a drive's
+    // root ("C:\\").
+    while (written.size() > 3 && isStoredSeparator(written.back()))
+        written.remove_suffix(1);
+    std::string path = "/";
+    path += written;
+    std::replace(path.begin() + 1, path.end(), '/', '\\');
+    return HostPath(std::move(path));
+}
+
+bool HostPath::isUnreachable() const
+{
+    return isUnreachableHostPath(m_path);
+}
+
+std::string HostPath::shown() const
+{
+    return shownHostPath(m_path);
+}
+
+// The parts of an unreachable path are those of the Windows path it stands
+// for, "\" its one separator: it names no file here either way.
 std::string_view HostPath::fileName() const
 {
+    if (isUnreachable() && m_path.find('/', 1) == std::string::npos)
+        return fileNamePart(writtenPart(m_path), PathStyle::Target);
     return fileNamePart(m_path, PathStyle::Host);
 }
 
 std::string_view HostPath::extension() const
 {
+    if (isUnreachable() && m_path.find('/', 1) == std::string::npos)
+        return fileExtensionPart(writtenPart(m_path), PathStyle::Target);
     return fileExtensionPart(m_path, PathStyle::Host);
 }
 
 std::string_view HostPath::title() const
 {
+    if (isUnreachable() && m_path.find('/', 1) == std::string::npos)
+        return fileTitlePart(writtenPart(m_path), PathStyle::Target);
     return fileTitlePart(m_path, PathStyle::Host);
 }
 
 HostPath HostPath::folder() const
 {
+    if (isUnreachable() && m_path.find('/', 1) == std::string::npos) {
+        // "C:\x" lies in "C:"; what is left stays unreachable, else the
+        // path is its own folder ("\\server").
+        const std::size_t last = m_path.find_last_of('\\');
+        HostPath folder(m_path.substr(0, last == std::string::npos ? 0 : last));
+        return folder.isUnreachable() ? folder : *this;
+    }
     return HostPath(std::string(folderPart(m_path, PathStyle::Host)));
 }
 
@@ -103,6 +187,8 @@ HostPath HostPath::operator/(std::string_view relative) const
 {
     if (!relative.empty() && relative.front() == '/')
         return HostPath(std::string(relative));
+    if (isUnreachable() && m_path.find('/', 1) == std::string::npos)
+        return unreachable(joinWithBackslash(writtenPart(m_path), relative));
     return HostPath(joinPath(m_path, relative, PathStyle::Host));
 }
 
@@ -182,6 +268,8 @@ HostPath StoredPathResolver::resolve(const StoredPath &path) const
     const std::string_view text = path.text();
     if (text.empty())
         return {};
+    if (isWindowsOnlyPath(text))
+        return HostPath::unreachable(text);
 
     // The host folder the path begins with, kept as it stands: by its
     // constant first, then by its own text (the longest that fits).
@@ -217,7 +305,7 @@ HostPath StoredPathResolver::resolve(const StoredPath &path) const
         whole += rest;
         return HostPath::fromNative(normaliseHostPath(whole));
     }
-    if ((!rest.empty() && rest.front() == '/') || m_base.empty() || onWindowsDrive(rest))
+    if ((!rest.empty() && rest.front() == '/') || m_base.empty())
         return HostPath::fromNative(normaliseHostPath(rest));
     return HostPath::fromNative(normaliseHostPath(m_base.native() + "/" + rest));
 }
@@ -231,7 +319,9 @@ HostPath StoredPathResolver::locate(const StoredPath &path) const
                                            });
     if (text.find('\\') != std::string::npos || namesConstant)
         return resolve(path);
-    if (text.empty() || text.front() == '/' || m_base.empty() || onWindowsDrive(text))
+    if (onWindowsDrive(text))
+        return HostPath::unreachable(text);
+    if (text.empty() || text.front() == '/' || m_base.empty())
         return HostPath::fromNative(text);
     return m_base / text;
 }
@@ -239,6 +329,8 @@ HostPath StoredPathResolver::locate(const StoredPath &path) const
 StoredPath storeHostPath(const HostPath &picked, const HostPath &relativeTo,
                          std::string_view constant)
 {
+    if (picked.isUnreachable())
+        return StoredPath(picked.shown());
     if (relativeTo.empty() || constant.empty() || !picked.isWithin(relativeTo))
         return StoredPath(picked.native());
     const std::string path = normaliseHostPath(picked.native());

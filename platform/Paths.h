@@ -35,14 +35,32 @@ public:
     // project is resolved with a StoredPathResolver instead, which keeps the
     // project's folder as it stands.
     static HostPath fromStoredText(std::string_view text);
+    // A path written on Windows that names no file on this machine: one on a
+    // drive ("C:\files\readme.txt", "c:/x", "C:") or on a network share
+    // ("\\server\share\x"). It is never looked for in any folder here, the
+    // folder the program was started in included: it is missing wherever the
+    // run starts. Its host form is "/" followed by the path as written, each
+    // "/" in it turned into "\": one name below the root, which no folder of
+    // this machine holds, which only the system's administrator could make
+    // and which nothing of this program makes. Whatever opens, lists or runs
+    // it finds nothing (as with any missing file, ENOENT), also once it was
+    // kept as text and other names were joined to it.
+    static HostPath unreachable(std::string_view written);
 
     const std::string &native() const { return m_path; }
     const char *c_str() const { return m_path.c_str(); }
     bool empty() const { return m_path.empty(); }
     bool isAbsolute() const { return !m_path.empty() && m_path.front() == '/'; }
+    // A path `unreachable` made (or one below it).
+    bool isUnreachable() const;
+    // The path as messages name it: an unreachable one as the project wrote
+    // it (in Windows form), any other as it stands.
+    std::string shown() const;
 
     // "x.dll" of "/a/x.dll"; the extension with its dot (".dll"), the name
-    // without it ("x").
+    // without it ("x"). The parts of an unreachable path are those of the
+    // Windows path it stands for ("readme.txt" of "C:\files\readme.txt"); the
+    // folder of one is unreachable too, and so is a relative path below it.
     std::string_view fileName() const;
     std::string_view extension() const;
     std::string_view title() const;
@@ -129,16 +147,18 @@ public:
 
     const HostPath &baseFolder() const { return m_base; }
     // The host path `path` names; "" for an empty path. Relative paths are
-    // taken from the base folder (when there is one); a path on a Windows
-    // drive ("C:\Data") is nowhere below it and stays as it is, with "/"
-    // between its names. The result is normalised.
+    // taken from the base folder (when there is one). A path on a Windows
+    // drive ("C:\Data") or a network share ("\\server\share") names no file
+    // here: it is HostPath::unreachable, wherever the program was started.
+    // The result is normalised.
     HostPath resolve(const StoredPath &path) const;
     // The host path a path of the project names once its constants are
     // expanded. One without "\" (nor a known folder's constant) is in the
     // host's form already and keeps its names exactly as written: absolute,
-    // it stands as it is; relative, it lies below the base folder. Any other
-    // is resolved as `resolve` does. Never the folder the program was
-    // started in, unless there is no base folder.
+    // it stands as it is; relative, it lies below the base folder; on a
+    // Windows drive ("C:/x"), it is unreachable. Any other is resolved as
+    // `resolve` does. Never the folder the program was started in, unless
+    // there is no base folder.
     HostPath locate(const StoredPath &path) const;
 
 private:
@@ -151,11 +171,25 @@ private:
     std::vector<Known> m_folders;
 };
 
+// Whether the text of a path written on Windows names a place on a drive
+// ("C:\x", "c:/x", "C:") or a network share (two separators first, one of
+// them "\": "\\server\share"), which no file of this machine is. "//x" is a
+// host path.
+bool isWindowsOnlyPath(std::string_view text);
+
+// Whether a host path in text form lies below an unreachable path
+// (HostPath::unreachable): its first name is a Windows drive or network path.
+bool isUnreachableHostPath(std::string_view native);
+// A host path in text form as messages name it: one below an unreachable
+// path as the project wrote it (in Windows form), any other as it stands.
+std::string shownHostPath(std::string_view native);
+
 // The stored form of a host path the author picked: the host path as it
 // stands, or, with `relativeTo` given and the path within it,
 // `constant` + "\" + the rest with "\" between names. A "\" inside a name
 // below the folder cannot be stored relative (it would read back as a
-// separator): that path is stored as it stands.
+// separator): that path is stored as it stands. An unreachable path is
+// stored as the project wrote it.
 StoredPath storeHostPath(const HostPath &picked, const HostPath &relativeTo = {},
                          std::string_view constant = "#PROJECTFILEDIR#");
 

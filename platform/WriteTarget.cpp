@@ -93,7 +93,9 @@ Status WriteTarget::locate(const HostPath &path, LinkRule rule)
     m_exists = false;
     m_existing = {};
     std::string current = path.native();
-    if (current.empty())
+    // A Windows drive or network path names no file here: nothing is
+    // written at its stand-in below the root.
+    if (current.empty() || path.isUnreachable())
         return systemFailure(ENOENT);
     for (int hops = 0; hops <= kMostLinksFollowed; ++hops) {
         splitPath(current, m_folderPath, m_name);

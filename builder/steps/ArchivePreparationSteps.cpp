@@ -11,10 +11,12 @@
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/FileSystemInfo.h"
 #include "platform/HostFile.h"
+#include "platform/LinksLeadingOut.h"
 #include "project/build/CBuildConfig.h"
 #include "project/settings/CMainWindowSettings.h"
 
 #include <algorithm>
+#include <set>
 #include <sys/stat.h>
 
 namespace codes = pm::build_codes;
@@ -131,14 +133,26 @@ int VerifyFiles(BuildContext &context, BuildReporter &reporter, CSetupFileDataLi
 {
     reporter.AddLine(archive ? "Verifying archive files..." : "Verifying external files...");
     const int missingCode = archive ? ArchiveMissingCode : ExternalMissingCode;
+    // A project may come with links in its folder (an archive keeps them):
+    // a source below the folder reached through one that leads out of it is
+    // taken, and told, once for each such link.
+    const HostPath projectFolder = context.environment.projectPath.folder();
+    std::set<std::string> toldLinks;
     int result = 0;
     int missing = 0;
     for (const auto &entry : list) {
-        if (ReadFileVersionInfo(context, *entry, EntryFile(context, *entry, archive))) {
+        const HostPath file = EntryFile(context, *entry, archive);
+        if (ReadFileVersionInfo(context, *entry, file)) {
             entry->m_Missing = 0;
+            if (entry->m_FldRef == 0)
+                if (const auto out = linkLeadingOut(file, projectFolder);
+                    out && toldLinks.insert(out->link).second)
+                    reporter.Warning("Link leads outside the project's folder: " + out->link +
+                                         " -> " + out->target,
+                                     codes::kLinkLeadsOutside);
         } else {
             entry->m_Missing = 1;
-            reporter.Error("File missing: " + entry->m_FullName, missingCode);
+            reporter.Error("File missing: " + shownHostPath(entry->m_FullName), missingCode);
             ++missing;
         }
         if (CancelCheck(reporter, result))

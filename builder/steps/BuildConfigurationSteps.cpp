@@ -243,7 +243,7 @@ int ExcludeFilesNotInBuildConfig(BuildContext &context, BuildReporter &reporter)
             if (!IsInConfiguration(context, (*it)->m_BuildConfigs)) {
                 // The folder as this machine names it, then "\" and the name,
                 // as the other lines that name an entry by its folder do.
-                std::string folder = context.SourcePath(StoredPath((*it)->m_Source)).native();
+                std::string folder = context.SourcePath(StoredPath((*it)->m_Source)).shown();
                 while (folder.size() > 1 && folder.back() == '/')
                     folder.pop_back();
                 reporter.AddLine(std::string("> ") + label + " File Excluded: " + folder + "\\" +
@@ -308,7 +308,8 @@ int IncludeGlobalScriptFiles(BuildContext &context, BuildReporter &reporter)
         // is a host file ("#PMRDIR#\Includes\..." expanded).
         const pm::StoredPath stored(file->m_Filename);
         const pm::HostPath source = context.SourcePath(stored);
-        const std::string &path = source.native();
+        // One on a Windows drive is named as the project wrote it.
+        const std::string path = source.shown();
         if (const pm::Status read = CBWTextFile::Read(source, text); !read.ok()) {
             // A file named relative to the scripts folder, a host folder as it
             // stands.
@@ -384,7 +385,7 @@ void AddScrollingTextPrimerFiles(BuildContext &context, BuildReporter &reporter,
                 reporter.Warning("Screen \"" + screen->m_Name +
                                      "\" uses a scrolling text control with the 'load from "
                                      "file' option enabled but the file does not exist: \"" +
-                                     path + "\" Language: " + table->m_map.m_name,
+                                     source.shown() + "\" Language: " + table->m_map.m_name,
                                  codes::kScrollingTextFileNotFound);
             } else {
                 auto primer = std::make_unique<CPrimerFile>();
@@ -412,12 +413,13 @@ int CollectPrimerFiles(BuildContext &context, BuildReporter &reporter)
             context.outputs.headerFiles.push_back((*it)->m_SourcePath);
             if (!pm::pathExists(pm::HostPath::fromNative((*it)->m_SourcePath))) {
                 result = codes::kPrimerFileNotFound;
-                reporter.Error("Primer file not found: " + (*it)->m_SourcePath, result);
+                reporter.Error("Primer file not found: " + pm::shownHostPath((*it)->m_SourcePath),
+                               result);
                 break;
             }
             ++it;
         } else {
-            reporter.AddLine("> Primer File Excluded: " + (*it)->m_SourcePath);
+            reporter.AddLine("> Primer File Excluded: " + pm::shownHostPath((*it)->m_SourcePath));
             it = primers.erase(it);
         }
         CancelCheck(reporter, result);

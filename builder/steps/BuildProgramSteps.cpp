@@ -77,9 +77,12 @@ int RunBuildProgram(BuildContext &context, BuildReporter &reporter, bool before)
     const CBuildConfig *config = context.config;
     if (config == nullptr)
         return 0;
-    const std::string &program = before ? config->m_PreBuildProg : config->m_PostBuildProg;
-    if (program.empty())
+    const std::string &path = before ? config->m_PreBuildProg : config->m_PostBuildProg;
+    if (path.empty())
         return 0;
+    // The program as the lines name it: one on a Windows drive as the project
+    // wrote it (it is run from nowhere, and is missing).
+    const std::string program = pm::shownHostPath(path);
     const std::string &arguments = before ? config->m_PreBuildCmdLine : config->m_PostBuildCmdLine;
     const bool wait = (before ? config->m_PreBuildWait : config->m_PostBuildWait) != 0;
     const char *which = before ? "before" : "after";
@@ -90,7 +93,7 @@ int RunBuildProgram(BuildContext &context, BuildReporter &reporter, bool before)
     int processId = 0;
     // The program's path was resolved to a host path with the constants: the
     // file run is the one the checks found and the log names.
-    const pm::HostPath file = pm::HostPath::fromNative(program);
+    const pm::HostPath file = pm::HostPath::fromNative(path);
     int outcome = 0;
     if (wait) {
         // What the program writes is part of the build's log; a stop ends the

@@ -116,12 +116,15 @@ int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list
         // leads there.
         if (TakesInOutputFolder(*reference))
             TellOutputFolderLeftOut();
+        const pm::HostPath folder = SourceFolder(*reference);
+        m_FolderLinkOut.clear();
         for (int i = 0; i < files.GetSize() && result == 0; ++i) {
             const CFileInfo &file = files[i];
             if (IsInOutputFolder(file)) {
                 TellOutputFolderLeftOut();
                 continue;
             }
+            TellLinkLeadingOut(file, folder);
             const std::string key = pm::toUpperCase(file.GetFilePath());
             std::unique_ptr<CSetupFileData> entry = GetNewFileEntry(file, *reference);
             if (names.count(key) != 0) {
@@ -209,6 +212,30 @@ void CBuildTimeFolderRefExpander::TellOutputFolderLeftOut()
     m_Build->Warning("Folder references leave out the build's own output folder: " +
                          m_OutputFolder.native(),
                      codes::kFolderReferenceOutputFolder);
+}
+
+void CBuildTimeFolderRefExpander::TellLinkLeadingOut(const CFileInfo &file,
+                                                     const pm::HostPath &folder)
+{
+    // The files of one folder share its way: each folder is looked at once,
+    // then only a file that is itself a link.
+    const std::string &path = file.GetFilePath();
+    const std::size_t slash = path.rfind('/');
+    const std::string parent = slash == std::string::npos ? std::string(".")
+                                                          : path.substr(0, slash == 0 ? 1 : slash);
+    auto known = m_FolderLinkOut.find(parent);
+    if (known == m_FolderLinkOut.end())
+        known = m_FolderLinkOut
+                    .emplace(parent, pm::linkLeadingOut(pm::HostPath::fromNative(parent), folder))
+                    .first;
+    std::optional<pm::LinkLeadingOut> out = known->second;
+    struct stat info {};
+    if (!out && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        out = pm::linkLeadingOut(pm::HostPath::fromNative(path), folder);
+    if (out && m_Build != nullptr && m_ToldOutsideLinks.insert(out->link).second)
+        m_Build->Warning("Link leads outside the referenced folder: " + out->link + " -> " +
+                             out->target,
+                         codes::kLinkLeadsOutside);
 }
 
 void CBuildTimeFolderRefExpander::WatchStop(CFileInfoArray &files) const

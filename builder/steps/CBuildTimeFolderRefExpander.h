@@ -2,8 +2,10 @@
 
 #include "builder/BuildCodes.h"
 #include "project/files/CSetupFileData.h"
+#include "platform/LinksLeadingOut.h"
 #include "platform/Paths.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -66,6 +68,10 @@ private:
     bool IsInOutputFolder(const CFileInfo &file);
     // Warns, once per build, that the output folder's files are left out.
     void TellOutputFolderLeftOut();
+    // Warns, once for each link, when a found file was reached through a
+    // link that leads outside the referenced folder `folder`; the file is
+    // taken all the same (every link to a folder is entered).
+    void TellLinkLeadingOut(const CFileInfo &file, const pm::HostPath &folder);
 
     pm::BuildReporter *m_Build = nullptr;
     const pm::BuildContext *m_Context = nullptr;
@@ -78,4 +84,9 @@ private:
     std::unordered_map<std::string, bool> m_FolderInOutput;
     // The links that lead nowhere, told once each.
     std::unordered_set<std::string> m_ToldLinks;
+    // Each scanned folder of the reference being expanded, as found: the
+    // link on its way that leads out of the referenced folder, if any.
+    std::unordered_map<std::string, std::optional<pm::LinkLeadingOut>> m_FolderLinkOut;
+    // The links that lead out, told once each.
+    std::unordered_set<std::string> m_ToldOutsideLinks;
 };

@@ -9,6 +9,7 @@
 #include "foundation/files/CBWTextFile.h"
 #include "project/plugins/CActionPluginInfo.h"
 #include "platform/HostFile.h"
+#include "platform/PathContainment.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -205,9 +206,18 @@ int AddPluginSupportFiles(BuildReporter &reporter, const HostPath &plugin,
         begin = end + 1;
         if (item.empty())
             continue;
-        // Names are relative to the plugin's folder, in either separator.
-        const HostPath support =
-            HostPath::fromNative(folder + "/" + HostPath::fromStoredText(item).native());
+        // Names are relative to the plugin's folder, in either separator, and
+        // stay in it: the plugin's author chose them, and a name that leads
+        // out (an absolute or Windows drive path, "..", a link) would put a
+        // file of the user's into the setup.
+        const HostPath named = HostPath::fromStoredText(item);
+        if (named.isAbsolute() || !isPathInside(named.native(), folder)) {
+            reporter.Error("Plugin support file: \"" + item + "\" of plugin \"" + pluginPath +
+                               "\" leads outside the plugin's folder.",
+                           codes::kPluginSupportFileOutside);
+            return codes::kPluginSupportFileOutside;
+        }
+        const HostPath support = HostPath::fromNative(folder + "/" + named.native());
         const std::string &path = support.native();
         if (!isFile(support)) {
             reporter.Error("Plugin support file: \"" + path + "\" not found.",

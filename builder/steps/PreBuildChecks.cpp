@@ -7,6 +7,7 @@
 #include "foundation/files/PathFunctions.h"
 #include "platform/HeldFolder.h"
 #include "foundation/text/CaseFold.h"
+#include "platform/Paths.h"
 #include "scripting/scripts/LuaSyntaxCheck.h"
 
 #include <cctype>
@@ -45,11 +46,12 @@ int PreBuildChecks(BuildContext &context, BuildReporter &reporter)
         // The output folder is a host path since the constants were expanded.
         // A full one is made through the folders above it, walked from its
         // first name: never through another user's link (the reason is told);
-        // any other is never made relative to the working folder.
+        // one on a Windows drive or network share is nowhere here, and any
+        // other is never made relative to the working folder.
         const std::string &output = config->m_OutputFolder;
         if (!accessible(output)) {
-            if (output.starts_with("\\\\") || output.starts_with("//") ||
-                !output.starts_with("/"))
+            if (pm::isUnreachableHostPath(output) || output.starts_with("\\\\") ||
+                output.starts_with("//") || !output.starts_with("/"))
                 return fail("Output folder does not exist and cannot be created.",
                             codes::kOutputFolderInvalid);
             if (const pm::Status made = pm::makeFolders(pm::HostPath::fromNative(output));
@@ -72,13 +74,15 @@ int PreBuildChecks(BuildContext &context, BuildReporter &reporter)
                             "' contains one or more of the following invalid characters: \\, /, "
                             ":, *, ?, \", <, >, |",
                         codes::kSetupFileNameInvalid);
+        // A program on a Windows drive is missing wherever the run started;
+        // the message names it as the project does.
         if (!config->m_PreBuildProg.empty() && !accessible(config->m_PreBuildProg))
-            return fail("Run before build program \"" + config->m_PreBuildProg +
-                            "\" does not exist.",
+            return fail("Run before build program \"" +
+                            pm::shownHostPath(config->m_PreBuildProg) + "\" does not exist.",
                         codes::kBeforeBuildProgramFailed);
         if (!config->m_PostBuildProg.empty() && !accessible(config->m_PostBuildProg))
-            return fail("Run after build program \"" + config->m_PostBuildProg +
-                            "\" does not exist.",
+            return fail("Run after build program \"" +
+                            pm::shownHostPath(config->m_PostBuildProg) + "\" does not exist.",
                         codes::kAfterBuildProgramFailed);
     }
     if (context.project.m_Languages.empty())

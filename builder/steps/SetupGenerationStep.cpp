@@ -160,10 +160,17 @@ int WriteSetupExecutable(BuildContext &context, BuildReporter &reporter,
 
     // A host path has no drive or share: the created output folder itself is
     // the root whose free space counts. The folder is held from here on:
-    // whatever the build does in it goes through the folder found now.
+    // whatever the build does in it goes through the folder found now. One on
+    // a Windows drive or network share is nowhere here and is never made.
     pm::HeldFolder output;
+    if (pm::isUnreachableHostPath(folder)) {
+        reporter.Error("Failed to create output folder: " + shownHostPath(folder),
+                       CreateFolderCode);
+        return CreateFolderCode;
+    }
     if (const pm::Status held = holdOutputFolder(folder, output); !held.ok()) {
-        reporter.Error("Failed to create output folder: " + folder + " (" + held.message() + ")",
+        reporter.Error("Failed to create output folder: " + shownHostPath(folder) + " (" +
+                           held.message() + ")",
                        CreateFolderCode);
         return CreateFolderCode;
     }

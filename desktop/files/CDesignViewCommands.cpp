@@ -250,7 +250,8 @@ void CDesignView::MakePastedNameUnique(CSetupFileData &entry)
         name = PastedCopyName(pasted, n);
     }
     entry.m_FileName = name;
-    entry.m_FullName = candidate.native();
+    // One on a Windows drive keeps the form it was written in.
+    entry.m_FullName = pm::storeHostPath(candidate).text();
 }
 
 void CDesignView::OnEditPaste()
@@ -297,7 +298,7 @@ void CDesignView::OnOpenFile()
     const pm::HostPath target = m_doc->PathResolver().resolve(pm::StoredPath(path));
     const int code = pm::userInteraction().openDocumentWithCode(target);
     if (code != 0)
-        pm::userInteraction().showMessage("Failed to open \"" + target.native() + "\":\n\n" +
+        pm::userInteraction().showMessage("Failed to open \"" + target.shown() + "\":\n\n" +
                                               GetShellExecuteErrorText(code),
                                           "Open Failed", pm::MessageIcon::Warning);
 }

@@ -378,7 +378,10 @@ Status createFolderLevels(const HostPath &folder, unsigned mode)
     if (begin == std::string_view::npos)
         return Status::failure("The folder path is empty.", EINVAL);
     path = path.substr(begin, path.find_last_not_of(blanks) - begin + 1);
-    // A Windows network path names no folder here, whatever its separators became.
+    // A Windows drive or network path names no folder here, whatever its
+    // separators became: nothing is made at its stand-in below the root.
+    if (isUnreachableHostPath(path))
+        return Status::failure(shownHostPath(path) + ": " + errorText(ENOENT), ENOENT);
     if (path.starts_with("\\\\") || path.starts_with("//") || path.front() != '/') {
         return Status::failure("\"" + std::string(path) + "\" is not a full folder path.",
                                EINVAL);

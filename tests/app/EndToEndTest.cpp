@@ -15,6 +15,7 @@
 #include "document/CDesignDoc.h"
 #include "project/build/CBuildConfig.h"
 #include "project/plugins/CActionPluginInfo.h"
+#include "project/scripts/CGlobalIncludeLuaFile.h"
 #include "project/settings/CPrimerFile.h"
 #include "project/resources/CPMRThemeManager.h"
 #include "project/shell/DesignApplication.h"
@@ -624,6 +625,108 @@ TEST_F(EndToEnd, AProjectsRelativePathsAreTakenInItsFolderWhereverTheRunStarts)
             installed.push_back(item.decoded);
     }
     EXPECT_EQ(installed, (std::vector<std::string>{"project readme\r\n", "project found\r\n"}));
+}
+
+// A project written on Windows names files on a drive or a network share: no
+// file of this machine. Built from a folder where another user left files at
+// the names such a path would take there (below a folder "C:", or the whole
+// text as one name), the run ends as it does from the project's own folder:
+// the same error naming the path as the project wrote it, nothing of theirs
+// run or packed.
+TEST_F(EndToEnd, AWindowsDriveOrNetworkPathIsMissingWhereverTheRunStarts)
+{
+    const std::string shared = dir.file("shared");
+    const std::string ran = dir.file("ran.txt");
+    std::string why;
+    if (!pm::test::makeOthersFolder(shared, pm::test::OthersFolder::OwnedByAnother, why))
+        GTEST_SKIP() << why;
+    for (const std::string written : {"C:\\files\\readme.txt", "C:\\tools\\pre.sh",
+                                      "C:\\scripts\\x.lua", "server\\share\\readme.txt"}) {
+        std::string slashed = written;
+        std::replace(slashed.begin(), slashed.end(), '\\', '/');
+        for (const std::string &name : {slashed, written}) {
+            const std::string path = shared + "/" + name;
+            fs::create_directories(fs::path(path).parent_path());
+            pm::test::writeBytes(path, "#!/bin/sh\necho planted >> '" + ran + "'\nexit 0\n");
+            ::chmod(path.c_str(), 0755);
+        }
+    }
+    for (const auto &entry : fs::recursive_directory_iterator(shared))
+        (void)::lchown(entry.path().c_str(), 65534, 65534);
+    fs::create_directories(dir.file("proj"));
+
+    const auto withFiles = [](CDesignDoc &doc, const std::vector<std::string> &paths) {
+        for (const std::string &path : paths) {
+            auto entry = std::make_unique<CSetupFileData>();
+            entry->m_FileName = "readme.txt";
+            entry->m_FullName = path;
+            entry->m_Ext = "txt";
+            entry->m_Dest = "%AppFolder%";
+            doc.m_Content.m_ArchiveFiles.push_back(std::move(entry));
+        }
+    };
+    struct Row
+    {
+        const char *name;
+        std::function<void(CDesignDoc &, CBuildConfig &)> change;
+        int result;
+        std::vector<std::string> errors;
+    };
+    const Row rows[] = {
+        {"files.pmr",
+         [&](CDesignDoc &doc, CBuildConfig &) {
+             withFiles(doc, {"C:\\files\\readme.txt", "\\\\server\\share\\readme.txt"});
+         },
+         2051,
+         {"Error 2051: File missing: C:\\files\\readme.txt",
+          "Error 2051: File missing: \\\\server\\share\\readme.txt"}},
+        {"program.pmr",
+         [&](CDesignDoc &doc, CBuildConfig &config) {
+             withFiles(doc, {"C:\\files\\readme.txt"});
+             config.m_PreBuildProg = "C:\\tools\\pre.sh";
+             config.m_PreBuildWait = 1;
+         },
+         2001,
+         {"Error 2001: Run before build program \"C:\\tools\\pre.sh\" could not be started "
+          "(No such file or directory)."}},
+        {"include.pmr",
+         [&](CDesignDoc &doc, CBuildConfig &) {
+             auto file = std::make_unique<CGlobalIncludeLuaFile>();
+             file->m_Filename = "C:\\scripts\\x.lua";
+             doc.m_Content.m_GlobalIncludes.GetFiles().push_back(std::move(file));
+         },
+         1022, {"Error 1022: Failed to load global include file: C:\\scripts\\x.lua"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string project =
+            makeProject(std::string("proj/") + row.name, [&](CDesignDoc &doc, const std::string &) {
+                CBuildConfig &config = *doc.m_Content.m_BuildConfigs.GetConfigs().front();
+                config.m_OutputFolder = "out";
+                config.m_Platform = 1;
+                row.change(doc, config);
+            });
+        std::vector<std::string> errors[2];
+        int status[2] = {-1, -1};
+        const std::string folders[2] = {dir.file("proj"), shared};
+        for (int i = 0; i < 2; ++i) {
+            const RunOutput r = runIn(folders[i], {project, "/BUILD", "/STDOUT"});
+            status[i] = r.status;
+            for (const std::string &line : crlfLines(r.out))
+                if (line.starts_with("Error "))
+                    errors[i].push_back(line);
+            EXPECT_EQ(r.status, row.result & 0xFF) << r.out;
+            const std::vector<std::string> lines = crlfLines(r.out);
+            ASSERT_FALSE(lines.empty()) << r.err;
+            EXPECT_EQ(lines.back(), "Result: " + std::to_string(row.result)) << r.out;
+        }
+        EXPECT_EQ(errors[0], row.errors);
+        EXPECT_EQ(errors[1], errors[0]) << "the same from the project's folder and elsewhere";
+        EXPECT_EQ(status[1], status[0]);
+    }
+    EXPECT_FALSE(fs::exists(ran)) << pm::test::readBytes(ran);
+    EXPECT_FALSE(fs::exists(dir.file("proj/out/setup.exe")));
+    EXPECT_FALSE(fs::exists(shared + "/out"));
 }
 
 // Every path typed on the command line is a host path as it stands, from the

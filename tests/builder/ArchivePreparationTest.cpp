@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
 
@@ -115,6 +116,69 @@ TEST(ArchivePreparation, EveryMissingFileIsListedAndFailsTheBuild)
             missing.push_back(e->m_Missing);
         EXPECT_EQ(missing, (std::vector<int>{1, 0, 1, 0, 1}));
         EXPECT_EQ(list[1]->m_Size, 5u) << "the entry is refreshed from its file";
+    }
+}
+
+// A project may come with symbolic links in its folder (an archive keeps
+// them). A source below the project's folder that a link takes out of it is
+// packed all the same, and the build says which link and where it leads,
+// once for each link; a path the author wrote outside the folder is no link.
+TEST(ArchivePreparation, ASourceReachedThroughALinkThatLeadsOutOfTheProjectIsTold)
+{
+    namespace fs = std::filesystem;
+    pm::test::TempDir dir;
+    const std::string project = dir.file("proj");
+    const std::string elsewhere = dir.file("elsewhere");
+    fs::create_directories(project + "/files");
+    fs::create_directories(elsewhere);
+    pm::test::writeBytes(dir.file("secret.txt"), "secret");
+    pm::test::writeBytes(elsewhere + "/a.txt", "a");
+    pm::test::writeBytes(elsewhere + "/b.txt", "b");
+    pm::test::writeBytes(project + "/real.txt", "real");
+    fs::create_symlink("../../secret.txt", project + "/files/readme.txt");
+    fs::create_symlink("../real.txt", project + "/files/inside.txt");
+    fs::create_symlink(elsewhere, project + "/shared");
+    fs::create_symlink(".", project + "/self");
+    fs::create_symlink("files/readme.txt", project + "/again.txt");
+
+    const std::string out = "Warning 7503: Link leads outside the project's folder: ";
+    struct Row
+    {
+        const char *why;
+        std::vector<std::string> files;
+        std::vector<std::string> told;
+        bool saved = true;
+    };
+    const Row rows[] = {
+        {"a link in the project's folder to a file outside it",
+         {project + "/files/readme.txt"},
+         {out + project + "/files/readme.txt -> " + dir.file("secret.txt")}},
+        {"a link to a file inside it", {project + "/files/inside.txt"}, {}},
+        {"a link to a folder outside: once, whatever it holds",
+         {project + "/shared/a.txt", project + "/shared/b.txt"},
+         {out + project + "/shared -> " + elsewhere}},
+        {"a link to the project's folder itself", {project + "/self/real.txt"}, {}},
+        {"a link to a link that leads out: the first on the way",
+         {project + "/again.txt"},
+         {out + project + "/again.txt -> " + dir.file("secret.txt")}},
+        {"a path written outside the project's folder is no link",
+         {dir.file("secret.txt"), elsewhere + "/a.txt"}, {}},
+        {"a project never saved has no folder to compare with",
+         {project + "/files/readme.txt"}, {}, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        for (const bool archive : {true, false}) {
+            RecordingBuilder builder;
+            if (row.saved)
+                builder.Context().environment.projectPath =
+                    pm::HostPath::fromNative(project + "/app.pmr");
+            CSetupFileDataList list;
+            for (const std::string &file : row.files)
+                list.push_back(entry(file));
+            EXPECT_EQ(pm::VerifyFiles(builder.Context(), builder, list, archive), 0);
+            EXPECT_EQ(builder.messages(), row.told);
+        }
     }
 }
 

@@ -1404,6 +1404,132 @@ TEST_F(PreBuild, OutputSettingsProgramsAndLanguagesAreChecked)
     EXPECT_TRUE(fs::is_directory(fixture.file("made/here")));
 }
 
+std::unique_ptr<CSetupFileData> folderReference(const std::string &folder,
+                                                const std::string &masks);
+
+// The steps that meet the project's files, run for real.
+class SourceStepsBuilder : public PreBuildBuilder
+{
+public:
+    int perform(const std::string &name) override
+    {
+        if (name == "verify the archive files" || name == "verify the external files" ||
+            name == "expand folder references")
+            return runReal(name);
+        return PreBuildBuilder::perform(name);
+    }
+};
+
+// A path written on Windows on a drive or a network share names no file on
+// this machine. Built from a folder where another user left files at the
+// names such a path would take there (its names below a folder "C:", or its
+// whole text as one name), the build ends as it does from the project's own
+// folder: the same error naming the path as the project wrote it, nothing of
+// theirs run or packed, nothing made.
+TEST_F(PreBuild, AWindowsDriveOrNetworkPathIsMissingWhereverTheBuildStarts)
+{
+    const std::string project = fixture.file("proj");
+    const std::string shared = fixture.file("shared");
+    const std::string ran = fixture.file("ran.txt");
+    fs::create_directories(project);
+    for (const std::string written :
+         {"C:\\files\\readme.txt", "C:\\files\\sub\\a.txt", "C:\\tools\\pre.sh",
+          "C:\\tools\\post.sh", "C:\\scripts\\x.lua", "C:\\primer.txt",
+          "server\\share\\readme.txt"}) {
+        std::string slashed = written;
+        std::replace(slashed.begin(), slashed.end(), '\\', '/');
+        for (const std::string &name : {slashed, written}) {
+            const std::string path = shared + "/" + name;
+            fs::create_directories(fs::path(path).parent_path());
+            ConfigSteps::writeFile(path, "#!/bin/sh\necho planted >> '" + ran + "'\n");
+            ::chmod(path.c_str(), 0755);
+        }
+    }
+    const auto archiveFile = [&](CSetupFileDataList &list, const std::string &path) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = path;
+        entry->m_FileName = "readme.txt";
+        list.push_back(std::move(entry));
+    };
+    struct Case
+    {
+        const char *why;
+        std::function<void()> change;
+        int result;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"an archive file on a drive",
+         [&] { archiveFile(doc->m_Content.m_ArchiveFiles, "C:\\files\\readme.txt"); }, 2051,
+         "Error 2051: File missing: C:\\files\\readme.txt"},
+        {"an archive file on a drive in host form",
+         [&] { archiveFile(doc->m_Content.m_ArchiveFiles, "C:/files/readme.txt"); }, 2051,
+         "Error 2051: File missing: C:\\files\\readme.txt"},
+        {"an archive file on a network share",
+         [&] { archiveFile(doc->m_Content.m_ArchiveFiles, "\\\\server\\share\\readme.txt"); },
+         2051, "Error 2051: File missing: \\\\server\\share\\readme.txt"},
+        {"an external file on a drive",
+         [&] { archiveFile(doc->m_Content.m_ExternalFiles, "C:\\files\\readme.txt"); }, 2052,
+         "Error 2052: File missing: C:\\files\\readme.txt"},
+        {"the program before the build", [&] { config->m_PreBuildProg = "C:\\tools\\pre.sh"; },
+         2001,
+         "Error 2001: Run before build program \"C:\\tools\\pre.sh\" could not be started (No "
+         "such file or directory)."},
+        {"the program after the build", [&] { config->m_PostBuildProg = "C:\\tools\\post.sh"; },
+         2002, "Error 2002: Run after build program \"C:\\tools\\post.sh\" does not exist."},
+        {"a global include",
+         [&] {
+             auto file = std::make_unique<CGlobalIncludeLuaFile>();
+             file->m_Filename = "C:\\scripts\\x.lua";
+             doc->m_Content.m_GlobalIncludes.GetFiles().push_back(std::move(file));
+         },
+         1022, "Error 1022: Failed to load global include file: C:\\scripts\\x.lua"},
+        {"a primer file",
+         [&] {
+             auto primer = std::make_unique<CPrimerFile>();
+             primer->m_SourcePath = "C:\\primer.txt";
+             doc->m_Content.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
+         },
+         2050, "Error 2050: Primer file not found: C:\\primer.txt"},
+        {"the output folder", [&] { config->m_OutputFolder = "C:\\Output"; }, 1024,
+         "Error 1024: Output folder does not exist and cannot be created."},
+        {"a folder reference",
+         [&] {
+             auto reference = folderReference("C:\\files", "*.*");
+             reference->m_FullName = "C:\\files\\*.*";
+             doc->m_Content.m_ArchiveFiles.push_back(std::move(reference));
+         },
+         2051, "Error 2051: File missing: C:\\files\\*.*"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<std::string> errors[2];
+        const std::string folders[2] = {project, shared};
+        for (int i = 0; i < 2; ++i) {
+            SetUp();
+            doc->SetPathName(pm::HostPath::fromNative(project + "/app.pmr"));
+            c.change();
+            SourceStepsBuilder run;
+            run.SetClock(clock);
+            run.SetFolders(fixture.m_folders);
+            const pm::test::ScopedWorkingDirectory there(folders[i]);
+            EXPECT_EQ(pm::test::buildDocument(run, *doc, &settings), c.result) << folders[i];
+            for (const std::string &line : run.lines)
+                if (line.starts_with("Error "))
+                    errors[i].push_back(line);
+            if (!c.error.empty()) {
+                EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), c.error), run.lines.end())
+                    << ::testing::PrintToString(errors[i]);
+            }
+        }
+        EXPECT_EQ(errors[1], errors[0]) << "the same from the project's folder and elsewhere";
+    }
+    EXPECT_FALSE(fs::exists(ran)) << pm::test::readBytes(ran);
+    EXPECT_FALSE(fs::exists("/C:\\Output"));
+    EXPECT_FALSE(fs::exists(shared + "/C:/Output"));
+    EXPECT_FALSE(fs::exists(project + "/C:"));
+}
+
 TEST_F(PreBuild, AScriptThatDoesNotCompileEndsTheBuildWithItsLocation)
 {
     auto event = std::make_unique<CBWEvent>();
@@ -1655,7 +1781,9 @@ TEST_F(PluginSteps, PluginsAndTheirSupportFilesJoinTheHeaderFiles)
     writeFile(folder + "/helper.dll", "MZ");
     writeFile(folder + "/sub/data.bin", "x");
     install("Tools\\tools.lua", 0, "helper.dll||sub\\data.bin\r\n");
-    install("Other\\other.lua", 0, "../Tools/helper.dll");
+    writeFile(fixture.file("plugins/Other/helper.dll"), "MZ");
+    fs::create_directories(fixture.file("plugins/Other/lib"));
+    install("Other\\other.lua", 0, "lib/../helper.dll");
     install("Nodeps\\nodeps.lua", 0, nullptr);
     use("Tools\\tools.lua");
     use("Excluded\\x.lua", {"Other"});
@@ -1675,7 +1803,7 @@ TEST_F(PluginSteps, PluginsAndTheirSupportFilesJoinTheHeaderFiles)
     EXPECT_EQ(steps.headerFiles(),
               (std::vector<std::string>{fixture.file("plugins/Tools/tools.lua"),
                                         folder + "/helper.dll", folder + "/sub/data.bin", other,
-                                        fixture.file("plugins/Other") + "/../Tools/helper.dll",
+                                        fixture.file("plugins/Other") + "/lib/../helper.dll",
                                         nodeps}));
 }
 
@@ -1692,7 +1820,30 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
         std::function<void(const std::string &deps)> place;
     };
     const std::string deps = fixture.file("plugins/A/a.lua.deps");
+    const std::string plugin = fixture.file("plugins/A/a.lua");
+    const auto outside = [&](const std::string &name) {
+        return "Error 1033: Plugin support file: \"" + name + "\" of plugin \"" + plugin +
+               "\" leads outside the plugin's folder.";
+    };
+    writeFile(fixture.file("secret.txt"), "the user's own");
+    writeFile(fixture.file("plugins/B/b.dll"), "MZ");
     const Case cases[] = {
+        // The plugin's author names its support files: none of them may
+        // bring a file of the user's, or of another plugin, into the setup.
+        {"a name that climbs out with \"..\"", 1, "ok.dll|..\\..\\secret.txt", 1033,
+         outside("..\\..\\secret.txt"), {}},
+        {"another plugin's file", 1, "../B/b.dll", 1033, outside("../B/b.dll"), {}},
+        {"an absolute name", 1, "/etc/passwd", 1033, outside("/etc/passwd"), {}},
+        {"a name on a Windows drive", 1, "C:\\Windows\\evil.dll", 1033,
+         outside("C:\\Windows\\evil.dll"), {}},
+        {"a network name", 1, "\\\\server\\share\\evil.dll", 1033,
+         outside("\\\\server\\share\\evil.dll"), {}},
+        {"a link in the plugin's folder that leads out", 1, "link.dll", 1033,
+         outside("link.dll"),
+         [this](const std::string &path) {
+             fs::create_symlink(fixture.file("secret.txt"),
+                                fs::path(path).parent_path() / "link.dll");
+         }},
         {"a 32-bit plugin in a 64-bit build", 0, "", 3052,
          "Error 3052: Error: \"A\\a.lua\" plugin platform is not compatible with output platform.",
          {}},
@@ -1723,6 +1874,8 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
         steps.installed.clear();
         config->m_Platform = 1;
         fs::remove_all(deps);
+        fs::remove(fixture.file("plugins/A/link.dll"));
+        writeFile(fixture.file("plugins/A/ok.dll"), "MZ");
         if (c.platform >= 0)
             install("A\\a.lua", c.platform, c.deps);
         if (c.place)
@@ -1732,6 +1885,8 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
         EXPECT_EQ(build(), c.result);
         EXPECT_TRUE(has(c.error)) << steps.lines[steps.lines.size() - 3];
         EXPECT_FALSE(has("> Adding plugin: " + fixture.file("plugins/B/b.lua")));
+        for (const std::string &file : steps.headerFiles())
+            EXPECT_TRUE(file.starts_with(fixture.file("plugins/A/"))) << file;
     }
 }
 
@@ -1859,6 +2014,44 @@ TEST_F(BuildPipeline, FolderReferencesTakeInEveryLinkToOneFolder)
     ASSERT_EQ(pm::test::buildDocument(folders, *doc, &settings), 0);
     EXPECT_EQ(FolderRefBuilder::files(folders.archive), (std::vector<std::string>{data + "/b/f.txt", data + "/c/f.txt",
                                                data + "/real/f.txt"}));
+}
+
+// Every link in a referenced folder is followed, also one that leads out of
+// it (a folder shipped with "up -> ../../.." would take in the user's
+// home): its files are taken, and the build says which link leads where,
+// once for each link whatever it holds. A link that stays inside is
+// followed without a word.
+TEST_F(BuildPipeline, FolderReferencesTellEachLinkThatLeadsOutOfTheFolder)
+{
+    const std::string data = fixture.file("shipped");
+    const std::string outside = fixture.file("home");
+    fs::create_directories(data + "/real");
+    fs::create_directories(outside + "/sub");
+    std::ofstream(data + "/real/f.txt") << "f";
+    std::ofstream(outside + "/x1.txt") << "1";
+    std::ofstream(outside + "/x2.txt") << "2";
+    std::ofstream(outside + "/sub/x3.txt") << "3";
+    std::ofstream(fixture.file("secret.txt")) << "secret";
+    fs::create_directory_symlink("real", data + "/in");
+    fs::create_directory_symlink("../home", data + "/up");
+    fs::create_symlink("../secret.txt", data + "/secret.txt");
+    fs::create_directory_symlink(".", data + "/real/back");
+    doc->m_Content.m_ArchiveFiles.push_back(folderReference(data, "*.*"));
+
+    FolderRefBuilder folders;
+    ASSERT_EQ(pm::test::buildDocument(folders, *doc, &settings), 0);
+    const std::vector<std::string> taken = FolderRefBuilder::files(folders.archive);
+    for (const std::string &file : {data + "/up/x1.txt", data + "/up/sub/x3.txt",
+                                    data + "/secret.txt", data + "/in/f.txt"})
+        EXPECT_NE(std::find(taken.begin(), taken.end(), file), taken.end()) << file;
+    std::vector<std::string> told;
+    for (const std::string &line : folders.lines)
+        if (line.starts_with("Warning 7503: "))
+            told.push_back(line);
+    std::sort(told.begin(), told.end());
+    const std::string out = "Warning 7503: Link leads outside the referenced folder: ";
+    EXPECT_EQ(told, (std::vector<std::string>{out + data + "/secret.txt -> " + fixture.file("secret.txt"),
+                                              out + data + "/up -> " + outside}));
 }
 
 // A folder of a reference that cannot be opened or read would leave its

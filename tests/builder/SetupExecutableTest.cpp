@@ -1031,11 +1031,12 @@ TEST_F(SetupExecutable, TheOutputFolderMustBeAHostFolderWithRoomForTheSetup)
 
     config.m_OutputFolder = "C:\\Output\\\\\\";
     EXPECT_EQ(pm::WriteSetupExecutable(builder.Context(), builder, archiveSize()), 3031);
-    // A host path in host form, whoever wrote it.
-    EXPECT_EQ(builder.messages().back(), "Error 3031: Failed to create output folder: C:/Output/ "
-                                         "(\"C:/Output/\" is not a full folder path.)");
+    // A folder on a Windows drive is none of this machine's: named as the
+    // project wrote it, and made nowhere.
+    EXPECT_EQ(builder.messages().back(), "Error 3031: Failed to create output folder: C:\\Output\\");
     EXPECT_FALSE(exists("C:\\Output")) << "never made relative to the working folder";
     EXPECT_FALSE(exists("C:/Output")) << "never made relative to the working folder";
+    EXPECT_FALSE(exists("/C:\\Output")) << "nor below the root";
     builder.lines.clear();
     config.m_OutputFolder = "C:\\Output";
     EXPECT_EQ(pm::PreBuildChecks(builder.Context(), builder), 1024);

@@ -1,7 +1,16 @@
 #include "platform/Paths.h"
 
+#include "platform/HeldFolder.h"
+#include "platform/HostFile.h"
+#include "platform/PathContainment.h"
+#include "platform/WriteTarget.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
 #include <type_traits>
 
 using pm::HostPath;
@@ -93,8 +102,8 @@ TEST(Paths, LocatingAProjectsPathStartsARelativeOneAtTheProjectsFolder)
         {"/opt/x/../y.txt", "/opt/x/../y.txt", "an absolute host path stands as it is"},
         {"#PROJECTFILEDIR#/files/a.txt", "/home/u/a\\b/files/a.txt",
          "the constant of the project's folder, with either separator"},
-        {"C:\\Output", "C:/Output", "a Windows drive lies below no folder of this machine"},
-        {"c:/Output", "c:/Output", "nor in host form"},
+        {"C:\\Output", "/C:\\Output", "a Windows drive names no file here: unreachable"},
+        {"c:/Output", "/c:\\Output", "nor in host form"},
         {"", "", "nothing stays nothing"},
     };
     const HostPath folder = HostPath::fromNative("/home/u/a\\b");
@@ -102,10 +111,107 @@ TEST(Paths, LocatingAProjectsPathStartsARelativeOneAtTheProjectsFolder)
     resolver.addFolder("#PROJECTFILEDIR#", folder);
     for (const Row &row : rows)
         EXPECT_EQ(resolver.locate(StoredPath(row.stored)).native(), row.host) << row.why;
-    EXPECT_EQ(resolver.resolve(StoredPath("C:\\Output\\x")).native(), "C:/Output/x");
+    EXPECT_EQ(resolver.resolve(StoredPath("C:\\Output\\x")).native(), "/C:\\Output\\x");
     // A project never saved has no folder: its relative paths stay relative.
     EXPECT_EQ(pm::StoredPathResolver().locate(StoredPath("tools/pre.sh")).native(),
               "tools/pre.sh");
+}
+
+// A path written on Windows with a drive or on a network share names no file
+// on this machine: wherever the program was started, and whatever the folder
+// it was started in holds under the names such a path would take there, it
+// is missing. Messages name it as the project wrote it.
+TEST(Paths, AWindowsDriveOrNetworkPathIsMissingWhereverTheRunStarts)
+{
+    pm::test::TempDir dir;
+    namespace fs = std::filesystem;
+    // What a path taken in the working folder would find: the drive path's
+    // names below a folder "C:", and the whole text as one name.
+    const std::string shared = dir.file("shared");
+    for (const char *planted : {"C:/files/readme.txt", "c:/files/readme.txt",
+                                "C:\\files\\readme.txt", "server/share/readme.txt"}) {
+        fs::create_directories(fs::path(shared + "/" + planted).parent_path());
+        pm::test::writeBytes(shared + "/" + planted, "planted");
+    }
+    const pm::test::ScopedWorkingDirectory there(shared);
+
+    struct Row
+    {
+        const char *written;
+        const char *shown;
+        const char *name;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"C:\\files\\readme.txt", "C:\\files\\readme.txt", "readme.txt", "a drive path"},
+        {"c:/files/readme.txt", "c:\\files\\readme.txt", "readme.txt",
+         "in host form, told in Windows form"},
+        {"C:files\\readme.txt", "C:files\\readme.txt", "readme.txt", "relative to a drive"},
+        {"\\\\server\\share\\readme.txt", "\\\\server\\share\\readme.txt", "readme.txt",
+         "a network path"},
+        {"\\/server/share/readme.txt", "\\\\server\\share\\readme.txt", "readme.txt",
+         "either separator after a first \"\\\""},
+        {"C:\\..\\..\\etc\\passwd", "C:\\..\\..\\etc\\passwd", "passwd",
+         "\"..\" climbs out of nothing"},
+    };
+    const HostPath project = HostPath::fromNative(dir.file("proj"));
+    pm::StoredPathResolver resolver(project);
+    resolver.addFolder("#PROJECTFILEDIR#", project);
+    pm::StoredPathResolver unsaved;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        const StoredPath stored(row.written);
+        for (const HostPath &host :
+             {resolver.resolve(stored), resolver.locate(stored), unsaved.resolve(stored),
+              unsaved.locate(stored), HostPath::fromStoredText(row.written),
+              HostPath::fromNative(pm::toNativePath(row.written))}) {
+            EXPECT_TRUE(host.isUnreachable()) << host.native();
+            EXPECT_FALSE(host.empty()) << "a path was given: it is not \"no path\"";
+            EXPECT_EQ(host.shown(), row.shown);
+            EXPECT_EQ(pm::shownHostPath(host.native()), row.shown);
+            EXPECT_EQ(host.fileName(), row.name);
+            EXPECT_FALSE(pm::pathExists(host)) << host.native();
+            struct stat info {};
+            EXPECT_NE(::stat(host.c_str(), &info), 0);
+            EXPECT_EQ(errno, ENOENT) << "missing, as any missing file";
+            // What is made of it names nothing here either, joined as a
+            // path or as text.
+            EXPECT_TRUE(host.folder().isUnreachable()) << host.folder().native();
+            EXPECT_TRUE((host / "more/x.txt").isUnreachable()) << (host / "x").native();
+            EXPECT_FALSE(pm::pathExists(HostPath::fromNative(host.native() + "/x")));
+            EXPECT_TRUE(pm::isUnreachableHostPath(host.native() + "/x"));
+            EXPECT_EQ(host.normalised(), host);
+            EXPECT_FALSE(pm::isPathInside(host.native(), shared));
+            // Read back into a project, it is as the project wrote it.
+            EXPECT_EQ(pm::storeHostPath(host, project).text(), row.shown);
+        }
+    }
+    // Without separators at its end but for a drive's root; told in Windows
+    // form also where host names were joined to it as text.
+    EXPECT_EQ(resolver.resolve(StoredPath("C:\\Output\\\\")).shown(), "C:\\Output");
+    EXPECT_EQ(resolver.locate(StoredPath("C:/")).shown(), "C:\\");
+    EXPECT_EQ(pm::shownHostPath(HostPath::fromStoredText("C:\\Output").native() + "/sub/"),
+              "C:\\Output\\sub\\");
+
+    // Nothing is made or written at one, whoever runs the program.
+    const HostPath output = HostPath::fromStoredText("C:\\Output");
+    EXPECT_EQ(pm::makeFolders(output).code(), ENOENT);
+    EXPECT_EQ(pm::makeFolders(output / "sub").code(), ENOENT);
+    pm::HeldFolder held;
+    EXPECT_EQ(pm::HeldFolder::make(output, 0700, held).code(), ENOENT);
+    pm::WriteTarget target;
+    EXPECT_EQ(target.locate(output / "setup.exe", pm::LinkRule::AtItsName).code(), ENOENT);
+    EXPECT_EQ(target.locate(output, pm::LinkRule::FollowOwnLinks).code(), ENOENT);
+    EXPECT_FALSE(fs::exists(output.native())) << "nothing below the root";
+    EXPECT_FALSE(fs::exists(shared + "/C:/Output"));
+
+    // "//x" and a name holding ":" below a folder are host paths.
+    EXPECT_FALSE(resolver.locate(StoredPath("//srv/x.txt")).isUnreachable());
+    EXPECT_EQ(resolver.locate(StoredPath("//srv/x.txt")).native(), "//srv/x.txt");
+    EXPECT_EQ(resolver.resolve(StoredPath("#PROJECTFILEDIR#\\C:\\x")).native(),
+              dir.file("proj/C:/x"));
+    EXPECT_FALSE(HostPath::fromNative("/home/u/C:\\x").isUnreachable());
+    EXPECT_EQ(HostPath::fromNative("/home/u/x").shown(), "/home/u/x");
 }
 
 TEST(Paths, StoringAPickedPathAndReadingItBack)

@@ -332,7 +332,8 @@ TEST(InteractiveBuild, TheOutputFileIsLookedForWhereTheBuildWritesIt)
     const std::vector<Row> rows = {
         {"rel\\out\\", b.f.file("My\\Project") + "/rel/out/setup.exe"},
         {"rel/out", b.f.file("My\\Project") + "/rel/out/setup.exe"},
-        {"C:\\Output", "C:/Output/setup.exe"},
+        // A Windows drive is no folder here, wherever the program started.
+        {"C:\\Output\\", "/C:\\Output\\setup.exe"},
         {b.f.file("out") + "//", b.f.file("out/setup.exe")},
         {b.f.file("My\\Project") + "\\Output", b.f.file("My\\Project") + "/Output/setup.exe"},
     };

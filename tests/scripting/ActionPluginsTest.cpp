@@ -205,6 +205,40 @@ TEST(ActionPlugins, DescriptionFileAnswersForTheLibrariesItNames)
         << "an interface file outside the plugins folder is never loaded";
 }
 
+// A plugin's description names its help library on a Windows drive or a
+// network share: no file of this machine. Started in a folder that holds a
+// library at the names such a path would take there, the designer loads
+// nothing of it, and a project's plugin named so is not found.
+TEST(ActionPlugins, AHelpLibraryOnAWindowsDriveIsNeverLoadedFromTheWorkingFolder)
+{
+    PluginsFolder folder;
+    const std::string shared = folder.dir.file("shared");
+    placePlugin(FAKE_GOOD_PATH, shared, "C:/Help/Help.lmd");
+    placePlugin(FAKE_GOOD_PATH, shared, "C:\\Help\\Help.lmd");
+    placePlugin(FAKE_GOOD_PATH, shared, "server/share/Help.lmd");
+    placePlugin(FAKE_GOOD_PATH, shared, "C:/Tools/Drive.lmd");
+    placePlugin(FAKE_GOOD_PATH, folder.plugins, "Drive/Drive.lmd");
+    placePlugin(FAKE_GOOD_PATH, folder.plugins, "Drive/Share.lmd");
+    placeText(folder.plugins, "Drive/_plugin_template.xml",
+              "<PluginTemplates>"
+              "<Plugin><File>Drive.lmd</File><Name>Drive</Name><SDKVersion>2</SDKVersion>"
+              "<InterfaceFile>C:\\Help\\Help.lmd</InterfaceFile></Plugin>"
+              "<Plugin><File>Share.lmd</File><Name>Share</Name><SDKVersion>2</SDKVersion>"
+              "<InterfaceFile>\\\\server\\share\\Help.lmd</InterfaceFile></Plugin>"
+              "</PluginTemplates>");
+    const pm::test::ScopedWorkingDirectory there(shared);
+    CActionPluginManager manager(2, folder.plugins);
+    manager.ScanPluginFolder();
+    for (const char *name : {"Drive\\Drive.lmd", "Drive\\Share.lmd"}) {
+        SCOPED_TRACE(name);
+        const CActionPluginInfo *plugin = manager.FindPlugin(name);
+        ASSERT_NE(plugin, nullptr);
+        EXPECT_FALSE(plugin->ShowHelpForAction("Fake.Hello")) << plugin->m_InterfaceFile;
+        EXPECT_FALSE(plugin->ShowHelpForPlugin()) << plugin->m_InterfaceFile;
+    }
+    EXPECT_EQ(manager.GetMissingReason("C:\\Tools\\Drive.lmd"), "  (file not found)");
+}
+
 TEST(ActionPlugins, HelpReadsTheLowByteOfTheAnswer)
 {
     PluginsFolder folder;

@@ -155,12 +155,14 @@ bool CFilePropInfo::OnKillActive()
 void CFilePropInfo::OnDetails()
 {
     takeFields();
-    std::string path = pm::RemoveTrailingBackslashes(m_strLocalFolder) + "/" + m_strFileName;
-    if (m_pView && m_pView->GetDocument())
-        path = m_pView->GetDocument()->m_Constants.ExpandVariables(path);
-    if (!QFileInfo(pm::toQString(path)).isFile())
+    const std::string stored = pm::RemoveTrailingBackslashes(m_strLocalFolder) + "/" + m_strFileName;
+    // The file as the build finds it: a relative folder starts at the
+    // project's, and one on a Windows drive is no file here.
+    CDesignDoc *doc = m_pView ? m_pView->GetDocument() : nullptr;
+    const pm::HostPath file = doc ? doc->HostPathOf(stored) : pm::HostPath::fromStoredText(stored);
+    if (!QFileInfo(pm::toQString(file.native())).isFile())
         return;
-    CFileInfoDlg dialog(path, this);
+    CFileInfoDlg dialog(file.native(), this);
     dialog.exec();
 }
 

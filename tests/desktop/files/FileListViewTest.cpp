@@ -249,6 +249,39 @@ TEST(FileListView, AnEntryOutsideTheFilterHasNoRow)
     EXPECT_EQ(s.archive->GetRowCount(), 4);
 }
 
+// A file the project names on a Windows drive or a network share is no file
+// of this machine: started in a folder that holds files at the names such a
+// path would take there, the list still shows it missing.
+TEST(FileListView, AWindowsDriveOrNetworkPathIsMissingWhereverTheDesignerStarts)
+{
+    ASSERT_NE(pm::test::testApplication(), nullptr);
+    SampleLists s;
+    const std::string shared = s.f.file("shared");
+    for (const char *planted : {"C:/files/readme.txt", "C:\\files\\readme.txt",
+                                "server/share/readme.txt", "C:/files/sub/a.txt"}) {
+        fs::create_directories(fs::path(shared + "/" + planted).parent_path());
+        pm::test::writeBytes(shared + "/" + planted, "planted");
+    }
+    const pm::test::ScopedWorkingDirectory there(shared);
+    for (const char *written : {"C:\\files\\readme.txt", "C:/files/readme.txt",
+                                "\\\\server\\share\\readme.txt"}) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FileName = "readme.txt";
+        entry->m_FullName = written;
+        entry->m_Ext = "txt";
+        s.doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
+    }
+    auto reference = std::make_unique<CSetupFileData>();
+    reference->m_FldRef = 1;
+    reference->m_Source = "C:\\files";
+    reference->m_FileName = "*.*";
+    reference->m_FullName = "C:\\files\\*.*";
+    s.doc->m_Content.m_ArchiveFiles.push_back(std::move(reference));
+    s.archive->OnUpdate(0);
+    EXPECT_EQ(s.column(*s.archive, "Status"), "OK;OK;OK;Missing;Missing;Missing;Missing;Missing;");
+    EXPECT_EQ(s.column(*s.archive, "Size"), "79;42;49;0;0;0;0;0;");
+}
+
 TEST(FileListView, ChangesOfTheDocumentReachTheRows)
 {
     SampleLists s;
