@@ -4,6 +4,8 @@
 #include "foundation/text/NumberTextHelpers.h"
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
+#include "platform/HeldFolder.h"
+#include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
 
 #include <cerrno>
@@ -87,10 +89,13 @@ bool CDesignViewColumnsManager::Save() const
 
 bool CDesignViewColumnsManager::DeleteUserFile() const
 {
-    if (m_userPath.empty() || std::remove(m_userPath.c_str()) == 0 || errno == ENOENT)
+    if (m_userPath.empty())
+        return true;
+    const pm::Status removed = pm::removeFileAt(m_userPath);
+    if (removed.ok() || removed.code() == ENOENT)
         return true;
     reportError("Failed to delete column settings file: " + m_userPath.native() + "\n"
-                + std::strerror(errno));
+                + (removed.code() > 0 ? pm::errorText(removed.code()) : removed.message()));
     return false;
 }
 
