@@ -335,7 +335,7 @@ private:
     // A splice within the current node's own markup, which keeps the node.
     bool spliceNode(std::size_t at, std::size_t removed, std::string_view inserted);
     void linkAfter(uint32_t parent, uint32_t before, uint32_t element);
-    void unlink(uint32_t element);
+    void detachElement(uint32_t element);
     // The element after `element` in document order without leaving `top`'s
     // subtree; 0 after the last.
     uint32_t nextInSubtree(uint32_t element, uint32_t top) const;

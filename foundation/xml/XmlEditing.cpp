@@ -602,7 +602,7 @@ void CXmlDocument::deleteElementAt(uint32_t element)
         end = p;
     const uint32_t parent = e.parent;
     const uint32_t previous = previousSibling(element);
-    unlink(element);
+    detachElement(element);
     const uint32_t firstAfter = previous ? rec(previous).next : rec(parent).firstChild;
     releaseSubtree(element);
     (void)splice(start, end - start, {}, parent, firstAfter);

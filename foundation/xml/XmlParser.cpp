@@ -156,7 +156,7 @@ void CXmlDocument::linkAfter(uint32_t parent, uint32_t before, uint32_t element)
         rec(rec(parent).firstChild).previous = element;
 }
 
-void CXmlDocument::unlink(uint32_t element)
+void CXmlDocument::detachElement(uint32_t element)
 {
     dropChildIndexes();
     const uint32_t parent = rec(element).parent;

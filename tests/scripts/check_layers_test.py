@@ -292,6 +292,69 @@ class CheckLayersTest(unittest.TestCase):
             with self.subTest(name):
                 self.expect_fault(dict(GOOD, **{path: text}), fault)
 
+    def test_a_write_by_path_outside_platform_is_named(self):
+        cases = [
+            ('std::ofstream out(path);', 'std::ofstream'),
+            ('std::fstream io(path);', 'std::fstream'),
+            ('FILE *f = fopen(path, "wb");', 'fopen(path, "wb")'),
+            ('FILE *f = std::fopen(path, mode);', 'fopen(path, mode)'),
+            ('int fd = ::open(path,\n    O_WRONLY | O_CREAT, 0644);', 'open() with O_CREAT | O_WRONLY'),
+            ('int fd = openat(dir, name, O_RDWR);', 'openat() with O_RDWR'),
+            ('int fd = ::creat(path, 0644);', 'creat() with a new file'),
+            ('(void)::unlink(path);', 'unlink()'),
+            ('if (unlinkat(dir, name, 0) != 0) return;', 'unlinkat()'),
+            ('::rename(a, b);', 'rename()'),
+            ('std::rename(a, b);', 'rename()'),
+            ('std::remove(path.c_str());', 'remove()'),
+            ('::mkdir(path, 0700);', 'mkdir()'),
+            ('return ::rmdir(path) == 0;', 'rmdir()'),
+            ('std::filesystem::remove_all(folder, error);', 'std::filesystem::remove_all()'),
+            ('namespace fs = std::filesystem;\nfs::create_directories(p);', 'fs::create_directories()',
+             4),
+            ('std::filesystem::permissions(p, perms);', 'std::filesystem::permissions()'),
+            ('std::filesystem::last_write_time(p, when);', 'std::filesystem::last_write_time()'),
+            ('QFile::remove(name);', 'QFile::remove()'),
+            ('QFile file(name);\nfile.open(QIODevice::WriteOnly);', 'QFile::open() for writing', 4),
+            ('QSaveFile file(name);', 'QSaveFile'),
+            ('QDir(folder).mkpath(QStringLiteral("."));', 'QDir::mkpath()'),
+            ('QDir dir(folder);\ndir.removeRecursively();', 'QDir::removeRecursively()', 4),
+        ]
+        for code, what, *line in cases:
+            with self.subTest(code):
+                out = self.expect_fault(
+                    tree(project__Writer_dot_cpp='void write()\n{\n' + code + '\n}\n'),
+                    f'project/Writer.cpp:{line[0] if line else 3}: {what} changes a file by its path, but only '
+                    f'platform/ writes')
+                self.assertEqual(len(out.splitlines()), 1, out)
+
+    def test_reads_mentions_and_other_names_are_no_writes(self):
+        code = textwrap.dedent('''\
+            #include <fstream>
+            // ::unlink(path) would remove it; so would std::filesystem::remove(p).
+            /* ::rename(a, b); */
+            const char *text = "::unlink(path); std::ofstream o(p); O_CREAT";
+            std::ifstream in(path);
+            FILE *f = fopen(path, "rb");
+            int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+            items.erase(std::remove(items.begin(), items.end(), x), items.end());
+            bar.rename(config, name);
+            bool rename(Config &config, std::string_view name);
+            void CXmlDocument::unlink(uint32_t element) {}
+            auto when = std::filesystem::last_write_time(p);
+            QDir dir(folder);
+            bool there = dir.exists();
+            char sep = '/'; int n = 1'000;
+            ''')
+        code, out, err = run_check(tree(project__Reader_dot_cpp=code))
+        self.assertEqual((code, out, err), (0, '', ''))
+
+    def test_platform_tests_and_tools_reach_files_by_path(self):
+        writer = 'void w() { ::unlink(p); std::ofstream o(p); }\n'
+        code, out, err = run_check(tree(platform__Files_dot_cpp=writer,
+                                        tests__project__WriterTest_dot_cpp=writer,
+                                        bench__Write_dot_cpp=writer))
+        self.assertEqual((code, out, err), (0, '', ''))
+
     def test_a_table_it_cannot_read_stops_the_check(self):
         layout = LAYOUT.replace('`project/` and everything below it |',
                                 'most of what lies under it |', 1)
