@@ -113,6 +113,15 @@ constexpr int kSetupRuntimeFailed = 3013;
 constexpr int kHeaderFieldFailed = 3014;
 // "Error adding file number token to archive header"
 constexpr int kFileCountTokenFailed = 3015;
+// A name the setup finds a file by that two different files would take, or a
+// user's file would take from the setup itself: "Two files of the setup take
+// the name \"%s\": %s and %s, and the setup finds each by that name alone,
+// whatever its letter case." (" in the runtime folder \"%s\"" after the name
+// for a dependency module's support files), "%s takes the name \"%s\", which
+// the setup keeps for itself (%s).", "Images \"%s\" and \"%s\" are one name
+// to the setup, which does not tell letter case apart: its screens would show
+// one picture for both."
+constexpr int kSetupNameTaken = 3016;
 // "Error adding config file to archive header: %s"
 constexpr int kConfigRecordFailed = 3017;
 // "Error adding image file to archive header: %s"

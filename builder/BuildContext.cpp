@@ -14,6 +14,8 @@ void BuildContext::Clear()
     outputs.setupLanguages.clear();
     outputs.images.RemoveAll();
     outputs.convertedImages.clear();
+    outputs.scrollingTexts.clear();
+    outputs.names.ForgetFollowers();
     designTimeConstants.DeleteAll();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "builder/SetupNames.h"
 #include "platform/HeldFolder.h"
 #include "platform/Paths.h"
 
@@ -11,6 +12,7 @@
 #include "project/resources/CImageInfoList.h"
 #include "project/screens/drawing/CStyleData.h"
 #include "project/plugins/CActionPluginInfo.h"
+#include "project/settings/CPrimerFile.h"
 #include "project/variables/CDTSessionVarMgr.h"
 #include "project/screens/languages/CPMRLanguageFile.h"
 
@@ -130,12 +132,27 @@ HostPath resolveBuildPath(const StoredPathResolver &paths, const StoredPath &exp
 // A copy of the configuration as the project file's binary image holds it.
 std::unique_ptr<CBuildConfig> copyConfiguration(const CBuildConfig &chosen);
 
+// A text file a screen loads, carried as a primer file: its record in the
+// build copy, the file read on this machine, and the message of the build
+// copy that names it in the setup (none when the message keeps its text).
+// The record and the message follow the name the file takes in the setup.
+struct ScrollingTextFile
+{
+    CPrimerFile *record = nullptr;
+    HostPath source;
+    std::string *message = nullptr;
+};
+
 // What the steps make for the setup.
 struct BuildOutputs
 {
-    // Full paths of the primer files, action plugins and their support files
-    // that go into the setup's header part.
-    std::vector<std::string> headerFiles;
+    // The names the setup finds its files by, and the files of its header
+    // part besides its own (the primer files, the screens' text files, the
+    // action plugins and their support files) under those names.
+    SetupNames names;
+    // The screens' text files, from their gathering until they are named in
+    // the setup.
+    std::vector<ScrollingTextFile> scrollingTexts;
     // Names (without folder) of the setup and of each segment, in the order
     // written.
     std::vector<std::string> createdFiles;
@@ -196,7 +213,7 @@ struct BuildContext
 
     // Empties the project copy, the images, the message tables and the
     // design-time constants; the fonts and the lists of files stay as they
-    // are.
+    // are, but no longer follow into the copy.
     void Clear();
     // Makes `config` a copy of `chosen` (none: no configuration); the
     // chosen one is never written by the build.

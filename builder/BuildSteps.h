@@ -89,23 +89,29 @@ int RunBuildProgram(BuildContext &context, BuildReporter &reporter, bool before)
 int RunBeforeBuildProgram(BuildContext &context, BuildReporter &reporter);
 int RunAfterBuildProgram(BuildContext &context, BuildReporter &reporter);
 
-// The primer files: those of the scrolling-text controls that load a file,
-// then those of the configuration, into the header-file list and the writer.
+// The primer files: the files the scrolling-text controls of every screen
+// the setup shows load, then the primer files of the configuration, into the
+// header-file list (the register of the setup's names) and the writer.
 int GatherPrimerFiles(BuildContext &context, BuildReporter &reporter);
 // Adds the files that scrolling-text controls load as primer files, with
-// `neededByUninstall` for each.
+// `neededByUninstall` for each, and points the screen's messages at the
+// setup's launch folder; the name each file takes there is given when the
+// primer files are collected.
 void AddScrollingTextPrimerFiles(BuildContext &context, BuildReporter &reporter,
                                  CPMRScreenBase *screen, int neededByUninstall);
-// The primer files of the configuration into the header-file list; the
-// part of GatherPrimerFiles that needs no writer.
+// The primer files of the configuration into the header-file list, each
+// under its name: a name taken ends the build (the setup's name code), but a
+// screen's text file takes a name of its own, its message and record
+// following it. The part of GatherPrimerFiles that needs no writer.
 int CollectPrimerFiles(BuildContext &context, BuildReporter &reporter);
 
 // The action plugins of the configuration and their support files into the
 // header-file list.
 int IncludeActionPlugins(BuildContext &context, BuildReporter &reporter);
-// The support files named in "<plugin>.deps" beside the plugin.
+// The support files named in "<plugin>.deps" beside the plugin, each under
+// its name in the header-file list.
 int AddPluginSupportFiles(BuildReporter &reporter, const HostPath &plugin,
-                          std::vector<std::string> &headerFiles);
+                          SetupNames &headerFiles);
 
 // A runtime module's files and event scripts merged into the build copy.
 int MergeRuntimeModules(BuildContext &context, BuildReporter &reporter,

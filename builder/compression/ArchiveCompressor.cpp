@@ -233,8 +233,17 @@ int ArchiveCompressor::CompressDependencyFiles()
     int result = 0;
     if (!m_Inputs.dependencyList)
         return 0;
+    // The runtime unpacks a module's support files into its runtime folder
+    // and finds each by its name (the part of its File after the last
+    // separator): two different files under one name there end the build;
+    // the same file twice in one module is carried once.
+    SetupNames own;
+    SetupNames &names = m_Inputs.names != nullptr ? *m_Inputs.names : own;
+    names.ClearModuleFolders();
     for (const auto &module : *m_Inputs.dependencyList) {
-        for (const auto &support : module->m_SupportFiles) {
+        auto &files = module->m_SupportFiles;
+        for (auto it = files.begin(); it != files.end();) {
+            CDependencyFile *support = it->get();
             struct stat st{};
             // The host path the build resolved as it expanded the constants.
             const std::string source =
@@ -245,9 +254,21 @@ int ArchiveCompressor::CompressDependencyFiles()
                                          DependencyCode);
                 return DependencyCode;
             }
+            const SetupNames::Result added = names.AddModuleSupportFile(
+                module->m_RuntimeTempFolder, HostPath::fromNative(source),
+                setupFileName(support->m_File), module->m_Name, module.get());
+            if (added.taken()) {
+                m_Inputs.reporter->Error(added.error, codes::kSetupNameTaken);
+                return codes::kSetupNameTaken;
+            }
+            if (added.outcome == SetupNames::Outcome::AlreadyThere) {
+                it = files.erase(it);
+                continue;
+            }
             support->m_DataPath = source;
             support->m_FileSize = static_cast<std::uint64_t>(st.st_size);
             support->m_ArchiveSize = support->m_FileSize;
+            ++it;
         }
         if (!pumpAndPoll(*m_Inputs.reporter, result))
             return result;

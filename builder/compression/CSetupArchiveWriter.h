@@ -38,7 +38,9 @@ public:
     void SetDependencyList(CSetupDependencyList *list) { m_Inputs.dependencyList = list; }
     // Host paths of the converted images of the setup.
     void SetImageList(const std::vector<std::string> *list) { m_Inputs.imageList = list; }
-    void SetPrimerList(const std::vector<std::string> *list) { m_Inputs.primerList = list; }
+    // The header files besides the setup's own, each under its name in the
+    // setup, in the register of the setup's names (the build's own).
+    void SetPrimerList(pm::SetupNames *names) { m_Inputs.names = names; }
     void SetIconPath(const std::string &path) { m_Inputs.iconPath = path; }
     void SetConfigFilePath(const std::string &path) { m_Inputs.configFilePath = path; }
     void SetRuntimePaths(const std::string &launcher, const std::string &engine,

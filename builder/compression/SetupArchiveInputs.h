@@ -1,5 +1,6 @@
 #pragma once
 
+#include "builder/SetupNames.h"
 #include "platform/HeldFiles.h"
 #include "platform/HeldFolder.h"
 #include "platform/Status.h"
@@ -31,7 +32,11 @@ struct SetupArchiveInputs
     CSetupDependencyList *dependencyList = nullptr;
     // Host paths of the converted images of the setup.
     const std::vector<std::string> *imageList = nullptr;
-    const std::vector<std::string> *primerList = nullptr;
+    // The register of the setup's names, with the header files besides the
+    // setup's own (primer files, the screens' text files, plugins and their
+    // support files) under their names; the dependency modules' support files
+    // are registered in it as they are measured.
+    SetupNames *names = nullptr;
     std::string iconPath;
     std::string configFilePath;
     std::string launcherPath;

@@ -5,6 +5,7 @@
 
 #include "builder/executable/SetupExecutableWriter.h"
 #include "builder/BuildCodes.h"
+#include "builder/SetupNames.h"
 
 #include "builder/compression/ArchiveCompressor.h"
 #include "builder/compression/BuildTimeline.h"
@@ -40,16 +41,6 @@
 namespace codes = pm::build_codes;
 
 namespace {
-
-// A header file's name in the setup: the part after the last "\\" or "/".
-// The runtime looks a file up by the part after the last backslash of the
-// path bwsetup.dat gives it, and that path travels in Windows form, so a
-// "\\" inside a host file name separates there too.
-std::string setupName(const std::string &hostPath)
-{
-    const std::size_t slash = hostPath.find_last_of("\\/");
-    return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
-}
 
 constexpr int NoBufferCode = codes::kInvalidInternalPointer;
 constexpr int OpenOutputCode = codes::kArchiveOpenFailed;
@@ -429,10 +420,42 @@ int SetupExecutableWriter::WriteArchiveHeader()
     int result = 0;
 
     const std::size_t images = m_Inputs.imageList != nullptr ? m_Inputs.imageList->size() : 0;
-    const std::size_t primers = m_Inputs.primerList != nullptr ? m_Inputs.primerList->size() : 0;
+    // Every header file lands in one folder of the runtime, which finds it by
+    // its name alone: each is registered under its name before anything is
+    // written, and a name two files would take ends the build naming both.
+    std::vector<SetupHeaderFile> primers;
+    {
+        SetupNames written;
+        std::vector<SetupNames::Result> results;
+        results.push_back(written.AddOwnHeaderFile(HostPath::fromNative(m_Inputs.configFilePath),
+                                                   "bwsetup.dat", "configuration file"));
+        if (!m_Inputs.iconPath.empty())
+            results.push_back(written.AddOwnHeaderFile(HostPath::fromNative(m_Inputs.iconPath),
+                                                       "bwsetup.ico", "icon"));
+        for (std::size_t i = 0; i < images; ++i) {
+            const std::string &image = (*m_Inputs.imageList)[i];
+            results.push_back(written.AddOwnHeaderFile(HostPath::fromNative(image),
+                                                       setupFileName(image), "converted image"));
+        }
+        if (options.useSkinFile)
+            results.push_back(written.AddOwnHeaderFile(HostPath::fromNative(options.skinFile),
+                                                       "bwsetup.skin", "skin"));
+        if (m_Inputs.names != nullptr)
+            for (const SetupHeaderFile &file : m_Inputs.names->HeaderFiles()) {
+                const SetupNames::Result added = written.AddHeaderFile(
+                    file.kind, HostPath::fromNative(file.source), file.name, file.owner);
+                results.push_back(added);
+                // The same file twice is carried once.
+                if (added.outcome == SetupNames::Outcome::Added)
+                    primers.push_back(file);
+            }
+        for (const SetupNames::Result &added : results)
+            if (added.taken())
+                return HeaderStep(codes::kSetupNameTaken, added.error);
+    }
     const std::uint32_t count =
         static_cast<std::uint32_t>(1 + (m_Inputs.iconPath.empty() ? 0 : 1) + images +
-                                   (options.useSkinFile ? 1 : 0) + primers);
+                                   (options.useSkinFile ? 1 : 0) + primers.size());
 
     // The launcher, alone in the archive while it is stamped.
     // A launcher that is there but is no file to read (a folder, a named
@@ -611,7 +634,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
         reporter.AddLine("> Images");
         for (std::size_t i = 0; i < images && result == 0; ++i) {
             const std::string &image = (*m_Inputs.imageList)[i];
-            const std::string name = setupName(image);
+            const std::string name = setupFileName(image);
             const int added = AddHeaderFile(image, name, fd, type);
             removeTempFile(m_Inputs, image);
             if (added != 0)
@@ -632,11 +655,10 @@ int SetupExecutableWriter::WriteArchiveHeader()
             if (!PumpAndPoll(result))
                 break;
         }
-        for (std::size_t i = 0; i < primers && result == 0; ++i) {
-            const std::string &primer = (*m_Inputs.primerList)[i];
+        for (std::size_t i = 0; i < primers.size() && result == 0; ++i) {
+            const std::string &primer = primers[i].source;
             reporter.AddLine("> Primer file: " + primer);
-            const std::string name = setupName(primer);
-            if (const int added = AddHeaderFile(primer, name, fd, type); added != 0) {
+            if (const int added = AddHeaderFile(primer, primers[i].name, fd, type); added != 0) {
                 result = headerFileFailed(added, PrimerRecordCode,
                                           "Error adding primer file to archive header: " + primer);
                 break;

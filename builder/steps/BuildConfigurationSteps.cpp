@@ -21,6 +21,7 @@
 #include "platform/PathNames.h"
 
 #include <cerrno>
+#include <map>
 #include <sys/stat.h>
 
 namespace codes = pm::build_codes;
@@ -392,10 +393,15 @@ void AddScrollingTextPrimerFiles(BuildContext &context, BuildReporter &reporter,
                 primer->m_SourcePath = path;
                 primer->m_DeleteOnExit = 1;
                 primer->m_NeededByUninstall = neededByUninstall;
-                context.project.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
-                // The setup reads the file where the launcher unpacked it.
-                if (path.find('/') != std::string::npos)
+                // The setup reads the file where the launcher unpacked it,
+                // under the name it takes there.
+                std::string *shown = nullptr;
+                if (path.find('/') != std::string::npos) {
                     message->m_text = "%TempLaunchFolder%\\" + std::string(source.fileName());
+                    shown = &message->m_text;
+                }
+                context.outputs.scrollingTexts.push_back({primer.get(), source, shown});
+                context.project.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
             }
             if (!numbered)
                 break;
@@ -406,22 +412,55 @@ void AddScrollingTextPrimerFiles(BuildContext &context, BuildReporter &reporter,
 int CollectPrimerFiles(BuildContext &context, BuildReporter &reporter)
 {
     int result = 0;
-    context.outputs.headerFiles.clear();
+    SetupNames &names = context.outputs.names;
+    names.ClearHeaderFiles();
+    // The screens' text files, by their records: the build writes every
+    // reference to them, so they take a name of their own when theirs is
+    // taken.
+    std::map<const CPrimerFile *, ScrollingTextFile> texts;
+    for (const ScrollingTextFile &text : context.outputs.scrollingTexts)
+        texts[text.record] = text;
+    context.outputs.scrollingTexts.clear();
     auto &primers = context.project.m_ProjectData.m_PrimerFiles;
     for (auto it = primers.begin(); it != primers.end() && result == 0;) {
-        if (IsInConfiguration(context, (*it)->m_BuildConfigs)) {
-            context.outputs.headerFiles.push_back((*it)->m_SourcePath);
-            if (!pm::pathExists(pm::HostPath::fromNative((*it)->m_SourcePath))) {
+        if (!IsInConfiguration(context, (*it)->m_BuildConfigs)) {
+            reporter.AddLine("> Primer File Excluded: " + pm::shownHostPath((*it)->m_SourcePath));
+            it = primers.erase(it);
+            CancelCheck(reporter, result);
+            continue;
+        }
+        CPrimerFile &primer = **it;
+        SetupNames::Result added;
+        if (const auto text = texts.find(&primer); text != texts.end()) {
+            const ScrollingTextFile file = text->second;
+            const std::string folder = file.source.folder().native();
+            const std::string own = pm::setupFileName(file.source.native());
+            added = names.AddMovableHeaderFile(
+                SetupFileKind::ScrollingText, file.source, own,
+                [file, folder, own](const std::string &name) {
+                    // The record ends in the name the setup finds the file by.
+                    file.record->m_SourcePath =
+                        name == own ? file.source.native() : folder + "/" + name;
+                    if (file.message != nullptr)
+                        *file.message = "%TempLaunchFolder%\\" + name;
+                });
+        } else {
+            const pm::HostPath source = pm::HostPath::fromNative(primer.m_SourcePath);
+            added = names.AddHeaderFile(SetupFileKind::Primer, source,
+                                        pm::setupFileName(primer.m_SourcePath));
+            if (!pm::pathExists(source)) {
                 result = codes::kPrimerFileNotFound;
-                reporter.Error("Primer file not found: " + pm::shownHostPath((*it)->m_SourcePath),
+                reporter.Error("Primer file not found: " + pm::shownHostPath(primer.m_SourcePath),
                                result);
                 break;
             }
-            ++it;
-        } else {
-            reporter.AddLine("> Primer File Excluded: " + pm::shownHostPath((*it)->m_SourcePath));
-            it = primers.erase(it);
         }
+        if (added.taken()) {
+            result = codes::kSetupNameTaken;
+            reporter.Error(added.error, result);
+            break;
+        }
+        ++it;
         CancelCheck(reporter, result);
     }
     return result;
@@ -434,27 +473,42 @@ int GatherPrimerFiles(BuildContext &context, BuildReporter &reporter)
         return codes::kInvalidInternalPointer;
     reporter.AddLine("Gathering primer files...");
     int result = 0;
+    // Every screen of every list the setup shows: the screens that read a
+    // file into a scrolling text (Scrolling Text, License Agreement,
+    // Scrolling Text Progress, Custom and Custom Progress) are told apart
+    // by AddScrollingTextPrimerFiles.
     const auto scan = [&](CPMRScreenList &screens, int neededByUninstall) {
         for (auto &screen : screens) {
             if (result != 0)
                 break;
-            const int type = screen->m_Type;
-            if (type == 105 || type == 125 || type == 170 || type == 175)
-                AddScrollingTextPrimerFiles(context, reporter, screen.get(), neededByUninstall);
+            AddScrollingTextPrimerFiles(context, reporter, screen.get(), neededByUninstall);
             CancelCheck(reporter, result);
         }
     };
-    scan(context.project.m_BeforeScreens, 0);
-    if (result == 0)
-        scan(context.project.m_AfterScreens, 0);
-    if (result == 0 && context.project.m_UninstallData.m_CreateUninstall != 0) {
-        scan(context.project.m_UninstallData.m_BeforeScreens, 1);
-        if (result == 0)
-            scan(context.project.m_UninstallData.m_AfterScreens, 1);
-    }
+    pm::ProjectContent &project = context.project;
+    const CUninstallData &uninstall = project.m_UninstallData;
+    struct ListShown
+    {
+        pm::ScreenPhase phase;
+        bool shown;
+        int neededByUninstall;
+    };
+    const bool withUninstaller = uninstall.m_CreateUninstall != 0;
+    const ListShown lists[] = {
+        {pm::ScreenPhase::BeforeInstalling, true, 0},
+        {pm::ScreenPhase::WhileInstalling, project.m_DuringInstScreenData.m_ShowProgress != 0, 0},
+        {pm::ScreenPhase::AfterInstalling, true, 0},
+        {pm::ScreenPhase::BeforeUninstalling, withUninstaller, 1},
+        {pm::ScreenPhase::WhileUninstalling,
+         withUninstaller && uninstall.m_DuringInstScreenData.m_ShowProgress != 0, 1},
+        {pm::ScreenPhase::AfterUninstalling, withUninstaller, 1},
+    };
+    for (const ListShown &list : lists)
+        if (list.shown && result == 0)
+            scan(project.Screens(list.phase), list.neededByUninstall);
     if (result == 0)
         result = CollectPrimerFiles(context, reporter);
-    writer->SetPrimerList(&context.outputs.headerFiles);
+    writer->SetPrimerList(&context.outputs.names);
     return result;
 }
 

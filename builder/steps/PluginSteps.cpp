@@ -159,17 +159,25 @@ int IncludeActionPlugins(BuildContext &context, BuildReporter &reporter)
                            result);
             break;
         }
-        context.outputs.headerFiles.push_back(installed->m_Path);
-        // An installed plugin was found on this machine: its path is a host path.
-        result = AddPluginSupportFiles(reporter, HostPath::fromNative(installed->m_Path),
-                                       context.outputs.headerFiles);
+        // An installed plugin was found on this machine: its path is a host
+        // path. The runtime finds the plugin by the last part of its
+        // record's path, the name of its header file.
+        const HostPath path = HostPath::fromNative(installed->m_Path);
+        (*it)->m_Path = installed->m_Path;
+        const SetupNames::Result added = context.outputs.names.AddHeaderFile(
+            SetupFileKind::Plugin, path, setupFileName(installed->m_Path));
+        if (added.taken()) {
+            result = codes::kSetupNameTaken;
+            reporter.Error(added.error, result);
+            break;
+        }
+        result = AddPluginSupportFiles(reporter, path, context.outputs.names);
         ++it;
     }
     return result;
 }
 
-int AddPluginSupportFiles(BuildReporter &reporter, const HostPath &plugin,
-                          std::vector<std::string> &list)
+int AddPluginSupportFiles(BuildReporter &reporter, const HostPath &plugin, SetupNames &list)
 {
     const std::string &pluginPath = plugin.native();
     if (!isFile(plugin))
@@ -224,10 +232,17 @@ int AddPluginSupportFiles(BuildReporter &reporter, const HostPath &plugin,
                            codes::kPluginSupportFileNotFound);
             return codes::kPluginSupportFileNotFound;
         }
-        if (std::find(list.begin(), list.end(), path) == list.end()) {
-            reporter.AddLine("> Adding plugin support file: " + path);
-            list.push_back(path);
+        // The plugin looks for the file by its name: a name taken ends the
+        // build, the same file named by two plugins is carried once.
+        const SetupNames::Result added =
+            list.AddHeaderFile(SetupFileKind::PluginSupport, support, setupFileName(path),
+                               pluginPath);
+        if (added.taken()) {
+            reporter.Error(added.error, codes::kSetupNameTaken);
+            return codes::kSetupNameTaken;
         }
+        if (added.outcome == SetupNames::Outcome::Added)
+            reporter.AddLine("> Adding plugin support file: " + path);
     }
     return 0;
 }

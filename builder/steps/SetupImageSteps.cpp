@@ -45,6 +45,25 @@ void deleteConvertedImages(const pm::HeldFolder &folder, std::string_view extens
     }
 }
 
+// Adds a picture to the setup's image list under the name its screen knows
+// it by. The runtime finds a picture by that name, letter case ignored: a
+// second picture under a name that is one with a name listed ends the
+// build, told here (`result` takes the code, the other pictures are still
+// looked at).
+void addImage(pm::BuildContext &context, pm::BuildReporter &reporter, int &result,
+              std::string_view name, std::int32_t kind, const pm::HostPath &file)
+{
+    if (name.empty())
+        return;
+    const pm::SetupNames::Result named = context.outputs.names.AddImage(name, file);
+    if (named.taken()) {
+        reporter.Error(named.error, codes::kSetupNameTaken);
+        result = codes::kSetupNameTaken;
+        return;
+    }
+    context.outputs.images.AddImage(name, kind, file);
+}
+
 } // namespace
 
 namespace pm {
@@ -55,6 +74,7 @@ int BuildImageFiles(BuildContext &context, BuildReporter &reporter)
     reporter.AddLine("Building graphic image files into setup...");
     CImageInfoList *images = &context.outputs.images;
     images->RemoveAll();
+    context.outputs.names.ClearImages();
     context.outputs.convertedImages.clear();
 
     reporter.AddLine("> Deleting temporary image files from previous builds...");
@@ -118,7 +138,8 @@ int BuildImageFiles(BuildContext &context, BuildReporter &reporter)
             reporter.Error(message + window->m_ImageFile, BackgroundNotFoundCode);
             result = BackgroundNotFoundCode;
         } else {
-            images->AddImage(window->m_ImageFile, CBuildTimeImageConverter::KindUncropped, file);
+            addImage(context, reporter, result, window->m_ImageFile,
+                     CBuildTimeImageConverter::KindUncropped, file);
         }
     };
     addBackground(&project.m_ProjectData.m_MainWindowSettings, "Background image was not found: ");
@@ -157,7 +178,6 @@ int CollectImages(BuildContext &context, BuildReporter &reporter, CPMRScreenList
 {
     if (!screens)
         return NoObjectCode;
-    CImageInfoList *images = &context.outputs.images;
     reporter.AddLine("> Collecting images from " + std::string(label));
     const pm::BuildEnvironment &environment = context.environment;
     int result = 0;
@@ -188,7 +208,7 @@ int CollectImages(BuildContext &context, BuildReporter &reporter, CPMRScreenList
                 reporter.Error("Image file not found (screen: " + screen->m_Name + "): " + name,
                       ImageNotFoundCode);
             else
-                images->AddImage(name, kind, file);
+                addImage(context, reporter, result, name, kind, file);
             return true;
         };
         if (!collect(Image::TopBanner, style.m_TBIMG, 2, CBuildTimeImageConverter::KindTopBanner) && banner == 2)
@@ -211,7 +231,8 @@ int CollectImages(BuildContext &context, BuildReporter &reporter, CPMRScreenList
                     const HostPath file = context.SourcePath(StoredPath(name));
                     if (!pm::SetupImageConverter::ImageFileExists(file.native()))
                         break;
-                    images->AddImage(name, CPMRCtrlSlideShow::kImageKind, file);
+                    addImage(context, reporter, result, name, CPMRCtrlSlideShow::kImageKind,
+                             file);
                 }
             }
         }

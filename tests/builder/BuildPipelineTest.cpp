@@ -1036,7 +1036,14 @@ public:
                             file->m_scriptText);
         return names;
     }
-    const std::vector<std::string> &headerFiles() const { return Context().outputs.headerFiles; }
+    // The files of the setup's header part besides its own, by their paths.
+    std::vector<std::string> headerFiles() const
+    {
+        std::vector<std::string> sources;
+        for (const pm::SetupHeaderFile &file : Context().outputs.names.HeaderFiles())
+            sources.push_back(file.source);
+        return sources;
+    }
     std::vector<std::string> primerFiles() const
     {
         std::vector<std::string> paths;
@@ -1781,9 +1788,9 @@ TEST_F(PluginSteps, PluginsAndTheirSupportFilesJoinTheHeaderFiles)
     writeFile(folder + "/helper.dll", "MZ");
     writeFile(folder + "/sub/data.bin", "x");
     install("Tools\\tools.lua", 0, "helper.dll||sub\\data.bin\r\n");
-    writeFile(fixture.file("plugins/Other/helper.dll"), "MZ");
+    writeFile(fixture.file("plugins/Other/other-helper.dll"), "MZ");
     fs::create_directories(fixture.file("plugins/Other/lib"));
-    install("Other\\other.lua", 0, "lib/../helper.dll");
+    install("Other\\other.lua", 0, "lib/../other-helper.dll");
     install("Nodeps\\nodeps.lua", 0, nullptr);
     use("Tools\\tools.lua");
     use("Excluded\\x.lua", {"Other"});
@@ -1803,7 +1810,7 @@ TEST_F(PluginSteps, PluginsAndTheirSupportFilesJoinTheHeaderFiles)
     EXPECT_EQ(steps.headerFiles(),
               (std::vector<std::string>{fixture.file("plugins/Tools/tools.lua"),
                                         folder + "/helper.dll", folder + "/sub/data.bin", other,
-                                        fixture.file("plugins/Other") + "/lib/../helper.dll",
+                                        fixture.file("plugins/Other") + "/lib/../other-helper.dll",
                                         nodeps}));
 }
 

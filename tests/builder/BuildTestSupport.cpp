@@ -1,7 +1,10 @@
 #include "BuildTestSupport.h"
 
+#include "fixtures/PeBuilder.h"
 #include "foundation/process/CBWExecute.h"
 #include "support/TestSupport.h"
+
+#include <filesystem>
 
 #include <cstdlib>
 #include <sstream>
@@ -10,6 +13,15 @@
 namespace pm::test {
 
 namespace {
+
+std::string placeholderPe(bool is64, bool dll, char fill)
+{
+    pm::PeImage image;
+    image.is64 = is64;
+    image.isDll = dll;
+    image.sections.push_back({".text", 0x1000, std::string(700, fill), 0x60000020});
+    return pm::writePeImage(image);
+}
 
 constexpr const char *kPefileScript = R"(
 import sys
@@ -138,6 +150,21 @@ int makeSigningCertificate(const std::string &key, const std::string &certificat
                       {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
                        certificate, "-days", "2", "-subj", "/CN=Pellmoor Test Signer"},
                       output);
+}
+
+void writeRuntimeFiles(const std::string &dataFolder)
+{
+    for (const char *platform : {"x86", "x64"}) {
+        const std::string folder = dataFolder + "/Data/" + platform;
+        std::filesystem::create_directories(folder);
+        const bool is64 = std::string(platform) == "x64";
+        writeBytes(folder + "/w32wiz.da1", placeholderPe(is64, false, 'L'));
+        writeBytes(folder + "/w32wiz.da2", placeholderPe(is64, false, 'E'));
+        writeBytes(folder + "/lua5.1.dll", placeholderPe(is64, true, 'D'));
+        for (const char *manifest : {"invokermanifest.bin", "highestavailablemanifest.bin",
+                                     "requireadminmanifest.bin"})
+            writeBytes(folder + "/" + manifest, "<assembly manifestVersion=\"1.0\"/>");
+    }
 }
 
 } // namespace pm::test

@@ -8,6 +8,11 @@
 
 namespace pm::test {
 
+// The launcher, engine, Lua runtime and manifests of both platforms in the
+// data folder's "Data/x86" and "Data/x64": small PE images that only have to
+// be well formed.
+void writeRuntimeFiles(const std::string &dataFolder);
+
 // Keeps each warning and error as "W<code> <text>" or "E<code> <text>".
 struct RecordedMessages : CSetupBuilderBase
 {

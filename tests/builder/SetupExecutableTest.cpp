@@ -42,6 +42,7 @@
 #include <unistd.h>
 
 using pm::test::DataKind;
+using pm::test::writeRuntimeFiles;
 using pm::test::readBytes;
 using pm::test::writeBytes;
 
@@ -96,33 +97,6 @@ private:
     }
     std::vector<pm::BuildStep> table;
 };
-
-// Placeholder runtime files: small PE images that only have to be well formed.
-std::string placeholderPe(bool is64, bool dll, char fill)
-{
-    pm::PeImage image;
-    image.is64 = is64;
-    image.isDll = dll;
-    image.sections.push_back({".text", 0x1000, std::string(700, fill), 0x60000020});
-    return pm::writePeImage(image);
-}
-
-// The launcher, engine, Lua runtime and manifests of both platforms in a
-// data folder.
-void writeRuntimeFiles(const std::string &dataFolder)
-{
-    for (const char *platform : {"x86", "x64"}) {
-        const std::string folder = dataFolder + "/Data/" + platform;
-        std::filesystem::create_directories(folder);
-        const bool is64 = std::string(platform) == "x64";
-        writeBytes(folder + "/w32wiz.da1", placeholderPe(is64, false, 'L'));
-        writeBytes(folder + "/w32wiz.da2", placeholderPe(is64, false, 'E'));
-        writeBytes(folder + "/lua5.1.dll", placeholderPe(is64, true, 'D'));
-        for (const char *manifest : {"invokermanifest.bin", "highestavailablemanifest.bin",
-                                     "requireadminmanifest.bin"})
-            writeBytes(folder + "/" + manifest, "<assembly manifestVersion=\"1.0\"/>");
-    }
-}
 
 bool exists(const std::string &path)
 {
@@ -186,7 +160,7 @@ protected:
                                      builder.Context().project.m_ArchiveFiles, true);
         if (result == 0)
             result = pm::test::initializeArchive(builder, &writer, dir.file("tmp"));
-        writer.SetPrimerList(&primers);
+        usePrimers();
         writer.SetImageList(&images);
         if (!icon.empty())
             writer.SetIconPath(icon);
@@ -200,6 +174,19 @@ protected:
         if (result == 0)
             result = pm::WriteArchiveHeader(builder.Context(), builder);
         return result;
+    }
+    // The primer files given, each registered under its name as the build
+    // registers them, for the writer.
+    void usePrimers()
+    {
+        primerNames.ClearHeaderFiles();
+        for (const std::string &primer : primers)
+            EXPECT_FALSE(primerNames
+                             .AddHeaderFile(pm::SetupFileKind::Primer,
+                                            pm::HostPath::fromNative(primer),
+                                            pm::setupFileName(primer))
+                             .taken());
+        writer.SetPrimerList(&primerNames);
     }
     std::uint64_t archiveSize() const
     {
@@ -229,6 +216,7 @@ protected:
     SetupBuilder builder;
     CSetupArchiveWriter writer;
     std::vector<std::string> primers;
+    pm::SetupNames primerNames;
     std::vector<std::string> images;
     std::string icon;
 };
@@ -896,7 +884,7 @@ TEST_F(SetupExecutable, AScratchFileThatCannotBeWrittenIsNamedWithTheReason)
         auto &files = builder.Context().project.m_ArchiveFiles;
         ASSERT_EQ(pm::VerifyFiles(builder.Context(), builder, files, true), 0);
         ASSERT_EQ(pm::test::initializeArchive(builder, &writer, dir.file("tmp")), 0);
-        writer.SetPrimerList(&primers);
+        usePrimers();
         writer.SetImageList(&images);
         int result = 0;
         if (row.whileCompressing) {
@@ -989,6 +977,25 @@ TEST_F(SetupExecutable, ANameTheSetupCannotHoldIsAnErrorOfItsKind)
         message.replace(message.find("%s"), 2, path);
         EXPECT_EQ(builder.messages(), std::vector<std::string>{message});
     }
+}
+
+// The header step registers every header file under its name before it
+// writes one: two files the runtime would find under one name end the build
+// naming both, and nothing of the header files is written.
+TEST_F(SetupExecutable, TwoHeaderFilesUnderOneNameEndTheHeaderStepNamingBoth)
+{
+    ::mkdir(dir.file("tmp/other").c_str(), 0755);
+    images = {dir.file("tmp/BWIMG1.BMP"), dir.file("tmp/other/bwimg1.bmp")};
+    writeBytes(images[0], "first");
+    writeBytes(images[1], "second");
+    EXPECT_EQ(prepare(0), 3016);
+    EXPECT_EQ(builder.messages(),
+              std::vector<std::string>{
+                  "Error 3016: Two files of the setup take the name \"BWIMG1.BMP\": the setup's "
+                  "converted image \"" +
+                  images[0] + "\" and the setup's converted image \"" + images[1] +
+                  "\", and the setup finds each by that name alone, whatever its letter case."});
+    EXPECT_FALSE(builder.logged("> Configuration file"));
 }
 
 // The launcher that is missing is not found; one that is there but is no file

@@ -200,6 +200,19 @@ std::string SetupContents::headerFile(const std::string &name, bool *found) cons
     return {};
 }
 
+std::string SetupContents::headerFileNoCase(const std::string &name, bool *found) const
+{
+    for (const SetupHeaderFile &file : headerFiles)
+        if (equalsNoCase(file.name, name)) {
+            if (found)
+                *found = true;
+            return file.data;
+        }
+    if (found)
+        *found = false;
+    return {};
+}
+
 SetupContents readSetup(const std::string &setupPath, bool decodeItems)
 {
     SetupContents setup;
@@ -375,6 +388,11 @@ SetupContents readSetup(const std::string &setupPath, bool decodeItems)
             setup.windowImages.push_back({window->m_ImageFile, 5});
     for (const auto &image : images.m_images)
         setup.images.push_back({image->m_source, image->m_target, image->m_kind});
+    for (const auto &primer : project.m_PrimerFiles)
+        setup.primers.push_back(
+            {primer->m_SourcePath, primer->m_DeleteOnExit != 0, primer->m_NeededByUninstall != 0});
+    for (const auto &plugin : project.m_ActionPlugins)
+        setup.plugins.push_back({plugin->m_Path, plugin->m_RelativePath});
 
     std::size_t offset = 0;
     const auto cut = [&](SetupDataItem &item) {
@@ -389,6 +407,7 @@ SetupContents readSetup(const std::string &setupPath, bool decodeItems)
             SetupDataItem item;
             item.supportFile = true;
             item.name = support->m_File;
+            item.folder = module->m_RuntimeTempFolder;
             item.size = support->m_ArchiveSize;
             item.originalSize = support->m_FileSize;
             if (!cut(item))
@@ -460,6 +479,59 @@ std::vector<std::string> imageNamesNotInTheList(const SetupContents &setup)
     for (const SetupImageName &image : setup.windowImages)
         look("background window", image);
     return missing;
+}
+
+std::string nameInSetup(const std::string &path)
+{
+    const std::size_t separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::vector<std::string> referencesWithoutTheirFile(const SetupContents &setup)
+{
+    std::vector<std::string> faults;
+    // The header files land in one folder, where names are one whatever
+    // their letter case.
+    for (std::size_t i = 0; i < setup.headerFiles.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (equalsNoCase(setup.headerFiles[i].name, setup.headerFiles[j].name))
+                faults.push_back("header files: \"" + setup.headerFiles[j].name + "\" and \"" +
+                                 setup.headerFiles[i].name + "\" are one name");
+    const auto look = [&](const std::string &where, const std::string &name) {
+        bool found = false;
+        setup.headerFileNoCase(name, &found);
+        if (!found)
+            faults.push_back(where + ": no header file \"" + name + "\"");
+    };
+    const std::string launchFolder = "%TempLaunchFolder%\\";
+    for (const SetupScreen &screen : setup.screens)
+        for (const auto &[language, messages] : screen.languages)
+            for (const std::string &message : messages) {
+                const std::size_t equals = message.find('=');
+                const std::string text = message.substr(equals + 1);
+                if (message.find("IDS_CTRL_SCROLLTEXT_FILE") == 0 &&
+                    startsWithNoCase(text, launchFolder))
+                    look(screen.stage + ": " + screen.name + " (" + language + ")",
+                         text.substr(launchFolder.size()));
+            }
+    for (const SetupPrimer &primer : setup.primers)
+        look("primer file " + primer.path, nameInSetup(primer.path));
+    for (const SetupPlugin &plugin : setup.plugins)
+        look("plugin " + plugin.relativePath, nameInSetup(plugin.path));
+    for (const SetupImage &image : setup.images)
+        if (!image.target.empty())
+            look("image " + image.source, nameInSetup(image.target));
+    // A module's support files land in its runtime folder, by name.
+    for (std::size_t i = 0; i < setup.items.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j) {
+            const SetupDataItem &a = setup.items[j];
+            const SetupDataItem &b = setup.items[i];
+            if (a.supportFile && b.supportFile && equalsNoCase(a.folder, b.folder) &&
+                equalsNoCase(nameInSetup(a.name), nameInSetup(b.name)) && a.bytes != b.bytes)
+                faults.push_back("runtime folder \"" + a.folder + "\": \"" + a.name + "\" and \"" +
+                                 b.name + "\" are one name");
+        }
+    return faults;
 }
 
 } // namespace pm::test

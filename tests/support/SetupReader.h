@@ -48,6 +48,7 @@ struct SetupDataItem
 {
     bool supportFile = false;   // a dependency support file (always raw)
     std::string name;           // support file's File, entry's FullName (as in bwsetup.dat)
+    std::string folder;         // support files: their module's RuntimeTempFolder
     bool stored = true;         // raw bytes (StoreOnly, or a support file)
     std::uint64_t size = 0;     // ArchiveSize or CompSize
     std::uint64_t originalSize = 0; // the entry's Size (support files: FileSize)
@@ -106,6 +107,23 @@ struct SetupScreen
     std::vector<SetupImageName> images;
 };
 
+// A primer file's record: the path it carries (the setup finds the file by
+// the part after its last backslash) and its two flags.
+struct SetupPrimer
+{
+    std::string path;
+    bool deleteOnExit = false;
+    bool neededByUninstall = false;
+};
+
+// An action plugin's record: its path (whose last part names its header
+// file) and the path below the plugins folder that names it.
+struct SetupPlugin
+{
+    std::string path;
+    std::string relativePath;
+};
+
 struct SetupContents
 {
     bool ok = false;
@@ -131,11 +149,16 @@ struct SetupContents
     // that are shown: window on, appearance 2.
     std::vector<SetupImageName> windowImages;
     std::vector<SetupImage> images;     // the image list, in order
+    std::vector<SetupPrimer> primers;   // the primer files' records, in order
+    std::vector<SetupPlugin> plugins;   // the action plugins' records, in order
     std::vector<std::string> files;     // the setup file, then each segment read
     std::vector<std::uint64_t> fileSizes;
 
     // The decoded header file of that name, or "" (and `found` false).
     std::string headerFile(const std::string &name, bool *found = nullptr) const;
+    // The same, the name's letter case ignored as the runtime's file system
+    // ignores it.
+    std::string headerFileNoCase(const std::string &name, bool *found = nullptr) const;
 };
 
 // Reads a setup and its segments (in the setup's folder). With `decodeItems`
@@ -148,6 +171,19 @@ SetupContents readSetup(const std::string &setupPath, bool decodeItems = true);
 // kind and a converted file, letter case ignored as the runtime's look-up
 // ignores it: each as "<where>: <name>". Empty when every one is found.
 std::vector<std::string> imageNamesNotInTheList(const SetupContents &setup);
+
+// The name the runtime finds a file by: the part of a path the setup
+// carries after its last backslash (or "/").
+std::string nameInSetup(const std::string &path);
+
+// Every reference of the setup to a file it carries, followed as its runtime
+// follows it, that does not lead to exactly one file: two header files whose
+// names are one to Windows (letter case ignored), two support files of one
+// runtime folder so, and a screen message "%TempLaunchFolder%\<name>", a
+// primer record, a plugin record or a converted image of the image list whose
+// name no header file has. Each as "<where>: <what>"; empty when every one
+// is found.
+std::vector<std::string> referencesWithoutTheirFile(const SetupContents &setup);
 
 // Decodes one codec stream of the given type (0 to 3): 13-byte LZMA header
 // or 9-byte LZMA2 header, then the data. False with a reason in `error`.
