@@ -89,18 +89,19 @@ public:
     // A file found by `name` (a primer file, a plugin, a plugin's support
     // file; `owner` names the plugin of a support file in messages). A movable
     // file holding the name moves to a name of its own.
-    Result AddHeaderFile(SetupFileKind kind, const HostPath &source, std::string_view name,
-                         std::string_view owner = {});
+    [[nodiscard]] Result AddHeaderFile(SetupFileKind kind, const HostPath &source,
+                                       std::string_view name, std::string_view owner = {});
     // A file whose every reference the build writes: registered under
     // `wanted` when it is free, under the name it has already when the same
     // file is there, else under a name of its own made from `wanted`
     // ("eula.txt", "eula_2.txt", "eula_3.txt" ...). `follower` is told the
     // name now and whenever it changes.
-    Result AddMovableHeaderFile(SetupFileKind kind, const HostPath &source,
-                                std::string_view wanted, NameFollower follower);
-    // One of the setup's own files under its own name (`what` tells it in
-    // messages: "its configuration file").
-    Result AddOwnHeaderFile(const HostPath &source, std::string_view name, std::string_view what);
+    [[nodiscard]] Result AddMovableHeaderFile(SetupFileKind kind, const HostPath &source,
+                                              std::string_view wanted, NameFollower follower);
+    // One of the setup's own files under its own name (`what` names it in
+    // messages: "configuration file", "converted image").
+    [[nodiscard]] Result AddOwnHeaderFile(const HostPath &source, std::string_view name,
+                                          std::string_view what);
     // The header files registered with AddHeaderFile and AddMovableHeaderFile,
     // in the order they were first registered, each under its name now.
     const std::vector<SetupHeaderFile> &HeaderFiles() const { return m_HeaderFiles; }
@@ -111,14 +112,14 @@ public:
     // modules of one name apart) in its runtime folder `folder`. The same
     // file twice in one module is AlreadyThere; in two modules sharing the
     // folder it is Added for each.
-    Result AddModuleSupportFile(std::string_view folder, const HostPath &source,
-                                std::string_view name, std::string_view module,
-                                const void *moduleKey);
+    [[nodiscard]] Result AddModuleSupportFile(std::string_view folder, const HostPath &source,
+                                              std::string_view name, std::string_view module,
+                                              const void *moduleKey);
     void ClearModuleFolders();
 
     // A picture of the image list under the name the screens know it by
     // (`source`, compared in Windows form), read from `file`.
-    Result AddImage(std::string_view source, const HostPath &file);
+    [[nodiscard]] Result AddImage(std::string_view source, const HostPath &file);
     void ClearImages();
 
     // No file moves any more: the followers (which point into the build copy)

@@ -557,7 +557,8 @@ TEST(SetupNamesRegister, AMovableFileTakesTheFirstFreeNameAndItsReferencesFollow
     const auto movable = [&](const std::string &path) {
         const pm::SetupNames::Result added = names.AddMovableHeaderFile(
             pm::SetupFileKind::ScrollingText, pm::HostPath::fromNative(path),
-            pm::setupFileName(path), [&told, path](const std::string &name) { told[path] = name; });
+            pm::setupFileName(path),
+            [&told, path](const std::string &name) { told[path] = name; });
         EXPECT_FALSE(added.taken()) << path;
         return added.name;
     };
@@ -584,8 +585,9 @@ TEST(SetupNamesRegister, AMovableFileTakesTheFirstFreeNameAndItsReferencesFollow
 
     // A primer file the author's scripts name "Eula.txt" takes the name: the
     // text that had it moves on, and is told.
-    const pm::SetupNames::Result primer = names.AddHeaderFile(
-        pm::SetupFileKind::Primer, pm::HostPath::fromNative("/nowhere/files/Eula.txt"), "Eula.txt");
+    const pm::SetupNames::Result primer =
+        names.AddHeaderFile(pm::SetupFileKind::Primer,
+                            pm::HostPath::fromNative("/nowhere/files/Eula.txt"), "Eula.txt");
     EXPECT_EQ(primer.outcome, pm::SetupNames::Outcome::Added);
     EXPECT_EQ(told["/nowhere/en/eula.txt"], "eula_4.txt");
     EXPECT_EQ(told["/nowhere/de/eula.txt"], "eula_2.txt");
