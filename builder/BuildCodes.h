@@ -104,8 +104,8 @@ constexpr int kSetupNameNotEncodable = 3011;
 // "%s \"%s\" and \"%s\" are both \"%s\" in the setup's character set
 // (Windows-1252)..., so the setup could not tell the two %s apart." (a key
 // the setup's runtime finds items by, a package ID, a session variable's
-// name, a screen's name in its list or an image's name, that two items
-// share once written in Windows-1252)
+// name, a screen's name in its list, a message ID in its table or an
+// image's name, that two items share once written in Windows-1252)
 constexpr int kSetupKeyShared = 3011;
 // "Failed to open setup archive for writing: %s", or an output file of the
 // setup that cannot be opened

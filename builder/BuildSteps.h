@@ -194,8 +194,9 @@ std::uint64_t SegmentSizeBytes(std::int32_t mode, std::uint64_t customSize,
 // keys of CheckSetupKeys.
 int PreBuildChecks(BuildContext &context, BuildReporter &reporter);
 // The keys the setup's runtime finds items by, as it reads them (in
-// Windows-1252): package IDs, session variables' names and the screens'
-// names of each list. Two items with different keys that are one key there
+// Windows-1252): package IDs, session variables' names, the screens' names
+// of each list and the message IDs of each screen's and package's message
+// tables. Two items with different keys that are one key there
 // are an error naming both; the code of that error once every such pair was
 // told, else 0.
 int CheckSetupKeys(BuildContext &context, BuildReporter &reporter);

@@ -9,6 +9,7 @@
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/TextCodec.h"
 #include "project/resources/CImageInfoList.h"
+#include "project/screens/languages/CPMRLanguageFile.h"
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "project/variables/CSessionVariableManager.h"
 
@@ -120,6 +121,28 @@ int CheckSetupKeys(BuildContext &context, BuildReporter &reporter)
                 names.place(screen->m_Name);
         told |= names.told();
     }
+
+    // A control finds its text in its screen's (a package its name in the
+    // package's) message table of the language by the message's ID, exactly.
+    const auto checkMessages = [&](const CPMRLanguageFileList &tables, const std::string &owner) {
+        for (const auto &table : tables) {
+            if (table == nullptr)
+                continue;
+            SharedKeys ids(reporter, "Message IDs", "messages", false,
+                           owner + ", " + table->m_map.m_name);
+            for (const auto &message : table->m_messages)
+                if (message != nullptr)
+                    ids.place(message->m_id);
+            told |= ids.told();
+        }
+    };
+    for (const auto &[screens, label] : lists)
+        for (const auto &screen : *screens)
+            if (screen != nullptr)
+                checkMessages(screen->GetLanguages(), "screen " + screen->m_Name);
+    for (const auto &package : project.m_Packages)
+        if (package != nullptr)
+            checkMessages(package->m_Languages, "package " + package->m_ID);
     return told ? codes::kSetupKeyShared : 0;
 }
 

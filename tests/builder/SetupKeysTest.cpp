@@ -2,6 +2,7 @@
 // Windows-1252, where a character that character set cannot hold is "?".
 #include "builder/BuildSteps.h"
 #include "project/resources/CImageInfoList.h"
+#include "project/screens/languages/CPMRLanguageFile.h"
 #include "project/screens/screens/CPMRScreenCustom.h"
 #include "tests/support/RecordingBuilder.h"
 
@@ -34,7 +35,8 @@ std::string bothText(const std::string &kind, const std::string &first, const st
 // different places are no such fault.
 TEST(SetupKeys, KeysThatAreOneInWindows1252EndTheBuildNamingBoth)
 {
-    enum Kind { Package, Variable, BeforeScreen, AfterScreen };
+    // A message is one of a table "English" of a screen "Messages".
+    enum Kind { Package, Variable, BeforeScreen, AfterScreen, Message };
     struct Row
     {
         const char *why;
@@ -63,6 +65,10 @@ TEST(SetupKeys, KeysThatAreOneInWindows1252EndTheBuildNamingBoth)
          {}},
         {"the same package twice", {{Package, "Pkg\u03A9"}, {Package, "Pkg\u03A9"}}, {}},
         {"letters Windows-1252 holds", {{Package, "Caf\u00E9"}, {Package, "Cafe"}}, {}},
+        {"two messages of one table",
+         {{Message, "IDS_\u03A9"}, {Message, "IDS_\u03A8"}},
+         {bothText("Message IDs", "IDS_\u03A9", "IDS_\u03A8", "IDS_?", "messages",
+                   "screen Messages, English")}},
         {"package IDs are compared with their case",
          {{Package, "Pkg"}, {Package, "PKG"}, {Variable, "%dir%"}, {Variable, "%DIR%"}},
          {}},
@@ -78,6 +84,17 @@ TEST(SetupKeys, KeysThatAreOneInWindows1252EndTheBuildNamingBoth)
                 project.m_Packages.push_back(std::move(package));
             } else if (kind == Variable) {
                 project.m_SessionVars.SetVariable(key, "C:\\" + key, CSessionVar::Custom);
+            } else if (kind == Message) {
+                if (project.m_BeforeScreens.empty()) {
+                    auto screen = std::make_unique<CPMRScreenCustom>();
+                    screen->m_Name = "Messages";
+                    auto table = std::make_unique<CPMRLanguageFile>();
+                    table->m_map.m_name = "English";
+                    screen->AddLanguage(std::move(table));
+                    project.m_BeforeScreens.push_back(std::move(screen));
+                }
+                auto &table = *project.m_BeforeScreens.front()->GetLanguages().front();
+                table.m_messages.push_back(std::make_unique<CPMRMessageID>(key, "text"));
             } else {
                 auto screen = std::make_unique<CPMRScreenCustom>();
                 screen->m_Name = key;
