@@ -101,6 +101,12 @@ constexpr int kConfigFileWriteFailed = 3010;
 // Windows cannot create (a device's name, ":" and the like, a dot or space at
 // its end).
 constexpr int kSetupNameNotEncodable = 3011;
+// "%s \"%s\" and \"%s\" are both \"%s\" in the setup's character set
+// (Windows-1252)..., so the setup could not tell the two %s apart." (a key
+// the setup's runtime finds items by, a package ID, a session variable's
+// name, a screen's name in its list, a message ID in its table or an
+// image's name, that two items share once written in Windows-1252)
+constexpr int kSetupKeyShared = 3011;
 // "Failed to open setup archive for writing: %s", or an output file of the
 // setup that cannot be opened
 constexpr int kArchiveOpenFailed = 3012;
@@ -230,6 +236,11 @@ constexpr int kFolderReferenceLinkSkipped = 7502;
 // referenced folder that leads out of it, told once whatever it holds): the
 // files are taken all the same.
 constexpr int kLinkLeadsOutside = 7503;
+// "File Destination Shared - Two files of the file list install to the same
+// destination: \"%s\" and \"%s\" -> \"%s\"" (two sources of the archive and
+// external lists under the same conditions, one target name to Windows,
+// which does not tell case apart: the one installed later replaces the other)
+constexpr int kFileDestinationShared = 7504;
 // "This setup has no operating systems selected on the Requirements tab of
 // Project Settings."
 constexpr int kNoOperatingSystems = 7600;

@@ -78,6 +78,11 @@ int ExcludeGlobalScriptsNotInBuildConfig(BuildContext &context, BuildReporter &r
 // The text of every global script file, and the constant definitions of the
 // data folder as the first of them.
 int IncludeGlobalScriptFiles(BuildContext &context, BuildReporter &reporter);
+// Appends to the constant definitions `script` one "name=ID;" line, in the
+// control-identifier constants file's scheme, for each control of the
+// project's screens that the script leaves without the constant its screen
+// names it by (an item beyond those of the file), in screen order.
+void AddProjectControlConstants(ProjectContent &project, std::string &script);
 // The internal pointer code, told, when the build has no configuration.
 int CheckConfiguration(BuildContext &context, BuildReporter &reporter);
 // The folder the setup is written to, with the constants of the build's
@@ -145,7 +150,13 @@ int OrderExternalFiles(BuildContext &context, BuildReporter &reporter);
 // Puts the entry after the last one whose install order is not greater.
 void InsertByInstallOrder(BuildReporter &reporter, CSetupFileDataList &list,
                           std::unique_ptr<CSetupFileData> entry);
+// The folder references of both lists expanded; then the files that share
+// a destination are told.
 int ExpandFolderReferences(BuildContext &context, BuildReporter &reporter);
+// Warns of each file of the archive and external lists that installs to a
+// target name (case ignored, as Windows does) that an earlier file with the
+// same conditions takes, naming both; the same source twice is one file.
+void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter);
 // Two progress steps for every archive file.
 int SetArchiveProgressRange(BuildContext &context, BuildReporter &reporter);
 int CalculatePackageSizes(BuildContext &context, BuildReporter &reporter);
@@ -185,8 +196,18 @@ std::uint64_t SegmentSizeBytes(std::int32_t mode, std::uint64_t customSize,
 // The checks, images, fonts and languages of the setup
 
 // The output settings of the configuration, the build programs, the
-// languages and the Lua syntax of every event and dependency script.
+// languages, the Lua syntax of every event and dependency script and the
+// keys of CheckSetupKeys.
 int PreBuildChecks(BuildContext &context, BuildReporter &reporter);
+// The keys the setup's runtime finds items by, as it reads them (in
+// Windows-1252): package IDs, session variables' names, the screens' names
+// of each list and the message IDs of each screen's and package's message
+// tables. Two items with different keys that are one key there
+// are an error naming both; the code of that error once every such pair was
+// told, else 0.
+int CheckSetupKeys(BuildContext &context, BuildReporter &reporter);
+// The same for the names of the collected images (of one kind, case ignored).
+int CheckImageKeys(BuildContext &context, BuildReporter &reporter);
 // The event scripts of every screen of the list, located by `label` and the
 // screen's name.
 int CheckScreenListScripts(BuildReporter &reporter, const CPMRScreenList &screens,

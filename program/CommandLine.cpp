@@ -4,6 +4,9 @@
 
 #include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"
+#include "platform/PathContainment.h"
+
+#include <sys/stat.h>
 
 namespace pm {
 
@@ -78,6 +81,32 @@ HostPath absoluteArgumentPath(const HostPath &path)
     if (path.empty() || path.isAbsolute() || !currentFolder(folder) || folder.empty())
         return path;
     return HostPath::fromNative(folder) / path.native();
+}
+
+HostPath projectArgumentPath(const HostPath &path)
+{
+    const HostPath absolute = absoluteArgumentPath(path);
+    if (!absolute.isAbsolute() || absolute.isUnreachable())
+        return absolute;
+    const HostPath folded = absolute.normalised();
+    if (folded == absolute)
+        return absolute;
+    // A ".." after a link leads where the link leads: the names fold only
+    // where they give the folder the system finds; otherwise the folder is
+    // the one it finds, named without links.
+    struct stat given{};
+    if (::stat(absolute.folder().c_str(), &given) != 0)
+        return absolute;
+    struct stat named{};
+    if (::stat(folded.folder().c_str(), &named) == 0 && named.st_dev == given.st_dev &&
+        named.st_ino == given.st_ino)
+        return folded;
+    std::string resolved;
+    const std::string_view name = absolute.fileName();
+    if (name.empty() || name == "." || name == ".." ||
+        !resolveHostPathLinks(absolute.folder().native(), resolved).ok())
+        return absolute;
+    return HostPath::fromNative(resolved) / name;
 }
 
 std::string usageText()

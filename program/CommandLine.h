@@ -40,6 +40,12 @@ CommandLine parseCommandLine(const std::vector<std::string> &args);
 // A relative path joined to the working folder, links left as they are, as the
 // unattended messages show it.
 HostPath absoluteArgumentPath(const HostPath &path);
+// The project file a command line names, as the program takes it: absolute,
+// without "." and ".." (a path the project's files are found below and that
+// the setup records, so the same project gives the same setup wherever the
+// run starts). The folder is the one the system finds: a ".." after a link
+// is not folded by name.
+HostPath projectArgumentPath(const HostPath &path);
 // Gives the application object the switches of an unattended run.
 void applyCommandLine(const CommandLine &commandLine, DesignApplication &application);
 std::string usageText();

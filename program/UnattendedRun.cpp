@@ -185,7 +185,7 @@ int runUnattendedBuild(const CommandLine &commandLine)
             userInteraction().showMessage(notice.text, notice.caption, notice.icon);
         // The preferences are read: what follows is told as it always is.
         tellingSettings.reset();
-        if (openProject(doc, app, absoluteArgumentPath(commandLine.projectFile)))
+        if (openProject(doc, app, projectArgumentPath(commandLine.projectFile)))
             app.m_exitCode = buildProject(doc, app, builder, clock);
         // What the designer keeps between runs is written as the run ends:
         // the preferences, and the opened project first in the recent files.

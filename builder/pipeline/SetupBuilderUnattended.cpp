@@ -22,17 +22,32 @@ void SetupBuilderUnattended::Configure(const pm::DesignApplication &application)
 
 void SetupBuilderUnattended::AddLine(std::string_view line)
 {
+    std::string echoFailure;
     if (m_Echo != 0 && m_Output != nullptr) {
+        errno = 0;
         // Written as it stands: a "%" in a line is no format.
         std::fwrite(line.data(), 1, line.size(), m_Output);
         std::fwrite("\r\n", 1, 2, m_Output);
-        // Standard output that is gone (a reader that went away) takes no
-        // more lines; the build goes on, and its log still gets every one.
-        if (std::fflush(m_Output) != 0 || std::ferror(m_Output))
+        // Standard output that takes no more lines is given up; the build
+        // goes on, and its log still gets every one. A reader that went away
+        // (`| head`) wanted no more; any other failure (a full device) is
+        // told, as a log that cannot be written is, once this line is in
+        // the log.
+        if (std::fflush(m_Output) != 0 || std::ferror(m_Output)) {
+            const int error = errno != 0 ? errno : EIO;
             m_Echo = 0;
+            if (error != EPIPE)
+                echoFailure = pm::errorText(error);
+        }
     }
-    if (m_LogOn == 0)
-        return;
+    if (m_LogOn != 0)
+        WriteLogLine(line);
+    if (!echoFailure.empty())
+        GiveUpEcho(echoFailure);
+}
+
+void SetupBuilderUnattended::WriteLogLine(std::string_view line)
+{
     // The log is opened for each line and only ever appended to, so several
     // runs naming one log file keep adding to it. Only a regular file is a
     // log: the open never waits (a FIFO without a reader would hold the
@@ -63,6 +78,14 @@ void SetupBuilderUnattended::GiveUpLog(const std::string &why)
     // Told once: the line that tells it goes to the echo alone.
     m_LogOn = 0;
     const std::string text = "The build log is not written: " + m_LogPath + " (" + why + ")";
+    std::fprintf(stderr, "pellmoor: %s\n", text.c_str());
+    AddLine("> " + text);
+}
+
+void SetupBuilderUnattended::GiveUpEcho(const std::string &why)
+{
+    // Told once, on standard error and in the log.
+    const std::string text = "The build log is not written: standard output (" + why + ")";
     std::fprintf(stderr, "pellmoor: %s\n", text.c_str());
     AddLine("> " + text);
 }

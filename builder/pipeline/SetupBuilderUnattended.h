@@ -12,7 +12,9 @@ class DesignApplication;
 // The command-line build: every line goes at once to standard output
 // ("/STDOUT") and to the end of a log file ("/LOG:"), which must be a regular
 // file (any other, or one that cannot be opened or written, is told once on
-// standard error and in the echo, and given up). Nothing is collected.
+// standard error and in the echo, and given up; so is standard output that
+// cannot be written, but for a reader that went away). Nothing is
+// collected.
 class SetupBuilderUnattended : public CSetupBuilderBase
 {
 public:
@@ -33,8 +35,13 @@ public:
     std::FILE *m_Output = stdout;
 
 private:
+    // Appends the line to the log file, or gives the log up.
+    void WriteLogLine(std::string_view line);
     // Stops writing the log, and tells why on standard error and in the echo.
     void GiveUpLog(const std::string &why);
+    // Tells why standard output takes no more lines (the echo is already
+    // off), on standard error and in the log.
+    void GiveUpEcho(const std::string &why);
 
     bool m_StopTold = false;
 };

@@ -10,14 +10,19 @@
 #include "builder/steps/CBuildTimeFolderRefExpander.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/FileSystemInfo.h"
+#include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"
 #include "platform/LinksLeadingOut.h"
 #include "project/build/CBuildConfig.h"
 #include "project/settings/CMainWindowSettings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
+#include <string>
 #include <sys/stat.h>
+#include <unordered_map>
+#include <vector>
 
 namespace codes = pm::build_codes;
 
@@ -41,6 +46,34 @@ bool isRegularFile(const pm::HostPath &path)
 {
     struct stat st{};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A missing entry as the build names it: the file on this machine (a folder
+// reference's folder with its masks), in the host's form; one on a Windows
+// drive as the project wrote it.
+std::string missingEntryName(const CSetupFileData &entry, const pm::HostPath &file)
+{
+    if (entry.m_FldRef == 0)
+        return file.shown();
+    std::string folder = file.shown();
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    return folder + (file.isUnreachable() ? "\\" : "/") + entry.m_FileName;
+}
+
+// Why a file is missing, when there is more to say than that nothing is
+// there: a link that leads nowhere (to nothing, round a loop, through a
+// file), or a path that passes through what is no folder.
+std::string missingReason(const pm::HostPath &file)
+{
+    struct stat st{};
+    if (::stat(file.c_str(), &st) == 0)
+        return {};
+    const int error = errno;
+    struct stat link{};
+    if (::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+        return " (link leads nowhere: " + pm::errorText(error) + ")";
+    return error == ENOENT ? std::string() : " (" + pm::errorText(error) + ")";
 }
 
 } // namespace
@@ -125,7 +158,55 @@ int ExpandFolderReferences(BuildContext &context, BuildReporter &reporter)
     expander.SetUnreadFolderCode(ExternalMissingCode);
     if (result == 0)
         result = expander.ExpandFolderReferences(&context.project.m_ExternalFiles, &reporter);
+    if (result == 0)
+        TellSharedDestinations(context, reporter);
     return result;
+}
+
+void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter)
+{
+    struct Placed
+    {
+        const CSetupFileData *entry;
+        std::string source;
+        std::string foldedSource;
+    };
+    // Each target name, as Windows compares it, with the files placed there.
+    std::unordered_map<std::string, std::vector<Placed>> placed;
+    for (const CSetupFileDataList *list :
+         {&context.project.m_ArchiveFiles, &context.project.m_ExternalFiles}) {
+        const bool archive = list == &context.project.m_ArchiveFiles;
+        for (const auto &entry : *list) {
+            if (entry == nullptr || entry->m_FldRef != 0)
+                continue;
+            std::string destination = entry->m_Dest;
+            while (!destination.empty() &&
+                   (destination.back() == '\\' || destination.back() == '/'))
+                destination.pop_back();
+            std::string target = destination + "\\" + entry->m_FileName;
+            std::replace(target.begin(), target.end(), '/', '\\');
+            const std::string source = EntryFile(context, *entry, archive).shown();
+            Placed here{entry.get(), source, toUpperCase(source)};
+            std::vector<Placed> &before = placed[toUpperCase(target)];
+            // The same file named twice is one file; files installed under
+            // different conditions may be meant for different machines.
+            const auto clash = std::find_if(before.begin(), before.end(), [&](const Placed &p) {
+                return p.foldedSource != here.foldedSource && p.entry->m_OS == entry->m_OS &&
+                       p.entry->m_RTCond == entry->m_RTCond;
+            });
+            const bool same = std::any_of(before.begin(), before.end(), [&](const Placed &p) {
+                return p.foldedSource == here.foldedSource;
+            });
+            if (clash != before.end() && !same)
+                reporter.Warning("File Destination Shared - Two files of the file list install "
+                                 "to the same destination: \"" +
+                                     clash->source + "\" and \"" + source + "\" -> \"" + target +
+                                     "\"",
+                                 codes::kFileDestinationShared);
+            if (!same)
+                before.push_back(std::move(here));
+        }
+    }
 }
 
 int VerifyFiles(BuildContext &context, BuildReporter &reporter, CSetupFileDataList &list,
@@ -152,7 +233,8 @@ int VerifyFiles(BuildContext &context, BuildReporter &reporter, CSetupFileDataLi
                                      codes::kLinkLeadsOutside);
         } else {
             entry->m_Missing = 1;
-            reporter.Error("File missing: " + shownHostPath(entry->m_FullName), missingCode);
+            reporter.Error("File missing: " + missingEntryName(*entry, file) + missingReason(file),
+                           missingCode);
             ++missing;
         }
         if (CancelCheck(reporter, result))
@@ -195,7 +277,7 @@ int CalculateExternalFileCRCs(BuildContext &context, BuildReporter &reporter)
             else if (code == LzmaNoError && !rewritten)
                 entry->m_CRC = crc;
             if (code != LzmaNoError || size != entry->m_Size || rewritten) {
-                reporter.Error("Could not read file: " + entry->m_FullName +
+                reporter.Error("Could not read file: " + EntryFile(context, *entry, false).shown() +
                                    (reason.empty() ? "" : " (" + reason + ")"),
                                ExternalMissingCode);
                 return ExternalMissingCode;

@@ -346,6 +346,7 @@ int IncludeGlobalScriptFiles(BuildContext &context, BuildReporter &reporter)
             return result;
         }
     }
+    AddProjectControlConstants(context.project, definitions->m_scriptText);
     auto &files = context.project.m_GlobalIncludes.GetFiles();
     files.insert(files.begin(), std::move(definitions));
     return 0;

@@ -93,14 +93,21 @@ int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list
     for (const auto &entry : *list)
         names.insert(pm::toUpperCase(entry->m_FullName));
 
+    // The expanded list is built once, in the list's order: each entry moves
+    // over as it is met, a reference's files take its place. (Inserting each
+    // found file in front of the entries after it would move all of them for
+    // every file.)
+    CSetupFileDataList expanded;
+    expanded.reserve(list->size());
     int result = 0;
-    for (std::size_t index = 0; index < list->size() && result == 0;) {
-        if ((*list)[index]->m_FldRef == 0) {
-            ++index;
+    std::size_t index = 0;
+    while (index < list->size() && result == 0) {
+        std::unique_ptr<CSetupFileData> &slot = (*list)[index++];
+        if (slot->m_FldRef == 0) {
+            expanded.push_back(std::move(slot));
             continue;
         }
-        std::unique_ptr<CSetupFileData> reference = std::move((*list)[index]);
-        list->erase(list->begin() + static_cast<std::ptrdiff_t>(index));
+        const std::unique_ptr<CSetupFileData> reference = std::move(slot);
         build->AddLine("> Expanding folder reference: " +
                        withoutTrailingSeparators(reference->m_Source) + "\\" +
                        reference->m_FileName);
@@ -137,8 +144,7 @@ int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list
                 names.insert(key);
                 build->AddLine(">> File added: " + withoutTrailingSeparators(entry->m_Source) +
                                "\\" + entry->m_FileName);
-                list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
-                ++index;
+                expanded.push_back(std::move(entry));
             }
             build->PumpMessages();
             if (build->IsCancelled()) {
@@ -152,6 +158,10 @@ int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list
             build->Error("Build cancelled by user", codes::kBuildCancelled);
         }
     }
+    // A stopped expansion leaves the entries it did not reach where they were.
+    for (; index < list->size(); ++index)
+        expanded.push_back(std::move((*list)[index]));
+    *list = std::move(expanded);
     return result;
 }
 

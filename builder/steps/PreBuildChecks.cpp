@@ -1,6 +1,6 @@
 // What is checked before anything is compressed: the output settings of the
-// configuration, the build programs, the languages and the Lua syntax of
-// every event script.
+// configuration, the build programs, the languages, the Lua syntax of every
+// event script and the keys the setup's runtime finds items by.
 
 #include "builder/BuildSteps.h"
 
@@ -125,6 +125,8 @@ int PreBuildChecks(BuildContext &context, BuildReporter &reporter)
         }
         CancelCheck(reporter, result);
     }
+    if (result == 0)
+        result = CheckSetupKeys(context, reporter);
     return result;
 }
 

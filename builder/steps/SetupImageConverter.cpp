@@ -6,6 +6,7 @@
 #include "platform/PrivateFolder.h"
 #include "project/screens/drawing/HeadlessImage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -169,8 +170,10 @@ bool SetupImageConverter::ConvertImage(std::string_view sourcePath, std::string 
     }
     const auto width = unsigned(image.Width());
     const auto height = unsigned(image.Height());
-    const auto largestWidth = unsigned(maxWidth);
-    const auto largestHeight = unsigned(maxHeight);
+    // A theme may give its screens a size below 0: they are no wider or
+    // higher than 0, and the message names the size the theme holds.
+    const auto largestWidth = unsigned(std::max(maxWidth, 0));
+    const auto largestHeight = unsigned(std::max(maxHeight, 0));
     if ((width > largestWidth || height > largestHeight) && kind >= KindTopBanner &&
         kind <= KindBodyFill) {
         const int keptWidth = int(std::min(width, largestWidth));

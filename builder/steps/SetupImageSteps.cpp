@@ -10,6 +10,7 @@
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "foundation/text/CaseFold.h"
 
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -97,8 +98,10 @@ int BuildImageFiles(BuildContext &context, BuildReporter &reporter)
     if (CancelCheck(reporter, result))
         return result;
 
-    int largestWidth = 0;
-    int largestHeight = 0;
+    // The largest screen's size as the themes give it, below 0 too: a
+    // banner that cannot be cropped to it is told with that size.
+    int largestWidth = std::numeric_limits<int>::min();
+    int largestHeight = std::numeric_limits<int>::min();
     using pm::ScreenPhase;
     pm::ProjectContent &project = context.project;
     const CUninstallData &uninstall = project.m_UninstallData;
@@ -129,6 +132,11 @@ int BuildImageFiles(BuildContext &context, BuildReporter &reporter)
             return result;
     }
 
+    if (largestWidth == std::numeric_limits<int>::min())
+        largestWidth = 0;
+    if (largestHeight == std::numeric_limits<int>::min())
+        largestHeight = 0;
+
     reporter.AddLine("> Collecting other images");
     const auto addBackground = [&](const CMainWindowSettings *window, const char *message) {
         if (!window || !window->m_ShowBackGroundWindow || window->m_WindowAppearance != 2)
@@ -145,6 +153,9 @@ int BuildImageFiles(BuildContext &context, BuildReporter &reporter)
     addBackground(&project.m_ProjectData.m_MainWindowSettings, "Background image was not found: ");
     addBackground(&uninstall.m_MainWindowSettings, "Uninstall Background image was not found: ");
     if (result != 0)
+        return result;
+
+    if ((result = CheckImageKeys(context, reporter)) != 0)
         return result;
 
     reporter.AddLine("> Converting images...");

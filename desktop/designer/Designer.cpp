@@ -194,7 +194,7 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
         document.OnNewDocument();
     } else {
         files.setOpenedWithFile(true);
-        if (!files.openPath(absoluteArgumentPath(commandLine.projectFile)))
+        if (!files.openPath(projectArgumentPath(commandLine.projectFile)))
             return 1;
     }
     frame.RestoreWindowPlacement();

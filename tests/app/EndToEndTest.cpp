@@ -395,9 +395,11 @@ protected:
     // calls that are safe between fork and exec). What the program writes
     // goes to files that waitForked reads.
     pid_t startForked(const std::vector<std::string> &args,
-                      const std::function<void()> &shape) const
+                      const std::function<void()> &shape,
+                      const std::string &standardOutput = {}) const
     {
-        const std::string out = dir.file("forked.out");
+        const std::string out =
+            standardOutput.empty() ? dir.file("forked.out") : standardOutput;
         const std::string err = dir.file("forked.err");
         std::vector<std::string> words = {kProgram};
         words.insert(words.end(), args.begin(), args.end());
@@ -409,7 +411,9 @@ protected:
         const pid_t pid = ::fork();
         if (pid == 0) {
             shape();
-            const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int outFd = standardOutput.empty()
+                                  ? ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                  : ::open(out.c_str(), O_WRONLY);
             const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
                 ::chdir(folder.c_str()) != 0)
@@ -625,6 +629,66 @@ TEST_F(EndToEnd, AProjectsRelativePathsAreTakenInItsFolderWhereverTheRunStarts)
             installed.push_back(item.decoded);
     }
     EXPECT_EQ(installed, (std::vector<std::string>{"project readme\r\n", "project found\r\n"}));
+}
+
+// The project's path is taken once, without "." and "..": the files its
+// folder references find and its primer files are recorded below the same
+// folder, and the setup is the same bytes, wherever the run starts and
+// however the command line names the project. A ".." after a link leads
+// where the system takes it.
+TEST_F(EndToEnd, AProjectNamedWithDotsBuildsTheSameSetupAsFromItsFolder)
+{
+    const std::string folder = dir.file("x");
+    fs::create_directories(folder + "/refs");
+    fs::create_directories(folder + "/prim");
+    const std::string project = makeProject("x/app.pmr", [&](CDesignDoc &doc, const std::string &) {
+        auto reference = std::make_unique<CSetupFileData>();
+        reference->m_FldRef = 1;
+        reference->m_Source = "refs";
+        reference->m_FileName = "*.*";
+        reference->m_FullName = "refs\\*.*";
+        reference->m_Dest = "%AppFolder%";
+        doc.m_Content.m_ArchiveFiles.push_back(std::move(reference));
+        auto primer = std::make_unique<CPrimerFile>();
+        primer->m_SourcePath = "prim\\p.txt";
+        doc.m_Content.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
+        CBuildConfig &config = *doc.m_Content.m_BuildConfigs.GetConfigs().front();
+        config.m_OutputFolder = "out";
+        config.m_Platform = 1;
+    });
+    ASSERT_EQ(project, folder + "/app.pmr");
+    pm::test::writeBytes(folder + "/refs/r.txt", "found\r\n");
+    pm::test::writeBytes(folder + "/prim/p.txt", "primer\r\n");
+    fs::create_directories(dir.file("sub/deeper"));
+    // "link/.." is the folder the link leads into's parent: "x" itself.
+    fs::create_directories(folder + "/inside");
+    fs::create_directory_symlink(folder + "/inside", dir.file("sub/link"));
+
+    const RunOutput inFolder = runIn(folder, {"app.pmr", "/BUILD", "/STDOUT"});
+    ASSERT_EQ(inFolder.status, 0) << inFolder.out << inFolder.err;
+    const std::string first = pm::test::readBytes(folder + "/out/setup.exe");
+    ASSERT_FALSE(first.empty());
+    const struct
+    {
+        std::string start;
+        std::string named;
+    } rows[] = {
+        {dir.file("sub"), "../x/app.pmr"},
+        {dir.file("sub/deeper"), "../../x/./app.pmr"},
+        {folder, "./app.pmr"},
+        {folder, "refs/../app.pmr"},
+        {dir.file("sub"), dir.file("sub") + "/../x//app.pmr"},
+        {dir.file("sub"), "link/../app.pmr"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.named);
+        fs::remove(folder + "/out/setup.exe");
+        const RunOutput r = runIn(row.start, {row.named, "/BUILD", "/STDOUT"});
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("Project file: " + project + "\r\n"), std::string::npos) << r.out;
+        EXPECT_TRUE(pm::test::readBytes(folder + "/out/setup.exe") == first)
+            << "the setups differ";
+    }
 }
 
 // A project written on Windows names files on a drive or a network share: no
@@ -1084,6 +1148,31 @@ TEST_F(EndToEnd, TheLogIsAppendedToAndNeverGetsTheStopTexts)
     const RunOutput third = run({project, "/BUILD", "/STDOUT", "/LOG:folder.log"});
     EXPECT_EQ(third.status, 2051 & 0xFF);
     EXPECT_EQ(crlfLines(third.out).back(), "Result: 2051");
+}
+
+// Standard output that takes no line (a full device) is told once on
+// standard error, as a log that cannot be written is, and in the log; the
+// build goes on and its log gets every line.
+TEST_F(EndToEnd, StandardOutputThatTakesNoLineIsToldOnceAndTheBuildGoesOn)
+{
+    const std::string full = "/dev/full";
+    const int probe = ::open(full.c_str(), O_WRONLY);
+    if (probe < 0)
+        GTEST_SKIP() << full << " cannot be opened here";
+    ::close(probe);
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    const RunOutput r = waitForked(
+        startForked({project, "/BUILD", "/STDOUT", "/LOG:build.log"}, [] {}, full));
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string told =
+        "The build log is not written: standard output (" + pm::errorText(ENOSPC) + ")";
+    EXPECT_NE(r.err.find("pellmoor: " + told + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(told, r.err.find(told) + 1), std::string::npos) << "told once";
+    const std::vector<std::string> log = crlfLines(pm::test::readBytes(dir.file("build.log")));
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "Starting build...");
+    EXPECT_EQ(log[1], "> " + told);
+    EXPECT_EQ(log.back(), "Result: 0");
 }
 
 // Only a regular file is a log: a FIFO without a reader would hold the build

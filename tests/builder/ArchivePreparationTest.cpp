@@ -182,6 +182,156 @@ TEST(ArchivePreparation, ASourceReachedThroughALinkThatLeadsOutOfTheProjectIsTol
     }
 }
 
+// A missing file is named as this machine names it: an external file the
+// project names relative to its folder, in Windows form, by its host path. A
+// file that is a link that leads nowhere (to nothing, round a loop, through
+// a file) says so with the reason, and so does a folder reference whose
+// folder is such a link, as a link a reference's scan passes over does.
+TEST(ArchivePreparation, AMissingFileIsNamedInHostFormWithTheReasonALinkGives)
+{
+    namespace fs = std::filesystem;
+    pm::test::TempDir dir;
+    const std::string project = dir.file("proj");
+    fs::create_directories(project + "/T");
+    pm::test::writeBytes(project + "/plain.txt", "plain");
+    fs::create_symlink("nothing", project + "/dead");
+    fs::create_symlink("loop2", project + "/loop1");
+    fs::create_symlink("loop1", project + "/loop2");
+    fs::create_symlink("plain.txt/sub", project + "/through");
+    const std::string nowhere = " (link leads nowhere: ";
+    struct Row
+    {
+        const char *why;
+        bool archive;
+        bool reference;
+        std::string name; // as the project holds it
+        std::string told;
+    };
+    const Row rows[] = {
+        {"an external file below the project's folder", false, false, "T\\files\\gone.txt",
+         "Error 2052: File missing: " + project + "/T/files/gone.txt"},
+        {"an archive file that is a dead link", true, false, project + "/dead",
+         "Error 2051: File missing: " + project + "/dead" + nowhere + pm::errorText(ENOENT) + ")"},
+        {"a referenced folder that is a dead link", true, true, project + "/dead",
+         "Error 2051: File missing: " + project + "/dead/*.*" + nowhere + pm::errorText(ENOENT) +
+             ")"},
+        {"a referenced folder round a loop of links", true, true, project + "/loop1",
+         "Error 2051: File missing: " + project + "/loop1/*.*" + nowhere + pm::errorText(ELOOP) +
+             ")"},
+        {"an external referenced folder, a link through a file", false, true, "through",
+         "Error 2052: File missing: " + project + "/through/*.*" + nowhere +
+             pm::errorText(ENOTDIR) + ")"},
+        {"a referenced folder below a file", true, true, project + "/plain.txt/sub",
+         "Error 2051: File missing: " + project + "/plain.txt/sub/*.* (" +
+             pm::errorText(ENOTDIR) + ")"},
+        {"a referenced folder that is not there", true, true, project + "/none",
+         "Error 2051: File missing: " + project + "/none/*.*"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        RecordingBuilder builder;
+        builder.Context().environment.projectPath = pm::HostPath::fromNative(project + "/app.pmr");
+        builder.Context().sourcePaths =
+            pm::buildSourcePaths(builder.Context().environment.projectPath, {});
+        CSetupFileDataList list;
+        auto e = std::make_unique<CSetupFileData>();
+        if (row.reference) {
+            e->m_FldRef = 1;
+            e->m_Source = row.name;
+            e->m_FileName = "*.*";
+            e->m_FullName = row.name + "\\*.*";
+        } else {
+            e->m_FullName = row.name;
+            e->m_FileName = pm::test::fileNameOf(row.name);
+        }
+        list.push_back(std::move(e));
+        EXPECT_EQ(pm::VerifyFiles(builder.Context(), builder, list, row.archive),
+                  row.archive ? 2051 : 2052);
+        EXPECT_EQ(builder.messages(), std::vector<std::string>{row.told});
+    }
+}
+
+// Two files installed to one name (case ignored, as Windows does) are told,
+// naming both and where they go: the one installed later replaces the other.
+// The same file named twice is one file; files installed under different
+// conditions may be meant for different machines.
+TEST(ArchivePreparation, TwoFilesInstalledToOneDestinationAreTold)
+{
+    struct File
+    {
+        std::string source;
+        std::string dest;
+        bool external = false;
+        std::string condition = {};
+    };
+    struct Row
+    {
+        const char *why;
+        std::vector<File> files;
+        std::vector<std::string> told;
+    };
+    const auto told = [](const std::string &first, const std::string &second,
+                         const std::string &target) {
+        return "Warning 7504: File Destination Shared - Two files of the file list install to the "
+               "same destination: \"" +
+               first + "\" and \"" + second + "\" -> \"" + target + "\"";
+    };
+    const Row rows[] = {
+        {"two folders' files",
+         {{"/p/a/same.txt", "%AppFolder%"}, {"/p/b/same.txt", "%AppFolder%"}},
+         {told("/p/a/same.txt", "/p/b/same.txt", "%AppFolder%\\same.txt")}},
+        {"letter case and separators aside",
+         {{"/p/a/Same.TXT", "%AppFolder%\\Sub\\"}, {"/p/b/same.txt", "%appfolder%/sub"}},
+         {told("/p/a/Same.TXT", "/p/b/same.txt", "%appfolder%\\sub\\same.txt")}},
+        {"an archive file and an external file",
+         {{"/p/a/same.txt", "%AppFolder%"}, {"/p/b/same.txt", "%AppFolder%", true}},
+         {told("/p/a/same.txt", "/p/b/same.txt", "%AppFolder%\\same.txt")}},
+        {"three files, each told with the first",
+         {{"/p/a/x", "D"}, {"/p/b/x", "D"}, {"/p/c/X", "d"}},
+         {told("/p/a/x", "/p/b/x", "D\\x"), told("/p/a/x", "/p/c/X", "d\\X")}},
+        {"the same file twice", {{"/p/a/same.txt", "D"}, {"/p/A/same.txt", "D"}}, {}},
+        {"different destinations", {{"/p/a/same.txt", "D"}, {"/p/b/same.txt", "E"}}, {}},
+        {"different conditions",
+         {{"/p/a/same.txt", "D", false, "x64"}, {"/p/b/same.txt", "D", false, "x86"}}, {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        RecordingBuilder builder;
+        for (const File &file : row.files) {
+            auto e = entry(file.source);
+            e->m_Dest = file.dest;
+            e->m_RTCond = file.condition;
+            e->m_DataPath = file.external ? file.source : std::string();
+            (file.external ? builder.Context().project.m_ExternalFiles
+                           : builder.Context().project.m_ArchiveFiles)
+                .push_back(std::move(e));
+        }
+        pm::TellSharedDestinations(builder.Context(), builder);
+        EXPECT_EQ(builder.messages(), row.told);
+    }
+
+    // Files a folder reference adds are among them.
+    pm::test::TempDir dir;
+    std::filesystem::create_directories(dir.file("a"));
+    std::filesystem::create_directories(dir.file("b"));
+    pm::test::writeBytes(dir.file("a/same.txt"), "a");
+    pm::test::writeBytes(dir.file("b/same.txt"), "b");
+    RecordingBuilder builder;
+    auto byHand = entry(dir.file("a/same.txt"));
+    byHand->m_Dest = "%AppFolder%";
+    builder.Context().project.m_ArchiveFiles.push_back(std::move(byHand));
+    auto reference = std::make_unique<CSetupFileData>();
+    reference->m_FldRef = 1;
+    reference->m_Source = dir.file("b");
+    reference->m_FileName = "*.*";
+    reference->m_Dest = "%AppFolder%";
+    builder.Context().project.m_ArchiveFiles.push_back(std::move(reference));
+    EXPECT_EQ(pm::ExpandFolderReferences(builder.Context(), builder), 0);
+    EXPECT_EQ(builder.messages(), (std::vector<std::string>{told(dir.file("a/same.txt"),
+                                                                 dir.file("b/same.txt"),
+                                                                 "%AppFolder%\\same.txt")}));
+}
+
 TEST(ArchivePreparation, PackageSizesAddTheFilesThatNameThePackage)
 {
     RecordingBuilder builder;

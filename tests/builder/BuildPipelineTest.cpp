@@ -1074,8 +1074,11 @@ protected:
                   "<Constant><Name>NoValue</Name></Constant>"
                   "<Constant><Name>PRODUCT</Name><Value>\"Pellmoor\"</Value></Constant>"
                   "</Constants>");
+        // The new project's screens name the heading text 300 by the file's
+        // constant, as the product's file does.
         writeFile(fixture.m_dataFolder + "/Data/_ctrl_IDs.xml",
                   "<Constants><Constant><Name>CTRL_BUTTON_NEXT</Name><Value>100</Value>"
+                  "</Constant><Constant><Name>CTRL_HEADINGTEXT_BODY</Name><Value>300</Value>"
                   "</Constant></Constants>");
     }
     static void writeFile(const std::string &path, const std::string &text)
@@ -1220,7 +1223,7 @@ TEST_F(ConfigSteps, GlobalScriptsGetTheConstantDefinitionsFirst)
         EXPECT_EQ(builder2.globalScripts(),
                   (std::vector<std::string>{
                       "Constant Definitions: MB_OK=0;\r\nPRODUCT=\"Pellmoor\";\r\n"
-                      "CTRL_BUTTON_NEXT=100;\r\n",
+                      "CTRL_BUTTON_NEXT=100;\r\nCTRL_HEADINGTEXT_BODY=300;\r\n",
                       script + ": x = 1"}));
         return 0;
     };
@@ -2206,6 +2209,63 @@ TEST_F(BuildPipeline, AReferencedFolderThatCanBeListedButNotEnteredEndsTheBuild)
         if (!pm::test::runAsOrdinaryUser({row.folder}, expand, told, why))
             GTEST_SKIP() << why;
         EXPECT_EQ(told, row.told);
+    }
+}
+
+// Each reference's files take its place in the list, in the order found,
+// whatever stands before and after it; a stopped expansion keeps what it
+// added and leaves the entries it did not reach, references included, as
+// they were. (The expanded list is built once: the benchmark
+// bench_folder_refs shows its time grow with the list's length.)
+TEST_F(BuildPipeline, FolderReferencesAreExpandedInPlaceKeepingTheListsOrder)
+{
+    const std::string one = fixture.file("one");
+    const std::string two = fixture.file("two");
+    fs::create_directories(one);
+    fs::create_directories(two);
+    for (const char *name : {"x.txt", "y.txt"})
+        std::ofstream(one + "/" + name) << name;
+    std::ofstream(two + "/z.txt") << "z";
+    struct Row
+    {
+        const char *why;
+        std::vector<std::string> given; // "one" and "two" are references
+        int cancelAfterPumps;
+        int result;
+        std::vector<std::string> expected;
+    };
+    const std::string x = one + "/x.txt", y = one + "/y.txt", z = two + "/z.txt";
+    const Row rows[] = {
+        {"references between entries",
+         {"/a", "one", "/b", "/c", "two", "/d"}, -1, 0, {"/a", x, y, "/b", "/c", z, "/d"}},
+        {"a reference first and one last", {"one", "/a", "two"}, -1, 0, {x, y, "/a", z}},
+        {"two references in a row", {"two", "one", "/a"}, -1, 0, {z, x, y, "/a"}},
+        {"references alone", {"one", "two"}, -1, 0, {x, y, z}},
+        {"stopped after the first file",
+         {"/a", "one", "/b", "two", "/c"}, 0, 1000, {"/a", x, "/b", "reference " + two, "/c"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        CSetupFileDataList list;
+        for (const std::string &name : row.given) {
+            if (name == "one" || name == "two") {
+                list.push_back(folderReference(name == "one" ? one : two, "*.txt"));
+            } else {
+                auto entry = std::make_unique<CSetupFileData>();
+                entry->m_FullName = name;
+                entry->m_FileName = name.substr(1);
+                list.push_back(std::move(entry));
+            }
+        }
+        pm::test::RecordingBuilder reporter;
+        reporter.cancelAfterPumps = row.cancelAfterPumps;
+        CBuildTimeFolderRefExpander expander;
+        EXPECT_EQ(expander.ExpandFolderReferences(&list, &reporter), row.result);
+        std::vector<std::string> names;
+        for (const auto &entry : list)
+            names.push_back(entry->m_FldRef != 0 ? "reference " + entry->m_Source
+                                                 : entry->m_FullName);
+        EXPECT_EQ(names, row.expected);
     }
 }
 

@@ -15,6 +15,9 @@
 #include "project/resources/CPMRThemeManager.h"
 #include "project/settings/CMainWindowSettings.h"
 #include "project/screens/screens/ScreenFactory.h"
+#include "project/screens/screens/CPMRScreenCustom.h"
+#include "project/screens/controls/ControlFactory.h"
+#include "project/files/CPMRPackage.h"
 #include "project/screens/controls/CPMRCtrlSlideShow.h"
 #include "fixtures/ImageFixtures.h"
 #include "project/plugins/CActionPluginInfo.h"
@@ -1382,7 +1385,8 @@ TEST_F(WholeBuild, EveryImageNameOfTheSetupsRecordsIsFoundInItsImageList)
 
 // A theme from another author may give its screens any size. Screens of no
 // width or height leave nothing of a banner to crop to: each banner's error
-// says so with the size; screens larger than any display crop nothing.
+// says so with the size the theme holds, below 0 too; screens larger than
+// any display crop nothing.
 TEST_F(WholeBuild, AThemesScreenSizeIsToldWhenNothingIsLeftToCropTo)
 {
     struct Row
@@ -1393,8 +1397,8 @@ TEST_F(WholeBuild, AThemesScreenSizeIsToldWhenNothingIsLeftToCropTo)
     };
     const Row rows[] = {
         {497, 0, 2057, "497 x 0"},
-        {497, -5, 2057, "497 x 0"},
-        {-5, 362, 2057, "0 x 362"},
+        {497, -5, 2057, "497 x -5"},
+        {-5, 362, 2057, "-5 x 362"},
         {497, 100000, 0, nullptr},
         {100000, 2147483647, 0, nullptr},
         {2147483647, 362, 0, nullptr},
@@ -1462,6 +1466,110 @@ TEST_F(WholeBuild, AThemesScreenSizeIsToldWhenNothingIsLeftToCropTo)
             expected.push_back(sizeOf(readBytes(banner)));
         EXPECT_EQ(sizes, expected);
     }
+}
+
+// Package IDs and session variables whose names differ here but are one
+// name once written in Windows-1252: the runtime would take each pair for
+// one (the second package's files counted in the first, a text showing the
+// first variable's value). The build ends naming both before anything is
+// compressed, and no setup is written; one such name alone is only the
+// warning that it is written with "?".
+TEST_F(WholeBuild, KeysThatBecomeOneInWindows1252EndTheBuildNamingBoth)
+{
+    const std::string omega = "\u03A9", psi = "\u03A8";
+    const auto addPackage = [this](const std::string &id) {
+        auto package = std::make_unique<CPMRPackage>();
+        package->m_ID = id;
+        doc->m_Content.m_Packages.push_back(std::move(package));
+    };
+    struct Row
+    {
+        const char *why;
+        std::function<void()> change;
+        std::string error; // empty: the setup is built
+    };
+    const Row rows[] = {
+        {"two packages",
+         [&] {
+             addPackage("Pkg" + omega);
+             addPackage("Pkg" + psi);
+             doc->m_Content.m_ArchiveFiles.front()->m_Packages = {"Pkg" + psi};
+         },
+         "Error 3011: Package IDs \"Pkg" + omega + "\" and \"Pkg" + psi +
+             "\" are both \"Pkg?\" in the setup's character set (Windows-1252), so the setup "
+             "could not tell the two packages apart."},
+        {"two session variables",
+         [&] {
+             doc->m_Content.m_SessionVars.SetVariable("%Dir" + omega + "%", "C:\\omega",
+                                                      CSessionVar::Custom);
+             doc->m_Content.m_SessionVars.SetVariable("%Dir" + psi + "%", "C:\\psi",
+                                                      CSessionVar::Custom);
+         },
+         "Error 3011: Session variables \"%Dir" + omega + "%\" and \"%Dir" + psi +
+             "%\" are both \"%Dir?%\" in the setup's character set (Windows-1252), so the "
+             "setup could not tell the two variables apart."},
+        {"one package", [&] { addPackage("Pkg" + omega); }, ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        SetUp();
+        std::filesystem::remove(fixture.file("out/setup.exe"));
+        row.change();
+        SetupBuilder building;
+        building.SetClock(fixture.m_clock);
+        const int result = pm::test::buildDocument(building, *doc, &settings);
+        if (row.error.empty()) {
+            EXPECT_EQ(result, 0) << ::testing::PrintToString(building.messages());
+            EXPECT_TRUE(std::filesystem::exists(fixture.file("out/setup.exe")));
+            continue;
+        }
+        EXPECT_EQ(result, 3011);
+        EXPECT_EQ(building.messages(), std::vector<std::string>{row.error});
+        EXPECT_FALSE(building.logged("Compressing archive files..."));
+        EXPECT_FALSE(std::filesystem::exists(fixture.file("out/setup.exe")));
+    }
+}
+
+// An ID has no upper bound, while the control-identifier constants file
+// names the first 32 items of each type. The setup's scripts know every
+// control the project's screens place by the constant its screen names it
+// by: a button or an edit field beyond the file's items gets its constant in
+// the file's scheme, once, after the file's own; a control the file names is
+// not named again.
+TEST_F(WholeBuild, EveryControlOfTheProjectHasItsConstantInTheSetupsScripts)
+{
+    auto screen = std::make_unique<CPMRScreenCustom>();
+    screen->m_Name = "Many Controls";
+    for (const auto &[type, id] : std::vector<std::pair<int, int>>{
+             {1, 160}, {1, 125}, {6, 860}, {6, 821}, {1, 2000}, {1, 1160}}) {
+        std::unique_ptr<CPMRCtrlBase> control = CreateControlOfType(type);
+        control->m_ID = id;
+        screen->AddControl(std::move(control));
+    }
+    doc->m_Content.m_AfterScreens.push_back(std::move(screen));
+    ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0)
+        << ::testing::PrintToString(builder.messages());
+    const auto setup = pm::test::readSetup(fixture.file("out/setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    bool found = false;
+    const std::string config = setup.headerFile("bwsetup.dat", &found);
+    ASSERT_TRUE(found);
+    const auto count = [&config](const std::string &text) {
+        std::size_t n = 0;
+        for (std::size_t at = config.find(text); at != std::string::npos;
+             at = config.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    for (const char *definition : {"\r\nCTRL_BUTTON_40=160;\r\n", "\r\nCTRL_EDIT_40=860;\r\n",
+                                   "\r\nCTRL_BUTTON_1880=2000;\r\n", "\r\nCTRL_BUTTON_05=125;\r\n",
+                                   "\r\nCTRL_EDIT_01=821;\r\n"})
+        EXPECT_EQ(count(definition), 1u) << definition;
+    // A button is named by the file's constant of its ID where there is one
+    // (1160 is a package-tree category's), as its screen names it.
+    EXPECT_EQ(count("CTRL_BUTTON_1040="), 0u);
+    // After the file's last constant.
+    EXPECT_LT(config.find("CTRL_CATEGORY_128="), config.find("CTRL_BUTTON_40=160;"));
 }
 
 TEST_F(WholeBuild, AFailedBuildKeepsTheEarlierSetup)

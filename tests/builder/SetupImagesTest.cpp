@@ -146,7 +146,8 @@ TEST(SetupImageConverter, FailuresGiveTheirReasonAndLeaveNoFile)
 }
 
 // Screens of no width or height leave nothing of an image to crop to: the
-// reason names that size. An image that is never cropped still converts.
+// reason names that size, as the theme holds it. An image that is never
+// cropped still converts.
 TEST(SetupImageConverter, ScreensOfNoSizeNameTheSizeTheImageWasCroppedTo)
 {
     pm::test::TempDir sources;
@@ -165,6 +166,11 @@ TEST(SetupImageConverter, ScreensOfNoSizeNameTheSizeTheImageWasCroppedTo)
         {4, 497, 0, "Cannot crop the image to the screens' size of 497 x 0 pixels: a screen "
                     "must be at least 1 pixel wide and high."},
         {5, 0, 0, ""},
+        // A size below 0 is named as the theme holds it.
+        {1, 497, -5, "Cannot crop the image to the screens' size of 497 x -5 pixels: a screen "
+                     "must be at least 1 pixel wide and high."},
+        {2, -5, 362, "Cannot crop the image to the screens' size of -5 x 362 pixels: a screen "
+                     "must be at least 1 pixel wide and high."},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.kind);

@@ -1,8 +1,11 @@
 #include "program/CommandLine.h"
 #include "project/shell/DesignApplication.h"
 #include "platform/HostFile.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 TEST(CommandLine, ExitStatusIsLowByteButNeverZeroForFailure)
 {
@@ -146,4 +149,37 @@ TEST(CommandLine, RelativeArgumentsAreShownFromTheWorkingFolder)
     EXPECT_EQ(absolute("/x/p.pmr"), "/x/p.pmr");
     EXPECT_EQ(absolute("sub/../p.pmr"), folder + "/sub/../p.pmr");
     EXPECT_EQ(absolute("a\\b\\p.pmr"), folder + "/a\\b\\p.pmr") << "a \"\\\" is part of a name";
+}
+
+// The project a command line names is taken without "." and "..", so its
+// folder (where its files are found, and what the setup records) is named
+// one way wherever the run starts. A ".." after a link leads where the
+// system takes it; a path whose folder is not there stays as given.
+TEST(CommandLine, TheProjectPathIsTakenWithoutDotsAsTheSystemFindsIt)
+{
+    namespace fs = std::filesystem;
+    pm::test::TempDir dir;
+    fs::create_directories(dir.file("work/sub/inner"));
+    fs::create_directory_symlink(dir.file("work/sub/inner"), dir.file("work/link"));
+    const pm::test::ScopedWorkingDirectory there(dir.file("work"));
+    std::string folder;
+    ASSERT_TRUE(pm::currentFolder(folder));
+    const struct
+    {
+        std::string given;
+        std::string taken;
+    } rows[] = {
+        {"p.pmr", folder + "/p.pmr"},
+        {"sub/../p.pmr", folder + "/p.pmr"},
+        {"./sub/./p.pmr", folder + "/sub/p.pmr"},
+        {"../work/p.pmr", folder + "/p.pmr"},
+        {folder + "//sub/../p.pmr", folder + "/p.pmr"},
+        {"link/../p.pmr", folder + "/sub/p.pmr"},
+        {"a\\..\\p.pmr", folder + "/a\\..\\p.pmr"},
+        {"gone/../p.pmr", folder + "/gone/../p.pmr"},
+        {"/x/p.pmr", "/x/p.pmr"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(pm::projectArgumentPath(pm::HostPath::fromNative(row.given)).native(), row.taken)
+            << row.given;
 }
