@@ -21,6 +21,7 @@
 #include "foundation/text/TextCodec.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
+#include "platform/RuntimePath.h"
 #include "platform/pe/PeWriter.h"
 #include "project/build/CBuildConfig.h"
 
@@ -41,14 +42,12 @@ namespace codes = pm::build_codes;
 
 namespace {
 
-// A header file's name in the setup: the part after the last "\\" or "/".
-// The runtime looks a file up by the part after the last backslash of the
-// path bwsetup.dat gives it, and that path travels in Windows form, so a
-// "\\" inside a host file name separates there too.
+// A header file's name in the setup: the name of the path bwsetup.dat gives
+// the runtime for it (pm::RuntimePath), the part after its last backslash, so
+// a "\\" inside a host file name separates there too.
 std::string setupName(const std::string &hostPath)
 {
-    const std::size_t slash = hostPath.find_last_of("\\/");
-    return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+    return std::string(pm::runtimePathOf(pm::HostPath::fromNative(hostPath)).fileName());
 }
 
 constexpr int NoBufferCode = codes::kInvalidInternalPointer;

@@ -304,20 +304,21 @@ int IncludeGlobalScriptFiles(BuildContext &context, BuildReporter &reporter)
         if (result != 0)
             break;
         std::string text;
-        // The name the setup carries stays as the project wrote it; the file
-        // is a host file ("#PMRDIR#\Includes\..." expanded).
+        // The file is a host file ("#PMRDIR#\Includes\..." expanded).
         const pm::StoredPath stored(file->m_Filename);
         const pm::HostPath source = context.SourcePath(stored);
         // One on a Windows drive is named as the project wrote it.
         const std::string path = source.shown();
+        // The file read: the setup names the script by it.
+        pm::HostPath found = source;
         if (const pm::Status read = CBWTextFile::Read(source, text); !read.ok()) {
             // A file named relative to the scripts folder, a host folder as it
             // stands.
             const pm::HostPath folder = pm::HostPath::fromNative(
                 context.project.m_GlobalIncludes.GetBrowseFolder(
                     [&programFolder] { return programFolder; }));
-            const pm::Status again =
-                CBWTextFile::Read(folder / pm::StoredPathResolver().resolve(stored).native(), text);
+            found = folder / pm::StoredPathResolver().resolve(stored).native();
+            const pm::Status again = CBWTextFile::Read(found, text);
             if (!again.ok()) {
                 // A file that is there but cannot be read (one too large, a
                 // pipe) is told with the reason; one found nowhere is not.
@@ -330,6 +331,9 @@ int IncludeGlobalScriptFiles(BuildContext &context, BuildReporter &reporter)
         }
         reporter.AddLine("> Script file included: " + path);
         file->m_scriptText = text;
+        // A host path from here on, which the setup carries in Windows form
+        // (the project's own text mixed "\" and "/" once expanded).
+        file->m_Filename = found.native();
     }
     if (result != 0)
         return result;

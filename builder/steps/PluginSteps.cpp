@@ -137,7 +137,7 @@ int IncludeActionPlugins(BuildContext &context, BuildReporter &reporter)
             reporter.Error("Error: Plugin \"\" is not available", result);
             break;
         }
-        const CActionPluginInfo &reference = **it;
+        CActionPluginInfo &reference = **it;
         if (!IsInConfiguration(context, reference.m_BuildConfigs)) {
             reporter.AddLine("> Plugin Excluded: " + reference.m_RelativePath);
             it = plugins.erase(it);
@@ -159,6 +159,11 @@ int IncludeActionPlugins(BuildContext &context, BuildReporter &reporter)
                            result);
             break;
         }
+        // The setup's record names the file the build carries: the plugin
+        // installed here, by its path below the plugins folder in the
+        // plugins' Windows form.
+        reference.m_Path = installed->m_Path;
+        reference.m_RelativePath = installed->m_RelativePath;
         context.outputs.headerFiles.push_back(installed->m_Path);
         // An installed plugin was found on this machine: its path is a host path.
         result = AddPluginSupportFiles(reporter, HostPath::fromNative(installed->m_Path),
