@@ -78,6 +78,17 @@ struct SetupImage
     int kind = 0;
 };
 
+// A path of bwsetup.dat that the runtime reads (each field the table of
+// docs/formats/setup-executable.md, section 2, lists): where it is ("Primer
+// file 1: SourcePath"), its value as stored, and whether the runtime finds a
+// header file by its name (the part after its last backslash).
+struct SetupPathField
+{
+    std::string where;
+    std::string value;
+    bool namesHeaderFile = false;
+};
+
 // A control of a Custom or Custom Progress screen as its record keeps it.
 struct SetupControl
 {
@@ -131,6 +142,10 @@ struct SetupContents
     // that are shown: window on, appearance 2.
     std::vector<SetupImageName> windowImages;
     std::vector<SetupImage> images;     // the image list, in order
+    // Every path field the runtime reads, record by record (the global
+    // scripts and the file lists first, then the screens, then the rest),
+    // empty ones included.
+    std::vector<SetupPathField> paths;
     std::vector<std::string> files;     // the setup file, then each segment read
     std::vector<std::uint64_t> fileSizes;
 
