@@ -72,7 +72,8 @@ struct ArchiveTextWarning
 // The setup configuration file carries the RuntimePath that runtimePathOf
 // makes of the file of this machine the field names, and nothing else: a
 // text cannot stand for it. The program's own copies (undo snapshots, build
-// and memory copies) carry the record's text as it stands.
+// and memory copies) carry the record's text as it stands. A field refers to
+// the path it was made of: it is made and written in one expression.
 class RuntimePathField
 {
 public:
