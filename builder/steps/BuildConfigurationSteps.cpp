@@ -19,6 +19,7 @@
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
+#include "platform/RuntimePath.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -397,9 +398,11 @@ void AddScrollingTextPrimerFiles(BuildContext &context, BuildReporter &reporter,
                 primer->m_DeleteOnExit = 1;
                 primer->m_NeededByUninstall = neededByUninstall;
                 context.project.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
-                // The setup reads the file where the launcher unpacked it.
+                // The setup reads the file where the launcher unpacked it,
+                // under the name of the path the primer record gives it.
                 if (path.find('/') != std::string::npos)
-                    message->m_text = "%TempLaunchFolder%\\" + std::string(source.fileName());
+                    message->m_text = "%TempLaunchFolder%\\" +
+                                      std::string(pm::runtimePathOf(source).fileName());
             }
             if (!numbered)
                 break;
