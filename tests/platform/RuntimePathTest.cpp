@@ -1,8 +1,23 @@
 #include "platform/RuntimePath.h"
 
+#include "platform/Archive.h"
+
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
+
 namespace {
+
+// A text never stands for a path the runtime reads: a record's path field is
+// made of a host path or of the project's path, and the archive's runtime
+// form writes only what runtimePathOf made.
+static_assert(!std::is_constructible_v<pm::RuntimePath, std::string>);
+static_assert(!std::is_constructible_v<pm::RuntimePath, std::string, std::string>);
+static_assert(!std::is_constructible_v<pm::RuntimePathField, std::string>);
+static_assert(!std::is_constructible_v<pm::RuntimePathField, const char *>);
+static_assert(std::is_constructible_v<pm::RuntimePathField, pm::HostPath>);
+static_assert(std::is_constructible_v<pm::RuntimePathField, pm::StoredPath>);
 
 using pm::HostPath;
 using pm::runtimePathOf;
