@@ -2,6 +2,8 @@
 
 #include "builder/SetupNames.h"
 
+#include "platform/RuntimePath.h"
+
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/WindowsFileNames.h"
 
@@ -60,9 +62,9 @@ std::string folderKey(std::string_view folder)
 
 std::string setupFileName(std::string_view hostPath)
 {
-    const std::size_t separator = hostPath.find_last_of("\\/");
-    return std::string(separator == std::string_view::npos ? hostPath
-                                                           : hostPath.substr(separator + 1));
+    // The name of the path bwsetup.dat gives the runtime for the file: a "\\"
+    // inside a host file name separates there too.
+    return std::string(runtimePathOf(HostPath::fromNative(hostPath)).fileName());
 }
 
 std::string SetupNames::OwnNameUse(std::string_view name)

@@ -35,6 +35,11 @@ static std::string atOffset(std::uint64_t offset)
 
 std::string ArchiveTextWarning::message() const
 {
+    // "Primer file \"/x/aux.txt\": its name \"aux.txt\" is the name of a
+    // Windows device (AUX), so the setup could not create a file of that name."
+    if (!nameFault.empty())
+        return (item.empty() ? "The path " + quoted(text) : item) + ": " + nameFault +
+               ", so the setup could not create a file of that name.";
     // The writer's name of the item quotes its own name ("File \"...\"").
     const std::string start = (item.empty() ? std::string("A text") : item) + ": "
         + std::to_string(unmappable) + (unmappable == 1 ? " character" : " characters") + " of "
@@ -143,28 +148,40 @@ Archive &Archive::operator>>(double &value)
     return *this;
 }
 
-Archive &Archive::operator<<(HostPathField field)
+Archive &Archive::operator<<(const RuntimePathField &field)
 {
-    // Only the name the setup creates must be held whole; the folders before
-    // it are this machine's, which the setup merely records.
+    if (!writesRuntimeForm()) {
+        writeString(field.text());
+        return *this;
+    }
+    if (field.file() != nullptr)
+        writeRuntimePath(runtimePathOf(*field.file()), field.use());
+    else
+        writeRuntimePath(runtimePathOf(m_runtimeSources->locate(*field.stored())), field.use());
+    return *this;
+}
+
+void Archive::writeRuntimePath(const RuntimePath &path, RuntimeUse use)
+{
+    const bool findsByName = use == RuntimeUse::FileName;
+    if (findsByName && !path.nameFault().empty() && ok()) {
+        ArchiveTextWarning fault{m_item, path.text(), 0, {}, true, path.nameFault()};
+        if (m_warningSink)
+            m_warningSink(fault);
+        else
+            m_warnings.push_back(std::move(fault));
+    }
+    // Only the name the runtime finds or makes a file by must be held whole;
+    // the folders before it are this machine's, which the setup merely
+    // records.
     m_writingSetupName = false;
-    if (field.setupName && m_codec) {
-        const std::size_t separator = field.path.find_last_of("\\/");
-        const std::string_view name =
-            separator == std::string_view::npos ? field.path : field.path.substr(separator + 1);
+    if (findsByName && m_codec) {
         std::size_t unmappable = 0;
-        (void)m_codec->encode(name, unmappable);
+        (void)m_codec->encode(path.fileName(), unmappable);
         m_writingSetupName = unmappable > 0;
     }
-    if (!m_hostPathsInWindowsForm) {
-        writeString(field.path);
-    } else {
-        std::string windows(field.path);
-        std::replace(windows.begin(), windows.end(), '/', '\\');
-        writeString(windows);
-    }
+    writeString(path.text());
     m_writingSetupName = false;
-    return *this;
 }
 
 Archive &Archive::operator<<(SetupNameField field)
@@ -185,7 +202,7 @@ void Archive::writeString(std::string_view text)
         bytes = encoded;
         if (unmappable > 0) {
             ArchiveTextWarning warning{m_item, std::string(text), unmappable,
-                                       m_codec->unmappableText(text), m_writingSetupName};
+                                       m_codec->unmappableText(text), m_writingSetupName, {}};
             if (m_warningSink)
                 m_warningSink(warning);
             else

@@ -2,6 +2,7 @@
 
 #include "platform/ArchiveClass.h"
 #include "platform/ArchiveStream.h"
+#include "platform/RuntimePath.h"
 #include "platform/Status.h"
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -57,18 +59,47 @@ struct ArchiveTextWarning
     // The text is the name of a file or folder that the setup creates (or the
     // path that ends in one): a name it cannot hold is a fault, not a warning.
     bool setupName = false;
+    // A path whose name the runtime finds or makes a file by, which Windows
+    // cannot hold as it stands (RuntimePath::nameFault); then `text` is the
+    // path and nothing was replaced.
+    std::string nameFault;
 
     std::string message() const;
 };
 
-// A host path of this machine, as a record writes it: `ar << HostPathField{m_Source}`.
-// `setupName`: the setup creates a file of the path's name (the part after
-// its last separator), which must be held whole; its folders are only
-// recorded.
-struct HostPathField
+// A path the setup's runtime reads, as a record writes it:
+// `ar << RuntimePathField(HostPath::fromNative(m_DataPath), RuntimeUse::FileName)`.
+// The setup configuration file carries the RuntimePath that runtimePathOf
+// makes of the file of this machine the field names, and nothing else: a
+// text cannot stand for it. The program's own copies (undo snapshots, build
+// and memory copies) carry the record's text as it stands. A field refers to
+// the path it was made of: it is made and written in one expression.
+class RuntimePathField
 {
-    std::string_view path;
-    bool setupName = false;
+public:
+    // A file of this machine the build read or made (a host path).
+    explicit RuntimePathField(const HostPath &file, RuntimeUse use = RuntimeUse::Recorded)
+        : m_text(file.native()), m_file(&file), m_use(use)
+    {
+    }
+    // A path as the project names it, its constants expanded, or a host
+    // path the build resolved: the setup carries the file the build reads by
+    // it (StoredPathResolver::locate with the archive's resolver).
+    explicit RuntimePathField(const StoredPath &path, RuntimeUse use = RuntimeUse::Recorded)
+        : m_text(path.text()), m_stored(&path), m_use(use)
+    {
+    }
+
+    const std::string &text() const { return m_text; }
+    const HostPath *file() const { return m_file; }
+    const StoredPath *stored() const { return m_stored; }
+    RuntimeUse use() const { return m_use; }
+
+private:
+    const std::string &m_text;
+    const HostPath *m_file = nullptr;
+    const StoredPath *m_stored = nullptr;
+    RuntimeUse m_use;
 };
 
 // The name of a file or folder that the setup creates on the end user's
@@ -115,10 +146,12 @@ public:
     }
     const std::vector<ArchiveTextWarning> &textWarnings() const { return m_warnings; }
 
-    // The setup's runtime takes the name after the last backslash of a path,
-    // so the setup configuration file carries host paths with every "/" turned
-    // into "\". Only what is written changes: the records keep their paths.
-    void setHostPathsInWindowsForm(bool on) { m_hostPathsInWindowsForm = on; }
+    // The setup configuration file: every path a record writes as a
+    // RuntimePathField is written as the RuntimePath of the file it names, a
+    // path of the project found with `sources` (the build's resolver). Only
+    // what is written changes: the records keep their paths.
+    void writeRuntimeForm(StoredPathResolver sources) { m_runtimeSources = std::move(sources); }
+    bool writesRuntimeForm() const { return m_runtimeSources.has_value(); }
 
     // The designer's own copies of the project (undo snapshots, the copies a
     // sheet puts back on Cancel) must give back everything an author can
@@ -162,9 +195,14 @@ public:
     Archive &operator<<(const std::string &text) { writeString(text); return *this; }
     // Without it a literal would be written as a bool.
     Archive &operator<<(const char *text) { writeString(text); return *this; }
-    // A string, in Windows form when the archive asks for it.
-    Archive &operator<<(HostPathField field);
+    // A path the setup's runtime reads: its RuntimePath in the runtime form,
+    // the record's text in any other.
+    Archive &operator<<(const RuntimePathField &field);
     Archive &operator<<(SetupNameField field);
+    // A path the runtime reads, as the runtime reads it: written as a string,
+    // after what Windows cannot hold of its name was told (`use`
+    // RuntimeUse::FileName: as a name the setup creates).
+    void writeRuntimePath(const RuntimePath &path, RuntimeUse use);
 
     Archive &operator>>(bool &value);
     Archive &operator>>(char &value) { return readInto(value); }
@@ -297,7 +335,7 @@ private:
     std::function<void(const ArchiveTextWarning &)> m_warningSink;
     std::vector<ArchiveTextWarning> m_warnings;
     std::string m_item;
-    bool m_hostPathsInWindowsForm = false;
+    std::optional<StoredPathResolver> m_runtimeSources;
     bool m_designerSnapshot = false;
     bool m_writingSetupName = false;
 

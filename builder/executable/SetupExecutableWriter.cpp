@@ -22,6 +22,7 @@
 #include "foundation/text/TextCodec.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
+#include "platform/RuntimePath.h"
 #include "platform/pe/PeWriter.h"
 #include "project/build/CBuildConfig.h"
 

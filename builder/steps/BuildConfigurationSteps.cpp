@@ -19,6 +19,7 @@
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
+#include "platform/RuntimePath.h"
 
 #include <cerrno>
 #include <map>
@@ -305,20 +306,21 @@ int IncludeGlobalScriptFiles(BuildContext &context, BuildReporter &reporter)
         if (result != 0)
             break;
         std::string text;
-        // The name the setup carries stays as the project wrote it; the file
-        // is a host file ("#PMRDIR#\Includes\..." expanded).
+        // The file is a host file ("#PMRDIR#\Includes\..." expanded).
         const pm::StoredPath stored(file->m_Filename);
         const pm::HostPath source = context.SourcePath(stored);
         // One on a Windows drive is named as the project wrote it.
         const std::string path = source.shown();
+        // The file read: the setup names the script by it.
+        pm::HostPath found = source;
         if (const pm::Status read = CBWTextFile::Read(source, text); !read.ok()) {
             // A file named relative to the scripts folder, a host folder as it
             // stands.
             const pm::HostPath folder = pm::HostPath::fromNative(
                 context.project.m_GlobalIncludes.GetBrowseFolder(
                     [&programFolder] { return programFolder; }));
-            const pm::Status again =
-                CBWTextFile::Read(folder / pm::StoredPathResolver().resolve(stored).native(), text);
+            found = folder / pm::StoredPathResolver().resolve(stored).native();
+            const pm::Status again = CBWTextFile::Read(found, text);
             if (!again.ok()) {
                 // A file that is there but cannot be read (one too large, a
                 // pipe) is told with the reason; one found nowhere is not.
@@ -331,6 +333,9 @@ int IncludeGlobalScriptFiles(BuildContext &context, BuildReporter &reporter)
         }
         reporter.AddLine("> Script file included: " + path);
         file->m_scriptText = text;
+        // A host path from here on, which the setup carries in Windows form
+        // (the project's own text mixed "\" and "/" once expanded).
+        file->m_Filename = found.native();
     }
     if (result != 0)
         return result;
@@ -395,10 +400,10 @@ void AddScrollingTextPrimerFiles(BuildContext &context, BuildReporter &reporter,
                 primer->m_DeleteOnExit = 1;
                 primer->m_NeededByUninstall = neededByUninstall;
                 // The setup reads the file where the launcher unpacked it,
-                // under the name it takes there.
+                // under the name of the path the primer record gives it.
                 std::string *shown = nullptr;
                 if (path.find('/') != std::string::npos) {
-                    message->m_text = "%TempLaunchFolder%\\" + std::string(source.fileName());
+                    message->m_text = "%TempLaunchFolder%\\" + std::string(pm::runtimePathOf(source).fileName());
                     shown = &message->m_text;
                 }
                 context.outputs.scrollingTexts.push_back({primer.get(), source, shown});

@@ -137,7 +137,7 @@ int IncludeActionPlugins(BuildContext &context, BuildReporter &reporter)
             reporter.Error("Error: Plugin \"\" is not available", result);
             break;
         }
-        const CActionPluginInfo &reference = **it;
+        CActionPluginInfo &reference = **it;
         if (!IsInConfiguration(context, reference.m_BuildConfigs)) {
             reporter.AddLine("> Plugin Excluded: " + reference.m_RelativePath);
             it = plugins.erase(it);
@@ -160,10 +160,13 @@ int IncludeActionPlugins(BuildContext &context, BuildReporter &reporter)
             break;
         }
         // An installed plugin was found on this machine: its path is a host
-        // path. The runtime finds the plugin by the last part of its
-        // record's path, the name of its header file.
+        // path. The setup's record names the file the build carries, by its
+        // path below the plugins folder in the plugins' Windows form; the
+        // runtime finds the plugin by the last part of the record's path, the
+        // name of its header file.
         const HostPath path = HostPath::fromNative(installed->m_Path);
-        (*it)->m_Path = installed->m_Path;
+        reference.m_Path = installed->m_Path;
+        reference.m_RelativePath = installed->m_RelativePath;
         const SetupNames::Result added = context.outputs.names.AddHeaderFile(
             SetupFileKind::Plugin, path, setupFileName(installed->m_Path));
         if (added.taken()) {

@@ -105,8 +105,7 @@ std::string targetPathTrimmed(std::string path)
 
 // Tells each name the setup would create that Windows cannot create: a file's
 // own name, the folders a folder reference's sub-folders add to its
-// destination, a support file's name, and names of one folder that Windows
-// cannot hold side by side. These come from this machine's file names, which
+// destination, and names of one folder that Windows cannot hold side by side. These come from this machine's file names, which
 // may hold what Windows refuses or changes; the rest of a destination is the
 // author's target path, with its variables and drive, and is kept as written.
 // An entry without a name is told too. False when one was told.
@@ -185,18 +184,8 @@ bool tellNamesWindowsCannotCreate(const pm::ProjectContent &copy, pm::BuildRepor
             placeName(item, destination, {entry->m_FileName, entry->m_FullName, false});
         }
     }
-    for (const auto &module : copy.m_ProjectData.m_DependencyModules)
-        for (const auto &support : module->m_SupportFiles) {
-            // The setup takes the name after the last separator, as the
-            // module writes it.
-            const std::string &file = support->m_File;
-            const std::size_t separator = file.find_last_of("\\/");
-            const std::string name =
-                separator == std::string::npos ? file : file.substr(separator + 1);
-            if (const std::string fault = pm::windowsNameFault(name); !fault.empty())
-                tell("Dependency file \"" + pm::windowsNameShown(file) + "\"", "its name " + fault,
-                     "file");
-        }
+    // A support file's name, and every other name the runtime makes or finds
+    // a file by, is told as its path is written (pm::RuntimePath).
     return creatable;
 }
 
@@ -229,8 +218,9 @@ int CreateSetupConfigFile(BuildContext &context, BuildReporter &reporter, const 
     pm::MemoryFile bytes;
     pm::Archive ar(bytes, pm::Archive::Store);
     ar.setTextCodec(&pm::windows1252ArchiveCodec());
-    // Host paths travel in Windows form; the build copy keeps its own.
-    ar.setHostPathsInWindowsForm(true);
+    // Every path the runtime reads travels as the RuntimePath of the file the
+    // build read by it; the build copy keeps its own paths.
+    ar.writeRuntimeForm(context.sourcePaths);
     copy.m_GlobalIncludes.Serialize(ar);
     ar.writeObjectList(copy.m_ArchiveFiles);
     ar.writeObjectList(copy.m_ExternalFiles);

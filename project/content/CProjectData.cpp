@@ -212,9 +212,12 @@ void CProjectData::Serialize(pm::Archive &ar)
         // Copyright, address and e-mail come before the notes here.
         ar << m_ProjectTheme << m_ProjFileDesc << m_ProjFileAuthor << m_ProjFileCompany
            << m_ProjFileCopyright << m_ProjFileURL << m_ProjFileEmail << m_ProjFileNotes
-           << m_ProjFileCreatedVer << m_ProjFileSavedVer << m_BaseFolderArchive
-           << m_BaseFolderExternal;
-        ar << static_cast<std::uint8_t>(m_UseSkinFile ? 1 : 0) << m_SkinFilename << m_SkinSubStyle;
+           << m_ProjFileCreatedVer << m_ProjFileSavedVer
+           << pm::RuntimePathField(pm::StoredPath(m_BaseFolderArchive))
+           << pm::RuntimePathField(pm::StoredPath(m_BaseFolderExternal));
+        // The runtime gets the skin as "bwsetup.skin"; the file is recorded.
+        ar << static_cast<std::uint8_t>(m_UseSkinFile ? 1 : 0)
+           << pm::RuntimePathField(pm::StoredPath(m_SkinFilename)) << m_SkinSubStyle;
         ar.writeObjectList(m_ActionPlugins);
         ar.writeObjectList(m_DependencyModules);
         ar.writeObjectList(m_PrimerFiles);

@@ -221,8 +221,9 @@ void CSetupFileData::Serialize(pm::Archive &ar)
         // The setup creates the file under its name, in its destination
         // folder, and its shortcuts under their description and folder; the
         // source's path on this machine it merely records.
-        ar << m_FldRef << pm::HostPathField{m_FullName} << pm::SetupNameField{m_FileName}
-           << pm::HostPathField{m_Source} << m_Ext << m_RTSource << m_Desc
+        ar << m_FldRef << pm::RuntimePathField(pm::StoredPath(m_FullName))
+           << pm::SetupNameField{m_FileName} << pm::RuntimePathField(pm::StoredPath(m_Source))
+           << m_Ext << m_RTSource << m_Desc
            << m_Recurse << m_MatchMode << m_Size << m_Attrib;
         storeTime(ar, m_TmCreate);
         storeTime(ar, m_TmAccess);

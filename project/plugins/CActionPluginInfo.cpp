@@ -59,7 +59,11 @@ void CActionPluginInfo::Serialize(pm::Archive &ar)
 {
     ar.serializeRecordVersion();
     if (ar.isStoring()) {
-        ar << m_Path << m_RelativePath << m_Name;
+        pm::Archive::ItemScope item(ar, "Plugin \"" + m_RelativePath + "\"");
+        // The installed plugin's file, whose name is its header file's; its
+        // path below the plugins folder is in the plugins' Windows form.
+        ar << pm::RuntimePathField(pm::HostPath::fromNative(m_Path), pm::RuntimeUse::FileName)
+           << m_RelativePath << m_Name;
         ar.writeStringList(m_BuildConfigs);
     } else {
         ar >> m_Path >> m_RelativePath >> m_Name;

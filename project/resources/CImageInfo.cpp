@@ -15,7 +15,11 @@ void CImageInfo::Serialize(pm::Archive &ar)
 {
     if (ar.isStoring()) {
         pm::Archive::ItemScope item(ar, "Image \"" + m_source + "\"");
-        ar << pm::HostPathField{m_source} << pm::HostPathField{m_target} << m_kind;
+        // Source is the name the screens know the image by, found as they
+        // find it; Target the converted file, whose name is its header file's.
+        ar << pm::RuntimePathField(pm::StoredPath(m_source))
+           << pm::RuntimePathField(pm::HostPath::fromNative(m_target), pm::RuntimeUse::FileName)
+           << m_kind;
     } else {
         ar >> m_source >> m_target >> m_kind;
     }

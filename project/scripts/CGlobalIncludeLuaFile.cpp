@@ -19,7 +19,11 @@ void CGlobalIncludeLuaFile::Serialize(pm::Archive &ar)
 {
     ar.serializeRecordVersion();
     if (ar.isStoring()) {
-        ar << m_BWReq << m_Filename << m_scriptText;
+        pm::Archive::ItemScope item(ar, "Global script file \"" + m_Filename + "\"");
+        // The file the build read the script from (or the name of one it
+        // made, "Constant Definitions"): the script itself travels here.
+        ar << m_BWReq << pm::RuntimePathField(pm::HostPath::fromNative(m_Filename))
+           << m_scriptText;
         ar.writeStringList(m_BuildConfigs);
     } else {
         ar >> m_BWReq >> m_Filename >> m_scriptText;

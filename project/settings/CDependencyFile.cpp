@@ -16,9 +16,10 @@ void CDependencyFile::Serialize(pm::Archive &ar)
     ar.serializeRecordVersion();
     if (ar.isStoring()) {
         pm::Archive::ItemScope item(ar, "Dependency file \"" + m_File + "\"");
-        // The setup extracts the support file under its name.
-        ar << pm::HostPathField{m_File, true} << m_FileSize << m_ArchiveSize
-           << pm::HostPathField{m_DataPath};
+        // The setup extracts the support file under its name, the module's
+        // path's last; the file it was read from is recorded.
+        ar << pm::RuntimePathField(pm::StoredPath(m_File), pm::RuntimeUse::FileName) << m_FileSize
+           << m_ArchiveSize << pm::RuntimePathField(pm::HostPath::fromNative(m_DataPath));
     } else {
         ar >> m_File >> m_FileSize >> m_ArchiveSize >> m_DataPath;
     }

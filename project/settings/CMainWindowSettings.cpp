@@ -159,9 +159,9 @@ void CMainWindowSettings::Serialize(pm::Archive &ar)
     if (ar.isStoring()) {
         pm::Archive::ItemScope item(ar, "Background window settings");
         ar << m_ShowBackGroundWindow << m_WindowStyle << m_WindowAppearance << m_SolidBackColor
-           << m_GradientBackColor << m_GradientForeColor << pm::HostPathField{m_ImageFile}
-           << m_UseCustomIcon
-           << m_CustomIcon << m_HideTaskbarIcon << m_AlwaysOnTop << m_Headline;
+           << m_GradientBackColor << m_GradientForeColor
+           << pm::RuntimePathField(pm::StoredPath(m_ImageFile)) << m_UseCustomIcon
+           << pm::RuntimePathField(pm::StoredPath(m_CustomIcon)) << m_HideTaskbarIcon << m_AlwaysOnTop << m_Headline;
         m_HeadingFont.Serialize(ar);
         ar << m_HeadlineTextColor << m_Headline3DColor << m_HeadlineAlign << m_Headline3d
            << m_SubHeading;

@@ -46,7 +46,10 @@ void CPrimerFile::Serialize(pm::Archive &ar)
     ar.serializeRecordVersion();
     if (ar.isStoring()) {
         pm::Archive::ItemScope item(ar, "Primer file \"" + m_SourcePath + "\"");
-        ar << pm::HostPathField{m_SourcePath} << m_DeleteOnExit << m_NeededByUninstall;
+        // The build holds the file it read; the runtime finds the header file
+        // of its name where the launcher unpacked it.
+        ar << pm::RuntimePathField(pm::HostPath::fromNative(m_SourcePath), pm::RuntimeUse::FileName)
+           << m_DeleteOnExit << m_NeededByUninstall;
         ar.writeStringList(m_BuildConfigs);
     } else {
         ar >> m_SourcePath >> m_DeleteOnExit >> m_NeededByUninstall;

@@ -11,6 +11,8 @@
 #include "project/screens/screens/CDuringInstallingScreenData.h"
 #include "project/screens/screens/CPMRScreenCustom.h"
 #include "project/scripts/CGlobalIncludeLuaFileList.h"
+#include "project/scripts/CGlobalIncludeLuaFile.h"
+#include "project/plugins/CActionPluginInfo.h"
 #include "tests/builder/BuildTestSupport.h"
 #include "tests/support/RecordingBuilder.h"
 #include "tests/support/HexBytes.h"
@@ -538,6 +540,138 @@ TEST(SetupConfigFile, FileTimesAreClampedToTheLatestTimeGiven)
             EXPECT_EQ(list->front()->m_TmModify, limited ? 1700000000 : 1700000001);
         }
     }
+}
+
+// The runtime finds a primer, a plugin and a converted image by the name
+// after the last backslash of the path the setup gives it, and unpacks the
+// file under that name: a name Windows cannot create (a device's, one with a
+// "\" of this machine's, which the runtime would read as two names) ends the
+// build naming the item and why. The folders before it are only read.
+TEST(SetupConfigFile, ANameTheRuntimeFindsAFileByMustBeOneWindowsCreates)
+{
+    const std::string cannot = ", so the setup could not create a file of that name.";
+    const struct
+    {
+        const char *why;
+        std::function<void(pm::BuildContext &)> add;
+        std::vector<std::string> messages;
+    } rows[] = {
+        {"folders Windows would refuse are only read",
+         [](pm::BuildContext &c) {
+             auto primer = std::make_unique<CPrimerFile>();
+             primer->m_SourcePath = "/home/a:b/nul/readme.txt";
+             c.project.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
+         },
+         {}},
+        {"a primer named after a device",
+         [](pm::BuildContext &c) {
+             auto primer = std::make_unique<CPrimerFile>();
+             primer->m_SourcePath = "/home/p/aux.txt";
+             c.project.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
+         },
+         {"E3011 Primer file \"/home/p/aux.txt\": its name \"aux.txt\" is the name of a Windows "
+          "device (AUX)" + cannot}},
+        {"a plugin whose name holds a backslash",
+         [](pm::BuildContext &c) {
+             auto plugin = std::make_unique<CActionPluginInfo>();
+             plugin->m_Path = "/data/Includes/Plugins/a\\b.lmd";
+             plugin->m_RelativePath = "a\\b.lmd";
+             c.project.m_ProjectData.m_ActionPlugins.push_back(std::move(plugin));
+         },
+         {"E3011 Plugin \"a\\b.lmd\": its name \"a\\b.lmd\" holds \"\\\", which Windows does "
+          "not allow in a name" + cannot}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        pm::test::TempDir dir;
+        pm::test::RecordedMessages builder;
+        row.add(builder.Context());
+        const pm::FixedClock clock(0);
+        builder.SetClock(clock);
+        EXPECT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, dir.file("BWDATA.DAT")),
+                  row.messages.empty() ? 0 : 3011);
+        EXPECT_EQ(builder.lines, row.messages);
+        EXPECT_EQ(std::filesystem::exists(dir.file("BWDATA.DAT")), row.messages.empty());
+    }
+}
+
+// Each path the runtime reads is the Windows form of the file the build read
+// by it: a path of the project (relative, with its folder's constant, or
+// mixing "\" and "/" once expanded) is found as the build finds it, a host
+// path stands as it is. The build copy keeps what it holds.
+TEST(SetupConfigFile, EveryPathTheRuntimeReadsIsTheWindowsFormOfTheFileTheBuildRead)
+{
+    pm::test::TempDir dir;
+    RecordingBuilder builder;
+    pm::BuildContext &context = builder.Context();
+    context.sourcePaths = pm::buildSourcePaths(pm::HostPath::fromNative("/proj/Setup.pmr"),
+                                               pm::HostPath::fromNative("/prog"));
+    pm::ProjectContent &copy = context.project;
+    CProjectData &project = copy.m_ProjectData;
+    for (const char *name : {"Constant Definitions", "/prog\\Includes\\Scripts\\g.lua"}) {
+        auto script = std::make_unique<CGlobalIncludeLuaFile>();
+        script->m_Filename = name;
+        copy.m_GlobalIncludes.GetFiles().push_back(std::move(script));
+    }
+    auto plugin = std::make_unique<CActionPluginInfo>();
+    plugin->m_Path = "/prog/Includes/Plugins/Tools/MyPlug.lmd";
+    plugin->m_RelativePath = "Tools\\MyPlug.lmd";
+    project.m_ActionPlugins.push_back(std::move(plugin));
+    project.m_MainWindowSettings.m_CustomIcon = "#PROJECTFILEDIR#\\files\\app.ico";
+    project.m_MainWindowSettings.m_ImageFile = "img/back.bmp";
+    copy.m_UninstallData.m_MainWindowSettings.m_ImageFile = "img/back.bmp";
+    project.m_SkinFilename = "skins/my.skin";
+    project.m_BaseFolderArchive = "#PROJECTFILEDIR#\\files";
+    project.m_BaseFolderExternal = "/proj/files";
+    context.outputs.images.AddImage("img/back.bmp", 5);
+    context.outputs.images.m_images[0]->m_target = "/tmp/build/BWIMG1.BMP";
+    const pm::FixedClock clock(0);
+    builder.SetClock(clock);
+    ASSERT_EQ(pm::CreateSetupConfigFile(context, builder, dir.file("BWDATA.DAT")), 0);
+    EXPECT_EQ(project.m_SkinFilename, "skins/my.skin") << "the build copy keeps its own";
+
+    const std::string bytes = pm::test::readBytes(dir.file("BWDATA.DAT"));
+    pm::MemoryFile file(bytes);
+    pm::Archive ar(file, pm::Archive::Load);
+    ar.setTextCodec(&pm::windows1252ArchiveCodec());
+    CGlobalIncludeLuaFileList includes;
+    includes.Serialize(ar);
+    CSetupFileDataList archive, external;
+    ar.readObjectList(archive);
+    ar.readObjectList(external);
+    CPMRScreenList before, after;
+    ar.readObjectList(before);
+    CDuringInstallingScreenData during;
+    during.Serialize(ar);
+    ar.readObjectList(after);
+    CSessionVariableManager variables;
+    variables.Serialize(ar);
+    CPMRPackageList packages;
+    ar.readObjectList(packages);
+    CUninstallData uninstall;
+    uninstall.Serialize(ar);
+    CProjectData read;
+    read.Serialize(ar);
+    CImageInfoList images;
+    (void)images.Serialize(ar);
+    ASSERT_TRUE(ar.ok()) << ar.status().message();
+
+    ASSERT_EQ(includes.GetFiles().size(), 2u);
+    EXPECT_EQ(includes.GetFiles()[0]->m_Filename, "Constant Definitions");
+    EXPECT_EQ(includes.GetFiles()[1]->m_Filename, "\\prog\\Includes\\Scripts\\g.lua");
+    ASSERT_EQ(read.m_ActionPlugins.size(), 1u);
+    EXPECT_EQ(read.m_ActionPlugins[0]->m_Path, "\\prog\\Includes\\Plugins\\Tools\\MyPlug.lmd");
+    EXPECT_EQ(read.m_ActionPlugins[0]->m_RelativePath, "Tools\\MyPlug.lmd");
+    EXPECT_EQ(read.m_MainWindowSettings.m_CustomIcon, "\\proj\\files\\app.ico");
+    EXPECT_EQ(read.m_MainWindowSettings.m_ImageFile, "\\proj\\img\\back.bmp");
+    EXPECT_EQ(uninstall.m_MainWindowSettings.m_ImageFile, "\\proj\\img\\back.bmp");
+    EXPECT_EQ(read.m_SkinFilename, "\\proj\\skins\\my.skin");
+    EXPECT_EQ(read.m_BaseFolderArchive, "\\proj\\files");
+    EXPECT_EQ(read.m_BaseFolderExternal, "\\proj\\files");
+    ASSERT_EQ(images.m_images.size(), 1u);
+    EXPECT_EQ(images.m_images[0]->m_source, "\\proj\\img\\back.bmp")
+        << "named as the windows name it";
+    EXPECT_EQ(images.m_images[0]->m_target, "\\tmp\\build\\BWIMG1.BMP");
 }
 
 TEST(SetupConfigFile, AFileThatCannotBeWrittenEndsTheBuild)

@@ -23,6 +23,8 @@
 #include "project/plugins/CActionPluginInfo.h"
 #include "project/settings/CSetupDependency.h"
 #include "project/scripts/CGlobalIncludeLuaFile.h"
+#include "project/screens/controls/CPMRCtrlScrollingText.h"
+#include "project/screens/languages/CPMRMessageID.h"
 #include "tests/builder/LzmaTestData.h"
 #include "tests/support/RecordingBuilder.h"
 #include "support/SetupReader.h"
@@ -37,6 +39,7 @@
 #include <pwd.h>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -1799,6 +1802,210 @@ TEST_F(WholeBuild, SourcesBelowAProjectFolderWithABackslashInItsNameArrive)
         }
         EXPECT_FALSE(std::filesystem::exists(fixture.file("a"))) << "no tree of the name's parts";
     }
+}
+
+// The runtime reads the setup, not this machine: every path a record of
+// bwsetup.dat carries travels in Windows form, and where the runtime finds a
+// file by the path's name (a primer, a plugin, a converted image) the part
+// after its last backslash names the header file that holds that file's
+// bytes. A rich project: plugins in sub-folders with a support file, global
+// scripts of the program, of the project and of the scripts folder, primers,
+// a scrolling text from a file, the screens' images, a billboard, background
+// windows, a dependency module's support file, archive and external files.
+TEST_F(WholeBuild, EveryPathTheRuntimeReadsIsInWindowsFormAndNamesItsFile)
+{
+    const std::string project = fixture.file("Project");
+    restartWithProjectIn(project);
+    // Header names and the bytes each must hold.
+    std::map<std::string, std::string> headers;
+    const auto put = [](const std::string &path, const std::string &bytes) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        writeBytes(path, bytes);
+        return path;
+    };
+    const auto picture = [&](const std::string &relative, int width) {
+        return put(project + "/" + relative,
+                   pm::test::encodedPicture(pm::test::gradientPicture(width, 20), ::ImageTypeBmp));
+    };
+    pm::ProjectContent &content = doc->m_Content;
+
+    // The program's global functions, one of the project and one found in
+    // the scripts folder by its name.
+    const std::string programFolder = doc->ProgramFolder();
+    ASSERT_FALSE(programFolder.empty());
+    put(programFolder + "/Includes/Scripts/_PMR70_Global_Functions.lua", "gf = 1");
+    put(programFolder + "/Includes/Scripts/extra.lua", "extra = 1");
+    put(project + "/scripts/g.lua", "g = 1");
+    content.m_GlobalIncludes.AddAutomaticIncludes();
+    for (const char *name : {"#PROJECTFILEDIR#\\scripts\\g.lua", "extra.lua"}) {
+        auto script = std::make_unique<CGlobalIncludeLuaFile>();
+        script->m_Filename = name;
+        script->m_BuildConfigs = {"All"};
+        content.m_GlobalIncludes.GetFiles().push_back(std::move(script));
+    }
+    // Primer files, one of them in a sub-folder.
+    headers["readme.txt"] = "primer bytes";
+    headers["notes.txt"] = "deeper primer bytes";
+    put(project + "/primers/readme.txt", headers["readme.txt"]);
+    put(project + "/primers/more/notes.txt", headers["notes.txt"]);
+    for (const char *path : {"#PROJECTFILEDIR#\\primers\\readme.txt", "primers/more/notes.txt"}) {
+        auto primer = std::make_unique<CPrimerFile>();
+        primer->m_SourcePath = path;
+        content.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
+    }
+    // A dependency module's support file.
+    put(project + "/deps/dep.bin", "support bytes");
+    auto module = std::make_unique<CSetupDependency>();
+    module->m_Name = "Module";
+    module->m_SupportFiles.push_back(
+        std::make_unique<CDependencyFile>("#PROJECTFILEDIR#\\deps\\dep.bin"));
+    content.m_ProjectData.m_DependencyModules.push_back(std::move(module));
+    // Plugins in sub-folders of the plugins folder, one with a support file.
+    const std::string plugins = fixture.m_dataFolder + "/Includes/Plugins";
+    headers["MyPlug.lmd"] = "plugin bytes";
+    headers["Second.lmd"] = "second plugin bytes";
+    headers["helper.dll"] = "plugin support bytes";
+    put(plugins + "/Tools/MyPlug.lmd", headers["MyPlug.lmd"]);
+    put(plugins + "/Tools/MyPlug.lmd.deps", "sup\\helper.dll\r\n");
+    put(plugins + "/Tools/sup/helper.dll", headers["helper.dll"]);
+    put(plugins + "/Other/Second.lmd", headers["Second.lmd"]);
+    put(plugins + "/Other/Second.lmd.deps", "");
+    for (const char *relative : {"Tools\\MyPlug.lmd", "Other/Second.lmd"}) {
+        auto reference = std::make_unique<CActionPluginInfo>();
+        reference->m_RelativePath = relative;
+        content.m_ProjectData.m_ActionPlugins.push_back(std::move(reference));
+    }
+    // Images: a screen's own banners and body, a billboard, the background
+    // windows; the licence screen's text from a file.
+    const std::string side = picture("img/side.bmp", 40);
+    picture("img/body.bmp", 30);
+    picture("img/slides/one.bmp", 20);
+    picture("img/back.bmp", 10);
+    auto own = CreateScreenOfType(170, 1);
+    own->m_Name = "Own images";
+    own->SetOverrideProjTheme(1);
+    own->SetBannerStyle(1);
+    CStyleData style = own->GetStyle();
+    style.m_TBIMG.clear();
+    style.m_SBIMG = side;
+    style.m_BDIMG = "#PROJECTFILEDIR#\\img\\body.bmp";
+    own->SetStyle(style);
+    auto show = std::make_unique<CPMRCtrlSlideShow>();
+    show->m_ImageFiles = {"img/slides/one.bmp", "#PROJECTFILEDIR#\\img\\back.bmp"};
+    own->GetControlList().push_back(std::move(show));
+    content.m_BeforeScreens.push_back(std::move(own));
+    headers["licence.txt"] = "Terms of use";
+    put(project + "/texts/licence.txt", headers["licence.txt"]);
+    auto licence = CreateScreenOfType(105, 1);
+    licence->m_Name = "Licence";
+    licence->GetControlList().clear();
+    auto text = std::make_unique<CPMRCtrlScrollingText>();
+    text->SetID(400);
+    text->m_SpecifyType = 0;
+    licence->GetControlList().push_back(std::move(text));
+    auto english = std::make_unique<CPMRLanguageFile>();
+    english->m_map.m_name = "English";
+    english->m_messages.push_back(std::make_unique<CPMRMessageID>(
+        "IDS_CTRL_SCROLLTEXT_FILE", "#PROJECTFILEDIR#\\texts\\licence.txt"));
+    licence->ClearLanguages();
+    licence->AddLanguage(std::move(english));
+    content.m_BeforeScreens.push_back(std::move(licence));
+    for (CMainWindowSettings *window : {&content.m_ProjectData.m_MainWindowSettings,
+                                        &content.m_UninstallData.m_MainWindowSettings}) {
+        window->m_ShowBackGroundWindow = 1;
+        window->m_WindowAppearance = 2;
+        window->m_ImageFile = "img/back.bmp";
+    }
+    // Files of the lists, the project's recorded folders and its icon.
+    put(project + "/files/app.txt", "archive bytes");
+    put(project + "/files/ext.txt", "external bytes");
+    put(project + "/files/app.ico", "icon bytes");
+    auto entry = std::make_unique<CSetupFileData>();
+    entry->m_FullName = "#PROJECTFILEDIR#\\files\\app.txt";
+    entry->m_Source = "#PROJECTFILEDIR#\\files";
+    entry->m_FileName = "app.txt";
+    content.m_ArchiveFiles.push_back(std::move(entry));
+    auto external = std::make_unique<CSetupFileData>();
+    external->m_FullName = "files/ext.txt";
+    external->m_Source = "files";
+    external->m_FileName = "ext.txt";
+    content.m_ExternalFiles.push_back(std::move(external));
+    content.m_ProjectData.m_MainWindowSettings.m_UseCustomIcon = 1;
+    content.m_ProjectData.m_MainWindowSettings.m_CustomIcon = "#PROJECTFILEDIR#\\files\\app.ico";
+    content.m_ProjectData.m_BaseFolderArchive = "#PROJECTFILEDIR#\\files";
+    content.m_ProjectData.m_BaseFolderExternal = project + "/files";
+    content.m_ProjectData.m_SkinFilename = "skins/my.skin";
+
+    SetupBuilder building;
+    prepareBuild(building);
+    for (const auto &[relative, file] :
+         {std::pair{"Tools\\MyPlug.lmd", "/Tools/MyPlug.lmd"},
+          std::pair{"Other\\Second.lmd", "/Other/Second.lmd"}}) {
+        auto installed = std::make_unique<CActionPluginInfo>();
+        installed->m_RelativePath = relative;
+        installed->m_Path = plugins + file;
+        installed->m_Platform = 1;
+        building.Context().environment.installedPlugins.push_back(std::move(installed));
+    }
+    ASSERT_EQ(building.Build(&settings), 0) << ::testing::PrintToString(building.messages());
+    const pm::test::SetupContents setup = pm::test::readSetup(project + "/Output/setup.exe");
+    ASSERT_TRUE(setup.ok) << setup.error;
+
+    std::set<std::string> named;
+    std::size_t headerPaths = 0;
+    for (const pm::test::SetupPathField &path : setup.paths) {
+        SCOPED_TRACE(path.where + " = " + path.value);
+        EXPECT_EQ(path.value.find('/'), std::string::npos) << "a path of this machine's form";
+        if (!path.namesHeaderFile)
+            continue;
+        ++headerPaths;
+        const std::string name = path.value.substr(path.value.rfind('\\') + 1);
+        bool found = false;
+        const std::string bytes = setup.headerFile(name, &found);
+        EXPECT_TRUE(found) << "no header file " << name;
+        if (headers.count(name) != 0) {
+            EXPECT_EQ(bytes, headers[name]);
+        }
+        named.insert(name);
+    }
+    EXPECT_EQ(headerPaths, 2u + 3u + setup.images.size()) << "two plugins, three primers, images";
+    EXPECT_GE(setup.images.size(), 5u);
+    for (const char *name : {"MyPlug.lmd", "Second.lmd", "readme.txt", "notes.txt", "licence.txt"})
+        EXPECT_EQ(named.count(name), 1u) << name;
+    // A plugin's support file is found by the plugin, by its name.
+    EXPECT_EQ(setup.headerFile("helper.dll"), headers["helper.dll"]);
+    // The screens, the billboard and the windows find their pictures.
+    EXPECT_EQ(pm::test::imageNamesNotInTheList(setup), std::vector<std::string>{});
+    // A support file is made under its name from the data part.
+    ASSERT_FALSE(setup.items.empty());
+    EXPECT_TRUE(setup.items[0].supportFile);
+    EXPECT_TRUE(setup.items[0].name.ends_with("\\deps\\dep.bin")) << setup.items[0].name;
+    EXPECT_EQ(setup.items[0].decoded, "support bytes");
+
+    // What the runtime reads of each kind, whole.
+    const auto windows = [](std::string path) {
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return path;
+    };
+    const auto value = [&](const std::string &where) {
+        for (const pm::test::SetupPathField &path : setup.paths)
+            if (path.where == where)
+                return path.value;
+        return "(no " + where + ")";
+    };
+    EXPECT_EQ(value("Global script file 1: Filename"), "Constant Definitions");
+    EXPECT_EQ(value("Global script file 2: Filename"),
+              windows(programFolder + "/Includes/Scripts/_PMR70_Global_Functions.lua"));
+    EXPECT_EQ(value("Global script file 3: Filename"), windows(project + "/scripts/g.lua"));
+    EXPECT_EQ(value("Global script file 4: Filename"),
+              windows(programFolder + "/Includes/Scripts/extra.lua"));
+    EXPECT_EQ(value("Plugin 1: Path"), windows(plugins + "/Tools/MyPlug.lmd"));
+    EXPECT_EQ(value("Plugin 1: RelativePath"), "Tools\\MyPlug.lmd");
+    EXPECT_EQ(value("Plugin 2: RelativePath"), "Other\\Second.lmd");
+    EXPECT_EQ(value("External file 1: FullName"), windows(project + "/files/ext.txt"));
+    EXPECT_EQ(value("Background window: CustomIcon"), windows(project + "/files/app.ico"));
+    EXPECT_EQ(value("Project: BaseFolderArchive"), windows(project + "/files"));
+    EXPECT_EQ(value("Project: SkinFilename"), windows(project + "/skins/my.skin"));
 }
 
 // The programs a build runs, named below a project folder whose name holds a

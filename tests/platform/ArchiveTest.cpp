@@ -271,17 +271,56 @@ TEST(Archive, StringLengthPrefixes)
     }
 }
 
-TEST(Archive, HostPathsTakeTheWindowsFormOnlyWhereTheArchiveAsksForIt)
+// The program's own copies keep what a record holds; the setup configuration
+// file carries, for a path field, the runtime path of the file it names: a
+// host path as it stands, a path of the project found as the build finds it.
+// Other texts never change.
+TEST(Archive, PathFieldsTakeTheRuntimeFormOnlyWhereTheArchiveAsksForIt)
 {
     const std::string path = "/home/a\\b/c.txt";
-    const std::string host = store([&](Archive &ar) { ar << HostPathField{path} << path; });
-    EXPECT_EQ(host, "\x0F" + path + "\x0F" + path) << "paths stay as they are by default";
-    const std::string windows = store([&](Archive &ar) {
-        ar.setHostPathsInWindowsForm(true);
-        ar << HostPathField{path} << path;
+    const std::string project = "#PROJECTFILEDIR#\\img/top.bmp";
+    const auto write = [&](Archive &ar) {
+        ar << RuntimePathField(HostPath::fromNative(path)) << path
+           << RuntimePathField(StoredPath(project)) << RuntimePathField(StoredPath("x.txt"))
+           << RuntimePathField(HostPath::fromNative("Constant Definitions"));
+    };
+    // A string below 255 bytes: its length, then its bytes.
+    const auto text = [](const std::string &t) { return char(t.size()) + t; };
+    const std::string own = store(write);
+    EXPECT_EQ(own, text(path) + text(path) + text(project) + text("x.txt") +
+                       text("Constant Definitions"))
+        << "paths stay as the records hold them by default";
+    StoredPathResolver sources(HostPath::fromNative("/p"));
+    sources.addFolder("#PROJECTFILEDIR#", HostPath::fromNative("/p"));
+    const std::string runtime = store([&](Archive &ar) {
+        ar.writeRuntimeForm(sources);
+        EXPECT_TRUE(ar.writesRuntimeForm());
+        write(ar);
     });
-    EXPECT_EQ(windows, "\x0F\\home\\a\\b\\c.txt\x0F" + path)
-        << "only the fields written as host paths change";
+    EXPECT_EQ(runtime, text("\\home\\a\\b\\c.txt") + text(path) + text("\\p\\img\\top.bmp") +
+                           text("\\p\\x.txt") + text("Constant Definitions"))
+        << "only the path fields change";
+}
+
+// A name the runtime finds or makes a file by, which Windows cannot hold, is
+// told as a fault of a name the setup creates, with the item and why; the
+// same name in a path the runtime only records, or in a folder, is not.
+TEST(Archive, ANameTheRuntimeFindsAFileByMustBeOneWindowsHolds)
+{
+    std::vector<ArchiveTextWarning> told;
+    (void)store([&](Archive &ar) {
+        ar.writeRuntimeForm(StoredPathResolver());
+        Archive::ItemScope item(ar, "Primer file \"/p/aux.txt\"");
+        ar << RuntimePathField(HostPath::fromNative("/p/aux.txt"), RuntimeUse::FileName)
+           << RuntimePathField(HostPath::fromNative("/p/aux.txt"))
+           << RuntimePathField(HostPath::fromNative("/a:b/nul/ok.txt"), RuntimeUse::FileName);
+        told = ar.textWarnings();
+    });
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].setupName);
+    EXPECT_EQ(told[0].message(),
+              "Primer file \"/p/aux.txt\": its name \"aux.txt\" is the name of a Windows device "
+              "(AUX), so the setup could not create a file of that name.");
 }
 
 TEST(Archive, CollectionCountsAndLists)

@@ -359,6 +359,14 @@ SetupContents readSetup(const std::string &setupPath, bool decodeItems)
             if (const auto *progress = dynamic_cast<const CPMRProgressScreenBase *>(screen.get()))
                 kept.whileInstallingMode = progress->GetWhileInstallingMode();
             const CStyleData &style = screen->GetStyle();
+            const std::string where = std::string(stage) + " screen \"" + screen->m_Name + "\": ";
+            setup.paths.push_back({where + "TBIMG", style.m_TBIMG});
+            setup.paths.push_back({where + "SBIMG", style.m_SBIMG});
+            setup.paths.push_back({where + "BDIMG", style.m_BDIMG});
+            for (const auto &control : screen->GetControlList())
+                if (const auto *show = dynamic_cast<const CPMRCtrlSlideShow *>(control.get()))
+                    for (const std::string &file : show->m_ImageFiles)
+                        setup.paths.push_back({where + "billboard image", file});
             for (const SetupImageName &image :
                  {SetupImageName{style.m_TBIMG, 1}, SetupImageName{style.m_SBIMG, 2},
                   SetupImageName{style.m_BDIMG, style.m_BDFILL ? 4 : 3}})
@@ -393,6 +401,53 @@ SetupContents readSetup(const std::string &setupPath, bool decodeItems)
             {primer->m_SourcePath, primer->m_DeleteOnExit != 0, primer->m_NeededByUninstall != 0});
     for (const auto &plugin : project.m_ActionPlugins)
         setup.plugins.push_back({plugin->m_Path, plugin->m_RelativePath});
+
+    // The path fields of the records before the screens, then those after.
+    std::vector<SetupPathField> paths;
+    const auto path = [&](std::string where, const std::string &value, bool header = false) {
+        paths.push_back({std::move(where), value, header});
+    };
+    const auto numbered = [](const char *record, std::size_t i, const char *field) {
+        return std::string(record) + " " + std::to_string(i + 1) + ": " + field;
+    };
+    for (std::size_t i = 0; i < includes.GetFiles().size(); ++i)
+        path(numbered("Global script file", i, "Filename"), includes.GetFiles()[i]->m_Filename);
+    for (const auto &[list, label] :
+         {std::pair{&archive, "Archive file"}, std::pair{&external, "External file"}})
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            path(numbered(label, i, "FullName"), (*list)[i]->m_FullName);
+            path(numbered(label, i, "Source"), (*list)[i]->m_Source);
+        }
+    setup.paths.insert(setup.paths.begin(), paths.begin(), paths.end());
+    paths.clear();
+    for (const auto &[window, label] :
+         {std::pair{&uninstall.m_MainWindowSettings, "Uninstall background window"},
+          std::pair{&project.m_MainWindowSettings, "Background window"}}) {
+        path(std::string(label) + ": ImageFile", window->m_ImageFile);
+        path(std::string(label) + ": CustomIcon", window->m_CustomIcon);
+    }
+    path("Project: BaseFolderArchive", project.m_BaseFolderArchive);
+    path("Project: BaseFolderExternal", project.m_BaseFolderExternal);
+    path("Project: SkinFilename", project.m_SkinFilename);
+    for (std::size_t i = 0; i < project.m_ActionPlugins.size(); ++i) {
+        path(numbered("Plugin", i, "Path"), project.m_ActionPlugins[i]->m_Path, true);
+        path(numbered("Plugin", i, "RelativePath"), project.m_ActionPlugins[i]->m_RelativePath);
+    }
+    for (std::size_t m = 0; m < project.m_DependencyModules.size(); ++m)
+        for (std::size_t i = 0; i < project.m_DependencyModules[m]->m_SupportFiles.size(); ++i) {
+            const auto &support = *project.m_DependencyModules[m]->m_SupportFiles[i];
+            const std::string where = "Dependency module " + std::to_string(m + 1) + ", ";
+            path(where + numbered("support file", i, "File"), support.m_File);
+            path(where + numbered("support file", i, "DataPath"), support.m_DataPath);
+        }
+    for (std::size_t i = 0; i < project.m_PrimerFiles.size(); ++i)
+        path(numbered("Primer file", i, "SourcePath"), project.m_PrimerFiles[i]->m_SourcePath,
+             true);
+    for (std::size_t i = 0; i < images.m_images.size(); ++i) {
+        path(numbered("Image", i, "Source"), images.m_images[i]->m_source);
+        path(numbered("Image", i, "Target"), images.m_images[i]->m_target, true);
+    }
+    setup.paths.insert(setup.paths.end(), paths.begin(), paths.end());
 
     std::size_t offset = 0;
     const auto cut = [&](SetupDataItem &item) {

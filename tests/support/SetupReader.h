@@ -79,6 +79,17 @@ struct SetupImage
     int kind = 0;
 };
 
+// A path of bwsetup.dat that the runtime reads (each field the table of
+// docs/formats/setup-executable.md, section 2, lists): where it is ("Primer
+// file 1: SourcePath"), its value as stored, and whether the runtime finds a
+// header file by its name (the part after its last backslash).
+struct SetupPathField
+{
+    std::string where;
+    std::string value;
+    bool namesHeaderFile = false;
+};
+
 // A control of a Custom or Custom Progress screen as its record keeps it.
 struct SetupControl
 {
@@ -151,6 +162,10 @@ struct SetupContents
     std::vector<SetupImage> images;     // the image list, in order
     std::vector<SetupPrimer> primers;   // the primer files' records, in order
     std::vector<SetupPlugin> plugins;   // the action plugins' records, in order
+    // Every path field the runtime reads, record by record (the global
+    // scripts and the file lists first, then the screens, then the rest),
+    // empty ones included.
+    std::vector<SetupPathField> paths;
     std::vector<std::string> files;     // the setup file, then each segment read
     std::vector<std::uint64_t> fileSizes;
 

@@ -58,10 +58,10 @@ void CPMRCtrlSlideShow::Serialize(pm::Archive &ar)
     CPMRCtrlBase::Serialize(ar);
     ar.serializeRecordVersion();
     if (ar.isStoring()) {
-        // Host paths, written in the form the setup's image list names them.
+        // Names of the image list: the runtime finds each picture there.
         ar.writeCount(m_ImageFiles.size());
         for (const std::string &file : m_ImageFiles)
-            ar << pm::HostPathField{file};
+            ar << pm::RuntimePathField(pm::StoredPath(file));
         ar << m_TransparentBackground << m_BackColor << m_ShowBorder << m_BorderColor
            << m_ResizeMode << m_Timer << m_AutoStart << m_Loop << m_Shuffle
            << m_ShowTransitions << m_NoEnlarge;

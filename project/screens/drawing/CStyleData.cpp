@@ -133,11 +133,13 @@ void CStyleData::Serialize(pm::Archive &ar)
     }
     for (CBWFont &font : m_fonts)
         font.Serialize(ar);
-    // The images are host paths (or a theme's bare names): the setup's image
-    // list names the same files in Windows form, and so do they.
+    // The images are the project's paths or a theme's files: the setup's
+    // image list names the same files in the same form, and the runtime finds
+    // each picture there by them.
     if (ar.isStoring())
-        ar << pm::HostPathField{m_TBIMG} << pm::HostPathField{m_SBIMG}
-           << pm::HostPathField{m_BDIMG} << m_BDFILL << m_HDSEP << m_FTSEP;
+        ar << pm::RuntimePathField(pm::StoredPath(m_TBIMG))
+           << pm::RuntimePathField(pm::StoredPath(m_SBIMG))
+           << pm::RuntimePathField(pm::StoredPath(m_BDIMG)) << m_BDFILL << m_HDSEP << m_FTSEP;
     else
         ar >> m_TBIMG >> m_SBIMG >> m_BDIMG >> m_BDFILL >> m_HDSEP >> m_FTSEP;
     for (CStyleControlAreaOffsets &offsets : m_offsets)

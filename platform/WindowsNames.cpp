@@ -1,6 +1,4 @@
-#include "foundation/text/WindowsFileNames.h"
-
-#include "foundation/text/CaseFold.h"
+#include "platform/WindowsNames.h"
 
 namespace pm {
 
@@ -34,6 +32,20 @@ std::string quoted(std::string_view name)
     return "\"" + windowsNameShown(name) + "\"";
 }
 
+// Whether two texts are equal but for the case of the letters A to Z: the
+// devices' names are ASCII (and the superscript digits, which have no case).
+bool equalsAsciiNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+        if (upper(a[i]) != upper(b[i]))
+            return false;
+    }
+    return true;
+}
+
 // The device a name opens on Windows, whatever its extension: the part
 // before its first dot, without the spaces that end it, compared without
 // regard to case. Empty when it names none.
@@ -43,7 +55,7 @@ std::string_view deviceOf(std::string_view name)
     while (!base.empty() && base.back() == ' ')
         base.remove_suffix(1);
     for (const std::string_view device : kDevices)
-        if (equalsNoCase(base, device))
+        if (equalsAsciiNoCase(base, device))
             return device;
     return {};
 }
