@@ -2,6 +2,7 @@
 
 #include "fixtures/PeBuilder.h"
 #include "foundation/process/CBWExecute.h"
+#include "platform/pe/PeWriter.h"
 #include "support/TestSupport.h"
 
 #include <filesystem>
