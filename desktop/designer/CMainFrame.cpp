@@ -267,6 +267,14 @@ CMainFrame::CMainFrame(const Environment &environment, QWidget *parent)
             statusBar()->showMessage(m_buildRunning ? m_buildStatus : QStringLiteral("Ready"));
     });
     statusBar()->showMessage(QStringLiteral("Ready"));
+    m_buildStatusTimer = new QTimer(this);
+    m_buildStatusTimer->setSingleShot(true);
+    connect(m_buildStatusTimer, &QTimer::timeout, this, [this] {
+        if (!m_buildRunning || m_buildStatus.isEmpty())
+            return;
+        statusBar()->showMessage(m_buildStatus);
+        m_buildStatusShown.start();
+    });
     updateTitle();
     UpdateCommandStates();
     ApplyGuiThemes();
@@ -915,6 +923,8 @@ void CMainFrame::OnBuild()
     m_buildRunning = true;
     m_buildStatus = QStringLiteral("Building the setup...");
     statusBar()->showMessage(m_buildStatus);
+    // The build's first line shows at once.
+    m_buildStatusShown.invalidate();
     bool ended = false;
     const auto ready = qScopeGuard([this, wasRunning, &ended] {
         m_buildRunning = wasRunning;
@@ -951,7 +961,13 @@ void CMainFrame::OnBuild()
         ended = true;
         return result;
     };
-    const int result = runInteractiveBuild(m_doc, *this, runner);
+    int result = 0;
+    {
+        // The pane is written a few times a second; every line is in it once
+        // the build has ended.
+        const CHistoryEdit::Gathering gathering(m_wndOutput);
+        result = runInteractiveBuild(m_doc, *this, runner);
+    }
     // The Output pane holds the whole log by now, collected or not.
     if (ended)
         ShowBuildEnd(result, toUtf8(m_wndOutput->toPlainText()));
@@ -961,6 +977,7 @@ void CMainFrame::ShowBuildEnd(int result, std::string_view log)
 {
     m_buildRunning = false;
     m_buildStatus.clear();
+    m_buildStatusTimer->stop();
     QString shown = QStringLiteral("Ready");
     // A build that failed, the author's stop included, ends with the line
     // that says so: it stays in view, whatever its words.
@@ -984,7 +1001,16 @@ void CMainFrame::ShowBuildStatus(std::string_view line)
     if (text.isEmpty())
         return;
     m_buildStatus = QStringLiteral("Building: ") + text;
+    const qint64 since = m_buildStatusShown.isValid() ? m_buildStatusShown.elapsed()
+                                                      : CHistoryEdit::kWriteIntervalMs;
+    if (since < CHistoryEdit::kWriteIntervalMs) {
+        if (!m_buildStatusTimer->isActive())
+            m_buildStatusTimer->start(int(CHistoryEdit::kWriteIntervalMs - since));
+        return;
+    }
+    m_buildStatusTimer->stop();
     statusBar()->showMessage(m_buildStatus);
+    m_buildStatusShown.start();
 }
 
 void CMainFrame::pumpDuringBuild()

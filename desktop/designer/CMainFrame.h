@@ -7,6 +7,7 @@
 #include "program/PublishWizard.h"
 #include "document/DocumentChanges.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
@@ -206,6 +207,11 @@ private:
     // The Build command runs (the status bar shows m_buildStatus, not "Ready").
     bool m_buildRunning = false;
     QString m_buildStatus;
+    // A build writes lines far faster than anyone reads them, and the bar
+    // paints its message at once: a line is shown when the last one was shown
+    // long enough ago; else the timer shows the latest when its turn comes.
+    QElapsedTimer m_buildStatusShown;
+    QTimer *m_buildStatusTimer = nullptr;
     // The Customize sheet is open: the bars take dropped commands, and no
     // command runs meanwhile.
     bool m_customizing = false;

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -21,6 +22,8 @@ struct Entry
     std::string name;
     // What the entry is, links followed.
     struct stat info;
+    // The entry is a link.
+    bool link = false;
 };
 
 struct DirCloser
@@ -43,21 +46,47 @@ bool leadsNowhere(int error)
     return error == ENOENT || error == ENOTDIR || error == ELOOP;
 }
 
-// The entries of a folder, in name order, without "." and "..". A link that
-// cannot be followed is no entry: it goes to `links`. Returns 0, or the
-// error number that kept the folder from being opened or read to its end, or
+// A scan holds the folders on its way down open, so that each sub-folder is
+// opened by its name in the folder held rather than by its whole path again;
+// past this depth (a descriptor each) a folder is opened by its path.
+constexpr int kMostHeldFolders = 128;
+
+// Opens `folder` for listing: by `name` in the folder `parent` holds, or by
+// its path when `parent` is -1. A folder whose path is too long to open holds
+// files no one could open by their paths either: it fails as that path would.
+// Returns 0 or the error number.
+int openFolder(int parent, const std::string &name, const std::string &folder,
+               std::unique_ptr<DIR, DirCloser> &dir)
+{
+    if (folder.size() >= PATH_MAX)
+        return ENAMETOOLONG;
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    const int fd = parent >= 0 ? ::openat(parent, name.c_str(), flags) : ::open(folder.c_str(), flags);
+    if (fd < 0)
+        return errno;
+    dir.reset(::fdopendir(fd));
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    return 0;
+}
+
+// The entries of the folder `dir` holds, in name order, without "." and "..".
+// A link that cannot be followed is no entry: it goes to `links`. Returns 0,
+// or the error number that kept the folder from being read to its end, or
 // kept its entries from being looked at (a folder that can be listed but not
 // entered).
-int listFolder(const std::string &folder, std::vector<Entry> &entries,
-               std::vector<LinkFault> &links, struct stat &self)
+int listFolder(DIR *dir, std::vector<Entry> &entries, std::vector<LinkFault> &links,
+               struct stat &self)
 {
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
-    if (!dir || ::fstat(::dirfd(dir.get()), &self) != 0)
+    if (::fstat(::dirfd(dir), &self) != 0)
         return errno;
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, unsigned char>> names;
     for (;;) {
         errno = 0;
-        const dirent *entry = ::readdir(dir.get());
+        const dirent *entry = ::readdir(dir);
         if (entry == nullptr) {
             if (errno != 0)
                 return errno;
@@ -65,18 +94,23 @@ int listFolder(const std::string &folder, std::vector<Entry> &entries,
         }
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..")
-            names.emplace_back(name);
+            names.emplace_back(name, entry->d_type);
     }
     std::sort(names.begin(), names.end());
-    for (std::string &name : names) {
-        Entry e{std::move(name), {}};
-        if (::fstatat(::dirfd(dir.get()), e.name.c_str(), &e.info, 0) == 0) {
+    for (auto &[name, type] : names) {
+        Entry e{std::move(name), {}, type == DT_LNK};
+        if (::fstatat(::dirfd(dir), e.name.c_str(), &e.info, 0) == 0) {
+            // A file system that does not tell the kind of its entries is asked.
+            struct stat own {};
+            if (type == DT_UNKNOWN
+                && ::fstatat(::dirfd(dir), e.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0)
+                e.link = S_ISLNK(own.st_mode);
             entries.push_back(std::move(e));
             continue;
         }
         const int followed = errno;
         struct stat own {};
-        if (::fstatat(::dirfd(dir.get()), e.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(::dirfd(dir), e.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) {
             // Gone since the folder was listed: nothing to take.
             if (errno == ENOENT)
                 continue;
@@ -90,12 +124,13 @@ int listFolder(const std::string &folder, std::vector<Entry> &entries,
     return 0;
 }
 
-// Takes out of `entries` the links that lead out of `top`, the folder a scan
-// stays inside, where they would be taken (a folder when folders are, a file
-// the pattern fits), keeping each in `out`.
-void leaveOutLinksLeadingOut(const std::string &folder, std::vector<Entry> &entries,
+// Takes out of `entries` (the folder `dir` holds, at `folder`) the links that
+// lead out of `top`, the folder a scan stays inside, where they would be
+// taken (a folder when folders are, a file the pattern fits), keeping each in
+// `out`. `resolvedTop` is top with its links followed, worked out on first need.
+void leaveOutLinksLeadingOut(int dir, const std::string &folder, std::vector<Entry> &entries,
                              bool foldersTaken, const std::string &pattern,
-                             const std::string &top,
+                             const std::string &top, std::optional<std::string> &resolvedTop,
                              std::vector<CFileInfoArray::LinkLeadingOut> &out)
 {
     std::erase_if(entries, [&](const Entry &entry) {
@@ -104,27 +139,67 @@ void leaveOutLinksLeadingOut(const std::string &folder, std::vector<Entry> &entr
                                : S_ISREG(entry.info.st_mode) && MatchWildcard(entry.name, pattern);
         if (!taken)
             return false;
-        const std::string path = folder + entry.name;
         struct stat own {};
-        if (::lstat(path.c_str(), &own) != 0 || !S_ISLNK(own.st_mode)
-            || pm::isPathInside(path, top))
+        if (::fstatat(dir, entry.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISLNK(own.st_mode))
             return false;
-        // A link back to the folder itself leads nowhere new: the scan cuts it
-        // as any loop.
+        const std::string path = folder + entry.name;
+        if (!resolvedTop) {
+            std::string resolved;
+            resolvedTop = pm::resolveHostPathLinks(top, resolved).ok() ? resolved : std::string();
+        }
         std::string resolved;
-        std::string resolvedTop;
-        if (pm::resolveHostPathLinks(path, resolved).ok()
-            && pm::resolveHostPathLinks(top, resolvedTop).ok() && resolved == resolvedTop)
+        if (resolvedTop->empty() || !pm::resolveHostPathLinks(path, resolved).ok())
+            return false;
+        // A link that stays inside is taken; a link back to the folder
+        // itself leads nowhere new: the scan cuts it as any loop.
+        const std::string &inside = *resolvedTop;
+        if (resolved == inside
+            || (resolved.size() > inside.size() && resolved.compare(0, inside.size(), inside) == 0
+                && (inside == "/" || resolved[inside.size()] == '/')))
             return false;
         std::string target(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        const ssize_t length = ::readlinkat(dir, entry.name.c_str(), target.data(), target.size());
         target.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
         out.push_back({path, target});
         return true;
     });
 }
 
+// `path` with its links followed; empty when it cannot be resolved.
+std::string resolvedPath(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    std::string resolved;
+    return pm::resolveHostPathLinks(path, resolved).ok() ? resolved : std::string();
+}
+
+// The resolved path of `name` in the folder whose resolved path is `folder`,
+// the name being no link.
+std::string below(const std::string &folder, const std::string &name)
+{
+    return folder == "/" ? folder + name : folder + '/' + name;
+}
+
+// Adds `line` to `text` on a line of its own.
+void appendLine(std::string &text, const std::string &line)
+{
+    if (!text.empty())
+        text += '\n';
+    text += line;
+}
+
 } // namespace
+
+bool CFileInfoArray::liesIn(const std::string &resolved, const std::string &folder)
+{
+    if (resolved.empty() || folder.empty())
+        return false;
+    return resolved == folder
+           || (resolved.size() > folder.size() && resolved.compare(0, folder.size(), folder) == 0
+               && (folder == "/" || resolved[folder.size()] == '/'));
+}
 
 bool CFileInfoArray::shouldStop()
 {
@@ -145,6 +220,7 @@ int CFileInfoArray::AddDir(const pm::HostPath &folder, std::string_view pattern,
     m_unreadFolders.clear();
     m_skippedLinks.clear();
     m_linksLeadingOut.clear();
+    m_leftOutCount = 0;
     // An empty name is no folder; it must not turn into the file system's root.
     if (folder.empty())
         return 0;
@@ -155,9 +231,18 @@ int CFileInfoArray::AddDir(const pm::HostPath &folder, std::string_view pattern,
 
     ScanState state{std::string(pattern), recurse, sortCode, includeFolders, counter, {},
                     normalised.size() > 1 ? normalised.substr(0, normalised.size() - 1)
-                                          : normalised};
+                                          : normalised,
+                    std::nullopt, 0, {}};
+    // The folder left out and the one scanned are resolved once; each folder
+    // below is placed from the one above it.
+    std::string resolvedTop;
+    if (!m_leftOutFolder.empty()) {
+        state.leftOut = resolvedPath(m_leftOutFolder.native());
+        if (!state.leftOut.empty())
+            resolvedTop = resolvedPath(normalised);
+    }
     m_abort = abort;
-    const int count = scanFolder(normalised, state, true);
+    const int count = scanFolder(-1, {}, normalised, resolvedTop, state, true);
     m_abort = nullptr;
     return count;
 }
@@ -197,11 +282,11 @@ void CFileInfoArray::TellUnreadFolders() const
     }
     std::string text;
     for (const UnreadFolder &folder : m_unreadFolders)
-        text += (text.empty() ? "" : "\n") + UnreadFolderText(folder);
+        appendLine(text, UnreadFolderText(folder));
     for (const SkippedLink &link : m_skippedLinks)
-        text += (text.empty() ? "" : "\n") + SkippedLinkText(link);
+        appendLine(text, SkippedLinkText(link));
     for (const LinkLeadingOut &link : m_linksLeadingOut)
-        text += (text.empty() ? "" : "\n") + LinkLeadingOutText(link);
+        appendLine(text, LinkLeadingOutText(link));
     pm::userInteraction().showMessage(text, "Warning", pm::MessageIcon::Warning);
 }
 
@@ -212,18 +297,23 @@ void CFileInfoArray::Tell(const std::vector<UnreadFolder> &folders,
         return;
     std::string text;
     for (const UnreadFolder &folder : folders)
-        text += (text.empty() ? "" : "\n") + UnreadFolderText(folder);
+        appendLine(text, UnreadFolderText(folder));
     for (const SkippedLink &link : links)
-        text += (text.empty() ? "" : "\n") + SkippedLinkText(link);
+        appendLine(text, SkippedLinkText(link));
     pm::userInteraction().showMessage(text, "Warning", pm::MessageIcon::Warning);
 }
 
-int CFileInfoArray::scanFolder(const std::string &folder, ScanState &state, bool top)
+int CFileInfoArray::scanFolder(int parent, const std::string &name, const std::string &folder,
+                               const std::string &resolved, ScanState &state, bool top)
 {
     std::vector<Entry> entries;
     std::vector<LinkFault> links;
     struct stat self {};
-    if (const int error = listFolder(folder, entries, links, self); error != 0) {
+    std::unique_ptr<DIR, DirCloser> dir;
+    int error = openFolder(parent, name, folder, dir);
+    if (error == 0)
+        error = listFolder(dir.get(), entries, links, self);
+    if (error != 0) {
         // A named folder that is not there holds nothing; any other folder
         // that cannot be read leaves its files out, which the caller must
         // be able to tell.
@@ -246,11 +336,27 @@ int CFileInfoArray::scanFolder(const std::string &folder, ScanState &state, bool
             m_unreadFolders.push_back({folder + link.name, pm::errorText(link.error), true});
     }
     if (m_stayInside)
-        leaveOutLinksLeadingOut(folder, entries, state.recurse || state.includeFolders,
-                                state.pattern, state.top, m_linksLeadingOut);
+        leaveOutLinksLeadingOut(::dirfd(dir.get()), folder, entries,
+                                state.recurse || state.includeFolders, state.pattern, state.top,
+                                state.resolvedTop, m_linksLeadingOut);
     state.openFolders.push_back({self.st_dev, self.st_ino});
     if (m_folderWindow)
         m_folderWindow(CompactDisplayPath(folder + "*", kDisplayLength));
+    // The folder stays held while its sub-folders are scanned, unless the
+    // scan holds as many as it may already.
+    const bool held = state.recurse && state.heldFolders < kMostHeldFolders;
+    if (held)
+        ++state.heldFolders;
+    else
+        dir.reset();
+
+    // Where a folder is left out: each entry's place, links followed, from
+    // this folder's; a link is resolved on its own.
+    const auto resolvedEntry = [&](const Entry &entry) {
+        if (state.leftOut.empty() || resolved.empty())
+            return std::string();
+        return entry.link ? resolvedPath(folder + entry.name) : below(resolved, entry.name);
+    };
 
     int count = 0;
     for (const Entry &entry : entries) {
@@ -262,17 +368,26 @@ int CFileInfoArray::scanFolder(const std::string &folder, ScanState &state, bool
             // A link back to a folder being scanned would never end. Any
             // other folder is entered, through each link that leads to it.
             if (!std::any_of(state.openFolders.begin(), state.openFolders.end(), isEntry)) {
+                const std::string place = resolvedEntry(entry);
+                const bool leftOut = liesIn(place, state.leftOut);
                 if (state.includeFolders) {
-                    addFound(entry.info, entry.name, folder, state);
-                    ++count;
+                    if (leftOut) {
+                        ++m_leftOutCount;
+                    } else {
+                        addFound(entry.info, entry.name, folder, state);
+                        ++count;
+                    }
                 }
                 if (state.recurse)
-                    count += scanFolder(folder + entry.name + '/', state, false);
+                    count += scanFolder(dir ? ::dirfd(dir.get()) : -1, entry.name,
+                                        folder + entry.name + '/', place, state, false);
             }
         }
         if (shouldStop())
             break;
     }
+    if (held)
+        --state.heldFolders;
 
     if (!shouldStop()) {
         for (const Entry &entry : entries) {
@@ -282,8 +397,12 @@ int CFileInfoArray::scanFolder(const std::string &folder, ScanState &state, bool
                 m_fileWindow(CompactDisplayPath(folder + entry.name, kDisplayLength));
                 PumpMessages();
             }
-            addFound(entry.info, entry.name, folder, state);
-            ++count;
+            if (liesIn(resolvedEntry(entry), state.leftOut)) {
+                ++m_leftOutCount;
+            } else {
+                addFound(entry.info, entry.name, folder, state);
+                ++count;
+            }
             if (shouldStop())
                 break;
         }
@@ -315,6 +434,12 @@ int CFileInfoArray::AddFileInfo(const CFileInfo &info, int sortCode)
             return false;
         }
     };
+    // Without a sort code the record goes at the end: no walk of the records.
+    if (sortCode != SortBySizeAscending && sortCode != SortBySizeDescending
+        && sortCode != SortByPathAscending && sortCode != SortByPathDescending) {
+        m_records.push_back(info);
+        return GetSize() - 1;
+    }
     auto at = std::find_if(m_records.begin(), m_records.end(), placeBefore);
     at = m_records.insert(at, info);
     return static_cast<int>(at - m_records.begin());

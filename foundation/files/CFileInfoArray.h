@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -76,6 +77,15 @@ public:
     // and is kept in GetLinksLeadingOut instead (a copy takes only what lies
     // in its folder).
     void SetStayInside(bool stayInside) { m_stayInside = stayInside; }
+    // AddDir takes nothing that lies in `folder` once links are followed (a
+    // build's own output folder, whose setups never go into the next one):
+    // neither the files in it or below it nor, where folders are taken, its
+    // folders. Each folder's place is worked out once, from the folder above
+    // it, so the scan takes time in step with what it finds, however deep.
+    // An empty path, or one that cannot be resolved, leaves nothing out.
+    void SetLeftOutFolder(pm::HostPath folder) { m_leftOutFolder = std::move(folder); }
+    // How many files and folders the last AddDir left out so.
+    int GetLeftOutCount() const { return m_leftOutCount; }
     // True when the last AddDir stopped early.
     bool WasAborted() const { return m_aborted; }
 
@@ -156,9 +166,22 @@ private:
         std::vector<FolderId> openFolders;
         // The folder AddDir was given, without its trailing separator.
         std::string top;
+        // `top` with its links followed, once a scan that stays inside needs it.
+        std::optional<std::string> resolvedTop;
+        // The folders on the way down held open.
+        int heldFolders = 0;
+        // The folder left out, its links followed; empty when none is.
+        std::string leftOut;
     };
-    // `top`: the folder the caller named, which may simply not be there.
-    int scanFolder(const std::string &folder, ScanState &state, bool top);
+    // Scans `folder` (its path, with its trailing separator), opened by
+    // `name` in the folder `parent` holds, or by its path when `parent` is
+    // -1. `top`: the folder the caller named, which may simply not be there.
+    // `resolved`: the folder with its links followed, where a folder is left
+    // out (empty when it cannot be told: nothing in it is left out).
+    int scanFolder(int parent, const std::string &name, const std::string &folder,
+                   const std::string &resolved, ScanState &state, bool top);
+    // Whether `path` (resolved) lies in the folder left out, or is it.
+    static bool liesIn(const std::string &resolved, const std::string &folder);
     // Records one file or folder found by the scan and counts it.
     void addFound(const struct stat &info, const std::string &name, const std::string &folder,
                   const ScanState &state);
@@ -174,6 +197,8 @@ private:
     std::vector<SkippedLink> m_skippedLinks;
     std::vector<LinkLeadingOut> m_linksLeadingOut;
     bool m_stayInside = false;
+    pm::HostPath m_leftOutFolder;
+    int m_leftOutCount = 0;
     const std::atomic<int> *m_abort = nullptr;
     std::function<bool()> m_stopQuery;
 };

@@ -323,6 +323,9 @@ void CPublishWizardBuildingStatus::OnRunBuild()
                 m_nAbort = 1;
         });
         const pm::ScopedUserInteraction scope(duringBuild);
+        // The log is written a few times a second; every line is in it once
+        // the build has ended.
+        const CHistoryEdit::Gathering gathering(m_log);
         pm::runPublishBuild(m_document, m_data, m_builder, &m_nAbort, m_runner);
     }
     if (sheet)

@@ -711,6 +711,11 @@ TEST(MainFrame, TheOutputPaneDuringABuildLooksAsItsGolden)
                                  "> readme.txt", "> license.txt", "Warning 7005: A warning line"})
             builder.AddLine(line);
         builder.PumpMessages();
+        // The pane writes a build's lines a few times a second; the build's
+        // next pump shows them.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !frame.OutputEdit()->HasWaitingLines(); },
+                                    pm::test::kEventGuardMs));
+        builder.PumpMessages();
         picture = frame.OutputPane()->grab().toImage();
         return 0;
     });

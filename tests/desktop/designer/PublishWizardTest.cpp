@@ -28,12 +28,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -544,6 +549,94 @@ TEST(PublishWizardWindow, AStoppedBuildEndsInTheStatusBarAsAFailedOneWithAndWith
     for (const auto &[stopped, texts] : endings)
         EXPECT_EQ(texts.size(), 1u) << (stopped ? "stopped" : "failed")
                                     << ": the same with and without the wizard";
+}
+
+// A build writes its log far faster than anyone reads it: three lines a file.
+// Every line reaches the log, in the order written, the log shows the last
+// ones once the build has ended, and meanwhile the log is written, and the
+// status bar shows the latest line, no more often than a few times a second
+// however fast the lines come; with the publish wizard and in the Output pane.
+TEST(PublishWizardWindow, EveryLineOfABuildReachesItsLogInOrderAndTheLastAreShown)
+{
+    constexpr int kLines = 3000;
+    const auto lineOf = [](int i) { return ">> File added: files\\file" + std::to_string(i) + ".txt"; };
+    std::string expected;
+    for (int i = 0; i < kLines; ++i)
+        expected += lineOf(i) + "\n";
+    for (const bool withWizard : {true, false}) {
+        SCOPED_TRACE(withWizard ? "the publish wizard's log" : "the Output pane");
+        SampleFrame t;
+        t.doc->Workspace().m_Preferences.m_BuildWithWizard = withWizard ? 1 : 0;
+        t.doc->Workspace().m_Preferences.m_BuildConfirm = 0;
+        QElapsedTimer clock;
+        qint64 writing = 0;
+        // The status bar follows the build's lines too.
+        int shown = 0;
+        QObject::connect(t.frame->statusBar(), &QStatusBar::messageChanged, t.frame.get(),
+                         [&shown] { ++shown; });
+        int shownWhileWriting = 0;
+        // The writes into the log from the build's first line on (the pane
+        // is emptied as its build begins).
+        int writes = 0;
+        int writesBefore = 0;
+        const auto writeLines = [&](CSetupBuilderBase &builder) {
+            const int shownBefore = shown;
+            writesBefore = writes;
+            clock.start();
+            for (int i = 0; i < kLines; ++i)
+                builder.AddLine(lineOf(i));
+            writing = clock.elapsed();
+            shownWhileWriting = shown - shownBefore;
+            return 0;
+        };
+        t.frame->setPublishBuildRunner(
+            [&](CSetupBuilderWizard &builder, CPMR7BuildSettings &) { return writeLines(builder); });
+        t.frame->setBuildRunner(
+            [&](CSetupBuilderGUI &builder, CPMR7BuildSettings &) { return writeLines(builder); });
+        const auto countWrites = [&writes](CHistoryEdit &log) {
+            QObject::connect(log.document(), &QTextDocument::contentsChange, &log,
+                             [&writes] { ++writes; });
+        };
+        std::string text;
+        bool onTheLast = false;
+        const auto read = [&](CHistoryEdit &log) {
+            text = log.toPlainText().toStdString();
+            const QScrollBar &bar = *log.verticalScrollBar();
+            ASSERT_GE(log.document()->blockCount(), 2);
+            // The build's last line (the block before the empty one its line
+            // break leaves) lies within the log's view.
+            const QTextCursor last(log.document()->lastBlock().previous());
+            onTheLast = bar.maximum() > 0 && log.viewport()->rect().contains(log.cursorRect(last));
+        };
+        if (withWizard) {
+            t.build([&](CPublishWizard &wizard) {
+                countWrites(*wizard.BuildingPage()->Log());
+                clickNext(wizard);
+                clickNext(wizard);
+                ASSERT_TRUE(waitForPage(wizard, CPublishWizard::Finished));
+                read(*wizard.BuildingPage()->Log());
+                pm::test::clickAsUser(*wizard.button(QWizard::FinishButton));
+            });
+        } else {
+            countWrites(*t.frame->OutputEdit());
+            ModalDialogDriver choice([](QWidget &dialog) {
+                auto *select = qobject_cast<CSelectBuildConfiguration *>(&dialog);
+                ASSERT_NE(select, nullptr);
+                select->Combo()->setCurrentIndex(0);
+                select->accept();
+            });
+            pm::test::pressKey(*t.frame, Qt::Key_F7);
+            EXPECT_TRUE(choice.ran());
+            read(*t.frame->OutputEdit());
+        }
+        EXPECT_EQ(text, expected);
+        EXPECT_TRUE(onTheLast) << "the log ends on the build's last line";
+        // The first line at once, then one write an interval, and the last.
+        EXPECT_LE(writes - writesBefore, 2 + writing / CHistoryEdit::kWriteIntervalMs)
+            << kLines << " lines in " << writing << " ms";
+        EXPECT_LE(shownWhileWriting, 1 + writing / CHistoryEdit::kWriteIntervalMs)
+            << "the status bar, " << kLines << " lines in " << writing << " ms";
+    }
 }
 
 TEST(PublishWizardWindow, CancelDuringTheBuildAsksAndAborts)

@@ -797,3 +797,103 @@ TEST(FileScan, AFolderThatCanBeListedButNotEnteredIsUnread)
         EXPECT_EQ(told, row.told);
     }
 }
+
+// A build's scan of a folder reference leaves out its own output folder,
+// wherever links lead: the files in it and below it (and, where folders are
+// taken, its folders), reached by their own names or through a link to a
+// folder or a file there; counted, and nothing else is left out.
+TEST(FileScan, TheLeftOutFolderIsLeftOutWhereverLinksLead)
+{
+    TempDir dir;
+    const std::string tree = dir.file("tree");
+    makeFolder(tree);
+    writeBytes(tree + "/a.txt", "a");
+    makeFolder(tree + "/out");
+    writeBytes(tree + "/out/setup.exe", "s");
+    makeFolder(tree + "/out/old");
+    writeBytes(tree + "/out/old/setup.exe", "o");
+    makeFolder(tree + "/outside");
+    writeBytes(tree + "/outside/b.txt", "b");
+    // Links from elsewhere in the tree into the output folder.
+    ASSERT_EQ(::symlink("../out", (tree + "/outside/to-out").c_str()), 0);
+    ASSERT_EQ(::symlink("../out/setup.exe", (tree + "/outside/setup-link.exe").c_str()), 0);
+    ASSERT_EQ(::symlink((tree + "/outside/b.txt").c_str(), (tree + "/out/b-link.txt").c_str()),
+              0);
+    // The output folder reached through a link above the scanned folder.
+    ASSERT_EQ(::symlink("tree", dir.file("tree-link").c_str()), 0);
+
+    const std::vector<std::string> all{"out/old/setup.exe",
+                                       "out/b-link.txt",
+                                       "out/setup.exe",
+                                       "outside/to-out/old/setup.exe",
+                                       "outside/to-out/b-link.txt",
+                                       "outside/to-out/setup.exe",
+                                       "outside/b.txt",
+                                       "outside/setup-link.exe",
+                                       "a.txt"};
+    const std::vector<std::string> withoutOut{"out/b-link.txt", "outside/to-out/b-link.txt",
+                                              "outside/b.txt", "a.txt"};
+    const struct
+    {
+        std::string scanned;
+        std::string leftOut;
+        bool folders;
+        std::vector<std::string> found;
+        int leftOutCount;
+        const char *why;
+    } rows[] = {
+        {tree, "", false, all, 0, "nothing left out"},
+        {tree, dir.file("missing"), false, all, 0, "a left-out folder that is not there"},
+        {tree, tree + "/out", false, withoutOut, 5,
+         "its files, by name and through links; a link there that leads out is taken"},
+        {tree, dir.file("tree-link/out/"), false, withoutOut, 5,
+         "the left-out folder named through a link"},
+        {dir.file("tree-link"), tree + "/out", false, withoutOut, 5,
+         "the scanned folder named through a link"},
+        {tree, tree + "/out", true,
+         {"out/b-link.txt", "outside/", "outside/to-out/b-link.txt", "outside/b.txt", "a.txt"},
+         9, "and its folders, where folders are taken"},
+        {tree + "/out", tree, false, {}, 3, "the scanned folder lies in it"},
+        {tree + "/out", tree + "/out", false, {"b-link.txt"}, 2, "the scanned folder is it"},
+        {tree, tree + "/outside", false,
+         {"out/old/setup.exe", "out/setup.exe", "outside/to-out/old/setup.exe",
+          "outside/to-out/setup.exe", "outside/setup-link.exe", "a.txt"},
+         3, "a link in it that leads out is taken"},
+    };
+    for (const auto &row : rows) {
+        CFileInfoArray list;
+        list.SetLeftOutFolder(pm::HostPath::fromNative(row.leftOut));
+        const int count = list.AddDir(pm::HostPath::fromNative(row.scanned), "*", true,
+                                      CFileInfoArray::SortNone, row.folders);
+        EXPECT_EQ(relativePaths(list, row.scanned), row.found) << row.why;
+        EXPECT_EQ(count, static_cast<int>(row.found.size())) << row.why;
+        EXPECT_EQ(list.GetLeftOutCount(), row.leftOutCount) << row.why;
+    }
+}
+
+// A scan holds the folders on its way down and opens each sub-folder by its
+// name in the one above it; past as many as it holds, by its path. A tree
+// deeper than that is found whole, in order, and a folder whose path is too
+// long to open is still one that cannot be read.
+TEST(FileScan, ATreeDeeperThanTheFoldersHeldIsFoundWhole)
+{
+    TempDir dir;
+    constexpr int kLevels = 300;
+    std::string folder = dir.file("deep");
+    makeFolder(folder);
+    std::vector<std::string> expected;
+    std::string below;
+    for (int level = 0; level < kLevels; ++level) {
+        writeBytes(folder + "/f.txt", "f");
+        expected.insert(expected.begin(), below + "f.txt");
+        folder += "/d";
+        below += "d/";
+        makeFolder(folder);
+    }
+    CFileInfoArray list;
+    EXPECT_EQ(list.AddDir(pm::HostPath::fromNative(dir.file("deep")), "*.txt", true,
+                          CFileInfoArray::SortNone, false),
+              kLevels);
+    EXPECT_EQ(relativePaths(list, dir.file("deep")), expected);
+    EXPECT_TRUE(list.GetUnreadFolders().empty());
+}

@@ -1,5 +1,6 @@
 #include "desktop/files/core/multiple/CMultiPropInstallOrder.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -37,15 +38,16 @@ std::string line(std::int32_t value)
 bool CMultiPropInstallOrder::AddValue(std::int32_t value)
 {
     ++m_nCount;
-    for (auto it = m_Originals.begin(); it != m_Originals.end(); ++it) {
-        if (*it == value)
-            return false;
-        if (*it > value) {
-            m_Originals.insert(it, value);
-            return true;
-        }
+    // The list is ascending: the place of an order is found by halving, and
+    // orders met in ascending order (a renumbered list) go at its end.
+    if (m_Originals.empty() || m_Originals.back() < value) {
+        m_Originals.push_back(value);
+        return true;
     }
-    m_Originals.push_back(value);
+    const auto at = std::lower_bound(m_Originals.begin(), m_Originals.end(), value);
+    if (*at == value)
+        return false;
+    m_Originals.insert(at, value);
     return true;
 }
 

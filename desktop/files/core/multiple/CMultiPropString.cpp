@@ -3,14 +3,26 @@
 #include "foundation/text/CBWStringSearchReplace.h"
 #include "foundation/text/CaseFold.h"
 
+std::string CMultiPropString::lookupKey(const std::string &value) const
+{
+    return m_bCaseSensitive ? value : pm::toUpperCase(value);
+}
+
 bool CMultiPropString::AddValue(const std::string &value)
 {
-    for (const std::string &known : m_Originals) {
-        const bool same = m_bCaseSensitive ? known == value : pm::equalsNoCase(known, value);
-        if (same)
-            return false;
+    // The list is public: one changed behind the look-up's back, or a change
+    // of the case rule, has it built again.
+    if (m_bKnownCaseSensitive != m_bCaseSensitive || m_nKnown != m_Originals.size()) {
+        m_Known.clear();
+        m_bKnownCaseSensitive = m_bCaseSensitive;
+        for (const std::string &known : m_Originals)
+            m_Known.insert(lookupKey(known));
+        m_nKnown = m_Originals.size();
     }
+    if (!m_Known.insert(lookupKey(value)).second)
+        return false;
     m_Originals.push_back(value);
+    ++m_nKnown;
     return true;
 }
 

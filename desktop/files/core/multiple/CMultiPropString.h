@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // One text field of several entries edited at once: the distinct values the
@@ -17,7 +19,9 @@ public:
     CMultiPropString &operator=(const CMultiPropString &) = default;
 
     // Collects one entry's value; true when it was not met before (ignoring
-    // case unless the search matches case).
+    // case unless the search matches case). A look-up beside the list finds
+    // a value met before, so collecting many entries takes time in step
+    // with their number.
     bool AddValue(const std::string &value);
     void ModifyValue(std::string &value) const;
     std::string GetModifiedValue(const std::string &value) const;
@@ -33,4 +37,15 @@ public:
     bool m_bCaseSensitive = false;
     // The distinct values in the order first met.
     std::vector<std::string> m_Originals;
+
+private:
+    // The form a value is looked up by: itself, or upper-cased when case is
+    // ignored.
+    std::string lookupKey(const std::string &value) const;
+
+    // m_Originals as looked up, for the first m_nKnown of them, keyed as
+    // m_bKnownCaseSensitive says; built again when either no longer fits.
+    std::unordered_set<std::string> m_Known;
+    std::size_t m_nKnown = 0;
+    bool m_bKnownCaseSensitive = false;
 };

@@ -7,8 +7,7 @@
 #include "project/storage/DocumentPaths.h"
 #include "desktop/files/core/properties/EntryChecks.h"
 
-#include <algorithm>
-#include <set>
+#include <unordered_set>
 
 namespace pm {
 
@@ -291,14 +290,17 @@ std::string FindDuplicatePath(std::string_view folder, const CMultiPropString &n
                               const std::function<std::string(std::string_view)> &expand)
 {
     auto key = [&](const std::string &path) { return toLowerCase(expand(path)); };
-    std::set<std::string> others;
+    // Each entry of the list is asked whether it is selected once: a look-up,
+    // not a walk of the selection.
+    const std::unordered_set<const CSetupFileData *> chosen(selected.begin(), selected.end());
+    std::unordered_set<std::string> others;
     for (const auto &entry : list) {
         if (entry->m_FldRef)
             continue;
-        if (std::find(selected.begin(), selected.end(), entry.get()) == selected.end())
+        if (chosen.count(entry.get()) == 0)
             others.insert(key(entry->m_FullName));
     }
-    std::set<std::string> moved;
+    std::unordered_set<std::string> moved;
     for (const CSetupFileData *entry : selected) {
         if (!entry || entry->m_FldRef)
             continue;

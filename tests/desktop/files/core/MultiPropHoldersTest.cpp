@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <filesystem>
 #include <map>
 
@@ -233,6 +235,96 @@ TEST(MultiPropString, CollectsDistinctTextsAndChangesThemByMode)
     holder.m_nMode = CMultiPropString::Append;
     holder.m_strText = "!";
     EXPECT_EQ(holder.GetPreviewText(), "Readme!\r\nAlpha!\r\n");
+}
+
+// The distinct texts stay in the order first met, each in the form first met,
+// whatever the number of entries and however the values come: case ignored
+// unless the search matches case, a copy of the holder going on where the
+// original stood, and a list the page set itself taken as it stands.
+TEST(MultiPropString, DistinctTextsKeepTheOrderFirstMet)
+{
+    using Texts = std::vector<std::string>;
+    const struct
+    {
+        const char *row;
+        std::function<void(CMultiPropString &)> collect;
+        Texts originals;
+    } rows[] = {
+        {"case ignored",
+         [](CMultiPropString &h) {
+             for (const char *v : {"b", "A", "B", "a", "c", "ÄRGER", "ärger"})
+                 h.AddValue(v);
+         },
+         {"b", "A", "c", "ÄRGER"}},
+        {"case matched",
+         [](CMultiPropString &h) {
+             h.m_bCaseSensitive = true;
+             for (const char *v : {"b", "A", "B", "a", "b"})
+                 h.AddValue(v);
+         },
+         {"b", "A", "B", "a"}},
+        {"the rule changed between values",
+         [](CMultiPropString &h) {
+             h.m_bCaseSensitive = true;
+             h.AddValue("x");
+             h.AddValue("X");
+             h.m_bCaseSensitive = false;
+             h.AddValue("x");
+             h.AddValue("Y");
+             h.AddValue("y");
+         },
+         {"x", "X", "Y"}},
+        {"a copy goes on",
+         [](CMultiPropString &h) {
+             h.AddValue("one");
+             CMultiPropString copy = h;
+             copy.AddValue("ONE");
+             copy.AddValue("two");
+             h = copy;
+             h.AddValue("Two");
+         },
+         {"one", "two"}},
+        {"a list set by hand",
+         [](CMultiPropString &h) {
+             h.AddValue("first");
+             h.m_Originals = {"kept", "other"};
+             h.AddValue("KEPT");
+             h.AddValue("first");
+         },
+         {"kept", "other", "first"}},
+        {"many entries",
+         [](CMultiPropString &h) {
+             for (int pass = 0; pass < 2; ++pass)
+                 for (int i = 9999; i >= 0; --i)
+                     h.AddValue((pass ? "FILE " : "file ") + std::to_string(i));
+         },
+         [] {
+             Texts texts;
+             for (int i = 9999; i >= 0; --i)
+                 texts.push_back("file " + std::to_string(i));
+             return texts;
+         }()},
+    };
+    for (const auto &row : rows) {
+        CMultiPropString holder;
+        row.collect(holder);
+        EXPECT_EQ(holder.m_Originals, row.originals) << row.row;
+    }
+
+    // An install order is counted each time and kept once, ascending, in
+    // whatever order the orders come.
+    CMultiPropInstallOrder orders;
+    std::vector<std::int32_t> ascending;
+    for (std::int32_t i = 0; i < 3000; ++i) {
+        const std::int32_t order = (i % 3 == 0) ? -i : 10000 + i;
+        EXPECT_EQ(orders.AddValue(order), true) << order;
+        EXPECT_EQ(orders.AddValue(order), false) << order;
+        ascending.push_back(order);
+    }
+    std::sort(ascending.begin(), ascending.end());
+    ascending.erase(std::unique(ascending.begin(), ascending.end()), ascending.end());
+    EXPECT_EQ(orders.m_Originals, ascending);
+    EXPECT_EQ(orders.GetCount(), 6000);
 }
 
 TEST(MultiPropCheckboxAndCombo, MixedStatesAreNotApplied)

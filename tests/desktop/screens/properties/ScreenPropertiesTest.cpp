@@ -12,6 +12,8 @@
 #include "desktop/screens/properties/ScreenPropertiesDisplayer.h"
 #include "desktop/screens/properties/StyleGridItems.h"
 #include "desktop/screens/properties/StylePreviewWidget.h"
+#include "desktop/screens/editor/thumbnails/CScreenPreviewWindow.h"
+#include "project/resources/CPMRThemeManager.h"
 #include "desktop/screens/properties/core/StyleItemTable.h"
 
 #include "document/CDesignDoc.h"
@@ -61,8 +63,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's own: calls `onAllocate` with the size of every block
+// allocated from then on (sanitizer/allocator_interface.h).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*onAllocate)(const volatile void *, std::size_t), void (*onFree)(const volatile void *));
+#endif
 
 using namespace pm;
 using namespace pm::test;
@@ -948,6 +959,90 @@ TEST(StylePreview, APictureOfAScreenOfAnySizeStaysWithinTheDesktop)
         screen->SetStyle(style);
         const QPixmap picture = renderScreenPicture(*screen);
         EXPECT_EQ(picture.size(), WindowFramePainter::FramedSize({row.client.cx, row.client.cy}));
+    }
+}
+
+namespace {
+
+// The largest block of memory allocated while `work` ran, by any thread; -1
+// where allocations cannot be watched (a build without AddressSanitizer).
+std::atomic<bool> g_watchingAllocations{false};
+std::atomic<std::size_t> g_largestAllocation{0};
+
+void noteAllocation(const volatile void *, std::size_t size)
+{
+    if (!g_watchingAllocations.load(std::memory_order_relaxed))
+        return;
+    std::size_t largest = g_largestAllocation.load(std::memory_order_relaxed);
+    while (size > largest && !g_largestAllocation.compare_exchange_weak(largest, size)) {
+    }
+}
+
+void noteFree(const volatile void *) {}
+
+long long largestAllocationDuring(const std::function<void()> &work)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    static const int installed =
+        __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteFree);
+    if (installed == 0)
+        return -1;
+    g_largestAllocation = 0;
+    g_watchingAllocations = true;
+    work();
+    g_watchingAllocations = false;
+    return static_cast<long long>(g_largestAllocation.load());
+#else
+    work();
+    return -1;
+#endif
+}
+
+} // namespace
+
+// A theme may give its screens any width. The pictures of a screen 10 000 000
+// pixels wide (the theme page's and the style page's, of the theme page's
+// sample, whose folder list is as wide as the screen) show what the desktop
+// holds, and nothing drawn for them takes more memory than the picture shown.
+TEST(StylePreview, APictureOfAScreenTenMillionWideTakesNoMoreMemoryThanItShows)
+{
+    SampleProject p;
+    const CPMRThemeData *theme = p.doc->Workspace().m_Themes.FindTheme("Default");
+    ASSERT_NE(theme, nullptr);
+    const Size desktop = PreviewDesktopSize();
+    const QSize shown = WindowFramePainter::FramedSize({desktop.cx, 362});
+    const struct
+    {
+        const char *picture;
+        std::function<QSize(CPMRScreenBase &)> take;
+    } rows[] = {
+        {"the theme page's",
+         [](CPMRScreenBase &screen) {
+             CScreenPreviewWindow window;
+             window.resize(300, 200);
+             window.show();
+             window.ShowScreen(&screen);
+             return window.Current() != nullptr ? window.Current()->full.size() : QSize();
+         }},
+        {"the style page's",
+         [](CPMRScreenBase &screen) { return renderScreenPicture(screen).size(); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.picture);
+        // "Select Shortcut Folder", the theme page's sample.
+        const auto screen = CreateScreenOfType(115, 0);
+        ASSERT_NE(screen, nullptr);
+        CStyleData style = theme->m_style;
+        style.m_ScreenW = 10000000;
+        style.m_ScreenH = 362;
+        screen->SetStyle(style);
+        QSize picture;
+        const long long largest = largestAllocationDuring([&] { picture = row.take(*screen); });
+        EXPECT_EQ(picture, shown);
+        if (largest < 0)
+            GTEST_SKIP() << "allocations are watched only with AddressSanitizer";
+        EXPECT_LE(largest, static_cast<long long>(shown.width()) * shown.height() * 4)
+            << "the largest block, against the picture's own pixels";
     }
 }
 

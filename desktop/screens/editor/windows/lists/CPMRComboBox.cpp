@@ -6,12 +6,19 @@
 #include "project/screens/controls/CPMRCtrlComboBox.h"
 
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace pm {
 
 namespace {
 
 constexpr int kFieldBorder = 6;
+// How far beyond the part painted a box too large to draw whole is drawn, so
+// that the edges it is cut at (its frame, its arrow, the end of its elided
+// text) lie outside what is shown.
+constexpr int kShownMargin = 256;
 
 } // namespace
 
@@ -42,6 +49,29 @@ void CPMRComboBox::OnCreate(const WindowCreateParams &params)
         });
     }
     MoveWindow(params.rect, false);
+}
+
+void CPMRComboBox::paintEvent(QPaintEvent *event)
+{
+    // The part to paint lies within what the windows above show of the box.
+    const QRect reach =
+        event->rect().adjusted(-kShownMargin, -kShownMargin, kShownMargin, kShownMargin);
+    if (reach.contains(rect())) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    // As the box paints itself, its whole size cut to the part within reach.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.rect &= reach;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+        option.currentText = placeholderText();
+    }
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void CPMRComboBox::reportSelection(int index)

@@ -39,6 +39,9 @@ public:
 
 protected:
     void OnCreate(const WindowCreateParams &params) override;
+    // Draws the box as far as it is shown: a theme may give a screen any
+    // size, and the style draws a box through a picture of its whole size.
+    void paintEvent(QPaintEvent *event) override;
     void OnFontChanged() override;
 
 private:
