@@ -123,15 +123,8 @@ int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list
         // leads there.
         if (TakesInOutputFolder(*reference))
             TellOutputFolderLeftOut();
-        const pm::HostPath folder = SourceFolder(*reference);
-        m_FolderLinkOut.clear();
         for (int i = 0; i < files.GetSize() && result == 0; ++i) {
             const CFileInfo &file = files[i];
-            if (IsInOutputFolder(file)) {
-                TellOutputFolderLeftOut();
-                continue;
-            }
-            TellLinkLeadingOut(file, folder);
             const std::string key = pm::toUpperCase(file.GetFilePath());
             std::unique_ptr<CSetupFileData> entry = GetNewFileEntry(file, *reference);
             if (names.count(key) != 0) {
@@ -177,43 +170,6 @@ bool CBuildTimeFolderRefExpander::TakesInOutputFolder(const CSetupFileData &refe
     return output == source || (reference.m_Recurse != 0 && pm::isPathInside(output, source));
 }
 
-bool CBuildTimeFolderRefExpander::IsInOutputFolder(const CFileInfo &file)
-{
-    if (m_OutputFolder.empty())
-        return false;
-    if (!m_OutputResolved) {
-        m_OutputResolved = true;
-        if (!pm::resolveHostPathLinks(withoutTrailingSeparators(m_OutputFolder.native()),
-                                      m_ResolvedOutput)
-                 .ok())
-            m_ResolvedOutput.clear();
-    }
-    if (m_ResolvedOutput.empty())
-        return false;
-    // A file that is itself a link is followed to where it leads.
-    struct stat info {};
-    if (::lstat(file.GetFilePath().c_str(), &info) == 0 && S_ISLNK(info.st_mode))
-        return pm::isPathInside(file.GetFilePath(), m_ResolvedOutput);
-    // Otherwise its folder decides; a scan visits each folder's files
-    // together, so each folder is resolved once.
-    const std::string &path = file.GetFilePath();
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".")
-                                                          : path.substr(0, slash == 0 ? 1 : slash);
-    auto known = m_FolderInOutput.find(folder);
-    if (known == m_FolderInOutput.end()) {
-        std::string resolved;
-        bool inside = false;
-        if (pm::resolveHostPathLinks(folder, resolved).ok())
-            inside = resolved == m_ResolvedOutput ||
-                     (resolved.size() > m_ResolvedOutput.size() &&
-                      resolved.compare(0, m_ResolvedOutput.size(), m_ResolvedOutput) == 0 &&
-                      (m_ResolvedOutput == "/" || resolved[m_ResolvedOutput.size()] == '/'));
-        known = m_FolderInOutput.emplace(folder, inside).first;
-    }
-    return known->second;
-}
-
 void CBuildTimeFolderRefExpander::TellOutputFolderLeftOut()
 {
     if (m_OutputFolderTold || m_Build == nullptr)
@@ -224,40 +180,30 @@ void CBuildTimeFolderRefExpander::TellOutputFolderLeftOut()
                      codes::kFolderReferenceOutputFolder);
 }
 
-void CBuildTimeFolderRefExpander::TellLinkLeadingOut(const CFileInfo &file,
-                                                     const pm::HostPath &folder)
-{
-    // The files of one folder share its way: each folder is looked at once,
-    // then only a file that is itself a link.
-    const std::string &path = file.GetFilePath();
-    const std::size_t slash = path.rfind('/');
-    const std::string parent = slash == std::string::npos ? std::string(".")
-                                                          : path.substr(0, slash == 0 ? 1 : slash);
-    auto known = m_FolderLinkOut.find(parent);
-    if (known == m_FolderLinkOut.end())
-        known = m_FolderLinkOut
-                    .emplace(parent, pm::linkLeadingOut(pm::HostPath::fromNative(parent), folder))
-                    .first;
-    std::optional<pm::LinkLeadingOut> out = known->second;
-    struct stat info {};
-    if (!out && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
-        out = pm::linkLeadingOut(pm::HostPath::fromNative(path), folder);
-    if (out && m_Build != nullptr && m_ToldOutsideLinks.insert(out->link).second)
-        m_Build->Warning("Link leads outside the referenced folder: " + out->link + " -> " +
-                             out->target,
-                         codes::kLinkLeadsOutside);
-}
-
 void CBuildTimeFolderRefExpander::WatchStop(CFileInfoArray &files) const
 {
     if (m_Build != nullptr)
         files.SetStopQuery([build = m_Build] { return build->IsCancelled(); });
+    // The scan leaves out the output folder, wherever links lead, and keeps
+    // the links that lead out of the referenced folder; each folder is placed
+    // once, from the one above it.
+    files.SetLeftOutFolder(m_OutputFolder);
+    files.SetTellLinksFollowedOut(true);
 }
 
 int CBuildTimeFolderRefExpander::ScanResult(const CFileInfoArray &files)
 {
     if (files.WasAborted())
         return codes::kBuildCancelled;
+    if (files.GetLeftOutCount() > 0)
+        TellOutputFolderLeftOut();
+    // A link that leads out of the referenced folder is followed, and told
+    // once, whatever it holds.
+    for (const CFileInfoArray::LinkLeadingOut &out : files.GetLinksFollowedOut())
+        if (m_Build != nullptr && m_ToldOutsideLinks.insert(out.path).second)
+            m_Build->Warning("Link leads outside the referenced folder: " + out.path + " -> " +
+                                 out.leadsTo,
+                             codes::kLinkLeadsOutside);
     // A folder left unread would send the setup out without its files.
     for (const CFileInfoArray::UnreadFolder &folder : files.GetUnreadFolders())
         if (m_Build != nullptr)

@@ -2,7 +2,6 @@
 
 #include "builder/BuildCodes.h"
 #include "project/files/CSetupFileData.h"
-#include "platform/LinksLeadingOut.h"
 #include "platform/Paths.h"
 
 #include <optional>
@@ -55,7 +54,8 @@ public:
     static bool ReadFileFacts(CSetupFileData &entry);
 
 private:
-    // Lets the build's stop end a scan between two entries.
+    // Lets the build's stop end a scan between two entries, and has it leave
+    // out the output folder.
     void WatchStop(CFileInfoArray &files) const;
     // What one scan of a reference's folder came to: 0, 1000 when stopped,
     // or the unread-folder code once each folder it could not read was told;
@@ -63,30 +63,16 @@ private:
     int ScanResult(const CFileInfoArray &files);
     // True when the reference's files take in the output folder.
     bool TakesInOutputFolder(const CSetupFileData &reference) const;
-    // True when a found file lies in the output folder once links are
-    // followed: a link inside the reference's folder can lead there too.
-    bool IsInOutputFolder(const CFileInfo &file);
     // Warns, once per build, that the output folder's files are left out.
     void TellOutputFolderLeftOut();
-    // Warns, once for each link, when a found file was reached through a
-    // link that leads outside the referenced folder `folder`; the file is
-    // taken all the same (every link to a folder is entered).
-    void TellLinkLeadingOut(const CFileInfo &file, const pm::HostPath &folder);
 
     pm::BuildReporter *m_Build = nullptr;
     const pm::BuildContext *m_Context = nullptr;
     pm::HostPath m_OutputFolder;
     int m_UnreadFolderCode = pm::build_codes::kArchiveFileMissing;
     bool m_OutputFolderTold = false;
-    bool m_OutputResolved = false;
-    std::string m_ResolvedOutput;
-    // Each scanned folder, as found: whether it lies in the output folder.
-    std::unordered_map<std::string, bool> m_FolderInOutput;
     // The links that lead nowhere, told once each.
     std::unordered_set<std::string> m_ToldLinks;
-    // Each scanned folder of the reference being expanded, as found: the
-    // link on its way that leads out of the referenced folder, if any.
-    std::unordered_map<std::string, std::optional<pm::LinkLeadingOut>> m_FolderLinkOut;
     // The links that lead out, told once each.
     std::unordered_set<std::string> m_ToldOutsideLinks;
 };

@@ -109,6 +109,17 @@ std::string targetPathTrimmed(std::string path)
 // may hold what Windows refuses or changes; the rest of a destination is the
 // author's target path, with its variables and drive, and is kept as written.
 // An entry without a name is told too. False when one was told.
+// The host folder `levels` folders above `folder` ("/a/b/c", 1 gives "/a/b"),
+// trailing separators left out.
+std::string_view hostFolderAbove(std::string_view folder, std::size_t levels)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.remove_suffix(1);
+    for (; levels > 0; --levels)
+        folder = folder.substr(0, std::min(folder.size(), folder.rfind('/')));
+    return folder;
+}
+
 bool tellNamesWindowsCannotCreate(const pm::ProjectContent &copy, pm::BuildReporter &reporter)
 {
     bool creatable = true;
@@ -138,22 +149,52 @@ bool tellNamesWindowsCannotCreate(const pm::ProjectContent &copy, pm::BuildRepor
             if (before != nullptr && toldPairs.emplace(placed.hostPath, before->hostPath).second)
                 tell(item, sideBySide(placed, *before), placed.folder ? "folder" : "file");
         };
+        // The folders the entry before placed: a folder reference's files
+        // come folder by folder, so an entry looks only at the folders its
+        // predecessor did not, and a deep tree costs what its entries do.
+        const CSetupFileData *previous = nullptr;
+        std::string previousParent;
         for (const auto &entry : *list) {
             if (entry->m_FldRef != 0)
                 continue;
             const std::string item = "File \"" + pm::windowsNameShown(entry->m_FullName) + "\"";
+            const std::vector<std::string> &folders = entry->m_DestSubFolders;
+            // The destination ends in the folders a folder reference adds;
+            // before them lies the author's own.
+            const std::string destination = targetPathTrimmed(entry->m_Dest);
+            std::string added;
+            for (const std::string &folder : folders)
+                added += "\\" + folder;
+            const bool addsFolders =
+                destination.size() >= added.size() &&
+                destination.compare(destination.size() - added.size(), added.size(), added) == 0;
+            const std::string parent =
+                addsFolders ? destination.substr(0, destination.size() - added.size()) : std::string();
+            std::size_t common = 0;
+            if (previous != nullptr && addsFolders && parent == previousParent) {
+                const std::vector<std::string> &before = previous->m_DestSubFolders;
+                while (common < folders.size() && common < before.size() &&
+                       folders[common] == before[common])
+                    ++common;
+                // The same folders on this machine too.
+                if (common > 0 && hostFolderAbove(entry->m_Source, folders.size() - common) !=
+                                      hostFolderAbove(previous->m_Source, before.size() - common))
+                    common = 0;
+            }
+            previous = addsFolders ? entry.get() : nullptr;
+            previousParent = parent;
+
             // Each folder is told once, with the first file found in it; the
             // file's folder on this machine ends in these folders.
-            const std::vector<std::string> &folders = entry->m_DestSubFolders;
             std::vector<std::string> paths(folders.size());
             std::string path = entry->m_Source;
             while (path.size() > 1 && path.back() == '/')
                 path.pop_back();
-            for (std::size_t i = folders.size(); i-- > 0;) {
+            for (std::size_t i = folders.size(); i-- > common;) {
                 paths[i] = path;
                 path.resize(std::min(path.size(), path.rfind('/')));
             }
-            for (std::size_t i = 0; i < folders.size(); ++i) {
+            for (std::size_t i = common; i < folders.size(); ++i) {
                 const std::string fault = pm::windowsNameFault(folders[i]);
                 if (!fault.empty() && toldFolders.insert(paths[i]).second)
                     tell(item, "its folder " + fault, "folder");
@@ -167,18 +208,12 @@ bool tellNamesWindowsCannotCreate(const pm::ProjectContent &copy, pm::BuildRepor
             if (const std::string fault = pm::windowsNameFault(entry->m_FileName); !fault.empty())
                 tell(item, "its name " + fault, "file");
 
-            // The destination ends in the folders a folder reference adds;
-            // before them lies the author's own.
-            const std::string destination = targetPathTrimmed(entry->m_Dest);
-            std::string added;
-            for (const std::string &folder : folders)
-                added += "\\" + folder;
-            if (destination.size() >= added.size() &&
-                destination.compare(destination.size() - added.size(), added.size(), added) == 0) {
-                std::string parent = destination.substr(0, destination.size() - added.size());
+            if (addsFolders) {
+                std::string folderParent = parent;
                 for (std::size_t i = 0; i < folders.size(); ++i) {
-                    placeName(item, parent, {folders[i], paths[i], true});
-                    parent += "\\" + folders[i];
+                    if (i >= common)
+                        placeName(item, folderParent, {folders[i], paths[i], true});
+                    folderParent += "\\" + folders[i];
                 }
             }
             placeName(item, destination, {entry->m_FileName, entry->m_FullName, false});

@@ -220,6 +220,7 @@ int CFileInfoArray::AddDir(const pm::HostPath &folder, std::string_view pattern,
     m_unreadFolders.clear();
     m_skippedLinks.clear();
     m_linksLeadingOut.clear();
+    m_linksFollowedOut.clear();
     m_leftOutCount = 0;
     // An empty name is no folder; it must not turn into the file system's root.
     if (folder.empty())
@@ -232,15 +233,16 @@ int CFileInfoArray::AddDir(const pm::HostPath &folder, std::string_view pattern,
     ScanState state{std::string(pattern), recurse, sortCode, includeFolders, counter, {},
                     normalised.size() > 1 ? normalised.substr(0, normalised.size() - 1)
                                           : normalised,
-                    std::nullopt, 0, {}};
+                    std::nullopt, 0, {}, {}};
     // The folder left out and the one scanned are resolved once; each folder
     // below is placed from the one above it.
     std::string resolvedTop;
-    if (!m_leftOutFolder.empty()) {
+    if (!m_leftOutFolder.empty())
         state.leftOut = resolvedPath(m_leftOutFolder.native());
-        if (!state.leftOut.empty())
-            resolvedTop = resolvedPath(normalised);
-    }
+    if (!state.leftOut.empty() || m_tellLinksOut)
+        resolvedTop = resolvedPath(normalised);
+    if (m_tellLinksOut)
+        state.topPlace = resolvedTop;
     m_abort = abort;
     const int count = scanFolder(-1, {}, normalised, resolvedTop, state, true);
     m_abort = nullptr;
@@ -353,9 +355,17 @@ int CFileInfoArray::scanFolder(int parent, const std::string &name, const std::s
     // Where a folder is left out: each entry's place, links followed, from
     // this folder's; a link is resolved on its own.
     const auto resolvedEntry = [&](const Entry &entry) {
-        if (state.leftOut.empty() || resolved.empty())
+        if ((state.leftOut.empty() && state.topPlace.empty()) || resolved.empty())
             return std::string();
         return entry.link ? resolvedPath(folder + entry.name) : below(resolved, entry.name);
+    };
+    // A link taken here that leads out of the folder scanned, from a folder
+    // that lies in it: the first link on that way out.
+    const auto tellIfLeadingOut = [&](const Entry &entry, const std::string &place) {
+        if (!entry.link || place.empty() || !liesIn(resolved, state.topPlace) ||
+            liesIn(place, state.topPlace))
+            return;
+        m_linksFollowedOut.push_back({folder + entry.name, place});
     };
 
     int count = 0;
@@ -370,6 +380,8 @@ int CFileInfoArray::scanFolder(int parent, const std::string &name, const std::s
             if (!std::any_of(state.openFolders.begin(), state.openFolders.end(), isEntry)) {
                 const std::string place = resolvedEntry(entry);
                 const bool leftOut = liesIn(place, state.leftOut);
+                if (!leftOut && (state.includeFolders || state.recurse))
+                    tellIfLeadingOut(entry, place);
                 if (state.includeFolders) {
                     if (leftOut) {
                         ++m_leftOutCount;
@@ -397,9 +409,11 @@ int CFileInfoArray::scanFolder(int parent, const std::string &name, const std::s
                 m_fileWindow(CompactDisplayPath(folder + entry.name, kDisplayLength));
                 PumpMessages();
             }
-            if (liesIn(resolvedEntry(entry), state.leftOut)) {
+            const std::string place = resolvedEntry(entry);
+            if (liesIn(place, state.leftOut)) {
                 ++m_leftOutCount;
             } else {
+                tellIfLeadingOut(entry, place);
                 addFound(entry.info, entry.name, folder, state);
                 ++count;
             }

@@ -86,6 +86,12 @@ public:
     void SetLeftOutFolder(pm::HostPath folder) { m_leftOutFolder = std::move(folder); }
     // How many files and folders the last AddDir left out so.
     int GetLeftOutCount() const { return m_leftOutCount; }
+    // With `tell`, AddDir takes what a link leads to outside the folder it
+    // was given, as any entry, and keeps the link in GetLinksFollowedOut:
+    // the first link on the way out, where it is taken (a folder entered, a
+    // file the pattern fits). Each folder's place is worked out from the one
+    // above it, so this costs no more than the scan, however deep.
+    void SetTellLinksFollowedOut(bool tell) { m_tellLinksOut = tell; }
     // True when the last AddDir stopped early.
     bool WasAborted() const { return m_aborted; }
 
@@ -139,6 +145,9 @@ public:
     // One line for each: "Skipped a link that leads out of the folder: <path>
     // (to <where it leads>)".
     static std::string LinkLeadingOutText(const LinkLeadingOut &link);
+    // The links the last AddDir followed out of its folder, in scan order,
+    // each with where it leads, every link followed.
+    const std::vector<LinkLeadingOut> &GetLinksFollowedOut() const { return m_linksFollowedOut; }
 
     int GetSize() const { return static_cast<int>(m_records.size()); }
     bool IsEmpty() const { return m_records.empty(); }
@@ -172,6 +181,9 @@ private:
         int heldFolders = 0;
         // The folder left out, its links followed; empty when none is.
         std::string leftOut;
+        // The folder scanned, its links followed, when the links that lead
+        // out of it are told; empty otherwise.
+        std::string topPlace;
     };
     // Scans `folder` (its path, with its trailing separator), opened by
     // `name` in the folder `parent` holds, or by its path when `parent` is
@@ -196,7 +208,9 @@ private:
     std::vector<UnreadFolder> m_unreadFolders;
     std::vector<SkippedLink> m_skippedLinks;
     std::vector<LinkLeadingOut> m_linksLeadingOut;
+    std::vector<LinkLeadingOut> m_linksFollowedOut;
     bool m_stayInside = false;
+    bool m_tellLinksOut = false;
     pm::HostPath m_leftOutFolder;
     int m_leftOutCount = 0;
     const std::atomic<int> *m_abort = nullptr;

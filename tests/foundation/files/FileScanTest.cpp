@@ -871,6 +871,52 @@ TEST(FileScan, TheLeftOutFolderIsLeftOutWhereverLinksLead)
     }
 }
 
+// A scan that tells the links it follows out of its folder takes what they
+// lead to and keeps the first link of each way out with where it leads:
+// never one back into the folder, nor a second link met beyond the first.
+TEST(FileScan, TheLinksFollowedOutOfTheFolderAreKeptWithWhereTheyLead)
+{
+    TempDir dir;
+    const std::string tree = dir.file("tree");
+    const std::string home = dir.file("home");
+    makeFolder(tree);
+    makeFolder(tree + "/inner");
+    writeBytes(tree + "/inner/a.txt", "a");
+    makeFolder(home);
+    makeFolder(home + "/docs");
+    writeBytes(home + "/docs/secret.txt", "s");
+    writeBytes(home + "/key.txt", "k");
+    ASSERT_EQ(::symlink("../home", (tree + "/up").c_str()), 0);
+    ASSERT_EQ(::symlink("../../home/key.txt", (tree + "/inner/key-link.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("inner", (tree + "/same").c_str()), 0);
+    ASSERT_EQ(::symlink("docs", (home + "/again").c_str()), 0);
+    ASSERT_EQ(::symlink("tree", dir.file("tree-link").c_str()), 0);
+
+    for (const std::string &scanned : {tree, dir.file("tree-link")}) {
+        CFileInfoArray list;
+        list.SetTellLinksFollowedOut(true);
+        list.AddDir(pm::HostPath::fromNative(scanned), "*.txt", true, CFileInfoArray::SortNone,
+                    false);
+        EXPECT_EQ(relativePaths(list, scanned),
+                  (std::vector<std::string>{"inner/a.txt", "inner/key-link.txt", "same/a.txt",
+                                            "same/key-link.txt", "up/again/secret.txt",
+                                            "up/docs/secret.txt", "up/key.txt"}))
+            << "everything a link leads to is taken";
+        std::vector<std::string> told;
+        for (const CFileInfoArray::LinkLeadingOut &out : list.GetLinksFollowedOut())
+            told.push_back(out.path + " -> " + out.leadsTo);
+        EXPECT_EQ(told, (std::vector<std::string>{
+                            scanned + "/inner/key-link.txt -> " + home + "/key.txt",
+                            scanned + "/same/key-link.txt -> " + home + "/key.txt",
+                            scanned + "/up -> " + home}))
+            << scanned;
+    }
+
+    CFileInfoArray quiet;
+    quiet.AddDir(pm::HostPath::fromNative(tree), "*.txt", true, CFileInfoArray::SortNone, false);
+    EXPECT_TRUE(quiet.GetLinksFollowedOut().empty()) << "kept only when asked";
+}
+
 // A scan holds the folders on its way down and opens each sub-folder by its
 // name in the one above it; past as many as it holds, by its path. A tree
 // deeper than that is found whole, in order, and a folder whose path is too
