@@ -4,51 +4,93 @@
 #include "platform/PathNames.h"
 
 #include <sys/stat.h>
+#include <vector>
 
 namespace pm {
 
+LinksLeadingOut::LinksLeadingOut(HostPath folder)
+    : m_base(folder.empty() ? std::string() : normaliseHostPath(folder.native()))
+{
+}
+
+const std::string &LinksLeadingOut::resolvedBase()
+{
+    if (!m_resolvedBase) {
+        std::string resolved;
+        m_resolvedBase = resolveHostPathLinks(m_base, resolved).ok() ? resolved : std::string();
+    }
+    return *m_resolvedBase;
+}
+
+std::optional<LinkLeadingOut> LinksLeadingOut::look(const std::string &prefix, bool &ends)
+{
+    ends = false;
+    struct stat info {};
+    if (::lstat(prefix.c_str(), &info) != 0) {
+        ends = true;
+        return std::nullopt;
+    }
+    if (!S_ISLNK(info.st_mode))
+        return std::nullopt;
+    // A link that leads nowhere is no way to a file.
+    if (::stat(prefix.c_str(), &info) != 0) {
+        ends = true;
+        return std::nullopt;
+    }
+    if (isPathInside(prefix, m_base))
+        return std::nullopt;
+    std::string target;
+    if (!resolveHostPathLinks(prefix, target).ok() || resolvedBase().empty()) {
+        ends = true;
+        return std::nullopt;
+    }
+    // A link back to the folder itself keeps the way inside it.
+    if (target == resolvedBase())
+        return std::nullopt;
+    return LinkLeadingOut{prefix, target};
+}
+
+std::optional<LinkLeadingOut> LinksLeadingOut::find(const HostPath &path)
+{
+    if (m_base.empty() || path.empty() || path.isUnreachable() ||
+        !path.isWithin(HostPath::fromNative(m_base)))
+        return std::nullopt;
+    const std::string whole = normaliseHostPath(path.native());
+    if (whole == m_base)
+        return std::nullopt;
+    // The folders of the way not looked at yet, from the file's own upward.
+    const std::size_t lastSlash = whole.rfind('/');
+    std::string folder = whole.substr(0, lastSlash == 0 ? 1 : lastSlash);
+    std::vector<std::string> pending;
+    Step known;
+    while (folder != m_base && folder.size() > m_base.size()) {
+        if (const auto found = m_folders.find(folder); found != m_folders.end()) {
+            known = found->second;
+            break;
+        }
+        pending.push_back(folder);
+        const std::size_t slash = folder.rfind('/');
+        folder.resize(slash == 0 ? 1 : slash);
+    }
+    // Down again, each folder from the one above it.
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        if (!known.out && !known.ends) {
+            bool ends = false;
+            known.out = look(*it, ends);
+            known.ends = ends;
+        }
+        m_folders.emplace(*it, known);
+    }
+    if (known.out || known.ends)
+        return known.out;
+    // The file itself may be the link.
+    bool ends = false;
+    return look(whole, ends);
+}
+
 std::optional<LinkLeadingOut> linkLeadingOut(const HostPath &path, const HostPath &folder)
 {
-    if (folder.empty() || path.empty() || path.isUnreachable() || !path.isWithin(folder))
-        return std::nullopt;
-    const std::string base = normaliseHostPath(folder.native());
-    const std::string whole = normaliseHostPath(path.native());
-    std::string resolvedBase;
-    bool baseResolved = false;
-    // Each name below the folder, from the first: the way the disk goes.
-    std::string prefix = base;
-    std::size_t start = base == "/" ? 1 : base.size() + 1;
-    while (start < whole.size()) {
-        std::size_t end = whole.find('/', start);
-        if (end == std::string::npos)
-            end = whole.size();
-        prefix = joinPath(prefix, std::string_view(whole).substr(start, end - start),
-                          PathStyle::Host);
-        start = end + 1;
-        struct stat info {};
-        if (::lstat(prefix.c_str(), &info) != 0)
-            return std::nullopt;
-        if (!S_ISLNK(info.st_mode))
-            continue;
-        // A link that leads nowhere is no way to a file.
-        if (::stat(prefix.c_str(), &info) != 0)
-            return std::nullopt;
-        if (isPathInside(prefix, base))
-            continue;
-        std::string target;
-        if (!resolveHostPathLinks(prefix, target).ok())
-            return std::nullopt;
-        if (!baseResolved) {
-            baseResolved = true;
-            if (!resolveHostPathLinks(base, resolvedBase).ok())
-                return std::nullopt;
-        }
-        // A link back to the folder itself keeps the way inside it.
-        if (target == resolvedBase)
-            continue;
-        return LinkLeadingOut{prefix, target};
-    }
-    return std::nullopt;
+    return LinksLeadingOut(folder).find(path);
 }
 
 } // namespace pm

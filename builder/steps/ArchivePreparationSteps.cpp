@@ -217,7 +217,7 @@ int VerifyFiles(BuildContext &context, BuildReporter &reporter, CSetupFileDataLi
     // A project may come with links in its folder (an archive keeps them):
     // a source below the folder reached through one that leads out of it is
     // taken, and told, once for each such link.
-    const HostPath projectFolder = context.environment.projectPath.folder();
+    LinksLeadingOut linksOut(context.environment.projectPath.folder());
     std::set<std::string> toldLinks;
     int result = 0;
     int missing = 0;
@@ -226,7 +226,7 @@ int VerifyFiles(BuildContext &context, BuildReporter &reporter, CSetupFileDataLi
         if (ReadFileVersionInfo(context, *entry, file)) {
             entry->m_Missing = 0;
             if (entry->m_FldRef == 0)
-                if (const auto out = linkLeadingOut(file, projectFolder);
+                if (const auto out = linksOut.find(file);
                     out && toldLinks.insert(out->link).second)
                     reporter.Warning("Link leads outside the project's folder: " + out->link +
                                          " -> " + out->target,
