@@ -16,24 +16,6 @@ constexpr int kScreenCustom = 170;
 constexpr int kScreenCustomProgress = 175;
 constexpr int kControlButton = 1;
 
-// A name Lua takes on the left of "=": a letter or "_", then letters, digits
-// and "_". A control whose item number is below 0 (its ID below its type's
-// first) has no such name.
-bool isLuaName(std::string_view name)
-{
-    if (name.empty())
-        return false;
-    const auto letter = [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-    };
-    if (!letter(name.front()))
-        return false;
-    for (char c : name)
-        if (!letter(c) && !(c >= '0' && c <= '9'))
-            return false;
-    return true;
-}
-
 } // namespace
 
 namespace pm {
@@ -73,8 +55,8 @@ void AddProjectControlConstants(ProjectContent &project, std::string &script)
             const bool ownName = custom && control->GetType() != kControlButton;
             if (!ownName && values.count(id) != 0)
                 continue;
-            std::string name = control->GetConstantName();
-            if (!isLuaName(name) || !defined.insert(name).second)
+            std::string name = control->GetScriptConstantName();
+            if (name.empty() || !defined.insert(name).second)
                 continue;
             values.insert(id);
             script += name + "=" + id + ";\r\n";

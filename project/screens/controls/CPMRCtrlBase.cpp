@@ -408,6 +408,20 @@ std::string CPMRCtrlBase::GetConstantName() const
     return fillFormat(GetConstantFormat(), GetItemNumber());
 }
 
+std::string CPMRCtrlBase::GetScriptConstantName() const
+{
+    std::string name = GetConstantName();
+    const auto letter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    };
+    if (name.empty() || !letter(name.front()))
+        return {};
+    for (char c : name)
+        if (!letter(c) && !(c >= '0' && c <= '9'))
+            return {};
+    return name;
+}
+
 bool CPMRCtrlBase::AttachToScreen(CPMRScreenBase *screen, pm::Point offset)
 {
     m_Screen = screen;

@@ -122,6 +122,10 @@ public:
     std::string GetConstantFormat() const;
     std::string GetTypeDisplayName() const;
     std::string GetConstantName() const;
+    // The constant name as the setup's scripts define it: GetConstantName
+    // when it is a name Lua takes (a control whose item number is below 1
+    // has none), else "".
+    std::string GetScriptConstantName() const;
 
     std::int32_t m_Type = 0;
     std::int32_t m_ID = 0;

@@ -29,7 +29,15 @@ std::string constantNameOf(const CPMRScreenBase &screen, const CPMRCtrlBase &con
 {
     if (isCustomType(screen.m_Type) && control.m_Type != kControlButton)
         return control.GetConstantName();
-    return CPMRScreenBase::LookupConstantName(control.m_ID, constants);
+    std::string name = CPMRScreenBase::LookupConstantName(control.m_ID, constants);
+    // The constants file names the first items of each type; the setup's
+    // scripts define every other control of the project by its own name, in
+    // the file's scheme.
+    if (name == pm::kConstantNotFound && !constants.empty()) {
+        if (std::string own = control.GetScriptConstantName(); !own.empty())
+            return own;
+    }
+    return name;
 }
 
 void insertAtFront(CBWActionEditorObjectList &list, std::string kind, std::string name)

@@ -1624,6 +1624,30 @@ TEST(ScriptConstants, AFixedScreenListsItsControlsOnce)
                                         "Button CTRL_BUTTON_BACK", "Button CTRL_BUTTON_HELP"}));
 }
 
+// The constants file names the first items of each type; a control beyond
+// them is listed under the name the setup's scripts define for it.
+TEST(ScriptConstants, AControlBeyondTheFilesConstantsIsListedByTheNameTheSetupDefines)
+{
+    CPMRScreenBase screen;
+    screen.m_Type = 170;
+    auto button = std::make_unique<CPMRCtrlButton>();
+    button->m_ID = 160;
+    screen.m_Controls.push_back(std::move(button));
+    screen.BuildActionEditorObjects(smallConstants());
+    const std::vector<std::string> objects = describeObjects(screen);
+    EXPECT_EQ(std::count(objects.begin(), objects.end(), "Button CTRL_BUTTON_40"), 1);
+
+    CPMRScreenBase without;
+    without.m_Type = 170;
+    auto other = std::make_unique<CPMRCtrlButton>();
+    other->m_ID = 160;
+    without.m_Controls.push_back(std::move(other));
+    without.BuildActionEditorObjects(ControlConstants());
+    const std::vector<std::string> none = describeObjects(without);
+    EXPECT_EQ(std::count(none.begin(), none.end(), "Button CTRL_BUTTON_40"), 0)
+        << "no constants file, no constants";
+}
+
 TEST(ScriptConstants, ACustomScreenNamesItsControlsItselfAndRebuilds)
 {
     const ControlConstants constants = smallConstants();
