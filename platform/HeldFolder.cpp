@@ -554,33 +554,31 @@ Status holdFolderOf(const HostPath &path, HeldFolder &held, std::string &name)
     return HeldFolder::open(folder.empty() ? HostPath::fromNative(".") : folder, held);
 }
 
+// Does `act` to the name of `path` in its folder, held.
+Status atFolderOf(const HostPath &path, Status (HeldFolder::*act)(std::string_view) const)
+{
+    HeldFolder held;
+    std::string name;
+    if (Status opened = holdFolderOf(path, held, name); !opened.ok())
+        return opened;
+    return (held.*act)(name);
+}
+
 } // namespace
 
 Status removeFileAt(const HostPath &path)
 {
-    HeldFolder held;
-    std::string name;
-    if (Status opened = holdFolderOf(path, held, name); !opened.ok())
-        return opened;
-    return held.remove(name);
+    return atFolderOf(path, &HeldFolder::remove);
 }
 
 Status removeTreeAt(const HostPath &path)
 {
-    HeldFolder held;
-    std::string name;
-    if (Status opened = holdFolderOf(path, held, name); !opened.ok())
-        return opened;
-    return held.removeTree(name);
+    return atFolderOf(path, &HeldFolder::removeTree);
 }
 
 Status removeEmptyFolderAt(const HostPath &path)
 {
-    HeldFolder held;
-    std::string name;
-    if (Status opened = holdFolderOf(path, held, name); !opened.ok())
-        return opened;
-    return held.removeFolder(name);
+    return atFolderOf(path, &HeldFolder::removeFolder);
 }
 
 Status renameAt(const HostPath &from, const HostPath &to, bool noReplace)
