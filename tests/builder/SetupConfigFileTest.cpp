@@ -15,6 +15,7 @@
 #include "project/plugins/CActionPluginInfo.h"
 #include "tests/builder/BuildTestSupport.h"
 #include "tests/support/RecordingBuilder.h"
+#include "tests/support/SetupConfigRecords.h"
 #include "tests/support/HexBytes.h"
 #include "tests/support/TestSupport.h"
 
@@ -73,34 +74,17 @@ TEST(SetupConfigFile, ItemsFollowInTheRuntimesOrderWithWindowsPathsAndTheBuildTi
 
     // Read back item by item: every item must be where the runtime looks.
     const std::string bytes = pm::test::readBytes(dir.file("BWDATA.DAT"));
-    pm::MemoryFile file(bytes);
-    pm::Archive ar(file, pm::Archive::Load);
-    ar.setTextCodec(&pm::windows1252ArchiveCodec());
-    CGlobalIncludeLuaFileList readIncludes;
-    readIncludes.Serialize(ar);
-    CSetupFileDataList readArchive, readExternal;
-    ar.readObjectList(readArchive);
-    ar.readObjectList(readExternal);
-    CPMRScreenList readBefore, readAfter;
-    ar.readObjectList(readBefore);
-    CDuringInstallingScreenData readDuring;
-    readDuring.Serialize(ar);
-    ar.readObjectList(readAfter);
-    CSessionVariableManager readVariables;
-    readVariables.Serialize(ar);
-    CPMRPackageList readPackages;
-    ar.readObjectList(readPackages);
-    CUninstallData readUninstall;
-    readUninstall.Serialize(ar);
-    CProjectData readProject;
-    readProject.Serialize(ar);
-    CImageInfoList readImages;
-    (void)readImages.Serialize(ar);
-    CBWTTFManager readFonts;
-    readFonts.Serialize(ar);
-    CPMRLanguageFileList readLanguages;
-    ar.readObjectList(readLanguages);
-    ASSERT_TRUE(ar.ok()) << ar.status().message();
+    pm::test::SetupConfigRecords read;
+    std::string error;
+    ASSERT_TRUE(pm::test::readSetupConfig(bytes, read, error)) << error;
+    const CSetupFileDataList &readArchive = read.archive;
+    const CSetupFileDataList &readExternal = read.external;
+    const CPMRScreenList &readBefore = read.before;
+    const CPMRScreenList &readAfter = read.after;
+    const CPMRPackageList &readPackages = read.packages;
+    const CProjectData &readProject = read.project;
+    const CImageInfoList &readImages = read.images;
+    const CPMRLanguageFileList &readLanguages = read.languages;
 
     ASSERT_EQ(readArchive.size(), 1u);
     EXPECT_EQ(readArchive[0]->m_FullName, "\\home\\author\\app\\licence.txt");
@@ -127,8 +111,7 @@ TEST(SetupConfigFile, ItemsFollowInTheRuntimesOrderWithWindowsPathsAndTheBuildTi
     EXPECT_EQ(readLanguages[0]->m_map.m_name, "English");
     // Items 14 and 15: the marker and the build time, twice, closing the file.
     const std::string time = pm::test::fromHex("0A 00 00 80 00 F1 53 65 00 00 00 00");
-    EXPECT_EQ(file.remaining(), 24u);
-    EXPECT_EQ(pm::test::toHex(bytes.substr(bytes.size() - 24)), pm::test::toHex(time + time));
+    EXPECT_EQ(pm::test::toHex(read.rest), pm::test::toHex(time + time));
 
     // The same build copy gives the same bytes.
     ASSERT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, dir.file("again.dat")), 0);
@@ -524,16 +507,12 @@ TEST(SetupConfigFile, FileTimesAreClampedToTheLatestTimeGiven)
         if (limited)
             builder.SetLatestFileTime(1700000000);
         ASSERT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, dir.file("BWDATA.DAT")), 0);
-        pm::MemoryFile file(pm::test::readBytes(dir.file("BWDATA.DAT")));
-        pm::Archive ar(file, pm::Archive::Load);
-        ar.setTextCodec(&pm::windows1252ArchiveCodec());
-        CGlobalIncludeLuaFileList includes;
-        includes.Serialize(ar);
-        CSetupFileDataList readArchive, readExternal;
-        ar.readObjectList(readArchive);
-        ar.readObjectList(readExternal);
-        ASSERT_TRUE(ar.ok()) << ar.status().message();
-        for (const CSetupFileDataList *list : {&readArchive, &readExternal}) {
+        pm::test::SetupConfigRecords read;
+        std::string error;
+        ASSERT_TRUE(
+            pm::test::readSetupConfig(pm::test::readBytes(dir.file("BWDATA.DAT")), read, error))
+            << error;
+        for (const CSetupFileDataList *list : {&read.archive, &read.external}) {
             ASSERT_EQ(list->size(), 1u);
             EXPECT_EQ(list->front()->m_TmCreate, 1600000000);
             EXPECT_EQ(list->front()->m_TmAccess, limited ? 1700000000 : accessed);
@@ -630,31 +609,15 @@ TEST(SetupConfigFile, EveryPathTheRuntimeReadsIsTheWindowsFormOfTheFileTheBuildR
     ASSERT_EQ(pm::CreateSetupConfigFile(context, builder, dir.file("BWDATA.DAT")), 0);
     EXPECT_EQ(project.m_SkinFilename, "skins/my.skin") << "the build copy keeps its own";
 
-    const std::string bytes = pm::test::readBytes(dir.file("BWDATA.DAT"));
-    pm::MemoryFile file(bytes);
-    pm::Archive ar(file, pm::Archive::Load);
-    ar.setTextCodec(&pm::windows1252ArchiveCodec());
-    CGlobalIncludeLuaFileList includes;
-    includes.Serialize(ar);
-    CSetupFileDataList archive, external;
-    ar.readObjectList(archive);
-    ar.readObjectList(external);
-    CPMRScreenList before, after;
-    ar.readObjectList(before);
-    CDuringInstallingScreenData during;
-    during.Serialize(ar);
-    ar.readObjectList(after);
-    CSessionVariableManager variables;
-    variables.Serialize(ar);
-    CPMRPackageList packages;
-    ar.readObjectList(packages);
-    CUninstallData uninstall;
-    uninstall.Serialize(ar);
-    CProjectData read;
-    read.Serialize(ar);
-    CImageInfoList images;
-    (void)images.Serialize(ar);
-    ASSERT_TRUE(ar.ok()) << ar.status().message();
+    pm::test::SetupConfigRecords records;
+    std::string error;
+    ASSERT_TRUE(
+        pm::test::readSetupConfig(pm::test::readBytes(dir.file("BWDATA.DAT")), records, error))
+        << error;
+    const CGlobalIncludeLuaFileList &includes = records.includes;
+    const CUninstallData &uninstall = records.uninstall;
+    const CProjectData &read = records.project;
+    const CImageInfoList &images = records.images;
 
     ASSERT_EQ(includes.GetFiles().size(), 2u);
     EXPECT_EQ(includes.GetFiles()[0]->m_Filename, "Constant Definitions");

@@ -1184,6 +1184,7 @@ TEST_F(SetupExecutable, ASignedSetupCarriesItsSizeBeforeTheSignature)
 #include "program/UnattendedRun.h"
 #include "project/variables/CSessionVar.h"
 #include "../document/DocumentFixture.h"
+#include "WholeBuildProject.h"
 #include "foundation/files/SettingsProfile.h"
 #include "program/NewProjectWizard.h"
 #include "project/screens/languages/CPMRLanguageMap.h"
@@ -1202,27 +1203,8 @@ class WholeBuild : public ::testing::Test
 protected:
     void SetUp() override
     {
-        writeRuntimeFiles(fixture.m_dataFolder);
-        // The constants files the build's scripts start with.
-        for (const auto &entry :
-             std::filesystem::directory_iterator(PELLMOOR_SOURCE_DIR "/data/Data"))
-            if (entry.is_regular_file() && entry.path().filename().string()[0] == '_')
-                std::filesystem::copy_file(entry.path(),
-                                           fixture.m_dataFolder + "/Data/" +
-                                               entry.path().filename().string(),
-                                           std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::create_directories(fixture.file("out"));
-        doc = fixture.makeDocument();
-        doc->OnNewDocument();
-        // The global functions script lies in the program's folder, which a
-        // test program does not have.
-        doc->m_Content.m_GlobalIncludes.RemoveAll();
-        ASSERT_FALSE(doc->m_Content.m_BuildConfigs.GetConfigs().empty());
-        config = doc->m_Content.m_BuildConfigs.GetConfigs().front().get();
-        config->m_OutputFolder = fixture.file("out");
-        config->m_Filename = "setup.exe";
-        config->m_Platform = 1;
-        doc->Workspace().m_Preferences.m_TempFilesFolder = fixture.file("temp");
+        config = pm::test::newProjectToBuild(fixture, doc);
+        ASSERT_NE(config, nullptr);
         settings.m_pBuildConfig = config;
         builder.SetClock(fixture.m_clock);
         readme = fixture.file("readme.txt");

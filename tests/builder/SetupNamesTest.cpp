@@ -17,6 +17,7 @@
 #include "project/settings/CDependencyFile.h"
 #include "project/settings/CPrimerFile.h"
 #include "project/settings/CSetupDependency.h"
+#include "WholeBuildProject.h"
 #include "tests/document/DocumentFixture.h"
 #include "tests/support/RecordingBuilder.h"
 #include "support/SetupReader.h"
@@ -43,22 +44,8 @@ class CarriedNames : public ::testing::Test
 protected:
     void SetUp() override
     {
-        pm::test::writeRuntimeFiles(fixture.m_dataFolder);
-        for (const auto &entry : fs::directory_iterator(PELLMOOR_SOURCE_DIR "/data/Data"))
-            if (entry.is_regular_file() && entry.path().filename().string()[0] == '_')
-                fs::copy_file(entry.path(),
-                              fixture.m_dataFolder + "/Data/" + entry.path().filename().string(),
-                              fs::copy_options::overwrite_existing);
-        fs::create_directories(fixture.file("out"));
-        doc = fixture.makeDocument();
-        doc->OnNewDocument();
-        doc->m_Content.m_GlobalIncludes.RemoveAll();
-        ASSERT_FALSE(doc->m_Content.m_BuildConfigs.GetConfigs().empty());
-        config = doc->m_Content.m_BuildConfigs.GetConfigs().front().get();
-        config->m_OutputFolder = fixture.file("out");
-        config->m_Filename = "setup.exe";
-        config->m_Platform = 1;
-        doc->Workspace().m_Preferences.m_TempFilesFolder = fixture.file("temp");
+        config = pm::test::newProjectToBuild(fixture, doc);
+        ASSERT_NE(config, nullptr);
         settings.m_pBuildConfig = config;
         const CPMRLanguageMap *german =
             doc->Workspace().m_LanguageMapManager.FindMap(7, CSecondaryIds{1});

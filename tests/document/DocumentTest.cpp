@@ -987,19 +987,6 @@ TEST(Document, TheQuestionBeforeSavingOverAChangedProjectKeepsTheWorkByDefault)
     EXPECT_TRUE(pm::confirmSaveOverChangedProject("/p/shared.pmr"));
 }
 
-// The user's autosave copies of another project, as the Documents folder
-// keeps them.
-std::vector<std::string> makeOtherProjectsCopies(const std::string &folder)
-{
-    fs::create_directories(folder);
-    const std::vector<std::string> names = {
-        "autosave_2020-01-01_10-00-00.pmr", "autosave_2020-01-01_10-10-00.pmr",
-        "autosave_2020-01-01_10-20-00.pmr", "autosave_2020-01-01_10-30-00.pmr"};
-    for (const std::string &name : names)
-        writeBytes(folder + "/" + name, "a copy of the other project");
-    return names;
-}
-
 std::vector<std::string> namesIn(const std::string &folder)
 {
     std::vector<std::string> names;
@@ -1025,7 +1012,7 @@ TEST(Document, AnAutosaveFolderThatIsNoRealFolderTakesNoCopyLosesNoneAndIsToldOn
         auto doc = f.makeDocument();
         doc->OnNewDocument();
         const std::string documents = f.file("home/Documents/Autosave");
-        const std::vector<std::string> others = makeOtherProjectsCopies(documents);
+        const std::vector<std::string> others = pm::test::makeOtherProjectsAutosaveCopies(documents);
         fs::create_directories(f.file("home/unpacked/proj"));
         const std::string folder = f.file("home/unpacked/proj/Autosave");
         if (plant == ShippedLink)
@@ -1057,7 +1044,7 @@ TEST(Document, AnAutosaveFolderThatIsNoRealFolderTakesNoCopyLosesNoneAndIsToldOn
         }
         EXPECT_EQ(namesIn(documents), others);
         for (const std::string &name : others)
-            EXPECT_EQ(readBytes(documents + "/" + name), "a copy of the other project");
+            EXPECT_EQ(readBytes(documents + "/" + name), pm::test::kOtherProjectsCopy);
         EXPECT_EQ(namesIn(f.file("home/unpacked/proj")),
                   (std::vector<std::string>{"Autosave", "Setup.pmr"}));
         if (plant == ShippedLink) {

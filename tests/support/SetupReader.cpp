@@ -1,4 +1,5 @@
 #include "support/SetupReader.h"
+#include "support/SetupConfigRecords.h"
 
 #include "foundation/text/ArchiveWindows1252.h"
 #include "foundation/text/CaseFold.h"
@@ -20,6 +21,7 @@
 #include <lzma.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -308,31 +310,19 @@ SetupContents readSetup(const std::string &setupPath, bool decodeItems)
     const std::string config = setup.headerFile("bwsetup.dat", &found);
     if (!found)
         return fail("no bwsetup.dat");
-    pm::MemoryFile file(config);
-    pm::Archive ar(file, pm::Archive::Load);
-    ar.setTextCodec(&pm::windows1252ArchiveCodec());
-    CGlobalIncludeLuaFileList includes;
-    includes.Serialize(ar);
-    CSetupFileDataList archive, external;
-    ar.readObjectList(archive);
-    ar.readObjectList(external);
-    CPMRScreenList before, after;
-    ar.readObjectList(before);
-    CDuringInstallingScreenData during;
-    during.Serialize(ar);
-    ar.readObjectList(after);
-    CSessionVariableManager variables;
-    variables.Serialize(ar);
-    CPMRPackageList packages;
-    ar.readObjectList(packages);
-    CUninstallData uninstall;
-    uninstall.Serialize(ar);
-    CProjectData project;
-    project.Serialize(ar);
-    CImageInfoList images;
-    images.Serialize(ar);
-    if (!ar.ok())
-        return fail("bwsetup.dat does not parse: " + ar.status().message());
+    SetupConfigRecords records;
+    if (std::string error; !readSetupConfig(config, records, error))
+        return fail("bwsetup.dat does not parse: " + error);
+    const CGlobalIncludeLuaFileList &includes = records.includes;
+    const CSetupFileDataList &archive = records.archive;
+    const CSetupFileDataList &external = records.external;
+    const CPMRScreenList &before = records.before;
+    const CDuringInstallingScreenData &during = records.during;
+    const CPMRScreenList &after = records.after;
+    const CPMRPackageList &packages = records.packages;
+    const CUninstallData &uninstall = records.uninstall;
+    const CProjectData &project = records.project;
+    const CImageInfoList &images = records.images;
     const auto keepScreens = [&](const char *stage, const auto &list) {
         for (const auto &screen : list) {
             SetupScreen kept;
@@ -587,6 +577,32 @@ std::vector<std::string> referencesWithoutTheirFile(const SetupContents &setup)
                                  b.name + "\" are one name");
         }
     return faults;
+}
+
+bool readSetupConfig(const std::string &bytes, SetupConfigRecords &records, std::string &error)
+{
+    pm::MemoryFile file(bytes);
+    pm::Archive ar(file, pm::Archive::Load);
+    ar.setTextCodec(&pm::windows1252ArchiveCodec());
+    records.includes.Serialize(ar);
+    ar.readObjectList(records.archive);
+    ar.readObjectList(records.external);
+    ar.readObjectList(records.before);
+    records.during.Serialize(ar);
+    ar.readObjectList(records.after);
+    records.variables.Serialize(ar);
+    ar.readObjectList(records.packages);
+    records.uninstall.Serialize(ar);
+    records.project.Serialize(ar);
+    (void)records.images.Serialize(ar);
+    records.fonts.Serialize(ar);
+    ar.readObjectList(records.languages);
+    records.rest = bytes.substr(bytes.size() - std::min(bytes.size(), file.remaining()));
+    if (!ar.ok()) {
+        error = ar.status().message();
+        return false;
+    }
+    return true;
 }
 
 } // namespace pm::test

@@ -281,6 +281,17 @@ std::string makeSecretBesideSharedFolder(const std::string &home, const std::str
     return secret;
 }
 
+std::vector<std::string> makeOtherProjectsAutosaveCopies(const std::string &folder)
+{
+    std::filesystem::create_directories(folder);
+    const std::vector<std::string> names = {
+        "autosave_2020-01-01_10-00-00.pmr", "autosave_2020-01-01_10-10-00.pmr",
+        "autosave_2020-01-01_10-20-00.pmr", "autosave_2020-01-01_10-30-00.pmr"};
+    for (const std::string &name : names)
+        writeBytes(folder + "/" + name, kOtherProjectsCopy);
+    return names;
+}
+
 const std::string &sandboxRoot()
 {
     static const std::string root = [] {

@@ -137,6 +137,11 @@ void makeSharedFolder(const std::string &path);
 // every user may write in (makeSharedFolder). The secret's path.
 inline constexpr const char *kAuthorsSecret = "the author's secret";
 std::string makeSecretBesideSharedFolder(const std::string &home, const std::string &shared);
+// The user's autosave copies of another project in `folder` (made), as the
+// Documents folder keeps them: four "autosave_*.pmr" holding
+// kOtherProjectsCopy. Their names, oldest first.
+inline constexpr const char *kOtherProjectsCopy = "a copy of the other project";
+std::vector<std::string> makeOtherProjectsAutosaveCopies(const std::string &folder);
 
 // The part of a path after its last "/" or "\\": the name a file entry of a
 // test's project gives the file the setup makes.

@@ -34,19 +34,6 @@ std::vector<std::string> namesIn(const std::string &folder)
     return names;
 }
 
-// The user's autosave copies of another project, as the Documents folder
-// keeps them.
-std::vector<std::string> makeOtherProjectsCopies(const std::string &folder)
-{
-    fs::create_directories(folder);
-    const std::vector<std::string> names = {
-        "autosave_2020-01-01_10-00-00.pmr", "autosave_2020-01-01_10-10-00.pmr",
-        "autosave_2020-01-01_10-20-00.pmr", "autosave_2020-01-01_10-30-00.pmr"};
-    for (const std::string &name : names)
-        writeBytes(folder + "/" + name, "a copy of the other project");
-    return names;
-}
-
 // The "Autosave" folder beside a project is used only when it is a real
 // folder of the user's own, made when nothing is there. A link at its name,
 // the user's own too (an archive from another author unpacked gives one),
@@ -87,7 +74,7 @@ TEST(Autosave, TheFolderIsUsedOnlyWhenItIsARealFolderOfTheUsersOwn)
         SCOPED_TRACE(row.why);
         TempDir dir;
         const std::string documents = dir.file("home/Documents/Autosave");
-        const std::vector<std::string> others = makeOtherProjectsCopies(documents);
+        const std::vector<std::string> others = pm::test::makeOtherProjectsAutosaveCopies(documents);
         fs::create_directories(dir.file("home/unpacked/proj"));
         std::string project = dir.file("home/unpacked/proj/Setup.pmr");
         const std::string folder = dir.file("home/unpacked/proj/Autosave");
@@ -189,7 +176,7 @@ TEST(Autosave, AFolderSwappedForALinkAfterItIsHeldChangesNothingWhereTheLinkLead
     for (const std::string &name : own)
         writeBytes(folder + "/" + name, "a copy of this project");
     const std::string documents = dir.file("home/Documents/Autosave");
-    const std::vector<std::string> others = makeOtherProjectsCopies(documents);
+    const std::vector<std::string> others = pm::test::makeOtherProjectsAutosaveCopies(documents);
 
     pm::HeldFolder held;
     ASSERT_TRUE(pm::holdAutosaveFolder(host(team + "/Setup.pmr"), held).ok());
@@ -208,7 +195,7 @@ TEST(Autosave, AFolderSwappedForALinkAfterItIsHeldChangesNothingWhereTheLinkLead
 
     EXPECT_EQ(namesIn(documents), others) << "nothing deleted or written where the link leads";
     for (const std::string &name : others)
-        EXPECT_EQ(readBytes(documents + "/" + name), "a copy of the other project");
+        EXPECT_EQ(readBytes(documents + "/" + name), pm::test::kOtherProjectsCopy);
     EXPECT_EQ(namesIn(team + "/Autosave.kept"), (std::vector<std::string>{own[2], next}));
     EXPECT_TRUE(fs::is_symlink(folder)) << "the link stays as it was put";
 }
