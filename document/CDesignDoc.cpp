@@ -233,20 +233,21 @@ bool readsEmpty(const pm::HostPath &path)
 }
 
 // The project file `path` as it was opened: its stamp before it was read
-// (`before`) and its bytes, read once more afterwards. When the file changed
-// meanwhile the bytes are not kept: a save then compares the stamp alone, and
-// asks.
-pm::FileSnapshot openedSnapshot(const pm::HostPath &path, const struct stat &before)
+// (`before`) and the digest of the bytes read (`read`, none when they are not
+// to be kept). When the file changed meanwhile the digest is not kept: a
+// save then compares the stamp alone, and asks.
+pm::FileSnapshot openedSnapshot(const pm::HostPath &path, const struct stat &before,
+                                const pm::ContentDigest *read)
 {
-    pm::FileSnapshot snapshot;
-    if (!pm::snapshotFile(path, snapshot).ok() || snapshot.stamp != pm::fileStampOf(before))
-        return {pm::fileStampOf(before), nullptr};
+    pm::FileSnapshot snapshot{pm::fileStampOf(before), std::nullopt};
+    if (read != nullptr && pm::fileStampOf(path) == snapshot.stamp)
+        snapshot.content = *read;
     return snapshot;
 }
 
 } // namespace
 
-pm::Status CDesignDoc::OnOpenDocument(const pm::HostPath &path)
+pm::Status CDesignDoc::OnOpenDocument(const pm::HostPath &path, OpenFor use)
 {
     // A host path as the user gave it (a "\\" in it is part of a name).
     struct stat info {};
@@ -255,6 +256,9 @@ pm::Status CDesignDoc::OnOpenDocument(const pm::HostPath &path)
     m_notices.clear();
 
     pm::Status result;
+    // What was read, for a save to tell a touched file from a changed one.
+    pm::ContentDigest read;
+    const bool keepsDigest = use == OpenFor::Editing;
     {
         pm::Project::QuietHistory quiet(m_project);
         if (exists && !S_ISREG(info.st_mode)) {
@@ -266,8 +270,9 @@ pm::Status CDesignDoc::OnOpenDocument(const pm::HostPath &path)
         } else if (exists && readsEmpty(path)) {
             // An empty file opens as a new project under its own name.
             InitNewProject();
+            read = pm::digestOf({});
         } else if (exists) {
-            result = ReadProjectFile(path);
+            result = ReadProjectFile(path, keepsDigest ? &read : nullptr);
         } else {
             result = pm::Status::inFile(pm::ProjectFileMissing,
                                         "Failed to find project file: " + path.native(),
@@ -278,8 +283,9 @@ pm::Status CDesignDoc::OnOpenDocument(const pm::HostPath &path)
         m_project.setPathQuietly(result.ok() ? path : pm::HostPath());
         // The file as it was before it was read: one saved while it was read
         // counts as changed.
-        m_project.setFileSnapshot(result.ok() && exists ? openedSnapshot(path, info)
-                                                        : pm::FileSnapshot());
+        m_project.setFileSnapshot(result.ok() && exists
+                                      ? openedSnapshot(path, info, keepsDigest ? &read : nullptr)
+                                      : pm::FileSnapshot());
         m_workspace.m_Themes.UpdateScreenThemes(true, {});
         m_workspace.m_ActionTemplates.LoadPluginActions(m_Content.m_ProjectData.m_ActionPlugins,
                                                         m_workspace.m_Plugins);
@@ -292,12 +298,12 @@ pm::Status CDesignDoc::OnOpenDocument(const pm::HostPath &path)
     return result;
 }
 
-pm::Status CDesignDoc::ReadProjectFile(const pm::HostPath &path)
+pm::Status CDesignDoc::ReadProjectFile(const pm::HostPath &path, pm::ContentDigest *digest)
 {
     CPMRXMLDocumentSerializer serializer;
     serializer.SetData(&m_Content, xmlOptions());
     pm::Status result;
-    if (!serializer.LoadFromFile(path)) {
+    if (!serializer.LoadFromFile(path, digest)) {
         std::string text = serializer.GetErrorText();
         if (text.empty())
             text = "Failed to read the \"" + serializer.GetFailedSection()

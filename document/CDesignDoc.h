@@ -106,14 +106,19 @@ public:
     // text, the file and, for a damaged project file, the byte offset) and
     // tells nobody: the caller decides how the author hears of it, and asks
     // what is to be asked first (a read-only file, the path to save to).
-    pm::Status OnOpenDocument(const pm::HostPath &path);
+    // What an open keeps of the project file to tell, at a save, whether
+    // another designer saved it since: a designer keeps the digest of the
+    // bytes it read; a build that never saves keeps the file's stamp alone.
+    enum class OpenFor { Editing, BuildingOnly };
+    pm::Status OnOpenDocument(const pm::HostPath &path, OpenFor use = OpenFor::Editing);
     // What the last open found that the author should hear besides its
     // status (a project without languages and no English map to give it).
     const std::vector<pm::DesignWorkspace::StartupNotice> &OpenNotices() const
     {
         return m_notices;
     }
-    pm::Status ReadProjectFile(const pm::HostPath &path);
+    // `digest`, when given, receives the digest of the bytes read.
+    pm::Status ReadProjectFile(const pm::HostPath &path, pm::ContentDigest *digest = nullptr);
     // Saves the project to `path`, which becomes writable by its owner. A
     // save over the project's own file that changed on disk since this
     // designer opened or last saved it is refused (pm::ProjectFileChanged,

@@ -52,15 +52,30 @@ std::optional<LinkLeadingOut> LinksLeadingOut::look(const std::string &prefix, b
 
 std::optional<LinkLeadingOut> LinksLeadingOut::find(const HostPath &path)
 {
-    if (m_base.empty() || path.empty() || path.isUnreachable() ||
-        !path.isWithin(HostPath::fromNative(m_base)))
+    if (m_base.empty() || path.empty() || path.isUnreachable())
         return std::nullopt;
     const std::string whole = normaliseHostPath(path.native());
-    if (whole == m_base)
+    if (whole == m_base || !isWithinNormalHostPath(whole, m_base))
         return std::nullopt;
-    // The folders of the way not looked at yet, from the file's own upward.
+    // The files of one folder come one after the other: their folder's way
+    // is known from the file before.
     const std::size_t lastSlash = whole.rfind('/');
-    std::string folder = whole.substr(0, lastSlash == 0 ? 1 : lastSlash);
+    const std::string_view fileFolder =
+        std::string_view(whole).substr(0, lastSlash == 0 ? 1 : lastSlash);
+    if (!m_lastFolder || fileFolder != *m_lastFolder) {
+        m_lastStep = wayTo(std::string(fileFolder));
+        m_lastFolder = std::string(fileFolder);
+    }
+    if (m_lastStep.out || m_lastStep.ends)
+        return m_lastStep.out;
+    // The file itself may be the link.
+    bool ends = false;
+    return look(whole, ends);
+}
+
+LinksLeadingOut::Step LinksLeadingOut::wayTo(std::string folder)
+{
+    // The folders of the way not looked at yet, from the file's own upward.
     std::vector<std::string> pending;
     Step known;
     while (folder != m_base && folder.size() > m_base.size()) {
@@ -81,11 +96,7 @@ std::optional<LinkLeadingOut> LinksLeadingOut::find(const HostPath &path)
         }
         m_folders.emplace(*it, known);
     }
-    if (known.out || known.ends)
-        return known.out;
-    // The file itself may be the link.
-    bool ends = false;
-    return look(whole, ends);
+    return known;
 }
 
 std::optional<LinkLeadingOut> linkLeadingOut(const HostPath &path, const HostPath &folder)

@@ -48,10 +48,17 @@ private:
         bool ends = false;
     };
 
+    // The way to `folder` (normal, below the folder), each folder on it not
+    // looked at before looked at now.
+    Step wayTo(std::string folder);
+
     std::string m_base;
     std::optional<std::string> m_resolvedBase;
     // Each folder looked at, by its path: the first link out on its way.
     std::unordered_map<std::string, Step> m_folders;
+    // The folder of the file found last, and its way.
+    std::optional<std::string> m_lastFolder;
+    Step m_lastStep;
 };
 
 // The same, for one path.

@@ -114,10 +114,39 @@ std::string withoutTrailingSeparators(std::string_view path, PathStyle style)
     return std::string(path.substr(0, end));
 }
 
-std::string normaliseHostPath(std::string_view path)
+// No empty, "." or ".." name and no separator at its end, "/" alone aside.
+bool isNormalHostPath(std::string_view path)
 {
     if (path.empty())
-        return {};
+        return false;
+    if (path == "/")
+        return true;
+    std::size_t start = isPathSeparator(path[0], PathStyle::Host) ? 1 : 0;
+    for (;;) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        if (end == path.size())
+            return true;
+        start = end + 1;
+    }
+}
+
+bool isWithinNormalHostPath(std::string_view path, std::string_view folder)
+{
+    if (folder.empty() || !path.starts_with(folder))
+        return false;
+    return path.size() == folder.size() || folder == "/" || path[folder.size()] == '/';
+}
+
+std::string normaliseHostPath(std::string_view path)
+{
+    // Most paths are normal already: one copy, no list of their names.
+    if (path.empty() || isNormalHostPath(path))
+        return std::string(path);
     const bool absolute = isPathSeparator(path[0], PathStyle::Host);
     std::vector<std::string_view> parts;
     std::size_t start = 0;
@@ -141,6 +170,7 @@ std::string normaliseHostPath(std::string_view path)
     if (parts.empty())
         return std::string(absolute ? "/" : ".");
     std::string result;
+    result.reserve(path.size());
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0 || absolute)
             result += '/';

@@ -55,6 +55,12 @@ std::string withoutTrailingSeparators(std::string_view path, PathStyle style);
 // trailing separator. "" stays "", "/" stays "/", and a relative path that folds
 // away entirely gives ".". Links are not looked at.
 std::string normaliseHostPath(std::string_view path);
+// Whether `path` is normal as it stands: no empty, "." or ".." name and no
+// separator at its end ("/" alone aside); normaliseHostPath gives it back.
+bool isNormalHostPath(std::string_view path);
+// Whether the normal path `path` is the normal `folder` or lies below it, by
+// whole names.
+bool isWithinNormalHostPath(std::string_view path, std::string_view folder);
 
 // `path` taken relative to `baseFolder` unless it is absolute, then normalised.
 std::string combineHostPath(std::string_view baseFolder, std::string_view path);

@@ -199,11 +199,17 @@ HostPath HostPath::normalised() const
 
 bool HostPath::isWithin(const HostPath &folder) const
 {
-    const std::string path = normaliseHostPath(m_path);
-    const std::string base = normaliseHostPath(folder.m_path);
-    if (base.empty() || !std::string_view(path).starts_with(base))
-        return false;
-    return path.size() == base.size() || base == "/" || path[base.size()] == '/';
+    // A path that is normal already is compared as it stands.
+    std::string pathNormalised, baseNormalised;
+    const auto normal = [](const std::string &text, std::string &normalised) {
+        if (isNormalHostPath(text))
+            return std::string_view(text);
+        normalised = normaliseHostPath(text);
+        return std::string_view(normalised);
+    };
+    const std::string_view path = normal(m_path, pathNormalised);
+    const std::string_view base = normal(folder.m_path, baseNormalised);
+    return isWithinNormalHostPath(path, base);
 }
 
 // ---- StoredPath

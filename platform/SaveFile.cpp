@@ -53,24 +53,6 @@ bool holdCopy(int fd, int folder, const std::string &name)
            && mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
 }
 
-// Whether the file open on `fd` holds exactly `bytes`.
-bool holdsBytes(int fd, const std::string &bytes)
-{
-    std::string block(64 * 1024, '\0');
-    std::size_t at = 0;
-    for (;;) {
-        const long long got = readUpTo(fd, block.data(), block.size());
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return at == bytes.size();
-        const auto count = static_cast<std::size_t>(got);
-        if (count > bytes.size() - at || bytes.compare(at, count, block, 0, count) != 0)
-            return false;
-        at += count;
-    }
-}
-
 // Whether what stands there now (`now`) is another file than `known`: a
 // file whose stamp alone differs is read (`open` opens it) and its bytes
 // compared.
@@ -81,16 +63,17 @@ bool differsFrom(const FileSnapshot &known, const struct stat &now,
         return true;
     if (fileStampOf(now) == known.stamp)
         return false;
-    if (!known.bytes || static_cast<std::uint64_t>(now.st_size) != known.bytes->size())
+    if (!known.content || static_cast<std::uint64_t>(now.st_size) != known.content->size)
         return true;
-    // The time alone may have changed: the bytes tell.
+    // The time alone may have changed: the bytes' digest tells.
     const int fd = open();
     if (fd < 0)
         return true;
     struct stat opened {};
+    ContentDigest there;
     const bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
                       && opened.st_dev == now.st_dev && opened.st_ino == now.st_ino
-                      && holdsBytes(fd, *known.bytes);
+                      && digestFile(fd, there) && there == *known.content;
     ::close(fd);
     return !same;
 }
@@ -124,22 +107,15 @@ Status snapshotFile(const HostPath &path, FileSnapshot &snapshot)
     struct stat info {};
     if (Status opened = openRegularFile(path, fd, &info); !opened.ok())
         return opened;
-    auto bytes = std::make_shared<std::string>();
-    std::string block(64 * 1024, '\0');
-    for (;;) {
-        const long long got = readUpTo(fd, block.data(), block.size());
-        if (got < 0) {
-            const int err = errno;
-            ::close(fd);
-            return Status::failure(path.native() + ": " + errorText(err), err);
-        }
-        if (got == 0)
-            break;
-        bytes->append(block, 0, static_cast<std::size_t>(got));
+    ContentDigest content;
+    if (!digestFile(fd, content)) {
+        const int err = errno;
+        ::close(fd);
+        return Status::failure(path.native() + ": " + errorText(err), err);
     }
     ::close(fd);
     snapshot.stamp = fileStampOf(info);
-    snapshot.bytes = std::move(bytes);
+    snapshot.content = content;
     return Status::success();
 }
 
@@ -281,7 +257,7 @@ Status SaveFile::open()
             return fail("Cannot keep the permissions of", errno);
     }
     if (m_options.written)
-        m_bytes = std::make_shared<std::string>();
+        m_digester.emplace();
     return finish(Status::success());
 }
 
@@ -317,8 +293,8 @@ Status SaveFile::write(std::string_view bytes)
                 continue;
             return fail("Cannot write", errno);
         }
-        if (m_bytes)
-            m_bytes->append(bytes.data(), static_cast<std::size_t>(put));
+        if (m_digester)
+            m_digester->add(bytes.substr(0, static_cast<std::size_t>(put)));
         bytes.remove_prefix(static_cast<std::size_t>(put));
     }
     return Status::success();
@@ -364,9 +340,11 @@ Status SaveFile::commit()
     }
     if (m_options.written) {
         m_options.written->stamp = fileStampOf(written);
-        m_options.written->bytes = std::move(m_bytes);
+        m_options.written->content.reset();
+        if (m_digester)
+            m_options.written->content = m_digester->digest();
     }
-    m_bytes.reset();
+    m_digester.reset();
     return finish(Status::success());
 }
 

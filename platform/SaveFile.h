@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/ContentDigest.h"
 #include "platform/Paths.h"
 
 #include "platform/Status.h"
 #include "platform/WriteTarget.h"
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,18 +32,20 @@ struct FileStamp
 FileStamp fileStampOf(const HostPath &path);
 FileStamp fileStampOf(const struct stat &info);
 
-// A file as this program last read or wrote it: what it was on disk and its
-// bytes, so that a file whose time alone changed since (touched, or saved
-// again with the same bytes) is told from one that holds something else.
+// A file as this program last read or wrote it: what it was on disk and the
+// digest of its bytes, so that a file whose time alone changed since
+// (touched, or saved again with the same bytes) is told from one that holds
+// something else. The bytes themselves are not kept.
 struct FileSnapshot
 {
     FileStamp stamp;
-    // Shared: a snapshot is kept and handed on without copying the bytes.
-    std::shared_ptr<const std::string> bytes;
+    // None when the bytes are not known: a file whose stamp changed then
+    // counts as changed.
+    std::optional<ContentDigest> content;
 };
 
-// The regular file at `path` (links followed) read whole, with its stamp from
-// the same descriptor.
+// The regular file at `path` (links followed) read through once for its
+// digest, with its stamp from the same descriptor.
 [[nodiscard]] Status snapshotFile(const HostPath &path, FileSnapshot &snapshot);
 
 // Whether the file at `path` (links followed) is no longer the one `known`
@@ -75,7 +78,7 @@ struct SaveOptions
     // file's folder around them, so a save that waited sees the one before.
     const FileSnapshot *expected = nullptr;
     // Receives, on success, what the saved file is once it is in place: its
-    // stamp and the bytes written.
+    // stamp and the digest of the bytes written.
     FileSnapshot *written = nullptr;
     // The folder the path's last name is written in, held already: the path
     // is then only the name's, for messages, and its folder is not walked
@@ -137,8 +140,8 @@ private:
     Status m_inStatus;
     std::string m_name;
     WriteTarget m_target;
-    // The bytes written, when the caller asked for them.
-    std::shared_ptr<std::string> m_bytes;
+    // The digest of the bytes written, when the caller asked for it.
+    std::optional<ContentDigester> m_digester;
     std::string m_temporary;
     int m_fd = -1;
     bool m_failed = false;

@@ -95,7 +95,8 @@ bool openProject(CDesignDoc &doc, DesignApplication &app, const HostPath &file)
         reportFailure(app, -5, previousVersionRefusal(path));
         return false;
     }
-    const Status opened = doc.OnOpenDocument(file);
+    // The run never saves the project: it keeps nothing of its bytes.
+    const Status opened = doc.OnOpenDocument(file, CDesignDoc::OpenFor::BuildingOnly);
     for (const DesignWorkspace::StartupNotice &notice : doc.OpenNotices())
         userInteraction().showMessage(notice.text, notice.caption, notice.icon);
     if (opened.ok()) {

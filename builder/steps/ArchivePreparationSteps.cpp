@@ -168,26 +168,46 @@ void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter
     struct Placed
     {
         const CSetupFileData *entry;
+        bool archive;
+        // The source as the warning names it, and as Windows compares it:
+        // worked out only once a second file comes to the same target.
         std::string source;
         std::string foldedSource;
     };
+    const auto sourceOf = [&context](Placed &p) {
+        if (p.source.empty()) {
+            p.source = EntryFile(context, *p.entry, p.archive).shown();
+            p.foldedSource = toUpperCase(p.source);
+        }
+    };
     // Each target name, as Windows compares it, with the files placed there.
     std::unordered_map<std::string, std::vector<Placed>> placed;
+    placed.reserve(context.project.m_ArchiveFiles.size() + context.project.m_ExternalFiles.size());
+    std::string target;
     for (const CSetupFileDataList *list :
          {&context.project.m_ArchiveFiles, &context.project.m_ExternalFiles}) {
         const bool archive = list == &context.project.m_ArchiveFiles;
         for (const auto &entry : *list) {
             if (entry == nullptr || entry->m_FldRef != 0)
                 continue;
-            std::string destination = entry->m_Dest;
+            std::string_view destination = entry->m_Dest;
             while (!destination.empty() &&
                    (destination.back() == '\\' || destination.back() == '/'))
-                destination.pop_back();
-            std::string target = destination + "\\" + entry->m_FileName;
+                destination.remove_suffix(1);
+            target.assign(destination);
+            target += '\\';
+            target += entry->m_FileName;
             std::replace(target.begin(), target.end(), '/', '\\');
-            const std::string source = EntryFile(context, *entry, archive).shown();
-            Placed here{entry.get(), source, toUpperCase(source)};
             std::vector<Placed> &before = placed[toUpperCase(target)];
+            Placed here{entry.get(), archive, {}, {}};
+            // Most targets take one file: its source is not looked at.
+            if (before.empty()) {
+                before.push_back(std::move(here));
+                continue;
+            }
+            sourceOf(here);
+            for (Placed &p : before)
+                sourceOf(p);
             // The same file named twice is one file; files installed under
             // different conditions may be meant for different machines.
             const auto clash = std::find_if(before.begin(), before.end(), [&](const Placed &p) {
@@ -200,8 +220,8 @@ void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter
             if (clash != before.end() && !same)
                 reporter.Warning("File Destination Shared - Two files of the file list install "
                                  "to the same destination: \"" +
-                                     clash->source + "\" and \"" + source + "\" -> \"" + target +
-                                     "\"",
+                                     clash->source + "\" and \"" + here.source + "\" -> \"" +
+                                     target + "\"",
                                  codes::kFileDestinationShared);
             if (!same)
                 before.push_back(std::move(here));

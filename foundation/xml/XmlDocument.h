@@ -248,12 +248,13 @@ public:
                                      std::size_t size);
 
     // Files
-    bool LoadFile(const pm::HostPath &path);
+    // `digest`, when given, receives the digest of the bytes read.
+    bool LoadFile(const pm::HostPath &path, pm::ContentDigest *digest = nullptr);
     bool SaveFile(const pm::HostPath &path);
     // Saves as pm::SaveFile does with these options (the link rule, the mode).
     bool SaveFile(const pm::HostPath &path, const pm::SaveOptions &options);
     static bool LoadTextFromFile(const pm::HostPath &path, std::string &text, std::string &result,
-                                 int &flags);
+                                 int &flags, pm::ContentDigest *digest = nullptr);
     static bool StoreTextToFile(const pm::HostPath &path, const std::string &text,
                                 std::string &result, int flags,
                                 const pm::SaveOptions &options = {});

@@ -436,11 +436,13 @@ bool CXmlDocument::EncodeFileBytes(const std::string &text, int flags, std::stri
 }
 
 bool CXmlDocument::LoadTextFromFile(const pm::HostPath &path, std::string &text,
-                                    std::string &result, int &flags)
+                                    std::string &result, int &flags, pm::ContentDigest *digest)
 {
     std::string bytes;
     if (!readFile(path.native(), bytes, result))
         return false;
+    if (digest != nullptr)
+        *digest = pm::digestOf(bytes);
     // A text in another encoding is held twice while it is decoded: memory
     // running out then is this file's failure, not the program's end.
     try {
@@ -480,12 +482,12 @@ bool CXmlDocument::StoreTextToFile(const pm::HostPath &path, const std::string &
     return true;
 }
 
-bool CXmlDocument::LoadFile(const pm::HostPath &path)
+bool CXmlDocument::LoadFile(const pm::HostPath &path, pm::ContentDigest *digest)
 {
     std::string text;
     std::string result;
     int flags = m_flags;
-    if (!LoadTextFromFile(path, text, result, flags)) {
+    if (!LoadTextFromFile(path, text, result, flags, digest)) {
         setResult(ResultFileError, 0, std::move(result));
         return false;
     }

@@ -84,7 +84,7 @@ bool CPMRXMLDocumentSerializer::Write(CXmlDocument &doc)
     return true;
 }
 
-bool CPMRXMLDocumentSerializer::LoadFromFile(const pm::HostPath &path)
+bool CPMRXMLDocumentSerializer::LoadFromFile(const pm::HostPath &path, pm::ContentDigest *digest)
 {
     if (path.empty())
         return fail("Filename cannot be empty.");
@@ -92,7 +92,7 @@ bool CPMRXMLDocumentSerializer::LoadFromFile(const pm::HostPath &path)
     if (!std::filesystem::is_regular_file(path.native(), ec))
         return fail("File not found.");
     CXmlDocument doc;
-    if (!doc.LoadFile(path)) {
+    if (!doc.LoadFile(path, digest)) {
         const pm::Status why = pm::xmlLoadStatus(doc, path.native());
         m_xmlProblem = doc.GetResult();
         m_xmlOffset = why.offset();

@@ -32,7 +32,8 @@ public:
     // link at the path, the file's mode): a failed save leaves the previous
     // file as it was.
     bool SaveToFile(const pm::HostPath &path, const pm::SaveOptions &options = {});
-    bool LoadFromFile(const pm::HostPath &path);
+    // `digest`, when given, receives the digest of the bytes read.
+    bool LoadFromFile(const pm::HostPath &path, pm::ContentDigest *digest = nullptr);
     // Builds the project file in `doc`.
     bool Write(CXmlDocument &doc);
     // Reads a loaded project file.

@@ -1142,6 +1142,41 @@ TEST(Document, AProjectFileTouchedWithoutAChangeIsSavedWithoutAQuestion)
     EXPECT_EQ(readBytes(path.native()), bytes);
 }
 
+// What an open keeps of the project file to tell a touched file from a
+// changed one is the digest of the bytes it read, with the file's stamp; an
+// open for a build, which never saves, keeps the stamp alone. Neither keeps
+// the bytes.
+TEST(Document, AnOpenKeepsTheDigestOfTheProjectFileAndABuildsOpenNotEvenThat)
+{
+    DocumentFixture f;
+    const pm::HostPath path = pm::HostPath::fromNative(f.file("kept.pmr"));
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    doc->m_Content.m_ProjectData.m_ProjFileDesc = "as saved";
+    ASSERT_TRUE(doc->DoSave(path).ok());
+    const std::string bytes = readBytes(path.native());
+    const pm::FileStamp stamp = pm::fileStampOf(path);
+    ASSERT_TRUE(doc->Project().fileSnapshot().content);
+    EXPECT_EQ(*doc->Project().fileSnapshot().content, pm::digestOf(bytes)) << "as written";
+
+    ASSERT_TRUE(doc->OnOpenDocument(path).ok());
+    ASSERT_TRUE(doc->Project().fileSnapshot().content);
+    EXPECT_EQ(*doc->Project().fileSnapshot().content, pm::digestOf(bytes)) << "as read";
+    EXPECT_EQ(doc->Project().fileSnapshot().stamp, stamp);
+
+    auto build = f.makeDocument();
+    ASSERT_TRUE(build->OnOpenDocument(path, CDesignDoc::OpenFor::BuildingOnly).ok());
+    EXPECT_EQ(build->m_Content.m_ProjectData.m_ProjFileDesc, "as saved");
+    EXPECT_FALSE(build->Project().fileSnapshot().content);
+    EXPECT_EQ(build->Project().fileSnapshot().stamp, stamp);
+
+    // An empty file opens as a new project: what was read is no bytes.
+    writeBytes(path.native(), "");
+    ASSERT_TRUE(doc->OnOpenDocument(path).ok());
+    ASSERT_TRUE(doc->Project().fileSnapshot().content);
+    EXPECT_EQ(*doc->Project().fileSnapshot().content, pm::digestOf(""));
+}
+
 // Two designers press Save at the same moment: each has looked at the file
 // and found it as it read it. The look and the replacement are one step for
 // the designers of one machine, so the save that comes second sees the

@@ -76,9 +76,22 @@ TEST(PathNames, JoinsNormalisesAndCombines)
         {"a/..", ".", "a relative path that folds away"},
         {"C:\\data\\..\\x", "C:\\data\\..\\x", "a backslash is part of a host name"},
         {"a\\b/../c", "c", "so .. folds the whole name"},
+        {"/a/b.c/d", "/a/b.c/d", "a normal path stays as it is"},
+        {"a", "a", "a bare name"},
+        {".", ".", "the folder itself"},
+        {"..", "..", "the folder above"},
+        {"/a/b/", "/a/b", "a separator at the end"},
+        {"/a/.b/..c", "/a/.b/..c", "names that begin with dots"},
+        {"/a/b/.", "/a/b", "a \".\" at the end"},
+        {"/a/b/..", "/a", "a \"..\" at the end"},
     };
     for (const Row &r : rows)
         EXPECT_EQ(pm::normaliseHostPath(r.in), r.out) << r.why;
+    // Normal as it stands: no empty, "." or ".." name, no separator at the end.
+    for (const char *normal : {"/", "/a/b.c/d", "a", "a/b", "/a/.b/..c", "C:\\data\\..\\x"})
+        EXPECT_TRUE(pm::isNormalHostPath(normal)) << normal;
+    for (const char *other : {"", ".", "..", "//a", "/a/", "a/./b", "/a/b/..", "a//b"})
+        EXPECT_FALSE(pm::isNormalHostPath(other)) << other;
 
     EXPECT_EQ(pm::combineHostPath("/proj/dir", "../files/a.txt"), "/proj/files/a.txt");
     EXPECT_EQ(pm::combineHostPath("/proj/dir", "/abs/a.txt"), "/abs/a.txt");

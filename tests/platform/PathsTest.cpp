@@ -262,6 +262,15 @@ TEST(Paths, PartsOfEachForm)
     EXPECT_TRUE(host.isWithin(HostPath::fromNative("/home/u/a\\b/")));
     EXPECT_FALSE(host.isWithin(HostPath::fromNative("/home/u/a")));
     EXPECT_TRUE(host.isWithin(HostPath::fromNative("/")));
+    // By whole names, after "." and ".." are folded on both sides.
+    const auto within = [](const char *path, const char *folder) {
+        return HostPath::fromNative(path).isWithin(HostPath::fromNative(folder));
+    };
+    EXPECT_TRUE(within("/home/u/./a/../b//x", "/home/u/b"));
+    EXPECT_TRUE(within("/home/u/b", "/home/./u/b/"));
+    EXPECT_FALSE(within("/home/u/bc", "/home/u/b"));
+    EXPECT_FALSE(within("/home/u/b/../c", "/home/u/b"));
+    EXPECT_FALSE(within("/home/u/b", ""));
     EXPECT_EQ(HostPath::fromNative("a/./b/../c/").normalised().native(), "a/c");
     EXPECT_EQ(HostPath::fromStoredText("Themes\\Blue\\x.ini").native(), "Themes/Blue/x.ini");
 

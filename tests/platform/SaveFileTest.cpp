@@ -381,7 +381,8 @@ std::size_t copiesBeingWritten(const std::string &folder, const std::string &nam
 // still that file: one whose time alone changed (touched, or saved again
 // with the same bytes) still is; one with other bytes is not, and stays as
 // it is (SaveTargetChanged, told through the outcome too); one removed since
-// holds nothing to lose. What the save wrote is handed back, bytes and all.
+// holds nothing to lose. What the save wrote is handed back: its stamp and
+// the digest of its bytes.
 TEST(SaveFile, ASaveThatExpectsAFileReplacesItOnlyWhileItIsStillThatFile)
 {
     enum Change { None, Touched, SameBytesSavedAgain, OtherBytesSameSize, OtherSize, Removed };
@@ -439,8 +440,8 @@ TEST(SaveFile, ASaveThatExpectsAFileReplacesItOnlyWhileItIsStillThatFile)
         EXPECT_EQ(outcome.code(), saved.code());
         if (row.replaced) {
             EXPECT_EQ(pm::test::readBytes(target), "this designer's");
-            ASSERT_TRUE(written.bytes);
-            EXPECT_EQ(*written.bytes, "this designer's");
+            ASSERT_TRUE(written.content);
+            EXPECT_EQ(*written.content, pm::digestOf("this designer's"));
             EXPECT_EQ(written.stamp, pm::fileStampOf(host(target)));
         } else {
             EXPECT_EQ(saved.code(), pm::SaveTargetChanged);
@@ -522,4 +523,98 @@ TEST(SaveFile, ASaveOnAHeldFolderWritesThereWhateverItsPathLeadsToNow)
                     .ok());
     EXPECT_EQ(pm::test::readBytes(dir.file("Autosave.moved/second.pmr")), "second");
     EXPECT_EQ(entriesIn(dir.file("elsewhere")), 0u);
+}
+
+namespace {
+
+std::string hexOf(const pm::ContentDigest &digest)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const std::uint8_t byte : digest.sha256) {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 0x0F];
+    }
+    return hex;
+}
+
+} // namespace
+
+// A save keeps what it wrote, and an open what it read, as the SHA-256 digest
+// of the bytes with their count: the published examples give the published
+// digests, with the processor's SHA instructions and without them, however
+// the bytes come in pieces.
+TEST(ContentDigest, TheDigestOfBytesIsTheirSha256WhateverThePiecesAndTheEngine)
+{
+    const std::string million(1000000, 'a');
+    const struct
+    {
+        std::string bytes;
+        const char *sha256;
+    } rows[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqr"
+         "lmnopqrsmnopqrstnopqrstu",
+         "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"},
+        {million, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    using Engine = pm::ContentDigester::Engine;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.bytes.size());
+        const pm::ContentDigest whole = pm::digestOf(row.bytes);
+        EXPECT_EQ(hexOf(whole), row.sha256);
+        EXPECT_EQ(whole.size, row.bytes.size());
+        for (const Engine engine : {Engine::Fastest, Engine::Portable}) {
+            for (const std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(64),
+                                            std::size_t(65), std::size_t(4096)}) {
+                pm::ContentDigester digester(engine);
+                for (std::size_t at = 0; at < row.bytes.size(); at += piece)
+                    digester.add(std::string_view(row.bytes).substr(at, piece));
+                EXPECT_EQ(digester.digest(), whole) << "pieces of " << piece;
+            }
+        }
+    }
+    // Every length around the block's padding, both engines alike.
+    std::string bytes;
+    for (int length = 0; length < 300; ++length) {
+        EXPECT_EQ(pm::ContentDigester(Engine::Portable).digest(),
+                  pm::ContentDigester(Engine::Fastest).digest());
+        pm::ContentDigester portable(Engine::Portable), fastest(Engine::Fastest);
+        portable.add(bytes);
+        fastest.add(bytes);
+        EXPECT_EQ(portable.digest(), fastest.digest()) << length;
+        EXPECT_NE(portable.digest(), pm::digestOf(bytes + "x")) << length;
+        bytes += static_cast<char>(length * 37 + 11);
+    }
+}
+
+// A file is digested from where it stands to its end, block by block, and a
+// snapshot keeps the digest of the file with its stamp, not the bytes.
+TEST(ContentDigest, AFileIsDigestedAsItIsReadAndASnapshotKeepsTheDigestOnly)
+{
+    TempDir dir;
+    const std::string path = dir.file("project.pmr");
+    std::string bytes;
+    for (int i = 0; i < 50000; ++i)
+        bytes += "line " + std::to_string(i) + "\n";
+    pm::test::writeBytes(path, bytes);
+
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    pm::ContentDigest read;
+    ASSERT_TRUE(pm::digestFile(fd, read));
+    EXPECT_EQ(read, pm::digestOf(bytes));
+    ASSERT_EQ(::lseek(fd, 5, SEEK_SET), 5);
+    ASSERT_TRUE(pm::digestFile(fd, read));
+    EXPECT_EQ(read, pm::digestOf(bytes.substr(5)));
+    ::close(fd);
+
+    pm::FileSnapshot snapshot;
+    ASSERT_TRUE(pm::snapshotFile(pm::HostPath::fromNative(path), snapshot).ok());
+    ASSERT_TRUE(snapshot.content);
+    EXPECT_EQ(*snapshot.content, pm::digestOf(bytes));
+    EXPECT_EQ(snapshot.stamp, pm::fileStampOf(pm::HostPath::fromNative(path)));
 }
