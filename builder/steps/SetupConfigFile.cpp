@@ -23,8 +23,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -78,9 +78,18 @@ public:
     // one and not a file beside a file; none otherwise.
     const Placed *place(const std::string &parent, const Placed &placed)
     {
-        std::string folded = pm::toUpperCase(parent);
-        std::replace(folded.begin(), folded.end(), '/', '\\');
-        std::vector<Placed> &same = m_names[folded + '\n' + pm::toUpperCase(placed.name)];
+        // The files of one folder come one after the other: its name is
+        // folded once for them all.
+        if (parent != m_parent || m_folded.empty()) {
+            m_parent = parent;
+            m_folded = pm::toUpperCase(parent);
+            std::replace(m_folded.begin(), m_folded.end(), '/', '\\');
+            m_folded += '\n';
+        }
+        m_key.assign(m_folded);
+        m_key += placed.name;
+        pm::makeUpperCase(m_key);
+        std::vector<Placed> &same = m_names[m_key];
         for (const Placed &before : same)
             if (before.name == placed.name && before.folder == placed.folder)
                 return nullptr;
@@ -92,7 +101,10 @@ public:
     }
 
 private:
-    std::map<std::string, std::vector<Placed>> m_names;
+    std::unordered_map<std::string, std::vector<Placed>> m_names;
+    std::string m_parent;
+    std::string m_folded;
+    std::string m_key;
 };
 
 // A target path without the separators that end it.
@@ -124,9 +136,14 @@ bool tellNamesWindowsCannotCreate(const pm::ProjectContent &copy, pm::BuildRepor
 {
     bool creatable = true;
     std::set<std::string> toldFolders;
-    const auto tell = [&](const std::string &item, const std::string &fault, const char *kind) {
-        reporter.Error(item + ": " + fault + ", so the setup could not create a " + kind +
-                           " of that name.",
+    // The entry as the messages name it, made only for a message.
+    const auto itemOf = [](const CSetupFileData &entry) {
+        return "File \"" + pm::windowsNameShown(entry.m_FullName) + "\"";
+    };
+    const auto tell = [&](const CSetupFileData &entry, const std::string &fault,
+                          const char *kind) {
+        reporter.Error(itemOf(entry) + ": " + fault + ", so the setup could not create a " +
+                           kind + " of that name.",
                        SetupNameCode);
         creatable = false;
     };
@@ -143,11 +160,11 @@ bool tellNamesWindowsCannotCreate(const pm::ProjectContent &copy, pm::BuildRepor
     for (const CSetupFileDataList *list : {&copy.m_ArchiveFiles, &copy.m_ExternalFiles}) {
         SideBySideNames names;
         std::set<std::pair<std::string, std::string>> toldPairs;
-        const auto placeName = [&](const std::string &item, const std::string &parent,
+        const auto placeName = [&](const CSetupFileData &entry, const std::string &parent,
                                    const SideBySideNames::Placed &placed) {
             const SideBySideNames::Placed *before = names.place(parent, placed);
             if (before != nullptr && toldPairs.emplace(placed.hostPath, before->hostPath).second)
-                tell(item, sideBySide(placed, *before), placed.folder ? "folder" : "file");
+                tell(entry, sideBySide(placed, *before), placed.folder ? "folder" : "file");
         };
         // The folders the entry before placed: a folder reference's files
         // come folder by folder, so an entry looks only at the folders its
@@ -157,7 +174,6 @@ bool tellNamesWindowsCannotCreate(const pm::ProjectContent &copy, pm::BuildRepor
         for (const auto &entry : *list) {
             if (entry->m_FldRef != 0)
                 continue;
-            const std::string item = "File \"" + pm::windowsNameShown(entry->m_FullName) + "\"";
             const std::vector<std::string> &folders = entry->m_DestSubFolders;
             // The destination ends in the folders a folder reference adds;
             // before them lies the author's own.
@@ -187,36 +203,39 @@ bool tellNamesWindowsCannotCreate(const pm::ProjectContent &copy, pm::BuildRepor
             // Each folder is told once, with the first file found in it; the
             // file's folder on this machine ends in these folders.
             std::vector<std::string> paths(folders.size());
-            std::string path = entry->m_Source;
-            while (path.size() > 1 && path.back() == '/')
-                path.pop_back();
-            for (std::size_t i = folders.size(); i-- > common;) {
-                paths[i] = path;
-                path.resize(std::min(path.size(), path.rfind('/')));
+            if (common < folders.size()) {
+                std::string path = entry->m_Source;
+                while (path.size() > 1 && path.back() == '/')
+                    path.pop_back();
+                for (std::size_t i = folders.size(); i-- > common;) {
+                    paths[i] = path;
+                    path.resize(std::min(path.size(), path.rfind('/')));
+                }
             }
             for (std::size_t i = common; i < folders.size(); ++i) {
                 const std::string fault = pm::windowsNameFault(folders[i]);
                 if (!fault.empty() && toldFolders.insert(paths[i]).second)
-                    tell(item, "its folder " + fault, "folder");
+                    tell(*entry, "its folder " + fault, "folder");
             }
             if (entry->m_FileName.empty()) {
-                reporter.Error(item + ": it has no file name, so the setup could not create it.",
+                reporter.Error(itemOf(*entry) +
+                                   ": it has no file name, so the setup could not create it.",
                                SetupNameCode);
                 creatable = false;
                 continue;
             }
             if (const std::string fault = pm::windowsNameFault(entry->m_FileName); !fault.empty())
-                tell(item, "its name " + fault, "file");
+                tell(*entry, "its name " + fault, "file");
 
             if (addsFolders) {
                 std::string folderParent = parent;
                 for (std::size_t i = 0; i < folders.size(); ++i) {
                     if (i >= common)
-                        placeName(item, folderParent, {folders[i], paths[i], true});
+                        placeName(*entry, folderParent, {folders[i], paths[i], true});
                     folderParent += "\\" + folders[i];
                 }
             }
-            placeName(item, destination, {entry->m_FileName, entry->m_FullName, false});
+            placeName(*entry, destination, {entry->m_FileName, entry->m_FullName, false});
         }
     }
     // A support file's name, and every other name the runtime makes or finds
