@@ -180,27 +180,52 @@ void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter
             p.foldedSource = toUpperCase(p.source);
         }
     };
-    // Each target name, as Windows compares it, with the files placed there.
+    // "<destination>\<name>", as the warning names it.
+    const auto targetOf = [](const CSetupFileData &entry, std::string &target) {
+        std::string_view destination = entry.m_Dest;
+        while (!destination.empty() && (destination.back() == '\\' || destination.back() == '/'))
+            destination.remove_suffix(1);
+        target.assign(destination);
+        target += '\\';
+        target += entry.m_FileName;
+        std::replace(target.begin(), target.end(), '/', '\\');
+    };
+    // Most targets take one file: each is known by the hash of its name as
+    // Windows compares it, and held whole, with the files placed there, only
+    // once a second file's name has the same hash.
+    struct First
+    {
+        const CSetupFileData *entry;
+        bool archive;
+        bool held;
+    };
+    std::unordered_map<std::size_t, First> byHash;
+    byHash.reserve(context.project.m_ArchiveFiles.size() + context.project.m_ExternalFiles.size());
     std::unordered_map<std::string, std::vector<Placed>> placed;
-    placed.reserve(context.project.m_ArchiveFiles.size() + context.project.m_ExternalFiles.size());
     std::string target;
+    std::string folded;
     for (const CSetupFileDataList *list :
          {&context.project.m_ArchiveFiles, &context.project.m_ExternalFiles}) {
         const bool archive = list == &context.project.m_ArchiveFiles;
         for (const auto &entry : *list) {
             if (entry == nullptr || entry->m_FldRef != 0)
                 continue;
-            std::string_view destination = entry->m_Dest;
-            while (!destination.empty() &&
-                   (destination.back() == '\\' || destination.back() == '/'))
-                destination.remove_suffix(1);
-            target.assign(destination);
-            target += '\\';
-            target += entry->m_FileName;
-            std::replace(target.begin(), target.end(), '/', '\\');
-            std::vector<Placed> &before = placed[toUpperCase(target)];
+            targetOf(*entry, target);
+            folded.assign(target);
+            makeUpperCase(folded);
+            const auto [first, alone] = byHash.try_emplace(std::hash<std::string>{}(folded),
+                                                           First{entry.get(), archive, false});
+            if (alone)
+                continue;
+            if (!first->second.held) {
+                std::string firstTarget;
+                targetOf(*first->second.entry, firstTarget);
+                makeUpperCase(firstTarget);
+                placed[firstTarget].push_back({first->second.entry, first->second.archive, {}, {}});
+                first->second.held = true;
+            }
+            std::vector<Placed> &before = placed[folded];
             Placed here{entry.get(), archive, {}, {}};
-            // Most targets take one file: its source is not looked at.
             if (before.empty()) {
                 before.push_back(std::move(here));
                 continue;

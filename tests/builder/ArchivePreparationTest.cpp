@@ -178,6 +178,10 @@ TEST(ArchivePreparation, ASourceReachedThroughALinkThatLeadsOutOfTheProjectIsTol
                 list.push_back(entry(file));
             EXPECT_EQ(pm::VerifyFiles(builder.Context(), builder, list, archive), 0);
             EXPECT_EQ(builder.messages(), row.told);
+            // Each entry takes the size of the file its path leads to, a
+            // link's of the file it leads to.
+            for (const auto &e : list)
+                EXPECT_EQ(e->m_Size, fs::file_size(e->m_FullName)) << e->m_FullName;
         }
     }
 }
@@ -289,6 +293,9 @@ TEST(ArchivePreparation, TwoFilesInstalledToOneDestinationAreTold)
         {"three files, each told with the first",
          {{"/p/a/x", "D"}, {"/p/b/x", "D"}, {"/p/c/X", "d"}},
          {told("/p/a/x", "/p/b/x", "D\\x"), told("/p/a/x", "/p/c/X", "d\\X")}},
+        {"other files between the two",
+         {{"/p/a/x", "D"}, {"/p/b/y", "D"}, {"/p/c/x", "E"}, {"/p/d/X", "D\\"}},
+         {told("/p/a/x", "/p/d/X", "D\\X")}},
         {"the same file twice", {{"/p/a/same.txt", "D"}, {"/p/A/same.txt", "D"}}, {}},
         {"different destinations", {{"/p/a/same.txt", "D"}, {"/p/b/same.txt", "E"}}, {}},
         {"different conditions",
