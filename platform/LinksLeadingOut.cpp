@@ -3,7 +3,9 @@
 #include "platform/PathContainment.h"
 #include "platform/PathNames.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace pm {
@@ -11,6 +13,12 @@ namespace pm {
 LinksLeadingOut::LinksLeadingOut(HostPath folder)
     : m_base(folder.empty() ? std::string() : normaliseHostPath(folder.native()))
 {
+}
+
+LinksLeadingOut::~LinksLeadingOut()
+{
+    if (m_lastFolderFd >= 0)
+        ::close(m_lastFolderFd);
 }
 
 const std::string &LinksLeadingOut::resolvedBase()
@@ -22,11 +30,14 @@ const std::string &LinksLeadingOut::resolvedBase()
     return *m_resolvedBase;
 }
 
-std::optional<LinkLeadingOut> LinksLeadingOut::look(const std::string &prefix, bool &ends)
+std::optional<LinkLeadingOut> LinksLeadingOut::look(const std::string &prefix, bool &ends,
+                                                    const struct stat *seen)
 {
     ends = false;
     struct stat info {};
-    if (::lstat(prefix.c_str(), &info) != 0) {
+    if (seen != nullptr) {
+        info = *seen;
+    } else if (::lstat(prefix.c_str(), &info) != 0) {
         ends = true;
         return std::nullopt;
     }
@@ -65,12 +76,29 @@ std::optional<LinkLeadingOut> LinksLeadingOut::find(const HostPath &path)
     if (!m_lastFolder || fileFolder != *m_lastFolder) {
         m_lastStep = wayTo(std::string(fileFolder));
         m_lastFolder = std::string(fileFolder);
+        m_filesInLastFolder = 0;
+        if (m_lastFolderFd >= 0)
+            ::close(m_lastFolderFd);
+        m_lastFolderFd = -1;
     }
     if (m_lastStep.out || m_lastStep.ends)
         return m_lastStep.out;
     // The file itself may be the link.
+    struct stat own {};
+    if (!lookAtFile(whole, lastSlash + 1, own) || !S_ISLNK(own.st_mode))
+        return std::nullopt;
     bool ends = false;
-    return look(whole, ends);
+    return look(whole, ends, &own);
+}
+
+bool LinksLeadingOut::lookAtFile(const std::string &whole, std::size_t nameAt, struct stat &info)
+{
+    // A folder of many files is walked to once, not once for each of them.
+    if (++m_filesInLastFolder == 2)
+        m_lastFolderFd = ::open(m_lastFolder->c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_lastFolderFd >= 0)
+        return ::fstatat(m_lastFolderFd, whole.c_str() + nameAt, &info, AT_SYMLINK_NOFOLLOW) == 0;
+    return ::lstat(whole.c_str(), &info) == 0;
 }
 
 LinksLeadingOut::Step LinksLeadingOut::wayTo(std::string folder)

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unordered_map>
 
 namespace pm {
@@ -23,6 +24,9 @@ class LinksLeadingOut
 {
 public:
     explicit LinksLeadingOut(HostPath folder);
+    ~LinksLeadingOut();
+    LinksLeadingOut(const LinksLeadingOut &) = delete;
+    LinksLeadingOut &operator=(const LinksLeadingOut &) = delete;
 
     // The first symbolic link on `path`'s way below the folder (the path
     // lying within the folder by its names) that leads outside it, links
@@ -36,7 +40,12 @@ private:
     // What the name at `prefix` (below the folder) is on the way: the link
     // that leads out there, nothing, or the end of the way (`ends`: the name
     // is not there, or leads nowhere).
-    std::optional<LinkLeadingOut> look(const std::string &prefix, bool &ends);
+    // `seen`, when given, is what lstat found at `prefix` already.
+    std::optional<LinkLeadingOut> look(const std::string &prefix, bool &ends,
+                                       const struct stat *seen = nullptr);
+    // What the file `whole` (its folder the last one found, its name after
+    // `nameAt`) itself is, its links not followed; false when nothing is there.
+    bool lookAtFile(const std::string &whole, std::size_t nameAt, struct stat &info);
     // The folder's links followed, worked out on first need; empty when it
     // cannot be.
     const std::string &resolvedBase();
@@ -59,6 +68,10 @@ private:
     // The folder of the file found last, and its way.
     std::optional<std::string> m_lastFolder;
     Step m_lastStep;
+    // The files of that folder looked at so far, and the folder held once a
+    // second one comes: its files' names are then looked at in it.
+    std::size_t m_filesInLastFolder = 0;
+    int m_lastFolderFd = -1;
 };
 
 // The same, for one path.

@@ -135,6 +135,8 @@ TEST(ArchivePreparation, ASourceReachedThroughALinkThatLeadsOutOfTheProjectIsTol
     pm::test::writeBytes(elsewhere + "/a.txt", "a");
     pm::test::writeBytes(elsewhere + "/b.txt", "b");
     pm::test::writeBytes(project + "/real.txt", "real");
+    pm::test::writeBytes(project + "/files/one.txt", "one");
+    pm::test::writeBytes(project + "/files/two.txt", "two");
     fs::create_symlink("../../secret.txt", project + "/files/readme.txt");
     fs::create_symlink("../real.txt", project + "/files/inside.txt");
     fs::create_symlink(elsewhere, project + "/shared");
@@ -154,6 +156,10 @@ TEST(ArchivePreparation, ASourceReachedThroughALinkThatLeadsOutOfTheProjectIsTol
          {project + "/files/readme.txt"},
          {out + project + "/files/readme.txt -> " + dir.file("secret.txt")}},
         {"a link to a file inside it", {project + "/files/inside.txt"}, {}},
+        {"files of one folder, the last of them a link out and the first a link inside",
+         {project + "/files/inside.txt", project + "/files/one.txt", project + "/files/two.txt",
+          project + "/files/readme.txt"},
+         {out + project + "/files/readme.txt -> " + dir.file("secret.txt")}},
         {"a link to a folder outside: once, whatever it holds",
          {project + "/shared/a.txt", project + "/shared/b.txt"},
          {out + project + "/shared -> " + elsewhere}},
