@@ -217,12 +217,12 @@ void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter
                                                            First{entry.get(), archive, false});
             if (alone)
                 continue;
-            if (!first->second.held) {
+            if (First &known = first->second; !known.held) {
                 std::string firstTarget;
-                targetOf(*first->second.entry, firstTarget);
+                targetOf(*known.entry, firstTarget);
                 makeUpperCase(firstTarget);
-                placed[firstTarget].push_back({first->second.entry, first->second.archive, {}, {}});
-                first->second.held = true;
+                placed[firstTarget].push_back({known.entry, known.archive, {}, {}});
+                known.held = true;
             }
             std::vector<Placed> &before = placed[folded];
             Placed here{entry.get(), archive, {}, {}};
