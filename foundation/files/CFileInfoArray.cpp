@@ -134,9 +134,10 @@ void leaveOutLinksLeadingOut(int dir, const std::string &folder, std::vector<Ent
                              std::vector<CFileInfoArray::LinkLeadingOut> &out)
 {
     std::erase_if(entries, [&](const Entry &entry) {
-        const bool taken = S_ISDIR(entry.info.st_mode)
-                               ? foldersTaken
-                               : S_ISREG(entry.info.st_mode) && MatchWildcard(entry.name, pattern);
+        // A link out to a device or a named pipe is told too, though the
+        // scan would take nothing from it.
+        const bool taken =
+            S_ISDIR(entry.info.st_mode) ? foldersTaken : MatchWildcard(entry.name, pattern);
         if (!taken)
             return false;
         struct stat own {};

@@ -75,7 +75,8 @@ public:
     // With `stayInside`, AddDir takes nothing that a link leads to outside
     // the folder it was given: such a link is neither entered nor listed,
     // and is kept in GetLinksLeadingOut instead (a copy takes only what lies
-    // in its folder).
+    // in its folder), as is one whose name fits that leads out to a device
+    // or a named pipe.
     void SetStayInside(bool stayInside) { m_stayInside = stayInside; }
     // AddDir takes nothing that lies in `folder` once links are followed (a
     // build's own output folder, whose setups never go into the next one):
