@@ -130,8 +130,8 @@ TEST(ActionPlugins, TheScanLeavesOutALinkThatLeadsOutWithoutEnteringIt)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, "Warning");
     EXPECT_EQ(ui.messages[0].text,
-              "Skipped a link that leads out of the folder: " + folder.plugins + "/Linked.lmd (to " +
-                  outsidePlugin + ")\n"
+              "Skipped a link that leads out of the folder: " + folder.plugins +
+                  "/Linked.lmd (to " + outsidePlugin + ")\n"
                   "Skipped a link that leads out of the folder: " + folder.plugins +
                   "/Tools/d (to " + home + ")");
 }

@@ -386,8 +386,8 @@ TEST_F(RunMode, HtmlTextLoadsNothingAndFollowsNoLink)
     setMessage(screen(), html->GetTextMessageId(),
                "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"sheet.css\"></head>"
                "<body><p>Local <img src=\"" + absolute + "\"> <img src=\"file://" + absolute
-                   + "\" width=\"30\" height=\"30\"> near <img src=\"near.png\"> <img src=\"guessed\">"
-                     " remote <img src=\"http://example.invalid/a.png\"> "
+                   + "\" width=\"30\" height=\"30\"> near <img src=\"near.png\"> "
+                     "<img src=\"guessed\"> remote <img src=\"http://example.invalid/a.png\"> "
                      "<a href=\"http://example.invalid/\">a link</a></p>"
                      "<table background=\"" + absolute + "\"><tr><td background=\"near.png\">"
                      "cell</td></tr></table></body></html>");
