@@ -246,8 +246,9 @@ public:
     // `where` names the text ("the destination \"%AppFolder%\" of file ...").
     void checkValues(std::string_view text, const std::string &where)
     {
-        if (!pm::holdsSessionVariable(text) || !m_checkedValues.emplace(text).second)
+        if (!pm::holdsSessionVariable(text) || m_checkedValues.contains(text))
             return;
+        m_checkedValues.emplace(text);
         std::vector<Piece> pieces;
         std::vector<const CSessionVar *> through;
         std::size_t budget = kLongestExpansion;
@@ -477,7 +478,8 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
             // The author's destination, once for all its files: the names it
             // holds after its last variable, the values of its variables.
             const std::string &typed = addsFolders ? parent : destination;
-            if (typedDestinations.emplace(typed).second) {
+            if (!typedDestinations.contains(typed)) {
+                typedDestinations.insert(typed);
                 checks.checkPath(item, typed, "folder");
                 checks.checkValues(typed, "the destination " + quoted(typed) + " of file " +
                                               quoted(entry->m_FullName));
@@ -559,7 +561,7 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
                 checks.checkValues(entry->m_SCDesc, "the shortcut " + quoted(entry->m_SCDesc) +
                                                         " of file " + quoted(entry->m_FullName));
             }
-            if (entry->m_SCCust != 0 && customShortcutFolders.emplace(entry->m_CustSCPath).second)
+            if (entry->m_SCCust != 0 && customShortcutFolders.insert(entry->m_CustSCPath).second)
                 checks.checkTarget("Shortcut folder " + quoted(entry->m_CustSCPath) + " of file " +
                                        quoted(entry->m_FullName),
                                    entry->m_CustSCPath, "folder",
