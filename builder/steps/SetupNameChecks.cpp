@@ -71,8 +71,13 @@ public:
     // none otherwise.
     const Placed *place(std::string_view parent, Placed placed)
     {
+        // The files of one folder come one after another.
+        if (parent != m_lastParent) {
+            m_lastParent = parent;
+            m_lastFolded = pm::windowsFoldedPath(parent);
+        }
         std::vector<Placed> &same =
-            m_names[pm::windowsFoldedPath(parent) + '\n' + pm::windowsFoldedPath(placed.name)];
+            m_names[m_lastFolded + '\n' + pm::windowsFoldedPath(placed.name)];
         for (const Placed &before : same)
             if (before.name == placed.name && before.folder == placed.folder)
                 return nullptr;
@@ -90,6 +95,8 @@ public:
 
 private:
     std::map<std::string, std::vector<Placed>> m_names;
+    std::string m_lastParent;
+    std::string m_lastFolded;
 };
 
 // The host folder `levels` folders above `folder` ("/a/b/c", 1 gives "/a/b"),

@@ -45,26 +45,6 @@ std::size_t afterLastSessionVariable(std::string_view text)
 
 namespace {
 
-// One name of a path, letters upper-cased but in a session variable's name.
-std::string foldedName(std::string_view name)
-{
-    std::string folded;
-    folded.reserve(name.size());
-    std::size_t literal = 0;
-    for (std::size_t i = 0; i < name.size();) {
-        const std::size_t end = sessionVariableEnd(name, i);
-        if (end == std::string_view::npos) {
-            ++i;
-            continue;
-        }
-        folded += toUpperCase(name.substr(literal, i - literal));
-        folded += name.substr(i, end - i);
-        literal = i = end;
-    }
-    folded += toUpperCase(name.substr(literal));
-    return folded;
-}
-
 bool isDrive(std::string_view name)
 {
     return name.size() == 2 && name[1] == ':' &&
@@ -118,29 +98,68 @@ bool holdsSessionVariable(std::string_view text)
 
 std::string windowsFoldedPath(std::string_view path)
 {
-    const PathNames split = splitPath(path);
+    // The names are gathered as written, then upper-cased all at once but
+    // for the variables' names: the case rule keeps every byte length.
     std::string folded;
     folded.reserve(path.size());
-    if (split.rootNames == 2)
+    std::size_t at = 0;
+    std::size_t rootNames = 0;
+    bool rooted = false;
+    if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) {
         folded = "\\\\";
-    else if (split.rooted && split.rootNames == 0)
+        at = 2;
+        rootNames = 2;
+        rooted = true;
+    } else if (!path.empty() && isSeparator(path[0])) {
         folded = "\\";
+        at = 1;
+        rooted = true;
+    } else {
+        std::size_t end = 0;
+        while (end < path.size() && !isSeparator(path[end]))
+            ++end;
+        if (isDrive(path.substr(0, end))) {
+            rootNames = 1;
+            rooted = true;
+        }
+    }
     const std::size_t rootEnd = folded.size();
-    // Where each name begins in `folded`, and whether it holds a variable.
-    std::vector<std::pair<std::size_t, bool>> names;
-    const auto append = [&](std::string_view name, bool variable) {
+    // Where each name kept begins, and whether it holds a variable; where
+    // the variables' names lie in `folded`. Kept between calls: builds fold
+    // a name for each file they carry.
+    thread_local std::vector<std::pair<std::size_t, bool>> names;
+    thread_local std::vector<std::pair<std::size_t, std::size_t>> variables;
+    names.clear();
+    variables.clear();
+    const auto append = [&](std::string_view name) {
         if (!names.empty())
             folded += '\\';
-        names.emplace_back(folded.size(), variable);
+        const std::size_t begin = folded.size();
+        bool variable = false;
+        for (std::size_t i = 0; i < name.size();) {
+            const std::size_t end = sessionVariableEnd(name, i);
+            if (end == std::string_view::npos) {
+                ++i;
+                continue;
+            }
+            variables.emplace_back(begin + i, end - i);
+            variable = true;
+            i = end;
+        }
+        names.emplace_back(begin, variable);
         folded += name;
     };
     // The root's own names: ".." climbs no higher.
     std::size_t floor = 0;
-    for (std::size_t i = 0; i < split.names.size(); ++i) {
-        std::string_view name = split.names[i].first;
-        if (i < split.rootNames) {
+    for (std::size_t index = 0; at <= path.size(); ++index) {
+        std::size_t end = at;
+        while (end < path.size() && !isSeparator(path[end]))
+            ++end;
+        std::string_view name = path.substr(at, end - at);
+        at = end + 1;
+        if (index < rootNames) {
             // A network share's server and share, or a drive.
-            append(foldedName(name), holdsSessionVariable(name));
+            append(name);
             floor = names.size();
             continue;
         }
@@ -154,17 +173,21 @@ std::string windowsFoldedPath(std::string_view path)
                 const std::size_t begin = names.back().first;
                 folded.resize(names.size() > 1 ? begin - 1 : std::max(begin, rootEnd));
                 names.pop_back();
-            } else if (!split.rooted || names.size() > floor) {
-                append("..", false);
+            } else if (!rooted || names.size() > floor) {
+                append("..");
             }
             continue;
         }
         while (!name.empty() && (name.back() == '.' || name.back() == ' '))
             name.remove_suffix(1);
         if (!name.empty())
-            append(foldedName(name), holdsSessionVariable(name));
+            append(name);
     }
-    return folded;
+    std::string upper = toUpperCase(folded);
+    for (const auto &[begin, length] : variables)
+        if (begin + length <= folded.size())
+            upper.replace(begin, length, folded, begin, length);
+    return upper;
 }
 
 std::vector<WholeName> windowsWholeNames(std::string_view path)
