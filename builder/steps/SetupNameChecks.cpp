@@ -643,17 +643,36 @@ void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter
         {&CSetupFileData::m_SCDesk, "Desktop"},
         {&CSetupFileData::m_SCQLaunch, "Quick Launch"},
     };
+    // A file's target as Windows folds it; the files of one destination
+    // come one after another, which is folded once for them.
+    std::string lastDestination;
+    std::string lastFolded;
+    const auto foldedTarget = [&](const std::string &destination, std::string_view name) {
+        const std::string_view folder = trimmedTarget(destination);
+        std::string_view trimmed = name;
+        while (!trimmed.empty() && (trimmed.back() == '.' || trimmed.back() == ' '))
+            trimmed.remove_suffix(1);
+        // A name that is no plain name ("..", "a\b") folds with its folder.
+        if (trimmed.empty() || trimmed.find_first_of("\\/") != std::string_view::npos)
+            return windowsFoldedPath(joinTarget(folder, name));
+        if (folder != lastDestination) {
+            lastDestination = folder;
+            lastFolded = windowsFoldedPath(joinTarget(folder, "x"));
+            lastFolded.pop_back();
+        }
+        return lastFolded + windowsFoldedPath(name);
+    };
     for (const CSetupFileDataList *list :
          {&context.project.m_ArchiveFiles, &context.project.m_ExternalFiles}) {
         const bool archive = list == &context.project.m_ArchiveFiles;
         for (const auto &entry : *list) {
             if (entry == nullptr || entry->m_FldRef != 0)
                 continue;
-            std::string target = joinTarget(entry->m_Dest, entry->m_FileName);
-            std::replace(target.begin(), target.end(), '/', '\\');
             const std::string source = EntryFile(context, *entry, archive).shown();
             Placed here{entry.get(), source, toUpperCase(source)};
-            place(placed[windowsFoldedPath(target)], here, [&](const Placed &clash) {
+            const auto tellFile = [&](const Placed &clash) {
+                std::string target = joinTarget(entry->m_Dest, entry->m_FileName);
+                std::replace(target.begin(), target.end(), '/', '\\');
                 if (clash.entry == nullptr)
                     told("A file of the file list and the uninstaller's " + clash.source +
                          " install to the same destination: \"" + source + "\" -> \"" +
@@ -661,7 +680,8 @@ void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter
                 else
                     told("Two files of the file list install to the same destination: \"" +
                          clash.source + "\" and \"" + source + "\" -> \"" + target + "\"");
-            });
+            };
+            place(placed[foldedTarget(entry->m_Dest, entry->m_FileName)], here, tellFile);
             if (!entry->HasShortcuts() || entry->m_SCDesc.empty())
                 continue;
             const std::string name = windowsFoldedPath(entry->m_SCDesc);
