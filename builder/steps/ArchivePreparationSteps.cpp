@@ -10,7 +10,6 @@
 #include "builder/steps/CBuildTimeFolderRefExpander.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/FileSystemInfo.h"
-#include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"
 #include "platform/LinksLeadingOut.h"
 #include "project/build/CBuildConfig.h"
@@ -21,7 +20,6 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
-#include <unordered_map>
 #include <vector>
 
 namespace codes = pm::build_codes;
@@ -161,52 +159,6 @@ int ExpandFolderReferences(BuildContext &context, BuildReporter &reporter)
     if (result == 0)
         TellSharedDestinations(context, reporter);
     return result;
-}
-
-void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter)
-{
-    struct Placed
-    {
-        const CSetupFileData *entry;
-        std::string source;
-        std::string foldedSource;
-    };
-    // Each target name, as Windows compares it, with the files placed there.
-    std::unordered_map<std::string, std::vector<Placed>> placed;
-    for (const CSetupFileDataList *list :
-         {&context.project.m_ArchiveFiles, &context.project.m_ExternalFiles}) {
-        const bool archive = list == &context.project.m_ArchiveFiles;
-        for (const auto &entry : *list) {
-            if (entry == nullptr || entry->m_FldRef != 0)
-                continue;
-            std::string destination = entry->m_Dest;
-            while (!destination.empty() &&
-                   (destination.back() == '\\' || destination.back() == '/'))
-                destination.pop_back();
-            std::string target = destination + "\\" + entry->m_FileName;
-            std::replace(target.begin(), target.end(), '/', '\\');
-            const std::string source = EntryFile(context, *entry, archive).shown();
-            Placed here{entry.get(), source, toUpperCase(source)};
-            std::vector<Placed> &before = placed[toUpperCase(target)];
-            // The same file named twice is one file; files installed under
-            // different conditions may be meant for different machines.
-            const auto clash = std::find_if(before.begin(), before.end(), [&](const Placed &p) {
-                return p.foldedSource != here.foldedSource && p.entry->m_OS == entry->m_OS &&
-                       p.entry->m_RTCond == entry->m_RTCond;
-            });
-            const bool same = std::any_of(before.begin(), before.end(), [&](const Placed &p) {
-                return p.foldedSource == here.foldedSource;
-            });
-            if (clash != before.end() && !same)
-                reporter.Warning("File Destination Shared - Two files of the file list install "
-                                 "to the same destination: \"" +
-                                     clash->source + "\" and \"" + source + "\" -> \"" + target +
-                                     "\"",
-                                 codes::kFileDestinationShared);
-            if (!same)
-                before.push_back(std::move(here));
-        }
-    }
 }
 
 int VerifyFiles(BuildContext &context, BuildReporter &reporter, CSetupFileDataList &list,
