@@ -26,11 +26,6 @@ std::chrono::milliseconds lockPatience()
     return Replaceable<LockPatience>::current().wait;
 }
 
-bool isNoLockError(int error)
-{
-    return error == ENOLCK || error == EOPNOTSUPP;
-}
-
 int lockWithinPatience(int fd, int operation)
 {
     using Clock = std::chrono::steady_clock;

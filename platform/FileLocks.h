@@ -26,10 +26,6 @@ std::chrono::milliseconds lockPatience();
 // without locks).
 int lockWithinPatience(int fd, int operation);
 
-// Whether the error of a lock tells a file system without locks, on which
-// no program can hold one either.
-bool isNoLockError(int error);
-
 // The text of a lock that another program held longer than the patience:
 // "\"<path>\" is held by another program: its lock was not released in time".
 std::string heldByAnotherProgramText(const std::string &path);

@@ -393,8 +393,8 @@ Status SaveFile::replaceTarget()
         // that cannot have it replaces nothing.
         lock = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (lock >= 0) {
-            if (const int err = lockWithinPatience(lock, LOCK_EX);
-                err != 0 && !isNoLockError(err)) {
+            // A file system without locks holds none of anyone's either.
+            if (const int err = lockWithinPatience(lock, LOCK_EX); err == EWOULDBLOCK) {
                 ::close(lock);
                 m_failed = true;
                 discard();

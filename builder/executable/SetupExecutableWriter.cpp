@@ -742,7 +742,8 @@ std::string SetupExecutableWriter::PartStem(const std::string &name)
     const std::string_view head = std::string_view(name).substr(0, name.size() - end.size());
     std::size_t keep = room > end.size() ? room - end.size() : 0;
     // Back up over continuation bytes so the cut falls between characters.
-    while (keep > 0 && keep < head.size() && (static_cast<unsigned char>(head[keep]) & 0xC0) == 0x80)
+    while (keep > 0 && keep < head.size() &&
+           (static_cast<unsigned char>(head[keep]) & 0xC0) == 0x80)
         --keep;
     return std::string(head.substr(0, keep)) + std::string(end);
 }
@@ -901,7 +902,8 @@ std::string SetupExecutableWriter::FindOtherBuild(const std::string &fileName)
             int fd = -1;
             struct stat info{};
             const Status opened = m_Output.openFile(parts.setup, O_RDONLY | O_NONBLOCK, 0, fd);
-            if (opened.ok() || (opened.code() == EACCES && m_Output.stat(parts.setup, info).ok())) {
+            if (opened.ok() ||
+                (opened.code() == EACCES && m_Output.stat(parts.setup, info).ok())) {
                 const bool held = partHeld(fd, info);
                 if (fd >= 0)
                     ::close(fd);

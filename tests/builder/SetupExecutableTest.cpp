@@ -924,6 +924,12 @@ TEST_F(SetupExecutable, ASetupNamedUpToTheLongestNameIsWritten)
               std::string(235, 'a') + ".12");
     EXPECT_EQ(pm::SetupExecutableWriter::PartStem(std::string(100, 'a') + threeBytes),
               std::string(100, 'a') + threeBytes.substr(0, 138));
+    // The copy the signing tool signs leaves room for its "<name>.signed".
+    EXPECT_EQ(pm::SetupExecutableWriter::SigningCopyName("setup.exe"), "setup.exe");
+    EXPECT_EQ(pm::SetupExecutableWriter::SigningCopyName(std::string(251, 's') + ".exe"),
+              std::string(244, 's') + ".exe");
+    EXPECT_EQ(pm::SetupExecutableWriter::SigningCopyName(threeBytes + threeBytes + ".exe"),
+              threeBytes + "\xE2\x82\xAC.exe");
 }
 
 // A setup that cannot take its place says why in the system's words.
