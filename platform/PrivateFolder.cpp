@@ -247,7 +247,8 @@ FolderChain examineFolderChain(std::string_view folder)
     return chain;
 }
 
-Status unsharedTemporaryFolder(const HostPath &preferred, HostPath &folder, std::string &notice)
+Status unsharedTemporaryFolder(const HostPath &preferred, HostPath &folder, std::string &notice,
+                               bool preferredTold)
 {
     notice.clear();
     const std::string wanted = withoutTrailingSlashes(preferred.native());
@@ -259,10 +260,11 @@ Status unsharedTemporaryFolder(const HostPath &preferred, HostPath &folder, std:
         folder = HostPath::fromNative(first.resolved);
         return Status::success();
     }
-    std::string refused = notUsedText(wanted, first.shared);
+    // What the caller told already is not told again.
+    std::string refused = preferredTold ? std::string() : notUsedText(wanted, first.shared);
     const auto use = [&](const std::string &resolved) {
         folder = HostPath::fromNative(resolved);
-        notice = refused + " Using " + resolved + " instead.";
+        notice = (refused.empty() ? "" : refused + " ") + "Using " + resolved + " instead.";
         return Status::success();
     };
     const std::string system = systemTempFolder();
@@ -271,7 +273,7 @@ Status unsharedTemporaryFolder(const HostPath &preferred, HostPath &folder, std:
         if (chain.error == 0 && chain.shared.empty())
             return use(chain.resolved);
         if (chain.error == 0)
-            refused += " " + notUsedText(system, chain.shared);
+            refused += (refused.empty() ? "" : " ") + notUsedText(system, chain.shared);
     }
     const std::string own = ownTemporaryFolder();
     if (own.empty())

@@ -39,8 +39,10 @@ FolderChain examineFolderChain(std::string_view folder);
 // its missing levels made 0700. `notice` says, naming each folder, why one
 // was not used and which one is, and stays empty when `preferred` is used.
 // A failure names `preferred` when it cannot be reached, or the last folder
-// tried and why.
-Status unsharedTemporaryFolder(const HostPath &preferred, HostPath &folder, std::string &notice);
+// tried and why. With `preferredTold` the caller has told already why
+// `preferred` is not used: the notice leaves that out.
+Status unsharedTemporaryFolder(const HostPath &preferred, HostPath &folder, std::string &notice,
+                               bool preferredTold = false);
 
 // Creates the file `path` of one of this user's private folders for writing:
 // a new file only (never one that is there, never through a link) that only

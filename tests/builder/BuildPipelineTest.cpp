@@ -840,6 +840,40 @@ TEST_F(BuildPipeline, AMissingTemporaryFilesFolderIsMadeOnlyWhereNoOtherUserCanR
     }
 }
 
+// The system's temporary folder itself (TMPDIR, which the temporary-files
+// folder is by default) not there, in a folder every user may write: it is
+// not made, the build takes the user's own folder, and the notice says once
+// why TMPDIR is not used.
+TEST_F(BuildPipeline, AMissingSystemTemporaryFolderThatIsNotMadeIsToldOnce)
+{
+    const std::string shared = fixture.file("shared");
+    fs::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    const std::string notMade = shared + "/tmp";
+    const pm::test::ScopedEnv tmp("TMPDIR", notMade);
+    const pm::test::ScopedEnv cache("XDG_CACHE_HOME", fixture.file("cache"));
+    const std::string own = fixture.file("cache/Brackwater/Pellmoor/9.0/Temp");
+    doc->Workspace().m_Preferences.m_TempFilesFolder = notMade;
+    std::string used;
+    StepRecorder recorder;
+    recorder.hooks["initialise the archive"] = [&] {
+        used = recorder.GetTempBuildFolder();
+        return 0;
+    };
+    ASSERT_EQ(pm::test::buildDocument(recorder, *doc, &settings), 0) << recorder.lines.back();
+    EXPECT_EQ(used, own + "/_bw_pm_build_0");
+    EXPECT_TRUE(fs::is_empty(shared)) << "nothing was made there";
+    std::vector<std::string> told;
+    for (const std::string &line : recorder.lines)
+        if (line.find("Temporary folder not used") != std::string::npos)
+            told.push_back(line);
+    EXPECT_EQ(told, std::vector<std::string>{
+                        "> Temporary folder not used: " + notMade +
+                        ": it is not made: other users could rename it or what it holds (" +
+                        shared + " is writable by every user, without the sticky bit). Using " +
+                        own + " instead."});
+}
+
 TEST(BuildTempFolder, FallsBackToTheSystemFolderWhenThePreferredOneCannotBeMade)
 {
     EXPECT_EQ(CSetupBuilderBase::CreateUniqueNumberedFolder("/nonexistent-folder/x", "_bw"), "");
@@ -993,17 +1027,19 @@ TEST_F(BuildPipeline, ALogWhoseWritesFailIsToldOnceAndTheEchoGoesOn)
     EXPECT_TRUE(pm::test::readBytes(full) == earlier);
 }
 
-TEST(BuildReceiver, EachChunkIsOneLineUntilTheBuildIsCancelled)
+TEST(BuildReceiver, EachLineOfAChunkIsALineUntilTheBuildIsCancelled)
 {
     StepRecorder builder;
     CSetupBuilderReceiver receiver(&builder);
     EXPECT_TRUE(receiver.OnStdout("UPX 4.0 packed\nline two"));
-    EXPECT_TRUE(receiver.OnStderr("warning: x"));
+    EXPECT_TRUE(receiver.OnStderr("warning: x\r\nsigned\n"));
     EXPECT_FALSE(receiver.IsCancelled());
     builder.cancelled = true;
     EXPECT_FALSE(receiver.OnStdout("more"));
     EXPECT_TRUE(receiver.IsCancelled());
-    EXPECT_EQ(builder.lines, (std::vector<std::string>{"UPX 4.0 packed\nline two", "warning: x"}));
+    // A line for each of the chunk's lines: no line break is left in a line.
+    EXPECT_EQ(builder.lines, (std::vector<std::string>{"UPX 4.0 packed", "line two",
+                                                       "warning: x", "signed"}));
 }
 
 } // namespace
@@ -1607,7 +1643,8 @@ TEST(LuaErrors, CheckScriptSyntaxWritesTheExactErrorLine)
          "['<name>' expected near '='] in [local = 2]"},
         {"precompiled code is refused as line 1", "\x1BLua", "[Location=\"P\", Event \"E\"", 3100,
          "Error 3100: Script Error: [Location=\"P\", Event \"E\", Line=1] Error Detail: "
-         "[precompiled Lua code is not accepted; a script must be Lua source text] in [\x1BLua]"},
+         "[precompiled Lua code is not accepted; a script must be Lua source text] in "
+         "[\\x1BLua]"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);

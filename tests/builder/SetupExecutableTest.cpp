@@ -68,7 +68,7 @@ public:
                                 : step);
         SetSteps(table);
     }
-    void AddLine(std::string_view line) override
+    void WriteLine(std::string_view line) override
     {
         lines.emplace_back(line);
         if (onLine)
@@ -768,6 +768,168 @@ TEST_F(SetupExecutable, TheOutputFolderFoundFirstIsTheOneWrittenToTheEnd)
     EXPECT_FALSE(exists(moved + "/setup.9")) << "the old segment of the folder written went";
     for (const std::string &name : filesIn(moved))
         EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+}
+
+// The setup and its segments are their author's alone while they are
+// written: each part (and the claim before it) is made 0600, so another
+// user who watches the output folder can neither read a half-written setup
+// nor hold a part's lock and keep the build waiting. Complete, each takes
+// the mode of a new file (0666 less the umask): a segment once it is
+// closed, the setup as it takes its name.
+TEST_F(SetupExecutable, EveryPartIsTheAuthorsAloneUntilItIsComplete)
+{
+    std::uint32_t seed = 11;
+    for (const char *name : {"one.bin", "two.bin", "three.bin"}) {
+        std::string payload(70000, '\0');
+        for (char &c : payload) {
+            seed = seed * 1664525u + 1013904223u;
+            c = static_cast<char>(seed >> 24);
+        }
+        addEntry(name, payload, false);
+    }
+    config.m_SegmentSizeMode = 5;
+    config.m_CustomSegSize = 60000;
+    config.m_CustomSegSizeMode = 0;
+    ASSERT_EQ(prepare(0), 0);
+    std::size_t looked = 0;
+    std::string notTried;
+    builder.onLine = [&](const std::string &line) {
+        if (!line.starts_with("> Adding file: "))
+            return;
+        // The setup's part, and the segment being written: the one of the
+        // highest number.
+        std::vector<std::string> written;
+        std::string newest;
+        int newestNumber = 0;
+        for (const std::string &name : filesIn(dir.file("out"))) {
+            if (!name.ends_with(".part") && !name.ends_with(".claim"))
+                continue;
+            if (!name.starts_with("setup.exe.")) {
+                const int number = std::atoi(name.c_str() + 6);
+                if (number <= newestNumber)
+                    continue;
+                newestNumber = number;
+                newest = name;
+                continue;
+            }
+            written.push_back(name);
+        }
+        if (!newest.empty())
+            written.push_back(newest);
+        for (const std::string &name : written) {
+            ++looked;
+            struct stat info{};
+            ASSERT_EQ(::stat(output(name).c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0600u) << name;
+            std::string why;
+            const bool opened = pm::test::asAnotherUser(
+                dir.file("out"),
+                [&name] {
+                    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd >= 0)
+                        ::close(fd);
+                    return fd >= 0;
+                },
+                why);
+            if (why == "cannot become another user")
+                notTried = why;
+            else
+                EXPECT_FALSE(opened) << "another user opened " << name;
+        }
+    };
+    ASSERT_EQ(generate(), 0) << ::testing::PrintToString(builder.messages());
+    builder.onLine = nullptr;
+    if (!notTried.empty())
+        std::printf("not tried as another user: %s\n", notTried.c_str());
+    EXPECT_GE(looked, 3u) << "the setup's part and segments were looked at as they were written";
+    const std::vector<std::string> written = filesIn(dir.file("out"));
+    EXPECT_GE(written.size(), 3u);
+    for (const std::string &name : written) {
+        struct stat info{};
+        ASSERT_EQ(::stat(output(name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0644u) << name;
+    }
+    writer.DeleteTempFiles();
+}
+
+// A setup file name may take all 255 bytes a name holds: the parts it is
+// written under are named with its name cut short (never inside a
+// character, a segment's number kept), and the parts a killed build left
+// under such names are still known for its and deleted.
+TEST_F(SetupExecutable, ASetupNamedUpToTheLongestNameIsWritten)
+{
+    struct Row
+    {
+        const char *why;
+        std::string name;
+    };
+    std::string threeBytes;
+    for (int i = 0; i < 80; ++i)
+        threeBytes += "\xE2\x82\xAC"; // the euro sign
+    const Row rows[] = {
+        {"239 bytes", std::string(235, 's') + ".exe"},
+        {"250 bytes", std::string(246, 's') + ".exe"},
+        {"255 bytes, the most a name holds", std::string(251, 's') + ".exe"},
+        {"three-byte characters", threeBytes + "\xE2\x82\xAC.exe"},
+    };
+    std::uint32_t seed = 3;
+    std::string payload(150000, '\0');
+    for (char &c : payload) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>(seed >> 24);
+    }
+    addEntry("payload.bin", payload, false);
+    config.m_SegmentSizeMode = 5;
+    config.m_CustomSegSize = 60000;
+    config.m_CustomSegSizeMode = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        std::filesystem::remove_all(dir.file("out"));
+        ::mkdir(dir.file("out").c_str(), 0755);
+        config.m_Filename = row.name;
+        const std::string base = pm::SetupExecutableWriter::SegmentBaseName(row.name);
+        const std::vector<std::string> stale = {
+            pm::SetupExecutableWriter::PartStem(row.name) + ".stale00001.part",
+            pm::SetupExecutableWriter::PartStem(base + ".2") + ".stale00001.part",
+            pm::SetupExecutableWriter::PartStem(base + ".3") + ".stale00001.part",
+        };
+        for (const std::string &name : stale) {
+            ASSERT_LE(name.size(), 255u);
+            writeBytes(output(name), "a killed build's part");
+        }
+        builder.lines.clear();
+        ASSERT_EQ(prepare(0), 0) << ::testing::PrintToString(builder.messages());
+        ASSERT_EQ(generate(), 0) << ::testing::PrintToString(builder.messages());
+        const std::vector<std::string> written = filesIn(dir.file("out"));
+        ASSERT_GE(written.size(), 3u);
+        for (const std::string &name : written) {
+            EXPECT_TRUE(name == row.name || pm::SetupExecutableWriter::IsSegmentName(name, base))
+                << name;
+            EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+        }
+        for (const std::string &name : stale)
+            EXPECT_TRUE(builder.logged("> Deleting part of an unfinished build: " + output(name)))
+                << name;
+        const pm::test::SetupContents setup = pm::test::readSetup(output(row.name));
+        ASSERT_TRUE(setup.ok) << setup.error;
+        ASSERT_FALSE(setup.items.empty());
+        EXPECT_TRUE(setup.items.back().decoded == payload);
+        writer.DeleteTempFiles();
+    }
+    // The stem of a part stays whole within the limit, and every cut one
+    // fits a part's name.
+    EXPECT_EQ(pm::SetupExecutableWriter::PartStem("setup.exe"), "setup.exe");
+    EXPECT_EQ(pm::SetupExecutableWriter::PartStem(std::string(238, 'a')), std::string(238, 'a'));
+    EXPECT_EQ(pm::SetupExecutableWriter::PartStem(std::string(251, 'a') + ".12"),
+              std::string(235, 'a') + ".12");
+    EXPECT_EQ(pm::SetupExecutableWriter::PartStem(std::string(100, 'a') + threeBytes),
+              std::string(100, 'a') + threeBytes.substr(0, 138));
+    // The copy the signing tool signs leaves room for its "<name>.signed".
+    EXPECT_EQ(pm::SetupExecutableWriter::SigningCopyName("setup.exe"), "setup.exe");
+    EXPECT_EQ(pm::SetupExecutableWriter::SigningCopyName(std::string(251, 's') + ".exe"),
+              std::string(244, 's') + ".exe");
+    EXPECT_EQ(pm::SetupExecutableWriter::SigningCopyName(threeBytes + threeBytes + ".exe"),
+              threeBytes + "\xE2\x82\xAC.exe");
 }
 
 // A setup that cannot take its place says why in the system's words.
@@ -2627,6 +2789,119 @@ TEST_F(WholeBuild, WhatCannotBeReadIsToldWithItsNameAndWhy)
             std::filesystem::copy_file(PELLMOOR_SOURCE_DIR "/data/Languages/English.xml", english);
         environment.set("TMPDIR", fixture.file("temp"));
     }
+}
+
+// A path written on Windows on a drive or a network share names no file
+// here: the signing tool, its certificate and key, the launcher's icon and
+// the skin are missing wherever the build runs, and their errors name them
+// as the project wrote them, as the other errors do.
+TEST_F(WholeBuild, ADriveOrNetworkPathOfTheSigningIconOrSkinIsNamedAsWritten)
+{
+    const std::string tool = fixture.file("tools/signtool");
+    const std::string certificate = fixture.file("tools/cert.crt");
+    struct Row
+    {
+        const char *why;
+        std::function<void()> prepare;
+        std::string line;
+    };
+    const auto signing = [&] {
+        config->m_CodeSignSetups = 1;
+        config->m_CodeSigningTool = 0;
+        config->m_CodeSignLocation = tool;
+        config->m_CodeSignCertificateFile = certificate;
+    };
+    const Row rows[] = {
+        {"the signing tool on a drive",
+         [&] {
+             signing();
+             config->m_CodeSignLocation = "C:\\tools\\sign.exe";
+         },
+         "Error 4300: Code sign tool executable does not exist: C:\\tools\\sign.exe\r\n"},
+        {"the signing tool on a network share",
+         [&] {
+             signing();
+             config->m_CodeSignLocation = "\\\\server\\share\\sign.exe";
+         },
+         "Error 4300: Code sign tool executable does not exist: "
+         "\\\\server\\share\\sign.exe\r\n"},
+        {"the certificate on a drive",
+         [&] {
+             signing();
+             config->m_CodeSignCertificateFile = "C:\\certs\\my.pfx";
+         },
+         "Error 4301: Code signing certificate file does not exist: C:\\certs\\my.pfx\r\n"},
+        {"the private key on a drive",
+         [&] {
+             signing();
+             config->m_CodeSigningTool = 1;
+             config->m_CodeSignPVKFile = "C:\\keys\\my.pvk";
+         },
+         "Error 4302: Code sign private key file does not exist: C:\\keys\\my.pvk\r\n"},
+        {"the launcher's icon on a drive",
+         [&] {
+             config->m_UseCustomIcon = 1;
+             config->m_CustomIconFile = "C:\\icons\\evil.ico";
+         },
+         "Error 4100: Failed to resource stamp setup runtime (1) Icon file "
+         "\"C:\\icons\\evil.ico\": No such file or directory"},
+        {"the skin on a drive",
+         [&] {
+             doc->m_Content.m_ProjectData.m_UseSkinFile = 1;
+             doc->m_Content.m_ProjectData.m_SkinFilename = "C:\\skins\\dark.skin";
+         },
+         "Error 3026: Error adding skin file to archive header: C:\\skins\\dark.skin"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        SetUp();
+        std::filesystem::create_directories(fixture.file("tools"));
+        writeBytes(tool, "#!/bin/sh\nexit 0\n");
+        ::chmod(tool.c_str(), 0755);
+        writeBytes(certificate, "a certificate");
+        row.prepare();
+        SetupBuilder building;
+        building.SetClock(fixture.m_clock);
+        const int result = pm::test::buildDocument(building, *doc, &settings);
+        const std::vector<std::string> messages = building.messages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_TRUE(messages.back().starts_with(row.line)) << ::testing::PrintToString(messages);
+        EXPECT_EQ(result, std::atoi(row.line.c_str() + 6)) << "the build ends with the error";
+    }
+}
+
+// A project may come with links in its folder: unpacked, its default output
+// folder "Output" may be a link that leads out of it ("Output -> ../dist").
+// The author's own link is followed, as for a source, and told as a source's
+// is (7503, naming the link and where it leads); the summary names the
+// folder the setup went to.
+TEST_F(WholeBuild, AnOutputFolderReachedThroughALinkOutOfTheProjectIsToldAndNamed)
+{
+    const std::string project = fixture.file("unpacked");
+    restartWithProjectIn(project);
+    std::filesystem::create_directories(project);
+    const std::string dist = fixture.file("dist");
+    std::filesystem::create_directories(dist);
+    std::filesystem::create_symlink("../dist", project + "/Output");
+    const std::string resolved = std::filesystem::canonical(dist).string();
+    ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0)
+        << ::testing::PrintToString(builder.messages());
+    EXPECT_EQ(builder.messages(),
+              std::vector<std::string>{"Warning 7503: Link leads outside the project's folder: " +
+                                       project + "/Output -> " + resolved});
+    EXPECT_TRUE(builder.logged("Output folder: " + resolved))
+        << ::testing::PrintToString(builder.lines);
+    EXPECT_TRUE(pm::test::readSetup(dist + "/setup.exe").ok);
+
+    // An output folder that is a real folder of the project is no link.
+    restartWithProjectIn(project);
+    std::filesystem::create_directories(project + "/Output");
+    SetupBuilder again;
+    again.SetClock(fixture.m_clock);
+    ASSERT_EQ(pm::test::buildDocument(again, *doc, &settings), 0);
+    EXPECT_TRUE(again.messages().empty()) << ::testing::PrintToString(again.messages());
+    EXPECT_TRUE(again.logged("Output folder: " +
+                             std::filesystem::canonical(project + "/Output").string()));
 }
 
 // The bytes that go into a setup are the bytes whose size and CRC it records.
