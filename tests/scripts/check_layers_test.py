@@ -297,8 +297,8 @@ class CheckLayersTest(unittest.TestCase):
     # however the object or the flags came there.
     WRITES = [
         # The C library and the system.
-        ('project', 'int fd = ::open(path,\n    O_WRONLY | O_CREAT, 0644);', ['O_WRONLY', 'O_CREAT'],
-         4),
+        ('project', 'int fd = ::open(path,\n    O_WRONLY | O_CREAT, 0644);',
+         ['O_WRONLY', 'O_CREAT'], 4),
         ('project', 'int fd = openat(dir, name, O_RDWR);', ['O_RDWR']),
         ('project', 'int flags = O_WRONLY | O_CREAT | O_TRUNC;\n', ['O_WRONLY', 'O_CREAT',
                                                                    'O_TRUNC']),
@@ -560,8 +560,9 @@ class CheckLayersTest(unittest.TestCase):
         self.expect_fault(files, 'project/Writer.cpp:2: `fs::remove`')
 
     def test_a_reviewed_exemption_lets_only_its_own_spellings_in_its_own_file(self):
-        layout = LAYOUT.replace('| `app/` |', '| `desktop/<concern>/` (Qt) | everything but `app/` |\n'
-                                              '| `app/` |').replace('- `ui/`', '- `ui/`\n- `desktop/`')
+        layout = LAYOUT.replace('| `app/` |',
+                                '| `desktop/<concern>/` (Qt) | everything but `app/` |\n'
+                                '| `app/` |').replace('- `ui/`', '- `ui/`\n- `desktop/`')
         files = dict(GOOD, **{
             'docs/layout.md': layout,
             'desktop/common/dialogs/ProgramFileDialog.h':

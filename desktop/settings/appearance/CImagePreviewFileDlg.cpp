@@ -126,7 +126,8 @@ CImagePreviewFileDlg::CImagePreviewFileDlg(bool open, const QString &defaultExt,
     m_showPreview->setChecked(pm::windowProfile().GetProfileInt(kSection, kKey, 1) != 0);
     connect(m_showPreview, &QCheckBox::clicked, this,
             &CImagePreviewFileDlg::UpdatePreviewVisibility);
-    connect(this, &ProgramFileDialog::currentChanged, this, &CImagePreviewFileDlg::OnFileNameChange);
+    connect(this, &ProgramFileDialog::currentChanged, this,
+            &CImagePreviewFileDlg::OnFileNameChange);
     UpdatePreviewVisibility();
 }
 

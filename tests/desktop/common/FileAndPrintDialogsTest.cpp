@@ -70,7 +70,8 @@ TEST(FileDialogs, EveryFileAndFolderDialogOfTheProgramChangesNothingOnDisk)
         {"the core's Save As", [&] { (void)interaction.chooseFile("Save As", start, "", true); }},
         {"one its maker made writable",
          [&] {
-             pm::ProgramFileDialog dialog(nullptr, QStringLiteral("Open"), pm::toQString(temp.path()));
+             pm::ProgramFileDialog dialog(nullptr, QStringLiteral("Open"),
+                                          pm::toQString(temp.path()));
              dialog.setOption(QFileDialog::ReadOnly, false);
              dialog.exec();
          }},
@@ -154,7 +155,8 @@ TEST(FileDialogs, NewFolderIsMadeThroughTheFolderShownNeverThroughAnotherUsersLi
         }
         if (row.told != nullptr) {
             ASSERT_TRUE(message && message->ran()) << row.typed;
-            EXPECT_TRUE(told.startsWith(QStringLiteral("Could not create folder:\n"))) << told.toStdString();
+            EXPECT_TRUE(told.startsWith(QStringLiteral("Could not create folder:\n")))
+                << told.toStdString();
             EXPECT_TRUE(told.contains(QString::fromLatin1(row.told))) << told.toStdString();
         }
     }
