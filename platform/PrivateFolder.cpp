@@ -463,4 +463,27 @@ Status PrivateFolder::remove()
     return Status::success();
 }
 
+Status holdOwnPrivateFolder(const HostPath &folder, HeldFolder &held)
+{
+    if (Status made = HeldFolder::make(folder, 0700, held); !made.ok())
+        return made;
+    struct stat info{};
+    if (Status looked = held.info(info); !looked.ok()) {
+        held.close();
+        return looked;
+    }
+    const std::string path = held.path().native();
+    std::string why;
+    if (!held.isOwn())
+        why = path + " belongs to another user (" + userName(info.st_uid) + ")";
+    else if ((info.st_mode & S_IWOTH) != 0)
+        why = path + " is writable by every user";
+    else if ((info.st_mode & S_IWGRP) != 0)
+        why = path + " is writable by its group (" + groupName(info.st_gid) + ")";
+    if (why.empty())
+        return Status::success();
+    held.close();
+    return Status::failure(why, WriteFolderRefused);
+}
+
 } // namespace pm

@@ -54,6 +54,16 @@ int createPrivateFile(const std::string &path);
 // its name, is another folder.
 bool isFolderAt(int fd, const std::string &path);
 
+class HeldFolder;
+
+// The folder `folder` as a place of this user's own to keep files in: walked
+// from its first name as HeldFolder::make walks it (its missing levels made
+// with mode 0700 through the folder above; a link another user owns on the
+// way refused, naming it), owned by the effective user and writable by no
+// one else (no group or other write bit; an access list's writers are held
+// back by the group bits). A failure names the folder and why it is refused.
+[[nodiscard]] Status holdOwnPrivateFolder(const HostPath &folder, HeldFolder &held);
+
 // A folder in a temporary folder that only this user can write: owned by the
 // effective user, a real folder and not a link, writable by no group and no
 // other user. It is held open, so that what is removed in it is removed

@@ -60,8 +60,8 @@ int openFolder(int parent, const std::string &name, const std::string &folder,
 {
     if (folder.size() >= PATH_MAX)
         return ENAMETOOLONG;
-    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    const int fd = parent >= 0 ? ::openat(parent, name.c_str(), flags) : ::open(folder.c_str(), flags);
+    const int fd = parent >= 0 ? ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                               : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     dir.reset(::fdopendir(fd));
