@@ -265,7 +265,7 @@ ScopedCrashHandler::ScopedCrashHandler(const HostPath &folder)
         opened = Status::failure(foreignFolderText(m_folder.path().native()), WriteFolderRefused);
     if (opened.ok()) {
         (void)m_folder.remove(name);
-        opened = createFileIn(m_folder, name, FileWriting::Write, 0600, fd);
+        opened = createFileIn(m_folder, name, FileWriting::Write, fd);
     }
     if (!opened.ok()) {
         m_status = Status::failure("Cannot open the crash record \"" + m_path.native()

@@ -71,7 +71,7 @@ QtSettingsPlace placeQtSettings(const HostPath &userFolder)
         // A settings file Qt makes would be readable by every user who may
         // read the folder; made here first, it stays this user's alone.
         int fd = -1;
-        if (createFileIn(checked, kSettingsFile, FileWriting::Write, 0600, fd).ok())
+        if (createFileIn(checked, kSettingsFile, FileWriting::Write, fd).ok())
             ::close(fd);
         const HeldFolder &held = heldForQt().emplace_back(std::move(checked));
         place.folder = held.path();
