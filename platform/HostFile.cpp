@@ -1,12 +1,17 @@
 #include "platform/HostFile.h"
 
+#include "platform/HeldFolder.h"
+#include "platform/WalkedReads.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <new>
 #include <random>
+#include <vector>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +36,18 @@ std::string errorText(int errorNumber)
 bool ownedByUserOrRoot(unsigned owner)
 {
     return owner == ::geteuid() || owner == 0;
+}
+
+std::string ownerName(unsigned uid)
+{
+    struct passwd entry {};
+    struct passwd *found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(static_cast<uid_t>(uid), &entry, buffer.data(), buffer.size(), &found) ==
+            0 &&
+        found != nullptr)
+        return found->pw_name;
+    return "uid " + std::to_string(uid);
 }
 
 bool isFolder(const std::string &nativePath)
@@ -108,12 +125,33 @@ std::string fileKindText(unsigned int mode)
                             : "no file";
 }
 
+namespace {
+
+// A failure of a walked open as the readers' own opens tell theirs: the
+// system's text; a link refused on the way with the walk's text (EACCES).
+Status readFailure(const Status &walked)
+{
+    const int err = walked.code() == WriteLinkRefused ? EACCES : walked.code();
+    errno = err;
+    return Status::failure(walked.code() == WriteLinkRefused ? walked.message() : errorText(err),
+                           err);
+}
+
+} // namespace
+
 Status openRegularFile(const HostPath &path, int &fd, struct stat *info)
 {
     fd = -1;
     // O_NONBLOCK: a named pipe without a writer would keep the open waiting
     // for ever; O_NOCTTY: a terminal named here never becomes ours.
-    const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    constexpr int openFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    int opened = -1;
+    if (readsAreWalked()) {
+        if (const Status walked = openWalked(path, openFlags, opened); !walked.ok())
+            return readFailure(walked);
+    } else {
+        opened = ::open(path.c_str(), openFlags);
+    }
     if (opened < 0) {
         const int err = errno;
         return Status::failure(errorText(err), err);
@@ -226,10 +264,32 @@ Status readWholeFile(const HostPath &file, std::string &bytes, const ReadLimit &
     return Status::success();
 }
 
+Status lookAtFile(const HostPath &path, struct stat &info)
+{
+    if (path.empty())
+        return Status::failure(errorText(ENOENT), ENOENT);
+    if (!readsAreWalked()) {
+        if (::stat(path.c_str(), &info) != 0) {
+            const int err = errno;
+            return Status::failure(errorText(err), err);
+        }
+        return Status::success();
+    }
+    int fd = -1;
+    if (const Status walked = openWalked(path, O_PATH, fd); !walked.ok())
+        return readFailure(walked);
+    const bool looked = ::fstat(fd, &info) == 0;
+    const int err = errno;
+    ::close(fd);
+    if (!looked)
+        return Status::failure(errorText(err), err);
+    return Status::success();
+}
+
 bool pathExists(const HostPath &path)
 {
     struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0;
+    return lookAtFile(path, info).ok();
 }
 
 bool writeAll(int fd, const void *data, std::size_t count)
