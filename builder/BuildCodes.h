@@ -38,7 +38,9 @@ constexpr int kPluginSupportFileNotFound = 1033; // "Plugin support file: \"%s\"
 constexpr int kPluginSupportListUnreadable = 1033;
 // "Plugin support file: \"%s\" of plugin \"%s\" leads outside the plugin's
 // folder." (a name of its support-file list that is absolute, on a Windows
-// drive, climbs out with "..", or passes a link that leads out)
+// drive, climbs out with "..", or passes a link that leads out) and "Plugin
+// support file list: \"%s\" of plugin \"%s\" leads outside the plugin's
+// folder." (the list itself a link that leads out: it is not read)
 constexpr int kPluginSupportFileOutside = 1033;
 
 // Project content.
@@ -236,6 +238,10 @@ constexpr int kFolderReferenceOutputFolder = 7501;
 // "Skipped a link that leads nowhere: %s (%s)" (a link in a referenced folder
 // that leads to nothing, or round a loop of links)
 constexpr int kFolderReferenceLinkSkipped = 7502;
+// "Skipped a link: %s (The link \"%s\" to \"%s\" belongs to another user
+// (%s) and is not followed)" (a link in a referenced folder that another user
+// owns, or whose way passes one: nothing it leads to is taken)
+constexpr int kFolderReferenceOthersLinkSkipped = 7502;
 // "Link leads outside the project's folder: %s -> %s" (a file entry's source
 // below the project's folder reached through a link that leads out of it)
 // and "Link leads outside the referenced folder: %s -> %s" (a link in a

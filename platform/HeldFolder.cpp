@@ -456,13 +456,19 @@ Status HeldFolder::openBelow(std::string_view relative, HeldFolder &held) const
 Status HeldFolder::openFollowing(std::string_view name, int flags, int &fd,
                                  std::string *where) const
 {
+    return openFollowingIn(m_fd, m_path.native(), name, flags, fd, where);
+}
+
+Status openFollowingIn(int folderFd, const std::string &folderPath, std::string_view name,
+                       int flags, int &fd, std::string *where)
+{
     fd = -1;
     if (!validName(name))
         return badName(name);
     // The folder the name is looked for in, and the name: a link at the name
     // moves both to where its text leads.
     Walk walk(WalkRules{false, 0, true});
-    walk.startAt(m_fd, m_path.native());
+    walk.startAt(folderFd, folderPath);
     std::string part(name);
     // A name swapped between a link and a file again and again ends as a
     // loop of links would.
@@ -471,6 +477,7 @@ Status HeldFolder::openFollowing(std::string_view name, int flags, int &fd,
             return failedAt(pathWithName(walk.path(), part), ELOOP);
         const std::string here = pathWithName(walk.path(), part);
         int opened = -1;
+        int failed = 0;
         if ((flags & O_PATH) == 0) {
             opened = ::openat(walk.fd(), part.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
             if (opened >= 0) {
@@ -479,9 +486,11 @@ Status HeldFolder::openFollowing(std::string_view name, int flags, int &fd,
                     *where = here;
                 return Status::success();
             }
-            // Only a link at the name is looked at further.
-            if (errno != ELOOP)
-                return failedAt(here, errno);
+            // Only a link at the name is looked at further (a link opened
+            // as a folder fails as no folder).
+            failed = errno;
+            if (failed != ELOOP && !(failed == ENOTDIR && (flags & O_DIRECTORY) != 0))
+                return failedAt(here, failed);
         }
         const int link = ::openat(walk.fd(), part.c_str(), kPathFlags);
         if (link < 0)
@@ -499,9 +508,11 @@ Status HeldFolder::openFollowing(std::string_view name, int flags, int &fd,
                     *where = here;
                 return Status::success();
             }
+            ::close(link);
+            if (failed != ELOOP)
+                return failedAt(here, failed);
             // The link was replaced by a file meanwhile: that file is opened
             // as any other.
-            ::close(link);
             continue;
         }
         std::string target;

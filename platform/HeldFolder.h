@@ -146,6 +146,13 @@ private:
 // files the program names itself.
 [[nodiscard]] Status holdOwnFolder(const HostPath &folder, HeldFolder &held);
 
+// As HeldFolder::openFollowing, for the name `name` of the folder open on
+// `folderFd` (any descriptor of it), whose path with its links resolved is
+// `folderPath`: for a caller that holds a folder it lists.
+[[nodiscard]] Status openFollowingIn(int folderFd, const std::string &folderPath,
+                                     std::string_view name, int flags, int &fd,
+                                     std::string *where = nullptr);
+
 // The text of the link open on `linkFd` (opened with O_PATH | O_NOFOLLOW);
 // false with errno set when it cannot be read.
 bool readOpenLink(int linkFd, std::string &text);

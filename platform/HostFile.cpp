@@ -193,12 +193,26 @@ std::string fileTooLargeText(std::uint64_t size, const ReadLimit &limit)
 Status readWholeFile(const HostPath &file, std::string &bytes, const ReadLimit &limit,
                      const std::function<bool()> &stopRequested)
 {
-    // Blocks between which a stop is looked at; a read of this size is quick.
-    constexpr std::size_t kBlock = 4u << 20;
     int fd = -1;
     struct stat info {};
     if (Status opened = openRegularFile(file, fd, &info); !opened.ok())
         return opened;
+    return readWholeOpenFile(fd, info, bytes, limit, stopRequested);
+}
+
+Status readWholeOpenFile(int fd, const struct stat &info, std::string &bytes,
+                         const ReadLimit &limit, const std::function<bool()> &stopRequested)
+{
+    // Blocks between which a stop is looked at; a read of this size is quick.
+    constexpr std::size_t kBlock = 4u << 20;
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        const int err = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        errno = err;
+        return Status::failure(err == EISDIR ? errorText(err)
+                                             : "Not a regular file: " + fileKindText(info.st_mode),
+                               err);
+    }
     const auto failed = [&fd](Status status) {
         ::close(fd);
         errno = status.code();

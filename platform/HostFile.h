@@ -99,6 +99,11 @@ inline constexpr ReadLimit kRegistryFileLimit{256ull << 20, "a registry file"};
 // `bytes` changes only on success.
 Status readWholeFile(const HostPath &path, std::string &bytes, const ReadLimit &limit,
                      const std::function<bool()> &stopRequested = {});
+// The same for a file already open on `fd` (from its start), `info` what
+// fstat says of it; `fd` is closed in any case. Only a regular file is read.
+Status readWholeOpenFile(int fd, const struct stat &info, std::string &bytes,
+                         const ReadLimit &limit,
+                         const std::function<bool()> &stopRequested = {});
 
 // The message of a file refused as larger than `limit`: its size when known
 // (`size` 0 when the file grew past the limit while it was read).

@@ -13,6 +13,7 @@
 #include "platform/HostFile.h"
 #include "platform/MemoryFile.h"
 #include "platform/PrivateFolder.h"
+#include "platform/WalkedReads.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -657,6 +658,10 @@ int CSetupBuilderBase::RunSteps()
 
 int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
 {
+    // What the build carries into the setup is reached as what it writes is:
+    // through folders walked from the first name, never through a link
+    // another user owns.
+    const pm::WalkedReads reading;
     // The build works on copies: the chosen configuration and, once the
     // screens have their theme, the project are never written by it.
     m_CurrentStep = nullptr;

@@ -43,7 +43,7 @@ enum RuntimeFile {
 bool isRegularFile(const pm::HostPath &path)
 {
     struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return pm::lookAtFile(path, st).ok() && S_ISREG(st.st_mode);
 }
 
 // A missing entry as the build names it: the file on this machine (a folder
@@ -60,14 +60,18 @@ std::string missingEntryName(const CSetupFileData &entry, const pm::HostPath &fi
 }
 
 // Why a file is missing, when there is more to say than that nothing is
-// there: a link that leads nowhere (to nothing, round a loop, through a
-// file), or a path that passes through what is no folder.
+// there: a link another user owns on its way (the look's own text names it),
+// a link that leads nowhere (to nothing, round a loop, through a file), or a
+// path that passes through what is no folder.
 std::string missingReason(const pm::HostPath &file)
 {
     struct stat st{};
-    if (::stat(file.c_str(), &st) == 0)
+    const pm::Status looked = pm::lookAtFile(file, st);
+    if (looked.ok())
         return {};
-    const int error = errno;
+    const int error = looked.code();
+    if (looked.message() != pm::errorText(error))
+        return " (" + looked.message() + ")";
     struct stat link{};
     if (::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
         return " (link leads nowhere: " + pm::errorText(error) + ")";
@@ -131,10 +135,14 @@ HostPath EntryFile(const BuildContext &context, const CSetupFileData &entry, boo
 bool ReadFileVersionInfo(const BuildContext &context, CSetupFileData &entry,
                          const HostPath &file)
 {
+    // The file is looked at as the build reads it: one reached through
+    // another user's link is no file of the author's to give.
+    struct stat st{};
+    if (!lookAtFile(file, st).ok())
+        return false;
     if (context.environment.readFileVersionInfo)
         return context.environment.readFileVersionInfo(entry, file);
-    struct stat st{};
-    if (::stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (S_ISDIR(st.st_mode))
         return false;
     entry.m_Size = static_cast<std::uint64_t>(st.st_size);
     // Times as every scan of the program records them.

@@ -1410,6 +1410,99 @@ TEST_F(EndToEnd, AnotherUsersLinkOnTheWayToTheLogOrTheOutputFolderIsRefused)
     }
 }
 
+// In a team folder (2770: its group may write it), another member puts a
+// link to the author's secret where the project lists the team's readme, and
+// a link to the author's keys into a folder the project references. The
+// build reads neither: the file's error names the link and its owner, the
+// reference's scan passes the link over with a warning naming it, and the
+// setup carries nothing of the author's. The author's own link is followed.
+TEST_F(EndToEnd, NothingIsCarriedIntoTheSetupThroughAnotherUsersLinkInATeamFolder)
+{
+    const std::string home = fs::canonical(dir.path()).string() + "/home";
+    const std::string team = fs::canonical(dir.path()).string() + "/G";
+    fs::create_directories(home + "/.ssh");
+    fs::create_directories(team + "/assets");
+    fs::create_directories(team + "/ref");
+    pm::test::writeBytes(home + "/secret.txt", pm::test::kAuthorsSecret);
+    pm::test::writeBytes(home + "/.ssh/id_rsa", "the author's key");
+    ASSERT_EQ(::chmod((home + "/secret.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::chmod((home + "/.ssh/id_rsa").c_str(), 0600), 0);
+    ASSERT_EQ(::chmod((home + "/.ssh").c_str(), 0700), 0);
+    pm::test::writeBytes(team + "/assets/readme.txt", "the team's readme");
+    pm::test::writeBytes(team + "/ref/doc.txt", "the team's doc");
+    ASSERT_EQ(::chmod(team.c_str(), 02770), 0);
+    const std::string project =
+        makeProject("G/app.pmr", [&](CDesignDoc &doc, const std::string &) {
+        addFile(doc, team + "/assets", "readme.txt");
+        auto reference = std::make_unique<CSetupFileData>();
+        reference->m_FldRef = 1;
+        reference->m_Source = team + "\\ref";
+        reference->m_FileName = "*.*";
+        reference->m_Dest = "%AppFolder%\\ref";
+        doc.m_Content.m_ArchiveFiles.push_back(std::move(reference));
+        CBuildConfig &config = *doc.m_Content.m_BuildConfigs.GetConfigs().front();
+        config.m_OutputFolder = team + "/out";
+        config.m_Platform = 1;
+    });
+    const auto carried = [&] {
+        std::vector<std::string> bytes;
+        const pm::test::SetupContents setup = pm::test::readSetup(team + "/out/setup.exe");
+        EXPECT_TRUE(setup.ok) << setup.error;
+        for (const pm::test::SetupDataItem &item : setup.items)
+            if (!item.supportFile)
+                bytes.push_back(item.decoded);
+        return bytes;
+    };
+    const std::vector<std::string> teams = {"the team's readme", "the team's doc"};
+    const RunOutput before = run({project, "/BUILD", "/STDOUT"});
+    ASSERT_EQ(before.status, 0) << before.out << before.err;
+    EXPECT_EQ(carried(), teams);
+
+    // The other member's doing.
+    fs::remove(team + "/assets/readme.txt");
+    std::string why;
+    if (!pm::test::makeOthersLink(home + "/secret.txt", team + "/assets/readme.txt", why) ||
+        !pm::test::makeOthersLink(home + "/.ssh", team + "/ref/keys", why))
+        GTEST_SKIP() << why;
+    const std::string nobody = pm::ownerName(pm::test::kAnotherUser);
+    const std::string keys = "Warning 7502: Skipped a link: " + team + "/ref/keys (The link \"" +
+                             team + "/ref/keys\" to \"" + home +
+                             "/.ssh\" belongs to another user (" + nobody +
+                             ") and is not followed)\r\n";
+    const RunOutput r = run({project, "/BUILD", "/STDOUT"});
+    EXPECT_EQ(r.status, 2051 & 0xFF) << r.out << r.err;
+    EXPECT_NE(r.out.find("Error 2051: File missing: " + team +
+                         "/assets/readme.txt (The link \"" + team +
+                         "/assets/readme.txt\" to \"" + home +
+                         "/secret.txt\" belongs to another user (" + nobody +
+                         ") and is not followed)\r\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(crlfLines(r.out).back(), "Result: 2051");
+    EXPECT_EQ(carried(), teams) << "the last good setup stays";
+
+    // Without the file's link the build goes on; the reference's scan passes
+    // the keys' link over and tells it.
+    fs::remove(team + "/assets/readme.txt");
+    pm::test::writeBytes(team + "/assets/readme.txt", "the team's readme");
+    const RunOutput again = run({project, "/BUILD", "/STDOUT"});
+    EXPECT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_NE(again.out.find(keys), std::string::npos) << again.out;
+    EXPECT_EQ(again.out.find("/ref/keys\\"), std::string::npos) << again.out;
+    EXPECT_EQ(carried(), teams);
+
+    // The author's own link is followed, and told where it leads out.
+    fs::remove(team + "/assets/readme.txt");
+    fs::create_symlink(home + "/secret.txt", team + "/assets/readme.txt");
+    const RunOutput own = run({project, "/BUILD", "/STDOUT"});
+    EXPECT_EQ(own.status, 0) << own.out << own.err;
+    EXPECT_NE(own.out.find("Warning 7503: Link leads outside the project's folder: " + team +
+                           "/assets/readme.txt -> " + home + "/secret.txt\r\n"),
+              std::string::npos)
+        << own.out;
+    EXPECT_EQ(carried(), (std::vector<std::string>{pm::test::kAuthorsSecret, "the team's doc"}));
+}
+
 TEST_F(EndToEnd, TheRunKeepsTheDesignersSettingsInTheUserFolder)
 {
     const std::string project = makeSimpleProject("app.pmr", "gone.txt", false);
