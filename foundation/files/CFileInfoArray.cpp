@@ -85,9 +85,13 @@ int openFolder(int parent, const std::string &name, const std::string &folder,
 // is the one its listing saw. Returns 0 or the error number; `refusal` gets
 // the walk's text when it refused a link.
 int openFolderWalked(int parent, const std::string &parentPlace, const std::string &name,
-                     bool link, const struct stat *seen, const std::string &place,
-                     std::unique_ptr<DIR, DirCloser> &dir, std::string &refusal)
+                     bool link, const struct stat *seen, const std::string &folder,
+                     const std::string &place, std::unique_ptr<DIR, DirCloser> &dir,
+                     std::string &refusal)
 {
+    // As a scan by paths: files no one could open by their paths are none.
+    if (folder.size() >= PATH_MAX)
+        return ENAMETOOLONG;
     constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
     int fd = -1;
     if (parent >= 0 && link) {
@@ -343,7 +347,7 @@ int CFileInfoArray::AddDir(const pm::HostPath &folder, std::string_view pattern,
         state.leftOut = resolvedPath(m_leftOutFolder.native());
     Way way{-1, {}, {}};
     pm::HeldFolder held;
-    if (m_refuseOthersLinks) {
+    if (m_refuseOthersLinks && normalised.size() < PATH_MAX) {
         // The folder is walked to once; the scan lists it through the folder
         // held, and places everything below from where the walk ended.
         const pm::Status walked = pm::HeldFolder::openToRead(folder, held);
@@ -440,7 +444,7 @@ int CFileInfoArray::scanFolder(const Way &way, const std::string &folder,
     std::string refusal;
     const bool walked = m_refuseOthersLinks;
     int error = walked ? openFolderWalked(way.parent, way.parentPlace, way.name, way.link,
-                                          way.seen, resolved, dir, refusal)
+                                          way.seen, folder, resolved, dir, refusal)
                        : openFolder(way.parent, way.name, folder, dir);
     if (error == 0)
         error = listFolder(dir.get(), entries, links, self, walked ? &resolved : nullptr);
