@@ -300,6 +300,11 @@ Status lookAtFile(const HostPath &path, struct stat &info)
     return Status::success();
 }
 
+bool isRefusedLink(const Status &status)
+{
+    return status.code() == EACCES && status.message() != errorText(EACCES);
+}
+
 bool pathExists(const HostPath &path)
 {
     struct stat info {};

@@ -113,6 +113,11 @@ std::string fileTooLargeText(std::uint64_t size, const ReadLimit &limit);
 // text and error number when nothing can be looked at there.
 Status lookAtFile(const HostPath &path, struct stat &info);
 
+// Whether a failed open or look of the ones above was a link another user
+// owns on the file's way, refused while a build runs: its message names the
+// link, where it leads and its owner.
+bool isRefusedLink(const Status &status);
+
 // True when something is found at the native path (links followed); false for
 // an empty path.
 bool pathExists(const HostPath &path);

@@ -43,7 +43,7 @@ enum RuntimeFile {
 bool isRegularFile(const pm::HostPath &path)
 {
     struct stat st{};
-    return pm::lookAtFile(path, st).ok() && S_ISREG(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // A missing entry as the build names it: the file on this machine (a folder

@@ -283,8 +283,13 @@ int AddPluginSupportFiles(BuildReporter &reporter, const HostPath &plugin, Setup
         }
         const HostPath support = HostPath::fromNative(folder + "/" + named.native());
         const std::string &path = support.native();
-        if (!isFile(support)) {
-            reporter.Error("Plugin support file: \"" + path + "\" not found.",
+        struct stat info{};
+        if (const Status looked = lookAtFile(support, info);
+            !looked.ok() || !S_ISREG(info.st_mode)) {
+            // One reached through another user's link is named with it.
+            reporter.Error("Plugin support file: \"" + path + "\" not found" +
+                               (isRefusedLink(looked) ? " (" + looked.message() + ")."
+                                                      : std::string(".")),
                            codes::kPluginSupportFileNotFound);
             return codes::kPluginSupportFileNotFound;
         }

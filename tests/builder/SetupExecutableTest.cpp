@@ -2673,6 +2673,198 @@ TEST_F(WholeBuild, AHugeFileIsItsSourcesErrorAndTheBuildEndsClean)
     }
 }
 
+// Every kind of file the build carries into a setup, reached through a link
+// another user owns at its last name or at a folder on its way (in a team
+// folder, to the author's own file), is not read: the build tells that
+// kind's error or warning, naming the link, where it leads and its owner,
+// and carries nothing of the file. The same files reached without the link
+// build.
+TEST_F(WholeBuild, NoKindOfFileTheSetupCarriesIsReadThroughAnotherUsersLink)
+{
+    const std::string base = std::filesystem::canonical(fixture.file("")).string();
+    const std::string home = base + "/home";
+    const std::string team = base + "/team";
+    const std::string nobody = pm::ownerName(pm::test::kAnotherUser);
+    std::filesystem::create_directories(home);
+    const std::string picture =
+        pm::test::encodedPicture(pm::test::gradientPicture(20, 20), ::ImageTypeBmp);
+    const std::string manifest = fixture.m_dataFolder + "/Data/x64/requireadminmanifest.bin";
+    const std::string manifestBytes = readBytes(manifest);
+    const std::string shownManifest =
+        std::filesystem::canonical(fixture.m_dataFolder).string() +
+        "/Data/x64/requireadminmanifest.bin";
+    struct Row
+    {
+        const char *kind;
+        // The file's name, and its bytes in the author's folder.
+        std::string file;
+        std::string bytes;
+        // Names the file `path` in the project.
+        std::function<void(const std::string &path)> name;
+        // What the build tells, before the refusal.
+        std::function<std::string(const std::string &path)> told;
+        // A warning: the setup is built without the file.
+        bool warning = false;
+        // Only at its last name: the folders on its way are the program's.
+        bool lastOnly = false;
+    };
+    const auto licenceScreen = [&](const std::string &path) {
+        auto licence = CreateScreenOfType(105, 1);
+        licence->m_Name = "Licence";
+        licence->GetControlList().clear();
+        auto text = std::make_unique<CPMRCtrlScrollingText>();
+        text->SetID(400);
+        text->m_SpecifyType = 0;
+        licence->GetControlList().push_back(std::move(text));
+        auto english = std::make_unique<CPMRLanguageFile>();
+        english->m_map.m_name = "English";
+        english->m_messages.push_back(
+            std::make_unique<CPMRMessageID>("IDS_CTRL_SCROLLTEXT_FILE", path));
+        licence->ClearLanguages();
+        licence->AddLanguage(std::move(english));
+        doc->m_Content.m_BeforeScreens.push_back(std::move(licence));
+    };
+    const Row rows[] = {
+        {"an archive file", "readme.txt", "the author's secret",
+         [&](const std::string &path) { doc->m_Content.m_ArchiveFiles.front()->m_FullName = path; },
+         [](const std::string &path) { return "Error 2051: File missing: " + path; }},
+        {"an external file", "external.txt", "the author's secret",
+         [&](const std::string &path) {
+             auto entry = std::make_unique<CSetupFileData>();
+             entry->m_FullName = path;
+             entry->m_FileName = "external.txt";
+             doc->m_Content.m_ExternalFiles.push_back(std::move(entry));
+         },
+         [](const std::string &path) { return "Error 2052: File missing: " + path; }},
+        {"a primer file", "primer.dll", "the author's secret",
+         [&](const std::string &path) {
+             auto primer = std::make_unique<CPrimerFile>();
+             primer->m_SourcePath = path;
+             doc->m_Content.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
+         },
+         [](const std::string &path) { return "Error 2050: Primer file not found: " + path; }},
+        {"a licence's text", "licence.txt", "the author's secret",
+         licenceScreen,
+         [](const std::string &path) {
+             return "Warning 7010: Screen \"Licence\" uses a scrolling text control with the "
+                    "'load from file' option enabled but the file does not exist: \"" +
+                    path + "\"";
+         },
+         true},
+        {"a global script", "global.lua", "secret = 1",
+         [&](const std::string &path) {
+             auto script = std::make_unique<CGlobalIncludeLuaFile>();
+             script->m_Filename = path;
+             doc->m_Content.m_GlobalIncludes.GetFiles().push_back(std::move(script));
+         },
+         [](const std::string &path) {
+             return "Error 1022: Failed to load global include file: " + path;
+         }},
+        {"an image", "back.bmp", picture,
+         [&](const std::string &path) {
+             CMainWindowSettings &window = doc->m_Content.m_ProjectData.m_MainWindowSettings;
+             window.m_ShowBackGroundWindow = 1;
+             window.m_WindowAppearance = 2;
+             window.m_ImageFile = path;
+         },
+         [](const std::string &path) {
+             return "Error 2057: Error saving converted image: " + path + " :: ";
+         }},
+        {"the setup's icon", "setup.ico", "the author's secret",
+         [&](const std::string &path) {
+             CMainWindowSettings &window = doc->m_Content.m_ProjectData.m_MainWindowSettings;
+             window.m_UseCustomIcon = 1;
+             window.m_CustomIcon = path;
+         },
+         [](const std::string &path) {
+             return "Error 3026: Error adding icon file to archive header: " + path;
+         }},
+        {"the launcher's icon", "launcher.ico", "the author's secret",
+         [&](const std::string &path) {
+             config->m_UseCustomIcon = 1;
+             config->m_CustomIconFile = path;
+         },
+         [](const std::string &path) {
+             return "Error 4100: Failed to resource stamp setup runtime (1) Icon file \"" + path +
+                    "\": ";
+         }},
+        {"the skin", "setup.skin", "the author's secret",
+         [&](const std::string &path) {
+             doc->m_Content.m_ProjectData.m_UseSkinFile = 1;
+             doc->m_Content.m_ProjectData.m_SkinFilename = path;
+         },
+         [](const std::string &path) {
+             return "Error 3026: Error adding skin file to archive header: " + path;
+         }},
+        {"a dependency module's file", "dep.bin", "the author's secret",
+         [&](const std::string &path) {
+             auto module = std::make_unique<CSetupDependency>();
+             module->m_Name = "Module";
+             module->m_SupportFiles.push_back(std::make_unique<CDependencyFile>(path));
+             doc->m_Content.m_ProjectData.m_DependencyModules.push_back(std::move(module));
+         },
+         [](const std::string &path) { return "Error 2090: Dependency file not found: " + path; }},
+        {"a manifest of the program", "manifest.bin", manifestBytes,
+         [&](const std::string &path) {
+             std::filesystem::remove(manifest);
+             std::filesystem::rename(path, manifest);
+         },
+         [&](const std::string &) {
+             return "Warning 7250: Warning: Failed to write permissions manifest to setup. "
+                    "Could not read manifest file: " +
+                    manifest + " (";
+         },
+         true, true},
+    };
+    for (const Row &row : rows) {
+        writeBytes(home + "/" + row.file, row.bytes);
+        for (const bool atItsName : {true, false}) {
+            if (row.lastOnly && !atItsName)
+                continue;
+            SCOPED_TRACE(std::string(row.kind) +
+                         (atItsName ? ": the file is the link" : ": a folder on its way"));
+            SetUp();
+            std::filesystem::remove_all(team);
+            std::filesystem::remove(fixture.file("out/setup.exe"));
+            std::filesystem::create_directories(team + "/theirs");
+            ASSERT_EQ(::chmod(team.c_str(), 02770), 0);
+            // The link of the other user, at the file's name or on its way.
+            const std::string folder = atItsName ? team + "/theirs" : team + "/theirs/way";
+            const std::string path = folder + "/" + row.file;
+            const std::string link = atItsName ? path : folder;
+            const std::string target = atItsName ? home + "/" + row.file : home;
+            std::string why;
+            if (!pm::test::makeOthersLink(target, link, why))
+                GTEST_SKIP() << why;
+            row.name(path);
+            SetupBuilder building;
+            building.SetClock(fixture.m_clock);
+            const int result = pm::test::buildDocument(building, *doc, &settings);
+            // A file of the program's own, moved in place, is named where it stands.
+            const std::string refusal = "The link \"" + (row.lastOnly ? shownManifest : link) +
+                                        "\" to \"" + target + "\" belongs to another user (" +
+                                        nobody + ") and is not followed";
+            const std::vector<std::string> messages = building.messages();
+            const std::string told = row.told(path);
+            EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const std::string &m) {
+                return m.starts_with(told) && m.find(refusal) != std::string::npos;
+            })) << told << "\n" << refusal << "\n" << ::testing::PrintToString(messages);
+            if (!row.warning) {
+                EXPECT_NE(result, 0);
+                EXPECT_FALSE(std::filesystem::exists(fixture.file("out/setup.exe")));
+            } else {
+                ASSERT_EQ(result, 0) << ::testing::PrintToString(messages);
+                const std::string setup = readBytes(fixture.file("out/setup.exe"));
+                EXPECT_EQ(setup.find(row.bytes), std::string::npos) << "nothing of the file";
+            }
+            if (row.lastOnly) {
+                std::filesystem::remove(manifest);
+                writeBytes(manifest, manifestBytes);
+            }
+        }
+    }
+}
+
 // What a build cannot read is told with the file's name and why: a named
 // pipe, a device, a socket or a folder where a file is expected, a link
 // loop, a temporary folder named by something that is no folder. Each ends
