@@ -1868,6 +1868,11 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
     };
     const std::string deps = fixture.file("plugins/A/a.lua.deps");
     const std::string plugin = fixture.file("plugins/A/a.lua");
+    // A path as the walk names it: every link resolved.
+    const auto real = [this](const std::string &relative) {
+        fs::create_directories(fixture.file(relative));
+        return fs::canonical(fixture.file(relative)).string();
+    };
     const auto outside = [&](const std::string &name) {
         return "Error 1033: Plugin support file: \"" + name + "\" of plugin \"" + plugin +
                "\" leads outside the plugin's folder.";
@@ -1906,6 +1911,26 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
         {"a support-file list that is a folder", 1, nullptr, 1033,
          "Error 1033: Could not read plugin support file list: " + deps + " (Is a directory)",
          [](const std::string &path) { fs::create_directories(path); }},
+        // The list itself a link out: not read, its lines shown nowhere.
+        {"a support-file list that is a link out of the plugin's folder", 1, nullptr, 1033,
+         "Error 1033: Plugin support file list: \"" + deps + "\" of plugin \"" + plugin +
+             "\" leads outside the plugin's folder.",
+         [this](const std::string &path) {
+             fs::create_symlink(fixture.file("secret.txt"), path);
+         }},
+        // Within the plugin's folder, but through a link of another user's.
+        {"a support file reached through another user's link", 1, "sub\\x.dll", 1033,
+         "Error 1033: Plugin support file: \"" + fixture.file("plugins/A") +
+             "/sub/x.dll\" not found (The link \"" + real("plugins/A") + "/sub\" to \"" +
+             real("plugins/A") + "/real\" belongs to another user (" +
+             pm::ownerName(pm::test::kAnotherUser) + ") and is not followed).",
+         [this](const std::string &path) {
+             const std::string folder = fs::path(path).parent_path().string();
+             writeFile(folder + "/real/x.dll", "MZ");
+             std::string why;
+             ASSERT_TRUE(pm::test::makeOthersLink(folder + "/real", folder + "/sub", why))
+                 << why;
+         }},
         {"a support-file list larger than any list", 1, nullptr, 1033,
          "Error 1033: Could not read plugin support file list: " + deps +
              " (File too large: 17179869184 bytes, more than a text file may hold (10485760 "
@@ -1922,6 +1947,8 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
         config->m_Platform = 1;
         fs::remove_all(deps);
         fs::remove(fixture.file("plugins/A/link.dll"));
+        fs::remove(fixture.file("plugins/A/sub"));
+        fs::remove_all(fixture.file("plugins/A/real"));
         writeFile(fixture.file("plugins/A/ok.dll"), "MZ");
         if (c.platform >= 0)
             install("A\\a.lua", c.platform, c.deps);
@@ -1934,6 +1961,8 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
         EXPECT_FALSE(has("> Adding plugin: " + fixture.file("plugins/B/b.lua")));
         for (const std::string &file : steps.headerFiles())
             EXPECT_TRUE(file.starts_with(fixture.file("plugins/A/"))) << file;
+        for (const std::string &line : steps.lines)
+            EXPECT_EQ(line.find("the user's own"), std::string::npos) << line;
     }
 }
 
