@@ -17,8 +17,9 @@ struct LinkLeadingOut
 };
 
 // The links that lead out of one folder, on the ways to the files below it.
-// Each folder on a way is looked at once and remembered, so that the files
-// of a tree, however deep, cost one look at each of its folders.
+// Each folder on a way is looked at once and remembered, with where it lies,
+// so that the files of a tree, however deep, cost one look at each of its
+// folders, and a link one walk of its own text from the folder that holds it.
 class LinksLeadingOut
 {
 public:
@@ -35,8 +36,10 @@ public:
 private:
     // What the name at `prefix` (below the folder) is on the way: the link
     // that leads out there, nothing, or the end of the way (`ends`: the name
-    // is not there, or leads nowhere).
-    std::optional<LinkLeadingOut> look(const std::string &prefix, bool &ends);
+    // is not there, or leads nowhere). `above` is where the folder that
+    // holds it lies, its links resolved; `place` gets where the name leads.
+    std::optional<LinkLeadingOut> look(const std::string &prefix, const std::string &above,
+                                       bool &ends, std::string &place);
     // The folder's links followed, worked out on first need; empty when it
     // cannot be.
     const std::string &resolvedBase();
@@ -46,6 +49,9 @@ private:
         std::optional<LinkLeadingOut> out;
         // The way ends at this folder or above it: nothing below is a file.
         bool ends = false;
+        // Where the folder lies, its links resolved; empty once the way ends
+        // or leads out.
+        std::string place;
     };
 
     std::string m_base;

@@ -498,7 +498,11 @@ int CFileInfoArray::scanFolder(const Way &way, const std::string &folder,
             return std::string();
         if (!entry.link)
             return below(resolved, entry.name);
-        return walked ? entry.place : resolvedPath(folder + entry.name);
+        if (walked)
+            return entry.place;
+        // A link is followed from this folder's place, however deep it lies.
+        std::string place;
+        return pm::resolveLinkIn(resolved, entry.name, place).ok() ? place : std::string();
     };
     // A link taken here that leads out of the folder scanned, from a folder
     // that lies in it: the first link on that way out.
