@@ -5,11 +5,13 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <unistd.h>
 #include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,13 +19,75 @@ namespace pm {
 
 namespace {
 
-// The folders kept open while reads are walked: enough for the folders of
-// the files being compressed at once and the ways down to them.
-constexpr std::size_t kMostFoldersKept = 64;
+using Folder = std::shared_ptr<const HeldFolder>;
+
+// Folders kept open under their paths, the least used going first once more
+// than `most` are kept.
+class FolderStore
+{
+public:
+    explicit FolderStore(std::size_t most) : m_most(most) {}
+
+    // The folder kept at `key`, made the last used; null when none is.
+    Folder find(std::string_view key)
+    {
+        const auto found = m_folders.find(key);
+        if (found == m_folders.end())
+            return nullptr;
+        m_order.splice(m_order.begin(), m_order, found->second.place);
+        return found->second.folder;
+    }
+    void keep(std::string_view key, const Folder &folder)
+    {
+        if (find(key))
+            return;
+        m_order.emplace_front(key);
+        m_folders.emplace(m_order.front(), Kept{folder, m_order.begin()});
+        while (m_folders.size() > m_most) {
+            m_folders.erase(m_order.back());
+            m_order.pop_back();
+        }
+    }
+    void clear()
+    {
+        m_folders.clear();
+        m_order.clear();
+    }
+
+private:
+    struct Kept
+    {
+        Folder folder;
+        std::list<std::string>::iterator place;
+    };
+    // Looked up by the leading part of a path, without copying it.
+    struct KeyHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const
+        {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    std::size_t m_most;
+    std::unordered_map<std::string, Kept, KeyHash, std::equal_to<>> m_folders;
+    // The keys, the last used first.
+    std::list<std::string> m_order;
+};
+
+// A folder at a depth of a multiple of this is kept as a landmark; of the
+// rest of a way walked, the last this many folders are kept. A tree read in
+// another order than it was walked (its deepest files first) is so walked
+// again from a folder near the one wanted, never from the root.
+constexpr std::size_t kLandmarkEvery = 16;
+// The folders kept besides the landmarks: the folders of the files being
+// compressed at once and the ways down to them.
+constexpr std::size_t kMostRecentFolders = 128;
+constexpr std::size_t kMostLandmarks = 256;
 
 // The folders walked during the builds that run, by their paths as the
-// readers named them (whole names, one "/" between, no "." or ".."); the
-// root always.
+// readers named them (whole names, one "/" between, no "." or ".."), and
+// the root.
 class KeptFolders
 {
 public:
@@ -36,8 +100,8 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         if (--m_builds == 0) {
-            m_folders.clear();
-            m_order.clear();
+            m_recent.clear();
+            m_landmarks.clear();
             m_root.reset();
         }
     }
@@ -48,28 +112,21 @@ public:
     }
 
     // The folder `names` lead to from the root, walked on from the deepest
-    // folder of the way kept, each folder walked to kept in turn.
-    Status hold(const std::vector<std::string> &names,
-                std::shared_ptr<const HeldFolder> &folder);
+    // folder of the way kept.
+    Status hold(const std::vector<std::string> &names, Folder &folder);
 
 private:
-    using Folder = std::shared_ptr<const HeldFolder>;
-    struct Kept
+    Folder find(std::string_view key)
     {
-        Folder folder;
-        std::list<std::string>::iterator place;
-    };
-
-    // The kept folder at `key`, made the last used; null when none is.
-    Folder find(const std::string &key);
-    void keep(const std::string &key, const Folder &folder);
+        Folder found = m_recent.find(key);
+        return found ? found : m_landmarks.find(key);
+    }
 
     std::mutex m_mutex;
     int m_builds = 0;
     Folder m_root;
-    std::unordered_map<std::string, Kept> m_folders;
-    // The keys, the last used first.
-    std::list<std::string> m_order;
+    FolderStore m_recent{kMostRecentFolders};
+    FolderStore m_landmarks{kMostLandmarks};
 };
 
 KeptFolders &keptFolders()
@@ -78,49 +135,25 @@ KeptFolders &keptFolders()
     return kept;
 }
 
-KeptFolders::Folder KeptFolders::find(const std::string &key)
-{
-    const auto found = m_folders.find(key);
-    if (found == m_folders.end())
-        return nullptr;
-    m_order.splice(m_order.begin(), m_order, found->second.place);
-    return found->second.folder;
-}
-
-void KeptFolders::keep(const std::string &key, const Folder &folder)
-{
-    const std::lock_guard lock(m_mutex);
-    if (m_builds == 0)
-        return;
-    if (const auto found = m_folders.find(key); found != m_folders.end()) {
-        m_order.splice(m_order.begin(), m_order, found->second.place);
-        return;
-    }
-    m_order.push_front(key);
-    m_folders.emplace(key, Kept{folder, m_order.begin()});
-    while (m_folders.size() > kMostFoldersKept) {
-        m_folders.erase(m_order.back());
-        m_order.pop_back();
-    }
-}
-
 Status KeptFolders::hold(const std::vector<std::string> &names, Folder &folder)
 {
-    // The keys of the way's folders: "/a", "/a/b", ...
-    std::vector<std::string> keys;
-    keys.reserve(names.size());
+    // The way's folders are kept under "/a", "/a/b", ...: the deepest kept
+    // is looked for from the folder itself upward, each key the leading part
+    // of the whole.
     std::string key;
+    std::vector<std::size_t> ends;
+    ends.reserve(names.size());
     for (const std::string &name : names) {
         key += '/';
         key += name;
-        keys.push_back(key);
+        ends.push_back(key.size());
     }
     Folder start;
     std::size_t walked = 0;
     {
         const std::lock_guard lock(m_mutex);
-        for (std::size_t i = keys.size(); i > 0 && !start; --i) {
-            if ((start = find(keys[i - 1])))
+        for (std::size_t i = ends.size(); i > 0 && !start; --i) {
+            if ((start = find(std::string_view(key).substr(0, ends[i - 1]))))
                 walked = i;
         }
         if (!start)
@@ -142,11 +175,21 @@ Status KeptFolders::hold(const std::vector<std::string> &names, Folder &folder)
         if (Status opened = start->openBelow(names[i], *next); !opened.ok())
             return opened;
         start = next;
-        keep(keys[i], start);
+        const bool landmark = (i + 1) % kLandmarkEvery == 0;
+        if (!landmark && i + kLandmarkEvery < names.size())
+            continue;
+        const std::lock_guard lock(m_mutex);
+        if (m_builds > 0)
+            (landmark ? m_landmarks : m_recent).keep(std::string_view(key).substr(0, ends[i]),
+                                                     start);
     }
     folder = std::move(start);
     return Status::success();
 }
+
+} // namespace
+
+namespace {
 
 // The names of an absolute path with nothing the walk would read otherwise
 // than a kept folder's name ("." and ".."); false for any other path.
