@@ -459,6 +459,26 @@ Status HeldFolder::openFollowing(std::string_view name, int flags, int &fd,
     return openFollowingIn(m_fd, m_path.native(), name, flags, fd, where);
 }
 
+Status HeldFolder::lookFollowing(std::string_view name, struct stat &info) const
+{
+    if (!validName(name))
+        return badName(name);
+    // What stands at the name itself is all a look needs, unless it is a link.
+    if (::fstatat(m_fd, std::string(name).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return failedAt(pathOf(name), errno);
+    if (!S_ISLNK(info.st_mode))
+        return Status::success();
+    int fd = -1;
+    if (Status opened = openFollowing(name, O_PATH, fd); !opened.ok())
+        return opened;
+    const bool looked = ::fstat(fd, &info) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!looked)
+        return failedAt(pathOf(name), error);
+    return Status::success();
+}
+
 Status openFollowingIn(int folderFd, const std::string &folderPath, std::string_view name,
                        int flags, int &fd, std::string *where)
 {

@@ -97,6 +97,10 @@ public:
     // failure, its code the error number.
     [[nodiscard]] Status openFollowing(std::string_view name, int flags, int &fd,
                                        std::string *where = nullptr) const;
+    // What the file `name` of the folder is, reached as openFollowing
+    // reaches it (fstat of what it opens): a link at the name the user or
+    // root owns followed, another user's refused.
+    [[nodiscard]] Status lookFollowing(std::string_view name, struct stat &info) const;
     // Opens the file `name` of the folder with `flags` (O_NOFOLLOW and
     // O_CLOEXEC always added: a link at the name is never opened); `fd` -1
     // on failure, its code the error number.

@@ -289,14 +289,8 @@ Status lookAtFile(const HostPath &path, struct stat &info)
         }
         return Status::success();
     }
-    int fd = -1;
-    if (const Status walked = openWalked(path, O_PATH, fd); !walked.ok())
+    if (const Status walked = lookWalked(path, info); !walked.ok())
         return readFailure(walked);
-    const bool looked = ::fstat(fd, &info) == 0;
-    const int err = errno;
-    ::close(fd);
-    if (!looked)
-        return Status::failure(errorText(err), err);
     return Status::success();
 }
 

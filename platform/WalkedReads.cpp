@@ -230,36 +230,56 @@ bool readsAreWalked()
     return keptFolders().active();
 }
 
-Status openWalked(const HostPath &path, int flags, int &fd, std::string *where)
+namespace {
+
+// The folder of `path` held as openWalked holds it, and the name in it; an
+// empty name when the path ends in a folder's own name ("x/", "x/.",
+// "x/.."): the folder held is then the whole path's.
+Status holdFolderOf(const HostPath &path, std::shared_ptr<const HeldFolder> &held,
+                    std::string &name)
 {
-    fd = -1;
     if (path.empty() || path.isUnreachable())
         return Status::failure(path.shown() + ": " + errorText(ENOENT), ENOENT);
     const std::string &native = path.native();
-    // The folder and the name in it; a path that ends in a folder's own
-    // name ("x/", "x/.", "x/..") opens that folder.
     const std::size_t slash = native.find_last_of('/');
-    std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+    name = slash == std::string::npos ? native : native.substr(slash + 1);
     std::string folder = slash == std::string::npos ? std::string(".")
                          : slash == 0               ? std::string("/")
                                                     : native.substr(0, slash);
-    const bool wholeIsFolder = name.empty() || name == "." || name == "..";
-    if (wholeIsFolder)
+    if (name.empty() || name == "." || name == "..") {
         folder = native;
-
-    std::shared_ptr<const HeldFolder> held;
-    std::vector<std::string> names;
-    if (readsAreWalked() && plainNames(folder, names)) {
-        if (Status walked = keptFolders().hold(names, held); !walked.ok())
-            return walked;
-    } else {
-        auto walked = std::make_shared<HeldFolder>();
-        if (Status opened = HeldFolder::openToRead(HostPath::fromNative(folder), *walked);
-            !opened.ok())
-            return opened;
-        held = std::move(walked);
+        name.clear();
     }
-    if (!wholeIsFolder)
+    std::vector<std::string> names;
+    if (readsAreWalked() && plainNames(folder, names))
+        return keptFolders().hold(names, held);
+    auto walked = std::make_shared<HeldFolder>();
+    if (Status opened = HeldFolder::openToRead(HostPath::fromNative(folder), *walked);
+        !opened.ok())
+        return opened;
+    held = std::move(walked);
+    return Status::success();
+}
+
+} // namespace
+
+Status lookWalked(const HostPath &path, struct stat &info)
+{
+    std::shared_ptr<const HeldFolder> held;
+    std::string name;
+    if (Status walked = holdFolderOf(path, held, name); !walked.ok())
+        return walked;
+    return name.empty() ? held->info(info) : held->lookFollowing(name, info);
+}
+
+Status openWalked(const HostPath &path, int flags, int &fd, std::string *where)
+{
+    fd = -1;
+    std::shared_ptr<const HeldFolder> held;
+    std::string name;
+    if (Status walked = holdFolderOf(path, held, name); !walked.ok())
+        return walked;
+    if (!name.empty())
         return held->openFollowing(name, flags, fd, where);
     fd = ::openat(held->fd(), ".", (flags & ~O_NOFOLLOW) | O_CLOEXEC);
     if (fd < 0) {

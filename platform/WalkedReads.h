@@ -4,6 +4,7 @@
 #include "platform/Status.h"
 
 #include <string>
+#include <sys/stat.h>
 
 namespace pm {
 
@@ -45,5 +46,7 @@ bool readsAreWalked();
 // the system's error number, its text naming the name that failed.
 [[nodiscard]] Status openWalked(const HostPath &path, int flags, int &fd,
                                 std::string *where = nullptr);
+// What stands at `path`, reached as openWalked reaches it.
+[[nodiscard]] Status lookWalked(const HostPath &path, struct stat &info);
 
 } // namespace pm
