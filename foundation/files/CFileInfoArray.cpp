@@ -92,7 +92,6 @@ int openFolderWalked(int parent, const std::string &parentPlace, const std::stri
     // As a scan by paths: files no one could open by their paths are none.
     if (folder.size() >= PATH_MAX)
         return ENAMETOOLONG;
-    constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
     int fd = -1;
     if (parent >= 0 && link) {
         int found = -1;
@@ -104,13 +103,13 @@ int openFolderWalked(int parent, const std::string &parentPlace, const std::stri
             }
             return followed.code();
         }
-        fd = ::openat(found, ".", flags);
+        fd = ::openat(found, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         const int error = errno;
         ::close(found);
         if (fd < 0)
             return error;
     } else if (parent >= 0) {
-        fd = ::openat(parent, name.c_str(), flags | O_NOFOLLOW);
+        fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             return errno;
     } else {
@@ -119,7 +118,7 @@ int openFolderWalked(int parent, const std::string &parentPlace, const std::stri
         // folder its listing saw, however its names were reached.
         if (place.size() >= PATH_MAX)
             return ENAMETOOLONG;
-        fd = ::open(place.c_str(), flags | O_NOFOLLOW);
+        fd = ::open(place.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             return errno;
         struct stat opened {};

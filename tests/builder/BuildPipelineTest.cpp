@@ -1865,6 +1865,8 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
         std::string error;
         // Puts what stands at the plugin's ".deps" in place of a file.
         std::function<void(const std::string &deps)> place;
+        // The row plants a link of another user's, which only root can.
+        bool anotherUsers = false;
     };
     const std::string deps = fixture.file("plugins/A/a.lua.deps");
     const std::string plugin = fixture.file("plugins/A/a.lua");
@@ -1930,7 +1932,8 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
              std::string why;
              ASSERT_TRUE(pm::test::makeOthersLink(folder + "/real", folder + "/sub", why))
                  << why;
-         }},
+         },
+         true},
         {"a support-file list larger than any list", 1, nullptr, 1033,
          "Error 1033: Could not read plugin support file list: " + deps +
              " (File too large: 17179869184 bytes, more than a text file may hold (10485760 "
@@ -1940,8 +1943,18 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
              fs::resize_file(path, std::uintmax_t(1) << 34);
          }},
     };
+    // Whether a link can be given to another user here (only root can).
+    std::string cannotPlant;
+    writeFile(fixture.file("probe-target"), "");
+    (void)pm::test::makeOthersLink(fixture.file("probe-target"), fixture.file("probe-link"),
+                                   cannotPlant);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
+        if (c.anotherUsers && !cannotPlant.empty()) {
+            // Only root plants another user's link (as CI runs the tests).
+            std::printf("skipped \"%s\": %s\n", c.why, cannotPlant.c_str());
+            continue;
+        }
         SetUp();
         steps.installed.clear();
         config->m_Platform = 1;
