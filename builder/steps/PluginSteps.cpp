@@ -227,6 +227,14 @@ int IncludeActionPlugins(BuildContext &context, BuildReporter &reporter)
 int AddPluginSupportFiles(BuildReporter &reporter, const HostPath &plugin, SetupNames &list)
 {
     const std::string &pluginPath = plugin.native();
+    struct stat info{};
+    if (const Status looked = lookAtFile(plugin, info); isRefusedLink(looked)) {
+        // Reached through another user's link: not the plugin installed.
+        reporter.Error("Error: Plugin \"" + pluginPath + "\" is not available (" +
+                           looked.message() + ")",
+                       codes::kPluginNotAvailable);
+        return codes::kPluginNotAvailable;
+    }
     if (!isFile(plugin))
         return codes::kPluginNotAvailable;
     // A plugin is a Windows library, which cannot be loaded here to ask for

@@ -1934,6 +1934,19 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
                  << why;
          },
          true},
+        {"a plugin reached through another user's link", 1, "", 3051,
+         "Error 3051: Error: Plugin \"" + plugin + "\" is not available (The link \"" +
+             real("plugins/A") + "/a.lua\" to \"" + real("plugins/A") +
+             "/real.lua\" belongs to another user (" + pm::ownerName(pm::test::kAnotherUser) +
+             ") and is not followed)",
+         [this](const std::string &path) {
+             const std::string folder = fs::path(path).parent_path().string();
+             fs::rename(folder + "/a.lua", folder + "/real.lua");
+             std::string why;
+             ASSERT_TRUE(pm::test::makeOthersLink(folder + "/real.lua", folder + "/a.lua", why))
+                 << why;
+         },
+         true},
         {"a support-file list larger than any list", 1, nullptr, 1033,
          "Error 1033: Could not read plugin support file list: " + deps +
              " (File too large: 17179869184 bytes, more than a text file may hold (10485760 "
@@ -1962,6 +1975,8 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
         fs::remove(fixture.file("plugins/A/link.dll"));
         fs::remove(fixture.file("plugins/A/sub"));
         fs::remove_all(fixture.file("plugins/A/real"));
+        fs::remove(fixture.file("plugins/A/real.lua"));
+        fs::remove(plugin);
         writeFile(fixture.file("plugins/A/ok.dll"), "MZ");
         if (c.platform >= 0)
             install("A\\a.lua", c.platform, c.deps);
